@@ -1,0 +1,155 @@
+#pragma once
+#include "CException.h"
+#include "CObject.h"
+#include <bit>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CFile;
+
+static_assert(std::endian::native == std::endian::little, "the archive is written little-endian");
+
+// The archive of the drawing file, the clipboard formats and the text form: primitive
+// values, strings, counts and object references with per-archive class and object
+// tables. Every read is bounded by the bytes that remain; damaged data raises
+// CArchiveException.
+class CArchive
+{
+public:
+    enum Mode { store = 0, load = 1 };
+
+    CArchive(CFile* file, UINT mode);
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return m_nMode == load; }
+    bool IsStoring() const { return m_nMode == store; }
+    CFile* GetFile() const { return m_pFile; }
+    // Ends the archive; the file stays open and is the caller's.
+    void Close();
+    void Flush();
+
+    // Raw bytes. Read returns what was there; ReadExact raises endOfFile when short.
+    UINT Read(void* buffer, UINT count);
+    void ReadExact(void* buffer, size_t count);
+    void Write(const void* buffer, size_t count);
+    // Bytes left to read (loading only).
+    ULONGLONG Remaining() const;
+
+    // Primitive values, little-endian, in their own width.
+    CArchive& operator<<(std::uint8_t v) { return Put(v); }
+    CArchive& operator<<(std::int8_t v) { return Put(v); }
+    CArchive& operator<<(char v) { return Put(v); }
+    CArchive& operator<<(std::uint16_t v) { return Put(v); }
+    CArchive& operator<<(std::int16_t v) { return Put(v); }
+    CArchive& operator<<(std::uint32_t v) { return Put(v); }
+    CArchive& operator<<(std::int32_t v) { return Put(v); }
+    CArchive& operator<<(std::uint64_t v) { return Put(v); }
+    CArchive& operator<<(std::int64_t v) { return Put(v); }
+    CArchive& operator<<(float v) { return Put(v); }
+    CArchive& operator<<(double v) { return Put(v); }
+    CArchive& operator<<(bool) = delete; // say which width is meant
+    CArchive& operator<<(long) = delete;
+    CArchive& operator<<(unsigned long) = delete;
+
+    CArchive& operator>>(std::uint8_t& v) { return Get(v); }
+    CArchive& operator>>(std::int8_t& v) { return Get(v); }
+    CArchive& operator>>(char& v) { return Get(v); }
+    CArchive& operator>>(std::uint16_t& v) { return Get(v); }
+    CArchive& operator>>(std::int16_t& v) { return Get(v); }
+    CArchive& operator>>(std::uint32_t& v) { return Get(v); }
+    CArchive& operator>>(std::int32_t& v) { return Get(v); }
+    CArchive& operator>>(std::uint64_t& v) { return Get(v); }
+    CArchive& operator>>(std::int64_t& v) { return Get(v); }
+    CArchive& operator>>(float& v) { return Get(v); }
+    CArchive& operator>>(double& v) { return Get(v); }
+    CArchive& operator>>(bool&) = delete;
+    CArchive& operator>>(long&) = delete;
+    CArchive& operator>>(unsigned long&) = delete;
+
+    // Strings: UTF-8 inside the program; code page 1252 in the archive, or the
+    // Unicode-tagged form for a text that code page 1252 cannot hold.
+    CArchive& operator<<(const std::string& s);
+    CArchive& operator<<(const char* s) { return *this << std::string(s ? s : ""); }
+    CArchive& operator>>(std::string& s);
+    void WriteString(const std::string& s) { *this << s; }
+    std::string ReadString();
+
+    // Counts of object lists: WORD, or 0xFFFF and a DWORD.
+    void WriteCount(DWORD count);
+    DWORD ReadCount();
+
+    // The 16-bit element count of the system's own arrays. Storing more than 65535
+    // elements cannot be represented and raises genericException instead of writing
+    // a corrupt record. Loading checks that the count's elements of at least
+    // minElementBytes each can still be in the data.
+    void WriteArrayCount(size_t count);
+    WORD ReadArrayCount(size_t minElementBytes);
+    // Raises endOfFile when count elements of minElementBytes each cannot remain.
+    void CheckCount(ULONGLONG count, size_t minElementBytes) const;
+
+    // Object references, polymorphic by class name.
+    void WriteObject(const CObject* object);
+    // Reads a reference; the object must be of the expected kind (null: any CObject).
+    // A new object belongs to the caller; a back reference is the same object again.
+    CObject* ReadObject(const CRuntimeClass* expected);
+    // Reads a reference that must be a new object (or null): for owned members,
+    // so that damaged data cannot make two owners of one object.
+    CObject* ReadOwnedObject(const CRuntimeClass* expected);
+
+    template <class T>
+    CArchive& operator<<(const T* object)
+        requires std::is_base_of_v<CObject, T>
+    {
+        WriteObject(object);
+        return *this;
+    }
+    template <class T>
+    CArchive& operator>>(T*& object)
+        requires std::is_base_of_v<CObject, T>
+    {
+        object = static_cast<T*>(ReadObject(RUNTIME_CLASS(T)));
+        return *this;
+    }
+
+    [[noreturn]] void Throw(int cause) const;
+
+    // Free for the document to hang itself on while its archive runs.
+    void* m_pDocument = nullptr;
+
+private:
+    template <class T>
+    CArchive& Put(T v)
+    {
+        CheckStoring();
+        Write(&v, sizeof v);
+        return *this;
+    }
+    template <class T>
+    CArchive& Get(T& v)
+    {
+        CheckLoading();
+        ReadExact(&v, sizeof v);
+        return *this;
+    }
+    void CheckStoring() const;
+    void CheckLoading() const;
+    void WriteLength(DWORD n);
+    DWORD ReadLength(bool* unicode);
+    void WriteClass(const CRuntimeClass* cls);
+    CObject* ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly);
+
+    CFile* m_pFile;
+    UINT m_nMode;
+    // Storing: index of every object and class met so far (0 is "no object").
+    std::unordered_map<const void*, DWORD> m_storeMap;
+    // Loading: what each index names.
+    struct LoadEntry {
+        CObject* object = nullptr;
+        const CRuntimeClass* cls = nullptr;
+    };
+    std::vector<LoadEntry> m_loadArray;
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include "CRuntimeClass.h"
+
+class CArchive;
+
+// Base of every model class: a run-time class record and an archive form.
+class CObject
+{
+public:
+    static const CRuntimeClass classCObject;
+
+    virtual ~CObject() = default;
+    virtual const CRuntimeClass* GetRuntimeClass() const;
+    virtual void Serialize(CArchive& ar);
+
+    bool IsKindOf(const CRuntimeClass* cls) const;
+    bool IsSerializable() const { return GetRuntimeClass()->IsSerializable(); }
+
+protected:
+    CObject() = default;
+    CObject(const CObject&) = default;
+    CObject& operator=(const CObject&) = default;
+};
+
+#define RUNTIME_CLASS(cls) (&cls::class##cls)
+
+// A class with a run-time class record but no factory.
+#define DECLARE_DYNAMIC(cls)                                                                  \
+public:                                                                                       \
+    static const CRuntimeClass class##cls;                                                    \
+    const CRuntimeClass* GetRuntimeClass() const override;
+
+#define IMPLEMENT_DYNAMIC(cls, base)                                                          \
+    const CRuntimeClass cls::class##cls(#cls, sizeof(cls), 0xFFFF, nullptr, RUNTIME_CLASS(base)); \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
+
+// A class that an archive can create by name.
+#define DECLARE_SERIAL(cls)                                                                   \
+    DECLARE_DYNAMIC(cls)                                                                      \
+    static CObject* CreateObject();
+
+#define IMPLEMENT_SERIAL(cls, base, schema)                                                   \
+    CObject* cls::CreateObject() { return new cls; }                                          \
+    const CRuntimeClass cls::class##cls(#cls, sizeof(cls), schema, cls::CreateObject,         \
+                                        RUNTIME_CLASS(base));                                 \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }

@@ -1,0 +1,12 @@
+#pragma once
+// Code page 1252, the archive's single-byte text form, and UTF-8, the program's.
+#include <string>
+
+// True when every character of the UTF-8 text exists in code page 1252.
+bool FitsCodePage1252(const std::string& utf8);
+// Characters missing from code page 1252 become '?'.
+std::string Utf8ToCodePage1252(const std::string& utf8);
+std::string CodePage1252ToUtf8(const std::string& bytes);
+// UTF-16 code units (as in the archive's Unicode-tagged strings) and UTF-8.
+std::u16string Utf8ToUtf16(const std::string& utf8);
+std::string Utf16ToUtf8(const std::u16string& utf16);

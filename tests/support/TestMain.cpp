@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+#include <QGuiApplication>
+#include <cstdlib>
+
+// Text measuring and painting need a QGuiApplication; tests never need a display.
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
