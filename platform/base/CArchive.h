@@ -1,6 +1,7 @@
 #pragma once
 #include "CException.h"
 #include "CObject.h"
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -52,8 +53,6 @@ public:
     CArchive& operator<<(float v) { return Put(v); }
     CArchive& operator<<(double v) { return Put(v); }
     CArchive& operator<<(bool) = delete; // say which width is meant
-    CArchive& operator<<(long) = delete;
-    CArchive& operator<<(unsigned long) = delete;
 
     CArchive& operator>>(std::uint8_t& v) { return Get(v); }
     CArchive& operator>>(std::int8_t& v) { return Get(v); }
@@ -67,8 +66,6 @@ public:
     CArchive& operator>>(float& v) { return Get(v); }
     CArchive& operator>>(double& v) { return Get(v); }
     CArchive& operator>>(bool&) = delete;
-    CArchive& operator>>(long&) = delete;
-    CArchive& operator>>(unsigned long&) = delete;
 
     // Strings: UTF-8 inside the program; code page 1252 in the archive, or the
     // Unicode-tagged form for a text that code page 1252 cannot hold.
@@ -152,4 +149,5 @@ private:
         const CRuntimeClass* cls = nullptr;
     };
     std::vector<LoadEntry> m_loadArray;
+    int m_nDepth = 0;
 };

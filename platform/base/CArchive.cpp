@@ -1,0 +1,350 @@
+#include "CArchive.h"
+#include "CFile.h"
+#include "CodePage1252.h"
+
+namespace {
+constexpr WORD wNullTag = 0x0000;
+constexpr WORD wNewClassTag = 0xFFFF;
+constexpr WORD wClassTag = 0x8000;
+constexpr DWORD dwBigClassTag = 0x80000000;
+constexpr WORD wBigObjectTag = 0x7FFF;
+constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
+constexpr WORD wUnicodeTag = 0xFFFE;
+// Longest class name an archive may name (a 64-byte name is refused).
+constexpr WORD nMaxClassName = 63;
+// Objects nested deeper than this cannot come from a real drawing; refusing them keeps a
+// damaged file from exhausting the stack.
+constexpr int nMaxNesting = 512;
+} // namespace
+
+CArchive::CArchive(CFile* file, UINT mode) : m_pFile(file), m_nMode(mode & 1)
+{
+    m_loadArray.push_back({}); // index 0: no object
+}
+
+CArchive::~CArchive() = default;
+
+void CArchive::Close()
+{
+    Flush();
+}
+
+void CArchive::Flush()
+{
+    if (IsStoring() && m_pFile)
+        m_pFile->Flush();
+}
+
+void CArchive::Throw(int cause) const
+{
+    throw CArchiveException(cause, m_pFile ? m_pFile->GetFilePath() : std::string());
+}
+
+void CArchive::CheckStoring() const
+{
+    if (!IsStoring())
+        Throw(CArchiveException::readOnly);
+}
+
+void CArchive::CheckLoading() const
+{
+    if (!IsLoading())
+        Throw(CArchiveException::writeOnly);
+}
+
+UINT CArchive::Read(void* buffer, UINT count)
+{
+    CheckLoading();
+    return m_pFile->Read(buffer, count);
+}
+
+void CArchive::ReadExact(void* buffer, size_t count)
+{
+    CheckLoading();
+    BYTE* p = static_cast<BYTE*>(buffer);
+    while (count > 0) {
+        UINT chunk = UINT(std::min<size_t>(count, 1u << 30));
+        UINT got = m_pFile->Read(p, chunk);
+        if (got == 0)
+            Throw(CArchiveException::endOfFile);
+        p += got;
+        count -= got;
+    }
+}
+
+void CArchive::Write(const void* buffer, size_t count)
+{
+    CheckStoring();
+    const BYTE* p = static_cast<const BYTE*>(buffer);
+    while (count > 0) {
+        UINT chunk = UINT(std::min<size_t>(count, 1u << 30));
+        m_pFile->Write(p, chunk);
+        p += chunk;
+        count -= chunk;
+    }
+}
+
+ULONGLONG CArchive::Remaining() const
+{
+    ULONGLONG length = m_pFile->GetLength();
+    ULONGLONG position = m_pFile->GetPosition();
+    return length > position ? length - position : 0;
+}
+
+void CArchive::CheckCount(ULONGLONG count, size_t minElementBytes) const
+{
+    if (minElementBytes != 0 && count > Remaining() / minElementBytes)
+        Throw(CArchiveException::endOfFile);
+}
+
+// Strings ------------------------------------------------------------------------------
+
+void CArchive::WriteLength(DWORD n)
+{
+    if (n < 0xFF) {
+        *this << BYTE(n);
+    } else if (n < 0xFFFE) {
+        *this << BYTE(0xFF) << WORD(n);
+    } else {
+        *this << BYTE(0xFF) << WORD(0xFFFF) << DWORD(n);
+    }
+}
+
+DWORD CArchive::ReadLength(bool* unicode)
+{
+    *unicode = false;
+    BYTE b;
+    *this >> b;
+    if (b < 0xFF)
+        return b;
+    WORD w;
+    *this >> w;
+    if (w == wUnicodeTag) {
+        *unicode = true;
+        *this >> b;
+        if (b < 0xFF)
+            return b;
+        *this >> w;
+    }
+    if (w < 0xFFFF)
+        return w;
+    DWORD d;
+    *this >> d;
+    return d;
+}
+
+CArchive& CArchive::operator<<(const std::string& s)
+{
+    CheckStoring();
+    if (FitsCodePage1252(s)) {
+        const std::string bytes = Utf8ToCodePage1252(s);
+        WriteLength(DWORD(bytes.size()));
+        Write(bytes.data(), bytes.size());
+    } else {
+        const std::u16string units = Utf8ToUtf16(s);
+        *this << BYTE(0xFF) << wUnicodeTag;
+        WriteLength(DWORD(units.size()));
+        for (char16_t u : units)
+            *this << WORD(u);
+    }
+    return *this;
+}
+
+CArchive& CArchive::operator>>(std::string& s)
+{
+    CheckLoading();
+    bool unicode = false;
+    const DWORD n = ReadLength(&unicode);
+    CheckCount(n, unicode ? 2 : 1);
+    if (unicode) {
+        std::u16string units(n, u'\0');
+        ReadExact(units.data(), size_t(n) * 2);
+        s = Utf16ToUtf8(units);
+    } else {
+        std::string bytes(n, '\0');
+        ReadExact(bytes.data(), n);
+        s = CodePage1252ToUtf8(bytes);
+    }
+    return *this;
+}
+
+std::string CArchive::ReadString()
+{
+    std::string s;
+    *this >> s;
+    return s;
+}
+
+// Counts --------------------------------------------------------------------------------
+
+void CArchive::WriteCount(DWORD count)
+{
+    if (count < 0xFFFF) {
+        *this << WORD(count);
+    } else {
+        *this << WORD(0xFFFF) << count;
+    }
+}
+
+DWORD CArchive::ReadCount()
+{
+    WORD w;
+    *this >> w;
+    if (w != 0xFFFF)
+        return w;
+    DWORD d;
+    *this >> d;
+    return d;
+}
+
+void CArchive::WriteArrayCount(size_t count)
+{
+    // The 16-bit count cannot say more; writing its low bits would corrupt the file.
+    if (count > 0xFFFF)
+        Throw(CArchiveException::genericException);
+    *this << WORD(count);
+}
+
+WORD CArchive::ReadArrayCount(size_t minElementBytes)
+{
+    WORD n;
+    *this >> n;
+    CheckCount(n, minElementBytes);
+    return n;
+}
+
+// Objects -------------------------------------------------------------------------------
+
+void CArchive::WriteClass(const CRuntimeClass* cls)
+{
+    auto it = m_storeMap.find(cls);
+    if (it != m_storeMap.end()) {
+        const DWORD c = it->second;
+        if (c < wBigObjectTag)
+            *this << WORD(wClassTag | c);
+        else
+            *this << wBigObjectTag << DWORD(dwBigClassTag | c);
+        return;
+    }
+    const std::string name = cls->m_lpszClassName;
+    *this << wNewClassTag << WORD(cls->m_wSchema) << WORD(name.size());
+    Write(name.data(), name.size());
+    const DWORD index = DWORD(m_storeMap.size() + 1);
+    if (index > nMaxMapCount)
+        Throw(CArchiveException::badIndex);
+    m_storeMap.emplace(cls, index);
+}
+
+void CArchive::WriteObject(const CObject* object)
+{
+    CheckStoring();
+    if (!object) {
+        *this << wNullTag;
+        return;
+    }
+    auto it = m_storeMap.find(object);
+    if (it != m_storeMap.end()) {
+        const DWORD i = it->second;
+        if (i < wBigObjectTag)
+            *this << WORD(i);
+        else
+            *this << wBigObjectTag << i;
+        return;
+    }
+    const CRuntimeClass* cls = object->GetRuntimeClass();
+    if (!cls->IsSerializable())
+        Throw(CArchiveException::badClass);
+    WriteClass(cls);
+    const DWORD index = DWORD(m_storeMap.size() + 1);
+    if (index > nMaxMapCount)
+        Throw(CArchiveException::badIndex);
+    m_storeMap.emplace(object, index);
+    // The archive writes what the object holds; the object itself does not change.
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* expected)
+{
+    return ReadObjectImpl(expected, false);
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected)
+{
+    return ReadObjectImpl(expected, true);
+}
+
+CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly)
+{
+    CheckLoading();
+    WORD tag;
+    *this >> tag;
+    if (tag == wNullTag)
+        return nullptr;
+
+    const CRuntimeClass* cls = nullptr;
+    if (tag == wNewClassTag) {
+        WORD schema, length;
+        *this >> schema >> length;
+        if (length > nMaxClassName)
+            Throw(CArchiveException::badClass);
+        std::string name(length, '\0');
+        ReadExact(name.data(), length);
+        cls = CRuntimeClass::FromName(name);
+        if (!cls || !cls->IsSerializable())
+            Throw(CArchiveException::badClass);
+        if (schema != cls->m_wSchema)
+            Throw(CArchiveException::badSchema);
+        if (m_loadArray.size() > nMaxMapCount)
+            Throw(CArchiveException::badIndex);
+        m_loadArray.push_back({nullptr, cls});
+    } else {
+        DWORD index;
+        bool isClass;
+        if (tag == wBigObjectTag) {
+            DWORD big;
+            *this >> big;
+            isClass = (big & dwBigClassTag) != 0;
+            index = big & ~dwBigClassTag;
+        } else {
+            isClass = (tag & wClassTag) != 0;
+            index = tag & ~wClassTag;
+        }
+        if (index >= m_loadArray.size())
+            Throw(CArchiveException::badIndex);
+        const LoadEntry& entry = m_loadArray[index];
+        if (isClass) {
+            if (!entry.cls)
+                Throw(CArchiveException::badIndex);
+            cls = entry.cls;
+        } else {
+            if (index == 0)
+                return nullptr;
+            if (!entry.object || ownedOnly)
+                Throw(CArchiveException::badIndex);
+            if (expected && !entry.object->IsKindOf(expected))
+                Throw(CArchiveException::badClass);
+            return entry.object;
+        }
+    }
+
+    if (expected && !cls->IsDerivedFrom(expected))
+        Throw(CArchiveException::badClass);
+    if (m_loadArray.size() > nMaxMapCount || m_nDepth >= nMaxNesting)
+        Throw(CArchiveException::badIndex);
+    CObject* object = cls->CreateObject();
+    if (!object)
+        Throw(CArchiveException::badClass);
+    const size_t index = m_loadArray.size();
+    m_loadArray.push_back({object, nullptr});
+    ++m_nDepth;
+    try {
+        object->Serialize(*this);
+    } catch (...) {
+        --m_nDepth;
+        m_loadArray[index].object = nullptr;
+        delete object;
+        throw;
+    }
+    --m_nDepth;
+    return object;
+}

@@ -1,0 +1,64 @@
+#include "MessageSink.h"
+#include "StringTable.h"
+#include <cstdio>
+
+namespace {
+// Without a user interface the text is not lost: it goes to standard error.
+class StderrSink : public IMessageSink
+{
+public:
+    int MessageBox(const std::string& text, const std::string&, UINT type) override
+    {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        switch (type & 0x0F) {
+        case MB_ABORTRETRYIGNORE: return IDABORT;
+        case MB_YESNOCANCEL:
+        case MB_YESNO: return IDYES;
+        case MB_RETRYCANCEL: return IDRETRY;
+        default: return IDOK;
+        }
+    }
+};
+
+StderrSink g_stderrSink;
+IMessageSink* g_sink = nullptr;
+} // namespace
+
+IMessageSink& MessageSink()
+{
+    return g_sink ? *g_sink : g_stderrSink;
+}
+
+IMessageSink* SetMessageSink(IMessageSink* sink)
+{
+    IMessageSink* previous = g_sink;
+    g_sink = sink;
+    return previous;
+}
+
+int AfxMessageBox(const std::string& text, UINT type)
+{
+    return MessageSink().MessageBox(text, {}, type);
+}
+
+int AfxMessageBox(UINT stringId, UINT type)
+{
+    return AfxMessageBox(LoadString(stringId), type);
+}
+
+RecordingMessageSink::RecordingMessageSink() : m_previous(SetMessageSink(this)) {}
+
+RecordingMessageSink::~RecordingMessageSink()
+{
+    SetMessageSink(m_previous);
+}
+
+int RecordingMessageSink::MessageBox(const std::string& text, const std::string& caption, UINT type)
+{
+    messages.push_back({text, caption, type});
+    if (replies.empty())
+        return IDOK;
+    int reply = replies.front();
+    replies.erase(replies.begin());
+    return reply;
+}
