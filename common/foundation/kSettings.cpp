@@ -1,0 +1,149 @@
+#include "kSettings.h"
+#include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfileFile.h"
+#include "platform/profile/ProfileFolders.h"
+#include "platform/services/MessageSink.h"
+#include <functional>
+
+std::size_t kSettingsKeyHash::operator()(const kSettingsKey& k) const noexcept
+{
+    std::size_t h = std::hash<std::string>()(k.section);
+    return h ^ (std::hash<std::string>()(k.key) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+kSettings::kSettings()
+{
+    m_cache.reserve(100);
+}
+
+kSettings::~kSettings()
+{
+    m_cache.clear();
+}
+
+void kSettings::Store(const std::string& section, const std::string& key, std::string text)
+{
+    m_cache[kSettingsKey{section, key}] = std::move(text);
+}
+
+int kSettings::GetInt(const std::string& section, const std::string& key, int def)
+{
+    CheckFirstUse();
+    auto it = m_cache.find(kSettingsKey{section, key});
+    if (it != m_cache.end())
+        return CProfileFile::TextToInt(it->second);
+    int value = GetProfileInt(section, key, def);
+    Store(section, key, std::to_string(value));
+    return value;
+}
+
+std::string kSettings::GetString(const std::string& section, const std::string& key,
+                                 const std::string& def)
+{
+    CheckFirstUse();
+    auto it = m_cache.find(kSettingsKey{section, key});
+    if (it != m_cache.end())
+        return it->second;
+    std::string value = GetProfileString(section, key, def);
+    Store(section, key, value);
+    return value;
+}
+
+std::string kSettings::GetString(const std::string& section, const std::string& key,
+                                 const char* def)
+{
+    return GetString(section, key, std::string(def ? def : ""));
+}
+
+BOOL kSettings::WriteInt(const std::string& section, const std::string& key, int value)
+{
+    CheckFirstUse();
+    Store(section, key, std::to_string(value));
+    return WriteProfileInt(section, key, value);
+}
+
+BOOL kSettings::WriteString(const std::string& section, const std::string& key,
+                            const char* text)
+{
+    CheckFirstUse();
+    Store(section, key, text ? std::string(text) : std::string());
+    return WriteProfileString(section, key, text);
+}
+
+BOOL kSettings::WriteString(const std::string& section, const std::string& key,
+                            const std::string& text)
+{
+    return WriteString(section, key, text.c_str());
+}
+
+std::unique_ptr<kSettingsMap> kSettings::Snapshot()
+{
+    CheckFirstUse();
+    return std::make_unique<kSettingsMap>(m_cache);
+}
+
+void kSettings::MergeIntoCache(const kSettingsMap& map)
+{
+    CheckFirstUse();
+    for (const auto& [key, text] : map) {
+        auto it = m_cache.find(key);
+        if (it == m_cache.end())
+            m_cache.emplace(key, text);
+        else if (it->second != text)
+            it->second = text;
+    }
+}
+
+void kSettings::CheckFirstUse()
+{
+}
+
+void kSettings::CheckTemplateFolders(kTemplateLists&)
+{
+}
+
+void kSettings::UsePerUserProfile()
+{
+}
+
+void kSettings::CopyTemplatesToUserFolder()
+{
+}
+
+bool kSettings::GetPerUserFolder(std::string& folder)
+{
+    std::string path;
+    if (!GetUserAppDataFolder(path))
+        return false;
+    if (path.empty() || (path.back() != '\\' && path.back() != '/'))
+        path += '\\';
+    path += "Halvorn";
+    CreateFolder(path);
+    path += "\\QVD" + std::to_string(ProgramVersionMajor());
+    CreateFolder(path);
+    path += "\\" + DeliverableFolderName();
+    CreateFolder(path);
+    folder = path;
+    return true;
+}
+
+namespace {
+
+kSettings* g_installed = nullptr;
+
+} // namespace
+
+kSettings& TheSettings()
+{
+    if (g_installed)
+        return *g_installed;
+    static kSettings builtIn;
+    return builtIn;
+}
+
+kSettings* SetTheSettings(kSettings* settings)
+{
+    kSettings* previous = g_installed;
+    g_installed = settings;
+    return previous;
+}

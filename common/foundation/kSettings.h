@@ -1,0 +1,89 @@
+#pragma once
+// The settings store: every setting of the program, read through a cache and written
+// through to the profile file at once. One store belongs to the application; code reaches
+// it with TheSettings().
+#include "platform/base/WinTypes.h"
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class kTemplateLists;
+
+// A cache key: the section and the key kept apart, so that ("AB", "C") and ("A", "BC")
+// never meet in one entry. Text() joins them as the settings listing shows them.
+struct kSettingsKey
+{
+    std::string section;
+    std::string key;
+
+    std::string Text() const { return section + key; }
+    bool operator==(const kSettingsKey&) const = default;
+};
+
+struct kSettingsKeyHash
+{
+    std::size_t operator()(const kSettingsKey& k) const noexcept;
+};
+
+// Cached settings: key to value text (integers as their decimal text).
+using kSettingsMap = std::unordered_map<kSettingsKey, std::string, kSettingsKeyHash>;
+
+class kSettings
+{
+public:
+    kSettings();
+    virtual ~kSettings();
+    kSettings(const kSettings&) = delete;
+    kSettings& operator=(const kSettings&) = delete;
+
+    // The first read of a key fixes its value for the run: a later read with another
+    // default answers the cached value.
+    int GetInt(const std::string& section, const std::string& key, int def);
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& def);
+    // A null default counts as an empty text.
+    std::string GetString(const std::string& section, const std::string& key, const char* def);
+    // The profile write's success flag; the cache keeps the new value either way.
+    BOOL WriteInt(const std::string& section, const std::string& key, int value);
+    // A null text deletes the key from the file and caches an empty text.
+    BOOL WriteString(const std::string& section, const std::string& key, const char* text);
+    BOOL WriteString(const std::string& section, const std::string& key, const std::string& text);
+
+    // A copy of the whole cache, owned by the caller.
+    std::unique_ptr<kSettingsMap> Snapshot();
+    // Puts the map's values into the cache where missing or different; entries the map
+    // lacks stay, and the file is not written.
+    void MergeIntoCache(const kSettingsMap& map);
+
+    // Once "Symbolics"/"SysFldr" is present: when the shared profile cannot be written,
+    // move onto the per-user copy.
+    void CheckFirstUse();
+    // Once per run: when the first template folder cannot be written or listed, copy the
+    // templates into the per-user folder and let the lists reload.
+    void CheckTemplateFolders(kTemplateLists& templateLists);
+    void UsePerUserProfile();
+    void CopyTemplatesToUserFolder();
+
+    // The per-user folder of this deliverable (made when missing): the application-data
+    // folder + "\Halvorn\QVD<major>\<deliverable>". False when there is no such folder.
+    static bool GetPerUserFolder(std::string& folder);
+
+    // The integer key the first-use check writes to find out whether the file takes writes.
+    static constexpr const char* kProbeSection = "Symbolics";
+    static constexpr const char* kProbeKey = "WriteProbe";
+
+private:
+    void Store(const std::string& section, const std::string& key, std::string text);
+
+    kSettingsMap m_cache;
+    BOOL m_firstUseDone = FALSE;
+    BOOL m_templateFoldersDone = FALSE;
+};
+
+// The application's store. Without an installed one, a store of its own over the profile
+// file currently set.
+kSettings& TheSettings();
+// Installs the application's (or a test's) store, null for the built-in one; returns the
+// previous one.
+kSettings* SetTheSettings(kSettings* settings);

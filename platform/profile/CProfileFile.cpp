@@ -1,0 +1,486 @@
+#include "CProfileFile.h"
+#include "platform/base/CFile.h"
+#include "platform/base/CodePage1252.h"
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string Trim(const std::string& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string TrimRight(std::string text)
+{
+    while (!text.empty() && IsBlank(text.back()))
+        text.pop_back();
+    return text;
+}
+
+// Length of the UTF-8 sequence at i, or 0 when it is not well formed.
+std::size_t Utf8SequenceLength(const std::string& s, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    if (c < 0x80)
+        return 1;
+    std::size_t len;
+    std::uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size())
+        return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+bool IsValidUtf8(const std::string& s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t len = Utf8SequenceLength(s, i);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+// At most the given number of characters (code points) of a valid UTF-8 text.
+std::string TruncateChars(const std::string& s, std::size_t maxChars)
+{
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < maxChars && i < s.size(); ++n) {
+        std::size_t len = Utf8SequenceLength(s, i);
+        i += len ? len : 1;
+    }
+    return s.substr(0, i);
+}
+
+// Case folding for name comparison: ASCII and the Latin-1 capitals (U+00C0..U+00DE
+// without the multiplication sign), which are two-byte sequences C3 80..C3 9E.
+std::string FoldName(const std::string& s)
+{
+    std::string out = s;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            unsigned char d = static_cast<unsigned char>(out[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97)
+                out[i + 1] = static_cast<char>(d + 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
+enum class LineKind { Other, Section, Entry };
+
+struct Line
+{
+    std::string raw;   // the bytes as they stand in the file, without the line end
+    LineKind kind = LineKind::Other;
+    std::string name;  // section or key name, trimmed
+    std::string value; // entry value, trimmed, quotes kept
+};
+
+struct Document
+{
+    enum class State { Missing, Loaded, Unreadable };
+    State state = State::Missing;
+    bool bom = false;
+    bool finalEol = true;
+    std::string eol = "\n";
+    std::vector<Line> lines;
+};
+
+Line ParseLine(std::string raw)
+{
+    Line line;
+    line.raw = std::move(raw);
+    std::string text = IsValidUtf8(line.raw) ? line.raw : CodePage1252ToUtf8(line.raw);
+    std::string trimmed = Trim(text);
+    if (trimmed.empty() || trimmed[0] == ';')
+        return line;
+    if (trimmed[0] == '[') {
+        std::size_t close = trimmed.find(']');
+        line.kind = LineKind::Section;
+        line.name = Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        return line;
+    }
+    std::size_t eq = trimmed.find('=');
+    if (eq == std::string::npos)
+        return line;
+    line.kind = LineKind::Entry;
+    line.name = Trim(trimmed.substr(0, eq));
+    line.value = Trim(trimmed.substr(eq + 1));
+    return line;
+}
+
+Document Load(const std::string& path)
+{
+    Document doc;
+    std::string native = CFile::NativePath(path);
+    // Non-blocking, so a FIFO or device under the profile's name cannot hang the reader.
+    int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        doc.state = (errno == ENOENT || errno == ENOTDIR) ? Document::State::Missing
+                                                          : Document::State::Unreadable;
+        return doc;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<unsigned long long>(st.st_size) > CProfileFile::kMaxFileBytes) {
+        close(fd);
+        doc.state = Document::State::Unreadable;
+        return doc;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > CProfileFile::kMaxFileBytes) {
+            close(fd);
+            doc.state = Document::State::Unreadable;
+            return doc;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    doc.state = Document::State::Loaded;
+
+    std::size_t pos = 0;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        doc.bom = true;
+        pos = 3;
+    }
+    std::size_t firstNl = bytes.find('\n', pos);
+    if (firstNl != std::string::npos && firstNl > pos && bytes[firstNl - 1] == '\r')
+        doc.eol = "\r\n";
+    doc.finalEol = bytes.size() == pos || bytes.back() == '\n';
+    while (pos < bytes.size()) {
+        std::size_t nl = bytes.find('\n', pos);
+        std::size_t end = nl == std::string::npos ? bytes.size() : nl;
+        std::size_t textEnd = end;
+        if (textEnd > pos && bytes[textEnd - 1] == '\r')
+            --textEnd;
+        doc.lines.push_back(ParseLine(bytes.substr(pos, textEnd - pos)));
+        pos = nl == std::string::npos ? bytes.size() : nl + 1;
+    }
+    return doc;
+}
+
+// The value as the read returns it: one pair of enclosing quotes removed, at most 4095
+// characters (values read from lines that were not UTF-8 are already converted).
+std::string Unquote(const std::string& value)
+{
+    std::string v = value;
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+// Index of the first entry of the key in any section of the name; -1 when absent.
+long FindEntry(const Document& doc, const std::string& section, const std::string& key)
+{
+    const std::string s = FoldName(Trim(section));
+    const std::string k = FoldName(Trim(key));
+    bool inSection = false;
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        const Line& line = doc.lines[i];
+        if (line.kind == LineKind::Section)
+            inSection = FoldName(line.name) == s;
+        else if (inSection && line.kind == LineKind::Entry && FoldName(line.name) == k)
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+bool BreaksLine(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+        if (*p == '\n' || *p == '\r')
+            return true;
+    return false;
+}
+
+// Writes the whole document next to the file and renames it over the file.
+BOOL Save(const std::string& path, const Document& doc)
+{
+    std::string content;
+    if (doc.bom)
+        content = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        content += doc.lines[i].raw;
+        if (i + 1 < doc.lines.size() || doc.finalEol)
+            content += doc.eol;
+    }
+
+    fs::path target = CFile::NativePath(path);
+    std::error_code ec;
+    // A profile reached through a symbolic link is written where the link points.
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    struct stat st;
+    bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && access(target.c_str(), W_OK) != 0)
+        return FALSE;
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    fs::path folder = target.parent_path();
+    std::string temp = ((folder.empty() ? fs::path(".") : folder) /
+                        (target.filename().string() + ".XXXXXX")).string();
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return FALSE;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < content.size();) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    ok = ok && fchmod(fd, mode) == 0;
+    if (ok && exists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
+        // Keep the owner of a file written by another account; failing that is harmless.
+        [[maybe_unused]] int ignored = fchown(fd, st.st_uid, st.st_gid);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+CProfileFile::CProfileFile(std::string path) : m_path(std::move(path)) {}
+
+std::string CProfileFile::GetString(const std::string& section, const std::string& key,
+                                    const std::string& defaultText) const
+{
+    Document doc = Load(m_path);
+    long i = FindEntry(doc, section, key);
+    std::string result = i < 0 ? TrimRight(defaultText) : Unquote(doc.lines[std::size_t(i)].value);
+    return TruncateChars(IsValidUtf8(result) ? result : CodePage1252ToUtf8(result),
+                         kMaxValueChars);
+}
+
+int CProfileFile::GetInt(const std::string& section, const std::string& key,
+                         int defaultValue) const
+{
+    Document doc = Load(m_path);
+    long i = FindEntry(doc, section, key);
+    if (i < 0)
+        return defaultValue;
+    std::string value = Unquote(doc.lines[std::size_t(i)].value);
+    return value.empty() ? defaultValue : TextToInt(value);
+}
+
+bool CProfileFile::HasKey(const std::string& section, const std::string& key) const
+{
+    return FindEntry(Load(m_path), section, key) >= 0;
+}
+
+std::vector<std::string> CProfileFile::GetSectionNames() const
+{
+    std::vector<std::string> names;
+    std::vector<std::string> folded;
+    for (const Line& line : Load(m_path).lines) {
+        if (line.kind != LineKind::Section)
+            continue;
+        std::string f = FoldName(line.name);
+        bool seen = false;
+        for (const std::string& g : folded)
+            seen = seen || g == f;
+        if (!seen) {
+            names.push_back(line.name);
+            folded.push_back(f);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> CProfileFile::GetKeyNames(const std::string& section) const
+{
+    std::vector<std::string> names;
+    std::vector<std::string> folded;
+    const std::string s = FoldName(Trim(section));
+    bool inSection = false;
+    for (const Line& line : Load(m_path).lines) {
+        if (line.kind == LineKind::Section) {
+            inSection = FoldName(line.name) == s;
+        } else if (inSection && line.kind == LineKind::Entry) {
+            std::string f = FoldName(line.name);
+            bool seen = false;
+            for (const std::string& g : folded)
+                seen = seen || g == f;
+            if (!seen) {
+                names.push_back(line.name);
+                folded.push_back(f);
+            }
+        }
+    }
+    return names;
+}
+
+BOOL CProfileFile::WriteString(const char* section, const char* key, const char* text)
+{
+    if (!section)
+        return FALSE;
+    const std::string sectionName = Trim(section);
+    if (BreaksLine(section) || sectionName.find(']') != std::string::npos)
+        return FALSE;
+    if (key) {
+        const std::string keyName = Trim(key);
+        if (BreaksLine(key) || keyName.empty() || keyName.find('=') != std::string::npos ||
+            keyName[0] == ';' || keyName[0] == '[')
+            return FALSE;
+    }
+    if (text && BreaksLine(text))
+        return FALSE;
+
+    Document doc = Load(m_path);
+    if (doc.state == Document::State::Unreadable)
+        return FALSE;
+    const std::string s = FoldName(sectionName);
+
+    if (!key || !text) {
+        // Deletion: every section of the name (null key) or every entry of the key in
+        // them, so no older duplicate comes to light afterwards.
+        const std::string k = key ? FoldName(Trim(key)) : std::string();
+        std::vector<Line> kept;
+        bool inSection = false;
+        bool changed = false;
+        for (Line& line : doc.lines) {
+            if (line.kind == LineKind::Section)
+                inSection = FoldName(line.name) == s;
+            bool drop = inSection && (!key || (line.kind == LineKind::Entry &&
+                                               FoldName(line.name) == k));
+            if (drop)
+                changed = true;
+            else
+                kept.push_back(std::move(line));
+        }
+        if (!changed)
+            return TRUE;
+        doc.lines = std::move(kept);
+        return Save(m_path, doc);
+    }
+
+    const std::string keyName = Trim(key);
+    const std::string entry = keyName + "=" + text;
+    long found = FindEntry(doc, sectionName, keyName);
+    if (found >= 0) {
+        Line& line = doc.lines[std::size_t(found)];
+        line = ParseLine(line.name + "=" + text);
+        return Save(m_path, doc);
+    }
+    // A new key goes behind the last non-blank line of the first section of the name.
+    long sectionLine = -1;
+    for (std::size_t i = 0; i < doc.lines.size() && sectionLine < 0; ++i)
+        if (doc.lines[i].kind == LineKind::Section && FoldName(doc.lines[i].name) == s)
+            sectionLine = static_cast<long>(i);
+    if (sectionLine < 0) {
+        doc.lines.push_back(ParseLine("[" + sectionName + "]"));
+        doc.lines.push_back(ParseLine(entry));
+    } else {
+        std::size_t insertAt = std::size_t(sectionLine) + 1;
+        for (std::size_t i = insertAt; i < doc.lines.size(); ++i) {
+            if (doc.lines[i].kind == LineKind::Section)
+                break;
+            if (!Trim(doc.lines[i].raw).empty())
+                insertAt = i + 1;
+        }
+        doc.lines.insert(doc.lines.begin() + static_cast<long>(insertAt), ParseLine(entry));
+    }
+    doc.finalEol = true;
+    return Save(m_path, doc);
+}
+
+BOOL CProfileFile::WriteInt(const char* section, const char* key, int value)
+{
+    return WriteString(section, key, std::to_string(value).c_str());
+}
+
+int CProfileFile::TextToInt(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::uint32_t value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
+        ++i;
+    }
+    if (negative)
+        value = 0u - value;
+    return static_cast<int>(value);
+}
+
+bool CProfileFile::SameName(const std::string& a, const std::string& b)
+{
+    return FoldName(Trim(a)) == FoldName(Trim(b));
+}

@@ -1,0 +1,131 @@
+#include "ProfileFolders.h"
+#include "platform/base/CFile.h"
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string EnvValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+fs::path Native(const std::string& path)
+{
+    return fs::path(CFile::NativePath(path));
+}
+
+} // namespace
+
+std::string GetWindowsDirectory()
+{
+    std::string dir = EnvValue("CORVANE_SYSTEM_DIR");
+    if (!dir.empty())
+        return dir;
+    return GetInstallationDataFolder();
+}
+
+std::string GetProgramFolder()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    return exe.parent_path().string();
+}
+
+std::string GetInstallationDataFolder()
+{
+    std::string program = GetProgramFolder();
+    return program.empty() ? std::string("share") : program + "/share";
+}
+
+bool GetUserAppDataFolder(std::string& folder)
+{
+    std::string dir = EnvValue("XDG_CONFIG_HOME");
+    // Relative values are invalid by the XDG rules and are ignored.
+    if (dir.empty() || dir[0] != '/') {
+        std::string home = EnvValue("HOME");
+        if (home.empty())
+            return false;
+        dir = home + "/.config";
+    }
+    if (!CreateFolder(dir))
+        return false;
+    folder = dir;
+    return true;
+}
+
+bool CreateFolder(const std::string& path)
+{
+    std::error_code ec;
+    fs::path native = Native(path);
+    fs::create_directory(native, ec);
+    return fs::is_directory(native, ec);
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(Native(path), ec);
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(Native(path), ec);
+}
+
+bool CopyFileNoOverwrite(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    return fs::copy_file(Native(from), Native(to), fs::copy_options::none, ec) && !ec;
+}
+
+bool IsReadOnlyFile(const std::string& path)
+{
+    struct stat st;
+    if (stat(Native(path).c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+bool ClearReadOnly(const std::string& path)
+{
+    struct stat st;
+    std::string native = Native(path).string();
+    if (stat(native.c_str(), &st) != 0)
+        return false;
+    return chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool CreateTempFileIn(const std::string& folder, const std::string& prefix,
+                      std::string& tempPath)
+{
+    std::string pattern = (Native(folder) / (prefix + "XXXXXX.tmp")).string();
+    int fd = mkstemps(pattern.data(), 4);
+    if (fd < 0)
+        return false;
+    close(fd);
+    tempPath = pattern;
+    return true;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    std::error_code ec;
+    return fs::remove(Native(path), ec) && !ec;
+}
+
+bool CanListFolder(const std::string& folder)
+{
+    std::error_code ec;
+    fs::directory_iterator it(Native(folder), ec);
+    return !ec;
+}

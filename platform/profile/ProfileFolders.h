@@ -1,0 +1,33 @@
+#pragma once
+// The folders the profile lives in and the few file-system steps its fall-backs take.
+// Paths are stored texts: they may hold backslashes, which become slashes on access.
+#include <string>
+
+// The system folder that holds the shared profile: $CORVANE_SYSTEM_DIR when set (and not
+// empty), else the installation's data folder.
+std::string GetWindowsDirectory();
+// The folder of the running program (empty when it cannot be found).
+std::string GetProgramFolder();
+// The installation's data folder: the "share" folder next to the program.
+std::string GetInstallationDataFolder();
+
+// The per-user application-data folder: $XDG_CONFIG_HOME (an absolute path), else
+// $HOME/.config; created when missing. False when there is none or it cannot be created.
+bool GetUserAppDataFolder(std::string& folder);
+
+// True when the folder exists afterwards (made now or there before).
+bool CreateFolder(const std::string& path);
+bool IsFolder(const std::string& path);
+bool IsRegularFile(const std::string& path);
+// Copies a file; fails when the target exists already (the existing copy is kept).
+bool CopyFileNoOverwrite(const std::string& from, const std::string& to);
+// The read-only attribute: no write permission for the owner.
+bool IsReadOnlyFile(const std::string& path);
+bool ClearReadOnly(const std::string& path);
+// Creates a new empty file "<prefix>XXXXXX.tmp" in the folder; its path in tempPath.
+bool CreateTempFileIn(const std::string& folder, const std::string& prefix,
+                      std::string& tempPath);
+bool RemoveFile(const std::string& path);
+// Whether the folder can be searched for entries at all (an existing, listable folder
+// counts even when it is empty).
+bool CanListFolder(const std::string& folder);
