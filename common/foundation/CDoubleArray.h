@@ -1,0 +1,10 @@
+#pragma once
+#include "kTypedArray.h"
+
+// Doubles stored as a 16-bit count and 8 bytes per element.
+class CDoubleArray : public kTypedArray<double>
+{
+    DECLARE_SERIAL(CDoubleArray)
+public:
+    void Serialize(CArchive& ar) override;
+};

@@ -1,0 +1,7 @@
+#include "CEditTextDlg.h"
+#include "kDialogServices.h"
+
+int CEditTextDlg::DoModal()
+{
+    return DialogServices().RunEditText(*this);
+}

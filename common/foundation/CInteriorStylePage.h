@@ -1,0 +1,17 @@
+#pragma once
+#include "CStylePage.h"
+
+// The "Interior" page: fill colour, pattern and pattern colour.
+class CInteriorStylePage : public CStylePage
+{
+public:
+    enum { IDD = 94 };
+    static constexpr const char* kCaption = "Interior";
+
+    CInteriorStylePage(kDrawing* drawing, const kIndexPath& path, double textZoom, int reserved = 0)
+        : CStylePage(IDD, drawing, path, reserved), m_dTextZoom(textZoom)
+    {
+    }
+
+    double m_dTextZoom;
+};

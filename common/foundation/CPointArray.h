@@ -1,0 +1,11 @@
+#pragma once
+#include "kTypedArray.h"
+#include "platform/base/WinTypes.h"
+
+// Pairs of 32-bit integers, stored as a 16-bit count and 8 bytes per element.
+class CPointArray : public kTypedArray<POINT>
+{
+    DECLARE_SERIAL(CPointArray)
+public:
+    void Serialize(CArchive& ar) override;
+};

@@ -1,0 +1,7 @@
+#include "CPointPositionDlg.h"
+#include "kDialogServices.h"
+
+int CPointPositionDlg::DoModal()
+{
+    return DialogServices().RunPointPosition(*this);
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/base/WinTypes.h"
+
+// The modal "Point Position" dialog: the exact coordinates of one point, in logical
+// units with y up. The caller fills m_nX and m_nY, runs it and takes them back on IDOK.
+class CPointPositionDlg
+{
+public:
+    enum { IDD = 129 };
+    enum : UINT { IDC_POINT_X = 1089, IDC_POINT_Y = 1090 };
+    static constexpr const char* kCaption = "Point Position";
+
+    CPointPositionDlg() = default;
+
+    int DoModal();
+
+    int m_nX = 0;
+    int m_nY = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include "CStylePage.h"
+
+// The "Text" page: font, size, colours and text.
+class CTextStylePage : public CStylePage
+{
+public:
+    enum { IDD = 7031 };
+    static constexpr const char* kCaption = "Text";
+
+    CTextStylePage(kDrawing* drawing, const kIndexPath& path, double textZoom, int reserved = 0)
+        : CStylePage(IDD, drawing, path, reserved), m_dTextZoom(textZoom)
+    {
+    }
+
+    double m_dTextZoom;
+};
