@@ -1,0 +1,89 @@
+#pragma once
+// The drawing scale: which world unit a drawing measures in, which paper unit it is
+// printed in, how many world units one paper unit stands for, and how many integer
+// logical units make one world unit. Every drawing owns one; every scaled drawing
+// context carries a copy.
+#include <cstdint>
+#include <string>
+
+class CArchive;
+
+class kScale
+{
+public:
+    // How ParseLength changes the value it read (spin buttons step with it).
+    enum StepMode : int {
+        kStepNone = 0,
+        kStepUpWhole = 1,   // to the next whole unit up
+        kStepDownWhole = 2, // to the next whole unit down
+        kStepUp = 3,        // one small step up: a whole inch, a centimetre, one unit
+        kStepDown = 4,      // one small step down
+    };
+
+    // No scale: the drawing context's own default until its owner sets one.
+    kScale() = default;
+    kScale(int paperUnit, int worldUnit, double ratio, std::int16_t resolution);
+
+    bool operator==(const kScale&) const = default;
+
+    void Serialize(CArchive& ar);
+
+    // Conversions. A zero ratio, resolution or screen resolution on the way is
+    // reported (ReportZeroDivisor) and the conversion goes on with 0 for the
+    // quotient, so that no infinite length reaches a coordinate.
+    int WorldToLogical(double worldLength) const;
+    double LogicalToWorld(double logical) const;
+    double PaperToWorld(double paperLength) const;
+    double WorldToPaper(double worldLength) const;
+    int PaperToLogical(double paperLength) const;
+    double TwipsToPaper(double twips) const;
+    int PaperToTwips(double paperLength) const;
+    int TwipsToLogical(double twips) const;
+    int PointsToLogical(double points) const;
+    int InchesToLogical(double inches) const;
+    int LogicalToTwips(double logical) const;
+    double LogicalToInches(double logical) const;
+    // The length in metres (metric) or feet.
+    double LogicalToFeetOrMeters(double logical, bool metric) const;
+    // Logical units of the other scale per logical unit of this one's: the factor
+    // that carries a shape from a drawing of the other scale into this one.
+    double ConversionFactorFrom(const kScale& other) const;
+    // The N of the scale 1:N.
+    int GetScaleDenominator() const;
+
+    // Reads a length text ("5' 6\"", "3.2 m", "5 6" as feet and inches when the
+    // default unit is feet) and steps it by stepMode. Gives the text to show, the
+    // bare number, the value in its unit (re-united as shown), the unit and the
+    // length in logical units of this scale. False for an empty text, a text
+    // without unit when defaultUnit is 0, and pixel lengths (whose logical length
+    // is still given).
+    bool ParseLength(int stepMode, const std::string& text, int defaultUnit, std::string& display,
+                     std::string& number, double& value, int& unit, int& logical,
+                     bool nonnegative) const;
+    // A length text in feet unless it names its unit.
+    bool TextToLogical(const std::string& text, int& logical, bool nonnegative) const;
+    // A length setting in logical units; the fallback (logical units) when the text
+    // is empty, names no unit or cannot be read.
+    int ReadLengthSetting(const std::string& section, const std::string& key,
+                          const std::string& defaultText, int fallback) const;
+    // A point-size text ("12 pt"): at least 4 points, shown as "%d Pts".
+    bool ParsePointSize(int stepMode, const std::string& text, std::string& display,
+                        int& size) const;
+
+    // The logical length in feet and inches or in metres.
+    std::string FormatLength(double logical, bool metric, bool withUnits) const;
+    // The logical length in the user's measurement system ("WorldSettings"/"UnitType").
+    std::string FormatLengthForUser(double logical) const;
+    // "Drawing scale: 1 in = 20 ft\r\nResolution: 24 logical units per ft".
+    std::string Describe() const;
+    // "1 in = 20 ft".
+    std::string DescribeShort() const;
+
+    int m_nPaperUnit = 0;  // 1 pixel, 2 inch, 3 centimetre; 0 no scale
+    int m_nWorldUnit = 0;  // 1 pixel, 2 foot, 3 metre, 4 inch, 5 centimetre; 0 no scale
+    double m_dRatio = 10.0;         // world units per paper unit
+    std::int16_t m_nResolution = 100; // logical units per world unit
+
+private:
+    std::string RatioText() const;
+};
