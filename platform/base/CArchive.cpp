@@ -263,19 +263,21 @@ void CArchive::WriteObject(const CObject* object)
     const_cast<CObject*>(object)->Serialize(*this);
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* expected)
+CObject* CArchive::ReadObject(const CRuntimeClass* expected, bool* created)
 {
-    return ReadObjectImpl(expected, false);
+    return ReadObjectImpl(expected, false, created);
 }
 
 CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected)
 {
-    return ReadObjectImpl(expected, true);
+    return ReadObjectImpl(expected, true, nullptr);
 }
 
-CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly)
+CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly, bool* created)
 {
     CheckLoading();
+    if (created)
+        *created = false;
     WORD tag;
     *this >> tag;
     if (tag == wNullTag)
@@ -346,5 +348,7 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly)
         throw;
     }
     --m_nDepth;
+    if (created)
+        *created = true;
     return object;
 }

@@ -92,7 +92,8 @@ public:
     void WriteObject(const CObject* object);
     // Reads a reference; the object must be of the expected kind (null: any CObject).
     // A new object belongs to the caller; a back reference is the same object again.
-    CObject* ReadObject(const CRuntimeClass* expected);
+    // *created, when given, tells which of the two it was.
+    CObject* ReadObject(const CRuntimeClass* expected, bool* created = nullptr);
     // Reads a reference that must be a new object (or null): for owned members,
     // so that damaged data cannot make two owners of one object.
     CObject* ReadOwnedObject(const CRuntimeClass* expected);
@@ -137,7 +138,7 @@ private:
     void WriteLength(DWORD n);
     DWORD ReadLength(bool* unicode);
     void WriteClass(const CRuntimeClass* cls);
-    CObject* ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly);
+    CObject* ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly, bool* created);
 
     CFile* m_pFile;
     UINT m_nMode;

@@ -1,0 +1,128 @@
+#include "TempDir.h"
+#include "platform/base/CFile.h"
+#include "platform/base/CSharedFile.h"
+#include <gtest/gtest.h>
+#include <cstring>
+
+namespace {
+
+TEST(File, WriteSeekReadAndLength)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.bin");
+    {
+        CFile f(path, CFile::modeCreate | CFile::modeWrite);
+        f.Write("hello world", 11);
+        f.Close();
+    }
+    CFile f(path, CFile::modeRead);
+    EXPECT_EQ(f.GetLength(), 11u);
+    f.Seek(6, CFile::begin);
+    char buf[16] = {};
+    EXPECT_EQ(f.Read(buf, sizeof buf), 5u);
+    EXPECT_STREQ(buf, "world");
+    EXPECT_EQ(f.Read(buf, sizeof buf), 0u) << "reading at the end gives nothing";
+}
+
+TEST(File, BackslashesReachTheFileSystemAsSlashes)
+{
+    TempDir dir;
+    CFile f;
+    ASSERT_TRUE(f.Open(dir.Path() + "\\b.bin", CFile::modeCreate | CFile::modeReadWrite));
+    f.Write("x", 1);
+    f.Close();
+    CFile g;
+    EXPECT_TRUE(g.Open(dir.Path() + "/b.bin", CFile::modeRead));
+}
+
+TEST(File, OpenFailuresCarryTheirCause)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string path;
+        UINT flags;
+        int cause;
+    };
+    const Case cases[] = {
+        {"missing file", dir.File("missing.bin"), CFile::modeRead, CFileException::fileNotFound},
+        {"folder missing", dir.File("no/such/x.bin"), CFile::modeCreate | CFile::modeWrite,
+         CFileException::fileNotFound},
+        {"a folder", dir.Path(), CFile::modeRead, CFileException::accessDenied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFile f;
+        CFileException error;
+        EXPECT_FALSE(f.Open(c.path, c.flags, &error));
+        EXPECT_EQ(error.m_cause, c.cause);
+        EXPECT_THROW(CFile(c.path, c.flags), CFileException);
+    }
+}
+
+TEST(File, NoTruncateKeepsTheContents)
+{
+    TempDir dir;
+    const std::string path = dir.File("c.bin");
+    {
+        CFile f(path, CFile::modeCreate | CFile::modeWrite);
+        f.Write("abc", 3);
+    }
+    CFile f(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite);
+    EXPECT_EQ(f.GetLength(), 3u);
+}
+
+TEST(MemFile, GrowsAndReadsBack)
+{
+    CMemFile f(16);
+    std::string text(100, 'z');
+    f.Write(text.data(), UINT(text.size()));
+    EXPECT_EQ(f.GetLength(), 100u);
+    f.SeekToBegin();
+    std::string back(100, '\0');
+    EXPECT_EQ(f.Read(back.data(), 200), 100u);
+    EXPECT_EQ(back, text);
+    f.SetLength(10);
+    EXPECT_EQ(f.GetLength(), 10u);
+    EXPECT_EQ(f.GetPosition(), 10u);
+}
+
+TEST(MemFile, FixedBufferCannotGrow)
+{
+    const BYTE data[4] = {1, 2, 3, 4};
+    CMemFile f(data, 4);
+    f.SeekToEnd();
+    EXPECT_THROW(f.Write("x", 1), CMemoryException);
+}
+
+TEST(SharedFile, BlockReadTwiceIsNotConsumed)
+{
+    CSharedFile out(GMEM_MOVEABLE, 256);
+    out.Write("memento", 7);
+    HGLOBAL block = out.Detach();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(GlobalSize(block), 7u);
+    EXPECT_EQ(out.GetLength(), 0u);
+    for (int round = 0; round < 2; ++round) {
+        CSharedFile in;
+        in.SetHandle(block, false);
+        char buf[8] = {};
+        EXPECT_EQ(in.Read(buf, 8), 7u);
+        EXPECT_STREQ(buf, "memento");
+    }
+    EXPECT_EQ(GlobalFree(block), nullptr);
+}
+
+TEST(GlobalMemory, ReAllocKeepsAndZeroFills)
+{
+    HGLOBAL h = GlobalAlloc(GHND, 4);
+    std::memcpy(GlobalLock(h), "abcd", 4);
+    GlobalUnlock(h);
+    ASSERT_EQ(GlobalReAlloc(h, 8, GMEM_MOVEABLE), h);
+    const BYTE* p = static_cast<const BYTE*>(GlobalLock(h));
+    EXPECT_EQ(0, std::memcmp(p, "abcd\0\0\0\0", 8));
+    GlobalUnlock(h);
+    GlobalFree(h);
+}
+
+} // namespace
