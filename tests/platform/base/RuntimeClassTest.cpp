@@ -1,0 +1,36 @@
+#include "platform/base/CObject.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class Animal : public CObject
+{
+    DECLARE_DYNAMIC(Animal)
+};
+IMPLEMENT_DYNAMIC(Animal, CObject)
+
+class Dog : public Animal
+{
+    DECLARE_SERIAL(Dog)
+};
+IMPLEMENT_SERIAL(Dog, Animal, 3)
+
+TEST(RuntimeClass, CreationByNameAndKind)
+{
+    std::unique_ptr<CObject> dog(CRuntimeClass::CreateObject("Dog"));
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->GetRuntimeClass(), RUNTIME_CLASS(Dog));
+    EXPECT_TRUE(dog->IsKindOf(RUNTIME_CLASS(Animal)));
+    EXPECT_TRUE(dog->IsKindOf(RUNTIME_CLASS(CObject)));
+    EXPECT_TRUE(dog->IsSerializable());
+    EXPECT_EQ(RUNTIME_CLASS(Dog)->m_wSchema, 3u);
+    EXPECT_EQ(RUNTIME_CLASS(Dog)->m_nObjectSize, int(sizeof(Dog)));
+
+    // Names are exact; a class without a factory cannot be created.
+    EXPECT_EQ(CRuntimeClass::CreateObject("dog"), nullptr);
+    EXPECT_EQ(CRuntimeClass::CreateObject("Animal"), nullptr);
+    EXPECT_FALSE(RUNTIME_CLASS(Animal)->IsDerivedFrom(RUNTIME_CLASS(Dog)));
+}
+
+} // namespace
