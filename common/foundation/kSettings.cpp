@@ -1,4 +1,5 @@
 #include "kSettings.h"
+#include "platform/base/CFile.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/profile/CProfileFile.h"
 #include "platform/profile/ProfileFolders.h"
@@ -96,6 +97,20 @@ void kSettings::MergeIntoCache(const kSettingsMap& map)
 
 void kSettings::CheckFirstUse()
 {
+    if (m_firstUseDone)
+        return;
+    // Until the installation has written its system folder the profile is not set up;
+    // look again at the next access.
+    if (GetProfileString("Symbolics", "SysFldr", "(*)") == "(*)")
+        return;
+    m_firstUseDone = TRUE;
+
+    // The file system decides: write a changed value and see whether it reaches the file.
+    int before = GetProfileInt(kProbeSection, kProbeKey, 0);
+    int probe = before == 1 ? 0 : 1;
+    WriteProfileInt(kProbeSection, kProbeKey, probe);
+    if (GetProfileInt(kProbeSection, kProbeKey, before) == before)
+        UsePerUserProfile();
 }
 
 void kSettings::CheckTemplateFolders(kTemplateLists&)
@@ -104,6 +119,37 @@ void kSettings::CheckTemplateFolders(kTemplateLists&)
 
 void kSettings::UsePerUserProfile()
 {
+    const std::string shared = GetProfileFilePath();
+    std::size_t cut = shared.find_last_of("\\/");
+    std::string sharedPath = shared;
+    std::string fileName = shared;
+    if (cut == std::string::npos)
+        sharedPath = GetWindowsDirectory() + "\\" + shared;
+    else
+        fileName = shared.substr(cut + 1);
+
+    std::string folder;
+    bool haveFolder = GetPerUserFolder(folder);
+    std::string perUser = folder + "\\" + fileName;
+    if (haveFolder) {
+        CopyFileNoOverwrite(sharedPath, perUser);
+        if (IsReadOnlyFile(perUser))
+            ClearReadOnly(perUser);
+    }
+    // Without a copy every setting would fall back to its default; stay on the shared
+    // file, which can still be read, and say once that changes will not be kept.
+    if (!haveFolder || !IsRegularFile(perUser)) {
+        if (!m_reportedNoCopy) {
+            m_reportedNoCopy = TRUE;
+            AfxMessageBox("The settings file \"" + CFile::NativePath(shared) +
+                              "\" cannot be changed, and no personal copy of it could be "
+                              "made. Settings changed now will not be kept.",
+                          MB_OK | MB_ICONWARNING);
+        }
+        return;
+    }
+    SetProfileFilePath(perUser);
+    m_cache.clear();
 }
 
 void kSettings::CopyTemplatesToUserFolder()

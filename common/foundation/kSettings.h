@@ -79,6 +79,8 @@ private:
     kSettingsMap m_cache;
     BOOL m_firstUseDone = FALSE;
     BOOL m_templateFoldersDone = FALSE;
+    // The warning about a shared file that takes no changes is shown once.
+    BOOL m_reportedNoCopy = FALSE;
 };
 
 // The application's store. Without an installed one, a store of its own over the profile

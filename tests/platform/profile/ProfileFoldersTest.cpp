@@ -1,0 +1,103 @@
+#include "platform/profile/AppProfile.h"
+#include "platform/profile/ProfileFolders.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(ProfileFolders, SystemFolderComesFromTheEnvironmentOrTheInstallation)
+{
+    {
+        ScopedEnv sys("CORVANE_SYSTEM_DIR", "/some/where");
+        EXPECT_EQ(GetWindowsDirectory(), "/some/where");
+    }
+    ScopedEnv sys("CORVANE_SYSTEM_DIR", std::nullopt);
+    EXPECT_EQ(GetWindowsDirectory(), GetProgramFolder() + "/share");
+    EXPECT_TRUE(IsFolder(GetProgramFolder()));
+}
+
+TEST(ProfileFolders, UserFolderIsXdgConfigHomeOrHomeConfig)
+{
+    TempDir dir;
+    std::string folder;
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", dir.File("cfg"));
+        ASSERT_TRUE(GetUserAppDataFolder(folder));
+        EXPECT_EQ(folder, dir.File("cfg"));
+        EXPECT_TRUE(IsFolder(folder));
+    }
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", "relative/ignored");
+        ScopedEnv home("HOME", dir.Path());
+        ASSERT_TRUE(GetUserAppDataFolder(folder));
+        EXPECT_EQ(folder, dir.Path() + "/.config");
+    }
+    std::ofstream(dir.File("plain")) << "x";
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.File("plain"));
+    EXPECT_FALSE(GetUserAppDataFolder(folder));
+}
+
+TEST(ProfileFolders, FileStepsTheFallBacksTake)
+{
+    TempDir dir;
+    std::ofstream(dir.File("a")) << "one";
+    std::ofstream(dir.File("b")) << "two";
+    EXPECT_FALSE(CopyFileNoOverwrite(dir.File("a"), dir.File("b")));
+    EXPECT_TRUE(CopyFileNoOverwrite(dir.Path() + "\\a", dir.Path() + "\\c"));
+    EXPECT_EQ(std::ifstream(dir.File("c")).rdbuf()->sgetc(), 'o');
+
+    std::filesystem::permissions(dir.File("c"), std::filesystem::perms::owner_read);
+    EXPECT_TRUE(IsReadOnlyFile(dir.File("c")));
+    EXPECT_TRUE(ClearReadOnly(dir.File("c")));
+    EXPECT_FALSE(IsReadOnlyFile(dir.File("c")));
+
+    std::string temp;
+    ASSERT_TRUE(CreateTempFileIn(dir.Path(), "QVD", temp));
+    EXPECT_EQ(std::filesystem::path(temp).filename().string().substr(0, 3), "QVD");
+    EXPECT_TRUE(IsRegularFile(temp));
+    EXPECT_TRUE(RemoveFile(temp));
+    EXPECT_FALSE(CreateTempFileIn(dir.File("a"), "QVD", temp));
+
+    EXPECT_TRUE(CreateFolder(dir.Path() + "\\new"));
+    EXPECT_TRUE(CreateFolder(dir.File("new")));
+    EXPECT_FALSE(CreateFolder(dir.File("a") + "/sub"));
+    EXPECT_TRUE(CanListFolder(dir.File("new")));
+    EXPECT_FALSE(CanListFolder(dir.File("missing")));
+}
+
+TEST(AppProfile, DeliverableNamesFilesAndFolders)
+{
+    struct Case { Deliverable kind; const char* folder; const char* file; };
+    const Case cases[] = {
+        {Deliverable::DesktopProgram, "DE", "qvd2de.ini"},
+        {Deliverable::Control, "XS", "qvd2xs.ini"},
+        {Deliverable::InternetControl, "XI", "qvd2xi.ini"},
+    };
+    for (const Case& c : cases) {
+        SetDeliverable(c.kind);
+        EXPECT_EQ(DeliverableFolderName(), c.folder);
+        EXPECT_EQ(DeliverableProfileFileName(), c.file);
+    }
+    SetDeliverable(Deliverable::DesktopProgram);
+    EXPECT_EQ(ProgramVersionMajor(), 2);
+}
+
+TEST(AppProfile, ProfileFunctionsUseTheFileSet)
+{
+    TempDir dir;
+    std::string saved = GetProfileFilePath();
+    SetProfileFilePath(dir.Path() + "\\app.ini");
+    EXPECT_TRUE(WriteProfileString("S", "t", "text"));
+    EXPECT_TRUE(WriteProfileInt("S", "n", 12));
+    EXPECT_EQ(GetProfileString("s", "T", ""), "text");
+    EXPECT_EQ(GetProfileInt("s", "N", 0), 12);
+    EXPECT_TRUE(WriteProfileString("S", "t", nullptr));
+    EXPECT_EQ(GetProfileString("s", "t", "gone"), "gone");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("app.ini")));
+    SetProfileFilePath(saved);
+}
+
+} // namespace
