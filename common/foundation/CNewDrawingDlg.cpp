@@ -1,0 +1,7 @@
+#include "CNewDrawingDlg.h"
+#include "kDesktopShell.h"
+
+int CNewDrawingDlg::DoModal()
+{
+    return DesktopShell().RunNewDrawingDlg(*this);
+}

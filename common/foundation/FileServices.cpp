@@ -1,0 +1,84 @@
+#include "FileServices.h"
+#include "platform/base/CSharedFile.h"
+#include "platform/profile/AppProfile.h"
+#include "platform/profile/ProfileFolders.h"
+#include "platform/services/ProgramInfo.h"
+#include <new>
+
+std::string SetProfileFileInWindowsDir(const std::string& fileName)
+{
+    std::string path = GetWindowsDirectory() + "\\" + fileName;
+    SetProfileFilePath(path);
+    return path;
+}
+
+HGLOBAL ReadFileToGlobalMemory(const std::string& path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return nullptr;
+    CSharedFile memFile(GMEM_MOVEABLE | GMEM_SHARE, 512);
+    if (!CopyFileToSharedFile(file, memFile)) {
+        file.Abort();
+        return nullptr;
+    }
+    try {
+        file.Close();
+        return memFile.Detach();
+    } catch (const CException&) {
+        file.Abort();
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool CopyFileToSharedFile(CFile& file, CSharedFile& memFile)
+{
+    try {
+        BYTE buffer[1024];
+        for (;;) {
+            UINT got = file.Read(buffer, sizeof buffer);
+            if (got == 0)
+                break;
+            memFile.Write(buffer, got);
+        }
+        file.SeekToBegin();
+        memFile.SeekToBegin();
+        return true;
+    } catch (const CException&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool GetFileVersion(const std::string& modulePath, WORD& major, WORD& minor, WORD& build,
+                    WORD& revision)
+{
+    FileVersion version;
+    if (!GetModuleFileVersion(modulePath, version))
+        return false;
+    major = version.major;
+    minor = version.minor;
+    build = version.build;
+    revision = version.revision;
+    return true;
+}
+
+bool IsDirectory(const std::string& path)
+{
+    return IsFolder(path);
+}
+
+bool FileExists(const std::string& path)
+{
+    CFile file;
+    CFileException error;
+    if (file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
+        file.Close();
+        return true;
+    }
+    return error.m_cause != CFileException::fileNotFound &&
+           error.m_cause != CFileException::badPath;
+}

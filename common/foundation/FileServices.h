@@ -1,0 +1,30 @@
+#pragma once
+// Files, folders and the profile's place. Paths are stored texts: backslashes become
+// slashes when the file system is touched.
+#include "platform/base/GlobalMemory.h"
+#include "platform/base/WinTypes.h"
+#include <string>
+
+class CFile;
+class CSharedFile;
+
+// Makes the file of that name in the Windows directory the profile file; returns its path.
+std::string SetProfileFileInWindowsDir(const std::string& fileName);
+
+// A new movable, shareable block holding the whole file; null when it cannot be read.
+HGLOBAL ReadFileToGlobalMemory(const std::string& path);
+
+// Copies the open file into the memory file in blocks of 1024 bytes and rewinds both.
+// False when the file layer fails or memory runs out on the way.
+bool CopyFileToSharedFile(CFile& file, CSharedFile& memFile);
+
+// The four numbers of a module's file version; false when the module has none.
+bool GetFileVersion(const std::string& modulePath, WORD& major, WORD& minor, WORD& build,
+                    WORD& revision);
+
+// True when the path exists and is a folder.
+bool IsDirectory(const std::string& path);
+
+// True unless opening the file for reading fails because it is not there or the path is
+// bad; a file that is there but cannot be opened (a folder, no access, in use) counts.
+bool FileExists(const std::string& path);

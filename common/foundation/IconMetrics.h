@@ -1,0 +1,14 @@
+#pragma once
+// Widths of the symbol palette's cells and name texts, widened when the symbol-name font
+// on this screen is wider than the profile allows for.
+
+// "Symbols"/"IconCellWidth" plus "Symbols"/"IconTextExpansion", pixels.
+int GetIconCellWidth();
+// "Symbols"/"IconTextWidth" plus "Symbols"/"IconTextExpansion", pixels.
+int GetIconTextWidth();
+// Measures the widest expected symbol name in the symbol-name font and stores the extra
+// width it needs as "Symbols"/"IconTextExpansion"; run once at start-up.
+void RecomputeIconTextExpansion();
+
+inline constexpr int kDefaultIconCellWidth = 62;
+inline constexpr int kDefaultIconTextWidth = 58;

@@ -1,0 +1,16 @@
+#pragma once
+// Path macros: "&" and a name, ended by ":", ";", "\", a line break or the end of the
+// text, stand for the value of that name in the profile section "Symbolics"
+// ("&SysFldr\Templates").
+#include <string>
+
+// The text with its first macro replaced by its value; a name without a value vanishes
+// with its "&". A line break that ends a name is dropped with it.
+std::string ExpandFirstPathMacro(const std::string& text);
+
+// The text with every macro replaced, values that hold macros themselves included. A
+// macro that leads back to itself would never end: after kMaxPathMacroExpansions
+// replacements the rest is left as it stands.
+std::string ExpandPathMacros(const std::string& text);
+
+inline constexpr int kMaxPathMacroExpansions = 256;

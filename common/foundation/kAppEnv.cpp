@@ -1,0 +1,54 @@
+#include "kAppEnv.h"
+#include "CQvDrawApp.h"
+#include "kSettings.h"
+#include "platform/services/ProgramInfo.h"
+#include "platform/services/ResourceBitmap.h"
+
+kAppEnv::kAppEnv() = default;
+
+kAppEnv::~kAppEnv()
+{
+    m_bitmaps.clear();
+}
+
+void kAppEnv::Init()
+{
+    // The module's path up to its last separator; a path without one stays whole.
+    std::string module = ProgramModulePath();
+    size_t cut = module.find_last_of("/\\");
+    m_strProgramFolder = cut == std::string::npos ? module : module.substr(0, cut);
+
+    SystemVersion version = GetSystemVersion();
+    SetVersionFlags(version.major, version.minor);
+    RefreshUnitType();
+    m_bInitialized = TRUE;
+}
+
+void kAppEnv::SetVersionFlags(DWORD major, DWORD minor)
+{
+    m_bWin2000 = major >= 5;
+    m_bWinXP = major > 5 || (major == 5 && minor != 0);
+}
+
+int kAppEnv::RefreshUnitType()
+{
+    m_nUnitType = TheSettings().GetInt("WorldSettings", "UnitType", 0);
+    m_bMetric = m_nUnitType == 1;
+    return m_nUnitType;
+}
+
+ResourceBitmap* kAppEnv::GetBitmap(WORD id)
+{
+    auto it = m_bitmaps.find(id);
+    if (it != m_bitmaps.end())
+        return it->second.get();
+    auto bitmap = std::make_unique<ResourceBitmap>();
+    if (!bitmap->LoadBitmap(id))
+        return nullptr;
+    return m_bitmaps.emplace(id, std::move(bitmap)).first->second.get();
+}
+
+kAppEnv& TheAppEnv()
+{
+    return TheApp().m_env;
+}

@@ -1,0 +1,35 @@
+#include "kDesktopShell.h"
+#include "platform/services/MessageSink.h"
+
+namespace {
+
+// Without the desktop program there is no frame to ask and no dialog to show.
+class kNoDesktopShell : public kDesktopShell
+{
+public:
+    CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate&, const std::string&, bool) override
+    {
+        return nullptr;
+    }
+    void SendToActiveFrameTree(UINT, std::uintptr_t, std::intptr_t) override {}
+    CDC* GetFramePrinterDC(CWnd*) override { return nullptr; }
+    int RunNewDrawingDlg(CNewDrawingDlg&) override { return IDCANCEL; }
+    int RunExportFileDialog(CExportFileDialog&) override { return IDCANCEL; }
+};
+
+kNoDesktopShell g_noShell;
+kDesktopShell* g_shell = nullptr;
+
+} // namespace
+
+kDesktopShell& DesktopShell()
+{
+    return g_shell ? *g_shell : g_noShell;
+}
+
+kDesktopShell* SetDesktopShell(kDesktopShell* shell)
+{
+    kDesktopShell* previous = g_shell;
+    g_shell = shell;
+    return previous;
+}

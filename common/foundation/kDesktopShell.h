@@ -1,0 +1,44 @@
+#pragma once
+// What the engine asks of the desktop program's shell: opening a document through the
+// document template, messages to the frame windows, and the new-drawing and image-export
+// dialogs. The program installs its shell, tests a recording fake. Without one,
+// nothing opens, no frame answers and every dialog is cancelled.
+#include "platform/base/WinTypes.h"
+#include <cstdint>
+#include <string>
+
+class CCorvaneDoc;
+class CDC;
+class CDrawingDocTemplate;
+class CExportFileDialog;
+class CNewDrawingDlg;
+class CWnd;
+
+// Messages the frames and views of the desktop program answer.
+enum : UINT {
+    kMsgGetPrinterDC = 0x46A,       // a frame's cached printer reference context
+    kMsgSelectFirstDrawing = 0x4C9, // a view selects its document's first drawing
+};
+
+class kDesktopShell
+{
+public:
+    virtual ~kDesktopShell() = default;
+    // The template's opening of a drawing file; null when nothing was opened.
+    virtual CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate,
+                                          const std::string& path, bool makeVisible) = 0;
+    // Sends the message to the main window's active frame and every window inside it.
+    virtual void SendToActiveFrameTree(UINT message, std::uintptr_t wParam,
+                                       std::intptr_t lParam) = 0;
+    // Message 0x46A to the top-level frame of the window: its printer reference context,
+    // null when it has none or there is no such frame.
+    virtual CDC* GetFramePrinterDC(CWnd* window) = 0;
+    // Each runs the dialog modally and returns its result (IDOK, IDCANCEL).
+    virtual int RunNewDrawingDlg(CNewDrawingDlg& dlg) = 0;
+    virtual int RunExportFileDialog(CExportFileDialog& dlg) = 0;
+};
+
+// The shell in use.
+kDesktopShell& DesktopShell();
+// Installs a shell (null restores the default); returns the previous one.
+kDesktopShell* SetDesktopShell(kDesktopShell* shell);
