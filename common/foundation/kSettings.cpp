@@ -1,10 +1,29 @@
 #include "kSettings.h"
+#include "OptionText.h"
+#include "PathMacros.h"
+#include "kTemplateLists.h"
 #include "platform/base/CFile.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/profile/CProfileFile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/MessageSink.h"
 #include <functional>
+
+namespace {
+
+kSettings::IconLibraryReader& IconReader()
+{
+    static kSettings::IconLibraryReader reader;
+    return reader;
+}
+
+// Both separators count: stored paths carry backslashes, paths of this system slashes.
+std::size_t LastSeparator(const std::string& path)
+{
+    return path.find_last_of("\\/");
+}
+
+} // namespace
 
 std::size_t kSettingsKeyHash::operator()(const kSettingsKey& k) const noexcept
 {
@@ -113,14 +132,31 @@ void kSettings::CheckFirstUse()
         UsePerUserProfile();
 }
 
-void kSettings::CheckTemplateFolders(kTemplateLists&)
+void kSettings::CheckTemplateFolders(kTemplateLists& templateLists)
 {
+    if (m_templateFoldersDone)
+        return;
+    m_templateFoldersDone = TRUE;
+    CheckFirstUse();
+
+    const std::string folder = ExpandPathMacros(GetProfileString("BaseDrawings", "Folder1", ""));
+    if (folder.empty())
+        return;
+    std::string temp;
+    bool usable = CreateTempFileIn(folder, "QVD", temp);
+    if (usable)
+        RemoveFile(temp);
+    // A folder that can be searched at all counts as found, empty or not.
+    if (!usable || !CanListFolder(folder)) {
+        CopyTemplatesToUserFolder();
+        templateLists.ReloadFolders();
+    }
 }
 
 void kSettings::UsePerUserProfile()
 {
     const std::string shared = GetProfileFilePath();
-    std::size_t cut = shared.find_last_of("\\/");
+    std::size_t cut = LastSeparator(shared);
     std::string sharedPath = shared;
     std::string fileName = shared;
     if (cut == std::string::npos)
@@ -152,8 +188,56 @@ void kSettings::UsePerUserProfile()
     m_cache.clear();
 }
 
+void kSettings::SetIconLibraryReader(IconLibraryReader reader)
+{
+    IconReader() = std::move(reader);
+}
+
 void kSettings::CopyTemplatesToUserFolder()
 {
+    std::string userFolder;
+    if (!GetPerUserFolder(userFolder))
+        return;
+    const std::string templateRoot = userFolder + "\\Template";
+    CreateFolder(templateRoot);
+    WriteProfileString("Symbolics", "TemplUser", templateRoot.c_str());
+
+    for (int n = 1;; ++n) {
+        const std::string key = "Folder" + std::to_string(n);
+        std::string folder = ExpandPathMacros(GetProfileString("BaseDrawings", key, ""));
+        if (folder.empty())
+            break;
+        // A trailing separator does not make the last name empty.
+        std::string trimmed = folder;
+        while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/'))
+            trimmed.pop_back();
+        const std::size_t cut = LastSeparator(trimmed);
+        const std::string lastName = cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
+
+        std::vector<std::string> texts;
+        if (cut != std::string::npos && IconReader() &&
+            !IconReader()(trimmed + "\\icons.qvi", texts))
+            texts.clear();
+
+        const std::string target = templateRoot + "\\" + lastName;
+        CreateFolder(target);
+        for (const std::string& text : texts) {
+            const std::string file = GetOptionValue(ExpandPathMacros(text), "File", "");
+            const std::size_t fileCut = LastSeparator(file);
+            if (fileCut == std::string::npos)
+                continue;
+            const std::string fileName = file.substr(fileCut + 1);
+            if (fileName.empty())
+                continue;
+            const std::string copy = target + "\\" + fileName;
+            CopyFileNoOverwrite(trimmed + "\\" + fileName, copy);
+            if (IsReadOnlyFile(copy))
+                ClearReadOnly(copy);
+        }
+        if (!texts.empty())
+            WriteProfileString("BaseDrawings", key, ("&TemplUser\\" + lastName).c_str());
+    }
+    m_cache.clear();
 }
 
 bool kSettings::GetPerUserFolder(std::string& folder)

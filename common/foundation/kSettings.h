@@ -4,9 +4,11 @@
 // it with TheSettings().
 #include "platform/base/WinTypes.h"
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class kTemplateLists;
 
@@ -68,6 +70,13 @@ public:
     // The per-user folder of this deliverable (made when missing): the application-data
     // folder + "\Halvorn\QVD<major>\<deliverable>". False when there is no such folder.
     static bool GetPerUserFolder(std::string& folder);
+
+    // Reads the annotation texts of the icons on the "IconsLayer1" icon layer of an icon
+    // library file; false when the file cannot be loaded or lacks that layer. The drawing
+    // model installs it (it lives above this layer); without one no templates are named.
+    using IconLibraryReader =
+        std::function<bool(const std::string& libraryPath, std::vector<std::string>& texts)>;
+    static void SetIconLibraryReader(IconLibraryReader reader);
 
     // The integer key the first-use check writes to find out whether the file takes writes.
     static constexpr const char* kProbeSection = "Symbolics";

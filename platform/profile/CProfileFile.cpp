@@ -484,3 +484,8 @@ bool CProfileFile::SameName(const std::string& a, const std::string& b)
 {
     return FoldName(Trim(a)) == FoldName(Trim(b));
 }
+
+std::string CProfileFile::FoldCase(const std::string& text)
+{
+    return FoldName(text);
+}

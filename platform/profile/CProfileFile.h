@@ -44,8 +44,11 @@ public:
     // The integer read of a text: leading blanks, an optional sign, then digits up to the
     // first other character; no digits give 0. Wraps modulo 2^32 like the platform call.
     static int TextToInt(const std::string& text);
-    // Section and key names compare without case (ASCII and Latin-1 letters).
+    // Section and key names compare without case (ASCII and Latin-1 letters), blanks
+    // around them ignored.
     static bool SameName(const std::string& a, const std::string& b);
+    // The text with ASCII and Latin-1 capitals made small, for comparisons without case.
+    static std::string FoldCase(const std::string& text);
 
 private:
     std::string m_path;

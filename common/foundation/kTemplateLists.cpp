@@ -1,0 +1,167 @@
+#include "kTemplateLists.h"
+#include "FileServices.h"
+#include "OptionText.h"
+#include "PathMacros.h"
+#include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfileFile.h"
+
+namespace {
+
+std::string TrimTrailingWhiteSpace(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                             text.back() == '\n' || text.back() == '\v' || text.back() == '\f'))
+        text.pop_back();
+    return text;
+}
+
+// An empty spec, or one that starts with "+", takes the profile's entries.
+bool TakesProfile(const std::string& trimmedSpec)
+{
+    return trimmedSpec.empty() || trimmedSpec[0] == '+';
+}
+
+std::string Numbered(const char* prefix, int n)
+{
+    return prefix + std::to_string(n);
+}
+
+// Appends the numbered profile entries of a section up to the first empty one; with a
+// labels list, each entry's label is the key + "Name". Folders only when they exist.
+void AppendFromProfile(const char* section, const char* prefix, bool foldersOnly,
+                       std::vector<std::string>& list, std::vector<std::string>* labels)
+{
+    for (int n = 1;; ++n) {
+        const std::string key = Numbered(prefix, n);
+        std::string value = GetProfileString(section, key, "");
+        if (value.empty())
+            break;
+        value = ExpandPathMacros(value);
+        if (foldersOnly && !IsDirectory(value))
+            continue;
+        list.push_back(value);
+        if (labels)
+            labels->push_back(GetProfileString(section, key + "Name", ""));
+    }
+}
+
+} // namespace
+
+struct kTemplateLists::ListKeys
+{
+    const char* section;       // profile section of the numbered entries
+    const char* profilePrefix; // "Folder", "Set", "Group"
+    const char* optionPrefix;  // numbered keys of an option text
+    bool withPrivateFolders;   // the template folders also take "PrivTemplates"
+};
+
+kTemplateLists::kTemplateLists()
+{
+    LoadTemplateFolders({});
+    LoadDefaultTemplate({});
+    LoadSymbolGroups({});
+    LoadStreetToolSets({});
+}
+
+void kTemplateLists::LoadList(const std::string& spec, const ListKeys& keys,
+                              std::vector<std::string>& list, std::vector<std::string>* labels)
+{
+    list.clear();
+    if (labels)
+        labels->clear();
+    const std::string trimmed = TrimTrailingWhiteSpace(spec);
+    if (TakesProfile(trimmed)) {
+        AppendFromProfile(keys.section, keys.profilePrefix, false, list, labels);
+        if (keys.withPrivateFolders)
+            AppendFromProfile("PrivTemplates", "Folder", true, list, labels);
+    }
+    if (!trimmed.empty()) {
+        for (int n = 1;; ++n) {
+            const std::string key = Numbered(keys.optionPrefix, n);
+            std::string value = GetOptionValue(trimmed, key, "");
+            if (value.empty())
+                break;
+            list.push_back(ExpandPathMacros(value));
+            if (labels)
+                labels->push_back(GetOptionValue(trimmed, key + "Label", ""));
+        }
+    }
+}
+
+void kTemplateLists::LoadTemplateFolders(const std::string& spec)
+{
+    m_folderSpec = spec;
+    LoadList(spec, ListKeys{"BaseDrawings", "Folder", "Folder", true}, m_templateFolders,
+             &m_folderLabels);
+}
+
+void kTemplateLists::LoadDefaultTemplate(const std::string& spec)
+{
+    m_defaultTemplate =
+        ExpandPathMacros(spec.empty() ? GetProfileString("BaseDrawings", "Default", "") : spec);
+}
+
+void kTemplateLists::LoadStreetToolSets(const std::string& spec)
+{
+    LoadList(spec, ListKeys{"StreetToolSets", "Set", "Set", false}, m_streetToolSets, nullptr);
+}
+
+void kTemplateLists::LoadSymbolGroups(const std::string& spec)
+{
+    LoadList(spec, ListKeys{"Symbols", "Group", "Set", false}, m_symbolGroups, nullptr);
+}
+
+void kTemplateLists::ReloadFolders()
+{
+    // The same test the loader applies, so a spec of blanks (read as the profile) reloads.
+    if (TakesProfile(TrimTrailingWhiteSpace(m_folderSpec)))
+        LoadTemplateFolders(m_folderSpec);
+}
+
+void kTemplateLists::SetNameList(const std::string& optionText)
+{
+    const std::string classKey = GetOptionValue(optionText, "Class", "");
+    if (GetOptionValue(optionText, "Name1", "").empty())
+        m_nameLists.erase(classKey);
+    else
+        m_nameLists[classKey] = optionText;
+}
+
+void kTemplateLists::GetNameList(const std::string& classKey,
+                                 std::vector<std::string>& names) const
+{
+    names.clear();
+    auto it = m_nameLists.find(classKey);
+    if (it == m_nameLists.end())
+        return;
+    for (int n = 1;; ++n) {
+        std::string name = GetOptionValue(it->second, Numbered("Name", n), "");
+        if (name.empty())
+            break;
+        names.push_back(name);
+    }
+}
+
+std::string kTemplateLists::GetNextName(const std::string& classKey,
+                                        const std::string& current) const
+{
+    std::vector<std::string> names;
+    GetNameList(classKey, names);
+    if (names.empty())
+        return {};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == current)
+            return names[(i + 1) % names.size()];
+    return names.front();
+}
+
+bool kTemplateLists::SamePath(const std::string& a, const std::string& b)
+{
+    const auto unify = [](std::string s) {
+        for (char& c : s)
+            if (c == '/')
+                c = '\\';
+        return s;
+    };
+    return CProfileFile::FoldCase(unify(a)) == CProfileFile::FoldCase(unify(b));
+}
