@@ -266,8 +266,11 @@ bool kScale::ParseLength(int stepMode, const std::string& text, int defaultUnit,
         }
     }
     // "1e999 ft" is no length.
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
+        value = 0;
+        unit = 0;
         return false;
+    }
 
     value = Step(stepMode, unit, value);
     if (nonnegative && value < 0)

@@ -45,8 +45,9 @@ public:
     double LogicalToInches(double logical) const;
     // The length in metres (metric) or feet.
     double LogicalToFeetOrMeters(double logical, bool metric) const;
-    // Logical units of the other scale per logical unit of this one's: the factor
-    // that carries a shape from a drawing of the other scale into this one.
+    // The other scale's logical units per metre over this scale's: a length in this
+    // scale's logical units times the factor is the same length in the other's (used
+    // when shapes move between drawings of different scales).
     double ConversionFactorFrom(const kScale& other) const;
     // The N of the scale 1:N.
     int GetScaleDenominator() const;
