@@ -2,6 +2,7 @@
 #include "SPoint.h"
 #include "SPointArray.h"
 #include "SVector.h"
+#include "kSettings.h"
 #include "platform/services/ScreenInfo.h"
 #include <algorithm>
 #include <climits>
@@ -60,6 +61,24 @@ double DegToRad(double degrees)
 int RadToDegRounded(double radians)
 {
     return RoundToInt(radians * kRadiansToDegrees);
+}
+
+double SnapAngle(double angle)
+{
+    // Read on every call, as an unsigned number like the profile reads it.
+    const UINT degrees = static_cast<UINT>(TheSettings().GetInt("Snap", "RotationDegrees", 3));
+    const double tolerance = degrees * kDegreesToRadians;
+    if (std::fabs(angle) < tolerance)
+        return 0.0;
+    if (std::fabs(kPiOver2 - angle) < tolerance)
+        return kPiOver2;
+    if (std::fabs(kPi - angle) < tolerance)
+        return kPi;
+    if (std::fabs(k3PiOver2 - angle) < tolerance)
+        return k3PiOver2;
+    if (std::fabs(k2Pi - angle) < tolerance)
+        return 0.0;
+    return angle;
 }
 
 double NormalizeAngle(double angle, double tolerance)
@@ -231,6 +250,13 @@ int GetScreenLogPixelsY()
         g_screenLogPixelsY = dpi > 0 ? dpi : kNoScreenLogPixels;
     }
     return g_screenLogPixelsY;
+}
+
+int GetArcPixelGap()
+{
+    if (g_arcPixelGap == 0)
+        g_arcPixelGap = TheSettings().GetInt("Visual", "ArcPixelGap", 5);
+    return g_arcPixelGap;
 }
 
 void ResetDisplayCachesForTesting()

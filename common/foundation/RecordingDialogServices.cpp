@@ -41,24 +41,32 @@ int RecordingDialogServices::RunPointPosition(CPointPositionDlg& dlg)
     return reply.result;
 }
 
-int RecordingDialogServices::RunEditText(CEditTextDlg& dlg)
+namespace {
+
+// What both text editors are given: the drawing, the shape and its path.
+template <class Dlg>
+RecordingDialogServices::Call TextEditorCall(const Dlg& dlg)
 {
-    Call call;
-    call.dialogId = CEditTextDlg::IDD;
+    RecordingDialogServices::Call call;
+    call.dialogId = Dlg::IDD;
     call.drawing = dlg.m_pDrawing;
     call.shape = dlg.m_pShape;
     call.path = dlg.m_path;
+    return call;
+}
+
+} // namespace
+
+int RecordingDialogServices::RunEditText(CEditTextDlg& dlg)
+{
+    Call call = TextEditorCall(dlg);
     call.values = {dlg.m_nValue1, dlg.m_nValue2};
     return Answer(std::move(call)).result;
 }
 
 int RecordingDialogServices::RunFormattedText(CFormattedTextDlg& dlg)
 {
-    Call call;
-    call.dialogId = CFormattedTextDlg::IDD;
-    call.drawing = dlg.m_pDrawing;
-    call.shape = dlg.m_pShape;
-    call.path = dlg.m_path;
+    Call call = TextEditorCall(dlg);
     call.textZoom = dlg.m_dTextZoom;
     return Answer(std::move(call)).result;
 }
