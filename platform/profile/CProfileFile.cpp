@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -339,46 +340,47 @@ bool CProfileFile::HasKey(const std::string& section, const std::string& key) co
     return FindEntry(Load(m_path), section, key) >= 0;
 }
 
+namespace {
+
+// Names in first-seen order, each once however it is spelt.
+class NameList
+{
+public:
+    void Add(const std::string& name)
+    {
+        if (m_folded.insert(FoldName(name)).second)
+            m_names.push_back(name);
+    }
+    std::vector<std::string> Take() { return std::move(m_names); }
+
+private:
+    std::vector<std::string> m_names;
+    std::set<std::string> m_folded;
+};
+
+} // namespace
+
 std::vector<std::string> CProfileFile::GetSectionNames() const
 {
-    std::vector<std::string> names;
-    std::vector<std::string> folded;
-    for (const Line& line : Load(m_path).lines) {
-        if (line.kind != LineKind::Section)
-            continue;
-        std::string f = FoldName(line.name);
-        bool seen = false;
-        for (const std::string& g : folded)
-            seen = seen || g == f;
-        if (!seen) {
-            names.push_back(line.name);
-            folded.push_back(f);
-        }
-    }
-    return names;
+    NameList names;
+    for (const Line& line : Load(m_path).lines)
+        if (line.kind == LineKind::Section)
+            names.Add(line.name);
+    return names.Take();
 }
 
 std::vector<std::string> CProfileFile::GetKeyNames(const std::string& section) const
 {
-    std::vector<std::string> names;
-    std::vector<std::string> folded;
+    NameList names;
     const std::string s = FoldName(Trim(section));
     bool inSection = false;
     for (const Line& line : Load(m_path).lines) {
-        if (line.kind == LineKind::Section) {
+        if (line.kind == LineKind::Section)
             inSection = FoldName(line.name) == s;
-        } else if (inSection && line.kind == LineKind::Entry) {
-            std::string f = FoldName(line.name);
-            bool seen = false;
-            for (const std::string& g : folded)
-                seen = seen || g == f;
-            if (!seen) {
-                names.push_back(line.name);
-                folded.push_back(f);
-            }
-        }
+        else if (inSection && line.kind == LineKind::Entry)
+            names.Add(line.name);
     }
-    return names;
+    return names.Take();
 }
 
 BOOL CProfileFile::WriteString(const char* section, const char* key, const char* text)
