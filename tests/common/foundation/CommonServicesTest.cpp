@@ -132,7 +132,7 @@ TEST_F(MarginTexts, UsUnitsGiveThousandthsOfAnInch)
 
 TEST_F(MarginTexts, MetricGivesThousandthsOfACentimetre)
 {
-    world.store.WriteInt("WorldSettings", "UnitType", 1);
+    world.Store().WriteInt("WorldSettings", "UnitType", 1);
     RECT rect;
     int unit = 0;
     ASSERT_TRUE(ParsePrintRectangle("1 in", "2 cm", "0.5 CM", "1 inch", rect, unit));

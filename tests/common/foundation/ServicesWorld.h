@@ -2,17 +2,26 @@
 // A profile of the test's own, read through a fresh settings store.
 #include "SettingsTestSupport.h"
 #include "common/foundation/kSettings.h"
+#include <memory>
 
 class ServicesWorld : public SettingsWorld
 {
 public:
-    ServicesWorld() : m_previous(SetTheSettings(&store)) {}
+    ServicesWorld() : m_store(std::make_unique<kSettings>()), m_previous(SetTheSettings(m_store.get())) {}
     ~ServicesWorld() { SetTheSettings(m_previous); }
 
+    kSettings& Store() { return *m_store; }
     void WriteProfile(const std::string& text) { WriteFile(SharedPath(), text); }
-
-    kSettings store;
+    // Writes the profile and starts a new store, so nothing cached before is kept.
+    void ReloadProfile(const std::string& text)
+    {
+        WriteProfile(text);
+        auto fresh = std::make_unique<kSettings>();
+        SetTheSettings(fresh.get());
+        m_store = std::move(fresh);
+    }
 
 private:
+    std::unique_ptr<kSettings> m_store;
     kSettings* m_previous;
 };
