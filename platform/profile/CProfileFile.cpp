@@ -82,7 +82,7 @@ bool IsValidUtf8(const std::string& s)
     return true;
 }
 
-// At most the given number of characters (code points) of a valid UTF-8 text.
+// At most the given number of characters (code points; a stray byte counts as one).
 std::string TruncateChars(const std::string& s, std::size_t maxChars)
 {
     std::size_t i = 0;
@@ -320,8 +320,7 @@ std::string CProfileFile::GetString(const std::string& section, const std::strin
     Document doc = Load(m_path);
     long i = FindEntry(doc, section, key);
     std::string result = i < 0 ? TrimRight(defaultText) : Unquote(doc.lines[std::size_t(i)].value);
-    return TruncateChars(IsValidUtf8(result) ? result : CodePage1252ToUtf8(result),
-                         kMaxValueChars);
+    return TruncateChars(result, kMaxValueChars);
 }
 
 int CProfileFile::GetInt(const std::string& section, const std::string& key,
