@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include "ScreenAt96Dpi.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,16 +145,7 @@ TEST(FontNames, ListIsFilledOnceWithTheOutlineFaces)
 class IconMetrics : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetScreenLogPixelsForTesting(96);
-        ResetDisplayCachesForTesting();
-    }
-    void TearDown() override
-    {
-        SetScreenLogPixelsForTesting(0);
-        ResetDisplayCachesForTesting();
-    }
+    ScreenAt96Dpi m_screen;
     // 7 points at 96 dpi: 9.33 pixels, rounded.
     static int NameWidth() { return ScreenTextWidth("Arial", 9, "2 Way Left_"); }
 

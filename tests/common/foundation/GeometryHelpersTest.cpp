@@ -3,6 +3,7 @@
 #include "common/foundation/SPointArray.h"
 #include "FoundationTestSupport.h"
 #include "platform/services/ScreenInfo.h"
+#include "ServicesWorld.h"
 #include <gtest/gtest.h>
 #include <climits>
 #include <cmath>
@@ -85,7 +86,7 @@ TEST(AngleTest, DirectionAngleGrowsClockwise)
 
 TEST(AngleTest, SnapAngleReadsTheToleranceEachTime)
 {
-    TempSettings settings;
+    ServicesWorld settings;
     struct Case {
         double angle;
         double expected;
@@ -97,7 +98,7 @@ TEST(AngleTest, SnapAngleReadsTheToleranceEachTime)
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, SnapAngle(c.angle)) << c.angle;
 
-    settings.Reload("[Snap]\nRotationDegrees=10\n");
+    settings.ReloadProfile("[Snap]\nRotationDegrees=10\n");
     EXPECT_EQ(0.0, SnapAngle(0.15));
     EXPECT_EQ(1.570796325, SnapAngle(1.45));
     EXPECT_EQ(0.2, SnapAngle(0.2));
@@ -258,10 +259,10 @@ TEST(DisplayCacheTest, ScreenResolutionIsReadOnce)
 
 TEST(DisplayCacheTest, ArcPixelGapComesFromTheSettingsOnce)
 {
-    TempSettings settings;
+    ServicesWorld settings;
     ResetDisplayCachesForTesting();
     EXPECT_EQ(5, GetArcPixelGap());
-    settings.Reload("[Visual]\nArcPixelGap=2\n");
+    settings.ReloadProfile("[Visual]\nArcPixelGap=2\n");
     EXPECT_EQ(5, GetArcPixelGap()) << "kept for the life of the process";
     ResetDisplayCachesForTesting();
     EXPECT_EQ(2, GetArcPixelGap());

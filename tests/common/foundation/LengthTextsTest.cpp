@@ -3,6 +3,7 @@
 #include "common/foundation/UnitRatios.h"
 #include "platform/services/ScreenInfo.h"
 
+#include "ScreenAt96Dpi.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,16 +15,7 @@ namespace {
 class UnitTable : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetScreenLogPixelsForTesting(96);
-        ResetDisplayCachesForTesting();
-    }
-    void TearDown() override
-    {
-        SetScreenLogPixelsForTesting(0);
-        ResetDisplayCachesForTesting();
-    }
+    ScreenAt96Dpi m_screen;
 };
 
 TEST_F(UnitTable, MetresPerUnit)

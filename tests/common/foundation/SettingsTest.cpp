@@ -3,7 +3,7 @@
 #include "platform/profile/CProfileFile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/MessageSink.h"
-#include "SettingsTestSupport.h"
+#include "SettingsWorld.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include "common/foundation/kTemplateLists.h"
 #include "platform/profile/CProfileFile.h"
-#include "SettingsTestSupport.h"
+#include "SettingsWorld.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 

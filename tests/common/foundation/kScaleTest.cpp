@@ -8,7 +8,8 @@
 #include "platform/services/ScreenInfo.h"
 #include "tests/platform/base/ArchiveTestSupport.h"
 
-#include "TempDir.h"
+#include "ScreenAt96Dpi.h"
+#include "ServicesWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -29,29 +30,10 @@ const kScale kPixelScale(kPaperPixel, kWorldPixel, 1.0, 1);
 class ScaleTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetScreenLogPixelsForTesting(96);
-        ResetDisplayCachesForTesting();
-        m_previousProfile = GetProfileFilePath();
-        SetProfileFilePath(m_dir.File("qvd2de.ini"));
-        m_previousSettings = SetTheSettings(&m_settings);
-    }
-    void TearDown() override
-    {
-        SetTheSettings(m_previousSettings);
-        SetProfileFilePath(m_previousProfile);
-        SetScreenLogPixelsForTesting(0);
-        ResetDisplayCachesForTesting();
-    }
-
-    TempDir m_dir;
-    kSettings m_settings;
+    ScreenAt96Dpi m_screen;
+    ServicesWorld m_world;
+    kSettings& m_settings = m_world.Store();
     RecordingMessageSink m_messages;
-
-private:
-    std::string m_previousProfile;
-    kSettings* m_previousSettings = nullptr;
 };
 
 // ---- conversions ----------------------------------------------------------------------

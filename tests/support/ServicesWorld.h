@@ -1,6 +1,6 @@
 #pragma once
 // A profile of the test's own, read through a fresh settings store.
-#include "SettingsTestSupport.h"
+#include "SettingsWorld.h"
 #include "common/foundation/kSettings.h"
 #include <memory>
 
