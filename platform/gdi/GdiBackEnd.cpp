@@ -1,0 +1,70 @@
+#include "GdiBackEnd.h"
+
+GdiBackEnd::GdiBackEnd(const GdiDeviceInfo& info) : m_info(info)
+{
+}
+
+GdiBackEnd::~GdiBackEnd() = default;
+
+int GdiBackEnd::Caps(int index) const
+{
+    const QSize size = SurfaceSize();
+    return m_info.Caps(index, size.width(), size.height());
+}
+
+bool GdiBackEnd::CanDrawRop2(int rop2) const
+{
+    if (m_info.rasterOps)
+        return rop2 >= R2_BLACK && rop2 <= R2_WHITE;
+    return rop2 == R2_COPYPEN || rop2 == R2_NOTCOPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE ||
+           rop2 == R2_NOP;
+}
+
+COLORREF GdiBackEnd::GetPixel(int, int) const
+{
+    return CLR_INVALID;
+}
+
+bool GdiBackEnd::Scroll(const QRect&, int, int)
+{
+    return false;
+}
+
+const QImage* GdiBackEnd::Pixels() const
+{
+    return nullptr;
+}
+
+bool GdiBackEnd::SetTarget(QImage*)
+{
+    return false;
+}
+
+int GdiBackEnd::StartDoc()
+{
+    return 1;
+}
+
+int GdiBackEnd::StartPage()
+{
+    return 1;
+}
+
+int GdiBackEnd::EndPage()
+{
+    return 1;
+}
+
+int GdiBackEnd::EndDoc()
+{
+    return 1;
+}
+
+bool GdiBackEnd::Records() const
+{
+    return false;
+}
+
+void GdiBackEnd::Record(const std::string&)
+{
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Where a device context's drawing lands. The context turns every call into device
+// geometry with resolved colours; the back end paints it (raster image, printer or PDF)
+// or writes it down (recording).
+#include "GdiDeviceInfo.h"
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+#include <string>
+
+class QImage;
+struct GdiFigure;
+struct GdiPaint;
+struct GdiTextRun;
+
+class GdiBackEnd
+{
+public:
+    explicit GdiBackEnd(const GdiDeviceInfo& info);
+    virtual ~GdiBackEnd();
+    GdiBackEnd(const GdiBackEnd&) = delete;
+    GdiBackEnd& operator=(const GdiBackEnd&) = delete;
+
+    const GdiDeviceInfo& Info() const { return m_info; }
+    int Caps(int index) const;
+
+    // The drawing surface in device pixels.
+    virtual QSize SurfaceSize() const = 0;
+    // Whether outlines and fills under the binary raster operation come out as that
+    // operation says. Devices without pixel access manage only the operations that do
+    // not read the destination (copy, not-copy, black, white, no-op).
+    virtual bool CanDrawRop2(int rop2) const;
+
+    virtual void DrawFigure(const GdiFigure& figure, const GdiPaint& paint) = 0;
+    virtual void DrawText(const GdiTextRun& run) = 0;
+    // The rectangle combined with the paint's brush by a ternary operation that reads no
+    // source. False when the device cannot do the operation.
+    virtual bool PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop) = 0;
+    // The source image (of the rectangle's size) combined into the rectangle.
+    virtual bool Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop) = 0;
+    // One pixel in the colour (clip respected); false outside the surface or clip.
+    virtual bool SetPixel(int x, int y, QRgb colour, const GdiPaint& paint) = 0;
+    // The colour of a pixel; CLR_INVALID where there is none to read.
+    virtual COLORREF GetPixel(int x, int y) const;
+    // Moves the pixels inside the area by (dx, dy), cut to the area.
+    virtual bool Scroll(const QRect& area, int dx, int dy);
+    // The pixels blits may read from; null for devices without pixels.
+    virtual const QImage* Pixels() const;
+    // Memory contexts draw into the bitmap selected into them.
+    virtual bool SetTarget(QImage* image);
+
+    virtual int StartDoc();
+    virtual int StartPage();
+    virtual int EndPage();
+    virtual int EndDoc();
+
+    // Recording back ends take a line for every call made on their context.
+    virtual bool Records() const;
+    virtual void Record(const std::string& line);
+
+protected:
+    GdiDeviceInfo m_info;
+};

@@ -1,0 +1,187 @@
+#include "GdiFont.h"
+#include "GdiDefs.h"
+#include "GdiMapping.h"
+#include "platform/base/CodePage1252.h"
+#include <QFontMetricsF>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The cell height (ascent + descent) of the face per pixel of character height.
+double CellPerEm(const QFont& font)
+{
+    static QHash<QString, double> cache;
+    const QString key = font.family() + QLatin1Char('|') + QString::number(font.weight()) +
+                        QLatin1Char('|') + QString::number(font.italic());
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return it.value();
+    QFont probe = font;
+    probe.setPixelSize(1000);
+    const QFontMetricsF metrics(probe);
+    double ratio = (metrics.ascent() + metrics.descent()) / 1000.0;
+    if (!(ratio > 0.1 && ratio < 10))
+        ratio = 1.0;
+    cache.insert(key, ratio);
+    return ratio;
+}
+
+int CeilMetric(double value)
+{
+    // Tolerates the tiny excess of exact values seen through floating point.
+    return static_cast<int>(std::ceil(value - 1e-3));
+}
+
+LONG AbsHeight(LONG value)
+{
+    return value == LONG(0x80000000) ? LONG(0x7FFFFFFF) : std::abs(value);
+}
+
+int ClampPixels(double value)
+{
+    if (!(value >= 1))
+        return 1;
+    return value > 1e6 ? 1000000 : static_cast<int>(std::lround(value));
+}
+
+} // namespace
+
+QString GdiFont::FamilyFor(const LOGFONT& logFont)
+{
+    const std::size_t length = strnlen(logFont.lfFaceName, LF_FACESIZE);
+    const QString face = QString::fromStdString(CodePage1252ToUtf8(std::string(logFont.lfFaceName, length)));
+    static const char* const kSans[] = {"System", "MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
+                                        "Small Fonts", "Helv"};
+    static const char* const kMono[] = {"Fixedsys", "Terminal", "Courier"};
+    static const char* const kSerif[] = {"MS Serif", "Tms Rmn"};
+    for (const char* name : kSans) {
+        if (face.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Arial");
+    }
+    for (const char* name : kMono) {
+        if (face.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Courier New");
+    }
+    for (const char* name : kSerif) {
+        if (face.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Times New Roman");
+    }
+    if (!face.isEmpty())
+        return face;
+    const BYTE family = logFont.lfPitchAndFamily & 0xF0;
+    if (family == FF_ROMAN)
+        return QStringLiteral("Times New Roman");
+    if (family == FF_MODERN || (logFont.lfPitchAndFamily & 0x03) == FIXED_PITCH)
+        return QStringLiteral("Courier New");
+    return QStringLiteral("Arial");
+}
+
+GdiFont::GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY) : m_logFont(logFont)
+{
+    m_font.setFamily(FamilyFor(logFont));
+    const LONG weight = logFont.lfWeight == 0 ? FW_NORMAL : std::clamp<LONG>(logFont.lfWeight, 1, 1000);
+    m_font.setWeight(static_cast<QFont::Weight>(weight));
+    m_font.setItalic(logFont.lfItalic != 0);
+    m_font.setUnderline(logFont.lfUnderline != 0);
+    m_font.setStrikeOut(logFont.lfStrikeOut != 0);
+    m_font.setKerning(false);
+    if (logFont.lfQuality == NONANTIALIASED_QUALITY)
+        m_font.setStyleStrategy(QFont::NoAntialias);
+    const BYTE family = logFont.lfPitchAndFamily & 0xF0;
+    if (family == FF_ROMAN)
+        m_font.setStyleHint(QFont::Serif);
+    else if (family == FF_MODERN)
+        m_font.setStyleHint(QFont::TypeWriter);
+    else
+        m_font.setStyleHint(QFont::SansSerif);
+
+    // Height: negative = character height, positive = cell height, 0 = 12 points.
+    m_dpiY = dpiY;
+    m_deviceHeight = mapping.LogicalToDeviceHeight(AbsHeight(logFont.lfHeight));
+    m_deviceWidth = mapping.LogicalToDeviceWidth(AbsHeight(logFont.lfWidth));
+    double em = 0;
+    if (logFont.lfHeight < 0)
+        em = m_deviceHeight;
+    else if (logFont.lfHeight > 0)
+        em = m_deviceHeight / CellPerEm(m_font);
+    else
+        em = 12.0 * (dpiY > 0 ? dpiY : 96) / 72.0;
+    m_charHeight = ClampPixels(em);
+    m_font.setPixelSize(m_charHeight);
+
+    QFontMetricsF metrics(m_font);
+    if (logFont.lfWidth != 0) {
+        const double wanted = m_deviceWidth;
+        const double natural = metrics.averageCharWidth();
+        if (natural > 0) {
+            m_font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * wanted / natural)), 1, 4000));
+            metrics = QFontMetricsF(m_font);
+        }
+    }
+    m_ascent = CeilMetric(metrics.ascent());
+    m_descent = CeilMetric(metrics.descent());
+    m_externalLeading = std::max(0, static_cast<int>(std::lround(metrics.leading())));
+    m_aveCharWidth = static_cast<int>(std::lround(metrics.averageCharWidth()));
+    m_maxCharWidth = static_cast<int>(std::lround(metrics.maxWidth()));
+
+    // Escapement: counter-clockwise on the device; with CLIP_LH_ANGLES it follows the
+    // handedness of the logical axes instead.
+    m_signX = mapping.SignX();
+    m_signY = mapping.SignY();
+    const double e = logFont.lfEscapement / 10.0;
+    if (logFont.lfClipPrecision & CLIP_LH_ANGLES) {
+        const double radians = e * M_PI / 180.0;
+        m_angle = std::atan2(m_signY * std::sin(radians), m_signX * std::cos(radians)) * 180.0 / M_PI;
+    } else {
+        m_angle = e;
+    }
+}
+
+bool GdiFont::Matches(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY) const
+{
+    if (std::memcmp(&logFont, &m_logFont, sizeof(LOGFONT)) != 0 || dpiY != m_dpiY)
+        return false;
+    return mapping.LogicalToDeviceHeight(AbsHeight(logFont.lfHeight)) == m_deviceHeight &&
+           mapping.LogicalToDeviceWidth(AbsHeight(logFont.lfWidth)) == m_deviceWidth &&
+           mapping.SignX() == m_signX && mapping.SignY() == m_signY;
+}
+
+double GdiFont::Advance(const QString& text) const
+{
+    return QFontMetricsF(m_font).horizontalAdvance(text);
+}
+
+TEXTMETRIC GdiFont::Metrics(const GdiMapping& mapping, int dpiX, int dpiY) const
+{
+    TEXTMETRIC tm;
+    tm.tmAscent = mapping.DeviceToLogicalHeight(m_ascent);
+    tm.tmDescent = mapping.DeviceToLogicalHeight(m_descent);
+    tm.tmHeight = mapping.DeviceToLogicalHeight(Height());
+    tm.tmInternalLeading = mapping.DeviceToLogicalHeight(std::max(0, Height() - m_charHeight));
+    tm.tmExternalLeading = mapping.DeviceToLogicalHeight(m_externalLeading);
+    tm.tmAveCharWidth = mapping.DeviceToLogicalWidth(m_aveCharWidth);
+    tm.tmMaxCharWidth = mapping.DeviceToLogicalWidth(m_maxCharWidth);
+    tm.tmWeight = m_logFont.lfWeight == 0 ? FW_NORMAL : m_logFont.lfWeight;
+    tm.tmOverhang = 0;
+    tm.tmDigitizedAspectX = dpiX;
+    tm.tmDigitizedAspectY = dpiY;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = static_cast<char>(0xFF);
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = m_logFont.lfItalic ? 1 : 0;
+    tm.tmUnderlined = m_logFont.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = m_logFont.lfStrikeOut ? 1 : 0;
+    const bool fixed = QFontMetricsF(m_font).horizontalAdvance(QLatin1Char('i')) ==
+                       QFontMetricsF(m_font).horizontalAdvance(QLatin1Char('W'));
+    BYTE family = m_logFont.lfPitchAndFamily & 0xF0;
+    if (family == FF_DONTCARE)
+        family = fixed ? FF_MODERN : FF_SWISS;
+    tm.tmPitchAndFamily = static_cast<BYTE>(family | TMPF_VECTOR | TMPF_TRUETYPE | (fixed ? 0 : TMPF_FIXED_PITCH));
+    tm.tmCharSet = m_logFont.lfCharSet;
+    return tm;
+}

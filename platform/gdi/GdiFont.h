@@ -1,0 +1,53 @@
+#pragma once
+// A logical font made real for a device: the face resolved, the size turned from the
+// logical height into device pixels through the mapping (a pixel size, never a point
+// size, so a printer's resolution does not scale it a second time), and its metrics.
+#include "LOGFONT.h"
+#include "TEXTMETRIC.h"
+#include <QFont>
+#include <QString>
+
+class GdiMapping;
+
+class GdiFont
+{
+public:
+    // dpiY gives the size of a font of height 0 (12 points on the device).
+    GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY);
+
+    const QFont& Font() const { return m_font; }
+    // Device pixels, rounded up so the cell holds the glyphs.
+    int Ascent() const { return m_ascent; }
+    int Descent() const { return m_descent; }
+    int Height() const { return m_ascent + m_descent; }
+    // The character height (em) in device pixels.
+    int CharHeight() const { return m_charHeight; }
+    // The advance of the text in device pixels.
+    double Advance(const QString& text) const;
+    // The direction of the baseline in degrees, counter-clockwise as seen on the device.
+    double Angle() const { return m_angle; }
+    // The metrics in the mapping's logical units.
+    TEXTMETRIC Metrics(const GdiMapping& mapping, int dpiX, int dpiY) const;
+
+    // The face the font system is asked for: the record's face (code page 1252) with the
+    // old screen faces replaced by their outline twins; a family default when empty.
+    static QString FamilyFor(const LOGFONT& logFont);
+    // Whether the two records make the same device font under the mapping.
+    bool Matches(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY) const;
+
+private:
+    LOGFONT m_logFont;
+    int m_dpiY = 0;
+    int m_deviceHeight = 0; // the record's height and width through the mapping
+    int m_deviceWidth = 0;
+    QFont m_font;
+    int m_charHeight = 1;
+    int m_ascent = 0;
+    int m_descent = 0;
+    int m_externalLeading = 0;
+    int m_aveCharWidth = 0;
+    int m_maxCharWidth = 0;
+    double m_angle = 0;
+    int m_signX = 1;
+    int m_signY = 1;
+};

@@ -1,0 +1,252 @@
+#include "GdiMapping.h"
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+using Wide = __int128;
+
+Wide Abs(Wide v)
+{
+    return v < 0 ? -v : v;
+}
+
+// num / den rounded to nearest, halves away from zero; den != 0.
+Wide DivRound(Wide num, Wide den)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const Wide half = den / 2;
+    const bool exactHalfUp = (den % 2) == 0;
+    // Round half away from zero: add half the divisor in the direction of the sign.
+    if (num >= 0) {
+        Wide q = num / den;
+        const Wide r = num % den;
+        if (r > half || (r == half && exactHalfUp))
+            ++q;
+        return q;
+    }
+    Wide q = num / den; // truncates toward zero
+    const Wide r = -(num % den);
+    if (r > half || (r == half && exactHalfUp))
+        --q;
+    return q;
+}
+
+int Saturate(Wide v)
+{
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int Map(int value, int fromOrg, int fromExt, int toExt, int toOrg)
+{
+    if (fromExt == 0)
+        return toOrg;
+    const Wide product = (Wide(value) - fromOrg) * toExt;
+    return Saturate(DivRound(product, fromExt) + toOrg);
+}
+
+int MapLength(int length, int fromExt, int toExt)
+{
+    if (fromExt == 0)
+        return 0;
+    return Saturate(Abs(DivRound(Wide(length) * toExt, fromExt)));
+}
+
+} // namespace
+
+int GdiMapping::UnitsPerInch(int mapMode)
+{
+    switch (mapMode) {
+    case MM_LOMETRIC:
+        return 254;
+    case MM_HIMETRIC:
+        return 2540;
+    case MM_LOENGLISH:
+        return 100;
+    case MM_HIENGLISH:
+        return 1000;
+    case MM_TWIPS:
+        return 1440;
+    default:
+        return 0;
+    }
+}
+
+bool GdiMapping::SetMode(int newMode, int dpiX, int dpiY)
+{
+    if (newMode < MM_TEXT || newMode > MM_ANISOTROPIC)
+        return false;
+    if (newMode == mode && IsExtentMode())
+        return true; // the extents a program set stay
+    if (dpiX <= 0)
+        dpiX = 96;
+    if (dpiY <= 0)
+        dpiY = 96;
+    switch (newMode) {
+    case MM_TEXT:
+        windowExt = {1, 1};
+        viewportExt = {1, 1};
+        break;
+    case MM_ANISOTROPIC:
+        break;
+    default: {
+        // MM_ISOTROPIC starts from the MM_LOMETRIC extents.
+        const int perInch = UnitsPerInch(newMode == MM_ISOTROPIC ? MM_LOMETRIC : newMode);
+        windowExt = {perInch, perInch};
+        viewportExt = {dpiX, -dpiY};
+        break;
+    }
+    }
+    mode = newMode;
+    return true;
+}
+
+bool GdiMapping::SetWindowExt(int cx, int cy, int dpiX, int dpiY)
+{
+    if (!IsExtentMode())
+        return true;
+    if (cx == 0 || cy == 0)
+        return false;
+    windowExt = {cx, cy};
+    if (mode == MM_ISOTROPIC)
+        FixIsotropic(dpiX, dpiY);
+    return true;
+}
+
+bool GdiMapping::SetViewportExt(int cx, int cy, int dpiX, int dpiY)
+{
+    if (!IsExtentMode())
+        return true;
+    if (cx == 0 || cy == 0)
+        return false;
+    viewportExt = {cx, cy};
+    if (mode == MM_ISOTROPIC)
+        FixIsotropic(dpiX, dpiY);
+    return true;
+}
+
+namespace {
+
+bool ScaleExtent(SIZE& ext, int xNum, int xDenom, int yNum, int yDenom)
+{
+    if (xDenom == 0 || yDenom == 0)
+        return false;
+    const int cx = Saturate(Wide(ext.cx) * xNum / xDenom);
+    const int cy = Saturate(Wide(ext.cy) * yNum / yDenom);
+    if (cx == 0 || cy == 0)
+        return false;
+    ext = {cx, cy};
+    return true;
+}
+
+} // namespace
+
+bool GdiMapping::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom, int dpiX, int dpiY)
+{
+    if (!IsExtentMode())
+        return true;
+    if (!ScaleExtent(windowExt, xNum, xDenom, yNum, yDenom))
+        return false;
+    if (mode == MM_ISOTROPIC)
+        FixIsotropic(dpiX, dpiY);
+    return true;
+}
+
+bool GdiMapping::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom, int dpiX, int dpiY)
+{
+    if (!IsExtentMode())
+        return true;
+    if (!ScaleExtent(viewportExt, xNum, xDenom, yNum, yDenom))
+        return false;
+    if (mode == MM_ISOTROPIC)
+        FixIsotropic(dpiX, dpiY);
+    return true;
+}
+
+void GdiMapping::FixIsotropic(int dpiX, int dpiY)
+{
+    if (dpiX <= 0)
+        dpiX = 96;
+    if (dpiY <= 0)
+        dpiY = 96;
+    // Device inches per logical unit: |vx| / (dpiX |wx|) across, |vy| / (dpiY |wy|) down.
+    // The larger of the two shrinks to the smaller; the signs stay.
+    const Wide across = Abs(viewportExt.cx) * Wide(dpiY) * Abs(windowExt.cy);
+    const Wide down = Abs(viewportExt.cy) * Wide(dpiX) * Abs(windowExt.cx);
+    if (across > down) {
+        const int sign = viewportExt.cx < 0 ? -1 : 1;
+        const Wide num = Abs(viewportExt.cy) * Wide(dpiX) * Abs(windowExt.cx);
+        const Wide den = Wide(dpiY) * Abs(windowExt.cy);
+        int cx = Saturate(DivRound(num, den));
+        viewportExt.cx = cx == 0 ? sign : sign * cx;
+    } else if (down > across) {
+        const int sign = viewportExt.cy < 0 ? -1 : 1;
+        const Wide num = Abs(viewportExt.cx) * Wide(dpiY) * Abs(windowExt.cy);
+        const Wide den = Wide(dpiX) * Abs(windowExt.cx);
+        int cy = Saturate(DivRound(num, den));
+        viewportExt.cy = cy == 0 ? sign : sign * cy;
+    }
+}
+
+POINT GdiMapping::LPtoDP(POINT p) const
+{
+    return {Map(p.x, windowOrg.x, windowExt.cx, viewportExt.cx, viewportOrg.x),
+            Map(p.y, windowOrg.y, windowExt.cy, viewportExt.cy, viewportOrg.y)};
+}
+
+POINT GdiMapping::DPtoLP(POINT p) const
+{
+    return {Map(p.x, viewportOrg.x, viewportExt.cx, windowExt.cx, windowOrg.x),
+            Map(p.y, viewportOrg.y, viewportExt.cy, windowExt.cy, windowOrg.y)};
+}
+
+double GdiMapping::LPtoDPX(double x) const
+{
+    if (windowExt.cx == 0)
+        return viewportOrg.x;
+    return (x - windowOrg.x) * viewportExt.cx / windowExt.cx + viewportOrg.x;
+}
+
+double GdiMapping::LPtoDPY(double y) const
+{
+    if (windowExt.cy == 0)
+        return viewportOrg.y;
+    return (y - windowOrg.y) * viewportExt.cy / windowExt.cy + viewportOrg.y;
+}
+
+int GdiMapping::LogicalToDeviceWidth(int dx) const
+{
+    return MapLength(dx, windowExt.cx, viewportExt.cx);
+}
+
+int GdiMapping::LogicalToDeviceHeight(int dy) const
+{
+    return MapLength(dy, windowExt.cy, viewportExt.cy);
+}
+
+int GdiMapping::DeviceToLogicalWidth(int dx) const
+{
+    return MapLength(dx, viewportExt.cx, windowExt.cx);
+}
+
+int GdiMapping::DeviceToLogicalHeight(int dy) const
+{
+    return MapLength(dy, viewportExt.cy, windowExt.cy);
+}
+
+int GdiMapping::SignX() const
+{
+    return (windowExt.cx < 0) != (viewportExt.cx < 0) ? -1 : 1;
+}
+
+int GdiMapping::SignY() const
+{
+    return (windowExt.cy < 0) != (viewportExt.cy < 0) ? -1 : 1;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Raster operations as bitwise functions on the red, green and blue bits of pixels.
+#include "GdiDefs.h"
+#include <QRgb>
+
+class GdiRop
+{
+public:
+    // Binary operation R2_BLACK ... R2_WHITE of pen colour and destination; the
+    // destination's alpha is kept.
+    static QRgb Rop2(int rop2, QRgb pen, QRgb destination);
+    // Ternary operation (the operation index in bits 16 to 23) of pattern, source and
+    // destination; the destination's alpha is kept.
+    static QRgb Rop3(DWORD rop, QRgb pattern, QRgb source, QRgb destination);
+    // Whether a ternary operation reads the source, the pattern, the destination.
+    static bool UsesSource(DWORD rop);
+    static bool UsesPattern(DWORD rop);
+    static bool UsesDestination(DWORD rop);
+};

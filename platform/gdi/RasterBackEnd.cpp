@@ -1,0 +1,255 @@
+#include "RasterBackEnd.h"
+#include "CosmeticLine.h"
+#include "GdiColors.h"
+#include "GdiFigure.h"
+#include "GdiPaint.h"
+#include "GdiQtPainter.h"
+#include "GdiRop.h"
+#include "GdiTextRun.h"
+#include <QPainter>
+
+namespace {
+
+QRgb PatternAt(const GdiPaint& paint, int x, int y)
+{
+    if (paint.brushTexture.isNull())
+        return paint.brushColor;
+    const int w = paint.brushTexture.width();
+    const int h = paint.brushTexture.height();
+    int tx = (x - paint.brushOrigin.x()) % w;
+    int ty = (y - paint.brushOrigin.y()) % h;
+    if (tx < 0)
+        tx += w;
+    if (ty < 0)
+        ty += h;
+    return paint.brushTexture.pixel(tx, ty);
+}
+
+} // namespace
+
+RasterBackEnd::RasterBackEnd(const GdiDeviceInfo& info, QImage* image) : GdiBackEnd(info)
+{
+    SetTarget(image);
+}
+
+bool RasterBackEnd::SetTarget(QImage* image)
+{
+    if (image && !image->isNull() && image->format() != QImage::Format_ARGB32_Premultiplied)
+        *image = image->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_image = image;
+    return true;
+}
+
+QSize RasterBackEnd::SurfaceSize() const
+{
+    return m_image ? m_image->size() : QSize();
+}
+
+const QImage* RasterBackEnd::Pixels() const
+{
+    return m_image;
+}
+
+QRegion RasterBackEnd::Writable(const QRect& rect, const GdiPaint& paint) const
+{
+    if (!m_image || m_image->isNull())
+        return QRegion();
+    QRegion region(rect.intersected(m_image->rect()));
+    if (paint.clipped)
+        region &= paint.clip;
+    return region;
+}
+
+void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
+{
+    if (!m_image || m_image->isNull() || paint.rop2 == R2_NOP)
+        return;
+    const bool outlined = paint.pen && !figure.outline.isEmpty();
+    const bool filled = paint.brush && !figure.fill.isEmpty();
+    if (!outlined && !filled)
+        return;
+    QRectF extent;
+    if (filled)
+        extent = figure.fill.boundingRect();
+    if (outlined) {
+        const qreal grow = paint.penWidth / 2.0 + 2;
+        extent |= figure.outline.boundingRect().adjusted(-grow, -grow, grow, grow);
+    }
+    // Cut to the image in real numbers first: far-away figures make no huge rectangles.
+    extent = extent.adjusted(-1, -1, 1, 1).intersected(QRectF(m_image->rect()));
+    if (extent.isEmpty())
+        return;
+    const QRegion writable = Writable(extent.toAlignedRect(), paint);
+    if (writable.isEmpty())
+        return;
+    const QRect area = writable.boundingRect();
+    const bool cosmetic = paint.penWidth <= 1;
+
+    if (paint.rop2 == R2_COPYPEN) {
+        {
+            QPainter painter(m_image);
+            GdiQtPainter::Clip(painter, paint);
+            GdiQtPainter::Fill(painter, figure, paint);
+            if (outlined && !cosmetic)
+                GdiQtPainter::Stroke(painter, figure, paint);
+        }
+        if (outlined && cosmetic) {
+            const bool simple = writable.rectCount() == 1;
+            CosmeticLine::Draw(figure.outline, paint, area, [&](int x, int y, QRgb colour) {
+                if (simple || writable.contains(QPoint(x, y)))
+                    reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = colour;
+            });
+        }
+        return;
+    }
+
+    // Other operations: paint the primitive on a transparent layer, then combine.
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.translate(-area.topLeft());
+        GdiPaint local = paint;
+        local.clipped = false;
+        GdiQtPainter::Fill(painter, figure, local);
+        if (outlined && !cosmetic)
+            GdiQtPainter::Stroke(painter, figure, local);
+    }
+    if (outlined && cosmetic) {
+        CosmeticLine::Draw(figure.outline, paint, area, [&](int x, int y, QRgb colour) {
+            reinterpret_cast<QRgb*>(layer.scanLine(y - area.top()))[x - area.left()] = colour;
+        });
+    }
+    Combine(layer, area.topLeft(), paint);
+}
+
+void RasterBackEnd::Combine(const QImage& layer, const QPoint& origin, const GdiPaint& paint)
+{
+    const QRegion writable = Writable(QRect(origin, layer.size()), paint);
+    for (const QRect& r : writable) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y - origin.y()));
+            auto* dst = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb s = src[x - origin.x()];
+                if (qAlpha(s) == 0)
+                    continue;
+                dst[x] = GdiRop::Rop2(paint.rop2, s, dst[x]);
+            }
+        }
+    }
+}
+
+void RasterBackEnd::DrawText(const GdiTextRun& run)
+{
+    if (!m_image || m_image->isNull())
+        return;
+    QPainter painter(m_image);
+    GdiQtPainter::Text(painter, run);
+}
+
+bool RasterBackEnd::PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop)
+{
+    if (!m_image || m_image->isNull())
+        return false;
+    const QRegion writable = Writable(rect, paint);
+    if (writable.isEmpty())
+        return true;
+    if (rop == PATCOPY && paint.brushTexture.isNull()) {
+        QPainter painter(m_image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setClipRegion(writable);
+        painter.fillRect(rect, QColor::fromRgba(paint.brushColor));
+        return true;
+    }
+    for (const QRect& r : writable) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* dst = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb p = PatternAt(paint, x, y);
+                // Transparent parts of a hatch (transparent background) leave the pixel.
+                if (qAlpha(p) == 0 && GdiRop::UsesPattern(rop))
+                    continue;
+                QRgb result = GdiRop::Rop3(rop, p, 0, dst[x]);
+                if (!GdiRop::UsesDestination(rop))
+                    result |= 0xFF000000;
+                dst[x] = result;
+            }
+        }
+    }
+    return true;
+}
+
+bool RasterBackEnd::Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop)
+{
+    if (!m_image || m_image->isNull() || source.isNull())
+        return false;
+    const QRegion writable = Writable(rect, paint);
+    if (writable.isEmpty())
+        return true;
+    const QImage src = source.format() == QImage::Format_ARGB32_Premultiplied
+                           ? source
+                           : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (rop == SRCCOPY) {
+        QPainter painter(m_image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setClipRegion(writable);
+        painter.drawImage(rect.topLeft(), src);
+        return true;
+    }
+    const bool opaqueResult = !GdiRop::UsesDestination(rop);
+    for (const QRect& r : writable) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const int sy = y - rect.top();
+            if (sy < 0 || sy >= src.height())
+                continue;
+            const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+            auto* dst = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const int sx = x - rect.left();
+                if (sx < 0 || sx >= src.width())
+                    continue;
+                QRgb result = GdiRop::Rop3(rop, PatternAt(paint, x, y), s[sx], dst[x]);
+                if (opaqueResult)
+                    result |= 0xFF000000;
+                dst[x] = result;
+            }
+        }
+    }
+    return true;
+}
+
+bool RasterBackEnd::SetPixel(int x, int y, QRgb colour, const GdiPaint& paint)
+{
+    if (!m_image || !m_image->rect().contains(x, y))
+        return false;
+    if (paint.clipped && !paint.clip.contains(QPoint(x, y)))
+        return false;
+    reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = colour;
+    return true;
+}
+
+COLORREF RasterBackEnd::GetPixel(int x, int y) const
+{
+    if (!m_image || !m_image->rect().contains(x, y))
+        return CLR_INVALID;
+    return GdiColors::FromPixel(reinterpret_cast<const QRgb*>(m_image->constScanLine(y))[x]);
+}
+
+bool RasterBackEnd::Scroll(const QRect& area, int dx, int dy)
+{
+    if (!m_image || m_image->isNull())
+        return false;
+    const QRect inside = area.intersected(m_image->rect());
+    if (inside.isEmpty())
+        return true;
+    const QImage moved = m_image->copy(inside);
+    QPainter painter(m_image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setClipRect(inside);
+    painter.drawImage(inside.topLeft() + QPoint(dx, dy), moved);
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Drawing into an image (ARGB32 premultiplied) with exact pixels: no anti-aliasing for
+// shapes, one-pixel lines pixel by pixel, and every binary and ternary raster operation
+// applied to the red, green and blue bits of the pixels (alpha is kept), so drawing with
+// XOR twice restores the image.
+#include "GdiBackEnd.h"
+#include <QImage>
+
+class RasterBackEnd : public GdiBackEnd
+{
+public:
+    // Draws into the image, which must outlive the back end; it is converted to ARGB32
+    // premultiplied when it has another format. Null: nothing until a target is set.
+    RasterBackEnd(const GdiDeviceInfo& info, QImage* image);
+
+    QSize SurfaceSize() const override;
+    void DrawFigure(const GdiFigure& figure, const GdiPaint& paint) override;
+    void DrawText(const GdiTextRun& run) override;
+    bool PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop) override;
+    bool Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop) override;
+    bool SetPixel(int x, int y, QRgb colour, const GdiPaint& paint) override;
+    COLORREF GetPixel(int x, int y) const override;
+    bool Scroll(const QRect& area, int dx, int dy) override;
+    const QImage* Pixels() const override;
+    bool SetTarget(QImage* image) override;
+
+private:
+    // The part of the rectangle that can change: inside the image and the clip.
+    QRegion Writable(const QRect& rect, const GdiPaint& paint) const;
+    // Applies the operation to each covered (non-transparent) pixel of the layer, whose
+    // top-left corner lies at origin.
+    void Combine(const QImage& layer, const QPoint& origin, const GdiPaint& paint);
+
+    QImage* m_image = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Drawing on a printer or PDF writer through one QPainter. Such devices have no pixels
+// to read: binary raster operations that read the destination draw as plain copies of
+// the pen and brush (CanDrawRop2 says which are exact, so callers can choose their own
+// fallback), and blits that read the destination fail.
+#include "GdiBackEnd.h"
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+
+class VectorBackEnd : public GdiBackEnd
+{
+public:
+    // The device must outlive the back end. Its resolution, page and printable area
+    // give the device capabilities; painting begins with the first drawing or StartDoc.
+    // printer: the context prints (a printer queue rather than a file).
+    VectorBackEnd(QPagedPaintDevice* device, bool printer);
+    ~VectorBackEnd() override;
+
+    // The capabilities of the device: resolution, page size and printable area.
+    static GdiDeviceInfo DescribeDevice(QPagedPaintDevice* device, bool printer);
+
+    QSize SurfaceSize() const override;
+    void DrawFigure(const GdiFigure& figure, const GdiPaint& paint) override;
+    void DrawText(const GdiTextRun& run) override;
+    bool PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop) override;
+    bool Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop) override;
+    bool SetPixel(int x, int y, QRgb colour, const GdiPaint& paint) override;
+
+    int StartDoc() override;
+    int StartPage() override;
+    int EndPage() override;
+    int EndDoc() override;
+
+private:
+    // The painter, begun on the device when it is not yet; null when that fails.
+    QPainter* Painter();
+
+    QPagedPaintDevice* m_device;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_pageEnded = false;
+    bool m_finished = false;
+};

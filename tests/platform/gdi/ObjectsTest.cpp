@@ -1,0 +1,250 @@
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CPen.h"
+#include "platform/gdi/CRgn.h"
+#include "platform/gdi/GdiObjectTable.h"
+#include <QImage>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(GdiObjects, RecordsComeBackAsCreated)
+{
+    CPen pen;
+    ASSERT_TRUE(pen.CreatePen(PS_DASHDOT, 7, PALETTERGB(1, 2, 3)));
+    LOGPEN logPen;
+    EXPECT_EQ(pen.GetLogPen(&logPen), 16);
+    EXPECT_EQ(logPen.lopnStyle, PS_DASHDOT);
+    EXPECT_EQ(logPen.lopnWidth.x, 7);
+    EXPECT_EQ(logPen.lopnColor, PALETTERGB(1, 2, 3));
+    EXPECT_EQ(pen.GetObjectType(), UINT(OBJ_PEN));
+
+    CBrush hatch;
+    ASSERT_TRUE(hatch.CreateHatchBrush(HS_DIAGCROSS, RGB(9, 8, 7)));
+    LOGBRUSH logBrush;
+    EXPECT_EQ(hatch.GetLogBrush(&logBrush), 12);
+    EXPECT_EQ(logBrush.lbStyle, BS_HATCHED);
+    EXPECT_EQ(logBrush.lbHatch, DWORD(HS_DIAGCROSS));
+
+    // The whole 60 bytes come back, including bytes after the face's terminator.
+    LOGFONT logFont;
+    logFont.lfHeight = -240;
+    logFont.lfEscapement = 900;
+    logFont.lfWeight = FW_BOLD;
+    logFont.lfItalic = 1;
+    std::strcpy(logFont.lfFaceName, "Arial");
+    logFont.lfFaceName[20] = 'x';
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+    LOGFONT back;
+    EXPECT_EQ(font.GetLogFont(&back), 60);
+    EXPECT_EQ(std::memcmp(&back, &logFont, sizeof(LOGFONT)), 0);
+    // A short buffer gets what fits.
+    char head[4];
+    EXPECT_EQ(font.GetObject(4, head), 4);
+    EXPECT_EQ(font.GetObject(0, nullptr), 60);
+}
+
+TEST(GdiObjects, InvalidRecordsAreRefused)
+{
+    CPen pen;
+    EXPECT_FALSE(pen.CreatePen(7, 1, 0));
+    EXPECT_FALSE(pen.CreatePenIndirect(nullptr));
+    CBrush brush;
+    EXPECT_FALSE(brush.CreateHatchBrush(6, 0));
+    LOGBRUSH pattern;
+    pattern.lbStyle = BS_PATTERN;
+    pattern.lbHatch = 0x7FFFFFF0; // no such bitmap
+    EXPECT_FALSE(brush.CreateBrushIndirect(&pattern));
+    LOGBRUSH odd;
+    odd.lbStyle = 9;
+    EXPECT_FALSE(brush.CreateBrushIndirect(&odd));
+    EXPECT_FALSE(brush.m_hObject);
+    // A wrapper holds one object; a second creation fails and keeps the first.
+    ASSERT_TRUE(brush.CreateSolidBrush(RGB(1, 1, 1)));
+    const HGDIOBJ first = brush.m_hObject;
+    EXPECT_FALSE(brush.CreateSolidBrush(RGB(2, 2, 2)));
+    EXPECT_EQ(brush.m_hObject, first);
+    CBitmap bitmap;
+    EXPECT_FALSE(bitmap.CreateBitmap(0, 5, 1, 32, nullptr));
+    EXPECT_FALSE(bitmap.CreateBitmap(5, 5, 1, 8, nullptr));
+    EXPECT_FALSE(bitmap.CreateBitmap(1 << 15, 1 << 15, 1, 32, nullptr));
+}
+
+TEST(GdiSelection, SelectReturnsThePreviousObjectAndRestores)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateRecordingDC());
+    CPen a(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen b(PS_DOT, 0, RGB(0, 255, 0));
+    CPen* stock = dc.SelectObject(&a);
+    ASSERT_NE(stock, nullptr);
+    LOGPEN logPen;
+    stock->GetLogPen(&logPen);
+    EXPECT_EQ(logPen.lopnColor, RGB(0, 0, 0)); // the default black pen
+    EXPECT_EQ(dc.SelectObject(&b), &a);
+    EXPECT_EQ(dc.SelectObject(&a), &b);
+    EXPECT_EQ(dc.GetCurrentPen(), &a);
+    EXPECT_EQ(dc.SelectObject(stock), &a);
+    stock->GetLogPen(&logPen);
+    EXPECT_EQ(dc.GetCurrentPen()->m_hObject, stock->m_hObject);
+
+    CGdiObject* previousBrush = dc.SelectStockObject(NULL_BRUSH);
+    ASSERT_NE(previousBrush, nullptr);
+    LOGBRUSH logBrush;
+    previousBrush->GetObject(sizeof(logBrush), &logBrush);
+    EXPECT_EQ(logBrush.lbColor, RGB(255, 255, 255)); // the default white brush
+    EXPECT_EQ(dc.SelectStockObject(99), nullptr);
+
+    // Failed selections leave the current object and return null.
+    CPen empty;
+    EXPECT_EQ(dc.SelectObject(&empty), nullptr);
+    EXPECT_EQ(dc.GetCurrentPen()->m_hObject, stock->m_hObject);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(4, 4, 1, 32, nullptr));
+    EXPECT_EQ(dc.SelectObject(&bitmap), nullptr); // not a memory context
+}
+
+TEST(GdiSelection, SelectedObjectsCannotBeDeleted)
+{
+    const std::size_t before = GdiObjectTable::LiveObjects();
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateRecordingDC());
+        CPen pen(PS_SOLID, 1, RGB(1, 2, 3));
+        CPen* old = dc.SelectObject(&pen);
+        EXPECT_FALSE(pen.DeleteObject());
+        EXPECT_TRUE(pen.m_hObject); // still attached and usable
+        dc.SelectObject(old);
+        EXPECT_TRUE(pen.DeleteObject());
+        EXPECT_FALSE(pen.m_hObject);
+        EXPECT_FALSE(pen.DeleteObject());
+        // A deleted handle cannot be selected.
+        CPen stale;
+        stale.m_hObject = HGDIOBJ{0x12345678};
+        EXPECT_EQ(dc.SelectObject(&stale), nullptr);
+        stale.m_hObject = HGDIOBJ{};
+    }
+    EXPECT_EQ(GdiObjectTable::LiveObjects(), before);
+}
+
+TEST(GdiSelection, AWrapperDestroyedWhileSelectedLeavesTheObjectToTheContext)
+{
+    const std::size_t before = GdiObjectTable::LiveObjects();
+    CDC dc;
+    ASSERT_TRUE(dc.CreateRecordingDC());
+    HGDIOBJ handle;
+    {
+        auto font = std::make_unique<CFont>();
+        LOGFONT logFont;
+        logFont.lfHeight = -20;
+        ASSERT_TRUE(font->CreateFontIndirect(&logFont));
+        handle = font->m_hObject;
+        dc.SelectObject(font.get());
+    }
+    // Still selected and usable: the context draws and measures with it.
+    EXPECT_EQ(dc.GetCurrentFont()->m_hObject, handle);
+    EXPECT_GT(dc.GetTextExtent("Hello").cx, 0);
+    EXPECT_EQ(GdiObjectTable::LiveObjects(), before + 1);
+    // Deselected, it goes; the handed-back wrapper stays valid but its handle is stale.
+    CFont* previous = static_cast<CFont*>(dc.SelectStockObject(SYSTEM_FONT));
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->m_hObject, handle);
+    EXPECT_EQ(GdiObjectTable::LiveObjects(), before);
+    EXPECT_EQ(dc.SelectObject(previous), nullptr);
+}
+
+TEST(GdiSelection, SavedStatesHoldTheirObjectsLikeSelections)
+{
+    const std::size_t before = GdiObjectTable::LiveObjects();
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateRecordingDC());
+        auto brush = std::make_unique<CBrush>(RGB(10, 20, 30));
+        CBrush* old = dc.SelectObject(brush.get());
+        dc.SaveDC();
+        dc.SelectObject(old);
+        // Only a saved state refers to it, yet it cannot be deleted.
+        EXPECT_FALSE(brush->DeleteObject());
+        // Its wrapper may go: the state keeps the object until it is restored and let go.
+        brush.reset();
+        EXPECT_EQ(GdiObjectTable::LiveObjects(), before + 1);
+        EXPECT_TRUE(dc.RestoreDC(-1));
+        LOGBRUSH logBrush;
+        dc.GetCurrentBrush()->GetObject(sizeof(logBrush), &logBrush);
+        EXPECT_EQ(logBrush.lbColor, RGB(10, 20, 30));
+        dc.SelectStockObject(WHITE_BRUSH);
+        EXPECT_EQ(GdiObjectTable::LiveObjects(), before);
+
+        // States dropped unrestored let go of their objects too.
+        auto pen = std::make_unique<CPen>(PS_SOLID, 1, RGB(1, 1, 1));
+        CPen* oldPen = dc.SelectObject(pen.get());
+        dc.SaveDC();
+        dc.SaveDC();
+        dc.SelectObject(oldPen);
+        pen.reset();
+        EXPECT_TRUE(dc.RestoreDC(1));
+        dc.SelectObject(oldPen);
+    }
+    EXPECT_EQ(GdiObjectTable::LiveObjects(), before);
+}
+
+TEST(GdiSelection, ABitmapIsSelectedIntoOneMemoryContextAtATime)
+{
+    CDC first;
+    CDC second;
+    ASSERT_TRUE(first.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(second.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(8, 8, 1, 32, nullptr));
+    CBitmap* original = first.SelectObject(&bitmap);
+    ASSERT_NE(original, nullptr);
+    BITMAP info;
+    original->GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 1);
+    EXPECT_EQ(info.bmBitsPixel, 1);
+    EXPECT_EQ(second.SelectObject(&bitmap), nullptr);
+    EXPECT_FALSE(bitmap.DeleteObject());
+    first.SelectObject(original);
+    EXPECT_NE(second.SelectObject(&bitmap), nullptr);
+    second.SelectObject(original);
+
+    // A bitmap compatible with a fresh memory context is monochrome, as on the platform.
+    CBitmap mono;
+    ASSERT_TRUE(mono.CreateCompatibleBitmap(&first, 4, 4));
+    mono.GetBitmap(&info);
+    EXPECT_EQ(info.bmBitsPixel, 1);
+}
+
+TEST(GdiRegions, CombineAndQuery)
+{
+    CRgn a;
+    CRgn b;
+    ASSERT_TRUE(a.CreateRectRgn(0, 0, 10, 10));
+    ASSERT_TRUE(b.CreateRectRgn(5, 5, 15, 15));
+    EXPECT_TRUE(a.PtInRegion(9, 9));
+    EXPECT_FALSE(a.PtInRegion(10, 9)); // right edge left out
+    CRgn both;
+    ASSERT_TRUE(both.CreateEmptyRgn());
+    EXPECT_EQ(both.CombineRgn(&a, &b, RGN_AND), SIMPLEREGION);
+    RECT box;
+    EXPECT_EQ(both.GetRgnBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 5);
+    EXPECT_EQ(box.right, 10);
+    EXPECT_EQ(both.CombineRgn(&a, &b, RGN_OR), COMPLEXREGION);
+    EXPECT_EQ(both.CombineRgn(&a, &a, RGN_DIFF), NULLREGION);
+    EXPECT_EQ(both.CombineRgn(&a, nullptr, RGN_AND), RGN_ERROR);
+
+    CRgn triangle;
+    const POINT points[] = {{0, 0}, {20, 0}, {0, 20}};
+    ASSERT_TRUE(triangle.CreatePolygonRgn(points, 3, ALTERNATE));
+    EXPECT_TRUE(triangle.PtInRegion(2, 2));
+    EXPECT_FALSE(triangle.PtInRegion(18, 18));
+    EXPECT_FALSE(triangle.CreatePolygonRgn(points, 3, 7));
+}
+
+} // namespace

@@ -1,0 +1,552 @@
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CPen.h"
+#include "platform/gdi/CRgn.h"
+#include <QImage>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kGreen = 0xFF00FF00;
+constexpr QRgb kBlue = 0xFF0000FF;
+
+// A raster context over its own white image.
+struct Canvas
+{
+    explicit Canvas(int width = 100, int height = 60, QRgb background = kWhite)
+        : image(width, height, QImage::Format_ARGB32_Premultiplied)
+    {
+        image.fill(background);
+        EXPECT_TRUE(dc.CreateImageDC(&image, 96));
+    }
+
+    QRgb At(int x, int y) const { return image.pixel(x, y); }
+
+    // The pixels along a row from x0 to x1 inclusive.
+    std::vector<QRgb> Row(int y, int x0, int x1) const
+    {
+        std::vector<QRgb> row;
+        for (int x = x0; x <= x1; ++x)
+            row.push_back(At(x, y));
+        return row;
+    }
+
+    // Rows and columns holding pixels darker than mid-gray.
+    QRect Ink() const
+    {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    }
+
+    QImage image;
+    CDC dc;
+};
+
+// Lengths of the runs of equal pixels along a row.
+std::vector<int> Runs(const std::vector<QRgb>& pixels)
+{
+    std::vector<int> runs;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (i == 0 || pixels[i] != pixels[i - 1])
+            runs.push_back(0);
+        ++runs.back();
+    }
+    return runs;
+}
+
+TEST(RasterDraw, DashedPenRunsAndGapsFollowTheBackgroundMode)
+{
+    Canvas c;
+    CPen dash(PS_DASH, 0, RGB(0, 0, 0));
+    c.dc.SelectObject(&dash);
+    c.dc.SetBkColor(RGB(255, 0, 0));
+    c.dc.MoveTo(0, 5);
+    c.dc.LineTo(60, 5);
+    // 18 pixels on, 6 off in the background colour, the last pixel left out.
+    const std::vector<QRgb> opaque = c.Row(5, 0, 61);
+    EXPECT_EQ(Runs(opaque), (std::vector<int>{18, 6, 18, 6, 12, 2}));
+    EXPECT_EQ(opaque[0], kBlack);
+    EXPECT_EQ(opaque[18], kRed);
+    EXPECT_EQ(opaque[60], kWhite);
+
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.MoveTo(0, 9);
+    c.dc.LineTo(60, 9);
+    const std::vector<QRgb> transparent = c.Row(9, 0, 59);
+    EXPECT_EQ(transparent[18], kWhite);
+    EXPECT_EQ(transparent[24], kBlack);
+
+    // The pattern runs on across the corners of a polyline.
+    const POINT corner[] = {{0, 20}, {10, 20}, {10, 50}};
+    c.dc.Polyline(corner, 3);
+    EXPECT_EQ(c.At(10, 27), kBlack); // the 18th pixel: 10 along, 7 down
+    EXPECT_EQ(c.At(10, 28), kWhite);
+}
+
+TEST(RasterDraw, WidePenDrawsSolidWhateverItsStyle)
+{
+    Canvas c;
+    CPen wide(PS_DOT, 3, RGB(0, 0, 255));
+    c.dc.SelectObject(&wide);
+    c.dc.MoveTo(10, 10);
+    c.dc.LineTo(60, 10);
+    for (int x = 12; x < 58; ++x) {
+        EXPECT_EQ(c.At(x, 9), kBlue) << x;
+        EXPECT_EQ(c.At(x, 11), kBlue) << x;
+    }
+    EXPECT_EQ(c.At(30, 8), kWhite);
+    EXPECT_EQ(c.At(30, 12), kWhite);
+}
+
+TEST(RasterDraw, HatchLinesAreEightPixelsApartAndTheGapsFollowTheBackgroundMode)
+{
+    Canvas c(64, 64, kGreen);
+    CBrush hatch;
+    ASSERT_TRUE(hatch.CreateHatchBrush(HS_HORIZONTAL, RGB(0, 0, 0)));
+    c.dc.SelectObject(&hatch);
+    c.dc.SelectStockObject(NULL_PEN);
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.Rectangle(0, 0, 33, 65);
+    std::vector<int> lines;
+    for (int y = 0; y < 64; ++y) {
+        if (c.At(10, y) == kBlack)
+            lines.push_back(y);
+        else
+            EXPECT_EQ(c.At(10, y), kGreen) << y; // the ground shows through
+    }
+    ASSERT_GE(lines.size(), 7u);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i] - lines[i - 1], 8);
+
+    c.dc.SetBkMode(OPAQUE);
+    c.dc.SetBkColor(RGB(255, 0, 0));
+    c.dc.Rectangle(32, 0, 65, 65);
+    EXPECT_EQ(c.At(40, lines[0]), kBlack);
+    EXPECT_EQ(c.At(40, lines[0] + 1), kRed);
+
+    // Diagonal hatches repeat every 8 pixels along a row as well.
+    CBrush diagonal;
+    ASSERT_TRUE(diagonal.CreateHatchBrush(HS_FDIAGONAL, RGB(0, 0, 255)));
+    RECT all{0, 0, 64, 64};
+    c.dc.FillRect(&all, &diagonal);
+    const std::vector<QRgb> row = c.Row(20, 0, 63);
+    std::vector<int> hits;
+    for (int x = 0; x < 64; ++x) {
+        if (row[x] == kBlue)
+            hits.push_back(x);
+    }
+    ASSERT_EQ(hits.size(), 8u);
+    EXPECT_EQ(hits[1] - hits[0], 8);
+    // One row further down the line has moved one pixel right.
+    EXPECT_EQ(c.At(hits[0] + 1, 21), kBlue);
+}
+
+TEST(RasterDraw, XorDrawnTwiceRestoresTheImage)
+{
+    Canvas c(80, 60);
+    // Some picture underneath.
+    CBrush blue(RGB(0, 0, 200));
+    RECT band{10, 10, 50, 40};
+    c.dc.FillRect(&band, &blue);
+    c.dc.TextOut(5, 42, "Xor");
+    const QImage before = c.image.copy();
+
+    struct Case
+    {
+        const char* name;
+        int rop;
+        int penStyle;
+        int penWidth;
+    };
+    const Case cases[] = {
+        {"xor thin", R2_XORPEN, PS_SOLID, 0},
+        {"xor dashed opaque gaps", R2_XORPEN, PS_DOT, 0},
+        {"xor wide", R2_XORPEN, PS_SOLID, 5},
+        {"not", R2_NOT, PS_SOLID, 0},
+        {"not xor", R2_NOTXORPEN, PS_DASH, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CPen pen(k.penStyle, k.penWidth, RGB(200, 120, 40));
+        CBrush hatch;
+        ASSERT_TRUE(hatch.CreateHatchBrush(HS_DIAGCROSS, RGB(30, 200, 90)));
+        CPen* oldPen = c.dc.SelectObject(&pen);
+        CBrush* oldBrush = c.dc.SelectObject(&hatch);
+        c.dc.SetROP2(k.rop);
+        auto draw = [&] {
+            c.dc.Rectangle(5, 5, 45, 35);
+            c.dc.Ellipse(20, 15, 70, 55);
+            const POINT star[] = {{40, 2}, {55, 50}, {15, 20}, {65, 20}, {25, 50}};
+            c.dc.Polygon(star, 5);
+            c.dc.MoveTo(0, 0);
+            c.dc.LineTo(79, 59);
+            c.dc.Arc(0, 0, 60, 60, 60, 30, 30, 0);
+        };
+        draw();
+        EXPECT_NE(c.image, before);
+        draw();
+        EXPECT_EQ(c.image, before);
+        c.dc.SetROP2(R2_COPYPEN);
+        c.dc.SelectObject(oldPen);
+        c.dc.SelectObject(oldBrush);
+    }
+}
+
+TEST(RasterDraw, RectanglesLeaveOutTheirRightAndBottomEdges)
+{
+    Canvas c(20, 20);
+    CPen red(PS_SOLID, 0, RGB(255, 0, 0));
+    CBrush blue(RGB(0, 0, 255));
+    c.dc.SelectObject(&red);
+    c.dc.SelectObject(&blue);
+    c.dc.Rectangle(2, 2, 8, 6);
+    EXPECT_EQ(c.At(2, 2), kRed);
+    EXPECT_EQ(c.At(7, 5), kRed);
+    EXPECT_EQ(c.At(8, 5), kWhite);
+    EXPECT_EQ(c.At(7, 6), kWhite);
+    EXPECT_EQ(c.At(3, 3), kBlue);
+    EXPECT_EQ(c.At(6, 4), kBlue);
+
+    // With the null pen the filled area is one pixel smaller each way.
+    c.dc.SelectStockObject(NULL_PEN);
+    c.dc.Rectangle(10, 10, 14, 14);
+    EXPECT_EQ(c.At(10, 10), kBlue);
+    EXPECT_EQ(c.At(12, 12), kBlue);
+    EXPECT_EQ(c.At(13, 12), kWhite);
+
+    // A polygon through the same corners covers its outline on every side.
+    c.dc.SelectObject(&red);
+    const POINT square[] = {{2, 12}, {6, 12}, {6, 16}, {2, 16}};
+    c.dc.Polygon(square, 4);
+    EXPECT_EQ(c.At(6, 16), kRed);
+    EXPECT_EQ(c.At(4, 14), kBlue);
+}
+
+TEST(RasterDraw, InsideFramePensStayInsideTheBox)
+{
+    Canvas c(40, 40);
+    CPen frame(PS_INSIDEFRAME, 6, RGB(0, 0, 0));
+    CPen centred(PS_SOLID, 6, RGB(0, 0, 0));
+    c.dc.SelectObject(&frame);
+    c.dc.Rectangle(10, 10, 30, 30);
+    EXPECT_EQ(c.Ink(), QRect(10, 10, 20, 20));
+    Canvas d(40, 40);
+    d.dc.SelectObject(&centred);
+    d.dc.Rectangle(10, 10, 30, 30);
+    EXPECT_TRUE(d.Ink().contains(QRect(8, 8, 23, 23)));
+}
+
+TEST(RasterDraw, ArcsFollowTheArcDirection)
+{
+    Canvas c(60, 60);
+    // Counter-clockwise from the right to the top: the upper right quarter only.
+    c.dc.Arc(10, 10, 51, 51, 60, 30, 30, 0);
+    const QRect quarter = c.Ink();
+    EXPECT_GE(quarter.left(), 28);
+    EXPECT_LE(quarter.bottom(), 32);
+    EXPECT_GE(quarter.right(), 49);
+    EXPECT_LE(quarter.top(), 11);
+
+    Canvas d(60, 60);
+    d.dc.SetArcDirection(AD_CLOCKWISE);
+    d.dc.Arc(10, 10, 51, 51, 60, 30, 30, 0);
+    const QRect rest = d.Ink();
+    EXPECT_LE(rest.left(), 11);
+    EXPECT_GE(rest.bottom(), 49);
+    EXPECT_EQ(d.At(45, 15), kWhite); // the upper right quarter stays empty
+
+    // A pie closes through the centre and fills.
+    Canvas e(60, 60);
+    CBrush black(RGB(0, 0, 0));
+    e.dc.SelectObject(&black);
+    e.dc.Pie(10, 10, 51, 51, 60, 30, 30, 0);
+    EXPECT_EQ(e.At(38, 22), kBlack);
+    EXPECT_EQ(e.At(22, 38), kWhite);
+}
+
+TEST(RasterDraw, ClipRegionsLimitEveryPrimitive)
+{
+    Canvas c(40, 40);
+    CBrush black(RGB(0, 0, 0));
+    c.dc.SelectObject(&black);
+    EXPECT_EQ(c.dc.IntersectClipRect(10, 10, 20, 20), SIMPLEREGION);
+    EXPECT_EQ(c.dc.ExcludeClipRect(14, 14, 16, 16), COMPLEXREGION);
+    c.dc.Rectangle(0, 0, 40, 40);
+    c.dc.TextOut(0, 0, "WWWWWWWWWW");
+    c.dc.MoveTo(0, 12);
+    c.dc.LineTo(40, 12);
+    EXPECT_EQ(c.Ink(), QRect(10, 10, 10, 10));
+    EXPECT_EQ(c.At(15, 15), kWhite);
+    RECT box;
+    EXPECT_EQ(c.dc.GetClipBox(&box), COMPLEXREGION);
+    EXPECT_EQ(box.left, 10);
+    EXPECT_EQ(box.bottom, 20);
+    EXPECT_FALSE(c.dc.PtVisible(15, 15));
+    EXPECT_TRUE(c.dc.PtVisible(11, 11));
+
+    CRgn none;
+    EXPECT_EQ(c.dc.SelectClipRgn(nullptr), SIMPLEREGION);
+    c.dc.Rectangle(30, 30, 35, 35);
+    EXPECT_EQ(c.At(32, 32), kBlack);
+}
+
+TEST(RasterDraw, TextAlignsOnItsBaselineTopAndBottom)
+{
+    Canvas c(200, 100);
+    LOGFONT logFont;
+    logFont.lfHeight = -16;
+    std::strcpy(logFont.lfFaceName, "Liberation Sans");
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+    c.dc.SelectObject(&font);
+    c.dc.SetBkMode(TRANSPARENT);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(c.dc.GetTextMetrics(&tm));
+    EXPECT_EQ(tm.tmAscent, 15); // 16 x 1854 / 2048 rounded up
+    EXPECT_EQ(tm.tmDescent, 4);
+    EXPECT_EQ(tm.tmHeight, 19);
+    EXPECT_EQ(tm.tmInternalLeading, 3);
+    EXPECT_EQ(c.dc.GetTextFace(), "Liberation Sans");
+
+    c.dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    c.dc.TextOut(10, 40, "H");
+    QRect ink = c.Ink();
+    EXPECT_EQ(ink.bottom(), 39); // flat glyph bottoms sit on the baseline
+    EXPECT_NEAR(ink.top(), 29, 1); // a cap height of 11 pixels
+    EXPECT_LE(std::abs(ink.left() - 11), 1);
+    const int capHeight = ink.height();
+
+    Canvas top(200, 100);
+    top.dc.SelectObject(&font);
+    top.dc.SetTextAlign(TA_TOP | TA_LEFT);
+    top.dc.TextOut(10, 20, "H");
+    EXPECT_EQ(top.Ink().bottom(), 20 + tm.tmAscent - 1);
+    EXPECT_EQ(top.Ink().height(), capHeight);
+
+    Canvas bottom(200, 100);
+    bottom.dc.SelectObject(&font);
+    bottom.dc.SetTextAlign(TA_BOTTOM | TA_RIGHT);
+    bottom.dc.TextOut(100, 60, "H");
+    EXPECT_EQ(bottom.Ink().bottom(), 60 - tm.tmDescent - 1);
+    EXPECT_LE(bottom.Ink().right(), 99);
+    EXPECT_GE(bottom.Ink().right(), 96);
+
+    // In opaque mode the whole cell takes the background colour.
+    Canvas cell(200, 100);
+    cell.dc.SelectObject(&font);
+    cell.dc.SetBkColor(RGB(0, 0, 255));
+    const SIZE extent = cell.dc.GetTextExtent("H");
+    cell.dc.TextOut(10, 20, "H");
+    EXPECT_EQ(cell.At(10, 20), kBlue);
+    EXPECT_EQ(cell.At(10 + extent.cx - 1, 20 + extent.cy - 1), kBlue);
+    EXPECT_EQ(cell.At(10 + extent.cx, 20), kWhite);
+    EXPECT_EQ(extent.cy, tm.tmHeight);
+}
+
+TEST(RasterDraw, FontHeightsAreLogicalUnitsThroughTheMapping)
+{
+    // y up, 5 logical units per pixel: a 100-unit character height is 20 pixels.
+    Canvas c(200, 200);
+    c.dc.SetMapMode(MM_ISOTROPIC);
+    c.dc.SetWindowExt(1000, 1000);
+    c.dc.SetViewportExt(200, -200);
+    c.dc.SetViewportOrg(0, 200);
+    LOGFONT logFont;
+    logFont.lfHeight = -100;
+    std::strcpy(logFont.lfFaceName, "Arial");
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+    c.dc.SelectObject(&font);
+    TEXTMETRIC tm;
+    c.dc.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 100);
+    // A positive height is the cell height.
+    logFont.lfHeight = 100;
+    CFont cellFont;
+    ASSERT_TRUE(cellFont.CreateFontIndirect(&logFont));
+    c.dc.SelectObject(&cellFont);
+    c.dc.GetTextMetrics(&tm);
+    EXPECT_NEAR(tm.tmHeight, 100, 10);
+    // Extents are logical too: twice the text, twice the width.
+    const SIZE one = c.dc.GetTextExtent("abcd");
+    const SIZE two = c.dc.GetTextExtent("abcdabcd");
+    EXPECT_NEAR(two.cx, 2 * one.cx, 10);
+    EXPECT_EQ(one.cy, tm.tmHeight);
+}
+
+TEST(RasterDraw, EscapementWithLeftHandedAnglesFollowsTheYUpAxes)
+{
+    // Escapement -900 with CLIP_LH_ANGLES under a y-up mapping reads upward on the device.
+    Canvas c(100, 200);
+    c.dc.SetMapMode(MM_ANISOTROPIC);
+    c.dc.SetViewportExt(1, -1);
+    c.dc.SetViewportOrg(0, 200);
+    LOGFONT logFont;
+    logFont.lfHeight = -20;
+    logFont.lfEscapement = -900;
+    logFont.lfClipPrecision = CLIP_LH_ANGLES;
+    std::strcpy(logFont.lfFaceName, "Arial");
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+    c.dc.SelectObject(&font);
+    c.dc.SetTextAlign(TA_BASELINE);
+    c.dc.TextOut(50, 20, "HHHHHH"); // device (50, 180)
+    const QRect ink = c.Ink();
+    EXPECT_GT(ink.height(), 3 * ink.width());
+    EXPECT_LE(ink.bottom(), 180);
+    EXPECT_LE(ink.right(), 50); // glyphs stand left of an upward baseline
+}
+
+TEST(RasterBlit, MemoryContextsCopyAndMaskBitmaps)
+{
+    Canvas screen(40, 40);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(&screen.dc));
+    CBitmap picture;
+    ASSERT_TRUE(picture.CreateCompatibleBitmap(&screen.dc, 10, 10));
+    CBitmap* old = memory.SelectObject(&picture);
+    CBrush red(RGB(255, 0, 0));
+    RECT all{0, 0, 10, 10};
+    memory.FillRect(&all, &red);
+    memory.SetPixel(0, 0, RGB(0, 255, 0));
+    EXPECT_EQ(memory.GetPixel(0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(memory.GetPixel(10, 0), CLR_INVALID);
+
+    EXPECT_TRUE(screen.dc.BitBlt(5, 5, 10, 10, &memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(screen.At(5, 5), kGreen);
+    EXPECT_EQ(screen.At(14, 14), kRed);
+    EXPECT_EQ(screen.At(15, 15), kWhite);
+
+    // Stretched to twice the size and mirrored by a negative width.
+    EXPECT_TRUE(screen.dc.StretchBlt(39, 20, -20, 20, &memory, 0, 0, 10, 10, SRCCOPY));
+    EXPECT_EQ(screen.At(38, 20), kGreen);
+    EXPECT_EQ(screen.At(37, 21), kGreen);
+    EXPECT_EQ(screen.At(36, 20), kRed);
+
+    // A monochrome mask: pixels of the source's background colour become white.
+    CDC maskDc;
+    ASSERT_TRUE(maskDc.CreateCompatibleDC(&screen.dc));
+    CBitmap mask;
+    ASSERT_TRUE(mask.CreateBitmap(10, 10, 1, 1, nullptr));
+    CBitmap* oldMask = maskDc.SelectObject(&mask);
+    memory.SetBkColor(RGB(255, 0, 0));
+    EXPECT_TRUE(maskDc.BitBlt(0, 0, 10, 10, &memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(maskDc.GetPixel(5, 5), RGB(255, 255, 255));
+    EXPECT_EQ(maskDc.GetPixel(0, 0), RGB(0, 0, 0));
+    // Back onto colour: white takes the target's background, black its text colour.
+    Canvas out(10, 10);
+    out.dc.SetTextColor(RGB(0, 0, 255));
+    out.dc.SetBkColor(RGB(0, 255, 0));
+    EXPECT_TRUE(out.dc.BitBlt(0, 0, 10, 10, &maskDc, 0, 0, SRCCOPY));
+    EXPECT_EQ(out.At(0, 0), kBlue);
+    EXPECT_EQ(out.At(5, 5), kGreen);
+    // SRCINVERT twice restores.
+    const QImage before = out.image.copy();
+    out.dc.BitBlt(0, 0, 10, 10, &memory, 0, 0, SRCINVERT);
+    EXPECT_NE(out.image, before);
+    out.dc.BitBlt(0, 0, 10, 10, &memory, 0, 0, SRCINVERT);
+    EXPECT_EQ(out.image, before);
+
+    maskDc.SelectObject(oldMask);
+    memory.SelectObject(old);
+}
+
+TEST(RasterBlit, PatternBrushesAndInversion)
+{
+    Canvas c(20, 20);
+    CBitmap tile;
+    const unsigned char bits[] = {0x80, 0x00, 0x00, 0x00}; // 2 x 2: white, black / black, black
+    ASSERT_TRUE(tile.CreateBitmap(2, 2, 1, 1, bits));
+    CBrush pattern;
+    ASSERT_TRUE(pattern.CreatePatternBrush(&tile));
+    tile.DeleteObject(); // the brush keeps its own copy
+    c.dc.SetTextColor(RGB(255, 0, 0));
+    c.dc.SetBkColor(RGB(0, 0, 255));
+    RECT area{0, 0, 4, 4};
+    c.dc.FillRect(&area, &pattern);
+    EXPECT_EQ(c.At(0, 0), kBlue);
+    EXPECT_EQ(c.At(1, 0), kRed);
+    EXPECT_EQ(c.At(2, 2), kBlue);
+    EXPECT_EQ(c.At(4, 4), kWhite);
+
+    RECT inverted{10, 10, 12, 12};
+    c.dc.InvertRect(&inverted);
+    EXPECT_EQ(c.At(10, 10), kBlack);
+    EXPECT_EQ(c.At(12, 12), kWhite);
+    c.dc.InvertRect(&inverted);
+    EXPECT_EQ(c.At(10, 10), kWhite);
+}
+
+TEST(RasterBlit, DeviceIndependentBitmapsDrawUprightAndDamagedOnesNot)
+{
+    Canvas c(10, 10);
+    // 2 x 2, 24 bits, bottom-up: the bottom row red, blue; the top row green, white.
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biBitCount = 24;
+    const unsigned char bits[] = {0, 0, 255, 255, 0, 0, 0, 0, 0, 255, 0, 255, 255, 255, 0, 0};
+    EXPECT_EQ(c.dc.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY, sizeof(bits)), 2);
+    EXPECT_EQ(c.At(0, 0), kGreen);
+    EXPECT_EQ(c.At(1, 0), kWhite);
+    EXPECT_EQ(c.At(0, 1), kRed);
+    EXPECT_EQ(c.At(1, 1), kBlue);
+
+    struct Case
+    {
+        const char* name;
+        LONG width;
+        LONG height;
+        WORD bitCount;
+        std::size_t bytes;
+    };
+    const Case damaged[] = {
+        {"bits too short", 2, 2, 24, 15},
+        {"zero width", 0, 2, 24, 16},
+        {"huge", 1 << 20, 1 << 20, 24, 16},
+        {"odd bit count", 2, 2, 7, 16},
+    };
+    for (const Case& d : damaged) {
+        SCOPED_TRACE(d.name);
+        BITMAPINFO bad;
+        bad.bmiHeader.biWidth = d.width;
+        bad.bmiHeader.biHeight = d.height;
+        bad.bmiHeader.biBitCount = d.bitCount;
+        EXPECT_EQ(c.dc.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, bits, &bad, DIB_RGB_COLORS, SRCCOPY, d.bytes), 0);
+    }
+    BITMAPINFO badSize = info;
+    badSize.bmiHeader.biSize = 20;
+    EXPECT_EQ(c.dc.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, bits, &badSize, DIB_RGB_COLORS, SRCCOPY, sizeof(bits)), 0);
+}
+
+TEST(RasterDraw, FarAwayCoordinatesCostNothing)
+{
+    Canvas c(50, 50);
+    CPen dash(PS_DOT, 0, RGB(0, 0, 0));
+    c.dc.SelectObject(&dash);
+    c.dc.MoveTo(-2000000000, 25);
+    c.dc.LineTo(2000000000, 25);
+    // Dots of 3 pixels every 6 across the whole width, on the one row.
+    const std::vector<int> runs = Runs(c.Row(25, 0, 49));
+    EXPECT_GE(runs.size(), 8u);
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i)
+        EXPECT_EQ(runs[i], 3);
+    EXPECT_EQ(c.Ink().height(), 1);
+    c.dc.Ellipse(-2000000000, -2000000000, 2000000000, 2000000000);
+    c.dc.BitBlt(0, 0, 2000000000, 2000000000, &c.dc, 0, 0, SRCCOPY);
+}
+
+} // namespace
