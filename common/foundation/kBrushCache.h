@@ -1,0 +1,16 @@
+#pragma once
+// The brushs of one drawing context, kept by their logical records (most recently used
+// first, at most the "GDI"/"CacheSize" capacity).
+#include "kGdiObjectCache.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/LOGBRUSH.h"
+
+// Makes a new empty brush object, hands it out and creates the brush from the record into
+// it; false when the brush cannot be made (the caller then deletes the empty object).
+BOOL NewBrushObject(const LOGBRUSH& logBrush, CBrush*& brush);
+
+class kBrushCache : public kGdiObjectCache<LOGBRUSH, CBrush, &NewBrushObject>
+{
+};
+
+using kBrushCacheEntry = kBrushCache::Entry;

@@ -1,0 +1,7 @@
+#include "kFontCache.h"
+
+BOOL NewFontObject(const LOGFONT& logFont, CFont*& font)
+{
+    font = new CFont;
+    return font->CreateFontIndirect(&logFont);
+}

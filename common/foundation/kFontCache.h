@@ -1,0 +1,16 @@
+#pragma once
+// The fonts of one drawing context, kept by their logical records (most recently used
+// first, at most the "GDI"/"CacheSize" capacity).
+#include "kGdiObjectCache.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/LOGFONT.h"
+
+// Makes a new empty font object, hands it out and creates the font from the record into
+// it; false when the font cannot be made (the caller then deletes the empty object).
+BOOL NewFontObject(const LOGFONT& logFont, CFont*& font);
+
+class kFontCache : public kGdiObjectCache<LOGFONT, CFont, &NewFontObject>
+{
+};
+
+using kFontCacheEntry = kFontCache::Entry;

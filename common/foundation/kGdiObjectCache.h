@@ -1,0 +1,112 @@
+#pragma once
+// A small least-recently-used cache from a raw logical record (pen, brush, font) to the
+// drawing object made from it, so that a record used recently is never created again.
+// Keys are whole records compared byte for byte; the records have no padding, so two
+// equal records are always one key.
+//
+// An entry pushed out while its object is still selected in a device context is not
+// destroyed then: it waits, alive, until no context holds it any more (checked on every
+// lookup), so the context and whoever remembers the object keep a valid one.
+#include "platform/base/WinTypes.h"
+#include <cstring>
+#include <list>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class CGdiObject;
+
+// The capacity every cache takes: "GDI"/"CacheSize" (default 10); a value outside 1..50
+// is replaced by 10, which is written back.
+int ReadGdiCacheCapacity();
+
+// Destroys the object unless a device context still holds it; true when destroyed.
+bool DeleteUnlessSelected(CGdiObject& object);
+
+template <class Record, class Object, BOOL (*Create)(const Record&, Object*&)>
+class kGdiObjectCache
+{
+    static_assert(std::has_unique_object_representations_v<Record>,
+                  "a key with padding bytes could differ where the record does not");
+
+public:
+    struct Entry
+    {
+        Record key;
+        std::unique_ptr<Object> object;
+    };
+
+    kGdiObjectCache() : m_capacity(ReadGdiCacheCapacity()) {}
+    ~kGdiObjectCache() { RemoveAll(); }
+    kGdiObjectCache(const kGdiObjectCache&) = delete;
+    kGdiObjectCache& operator=(const kGdiObjectCache&) = delete;
+
+    // The object made from the record, created on a miss; it stays the cache's. False
+    // when the object cannot be made (nothing is added then).
+    BOOL Find(const Record& record, Object*& object)
+    {
+        object = nullptr;
+        SweepRetired();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (std::memcmp(&it->key, &record, sizeof(Record)) == 0) {
+                m_entries.splice(m_entries.begin(), m_entries, it);
+                object = m_entries.front().object.get();
+                return TRUE;
+            }
+        }
+        // Room is made before anything is created, even when creation then fails.
+        while (!m_entries.empty() && int(m_entries.size()) >= m_capacity) {
+            Retire(std::move(m_entries.back().object));
+            m_entries.pop_back();
+        }
+        Object* made = nullptr;
+        const BOOL created = Create(record, made);
+        std::unique_ptr<Object> owned(made);
+        if (!created)
+            return FALSE;
+        Entry entry;
+        std::memset(static_cast<void*>(&entry.key), 0, sizeof(Record));
+        std::memcpy(static_cast<void*>(&entry.key), &record, sizeof(Record));
+        entry.object = std::move(owned);
+        m_entries.push_front(std::move(entry));
+        object = m_entries.front().object.get();
+        return TRUE;
+    }
+
+    // Empties the cache from the head, deleting every object. One a context still holds
+    // is left to that context, which lets it go when it selects another.
+    void RemoveAll()
+    {
+        while (!m_entries.empty())
+            m_entries.pop_front();
+        m_retired.clear();
+    }
+
+    int GetCapacity() const { return m_capacity; }
+    int GetCount() const { return int(m_entries.size()); }
+    // Objects pushed out while still selected, waiting to be destroyed.
+    int GetRetiredCount() const { return int(m_retired.size()); }
+    // The entries, most recently used first.
+    const std::list<Entry>& Entries() const { return m_entries; }
+
+private:
+    void Retire(std::unique_ptr<Object> object)
+    {
+        if (object && !DeleteUnlessSelected(*object))
+            m_retired.push_back(std::move(object));
+    }
+
+    void SweepRetired()
+    {
+        for (auto it = m_retired.begin(); it != m_retired.end();) {
+            if (DeleteUnlessSelected(**it))
+                it = m_retired.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    std::list<Entry> m_entries;
+    int m_capacity;
+    std::vector<std::unique_ptr<Object>> m_retired;
+};

@@ -1,0 +1,7 @@
+#include "kPenCache.h"
+
+BOOL NewPenObject(const LOGPEN& logPen, CPen*& pen)
+{
+    pen = new CPen;
+    return pen->CreatePenIndirect(&logPen);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The pens of one drawing context, kept by their logical records (most recently used
+// first, at most the "GDI"/"CacheSize" capacity).
+#include "kGdiObjectCache.h"
+#include "platform/gdi/CPen.h"
+#include "platform/gdi/LOGPEN.h"
+
+// Makes a new empty pen object, hands it out and creates the pen from the record into
+// it; false when the pen cannot be made (the caller then deletes the empty object).
+BOOL NewPenObject(const LOGPEN& logPen, CPen*& pen);
+
+class kPenCache : public kGdiObjectCache<LOGPEN, CPen, &NewPenObject>
+{
+};
+
+using kPenCacheEntry = kPenCache::Entry;
