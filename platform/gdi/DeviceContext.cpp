@@ -593,58 +593,48 @@ CGdiObject* DeviceContext::Wrapper(HGDIOBJ handle, int type)
 
 // --- colours and modes ---------------------------------------------------------------
 
-COLORREF DeviceContext::SetTextColor(COLORREF color)
+COLORREF DeviceContext::SetColour(const char* name, COLORREF& field, COLORREF color)
 {
     if (Logging())
-        Log("SetTextColor(" + Hex(color) + ")");
-    if (!GdiColors::IsValid(color))
-        return CLR_INVALID;
-    return std::exchange(m_state.textColor, color);
+        Log(FormatPrintf("%s(%s)", name, Hex(color).c_str()));
+    return GdiColors::IsValid(color) ? std::exchange(field, color) : CLR_INVALID;
+}
+
+int DeviceContext::SetChoice(const char* name, int& field, int value, bool valid)
+{
+    if (Logging())
+        Log(FormatPrintf("%s(%d)", name, value));
+    return valid ? std::exchange(field, value) : 0;
+}
+
+COLORREF DeviceContext::SetTextColor(COLORREF color)
+{
+    return SetColour("SetTextColor", m_state.textColor, color);
 }
 
 COLORREF DeviceContext::SetBkColor(COLORREF color)
 {
-    if (Logging())
-        Log("SetBkColor(" + Hex(color) + ")");
-    if (!GdiColors::IsValid(color))
-        return CLR_INVALID;
-    return std::exchange(m_state.bkColor, color);
+    return SetColour("SetBkColor", m_state.bkColor, color);
 }
 
 int DeviceContext::SetBkMode(int mode)
 {
-    if (Logging())
-        Log(FormatPrintf("SetBkMode(%d)", mode));
-    if (mode != TRANSPARENT && mode != OPAQUE)
-        return 0;
-    return std::exchange(m_state.bkMode, mode);
+    return SetChoice("SetBkMode", m_state.bkMode, mode, mode == TRANSPARENT || mode == OPAQUE);
 }
 
 int DeviceContext::SetROP2(int rop2)
 {
-    if (Logging())
-        Log(FormatPrintf("SetROP2(%d)", rop2));
-    if (rop2 < R2_BLACK || rop2 > R2_WHITE)
-        return 0;
-    return std::exchange(m_state.rop2, rop2);
+    return SetChoice("SetROP2", m_state.rop2, rop2, rop2 >= R2_BLACK && rop2 <= R2_WHITE);
 }
 
 int DeviceContext::SetPolyFillMode(int mode)
 {
-    if (Logging())
-        Log(FormatPrintf("SetPolyFillMode(%d)", mode));
-    if (mode != ALTERNATE && mode != WINDING)
-        return 0;
-    return std::exchange(m_state.polyFillMode, mode);
+    return SetChoice("SetPolyFillMode", m_state.polyFillMode, mode, mode == ALTERNATE || mode == WINDING);
 }
 
 int DeviceContext::SetStretchBltMode(int mode)
 {
-    if (Logging())
-        Log(FormatPrintf("SetStretchBltMode(%d)", mode));
-    if (mode < BLACKONWHITE || mode > HALFTONE)
-        return 0;
-    return std::exchange(m_state.stretchMode, mode);
+    return SetChoice("SetStretchBltMode", m_state.stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE);
 }
 
 UINT DeviceContext::SetTextAlign(UINT flags)
@@ -656,11 +646,8 @@ UINT DeviceContext::SetTextAlign(UINT flags)
 
 int DeviceContext::SetArcDirection(int direction)
 {
-    if (Logging())
-        Log(FormatPrintf("SetArcDirection(%d)", direction));
-    if (direction != AD_COUNTERCLOCKWISE && direction != AD_CLOCKWISE)
-        return 0;
-    return std::exchange(m_state.arcDirection, direction);
+    return SetChoice("SetArcDirection", m_state.arcDirection, direction,
+                     direction == AD_COUNTERCLOCKWISE || direction == AD_CLOCKWISE);
 }
 
 BOOL DeviceContext::SetBrushOrgEx(int x, int y, POINT* old)
@@ -943,15 +930,22 @@ BOOL DeviceContext::Polygon(const POINT* points, int count)
     if (!points || count < 2)
         return FALSE;
     const int counts[1] = {count};
-    return PolyPolygon(points, counts, -1);
+    return PolygonFigure(points, counts, 1);
 }
 
 BOOL DeviceContext::PolyPolygon(const POINT* points, const int* counts, int polygons)
 {
-    // A negative count of polygons comes from Polygon, which has logged itself.
-    const bool fromPolygon = polygons < 0;
-    if (fromPolygon)
-        polygons = 1;
+    long long total = 0;
+    for (int i = 0; counts && i < polygons; ++i)
+        total += counts[i] > 0 ? counts[i] : 0;
+    if (Logging())
+        Log("PolyPolygon(" + (points && total <= INT_MAX ? Points(points, static_cast<int>(total)) : std::string()) +
+            ")");
+    return PolygonFigure(points, counts, polygons);
+}
+
+BOOL DeviceContext::PolygonFigure(const POINT* points, const int* counts, int polygons)
+{
     if (!points || !counts || polygons <= 0)
         return FALSE;
     long long total = 0;
@@ -962,8 +956,6 @@ BOOL DeviceContext::PolyPolygon(const POINT* points, const int* counts, int poly
     }
     if (total > INT_MAX)
         return FALSE;
-    if (Logging() && !fromPolygon)
-        Log("PolyPolygon(" + Points(points, static_cast<int>(total)) + ")");
     GdiFigure figure;
     figure.fill.setFillRule(m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     long long at = 0;

@@ -170,6 +170,10 @@ public:
 
 private:
     void Log(const std::string& line);
+    // A colour or a mode: logged, refused when not valid (CLR_INVALID, 0), else set;
+    // returns the previous value.
+    COLORREF SetColour(const char* name, COLORREF& field, COLORREF color);
+    int SetChoice(const char* name, int& field, int value, bool valid);
     bool Logging() const { return m_backEnd->Records(); }
     int DpiX() const;
     int DpiY() const;
@@ -190,6 +194,7 @@ private:
     int PenDeviceWidth() const;
     bool PenInsideFrame() const;
     BOOL Draw(const GdiFigure& figure, bool withPen, bool withBrush);
+    BOOL PolygonFigure(const POINT* points, const int* counts, int polygons);
     // The bounding box in device units, normalised; false when it is empty.
     bool BoxGeometry(int left, int top, int right, int bottom, QRectF& fillBox, QRectF& outlineBox) const;
     BOOL ArcFigure(int kind, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,

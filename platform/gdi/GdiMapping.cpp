@@ -108,66 +108,46 @@ bool GdiMapping::SetMode(int newMode, int dpiX, int dpiY)
     return true;
 }
 
-bool GdiMapping::SetWindowExt(int cx, int cy, int dpiX, int dpiY)
+bool GdiMapping::SetExtent(SIZE& extent, int cx, int cy, int dpiX, int dpiY)
 {
     if (!IsExtentMode())
         return true;
     if (cx == 0 || cy == 0)
         return false;
-    windowExt = {cx, cy};
+    extent = {cx, cy};
     if (mode == MM_ISOTROPIC)
         FixIsotropic(dpiX, dpiY);
     return true;
+}
+
+bool GdiMapping::SetWindowExt(int cx, int cy, int dpiX, int dpiY)
+{
+    return SetExtent(windowExt, cx, cy, dpiX, dpiY);
 }
 
 bool GdiMapping::SetViewportExt(int cx, int cy, int dpiX, int dpiY)
 {
+    return SetExtent(viewportExt, cx, cy, dpiX, dpiY);
+}
+
+bool GdiMapping::ScaleExtent(SIZE& extent, int xNum, int xDenom, int yNum, int yDenom, int dpiX, int dpiY)
+{
     if (!IsExtentMode())
         return true;
-    if (cx == 0 || cy == 0)
-        return false;
-    viewportExt = {cx, cy};
-    if (mode == MM_ISOTROPIC)
-        FixIsotropic(dpiX, dpiY);
-    return true;
-}
-
-namespace {
-
-bool ScaleExtent(SIZE& ext, int xNum, int xDenom, int yNum, int yDenom)
-{
     if (xDenom == 0 || yDenom == 0)
         return false;
-    const int cx = Saturate(Wide(ext.cx) * xNum / xDenom);
-    const int cy = Saturate(Wide(ext.cy) * yNum / yDenom);
-    if (cx == 0 || cy == 0)
-        return false;
-    ext = {cx, cy};
-    return true;
+    return SetExtent(extent, Saturate(Wide(extent.cx) * xNum / xDenom), Saturate(Wide(extent.cy) * yNum / yDenom),
+                     dpiX, dpiY);
 }
-
-} // namespace
 
 bool GdiMapping::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom, int dpiX, int dpiY)
 {
-    if (!IsExtentMode())
-        return true;
-    if (!ScaleExtent(windowExt, xNum, xDenom, yNum, yDenom))
-        return false;
-    if (mode == MM_ISOTROPIC)
-        FixIsotropic(dpiX, dpiY);
-    return true;
+    return ScaleExtent(windowExt, xNum, xDenom, yNum, yDenom, dpiX, dpiY);
 }
 
 bool GdiMapping::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom, int dpiX, int dpiY)
 {
-    if (!IsExtentMode())
-        return true;
-    if (!ScaleExtent(viewportExt, xNum, xDenom, yNum, yDenom))
-        return false;
-    if (mode == MM_ISOTROPIC)
-        FixIsotropic(dpiX, dpiY);
-    return true;
+    return ScaleExtent(viewportExt, xNum, xDenom, yNum, yDenom, dpiX, dpiY);
 }
 
 void GdiMapping::FixIsotropic(int dpiX, int dpiY)
@@ -180,19 +160,16 @@ void GdiMapping::FixIsotropic(int dpiX, int dpiY)
     // The larger of the two shrinks to the smaller; the signs stay.
     const Wide across = Abs(viewportExt.cx) * Wide(dpiY) * Abs(windowExt.cy);
     const Wide down = Abs(viewportExt.cy) * Wide(dpiX) * Abs(windowExt.cx);
-    if (across > down) {
-        const int sign = viewportExt.cx < 0 ? -1 : 1;
-        const Wide num = Abs(viewportExt.cy) * Wide(dpiX) * Abs(windowExt.cx);
-        const Wide den = Wide(dpiY) * Abs(windowExt.cy);
-        int cx = Saturate(DivRound(num, den));
-        viewportExt.cx = cx == 0 ? sign : sign * cx;
-    } else if (down > across) {
-        const int sign = viewportExt.cy < 0 ? -1 : 1;
-        const Wide num = Abs(viewportExt.cx) * Wide(dpiY) * Abs(windowExt.cy);
-        const Wide den = Wide(dpiX) * Abs(windowExt.cx);
-        int cy = Saturate(DivRound(num, den));
-        viewportExt.cy = cy == 0 ? sign : sign * cy;
-    }
+    if (across == down)
+        return;
+    // The larger shrinks: vx = |vy| dpiX |wx| / (dpiY |wy|), or vy the other way round.
+    const bool shrinkX = across > down;
+    LONG& shrinking = shrinkX ? viewportExt.cx : viewportExt.cy;
+    const int sign = shrinking < 0 ? -1 : 1;
+    const Wide num = shrinkX ? down : across;
+    const Wide den = shrinkX ? Wide(dpiY) * Abs(windowExt.cy) : Wide(dpiX) * Abs(windowExt.cx);
+    const int size = Saturate(DivRound(num, den));
+    shrinking = size == 0 ? sign : sign * size;
 }
 
 POINT GdiMapping::LPtoDP(POINT p) const

@@ -48,5 +48,7 @@ public:
     static int UnitsPerInch(int mapMode);
 
 private:
+    bool SetExtent(SIZE& extent, int cx, int cy, int dpiX, int dpiY);
+    bool ScaleExtent(SIZE& extent, int xNum, int xDenom, int yNum, int yDenom, int dpiX, int dpiY);
     void FixIsotropic(int dpiX, int dpiY);
 };

@@ -153,7 +153,7 @@ bool VectorBackEnd::PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop)
 bool VectorBackEnd::Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop)
 {
     if (rop != SRCCOPY && rop != NOTSRCCOPY)
-        return PatBlt(rect, paint, rop);
+        return false; // every other source operation reads the destination or a pattern
     QPainter* painter = Painter();
     if (!painter || source.isNull())
         return false;
