@@ -13,10 +13,11 @@ struct Table
     std::size_t stockCount = 0;
 };
 
+// Never destroyed: wrappers with static lifetime may still delete their objects at exit.
 Table& TheTable()
 {
-    static Table table;
-    return table;
+    static Table* table = new Table;
+    return *table;
 }
 
 constexpr DWORD kStockBase = 0x10;

@@ -5,7 +5,6 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/GdiObjectTable.h"
-#include <QImage>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -90,7 +89,6 @@ TEST(GdiSelection, SelectReturnsThePreviousObjectAndRestores)
     EXPECT_EQ(dc.SelectObject(&a), &b);
     EXPECT_EQ(dc.GetCurrentPen(), &a);
     EXPECT_EQ(dc.SelectObject(stock), &a);
-    stock->GetLogPen(&logPen);
     EXPECT_EQ(dc.GetCurrentPen()->m_hObject, stock->m_hObject);
 
     CGdiObject* previousBrush = dc.SelectStockObject(NULL_BRUSH);

@@ -3,6 +3,7 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CRgn.h"
 #include <QImage>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 
