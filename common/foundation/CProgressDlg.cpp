@@ -1,0 +1,84 @@
+#include "CProgressDlg.h"
+#include "kProgressServices.h"
+#include <cstdint>
+
+CProgressDlg::CProgressDlg(UINT captionId) : m_nCaptionId(captionId ? captionId : kDefaultCaptionId)
+{
+}
+
+CProgressDlg::~CProgressDlg()
+{
+    DestroyWindow();
+}
+
+BOOL CProgressDlg::Create(CWnd* parent)
+{
+    if (m_open)
+        return FALSE;
+    m_pParent = parent;
+    m_open = ProgressServices().CreateWindow(*this, parent);
+    if (m_open)
+        ProgressServices().Refresh(*this);
+    return m_open ? TRUE : FALSE;
+}
+
+void CProgressDlg::DestroyWindow()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    ProgressServices().DestroyWindow(*this);
+}
+
+void CProgressDlg::SetRange(int lower, int upper)
+{
+    m_nLower = lower;
+    m_nUpper = upper;
+    Update();
+}
+
+void CProgressDlg::SetStep(int step)
+{
+    m_nStep = step;
+    Update();
+}
+
+int CProgressDlg::SetPos(int position)
+{
+    const int previous = m_nPos;
+    m_nPos = position;
+    Update();
+    return previous;
+}
+
+int CProgressDlg::StepIt()
+{
+    const int previous = m_nPos;
+    m_nPos = int(std::int64_t(previous) + m_nStep); // wraps at the int range, no overflow
+    Update();
+    return previous;
+}
+
+void CProgressDlg::ShowCancelButton(bool show)
+{
+    m_bCancelVisible = show;
+    if (m_open)
+        ProgressServices().Refresh(*this);
+}
+
+std::string CProgressDlg::PercentText() const
+{
+    const std::int64_t span = std::int64_t(m_nUpper) - m_nLower;
+    const std::int64_t percent = span == 0 ? 0 : (std::int64_t(m_nPos) - m_nLower) * 100 / span;
+    return std::to_string(percent == 100 ? percent : percent % 100) + "%";
+}
+
+void CProgressDlg::Update()
+{
+    if (!m_open)
+        return;
+    ProgressServices().PumpMessages(*this);
+    // The pump may have run code that closed the dialog.
+    if (m_open)
+        ProgressServices().Refresh(*this);
+}

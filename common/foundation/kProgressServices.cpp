@@ -1,0 +1,30 @@
+#include "kProgressServices.h"
+
+namespace {
+
+// Without a user interface there is no window to show progress in.
+class kNoProgressServices : public kProgressServices
+{
+public:
+    bool CreateWindow(CProgressDlg&, CWnd*) override { return false; }
+    void PumpMessages(CProgressDlg&) override {}
+    void Refresh(CProgressDlg&) override {}
+    void DestroyWindow(CProgressDlg&) override {}
+};
+
+kNoProgressServices g_noServices;
+kProgressServices* g_services = nullptr;
+
+} // namespace
+
+kProgressServices& ProgressServices()
+{
+    return g_services ? *g_services : g_noServices;
+}
+
+kProgressServices* SetProgressServices(kProgressServices* services)
+{
+    kProgressServices* previous = g_services;
+    g_services = services;
+    return previous;
+}
