@@ -1,0 +1,70 @@
+#pragma once
+// A recording device context with its own settings world, for the scaled drawing
+// context's tests.
+#include "common/foundation/Sdc.h"
+#include "common/foundation/UnitRatios.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/RecordingBackEnd.h"
+#include "platform/services/MessageSink.h"
+
+#include "ScreenAt96Dpi.h"
+#include "ServicesWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+inline const kScale kUsScale(kPaperInch, kWorldFoot, 20.0, 24); // 1 in = 20 ft, 24 units a foot
+inline const kScale kPixelScale(kPaperPixel, kWorldPixel, 1.0, 1);
+
+class SdcTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dc.CreateRecordingDC(Device())); }
+
+    // A 96-dpi screen of 960 x 960 pixels unless a test describes another.
+    virtual GdiDeviceInfo Device() const
+    {
+        GdiDeviceInfo info = RecordingBackEnd::DefaultInfo();
+        info.horzRes = 960;
+        info.vertRes = 960;
+        return info;
+    }
+
+    RecordingBackEnd& Recorder() { return *m_dc.GetRecorder(); }
+    const std::vector<std::string>& Lines() { return Recorder().Lines(); }
+    // The recorded lines that start with the prefix.
+    std::vector<std::string> LinesStartingWith(const std::string& prefix)
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : Lines())
+            if (line.rfind(prefix, 0) == 0)
+                out.push_back(line);
+        return out;
+    }
+    int ZeroDivisorReports() const
+    {
+        return static_cast<int>(std::count_if(m_messages.messages.begin(), m_messages.messages.end(),
+                                              [](const auto& m) { return m.text.rfind("Divisor is 0 at ", 0) == 0; }));
+    }
+
+    static constexpr RECT kWindow{0, 0, 960, 960};
+
+    ScreenAt96Dpi m_screen;
+    ServicesWorld m_world;
+    RecordingMessageSink m_messages;
+    CDC m_dc;
+};
+
+// |a - b| within a fraction of the larger magnitude.
+inline ::testing::AssertionResult NearRelative(double a, double b, double fraction)
+{
+    const double scale = std::max(std::fabs(a), std::fabs(b));
+    if (std::fabs(a - b) <= fraction * scale)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a << " and " << b << " differ by more than " << fraction * 100
+                                         << "% of " << scale;
+}
