@@ -92,5 +92,4 @@ private:
     SPoint m_pendingMenuPoint;
     HGLOBAL m_hPendingDrag = nullptr;
     UINT m_nPendingDragFormat = 0;
-    bool m_bUpdateLocked = false;
 };
