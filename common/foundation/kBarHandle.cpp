@@ -2,6 +2,8 @@
 #include "GeometryHelpers.h"
 #include "Sdc.h"
 #include "kPenRec.h"
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -51,6 +53,6 @@ bool kBarHandle::HitTest(const SPoint& point) const
 void kBarHandle::DrawHighlight(Sdc& dc)
 {
     // As wide as 3 pixels, whatever the zoom.
-    const double width = std::ceil(3.0 * dc.m_dLogUnitsPerPixel);
-    DrawBars(dc, m_logicalPoints, SolidPen(RGB(255, 0, 255), SaturateToInt(static_cast<long long>(std::min(width, 2147483647.0)))));
+    const double width = std::min(std::ceil(3.0 * dc.m_dLogUnitsPerPixel), double(INT_MAX));
+    DrawBars(dc, m_logicalPoints, SolidPen(RGB(255, 0, 255), int(width)));
 }
