@@ -1,0 +1,3 @@
+#include "ksDrawTracker.h"
+
+IMPLEMENT_DYNAMIC(ksDrawTracker, kBaseStyle)

@@ -1,0 +1,129 @@
+#pragma once
+// The text of a shape: the text itself, its font, colours and alignment, how it is wrapped
+// into the shape's box, and the last line layout so that a redraw at the same size does
+// not wrap again. Text boxes, callouts, line labels, symbols and the drawing's default
+// text style use it.
+#include "kBaseStyle.h"
+#include "kTextLayout.h"
+#include "common/foundation/kFontRec.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class kScale;
+
+class ksText : public kBaseStyle
+{
+    DECLARE_SERIAL(ksText)
+public:
+    // Which properties are set (the others answer false and are taken from a container's
+    // text style when styles are merged).
+    static constexpr BYTE kFlagTextColor = 0x01;
+    static constexpr BYTE kFlagTextBkColor = 0x02;
+    static constexpr BYTE kFlagHAlign = 0x04;
+    static constexpr BYTE kFlagVAlign = 0x08;
+    static constexpr BYTE kFlagFont = 0x10;
+
+    static constexpr std::int16_t kDefaultMargin = 3;
+    // Word wrap that also evens out the rows when the box is too low for them.
+    static constexpr BYTE kDefaultConstraints = 2;
+    // The version the writer stores; version 1 had no constraints byte.
+    static constexpr BYTE kVersion = 2;
+
+    // The default font, left and top, black on transparent, margin 3, nothing set.
+    ksText();
+    // Every flagged property set from the arguments.
+    ksText(const kFontRec& font, int hAlign, int vAlign, COLORREF textColor, COLORREF textBkColor, int margin);
+    // The values stored, none of them flagged.
+    ksText(const kFontRec& font, int hAlign, int vAlign);
+    // A new link (not in any chain) with the source's properties.
+    ksText(const ksText& source);
+    ksText& operator=(const ksText&) = delete;
+    ~ksText() override;
+
+    // Version 2, the font record, the text, the two colours, the two alignments, the
+    // margin, the constraints byte, then the plain link record.
+    void Serialize(CArchive& ar) override;
+
+    ksText* FindText() override { return this; }
+    const ksText* FindText() const override { return this; }
+    // A positive (logical) font height follows the factor; twips heights do not.
+    void Scale(double factor) override;
+    void ApplyTo(kStyleScope& scope) override;
+    void DropCaches() override;
+    void CopyTo(kBaseStyle& target) const override;
+
+    bool GetText(std::string& text) const;
+    const std::string& Text() const { return m_strText; }
+    void SetText(const std::string& text);
+
+    // The value when its flag is set.
+    bool GetTextColor(COLORREF& color) const;
+    bool GetTextBkColor(COLORREF& color) const;
+    bool GetHAlign(BYTE& align) const;
+    bool GetVAlign(BYTE& align) const;
+    bool GetFont(kFontRec& font) const;
+    // The font whether set or not.
+    const kFontRec& Font() const { return m_font; }
+
+    void SetTextColor(COLORREF color);
+    // kNoColor: transparent.
+    void SetTextBkColor(COLORREF color);
+    void SetHAlign(int align);
+    void SetVAlign(int align);
+    void SetFont(const LOGFONT& font);
+    // The wrap mode of Sdc::WrapText.
+    void SetConstraints(int mode);
+    BYTE GetConstraints() const { return m_nConstraints; }
+    std::int16_t GetMargin() const { return m_nMargin; }
+
+    const kTextLayout* Layout() const { return m_pLayout.get(); }
+    void DropLayout();
+
+    // The drawing's text-size step: twips heights scale with a floor of 4 points; logical
+    // heights grow by at least one unit when enlarged and stay at least 1.
+    void ScaleFont(double factor);
+    // Takes every flagged property this style leaves unset from the source, without
+    // setting its flag.
+    void MergeFrom(const ksText& source);
+    // Every flagged property through the target's setters, then the constraints, the text
+    // and the margin.
+    void CopyInto(ksText& target) const;
+
+    // Draws the text into the box turned by the angle, with what the style chain has
+    // already applied to the context; reuses the cached lines when nothing they depend on
+    // changed.
+    void DrawInRect(Sdc& dc, const SRect& box, double angle);
+    // The bounds of the text as DrawInRect would lay it out with the chain applied; the
+    // box itself for an empty text, an all-zero rectangle when no line results.
+    void GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& dc, kBaseStyle& chain);
+    // Chooses a font height at which the whole text fits the box, draws it on the given
+    // text background and puts the context's font and text background back. With
+    // shrinkOnly the font is never made larger than the context's current one.
+    void FitTextToRect(Sdc& dc, const SRect& box, double angle, bool shrinkOnly, COLORREF textBkColor);
+
+    // --- what every shape does with its text style ------------------------------------
+    // The "TxtSize" property: the factor is the text read as a number. False for a factor
+    // of 0 (nothing to do); otherwise the chain's text style, when there is one, has its
+    // font scaled, and the shape must drop its caches.
+    static bool ApplyTextSizeProperty(kBaseStyle& chain, const std::string& factorText);
+    // Sets the chain's text-style font height from a size entry: a bare number of points
+    // 1 to 72, a point size ("8 pt") or a length ("2 cm", in the scale's logical units,
+    // at least 1). False without a text style or for an entry that cannot be read.
+    static bool SetTextSize(kBaseStyle& chain, const std::string& entry, const kScale& scale);
+
+private:
+    // The step the cache was made in, kept for the next redraw.
+    void StoreLayout(int boxWidth, int mode, const SSize& extent, const SIZE& sample, const SPointQuad& corners,
+                     std::vector<std::string>&& lines);
+
+    std::string m_strText;
+    kFontRec m_font;
+    COLORREF m_crText = 0;
+    COLORREF m_crTextBk;
+    BYTE m_nHAlign = 0;
+    BYTE m_nVAlign = 0;
+    std::int16_t m_nMargin = kDefaultMargin;
+    BYTE m_nConstraints = kDefaultConstraints;
+    std::unique_ptr<kTextLayout> m_pLayout;
+};
