@@ -6,8 +6,10 @@
 #include "ksDrwMod.h"
 #include "ksFill.h"
 #include "ksHandleCache.h"
+#include "ksAnnot.h"
 #include "ksCmd.h"
 #include "ksLn.h"
+#include "ksText.h"
 #include "platform/base/CArchive.h"
 #include <algorithm>
 
@@ -323,4 +325,52 @@ ksCmd* kBaseStyle::GetOrAddCmd()
     auto* cmd = new ksCmd;
     InsertBehind(cmd);
     return cmd;
+}
+
+bool kBaseStyle::RemoveText()
+{
+    return RemoveStyleOfClass(RUNTIME_CLASS(ksText));
+}
+
+void kBaseStyle::SetTextStyle(const kFontRec& font, int hAlign, int vAlign, COLORREF textColor,
+                              COLORREF textBkColor, int margin)
+{
+    ksText* text = FindText();
+    if (!text) {
+        InsertBehind(new ksText(font, hAlign, vAlign, textColor, textBkColor, margin));
+        return;
+    }
+    // The values reach the chain's style through its own setters; its text and wrap mode
+    // stay as they are.
+    ksText values(font, hAlign, vAlign, textColor, textBkColor, margin);
+    values.SetText(text->Text());
+    values.SetConstraints(text->GetConstraints());
+    values.CopyInto(*text);
+}
+
+ksText* kBaseStyle::GetOrAddText(const kFontRec& font, int hAlign, int vAlign)
+{
+    if (ksText* text = FindText())
+        return text;
+    auto* text = new ksText(font, hAlign, vAlign);
+    InsertBehind(text);
+    return text;
+}
+
+ksText* kBaseStyle::GetOrAddTextCopy(const ksText& source)
+{
+    if (ksText* text = FindText())
+        return text;
+    auto* text = new ksText(source);
+    InsertBehind(text);
+    return text;
+}
+
+ksAnnot* kBaseStyle::GetOrAddAnnot()
+{
+    if (ksAnnot* annot = FindAnnot())
+        return annot;
+    auto* annot = new ksAnnot;
+    InsertBehind(annot);
+    return annot;
 }

@@ -3,7 +3,9 @@
 #include "kStyleScope.h"
 #include "ksDrwMod.h"
 #include "ksFill.h"
+#include "ksAnnot.h"
 #include "ksLn.h"
+#include "ksText.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CSharedFile.h"
 #include "platform/gdi/GdiDefs.h"
@@ -110,6 +112,26 @@ void kStyleHead::CopyFrom(const kBaseStyle& source)
         return;
     Reset();
     source.CopyTo(*this);
+}
+
+void kStyleHead::MergeFrom(const kStyleHead& source)
+{
+    if (!(m_nFlags & kFlagLineWidth))
+        m_nLineWidth = source.m_nLineWidth;
+    if (!(m_nFlags & kFlagFillDecided))
+        m_nHollow |= source.m_nHollow & kHollow;
+    // A member marked to take its container's fill colour keeps its own pattern.
+    if (const ksAnnot* annot = FindAnnot(); annot && annot->GetAttribute("IPFC") == "1") {
+        COLORREF ownColor = 0;
+        COLORREF sourceColor = 0;
+        WORD ownPattern = 0;
+        if (GetFillColor(ownColor) && GetFillPattern(ownPattern) && source.GetFillColor(sourceColor))
+            SetFill(sourceColor, ownPattern);
+    }
+    ksText* ownText = FindText();
+    const ksText* sourceText = source.FindText();
+    if (ownText && sourceText)
+        ownText->MergeFrom(*sourceText);
 }
 
 void kStyleHead::InheritLineStyle(const kStyleHead& source)

@@ -33,7 +33,7 @@ void kStyleScope::Apply(Sdc& dc, kBaseStyle& chain)
     }
     for (int item = 0; item < kItemCount; ++item) {
         if (m_written[item] && Differs(static_cast<Item>(item)))
-            Put(static_cast<Item>(item), m_wanted);
+            Put(static_cast<Item>(item), false);
     }
 }
 
@@ -43,7 +43,7 @@ void kStyleScope::Restore()
         return;
     for (int item = 0; item < kItemCount; ++item) {
         if (m_written[item] && Differs(static_cast<Item>(item)))
-            Put(static_cast<Item>(item), m_saved);
+            Put(static_cast<Item>(item), true);
     }
 }
 
@@ -66,6 +66,7 @@ void kStyleScope::Save(Item item)
         break;
     case kItemBkColor:
         m_saved.bkColor = m_wanted.bkColor = dc.m_crBk;
+        m_saved.platformBkColor = dc.CDC::GetBkColor();
         break;
     case kItemBkMode:
         m_saved.bkMode = m_wanted.bkMode = dc.GetBkMode();
@@ -127,9 +128,10 @@ bool kStyleScope::Differs(Item item) const
     return false;
 }
 
-void kStyleScope::Put(Item item, const Values& values)
+void kStyleScope::Put(Item item, bool restoring)
 {
     Sdc& dc = *m_pDC;
+    const Values& values = restoring ? m_saved : m_wanted;
     switch (item) {
     case kItemFont:
         dc.SelectFontRec(values.font);
@@ -141,7 +143,13 @@ void kStyleScope::Put(Item item, const Values& values)
         dc.SelectBrushRec(values.brush);
         break;
     case kItemBkColor:
-        dc.SetBkColor(values.bkColor);
+        if (restoring) {
+            // The platform colour as it was, not a new mapping of the remembered one.
+            dc.m_crBk = values.bkColor;
+            dc.CDC::SetBkColor(values.platformBkColor);
+        } else {
+            dc.SetBkColor(values.bkColor);
+        }
         break;
     case kItemBkMode:
         dc.SetBkMode(values.bkMode);
@@ -150,8 +158,7 @@ void kStyleScope::Put(Item item, const Values& values)
         dc.SetROP2(values.rop2);
         break;
     case kItemPatternForeground:
-        dc.CDC::SetTextColor(&values == &m_saved ? values.patternForeground
-                                                  : dc.MapColor(values.patternForeground));
+        dc.CDC::SetTextColor(restoring ? values.patternForeground : dc.MapColor(values.patternForeground));
         break;
     case kItemTextColor:
         dc.SetTextColor(values.textColor);

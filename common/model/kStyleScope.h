@@ -75,6 +75,8 @@ public:
         kPenRec pen;
         LOGBRUSH brush;
         COLORREF bkColor = 0;
+        // Saved only: what the platform context held, so restoring gives it back exactly.
+        COLORREF platformBkColor = 0;
         int bkMode = 0;
         int rop2 = 0;
         // Unmapped when wanted; the context's own (mapped) colour when saved.
@@ -92,8 +94,8 @@ private:
     void Save(Item item);
     // Whether the wanted value of the item differs from the saved one.
     bool Differs(Item item) const;
-    // Makes the context hold the item's value from the set.
-    void Put(Item item, const Values& values);
+    // Makes the context hold the item's wanted value, or when restoring its saved one.
+    void Put(Item item, bool restoring);
 
     Sdc* m_pDC = nullptr;
     kBaseStyle* m_pChain = nullptr;
