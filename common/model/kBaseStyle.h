@@ -143,6 +143,15 @@ protected:
     // The head copies its flags into another chain's head.
     friend class kStyleHead;
 
+    // A query of a property the link owns: its value when the flag bit is set.
+    template <class T>
+    bool AnswerIfSet(BYTE flag, const T& value, T& out) const
+    {
+        if (!(m_nFlags & flag))
+            return false;
+        out = value;
+        return true;
+    }
     // A length scaled by the factor (halves toward zero), kept within its 16 bits.
     static WORD ScaleLength(WORD length, double factor);
     // The first link behind this one that is written to a file.

@@ -43,10 +43,7 @@ kBaseStyle* kStyleHead::SetLineWidth(WORD width)
 
 bool kStyleHead::GetLineWidth(WORD& width) const
 {
-    if (!(m_nFlags & kFlagLineWidth))
-        return false;
-    width = m_nLineWidth;
-    return true;
+    return AnswerIfSet(kFlagLineWidth, m_nLineWidth, width);
 }
 
 kBaseStyle* kStyleHead::SetFill(COLORREF color, int pattern)

@@ -62,26 +62,17 @@ void ksFill::ApplyTo(kStyleScope& scope)
 
 bool ksFill::GetFillColor(COLORREF& color) const
 {
-    if (!(m_nFlags & kFlagColor))
-        return false;
-    color = m_crColor;
-    return true;
+    return AnswerIfSet(kFlagColor, m_crColor, color);
 }
 
 bool ksFill::GetFillPattern(WORD& pattern) const
 {
-    if (!(m_nFlags & kFlagPattern))
-        return false;
-    pattern = m_nPattern;
-    return true;
+    return AnswerIfSet(kFlagPattern, m_nPattern, pattern);
 }
 
 bool ksFill::GetPatternColor(COLORREF& color) const
 {
-    if (!(m_nFlags & kFlagPatternColor))
-        return false;
-    color = m_crPatternColor;
-    return true;
+    return AnswerIfSet(kFlagPatternColor, m_crPatternColor, color);
 }
 
 void ksFill::CopyTo(kBaseStyle& target) const

@@ -65,18 +65,12 @@ void ksLn::ApplyTo(kStyleScope& scope)
 
 bool ksLn::GetLineColor(COLORREF& color) const
 {
-    if (!(m_nFlags & kFlagColor))
-        return false;
-    color = m_crColor;
-    return true;
+    return AnswerIfSet(kFlagColor, m_crColor, color);
 }
 
 bool ksLn::GetLinePattern(short& pattern) const
 {
-    if (!(m_nFlags & kFlagPattern))
-        return false;
-    pattern = m_nPattern;
-    return true;
+    return AnswerIfSet(kFlagPattern, m_nPattern, pattern);
 }
 
 bool ksLn::GetLineDash(WORD& dash, WORD& gap) const

@@ -1,6 +1,7 @@
-// Reads arbitrary bytes as a run of the foundation's stored records, each chosen by a
-// leading byte: points, the three counted arrays, matrices, scales and printer settings.
-// Any outcome but a clean CException is a fault.
+// Reads arbitrary bytes as a run of stored records, each chosen by a leading byte: points,
+// the three counted arrays, matrices, scales, printer settings, a shape's style chain from
+// its head, and any record behind a polymorphic reference (style links among them, each
+// bringing the rest of its chain). Any outcome but a clean CException is a fault.
 #include "common/foundation/CDoubleArray.h"
 #include "common/foundation/CPointArray.h"
 #include "common/foundation/Matrix.h"
@@ -8,6 +9,7 @@
 #include "common/foundation/SPointArray.h"
 #include "common/foundation/kPrtSettingsDrawing.h"
 #include "common/foundation/kScale.h"
+#include "common/model/kStyleHead.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include <cstdint>
@@ -30,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             case 5: { kScale s; s.Serialize(ar); break; }
             case 6: { kPrtSettingsDrawing p; p.Serialize(ar); break; }
             default: {
+                if (kind & 0x80) {
+                    // A style chain from its head, as every shape stores it.
+                    kStyleHead head;
+                    head.Serialize(ar);
+                    break;
+                }
                 // The same records behind a polymorphic reference.
                 std::unique_ptr<CObject> o(ar.ReadOwnedObject(nullptr));
                 break;
