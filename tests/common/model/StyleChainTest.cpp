@@ -56,6 +56,44 @@ TEST(StyleChain, LineFillAndModeSettersAppendAtTheEndOthersInsertBehindTheHead)
     EXPECT_EQ(Kinds(chain), Names({"ksCmd", "ksAnnot", "ksLn", "ksFill", "ksDrwMod"}));
 }
 
+TEST(StyleChain, TheTextStyleSetterFillsTheChainsTextStyleOrInsertsOne)
+{
+    kFontRec font;
+    font.lfHeight = -300;
+    kStyleHead head;
+    head.SetLineColor(1);
+    head.SetTextStyle(font, 1, 2, 0x0000FF, 0xFFFFFF, 5);
+    EXPECT_EQ(Kinds(head), Names({"ksText", "ksLn"}));
+    ksText* text = head.FindText();
+    text->SetText("kept");
+    text->SetConstraints(0);
+
+    font.lfHeight = -400;
+    head.SetTextStyle(font, 2, 0, 0x00FF00, 0xFFFFFFFF, 7);
+    EXPECT_EQ(head.FindText(), text);
+    EXPECT_EQ(Kinds(head), Names({"ksText", "ksLn"}));
+    kFontRec got;
+    BYTE h = 9, v = 9;
+    COLORREF c = 0, bk = 0;
+    ASSERT_TRUE(text->GetFont(got) && text->GetHAlign(h) && text->GetVAlign(v) && text->GetTextColor(c) &&
+                text->GetTextBkColor(bk));
+    EXPECT_EQ(got.lfHeight, -400);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(c, 0x00FF00u);
+    EXPECT_EQ(bk, kNone);
+    EXPECT_EQ(text->GetMargin(), 7);
+    EXPECT_EQ(text->Text(), "kept");
+    EXPECT_EQ(text->GetConstraints(), 0);
+
+    // A copy of a given style only when the chain has none.
+    kStyleHead other;
+    ksText* copy = other.GetOrAddTextCopy(*text);
+    EXPECT_NE(copy, text);
+    EXPECT_EQ(copy->Text(), "kept");
+    EXPECT_EQ(other.GetOrAddTextCopy(ksText()), copy);
+}
+
 TEST(StyleChain, AQueryStopsAtTheFirstLinkOfItsKindEvenWhenItHasNoValue)
 {
     kStyleHead head;

@@ -228,6 +228,26 @@ TEST_F(StyleScopeTest, APatternColourBecomesThePlatformTextColourMapped)
     EXPECT_EQ(ContextState::Of(sdc()), before);
 }
 
+TEST_F(StyleScopeTest, PresetSixDrawsABlackOutlineOverASolidGreenFillInCopyMode)
+{
+    sdc().SetROP2(R2_XORPEN);
+    sdc().SelectPenRec(kPenRec{LOGPEN{PS_DASH, POINT{0, 0}, 0x0000FF}, 0, 0, 0, 0});
+    const ContextState before = ContextState::Of(sdc());
+    kStyleHead chain;
+    chain.SetPresetStyle(6);
+    kStyleScope scope;
+    scope.Apply(sdc(), chain);
+    const kPenRec pen = sdc().GetPen();
+    EXPECT_EQ(pen.pen.lopnStyle, PS_SOLID);
+    EXPECT_EQ(pen.pen.lopnColor, 0u);
+    const LOGBRUSH brush = sdc().GetBrush();
+    EXPECT_EQ(brush.lbStyle, BS_SOLID);
+    EXPECT_EQ(brush.lbColor, 0x00FF00u);
+    EXPECT_EQ(sdc().GetROP2(), R2_COPYPEN);
+    scope.Restore();
+    EXPECT_EQ(ContextState::Of(sdc()), before);
+}
+
 TEST_F(StyleScopeTest, TheLaterLinkWinsAnItemThatIsSavedOnce)
 {
     kStyleHead chain;
