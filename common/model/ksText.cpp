@@ -123,42 +123,27 @@ void ksText::SetText(const std::string& text)
 
 bool ksText::GetTextColor(COLORREF& color) const
 {
-    if (!(m_nFlags & kFlagTextColor))
-        return false;
-    color = m_crText;
-    return true;
+    return AnswerIfSet(kFlagTextColor, m_crText, color);
 }
 
 bool ksText::GetTextBkColor(COLORREF& color) const
 {
-    if (!(m_nFlags & kFlagTextBkColor))
-        return false;
-    color = m_crTextBk;
-    return true;
+    return AnswerIfSet(kFlagTextBkColor, m_crTextBk, color);
 }
 
 bool ksText::GetHAlign(BYTE& align) const
 {
-    if (!(m_nFlags & kFlagHAlign))
-        return false;
-    align = m_nHAlign;
-    return true;
+    return AnswerIfSet(kFlagHAlign, m_nHAlign, align);
 }
 
 bool ksText::GetVAlign(BYTE& align) const
 {
-    if (!(m_nFlags & kFlagVAlign))
-        return false;
-    align = m_nVAlign;
-    return true;
+    return AnswerIfSet(kFlagVAlign, m_nVAlign, align);
 }
 
 bool ksText::GetFont(kFontRec& font) const
 {
-    if (!(m_nFlags & kFlagFont))
-        return false;
-    font = m_font;
-    return true;
+    return AnswerIfSet(kFlagFont, m_font, font);
 }
 
 void ksText::SetTextColor(COLORREF color)
