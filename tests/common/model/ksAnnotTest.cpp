@@ -76,6 +76,7 @@ TEST(AttributeText, SettingAndRemovingEntries)
         {"a longer name is another attribute", "SourceFile=a", "File", "b", "SourceFile=a" + CRLF + "File=b"},
         {"a value cannot start entries of its own", "A=1", "Label", "x;File=y", "A=1" + CRLF + "Label=x"},
         {"nor on another line", "", "Label", "x" + CRLF + "File=y", "Label=x"},
+        {"a merged list's leading + as the look-up reads it", "+Class=Car;A=1", "Class", "", "A=1"},
     };
     for (const auto& c : cases) {
         const auto annot = Annot(c.before);
@@ -87,7 +88,7 @@ TEST(AttributeText, SettingAndRemovingEntries)
 TEST(AttributeText, WhatIsSetIsWhatIsRead)
 {
     // Whatever the text held, an update in one case is what a look-up in that case sees.
-    const std::string texts[] = {"", "File=a", "file=a;File=b", "Label=File=c", "x File=y;FILE=z"};
+    const std::string texts[] = {"", "File=a", "file=a;File=b", "Label=File=c", "x File=y;FILE=z", "+File=a"};
     for (const std::string& text : texts) {
         const auto annot = Annot(text);
         annot->SetAttribute("File", "new");
