@@ -103,7 +103,6 @@ TEST_F(TextLayoutTest, WrapsIntoTheBoxLessTheMargin)
     ASSERT_GT(inset, 0);
     for (const std::string& line : drawn)
         EXPECT_LE(Width(line), box.right - box.left - 2 * inset) << line;
-    // A word that would have fitted the whole box went to the next line of the inset one.
     ASSERT_NE(text.Layout(), nullptr);
     EXPECT_EQ(text.Layout()->lines, drawn);
     EXPECT_EQ(text.Layout()->width, 1000);
@@ -224,7 +223,7 @@ TEST_F(TextLayoutTest, BoundsAreMeasuredInTheChainsFont)
     const kFontRec before(Font(-240));
     SRect bounds;
     text.GetTextBounds(bounds, box, 0.0, sdc(), head);
-    EXPECT_TRUE(kFontRec(Font(-240)) == sdc().GetFont()); // the scope put the context back
+    EXPECT_TRUE(before == sdc().GetFont()); // the scope put the context back
     EXPECT_TRUE(DrawnTexts().empty());
 
     const int a = HeightOfA(Font(-480));
