@@ -9,7 +9,7 @@
 #include "common/foundation/SPointArray.h"
 #include "common/foundation/kPrtSettingsDrawing.h"
 #include "common/foundation/kScale.h"
-#include "common/model/kStyleHead.h"
+#include "common/styles/kStyleHead.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include <cstdint>

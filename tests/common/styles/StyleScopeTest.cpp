@@ -2,8 +2,8 @@
 // device context.
 #include "StyleTestSupport.h"
 
-#include "common/model/kStyleScope.h"
-#include "common/model/ksFill.h"
+#include "common/styles/kStyleScope.h"
+#include "common/styles/ksFill.h"
 #include "tests/common/foundation/SdcTestSupport.h"
 
 #include <cstring>

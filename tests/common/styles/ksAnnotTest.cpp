@@ -1,8 +1,8 @@
 // Attribute texts: reading, setting and removing one attribute, the shape accessors, and
 // the stored record.
-#include "common/model/kStyleHead.h"
-#include "common/model/ksAnnot.h"
-#include "common/model/ksText.h"
+#include "common/styles/kStyleHead.h"
+#include "common/styles/ksAnnot.h"
+#include "common/styles/ksText.h"
 #include "platform/base/CException.h"
 #include "tests/platform/base/ArchiveTestSupport.h"
 

@@ -1,10 +1,10 @@
 // Laying out a text style's text with Liberation Sans (for "Arial") at 96 dpi: wrapping into
 // the box less the margin, reusing the cached lines, the bounds of the laid-out text, and
 // fitting a text into a box by choosing its font height.
-#include "common/model/kStyleHead.h"
-#include "common/model/kStyleScope.h"
-#include "common/model/kTextLayout.h"
-#include "common/model/ksText.h"
+#include "common/styles/kStyleHead.h"
+#include "common/styles/kStyleScope.h"
+#include "common/styles/kTextLayout.h"
+#include "common/styles/ksText.h"
 #include "tests/common/foundation/SdcTestSupport.h"
 #include "platform/base/NumberFormat.h"
 #include "tests/platform/base/ArchiveTestSupport.h"

@@ -2,9 +2,9 @@
 // entries, merging and copying between chains.
 #include "common/foundation/UnitRatios.h"
 #include "common/foundation/kScale.h"
-#include "common/model/kStyleHead.h"
-#include "common/model/ksAnnot.h"
-#include "common/model/ksText.h"
+#include "common/styles/kStyleHead.h"
+#include "common/styles/ksAnnot.h"
+#include "common/styles/ksText.h"
 #include "platform/base/CException.h"
 #include "tests/platform/base/ArchiveTestSupport.h"
 

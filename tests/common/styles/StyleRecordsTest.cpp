@@ -2,13 +2,13 @@
 // transient links left out, and damaged records.
 #include "StyleTestSupport.h"
 
-#include "common/model/ksCmd.h"
-#include "common/model/ksDragTracker.h"
-#include "common/model/ksDrawTracker.h"
-#include "common/model/ksDrwMod.h"
-#include "common/model/ksFill.h"
-#include "common/model/ksHandleCache.h"
-#include "common/model/ksLn.h"
+#include "common/styles/ksCmd.h"
+#include "common/styles/ksDragTracker.h"
+#include "common/styles/ksDrawTracker.h"
+#include "common/styles/ksDrwMod.h"
+#include "common/styles/ksFill.h"
+#include "common/styles/ksHandleCache.h"
+#include "common/styles/ksLn.h"
 #include "tests/common/foundation/FoundationTestSupport.h"
 
 #include <gtest/gtest.h>

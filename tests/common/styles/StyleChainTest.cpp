@@ -2,13 +2,13 @@
 // and the preset styles.
 #include "StyleTestSupport.h"
 
-#include "common/model/ksAnnot.h"
-#include "common/model/ksCmd.h"
-#include "common/model/ksDrawTracker.h"
-#include "common/model/ksDrwMod.h"
-#include "common/model/ksFill.h"
-#include "common/model/ksLn.h"
-#include "common/model/ksText.h"
+#include "common/styles/ksAnnot.h"
+#include "common/styles/ksCmd.h"
+#include "common/styles/ksDrawTracker.h"
+#include "common/styles/ksDrwMod.h"
+#include "common/styles/ksFill.h"
+#include "common/styles/ksLn.h"
+#include "common/styles/ksText.h"
 
 #include <gtest/gtest.h>
 

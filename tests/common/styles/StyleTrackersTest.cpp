@@ -4,10 +4,10 @@
 #include "common/foundation/RecordingIntWindow.h"
 #include "common/foundation/kIntContext.h"
 #include "common/foundation/kSquareHandle.h"
-#include "common/model/ksDragTracker.h"
-#include "common/model/ksDrawTracker.h"
-#include "common/model/ksHandleCache.h"
-#include "common/model/ksText.h"
+#include "common/styles/ksDragTracker.h"
+#include "common/styles/ksDrawTracker.h"
+#include "common/styles/ksHandleCache.h"
+#include "common/styles/ksText.h"
 #include "tests/common/foundation/SdcTestSupport.h"
 
 #include <cstring>

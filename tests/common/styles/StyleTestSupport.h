@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the style chain tests.
-#include "common/model/kBaseStyle.h"
-#include "common/model/kStyleHead.h"
+#include "common/styles/kBaseStyle.h"
+#include "common/styles/kStyleHead.h"
 #include "platform/base/CObject.h"
 #include <string>
 #include <vector>
