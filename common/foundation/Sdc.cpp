@@ -54,17 +54,8 @@ Sdc::Sdc(CDC* dc, const kScale& scale, BOOL noSave)
 
 Sdc::~Sdc()
 {
-    RestoreOriginalState();
-    // Nothing of the caches is selected any more: the context holds its own objects again.
-    m_penCache.RemoveAll();
-    m_brushCache.RemoveAll();
-    m_fontCache.RemoveAll();
-    m_pFont = nullptr;
-    m_pPen = nullptr;
-    m_pBrush = nullptr;
-    // The wrapped context is borrowed, never deleted here.
-    m_hDC = nullptr;
-    m_hAttribDC = nullptr;
+    // The wrapped context is borrowed: put back and let go, never deleted here.
+    DetachDC();
 }
 
 void Sdc::Init()
@@ -104,6 +95,7 @@ void Sdc::AttachDC(HDC dc)
 void Sdc::DetachDC()
 {
     RestoreOriginalState();
+    // Nothing of the caches is selected any more: the context holds its own objects again.
     m_penCache.RemoveAll();
     m_brushCache.RemoveAll();
     m_fontCache.RemoveAll();

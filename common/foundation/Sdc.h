@@ -226,6 +226,7 @@ private:
     // object while a temporary one was selected).
     CPen* PenToRestore() const;
     void RestorePen(CPen* previous);
+    static LOGBRUSH SolidBrush(COLORREF colour);
     CBrush* BrushToRestore() const;
     void RestoreBrush(CBrush* previous);
     BOOL SelectMappedPen(const LOGPEN& mapped);
@@ -236,8 +237,10 @@ private:
     int PenWidth() const;
     double LogicalToDeviceLength(double length) const;
     CBitmap* PatternBitmap(int patternId);
-    // The run of points as one platform polyline.
-    BOOL PlatformPolyline(const std::vector<SPoint>& points);
+    // The points as one platform polyline or polygon.
+    BOOL PlatformFigure(const SPoint* points, int count, bool closed);
+    // The open or closed figure with emulated dashes (whole when they cannot be walked).
+    BOOL DrawDashed(const SPoint* points, int count, bool closed);
     // Draws every dash pair (i - 1, i), i odd, whose points differ.
     BOOL DrawDashPairs(const std::vector<SPoint>& points);
     // Emulated dashes of the open or closed run; false when the pattern cannot be walked.

@@ -30,6 +30,13 @@ constexpr std::size_t kMaxDashPoints = 1u << 20;
 // pixels lies almost wholly off any surface.
 constexpr double kMaxCurvePoints = 65536.0;
 
+// Lets the array grow in steps of about the expected count, not one point at a time.
+void ReserveCurvePoints(SPointArray& points, double expected)
+{
+    const double bounded = std::clamp(expected + 2.0, 16.0, kMaxCurvePoints + 2.0);
+    points.SetSize(0, static_cast<int>(bounded));
+}
+
 std::vector<POINT> ToPoints(const SPoint* points, int count)
 {
     std::vector<POINT> out;
@@ -174,9 +181,7 @@ BOOL Sdc::FindBrush(const LOGBRUSH& rec)
 LOGBRUSH Sdc::GetBrush()
 {
     if (!m_pBrush) {
-        LOGBRUSH solid;
-        solid.lbStyle = BS_SOLID;
-        solid.lbColor = MapColor(m_crBrush);
+        const LOGBRUSH solid = SolidBrush(MapColor(m_crBrush));
         CBrush* brush = nullptr;
         if (m_brushCache.Find(solid, brush) && brush) {
             CDC::SelectObject(brush);
@@ -190,6 +195,14 @@ LOGBRUSH Sdc::GetBrush()
     if (rec.lbStyle == BS_PATTERN)
         rec.lbHatch = static_cast<DWORD>(m_nPatternId);
     return rec;
+}
+
+LOGBRUSH Sdc::SolidBrush(COLORREF colour)
+{
+    LOGBRUSH solid;
+    solid.lbStyle = BS_SOLID;
+    solid.lbColor = colour;
+    return solid;
 }
 
 CBrush* Sdc::BrushToRestore() const
@@ -360,7 +373,7 @@ bool Sdc::BuildDashRun(const SPoint* points, int count, bool closed, std::vector
 {
     const std::vector<int> pattern = DashPattern(m_nDashStyle, m_nDashUnit, m_nCustomDash, m_nCustomGap);
     // Lengths of 0 or less cannot be walked along a line.
-    if (pattern.empty() || std::any_of(pattern.begin(), pattern.end(), [](int v) { return v <= 0; }))
+    if (std::any_of(pattern.begin(), pattern.end(), [](int v) { return v <= 0; }))
         return false;
     int index = 0;
     double offset = 0.0;
@@ -376,10 +389,29 @@ bool Sdc::BuildDashRun(const SPoint* points, int count, bool closed, std::vector
     return run.size() <= kMaxDashPoints;
 }
 
-BOOL Sdc::PlatformPolyline(const std::vector<SPoint>& points)
+BOOL Sdc::PlatformFigure(const SPoint* points, int count, bool closed)
 {
-    const std::vector<POINT> device = ToPoints(points.data(), static_cast<int>(points.size()));
-    return CDC::Polyline(device.data(), static_cast<int>(device.size()));
+    if (count <= 0)
+        return TRUE;
+    const std::vector<POINT> device = ToPoints(points, count);
+    return closed ? CDC::Polygon(device.data(), count) : CDC::Polyline(device.data(), count);
+}
+
+BOOL Sdc::DrawDashed(const SPoint* points, int count, bool closed)
+{
+    std::vector<SPoint> run;
+    if (!BuildDashRun(points, count, closed, run))
+        return PlatformFigure(points, count, closed);
+    // The background first: the gaps of an opaque line, the inside of a filled figure.
+    const bool opaque = CDC::GetBkMode() == OPAQUE;
+    const bool hollow = m_pBrush && m_curLogBrush.lbStyle == BS_NULL;
+    if (opaque || (closed && !hollow)) {
+        CPen* previous = PenToRestore();
+        SelectBackgroundPen(opaque);
+        PlatformFigure(run.data(), static_cast<int>(run.size()), closed);
+        RestorePen(previous);
+    }
+    return DrawDashPairs(run);
 }
 
 BOOL Sdc::DrawDashPairs(const std::vector<SPoint>& points)
@@ -399,22 +431,11 @@ BOOL Sdc::LineTo(const SPoint& point)
 {
     if (m_nDashStyle == 0 || (m_nDashUnit == 0 && m_nDashStyle >= 1 && m_nDashStyle <= 4))
         return CDC::LineTo(point.x, point.y);
-    const std::vector<int> pattern = DashPattern(m_nDashStyle, m_nDashUnit, m_nCustomDash, m_nCustomGap);
-    if (pattern.empty())
+    if (DashPattern(m_nDashStyle, m_nDashUnit, m_nCustomDash, m_nCustomGap).empty())
         return TRUE;
-    const SPoint from(CDC::GetCurrentPosition());
-    std::vector<SPoint> run;
-    if (!BuildDashRun(std::vector<SPoint>{from, point}.data(), 2, false, run))
-        return CDC::LineTo(point.x, point.y);
-    // Each call starts the pattern afresh; the run ends at the target.
-    run.pop_back();
-    if (CDC::GetBkMode() == OPAQUE) {
-        CPen* previous = PenToRestore();
-        SelectBackgroundPen(true);
-        PlatformPolyline(run);
-        RestorePen(previous);
-    }
-    const BOOL ok = DrawDashPairs(run);
+    // Each call starts the pattern afresh.
+    const SPoint segment[2] = {SPoint(CDC::GetCurrentPosition()), point};
+    const BOOL ok = DrawDashed(segment, 2, false);
     // The next segment starts where this one was meant to end, not at the last dash.
     CDC::MoveTo(point.x, point.y);
     return ok;
@@ -425,6 +446,8 @@ BOOL Sdc::LineToXY(int x, int y)
     return LineTo(SPoint(x, y));
 }
 
+// Plain figures when the pen draws them as they are: hairlines (with the platform's own
+// dash styles) and solid pens.
 BOOL Sdc::Polyline(const SPoint* points, int count)
 {
     if (!points || count <= 0)
@@ -437,41 +460,18 @@ BOOL Sdc::Polyline(const SPoint* points, int count)
                 ok = FALSE;
         return ok;
     }
-    const std::vector<POINT> device = ToPoints(points, count);
     if ((PenWidth() == 0 || m_nDashStyle == 0) && m_nDashStyle <= 4)
-        return CDC::Polyline(device.data(), count);
-    std::vector<SPoint> run;
-    if (!BuildDashRun(points, count, false, run))
-        return CDC::Polyline(device.data(), count);
-    if (CDC::GetBkMode() == OPAQUE) {
-        CPen* previous = PenToRestore();
-        SelectBackgroundPen(true);
-        PlatformPolyline(run);
-        RestorePen(previous);
-    }
-    return DrawDashPairs(run);
+        return PlatformFigure(points, count, false);
+    return DrawDashed(points, count, false);
 }
 
 BOOL Sdc::Polygon(const SPoint* points, int count)
 {
     if (!points || count <= 0)
         return FALSE;
-    const std::vector<POINT> device = ToPoints(points, count);
     if ((PenWidth() == 0 || m_nDashStyle == 0) && m_nDashStyle <= 4)
-        return CDC::Polygon(device.data(), count);
-    std::vector<SPoint> run;
-    if (!BuildDashRun(points, count, true, run))
-        return CDC::Polygon(device.data(), count);
-    const bool opaque = CDC::GetBkMode() == OPAQUE;
-    const bool hollow = m_pBrush ? m_curLogBrush.lbStyle == BS_NULL : false;
-    if (!hollow || opaque) {
-        CPen* previous = PenToRestore();
-        SelectBackgroundPen(opaque);
-        const std::vector<POINT> outline = ToPoints(run.data(), static_cast<int>(run.size()));
-        CDC::Polygon(outline.data(), static_cast<int>(outline.size()));
-        RestorePen(previous);
-    }
-    return DrawDashPairs(run);
+        return PlatformFigure(points, count, true);
+    return DrawDashed(points, count, true);
 }
 
 // --- arcs and curves -------------------------------------------------------------------
@@ -533,6 +533,7 @@ BOOL Sdc::DrawArc(const SdcArc& arc)
     }
     const double step = std::max(10.0 * m_dLogUnitsPerPixel, arc.ArcLength() / kMaxCurvePoints);
     SPointArray points;
+    ReserveCurvePoints(points, arc.ArcLength() / step);
     arc.FlattenArc(points, step);
     // Two points are a curve too short for inner points: still drawn, as its chord.
     return DrawFlattened(points, 2);
@@ -556,6 +557,7 @@ BOOL Sdc::DrawPolyArc(const SdcArcChain& chain)
     }
     const double step = std::max(10.0 * m_dLogUnitsPerPixel, chain.ChainLength() / kMaxCurvePoints);
     SPointArray points;
+    ReserveCurvePoints(points, chain.ChainLength() / step + pieces);
     chain.FlattenChain(points, step);
     return DrawFlattened(points, 2);
 }
@@ -573,6 +575,7 @@ BOOL Sdc::DrawCircle(const SdcCircle& circle)
     }
     const double step = std::max(10.0 * m_dLogUnitsPerPixel / radius, k2Pi / kMaxCurvePoints);
     SPointArray points;
+    ReserveCurvePoints(points, k2Pi / step);
     circle.FlattenCircle(points, step);
     return Polygon(points.GetData(), points.GetSize());
 }

@@ -141,11 +141,8 @@ SPointQuad Sdc::LayOutText(const std::vector<std::string>& lines, const SRect& b
         const SPointQuad block = MeasureTextInBox(lines, box, angle, 0);
         CPen* previousPen = PenToRestore();
         CBrush* previousBrush = BrushToRestore();
-        LOGBRUSH solid;
-        solid.lbStyle = BS_SOLID;
-        solid.lbColor = MapColor(m_crTextBk);
         CBrush* brush = nullptr;
-        if (m_brushCache.Find(solid, brush) && brush) {
+        if (m_brushCache.Find(SolidBrush(MapColor(m_crTextBk)), brush) && brush) {
             CDC::SelectObject(brush);
             CDC::SelectStockObject(NULL_PEN);
             const POINT corners[4] = {block.p0.ToPOINT(), block.p1.ToPOINT(), block.p2.ToPOINT(), block.p3.ToPOINT()};

@@ -289,26 +289,6 @@ TEST_F(SdcTest, ColourModesMapAsTheTableSays)
     EXPECT_EQ(sdc.MapColor(0x0000FF), 0x020000FF);
 }
 
-class SdcTwoColourPrinterTest : public SdcTest
-{
-protected:
-    GdiDeviceInfo Device() const override
-    {
-        GdiDeviceInfo info = SdcTest::Device();
-        info.technology = DT_RASPRINTER;
-        info.numColors = 2;
-        return info;
-    }
-};
-
-TEST_F(SdcTwoColourPrinterTest, PrintModeMapsToGraysOnATwoColourDevice)
-{
-    Sdc sdc(&m_dc, kUsScale);
-    sdc.SetColorMode(Sdc::kColorPrint);
-    EXPECT_EQ(sdc.MapColor(RGB(100, 100, 100)), 0x808080u);
-    EXPECT_EQ(sdc.MapColor(RGB(200, 200, 200)), 0xC0C0C0u);
-}
-
 class SdcSixteenColourTest : public SdcTest
 {
 protected:
@@ -527,10 +507,19 @@ protected:
         info.physicalHeight = 6600;
         info.physicalOffsetX = 150;
         info.physicalOffsetY = 100;
+        info.numColors = 2;
         info.printing = true;
         return info;
     }
 };
+
+TEST_F(SdcPrinterTest, PrintModeMapsToGraysOnATwoColourDevice)
+{
+    Sdc sdc(&m_dc, kUsScale);
+    sdc.SetColorMode(Sdc::kColorPrint);
+    EXPECT_EQ(sdc.MapColor(RGB(100, 100, 100)), 0x808080u);
+    EXPECT_EQ(sdc.MapColor(RGB(200, 200, 200)), 0xC0C0C0u);
+}
 
 TEST_F(SdcPrinterTest, APrintingContextIsNotSavedButStillRestored)
 {
