@@ -1,0 +1,29 @@
+#pragma once
+// The plain geometry the intersection solvers work on: one straight segment or one
+// circular arc, without the figure classes around it.
+#include "common/foundation/SPoint.h"
+#include "platform/base/WinTypes.h"
+
+class IntersectPiece
+{
+public:
+    // A straight segment from start to end.
+    IntersectPiece(const SPoint& startPoint, const SPoint& endPoint);
+    // An arc about the centre: direction 0 straight, 1 clockwise, 2 counter-clockwise
+    // (any other value comes only from damaged files and is kept as it is).
+    IntersectPiece(const SPoint& startPoint, const SPoint& endPoint, BYTE arcDirection,
+                   const SPoint& arcCentre, int arcRadius);
+
+    bool IsStraight() const { return direction == 0; }
+
+    // Distance from the start to a point on the piece, measured along it: straight, the
+    // distance to the point; curved, the radius times the angle swept from the start in
+    // the arc's direction (any direction but 2 is walked clockwise).
+    double DistanceAlong(const SPoint& point) const;
+
+    SPoint start;
+    SPoint end;
+    SPoint centre;
+    int radius = 0;
+    BYTE direction = 0;
+};
