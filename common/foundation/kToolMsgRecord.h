@@ -21,6 +21,9 @@ public:
     }
 
     SPoint GetPoint() const { return m_point; }
+    // A new copy of the carried shape (its Clone), owned by the caller; null when the
+    // record carries none. Defined with the shape model.
+    kShape* CloneShape() const;
     // Keeps the drag-over indicator, deleting the one kept before.
     void SetFeedback(CObject* feedback) { m_feedback.reset(feedback); }
     CObject* GetFeedback() const { return m_feedback.get(); }

@@ -1,0 +1,35 @@
+#pragma once
+// A shape list with an index from member id to member, so that large containers find
+// their members in constant time. The index always holds exactly the members' ids.
+#include "kShapeList.h"
+#include <unordered_map>
+
+class kShapeMapList : public kShapeList
+{
+public:
+    kShapeMapList() = default;
+
+    void DeleteAll() override;
+    // Version byte 2, then the plain list record. Loading an older version reads one
+    // more byte before the list record and two int32 values after it, and drops them.
+    void Serialize(CArchive& ar) override;
+    int FindById(int id, kShape*& member) override;
+    int HasId(int id) override;
+    int AddTail(kShape* shape) override;
+    int AddHead(kShape* shape) override;
+    int InsertAt(kShape* shape, int position) override;
+    int InsertAfter(kShape* shape, int memberId) override;
+    bool PlaceAt(kShape* shape, int position) override;
+    kShape* RemoveById(int id, int& position) override;
+    kShape* Detach(int id) override;
+    void DetachAll(std::vector<std::unique_ptr<kShape>>& members) override;
+    void CopyFrom(const kShapeList& other) override;
+
+    static constexpr BYTE kVersion = 2;
+
+protected:
+    // Maps every member's id to it afresh.
+    void RebuildIndex();
+
+    std::unordered_map<int, kShape*> m_index;
+};
