@@ -8,12 +8,51 @@
 #include "common/foundation/SPoint.h"
 #include "common/foundation/SPointArray.h"
 #include "common/foundation/kPrtSettingsDrawing.h"
+#include "common/foundation/kFontRec.h"
 #include "common/foundation/kScale.h"
 #include "common/styles/kStyleHead.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include <cstdint>
 #include <memory>
+
+namespace {
+
+template <class T>
+void ReadRecord(CArchive& ar)
+{
+    T record;
+    record.Serialize(ar);
+}
+
+void ReadPoint(CArchive& ar)
+{
+    SPoint p;
+    p.Load(ar);
+}
+
+// Any registered class behind a polymorphic reference.
+void ReadObjectReference(CArchive& ar)
+{
+    std::unique_ptr<CObject> o(ar.ReadOwnedObject(nullptr));
+}
+
+// One entry per stored record; new records are appended.
+using Reader = void (*)(CArchive&);
+const Reader kReaders[] = {
+    ReadPoint,
+    ReadRecord<CPointArray>,
+    ReadRecord<SPointArray>,
+    ReadRecord<CDoubleArray>,
+    ReadRecord<Matrix>,
+    ReadRecord<kScale>,
+    ReadRecord<kPrtSettingsDrawing>,
+    ReadObjectReference,
+    ReadRecord<kStyleHead>, // a style chain from its head, as every shape stores it
+    ReadRecord<kFontRec>,
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,26 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (ar.Remaining() > 0) {
             BYTE kind;
             ar >> kind;
-            switch (kind % 8) {
-            case 0: { SPoint p; p.Load(ar); break; }
-            case 1: { CPointArray a; a.Serialize(ar); break; }
-            case 2: { SPointArray a; a.Serialize(ar); break; }
-            case 3: { CDoubleArray a; a.Serialize(ar); break; }
-            case 4: { Matrix m; m.Serialize(ar); break; }
-            case 5: { kScale s; s.Serialize(ar); break; }
-            case 6: { kPrtSettingsDrawing p; p.Serialize(ar); break; }
-            default: {
-                if (kind & 0x80) {
-                    // A style chain from its head, as every shape stores it.
-                    kStyleHead head;
-                    head.Serialize(ar);
-                    break;
-                }
-                // The same records behind a polymorphic reference.
-                std::unique_ptr<CObject> o(ar.ReadOwnedObject(nullptr));
-                break;
-            }
-            }
+            kReaders[kind % std::size(kReaders)](ar);
         }
     } catch (const CException&) {
     }
