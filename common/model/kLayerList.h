@@ -10,26 +10,13 @@ class kLayerList : public kShapeList
 public:
     kLayerList() = default;
 
-    // Writer version 2: expanded size E, stored size S, then the body (the object list
-    // of the layers and the next id): inline when E equals S, else S bytes of a zlib
-    // stream inflating to a body written by an archive of its own. A held image is
-    // written back unchanged. Version 1 (or 0) has the body inline without sizes.
+    // Drops a held image too.
+    void DeleteAll() override;
+    // Writer version 2: int32 expanded size E, int32 stored size S, then the body (the
+    // object list of the layers and the next id): inline when E equals S, else S bytes
+    // of a zlib stream inflating to a body written by an archive of its own. A held
+    // image is written back unchanged. Version 1 (or 0) has the body inline, no sizes.
     void Serialize(CArchive& ar) override;
-    int FindById(int id, kShape*& member) override;
-    int AddTail(kShape* shape) override;
-    kShape* Detach(int id) override;
-    SRect GetBounds() override;
-    SRect GetBoundsEx(Sdc& dc, bool withHandles) override;
-
-    // Expanded first.
-    kShape* FindByName(const std::string& name);
-    void ApplyStyleAll(const kStyleHead& chain);
-    int RemoveHandlesAll();
-    void DiscardCachesAll();
-    void ScaleAll(double factor);
-    int SetPropertyAll(const std::string& name, const std::string& value);
-    // The layers, expanded first.
-    const Members& GetMembers();
 
     // Frees the held image (sizes 0), then deletes every layer.
     void Clear();
@@ -38,8 +25,8 @@ public:
     void Assign(const kLayerList& other);
 
     // Inflates a held image into the layers. In every case the image is dropped
-    // afterwards: a failed inflation leaves the list without layers and is not retried.
-    // False when an image was held and did not expand.
+    // afterwards: an image that does not expand leaves the list without layers and is
+    // not tried again. False when an image was held and did not expand.
     bool Expand();
     bool HoldsImage() const { return !m_image.empty(); }
     int GetCompressedSize() const { return m_nCompressedSize; }
@@ -47,10 +34,12 @@ public:
 
     static constexpr BYTE kVersion = 2;
 
+protected:
+    void EnsureMembers() const override;
+
 private:
     void DropImage();
 
-    // The held compressed bytes of a list read but not yet used.
     std::vector<BYTE> m_image;
     int m_nCompressedSize = 0;
     int m_nExpandedSize = 0;

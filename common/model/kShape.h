@@ -216,6 +216,10 @@ public:
     virtual bool IsSymbol() const { return false; }
     virtual void SetId(int id) { m_nId = id; }
 
+    // The name of a drawing or a layer, by which the lists find them; empty for every
+    // other shape.
+    virtual std::string GetName() const { return {}; }
+
     // --- style chain ---------------------------------------------------------------
     kStyleHead& GetStyle() { return m_style; }
     const kStyleHead& GetStyle() const { return m_style; }

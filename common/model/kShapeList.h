@@ -46,8 +46,8 @@ public:
     // below an id it already gave out; two members with one id are a damaged record.
     virtual void Serialize(CArchive& ar);
     // 1 with the first member of that id, 0 when none has it.
-    virtual int FindById(int id, kShape*& member);
-    virtual int HasId(int id);
+    virtual int FindById(int id, kShape*& member) const;
+    virtual int HasId(int id) const;
     // Each takes the shape with a new id and returns the id.
     virtual int AddTail(kShape* shape);
     virtual int AddHead(kShape* shape);
@@ -75,9 +75,9 @@ public:
     // Hands every member over in order and empties the list.
     virtual void DetachAll(std::vector<std::unique_ptr<kShape>>& members);
     // The union of the members' bounds that are not null; the null rectangle when none.
-    virtual SRect GetBounds();
+    virtual SRect GetBounds() const;
     // The same with each member's bounds for the context and the handles flag.
-    virtual SRect GetBoundsEx(Sdc& dc, bool withHandles);
+    virtual SRect GetBoundsEx(Sdc& dc, bool withHandles) const;
 
     // --- one shape operation for every member, in list order -----------------------
     void TransformAll(const Matrix& matrix);
@@ -104,7 +104,7 @@ public:
     virtual void CopyFrom(const kShapeList& other);
     // The first member whose name (of a drawing or a layer) is exactly the text; null
     // when none.
-    kShape* FindByName(const std::string& name);
+    kShape* FindByName(const std::string& name) const;
     // Some member's HitTest accepts; members are tried in list order.
     bool HitTestAny(const SPoint& point, double tolerance) const;
     // The smallest member Distance; 2147483647.0 for an empty list.
@@ -114,13 +114,32 @@ public:
     kShape* FindNearestAccepting(kToolMsgRecord& record, double tolerance) const;
 
     // --- the members ---------------------------------------------------------------
-    const Members& GetMembers() const { return m_members; }
-    size_t GetCount() const { return m_members.size(); }
-    bool IsEmpty() const { return m_members.empty(); }
+    const Members& GetMembers() const { return Items(); }
+    size_t GetCount() const { return Items().size(); }
+    bool IsEmpty() const { return Items().empty(); }
     // The last id handed out.
-    int GetNextId() const { return m_nNextId; }
+    int GetNextId() const
+    {
+        EnsureMembers();
+        return m_nNextId;
+    }
 
 protected:
+    // Brings the members into memory; every operation calls it first. The layer list
+    // keeps its members compressed until they are first used.
+    virtual void EnsureMembers() const {}
+    const Members& Items() const
+    {
+        EnsureMembers();
+        return m_members;
+    }
+    Members& Items()
+    {
+        EnsureMembers();
+        return m_members;
+    }
+    // Bounds that are not null join the union; the first of them starts it.
+    static void UniteBounds(SRect& result, const SRect& bounds);
     // The counter moved on by one: the id of a new member.
     int TakeNextId();
     // The member of that id, or end.
@@ -129,10 +148,13 @@ protected:
     void LinkBefore(kShape* shape, int position);
     // Unlinks the member at the iterator and hands it over.
     kShape* Unlink(Members::iterator pos);
-    // The body of the record: members then next id.
-    void SerializeBody(CArchive& ar);
+    // The body of the record: the members as an object list, then the next id.
+    void StoreBody(CArchive& ar) const;
     // Loading: appends the object list's members, then reads the counter.
     void LoadBody(CArchive& ar);
+    // The counter is raised to the id when that is larger (unsigned), so that no id
+    // in the list can be handed out again.
+    void CoverId(int id);
 
     Members m_members;
     int m_nNextId = 0;

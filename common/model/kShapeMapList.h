@@ -13,8 +13,8 @@ public:
     // Version byte 2, then the plain list record. Loading an older version reads one
     // more byte before the list record and two int32 values after it, and drops them.
     void Serialize(CArchive& ar) override;
-    int FindById(int id, kShape*& member) override;
-    int HasId(int id) override;
+    int FindById(int id, kShape*& member) const override;
+    int HasId(int id) const override;
     int AddTail(kShape* shape) override;
     int AddHead(kShape* shape) override;
     int InsertAt(kShape* shape, int position) override;

@@ -47,12 +47,12 @@ public:
     bool GetSelection(Selection& ids) const;
     const Selection& Selected() const { return m_selection; }
     // The selected members being dragged, in selection order; true when there is one.
-    bool GetDraggingSelection(Selection& ids);
+    bool GetDraggingSelection(Selection& ids) const;
     // The union of the bounds of the members named (ids of no member are skipped).
-    SRect GetBoundsOfIds(const Selection& ids);
-    SRect GetBoundsExOfIds(const Selection& ids, Sdc& dc);
+    SRect GetBoundsOfIds(const Selection& ids) const;
+    SRect GetBoundsExOfIds(const Selection& ids, Sdc& dc) const;
     // Appends the whole attribute text of every selected member, in selection order.
-    void CollectSelectedAttributeTexts(std::vector<std::string>& texts);
+    void CollectSelectedAttributeTexts(std::vector<std::string>& texts) const;
     // Clones of the other's members under their ids; the selection empties.
     void Assign(const kShapeSelList& other);
 
@@ -63,6 +63,21 @@ protected:
     bool Unselect(int id);
     // Repaints the member's bounds, with or without handles, in the window.
     static void Repaint(kShape& member, kIntContext& context, bool withHandles);
+    // The union of the bounds that fn gives for the members named.
+    template <class Fn>
+    SRect BoundsOfIds(const Selection& ids, Fn fn) const
+    {
+        SRect result;
+        for (DWORD id : ids) {
+            kShape* member = nullptr;
+            if (!FindById(static_cast<int>(id), member))
+                continue;
+            SRect bounds;
+            fn(*member, bounds);
+            UniteBounds(result, bounds);
+        }
+        return result;
+    }
 
     Selection m_selection;
 };

@@ -1,0 +1,425 @@
+#include "kShapeList.h"
+#include "common/foundation/ArchiveVersion.h"
+#include "common/foundation/kToolMsgRecord.h"
+#include "kShape.h"
+#include "platform/base/CArchive.h"
+#include <unordered_set>
+
+namespace {
+
+constexpr BYTE kListVersion = 1;
+// The least a member reference can take in an archive (its 16-bit tag).
+constexpr size_t kMinReferenceBytes = 2;
+
+} // namespace
+
+kShapeList::kShapeList() = default;
+
+kShapeList::~kShapeList() = default; // the members go with the list
+
+// --- virtual operations ------------------------------------------------------------------
+
+void kShapeList::DeleteAll()
+{
+    // Each member goes through its own destructor before the list is emptied.
+    for (auto& member : Items())
+        member.reset();
+    m_members.clear();
+}
+
+void kShapeList::Serialize(CArchive& ar)
+{
+    ArchiveVersion(ar, kListVersion); // every stored version reads the same way
+    if (ar.IsStoring()) {
+        StoreBody(ar);
+        return;
+    }
+    DeleteAll();
+    LoadBody(ar);
+}
+
+void kShapeList::StoreBody(CArchive& ar) const
+{
+    const Members& members = Items();
+    ar.WriteCount(static_cast<DWORD>(members.size()));
+    for (const auto& member : members)
+        ar.WriteObject(member.get());
+    ar << static_cast<std::int32_t>(m_nNextId);
+}
+
+void kShapeList::LoadBody(CArchive& ar)
+{
+    const DWORD count = ar.ReadCount();
+    ar.CheckCount(count, kMinReferenceBytes);
+    std::unordered_set<int> ids;
+    for (const auto& member : m_members)
+        ids.insert(member->GetId());
+    for (DWORD i = 0; i < count; ++i) {
+        std::unique_ptr<kShape> member(static_cast<kShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(kShape))));
+        // A list holds shapes, each under an id of its own.
+        if (!member || !ids.insert(member->GetId()).second)
+            ar.Throw(CArchiveException::badIndex);
+        m_members.push_back(std::move(member));
+    }
+    std::int32_t nextId = 0;
+    ar >> nextId;
+    m_nNextId = nextId;
+    for (const auto& member : m_members)
+        CoverId(member->GetId());
+}
+
+int kShapeList::FindById(int id, kShape*& member) const
+{
+    for (const auto& candidate : Items()) {
+        if (candidate->GetId() == id) {
+            member = candidate.get();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int kShapeList::HasId(int id) const
+{
+    kShape* member = nullptr;
+    return kShapeList::FindById(id, member);
+}
+
+int kShapeList::AddTail(kShape* shape)
+{
+    if (!shape)
+        return 0;
+    Items();
+    const int id = TakeNextId();
+    shape->SetId(id);
+    m_members.emplace_back(shape);
+    return id;
+}
+
+int kShapeList::AddHead(kShape* shape)
+{
+    if (!shape)
+        return 0;
+    Items();
+    const int id = TakeNextId();
+    shape->SetId(id);
+    m_members.emplace_front(shape);
+    return id;
+}
+
+int kShapeList::InsertAt(kShape* shape, int position)
+{
+    if (!shape)
+        return 0;
+    Items();
+    const int id = TakeNextId();
+    shape->SetId(id);
+    // A new id is in no member, so the shape is always placed.
+    LinkBefore(shape, position);
+    return id;
+}
+
+int kShapeList::InsertAfter(kShape* shape, int memberId)
+{
+    if (!shape)
+        return 0;
+    Items();
+    const int id = TakeNextId();
+    shape->SetId(id);
+    auto pos = FindPos(memberId);
+    if (pos != m_members.end())
+        ++pos;
+    m_members.emplace(pos, shape);
+    return id;
+}
+
+bool kShapeList::PlaceAt(kShape* shape, int position)
+{
+    if (!shape)
+        return false;
+    Items();
+    // Also at the end: two members of one id would make index paths ambiguous.
+    if (FindPos(shape->GetId()) != m_members.end())
+        return false;
+    LinkBefore(shape, position);
+    CoverId(shape->GetId());
+    return true;
+}
+
+int kShapeList::MoveTo(int id, int position)
+{
+    kShape* member = kShapeList::Detach(id);
+    if (!member)
+        return 0;
+    kShapeList::PlaceAt(member, position); // its id just left the list
+    return 1;
+}
+
+int kShapeList::BringToFront(int id)
+{
+    int position = 0;
+    kShape* member = kShapeList::RemoveById(id, position);
+    if (!member)
+        return 0;
+    m_members.emplace_back(member);
+    return position;
+}
+
+int kShapeList::SendToBack(int id)
+{
+    int position = 0;
+    kShape* member = kShapeList::RemoveById(id, position);
+    if (!member)
+        return 0;
+    m_members.emplace_front(member);
+    return position;
+}
+
+kShape* kShapeList::RemoveById(int id, int& position)
+{
+    Members& members = Items();
+    auto found = members.end();
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (found == members.end()) {
+            if ((*it)->GetId() == id) {
+                found = it;
+                position = 0;
+            }
+        } else if (!(*it)->IsStreetComponent()) {
+            position = (*it)->GetId();
+            break;
+        }
+    }
+    if (found == members.end())
+        return nullptr;
+    return Unlink(found);
+}
+
+kShape* kShapeList::Detach(int id)
+{
+    Items();
+    auto pos = FindPos(id);
+    return pos == m_members.end() ? nullptr : Unlink(pos);
+}
+
+void kShapeList::DetachAll(std::vector<std::unique_ptr<kShape>>& members)
+{
+    for (auto& member : Items())
+        members.push_back(std::move(member));
+    m_members.clear();
+}
+
+SRect kShapeList::GetBounds() const
+{
+    SRect result;
+    for (const auto& member : Items()) {
+        SRect bounds;
+        member->GetBounds(bounds);
+        UniteBounds(result, bounds);
+    }
+    return result;
+}
+
+SRect kShapeList::GetBoundsEx(Sdc& dc, bool withHandles) const
+{
+    SRect result;
+    for (const auto& member : Items()) {
+        SRect bounds;
+        member->GetBoundsWithHandles(bounds, dc, withHandles);
+        UniteBounds(result, bounds);
+    }
+    return result;
+}
+
+// --- every member ----------------------------------------------------------------------
+
+void kShapeList::TransformAll(const Matrix& matrix)
+{
+    for (const auto& member : Items())
+        member->Transform(matrix);
+}
+
+void kShapeList::ScaleAll(double factor)
+{
+    for (const auto& member : Items())
+        member->Scale(factor);
+}
+
+void kShapeList::MoveAll(const SSize& offset)
+{
+    for (const auto& member : Items())
+        member->MoveBy(offset);
+}
+
+void kShapeList::RotateAll(double angle, const SPoint& centre)
+{
+    for (const auto& member : Items())
+        member->Rotate(angle, centre);
+}
+
+void kShapeList::FlipHAboutAll(int x)
+{
+    for (const auto& member : Items())
+        member->FlipHAbout(x);
+}
+
+void kShapeList::FlipVAboutAll(int y)
+{
+    for (const auto& member : Items())
+        member->FlipVAbout(y);
+}
+
+void kShapeList::DrawAll(Sdc& dc)
+{
+    for (const auto& member : Items())
+        member->Draw(dc);
+}
+
+void kShapeList::ApplyStyleAll(const kStyleHead& chain)
+{
+    for (const auto& member : Items())
+        member->ApplyStyle(chain);
+}
+
+int kShapeList::SetPropertyAll(const std::string& name, const std::string& value)
+{
+    int result = 0;
+    for (const auto& member : Items())
+        result = member->SetProperty(name, value);
+    return result;
+}
+
+int kShapeList::RemoveHandlesAll()
+{
+    int result = 0;
+    for (const auto& member : Items())
+        result = member->RemoveHandles();
+    return result;
+}
+
+void kShapeList::DiscardCachesAll()
+{
+    for (const auto& member : Items())
+        member->DiscardCaches();
+}
+
+// --- further operations ----------------------------------------------------------------
+
+kShape* kShapeList::GetFirst() const
+{
+    const Members& members = Items();
+    return members.empty() ? nullptr : members.front().get();
+}
+
+void kShapeList::CollectOfClass(const CRuntimeClass* cls, std::vector<kShape*>& out) const
+{
+    for (const auto& member : Items()) {
+        if (member->IsKindOf(cls))
+            out.push_back(member.get());
+    }
+}
+
+void kShapeList::CopyFrom(const kShapeList& other)
+{
+    if (&other == this)
+        return;
+    DeleteAll();
+    DWORD largest = 0;
+    for (const auto& member : other.Items()) {
+        kShape* clone = member->Clone();
+        if (!clone)
+            continue;
+        clone->SetId(member->GetId());
+        m_members.emplace_back(clone);
+        largest = std::max(largest, static_cast<DWORD>(member->GetId()));
+    }
+    m_nNextId = static_cast<int>(std::max(static_cast<DWORD>(other.m_nNextId), largest));
+}
+
+kShape* kShapeList::FindByName(const std::string& name) const
+{
+    for (const auto& member : Items()) {
+        if (member->GetName() == name)
+            return member.get();
+    }
+    return nullptr;
+}
+
+bool kShapeList::HitTestAny(const SPoint& point, double tolerance) const
+{
+    for (const auto& member : Items()) {
+        if (member->HitTest(point, tolerance))
+            return true;
+    }
+    return false;
+}
+
+double kShapeList::MinDistance(const SPoint& point) const
+{
+    double nearest = kShape::kNeverHit;
+    for (const auto& member : Items())
+        nearest = std::min(nearest, member->Distance(point));
+    return nearest;
+}
+
+kShape* kShapeList::FindNearestAccepting(kToolMsgRecord& record, double tolerance) const
+{
+    kShape* nearest = nullptr;
+    double nearestDistance = 0.0;
+    for (const auto& member : Items()) {
+        if (!member->FindToolMessageTarget(record, tolerance))
+            continue;
+        const double distance = member->Distance(record.GetPoint());
+        if (!nearest || distance < nearestDistance) {
+            nearest = member.get();
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+// --- helpers ---------------------------------------------------------------------------
+
+void kShapeList::UniteBounds(SRect& result, const SRect& bounds)
+{
+    if (bounds.IsNull())
+        return;
+    if (result.IsNull())
+        result = bounds;
+    else
+        result.Union(bounds);
+}
+
+int kShapeList::TakeNextId()
+{
+    m_nNextId = static_cast<int>(static_cast<DWORD>(m_nNextId) + 1);
+    return m_nNextId;
+}
+
+void kShapeList::CoverId(int id)
+{
+    if (static_cast<DWORD>(id) > static_cast<DWORD>(m_nNextId))
+        m_nNextId = id;
+}
+
+kShapeList::Members::iterator kShapeList::FindPos(int id)
+{
+    for (auto it = m_members.begin(); it != m_members.end(); ++it) {
+        if ((*it)->GetId() == id)
+            return it;
+    }
+    return m_members.end();
+}
+
+void kShapeList::LinkBefore(kShape* shape, int position)
+{
+    auto pos = position == 0 ? m_members.end() : FindPos(position);
+    m_members.emplace(pos, shape);
+}
+
+kShape* kShapeList::Unlink(Members::iterator pos)
+{
+    kShape* member = pos->release();
+    m_members.erase(pos);
+    return member;
+}
