@@ -9,5 +9,10 @@ class SPointArray : public kTypedArray<SPoint>
 public:
     // A copy of the element; the index must lie inside the array.
     SPoint GetAt(int index) const { return (*this)[index]; }
+    // Appends a copy of the point; returns its index.
+    int AddPoint(const SPoint& point) { return Add(point); }
+    // Copies of the first and the last point; (0, 0) for an empty array.
+    SPoint GetFirst() const { return IsEmpty() ? SPoint() : (*this)[0]; }
+    SPoint GetLast() const { return IsEmpty() ? SPoint() : (*this)[GetSize() - 1]; }
     void Serialize(CArchive& ar) override;
 };

@@ -1,0 +1,206 @@
+#include "kFigure.h"
+
+#include "common/foundation/GeometryHelpers.h"
+
+IMPLEMENT_SERIAL(kFigure, CObject, 1)
+
+namespace {
+
+// b - a in the coordinate range.
+int Difference(int b, int a)
+{
+    return SaturateToInt(static_cast<long long>(b) - a);
+}
+
+} // namespace
+
+void kFigure::Serialize(CArchive&)
+{
+}
+
+int kFigure::TrackMouse(kMouseEvent&, ksDrawTracker&)
+{
+    return kTrackAbandon;
+}
+
+UINT kFigure::GetNameId() const
+{
+    return 0;
+}
+
+UINT kFigure::GetHintId() const
+{
+    return 0;
+}
+
+void kFigure::Describe(std::string&, const kScale&) const
+{
+}
+
+void kFigure::DescribeGrip(std::string& text, const kScale& scale, int, int) const
+{
+    Describe(text, scale);
+}
+
+void kFigure::DescribeLastPiece(std::string& text, const kScale& scale) const
+{
+    Describe(text, scale);
+}
+
+bool kFigure::ReservedFlag() const
+{
+    return false;
+}
+
+bool kFigure::IsInside(const SPoint&) const
+{
+    return false;
+}
+
+bool kFigure::HitTest(const SPoint&, double) const
+{
+    return false;
+}
+
+double kFigure::Distance(const SPoint&) const
+{
+    return 0.0;
+}
+
+void kFigure::CreateHandles(Sdc&, kHandleList&) const
+{
+}
+
+void kFigure::CreateSecondaryHandles(Sdc&, kHandleList&) const
+{
+}
+
+SRect kFigure::GetBounds() const
+{
+    return SRect(0, 0, 0, 0);
+}
+
+SRect kFigure::GetDrawBounds(Sdc&, BOOL) const
+{
+    return GetBounds();
+}
+
+SPoint kFigure::GetCentre() const
+{
+    return GetBounds().Center();
+}
+
+kFigure* kFigure::Clone() const
+{
+    return nullptr;
+}
+
+kShape* kFigure::WrapInShape() const
+{
+    return nullptr;
+}
+
+HCURSOR kFigure::GetCursor() const
+{
+    return nullptr;
+}
+
+bool kFigure::HitGrip(const SPoint&, int&, int&, double&) const
+{
+    return false;
+}
+
+bool kFigure::HitSecondaryGrip(const SPoint&, int&, int&, double&) const
+{
+    return false;
+}
+
+void kFigure::Transform(const Matrix&)
+{
+}
+
+void kFigure::Scale(double)
+{
+}
+
+void kFigure::Offset(const SSize&)
+{
+}
+
+void kFigure::MoveCentreTo(const SPoint& point)
+{
+    const SPoint centre = GetBounds().Center();
+    Offset(SSize(Difference(point.x, centre.x), Difference(point.y, centre.y)));
+}
+
+void kFigure::MoveTopTo(int y)
+{
+    Offset(SSize(0, Difference(y, GetBounds().top)));
+}
+
+void kFigure::MoveBottomTo(int y)
+{
+    Offset(SSize(0, Difference(y, GetBounds().bottom)));
+}
+
+void kFigure::MoveLeftTo(int x)
+{
+    Offset(SSize(Difference(x, GetBounds().left), 0));
+}
+
+void kFigure::MoveRightTo(int x)
+{
+    Offset(SSize(Difference(x, GetBounds().right), 0));
+}
+
+void kFigure::RotateAboutCentre(double angle)
+{
+    Rotate(angle, GetCentre());
+}
+
+void kFigure::Rotate(double, const SPoint&)
+{
+}
+
+void kFigure::MirrorX(int)
+{
+}
+
+void kFigure::MirrorY(int)
+{
+}
+
+void kFigure::Draw(Sdc&)
+{
+}
+
+void kFigure::DrawConstruction(Sdc& dc)
+{
+    Draw(dc);
+}
+
+void kFigure::DrawOutline(Sdc& dc)
+{
+    Draw(dc);
+}
+
+void kFigure::DrawTracking(Sdc& dc)
+{
+    DrawOutline(dc);
+}
+
+void kFigure::SnapGripDrag(ksDragTracker&, kMouseEvent&)
+{
+}
+
+void kFigure::MoveGrip(const SPoint&, int, int, double)
+{
+}
+
+void kFigure::Normalize(int)
+{
+}
+
+void kFigure::SetFromDrag(const SPoint&, const SPoint&)
+{
+}

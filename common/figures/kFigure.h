@@ -1,0 +1,110 @@
+#pragma once
+// The root of every figure: the geometry a shape owns and asks for bounds, hit tests,
+// distances, grips, transforms, drawing and descriptions. Every operation has a default
+// here, so a figure overrides only what its geometry changes. Coordinates are integer
+// world units (y up); lengths, tolerances and angles are doubles, angles in radians
+// counter-clockwise. A figure has one owner and is deleted through this class.
+#include "common/foundation/SPoint.h"
+#include "common/foundation/SRect.h"
+#include "common/foundation/SSize.h"
+#include "common/styles/ksHandleCache.h"
+#include "platform/base/CObject.h"
+#include "platform/base/WinTypes.h"
+#include "platform/services/Cursors.h"
+#include <string>
+
+class Matrix;
+class Sdc;
+class kMouseEvent;
+class kScale;
+class kShape;
+class ksDragTracker;
+class ksDrawTracker;
+
+class kFigure : public CObject
+{
+    DECLARE_SERIAL(kFigure)
+public:
+    // Grip kinds shared by the figures; the drag tracker carries them as its mode.
+    enum GripKind : int {
+        kGripStart = 2,
+        kGripEnd = 3,
+        kGripMiddle = 4,
+        kGripCorner = 5,
+        kGripEdgeMiddle = 6,
+        kGripStartLine = 7,
+        kGripEndLine = 8,
+        kGripTransitionCentre = 9,
+    };
+    // What a creation step answers.
+    enum TrackResult : int { kTrackGoOn = 0, kTrackAbandon = 1, kTrackDone = 2 };
+
+    kFigure() = default;
+    ~kFigure() override = default;
+
+    // The abstract figure classes store nothing.
+    void Serialize(CArchive& ar) override;
+
+    // One step of a creation by mouse: 0 goes on, anything else ends it (2 finished).
+    virtual int TrackMouse(kMouseEvent& event, ksDrawTracker& tracker);
+    // String-table ids of the figure's name and drawing hint; 0 for none.
+    virtual UINT GetNameId() const;
+    virtual UINT GetHintId() const;
+    // Each appends to the text.
+    virtual void Describe(std::string& text, const kScale& scale) const;
+    virtual void DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const;
+    virtual void DescribeLastPiece(std::string& text, const kScale& scale) const;
+    virtual bool ReservedFlag() const;
+    virtual bool IsInside(const SPoint& point) const;
+    virtual bool HitTest(const SPoint& point, double tolerance) const;
+    virtual double Distance(const SPoint& point) const;
+    // Append the figure's grips to the shape's list.
+    virtual void CreateHandles(Sdc& dc, kHandleList& list) const;
+    virtual void CreateSecondaryHandles(Sdc& dc, kHandleList& list) const;
+    virtual SRect GetBounds() const;
+    // What Draw touches.
+    virtual SRect GetDrawBounds(Sdc& dc, BOOL recompute) const;
+    // The centre of the bounds (integer halving).
+    virtual SPoint GetCentre() const;
+    // A new copy the caller owns; null when the figure cannot be copied.
+    virtual kFigure* Clone() const;
+    // A new shape holding a copy, which the caller owns; null when none can be made.
+    virtual kShape* WrapInShape() const;
+    virtual HCURSOR GetCursor() const;
+    // Whether the point is on a grip; gives its kind and index (and an angle where the
+    // grip has one).
+    virtual bool HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const;
+    virtual bool HitSecondaryGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const;
+    virtual void Transform(const Matrix& matrix);
+    // About the origin.
+    virtual void Scale(double factor);
+    virtual void Offset(const SSize& size);
+    // The placements below move the figure by one Offset each.
+    virtual void MoveCentreTo(const SPoint& point);
+    virtual void MoveTopTo(int y);
+    virtual void MoveBottomTo(int y);
+    virtual void MoveLeftTo(int x);
+    virtual void MoveRightTo(int x);
+    virtual void RotateAboutCentre(double angle);
+    virtual void Rotate(double angle, const SPoint& pivot);
+    // Mirror in the vertical line at x, the horizontal line at y.
+    virtual void MirrorX(int x);
+    virtual void MirrorY(int y);
+    // Draws with the context's current pen and brush.
+    virtual void Draw(Sdc& dc);
+    virtual void DrawConstruction(Sdc& dc);
+    // The bare outline, for rubber bands.
+    virtual void DrawOutline(Sdc& dc);
+    virtual void DrawTracking(Sdc& dc);
+    // Adjusts the event's point while the grip of the tracker's mode is dragged.
+    virtual void SnapGripDrag(ksDragTracker& tracker, kMouseEvent& event);
+    virtual void MoveGrip(const SPoint& point, int gripKind, int gripIndex, double angle);
+    // Tidies the figure after an edit; the argument is the figure's own.
+    virtual void Normalize(int how);
+    // Sets the figure from the two corners of a creation drag.
+    virtual void SetFromDrag(const SPoint& start, const SPoint& end);
+
+protected:
+    kFigure(const kFigure&) = default;
+    kFigure& operator=(const kFigure&) = default;
+};
