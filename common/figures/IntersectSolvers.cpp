@@ -1,12 +1,15 @@
 // The intersection solvers. Coordinates are integers, arithmetic is in doubles, and
 // every point handed to a receiver is rounded back to integers.
 #include "kIntersectColl.h"
+#include "olLn.h"
 
 #include "common/foundation/GeometryHelpers.h"
+#include "common/foundation/SdcArc.h"
 #include "common/foundation/SVector.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -76,6 +79,20 @@ void Report(kIntersectColl& receiver, const SPoint& p, double alongFirst, double
     receiver.OnHit(p, receiver.GetBase1() + alongFirst, receiver.GetBase2() + alongSecond);
 }
 
+// The piece geometry of a figure: straight figures as their chord, arcs as what they
+// tell the drawing context. Other curved figures (chains, wrappers) are no single piece;
+// their own intersection slots walk their pieces.
+std::optional<IntersectPiece> PieceOf(const outlineFigure& figure)
+{
+    if (figure.IsStraight())
+        return IntersectPiece(figure.GetStart(), figure.GetEnd());
+    const auto* arc = dynamic_cast<const SdcArc*>(&figure);
+    if (!arc)
+        return std::nullopt;
+    return IntersectPiece(arc->ArcStart(), arc->ArcEnd(), static_cast<BYTE>(arc->ArcDirection()),
+                          arc->ArcCentre(), arc->ArcRadius());
+}
+
 } // namespace
 
 bool SegmentsCross(const SPoint& a, const SPoint& b, const SPoint& c, const SPoint& d)
@@ -112,8 +129,9 @@ int LineCircle(const IntersectPiece& line, const SPoint& centre, int radius, SPo
     const SVector d = line.start.VectorTo(line.end);
     const SVector f = centre.VectorTo(line.start);
     const double k1 = d.Dot(d);
-    // A point has no direction to solve along.
-    if (k1 == 0.0)
+    // A point has no direction to solve along; a negative radius (only a damaged record
+    // holds one) is no circle.
+    if (k1 == 0.0 || radius < 0)
         return 0;
     const double r = radius;
     const double k2 = 2.0 * d.Dot(f);
@@ -191,4 +209,29 @@ int IntersectCircles(const SPoint& c1, int r1, const SPoint& c2, int r2, SPoint&
     if (!crossing)
         return 0;
     return p1 == p2 ? 1 : 2;
+}
+
+int IntersectSegments(const olLn& a, const olLn& b, kIntersectColl& receiver, bool swapped)
+{
+    return IntersectSegments(IntersectPiece(a.start, a.end), IntersectPiece(b.start, b.end),
+                             receiver, swapped);
+}
+
+int IntersectLineFigure(const olLn& line, const outlineFigure& figure,
+                        kIntersectColl& receiver, bool swapped)
+{
+    const std::optional<IntersectPiece> piece = PieceOf(figure);
+    if (!piece)
+        return 0;
+    return IntersectLineFigure(IntersectPiece(line.start, line.end), *piece, receiver, swapped);
+}
+
+int IntersectFigures(const outlineFigure& a, const outlineFigure& b, kIntersectColl& receiver,
+                     bool swapped)
+{
+    const std::optional<IntersectPiece> pieceA = PieceOf(a);
+    const std::optional<IntersectPiece> pieceB = PieceOf(b);
+    if (!pieceA || !pieceB)
+        return 0;
+    return IntersectFigures(*pieceA, *pieceB, receiver, swapped);
 }

@@ -44,7 +44,7 @@ int IntersectSegments(const IntersectPiece& a, const IntersectPiece& b,
                       kIntersectColl& receiver, bool swapped);
 
 // Points where the segment meets the circle (0, 1 or 2), rounded; a tangent gives the
-// touching point twice and a segment of zero length none.
+// touching point twice; a segment of zero length or a negative radius gives none.
 int LineCircle(const IntersectPiece& line, const SPoint& centre, int radius, SPoint& p1,
                SPoint& p2);
 
@@ -62,7 +62,8 @@ int IntersectCircles(const SPoint& c1, int r1, const SPoint& c2, int r2, SPoint&
                      SPoint& p2);
 
 // The same solvers for figures: an olLn or an olArc (a straight olArc counts as a
-// segment); the figures' intersection slots call these.
+// segment); the figures' intersection slots call these. A curved figure that is not a
+// single arc gives no hits here: chains walk their own pieces.
 int IntersectSegments(const olLn& a, const olLn& b, kIntersectColl& receiver, bool swapped);
 int IntersectLineFigure(const olLn& line, const outlineFigure& figure,
                         kIntersectColl& receiver, bool swapped);
