@@ -505,6 +505,12 @@ HCURSOR kShape::CreateCursor2()
     return LoadResourceCursor(kCreateCursorId);
 }
 
+const std::string& kShape::GetName() const
+{
+    static const std::string none;
+    return none;
+}
+
 // --- style chain ---------------------------------------------------------------------
 
 std::string kShape::GetAttribute(const std::string& name) const

@@ -218,7 +218,7 @@ public:
 
     // The name of a drawing or a layer, by which the lists find them; empty for every
     // other shape.
-    virtual std::string GetName() const { return {}; }
+    virtual const std::string& GetName() const;
 
     // --- style chain ---------------------------------------------------------------
     kStyleHead& GetStyle() { return m_style; }

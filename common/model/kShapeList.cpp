@@ -345,6 +345,16 @@ kShape* kShapeList::FindByName(const std::string& name) const
     return nullptr;
 }
 
+kShape* kShapeList::FindTopmostHit(const SPoint& point, double tolerance) const
+{
+    const Members& members = Items();
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        if ((*it)->HitTest(point, tolerance))
+            return it->get();
+    }
+    return nullptr;
+}
+
 bool kShapeList::HitTestAny(const SPoint& point, double tolerance) const
 {
     for (const auto& member : Items()) {

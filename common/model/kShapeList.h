@@ -105,6 +105,9 @@ public:
     // The first member whose name (of a drawing or a layer) is exactly the text; null
     // when none.
     kShape* FindByName(const std::string& name) const;
+    // The topmost member whose HitTest accepts: the search goes from the last member
+    // to the first. Null when none accepts.
+    kShape* FindTopmostHit(const SPoint& point, double tolerance) const;
     // Some member's HitTest accepts; members are tried in list order.
     bool HitTestAny(const SPoint& point, double tolerance) const;
     // The smallest member Distance; 2147483647.0 for an empty list.
