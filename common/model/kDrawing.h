@@ -1,0 +1,216 @@
+#pragma once
+// The root shape of one diagram: its members are the layers, and it owns the drawing's
+// scale, optional printer settings and an optional symbol-info shape. Everything else
+// reaches shapes through a drawing: by index paths of ids (layer id, member id, ...),
+// through its current layer, and through the effective styles it answers along a path.
+// Its own style chain is the parent style of every layer.
+//
+// Not here yet: the undo history and the input entry points (key, mouse, command and
+// tool message, which turn input into undoable steps), the whole-document envelope
+// around the drawing record, symbol and drag-image building from the layers, icons and
+// metafile copies, and the picture of copied shapes.
+#include "kLayer.h"
+#include "kLayerList.h"
+#include "kShape.h"
+#include "common/foundation/kPrtSettingsDrawing.h"
+#include "common/foundation/kScale.h"
+#include "platform/services/Cursors.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+class ksText;
+
+class kDrawing : public kShape
+{
+    DECLARE_SERIAL(kDrawing)
+public:
+    // The record version the writer stores.
+    static constexpr BYTE kVersion = 6;
+    static constexpr const char* kDefaultName = "Drawing";
+
+    // Empty name, no print settings, no layers, no current layer, scale {0, 0, 10.0,
+    // 100}, no symbol-info shape: what a record then fills.
+    kDrawing();
+    // The name, a copy of the scale, and the drawing's style chain.
+    kDrawing(const std::string& name, const kScale& scale);
+    // The default drawing, then Assign.
+    kDrawing(const kDrawing& other);
+    kDrawing& operator=(const kDrawing&) = delete;
+    ~kDrawing() override;
+
+    // The default drawing of a new document: "Drawing" in the unit system of
+    // "WorldSettings"/"UnitType" with the layers "Streets", "Symbols" and "Field
+    // Measurements" and no current layer. The caller owns it.
+    static kDrawing* CreateDefault();
+    // Takes over the other's name, layers (its held image, or clones), scale, style chain
+    // and symbol-info shape; the current layer becomes 0. The id and the print settings
+    // stay. Nothing on self-assignment.
+    kDrawing& Assign(const kDrawing& other);
+
+    // --- kShape operations -----------------------------------------------------------
+    // Version 6, the shape part, the name, the symbol-info shape, the print settings,
+    // then the contents. Older versions are read in their own layouts.
+    void Serialize(CArchive& ar) override;
+    // The contents: the layer list, the current layer id and the scale.
+    void SerializeGeometry(CArchive& ar) override;
+    void Scale(double factor) override;
+    void MoveBy(const SSize& offset) override;
+    void RotateAboutCentre(double angle) override;
+    // Every layer turns; the streets layers then rebuild their intersections.
+    void Rotate(double angle, const SPoint& centre) override;
+    // Layer by layer under the drawing's chain; a layer other than the current one (and
+    // other than the measurement layer) is grayed while a current layer exists.
+    int DrawIfVisible(Sdc& dc, const SRect& clip) override;
+    // The same, graying only in the editing window.
+    void Draw(Sdc& dc) override;
+    // The current layer's overlay only, in normal colours.
+    int DrawOverlayIfVisible(Sdc& dc, const SRect& clip) override;
+    void DrawOverlay(Sdc& dc) override;
+    int RemoveHandles() override;
+    void DiscardCaches() override;
+    // Every layer takes the drawing's chain.
+    void PushStyleToChildren() override;
+    // The text size scales the drawing's own text; "Cmd=FileName" sets the attribute
+    // "FileName"; anything else goes on to every layer.
+    int SetProperty(const std::string& name, const std::string& value) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    // The current layer's status hint.
+    bool GetHintText(std::string& text) override;
+    void DrawToolPreview(kIntContext& context, int code) override;
+    void GetBounds(SRect& bounds) const override;
+    void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles) override;
+    // An empty path names the drawing; otherwise the layer of id path[position] goes on.
+    kShape* FindByPath(const kIndexPath& path, int position, int end) override;
+    kShape* FindByPath2(const kIndexPath& path, int position, int end) override;
+    kShape* Clone() const override;
+    // The path of the current layer's single selected member; false otherwise.
+    bool AddIdTo(kIndexPath& path) override;
+
+    // --- layers ----------------------------------------------------------------------
+    const std::string& GetName() const override { return m_strName; }
+    void SetName(const std::string& name) { m_strName = name; }
+    // A streets layer for exactly "Streets", else a plain layer; it inherits the
+    // drawing's style and is appended. Null when it cannot be made.
+    kLayer* AddLayerByName(const std::string& name);
+    // Appends the layer (the drawing takes it) after merging the drawing's style into
+    // it; null is ignored.
+    void AddLayer(kLayer* layer);
+    void RemoveAllLayers();
+    // False when no layer has the name.
+    bool DeleteLayer(const std::string& name);
+    kLayer* FindLayer(const std::string& name);
+    bool HasLayer(const std::string& name);
+    kLayer* FindLayerById(int id);
+    bool FindMeasurementLayer(kLayer*& layer);
+    // The layers in list order.
+    std::vector<kLayer*> GetLayers();
+    // Replaced by every layer's name in list order.
+    void GetLayerNames(std::vector<std::string>& names);
+    // Deletes every member of the layer, if it exists.
+    void ClearLayer(const std::string& name);
+    // The old current layer is deactivated, the named one becomes current and is
+    // repainted. False (nothing changes) when no layer has the name.
+    bool SetCurrentLayerByName(const std::string& name, kIntContext& context);
+    // The same by position in list order; a position that names no layer changes
+    // nothing.
+    bool SetCurrentLayer(int position, kIntContext& context);
+    int GetCurrentLayerId() const { return m_nCurrentLayer; }
+    // Null when none.
+    kLayer* GetCurrentLayer();
+    std::string GetCurrentLayerName();
+    void ClearCurrentLayerTool();
+    // Adds the "Field Measurements" layer to a drawing with streets and raises a coarse
+    // resolution of the standard scales.
+    void EnsureMeasurementLayer();
+    kLayerList& Layers() { return m_layers; }
+
+    // --- selection and queries -------------------------------------------------------
+    // Clears every layer's selection, then selects the shape the path names (a path of
+    // at least a layer id and a member id).
+    void SelectByPath(const kIndexPath& path, kIntContext& context);
+    void ClearSelection(kIntContext& context);
+    // Only a path of exactly (layer id, member id) with that member selected.
+    bool IsSelectedAtPath(const kIndexPath& path);
+    bool GetSelectionBounds(SRect& bounds);
+    // Appends the attribute text of every selected member of the current layer.
+    void GetSelectedAnnotations(std::vector<std::string>& texts);
+    // The extent printing and the renderers use: every layer's contribution.
+    void GetExtent(SRect& extent, Sdc& dc, bool withHandles);
+    // The (layer id, member id) of every member whose bounds centre lies on the shape;
+    // members that carry shapes are skipped.
+    void CollectShapesCentredOn(const kShape& shape, std::vector<kIndexPath>& paths);
+    bool GetActiveToolCode(int& code);
+    // The current streets layer's painter cursor while its painter is active.
+    bool GetStripePainterCursor(HCURSOR& cursor);
+
+    // --- effective styles along an index path ----------------------------------------
+    // From the target up to the drawing, the first level that defines the value answers;
+    // inherited is 1 unless the target itself defined it (also when no level did and the
+    // default is returned).
+    COLORREF GetPathLineColor(const kIndexPath& path, int& inherited);
+    short GetPathLinePattern(const kIndexPath& path, int& inherited);
+    WORD GetPathLineWidth(const kIndexPath& path, int& inherited);
+    COLORREF GetPathFillColor(const kIndexPath& path, int& inherited);
+    WORD GetPathFillPattern(const kIndexPath& path, int& inherited);
+    COLORREF GetPathPatternColor(const kIndexPath& path, int& inherited);
+    // The text style in effect at the path: each property from the nearest level that
+    // sets it; constraints, text and margin from the target only.
+    std::unique_ptr<ksText> GetPathTextStyle(const kIndexPath& path);
+
+    // --- scale and settings ----------------------------------------------------------
+    const kScale& GetScale() const { return m_scale; }
+    // Shapes and the drawing's style follow a change of logical units per metre; every
+    // cache is dropped either way.
+    void SetScale(const kScale& scale);
+    void ApplyLaneWidthOverride();
+    // Centres a drawing that exceeds half the coordinate limit on the origin and lowers
+    // the resolution when it still does not fit. False when it was within the limit.
+    bool FitToCoordinateRange();
+    // False (and the object untouched) without print settings.
+    bool GetPrintSettings(kPrtSettingsDrawing& settings) const;
+    void SetPrintSettings(const kPrtSettingsDrawing& settings);
+    bool HasPrintSettings() const { return m_pPrintSettings != nullptr; }
+
+    // --- symbol drawings ---------------------------------------------------------------
+    kShape* GetSymbolInfo() const { return m_pSymbolInfo.get(); }
+    // Replaces the symbol-info shape's attribute text (empty removes it); nothing
+    // without one.
+    void SetSymbolInfoText(const std::string& text);
+    void LayoutIconLayers(int columns, int cellWidth, int rowHeight);
+
+    // --- drawing passes --------------------------------------------------------------
+    void DrawPasses(Sdc& dc, bool withOverlay);
+    // The overlay's result when asked for it, else 0.
+    int DrawClippedPasses(Sdc& dc, const SRect& clip, bool withOverlay);
+    // The pass of printing and export in the colour mode.
+    void DrawOutputPass(Sdc& dc, int colorMode);
+
+private:
+    // The drawing style: black lines, white solid fill, transparent background, copy pen,
+    // and the default text.
+    void SetUpStyle();
+    // The shape at the first count ids of the path; null when it does not exist.
+    kShape* LevelOfPath(const kIndexPath& path, size_t count);
+    // Walks the levels of the path from the target up to the drawing; the first whose
+    // chain answers the query gives the value.
+    template <class T, class Query>
+    T PathValue(const kIndexPath& path, int& inherited, T defaultValue, Query query);
+    // Every layer under the drawing's chain, each in its colour mode.
+    template <class DrawLayer>
+    void DrawLayers(Sdc& dc, bool grayOnlyInEditor, DrawLayer drawLayer);
+    // The symbol-info shape takes the "Symbol" layer's attribute text before writing.
+    void TakeOverSymbolText();
+    void SerializeContents(CArchive& ar);
+    // A version-5 body: print settings and contents, inline or compressed.
+    void LoadVersion5Body(CArchive& ar);
+    // Reads the print-settings reference, replacing the drawing's.
+    void LoadPrintSettings(CArchive& ar);
+
+    std::string m_strName;
+    std::unique_ptr<kPrtSettingsDrawing> m_pPrintSettings;
+    kLayerList m_layers;
+    int m_nCurrentLayer = 0;
+    kScale m_scale{0, 0, 10.0, 100};
+    std::unique_ptr<kShape> m_pSymbolInfo;
+};

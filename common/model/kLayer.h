@@ -1,0 +1,190 @@
+#pragma once
+// One named plane of a drawing: a shape that owns its members in drawing order, draws
+// them, answers hit tests and bounds for them, keeps their selection and holds the
+// transient shapes of the editor's tools (the rubber band of a selection drag and the
+// shape under creation). Undoable commands insert, remove and reorder members through
+// it. Members keep no pointer to their layer: they are named by (layer id, member id).
+#include "kShape.h"
+#include "kShapeSelList.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+class kDrawing;
+
+class kLayer : public kShape
+{
+    DECLARE_SERIAL(kLayer)
+public:
+    // The record version the writer stores; every version is read the same way.
+    static constexpr BYTE kVersion = 1;
+
+    // Names the system itself gives or looks for.
+    static constexpr const char* kStreetsName = "Streets";
+    static constexpr const char* kSymbolsName = "Symbols";
+    static constexpr const char* kSymbolName = "Symbol";
+    static constexpr const char* kFieldMeasurementsName = "Field Measurements";
+    static constexpr const char* kDragImageName = "Drag Image";
+
+    // The tool code reported for the lasso-zoom rectangle.
+    static constexpr int kLassoZoomToolCode = 94;
+
+    // Black solid lines of the width, a white solid fill, the background mode and
+    // copy-pen drawing: the plain style of a drawing and of a metafile split's layer.
+    static void SetSolidStyle(kStyleHead& style, WORD lineWidth, int bkMode);
+
+    // Empty name, no members, no preview, no tool.
+    kLayer();
+    explicit kLayer(const std::string& name);
+    // The default layer, then Assign.
+    kLayer(const kLayer& other);
+    kLayer& operator=(const kLayer&) = delete;
+    // Deletes the preview and the tool, then every member.
+    ~kLayer() override;
+
+    // Name, clones of the members under their ids (selection empty) and the style chain;
+    // the preview is deleted and the tool ended. Nothing on self-assignment.
+    kLayer& Assign(const kLayer& other);
+
+    // --- operations a layer adds, in slot order --------------------------------------
+    // Unlinks the member (also from the selection) and reports the id of the member
+    // that followed it (0 at the end). Null when no member has the id. The caller owns
+    // what is returned.
+    virtual kShape* RemoveShape(int id, int& position);
+    // Unlinks the member (also from the selection); null when none. The caller owns it.
+    virtual kShape* DetachShape(int id);
+    // Merges the layer's defaults into the shape's style, then places it under its own
+    // id before the member at position (at the end for 0 or an id not in the layer).
+    // False when the layer already holds the shape's id: the caller keeps the shape.
+    virtual bool InsertShape(kShape* shape, int position);
+    // Merges the defaults, appends the shape (drawn last) under a new id and selects it
+    // when asked; returns the new id.
+    virtual int AddShape(kShape* shape, bool select);
+    // The same at the front of the list (drawn first).
+    virtual int AddShapeFirst(kShape* shape, bool select);
+    // Returns the member's old position; 0 when no member has the id.
+    virtual int BringToFront(int id);
+    virtual int SendToBack(int id);
+    virtual int MoveShapeTo(int id, int position);
+    // The status-line hint of the layer's tool logic, which comes with the editor's
+    // per-layer mouse logic; until then the layer has no hint and answers 0.
+    virtual int GetStatusHint(std::string& text);
+
+    // --- kShape operations -----------------------------------------------------------
+    // Version 1, the shape part, the member list, then the name. Loading leaves the
+    // selection empty.
+    void Serialize(CArchive& ar) override;
+    // The member list alone.
+    void SerializeGeometry(CArchive& ar) override;
+    // Every selected member first; then code 0 and 1 take every member's handles away,
+    // and codes 1 and 2 draw the exclusive-or image of the preview, the tool or the
+    // dragged members.
+    void DrawToolPreview(kIntContext& context, int code) override;
+    void Transform(const Matrix& matrix) override;
+    // The layer's own style chain first, then every member.
+    void Scale(double factor) override;
+    void MoveBy(const SSize& offset) override;
+    void Rotate(double angle, const SPoint& centre) override;
+    void FlipHAbout(int x) override;
+    void FlipVAbout(int y) override;
+    // Only the members whose bounds meet the clip; 1 when any was drawn.
+    int DrawIfVisible(Sdc& dc, const SRect& clip) override;
+    // Every member from the first to the last except those being dragged, under the
+    // layer's style chain.
+    void Draw(Sdc& dc) override;
+    // 1 when the selection was drawn.
+    int DrawOverlayIfVisible(Sdc& dc, const SRect& clip) override;
+    // The selected members' overlays and handles; nothing without a selection.
+    void DrawOverlay(Sdc& dc) override;
+    int RemoveHandles() override;
+    void DiscardCaches() override;
+    // The output pass: every member, or the station lines only on the measurement layer.
+    void DrawPass4(Sdc& dc) override;
+    void PushStyleToChildren() override;
+    // The members take the given chain followed by the layer's own settings; the layer
+    // merges the given chain into its own.
+    void ApplyStyle(const kStyleHead& chain) override;
+    // Selects the member named by path[position + 1] and passes the walk on to it while
+    // the path goes deeper.
+    void PathHook(const kIndexPath& path, int position, int end, kIntContext* context) override;
+    // The layer itself, then every member.
+    int SetProperty(const std::string& name, const std::string& value) override;
+    // What is under way: the tool's description while it tracks, else the preview's,
+    // else that of the single selected member.
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    void GetBounds(SRect& bounds) const override;
+    void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles) override;
+    bool HitTest(const SPoint& point, double tolerance) const override;
+    // The smallest member distance; kNeverHit for an empty layer.
+    double Distance(const SPoint& point) const override;
+    // Itself when position equals end, else the member of id path[position] goes on.
+    kShape* FindByPath(const kIndexPath& path, int position, int end) override;
+    kShape* FindByPath2(const kIndexPath& path, int position, int end) override;
+    kShape* Clone() const override;
+    // Only with exactly one member selected: the own id and that member's path; true.
+    bool AddIdTo(kIndexPath& path) override;
+    kLayer* AsLayer() override { return this; }
+    bool IsLayer() const override { return true; }
+
+    // --- services --------------------------------------------------------------------
+    const std::string& GetName() const override { return m_strName; }
+    void SetName(const std::string& name) { m_strName = name; }
+    kShapeSelList& Members() { return m_members; }
+    const kShapeSelList& Members() const { return m_members; }
+
+    kShape* GetTool() const { return m_pTool.get(); }
+    kShape* GetPreview() const { return m_pPreview.get(); }
+    // Deletes the tool.
+    void ClearTool();
+    // Ends the current tool, then takes the shape as the tool.
+    void SetTool(kShape* shape);
+    // Deletes the preview and takes the shape (null: none).
+    void SetPreview(kShape* shape);
+
+    // Deselects everything with repaint.
+    void ClearSelection(kIntContext& context);
+    // Every member's bounds without handles are invalidated in the window.
+    void InvalidateAll(kIntContext& context);
+    // ClearSelection, then InvalidateAll: another layer becomes current.
+    void Deactivate(kIntContext& context);
+    // The union of the selected members' bounds; 0 when nothing is selected.
+    int GetSelectionBounds(SRect& bounds);
+    // 94 for the lasso-zoom rectangle, else the tool's class code; 0 without a tool.
+    int GetActiveToolCode(int& code) const;
+    // Appends every member of the class or derived from it.
+    void CollectOfClass(const CRuntimeClass* cls, std::vector<kShape*>& out) const;
+    // Draws the members named, in the array's order, under the layer's style chain. 0
+    // when an id named no member (it is skipped).
+    int DrawMembers(Sdc& dc, const std::vector<DWORD>& ids);
+    // Unites the layer's extent into the rectangle (a null rectangle takes it; a null
+    // extent changes nothing). The measurement layer contributes the printed extent of
+    // its station lines only.
+    void AddExtentTo(Sdc& dc, bool withHandles, SRect& rect);
+    bool IsFieldMeasurements() const { return m_strName == kFieldMeasurementsName; }
+    // A layer named "Symbol": its whole attribute text, 1 when not empty; 0 otherwise.
+    int GetSymbolText(std::string& text) const;
+    // The station point nearest to the point over every station line (by squared
+    // distance; the earlier member on equal distance), with its text.
+    bool FindNearestStationPoint(const SPoint& point, SPoint& nearest, std::string& text) const;
+    // Every member other than the shape whose bounds centre the shape's HitTest accepts.
+    void CollectMembersCentredOn(const kShape& shape, double tolerance, std::vector<kShape*>& out) const;
+    // Lays the members out in rows of columns cells from the last member to the first,
+    // tops from y = -3 downward.
+    void LayoutIconGrid(int columns, int cellWidth, int rowHeight);
+    // The temporary layers of the enhanced-metafile export: clones of the members, text
+    // boxes of equal effective text style sharing a layer of their own. The main layer
+    // comes first; the caller owns them.
+    void SplitForMetafile(kDrawing& drawing, std::vector<std::unique_ptr<kLayer>>& out) const;
+
+protected:
+    // The defaults every shape takes when it joins the layer.
+    void MergeDefaultsInto(kShape& shape) const;
+    // The selected members in selection order.
+    std::vector<kShape*> SelectedMembers();
+
+    std::string m_strName;
+    kShapeSelList m_members;
+    // Transient: never stored, never copied.
+    std::unique_ptr<kShape> m_pPreview;
+    std::unique_ptr<kShape> m_pTool;
+};
