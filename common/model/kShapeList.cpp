@@ -54,15 +54,18 @@ void kShapeList::LoadBody(CArchive& ar)
     std::unordered_set<int> ids;
     for (const auto& member : m_members)
         ids.insert(member->GetId());
+    // Read aside first: a record that fails adds nothing.
+    Members read;
     for (DWORD i = 0; i < count; ++i) {
         std::unique_ptr<kShape> member(static_cast<kShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(kShape))));
         // A list holds shapes, each under an id of its own.
         if (!member || !ids.insert(member->GetId()).second)
             ar.Throw(CArchiveException::badIndex);
-        m_members.push_back(std::move(member));
+        read.push_back(std::move(member));
     }
     std::int32_t nextId = 0;
     ar >> nextId;
+    m_members.splice(m_members.end(), read);
     m_nNextId = nextId;
     for (const auto& member : m_members)
         CoverId(member->GetId());

@@ -1,0 +1,3 @@
+#include "ShapeTestSupport.h"
+
+IMPLEMENT_SERIAL(ShapeTestBox, kShape, 1)
