@@ -9,6 +9,7 @@
 #include "common/foundation/ReportZeroDivisor.h"
 #include "common/foundation/SVector.h"
 #include "common/foundation/Sdc.h"
+#include "common/foundation/TruncateToInt.h"
 #include "common/foundation/kDiamondHandle.h"
 #include "common/foundation/kIntContext.h"
 #include "common/foundation/kMouseEvent.h"
@@ -17,6 +18,7 @@
 #include "common/styles/ksDragTracker.h"
 #include "platform/base/CArchive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -58,9 +60,9 @@ public:
 
     static void Zero(int line)
     {
-        if (s_reported)
+        if (s_depth > 0 && s_reported)
             return;
-        s_reported = s_depth > 0;
+        s_reported = true;
         ReportZeroDivisor(kSourceName, line);
     }
 
@@ -602,16 +604,35 @@ void olArc::FitThroughPoint(const SPoint& point)
         MakeStraight();
         return;
     }
-    radius = RoundToInt(r);
-    const SPoint g = bisector.start;
-    if (Left(start, apex, end)) {
-        // The apex lies right of start -> end.
-        centre = Moved(g, apex, g.Distance(apex) + r);
-        direction = kCounterClockwise;
-    } else {
-        centre = Moved(g, apex, g.Distance(apex) - r);
-        direction = kClockwise;
+    // The circle through start, end and the apex, computed exactly and rounded once: of
+    // the four integer centres around it, the one that keeps the three points nearest to
+    // one integer radius. (Stepping along integer points of the bisector instead would put
+    // the ends units off the circle.)
+    const SVector b = start.VectorTo(end);
+    const SVector c = start.VectorTo(apex);
+    const double twiceCross = 2.0 * (b.x * c.y - b.y * c.x);
+    if (twiceCross == 0.0) {
+        MakeStraight();
+        return;
     }
+    const double cx = start.x + (c.y * b.LengthSquared() - b.y * c.LengthSquared()) / twiceCross;
+    const double cy = start.y + (b.x * c.LengthSquared() - c.x * b.LengthSquared()) / twiceCross;
+    double bestError = HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        const SPoint candidate(TruncateToInt(std::floor(cx) + (i & 1)), TruncateToInt(std::floor(cy) + (i >> 1)));
+        const double ds = start.Distance(candidate);
+        const double de = end.Distance(candidate);
+        const double da = apex.Distance(candidate);
+        const int rounded = RoundToInt((ds + de + da) / 3.0);
+        const double error = std::max({std::fabs(ds - rounded), std::fabs(de - rounded), std::fabs(da - rounded)});
+        if (error < bestError) {
+            bestError = error;
+            centre = candidate;
+            radius = rounded;
+        }
+    }
+    // An apex right of start -> end is passed counter-clockwise.
+    direction = Left(start, apex, end) ? kCounterClockwise : kClockwise;
 }
 
 void olArc::SetMidOrdinate(double m)
