@@ -396,9 +396,11 @@ void kLayer::PushStyleToChildren()
 
 void kLayer::ApplyStyle(const kStyleHead& chain)
 {
+    // The layer takes what it leaves unset from the chain first, so that appending its
+    // settings to the chain's cannot replace a width the chain sets by an unset one.
+    m_style.MergeFrom(chain);
     kStyleHead inherited(chain);
     m_style.AppendTo(inherited);
-    m_style.MergeFrom(chain);
     m_members.ApplyStyleAll(inherited);
 }
 
