@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a run of stored records, each chosen by a leading byte: points,
 // the three counted arrays, matrices, scales, printer settings, a shape's style chain from
-// its head, and any record behind a polymorphic reference (style links among them, each
-// bringing the rest of its chain). Any outcome but a clean CException is a fault.
+// its head, shapes and shape lists (a layer list expanded too), and any record behind a
+// polymorphic reference (style links among them, each bringing the rest of its chain).
+// Any outcome but a clean CException is a fault.
 #include "common/foundation/CDoubleArray.h"
 #include "common/foundation/CPointArray.h"
 #include "common/foundation/Matrix.h"
@@ -10,6 +11,9 @@
 #include "common/foundation/kPrtSettingsDrawing.h"
 #include "common/foundation/kFontRec.h"
 #include "common/foundation/kScale.h"
+#include "common/model/kLayerList.h"
+#include "common/model/kShape.h"
+#include "common/model/kShapeSelList.h"
 #include "common/styles/kStyleHead.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
@@ -37,6 +41,14 @@ void ReadObjectReference(CArchive& ar)
     std::unique_ptr<CObject> o(ar.ReadOwnedObject(nullptr));
 }
 
+// A layer list, expanded as its first use does.
+void ReadLayerList(CArchive& ar)
+{
+    kLayerList layers;
+    layers.Serialize(ar);
+    layers.Expand();
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -50,6 +62,11 @@ const Reader kReaders[] = {
     ReadObjectReference,
     ReadRecord<kStyleHead>, // a style chain from its head, as every shape stores it
     ReadRecord<kFontRec>,
+    ReadRecord<kShape>,
+    ReadRecord<kShapeList>,
+    ReadRecord<kShapeMapList>,
+    ReadRecord<kShapeSelList>,
+    ReadLayerList,
 };
 
 } // namespace
