@@ -273,36 +273,36 @@ protected:
 // the group's path stack while the member handles the event, so that every command it
 // adds names it by its full path. The group type is a parameter only so that this header
 // need not see the command group's.
+template <class Event, class Group>
+void RouteToMember(kShape& member, void (kShape::*handler)(Event&, kCmdGroup&), Event& event, Group& group)
+{
+    group.PushPath(member.GetId());
+    (member.*handler)(event, group);
+    group.PopPath();
+}
+
 template <class Group>
 void RouteKey(kShape& member, kKeyEvent& event, Group& group)
 {
-    group.PushPath(member.GetId());
-    member.OnKey(event, group);
-    group.PopPath();
+    RouteToMember(member, &kShape::OnKey, event, group);
 }
 
 template <class Group>
 void RouteMouseEvent(kShape& member, kMouseEvent& event, Group& group)
 {
-    group.PushPath(member.GetId());
-    member.OnMouseEvent(event, group);
-    group.PopPath();
+    RouteToMember(member, &kShape::OnMouseEvent, event, group);
 }
 
 template <class Group>
 void RouteCommand(kShape& member, kCommandEvent& event, Group& group)
 {
-    group.PushPath(member.GetId());
-    member.OnCommand(event, group);
-    group.PopPath();
+    RouteToMember(member, &kShape::OnCommand, event, group);
 }
 
 template <class Group>
 void RouteToolMessage(kShape& member, kToolMsgRecord& record, Group& group)
 {
-    group.PushPath(member.GetId());
-    member.OnToolMessage(record, group);
-    group.PopPath();
+    RouteToMember(member, &kShape::OnToolMessage, record, group);
 }
 
 // Every id of the path is pushed in order, the root's own ExecuteCommand runs, and as

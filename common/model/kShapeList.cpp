@@ -90,50 +90,28 @@ int kShapeList::HasId(int id) const
 
 int kShapeList::AddTail(kShape* shape)
 {
-    if (!shape)
-        return 0;
-    Items();
-    const int id = TakeNextId();
-    shape->SetId(id);
-    m_members.emplace_back(shape);
-    return id;
+    return AddNew(shape, [this](kShape* s) { m_members.emplace_back(s); });
 }
 
 int kShapeList::AddHead(kShape* shape)
 {
-    if (!shape)
-        return 0;
-    Items();
-    const int id = TakeNextId();
-    shape->SetId(id);
-    m_members.emplace_front(shape);
-    return id;
+    return AddNew(shape, [this](kShape* s) { m_members.emplace_front(s); });
 }
 
 int kShapeList::InsertAt(kShape* shape, int position)
 {
-    if (!shape)
-        return 0;
-    Items();
-    const int id = TakeNextId();
-    shape->SetId(id);
     // A new id is in no member, so the shape is always placed.
-    LinkBefore(shape, position);
-    return id;
+    return AddNew(shape, [this, position](kShape* s) { LinkBefore(s, position); });
 }
 
 int kShapeList::InsertAfter(kShape* shape, int memberId)
 {
-    if (!shape)
-        return 0;
-    Items();
-    const int id = TakeNextId();
-    shape->SetId(id);
-    auto pos = FindPos(memberId);
-    if (pos != m_members.end())
-        ++pos;
-    m_members.emplace(pos, shape);
-    return id;
+    return AddNew(shape, [this, memberId](kShape* s) {
+        auto pos = FindPos(memberId);
+        if (pos != m_members.end())
+            ++pos;
+        m_members.emplace(pos, s);
+    });
 }
 
 bool kShapeList::PlaceAt(kShape* shape, int position)
@@ -401,6 +379,17 @@ void kShapeList::UniteBounds(SRect& result, const SRect& bounds)
         result = bounds;
     else
         result.Union(bounds);
+}
+
+int kShapeList::AddNew(kShape* shape, const std::function<void(kShape*)>& link)
+{
+    if (!shape)
+        return 0;
+    Items();
+    const int id = TakeNextId();
+    shape->SetId(id);
+    link(shape);
+    return id;
 }
 
 int kShapeList::TakeNextId()

@@ -13,6 +13,7 @@
 #include "common/foundation/SRect.h"
 #include "common/foundation/SSize.h"
 #include "platform/base/WinTypes.h"
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -143,6 +144,8 @@ protected:
     }
     // Bounds that are not null join the union; the first of them starts it.
     static void UniteBounds(SRect& result, const SRect& bounds);
+    // Gives the shape the next id and lets link put it in the list; 0 for no shape.
+    int AddNew(kShape* shape, const std::function<void(kShape*)>& link);
     // The counter moved on by one: the id of a new member.
     int TakeNextId();
     // The member of that id, or end.
