@@ -1,0 +1,184 @@
+#include "ArcPieces.h"
+
+#include "common/foundation/Sdc.h"
+#include "common/foundation/kDiamondHandle.h"
+#include "common/foundation/kIntContext.h"
+#include "common/foundation/kSquareHandle.h"
+#include "common/styles/ksDragTracker.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
+
+namespace {
+
+constexpr int kCornerGripPriority = 3;
+constexpr int kMiddleGripPriority = 2;
+// The least a stored reference takes: its 16-bit tag.
+constexpr size_t kMinReferenceBytes = 2;
+constexpr double kNoDistance = 2147483647.0;
+constexpr double kCreationStepFlatness = 5.0;
+
+} // namespace
+
+void SerializeArcPieces(CArchive& ar, olArcArray& pieces)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<DWORD>(pieces.size()));
+        for (const auto& piece : pieces)
+            ar.WriteObject(piece.get());
+        return;
+    }
+    pieces.clear();
+    const DWORD count = ar.ReadCount();
+    ar.CheckCount(count, kMinReferenceBytes);
+    // Read aside: a record that fails half way leaves no half-read pieces behind.
+    olArcArray read;
+    read.reserve(count);
+    for (DWORD i = 0; i < count; ++i) {
+        std::unique_ptr<olArc> piece(static_cast<olArc*>(ar.ReadOwnedObject(RUNTIME_CLASS(olArc))));
+        // Every piece is an arc; a chain or ring with a hole in it is no figure.
+        if (!piece)
+            ar.Throw(CArchiveException::badIndex);
+        read.push_back(std::move(piece));
+    }
+    pieces = std::move(read);
+}
+
+void AppendArcPieceClones(const olArcArray& from, olArcArray& to)
+{
+    to.reserve(to.size() + from.size());
+    for (const auto& piece : from)
+        to.push_back(std::make_unique<olArc>(*piece));
+}
+
+int FlattenArcPieces(const olArcArray& pieces, SPointArray& points, double step)
+{
+    for (const auto& piece : pieces)
+        piece->Flatten(points, step);
+    return points.GetSize();
+}
+
+double ArcPiecesLength(const olArcArray& pieces)
+{
+    return ArcPiecesLengthBefore(pieces, pieces.size());
+}
+
+double ArcPiecesLengthBefore(const olArcArray& pieces, size_t index)
+{
+    double length = 0.0;
+    for (size_t i = 0; i < index && i < pieces.size(); ++i)
+        length += pieces[i]->GetLength();
+    return length;
+}
+
+SRect ArcPiecesBounds(const olArcArray& pieces)
+{
+    if (pieces.empty())
+        return SRect(0, 0, 0, 0);
+    SRect bounds = pieces.front()->GetBounds();
+    for (size_t i = 1; i < pieces.size(); ++i)
+        bounds.Union(pieces[i]->GetBounds());
+    return bounds;
+}
+
+bool ArcPiecesHit(const olArcArray& pieces, const SPoint& point, double tolerance)
+{
+    for (const auto& piece : pieces)
+        if (piece->HitTest(point, tolerance))
+            return true;
+    return false;
+}
+
+double ArcPiecesDistance(const olArcArray& pieces, const SPoint& point)
+{
+    double nearest = kNoDistance;
+    for (const auto& piece : pieces)
+        nearest = std::min(nearest, piece->Distance(point));
+    return nearest;
+}
+
+int NearestArcPiece(const olArcArray& pieces, const SPoint& point)
+{
+    int best = -1;
+    double bestDistance = 0.0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const double d = point.DistanceSquared(pieces[i]->NearestPoint(point));
+        if (best < 0 || d < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void AddArcPieceHandles(const olArcArray& pieces, Sdc& dc, kHandleList& list)
+{
+    for (const auto& piece : pieces) {
+        AddEndHandle(piece->start, dc, list);
+        const SPoint middle = piece->GetMidpoint();
+        list.push_back(std::make_unique<kDiamondHandle>(middle, middle, 0, IDC_CROSS, kMiddleGripPriority, 0, dc));
+    }
+}
+
+void AddEndHandle(const SPoint& point, Sdc& dc, kHandleList& list)
+{
+    list.push_back(std::make_unique<kSquareHandle>(point, point, 0, IDC_CROSS, kCornerGripPriority, 0, dc));
+}
+
+bool HitArcPieceGrip(const olArcArray& pieces, const SPoint& point, int& gripKind, int& gripIndex)
+{
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        int kind = 0;
+        int ignoredIndex = 0;
+        double ignoredAngle = 0.0;
+        if (pieces[i]->HitGrip(point, kind, ignoredIndex, ignoredAngle)) {
+            gripKind = kind;
+            gripIndex = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsArcPieceIndex(const olArcArray& pieces, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < pieces.size();
+}
+
+int DraggedPieceIndex(const olArcArray& pieces, const ksDragTracker& tracker)
+{
+    const int index = tracker.m_values[kDragGripIndexSlot];
+    return IsArcPieceIndex(pieces, index) ? index : -1;
+}
+
+void ReconnectArcPieces(olArcArray& pieces, bool ring)
+{
+    const size_t n = pieces.size();
+    if (n < 2)
+        return;
+    for (size_t i = ring ? 0 : 1; i < n; ++i) {
+        olArc& p = *pieces[(i + n - 1) % n];
+        olArc& q = *pieces[i];
+        if (p.end == q.start)
+            continue;
+        const bool pStraight = p.IsStraight();
+        const bool qStraight = q.IsStraight();
+        // The straight piece gives way; of two curves the larger, which bends least.
+        if (pStraight && !qStraight)
+            p.SetEnd(q.start);
+        else if (!pStraight && !qStraight && !(p.radius < q.radius))
+            p.SetEnd(q.start);
+        else
+            q.SetStart(p.end);
+    }
+}
+
+double CreationStep(const kMouseEvent& event)
+{
+    const Sdc* dc = event.m_pContext ? event.m_pContext->GetSdc() : nullptr;
+    return dc ? kCreationStepFlatness * dc->GetFlatness() : 0.0;
+}
+
+void AppendStraightPiece(olArcArray& pieces, const SPoint& from, const SPoint& to)
+{
+    pieces.push_back(std::make_unique<olArc>(from, to, olArc::kStraight, SPoint(0, 0)));
+}
