@@ -1,0 +1,20 @@
+#pragma once
+// The property sheet of a shape that keeps the whole shape: undo and redo swap full
+// mementos, and a closed-figure shape also takes the preview's figure on OK.
+#include "kCmdEditStyle.h"
+
+class kCmdEditShape : public kCmdEditStyle
+{
+    DECLARE_DYNAMIC(kCmdEditShape)
+public:
+    kCmdEditShape(kDrawing* root, const kIndexPath& path, std::string title, std::vector<UINT> pageIds,
+                  std::string name);
+
+    // Copies the preview's figure into a closed-figure target. The closed-figure shapes
+    // live above this library and install it; without one nothing more is copied.
+    using FigureCopy = void (*)(kShape& target, kShape& preview);
+    static FigureCopy SetFigureCopy(FigureCopy copy);
+
+protected:
+    void AfterAccept(kShape& target, kShape& preview) override;
+};

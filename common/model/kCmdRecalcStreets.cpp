@@ -1,0 +1,43 @@
+#include "kCmdRecalcStreets.h"
+
+#include "kDrawing.h"
+#include "kStrtLayer.h"
+#include "common/foundation/Sdc.h"
+#include "common/foundation/kIntContext.h"
+
+IMPLEMENT_DYNAMIC(kCmdRecalcStreets, kCmd)
+
+kCmdRecalcStreets::kCmdRecalcStreets(kDrawing* root, const kIndexPath& path, std::string name)
+    : kCmd(root, path, std::move(name))
+{
+}
+
+int kCmdRecalcStreets::Do(kIntContext& context)
+{
+    auto* streets = dynamic_cast<kStrtLayer*>(FindFirst());
+    if (!streets)
+        return 0;
+    kIndexPath selected;
+    if (streets->AddIdTo(selected) && m_pRoot) {
+        if (kShape* shape = m_pRoot->FindByPath(selected, 0, static_cast<int>(selected.size())))
+            shape->DiscardCaches();
+    }
+    Sdc* dc = context.GetSdc();
+    SRect bounds;
+    if (dc)
+        streets->GetBoundsWithHandles(bounds, *dc, false);
+    else
+        streets->GetBounds(bounds);
+    context.Invalidate(bounds);
+    if (dc)
+        streets->RecalcIntersections(dc->m_scale);
+    else if (m_pRoot)
+        streets->RecalcIntersections(m_pRoot->GetScale());
+    InvalidateShape(*streets, context);
+    return 1;
+}
+
+void kCmdRecalcStreets::Undo(kIntContext& context)
+{
+    Do(context);
+}

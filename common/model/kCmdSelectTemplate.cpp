@@ -1,0 +1,123 @@
+#include "kCmdSelectTemplate.h"
+
+#include "kDrawing.h"
+#include "common/foundation/CNewDrawingDlg.h"
+#include "common/foundation/FileServices.h"
+#include "common/foundation/PathMacros.h"
+#include "common/foundation/Sdc.h"
+#include "common/foundation/kDesktopShell.h"
+#include "common/foundation/kIntContext.h"
+#include "common/foundation/kSettings.h"
+#include "common/foundation/kTemplateLists.h"
+#include "platform/services/MessageSink.h"
+
+#include <numbers>
+
+IMPLEMENT_DYNAMIC(kCmdSelectTemplate, kCmd)
+
+namespace {
+
+kCmdSelectTemplate::TemplateLoader& Loader()
+{
+    static kCmdSelectTemplate::TemplateLoader loader;
+    return loader;
+}
+
+std::unique_ptr<kDrawing> LoadTemplate(const std::string& path)
+{
+    return Loader() ? Loader()(path) : nullptr;
+}
+
+} // namespace
+
+kCmdSelectTemplate::kCmdSelectTemplate(kDrawing* root, const kIndexPath& path, std::string name)
+    : kCmd(root, path, std::move(name))
+{
+}
+
+void kCmdSelectTemplate::SetTemplateLoader(TemplateLoader loader)
+{
+    Loader() = std::move(loader);
+}
+
+int kCmdSelectTemplate::Do(kIntContext& context)
+{
+    kDrawing* root = m_pRoot;
+    if (!root)
+        return 0;
+    root->DiscardCaches();
+    if (!m_before)
+        m_before = TakeMemento(*root, MementoKind::Full);
+    if (m_after) {
+        const std::string current = root->GetCurrentLayerName();
+        RestoreMemento(*root, MementoKind::Full, m_after);
+        AfterRestore(context, *root, current);
+        return 1;
+    }
+    return ChooseTemplate(context, *root) ? 1 : 0;
+}
+
+bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
+{
+    kIntWindow* window = context.GetWindow();
+    CNewDrawingDlg dlg(context.GetTemplateLists(), window ? window->GetWnd() : nullptr);
+    if (dlg.DoModal() != IDOK)
+        return false;
+
+    const bool chosen = !dlg.GetTemplatePath().empty();
+    std::unique_ptr<kDrawing> source;
+    if (chosen) {
+        source = LoadTemplate(dlg.GetTemplatePath());
+        if (source) {
+            source->EnsureMeasurementLayer();
+            source->ApplyLaneWidthOverride();
+            source->SetTextSize(TheSettings().GetString("Fonts", "TextHeight", "18 in"), source->GetScale());
+        }
+    } else {
+        if (kTemplateLists* lists = context.GetTemplateLists()) {
+            const std::string path = ExpandPathMacros(lists->GetDefaultTemplate());
+            if (!path.empty() && FileExists(path))
+                source = LoadTemplate(path);
+        }
+        if (!source)
+            source.reset(kDrawing::CreateDefault());
+        if (source)
+            source->EnsureMeasurementLayer();
+    }
+    if (!source)
+        return false;
+    root.Assign(*source);
+    source.reset();
+
+    if (Sdc* dc = context.GetSdc())
+        dc->SetScale(root.GetScale(), 1.0);
+    DesktopShell().SendToActiveFrameTree(kMsgSelectFirstDrawing, 0, 0);
+    if (chosen && dlg.GetRotation() != 0)
+        root.RotateAboutCentre(dlg.GetRotation() * std::numbers::pi / 180.0);
+    m_after = TakeMemento(root, MementoKind::Full);
+    context.PostMessage(kWmCommand, kZoomToFit, 0);
+    return true;
+}
+
+void kCmdSelectTemplate::AfterRestore(kIntContext& context, kDrawing& root, const std::string& layerName)
+{
+    if (Sdc* dc = context.GetSdc())
+        dc->SetScale(root.GetScale(), 1.0);
+    root.SetCurrentLayerByName(layerName, context);
+    context.PostMessage(kWmCommand, kZoomToFit, 0);
+}
+
+void kCmdSelectTemplate::Undo(kIntContext& context)
+{
+    kDrawing* root = m_pRoot;
+    if (!root)
+        return;
+    root->DiscardCaches();
+    if (!m_after)
+        m_after = TakeMemento(*root, MementoKind::Full);
+    if (!m_before)
+        return;
+    const std::string current = root->GetCurrentLayerName();
+    RestoreMemento(*root, MementoKind::Full, m_before);
+    AfterRestore(context, *root, current);
+}

@@ -1,0 +1,52 @@
+#include "kCmdSettingsChange.h"
+
+#include "common/foundation/Sdc.h"
+#include "common/foundation/kIntContext.h"
+
+IMPLEMENT_DYNAMIC(kCmdSettingsChange, kCmd)
+
+kCmdSettingsChange::kCmdSettingsChange(kDrawing* root, const kIndexPath& path, std::unique_ptr<kSettingsMap> before,
+                                       std::string name)
+    : kCmd(root, path, std::move(name)), m_before(std::move(before))
+{
+}
+
+std::unique_ptr<kSettingsMap> kCmdSettingsChange::Swap(std::unique_ptr<kSettingsMap>& snapshot)
+{
+    std::unique_ptr<kSettingsMap> current = TheSettings().Snapshot();
+    if (snapshot)
+        TheSettings().MergeIntoCache(*snapshot);
+    snapshot.reset();
+    return current;
+}
+
+void kCmdSettingsChange::Refresh(kIntContext& context)
+{
+    kIntWindow* window = context.GetWindow();
+    if (window)
+        window->InvalidateRect(window->GetClientRect(), true);
+    Sdc* dc = context.GetSdc();
+    if (!dc)
+        return;
+    const BOOL gray = TheSettings().GetInt("Visual", "GrayInactiveLayers", 1) != 0 ? TRUE : FALSE;
+    if ((dc->m_bGrayInactiveLayers != FALSE) != (gray != FALSE)) {
+        dc->m_bGrayInactiveLayers = gray;
+        if (window)
+            window->InvalidateRect(window->GetClientRect(), true);
+    }
+}
+
+int kCmdSettingsChange::Do(kIntContext& context)
+{
+    // The first time the options sheet has changed the settings already.
+    if (m_after)
+        m_before = Swap(m_after);
+    Refresh(context);
+    return 1;
+}
+
+void kCmdSettingsChange::Undo(kIntContext& context)
+{
+    m_after = Swap(m_before);
+    Refresh(context);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The options sheet closed with OK: the settings cache before the change is kept, and
+// undo and redo swap the cached values (the profile file keeps what the sheet wrote).
+#include "kCmd.h"
+#include "common/foundation/kSettings.h"
+
+class kCmdSettingsChange : public kCmd
+{
+    DECLARE_DYNAMIC(kCmdSettingsChange)
+public:
+    // Takes the snapshot of the settings cache taken before the sheet changed it.
+    kCmdSettingsChange(kDrawing* root, const kIndexPath& path, std::unique_ptr<kSettingsMap> before,
+                       std::string name);
+
+    int Do(kIntContext& context) override;
+    void Undo(kIntContext& context) override;
+
+private:
+    // Puts the snapshot into the cache; the cache as it was becomes the result.
+    static std::unique_ptr<kSettingsMap> Swap(std::unique_ptr<kSettingsMap>& snapshot);
+    // Repaints the whole window and takes "Visual"/"GrayInactiveLayers" into the scaled
+    // drawing context, repainting again when it changed.
+    static void Refresh(kIntContext& context);
+
+    std::unique_ptr<kSettingsMap> m_before;
+    std::unique_ptr<kSettingsMap> m_after;
+};

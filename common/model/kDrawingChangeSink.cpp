@@ -1,0 +1,26 @@
+#include "kDrawingChangeSink.h"
+
+namespace {
+
+class NoDrawingChangeSink : public kDrawingChangeSink
+{
+public:
+    void DrawingChanged(kDrawing*, const SRect&) override {}
+};
+
+NoDrawingChangeSink g_noSink;
+kDrawingChangeSink* g_sink = nullptr;
+
+} // namespace
+
+kDrawingChangeSink& DrawingChangeSink()
+{
+    return g_sink ? *g_sink : g_noSink;
+}
+
+kDrawingChangeSink* SetDrawingChangeSink(kDrawingChangeSink* sink)
+{
+    kDrawingChangeSink* previous = g_sink;
+    g_sink = sink;
+    return previous;
+}
