@@ -20,6 +20,13 @@ public:
     // distance to the point; curved, the radius times the angle swept from the start in
     // the arc's direction (any direction but 2 is walked clockwise).
     double DistanceAlong(const SPoint& point) const;
+    // Straight, the distance between the ends; curved, the radius times the sweep (a
+    // curved piece whose ends coincide is a whole circle).
+    double GetLength() const;
+    // The position a solver reports for a point it found on the piece: DistanceAlong,
+    // except that a point rounded to just before an arc's start (which DistanceAlong
+    // measures almost a whole turn round) is at the start.
+    double PositionOf(const SPoint& point) const;
 
     SPoint start;
     SPoint end;

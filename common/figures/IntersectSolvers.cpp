@@ -166,7 +166,7 @@ int IntersectLineFigure(const IntersectPiece& line, const IntersectPiece& figure
         // The negation of strictly left, so an end point counts on a clockwise arc.
         if (IsStrictlyLeft(figure.start, p, figure.end) != (figure.direction == 2))
             continue;
-        Report(receiver, p, line.start.Distance(p), figure.DistanceAlong(p), swapped);
+        Report(receiver, p, line.start.Distance(p), figure.PositionOf(p), swapped);
         reported = 1;
     }
     return reported;
@@ -183,7 +183,12 @@ int IntersectFigures(const IntersectPiece& a, const IntersectPiece& b,
     if (b.IsStraight())
         return IntersectLineFigure(IntersectPiece(b.start, b.end), a, receiver, !swapped);
 
-    const bool aIsSmall = a.radius < b.radius;
+    // Equal radii are told apart by their centres, not by the order of the arguments:
+    // the two orders of double dispatch must round to the same points.
+    const bool aIsSmall =
+        a.radius < b.radius ||
+        (a.radius == b.radius && (a.centre.x < b.centre.x ||
+                                  (a.centre.x == b.centre.x && a.centre.y < b.centre.y)));
     const IntersectPiece& small = aIsSmall ? a : b;
     const IntersectPiece& big = aIsSmall ? b : a;
     SPoint points[2];
@@ -194,7 +199,7 @@ int IntersectFigures(const IntersectPiece& a, const IntersectPiece& b,
     for (const SPoint& p : points) {
         if (!OnArcSweep(a, p) || !OnArcSweep(b, p))
             continue;
-        Report(receiver, p, a.DistanceAlong(p), b.DistanceAlong(p), swapped);
+        Report(receiver, p, a.PositionOf(p), b.PositionOf(p), swapped);
         reported = 1;
     }
     return reported;

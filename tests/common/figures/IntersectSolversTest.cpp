@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,9 @@ double Sweep(const IntersectPiece& arc)
     double sweep = Angle(arc.centre, arc.end) - Angle(arc.centre, arc.start);
     if (arc.direction != 2)
         sweep = -sweep;
-    return std::fmod(sweep + 2.0 * kTurn, kTurn);
+    sweep = std::fmod(sweep + 2.0 * kTurn, kTurn);
+    // Coinciding ends make a whole circle.
+    return sweep == 0.0 ? kTurn : sweep;
 }
 
 // Length and the point at a distance along the piece, worked out independently of the
@@ -109,6 +112,16 @@ void ExpectOnPiece(const IntersectPiece& piece, const SPoint& hit, double positi
     EXPECT_LE(std::hypot(x - hit.x, y - hit.y), tol)
         << which << ": (" << hit.x << ", " << hit.y << ") at " << position << " lies off ("
         << x << ", " << y << ")";
+}
+
+std::string Describe(const IntersectPiece& p)
+{
+    std::string text = "(" + std::to_string(p.start.x) + ", " + std::to_string(p.start.y) + ")-(" +
+                       std::to_string(p.end.x) + ", " + std::to_string(p.end.y) + ")";
+    if (!p.IsStraight())
+        text += " about (" + std::to_string(p.centre.x) + ", " + std::to_string(p.centre.y) +
+                ") r " + std::to_string(p.radius) + " dir " + std::to_string(p.direction);
+    return text;
 }
 
 struct Hit {
@@ -397,6 +410,11 @@ const PairCase kLineArcCases[] = {
     {"ZeroRadiusClockwise", Seg(-10, 0, 10, 0), ArcR(0, 0, 0, 0, 1, 0, 0, 0), 2,
      {SPoint(0, 0), SPoint(0, 0)}},
     {"NegativeRadius", Seg(0, -200, 0, 200), ArcR(100, 0, -100, 0, 2, 0, 0, -100), 0, {}},
+    // The crossing (707.6, 706.6) rounds to (708, 707), a unit before the start that is
+    // itself a little inside the circle: on the sweep by the chord test, measured almost
+    // a whole turn round by the centre test. It is reported at the start.
+    {"HitRoundedJustBeforeTheStart", Seg(700, 699, 720, 719), Arc(707, 707, -174, 985, 2, 0, 0),
+     1, {SPoint(708, 707)}},
     {"FarOut", Seg(-1500000000, 500000000, 1500000000, 600000000),
      Arc(1000000000, 0, -1000000000, 0, 2, 0, 0), 2, {}},
 };
@@ -456,6 +474,51 @@ TEST_P(ArcPairs, HitsLieOnBothAndAgreeBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(IntersectFigures, ArcPairs, ::testing::ValuesIn(kArcCases), CaseName);
+
+// Random pieces over many scales: the same properties wherever the pieces fall.
+IntersectPiece RandomArc(std::mt19937& rng, double scale)
+{
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_real_distribution<double> turn(0.0, kTurn);
+    const SPoint centre(RoundToInt(unit(rng) * scale), RoundToInt(unit(rng) * scale));
+    const double r = scale * (0.05 + 0.95 * std::fabs(unit(rng)));
+    const double a0 = turn(rng);
+    const double a1 = turn(rng);
+    const SPoint start(RoundToInt(centre.x + r * std::cos(a0)), RoundToInt(centre.y + r * std::sin(a0)));
+    const SPoint end(RoundToInt(centre.x + r * std::cos(a1)), RoundToInt(centre.y + r * std::sin(a1)));
+    return IntersectPiece(start, end, BYTE(rng() % 2 + 1), centre,
+                          RoundToInt(start.Distance(centre)));
+}
+
+IntersectPiece RandomSegment(std::mt19937& rng, double scale)
+{
+    std::uniform_real_distribution<double> unit(-1.5, 1.5);
+    return Seg(RoundToInt(unit(rng) * scale), RoundToInt(unit(rng) * scale),
+               RoundToInt(unit(rng) * scale), RoundToInt(unit(rng) * scale));
+}
+
+TEST(IntersectRandomTest, HitsLieOnBothPiecesAtEveryScale)
+{
+    std::mt19937 rng(20240611);
+    for (double scale : {1e3, 1e6, 1e9}) {
+        int found = 0;
+        for (int i = 0; i < 400; ++i) {
+            const IntersectPiece arc = RandomArc(rng, scale);
+            const bool twoArcs = i % 2 == 1;
+            const IntersectPiece other = twoArcs ? RandomArc(rng, scale) : RandomSegment(rng, scale);
+            const PairSolver solver = twoArcs ? PairSolver(FiguresSolver) : PairSolver(LineFigureSolver);
+            SCOPED_TRACE(Describe(other) + " with " + Describe(arc));
+            int result = 0;
+            const int hits = int(Solve(solver, other, arc, false, result).size());
+            found += hits;
+            CheckPair({"random", other, arc, hits, {}}, solver, FiguresSolver);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+        // Enough of the pairs meet for the properties to have been tried.
+        EXPECT_GT(found, 50) << scale;
+    }
+}
 
 // ----- circle against circle -----
 
