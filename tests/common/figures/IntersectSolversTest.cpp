@@ -5,6 +5,8 @@
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/kIntersectCounter.h"
 #include "common/figures/kSingleIntersectColl.h"
+#include "common/figures/olArc.h"
+#include "common/figures/olLn.h"
 #include "common/foundation/GeometryHelpers.h"
 #include "platform/base/CRuntimeClass.h"
 
@@ -597,6 +599,81 @@ TEST(IntersectCirclesTest, CrossingsOfAThreeFourFiveTriangle)
     // counter-clockwise comes first.
     EXPECT_EQ(SPoint(60, 80), p1);
     EXPECT_EQ(SPoint(60, -80), p2);
+}
+
+// ----- figures -----
+
+IntersectPiece PieceOfArc(const olArc& arc)
+{
+    return IntersectPiece(arc.start, arc.end, arc.direction, arc.centre, arc.radius);
+}
+
+// The figures' entry points meet like the pieces they are, and the positions find the
+// points again through the figures' own measure.
+TEST(IntersectFigureEntryTest, FiguresMeetLikeTheirPiecesAndMeasureAlongThemselves)
+{
+    const olLn cross(SPoint(-300, -150), SPoint(300, 170));
+    const olLn other(SPoint(-50, 300), SPoint(60, -300));
+    const olArc upper(SPoint(200, 0), SPoint(-200, 0), olArc::kCounterClockwise, SPoint(0, 0));
+    const olArc upperRight(SPoint(100, 0), SPoint(300, 0), olArc::kClockwise, SPoint(200, 0));
+    const olArc straight(SPoint(0, -300), SPoint(10, 300), olArc::kStraight, SPoint(0, 0));
+
+    struct Case {
+        const char* name;
+        const outlineFigure& a;
+        const outlineFigure& b;
+        IntersectPiece pa;
+        IntersectPiece pb;
+    };
+    const Case cases[] = {
+        {"line and arc", cross, upper, IntersectPiece(cross.start, cross.end), PieceOfArc(upper)},
+        {"arc and arc", upper, upperRight, PieceOfArc(upper), PieceOfArc(upperRight)},
+        {"straight arc and arc", straight, upper, IntersectPiece(straight.start, straight.end),
+         PieceOfArc(upper)},
+        {"arc and line", upper, other, PieceOfArc(upper), IntersectPiece(other.start, other.end)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HitList byFigure;
+        HitList byPiece;
+        EXPECT_EQ(IntersectFigures(c.pa, c.pb, byPiece, false),
+                  IntersectFigures(c.a, c.b, byFigure, false));
+        ASSERT_FALSE(byFigure.hits.empty());
+        ASSERT_EQ(byPiece.hits.size(), byFigure.hits.size());
+        for (size_t i = 0; i < byFigure.hits.size(); ++i) {
+            const Hit& h = byFigure.hits[i];
+            EXPECT_EQ(byPiece.hits[i].point, h.point);
+            const double tol = Tolerance(300);
+            EXPECT_LE(h.pos1, c.a.GetLength() + tol);
+            EXPECT_LE(h.pos2, c.b.GetLength() + tol);
+            EXPECT_LE(c.a.PointAtDistance(h.pos1).Distance(h.point), tol);
+            EXPECT_LE(c.b.PointAtDistance(h.pos2).Distance(h.point), tol);
+        }
+    }
+
+    HitList lines;
+    HitList pieces;
+    EXPECT_EQ(1, IntersectSegments(cross, other, lines, true));
+    EXPECT_EQ(1, IntersectSegments(IntersectPiece(cross.start, cross.end),
+                                   IntersectPiece(other.start, other.end), pieces, true));
+    ASSERT_EQ(1u, lines.hits.size());
+    EXPECT_EQ(pieces.hits[0].point, lines.hits[0].point);
+    EXPECT_EQ(pieces.hits[0].pos1, lines.hits[0].pos1);
+
+    HitList lineArc;
+    HitList linePiece;
+    EXPECT_EQ(1, IntersectLineFigure(cross, upper, lineArc, false));
+    EXPECT_EQ(1, IntersectLineFigure(IntersectPiece(cross.start, cross.end), PieceOfArc(upper),
+                                     linePiece, false));
+    ASSERT_EQ(linePiece.hits.size(), lineArc.hits.size());
+    EXPECT_EQ(linePiece.hits[0].point, lineArc.hits[0].point);
+
+    // A curved outline that is not one arc is left to its own slots.
+    const outlineFigure bare;
+    HitList none;
+    EXPECT_EQ(0, IntersectFigures(bare, upper, none, false));
+    EXPECT_EQ(0, IntersectLineFigure(cross, bare, none, false));
+    EXPECT_TRUE(none.hits.empty());
 }
 
 // ----- receivers -----
