@@ -66,6 +66,14 @@ inline void PrintTo(const DrawnStroke& s, std::ostream* os)
     *os << "(" << s.x << ", " << s.y << ", 0x" << std::hex << s.color << std::dec << ", rop " << s.rop << ")";
 }
 
+inline std::vector<int> StrokeXs(const std::vector<DrawnStroke>& strokes)
+{
+    std::vector<int> xs;
+    for (const DrawnStroke& s : strokes)
+        xs.push_back(s.x);
+    return xs;
+}
+
 // A recording context with a US scale at zoom 1 and its own settings world.
 class RecordingDrawingTest : public SdcTest
 {

@@ -53,14 +53,6 @@ public:
 const CRuntimeClass FakeTextBox::classFakeTextBox("kCfTxt", sizeof(FakeTextBox), 1, FakeTextBox::Create,
                                                   RUNTIME_CLASS(kShape));
 
-std::vector<int> StrokeXs(const std::vector<DrawnStroke>& strokes)
-{
-    std::vector<int> xs;
-    for (const DrawnStroke& s : strokes)
-        xs.push_back(s.x);
-    return xs;
-}
-
 // --- members -------------------------------------------------------------------------
 
 TEST(kLayerMembers, EveryWayInMergesTheLayersDefaults)
