@@ -451,9 +451,9 @@ void cfPolyg::RefreshOutline() const
     // Fine for the polygon's size, or finer when a drawing used a finer one.
     const SRect bounds = GetBounds();
     const double across = static_cast<double>(bounds.right) - bounds.left + bounds.top - bounds.bottom;
-    const double tolerance = std::min(
-        cache.tolerance,
-        std::max({1.0, std::fabs(across) / kChordsAcross, ArcPiecesLength(pieces) / kMaxOutlinePoints}));
+    const double tolerance =
+        std::min(cache.tolerance,
+                 std::max({1.0, std::fabs(across) / kChordsAcross, ArcPiecesLength(pieces) / kMaxOutlinePoints}));
     cache.points.RemoveAll();
     FlattenAll(cache.points, tolerance);
     cache.tolerance = tolerance;
