@@ -1,0 +1,157 @@
+// Segment-segment and segment-arc intersection and arc flattening. Each figure is
+// printed as a ratio against a baseline measured in the same run (a bare cross product
+// over the same points), since the machines are shared and absolute times wander.
+#include "common/figures/IntersectPiece.h"
+#include "common/figures/kIntersectColl.h"
+#include "common/figures/olArc.h"
+#include "common/foundation/SPointArray.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPieces = 1024;
+
+struct Pieces {
+    std::vector<IntersectPiece> segments;
+    std::vector<IntersectPiece> arcs;
+    std::vector<olArc> arcFigures;
+
+    Pieces()
+    {
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> coord(-100000, 100000);
+        std::uniform_real_distribution<double> angle(0.0, 6.28318531);
+        for (int i = 0; i < kPieces; ++i) {
+            segments.emplace_back(SPoint(coord(rng), coord(rng)), SPoint(coord(rng), coord(rng)));
+            const SPoint centre(coord(rng), coord(rng));
+            const double r = 1000.0 + std::abs(coord(rng));
+            const double a0 = angle(rng);
+            const double a1 = angle(rng);
+            const SPoint start(int(centre.x + r * std::cos(a0)), int(centre.y + r * std::sin(a0)));
+            const SPoint end(int(centre.x + r * std::cos(a1)), int(centre.y + r * std::sin(a1)));
+            arcFigures.emplace_back(start, end, BYTE(i % 2 + 1), centre);
+            const olArc& arc = arcFigures.back();
+            arcs.emplace_back(arc.start, arc.end, arc.direction, arc.centre, arc.radius);
+        }
+    }
+};
+
+const Pieces& Data()
+{
+    static const Pieces data;
+    return data;
+}
+
+class Counter : public kIntersectColl
+{
+public:
+    void OnHit(const SPoint&, double pos1, double pos2) override { sum += pos1 + pos2; }
+    double sum = 0.0;
+};
+
+void BM_Baseline(benchmark::State& state)
+{
+    const Pieces& d = Data();
+    int i = 0;
+    for (auto _ : state) {
+        const IntersectPiece& a = d.segments[i % kPieces];
+        const IntersectPiece& b = d.segments[(i * 7 + 3) % kPieces];
+        const double cross = double(a.end.x - a.start.x) * (b.end.y - b.start.y) -
+                             double(a.end.y - a.start.y) * (b.end.x - b.start.x);
+        benchmark::DoNotOptimize(cross);
+        ++i;
+    }
+}
+BENCHMARK(BM_Baseline);
+
+void BM_SegmentSegment(benchmark::State& state)
+{
+    const Pieces& d = Data();
+    Counter hits;
+    hits.SetBase1(0.0);
+    hits.SetBase2(0.0);
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(IntersectSegments(d.segments[i % kPieces],
+                                                   d.segments[(i * 7 + 3) % kPieces], hits, false));
+        ++i;
+    }
+    benchmark::DoNotOptimize(hits.sum);
+}
+BENCHMARK(BM_SegmentSegment);
+
+void BM_SegmentArc(benchmark::State& state)
+{
+    const Pieces& d = Data();
+    Counter hits;
+    hits.SetBase1(0.0);
+    hits.SetBase2(0.0);
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            IntersectLineFigure(d.segments[i % kPieces], d.arcs[(i * 7 + 3) % kPieces], hits, false));
+        ++i;
+    }
+    benchmark::DoNotOptimize(hits.sum);
+}
+BENCHMARK(BM_SegmentArc);
+
+void BM_ArcFlatten(benchmark::State& state)
+{
+    const Pieces& d = Data();
+    SPointArray points;
+    int i = 0;
+    for (auto _ : state) {
+        points.RemoveAll();
+        // Chords of a fiftieth of the radius: about 300 points to a whole circle.
+        const olArc& arc = d.arcFigures[i % kPieces];
+        benchmark::DoNotOptimize(arc.Flatten(points, arc.radius * 0.02));
+        ++i;
+    }
+}
+BENCHMARK(BM_ArcFlatten);
+
+// Prints the usual table, then each benchmark's time over the baseline's.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto baseline = times.find("BM_Baseline");
+        if (baseline == times.end() || baseline->second <= 0.0)
+            return;
+        for (const auto& [name, time] : times) {
+            if (name != "BM_Baseline")
+                std::printf("%-20s %10.2f x baseline\n", name.c_str(), time / baseline->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
