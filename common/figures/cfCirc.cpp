@@ -1,0 +1,198 @@
+#include "cfCirc.h"
+
+#include "PointReserve.h"
+#include "cfSq.h"
+
+#include "common/foundation/GeometryHelpers.h"
+#include "common/foundation/Matrix.h"
+#include "common/foundation/SPointArray.h"
+#include "common/foundation/Sdc.h"
+#include "common/foundation/TruncateToInt.h"
+#include "common/foundation/kScale.h"
+#include "platform/base/CArchive.h"
+
+#include <cmath>
+#include <memory>
+
+IMPLEMENT_SERIAL(cfCirc, cfWrap, 1)
+
+namespace {
+
+constexpr UINT kNameId = 54;
+constexpr UINT kHintId = 72;
+constexpr UINT kCursorId = 149;
+constexpr BYTE kVersion = 1;
+
+} // namespace
+
+cfCirc::cfCirc() = default;
+
+cfCirc::cfCirc(cfSq* square)
+{
+    SetFigure(square);
+}
+
+cfCirc::~cfCirc() = default;
+
+double cfCirc::GetRadius() const
+{
+    return GetWidth() * 0.5;
+}
+
+void cfCirc::Flatten(SPointArray& points, double step) const
+{
+    const double c = k2Pi / step;
+    // Bounded: a step of nothing cannot ask for endless points.
+    const int n = c >= kMaxPoints ? kMaxPoints : TruncateToInt(c);
+    points.RemoveAll();
+    const SPoint centre = GetFrameCentre();
+    const double r = GetRadius();
+    double x = centre.x + r;
+    double y = centre.y;
+    points.AddPoint(SPoint(RoundToInt(x), RoundToInt(y)));
+    if (n <= 1)
+        return;
+    ReservePoints(points, n);
+    const double a = k2Pi / (n - 1);
+    const double cosine = std::cos(a);
+    const double sine = std::sin(a);
+    for (int i = 1; i < n; ++i) {
+        const double dx = x - centre.x;
+        const double dy = y - centre.y;
+        x = centre.x + dx * cosine - dy * sine;
+        y = centre.y + dx * sine + dy * cosine;
+        points.AddPoint(SPoint(RoundToInt(x), RoundToInt(y)));
+    }
+}
+
+void cfCirc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kVersion;
+    } else {
+        BYTE version = 0;
+        ar >> version; // any version reads the same
+    }
+    cfWrap::Serialize(ar);
+}
+
+int cfCirc::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
+{
+    return closedFigure::TrackMouse(event, tracker);
+}
+
+UINT cfCirc::GetNameId() const
+{
+    return kNameId;
+}
+
+UINT cfCirc::GetHintId() const
+{
+    return kHintId;
+}
+
+void cfCirc::Describe(std::string& text, const kScale& scale) const
+{
+    text += "Radius: ";
+    text += scale.FormatLengthForUser(RoundToInt(GetRadius()));
+}
+
+bool cfCirc::IsInside(const SPoint& point) const
+{
+    return m_pFigure && m_pFigure->IsInside(point) && point.Distance(GetFrameCentre()) <= GetRadius();
+}
+
+bool cfCirc::HitTest(const SPoint& point, double tolerance) const
+{
+    return Distance(point) <= tolerance;
+}
+
+double cfCirc::Distance(const SPoint& point) const
+{
+    return std::fabs(GetRadius() - point.Distance(GetFrameCentre()));
+}
+
+kFigure* cfCirc::Clone() const
+{
+    std::unique_ptr<kFigure> square(m_pFigure ? m_pFigure->Clone() : nullptr);
+    auto circle = std::make_unique<cfCirc>();
+    if (auto* closed = dynamic_cast<closedFigure*>(square.get())) {
+        square.release();
+        circle->SetFigure(closed);
+    }
+    return circle.release();
+}
+
+kShape* cfCirc::WrapInShape() const
+{
+    return closedFigure::WrapInShape();
+}
+
+HCURSOR cfCirc::GetCursor() const
+{
+    return LoadResourceCursor(kCursorId);
+}
+
+void cfCirc::SetUprightSquare(const SPoint& squareCentre, int side)
+{
+    const cfSq upright(squareCentre, side, 0.0);
+    if (auto* square = dynamic_cast<cfSq*>(m_pFigure.get()))
+        square->Assign(upright);
+    else
+        m_pFigure = std::make_unique<cfSq>(upright);
+}
+
+template <class Apply> void cfCirc::KeepCircleAfter(Apply apply)
+{
+    if (!m_pFigure)
+        return;
+    std::unique_ptr<kFigure> copy(m_pFigure->Clone());
+    auto* moved = dynamic_cast<closedFigure*>(copy.get());
+    if (!moved)
+        return;
+    apply(*moved);
+    // Height and angle of the result are dropped: a circle of the transformed width.
+    SetUprightSquare(moved->GetFrameCentre(), moved->GetWidth());
+}
+
+void cfCirc::Transform(const Matrix& matrix)
+{
+    KeepCircleAfter([&matrix](closedFigure& square) { square.Transform(matrix); });
+}
+
+void cfCirc::Scale(double factor)
+{
+    KeepCircleAfter([factor](closedFigure& square) { square.Scale(factor); });
+}
+
+void cfCirc::RotateAboutCentre(double angle)
+{
+    Rotate(angle, GetFrameCentre());
+}
+
+void cfCirc::Rotate(double angle, const SPoint& pivot)
+{
+    if (!m_pFigure)
+        return;
+    const SPoint from = GetFrameCentre();
+    SPoint to = from;
+    to.Rotate(angle, pivot);
+    if (to != from)
+        m_pFigure->Offset(PointDifference(to, from));
+}
+
+void cfCirc::Draw(Sdc& dc)
+{
+    if (m_pFigure)
+        dc.DrawCircle(*this);
+}
+
+void cfCirc::DrawOutline(Sdc& dc)
+{
+    Draw(dc);
+}
+
+bool cfCirc::CanRotate() const
+{
+    return false;
+}
