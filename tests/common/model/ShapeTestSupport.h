@@ -3,6 +3,7 @@
 #include "common/foundation/ArchiveVersion.h"
 #include "common/foundation/Matrix.h"
 #include "common/foundation/kIntContext.h"
+#include "common/model/kCmdGroup.h"
 #include "common/model/kShape.h"
 #include "common/model/kShapeList.h"
 #include "platform/base/CArchive.h"
@@ -88,6 +89,12 @@ public:
         return copy;
     }
     const std::string& GetName() const override { return name; }
+    // Each handler notes the group's path stack as it finds it.
+    void OnKey(kKeyEvent&, kCmdGroup& group) override { routed.push_back(group.GetPathStack()); }
+    void OnMouseEvent(kMouseEvent&, kCmdGroup& group) override { routed.push_back(group.GetPathStack()); }
+    void OnCommand(kCommandEvent&, kCmdGroup& group) override { routed.push_back(group.GetPathStack()); }
+    void OnToolMessage(kToolMsgRecord&, kCmdGroup& group) override { routed.push_back(group.GetPathStack()); }
+    void ExecuteCommand(kCmdRecord&, kCmdGroup& group) override { routed.push_back(group.GetPathStack()); }
 
     // The ids of the boxes drawn, in order, since the log was last cleared.
     static std::vector<int>& Log()
@@ -108,6 +115,7 @@ public:
     int deselects = 0;
     std::vector<SSize> moves;
     std::vector<Matrix> transforms;
+    std::vector<kIndexPath> routed;
 };
 
 // An interaction context that keeps the world rectangles it was asked to repaint.

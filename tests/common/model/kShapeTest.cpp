@@ -4,8 +4,11 @@
 
 #include "common/foundation/GeometryHelpers.h"
 #include "common/foundation/Sdc.h"
+#include "common/foundation/kCommandEvent.h"
+#include "common/foundation/kKeyEvent.h"
 #include "common/foundation/kMouseEvent.h"
 #include "common/foundation/kToolMsgRecord.h"
+#include "common/model/kCmdRecord.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksLn.h"
 #include "common/styles/ksText.h"
@@ -343,6 +346,34 @@ TEST(kShapeDrag, MovesWithTheTrackerFromTheAnchor)
     EXPECT_TRUE(before.RestoreGeometry(memento));
     GlobalFree(memento);
     EXPECT_EQ(before.m_rect, SRect(0, 10, 10, 0));
+}
+
+// --- routing -------------------------------------------------------------------------
+
+// The member's id is on the stack while it handles the event, and gone afterwards.
+TEST(kShapeRouting, MemberIdOnThePathWhileItHandles)
+{
+    kCmdGroup group(nullptr);
+    group.PushPath(3); // the container's own
+    ShapeTestBox member;
+    member.SetId(8);
+    kKeyEvent key(nullptr, kKeyEvent::kKeyDown, 0x25, 1, 0);
+    kMouseEvent mouse(nullptr, kMouseEvent::kLeftDown, 0, SPoint(), SPoint());
+    kCommandEvent command(nullptr, 32771);
+    kToolMsgRecord tool(nullptr, kToolMsgRecord::kDrop, SPoint());
+    RouteKey(member, key, group);
+    RouteMouseEvent(member, mouse, group);
+    RouteCommand(member, command, group);
+    RouteToolMessage(member, tool, group);
+    EXPECT_EQ(member.routed, std::vector<kIndexPath>(4, kIndexPath{3, 8}));
+    EXPECT_EQ(group.GetPathStack(), kIndexPath{3});
+
+    // A named command runs on the root with the whole path pushed.
+    member.routed.clear();
+    kCmdRecord record(nullptr, "LINECOLOR");
+    ExecuteAlongPath(member, record, kIndexPath{1, 4, 6}, group);
+    EXPECT_EQ(member.routed, std::vector<kIndexPath>{kIndexPath({3, 1, 4, 6})});
+    EXPECT_EQ(group.GetPathStack(), kIndexPath{3});
 }
 
 // --- mementos ------------------------------------------------------------------------
