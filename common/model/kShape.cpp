@@ -48,13 +48,9 @@ void kShape::SerializeGeometry(CArchive&) {}
 
 void kShape::DrawToolPreview(kIntContext&, int) {}
 
-// The verbs, menu commands, keys and mouse steps of a plain shape each add an undoable
-// command to the group; they come with the commands.
-void kShape::ExecuteCommand(kCmdRecord&, kCmdGroup&) {}
+// The named verbs, menu commands, keys and mouse steps of a plain shape are in
+// kShapeBehaviour.cpp.
 void kShape::OnToolMessage(kToolMsgRecord&, kCmdGroup&) {}
-void kShape::OnCommand(kCommandEvent&, kCmdGroup&) {}
-void kShape::OnMouseEvent(kMouseEvent&, kCmdGroup&) {}
-void kShape::OnKey(kKeyEvent&, kCmdGroup&) {}
 
 int kShape::CreateStep(kMouseEvent&)
 {
@@ -151,12 +147,17 @@ void kShape::FlipVAbout(int y)
 {
     SRect bounds;
     GetBounds(bounds);
-    SPoint p1(bounds.left, y);
-    SPoint p2(bounds.right, y);
-    // Bounds without width still name a horizontal axis.
+    Transform(HorizontalMirrorMatrix(bounds.left, bounds.right, y));
+}
+
+Matrix kShape::HorizontalMirrorMatrix(int left, int right, int y)
+{
+    SPoint p1(left, y);
+    SPoint p2(right, y);
+    // A span without width still names a horizontal axis.
     if (p1 == p2)
         p2.x = p1.x == INT_MAX ? p1.x - 1 : p1.x + 1;
-    Transform(MirrorMatrix(p1, p2));
+    return MirrorMatrix(p1, p2);
 }
 
 Matrix kShape::MirrorMatrix(const SPoint& p1, const SPoint& p2)
@@ -268,13 +269,6 @@ void kShape::ApplyStyle(const kStyleHead& chain)
 
 // --- creating and dragging -----------------------------------------------------------
 
-// A finished creation becomes an add-shape step; without the commands nothing is added
-// and the layer drops the shape.
-bool kShape::FinishCreate(kIntContext&, kCmdGroup&)
-{
-    return false;
-}
-
 void kShape::BeginDrag(kMouseEvent& event)
 {
     SRect rect;
@@ -285,9 +279,6 @@ void kShape::BeginDrag(kMouseEvent& event)
         GetBounds(rect);
     m_style.AddDragTracker(*this, rect, ksDragTracker::kModeMove, event.m_anchor);
 }
-
-// The drag step that ends a drag is an undoable command; it comes with the commands.
-void kShape::EndDrag(kMouseEvent&, kCmdGroup&) {}
 
 void kShape::DragStep(kMouseEvent& event, kCmdGroup&)
 {
@@ -459,12 +450,6 @@ kShape* kShape::CloneForUngroup() const
     return Clone();
 }
 
-// Icons are built from the symbol classes, which come later.
-kShape* kShape::MakeIcon(const SSize&, const ksText&)
-{
-    return nullptr;
-}
-
 bool kShape::AddIdTo(kIndexPath& path)
 {
     path.push_back(static_cast<DWORD>(GetId()));
@@ -487,12 +472,6 @@ std::string kShape::GetText() const
     if (const ksText* style = m_style.FindText())
         style->GetText(text);
     return text;
-}
-
-// Symbol rings load drawings from symbol files, which come with the document.
-kShape* kShape::NextAlternateSymbol(const kScale&, int)
-{
-    return nullptr;
 }
 
 HCURSOR kShape::CreateCursor()

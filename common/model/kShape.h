@@ -241,6 +241,15 @@ public:
     // turns the line horizontal about p1, the mirror about y = p1.y, and the rotation
     // back. Two equal points stand for the vertical line through them.
     static Matrix MirrorMatrix(const SPoint& p1, const SPoint& p2);
+    // The mirror about the horizontal line at y through the span from left to right (a
+    // span without width too).
+    static Matrix HorizontalMirrorMatrix(int left, int right, int y);
+
+    // A picture of the shape for the symbol palettes: a screen-compatible bitmap of the
+    // size filled with the background, framed by a one-pixel border and showing the shape
+    // fitted into it less the margin, as a packed device-independent bitmap in a movable
+    // block the caller owns. Null without a screen context or memory.
+    HGLOBAL RenderToDib(const kScale& scale, const SSize& size, int margin, COLORREF background, COLORREF border);
 
     // --- mementos: archive images in movable blocks the caller owns ----------------
     // Every reader leaves the block as it was: reading never frees, shrinks or moves
