@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a run of stored records, each chosen by a leading byte: points,
 // the three counted arrays, matrices, scales, printer settings, a shape's style chain from
-// its head, shapes and shape lists (a layer list expanded too), and any record behind a
-// polymorphic reference (style links among them, each bringing the rest of its chain).
-// Any outcome but a clean CException is a fault.
+// its head, shapes and shape lists (a layer list expanded too), layers, drawings, the
+// measurement shapes, and any record behind a polymorphic reference (style links among
+// them, each bringing the rest of its chain). Any outcome but a clean CException is a fault.
 #include "common/foundation/CDoubleArray.h"
 #include "common/foundation/CPointArray.h"
 #include "common/foundation/Matrix.h"
@@ -11,9 +11,14 @@
 #include "common/foundation/kPrtSettingsDrawing.h"
 #include "common/foundation/kFontRec.h"
 #include "common/foundation/kScale.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kFMPt.h"
+#include "common/model/kLayer.h"
 #include "common/model/kLayerList.h"
 #include "common/model/kShape.h"
 #include "common/model/kShapeSelList.h"
+#include "common/model/kStationLn.h"
+#include "common/model/kStrtLayer.h"
 #include "common/styles/kStyleHead.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
@@ -49,6 +54,18 @@ void ReadLayerList(CArchive& ar)
     layers.Expand();
 }
 
+// A drawing, with its layers expanded and walked as the editor's first look does.
+void ReadDrawing(CArchive& ar)
+{
+    kDrawing drawing;
+    drawing.Serialize(ar);
+    SRect bounds;
+    drawing.GetBounds(bounds);
+    drawing.GetCurrentLayerName();
+    for (kLayer* layer : drawing.GetLayers())
+        layer->GetBounds(bounds);
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -67,6 +84,11 @@ const Reader kReaders[] = {
     ReadRecord<kShapeMapList>,
     ReadRecord<kShapeSelList>,
     ReadLayerList,
+    ReadRecord<kLayer>,
+    ReadRecord<kStrtLayer>,
+    ReadDrawing,
+    ReadRecord<kFMPt>,
+    ReadRecord<kStationLn>,
 };
 
 } // namespace
