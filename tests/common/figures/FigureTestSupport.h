@@ -1,67 +1,34 @@
 #pragma once
-// What the figure tests share: a scaled drawing context over a recording device (US
-// scale, zoom 1: 5 logical units a pixel), a recorded message sink for zero-divisor
-// reports, tolerances relative to a drawing's size, and the archive forms of records.
+// What the figure tests share: a scaled drawing context over a recording device, a
+// recorded message sink for zero-divisor reports, tolerances relative to a drawing's
+// size, and the archive forms of records.
 #include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/UnitRatios.h"
-#include "platform/base/CArchive.h"
-#include "platform/base/CMemFile.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/RecordingBackEnd.h"
-#include "platform/services/MessageSink.h"
 #include "tests/common/foundation/FoundationTestSupport.h"
+#include "tests/common/foundation/SdcTestSupport.h"
 
-#include "ScreenAt96Dpi.h"
-#include "ServicesWorld.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-inline const kScale kFigureScale(kPaperInch, kWorldFoot, 20.0, 24);
+inline const kScale& kFigureScale = kUsScale;
 
-class FigureTest : public ::testing::Test
+// The drawing context's recording fixture with a scaled context at zoom 1 of the US scale
+// around the origin: 5 logical units a pixel.
+class FigureTest : public SdcTest
 {
 protected:
     void SetUp() override
     {
-        GdiDeviceInfo info = RecordingBackEnd::DefaultInfo();
-        info.horzRes = 960;
-        info.vertRes = 960;
-        ASSERT_TRUE(m_dc.CreateRecordingDC(info));
-        m_sdc = std::make_unique<Sdc>(&m_dc, kFigureScale);
-        m_sdc->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
+        SdcTest::SetUp();
+        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
+        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
         Recorder().Clear();
     }
     void TearDown() override { m_sdc.reset(); }
 
     Sdc& sdc() { return *m_sdc; }
-    RecordingBackEnd& Recorder() { return *m_dc.GetRecorder(); }
-    const std::vector<std::string>& Lines() { return Recorder().Lines(); }
-    std::vector<std::string> LinesStartingWith(const std::string& prefix)
-    {
-        std::vector<std::string> out;
-        for (const std::string& line : Lines())
-            if (line.rfind(prefix, 0) == 0)
-                out.push_back(line);
-        return out;
-    }
-    int ZeroDivisorReports() const
-    {
-        return static_cast<int>(std::count_if(m_messages.messages.begin(), m_messages.messages.end(), [](const auto& m) {
-            return m.text.rfind("Divisor is 0 at Common/OLFIGURE ", 0) == 0;
-        }));
-    }
 
-    ScreenAt96Dpi m_screen;
-    ServicesWorld m_world;
-    RecordingMessageSink m_messages;
-    CDC m_dc;
     std::unique_ptr<Sdc> m_sdc;
 };
 
