@@ -98,7 +98,7 @@ kDrawing& kDrawing::Assign(const kDrawing& other)
     m_strName = other.m_strName;
     m_layers.Assign(other.m_layers);
     m_nCurrentLayer = 0;
-    // The undo history, which comes with the undoable commands, is cleared here.
+    m_history.Clear();
     m_scale = other.m_scale;
     m_style.CopyFrom(other.m_style);
     m_layers.Expand();
@@ -326,10 +326,7 @@ bool kDrawing::SetCurrentLayerByName(const std::string& name, kIntContext& conte
     kLayer* layer = FindLayer(name);
     if (!layer)
         return false;
-    if (kLayer* old = GetCurrentLayer())
-        old->Deactivate(context);
-    m_nCurrentLayer = layer->GetId();
-    layer->InvalidateAll(context);
+    MakeCurrent(*layer, context);
     return true;
 }
 
@@ -343,11 +340,16 @@ bool kDrawing::SetCurrentLayer(int position, kIntContext& context)
     kLayer* layer = std::next(members.begin(), position)->get()->AsLayer();
     if (!layer)
         return false;
+    MakeCurrent(*layer, context);
+    return true;
+}
+
+void kDrawing::MakeCurrent(kLayer& layer, kIntContext& context)
+{
     if (kLayer* old = GetCurrentLayer())
         old->Deactivate(context);
-    m_nCurrentLayer = layer->GetId();
-    layer->InvalidateAll(context);
-    return true;
+    m_nCurrentLayer = layer.GetId();
+    layer.InvalidateAll(context);
 }
 
 kLayer* kDrawing::GetCurrentLayer()

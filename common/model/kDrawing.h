@@ -5,10 +5,14 @@
 // through its current layer, and through the effective styles it answers along a path.
 // Its own style chain is the parent style of every layer.
 //
-// Not here yet: the undo history and the input entry points (key, mouse, command and
-// tool message, which turn input into undoable steps), the whole-document envelope
-// around the drawing record, symbol and drag-image building from the layers, icons and
-// metafile copies, and the picture of copied shapes.
+// All input reaches the shapes through a drawing (kDrawingInput.cpp): each key, mouse
+// event, command, tool message and named command becomes one step of the drawing's undo
+// history.
+//
+// Not here yet: the whole-document envelope around the drawing record, symbol and
+// drag-image building from the layers, icons and metafile copies, and the picture of
+// copied shapes.
+#include "kCmdHistory.h"
 #include "kLayer.h"
 #include "kLayerList.h"
 #include "kShape.h"
@@ -19,7 +23,14 @@
 #include <string>
 #include <vector>
 
+class kCmdGroup;
+class kCmdRecord;
+class kCommandEvent;
+class kKeyEvent;
+class kMouseEvent;
+class kToolMsgRecord;
 class ksText;
+struct kSettingsChangeRequest;
 
 class kDrawing : public kShape
 {
@@ -86,6 +97,49 @@ public:
     kShape* Clone() const override;
     // The path of the current layer's single selected member; false otherwise.
     bool AddIdTo(kIndexPath& path) override;
+
+    // --- input: each call makes one undoable step -------------------------------------
+    // The routed forms of kShape stay: the drawing is also a shape.
+    using kShape::OnCommand;
+    using kShape::OnKey;
+    using kShape::OnMouseEvent;
+    using kShape::OnToolMessage;
+    // Menu commands.
+    enum : DWORD {
+        kCmdIdLayerProperties = 32783,
+        kCmdIdDrawingProperties = 32875,
+        kCmdIdCopyDrawing = 36013,
+        kCmdIdCopyDrawingControl = 32769, // Copy Drawing in the controls
+        kCmdIdExport = 37001,
+        kCmdIdStartOver = 40003,
+        kCmdIdIncreaseText = 40047,
+        kCmdIdDecreaseText = 40048,
+        kCmdIdUndo = 57643,
+        kCmdIdRedo = 57644,
+    };
+
+    // The current layer's key handling; nothing without a current layer.
+    void OnKey(kKeyEvent& event);
+    // Snaps the point onto a nearby station point of the measurements (and shows the snap
+    // marker while something is dragged or created), then the current layer's mouse
+    // logic. A release in a window that does not edit shows the drawing's command prompt
+    // instead when it lies on the drawing.
+    void OnMouseEvent(kMouseEvent& event);
+    // 1 when the drawing handled the command itself, else 0.
+    int OnCommand(kCommandEvent& event);
+    // 1 when the current layer made a step of it. A drag-over that made none is offered
+    // to every other layer, whose commands are then discarded unrun.
+    int OnToolMessage(kToolMsgRecord& record);
+    // The record's verb on the shape at the path (the drawing itself for an empty path);
+    // 1 when it made a step.
+    int ExecuteOnPath(kCmdRecord& record, const kIndexPath& path);
+    // Whether the command is enabled; Undo and Redo also get their menu texts.
+    bool OnUpdateCommand(UINT commandId, std::string& text) override;
+    // The options sheet closed with OK: one step that can take the settings back.
+    void ApplySettingsChange(kSettingsChangeRequest& request);
+    // The id of Copy Drawing in the running deliverable.
+    static DWORD CopyDrawingCommandId();
+    kCmdHistory& History() { return m_history; }
 
     // --- layers ----------------------------------------------------------------------
     const std::string& GetName() const override { return m_strName; }
@@ -199,9 +253,19 @@ private:
     // Every layer under the drawing's chain, each in its colour mode.
     template <class DrawLayer>
     void DrawLayers(Sdc& dc, bool grayOnlyInEditor, DrawLayer drawLayer);
+    // The old current layer is deactivated, the layer becomes current and is repainted.
+    void MakeCurrent(kLayer& layer, kIntContext& context);
     // The symbol-info shape takes the "Symbol" layer's attribute text before writing.
     void TakeOverSymbolText();
     void SerializeContents(CArchive& ar);
+    // Runs the step in the context's window; stores it in the history when it succeeded,
+    // else deletes it. True when stored.
+    bool RunGroup(std::unique_ptr<kCmdGroup> group, kIntContext* context);
+    // Mouse snapping onto the measurements' station points, with the snap marker.
+    void SnapToStationPoint(kMouseEvent& event);
+    bool ShowsSnapMarker(const kMouseEvent& event);
+    void CopyDrawing();
+    int Export(kIntContext* context);
     // A version-5 body: print settings and contents, inline or compressed.
     void LoadVersion5Body(CArchive& ar);
     // Reads the print-settings reference, replacing the drawing's.
@@ -213,4 +277,5 @@ private:
     int m_nCurrentLayer = 0;
     kScale m_scale{0, 0, 10.0, 100};
     std::unique_ptr<kShape> m_pSymbolInfo;
+    kCmdHistory m_history;
 };

@@ -234,31 +234,15 @@ int kLayer::DrawIfVisible(Sdc& dc, const SRect& clip)
 
 void kLayer::DrawOverlay(Sdc& dc)
 {
-    const std::vector<kShape*> selected = SelectedMembers();
-    if (selected.empty())
-        return;
-    ScopedStyle scope(dc, m_style);
-    {
-        ScopedStyle preset(dc, kPresetSelection);
-        for (kShape* member : selected) {
-            if (member->IsDragging())
-                continue;
-            member->DrawOverlay(dc);
-            member->ShowHandles(dc);
-        }
-    }
-    dc.SetDeviceMapping();
-    {
-        ScopedStyle preset(dc, kPresetHandles);
-        for (kShape* member : selected) {
-            if (!member->IsDragging())
-                member->DrawHandles(dc);
-        }
-    }
-    dc.RestoreMapping();
+    DrawSelection(dc, nullptr);
 }
 
 int kLayer::DrawOverlayIfVisible(Sdc& dc, const SRect& clip)
+{
+    return DrawSelection(dc, &clip);
+}
+
+int kLayer::DrawSelection(Sdc& dc, const SRect* clip)
 {
     const std::vector<kShape*> selected = SelectedMembers();
     if (selected.empty())
@@ -267,15 +251,21 @@ int kLayer::DrawOverlayIfVisible(Sdc& dc, const SRect& clip)
     {
         ScopedStyle preset(dc, kPresetSelection);
         for (kShape* member : selected) {
-            member->ShowHandles(dc);
+            // Clipped, every selected member has its handles, even one being dragged.
+            if (clip)
+                member->ShowHandles(dc);
             if (member->IsDragging())
                 continue;
             SRect bounds;
-            member->GetBoundsWithHandles(bounds, dc, false);
-            if (clip.Intersects(bounds))
+            if (clip)
+                member->GetBoundsWithHandles(bounds, dc, false);
+            if (!clip || clip->Intersects(bounds))
                 member->DrawOverlay(dc);
+            if (!clip)
+                member->ShowHandles(dc);
         }
     }
+    // Grips are drawn in device pixels.
     dc.SetDeviceMapping();
     {
         ScopedStyle preset(dc, kPresetHandles);

@@ -181,6 +181,9 @@ protected:
     void MergeDefaultsInto(kShape& shape) const;
     // The selected members in selection order.
     std::vector<kShape*> SelectedMembers();
+    // The selected members' overlays (only those meeting the clip, when given) and
+    // handles; 0 without a selection.
+    int DrawSelection(Sdc& dc, const SRect* clip);
 
     std::string m_strName;
     kShapeSelList m_members;

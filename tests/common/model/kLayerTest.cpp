@@ -232,6 +232,19 @@ TEST_F(kLayerDrawing, TheOverlayShowsTheSelectionWithItsHandles)
     EXPECT_NE(selected->GetStyle().FindHandleCache(), nullptr);
     // The mapping is back on world units afterwards.
     EXPECT_EQ(sdc().LogicalToDeviceX(0), 480);
+
+    // Clipped, only overlays meeting the clip are drawn, but every selected member gets
+    // its handles, a dragged one too.
+    auto* dragged = new StrokeShape(30);
+    layer.AddShape(dragged, true);
+    dragged->GetStyle().AddDragTracker(*dragged, SRect(), ksDragTracker::kModeMove, SPoint(30, 5));
+    selected->RemoveHandles();
+    EXPECT_EQ(layer.DrawOverlayIfVisible(sdc(), SRect(500, 100, 600, -100)), 1);
+    EXPECT_TRUE(Strokes().empty());
+    EXPECT_NE(selected->GetStyle().FindHandleCache(), nullptr);
+    EXPECT_NE(dragged->GetStyle().FindHandleCache(), nullptr);
+    layer.DrawOverlayIfVisible(sdc(), SRect(0, 100, 100, -100));
+    EXPECT_EQ(StrokeXs(Strokes()), std::vector<int>{10});
 }
 
 // --- queries -------------------------------------------------------------------------
