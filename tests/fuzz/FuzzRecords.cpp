@@ -1,8 +1,13 @@
 // Reads arbitrary bytes as a run of stored records, each chosen by a leading byte: points,
 // the three counted arrays, matrices, scales, printer settings, a shape's style chain from
 // its head, shapes and shape lists (a layer list expanded too), layers, drawings, the
-// measurement shapes, and any record behind a polymorphic reference (style links among
-// them, each bringing the rest of its chain). Any outcome but a clean CException is a fault.
+// measurement shapes, figures (each then asked what a shape asks of it), and any record
+// behind a polymorphic reference (style links among them, each bringing the rest of its
+// chain). Any outcome but a clean CException is a fault.
+#include "common/figures/cfWrap.h"
+#include "common/figures/olArc.h"
+#include "common/figures/olLn.h"
+#include "common/figures/olWrap.h"
 #include "common/foundation/CDoubleArray.h"
 #include "common/foundation/CPointArray.h"
 #include "common/foundation/Matrix.h"
@@ -66,6 +71,28 @@ void ReadDrawing(CArchive& ar)
         layer->GetBounds(bounds);
 }
 
+// Any figure behind a reference, then measured, hit, flattened and copied as the shape
+// holding it would after loading.
+void ReadFigure(CArchive& ar)
+{
+    std::unique_ptr<CObject> object(ar.ReadOwnedObject(RUNTIME_CLASS(kFigure)));
+    auto* figure = static_cast<kFigure*>(object.get());
+    if (!figure)
+        return;
+    const SRect bounds = figure->GetBounds();
+    figure->Distance(bounds.Center());
+    figure->HitTest(SPoint(bounds.left, bounds.top), 3.0);
+    if (auto* outline = dynamic_cast<outlineFigure*>(figure)) {
+        const double length = outline->GetLength();
+        SPointArray points;
+        outline->AppendPoints(points, 1000.0, 0.0, length);
+        double angle = 0.0;
+        outline->PointAndAngleAt(length / 2, 5.0, &angle);
+        outline->NearestPoint(bounds.Center());
+        std::unique_ptr<outlineFigure> copy(outline->ParallelCopy(10));
+    }
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -89,6 +116,11 @@ const Reader kReaders[] = {
     ReadDrawing,
     ReadRecord<kFMPt>,
     ReadRecord<kStationLn>,
+    ReadFigure,
+    ReadRecord<olLn>,
+    ReadRecord<olArc>,
+    ReadRecord<olWrap>,
+    ReadRecord<cfWrap>,
 };
 
 } // namespace
