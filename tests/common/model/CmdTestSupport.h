@@ -172,13 +172,20 @@ public:
         m_previousApp = SetTheApp(&m_app);
         m_app.m_nCoordinateMax = 10000;
         m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
-        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
         m_window.clientRect = kWindow;
         m_context = std::make_unique<kIntContext>(&m_window, m_sdc.get());
+        BuildDrawing();
+    }
+    // A fresh drawing and view: zoom 1 around the origin.
+    void BuildDrawing()
+    {
+        m_sdc->SetScale(kUsScale, 1.0);
+        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
         m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
         m_context->SetDrawing(m_drawing.get());
         kLayer* layer = m_drawing->AddLayerByName("Layer");
         m_layerId = layer->GetId();
+        m_ids.clear();
         for (int i = 0; i < 3; ++i)
             m_ids.push_back(layer->AddShape(new CmdTestQuad(SRect(i * 100, 50, i * 100 + 40, 10)), false));
         m_drawing->SetCurrentLayerByName("Layer", *m_context);
