@@ -72,23 +72,10 @@ void BM_Baseline(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline);
 
-void BM_SegmentSegment(benchmark::State& state)
-{
-    const Pieces& d = Data();
-    Counter hits;
-    hits.SetBase1(0.0);
-    hits.SetBase2(0.0);
-    int i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(IntersectSegments(d.segments[i % kPieces],
-                                                   d.segments[(i * 7 + 3) % kPieces], hits, false));
-        ++i;
-    }
-    benchmark::DoNotOptimize(hits.sum);
-}
-BENCHMARK(BM_SegmentSegment);
+using Solver = int (*)(const IntersectPiece&, const IntersectPiece&, kIntersectColl&, bool);
 
-void BM_SegmentArc(benchmark::State& state)
+// Segments against the given pieces, pairs spread over the sets.
+void RunSolver(benchmark::State& state, Solver solver, const std::vector<IntersectPiece>& others)
 {
     const Pieces& d = Data();
     Counter hits;
@@ -97,10 +84,21 @@ void BM_SegmentArc(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            IntersectLineFigure(d.segments[i % kPieces], d.arcs[(i * 7 + 3) % kPieces], hits, false));
+            solver(d.segments[i % kPieces], others[(i * 7 + 3) % kPieces], hits, false));
         ++i;
     }
     benchmark::DoNotOptimize(hits.sum);
+}
+
+void BM_SegmentSegment(benchmark::State& state)
+{
+    RunSolver(state, IntersectSegments, Data().segments);
+}
+BENCHMARK(BM_SegmentSegment);
+
+void BM_SegmentArc(benchmark::State& state)
+{
+    RunSolver(state, IntersectLineFigure, Data().arcs);
 }
 BENCHMARK(BM_SegmentArc);
 

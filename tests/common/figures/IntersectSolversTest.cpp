@@ -192,7 +192,9 @@ struct PairCase {
     std::vector<SPoint> at;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<PairCase>& info)
+// Table rows name their test.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
@@ -290,7 +292,7 @@ TEST_P(SegmentPairs, HitsLieOnBothAndAgreeBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(IntersectSegments, SegmentPairs, ::testing::ValuesIn(kSegmentCases),
-                         CaseName);
+                         CaseName<PairCase>);
 
 TEST(IntersectSegmentsTest, PositionsAreDistancesToTheRoundedPoint)
 {
@@ -369,9 +371,7 @@ TEST_P(LineCirclePoints, PointsLieOnSegmentAndCircle)
 }
 
 INSTANTIATE_TEST_SUITE_P(LineCircle, LineCirclePoints, ::testing::ValuesIn(kCircleCases),
-                         [](const ::testing::TestParamInfo<CircleCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName<CircleCase>);
 
 TEST(LineCircleTest, TangentGivesTheTouchingPointTwice)
 {
@@ -431,7 +431,7 @@ TEST_P(LineArcPairs, HitsLieOnBothAndAgreeBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(IntersectLineFigure, LineArcPairs, ::testing::ValuesIn(kLineArcCases),
-                         CaseName);
+                         CaseName<PairCase>);
 
 // ----- arc against arc, and the general entry point -----
 
@@ -456,6 +456,9 @@ const PairCase kArcCases[] = {
     {"Apart", kUpper, Arc(500, 0, 300, 0, 2, 400, 0), 0, {}},
     // (60, 80) is the first arc's end point, (60, -80) lies off the second arc's sweep.
     {"EndPointNotCounted", Arc(100, 0, 60, 80, 1, 0, 0), Arc(220, 0, 20, 0, 2, 120, 0), 0, {}},
+    // Equal radii: the construction circle must not depend on the order, or the crossing
+    // near the second arc's end would round onto its sweep in one order only.
+    {"EqualRadiiEitherOrder", Arc(5, 9, 2, -22, 1, -1, -6), Arc(-23, 16, -2, 3, 1, -7, 19), 0, {}},
     {"DirectionThreeHasNoSweep", Arc(0, -100, 0, 100, 3, 0, 0), kLeftHalf, 0, {}},
     {"ZeroRadiusArc", ArcR(0, 0, 0, 0, 2, 0, 0, 0), kLeftHalf, 0, {}},
     {"NegativeRadius", ArcR(0, -100, 0, 100, 2, 0, 0, -100), kLeftHalf, 0, {}},
@@ -475,7 +478,7 @@ TEST_P(ArcPairs, HitsLieOnBothAndAgreeBothWays)
     CheckPair(GetParam(), FiguresSolver, FiguresSolver);
 }
 
-INSTANTIATE_TEST_SUITE_P(IntersectFigures, ArcPairs, ::testing::ValuesIn(kArcCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(IntersectFigures, ArcPairs, ::testing::ValuesIn(kArcCases), CaseName<PairCase>);
 
 // Random pieces over many scales: the same properties wherever the pieces fall.
 IntersectPiece RandomArc(std::mt19937& rng, double scale)
@@ -586,9 +589,7 @@ TEST_P(CirclePoints, PointsLieOnBothCirclesWhicheverComesFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(IntersectCircles, CirclePoints, ::testing::ValuesIn(kCirclesCases),
-                         [](const ::testing::TestParamInfo<CirclesCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName<CirclesCase>);
 
 TEST(IntersectCirclesTest, CrossingsOfAThreeFourFiveTriangle)
 {
