@@ -35,7 +35,9 @@ public:
     double base2 = -1.0;
 };
 
-// True when segment a-b and segment c-d touch or cross (orientation signs only).
+// True when segment a-b and segment c-d touch or cross, by orientation signs only: a
+// collinear point counts as right of the line, so a touch from the right does not count
+// and a ray through a polygon's vertex crosses it once.
 bool SegmentsCross(const SPoint& a, const SPoint& b, const SPoint& c, const SPoint& d);
 
 // Both pieces are taken as straight segments from start to end. Returns 1 when they
@@ -52,7 +54,8 @@ int LineCircle(const IntersectPiece& line, const SPoint& centre, int radius, SPo
 int IntersectLineFigure(const IntersectPiece& line, const IntersectPiece& figure,
                         kIntersectColl& receiver, bool swapped);
 
-// Any two pieces; 1 when any hit was reported.
+// Any two pieces; 1 when any hit was reported. Two arcs are met through their circles,
+// and a crossing counts when it lies strictly inside both sweeps.
 int IntersectFigures(const IntersectPiece& a, const IntersectPiece& b,
                      kIntersectColl& receiver, bool swapped);
 
