@@ -1,6 +1,5 @@
 #include "cfCirc.h"
 
-#include "PointReserve.h"
 #include "cfSq.h"
 
 #include "common/foundation/GeometryHelpers.h"
@@ -11,6 +10,7 @@
 #include "common/foundation/kScale.h"
 #include "platform/base/CArchive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -41,18 +41,20 @@ double cfCirc::GetRadius() const
 
 void cfCirc::Flatten(SPointArray& points, double step) const
 {
-    const double c = k2Pi / step;
-    // Bounded: a step of nothing cannot ask for endless points.
-    const int n = c >= kMaxPoints ? kMaxPoints : TruncateToInt(c);
-    points.RemoveAll();
+    const double wanted = k2Pi / step;
+    // Bounded: a step of nothing cannot ask for endless points. With one point or none
+    // only the first is given.
+    const int n = std::max(wanted >= kMaxPoints ? kMaxPoints : TruncateToInt(wanted), 1);
     const SPoint centre = GetFrameCentre();
     const double r = GetRadius();
+    points.RemoveAll();
+    points.SetSize(n);
+    // Each point is the unrounded one before turned about the centre.
     double x = centre.x + r;
     double y = centre.y;
-    points.AddPoint(SPoint(RoundToInt(x), RoundToInt(y)));
-    if (n <= 1)
+    points[0] = SPoint(RoundToInt(x), RoundToInt(y));
+    if (n == 1)
         return;
-    ReservePoints(points, n);
     const double a = k2Pi / (n - 1);
     const double cosine = std::cos(a);
     const double sine = std::sin(a);
@@ -61,7 +63,7 @@ void cfCirc::Flatten(SPointArray& points, double step) const
         const double dy = y - centre.y;
         x = centre.x + dx * cosine - dy * sine;
         y = centre.y + dx * sine + dy * cosine;
-        points.AddPoint(SPoint(RoundToInt(x), RoundToInt(y)));
+        points[i] = SPoint(RoundToInt(x), RoundToInt(y));
     }
 }
 

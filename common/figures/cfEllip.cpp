@@ -1,7 +1,5 @@
 #include "cfEllip.h"
 
-#include "PointReserve.h"
-
 #include "common/foundation/GeometryHelpers.h"
 #include "common/foundation/Matrix.h"
 #include "common/foundation/SPointArray.h"
@@ -91,7 +89,6 @@ double cfEllip::FocalSum(const SPoint& point) const
 
 void cfEllip::Flatten(SPointArray& points, double tolerance) const
 {
-    points.RemoveAll();
     const double a = frame.GetWidth() * 0.5;
     const double b = frame.GetHeight() * 0.5;
     // About one point per tolerance of perimeter, bounded both ways (a tolerance of
@@ -105,13 +102,14 @@ void cfEllip::Flatten(SPointArray& points, double tolerance) const
     const double cosine = std::cos(angle);
     const double sine = std::sin(angle);
     const SPoint c = frame.GetFrameCentre();
-    ReservePoints(points, n);
+    points.RemoveAll();
+    points.SetSize(n);
     double u = 1.0;
     double v = 0.0;
     for (int i = 0; i < n; ++i) {
         const double x = a * u;
         const double y = b * v;
-        points.AddPoint(SPoint(RoundToInt(x * cosine - y * sine + c.x), RoundToInt(x * sine + y * cosine + c.y)));
+        points[i] = SPoint(RoundToInt(x * cosine - y * sine + c.x), RoundToInt(x * sine + y * cosine + c.y));
         const double turned = u * turnCos - v * turnSin;
         v = u * turnSin + v * turnCos;
         u = turned;
