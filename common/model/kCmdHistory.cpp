@@ -48,7 +48,9 @@ void kCmdHistory::Redo(kCommandEvent& event)
     if (!GetRedoText(text) || !event.m_pContext)
         return;
     --m_nPosition;
-    m_groups[static_cast<size_t>(m_nPosition)]->Do(*event.m_pContext);
+    // A step that cannot be done again is taken back whole by its group and stays undone.
+    if (!m_groups[static_cast<size_t>(m_nPosition)]->Do(*event.m_pContext))
+        ++m_nPosition;
 }
 
 int kCmdHistory::GetUndoText(std::string& text) const

@@ -27,7 +27,8 @@ public:
     void Add(kCmdGroup* group);
     // The step at the position is taken back with the event's context.
     void Undo(kCommandEvent& event);
-    // The newest undone step is done again with the event's context.
+    // The newest undone step is done again with the event's context; one that fails
+    // stays undone.
     void Redo(kCommandEvent& event);
     // "Undo " and the name of the step Undo would take back; 0 (text "Undo ") when none.
     int GetUndoText(std::string& text) const;

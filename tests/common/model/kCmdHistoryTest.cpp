@@ -95,6 +95,18 @@ TEST_F(CmdHistoryTest, UndoAndRedoWalkTheStepsWithTheEventsContext)
     EXPECT_EQ(m_history.GetPosition(), 0);
 }
 
+TEST_F(CmdHistoryTest, AStepThatCannotBeRedoneStaysUndone)
+{
+    m_history.Add(Step(0, SSize(10, 0)));
+    Undo();
+    // The shape went away outside the history.
+    int position = 0;
+    delete Layer()->RemoveShape(m_ids[0], position);
+    Redo();
+    EXPECT_EQ(m_history.GetPosition(), 1);
+    EXPECT_EQ(RedoText(), "Redo Move Shape");
+}
+
 TEST_F(CmdHistoryTest, ArrowMovesOneWayBecomeOneStepButNotAcrossAnUndo)
 {
     for (int i = 0; i < 3; ++i)
