@@ -4,6 +4,11 @@
 // measurement shapes, figures (each then asked what a shape asks of it), and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
+#include "common/figures/cfCirc.h"
+#include "common/figures/cfEllip.h"
+#include "common/figures/cfRect.h"
+#include "common/figures/cfRndRect.h"
+#include "common/figures/cfSq.h"
 #include "common/figures/cfWrap.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
@@ -93,6 +98,37 @@ void ReadFigure(CArchive& ar)
     }
 }
 
+// A closed figure behind a reference, then asked for its frame, converted, turned and
+// flattened as a closed-figure shape would.
+void ReadFrameFigure(CArchive& ar)
+{
+    std::unique_ptr<CObject> object(ar.ReadOwnedObject(RUNTIME_CLASS(closedFigure)));
+    auto* figure = static_cast<closedFigure*>(object.get());
+    if (!figure)
+        return;
+    const SPoint centre = figure->GetFrameCentre();
+    figure->IsInside(centre);
+    figure->GetAngle();
+    figure->GetWidth();
+    for (closedFigure* (closedFigure::*convert)() const :
+         {&closedFigure::ToRect, &closedFigure::ToSquare, &closedFigure::ToCircle, &closedFigure::ToEllipse})
+        std::unique_ptr<closedFigure>((figure->*convert)());
+    SPointArray points;
+    if (auto* ellipse = dynamic_cast<cfEllip*>(figure)) {
+        SPoint f1;
+        SPoint f2;
+        ellipse->GetFoci(f1, f2);
+        ellipse->Flatten(points, 1000.0);
+    } else if (auto* rounded = dynamic_cast<cfRndRect*>(figure)) {
+        rounded->BuildOutline(points, 1000.0);
+    } else if (auto* circle = dynamic_cast<cfCirc*>(figure)) {
+        circle->Flatten(points, 0.1);
+    }
+    figure->RotateAboutCentre(0.5);
+    figure->Scale(2.0);
+    figure->MirrorX(centre.x);
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -121,6 +157,12 @@ const Reader kReaders[] = {
     ReadRecord<olArc>,
     ReadRecord<olWrap>,
     ReadRecord<cfWrap>,
+    ReadRecord<cfRect>,
+    ReadRecord<cfSq>,
+    ReadRecord<cfRndRect>,
+    ReadRecord<cfCirc>,
+    ReadRecord<cfEllip>,
+    ReadFrameFigure,
 };
 
 } // namespace
