@@ -331,7 +331,7 @@ TEST_F(ChainTest, JointsStayClosedThroughEveryTransform)
         const olPolyArc original = RandomChain(random, 6, n % 2 ? 700.0 : 40000.0, SPoint(2000, -3000));
         for (const auto& c : cases) {
             olPolyArc chain = original;
-            chain.Draw(sdc()); // a refined cache
+            chain.cache.UpdateForPolyArc(chain, sdc()); // refined as drawing leaves it
             const std::vector<SPoint> cached(chain.cache.points.GetData(),
                                              chain.cache.points.GetData() + chain.cache.GetSize());
             c.apply(chain);
