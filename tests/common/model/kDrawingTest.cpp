@@ -179,6 +179,17 @@ TEST_F(kDrawingTest, AnotherLayerBecomesCurrentOnlyWhenItExists)
     EXPECT_NE(std::find(lefts.begin(), lefts.end(), 100), lefts.end());
 }
 
+TEST_F(kDrawingTest, TheLaneWidthOverrideIsTakenOnce)
+{
+    auto drawing = DrawingWith({"Streets", "Symbols"});
+    kLayer* streets = drawing->FindLayer("Streets");
+    streets->SetAttribute("LWOverride", "1");
+    drawing->FindLayer("Symbols")->SetAttribute("LWOverride", "1");
+    drawing->ApplyLaneWidthOverride();
+    EXPECT_EQ(streets->GetAttribute("LWOverride"), "");
+    EXPECT_EQ(drawing->FindLayer("Symbols")->GetAttribute("LWOverride"), "1");
+}
+
 // --- paths and selection -------------------------------------------------------------
 
 TEST_F(kDrawingTest, PathsNameTheDrawingItsLayersAndTheirMembers)

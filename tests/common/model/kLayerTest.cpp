@@ -147,6 +147,11 @@ TEST_F(kLayerDrawing, MembersAreDrawnInListOrderAndBringingToFrontDrawsLast)
     EXPECT_EQ(layer.DrawIfVisible(sdc(), SRect(15, 100, 25, -100)), 1);
     EXPECT_EQ(StrokeXs(Strokes()), std::vector<int>{20});
     EXPECT_EQ(layer.DrawIfVisible(sdc(), SRect(500, 100, 600, -100)), 0);
+    // The picture of copied shapes: the ids' order, and a missing id is skipped.
+    EXPECT_EQ(layer.DrawMembers(sdc(), {3, 2}), 1);
+    EXPECT_EQ(StrokeXs(Strokes()), (std::vector<int>{30, 20}));
+    EXPECT_EQ(layer.DrawMembers(sdc(), {9, 1}), 0);
+    EXPECT_EQ(StrokeXs(Strokes()), std::vector<int>{10});
 }
 
 TEST_F(kLayerDrawing, MembersDrawUnderTheLayersStyleWhereTheirOwnIsSilent)
