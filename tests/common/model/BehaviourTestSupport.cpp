@@ -1,0 +1,3 @@
+#include "BehaviourTestSupport.h"
+
+IMPLEMENT_SERIAL(HubLayer, kLayer, 1)
