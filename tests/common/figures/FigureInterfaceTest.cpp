@@ -268,15 +268,22 @@ TEST(ClosedFigureFrames, ConversionsAndFrameQueriesGoThroughARectangleOfTheBound
     EXPECT_EQ(box.GetFrameCentre(), SPoint(20, 12));
 }
 
-TEST(ClosedFigureFrames, WithoutARectangleFigureTheBoundsAnswer)
+TEST(ClosedFigureFrames, WithoutAMakerTheRectangleFigureIsMadeByName)
 {
-    if (CRuntimeClass::FromName("cfRect"))
-        GTEST_SKIP() << "the rectangle figure is there";
     RectangleMakerScope none(nullptr);
     const DragBox box(SRect(-10, 30, 50, -6));
-    EXPECT_EQ(box.ToRect(), nullptr);
-    EXPECT_EQ(box.ToCircle(), nullptr);
-    EXPECT_EQ(box.GetAngle(), 0.0);
+    std::unique_ptr<closedFigure> rect(box.ToRect());
+    if (CRuntimeClass::FromName("cfRect")) {
+        ASSERT_TRUE(rect);
+        EXPECT_STREQ(rect->GetRuntimeClass()->m_lpszClassName, "cfRect");
+        EXPECT_EQ(rect->GetBounds(), box.box);
+        EXPECT_EQ(box.GetAngle(), 0.0);
+    } else {
+        // No rectangle figure at all: no conversions, and the bounds answer.
+        EXPECT_EQ(rect, nullptr);
+        EXPECT_EQ(box.ToCircle(), nullptr);
+        EXPECT_EQ(box.GetAngle(), 0.0);
+    }
     EXPECT_EQ(box.GetWidth(), 60);
     EXPECT_EQ(box.GetFrameCentre(), SPoint(20, 12));
 }
