@@ -316,16 +316,10 @@ void olArc::Draw(Sdc& dc)
 
 void olArc::SnapGripDrag(ksDragTracker& tracker, kMouseEvent& event)
 {
-    if (tracker.m_nMode == kGripStart) {
-        event.SnapToAxis(end);
+    if (tracker.m_nMode != kGripMiddle) {
+        outlineFigure::SnapGripDrag(tracker, event);
         return;
     }
-    if (tracker.m_nMode == kGripEnd) {
-        event.SnapToAxis(start);
-        return;
-    }
-    if (tracker.m_nMode != kGripMiddle)
-        return;
     const Sdc* dc = event.m_pContext ? event.m_pContext->GetSdc() : nullptr;
     // Without a context there are no device pixels to measure in.
     if (!dc || !(dc->m_dLogUnitsPerPixel > 0.0))
