@@ -81,8 +81,8 @@ public:
     bool EditEndPoint(const SPoint& point) override;
 
     // Re-fits centre, radius and direction so that the arc passes through start, end and
-    // the foot of the point on the chord's perpendicular bisector; degenerate cases make
-    // it straight.
+    // the foot of the point on the chord's perpendicular bisector (all three within a unit
+    // of the integer circle); degenerate cases make it straight.
     void FitThroughPoint(const SPoint& point);
     // Re-fits through the chord's midpoint moved sideways by m (0 makes it straight).
     void SetMidOrdinate(double m);
@@ -110,7 +110,8 @@ public:
 
     SPoint start;
     SPoint end;
-    // (0, 0) for a straight piece made by the fitting operations.
+    // (0, 0) for a straight piece made by the fitting operations. (Read it here or through
+    // ArcCentre: a GetCentre of the arc's own would replace the figure's centre of bounds.)
     SPoint centre;
     int radius = 0;
     BYTE direction = kStraight;
