@@ -8,6 +8,8 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCornerGripPriority = 3;
@@ -16,6 +18,9 @@ constexpr int kMiddleGripPriority = 2;
 constexpr size_t kMinReferenceBytes = 2;
 constexpr double kNoDistance = 2147483647.0;
 constexpr double kCreationStepFlatness = 5.0;
+// Points one flattening of all pieces makes at most (besides the ends of the pieces): a
+// huge chain from a damaged file at a fine step must not exhaust memory.
+constexpr double kMaxFlattenedPoints = 1 << 20;
 
 } // namespace
 
@@ -52,8 +57,9 @@ void AppendArcPieceClones(const olArcArray& from, olArcArray& to)
 
 int FlattenArcPieces(const olArcArray& pieces, SPointArray& points, double step)
 {
+    const double bounded = std::max(step, ArcPiecesLength(pieces) / kMaxFlattenedPoints);
     for (const auto& piece : pieces)
-        piece->Flatten(points, step);
+        piece->Flatten(points, bounded);
     return points.GetSize();
 }
 

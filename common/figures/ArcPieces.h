@@ -24,7 +24,8 @@ inline constexpr int kDragGripIndexSlot = 0;
 void SerializeArcPieces(CArchive& ar, olArcArray& pieces);
 // Appends a copy of every piece.
 void AppendArcPieceClones(const olArcArray& from, olArcArray& to);
-// Every piece flattened in order into one array, joints once; returns the array's count.
+// Every piece flattened in order into one array, joints once (never more than about a
+// million points: a finer step is coarsened); returns the array's count.
 int FlattenArcPieces(const olArcArray& pieces, SPointArray& points, double step);
 double ArcPiecesLength(const olArcArray& pieces);
 // The summed length of the pieces before the index.

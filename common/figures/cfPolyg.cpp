@@ -28,9 +28,8 @@ constexpr int kRubberBandStyle = 2;
 // A ring whose last click lands this close to the first (device units) closes onto it.
 constexpr double kCloseDevicePixels = 5.0;
 // The outline an inside test flattens by itself: about this many chords across the
-// polygon's bounds, never finer than a unit, and never more points than the limit in all.
+// polygon's bounds, never finer than a unit.
 constexpr double kChordsAcross = 2000.0;
-constexpr double kMaxOutlinePoints = 1 << 20;
 
 // The creation's rubber band: for the whole creation step the event's drawing context
 // draws with the exclusive-or pen; the outline is drawn once to show it and once more to
@@ -451,9 +450,7 @@ void cfPolyg::RefreshOutline() const
     // Fine for the polygon's size, or finer when a drawing used a finer one.
     const SRect bounds = GetBounds();
     const double across = static_cast<double>(bounds.right) - bounds.left + bounds.top - bounds.bottom;
-    const double tolerance =
-        std::min(cache.tolerance,
-                 std::max({1.0, std::fabs(across) / kChordsAcross, ArcPiecesLength(pieces) / kMaxOutlinePoints}));
+    const double tolerance = std::min(cache.tolerance, std::max(1.0, std::fabs(across) / kChordsAcross));
     cache.points.RemoveAll();
     FlattenAll(cache.points, tolerance);
     cache.tolerance = tolerance;

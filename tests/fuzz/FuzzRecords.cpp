@@ -6,12 +6,14 @@
 // chain). Any outcome but a clean CException is a fault.
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfEllip.h"
+#include "common/figures/cfPolyg.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/cfRndRect.h"
 #include "common/figures/cfSq.h"
 #include "common/figures/cfWrap.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
+#include "common/figures/olPolyArc.h"
 #include "common/figures/olWrap.h"
 #include "common/foundation/CDoubleArray.h"
 #include "common/foundation/CPointArray.h"
@@ -163,6 +165,8 @@ const Reader kReaders[] = {
     ReadRecord<cfCirc>,
     ReadRecord<cfEllip>,
     ReadFrameFigure,
+    ReadRecord<olPolyArc>,
+    ReadRecord<cfPolyg>,
 };
 
 } // namespace
