@@ -261,6 +261,9 @@ private:
     // Runs the step in the context's window; stores it in the history when it succeeded,
     // else deletes it. True when stored.
     bool RunGroup(std::unique_ptr<kCmdGroup> group, kIntContext* context);
+    // One step of the layer's handler for the event; true when it was stored.
+    template <class Event>
+    bool RunOnLayer(kLayer& layer, void (kShape::*handler)(Event&, kCmdGroup&), Event& event, kIntContext* context);
     // Mouse snapping onto the measurements' station points, with the snap marker.
     void SnapToStationPoint(kMouseEvent& event);
     bool ShowsSnapMarker(const kMouseEvent& event);

@@ -81,16 +81,21 @@ bool kDrawing::RunGroup(std::unique_ptr<kCmdGroup> group, kIntContext* context)
     return true;
 }
 
+template <class Event>
+bool kDrawing::RunOnLayer(kLayer& layer, void (kShape::*handler)(Event&, kCmdGroup&), Event& event,
+                          kIntContext* context)
+{
+    auto group = std::make_unique<kCmdGroup>(this);
+    RouteToMember(layer, handler, event, *group);
+    return RunGroup(std::move(group), context);
+}
+
 // --- keys ----------------------------------------------------------------------------------
 
 void kDrawing::OnKey(kKeyEvent& event)
 {
-    kLayer* layer = GetCurrentLayer();
-    if (!layer)
-        return;
-    auto group = std::make_unique<kCmdGroup>(this);
-    RouteKey(*layer, event, *group);
-    RunGroup(std::move(group), event.m_pContext);
+    if (kLayer* layer = GetCurrentLayer())
+        RunOnLayer(*layer, &kShape::OnKey, event, event.m_pContext);
 }
 
 // --- mouse ---------------------------------------------------------------------------------
@@ -157,12 +162,8 @@ void kDrawing::OnMouseEvent(kMouseEvent& event)
             return;
         }
     }
-    kLayer* layer = GetCurrentLayer();
-    if (!layer)
-        return;
-    auto group = std::make_unique<kCmdGroup>(this);
-    RouteMouseEvent(*layer, event, *group);
-    RunGroup(std::move(group), event.m_pContext);
+    if (kLayer* layer = GetCurrentLayer())
+        RunOnLayer(*layer, &kShape::OnMouseEvent, event, event.m_pContext);
 }
 
 // --- commands ------------------------------------------------------------------------------
@@ -274,12 +275,8 @@ int kDrawing::OnCommand(kCommandEvent& event)
     default:
         break;
     }
-    kLayer* layer = GetCurrentLayer();
-    if (!layer)
-        return 0;
-    auto group = std::make_unique<kCmdGroup>(this);
-    RouteCommand(*layer, event, *group);
-    RunGroup(std::move(group), context);
+    if (kLayer* layer = GetCurrentLayer())
+        RunOnLayer(*layer, &kShape::OnCommand, event, context);
     return 0;
 }
 
@@ -310,12 +307,9 @@ bool kDrawing::OnUpdateCommand(UINT commandId, std::string& text)
 
 int kDrawing::OnToolMessage(kToolMsgRecord& record)
 {
-    if (kLayer* layer = GetCurrentLayer()) {
-        auto group = std::make_unique<kCmdGroup>(this);
-        RouteToolMessage(*layer, record, *group);
-        if (RunGroup(std::move(group), record.m_pContext))
-            return 1;
-    }
+    kLayer* current = GetCurrentLayer();
+    if (current && RunOnLayer(*current, &kShape::OnToolMessage, record, record.m_pContext))
+        return 1;
     if (record.m_nKind != kToolMsgRecord::kDragOver)
         return 0;
     // The other layers see the drag go by; what they would make of it is never run.
