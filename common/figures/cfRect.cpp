@@ -280,23 +280,29 @@ void cfRect::TurnUnlessNearlyUpright(cfRect& rect, double a)
         rect.Rotate(a, rect.centre);
 }
 
+template <class Apply> cfRect cfRect::MovedUpright(Apply apply, std::array<SPoint, 4>& moved) const
+{
+    moved = MovedCorners(apply);
+    double w = 0.0;
+    double h = 0.0;
+    MeanSides(moved, w, h);
+    SPoint movedCentre = GetFrameCentre();
+    apply(movedCentre);
+    return cfRect(movedCentre, RoundToInt(w), RoundToInt(h), 0.0);
+}
+
 void cfRect::Transform(const Matrix& matrix)
 {
     // Everything is computed on copies: a failing matrix leaves the rectangle as it was.
-    const std::array<SPoint, 4> c = MovedCorners([&matrix](SPoint& p) { p.Transform(matrix); });
-    double w = 0.0;
-    double h = 0.0;
-    MeanSides(c, w, h);
-    SPoint newCentre = GetFrameCentre();
-    newCentre.Transform(matrix);
-    cfRect result(newCentre, RoundToInt(w), RoundToInt(h), 0.0);
+    std::array<SPoint, 4> c;
+    cfRect result = MovedUpright([&matrix](SPoint& p) { p.Transform(matrix); }, c);
 
     // Where the rectangle's own x axis points after the transformation.
     SPoint probe(SaturateToInt(centre.x + static_cast<long long>(width) + height + kProbeReach), centre.y);
     if (angle != 0.0)
         probe.Rotate(angle, centre);
     probe.Transform(matrix);
-    double a = NormalizeAngle(k2Pi - DirectionAngle(newCentre, probe), kAngleTolerance);
+    double a = NormalizeAngle(k2Pi - DirectionAngle(result.centre, probe), kAngleTolerance);
     const int degrees = RadToDegRounded(a);
     if (std::abs(degrees) < 1 || std::abs(degrees) > 359)
         a = 0.0;
@@ -309,13 +315,8 @@ void cfRect::Transform(const Matrix& matrix)
 
 void cfRect::Scale(double factor)
 {
-    const std::array<SPoint, 4> c = MovedCorners([factor](SPoint& p) { p.Scale(factor); });
-    double w = 0.0;
-    double h = 0.0;
-    MeanSides(c, w, h);
-    SPoint newCentre = GetFrameCentre();
-    newCentre.Scale(factor);
-    cfRect result(newCentre, RoundToInt(w), RoundToInt(h), 0.0);
+    std::array<SPoint, 4> c;
+    cfRect result = MovedUpright([factor](SPoint& p) { p.Scale(factor); }, c);
     // The turn of the longer pair of sides.
     const double a = c[2].DistanceSquared(c[3]) >= c[1].DistanceSquared(c[2])
                          ? NormalizeAngle(kPiOver2 - DirectionAngle(c[0], c[1]), kAngleTolerance)

@@ -99,6 +99,9 @@ protected:
             apply(p);
         return moved;
     }
+    // The upright rectangle at the moved centre with the mean sides of the moved corners
+    // (given back too).
+    template <class Apply> cfRect MovedUpright(Apply apply, std::array<SPoint, 4>& moved) const;
     // Turns an upright rectangle by a about its centre unless a is within a degree of
     // nothing.
     static void TurnUnlessNearlyUpright(cfRect& rect, double a);

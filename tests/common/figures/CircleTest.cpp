@@ -2,6 +2,7 @@
 // tests against plain geometry, turns and transforms that keep the square upright, the
 // flattened outline, drawing and the creation drag through the context's circle, clones,
 // shapes and conversions.
+#include "AffineTestMatrix.h"
 #include "FigureTestSupport.h"
 
 #include "common/figures/cfCirc.h"
@@ -97,19 +98,6 @@ TEST(Circle, TurnsMoveOnlyTheCentre)
     EXPECT_EQ(c.GetFrameCentre(), SPoint(-50, 100));
     EXPECT_EQ(c.GetWidth(), 40);
     EXPECT_EQ(c.GetAngle(), 0.0);
-}
-
-Matrix Affine(double a, double b, double c, double d, double tx, double ty)
-{
-    Matrix m(3, 3);
-    m.At(0, 0) = a;
-    m.At(0, 1) = b;
-    m.At(1, 0) = c;
-    m.At(1, 1) = d;
-    m.At(2, 0) = tx;
-    m.At(2, 1) = ty;
-    m.At(2, 2) = 1;
-    return m;
 }
 
 TEST(Circle, TransformsKeepAnUprightCircle)

@@ -2,6 +2,7 @@
 // distances against the ellipse's own equation, the circle case, the flattened outline
 // and its cache through draws, moves and turns, bounds that contain the outline, frame
 // edits, descriptions and conversions.
+#include "AffineTestMatrix.h"
 #include "FigureTestSupport.h"
 
 #include "common/figures/cfCirc.h"
@@ -261,11 +262,8 @@ TEST_F(EllipseDrawTest, EditsGoToTheFrame)
     EXPECT_EQ(e.GetFrame().GetBounds(), SRect(-30, 90, 10, 10));
     EXPECT_EQ(e.GetOutline().GetAt(0), SPoint(-30, 90));
 
-    Matrix shift(3, 3);
-    shift.At(0, 0) = shift.At(1, 1) = shift.At(2, 2) = 1;
-    shift.At(2, 0) = 5;
     e.Draw(sdc());
-    e.Transform(shift);
+    e.Transform(Affine(1, 0, 0, 1, 5, 0));
     EXPECT_EQ(e.GetOutline().dirty, 1);
     EXPECT_EQ(e.GetFrameCentre(), SPoint(-5, 50));
     e.Draw(sdc());

@@ -2,6 +2,7 @@
 // an independent computation, the eight grips and their drags, rotation, transforms,
 // mirrors, descriptions with the degree sign, conversions between the closed figures and
 // the rounded outline.
+#include "AffineTestMatrix.h"
 #include "FigureTestSupport.h"
 
 #include "common/figures/cfCirc.h"
@@ -383,19 +384,6 @@ TEST(RectTurns, AMirrorGivesTheMirrorImage)
             EXPECT_EQ(r.GetHeight(), original.GetHeight());
         }
     }
-}
-
-Matrix Affine(double a, double b, double c, double d, double tx, double ty)
-{
-    Matrix m(3, 3);
-    m.At(0, 0) = a;
-    m.At(0, 1) = b;
-    m.At(1, 0) = c;
-    m.At(1, 1) = d;
-    m.At(2, 0) = tx;
-    m.At(2, 1) = ty;
-    m.At(2, 2) = 1;
-    return m;
 }
 
 TEST(RectTurns, TransformsKeepTheOutline)
