@@ -145,6 +145,23 @@ bool HitArcPieceGrip(const olArcArray& pieces, const SPoint& point, int& gripKin
     return false;
 }
 
+void DescribeArcPieceGrip(const olArcArray& pieces, const kFigure& whole, std::string& text, const kScale& scale,
+                          int gripKind, int gripIndex)
+{
+    if (!IsArcPieceIndex(pieces, gripIndex))
+        return;
+    if (gripKind == kFigure::kGripMiddle)
+        pieces[static_cast<size_t>(gripIndex)]->Describe(text, scale);
+    else
+        whole.Describe(text, scale);
+}
+
+void DescribeLastArcPiece(const olArcArray& pieces, std::string& text, const kScale& scale)
+{
+    if (!pieces.empty())
+        pieces.back()->Describe(text, scale);
+}
+
 bool IsArcPieceIndex(const olArcArray& pieces, int index)
 {
     return index >= 0 && static_cast<size_t>(index) < pieces.size();

@@ -44,6 +44,12 @@ void AddEndHandle(const SPoint& point, Sdc& dc, kHandleList& list);
 // The first piece whose own grip is at the point gives the kind; the index is its
 // position.
 bool HitArcPieceGrip(const olArcArray& pieces, const SPoint& point, int& gripKind, int& gripIndex);
+// While a grip is dragged: a middle grip describes its piece, the others the whole
+// figure; an index outside the pieces describes nothing.
+void DescribeArcPieceGrip(const olArcArray& pieces, const kFigure& whole, std::string& text, const kScale& scale,
+                          int gripKind, int gripIndex);
+// The last piece's description; nothing without pieces.
+void DescribeLastArcPiece(const olArcArray& pieces, std::string& text, const kScale& scale);
 // The grip index the tracker carries when it names a piece; -1 otherwise.
 int DraggedPieceIndex(const olArcArray& pieces, const ksDragTracker& tracker);
 bool IsArcPieceIndex(const olArcArray& pieces, int index);
@@ -51,6 +57,15 @@ bool IsArcPieceIndex(const olArcArray& pieces, int index);
 // one): the straight piece, or of two curved ones the one with the larger radius, moves
 // its end onto the other's. A ring also joins its last piece to its first.
 void ReconnectArcPieces(olArcArray& pieces, bool ring);
+// Changes every piece (a transform, a rotation, a mirror), then closes the joints the
+// rounding of each piece's points opened.
+template <class Change>
+void ReshapeArcPieces(olArcArray& pieces, bool ring, Change change)
+{
+    for (auto& piece : pieces)
+        change(*piece);
+    ReconnectArcPieces(pieces, ring);
+}
 
 // The rubber band of a creation by mouse, on a move while tracking: with the left button
 // held and the pointer further than the step from the last end, the last piece is

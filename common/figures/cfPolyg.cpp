@@ -174,18 +174,12 @@ UINT cfPolyg::GetHintId() const
 
 void cfPolyg::DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const
 {
-    if (!IsArcPieceIndex(pieces, gripIndex))
-        return;
-    if (gripKind == kGripMiddle)
-        GetPiece(gripIndex).Describe(text, scale);
-    else
-        Describe(text, scale);
+    DescribeArcPieceGrip(pieces, *this, text, scale, gripKind, gripIndex);
 }
 
 void cfPolyg::DescribeLastPiece(std::string& text, const kScale& scale) const
 {
-    if (!pieces.empty())
-        pieces.back()->Describe(text, scale);
+    DescribeLastArcPiece(pieces, text, scale);
 }
 
 bool cfPolyg::IsInside(const SPoint& point) const
@@ -234,18 +228,14 @@ bool cfPolyg::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double
 
 void cfPolyg::Transform(const Matrix& matrix)
 {
-    for (auto& piece : pieces)
-        piece->Transform(matrix);
-    Reconnect();
+    ReshapeArcPieces(pieces, true, [&matrix](olArc& piece) { piece.Transform(matrix); });
     cache.Invalidate();
     frame.Clear();
 }
 
 void cfPolyg::Scale(double factor)
 {
-    for (auto& piece : pieces)
-        piece->Scale(factor);
-    Reconnect();
+    ReshapeArcPieces(pieces, true, [factor](olArc& piece) { piece.Scale(factor); });
     cache.Invalidate();
     frame.Clear();
 }
@@ -260,27 +250,21 @@ void cfPolyg::Offset(const SSize& size)
 
 void cfPolyg::Rotate(double angle, const SPoint& pivot)
 {
-    for (auto& piece : pieces)
-        piece->Rotate(angle, pivot);
-    Reconnect();
+    ReshapeArcPieces(pieces, true, [angle, &pivot](olArc& piece) { piece.Rotate(angle, pivot); });
     cache.InvalidateRotated(angle, pivot);
     frame.Rotate(angle, pivot);
 }
 
 void cfPolyg::MirrorX(int x)
 {
-    for (auto& piece : pieces)
-        piece->MirrorX(x);
-    Reconnect();
+    ReshapeArcPieces(pieces, true, [x](olArc& piece) { piece.MirrorX(x); });
     cache.MirrorX(x);
     frame.MirrorX(x);
 }
 
 void cfPolyg::MirrorY(int y)
 {
-    for (auto& piece : pieces)
-        piece->MirrorY(y);
-    Reconnect();
+    ReshapeArcPieces(pieces, true, [y](olArc& piece) { piece.MirrorY(y); });
     cache.MirrorY(y);
     frame.MirrorY(y);
 }

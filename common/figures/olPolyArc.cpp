@@ -54,13 +54,23 @@ void TrimStart(olArc& piece, const SPoint& point)
         piece = olArc(point, piece.end, piece.direction, piece.centre);
 }
 
-// The collector's base for the chain: the second figure's when swapped, else the first's.
-void SetBase(kIntersectColl& collector, bool second, double base)
+// Runs the solver on every piece with the collector's base for the chain (the second
+// figure's when second, else the first's) set to the length before the piece, so that
+// positions run along the whole chain. 1 when any call reported a hit.
+template <class Solve>
+int EachPiece(const olArcArray& pieces, kIntersectColl& collector, bool second, Solve solve)
 {
-    if (second)
-        collector.SetBase2(base);
-    else
-        collector.SetBase1(base);
+    int found = 0;
+    double before = 0.0;
+    for (const auto& piece : pieces) {
+        if (second)
+            collector.SetBase2(before);
+        else
+            collector.SetBase1(before);
+        found |= solve(*piece);
+        before += piece->GetLength();
+    }
+    return found ? 1 : 0;
 }
 
 } // namespace
@@ -164,18 +174,12 @@ void olPolyArc::Describe(std::string& text, const kScale& scale) const
 
 void olPolyArc::DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const
 {
-    if (!IsArcPieceIndex(pieces, gripIndex))
-        return;
-    if (gripKind == kGripMiddle)
-        GetPiece(gripIndex).Describe(text, scale);
-    else
-        Describe(text, scale);
+    DescribeArcPieceGrip(pieces, *this, text, scale, gripKind, gripIndex);
 }
 
 void olPolyArc::DescribeLastPiece(std::string& text, const kScale& scale) const
 {
-    if (!pieces.empty())
-        pieces.back()->Describe(text, scale);
+    DescribeLastArcPiece(pieces, text, scale);
 }
 
 bool olPolyArc::HitTest(const SPoint& point, double tolerance) const
@@ -217,17 +221,13 @@ bool olPolyArc::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, doub
 
 void olPolyArc::Transform(const Matrix& matrix)
 {
-    for (auto& piece : pieces)
-        piece->Transform(matrix);
-    Reconnect();
+    ReshapeArcPieces(pieces, false, [&matrix](olArc& piece) { piece.Transform(matrix); });
     cache.Invalidate();
 }
 
 void olPolyArc::Scale(double factor)
 {
-    for (auto& piece : pieces)
-        piece->Scale(factor);
-    Reconnect();
+    ReshapeArcPieces(pieces, false, [factor](olArc& piece) { piece.Scale(factor); });
     cache.Invalidate();
 }
 
@@ -240,25 +240,19 @@ void olPolyArc::Offset(const SSize& size)
 
 void olPolyArc::Rotate(double angle, const SPoint& pivot)
 {
-    for (auto& piece : pieces)
-        piece->Rotate(angle, pivot);
-    Reconnect();
+    ReshapeArcPieces(pieces, false, [angle, &pivot](olArc& piece) { piece.Rotate(angle, pivot); });
     cache.InvalidateRotated(angle, pivot);
 }
 
 void olPolyArc::MirrorX(int x)
 {
-    for (auto& piece : pieces)
-        piece->MirrorX(x);
-    Reconnect();
+    ReshapeArcPieces(pieces, false, [x](olArc& piece) { piece.MirrorX(x); });
     cache.MirrorX(x);
 }
 
 void olPolyArc::MirrorY(int y)
 {
-    for (auto& piece : pieces)
-        piece->MirrorY(y);
-    Reconnect();
+    ReshapeArcPieces(pieces, false, [y](olArc& piece) { piece.MirrorY(y); });
     cache.MirrorY(y);
 }
 
@@ -457,47 +451,25 @@ outlineFigure* olPolyArc::ParallelCopy(int distance) const
 int olPolyArc::IntersectWithPolyArc(const outlineFigure& chain, kIntersectColl& collector, bool swapped) const
 {
     const auto* other = dynamic_cast<const olPolyArc*>(&chain);
-    int found = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const double own = ArcPiecesLengthBefore(pieces, i);
-        if (!other) {
-            // A chain that is no olPolyArc is taken as the one piece it reports.
-            SetBase(collector, swapped, own);
-            found |= IntersectFigures(*pieces[i], chain, collector, swapped);
-            continue;
-        }
-        for (size_t j = 0; j < other->pieces.size(); ++j) {
-            const double theirs = ArcPiecesLengthBefore(other->pieces, j);
-            SetBase(collector, swapped, own);
-            SetBase(collector, !swapped, theirs);
-            found |= IntersectFigures(*pieces[i], *other->pieces[j], collector, swapped);
-        }
-    }
-    return found ? 1 : 0;
+    return EachPiece(pieces, collector, swapped, [&](const olArc& mine) {
+        // A chain that is no olPolyArc is taken as the one piece it reports.
+        if (!other)
+            return IntersectFigures(mine, chain, collector, swapped);
+        return EachPiece(other->pieces, collector, !swapped,
+                         [&](const olArc& theirs) { return IntersectFigures(mine, theirs, collector, swapped); });
+    });
 }
 
 int olPolyArc::IntersectWithArc(const olArc& arc, kIntersectColl& collector, bool swapped) const
 {
-    int found = 0;
-    double before = 0.0;
-    for (const auto& piece : pieces) {
-        SetBase(collector, swapped, before);
-        found |= IntersectFigures(*piece, arc, collector, swapped);
-        before += piece->GetLength();
-    }
-    return found ? 1 : 0;
+    return EachPiece(pieces, collector, swapped,
+                     [&](const olArc& piece) { return IntersectFigures(piece, arc, collector, swapped); });
 }
 
 int olPolyArc::IntersectWithLine(const olLn& line, kIntersectColl& collector, bool swapped) const
 {
-    int found = 0;
-    double before = 0.0;
-    for (const auto& piece : pieces) {
-        SetBase(collector, swapped, before);
-        found |= IntersectLineFigure(line, *piece, collector, !swapped);
-        before += piece->GetLength();
-    }
-    return found ? 1 : 0;
+    return EachPiece(pieces, collector, swapped,
+                     [&](const olArc& piece) { return IntersectLineFigure(line, piece, collector, !swapped); });
 }
 
 int olPolyArc::Intersect(const outlineFigure& other, kIntersectColl& collector, bool swapped) const

@@ -2,7 +2,7 @@
 // parallel copies and their joins, joints kept closed through transforms, grips and their
 // snapping, intersections along the whole chain, drawing, the neutral answers of an empty
 // chain and the creation of connected lines by mouse.
-#include "FigureTestSupport.h"
+#include "MouseFigureTest.h"
 
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olArc.h"
@@ -10,10 +10,7 @@
 #include "common/figures/olPolyArc.h"
 #include "common/foundation/Matrix.h"
 #include "common/foundation/RecordingDialogServices.h"
-#include "common/foundation/RecordingIntWindow.h"
 #include "common/foundation/SPointArray.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
 #include "common/foundation/kScale.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
@@ -93,22 +90,8 @@ public:
     std::vector<Hit> hits;
 };
 
-class ChainTest : public FigureTest
+class ChainTest : public MouseFigureTest
 {
-protected:
-    // A window and its context, as the drawing windows hand them to creation steps.
-    RecordingIntWindow m_window;
-    kIntContext m_context{&m_window, nullptr};
-
-    void SetUp() override
-    {
-        FigureTest::SetUp();
-        m_context.SetSdc(&sdc());
-    }
-    kMouseEvent Event(int code, const SPoint& point, bool leftHeld = false)
-    {
-        return kMouseEvent(&m_context, code, leftHeld ? kMouseEvent::kLeftButtonFlag : 0u, point, point);
-    }
 };
 
 // ---- walking ------------------------------------------------------------------------------
@@ -460,7 +443,7 @@ TEST_F(ChainTest, TheEndsOfLongerChainsSnapOntoEachOther)
         olPolyArc chain(points);
         ksDragTracker tracker(nullptr, SRect(), SRect(), c.kind, SPoint());
         tracker.m_values[kDragGripIndexSlot] = c.index;
-        kMouseEvent event(&m_context, kMouseEvent::kMove, kMouseEvent::kLeftButtonFlag, c.dragged, c.dragged);
+        kMouseEvent event = Event(kMouseEvent::kMove, c.dragged, true);
         chain.SnapGripDrag(tracker, event);
         EXPECT_EQ(event.m_point, c.expected) << c.name;
     }

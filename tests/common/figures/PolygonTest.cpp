@@ -2,16 +2,13 @@
 // even-odd count (as built, after every transform, right after loading), vertex grips,
 // editing, splitting and merging, the frame rectangle, drawing and the creation by mouse
 // with its exclusive-or rubber band.
-#include "FigureTestSupport.h"
+#include "MouseFigureTest.h"
 
 #include "common/figures/cfPolyg.h"
 #include "common/figures/olArc.h"
 #include "common/foundation/Matrix.h"
 #include "common/foundation/RecordingDialogServices.h"
-#include "common/foundation/RecordingIntWindow.h"
 #include "common/foundation/SPointArray.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
 
@@ -154,17 +151,8 @@ cfPolyg RandomPolygon(std::mt19937& random, double scale, bool curved, bool tang
     return polygon;
 }
 
-class PolygonTest : public FigureTest
+class PolygonTest : public MouseFigureTest
 {
-protected:
-    RecordingIntWindow m_window;
-    kIntContext m_context{&m_window, nullptr};
-
-    void SetUp() override
-    {
-        FigureTest::SetUp();
-        m_context.SetSdc(&sdc());
-    }
 };
 
 // ---- construction and inside tests -----------------------------------------------------------
@@ -433,16 +421,16 @@ TEST_F(PolygonTest, CornersAreClickedAndTheRingClosesWhenEnded)
         for (const SPoint& click : c.clicks) {
             // The pointer wanders on its way to the corner.
             for (const SPoint& p : {SPoint(click.x + 37, click.y - 91), click}) {
-                kMouseEvent move(&m_context, kMouseEvent::kMove, 0, p, p);
+                kMouseEvent move = Event(kMouseEvent::kMove, p);
                 EXPECT_EQ(polygon.TrackMouse(move, tracker), 0);
             }
-            kMouseEvent down(&m_context, kMouseEvent::kLeftDown, kMouseEvent::kLeftButtonFlag, click, click);
+            kMouseEvent down = Event(kMouseEvent::kLeftDown, click, true);
             EXPECT_EQ(polygon.TrackMouse(down, tracker), 0);
             EXPECT_TRUE(m_window.capture);
         }
-        kMouseEvent hover(&m_context, kMouseEvent::kMove, 0, {400, 900}, {400, 900});
+        kMouseEvent hover = Event(kMouseEvent::kMove, {400, 900});
         polygon.TrackMouse(hover, tracker);
-        kMouseEvent end(&m_context, c.endCode, 0, {400, 900}, {400, 900});
+        kMouseEvent end = Event(c.endCode, {400, 900});
         EXPECT_EQ(polygon.TrackMouse(end, tracker), c.result) << c.name;
         EXPECT_FALSE(m_window.capture) << c.name;
         if (c.result == 2) {

@@ -1,0 +1,26 @@
+#pragma once
+// Figure tests that drive creation steps and grip drags with mouse events: a recording
+// window and its interaction context over the fixture's drawing context.
+#include "FigureTestSupport.h"
+
+#include "common/foundation/RecordingIntWindow.h"
+#include "common/foundation/kIntContext.h"
+#include "common/foundation/kMouseEvent.h"
+
+class MouseFigureTest : public FigureTest
+{
+protected:
+    void SetUp() override
+    {
+        FigureTest::SetUp();
+        m_context.SetSdc(&sdc());
+    }
+    // An event at the point, its own anchor, with the left button held or not.
+    kMouseEvent Event(int code, const SPoint& point, bool leftHeld = false)
+    {
+        return kMouseEvent(&m_context, code, leftHeld ? kMouseEvent::kLeftButtonFlag : 0u, point, point);
+    }
+
+    RecordingIntWindow m_window;
+    kIntContext m_context{&m_window, nullptr};
+};
