@@ -182,6 +182,11 @@ const VerbCase kVerbCases[] = {
      }},
 };
 
+void PrintTo(const VerbCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class NamedVerbs : public ShapeBehaviour, public ::testing::WithParamInterface<VerbCase>
 {
 };
@@ -523,6 +528,11 @@ const TypingCase kTypingCases[] = {
     {"EmptySymbolTextDoesNotBlock", std::nullopt, "", ' ', std::string(" ")},
     {"NoCharacterValueSendsNothing", std::string("A"), "", 0xD800, std::nullopt},
 };
+
+void PrintTo(const TypingCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class Typing : public ShapeBehaviour, public ::testing::WithParamInterface<TypingCase>
 {
