@@ -63,12 +63,19 @@ public:
     // tool around scrolling (code 0, 1 or 2).
     virtual void DrawToolPreview(kIntContext& context, int code);
 
-    // --- input ---------------------------------------------------------------------
-    // A named verb from a property bar.
+    // --- input (the defaults in kShapeBehaviour.cpp) --------------------------------
+    // Each adds undoable commands to the group, whose path stack names this shape.
+    // A named verb from a property bar: the style changes at once, after a memento for
+    // the step was taken.
     virtual void ExecuteCommand(kCmdRecord& record, kCmdGroup& group);
     virtual void OnToolMessage(kToolMsgRecord& record, kCmdGroup& group);
+    // The menu commands of a shape (delete, order, properties, text, align, rotate,
+    // flip, and paste of a shape just read from the clipboard, routed as member 0).
     virtual void OnCommand(kCommandEvent& event, kCmdGroup& group);
+    // The right button opens the property sheet.
     virtual void OnMouseEvent(kMouseEvent& event, kCmdGroup& group);
+    // Arrows move, Delete deletes, F5 names, Ctrl turns and sets the font and alignment;
+    // typed characters edit the text.
     virtual void OnKey(kKeyEvent& event, kCmdGroup& group);
     // One mouse event while the shape is being created: kCreateGoOn, kCreateNothing
     // (the layer drops the shape) or kCreateDone (the layer calls FinishCreate).
@@ -131,9 +138,11 @@ public:
     virtual void ApplyStyle(const kStyleHead& chain);
 
     // --- creating and dragging -----------------------------------------------------
-    // True when the shape was handed to an add-shape step (which then owns it).
+    // True when the shape was handed to an add-shape step (which then owns it); a shape
+    // smaller than 10 device pixels both ways is not.
     virtual bool FinishCreate(kIntContext& context, kCmdGroup& group);
     virtual void BeginDrag(kMouseEvent& event);
+    // The drag becomes one step holding the geometry from before it.
     virtual void EndDrag(kMouseEvent& event, kCmdGroup& group);
     virtual void DragStep(kMouseEvent& event, kCmdGroup& group);
     virtual void DragTo(const SPoint& point);
