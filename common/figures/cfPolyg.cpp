@@ -98,6 +98,18 @@ cfPolyg::cfPolyg(const cfPolyg& other) : closedFigure(other)
     ReloadCache();
 }
 
+cfPolyg& cfPolyg::operator=(const cfPolyg& other)
+{
+    if (this == &other)
+        return *this;
+    olArcArray copies;
+    AppendArcPieceClones(other.pieces, copies);
+    pieces = std::move(copies);
+    frame.Clear();
+    ReloadCache();
+    return *this;
+}
+
 void cfPolyg::Serialize(CArchive& ar)
 {
     ArchiveVersion(ar, kVersion); // any version reads the same

@@ -19,7 +19,7 @@ public:
     explicit cfPolyg(const SPointArray& points);
     // The pieces; the frame is made again when needed.
     cfPolyg(const cfPolyg& other);
-    cfPolyg& operator=(const cfPolyg&) = delete;
+    cfPolyg& operator=(const cfPolyg& other);
     ~cfPolyg() override = default;
 
     // Version byte 1, then the pieces as an object array.

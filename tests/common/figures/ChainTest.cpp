@@ -511,6 +511,10 @@ TEST_F(ChainTest, EndEditsKeepTheChainJoined)
     EXPECT_EQ(other.GetEnd(), SPoint(30, 40));
     other.SetEndsFrom(chain);
     EXPECT_EQ(Flat(other, 1e9), Flat(chain, 1e9));
+    olPolyArc assigned;
+    assigned = chain;
+    assigned.SetEnd({0, 0});
+    EXPECT_EQ(chain.GetEnd(), SPoint(100, 200)) << "copies own their pieces";
     other.SetSingle(olLn({5, 5}, {9, 5}));
     ASSERT_EQ(other.GetPieceCount(), 1) << "any outline becomes an arc piece";
     EXPECT_EQ(other.GetPiece(0).end, SPoint(9, 5));

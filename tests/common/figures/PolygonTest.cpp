@@ -183,6 +183,15 @@ TEST_F(PolygonTest, PointsMakeAClosedRing)
     EXPECT_FALSE(triangle.IsPieceStart({50, 0}));
     EXPECT_EQ(triangle.GetBounds(), SRect(0, 100, 100, 0));
     EXPECT_FALSE(PolygonOf({}).IsInside({0, 0}));
+
+    // Copies own their pieces.
+    cfPolyg assigned = PolygonOf({{1, 1}, {2, 2}});
+    assigned = triangle;
+    assigned.MoveGrip({0, -50}, 2, 0, 0.0);
+    EXPECT_EQ(Vertices(assigned), (std::vector<SPoint>{{0, -50}, {100, 0}, {100, 100}}));
+    EXPECT_EQ(Vertices(triangle), (std::vector<SPoint>{{0, 0}, {100, 0}, {100, 100}}));
+    EXPECT_TRUE(assigned.IsInside({50, -10})) << "the copy's own outline";
+    EXPECT_FALSE(triangle.IsInside({50, -10}));
 }
 
 TEST_F(PolygonTest, InsideTestsFollowTheCurrentPieces)
