@@ -114,9 +114,10 @@ olPolyArc& olPolyArc::operator=(const olPolyArc& other)
 void olPolyArc::Serialize(CArchive& ar)
 {
     ArchiveVersion(ar, kVersion); // any version reads the same
-    SerializeArcPieces(ar, pieces);
+    // Emptied before reading: a record that fails must not leave the old points drawn.
     if (ar.IsLoading())
         cache.Reset();
+    SerializeArcPieces(ar, pieces);
 }
 
 int olPolyArc::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)

@@ -44,6 +44,7 @@ struct RecordCase {
     Bytes reference;
     const CRuntimeClass* kind;
     std::function<const olArcArray&(const kFigure&)> pieces;
+    std::function<const kPointCache&(const kFigure&)> cache;
 };
 
 std::vector<RecordCase> Cases()
@@ -67,7 +68,8 @@ std::vector<RecordCase> Cases()
              return std::make_unique<olPolyArc>(points);
          },
          body(0x8001), Concat({NewClass("olPolyArc"), body(0x8003)}), RUNTIME_CLASS(olPolyArc),
-         [](const kFigure& f) -> const olArcArray& { return static_cast<const olPolyArc&>(f).Pieces(); }},
+         [](const kFigure& f) -> const olArcArray& { return static_cast<const olPolyArc&>(f).Pieces(); },
+         [](const kFigure& f) -> const kPointCache& { return static_cast<const olPolyArc&>(f).cache; }},
         {"polygon",
          [] {
              auto polygon = std::make_unique<cfPolyg>();
@@ -83,7 +85,8 @@ std::vector<RecordCase> Cases()
              return std::make_unique<cfPolyg>(points);
          },
          body(0x8001), Concat({NewClass("cfPolyg"), body(0x8003)}), RUNTIME_CLASS(cfPolyg),
-         [](const kFigure& f) -> const olArcArray& { return static_cast<const cfPolyg&>(f).Pieces(); }},
+         [](const kFigure& f) -> const olArcArray& { return static_cast<const cfPolyg&>(f).Pieces(); },
+         [](const kFigure& f) -> const kPointCache& { return static_cast<const cfPolyg&>(f).cache; }},
     };
 }
 
@@ -164,6 +167,10 @@ TEST(PieceRecordsTest, DamagedRecordsFailAsArchiveErrorsAndLeaveAUsableFigure)
                 ASSERT_NE(piece, nullptr);
             figure->GetBounds();
             figure->IsInside(SPoint(3, 3));
+            // Nothing cached may be drawn that the figure no longer holds.
+            const kPointCache& cache = c.cache(*figure);
+            for (int i = 0; i < cache.GetSize(); ++i)
+                EXPECT_LE(figure->Distance(cache.GetAt(i)), 1.0);
             const Bytes left = Store(*figure);
             const std::unique_ptr<kFigure> copy = c.makeOther();
             EXPECT_EQ(LoadBytes(left, [&](CArchive& ar) { copy->Serialize(ar); }), 0u);
