@@ -1,14 +1,13 @@
 #include "cfPolyg.h"
 
 #include "MouseCapture.h"
+#include "RubberBand.h"
 #include "olPolyArc.h"
 
 #include "common/foundation/ArchiveVersion.h"
 #include "common/foundation/Sdc.h"
 #include "common/foundation/kIntContext.h"
 #include "common/foundation/kMouseEvent.h"
-#include "common/styles/kStyleHead.h"
-#include "common/styles/kStyleScope.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
 
@@ -23,49 +22,11 @@ constexpr UINT kNameId = 57;
 constexpr UINT kHintId = 75;
 constexpr UINT kCursorId = 150;
 constexpr BYTE kVersion = 1;
-// Preset style of rubber bands: a white exclusive-or pen.
-constexpr int kRubberBandStyle = 2;
 // A ring whose last click lands this close to the first (device units) closes onto it.
 constexpr double kCloseDevicePixels = 5.0;
 // The outline an inside test flattens by itself: about this many chords across the
 // polygon's bounds, never finer than a unit.
 constexpr double kChordsAcross = 2000.0;
-
-// The creation's rubber band: for the whole creation step the event's drawing context
-// draws with the exclusive-or pen; the outline is drawn once to show it and once more to
-// erase it. Without a context nothing is drawn.
-class TrackingBand
-{
-public:
-    TrackingBand(const kMouseEvent& event, cfPolyg& polygon)
-        : m_pDC(event.m_pContext ? event.m_pContext->GetSdc() : nullptr), m_polygon(polygon)
-    {
-        if (!m_pDC)
-            return;
-        m_style.SetPresetStyle(kRubberBandStyle);
-        m_scope.Apply(*m_pDC, m_style);
-    }
-    ~TrackingBand()
-    {
-        if (m_pDC)
-            m_scope.Restore();
-    }
-    TrackingBand(const TrackingBand&) = delete;
-    TrackingBand& operator=(const TrackingBand&) = delete;
-
-    void Draw()
-    {
-        if (m_pDC)
-            m_polygon.DrawTracking(*m_pDC);
-    }
-    Sdc* Context() const { return m_pDC; }
-
-private:
-    Sdc* m_pDC;
-    cfPolyg& m_polygon;
-    kStyleHead m_style;
-    kStyleScope m_scope;
-};
 
 size_t Previous(size_t i, size_t n)
 {
@@ -120,21 +81,25 @@ void cfPolyg::Serialize(CArchive& ar)
 
 int cfPolyg::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
 {
-    TrackingBand band(event, *this);
+    RubberBand band(event);
+    const auto drawBand = [&] {
+        if (Sdc* dc = band.Context())
+            DrawTracking(*dc);
+    };
     switch (event.m_nCode) {
     case kMouseEvent::kMove:
-        if (tracker.m_nValue && StretchLastArcPiece(pieces, event, CreationStep(event), [&band] { band.Draw(); })) {
+        if (tracker.m_nValue && StretchLastArcPiece(pieces, event, CreationStep(event), drawBand)) {
             cache.Reset();
-            band.Draw();
+            drawBand();
         }
         return kTrackGoOn;
     case kMouseEvent::kLeftDown:
         if (tracker.m_nValue) {
             if (!pieces.empty() && event.m_point != pieces.back()->end) {
-                band.Draw();
+                drawBand();
                 pieces.back()->SetEnd(event.m_point);
                 cache.Reset();
-                band.Draw();
+                drawBand();
             }
             tracker.m_point2 = event.m_point;
         } else {
@@ -150,7 +115,7 @@ int cfPolyg::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
     case kMouseEvent::kEndCreation:
     case kMouseEvent::kEnterCaptured: {
         SetMouseCapture(event, false);
-        band.Draw();
+        drawBand();
         if (pieces.size() < 3)
             return kTrackAbandon;
         // The last piece is the rubber band to the pointer.

@@ -1,13 +1,12 @@
 #include "closedFigure.h"
 
 #include "MouseCapture.h"
+#include "RubberBand.h"
 #include "kFigureShapeFactory.h"
 
 #include "common/foundation/Sdc.h"
 #include "common/foundation/kIntContext.h"
 #include "common/foundation/kMouseEvent.h"
-#include "common/styles/kStyleHead.h"
-#include "common/styles/kStyleScope.h"
 #include "common/styles/ksDrawTracker.h"
 #include "platform/base/CRuntimeClass.h"
 
@@ -19,47 +18,18 @@ namespace {
 
 constinit closedFigure::RectangleMaker g_rectangleMaker = nullptr;
 
-// The exclusive-or rubber band of a creation drag, bound to the event's drawing context
-// while it lives; without a context nothing is drawn.
-class RubberBand
-{
-public:
-    explicit RubberBand(const kMouseEvent& event)
-        : m_pDC(event.m_pContext ? event.m_pContext->GetSdc() : nullptr)
-    {
-        if (!m_pDC)
-            return;
-        m_style.SetPresetStyle(2);
-        m_scope.Apply(*m_pDC, m_style);
-    }
-    ~RubberBand()
-    {
-        if (m_pDC)
-            m_scope.Restore();
-    }
-    RubberBand(const RubberBand&) = delete;
-    RubberBand& operator=(const RubberBand&) = delete;
-
-    void Draw(closedFigure& figure)
-    {
-        if (m_pDC)
-            figure.DrawOutline(*m_pDC);
-    }
-
-private:
-    Sdc* m_pDC;
-    kStyleHead m_style;
-    kStyleScope m_scope;
-};
-
 } // namespace
 
 int closedFigure::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
 {
+    const auto drawBand = [this](const RubberBand& band) {
+        if (Sdc* dc = band.Context())
+            DrawOutline(*dc);
+    };
     if (event.m_nCode == kMouseEvent::kMove && (event.m_nFlags & kMouseEvent::kLeftButtonFlag)) {
         RubberBand band(event);
         if (tracker.m_nValue) {
-            band.Draw(*this);
+            drawBand(band);
         } else {
             tracker.m_point1 = event.m_anchor;
             tracker.m_point2 = event.m_anchor;
@@ -68,13 +38,13 @@ int closedFigure::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
         }
         tracker.m_point2 = event.m_point;
         SetFromDrag(tracker.m_point1, tracker.m_point2);
-        band.Draw(*this);
+        drawBand(band);
         return kTrackGoOn;
     }
     if (event.m_nCode == kMouseEvent::kLeftUp) {
         if (tracker.m_nValue) {
             RubberBand band(event);
-            band.Draw(*this);
+            drawBand(band);
             tracker.m_point2 = event.m_point;
             SetFromDrag(tracker.m_point1, tracker.m_point2);
             SetMouseCapture(event, false);
