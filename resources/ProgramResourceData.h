@@ -1,0 +1,28 @@
+#pragma once
+// The program's resources as compiled in: the build turns strings.txt and cursors.txt
+// into these tables (resources/tools/ResourceCompiler.cpp writes their definitions).
+#include "platform/base/WinTypes.h"
+#include <cstddef>
+#include <cstdint>
+
+struct ProgramStringEntry
+{
+    UINT id;
+    const char* text; // UTF-8, may hold line feeds and tabs
+    std::size_t length;
+};
+
+struct ProgramCursorEntry
+{
+    UINT id;
+    int width;
+    int height;
+    int hotX;
+    int hotY;
+    const std::uint32_t* pixels; // width x height, 0xAARRGGBB, row by row from the top
+};
+
+extern const ProgramStringEntry kProgramStrings[];
+extern const std::size_t kProgramStringCount;
+extern const ProgramCursorEntry kProgramCursors[];
+extern const std::size_t kProgramCursorCount;

@@ -1,0 +1,182 @@
+// Build step: compiles the string table and the cursor list of resources/ into a C++
+// source that defines the tables of ProgramResourceData.h.
+//
+//   corvane_rc <strings.txt> <cursors.txt> <output.cpp>
+//
+// Any damaged line or picture is reported as "file:line: error: ..." and fails the step,
+// so the build never goes on with entries missing. The output is written whole or not at
+// all.
+#include "resources/CursorImageFile.h"
+#include "resources/StringTableFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Far more than any table or picture of ours; a bigger file is a mistake.
+constexpr std::uintmax_t kLargestInput = 4u << 20;
+
+std::optional<std::string> ReadWhole(const fs::path& path)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        std::cerr << path.string() << ": error: cannot read: " << ec.message() << '\n';
+        return std::nullopt;
+    }
+    if (size > kLargestInput) {
+        std::cerr << path.string() << ": error: larger than " << kLargestInput << " bytes\n";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        std::cerr << path.string() << ": error: cannot read\n";
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+std::optional<StringTableFile> ReadTable(const fs::path& path)
+{
+    const auto text = ReadWhole(path);
+    if (!text)
+        return std::nullopt;
+    StringTableFile table;
+    if (!table.Parse(*text)) {
+        for (const auto& error : table.Errors())
+            std::cerr << path.string() << ':' << error.line << ": error: " << error.message << '\n';
+        return std::nullopt;
+    }
+    if (table.Entries().empty()) {
+        std::cerr << path.string() << ": error: no entries\n";
+        return std::nullopt;
+    }
+    return table;
+}
+
+// A C++ string literal of the bytes: printable ASCII as it is, everything else in
+// three-digit octal (which, unlike hex, cannot swallow the next character); a new
+// literal starts after each line feed.
+std::string Literal(const std::string& bytes)
+{
+    std::string out = "\"";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "\\%03o", c);
+            out += octal;
+        }
+        if (c == '\n' && i + 1 < bytes.size())
+            out += "\"\n        \"";
+    }
+    return out + "\"";
+}
+
+bool WriteSource(const fs::path& output, const StringTableFile& strings,
+                 const std::vector<std::pair<UINT, CursorImageFile>>& cursors)
+{
+    std::ostringstream out;
+    out << "// Written by the build from resources/strings.txt and resources/cursors.txt.\n"
+           "#include \"resources/ProgramResourceData.h\"\n\n"
+           "namespace {\n";
+    for (const auto& [id, image] : cursors) {
+        out << "const std::uint32_t kCursor" << id << "[] = {";
+        const auto& pixels = image.Pixels();
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%08X,", static_cast<unsigned>(pixels[i]));
+            out << (i % static_cast<size_t>(image.Width()) == 0 ? "\n    " : " ") << hex;
+        }
+        out << "\n};\n";
+    }
+    out << "} // namespace\n\n"
+           "const ProgramStringEntry kProgramStrings[] = {\n";
+    for (const auto& entry : strings.Entries())
+        out << "    {" << entry.id << ", " << Literal(entry.text) << ", " << entry.text.size() << "},\n";
+    out << "};\nconst std::size_t kProgramStringCount = " << strings.Entries().size() << ";\n\n"
+           "const ProgramCursorEntry kProgramCursors[] = {\n";
+    for (const auto& [id, image] : cursors) {
+        out << "    {" << id << ", " << image.Width() << ", " << image.Height() << ", " << image.HotX()
+            << ", " << image.HotY() << ", kCursor" << id << "},\n";
+    }
+    out << "};\nconst std::size_t kProgramCursorCount = " << cursors.size() << ";\n";
+
+    fs::path partial = output;
+    partial += ".partial";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file << out.str();
+        if (!file.flush()) {
+            std::cerr << partial.string() << ": error: cannot write\n";
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(partial, output, ec);
+    if (ec) {
+        std::cerr << output.string() << ": error: cannot write: " << ec.message() << '\n';
+        fs::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << "usage: corvane_rc <strings.txt> <cursors.txt> <output.cpp>\n";
+        return 2;
+    }
+    const fs::path stringsPath = argv[1];
+    const fs::path cursorsPath = argv[2];
+    const fs::path output = argv[3];
+    // A table left from an earlier run must not be compiled in when this one fails.
+    std::error_code ec;
+    fs::remove(output, ec);
+
+    const auto strings = ReadTable(stringsPath);
+    const auto cursorList = ReadTable(cursorsPath);
+    if (!strings || !cursorList)
+        return 1;
+
+    bool ok = true;
+    std::vector<std::pair<UINT, CursorImageFile>> cursors;
+    for (const auto& entry : cursorList->Entries()) {
+        const fs::path imagePath = cursorsPath.parent_path() / entry.text;
+        const auto text = ReadWhole(imagePath);
+        CursorImageFile image;
+        bool usable = text.has_value();
+        if (usable && !image.Parse(*text)) {
+            std::cerr << imagePath.string() << ": error: " << image.Error() << '\n';
+            usable = false;
+        }
+        if (!usable) {
+            ok = false;
+            std::cerr << cursorsPath.string() << ':' << entry.line << ": error: cursor " << entry.id
+                      << " has no usable picture\n";
+            continue;
+        }
+        cursors.emplace_back(entry.id, std::move(image));
+    }
+    if (!ok || !WriteSource(output, *strings, cursors))
+        return 1;
+    return 0;
+}
