@@ -240,6 +240,30 @@ public:
     // The pass of printing and export in the colour mode.
     void DrawOutputPass(Sdc& dc, int colorMode);
 
+    // --- symbols, drag images, icons and copies (kDrawingSymbols.cpp) ----------------
+    // The symbol the "Symbol" layer builds for the scale (null without that layer or
+    // when it builds none), the caller's. A street takes the lane width
+    // "StreetDefaults"/"TravelLaneWidth" ("10 ft") unless that reads as 0; "Source" is
+    // the drawing's "File", a backslash and its name.
+    kShape* MakeSymbol(const kScale& scale);
+    // One shape of the "Drag Image" layer's members while its bounds are not empty,
+    // else MakeSymbol; a street takes the lane width, a placed symbol shows its outline
+    // only. Null when there is none.
+    kShape* MakeDragImage(const kScale& scale);
+    // The same, by the name the controls know it by.
+    kShape* MakeSymbolDragImage(const kScale& scale) { return MakeDragImage(scale); }
+    // Every icon layer brings its icons up to date with the files; true when any layer
+    // changed. Every layer is asked, whatever the others answered.
+    bool AddIconFromFile(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle);
+    // What the enhanced-metafile picture draws, the caller's: a drawing of the same
+    // name, scale and style whose layers are the metafile splits of every layer, in
+    // order; no current layer.
+    kDrawing* MakeMetafileCopy();
+    // Draws only the listed members of the named layer, under the drawing's style in
+    // normal colours (the picture of copied shapes). 0 when no layer has the name or an
+    // id names no member of it.
+    int DrawShapesOfLayer(Sdc& dc, const std::string& layerName, const std::vector<DWORD>& ids);
+
 private:
     // The drawing style: black lines, white solid fill, transparent background, copy pen,
     // and the default text.

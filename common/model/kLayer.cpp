@@ -180,6 +180,11 @@ int kLayer::GetStatusHint(std::string&)
     return 0;
 }
 
+int kLayer::SyncWithFiles(const std::vector<std::string>&, const SSize&, const ksText&)
+{
+    return 0;
+}
+
 std::vector<kShape*> kLayer::SelectedMembers()
 {
     std::vector<kShape*> selected;

@@ -69,6 +69,9 @@ public:
     // The status-line hint of the layer's tool logic, which comes with the editor's
     // per-layer mouse logic; until then the layer has no hint and answers 0.
     virtual int GetStatusHint(std::string& text);
+    // Brings icons up to date with the drawing files of the list; 1 when the layer
+    // changed. Only icon layers hold icons: a plain layer answers 0.
+    virtual int SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle);
 
     // --- kShape operations -----------------------------------------------------------
     // Version 1, the shape part, the member list, then the name. Loading leaves the
@@ -175,6 +178,17 @@ public:
     // boxes of equal effective text style sharing a layer of their own. The main layer
     // comes first; the caller owns them.
     void SplitForMetafile(kDrawing& drawing, std::vector<std::unique_ptr<kLayer>>& out) const;
+    // One new symbol shape built from the members (kLayerSymbols.cpp), the caller's;
+    // null for an empty layer or when nothing could be built. Its kind is chosen by the
+    // first member that decides: "Name" "ArticPrimary" an articulated symbol, a line
+    // whose attribute text begins with "AXIS" a line symbol along it; otherwise a
+    // placed symbol, or a copy of a single member that stands as a symbol by itself.
+    // The symbol takes the layer's style, its "SymbolText" as its text and no "DCMode"
+    // or "ToolMsg". The scale measures the "Repeat" spacings of line-symbol parts.
+    kShape* MakeSymbol(const kScale& scale) const;
+    // Null for an empty layer, a copy of a single member, else a placed symbol of
+    // copies of all members.
+    kShape* MakeSymbolFromMembers() const;
 
 protected:
     // The defaults every shape takes when it joins the layer.

@@ -3,15 +3,23 @@
 // which lie above the shape model: the label box and the icon shape of the icon library,
 // and the drawings of the symbol files a ring names. The program installs the services
 // at start-up, tests a fake. Without them no icon and no alternate symbol can be made.
+//
+// A layer builds its symbols (placed, articulated and line symbols) and a drawing its
+// drag images through the second group of operations. Their defaults make nothing, so
+// that without installed services only a copy of a single member can become a symbol.
 #include "platform/base/WinTypes.h"
 #include <memory>
 #include <string>
 #include <vector>
 
+class CObject;
 class SPoint;
 class kDrawing;
+class kFigure;
 class kScale;
 class kShape;
+class kShapeList;
+class outlineFigure;
 
 class kSymbolServices
 {
@@ -33,9 +41,44 @@ public:
     virtual std::unique_ptr<kDrawing> LoadDrawing(const std::string& path, const std::string& name) = 0;
     // The shape the drawing stands for as a symbol at the scale; null when it makes none.
     virtual kShape* MakeSymbolImage(kDrawing& drawing, const kScale& scale) = 0;
+
+    // --- the symbol shapes of a layer's symbol and a drawing's drag image -------------
+    // A placed symbol (kRSymb) owning the parts it takes out of the vector, with the text
+    // position; the caller deletes what is left in the vector. Null when none is made.
+    virtual kShape* MakeRSymb(std::vector<kShape*>& parts, BYTE textPosition);
+    // A placed symbol holding copies of the list's members; null when none is made.
+    virtual kShape* MakeRSymbFromList(const kShapeList& members, BYTE textPosition);
+    // A placed symbol (and every symbol nested in it) shows a white interior and is
+    // rebuilt: the look of a drag image.
+    virtual void ShowOutlineOnly(kShape& symbol);
+    // Every lane of the street without a width of its own takes the width (logical
+    // units); the street is laid out again.
+    virtual void SetLaneWidth(kShape& street, int width);
+    // The figure a line shape or a closed-figure shape holds, still theirs; null for
+    // every other shape.
+    virtual const kFigure* FigureOf(const kShape& shape);
+    // A part of a line symbol repeating a copy of the figure, respectively of the shape,
+    // along the axis: the first at along (across to the side), then every spacing
+    // units (one at each end for a negative spacing, a single one for 0), laid out on
+    // the axis at once. The axis stays the caller's. Null when none is made.
+    virtual kShape* MakeMultiFigWrap(const kFigure& figure, const outlineFigure& axis, int along, int across,
+                                     int spacing);
+    virtual kShape* MakeMultiShapeWrap(const kShape& shape, const outlineFigure& axis, int along, int across,
+                                       int spacing);
+    // A line shape kept parallel to the line shape at the signed offset, with a copy of
+    // its style; null when none is made.
+    virtual kShape* MakeLnShadow(const kShape& line, int offset);
+    // A line symbol (kLnSymb) over the axis, owning the parts it takes out of the vector
+    // and the axis when it releases it from the pointer; the caller deletes what is left.
+    // Null when none is made.
+    virtual kShape* MakeLnSymb(std::vector<kShape*>& parts, std::unique_ptr<outlineFigure>& axis);
 };
 
 // The services installed, or null.
 kSymbolServices* SymbolServices();
 // Installs the services (not owned; null removes them); returns the previous ones.
 kSymbolServices* SetSymbolServices(kSymbolServices* services);
+// Whether the object is of the named class or derived from it: how the model knows the
+// shapes of the subsystems above it. False while no class of that name is part of the
+// program.
+bool IsOfClassNamed(const CObject& object, const char* className);

@@ -1,0 +1,97 @@
+// A drawing as the source of shapes elsewhere: the symbol and the drag image of a
+// symbol drawing, the icons of an icon library, the copy the enhanced-metafile picture
+// draws and the picture of copied shapes.
+#include "kDrawing.h"
+#include "ScopedStyle.h"
+#include "kSymbolServices.h"
+#include "common/foundation/Sdc.h"
+#include <new>
+
+namespace {
+
+// A street takes the travel-lane width of the settings in the scale.
+void ApplyTravelLaneWidth(kShape& shape, const kScale& scale)
+{
+    kSymbolServices* services = SymbolServices();
+    if (!services || !IsOfClassNamed(shape, "kStrt"))
+        return;
+    const int width = scale.ReadLengthSetting("StreetDefaults", "TravelLaneWidth", "10 ft", 0);
+    if (width != 0)
+        services->SetLaneWidth(shape, width);
+}
+
+} // namespace
+
+kShape* kDrawing::MakeSymbol(const kScale& scale)
+{
+    kLayer* layer = FindLayer(kLayer::kSymbolName);
+    if (!layer)
+        return nullptr;
+    std::unique_ptr<kShape> symbol(layer->MakeSymbol(scale));
+    if (!symbol)
+        return nullptr;
+    ApplyTravelLaneWidth(*symbol, scale);
+    symbol->SetAttribute("Source", GetAttribute("File") + "\\" + m_strName);
+    return symbol.release();
+}
+
+kShape* kDrawing::MakeDragImage(const kScale& scale)
+{
+    std::unique_ptr<kShape> image;
+    SRect bounds;
+    kLayer* drag = FindLayer(kLayer::kDragImageName);
+    if (drag)
+        drag->GetBounds(bounds);
+    if (drag && !bounds.IsEmpty()) {
+        image.reset(drag->MakeSymbolFromMembers());
+        if (image)
+            ApplyTravelLaneWidth(*image, scale);
+    } else {
+        // The symbol itself has its lane width already.
+        image.reset(MakeSymbol(scale));
+    }
+    kSymbolServices* services = SymbolServices();
+    if (image && services && IsOfClassNamed(*image, "kRSymb"))
+        services->ShowOutlineOnly(*image);
+    return image.release();
+}
+
+bool kDrawing::AddIconFromFile(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle)
+{
+    bool changed = false;
+    for (kLayer* layer : GetLayers()) {
+        if (layer->SyncWithFiles(files, iconSize, nameStyle))
+            changed = true;
+    }
+    return changed;
+}
+
+kDrawing* kDrawing::MakeMetafileCopy()
+{
+    try {
+        auto copy = std::make_unique<kDrawing>();
+        copy->m_strName = m_strName;
+        copy->m_scale = m_scale;
+        // Before the layers join, so that they inherit this style.
+        copy->m_style.CopyFrom(m_style);
+        for (kLayer* layer : GetLayers()) {
+            std::vector<std::unique_ptr<kLayer>> split;
+            layer->SplitForMetafile(*this, split);
+            for (auto& part : split)
+                copy->AddLayer(part.release());
+        }
+        return copy.release();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+int kDrawing::DrawShapesOfLayer(Sdc& dc, const std::string& layerName, const std::vector<DWORD>& ids)
+{
+    kLayer* layer = FindLayer(layerName);
+    if (!layer)
+        return 0;
+    ScopedStyle scope(dc, m_style);
+    dc.SetColorMode(Sdc::kColorNormal);
+    return layer->DrawMembers(dc, ids);
+}
