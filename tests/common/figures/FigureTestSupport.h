@@ -15,21 +15,8 @@ inline const kScale& kFigureScale = kUsScale;
 
 // The drawing context's recording fixture with a scaled context at zoom 1 of the US scale
 // around the origin: 5 logical units a pixel.
-class FigureTest : public SdcTest
+class FigureTest : public ScaledSdcTest
 {
-protected:
-    void SetUp() override
-    {
-        SdcTest::SetUp();
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
-        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
-        Recorder().Clear();
-    }
-    void TearDown() override { m_sdc.reset(); }
-
-    Sdc& sdc() { return *m_sdc; }
-
-    std::unique_ptr<Sdc> m_sdc;
 };
 
 // Rounding to integer coordinates costs at most this much per point; a relative part

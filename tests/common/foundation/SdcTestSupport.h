@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,25 @@ protected:
     ServicesWorld m_world;
     RecordingMessageSink m_messages;
     CDC m_dc;
+};
+
+// A scaled context at zoom 1 of the US scale around the origin (5 logical units a pixel),
+// with the recording cleared of its set-up.
+class ScaledSdcTest : public SdcTest
+{
+protected:
+    void SetUp() override
+    {
+        SdcTest::SetUp();
+        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
+        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
+        Recorder().Clear();
+    }
+    void TearDown() override { m_sdc.reset(); }
+
+    Sdc& sdc() { return *m_sdc; }
+
+    std::unique_ptr<Sdc> m_sdc;
 };
 
 // |a - b| within a fraction of the larger magnitude.

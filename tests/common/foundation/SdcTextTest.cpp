@@ -16,24 +16,19 @@ std::string FormatHex(COLORREF colour)
     return FormatPrintf("0x%08X", colour);
 }
 
-class SdcTextTest : public SdcTest
+class SdcTextTest : public ScaledSdcTest
 {
 protected:
     void SetUp() override
     {
-        SdcTest::SetUp();
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
-        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
+        ScaledSdcTest::SetUp();
         m_sdc->SelectFontRec(kFontRec()); // 12 points: 80 logical units
         ASSERT_TRUE(m_dc.GetTextMetrics(&m_tm));
         Recorder().Clear();
     }
-    void TearDown() override { m_sdc.reset(); }
 
-    Sdc& sdc() { return *m_sdc; }
     int Width(const std::string& text) { return sdc().GetTextExtent(text).cx; }
 
-    std::unique_ptr<Sdc> m_sdc;
     TEXTMETRIC m_tm;
 };
 

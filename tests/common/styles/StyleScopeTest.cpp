@@ -82,20 +82,16 @@ void PrintTo(const ContextState& s, std::ostream* os)
 
 // A US-scale context (5 logical units a pixel at zoom 1) with a pen, a brush and a font
 // selected before the scope starts.
-class StyleScopeTest : public SdcTest
+class StyleScopeTest : public ScaledSdcTest
 {
 protected:
     void SetUp() override
     {
-        SdcTest::SetUp();
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
-        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
+        ScaledSdcTest::SetUp();
         m_before = ContextState::Of(*m_sdc);
         Recorder().Clear();
     }
-    void TearDown() override { m_sdc.reset(); }
 
-    Sdc& sdc() { return *m_sdc; }
     // Recorded calls since the last look.
     std::vector<std::string> Calls()
     {
@@ -104,7 +100,6 @@ protected:
         return lines;
     }
 
-    std::unique_ptr<Sdc> m_sdc;
     ContextState m_before;
 };
 

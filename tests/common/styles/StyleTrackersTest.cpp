@@ -45,17 +45,9 @@ struct FakeShape {
 };
 
 // Handles on a US-scale drawing, 5 logical units a pixel: a handle spans about 35 units.
-class StyleTrackersTest : public SdcTest
+class StyleTrackersTest : public ScaledSdcTest
 {
 protected:
-    void SetUp() override
-    {
-        SdcTest::SetUp();
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
-        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
-    }
-    void TearDown() override { m_sdc.reset(); }
-
     // The data words of the cached handles, in order.
     static std::vector<int> Ids(const ksHandleCache& cache)
     {
@@ -64,8 +56,6 @@ protected:
             ids.push_back(static_cast<int>(h->m_data));
         return ids;
     }
-
-    std::unique_ptr<Sdc> m_sdc;
 };
 
 TEST_F(StyleTrackersTest, TheDragTrackerKeepsWhereTheDragStartedAndOwnsTheMemento)

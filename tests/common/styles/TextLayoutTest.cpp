@@ -29,20 +29,15 @@ kFontRec Font(int height)
 
 // A context over the recording device at zoom 1 of the US scale: 5 logical units a pixel,
 // a 12-point font 80 units high.
-class TextLayoutTest : public SdcTest
+class TextLayoutTest : public ScaledSdcTest
 {
 protected:
     void SetUp() override
     {
-        SdcTest::SetUp();
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
-        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
+        ScaledSdcTest::SetUp();
         m_sdc->SelectFontRec(Font(-240));
         Recorder().Clear();
     }
-    void TearDown() override { m_sdc.reset(); }
-
-    Sdc& sdc() { return *m_sdc; }
 
     // The texts put out, in order.
     std::vector<std::string> DrawnTexts()
@@ -76,7 +71,6 @@ protected:
         return height;
     }
 
-    std::unique_ptr<Sdc> m_sdc;
 };
 
 std::string Joined(const std::vector<std::string>& lines)
