@@ -1,6 +1,8 @@
 #include "kFontRec.h"
 #include "ArchiveVersion.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/CodePage1252.h"
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,13 @@ void kFontRec::Assign(const LOGFONT& other)
 void kFontRec::CopyTo(LOGFONT& other) const
 {
     other = static_cast<const LOGFONT&>(*this);
+}
+
+void kFontRec::SetFaceName(const std::string& face)
+{
+    const std::string bytes = Utf8ToCodePage1252(face);
+    std::memset(lfFaceName, 0, LF_FACESIZE);
+    std::memcpy(lfFaceName, bytes.data(), std::min(bytes.size(), static_cast<size_t>(LF_FACESIZE - 1)));
 }
 
 bool kFontRec::operator==(const LOGFONT& other) const

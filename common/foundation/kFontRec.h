@@ -17,6 +17,8 @@ struct kFontRec : LOGFONT
     void Assign(const LOGFONT& other);
     // Copies every field into the other record.
     void CopyTo(LOGFONT& other) const;
+    // The face name in the record's code page, cut to what the record holds.
+    void SetFaceName(const std::string& face);
     // Every numeric field and all 32 face-name bytes equal (also the bytes after the
     // face's terminating zero).
     bool operator==(const LOGFONT& other) const;
