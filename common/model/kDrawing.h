@@ -9,9 +9,8 @@
 // event, command, tool message and named command becomes one step of the drawing's undo
 // history.
 //
-// Not here yet: the whole-document envelope around the drawing record, symbol and
-// drag-image building from the layers, icons and metafile copies, and the picture of
-// copied shapes.
+// Not here yet: the whole-document envelope around the drawing record, and the icon of
+// a drawing for the icon library.
 #include "kCmdHistory.h"
 #include "kLayer.h"
 #include "kLayerList.h"
