@@ -1,12 +1,12 @@
 #include "olArc.h"
 
+#include "DivisorReport.h"
 #include "PointReserve.h"
 #include "kIntersectColl.h"
 #include "olLn.h"
 
 #include "common/foundation/GeometryHelpers.h"
 #include "common/foundation/Matrix.h"
-#include "common/foundation/ReportZeroDivisor.h"
 #include "common/foundation/SVector.h"
 #include "common/foundation/Sdc.h"
 #include "common/foundation/TruncateToInt.h"
@@ -42,34 +42,6 @@ constexpr double kSmallestRadius = 10.0;
 constexpr double kFlatApex = 0.001;
 // Far enough along the normal to read its direction.
 constexpr double kNormalProbe = 10000.0;
-const char* const kSourceName = "Common/OLFIGURE";
-
-// A division by a zero radius or a zero direction is reported once per operation: the
-// computations an operation makes on the way stay quiet after the first report.
-class DivisorReport
-{
-public:
-    DivisorReport()
-    {
-        if (s_depth++ == 0)
-            s_reported = false;
-    }
-    ~DivisorReport() { --s_depth; }
-    DivisorReport(const DivisorReport&) = delete;
-    DivisorReport& operator=(const DivisorReport&) = delete;
-
-    static void Zero(int line)
-    {
-        if (s_depth > 0 && s_reported)
-            return;
-        s_reported = true;
-        ReportZeroDivisor(kSourceName, line);
-    }
-
-private:
-    static inline int s_depth = 0;
-    static inline bool s_reported = false;
-};
 
 bool Left(const SPoint& a, const SPoint& b, const SPoint& c)
 {

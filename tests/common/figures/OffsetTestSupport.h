@@ -1,0 +1,87 @@
+#pragma once
+// What the tests of sideways shifts share: where a point lies sideways of a base piece
+// (measured without the figures' own offset code), the check that a chain of pieces runs
+// on without a kink, and a collector that keeps every intersection hit.
+#include "FigureTestSupport.h"
+
+#include "common/figures/kIntersectColl.h"
+#include "common/figures/olArc.h"
+#include "common/figures/olPolyArc.h"
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+// Signed distance of the point from the piece's line or circle, left of travel positive.
+inline double SidewaysOf(const olArc& piece, const SPoint& p)
+{
+    if (piece.IsStraight()) {
+        const double dx = piece.end.x - static_cast<double>(piece.start.x);
+        const double dy = piece.end.y - static_cast<double>(piece.start.y);
+        const double cross = dx * (p.y - static_cast<double>(piece.start.y)) - dy * (p.x - static_cast<double>(piece.start.x));
+        return cross / std::hypot(dx, dy);
+    }
+    const double out = p.Distance(piece.centre) - piece.radius;
+    return piece.direction == olArc::kCounterClockwise ? -out : out;
+}
+
+// The counter-clockwise direction of travel at the start or the end of a piece.
+inline double TravelAngle(const olArc& piece, bool atEnd)
+{
+    const double dx = piece.end.x - static_cast<double>(piece.start.x);
+    const double dy = piece.end.y - static_cast<double>(piece.start.y);
+    if (piece.IsStraight())
+        return std::atan2(dy, dx);
+    const SPoint& at = atEnd ? piece.end : piece.start;
+    const double rx = at.x - static_cast<double>(piece.centre.x);
+    const double ry = at.y - static_cast<double>(piece.centre.y);
+    // The tangent is the radius turned a quarter: left for counter-clockwise travel.
+    return piece.direction == olArc::kCounterClockwise ? std::atan2(rx, -ry) : std::atan2(-rx, ry);
+}
+
+// Every joint closed and without a kink: the directions on both sides of a joint differ
+// by no more than the rounding of the points and centres there allows, a few units over
+// the tighter radius.
+inline void ExpectSmooth(const olPolyArc& chain, double tightestRadius, const std::string& what)
+{
+    for (int i = 1; i < chain.GetPieceCount(); ++i) {
+        const olArc& before = chain.GetPiece(i - 1);
+        const olArc& after = chain.GetPiece(i);
+        EXPECT_EQ(before.end, after.start) << what << ": joint " << i;
+        double turn = std::remainder(TravelAngle(after, false) - TravelAngle(before, true), 2.0 * std::numbers::pi);
+        EXPECT_LE(std::fabs(turn), 6.0 / tightestRadius) << what << ": kink at joint " << i;
+    }
+}
+
+class HitList : public kIntersectColl
+{
+public:
+    struct Hit {
+        SPoint point;
+        double pos1;
+        double pos2;
+    };
+    void OnHit(const SPoint& point, double pos1, double pos2) override { hits.push_back({point, pos1, pos2}); }
+    std::vector<Hit> hits;
+};
+
+// Asked in both orders, two figures report the same points with the positions exchanged;
+// returns the hits of the first order.
+inline std::vector<HitList::Hit> ExpectBothOrdersAgree(const outlineFigure& a, const outlineFigure& b)
+{
+    HitList ab;
+    HitList ba;
+    const int foundAB = a.Intersect(b, ab, false);
+    const int foundBA = b.Intersect(a, ba, false);
+    EXPECT_EQ(foundAB != 0, !ab.hits.empty());
+    EXPECT_EQ(foundBA != 0, !ba.hits.empty());
+    EXPECT_EQ(ab.hits.size(), ba.hits.size());
+    for (const HitList::Hit& hit : ab.hits) {
+        bool matched = false;
+        for (const HitList::Hit& other : ba.hits)
+            matched |= other.point == hit.point && std::fabs(other.pos1 - hit.pos2) < 1e-6 &&
+                       std::fabs(other.pos2 - hit.pos1) < 1e-6;
+        EXPECT_TRUE(matched) << hit.point.x << "," << hit.point.y;
+    }
+    return ab.hits;
+}
