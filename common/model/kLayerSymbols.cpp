@@ -4,6 +4,7 @@
 // above the shape model and are made through the symbol services.
 #include "kLayer.h"
 #include "kSymbolServices.h"
+#include "common/figures/cfCrossWalk.h"
 #include "common/figures/olLn.h"
 #include "common/figures/outlineFigure.h"
 #include "common/foundation/GeometryHelpers.h"
@@ -60,7 +61,7 @@ bool StandsAlone(const kShape& shape)
         return true;
     if (IsOfClassNamed(shape, "kCfWrap")) {
         const kFigure* figure = FigureOf(shape);
-        return figure && IsOfClassNamed(*figure, "cfCrossWalk");
+        return figure && figure->IsKindOf(RUNTIME_CLASS(cfCrossWalk));
     }
     return !IsOfClassNamed(shape, "kLnWrap");
 }

@@ -5,6 +5,7 @@
 // recording symbol services; they answer to the class names the model asks for.
 #include "LayerTestSupport.h"
 
+#include "common/figures/cfCrossWalk.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/olLn.h"
 #include "common/model/kSymbolServices.h"
@@ -93,20 +94,6 @@ using LineSymbolShape = Stand<LineSymbolTag>;
 using ClosedShape = Stand<ClosedTag>;
 using Street = Stand<StreetTag>;
 using Placed = Stand<PlacedTag>;
-
-// The crosswalk figure, known by its class name.
-class Crosswalk : public cfRect
-{
-public:
-    static CObject* Create() { return new Crosswalk; }
-    static const CRuntimeClass classRecord;
-    const CRuntimeClass* GetRuntimeClass() const override { return &classRecord; }
-    Crosswalk() = default;
-    explicit Crosswalk(const SRect& rect) : cfRect(rect) {}
-    kFigure* Clone() const override { return new Crosswalk(GetBounds()); }
-};
-const CRuntimeClass Crosswalk::classRecord("cfCrossWalk", sizeof(Crosswalk), 1, Crosswalk::Create,
-                                           RUNTIME_CLASS(closedFigure));
 
 // One part of a line symbol as the services were asked for it.
 struct PartRequest {
@@ -261,7 +248,9 @@ TEST_F(LayerSymbol, ASingleMemberIsCopiedUnlessItIsAPlainLineOrClosedFigure)
         {"measuring tape", [] { return static_cast<kShape*>(new Tape(new olLn({0, 0}, {50, 0}))); }, true},
         {"parking stalls", [] { return static_cast<kShape*>(new Parking(new olLn({0, 0}, {50, 0}))); }, true},
         {"line symbol", [] { return static_cast<kShape*>(new LineSymbolShape(new olLn({0, 0}, {50, 0}))); }, true},
-        {"crosswalk", [] { return static_cast<kShape*>(new ClosedShape(new Crosswalk(SRect(0, 10, 40, 0)))); }, true},
+        {"crosswalk",
+         [] { return static_cast<kShape*>(new ClosedShape(new cfCrossWalk(olLn({0, 0}, {0, 40}), 20, 5, 5, 5, 5))); },
+         true},
         {"other shape", [] { return static_cast<kShape*>(BoxAt({5, 5})); }, true},
         {"closed figure", [] { return static_cast<kShape*>(new ClosedShape(new cfRect(SRect(0, 10, 40, 0)))); }, false},
         {"line", [] { return static_cast<kShape*>(new LineShape(new olLn({0, 0}, {50, 0}))); }, false},
