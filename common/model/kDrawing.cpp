@@ -1,5 +1,6 @@
 #include "kDrawing.h"
 #include "ScopedStyle.h"
+#include "kPackedBody.h"
 #include "kStrtLayer.h"
 #include "common/foundation/ArchiveVersion.h"
 #include "common/foundation/CQvDrawApp.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <iterator>
 #include <new>
-#include <zlib.h>
 
 IMPLEMENT_SERIAL(kDrawing, kShape, 1)
 
@@ -37,10 +37,6 @@ constexpr int kUnitTypeMetric = 1;
 // The finest resolution the standard scales are raised to on this platform.
 constexpr std::int16_t kFineImperialResolution = 120;
 constexpr std::int16_t kFineMetricResolution = 400;
-// Deflate cannot shrink data by more than about 1032 to 1 (with room for the stream's
-// own overhead): a larger stated size cannot inflate.
-constexpr long long kMaxInflateRatio = 1032;
-constexpr long long kInflateSlack = 1024;
 
 // The face name in the font record's code page, cut to what the record holds.
 void SetFaceName(LOGFONT& font, const std::string& face)
@@ -191,29 +187,18 @@ void kDrawing::LoadVersion5Body(CArchive& ar)
     std::int32_t expanded = 0;
     std::int32_t stored = 0;
     ar >> expanded >> stored;
-    if (expanded <= 0 || stored <= 0)
+    // A size of 0 stores no body at all.
+    if (expanded == 0 || stored == 0)
         return;
     if (expanded == stored) {
         LoadPrintSettings(ar);
         SerializeContents(ar);
         return;
     }
-    ar.CheckCount(static_cast<ULONGLONG>(stored), 1);
-    std::vector<BYTE> packed(static_cast<size_t>(stored));
-    ar.ReadExact(packed.data(), packed.size());
-    // A body that cannot be inflated is left unread, silently.
-    if (static_cast<long long>(expanded) > static_cast<long long>(stored) * kMaxInflateRatio + kInflateSlack)
-        return;
-    std::vector<BYTE> body;
-    try {
-        body.resize(static_cast<size_t>(expanded));
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    uLongf size = static_cast<uLongf>(expanded);
-    if (uncompress(body.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK)
-        return;
-    CMemFile file(body.data(), static_cast<UINT>(size));
+    // A body that does not inflate to exactly its size fails the read.
+    kPackedBody packed;
+    packed.Load(ar, expanded, stored);
+    CMemFile file(packed.Body(), static_cast<UINT>(packed.ExpandedSize()));
     CArchive inner(&file, CArchive::load);
     LoadPrintSettings(inner);
     SerializeContents(inner);

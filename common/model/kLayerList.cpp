@@ -4,23 +4,17 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include <climits>
-#include <new>
-#include <zlib.h>
 
 namespace {
 
 // The memory file the body is written into grows in steps of this many bytes.
 constexpr UINT kBodyGrowBytes = 1024;
-// Deflate cannot shrink data by more than about 1032 to 1; a stated expanded size
-// beyond that (with room for the stream's own overhead) cannot be true.
-constexpr long long kMaxInflateRatio = 1032;
-constexpr long long kInflateSlack = 1024;
 
 } // namespace
 
 void kLayerList::DeleteAll()
 {
-    DropImage();
+    m_packed.Clear();
     kShapeList::DeleteAll();
 }
 
@@ -28,44 +22,13 @@ void kLayerList::Serialize(CArchive& ar)
 {
     const BYTE version = ArchiveVersion(ar, kVersion);
     if (ar.IsStoring()) {
-        if (!m_image.empty() && m_nCompressedSize != 0) {
+        if (!m_packed.IsEmpty()) {
             // Read and never touched: the held bytes go back unchanged.
-            ar << static_cast<std::int32_t>(m_nExpandedSize) << static_cast<std::int32_t>(m_nCompressedSize);
-            ar.Write(m_image.data(), m_image.size());
+            ar << m_packed.ExpandedSize() << m_packed.StoredSize();
+            ar.Write(m_packed.Packed().data(), m_packed.Packed().size());
             return;
         }
-        CMemFile file(kBodyGrowBytes);
-        {
-            CArchive body(&file, CArchive::store);
-            StoreBody(body);
-            body.Close();
-        }
-        const ULONGLONG length = file.GetLength();
-        if (length > static_cast<ULONGLONG>(INT_MAX))
-            ar.Throw(CArchiveException::genericException);
-        const auto bodySize = static_cast<std::int32_t>(length);
-        if (bodySize == 0) {
-            ar << std::int32_t(0) << std::int32_t(0);
-            return;
-        }
-        std::vector<BYTE> packed;
-        uLongf packedSize = static_cast<uLongf>(length + length / 100 + 12);
-        int rc = Z_MEM_ERROR;
-        try {
-            packed.resize(packedSize);
-            rc = compress2(packed.data(), &packedSize, file.Data(), static_cast<uLong>(length),
-                           Z_DEFAULT_COMPRESSION);
-        } catch (const std::bad_alloc&) {
-            rc = Z_MEM_ERROR;
-        }
-        if (rc != Z_OK || packedSize >= length) {
-            // Nothing gained: the body goes inline, through this archive.
-            ar << bodySize << bodySize;
-            StoreBody(ar);
-            return;
-        }
-        ar << bodySize << static_cast<std::int32_t>(packedSize);
-        ar.Write(packed.data(), packedSize);
+        StoreCompressedOrInline(ar);
         return;
     }
 
@@ -83,17 +46,34 @@ void kLayerList::Serialize(CArchive& ar)
         LoadBody(ar);
         return;
     }
-    // The sizes of a compressed image are checked against what the data can hold
-    // before anything is allocated for them.
-    if (stored < 0 || expanded <= 0 ||
-        static_cast<long long>(expanded) > static_cast<long long>(stored) * kMaxInflateRatio + kInflateSlack)
+    m_packed.Load(ar, expanded, stored);
+}
+
+void kLayerList::StoreCompressedOrInline(CArchive& ar)
+{
+    CMemFile file(kBodyGrowBytes);
+    {
+        CArchive body(&file, CArchive::store);
+        StoreBody(body);
+        body.Close();
+    }
+    const ULONGLONG length = file.GetLength();
+    if (length > static_cast<ULONGLONG>(INT_MAX))
         ar.Throw(CArchiveException::genericException);
-    ar.CheckCount(static_cast<ULONGLONG>(stored), 1);
-    std::vector<BYTE> image(static_cast<size_t>(stored));
-    ar.ReadExact(image.data(), image.size());
-    m_image = std::move(image);
-    m_nExpandedSize = expanded;
-    m_nCompressedSize = stored;
+    const auto bodySize = static_cast<std::int32_t>(length);
+    if (bodySize == 0) {
+        ar << std::int32_t(0) << std::int32_t(0);
+        return;
+    }
+    std::vector<BYTE> packed;
+    if (!kPackedBody::Pack(file.Data(), static_cast<size_t>(length), packed)) {
+        // Nothing gained: the body goes inline, through this archive.
+        ar << bodySize << bodySize;
+        StoreBody(ar);
+        return;
+    }
+    ar << bodySize << static_cast<std::int32_t>(packed.size());
+    ar.Write(packed.data(), packed.size());
 }
 
 void kLayerList::Clear()
@@ -107,9 +87,7 @@ void kLayerList::Assign(const kLayerList& other)
         return;
     Clear();
     if (other.HoldsImage()) {
-        m_image = other.m_image;
-        m_nExpandedSize = other.m_nExpandedSize;
-        m_nCompressedSize = other.m_nCompressedSize;
+        m_packed = other.m_packed;
         return;
     }
     CopyFrom(other);
@@ -117,26 +95,13 @@ void kLayerList::Assign(const kLayerList& other)
 
 bool kLayerList::Expand()
 {
-    if (m_image.empty())
+    if (m_packed.IsEmpty())
         return true;
     // The image is dropped first, whatever comes of it.
-    const std::vector<BYTE> image = std::move(m_image);
-    const int expanded = m_nExpandedSize;
-    DropImage();
-    if (expanded <= 0)
-        return false;
-    std::vector<BYTE> body;
+    const kPackedBody image = std::move(m_packed);
+    m_packed.Clear();
     try {
-        body.resize(static_cast<size_t>(expanded));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    uLongf bodySize = static_cast<uLongf>(expanded);
-    if (uncompress(body.data(), &bodySize, image.data(), static_cast<uLong>(image.size())) != Z_OK ||
-        bodySize != static_cast<uLongf>(expanded))
-        return false;
-    try {
-        CMemFile file(body.data(), static_cast<UINT>(bodySize));
+        CMemFile file(image.Body(), static_cast<UINT>(image.ExpandedSize()));
         CArchive ar(&file, CArchive::load);
         LoadBody(ar);
     } catch (const CException&) {
@@ -150,14 +115,6 @@ bool kLayerList::Expand()
 void kLayerList::EnsureMembers() const
 {
     // Expanding changes how the layers are held, not what they are.
-    if (!m_image.empty())
+    if (!m_packed.IsEmpty())
         const_cast<kLayerList*>(this)->Expand();
-}
-
-void kLayerList::DropImage()
-{
-    m_image.clear();
-    m_image.shrink_to_fit();
-    m_nCompressedSize = 0;
-    m_nExpandedSize = 0;
 }

@@ -3,6 +3,7 @@
 // compressed image of the stored list; every operation that touches the layers first
 // expands it, so callers never see the compressed form, and a drawing that is saved
 // again untouched writes the held bytes unchanged.
+#include "kPackedBody.h"
 #include "kShapeList.h"
 
 class kLayerList : public kShapeList
@@ -16,6 +17,10 @@ public:
     // object list of the layers and the next id): inline when E equals S, else S bytes
     // of a zlib stream inflating to a body written by an archive of its own. A held
     // image is written back unchanged. Version 1 (or 0) has the body inline, no sizes.
+    // A compressed image is inflated while it is read, so one that does not give exactly
+    // E bytes fails the read (kCorruptFileException); its layers are read at first use.
+    // S and E are used only for a compressed image: an inline body's sizes were measured
+    // in an archive of its own and need not match what it takes inline.
     void Serialize(CArchive& ar) override;
 
     // Frees the held image (sizes 0), then deletes every layer.
@@ -24,13 +29,13 @@ public:
     // unread), else clones of its layers.
     void Assign(const kLayerList& other);
 
-    // Inflates a held image into the layers. In every case the image is dropped
-    // afterwards: an image that does not expand leaves the list without layers and is
-    // not tried again. False when an image was held and did not expand.
+    // Reads the held image's layers. In every case the image is dropped afterwards: an
+    // image whose body does not read leaves the list without layers and is not tried
+    // again. False when an image was held and did not read.
     bool Expand();
-    bool HoldsImage() const { return !m_image.empty(); }
-    int GetCompressedSize() const { return m_nCompressedSize; }
-    int GetExpandedSize() const { return m_nExpandedSize; }
+    bool HoldsImage() const { return !m_packed.IsEmpty(); }
+    int GetCompressedSize() const { return m_packed.StoredSize(); }
+    int GetExpandedSize() const { return m_packed.ExpandedSize(); }
 
     static constexpr BYTE kVersion = 2;
 
@@ -38,9 +43,7 @@ protected:
     void EnsureMembers() const override;
 
 private:
-    void DropImage();
+    void StoreCompressedOrInline(CArchive& ar);
 
-    std::vector<BYTE> m_image;
-    int m_nCompressedSize = 0;
-    int m_nExpandedSize = 0;
+    kPackedBody m_packed;
 };

@@ -2,6 +2,7 @@
 // older form, the selection list, the layer list inline and compressed; damaged records.
 #include "ShapeTestSupport.h"
 
+#include "common/model/kCorruptFileException.h"
 #include "common/model/kLayerList.h"
 #include "common/model/kShapeMapList.h"
 #include "common/model/kShapeSelList.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <zlib.h>
 
 namespace {
 
@@ -202,7 +204,9 @@ TEST(ShapeListRecords, CompressedLayerListStaysPackedUntilUsed)
     EXPECT_TRUE(clones.IsEmpty());
 }
 
-TEST(ShapeListRecords, CompressedImageThatDoesNotExpand)
+// A stream that does not inflate to exactly its stated size is a damaged file: the read
+// fails and nothing is held.
+TEST(ShapeListRecords, CompressedImageThatDoesNotInflateExactlyIsDamage)
 {
     kLayerList written;
     FillMany(written);
@@ -222,13 +226,32 @@ TEST(ShapeListRecords, CompressedImageThatDoesNotExpand)
         std::vector<BYTE> damaged = bytes;
         c.damage(damaged);
         kLayerList read;
-        ASSERT_NO_THROW(Load(read, damaged)) << c.name;
-        EXPECT_TRUE(read.HoldsImage()) << c.name;
-        EXPECT_FALSE(read.Expand()) << c.name;
-        EXPECT_TRUE(read.IsEmpty()) << c.name;
-        EXPECT_FALSE(read.HoldsImage()) << c.name; // not tried again
-        EXPECT_TRUE(read.Expand()) << c.name;
+        read.AddTail(Box());
+        EXPECT_THROW(Load(read, damaged), kCorruptFileException) << c.name;
+        EXPECT_FALSE(read.HoldsImage()) << c.name;
     }
+}
+
+// A stream that inflates exactly but whose body does not read: the layers are read at
+// first use, which leaves the list empty and does not try again.
+TEST(ShapeListRecords, InflatedBodyThatDoesNotReadLeavesNoLayers)
+{
+    const Bytes body = Bytes().u16(3).newClass("NoSuchClass").add(Bytes().u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0));
+    std::vector<BYTE> padded = body.data;
+    padded.resize(400, 0); // room for compression to pay
+    std::vector<BYTE> packed(compressBound(padded.size()));
+    uLongf packedSize = packed.size();
+    ASSERT_EQ(compress2(packed.data(), &packedSize, padded.data(), padded.size(), Z_DEFAULT_COMPRESSION), Z_OK);
+    packed.resize(packedSize);
+    const Bytes record = Bytes().u8(2).i32(static_cast<std::int32_t>(padded.size()))
+                             .i32(static_cast<std::int32_t>(packedSize)).add(Bytes{packed});
+    kLayerList read;
+    ASSERT_NO_THROW(Load(read, record.data));
+    EXPECT_TRUE(read.HoldsImage());
+    EXPECT_FALSE(read.Expand());
+    EXPECT_TRUE(read.IsEmpty());
+    EXPECT_FALSE(read.HoldsImage()); // not tried again
+    EXPECT_TRUE(read.Expand());
 }
 
 TEST(ShapeListRecords, ImpossibleLayerListSizesAreDamage)

@@ -5,6 +5,7 @@
 
 #include "common/foundation/CQvDrawApp.h"
 #include "common/foundation/UnitRatios.h"
+#include "common/model/kCorruptFileException.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kStationLn.h"
 #include "common/model/kStrtLayer.h"
@@ -693,17 +694,16 @@ TEST_F(kDrawingTest, OlderRecordsReadInTheirOwnLayouts)
     }
 }
 
-TEST_F(kDrawingTest, AVersionFiveBodyThatDoesNotInflateLeavesAnEmptyDrawing)
+// A version-5 body that does not inflate, or whose stated size no stream of its length
+// can give, is a damaged file.
+TEST_F(kDrawingTest, AVersionFiveBodyThatDoesNotInflateIsDamage)
 {
     const Bytes garbage = Bytes().i32(0x12345678).i32(0x9ABCDEF0);
     for (std::int32_t expanded : {64, 1 << 30}) {
         kDrawing drawing;
-        drawing.AddLayerByName("Left over");
         const Bytes record =
             Bytes().u8(5).add(ShapeRecord(0)).add(Name("Bad")).u16(0).i32(expanded).i32(8).add(garbage);
-        ASSERT_NO_THROW(Load(drawing, record.data)) << expanded;
-        EXPECT_EQ(drawing.Layers().GetCount(), 0u) << expanded;
-        EXPECT_EQ(drawing.GetScale(), kScale(0, 0, 10.0, 100)) << expanded;
+        EXPECT_THROW(Load(drawing, record.data), kCorruptFileException) << expanded;
     }
 }
 

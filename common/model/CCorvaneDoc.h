@@ -1,0 +1,70 @@
+#pragma once
+// The document: one workbook, the drawing file it is read from and written to, and the
+// load and save entry points every deliverable uses. The desktop program's server side
+// builds on this class.
+#include "platform/base/CObject.h"
+#include <memory>
+#include <string>
+
+class CArchive;
+class CFile;
+class kWrkBk;
+
+class CCorvaneDoc : public CObject
+{
+    DECLARE_SERIAL(CCorvaneDoc)
+public:
+    // No workbook until one is read, made or asked for.
+    CCorvaneDoc();
+    // Takes the workbook (a dropped or dragged drawing file turned into a document).
+    explicit CCorvaneDoc(kWrkBk* workbook);
+    // Deletes the workbook with every drawing.
+    ~CCorvaneDoc() override;
+    CCorvaneDoc(const CCorvaneDoc&) = delete;
+    CCorvaneDoc& operator=(const CCorvaneDoc&) = delete;
+
+    // The workbook, made empty (no drawing) on first use; null only when it cannot be
+    // made.
+    kWrkBk* GetWrkBk();
+    // A new workbook holding the default drawing replaces the workbook (the previous one
+    // is deleted with it). Always 1.
+    int CreateDefaultContents();
+    // The new-document processing: contents deleted, not modified, then the default
+    // contents.
+    bool OnNewDocument();
+    // Deletes the workbook.
+    void DeleteContents();
+
+    // The document header (version 6, "QVD" and the signature), then the workbook
+    // object. Loading a later version or a wrong signature replaces the contents by the
+    // default contents and reads no further. A workbook is taken only when it was read
+    // whole: a read that fails leaves the document as it was.
+    void Serialize(CArchive& ar) override;
+    // 1 when Serialize completed, 0 when it raised a library exception (or ran out of
+    // memory), which is swallowed.
+    int SerializeGuarded(CArchive& ar);
+
+    // Writes the document to the path: 1 saved, 0 failed. The archive is written to a
+    // new file beside the target, which replaces the target only when the whole
+    // archive reached the disk; on any failure the target is as it was and the new file
+    // is gone. Nothing is shown.
+    int SaveToPath(const std::string& path);
+    // Reads the document from the start of the open file: 1 loaded, 0 failed. A file
+    // from a later release or not a drawing (header check) is not read and the error
+    // text becomes string 88 or 95; so does a file whose compressed data is damaged.
+    // Other archive failures leave the text empty.
+    int LoadFromFile(CFile& file, std::string& error);
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+private:
+    // The guarded run; *corrupt tells whether it failed on damaged compressed data.
+    int SerializeGuarded(CArchive& ar, bool* corrupt);
+    void StoreHeader(CArchive& ar);
+    // False when the version or the signature refuses the file.
+    bool LoadHeader(CArchive& ar);
+
+    std::unique_ptr<kWrkBk> m_pWrkBk;
+    bool m_bModified = false;
+};

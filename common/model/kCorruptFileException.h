@@ -1,0 +1,16 @@
+#pragma once
+// Data no writer of drawing files produces: a compressed body that does not inflate to
+// exactly its stated size, or stored sizes that cannot be true. Loading fails and tells
+// the user the file is damaged, where other archive failures fail without a text.
+#include "platform/base/CException.h"
+#include <string>
+#include <utility>
+
+class kCorruptFileException : public CArchiveException
+{
+public:
+    explicit kCorruptFileException(std::string fileName = {})
+        : CArchiveException(genericException, std::move(fileName))
+    {
+    }
+};
