@@ -476,12 +476,15 @@ void cfMedian::SetFromDrag(const SPoint& start, const SPoint& end)
 
 closedFigure* cfMedian::ToRect() const
 {
-    // Bounds taken upright, then turned back to the median's direction.
+    // Bounds taken upright, then turned back to the median's direction about the same
+    // pivot: a median longer on one side of its centre line's midpoint than on the other
+    // has bounds centred off that midpoint.
     const double angle = GetAngle();
+    const SPoint pivot = GetFrameCentre();
     cfMedian upright(*this);
-    upright.Rotate(NormalizeAngle(-angle, kAngleTolerance), upright.GetFrameCentre());
+    upright.Rotate(NormalizeAngle(-angle, kAngleTolerance), pivot);
     auto rect = std::make_unique<cfRect>(upright.GetBounds());
-    rect->RotateAboutCentre(angle);
+    rect->Rotate(angle, pivot);
     return rect.release();
 }
 
