@@ -67,12 +67,6 @@ void kCmd::InvalidateShape(kShape& shape, kIntContext& context)
     context.Invalidate(bounds);
 }
 
-bool kCmd::IsOfClassNamed(const CObject& object, const char* className)
-{
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    return cls && object.IsKindOf(cls);
-}
-
 kMemento kCmd::TakeMemento(kShape& shape, MementoKind kind)
 {
     switch (kind) {

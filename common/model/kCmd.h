@@ -71,10 +71,6 @@ protected:
     // Reads the block back (not consuming it); a null block changes nothing.
     static void RestoreMemento(kShape& shape, MementoKind kind, const kMemento& memento);
 
-    // Whether the object is of the class of that name or derived from it; false while
-    // no such class is part of the program.
-    static bool IsOfClassNamed(const CObject& object, const char* className);
-
     // The Undo of the kinds that keep "before" and "after" mementos: drops the target's
     // caches, takes the after memento on the first undo, and with a before memento
     // repaints, restores it, runs the hook (when given) and repaints. The target, or

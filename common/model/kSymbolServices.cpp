@@ -62,9 +62,3 @@ kShape* kSymbolServices::MakeLnSymb(std::vector<kShape*>&, std::unique_ptr<outli
 {
     return nullptr;
 }
-
-bool IsOfClassNamed(const CObject& object, const char* className)
-{
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    return cls && object.IsKindOf(cls);
-}

@@ -78,7 +78,3 @@ public:
 kSymbolServices* SymbolServices();
 // Installs the services (not owned; null removes them); returns the previous ones.
 kSymbolServices* SetSymbolServices(kSymbolServices* services);
-// Whether the object is of the named class or derived from it: how the model knows the
-// shapes of the subsystems above it. False while no class of that name is part of the
-// program.
-bool IsOfClassNamed(const CObject& object, const char* className);

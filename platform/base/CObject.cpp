@@ -15,3 +15,9 @@ bool CObject::IsKindOf(const CRuntimeClass* cls) const
 {
     return GetRuntimeClass()->IsDerivedFrom(cls);
 }
+
+bool IsOfClassNamed(const CObject& object, const char* className)
+{
+    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
+    return cls && object.IsKindOf(cls);
+}

@@ -22,6 +22,11 @@ protected:
     CObject& operator=(const CObject&) = default;
 };
 
+// Whether the object is of the named class or derived from it: how lower layers know the
+// classes of the layers above them. False while no class of that name is part of the
+// program.
+bool IsOfClassNamed(const CObject& object, const char* className);
+
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
 
 // A class with a run-time class record but no factory.

@@ -75,20 +75,9 @@ inline std::vector<int> StrokeXs(const std::vector<DrawnStroke>& strokes)
 }
 
 // A recording context with a US scale at zoom 1 and its own settings world.
-class RecordingDrawingTest : public SdcTest
+class RecordingDrawingTest : public ScaledSdcTest
 {
 protected:
-    void SetUp() override
-    {
-        SdcTest::SetUp();
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
-        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
-        Recorder().Clear();
-    }
-    void TearDown() override { m_sdc.reset(); }
-
-    Sdc& sdc() { return *m_sdc; }
-
     // Every line drawn since the last look, with the pen colour and raster operation in
     // force when it was drawn.
     std::vector<DrawnStroke> Strokes()
@@ -108,8 +97,6 @@ protected:
         Recorder().Clear();
         return strokes;
     }
-
-    std::unique_ptr<Sdc> m_sdc;
 };
 
 // The layers' names in list order.
