@@ -412,8 +412,13 @@ void olOffsetArc::Validate()
         radiusFactor = kDefaultRadiusFactor;
     if (!std::isfinite(centrePosition))
         centrePosition = kDefaultCentrePosition;
-    if (-kLeastOffset < offset && offset < kLeastOffset)
-        offset = 0.0;
+    const auto dropSmallOffset = [this] {
+        if (-kLeastOffset < offset && offset < kLeastOffset) {
+            offset = 0.0;
+            transitionRadius = 0;
+        }
+    };
+    dropSmallOffset();
 
     const double halfChord = base.start.Distance(base.end) * 0.5;
     if (offset != 0.0 && transitionRadius > halfChord) {
@@ -423,6 +428,8 @@ void olOffsetArc::Validate()
             const double fitted = halfChord / (2.0 * std::fabs(radiusFactor));
             offset = offset < 0.0 ? -fitted : fitted;
             transitionRadius = TransitionRadiusOf(offset, radiusFactor);
+            // A shift made this small is none, now as when it is read back.
+            dropSmallOffset();
         }
     }
 

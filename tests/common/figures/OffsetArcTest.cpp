@@ -144,6 +144,8 @@ TEST_F(OffsetArcTest, TheNumbersAreBroughtIntoRange)
         {"the centre is raised to leave room", Straight({0, 0}, {1000, 0}), 40, 1.25, 0.05, 40, 100, 0.1, 4},
         {"the centre is lowered to leave room", Straight({0, 0}, {1000, 0}), 40, 1.25, 0.97, 40, 100, 0.9, 4},
         {"a thin transition cannot reach the centre lines", Straight({0, 0}, {1000, 0}), 30, 0.2, 0.5, 30, 12, 0.5, 1},
+        {"a shift fitted to the chord below the least vanishes", Straight({0, 0}, {50, 0}), 30, 1.33, 0.5, 0.0, 0, 0.5,
+         1},
         {"no radius factor, no transition", Straight({0, 0}, {1000, 0}), 30, 0.0, 0.5, 30, 0, 0.5, 1},
         // 16 bits would wrap 53200 to -12336.
         {"the transition radius keeps its full width", Straight({0, 0}, {200000, 0}), 20000, 1.33, 0.5, 20000, 53200,
@@ -493,6 +495,26 @@ TEST_F(OffsetArcTest, CopiesAndEndEditsComputeTheLineAgain)
     EXPECT_EQ(target.GetStart(), SPoint(-1000, -30));
     target.SetEnd({-1000, 4000});
     EXPECT_EQ(target.GetEnd(), SPoint(-1030, 4000));
+}
+
+TEST_F(OffsetArcTest, TheLineIsDrawnAndTheConstructionAddsTheBase)
+{
+    olOffsetArc arc = Example();
+    arc.Draw(sdc());
+    const std::vector<std::string> line = Lines();
+    ASSERT_FALSE(line.empty());
+    Recorder().Clear();
+    olPolyArc(arc.curve).Draw(sdc());
+    EXPECT_EQ(Lines(), line) << "the line is the curve";
+    Recorder().Clear();
+    arc.base.Draw(sdc());
+    const std::vector<std::string> base = Lines();
+    ASSERT_FALSE(base.empty());
+    Recorder().Clear();
+    arc.DrawConstruction(sdc());
+    std::vector<std::string> both = line;
+    both.insert(both.end(), base.begin(), base.end());
+    EXPECT_EQ(Lines(), both);
 }
 
 // ---- zero divisors ---------------------------------------------------------------------------

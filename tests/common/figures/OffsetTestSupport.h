@@ -39,16 +39,21 @@ inline double TravelAngle(const olArc& piece, bool atEnd)
     return piece.direction == olArc::kCounterClockwise ? std::atan2(rx, -ry) : std::atan2(-rx, ry);
 }
 
-// Every joint closed and without a kink: the directions on both sides of a joint differ
-// by no more than the rounding of the points and centres there allows, a few units over
-// the tighter radius.
-inline void ExpectSmooth(const olPolyArc& chain, double tightestRadius, const std::string& what)
+// Every joint closed, and the joints between the pieces first to last (all by default)
+// without a kink: the directions on both sides differ by no more than the rounding of the
+// points and centres there allows, a few units over the tighter radius.
+inline void ExpectSmooth(const olPolyArc& chain, double tightestRadius, const std::string& what, int first = 0,
+                         int last = -1)
 {
+    if (last < 0)
+        last = chain.GetPieceCount() - 1;
     for (int i = 1; i < chain.GetPieceCount(); ++i) {
         const olArc& before = chain.GetPiece(i - 1);
         const olArc& after = chain.GetPiece(i);
         EXPECT_EQ(before.end, after.start) << what << ": joint " << i;
-        double turn = std::remainder(TravelAngle(after, false) - TravelAngle(before, true), 2.0 * std::numbers::pi);
+        if (i <= first || i > last)
+            continue;
+        const double turn = std::remainder(TravelAngle(after, false) - TravelAngle(before, true), 2.0 * std::numbers::pi);
         EXPECT_LE(std::fabs(turn), 6.0 / tightestRadius) << what << ": kink at joint " << i;
     }
 }
