@@ -31,8 +31,9 @@ public:
         kLeftMiddle = 5
     };
 
-    // Bars one draw lays down at most.
-    static constexpr int kMaxBars = 65536;
+    // Bars one draw lays down at most: far more than any street is wide, few enough
+    // that a damaged length cannot stall the drawing.
+    static constexpr int kMaxBars = 10000;
 
     // Created by name: every point (0, 0), every integer 0, until the record is read.
     cfCrossWalk();

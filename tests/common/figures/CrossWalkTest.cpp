@@ -100,9 +100,9 @@ TEST(CrossWalk, BordersFromTheCentreLineTheWidthAndTheExtents)
             int grip;
             const SPoint& from;
             double along;
-        } ends[] = {{cfCrossWalk::kLeftStart, l, -c.x[0]},
+        } ends[] = {{cfCrossWalk::kLeftStart, l, -static_cast<double>(c.x[0])},
                     {cfCrossWalk::kLeftEnd, l, static_cast<double>(c.x[1])},
-                    {cfCrossWalk::kRightStart, r, -c.x[2]},
+                    {cfCrossWalk::kRightStart, r, -static_cast<double>(c.x[2])},
                     {cfCrossWalk::kRightEnd, r, static_cast<double>(c.x[3])}};
         for (const auto& end : ends) {
             const SPoint p = walk.GetGripPoint(end.grip);

@@ -152,8 +152,9 @@ TEST(Median, ArcsRunRoundTheCornersThroughTheirBulgePoints)
             const double py = (a.from.y + a.to.y) / 2.0 + u.x * a.bulge;
             EXPECT_LE(a.arc.Distance(SPoint(RoundToInt(px), RoundToInt(py))), 2.0);
             // Outward bulges keep the arc's middle out of the corners' quadrilateral.
-            if (a.bulge != 0)
+            if (a.bulge != 0) {
                 EXPECT_EQ(PointInPointList(a.arc.GetMidpoint(), quad, 4), a.bulge < 0);
+            }
         }
         // The outline is the closed ring V -> J -> M -> Q -> V of copies of the arcs.
         const cfPolyg& outline = m.GetOutline();
