@@ -1,6 +1,7 @@
 // The drawing: the default drawing and its scale, layers and the current layer, index
 // paths and the effective styles along them, drawing layer by layer, scale changes and
 // the coordinate fit, copies, properties and the record in every version it is read in.
+#include "DrawingRecordBytes.h"
 #include "LayerTestSupport.h"
 
 #include "common/foundation/CQvDrawApp.h"
@@ -550,27 +551,11 @@ TEST_F(kDrawingTest, AssignTakesTheContentsButKeepsIdAndPrintSettings)
 
 // --- records -------------------------------------------------------------------------
 
-// The scale record: version 1, paper and world unit, ratio, resolution.
-Bytes ScaleRecord(const kScale& s)
-{
-    Bytes b;
-    b.u8(1).u16(static_cast<unsigned>(s.m_nPaperUnit)).u16(static_cast<unsigned>(s.m_nWorldUnit));
-    std::uint64_t ratio = 0;
-    std::memcpy(&ratio, &s.m_dRatio, 8);
-    b.i32(static_cast<std::int32_t>(ratio & 0xFFFFFFFF)).i32(static_cast<std::int32_t>(ratio >> 32));
-    return b.u16(static_cast<unsigned>(s.m_nResolution));
-}
-
 // The contents of a drawing without layers: a layer list of version 2 whose six-byte
 // body (no layers, next id) is stored inline, the current layer id and the scale.
 Bytes EmptyContents(std::int32_t nextId, std::int32_t current, const kScale& scale)
 {
     return Bytes().u8(2).i32(6).i32(6).u16(0).i32(nextId).i32(current).add(ScaleRecord(scale));
-}
-
-Bytes Name(const std::string& name)
-{
-    return Bytes().u8(static_cast<unsigned>(name.size())).text(name);
 }
 
 TEST_F(kDrawingTest, RecordGoldenBytes)

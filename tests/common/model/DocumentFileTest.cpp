@@ -1,0 +1,843 @@
+// The drawing file as a whole: the document header and its check, the workbook, every
+// drawing version the reader accepts (hand-built documents), the compressed layer list
+// held until first use and written back untouched, damaged compressed data, the load and
+// save entry points through paths, open files and memory, and saving that never
+// destroys the previous file.
+#include "DrawingRecordBytes.h"
+#include "LayerTestSupport.h"
+
+#include "common/foundation/CDrawingDocTemplate.h"
+#include "common/foundation/CQvDrawApp.h"
+#include "common/foundation/CheckDrawingFileHeader.h"
+#include "common/foundation/RecordingDesktopShell.h"
+#include "common/foundation/UnitRatios.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/DocumentFiles.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/model/kWrkBk.h"
+#include "platform/base/CSharedFile.h"
+#include "platform/services/MessageSink.h"
+#include "platform/services/StringTable.h"
+
+#include "ServicesWorld.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kLaterReleaseText =
+    "Error: Unable to read this drawing.\nThis drawing was created by a later release of Corvane Draw.\n"
+    "Please contact your software vendor or Halvorn for upgrade information.";
+const char* const kNotADrawingText =
+    "Error: Unable to read this drawing.\nThis file was not created by Corvane Draw or the drawing has been "
+    "corrupted. ";
+
+// A shape whose record cannot be written: an archive that fails halfway through.
+class UnwritableShape : public kShape
+{
+    DECLARE_SERIAL(UnwritableShape)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        kShape::Serialize(ar);
+        if (ar.IsStoring())
+            ar.Throw(CArchiveException::genericException);
+    }
+};
+IMPLEMENT_SERIAL(UnwritableShape, kShape, 1)
+
+class DocumentFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The string table may not be filled in this binary.
+        if (LoadString(DrawingFileHeader::kIdsLaterRelease).empty())
+            SetString(DrawingFileHeader::kIdsLaterRelease,
+                      "Error: Unable to read this drawing.\nThis drawing was created by a later release of "
+                      "%1.\nPlease contact your software vendor or Halvorn for upgrade information.");
+        if (LoadString(DrawingFileHeader::kIdsNotADrawing).empty())
+            SetString(DrawingFileHeader::kIdsNotADrawing, "Error: Unable to read this drawing.\nThis file was "
+                                                          "not created by %1 or the drawing has been corrupted. ");
+    }
+
+    ServicesWorld m_world;
+    RecordingMessageSink m_messages;
+    TempDir m_dir;
+};
+
+// --- bytes ---------------------------------------------------------------------------
+
+std::vector<BYTE> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The document as its Serialize writes it.
+std::vector<BYTE> Saved(CCorvaneDoc& doc)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    doc.Serialize(ar);
+    ar.Close();
+    return file.Bytes();
+}
+
+// A document read from the bytes through the load entry point of an open file; null
+// when it does not load. The error text goes to *error when given.
+std::unique_ptr<CCorvaneDoc> Loaded(const std::vector<BYTE>& bytes, std::string* error = nullptr)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    auto doc = std::make_unique<CCorvaneDoc>();
+    std::string text;
+    const int loaded = doc->LoadFromFile(file, text);
+    if (error)
+        *error = text;
+    return loaded ? std::move(doc) : nullptr;
+}
+
+kDrawing* FirstDrawing(CCorvaneDoc& doc)
+{
+    return doc.GetWrkBk() ? doc.GetWrkBk()->GetDrawingAt(0) : nullptr;
+}
+
+// --- hand-built documents ------------------------------------------------------------
+
+const kScale kFixtureScale(kPaperInch, kWorldFoot, 20.0, 48);
+constexpr std::int32_t kLayerId = 3;
+
+// The layer list body: one plain layer "L" of id 3 holding one plain shape, next id 3.
+Bytes LayerListBody()
+{
+    const Bytes members = Bytes().u8(1).u8(2).u8(1).u16(1).newClass("kShape").add(ShapeRecord(1)).i32(1);
+    return Bytes().u16(1).newClass("kLayer").u8(1).add(ShapeRecord(kLayerId)).add(members).add(Name("L")).i32(kLayerId);
+}
+
+enum class ListForm { version1, inlineBody, compressed };
+
+Bytes LayerList(ListForm form)
+{
+    if (form == ListForm::version1)
+        return Bytes().u8(1).add(LayerListBody());
+    return Bytes().u8(2).add(SizedBody(LayerListBody(), form == ListForm::compressed));
+}
+
+// Layer list, current layer 3, the fixture scale.
+Bytes Contents(ListForm form)
+{
+    return Bytes().add(LayerList(form)).i32(kLayerId).add(ScaleRecord(kFixtureScale));
+}
+
+Bytes PrintSettingsReference(const std::string& printer)
+{
+    return Bytes().newClass("kPrtSettingsDrawing").add(PrintSettingsRecord(printer));
+}
+
+Bytes SymbolInfo()
+{
+    return Bytes().newClass("kShape").add(ShapeRecord(0));
+}
+
+// The drawing record "Old" (id 1) in that version, each in its own layout.
+Bytes DrawingRecord(unsigned version, bool compressedBody = true)
+{
+    const Bytes head = Bytes().u8(version).add(ShapeRecord(1));
+    switch (version) {
+    case 0:
+    case 1:
+        return Bytes(head).add(Contents(ListForm::version1)).add(Name("Old"));
+    case 2:
+    case 3:
+        return Bytes(head).add(Contents(ListForm::inlineBody)).add(Name("Old")).add(PrintSettingsRecord("dropped"));
+    case 4:
+        return Bytes(head).add(Contents(ListForm::inlineBody)).add(Name("Old")).add(PrintSettingsReference("P4"));
+    case 5: {
+        const Bytes body = Bytes().add(PrintSettingsReference("P5")).add(Contents(ListForm::inlineBody));
+        return Bytes(head).add(Name("Old")).add(SymbolInfo()).add(SizedBody(body, compressedBody));
+    }
+    default:
+        return Bytes(head).add(Name("Old")).add(SymbolInfo()).add(PrintSettingsReference("P6")).add(
+            Contents(ListForm::compressed));
+    }
+}
+
+// The record with another version byte.
+Bytes Retagged(Bytes record, unsigned version)
+{
+    record.data[0] = static_cast<BYTE>(version);
+    return record;
+}
+
+// The workbook record "Book" (version 2) of one drawing record: a shape list of
+// version 1 holding the drawing, next id 1, then the name.
+Bytes WorkbookRecord(const Bytes& drawing)
+{
+    return Bytes().newClass("kWrkBk").u8(2).u8(1).u16(1).newClass("kDrawing").add(drawing).i32(1).add(Name("Book"));
+}
+
+// The document of one drawing: the header of the version (only the version byte for
+// version 1), then the workbook.
+Bytes Document(const Bytes& drawing, unsigned documentVersion = 6)
+{
+    const Bytes header = documentVersion == 1 ? Bytes().u8(1) : DocumentHeader(documentVersion);
+    return Bytes(header).add(WorkbookRecord(drawing));
+}
+
+// --- the header ----------------------------------------------------------------------
+
+TEST_F(DocumentFileTest, HeaderGoldenBytesThenTheWorkbook)
+{
+    CCorvaneDoc doc(new kWrkBk);
+    auto* drawing = new kDrawing;
+    drawing->SetName("Drawing");
+    doc.GetWrkBk()->AddDrawing(drawing);
+    doc.GetWrkBk()->SetName("Book");
+    const std::vector<BYTE> expectedHeader = {0x06, 0x51, 0x56, 0x44, 0x77, 0xF6, 0x85, 0x3E, 0xBF, 0x6A, 0xD2, 0x11};
+    // An empty drawing: no symbol info, no print settings, an inline empty layer list.
+    const Bytes emptyDrawing = Bytes()
+                                   .u8(6)
+                                   .add(ShapeRecord(1))
+                                   .add(Name("Drawing"))
+                                   .u16(0)
+                                   .u16(0)
+                                   .u8(2)
+                                   .i32(6)
+                                   .i32(6)
+                                   .u16(0)
+                                   .i32(0)
+                                   .i32(0)
+                                   .add(ScaleRecord(kScale(0, 0, 10.0, 100)));
+    const std::vector<BYTE> bytes = Saved(doc);
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 12), expectedHeader);
+    EXPECT_EQ(bytes, Bytes{expectedHeader}.add(WorkbookRecord(emptyDrawing)).data);
+    EXPECT_EQ(DocumentHeader().data, expectedHeader);
+}
+
+TEST_F(DocumentFileTest, HeaderCheck)
+{
+    const auto signedHeader = [](unsigned version) { return DocumentHeader(version).data; };
+    const auto with = [](std::vector<BYTE> bytes, size_t at, BYTE value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        int expected;
+    };
+    const Case cases[] = {
+        {"empty", {}, kDrawingFileNotADrawing},
+        {"11 bytes of a good header", with(signedHeader(6), 11, 0x11), kDrawingFileNotADrawing},
+        {"version 1 without signature", Bytes().u8(1).text("no signature").data, kDrawingFileReadable},
+        {"version 0 signed", signedHeader(0), kDrawingFileReadable},
+        {"version 6 signed", signedHeader(6), kDrawingFileReadable},
+        {"version 7 signed", signedHeader(7), kDrawingFileFromLaterRelease},
+        {"version 255 signed", signedHeader(255), kDrawingFileFromLaterRelease},
+        {"version 2, wrong signature word", with(signedHeader(2), 5, 0xF7), kDrawingFileNotADrawing},
+        {"wrong letter", with(signedHeader(6), 3, 'd'), kDrawingFileNotADrawing},
+        {"wrong first half", with(signedHeader(6), 8, 0xBE), kDrawingFileNotADrawing},
+        {"wrong second half", with(signedHeader(6), 11, 0x12), kDrawingFileNotADrawing},
+        {"version 7 unsigned", with(signedHeader(7), 4, 0), kDrawingFileNotADrawing},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> bytes = c.bytes;
+        if (std::string(c.name).rfind("11 bytes", 0) == 0)
+            bytes.pop_back();
+        else if (!bytes.empty())
+            bytes.insert(bytes.end(), {1, 2, 3}); // what follows the header is not looked at
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        if (!bytes.empty())
+            file.Seek(static_cast<LONGLONG>(bytes.size() / 2), CFile::begin);
+        const ULONGLONG before = file.GetPosition();
+        EXPECT_EQ(CheckDrawingFileHeader(file), c.expected) << c.name;
+        EXPECT_EQ(file.GetPosition(), before) << c.name;
+    }
+}
+
+// Every loading entry point refuses what the header check refuses, with strings 88 and
+// 95 naming the product, and reads nothing of it.
+TEST_F(DocumentFileTest, LoadingEntryPointsReportRefusedFiles)
+{
+    const std::vector<BYTE> readable = Document(DrawingRecord(6)).data;
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"later release", DocumentHeader(7).add(WorkbookRecord(DrawingRecord(6))).data, kLaterReleaseText},
+        {"wrong signature", Bytes().u8(2).text("QVD").i32(0).u16(0x6ABF).u16(0x11D2).data, kNotADrawingText},
+        {"too short", Bytes().u8(6).text("QVD").data, kNotADrawingText},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(Loaded(c.bytes, &error), nullptr) << c.name;
+        EXPECT_EQ(error, c.text) << c.name;
+
+        const std::string path = m_dir.File("refused.qvd");
+        WriteAll(path, c.bytes);
+        EXPECT_EQ(LoadDocumentFile(path), nullptr) << c.name;
+        RecordingDesktopShell shell;
+        m_messages.messages.clear();
+        CDrawingDocTemplate docTemplate;
+        EXPECT_EQ(docTemplate.OpenDocumentFile(path), nullptr) << c.name;
+        EXPECT_TRUE(shell.opened.empty()) << c.name;
+        ASSERT_EQ(m_messages.messages.size(), 1u) << c.name;
+        EXPECT_EQ(m_messages.messages[0].text, c.text) << c.name;
+    }
+    // A readable file goes on to the shell's opening, without a message.
+    const std::string path = m_dir.File("good.qvd");
+    WriteAll(path, readable);
+    RecordingDesktopShell shell;
+    m_messages.messages.clear();
+    CDrawingDocTemplate docTemplate;
+    docTemplate.OpenDocumentFile(path, false);
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened[0].path, path);
+    EXPECT_TRUE(m_messages.messages.empty());
+}
+
+// --- every version the reader accepts ------------------------------------------------
+
+struct VersionCase {
+    const char* name;
+    std::vector<BYTE> document;
+    std::optional<std::string> printer; // the print settings read, if any
+    bool symbolInfo;
+    int currentLayer;
+};
+
+std::vector<VersionCase> VersionCases()
+{
+    return {
+        {"drawing 0", Document(DrawingRecord(0)).data, std::nullopt, false, 0},
+        {"drawing 1", Document(DrawingRecord(1)).data, std::nullopt, false, 0},
+        {"drawing 2: inline print settings dropped", Document(DrawingRecord(2)).data, std::nullopt, false, 0},
+        {"drawing 3", Document(DrawingRecord(3)).data, std::nullopt, false, 0},
+        {"drawing 4: current layer 3 stored, 0 read", Document(DrawingRecord(4)).data, "P4", false, 0},
+        {"drawing 5, compressed body", Document(DrawingRecord(5, true)).data, "P5", true, kLayerId},
+        {"drawing 5, inline body", Document(DrawingRecord(5, false)).data, "P5", true, kLayerId},
+        {"drawing 6", Document(DrawingRecord(6)).data, "P6", true, kLayerId},
+        {"drawing 7 reads as 6", Document(Retagged(DrawingRecord(6), 7)).data, "P6", true, kLayerId},
+        {"document 1, no signature", Document(DrawingRecord(6), 1).data, "P6", true, kLayerId},
+        {"document 0, signed", Document(DrawingRecord(6), 0).data, "P6", true, kLayerId},
+    };
+}
+
+TEST_F(DocumentFileTest, EveryDrawingVersionReadsInItsOwnLayout)
+{
+    for (const VersionCase& c : VersionCases()) {
+        std::string error;
+        std::unique_ptr<CCorvaneDoc> doc = Loaded(c.document, &error);
+        ASSERT_NE(doc, nullptr) << c.name;
+        EXPECT_EQ(error, "") << c.name;
+        EXPECT_EQ(doc->GetWrkBk()->GetName(), "Book") << c.name;
+        kDrawing* drawing = FirstDrawing(*doc);
+        ASSERT_NE(drawing, nullptr) << c.name;
+        EXPECT_EQ(drawing->GetName(), "Old") << c.name;
+        EXPECT_EQ(drawing->GetScale(), kFixtureScale) << c.name;
+        kPrtSettingsDrawing settings;
+        EXPECT_EQ(drawing->GetPrintSettings(settings), c.printer.has_value()) << c.name;
+        if (c.printer) {
+            EXPECT_EQ(settings.m_strPrinterName, *c.printer) << c.name;
+        }
+        EXPECT_EQ(drawing->GetSymbolInfo() != nullptr, c.symbolInfo) << c.name;
+        EXPECT_EQ(drawing->GetCurrentLayerId(), c.currentLayer) << c.name;
+        ASSERT_EQ(drawing->GetLayers().size(), 1u) << c.name;
+        kLayer* layer = drawing->FindLayerById(kLayerId);
+        ASSERT_NE(layer, nullptr) << c.name;
+        EXPECT_EQ(layer->GetName(), "L") << c.name;
+        EXPECT_EQ(layer->Members().GetCount(), 1u) << c.name;
+
+        // Written again as version 6; that reads back to the same bytes.
+        const std::vector<BYTE> saved = Saved(*doc);
+        EXPECT_EQ(saved[0], 6) << c.name;
+        std::unique_ptr<CCorvaneDoc> again = Loaded(saved);
+        ASSERT_NE(again, nullptr) << c.name;
+        EXPECT_EQ(Saved(*again), saved) << c.name;
+    }
+}
+
+TEST_F(DocumentFileTest, AVersionOneWorkbookHasNoName)
+{
+    const Bytes record = Bytes().newClass("kWrkBk").u8(1).u8(1).u16(0).i32(0);
+    std::unique_ptr<CCorvaneDoc> doc = Loaded(DocumentHeader().add(record).data);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetWrkBk()->GetName(), "");
+    EXPECT_EQ(doc->GetWrkBk()->GetCount(), 0u);
+}
+
+TEST_F(DocumentFileTest, AWorkbookHoldsOnlyDrawings)
+{
+    const Bytes record = Bytes().newClass("kWrkBk").u8(2).u8(1).u16(1).newClass("kShape").add(ShapeRecord(1)).i32(1)
+                             .add(Name(""));
+    std::string error;
+    EXPECT_EQ(Loaded(DocumentHeader().add(record).data, &error), nullptr);
+    EXPECT_EQ(error, "");
+}
+
+// Read without the header check, a later version or a wrong signature gives the new
+// document's contents instead.
+TEST_F(DocumentFileTest, SerializeWithoutTheCheckReplacesWhatItCannotRead)
+{
+    const std::vector<std::vector<BYTE>> files = {
+        DocumentHeader(7).add(WorkbookRecord(DrawingRecord(6))).data,
+        Bytes().u8(6).text("QVX").i32(0x3E85F677).u16(0x6ABF).u16(0x11D2).data,
+    };
+    for (const std::vector<BYTE>& bytes : files) {
+        CCorvaneDoc doc(new kWrkBk);
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        ASSERT_EQ(doc.SerializeGuarded(ar), 1);
+        std::vector<std::string> names;
+        doc.GetWrkBk()->GetDrawingNames(names);
+        EXPECT_EQ(names, std::vector<std::string>{"Drawing"});
+        EXPECT_EQ(file.GetPosition(), bytes[0] == 7 ? 1u : 12u); // nothing read beyond
+    }
+}
+
+// --- the compressed layer list -------------------------------------------------------
+
+// The offset of the layer list record in a saved document of one drawing "D" with no
+// symbol info and no print settings.
+size_t LayerListOffset()
+{
+    return DocumentHeader().data.size() + Bytes().newClass("kWrkBk").u8(2).u8(1).u16(1).newClass("kDrawing")
+                                              .u8(6).add(ShapeRecord(1)).add(Name("D")).u16(0).u16(0).data.size();
+}
+
+std::unique_ptr<CCorvaneDoc> DocumentOf(kDrawing* drawing)
+{
+    auto doc = std::make_unique<CCorvaneDoc>(new kWrkBk);
+    doc->GetWrkBk()->AddDrawing(drawing);
+    return doc;
+}
+
+TEST_F(DocumentFileTest, AnIncompressibleLayerListIsWrittenInline)
+{
+    // A drawing and a layer without styles, the layer named by the 64 letters from U+00C0
+    // on: each is a single code-page byte that no match repeats and that costs deflate
+    // nine bits, so the body does not shrink.
+    std::string name;
+    for (unsigned c = 0xC0; c <= 0xFF; ++c)
+        name += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    auto* drawing = new kDrawing;
+    drawing->SetName("D");
+    std::unique_ptr<CCorvaneDoc> doc = DocumentOf(drawing);
+    drawing->AddLayer(new kLayer(name));
+    const std::vector<BYTE> bytes = Saved(*doc);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Seek(static_cast<LONGLONG>(LayerListOffset()), CFile::begin);
+    CArchive ar(&file, CArchive::load);
+    BYTE version = 0;
+    std::int32_t expanded = 0;
+    std::int32_t stored = 0;
+    ar >> version >> expanded >> stored;
+    EXPECT_EQ(version, 2);
+    EXPECT_EQ(expanded, stored);
+    EXPECT_GT(expanded, 0);
+    // Inline: the layer's class follows directly.
+    WORD count = 0;
+    WORD tag = 0;
+    ar >> count >> tag;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(tag, 0xFFFF);
+
+    std::unique_ptr<CCorvaneDoc> read = Loaded(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(FirstDrawing(*read)->Layers().HoldsImage());
+    EXPECT_EQ(LayerNames(*FirstDrawing(*read)), std::vector<std::string>{name});
+    EXPECT_EQ(Saved(*read), bytes);
+}
+
+// The layer list body of the drawing: many layers, so that compression pays and the
+// compression level shows in the stream.
+Bytes ManyLayersBody()
+{
+    Bytes body = Bytes().u16(40);
+    for (int i = 1; i <= 40; ++i) {
+        if (i == 1)
+            body.newClass("kLayer");
+        else
+            body.u16(0x8001);
+        body.u8(1).add(ShapeRecord(i)).u8(1).u8(2).u8(1).u16(0).i32(0).add(Name("Layer " + std::to_string(i)));
+    }
+    return body.i32(40);
+}
+
+TEST_F(DocumentFileTest, AnUntouchedLayerListIsWrittenBackByteForByte)
+{
+    // Compressed at another level than the writer's: recompressing could not give the
+    // same bytes.
+    const Bytes packedFast = Deflate(ManyLayersBody(), 1);
+    ASSERT_NE(packedFast.data, Deflate(ManyLayersBody()).data);
+    const Bytes drawing = Bytes().u8(6).add(ShapeRecord(1)).add(Name("D")).u16(0).u16(0).u8(2).add(
+        SizedBody(ManyLayersBody(), true, 1)).i32(0).add(ScaleRecord(kFixtureScale));
+    const std::vector<BYTE> bytes = Document(drawing).data;
+
+    std::unique_ptr<CCorvaneDoc> doc = Loaded(bytes);
+    ASSERT_NE(doc, nullptr);
+    kDrawing* read = FirstDrawing(*doc);
+    EXPECT_TRUE(read->Layers().HoldsImage());
+    EXPECT_EQ(Saved(*doc), bytes);
+    // First use reads the layers; saved then, the list is compressed afresh.
+    EXPECT_EQ(read->GetLayers().size(), 40u);
+    EXPECT_FALSE(read->Layers().HoldsImage());
+    const std::vector<BYTE> recompressed = Saved(*doc);
+    EXPECT_NE(recompressed, bytes);
+    std::unique_ptr<CCorvaneDoc> again = Loaded(recompressed);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(LayerNames(*FirstDrawing(*again)), LayerNames(*read));
+}
+
+// A compressed layer list or version 5 body that does not give exactly its stated size
+// fails the load with string 95 and leaves the document as it was.
+TEST_F(DocumentFileTest, DamagedCompressedDataFailsTheLoadAndReplacesNothing)
+{
+    const Bytes body = ManyLayersBody();
+    const Bytes packed = Deflate(body);
+    const auto size = static_cast<std::int32_t>(body.data.size());
+    const auto packedSize = static_cast<std::int32_t>(packed.data.size());
+    Bytes corrupt = packed;
+    corrupt.data[packed.data.size() / 2] ^= 0x5A;
+    const auto layerList = [](std::int32_t e, std::int32_t s, const Bytes& data) {
+        return Bytes().u8(6).add(ShapeRecord(1)).add(Name("D")).u16(0).u16(0).u8(2).i32(e).i32(s).add(data)
+            .i32(0).add(ScaleRecord(kFixtureScale));
+    };
+    const auto version5 = [](std::int32_t e, std::int32_t s, const Bytes& data) {
+        return Bytes().u8(5).add(ShapeRecord(1)).add(Name("D")).u16(0).i32(e).i32(s).add(data);
+    };
+    const Bytes version5Body = Bytes().u16(0).add(Contents(ListForm::inlineBody));
+    const Bytes packed5 = Deflate(version5Body);
+    const auto size5 = static_cast<std::int32_t>(version5Body.data.size());
+    const auto packedSize5 = static_cast<std::int32_t>(packed5.data.size());
+    struct Case {
+        const char* name;
+        Bytes drawing;
+    };
+    const Case cases[] = {
+        {"layer list: stream damaged", layerList(size, packedSize, corrupt)},
+        {"layer list: stated size one more", layerList(size + 1, packedSize, packed)},
+        {"layer list: stated size one less", layerList(size - 1, packedSize, packed)},
+        {"layer list: more stored than the file holds", layerList(size, 1 << 20, packed)},
+        {"layer list: more than deflate can give", layerList(0x7FFFFFF0, packedSize, packed)},
+        {"layer list: negative size", layerList(-size, packedSize, packed)},
+        {"version 5: stated size one more", version5(size5 + 1, packedSize5, packed5)},
+        {"version 5: stated size one less", version5(size5 - 1, packedSize5, packed5)},
+        {"version 5: more stored than the file holds", version5(size5, 1 << 20, packed5)},
+        {"version 5: more than deflate can give", version5(1 << 30, packedSize5, packed5)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<BYTE> bytes = Document(c.drawing).data;
+        CCorvaneDoc doc(new kWrkBk);
+        doc.GetWrkBk()->AddDrawing(new kDrawing("Kept", kFixtureScale));
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        std::string error;
+        EXPECT_EQ(doc.LoadFromFile(file, error), 0) << c.name;
+        EXPECT_EQ(error, kNotADrawingText) << c.name;
+        ASSERT_NE(FirstDrawing(doc), nullptr) << c.name;
+        EXPECT_EQ(FirstDrawing(doc)->GetName(), "Kept") << c.name;
+    }
+}
+
+// Every cut of a document fails without leaving anything behind (the sanitizer reports
+// leaks); an archive failure leaves the error text empty.
+TEST_F(DocumentFileTest, EveryTruncationFails)
+{
+    const std::vector<BYTE> bytes = Document(DrawingRecord(6)).data;
+    for (size_t n = 12; n < bytes.size(); ++n) {
+        const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        std::string error;
+        EXPECT_EQ(Loaded(cut, &error), nullptr) << n;
+        EXPECT_TRUE(error.empty() || error == kNotADrawingText) << n;
+    }
+}
+
+// --- the document and the workbook ---------------------------------------------------
+
+TEST_F(DocumentFileTest, NewAndEmptyDocuments)
+{
+    CCorvaneDoc fresh;
+    ASSERT_NE(fresh.GetWrkBk(), nullptr);
+    EXPECT_EQ(fresh.GetWrkBk()->FindDrawing("Drawing"), nullptr);
+    EXPECT_EQ(fresh.GetWrkBk()->GetCount(), 0u);
+
+    CCorvaneDoc doc;
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_FALSE(doc.IsModified());
+    ASSERT_EQ(doc.GetWrkBk()->GetCount(), 1u);
+    kDrawing* drawing = doc.GetWrkBk()->FindDrawing("Drawing");
+    ASSERT_NE(drawing, nullptr);
+    std::unique_ptr<kDrawing> expected(kDrawing::CreateDefault());
+    EXPECT_EQ(LayerNames(*drawing), LayerNames(*expected));
+    doc.DeleteContents();
+    EXPECT_EQ(doc.GetWrkBk()->GetCount(), 0u);
+
+    // The document is made by its run-time class name.
+    std::unique_ptr<CObject> made(CRuntimeClass::CreateObject("CCorvaneDoc"));
+    EXPECT_NE(dynamic_cast<CCorvaneDoc*>(made.get()), nullptr);
+}
+
+TEST_F(DocumentFileTest, WorkbookDrawingsByNameAndPosition)
+{
+    kWrkBk book;
+    book.AddDrawing(nullptr);
+    book.AddDrawing(new kDrawing("A", kFixtureScale));
+    book.AddDrawing(new kDrawing("B", kFixtureScale));
+    book.AddDrawing(new kDrawing("a", kFixtureScale));
+    std::vector<std::string> names = {"left over"};
+    book.GetDrawingNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "a"}));
+    EXPECT_EQ(book.FindDrawing("a")->GetId(), 3);
+    EXPECT_EQ(book.FindDrawing("b"), nullptr);
+    EXPECT_EQ(book.GetDrawingAt(1)->GetName(), "B");
+    EXPECT_EQ(book.GetDrawingAt(3), nullptr);
+    EXPECT_EQ(book.GetDrawingAt(-1), nullptr);
+
+    book.SetScaleAll(kScale(kPaperCentimetre, kWorldMetre, 2.5, 100));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(book.GetDrawingAt(i)->GetScale(), kScale(kPaperCentimetre, kWorldMetre, 2.5, 100));
+
+    std::unique_ptr<kDrawing> removed(book.RemoveDrawing("B"));
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(removed->GetName(), "B");
+    std::unique_ptr<kDrawing> first(book.RemoveDrawingAt(0));
+    EXPECT_EQ(first->GetName(), "A");
+    EXPECT_EQ(book.RemoveDrawingAt(1), nullptr);
+    EXPECT_EQ(book.RemoveDrawing("B"), nullptr);
+    book.GetDrawingNames(names);
+    EXPECT_EQ(names, std::vector<std::string>{"a"});
+    // Ids are never given again.
+    book.AddDrawing(new kDrawing("C", kFixtureScale));
+    EXPECT_EQ(book.FindDrawing("C")->GetId(), 4);
+}
+
+// A lone "Drawing" beyond half the coordinate limit is centred only off the NT family;
+// this platform is NT, so a loaded file stays as it was.
+TEST_F(DocumentFileTest, TheFitAfterLoadingActsOnlyOffNt)
+{
+    const auto makeBook = [](const std::vector<std::string>& names) {
+        auto book = std::make_unique<kWrkBk>();
+        for (const std::string& name : names) {
+            auto* drawing = new kDrawing(name, kFixtureScale);
+            drawing->AddLayer(new kLayer("L"));
+            const int edge = TheApp().m_nCoordinateMax;
+            drawing->FindLayer("L")->AddShape(new ShapeTestBox(SRect(edge, edge + 10, edge + 10, edge)), false);
+            book->AddDrawing(drawing);
+        }
+        return book;
+    };
+    const auto centreX = [](kWrkBk& book) {
+        SRect bounds;
+        book.GetDrawingAt(0)->GetBounds(bounds);
+        return bounds.Center().x;
+    };
+    const int far = TheApp().m_nCoordinateMax + 5;
+    struct Case {
+        const char* name;
+        std::vector<std::string> drawings;
+        bool ntFamily;
+        int centre;
+    };
+    const Case cases[] = {
+        {"9x, one Drawing", {"Drawing"}, false, 0},
+        {"NT, one Drawing", {"Drawing"}, true, far},
+        {"9x, another name", {"Sym"}, false, far},
+        {"9x, several drawings", {"Drawing", "Other"}, false, far},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<kWrkBk> book = makeBook(c.drawings);
+        book->FitAfterLoading(c.ntFamily);
+        EXPECT_EQ(centreX(*book), c.centre) << c.name;
+    }
+    std::unique_ptr<CCorvaneDoc> doc = std::make_unique<CCorvaneDoc>(makeBook({"Drawing"}).release());
+    std::unique_ptr<CCorvaneDoc> read = Loaded(Saved(*doc));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(centreX(*read->GetWrkBk()), far);
+}
+
+// --- round trips through paths, open files and memory --------------------------------
+
+// The default drawing with shapes on two layers, a current layer and print settings.
+std::unique_ptr<CCorvaneDoc> SampleDocument()
+{
+    auto doc = std::make_unique<CCorvaneDoc>();
+    doc->OnNewDocument();
+    kDrawing* drawing = FirstDrawing(*doc);
+    for (int i = 0; i < 50; ++i)
+        drawing->FindLayer("Symbols")->AddShape(Box(10 * i, i), false);
+    InvalidationLog context;
+    drawing->SetCurrentLayerByName("Symbols", context);
+    kPrtSettingsDrawing settings;
+    settings.m_strPrinterName = "Plotter";
+    drawing->SetPrintSettings(settings);
+    doc->GetWrkBk()->SetName("Sample");
+    return doc;
+}
+
+TEST_F(DocumentFileTest, RoundTripsThroughPathFileAndMemory)
+{
+    std::unique_ptr<CCorvaneDoc> doc = SampleDocument();
+    const std::vector<BYTE> bytes = Saved(*doc);
+
+    // Path.
+    const std::string path = m_dir.File("scene.qvd");
+    ASSERT_EQ(doc->SaveToPath(path), 1);
+    EXPECT_EQ(ReadAll(path), bytes);
+    std::unique_ptr<CCorvaneDoc> fromPath(LoadDocumentFile(path));
+    ASSERT_NE(fromPath, nullptr);
+    EXPECT_EQ(Saved(*fromPath), bytes);
+    EXPECT_EQ(FirstDrawing(*fromPath)->GetCurrentLayerName(), "Symbols");
+    EXPECT_EQ(FolderEntries(m_dir.Path()), std::vector<std::string>{"scene.qvd"});
+
+    // An open file, read from the start wherever it stands.
+    CFile file(path, CFile::modeRead);
+    file.Seek(7, CFile::begin);
+    CCorvaneDoc fromFile;
+    std::string error = "old";
+    ASSERT_EQ(fromFile.LoadFromFile(file, error), 1);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Saved(fromFile), bytes);
+
+    // Memory: the block stays the caller's and unchanged.
+    CSharedFile shared;
+    {
+        CArchive ar(&shared, CArchive::store);
+        doc->Serialize(ar);
+        ar.Close();
+    }
+    HGLOBAL block = shared.Detach();
+    std::unique_ptr<CCorvaneDoc> fromMemory(LoadDocumentFromMemory(block));
+    ASSERT_NE(fromMemory, nullptr);
+    EXPECT_EQ(Saved(*fromMemory), bytes);
+    ASSERT_EQ(GlobalSize(block), bytes.size());
+    EXPECT_EQ(std::memcmp(GlobalLock(block), bytes.data(), bytes.size()), 0);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    EXPECT_EQ(LoadDocumentFromMemory(nullptr), nullptr);
+
+    // The drawings the other layers take out of a file.
+    std::unique_ptr<kDrawing> first = LoadFirstDrawing(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "Drawing");
+    EXPECT_NE(LoadNamedDrawing(path, "Drawing"), nullptr);
+    EXPECT_EQ(LoadNamedDrawing(path, "drawing"), nullptr);
+    EXPECT_EQ(LoadFirstDrawing(m_dir.File("missing.qvd")), nullptr);
+}
+
+TEST_F(DocumentFileTest, LoadersGiveNothingForWhatDoesNotLoad)
+{
+    EXPECT_EQ(LoadDocumentFile(m_dir.File("missing.qvd")), nullptr);
+    EXPECT_EQ(LoadDocumentFile(m_dir.Path()), nullptr);
+    const std::vector<BYTE> bytes = Document(DrawingRecord(6)).data;
+    const std::vector<BYTE> cut(bytes.begin(), bytes.end() - 3);
+    const std::string path = m_dir.File("cut.qvd");
+    WriteAll(path, cut);
+    EXPECT_EQ(LoadDocumentFile(path), nullptr);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, cut.size());
+    std::memcpy(GlobalLock(block), cut.data(), cut.size());
+    GlobalUnlock(block);
+    EXPECT_EQ(LoadDocumentFromMemory(block), nullptr);
+    EXPECT_EQ(GlobalSize(block), cut.size());
+    GlobalFree(block);
+    // An icon library without an icon layer names no templates.
+    std::vector<std::string> texts;
+    EXPECT_FALSE(ReadIconLibraryTexts(m_dir.File("missing.qvi"), texts));
+    SampleDocument()->SaveToPath(m_dir.File("icons.qvi"));
+    EXPECT_FALSE(ReadIconLibraryTexts(m_dir.File("icons.qvi"), texts));
+    EXPECT_TRUE(texts.empty());
+}
+
+// --- saving never destroys the previous file -----------------------------------------
+
+TEST_F(DocumentFileTest, ASaveThatFailsLeavesThePreviousFileAndNoOther)
+{
+    const std::vector<BYTE> previous = {'o', 'l', 'd'};
+    const std::string path = m_dir.File("scene.qvd");
+
+    // An archive that fails halfway.
+    WriteAll(path, previous);
+    std::unique_ptr<CCorvaneDoc> doc = SampleDocument();
+    FirstDrawing(*doc)->FindLayer("Symbols")->AddShape(new UnwritableShape, false);
+    EXPECT_EQ(doc->SaveToPath(path), 0);
+    EXPECT_EQ(ReadAll(path), previous);
+    EXPECT_EQ(FolderEntries(m_dir.Path()), std::vector<std::string>{"scene.qvd"});
+
+    // A folder that does not exist.
+    std::unique_ptr<CCorvaneDoc> good = SampleDocument();
+    EXPECT_EQ(good->SaveToPath(m_dir.File("none/scene.qvd")), 0);
+    EXPECT_EQ(FolderEntries(m_dir.Path()), std::vector<std::string>{"scene.qvd"});
+
+    // A target that is a folder cannot be replaced.
+    fs::create_directory(m_dir.File("folder"));
+    EXPECT_EQ(good->SaveToPath(m_dir.File("folder")), 0);
+    EXPECT_TRUE(fs::is_directory(m_dir.File("folder")));
+    EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"folder", "scene.qvd"}));
+}
+
+TEST_F(DocumentFileTest, ASaveIntoAReadOnlyFolderLeavesThePreviousFile)
+{
+    const std::string folder = m_dir.File("locked");
+    fs::create_directory(folder);
+    const std::string path = folder + "/scene.qvd";
+    WriteAll(path, {'o', 'l', 'd'});
+    ::chmod(folder.c_str(), 0555);
+    const bool stillWritable = ::access(folder.c_str(), W_OK) == 0;
+    if (!stillWritable) {
+        EXPECT_EQ(SampleDocument()->SaveToPath(path), 0);
+        EXPECT_EQ(ReadAll(path), (std::vector<BYTE>{'o', 'l', 'd'}));
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"scene.qvd"});
+    }
+    ::chmod(folder.c_str(), 0755);
+    if (stillWritable)
+        GTEST_SKIP() << "permissions do not bind this user";
+}
+
+TEST_F(DocumentFileTest, ASaveReplacesTheFileKeepingItsPermissionsAndLinks)
+{
+    std::unique_ptr<CCorvaneDoc> doc = SampleDocument();
+    const std::string path = m_dir.File("scene.qvd");
+    WriteAll(path, {'o', 'l', 'd'});
+    ::chmod(path.c_str(), 0640);
+    const std::string link = m_dir.File("link.qvd");
+    fs::create_symlink(path, link);
+    ASSERT_EQ(doc->SaveToPath(link), 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(path), Saved(*doc));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"link.qvd", "scene.qvd"}));
+}
+
+} // namespace
