@@ -1,12 +1,10 @@
 #include "cfCrossWalk.h"
 
-#include "ProbeLengths.h"
 #include "cfCirc.h"
 #include "cfEllip.h"
 #include "cfSq.h"
 
 #include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
 #include "common/foundation/SVector.h"
 #include "common/foundation/Sdc.h"
 #include "common/foundation/TruncateToInt.h"
@@ -22,7 +20,7 @@
 #include <memory>
 #include <utility>
 
-IMPLEMENT_SERIAL(cfCrossWalk, closedFigure, 1)
+IMPLEMENT_SERIAL(cfCrossWalk, cfCentreLineFigure, 1)
 
 namespace {
 
@@ -53,15 +51,14 @@ cfCrossWalk::cfCrossWalk()
 }
 
 cfCrossWalk::cfCrossWalk(const olLn& centre, int bandWidth, int e1, int e2, int e3, int e4)
-    : centreLine(centre), width(bandWidth), extents{e1, e2, e3, e4}
+    : cfCentreLineFigure(centre), width(bandWidth), extents{e1, e2, e3, e4}
 {
     ComputeExtentRatios();
     RebuildBorders();
 }
 
 cfCrossWalk::cfCrossWalk(const cfCrossWalk& other)
-    : closedFigure(other), style(other.style), centreLine(other.centreLine), width(other.width),
-      extents(other.extents)
+    : cfCentreLineFigure(other), style(other.style), width(other.width), extents(other.extents)
 {
     ComputeExtentRatios();
     RebuildBorders();
@@ -249,14 +246,7 @@ HCURSOR cfCrossWalk::GetCursor() const
 
 bool cfCrossWalk::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const
 {
-    int kind = 0;
-    int index = 0;
-    if (point == centreLine.start) {
-        kind = kGripStart;
-    } else if (point == centreLine.end) {
-        kind = kGripEnd;
-        index = 1;
-    } else {
+    return HitGripOrEnd(point, gripKind, gripIndex, angle, [this, &point](int& kind, int& index) {
         for (const int k : {kLeftStart, kRightStart, kRightEnd, kLeftEnd})
             if (!kind && point == grips[static_cast<size_t>(k)]) {
                 kind = kGripCorner;
@@ -267,26 +257,18 @@ bool cfCrossWalk::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, do
                 kind = kGripMiddle;
                 index = k;
             }
-    }
-    if (!kind)
-        return false;
-    gripKind = kind;
-    gripIndex = index;
-    angle = 0.0;
-    return true;
+    });
 }
 
-bool cfCrossWalk::Accepts(const olLn& line) const
+void cfCrossWalk::MapLengths(const LengthMap& map)
 {
-    return line.start != line.end || centreLine.start == centreLine.end;
-}
-
-void cfCrossWalk::TakeCentreLine(const olLn& line)
-{
-    if (!Accepts(line))
-        return;
-    centreLine.SetEnds(line);
-    RebuildBorders();
+    // Mapped before anything changes: a mapping that throws leaves the crosswalk as it was.
+    const int w = map(width);
+    std::array<int, 4> e{};
+    for (size_t i = 0; i < e.size(); ++i)
+        e[i] = map(extents[i]);
+    width = w;
+    extents = e;
 }
 
 void cfCrossWalk::ExchangeSides()
@@ -297,80 +279,11 @@ void cfCrossWalk::ExchangeSides()
     std::swap(ratios[1], ratios[3]);
 }
 
-void cfCrossWalk::TakeMirrored(const olLn& line)
+void cfCrossWalk::Remake(bool lengthsMapped)
 {
-    if (!Accepts(line))
-        return;
-    centreLine.SetEnds(line);
-    // What lay left of the centre line lies right of the mirrored one.
-    ExchangeSides();
+    if (lengthsMapped)
+        ComputeExtentRatios();
     RebuildBorders();
-}
-
-template <class MapLength>
-void cfCrossWalk::TakeMapped(const olLn& line, MapLength map, bool mirrors)
-{
-    if (!Accepts(line))
-        return;
-    // Mapped before anything changes: a mapping that throws leaves the crosswalk as it was.
-    const int w = map(width);
-    std::array<int, 4> e{};
-    for (size_t i = 0; i < e.size(); ++i)
-        e[i] = map(extents[i]);
-    centreLine.SetEnds(line);
-    width = w;
-    extents = e;
-    if (mirrors)
-        ExchangeSides();
-    ComputeExtentRatios();
-    RebuildBorders();
-}
-
-void cfCrossWalk::Transform(const Matrix& matrix)
-{
-    olLn line(centreLine);
-    line.Transform(matrix);
-    TakeMapped(line, [&matrix](int v) { return TransformedLength(v, matrix); }, ReversesOrientation(matrix));
-}
-
-void cfCrossWalk::Scale(double factor)
-{
-    olLn line(centreLine);
-    line.Scale(factor);
-    TakeMapped(line, [factor](int v) { return ScaledLength(v, factor); }, false);
-}
-
-void cfCrossWalk::Offset(const SSize& size)
-{
-    olLn line(centreLine);
-    line.Offset(size);
-    TakeCentreLine(line);
-}
-
-void cfCrossWalk::RotateAboutCentre(double angle)
-{
-    Rotate(angle, GetFrameCentre());
-}
-
-void cfCrossWalk::Rotate(double angle, const SPoint& pivot)
-{
-    olLn line(centreLine);
-    line.Rotate(angle, pivot);
-    TakeCentreLine(line);
-}
-
-void cfCrossWalk::MirrorX(int x)
-{
-    olLn line(centreLine);
-    line.MirrorX(x);
-    TakeMirrored(line);
-}
-
-void cfCrossWalk::MirrorY(int y)
-{
-    olLn line(centreLine);
-    line.MirrorY(y);
-    TakeMirrored(line);
 }
 
 void cfCrossWalk::Draw(Sdc& dc)
@@ -540,19 +453,9 @@ closedFigure* cfCrossWalk::ToEllipse() const
     return new cfEllip(FrameRect());
 }
 
-double cfCrossWalk::GetAngle() const
-{
-    return NormalizeAngle(k2Pi - DirectionAngle(centreLine.start, centreLine.end), kAngleTolerance);
-}
-
 int cfCrossWalk::GetWidth() const
 {
     const long long alongLine = RoundToInt(centreLine.GetLength()) / 2;
     return SaturateToInt(2LL * std::max({static_cast<long long>(extents[1]), static_cast<long long>(extents[3]),
                                          alongLine}));
-}
-
-SPoint cfCrossWalk::GetFrameCentre() const
-{
-    return centreLine.GetMidpoint();
 }

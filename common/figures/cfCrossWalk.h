@@ -11,13 +11,12 @@
 // from L + u e2 to L - u e1, the right border from R - u e3 to R + u e4. Grip points:
 // 0 = L - u e1, 1 = R - u e3, 2 = R, 3 = R + u e4, 4 = L + u e2, 5 = L. The centre line
 // fixes the band's middle and direction; the border lengths come from the extents.
+#include "cfCentreLineFigure.h"
 #include "cfRect.h"
-#include "closedFigure.h"
-#include "olLn.h"
 
 #include <array>
 
-class cfCrossWalk : public closedFigure
+class cfCrossWalk : public cfCentreLineFigure
 {
     DECLARE_SERIAL(cfCrossWalk)
 public:
@@ -82,17 +81,6 @@ public:
     // Exactly on S (2) or E (3), a border's end (5, index 0, 1, 3 or 4) or a border's
     // middle (4, index 2 or 5).
     bool HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const override;
-    // Width and extents follow the mapping of a probe of each; a mirroring matrix
-    // exchanges the left and right extents.
-    void Transform(const Matrix& matrix) override;
-    void Scale(double factor) override;
-    void Offset(const SSize& size) override;
-    void RotateAboutCentre(double angle) override;
-    void Rotate(double angle, const SPoint& pivot) override;
-    // A mirror image: the left and right extents are exchanged as under a mirroring
-    // Transform.
-    void MirrorX(int x) override;
-    void MirrorY(int y) override;
     void Draw(Sdc& dc) override;
     // The centre line, the two borders and the segment L -> R.
     void DrawConstruction(Sdc& dc) override;
@@ -109,12 +97,8 @@ public:
     closedFigure* ToSquare() const override;
     closedFigure* ToCircle() const override;
     closedFigure* ToEllipse() const override;
-    // The centre line's counter-clockwise direction.
-    double GetAngle() const override;
     // Twice the larger of the end-side extents and half the centre line.
     int GetWidth() const override;
-    // The centre line's midpoint.
-    SPoint GetFrameCentre() const override;
 
     int GetStyle() const { return style; }
     // The shape's verb switches it; nothing else changes.
@@ -124,32 +108,25 @@ public:
     // e1 to e4 at 0 to 3.
     const std::array<int, 4>& GetExtents() const { return extents; }
     const std::array<double, 4>& GetRatios() const { return ratios; }
-    const olLn& GetCentreLine() const { return centreLine; }
     const olLn& GetLeftBorder() const { return leftBorder; }
     const olLn& GetRightBorder() const { return rightBorder; }
     const SPoint& GetGripPoint(int index) const { return grips[static_cast<size_t>(index)]; }
+
+protected:
+    // The width and the extents become their mapped lengths.
+    void MapLengths(const LengthMap& map) override;
+    // Left and right extents and their ratios change places.
+    void ExchangeSides() override;
+    // The ratios again after a scale or a transformation, then the borders.
+    void Remake(bool lengthsMapped) override;
 
 private:
     // The rectangle of the conversions: the largest of the centre line and the two
     // borders along, the width across.
     cfRect FrameRect() const;
     double FrameLength() const;
-    // Whether the line may become the centre line: one without length is refused unless
-    // the current one has none either.
-    bool Accepts(const olLn& line) const;
-    // Takes the moved centre line, unless refused, and rebuilds the borders.
-    void TakeCentreLine(const olLn& line);
-    // Takes the mirrored centre line, unless refused; left and right exchanged.
-    void TakeMirrored(const olLn& line);
-    // The mapped centre line and the width and extents through the same length mapping,
-    // left and right exchanged when the mapping mirrors.
-    template <class MapLength>
-    void TakeMapped(const olLn& line, MapLength map, bool mirrors);
-    // Left and right extents and their ratios change places.
-    void ExchangeSides();
 
     int style = kBorderLines;
-    olLn centreLine;
     olLn leftBorder;
     olLn rightBorder;
     int width = 0;

@@ -1,13 +1,11 @@
 #include "cfMedian.h"
 
-#include "ProbeLengths.h"
 #include "cfCirc.h"
 #include "cfEllip.h"
 #include "cfRect.h"
 #include "cfSq.h"
 
 #include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
 #include "common/foundation/Sdc.h"
 #include "common/foundation/TruncateToInt.h"
 #include "common/foundation/kDiamondHandle.h"
@@ -24,7 +22,7 @@
 #include <memory>
 #include <utility>
 
-IMPLEMENT_SERIAL(cfMedian, closedFigure, 1)
+IMPLEMENT_SERIAL(cfMedian, cfCentreLineFigure, 1)
 
 namespace {
 
@@ -62,14 +60,14 @@ int WithSignOf(int old, int length)
 
 cfMedian::cfMedian(const olLn& centre, int fullWidthA, int fullWidthB, int bulgeOfSideA, int bulgeOfStartCap,
                    int bulgeOfSideB, int bulgeOfEndCap)
-    : centreLine(centre), widthA(fullWidthA), widthB(fullWidthB), extension(kDefaultExtension),
+    : cfCentreLineFigure(centre), widthA(fullWidthA), widthB(fullWidthB), extension(kDefaultExtension),
       bulgeSideA(bulgeOfSideA), bulgeStartCap(bulgeOfStartCap), bulgeSideB(bulgeOfSideB), bulgeEndCap(bulgeOfEndCap)
 {
     Rebuild();
 }
 
 cfMedian::cfMedian(const cfMedian& other)
-    : closedFigure(other), centreLine(other.centreLine), sideA(other.sideA), sideB(other.sideB),
+    : cfCentreLineFigure(other), sideA(other.sideA), sideB(other.sideB),
       startCap(other.startCap), endCap(other.endCap), widthA(other.widthA), widthB(other.widthB),
       extension(other.extension), bulgeSideA(other.bulgeSideA), bulgeStartCap(other.bulgeStartCap),
       bulgeSideB(other.bulgeSideB), bulgeEndCap(other.bulgeEndCap)
@@ -257,14 +255,7 @@ HCURSOR cfMedian::GetCursor() const
 
 bool cfMedian::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const
 {
-    int kind = 0;
-    int index = 0;
-    if (point == centreLine.start) {
-        kind = kGripStart;
-    } else if (point == centreLine.end) {
-        kind = kGripEnd;
-        index = 1;
-    } else {
+    return HitGripOrEnd(point, gripKind, gripIndex, angle, [this, &point](int& kind, int& index) {
         for (int k = kGripJ; k <= kGripV && !kind; ++k)
             if (point == GetGripPoint(k)) {
                 kind = kGripCorner;
@@ -276,44 +267,19 @@ bool cfMedian::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, doubl
                 kind = kGripMiddle;
                 index = i;
             }
-    }
-    if (!kind)
-        return false;
-    gripKind = kind;
-    gripIndex = index;
-    angle = 0.0;
-    return true;
+    });
 }
 
-bool cfMedian::Accepts(const olLn& line) const
+void cfMedian::MapLengths(const LengthMap& map)
 {
-    return line.start != line.end || centreLine.start == centreLine.end;
-}
-
-void cfMedian::TakeCentreLine(const olLn& line)
-{
-    if (!Accepts(line))
-        return;
-    centreLine.SetEnds(line);
-    Rebuild();
-}
-
-template <class MapLength>
-void cfMedian::TakeMapped(const olLn& line, MapLength map, bool mirrors)
-{
-    if (!Accepts(line))
-        return;
     // Mapped before anything changes: a mapping that throws leaves the median as it was.
     const int a = map(widthA);
     const int b = map(widthB);
     const int e = map(extension);
-    int sa = WithSignOf(bulgeSideA, map(bulgeSideA));
+    const int sa = WithSignOf(bulgeSideA, map(bulgeSideA));
     const int sc = WithSignOf(bulgeStartCap, map(bulgeStartCap));
-    int sb = WithSignOf(bulgeSideB, map(bulgeSideB));
+    const int sb = WithSignOf(bulgeSideB, map(bulgeSideB));
     const int ec = WithSignOf(bulgeEndCap, map(bulgeEndCap));
-    if (mirrors)
-        std::swap(sa, sb);
-    centreLine.SetEnds(line);
     widthA = a;
     widthB = b;
     extension = e;
@@ -321,64 +287,16 @@ void cfMedian::TakeMapped(const olLn& line, MapLength map, bool mirrors)
     bulgeStartCap = sc;
     bulgeSideB = sb;
     bulgeEndCap = ec;
-    Rebuild();
 }
 
-void cfMedian::Transform(const Matrix& matrix)
+void cfMedian::ExchangeSides()
 {
-    olLn line(centreLine);
-    line.Transform(matrix);
-    TakeMapped(line, [&matrix](int v) { return TransformedLength(v, matrix); }, ReversesOrientation(matrix));
-}
-
-void cfMedian::Scale(double factor)
-{
-    olLn line(centreLine);
-    line.Scale(factor);
-    TakeMapped(line, [factor](int v) { return ScaledLength(v, factor); }, false);
-}
-
-void cfMedian::Offset(const SSize& size)
-{
-    olLn line(centreLine);
-    line.Offset(size);
-    TakeCentreLine(line);
-}
-
-void cfMedian::RotateAboutCentre(double angle)
-{
-    Rotate(angle, GetFrameCentre());
-}
-
-void cfMedian::Rotate(double angle, const SPoint& pivot)
-{
-    olLn line(centreLine);
-    line.Rotate(angle, pivot);
-    TakeCentreLine(line);
-}
-
-void cfMedian::TakeMirrored(const olLn& line)
-{
-    if (!Accepts(line))
-        return;
-    centreLine.SetEnds(line);
-    // What lay left of the centre line lies right of the mirrored one.
     std::swap(bulgeSideA, bulgeSideB);
+}
+
+void cfMedian::Remake(bool)
+{
     Rebuild();
-}
-
-void cfMedian::MirrorX(int x)
-{
-    olLn line(centreLine);
-    line.MirrorX(x);
-    TakeMirrored(line);
-}
-
-void cfMedian::MirrorY(int y)
-{
-    olLn line(centreLine);
-    line.MirrorY(y);
-    TakeMirrored(line);
 }
 
 void cfMedian::Draw(Sdc& dc)
@@ -510,19 +428,9 @@ closedFigure* cfMedian::ToEllipse() const
     return new cfEllip(cfRect(GetBounds()));
 }
 
-double cfMedian::GetAngle() const
-{
-    return NormalizeAngle(k2Pi - DirectionAngle(centreLine.start, centreLine.end), kAngleTolerance);
-}
-
 int cfMedian::GetWidth() const
 {
     const double alongLine = static_cast<double>(extension) + RoundToInt(centreLine.GetLength()) / 2;
     const double toCap = GetFrameCentre().Distance(endCap.GetMidpoint());
     return TruncateToInt(2.0 * std::max(alongLine, toCap));
-}
-
-SPoint cfMedian::GetFrameCentre() const
-{
-    return centreLine.GetMidpoint();
 }

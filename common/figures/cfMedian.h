@@ -10,14 +10,13 @@
 // left and right of the point the extension before S, V and Q left and right of the
 // point the extension beyond E. Side A runs V -> J, the start cap J -> M, side B M -> Q
 // and the end cap Q -> V.
+#include "cfCentreLineFigure.h"
 #include "cfPolyg.h"
-#include "closedFigure.h"
 #include "olArc.h"
-#include "olLn.h"
 
 #include <array>
 
-class cfMedian : public closedFigure
+class cfMedian : public cfCentreLineFigure
 {
     DECLARE_SERIAL(cfMedian)
 public:
@@ -65,16 +64,6 @@ public:
     // Exactly on S (2) or E (3), a corner (5, index 2 to 5: J, M, Q, V) or the middle of
     // side A, the start cap, side B or the end cap (4, index 0 to 3).
     bool HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const override;
-    // Widths, extension and bulges follow the mapping of a probe of each; a mirroring
-    // matrix moves each side's bulge to the other side.
-    void Transform(const Matrix& matrix) override;
-    void Scale(double factor) override;
-    void Offset(const SSize& size) override;
-    void RotateAboutCentre(double angle) override;
-    void Rotate(double angle, const SPoint& pivot) override;
-    // A mirror image: the side bulges change sides as under a mirroring Transform.
-    void MirrorX(int x) override;
-    void MirrorY(int y) override;
     // The outline polygon with the context's pen and brush.
     void Draw(Sdc& dc) override;
     // The outline, the centre line, the chords across both ends and the labels "A" and
@@ -91,15 +80,10 @@ public:
     closedFigure* ToSquare() const override;
     closedFigure* ToCircle() const override;
     closedFigure* ToEllipse() const override;
-    // The centre line's counter-clockwise direction.
-    double GetAngle() const override;
     // The length along the axis: twice the larger of the extension plus half the centre
     // line and the end cap's middle's distance from the centre line's midpoint.
     int GetWidth() const override;
-    // The centre line's midpoint.
-    SPoint GetFrameCentre() const override;
 
-    const olLn& GetCentreLine() const { return centreLine; }
     const olArc& GetSideA() const { return sideA; }
     const olArc& GetSideB() const { return sideB; }
     const olArc& GetStartCap() const { return startCap; }
@@ -117,24 +101,19 @@ public:
 
     enum GripPoint : int { kGripS = 0, kGripE = 1, kGripJ = 2, kGripM = 3, kGripQ = 4, kGripV = 5 };
 
+protected:
+    // Widths and extension become their mapped lengths, the bulges theirs with their signs.
+    void MapLengths(const LengthMap& map) override;
+    // The side bulges change sides; the caps keep theirs.
+    void ExchangeSides() override;
+    void Remake(bool lengthsMapped) override;
+
 private:
     // The points the extension before S and beyond E along the centre line.
     SPoint ExtendedStart() const;
     SPoint ExtendedEnd() const;
-    // Whether the line may become the centre line: one without length is refused
-    // unless the current one has none either.
-    bool Accepts(const olLn& line) const;
-    // Takes the moved centre line, unless refused, and rebuilds.
-    void TakeCentreLine(const olLn& line);
-    // The mapped centre line and every integer through the same length mapping, the
-    // side bulges exchanged when the mapping mirrors; then the rebuild.
-    template <class MapLength>
-    void TakeMapped(const olLn& line, MapLength map, bool mirrors);
-    // Takes the mirrored centre line, unless refused; the side bulges change sides.
-    void TakeMirrored(const olLn& line);
 
     cfPolyg outline;
-    olLn centreLine;
     olArc sideA;
     olArc sideB;
     olArc startCap;

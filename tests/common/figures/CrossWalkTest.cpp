@@ -2,9 +2,8 @@
 // extents; the drags of the centre line's ends, the borders' ends and middles; fitting to
 // a street; refused centre lines without length; moves and mirrors as geometric
 // properties; the frame queries and conversions; drawing with border lines or bars.
-#include "FigureTestSupport.h"
-
 #include "AffineTestMatrix.h"
+#include "CentreLineFigureTestSupport.h"
 
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfCrossWalk.h"
@@ -124,31 +123,17 @@ TEST(CrossWalk, BordersFromTheCentreLineTheWidthAndTheExtents)
 TEST(CrossWalk, GripsAndWhatTheyAre)
 {
     const cfCrossWalk w = Walk({0, 0}, {100, 0}, 600, {40, 60, 20, 80});
-    const struct {
-        const char* name;
-        SPoint at;
-        bool hit;
-        int kind;
-        int index;
-    } cases[] = {
-        {"start", {0, 0}, true, 2, 0},           {"end", {100, 0}, true, 3, 1},
-        {"left start", {10, 300}, true, 5, 0},   {"right start", {30, -300}, true, 5, 1},
-        {"right end", {130, -300}, true, 5, 3},  {"left end", {110, 300}, true, 5, 4},
-        {"right middle", {50, -300}, true, 4, 2}, {"left middle", {50, 300}, true, 4, 5},
-        {"on a border, no grip", {60, 300}, false, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        int kind = -1;
-        int index = -1;
-        double angle = 3.0;
-        EXPECT_EQ(w.HitGrip(c.at, kind, index, angle), c.hit);
-        if (c.hit) {
-            EXPECT_EQ(kind, c.kind);
-            EXPECT_EQ(index, c.index);
-            EXPECT_EQ(angle, 0.0);
-        }
-    }
+    ExpectGrips(w, {
+                       {"start", {0, 0}, true, 2, 0},
+                       {"end", {100, 0}, true, 3, 1},
+                       {"left start", {10, 300}, true, 5, 0},
+                       {"right start", {30, -300}, true, 5, 1},
+                       {"right end", {130, -300}, true, 5, 3},
+                       {"left end", {110, 300}, true, 5, 4},
+                       {"right middle", {50, -300}, true, 4, 2},
+                       {"left middle", {50, 300}, true, 4, 5},
+                       {"on a border, no grip", {60, 300}, false, 0, 0},
+                   });
 }
 
 class CrossWalkDrawTest : public FigureTest
@@ -316,15 +301,7 @@ TEST(CrossWalk, MovesTurnsAndMirrorsKeepTheBand)
         std::vector<SPoint> expected = grips;
         for (SPoint& p : expected)
             c.onPoints(p);
-        // The same set of grip points (a mirror exchanges which is which).
-        std::vector<SPoint> actual = Grips(w);
-        for (const SPoint& p : actual) {
-            const auto nearest = std::min_element(expected.begin(), expected.end(), [&p](const SPoint& a, const SPoint& b) {
-                return p.Distance(a) < p.Distance(b);
-            });
-            EXPECT_LE(p.Distance(*nearest), c.slack) << p.x << "," << p.y;
-            expected.erase(nearest);
-        }
+        ExpectSamePoints(expected, Grips(w), c.slack);
     }
     // A mirror exchanges the sides' extents; a scale carries them along.
     cfCrossWalk mirrored(base);

@@ -54,7 +54,9 @@ std::vector<RecordCase> RecordCases()
                  StraightRecord(Point16(-100, 480), Point16(-100, -480)),
                  StraightRecord(Point16(110, -480), Point16(110, 480)), Longs({960, 960, 100, 0, 0, 0, 0})})},
         {"median far out, running up, tapering",
-         [] { return std::make_unique<cfMedian>(olLn(SPoint(100000, 0), SPoint(100000, 50000)), 200, 400, 0, 0, 0, 0); },
+         [] {
+             return std::make_unique<cfMedian>(olLn(SPoint(100000, 0), SPoint(100000, 50000)), 200, 400, 0, 0, 0, 0);
+         },
          Concat({NewClass("cfMedian"), Bytes{1}, LineRecord(Point32(100000, 0), Point32(100000, 50000)),
                  StraightRecord(Point32(99800, 50100), Point32(99900, -100)),
                  StraightRecord(Point32(100100, -100), Point32(100200, 50100)),
@@ -144,8 +146,9 @@ TEST(MedianCrossWalkRecords, DamagedRecordsFailCleanlyAndChangeNothing)
         SCOPED_TRACE(c.name);
         const std::unique_ptr<closedFigure> figure = c.make();
         const Bytes good = StoreObject(*figure);
-        const Bytes body(c.golden.begin() + static_cast<std::ptrdiff_t>(NewClass(figure->GetRuntimeClass()->m_lpszClassName).size()),
-                         c.golden.end() - 4);
+        // The record without its class reference and without its last field.
+        const size_t header = NewClass(figure->GetRuntimeClass()->m_lpszClassName).size();
+        const Bytes body(c.golden.begin() + static_cast<std::ptrdiff_t>(header), c.golden.end() - 4);
         EXPECT_THROW(LoadBytes(body, [&](CArchive& ar) { figure->Serialize(ar); }), CArchiveException);
         EXPECT_EQ(StoreObject(*figure), good);
     }

@@ -3,9 +3,8 @@
 // their drags, the refused edits (widths of nothing, centre lines without length), moves
 // and mirrors as geometric properties, the frame queries and conversions, drawing and the
 // construction view.
-#include "FigureTestSupport.h"
-
 #include "AffineTestMatrix.h"
+#include "CentreLineFigureTestSupport.h"
 
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfEllip.h"
@@ -55,19 +54,6 @@ std::vector<SPoint> OutlinePoints(const cfMedian& m)
     for (const olArc* arc : {&m.GetSideA(), &m.GetStartCap(), &m.GetSideB(), &m.GetEndCap()})
         out.push_back(arc->GetMidpoint());
     return out;
-}
-
-// Every point of the one has a point of the other within the slack.
-void ExpectSamePoints(std::vector<SPoint> expected, const std::vector<SPoint>& actual, double slack)
-{
-    ASSERT_EQ(expected.size(), actual.size());
-    for (const SPoint& p : actual) {
-        const auto nearest = std::min_element(expected.begin(), expected.end(), [&p](const SPoint& a, const SPoint& b) {
-            return p.Distance(a) < p.Distance(b);
-        });
-        EXPECT_LE(p.Distance(*nearest), slack) << p.x << "," << p.y;
-        expected.erase(nearest);
-    }
 }
 
 struct ShapeCase {
@@ -173,32 +159,19 @@ TEST(Median, ArcsRunRoundTheCornersThroughTheirBulgePoints)
 TEST(Median, GripsAndWhatTheyAre)
 {
     const cfMedian m = Along({0, 0}, {10, 0}, 960, 960);
-    const struct {
-        const char* name;
-        SPoint at;
-        bool hit;
-        int kind;
-        int index;
-    } cases[] = {
-        {"start", {0, 0}, true, 2, 0},        {"end", {10, 0}, true, 3, 1},
-        {"J", {-100, 480}, true, 5, 2},       {"M", {-100, -480}, true, 5, 3},
-        {"Q", {110, -480}, true, 5, 4},       {"V", {110, 480}, true, 5, 5},
-        {"side A", {5, 480}, true, 4, 0},     {"start cap", {-100, 0}, true, 4, 1},
-        {"side B", {5, -480}, true, 4, 2},    {"end cap", {110, 0}, true, 4, 3},
-        {"beside a corner", {-99, 480}, false, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        int kind = -1;
-        int index = -1;
-        double angle = 7.0;
-        EXPECT_EQ(m.HitGrip(c.at, kind, index, angle), c.hit);
-        if (c.hit) {
-            EXPECT_EQ(kind, c.kind);
-            EXPECT_EQ(index, c.index);
-            EXPECT_EQ(angle, 0.0);
-        }
-    }
+    ExpectGrips(m, {
+                       {"start", {0, 0}, true, 2, 0},
+                       {"end", {10, 0}, true, 3, 1},
+                       {"J", {-100, 480}, true, 5, 2},
+                       {"M", {-100, -480}, true, 5, 3},
+                       {"Q", {110, -480}, true, 5, 4},
+                       {"V", {110, 480}, true, 5, 5},
+                       {"side A", {5, 480}, true, 4, 0},
+                       {"start cap", {-100, 0}, true, 4, 1},
+                       {"side B", {5, -480}, true, 4, 2},
+                       {"end cap", {110, 0}, true, 4, 3},
+                       {"beside a corner", {-99, 480}, false, 0, 0},
+                   });
 }
 
 class MedianDrawTest : public FigureTest
