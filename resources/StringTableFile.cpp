@@ -1,5 +1,7 @@
 #include "StringTableFile.h"
 
+#include "platform/base/CodePage1252.h"
+
 #include <algorithm>
 #include <map>
 
@@ -7,40 +9,11 @@ namespace {
 
 constexpr UINT kLargestId = 65535;
 
-// Length of the UTF-8 sequence starting at text[i]; 0 when it is not well-formed
-// (overlong forms, surrogates and code points above U+10FFFF included).
-size_t Utf8SequenceLength(std::string_view text, size_t i)
+// Decoding turns every byte that is not part of a well-formed sequence into a character
+// of its own, so only valid UTF-8 comes back unchanged.
+bool IsValidUtf8(const std::string& text)
 {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80)
-        return 1;
-    size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (overlong || surrogate || code > 0x10FFFF)
-        return 0;
-    return length;
+    return Utf16ToUtf8(Utf8ToUtf16(text)) == text;
 }
 
 } // namespace
@@ -104,10 +77,10 @@ void StringTableFile::ParseLine(std::string_view line, int lineNumber)
     const std::string_view raw = line.substr(tab + 1);
     std::string text;
     text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size();) {
+    for (size_t i = 0; i < raw.size(); ++i) {
         const char c = raw[i];
         if (c == '\\') {
-            const char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
+            const char next = i + 1 < raw.size() ? raw[++i] : '\0';
             switch (next) {
             case 'n': text += '\n'; break;
             case 't': text += '\t'; break;
@@ -117,21 +90,17 @@ void StringTableFile::ParseLine(std::string_view line, int lineNumber)
                 fail(next ? std::string("unknown escape \\") + next : "a backslash ends the line");
                 return;
             }
-            i += 2;
-            continue;
-        }
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             // A raw tab or control character cannot be seen when the table is read.
             fail("control character " + std::to_string(static_cast<int>(c)) + " in the text; write \\t, \\n or \\r");
             return;
+        } else {
+            text += c;
         }
-        const size_t length = Utf8SequenceLength(raw, i);
-        if (length == 0) {
-            fail("the text is not valid UTF-8");
-            return;
-        }
-        text.append(raw.substr(i, length));
-        i += length;
+    }
+    if (!IsValidUtf8(text)) {
+        fail("the text is not valid UTF-8");
+        return;
     }
     if (text.empty()) {
         fail("id " + std::to_string(id) + " has no text");
