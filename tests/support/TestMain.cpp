@@ -1,3 +1,5 @@
+#include "resources/ProgramResources.h"
+
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <cstdlib>
@@ -7,6 +9,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
+    // Every test sees the program's own texts and cursors; a test may still replace one.
+    LoadProgramResources();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
