@@ -378,6 +378,11 @@ TEST_F(CrossWalkDrawTest, BordersOrBarsOverTheFilledBand)
     const std::vector<std::string> polygons = LinesStartingWith("Polygon(");
     ASSERT_EQ(polygons.size(), 9u);
     EXPECT_TRUE(LinesStartingWith("LineTo(").empty());
+    // First the band: the centre line's length along (less the pen's width of nothing),
+    // the width across.
+    const std::vector<std::string> band = PolygonPoints(polygons[0]);
+    for (const char* corner : {"0,60", "0,-60", "480,-60", "480,60"})
+        EXPECT_NE(std::find(band.begin(), band.end(), corner), band.end()) << polygons[0] << " lacks " << corner;
     // Each bar centred at 12, 72, ..., 432 along the line, 24 wide and across the band.
     for (int i = 0; i < 8; ++i) {
         const int left = 12 + 60 * i - 12;
