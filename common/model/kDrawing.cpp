@@ -13,7 +13,6 @@
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
-#include "platform/base/CodePage1252.h"
 #include "platform/services/ProgramInfo.h"
 #include <algorithm>
 #include <cstring>
@@ -38,14 +37,6 @@ constexpr int kUnitTypeMetric = 1;
 constexpr std::int16_t kFineImperialResolution = 120;
 constexpr std::int16_t kFineMetricResolution = 400;
 
-// The face name in the font record's code page, cut to what the record holds.
-void SetFaceName(LOGFONT& font, const std::string& face)
-{
-    const std::string bytes = Utf8ToCodePage1252(face);
-    std::memset(font.lfFaceName, 0, LF_FACESIZE);
-    std::memcpy(font.lfFaceName, bytes.data(), std::min(bytes.size(), static_cast<size_t>(LF_FACESIZE - 1)));
-}
-
 } // namespace
 
 // --- life cycle ----------------------------------------------------------------------
@@ -69,7 +60,7 @@ void kDrawing::SetUpStyle()
     kLayer::SetSolidStyle(m_style, 0, kBkTransparent);
     kFontRec font;
     font.lfHeight = kDrawingFontHeight;
-    SetFaceName(font, TheSettings().GetString("Fonts", "TextTypeFace", "Arial"));
+    font.SetFaceName(TheSettings().GetString("Fonts", "TextTypeFace", "Arial"));
     m_style.SetTextStyle(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, RGB(0, 0, 0), kNoColor, kDrawingTextMargin);
     SetTextSize(TheSettings().GetString("Fonts", "TextHeight", "18 in"), m_scale);
 }
@@ -364,7 +355,7 @@ void kDrawing::EnsureMeasurementLayer()
         style.GetLineColor(lineColor);
         kFontRec font;
         font.lfHeight = kMeasurementFontHeight;
-        SetFaceName(font, TheSettings().GetString("MeasuringTape", "TypeFace", "Arial"));
+        font.SetFaceName(TheSettings().GetString("MeasuringTape", "TypeFace", "Arial"));
         style.SetTextStyle(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, lineColor, kNoColor, kMeasurementTextMargin);
         AddLayer(layer.release());
     }
