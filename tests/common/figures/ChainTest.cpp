@@ -78,18 +78,6 @@ std::vector<SPoint> Flat(const olPolyArc& chain, double step)
     return std::vector<SPoint>(points.GetData(), points.GetData() + points.GetSize());
 }
 
-class HitList : public kIntersectColl
-{
-public:
-    struct Hit {
-        SPoint point;
-        double pos1;
-        double pos2;
-    };
-    void OnHit(const SPoint& point, double pos1, double pos2) override { hits.push_back({point, pos1, pos2}); }
-    std::vector<Hit> hits;
-};
-
 class ChainTest : public MouseFigureTest
 {
 };
@@ -539,24 +527,12 @@ TEST_F(ChainTest, HitsArePlacedAlongTheWholeChainInTheOrderAsked)
         const outlineFigure* figure;
     } partners[] = {{"segment", &line}, {"arc", &arc}, {"chain", &other}};
     for (const auto& partner : partners) {
-        HitList forward;
-        HitList backward;
-        forward.SetBase1(0);
-        forward.SetBase2(0);
-        backward.SetBase1(0);
-        backward.SetBase2(0);
-        const int found = chain.Intersect(*partner.figure, forward, false);
-        partner.figure->Intersect(chain, backward, false);
-        ASSERT_EQ(found != 0, !forward.hits.empty()) << partner.name;
-        ASSERT_FALSE(forward.hits.empty()) << partner.name;
-        ASSERT_EQ(forward.hits.size(), backward.hits.size()) << partner.name;
-        for (const auto& hit : forward.hits) {
-            EXPECT_LE(chain.PointAtDistance(hit.pos1).Distance(hit.point), 2.0) << partner.name;
-            EXPECT_LE(partner.figure->PointAtDistance(hit.pos2).Distance(hit.point), 2.0) << partner.name;
-            const bool mirrored = std::any_of(backward.hits.begin(), backward.hits.end(), [&](const auto& b) {
-                return b.point == hit.point && std::fabs(b.pos1 - hit.pos2) < 1e-6 && std::fabs(b.pos2 - hit.pos1) < 1e-6;
-            });
-            EXPECT_TRUE(mirrored) << partner.name << " at " << hit.point.x << ", " << hit.point.y;
+        SCOPED_TRACE(partner.name);
+        const std::vector<HitList::Hit> hits = ExpectBothOrdersAgree(chain, *partner.figure);
+        ASSERT_FALSE(hits.empty());
+        for (const auto& hit : hits) {
+            EXPECT_LE(chain.PointAtDistance(hit.pos1).Distance(hit.point), 2.0);
+            EXPECT_LE(partner.figure->PointAtDistance(hit.pos2).Distance(hit.point), 2.0);
         }
     }
 }

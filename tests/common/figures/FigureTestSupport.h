@@ -2,6 +2,8 @@
 // What the figure tests share: a scaled drawing context over a recording device, a
 // recorded message sink for zero-divisor reports, tolerances relative to a drawing's
 // size, and the archive forms of records.
+#include "common/figures/kIntersectColl.h"
+#include "common/figures/outlineFigure.h"
 #include "common/foundation/GeometryHelpers.h"
 #include "tests/common/foundation/FoundationTestSupport.h"
 #include "tests/common/foundation/SdcTestSupport.h"
@@ -18,6 +20,45 @@ inline const kScale& kFigureScale = kUsScale;
 class FigureTest : public ScaledSdcTest
 {
 };
+
+// Every hit reported, as reported.
+class HitList : public kIntersectColl
+{
+public:
+    struct Hit {
+        SPoint point;
+        double pos1;
+        double pos2;
+    };
+    explicit HitList(double base1 = 0.0, double base2 = 0.0)
+    {
+        SetBase1(base1);
+        SetBase2(base2);
+    }
+    void OnHit(const SPoint& point, double pos1, double pos2) override { hits.push_back({point, pos1, pos2}); }
+    std::vector<Hit> hits;
+};
+
+// Asked in both orders, two figures report the same points with the positions exchanged;
+// returns the hits of the first order.
+inline std::vector<HitList::Hit> ExpectBothOrdersAgree(const outlineFigure& a, const outlineFigure& b)
+{
+    HitList ab;
+    HitList ba;
+    const int foundAB = a.Intersect(b, ab, false);
+    const int foundBA = b.Intersect(a, ba, false);
+    EXPECT_EQ(foundAB != 0, !ab.hits.empty());
+    EXPECT_EQ(foundBA != 0, !ba.hits.empty());
+    EXPECT_EQ(ab.hits.size(), ba.hits.size());
+    for (const HitList::Hit& hit : ab.hits) {
+        bool matched = false;
+        for (const HitList::Hit& other : ba.hits)
+            matched |= other.point == hit.point && std::fabs(other.pos1 - hit.pos2) < 1e-6 &&
+                       std::fabs(other.pos2 - hit.pos1) < 1e-6;
+        EXPECT_TRUE(matched) << hit.point.x << "," << hit.point.y;
+    }
+    return ab.hits;
+}
 
 // Rounding to integer coordinates costs at most this much per point; a relative part
 // covers the doubles of large drawings.

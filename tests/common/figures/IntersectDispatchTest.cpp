@@ -12,23 +12,6 @@
 
 namespace {
 
-class HitList : public kIntersectColl
-{
-public:
-    struct Hit {
-        SPoint point;
-        double pos1;
-        double pos2;
-    };
-    explicit HitList(double b1 = 0.0, double b2 = 0.0)
-    {
-        SetBase1(b1);
-        SetBase2(b2);
-    }
-    void OnHit(const SPoint& point, double pos1, double pos2) override { hits.push_back({point, pos1, pos2}); }
-    std::vector<Hit> hits;
-};
-
 // Stands for a chain of arcs: records how a piece hands the question back to it.
 class ChainStandIn : public outlineFigure
 {
@@ -77,26 +60,15 @@ TEST(IntersectDispatch, BothOrdersAgreeAndHitsLieOnBothFigures)
 {
     for (const Pair& pair : Pairs()) {
         SCOPED_TRACE(pair.name);
-        HitList ab, ba;
-        const int foundAB = pair.a->Intersect(*pair.b, ab, false);
-        const int foundBA = pair.b->Intersect(*pair.a, ba, false);
-        ASSERT_EQ(ab.hits.size(), pair.hits);
-        ASSERT_EQ(ba.hits.size(), pair.hits);
-        EXPECT_EQ(foundAB != 0, pair.hits > 0);
-        EXPECT_EQ(foundBA != 0, pair.hits > 0);
-        for (const HitList::Hit& hit : ab.hits) {
+        const std::vector<HitList::Hit> hits = ExpectBothOrdersAgree(*pair.a, *pair.b);
+        ASSERT_EQ(hits.size(), pair.hits);
+        for (const HitList::Hit& hit : hits) {
             EXPECT_LE(pair.a->Distance(hit.point), 1.5);
             EXPECT_LE(pair.b->Distance(hit.point), 1.5);
             EXPECT_NEAR(hit.pos1, pair.a->DistanceAlong(hit.point), 1e-6);
             EXPECT_NEAR(hit.pos2, pair.b->DistanceAlong(hit.point), 1e-6);
             EXPECT_GE(hit.pos1, -1e-9);
             EXPECT_LE(hit.pos1, pair.a->GetLength() + 1.5);
-            // The same point from the other side, its positions exchanged.
-            bool matched = false;
-            for (const HitList::Hit& other : ba.hits)
-                matched |= other.point == hit.point && std::fabs(other.pos1 - hit.pos2) < 1e-6 &&
-                           std::fabs(other.pos2 - hit.pos1) < 1e-6;
-            EXPECT_TRUE(matched) << hit.point.x << "," << hit.point.y;
         }
     }
 }

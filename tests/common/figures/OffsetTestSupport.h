@@ -4,7 +4,6 @@
 // on without a kink, and a collector that keeps every intersection hit.
 #include "FigureTestSupport.h"
 
-#include "common/figures/kIntersectColl.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olPolyArc.h"
 
@@ -58,35 +57,3 @@ inline void ExpectSmooth(const olPolyArc& chain, double tightestRadius, const st
     }
 }
 
-class HitList : public kIntersectColl
-{
-public:
-    struct Hit {
-        SPoint point;
-        double pos1;
-        double pos2;
-    };
-    void OnHit(const SPoint& point, double pos1, double pos2) override { hits.push_back({point, pos1, pos2}); }
-    std::vector<Hit> hits;
-};
-
-// Asked in both orders, two figures report the same points with the positions exchanged;
-// returns the hits of the first order.
-inline std::vector<HitList::Hit> ExpectBothOrdersAgree(const outlineFigure& a, const outlineFigure& b)
-{
-    HitList ab;
-    HitList ba;
-    const int foundAB = a.Intersect(b, ab, false);
-    const int foundBA = b.Intersect(a, ba, false);
-    EXPECT_EQ(foundAB != 0, !ab.hits.empty());
-    EXPECT_EQ(foundBA != 0, !ba.hits.empty());
-    EXPECT_EQ(ab.hits.size(), ba.hits.size());
-    for (const HitList::Hit& hit : ab.hits) {
-        bool matched = false;
-        for (const HitList::Hit& other : ba.hits)
-            matched |= other.point == hit.point && std::fabs(other.pos1 - hit.pos2) < 1e-6 &&
-                       std::fabs(other.pos2 - hit.pos1) < 1e-6;
-        EXPECT_TRUE(matched) << hit.point.x << "," << hit.point.y;
-    }
-    return ab.hits;
-}
