@@ -11,7 +11,6 @@
 
 #include "SdcTestSupport.h"
 
-#include <QImage>
 #include <cmath>
 #include <memory>
 
@@ -222,10 +221,7 @@ TEST_F(HandleTest, CursorOfAHitHandleIsRequestedWithItsPriority)
     EXPECT_EQ(context.GetRequestedCursor(), LoadStandardCursor(IDC_CROSS));
     EXPECT_EQ(context.GetCursorPriority(), 3);
 
-    // The program's own cursor, once it is among the resources; a higher priority wins.
-    QImage picture(32, 32, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    SetCursorResource(5100, picture, 16, 16);
+    // The program's own rotation cursor, from its resources; a higher priority wins.
     kRoundHandle rotate(kCentre, kCentre, 0, 5100, 4, 0, *m_sdc);
     rotate.SetCursorIfHit(kCentre, context);
     EXPECT_EQ(CursorId(context.GetRequestedCursor()), 5100u);
@@ -235,7 +231,6 @@ TEST_F(HandleTest, CursorOfAHitHandleIsRequestedWithItsPriority)
     kSquareHandle missing(kCentre, kCentre, 0, 5199, 9, 0, *m_sdc);
     missing.SetCursorIfHit(kCentre, context);
     EXPECT_EQ(context.GetCursorPriority(), 4);
-    SetCursorResource(5100, QImage(), 0, 0);
 }
 
 } // namespace
