@@ -5,7 +5,9 @@
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
 #include "common/figures/cfCirc.h"
+#include "common/figures/cfCrossWalk.h"
 #include "common/figures/cfEllip.h"
+#include "common/figures/cfMedian.h"
 #include "common/figures/cfPolyg.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/cfRndRect.h"
@@ -13,7 +15,9 @@
 #include "common/figures/cfWrap.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
+#include "common/figures/olOffsetArc.h"
 #include "common/figures/olPolyArc.h"
+#include "common/figures/olPolyOffsetArc.h"
 #include "common/figures/olWrap.h"
 #include "common/foundation/CDoubleArray.h"
 #include "common/foundation/CPointArray.h"
@@ -167,6 +171,10 @@ const Reader kReaders[] = {
     ReadFrameFigure,
     ReadRecord<olPolyArc>,
     ReadRecord<cfPolyg>,
+    ReadRecord<olOffsetArc>,
+    ReadRecord<olPolyOffsetArc>,
+    ReadRecord<cfMedian>,
+    ReadRecord<cfCrossWalk>,
 };
 
 } // namespace
