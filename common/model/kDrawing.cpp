@@ -116,6 +116,8 @@ void kDrawing::Serialize(CArchive& ar)
         SerializeContents(ar);
         return;
     }
+    if (kLayerList::IsReadingLayers())
+        ar.Throw(CArchiveException::badClass);
     // A higher version is read as the current one.
     const BYTE version = ArchiveVersion(ar, kVersion);
     kShape::Serialize(ar);

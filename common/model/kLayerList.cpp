@@ -34,7 +34,7 @@ void kLayerList::Serialize(CArchive& ar)
 
     DeleteAll();
     if (version <= 1) {
-        LoadBody(ar);
+        ReadLayers(ar);
         return;
     }
     std::int32_t expanded = 0;
@@ -43,10 +43,19 @@ void kLayerList::Serialize(CArchive& ar)
     if (stored == 0)
         return;
     if (stored == expanded) {
-        LoadBody(ar);
+        ReadLayers(ar);
         return;
     }
     m_packed.Load(ar, expanded, stored);
+}
+
+void kLayerList::ReadLayers(CArchive& ar)
+{
+    struct Reading {
+        Reading() { ++s_nReading; }
+        ~Reading() { --s_nReading; }
+    } reading;
+    LoadBody(ar);
 }
 
 void kLayerList::StoreCompressedOrInline(CArchive& ar)
@@ -103,7 +112,7 @@ bool kLayerList::Expand()
     try {
         CMemFile file(image.Body(), static_cast<UINT>(image.ExpandedSize()));
         CArchive ar(&file, CArchive::load);
-        LoadBody(ar);
+        ReadLayers(ar);
     } catch (const CException&) {
         // A body that does not read leaves no half of itself behind.
         m_members.clear();

@@ -34,6 +34,10 @@ public:
     // again. False when an image was held and did not read.
     bool Expand();
     bool HoldsImage() const { return !m_packed.IsEmpty(); }
+    // True while the layers of some list are being read. A drawing is the root of its
+    // layers: a drawing record met then is a damaged file (and would nest layer lists,
+    // each written twice when it does not compress, without end).
+    static bool IsReadingLayers() { return s_nReading > 0; }
     int GetCompressedSize() const { return m_packed.StoredSize(); }
     int GetExpandedSize() const { return m_packed.ExpandedSize(); }
 
@@ -44,6 +48,10 @@ protected:
 
 private:
     void StoreCompressedOrInline(CArchive& ar);
+    // LoadBody, counted in s_nReading.
+    void ReadLayers(CArchive& ar);
+
+    static inline int s_nReading = 0;
 
     kPackedBody m_packed;
 };

@@ -569,6 +569,28 @@ TEST_F(DocumentFileTest, DamagedCompressedDataFailsTheLoadAndReplacesNothing)
     }
 }
 
+// A drawing is the root of its layers: one among a layer's members is a damaged record
+// (and would nest layer lists, each measured and written twice, without end).
+TEST_F(DocumentFileTest, ADrawingInsideALayerIsDamage)
+{
+    const Bytes emptyContents = Bytes().u8(2).i32(6).i32(6).u16(0).i32(0).i32(0).add(ScaleRecord(kFixtureScale));
+    const Bytes inner = Bytes().u8(6).add(ShapeRecord(1)).add(Name("In")).u16(0).u16(0).add(emptyContents);
+    // The drawing class was met third in the archive, after the workbook's class and
+    // object.
+    const Bytes members = Bytes().u8(1).u8(2).u8(1).u16(1).u16(0x8003).add(inner).i32(1);
+    const Bytes body =
+        Bytes().u16(1).newClass("kLayer").u8(1).add(ShapeRecord(kLayerId)).add(members).add(Name("L")).i32(kLayerId);
+    const Bytes drawing = Bytes().u8(6).add(ShapeRecord(1)).add(Name("D")).u16(0).u16(0).u8(2).add(
+        SizedBody(body, false)).i32(0).add(ScaleRecord(kFixtureScale));
+    EXPECT_EQ(Loaded(Document(drawing).data), nullptr);
+    // The same layer without the drawing reads.
+    const Bytes plain = Bytes().u16(1).newClass("kLayer").u8(1).add(ShapeRecord(kLayerId))
+                            .u8(1).u8(2).u8(1).u16(0).i32(0).add(Name("L")).i32(kLayerId);
+    const Bytes plainDrawing = Bytes().u8(6).add(ShapeRecord(1)).add(Name("D")).u16(0).u16(0).u8(2).add(
+        SizedBody(plain, false)).i32(0).add(ScaleRecord(kFixtureScale));
+    EXPECT_NE(Loaded(Document(plainDrawing).data), nullptr);
+}
+
 // Every cut of a document fails without leaving anything behind (the sanitizer reports
 // leaks); an archive failure leaves the error text empty.
 TEST_F(DocumentFileTest, EveryTruncationFails)
