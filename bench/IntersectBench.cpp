@@ -5,6 +5,7 @@
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olArc.h"
 #include "common/foundation/SPointArray.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,32 +117,6 @@ void BM_ArcFlatten(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ArcFlatten);
-
-// Prints the usual table, then each benchmark's time over the baseline's.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto baseline = times.find("BM_Baseline");
-        if (baseline == times.end() || baseline->second <= 0.0)
-            return;
-        for (const auto& [name, time] : times) {
-            if (name != "BM_Baseline")
-                std::printf("%-20s %10.2f x baseline\n", name.c_str(), time / baseline->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

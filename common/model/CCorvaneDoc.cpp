@@ -40,11 +40,14 @@ std::string CreateFileBeside(const std::string& target)
 {
     const fs::path targetPath(target);
     const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-    const std::string stem = "." + targetPath.filename().string() + ".";
+    // A hidden name of the target's, the process and a count: ".scene.qvd.1234-1.tmp".
+    std::string stem(1, '.');
+    stem.append(targetPath.filename().string()).append(1, '.').append(std::to_string(getpid())).append(1, '-');
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            (folder / (stem + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp")).string();
+        std::string leaf = stem;
+        leaf.append(std::to_string(++counter)).append(".tmp");
+        const std::string name = (folder / leaf).string();
         const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);

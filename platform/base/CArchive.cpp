@@ -1,5 +1,7 @@
 #include "CArchive.h"
 #include "CFile.h"
+#include "CSharedFile.h"
+#include <typeinfo>
 #include "CodePage1252.h"
 
 namespace {
@@ -19,6 +21,8 @@ constexpr int nMaxNesting = 512;
 
 CArchive::CArchive(CFile* file, UINT mode) : m_pFile(file), m_nMode(mode & 1)
 {
+    if (file && (typeid(*file) == typeid(CMemFile) || typeid(*file) == typeid(CSharedFile)))
+        m_pMemFile = static_cast<CMemFile*>(file);
     m_loadArray.push_back({}); // index 0: no object
 }
 
@@ -61,6 +65,8 @@ UINT CArchive::Read(void* buffer, UINT count)
 void CArchive::ReadExact(void* buffer, size_t count)
 {
     CheckLoading();
+    if (m_pMemFile && m_pMemFile->ReadWithin(buffer, count))
+        return;
     BYTE* p = static_cast<BYTE*>(buffer);
     while (count > 0) {
         UINT chunk = UINT(std::min<size_t>(count, 1u << 30));
@@ -86,6 +92,8 @@ void CArchive::Write(const void* buffer, size_t count)
 
 ULONGLONG CArchive::Remaining() const
 {
+    if (m_pMemFile)
+        return m_pMemFile->BytesAfterPosition();
     ULONGLONG length = m_pFile->GetLength();
     ULONGLONG position = m_pFile->GetPosition();
     return length > position ? length - position : 0;

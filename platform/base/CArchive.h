@@ -1,5 +1,6 @@
 #pragma once
 #include "CException.h"
+#include "CMemFile.h"
 #include "CObject.h"
 #include <algorithm>
 #include <bit>
@@ -7,8 +8,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-class CFile;
 
 static_assert(std::endian::native == std::endian::little, "the archive is written little-endian");
 
@@ -119,18 +118,24 @@ public:
     void* m_pDocument = nullptr;
 
 private:
+    // Values go straight into or out of a plain memory file when they fit; everything
+    // else takes the file's own Read and Write.
     template <class T>
     CArchive& Put(T v)
     {
-        CheckStoring();
-        Write(&v, sizeof v);
+        if (!IsStoring())
+            CheckStoring();
+        if (!m_pMemFile || !m_pMemFile->WriteWithin(&v, sizeof v))
+            Write(&v, sizeof v);
         return *this;
     }
     template <class T>
     CArchive& Get(T& v)
     {
-        CheckLoading();
-        ReadExact(&v, sizeof v);
+        if (!IsLoading())
+            CheckLoading();
+        if (!m_pMemFile || !m_pMemFile->ReadWithin(&v, sizeof v))
+            ReadExact(&v, sizeof v);
         return *this;
     }
     void CheckStoring() const;
@@ -141,6 +146,8 @@ private:
     CObject* ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly, bool* created);
 
     CFile* m_pFile;
+    // The file when it is exactly a memory file (no override of its reading and writing).
+    CMemFile* m_pMemFile = nullptr;
     UINT m_nMode;
     // Storing: index of every object and class met so far (0 is "no object").
     std::unordered_map<const void*, DWORD> m_storeMap;

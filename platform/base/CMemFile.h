@@ -1,5 +1,6 @@
 #pragma once
 #include "CFile.h"
+#include <cstring>
 #include <vector>
 
 // A file held in memory. It grows in steps of the given size; a memory file over a
@@ -26,6 +27,29 @@ public:
     void Attach(const BYTE* buffer, UINT size, UINT growBytes = 0);
     // Hands over the contents and leaves the file empty.
     std::vector<BYTE> Detach();
+    // The archive's fast paths over a plain memory file: a value that lies wholly within
+    // the contents (reading) or the room already there (writing) is copied in place;
+    // false sends the caller the long way, which grows the file or reports the end.
+    bool ReadWithin(void* buffer, size_t count)
+    {
+        if (m_nPosition > m_nFileSize || m_nFileSize - m_nPosition < count)
+            return false;
+        std::memcpy(buffer, m_data.data() + m_nPosition, count);
+        m_nPosition += count;
+        return true;
+    }
+    bool WriteWithin(const void* buffer, size_t count)
+    {
+        if (m_nPosition > m_data.size() || m_data.size() - m_nPosition < count)
+            return false;
+        std::memcpy(m_data.data() + m_nPosition, buffer, count);
+        m_nPosition += count;
+        if (m_nPosition > m_nFileSize)
+            m_nFileSize = m_nPosition;
+        return true;
+    }
+    size_t BytesAfterPosition() const { return m_nFileSize > m_nPosition ? m_nFileSize - m_nPosition : 0; }
+
     // The contents written so far.
     const BYTE* Data() const { return m_data.data(); }
     std::vector<BYTE> Bytes() const { return {m_data.begin(), m_data.begin() + m_nFileSize}; }
