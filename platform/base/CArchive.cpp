@@ -1,8 +1,9 @@
 #include "CArchive.h"
 #include "CFile.h"
 #include "CSharedFile.h"
-#include <typeinfo>
 #include "CodePage1252.h"
+#include <cstdint>
+#include <typeinfo>
 
 namespace {
 constexpr WORD wNullTag = 0x0000;
@@ -17,6 +18,12 @@ constexpr WORD nMaxClassName = 63;
 // Objects nested deeper than this cannot come from a real drawing; refusing them keeps a
 // damaged file from exhausting the stack.
 constexpr int nMaxNesting = 512;
+
+bool IsAscii(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
 CArchive::CArchive(CFile* file, UINT mode) : m_pFile(file), m_nMode(mode & 1)
@@ -24,6 +31,51 @@ CArchive::CArchive(CFile* file, UINT mode) : m_pFile(file), m_nMode(mode & 1)
     if (file && (typeid(*file) == typeid(CMemFile) || typeid(*file) == typeid(CSharedFile)))
         m_pMemFile = static_cast<CMemFile*>(file);
     m_loadArray.push_back({}); // index 0: no object
+    // Each object takes at least a two-byte tag: room for all of a memory file's objects
+    // up front spares copying the table as it grows.
+    if (m_pMemFile && IsLoading())
+        m_loadArray.reserve(std::min<size_t>(m_pMemFile->BytesAfterPosition() / 2 + 1, size_t(1) << 16));
+}
+
+size_t CArchive::IndexMap::Slot(const void* key) const
+{
+    // Fibonacci hashing of the address; the table size is a power of two.
+    const auto bits = reinterpret_cast<std::uintptr_t>(key) >> 3;
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & (m_slots.size() - 1);
+}
+
+DWORD CArchive::IndexMap::Find(const void* key) const
+{
+    if (m_slots.empty())
+        return 0;
+    for (size_t i = Slot(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        if (m_slots[i].first == key)
+            return m_slots[i].second;
+        if (!m_slots[i].first)
+            return 0;
+    }
+}
+
+void CArchive::IndexMap::Insert(const void* key, DWORD index)
+{
+    // At most half full, so that a search always ends at an empty slot soon.
+    if ((m_nCount + 1) * 2 > m_slots.size()) {
+        std::vector<std::pair<const void*, DWORD>> old = std::move(m_slots);
+        m_slots.assign(std::max<size_t>(64, old.size() * 2), {nullptr, 0});
+        for (const auto& entry : old) {
+            if (entry.first) {
+                size_t i = Slot(entry.first);
+                while (m_slots[i].first)
+                    i = (i + 1) & (m_slots.size() - 1);
+                m_slots[i] = entry;
+            }
+        }
+    }
+    size_t i = Slot(key);
+    while (m_slots[i].first)
+        i = (i + 1) & (m_slots.size() - 1);
+    m_slots[i] = {key, index};
+    ++m_nCount;
 }
 
 CArchive::~CArchive() = default;
@@ -144,7 +196,11 @@ DWORD CArchive::ReadLength(bool* unicode)
 CArchive& CArchive::operator<<(const std::string& s)
 {
     CheckStoring();
-    if (FitsCodePage1252(s)) {
+    // Plain ASCII is the same in code page 1252.
+    if (IsAscii(s)) {
+        WriteLength(DWORD(s.size()));
+        Write(s.data(), s.size());
+    } else if (FitsCodePage1252(s)) {
         const std::string bytes = Utf8ToCodePage1252(s);
         WriteLength(DWORD(bytes.size()));
         Write(bytes.data(), bytes.size());
@@ -171,7 +227,7 @@ CArchive& CArchive::operator>>(std::string& s)
     } else {
         std::string bytes(n, '\0');
         ReadExact(bytes.data(), n);
-        s = CodePage1252ToUtf8(bytes);
+        s = IsAscii(bytes) ? std::move(bytes) : CodePage1252ToUtf8(bytes);
     }
     return *this;
 }
@@ -225,9 +281,7 @@ WORD CArchive::ReadArrayCount(size_t minElementBytes)
 
 void CArchive::WriteClass(const CRuntimeClass* cls)
 {
-    auto it = m_storeMap.find(cls);
-    if (it != m_storeMap.end()) {
-        const DWORD c = it->second;
+    if (const DWORD c = m_storeMap.Find(cls)) {
         if (c < wBigObjectTag)
             *this << WORD(wClassTag | c);
         else
@@ -237,10 +291,10 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     const std::string name = cls->m_lpszClassName;
     *this << wNewClassTag << WORD(cls->m_wSchema) << WORD(name.size());
     Write(name.data(), name.size());
-    const DWORD index = DWORD(m_storeMap.size() + 1);
+    const DWORD index = DWORD(m_storeMap.Size() + 1);
     if (index > nMaxMapCount)
         Throw(CArchiveException::badIndex);
-    m_storeMap.emplace(cls, index);
+    m_storeMap.Insert(cls, index);
 }
 
 void CArchive::WriteObject(const CObject* object)
@@ -250,9 +304,7 @@ void CArchive::WriteObject(const CObject* object)
         *this << wNullTag;
         return;
     }
-    auto it = m_storeMap.find(object);
-    if (it != m_storeMap.end()) {
-        const DWORD i = it->second;
+    if (const DWORD i = m_storeMap.Find(object)) {
         if (i < wBigObjectTag)
             *this << WORD(i);
         else
@@ -263,10 +315,10 @@ void CArchive::WriteObject(const CObject* object)
     if (!cls->IsSerializable())
         Throw(CArchiveException::badClass);
     WriteClass(cls);
-    const DWORD index = DWORD(m_storeMap.size() + 1);
+    const DWORD index = DWORD(m_storeMap.Size() + 1);
     if (index > nMaxMapCount)
         Throw(CArchiveException::badIndex);
-    m_storeMap.emplace(object, index);
+    m_storeMap.Insert(object, index);
     // The archive writes what the object holds; the object itself does not change.
     const_cast<CObject*>(object)->Serialize(*this);
 }

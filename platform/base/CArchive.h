@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "the archive is written little-endian");
@@ -149,8 +149,23 @@ private:
     // The file when it is exactly a memory file (no override of its reading and writing).
     CMemFile* m_pMemFile = nullptr;
     UINT m_nMode;
-    // Storing: index of every object and class met so far (0 is "no object").
-    std::unordered_map<const void*, DWORD> m_storeMap;
+    // Storing: index of every object and class met so far (0 is "no object"), in an
+    // open-addressed table, so that writing an object allocates nothing of its own.
+    class IndexMap
+    {
+    public:
+        // The key's index, 0 when it has none.
+        DWORD Find(const void* key) const;
+        // The key must not be there yet.
+        void Insert(const void* key, DWORD index);
+        size_t Size() const { return m_nCount; }
+
+    private:
+        size_t Slot(const void* key) const;
+        std::vector<std::pair<const void*, DWORD>> m_slots;
+        size_t m_nCount = 0;
+    };
+    IndexMap m_storeMap;
     // Loading: what each index names.
     struct LoadEntry {
         CObject* object = nullptr;
