@@ -9,8 +9,8 @@
 // event, command, tool message and named command becomes one step of the drawing's undo
 // history.
 //
-// Not here yet: the whole-document envelope around the drawing record, and the icon of
-// a drawing for the icon library.
+// The drawing file around the record is the workbook's and the document's (kWrkBk,
+// CCorvaneDoc). Not here yet: the icon of a drawing for the icon library.
 #include "kCmdHistory.h"
 #include "kLayer.h"
 #include "kLayerList.h"

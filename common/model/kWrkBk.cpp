@@ -92,3 +92,15 @@ void kWrkBk::SetScaleAll(const kScale& scale)
     for (const auto& member : m_drawings.GetMembers())
         AsDrawing(member)->SetScale(scale);
 }
+
+kShape* kWrkBk::MakeSymbol(const kScale& scale)
+{
+    kDrawing* drawing = GetDrawingAt(0);
+    return drawing ? drawing->MakeSymbol(scale) : nullptr;
+}
+
+kShape* kWrkBk::MakeDragImage(const kScale& scale)
+{
+    kDrawing* drawing = GetDrawingAt(0);
+    return drawing ? drawing->MakeDragImage(scale) : nullptr;
+}

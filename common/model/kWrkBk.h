@@ -10,6 +10,7 @@
 
 class kDrawing;
 class kScale;
+class kShape;
 
 class kWrkBk : public CObject
 {
@@ -47,6 +48,11 @@ public:
     kDrawing* RemoveDrawing(const std::string& name);
     // kDrawing::SetScale on every drawing.
     void SetScaleAll(const kScale& scale);
+    // The symbol and the drag image of a symbol file, whose first drawing is the symbol:
+    // kDrawing::MakeSymbol and kDrawing::MakeDragImage of the first drawing, the
+    // caller's; null when the workbook is empty or the drawing makes none.
+    kShape* MakeSymbol(const kScale& scale);
+    kShape* MakeDragImage(const kScale& scale);
 
     size_t GetCount() const { return m_drawings.GetCount(); }
     const std::string& GetName() const { return m_strName; }

@@ -664,6 +664,28 @@ TEST_F(DocumentFileTest, WorkbookDrawingsByNameAndPosition)
     EXPECT_EQ(book.FindDrawing("C")->GetId(), 4);
 }
 
+// A symbol file is a workbook whose first drawing is the symbol.
+TEST_F(DocumentFileTest, ASymbolFilesSymbolComesFromItsFirstDrawing)
+{
+    kWrkBk book;
+    EXPECT_EQ(book.MakeSymbol(kFixtureScale), nullptr);
+    EXPECT_EQ(book.MakeDragImage(kFixtureScale), nullptr);
+    for (const char* name : {"Sedan", "Truck"}) {
+        auto* drawing = new kDrawing(name, kFixtureScale);
+        drawing->SetAttribute("File", "cars.qvds");
+        drawing->AddLayerByName("Symbol")->AddShape(new ShapeTestBox(SRect(0, 10, name[0], 0)), false);
+        book.AddDrawing(drawing);
+    }
+    std::unique_ptr<kShape> symbol(book.MakeSymbol(kFixtureScale));
+    auto* box = dynamic_cast<ShapeTestBox*>(symbol.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_rect.right, 'S');
+    EXPECT_EQ(symbol->GetAttribute("Source"), "cars.qvds\\Sedan");
+    std::unique_ptr<kShape> image(book.MakeDragImage(kFixtureScale));
+    ASSERT_NE(dynamic_cast<ShapeTestBox*>(image.get()), nullptr);
+    EXPECT_EQ(static_cast<ShapeTestBox*>(image.get())->m_rect.right, 'S');
+}
+
 // A lone "Drawing" beyond half the coordinate limit is centred only off the NT family;
 // this platform is NT, so a loaded file stays as it was.
 TEST_F(DocumentFileTest, TheFitAfterLoadingActsOnlyOffNt)
