@@ -102,16 +102,6 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     return names;
 }
 
-// The document as its Serialize writes it.
-std::vector<BYTE> Saved(CCorvaneDoc& doc)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.Bytes();
-}
-
 // A document read from the bytes through the load entry point of an open file; null
 // when it does not load. The error text goes to *error when given.
 std::unique_ptr<CCorvaneDoc> Loaded(const std::vector<BYTE>& bytes, std::string* error = nullptr)
@@ -236,7 +226,7 @@ TEST_F(DocumentFileTest, HeaderGoldenBytesThenTheWorkbook)
                                    .i32(0)
                                    .i32(0)
                                    .add(ScaleRecord(kScale(0, 0, 10.0, 100)));
-    const std::vector<BYTE> bytes = Saved(doc);
+    const std::vector<BYTE> bytes = Store(doc);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 12), expectedHeader);
     EXPECT_EQ(bytes, Bytes{expectedHeader}.add(WorkbookRecord(emptyDrawing)).data);
     EXPECT_EQ(DocumentHeader().data, expectedHeader);
@@ -379,11 +369,11 @@ TEST_F(DocumentFileTest, EveryDrawingVersionReadsInItsOwnLayout)
         EXPECT_EQ(layer->Members().GetCount(), 1u) << c.name;
 
         // Written again as version 6; that reads back to the same bytes.
-        const std::vector<BYTE> saved = Saved(*doc);
+        const std::vector<BYTE> saved = Store(*doc);
         EXPECT_EQ(saved[0], 6) << c.name;
         std::unique_ptr<CCorvaneDoc> again = Loaded(saved);
         ASSERT_NE(again, nullptr) << c.name;
-        EXPECT_EQ(Saved(*again), saved) << c.name;
+        EXPECT_EQ(Store(*again), saved) << c.name;
     }
 }
 
@@ -454,29 +444,20 @@ TEST_F(DocumentFileTest, AnIncompressibleLayerListIsWrittenInline)
     drawing->SetName("D");
     std::unique_ptr<CCorvaneDoc> doc = DocumentOf(drawing);
     drawing->AddLayer(new kLayer(name));
-    const std::vector<BYTE> bytes = Saved(*doc);
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.Seek(static_cast<LONGLONG>(LayerListOffset()), CFile::begin);
-    CArchive ar(&file, CArchive::load);
-    BYTE version = 0;
-    std::int32_t expanded = 0;
-    std::int32_t stored = 0;
-    ar >> version >> expanded >> stored;
-    EXPECT_EQ(version, 2);
-    EXPECT_EQ(expanded, stored);
-    EXPECT_GT(expanded, 0);
-    // Inline: the layer's class follows directly.
-    WORD count = 0;
-    WORD tag = 0;
-    ar >> count >> tag;
-    EXPECT_EQ(count, 1);
-    EXPECT_EQ(tag, 0xFFFF);
+    const std::vector<BYTE> bytes = Store(*doc);
+    const SizedRecordHead head = ReadSizedHead(bytes, LayerListOffset());
+    EXPECT_EQ(head.version, 2);
+    EXPECT_EQ(head.expanded, head.stored);
+    EXPECT_GT(head.expanded, 0);
+    // Inline: one layer, its class tag right behind the sizes.
+    const size_t body = LayerListOffset() + 9;
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin() + body, bytes.begin() + body + 4), (std::vector<BYTE>{1, 0, 0xFF, 0xFF}));
 
     std::unique_ptr<CCorvaneDoc> read = Loaded(bytes);
     ASSERT_NE(read, nullptr);
     EXPECT_FALSE(FirstDrawing(*read)->Layers().HoldsImage());
     EXPECT_EQ(LayerNames(*FirstDrawing(*read)), std::vector<std::string>{name});
-    EXPECT_EQ(Saved(*read), bytes);
+    EXPECT_EQ(Store(*read), bytes);
 }
 
 // The layer list body of the drawing: many layers, so that compression pays and the
@@ -508,11 +489,11 @@ TEST_F(DocumentFileTest, AnUntouchedLayerListIsWrittenBackByteForByte)
     ASSERT_NE(doc, nullptr);
     kDrawing* read = FirstDrawing(*doc);
     EXPECT_TRUE(read->Layers().HoldsImage());
-    EXPECT_EQ(Saved(*doc), bytes);
+    EXPECT_EQ(Store(*doc), bytes);
     // First use reads the layers; saved then, the list is compressed afresh.
     EXPECT_EQ(read->GetLayers().size(), 40u);
     EXPECT_FALSE(read->Layers().HoldsImage());
-    const std::vector<BYTE> recompressed = Saved(*doc);
+    const std::vector<BYTE> recompressed = Store(*doc);
     EXPECT_NE(recompressed, bytes);
     std::unique_ptr<CCorvaneDoc> again = Loaded(recompressed);
     ASSERT_NE(again, nullptr);
@@ -725,7 +706,7 @@ TEST_F(DocumentFileTest, TheFitAfterLoadingActsOnlyOffNt)
         EXPECT_EQ(centreX(*book), c.centre) << c.name;
     }
     std::unique_ptr<CCorvaneDoc> doc = std::make_unique<CCorvaneDoc>(makeBook({"Drawing"}).release());
-    std::unique_ptr<CCorvaneDoc> read = Loaded(Saved(*doc));
+    std::unique_ptr<CCorvaneDoc> read = Loaded(Store(*doc));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(centreX(*read->GetWrkBk()), far);
 }
@@ -752,7 +733,7 @@ std::unique_ptr<CCorvaneDoc> SampleDocument()
 TEST_F(DocumentFileTest, RoundTripsThroughPathFileAndMemory)
 {
     std::unique_ptr<CCorvaneDoc> doc = SampleDocument();
-    const std::vector<BYTE> bytes = Saved(*doc);
+    const std::vector<BYTE> bytes = Store(*doc);
 
     // Path.
     const std::string path = m_dir.File("scene.qvd");
@@ -760,7 +741,7 @@ TEST_F(DocumentFileTest, RoundTripsThroughPathFileAndMemory)
     EXPECT_EQ(ReadAll(path), bytes);
     std::unique_ptr<CCorvaneDoc> fromPath(LoadDocumentFile(path));
     ASSERT_NE(fromPath, nullptr);
-    EXPECT_EQ(Saved(*fromPath), bytes);
+    EXPECT_EQ(Store(*fromPath), bytes);
     EXPECT_EQ(FirstDrawing(*fromPath)->GetCurrentLayerName(), "Symbols");
     EXPECT_EQ(FolderEntries(m_dir.Path()), std::vector<std::string>{"scene.qvd"});
 
@@ -771,7 +752,7 @@ TEST_F(DocumentFileTest, RoundTripsThroughPathFileAndMemory)
     std::string error = "old";
     ASSERT_EQ(fromFile.LoadFromFile(file, error), 1);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(Saved(fromFile), bytes);
+    EXPECT_EQ(Store(fromFile), bytes);
 
     // Memory: the block stays the caller's and unchanged.
     CSharedFile shared;
@@ -783,7 +764,7 @@ TEST_F(DocumentFileTest, RoundTripsThroughPathFileAndMemory)
     HGLOBAL block = shared.Detach();
     std::unique_ptr<CCorvaneDoc> fromMemory(LoadDocumentFromMemory(block));
     ASSERT_NE(fromMemory, nullptr);
-    EXPECT_EQ(Saved(*fromMemory), bytes);
+    EXPECT_EQ(Store(*fromMemory), bytes);
     ASSERT_EQ(GlobalSize(block), bytes.size());
     EXPECT_EQ(std::memcmp(GlobalLock(block), bytes.data(), bytes.size()), 0);
     GlobalUnlock(block);
@@ -877,7 +858,7 @@ TEST_F(DocumentFileTest, ASaveReplacesTheFileKeepingItsPermissionsAndLinks)
     fs::create_symlink(path, link);
     ASSERT_EQ(doc->SaveToPath(link), 1);
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadAll(path), Saved(*doc));
+    EXPECT_EQ(ReadAll(path), Store(*doc));
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);

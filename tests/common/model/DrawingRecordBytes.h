@@ -62,3 +62,20 @@ inline Bytes SizedBody(const Bytes& body, bool compressed, int level = Z_DEFAULT
     const Bytes packed = Deflate(body, level);
     return Bytes().i32(expanded).i32(static_cast<std::int32_t>(packed.data.size())).add(packed);
 }
+
+// The head of a layer-list record at the offset: its version byte and its two sizes.
+struct SizedRecordHead {
+    BYTE version = 0;
+    std::int32_t expanded = 0;
+    std::int32_t stored = 0;
+};
+
+inline SizedRecordHead ReadSizedHead(const std::vector<BYTE>& bytes, size_t offset = 0)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+    CArchive ar(&file, CArchive::load);
+    SizedRecordHead head;
+    ar >> head.version >> head.expanded >> head.stored;
+    return head;
+}

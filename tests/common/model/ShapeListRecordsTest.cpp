@@ -1,5 +1,6 @@
 // The records of the shape lists, built by hand: the plain list, the map list with its
 // older form, the selection list, the layer list inline and compressed; damaged records.
+#include "DrawingRecordBytes.h"
 #include "ShapeTestSupport.h"
 
 #include "common/model/kCorruptFileException.h"
@@ -12,7 +13,6 @@
 
 #include <functional>
 #include <memory>
-#include <zlib.h>
 
 namespace {
 
@@ -164,12 +164,7 @@ TEST(ShapeListRecords, CompressedLayerListStaysPackedUntilUsed)
     kLayerList written;
     FillMany(written);
     const std::vector<BYTE> bytes = Store(written);
-    CMemFile check(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive header(&check, CArchive::load);
-    BYTE version = 0;
-    std::int32_t expanded = 0;
-    std::int32_t stored = 0;
-    header >> version >> expanded >> stored;
+    const auto [version, expanded, stored] = ReadSizedHead(bytes);
     EXPECT_EQ(version, 2);
     EXPECT_LT(stored, expanded);
     EXPECT_EQ(static_cast<size_t>(stored), bytes.size() - 9);
@@ -236,15 +231,9 @@ TEST(ShapeListRecords, CompressedImageThatDoesNotInflateExactlyIsDamage)
 // first use, which leaves the list empty and does not try again.
 TEST(ShapeListRecords, InflatedBodyThatDoesNotReadLeavesNoLayers)
 {
-    const Bytes body = Bytes().u16(3).newClass("NoSuchClass").add(Bytes().u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0));
-    std::vector<BYTE> padded = body.data;
-    padded.resize(400, 0); // room for compression to pay
-    std::vector<BYTE> packed(compressBound(padded.size()));
-    uLongf packedSize = packed.size();
-    ASSERT_EQ(compress2(packed.data(), &packedSize, padded.data(), padded.size(), Z_DEFAULT_COMPRESSION), Z_OK);
-    packed.resize(packedSize);
-    const Bytes record = Bytes().u8(2).i32(static_cast<std::int32_t>(padded.size()))
-                             .i32(static_cast<std::int32_t>(packedSize)).add(Bytes{packed});
+    Bytes body = Bytes().u16(3).newClass("NoSuchClass");
+    body.data.resize(400, 0); // room for compression to pay
+    const Bytes record = Bytes().u8(2).add(SizedBody(body, true));
     kLayerList read;
     ASSERT_NO_THROW(Load(read, record.data));
     EXPECT_TRUE(read.HoldsImage());

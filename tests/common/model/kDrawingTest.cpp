@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <zlib.h>
 
 namespace {
 
@@ -640,11 +639,7 @@ TEST_F(kDrawingTest, OlderRecordsReadInTheirOwnLayouts)
     const Bytes inlineSettings{settings};
     // The version-5 body: print settings reference and contents.
     const Bytes body = Bytes().u16(0).add(contents);
-    std::vector<BYTE> packed(compressBound(body.data.size()));
-    uLongf packedSize = packed.size();
-    ASSERT_EQ(compress2(packed.data(), &packedSize, body.data.data(), body.data.size(), Z_DEFAULT_COMPRESSION), Z_OK);
-    packed.resize(packedSize);
-    ASSERT_NE(packedSize, body.data.size());
+    ASSERT_NE(Deflate(body).data.size(), body.data.size());
 
     struct Case {
         const char* name;
@@ -658,14 +653,8 @@ TEST_F(kDrawingTest, OlderRecordsReadInTheirOwnLayouts)
         {"2: inline print settings dropped", head(2).add(contents).add(Name("Old")).add(inlineSettings), 0},
         {"3", head(3).add(contents).add(Name("Old")).add(inlineSettings), 0},
         {"4: print settings reference", head(4).add(contents).add(Name("Old")).u16(0), 0},
-        {"5: inline body",
-         head(5).add(Name("Old")).u16(0).i32(static_cast<std::int32_t>(body.data.size()))
-             .i32(static_cast<std::int32_t>(body.data.size())).add(body),
-         3},
-        {"5: compressed body",
-         head(5).add(Name("Old")).u16(0).i32(static_cast<std::int32_t>(body.data.size()))
-             .i32(static_cast<std::int32_t>(packedSize)).add(Bytes{packed}),
-         3},
+        {"5: inline body", head(5).add(Name("Old")).u16(0).add(SizedBody(body, false)), 3},
+        {"5: compressed body", head(5).add(Name("Old")).u16(0).add(SizedBody(body, true)), 3},
         {"7 reads as 6", head(7).add(Name("Old")).u16(0).u16(0).add(contents), 3},
     };
     for (const Case& c : cases) {
