@@ -3,6 +3,7 @@
 // held until first use and written back untouched, damaged compressed data, the load and
 // save entry points through paths, open files and memory, and saving that never
 // destroys the previous file.
+#include "CmdTestSupport.h"
 #include "DrawingRecordBytes.h"
 #include "LayerTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include "common/foundation/UnitRatios.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/DocumentFiles.h"
+#include "common/model/kCmdSelectTemplate.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
@@ -863,6 +865,36 @@ TEST_F(DocumentFileTest, ASaveReplacesTheFileKeepingItsPermissionsAndLinks)
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"link.qvd", "scene.qvd"}));
+}
+
+// Erase & Start Over loads its template through the reader the document layer installs.
+using DocumentReadersWorld = CmdWorld;
+
+TEST_F(DocumentReadersWorld, TheTemplateOfStartOverIsReadFromItsFile)
+{
+    InstallDocumentReaders();
+    TempDir dir;
+    auto doc = std::make_unique<CCorvaneDoc>(new kWrkBk);
+    auto* source = new kDrawing("Crossing", kUsScale);
+    source->AddLayerByName("Marks")->AddShape(new ShapeTestBox(SRect(0, 10, 10, 0)), false);
+    doc->GetWrkBk()->AddDrawing(source);
+    const std::string path = dir.File("crossing.qvt");
+    ASSERT_EQ(doc->SaveToPath(path), 1);
+
+    m_shell.newDrawingReplies.push_back({IDOK, path, 0});
+    kCmdSelectTemplate select(&Drawing(), {}, "Select Template");
+    ASSERT_EQ(select.Do(Context()), 1);
+    EXPECT_EQ(Drawing().GetName(), "Crossing");
+    ASSERT_NE(Drawing().FindLayer("Marks"), nullptr);
+    EXPECT_EQ(Drawing().FindLayer("Marks")->Members().GetCount(), 1u);
+
+    // A file that is no drawing loads nothing, and the drawing stays.
+    const std::string bad = dir.File("bad.qvt");
+    WriteAll(bad, {'n', 'o'});
+    m_shell.newDrawingReplies.push_back({IDOK, bad, 0});
+    kCmdSelectTemplate refused(&Drawing(), {}, "Select Template");
+    EXPECT_EQ(refused.Do(Context()), 0);
+    EXPECT_EQ(Drawing().GetName(), "Crossing");
 }
 
 } // namespace
