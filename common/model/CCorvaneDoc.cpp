@@ -183,6 +183,10 @@ int CCorvaneDoc::SerializeGuarded(CArchive& ar, bool* corrupt)
 int CCorvaneDoc::SaveToPath(const std::string& path)
 {
     const std::string target = SaveTarget(path);
+    // A file that may not be written stays as it is, though its folder would let a new
+    // file take its place.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+        return 0;
     const std::string temp = CreateFileBeside(target);
     if (temp.empty())
         return 0;

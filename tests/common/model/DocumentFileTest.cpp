@@ -832,21 +832,29 @@ TEST_F(DocumentFileTest, ASaveThatFailsLeavesThePreviousFileAndNoOther)
     EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"folder", "scene.qvd"}));
 }
 
-TEST_F(DocumentFileTest, ASaveIntoAReadOnlyFolderLeavesThePreviousFile)
+// A read-only folder or a read-only file is not written, though a rename could replace
+// the file. Where permissions do not bind (the superuser), there is nothing to see.
+TEST_F(DocumentFileTest, ReadOnlyFoldersAndFilesAreNotWritten)
 {
+    const std::vector<BYTE> previous = {'o', 'l', 'd'};
     const std::string folder = m_dir.File("locked");
     fs::create_directory(folder);
-    const std::string path = folder + "/scene.qvd";
-    WriteAll(path, {'o', 'l', 'd'});
+    const std::string inLocked = folder + "/scene.qvd";
+    WriteAll(inLocked, previous);
+    const std::string readOnly = m_dir.File("readonly.qvd");
+    WriteAll(readOnly, previous);
     ::chmod(folder.c_str(), 0555);
-    const bool stillWritable = ::access(folder.c_str(), W_OK) == 0;
-    if (!stillWritable) {
-        EXPECT_EQ(SampleDocument()->SaveToPath(path), 0);
-        EXPECT_EQ(ReadAll(path), (std::vector<BYTE>{'o', 'l', 'd'}));
+    ::chmod(readOnly.c_str(), 0444);
+    const bool binding = ::access(folder.c_str(), W_OK) != 0;
+    if (binding) {
+        EXPECT_EQ(SampleDocument()->SaveToPath(inLocked), 0);
+        EXPECT_EQ(ReadAll(inLocked), previous);
         EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"scene.qvd"});
+        EXPECT_EQ(SampleDocument()->SaveToPath(readOnly), 0);
+        EXPECT_EQ(ReadAll(readOnly), previous);
     }
     ::chmod(folder.c_str(), 0755);
-    if (stillWritable)
+    if (!binding)
         GTEST_SKIP() << "permissions do not bind this user";
 }
 
