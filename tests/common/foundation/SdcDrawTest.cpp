@@ -40,22 +40,10 @@ LOGBRUSH Brush(UINT style, COLORREF colour, DWORD hatch = 0)
 
 // A context over the recording device at zoom 1 of the US scale around the world origin:
 // 5 logical units a pixel.
-class SdcDrawTest : public SdcTest
+class SdcDrawTest : public ScaledSdcTest
 {
 protected:
-    void SetUp() override
-    {
-        SdcTest::SetUp();
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
-        m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
-        Recorder().Clear();
-    }
-    void TearDown() override { m_sdc.reset(); }
-
-    Sdc& sdc() { return *m_sdc; }
     int Count(const std::string& prefix) { return static_cast<int>(LinesStartingWith(prefix).size()); }
-
-    std::unique_ptr<Sdc> m_sdc;
 };
 
 // ---- selection ------------------------------------------------------------------------
