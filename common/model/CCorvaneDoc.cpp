@@ -5,81 +5,11 @@
 #include "common/foundation/CheckDrawingFileHeader.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
-#include <cerrno>
-#include <cstdio>
+#include "platform/base/CReplacementFile.h"
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 IMPLEMENT_SERIAL(CCorvaneDoc, CObject, 1)
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// The file a save replaces: a symbolic link is followed, so that the link stays and
-// the file it names receives the drawing.
-std::string SaveTarget(const std::string& path)
-{
-    const std::string native = CFile::NativePath(path);
-    std::error_code error;
-    if (fs::is_symlink(native, error)) {
-        const fs::path resolved = fs::weakly_canonical(native, error);
-        if (!error)
-            return resolved.string();
-    }
-    return native;
-}
-
-// A new, empty file in the target's folder that no one else has; empty when none can
-// be made there.
-std::string CreateFileBeside(const std::string& target)
-{
-    const fs::path targetPath(target);
-    const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-    // A hidden name of the target's, the process and a count: ".scene.qvd.1234-1.tmp".
-    std::string stem(1, '.');
-    stem.append(targetPath.filename().string()).append(1, '.').append(std::to_string(getpid())).append(1, '-');
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string leaf = stem;
-        leaf.append(std::to_string(++counter)).append(".tmp");
-        const std::string name = (folder / leaf).string();
-        const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
-}
-
-// The written file's data reaches the disk before it replaces the target, so a crash
-// cannot leave a renamed but empty file.
-bool SyncFile(const std::string& name)
-{
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// The new file gets the permissions of the file it replaces.
-void TakePermissions(const std::string& name, const std::string& target)
-{
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        ::chmod(name.c_str(), st.st_mode & 07777);
-}
-
-} // namespace
 
 CCorvaneDoc::CCorvaneDoc() = default;
 
@@ -182,38 +112,19 @@ int CCorvaneDoc::SerializeGuarded(CArchive& ar, bool* corrupt)
 
 int CCorvaneDoc::SaveToPath(const std::string& path)
 {
-    const std::string target = SaveTarget(path);
-    // A file that may not be written stays as it is, though its folder would let a new
-    // file take its place.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+    CReplacementFile file;
+    if (!file.OpenReplacement(path))
         return 0;
-    const std::string temp = CreateFileBeside(target);
-    if (temp.empty())
+    try {
+        CArchive ar(&file, CArchive::store);
+        Serialize(ar);
+        ar.Close();
+    } catch (const CException&) {
         return 0;
-    bool written = false;
-    {
-        CFile file;
-        if (file.Open(temp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
-            try {
-                CArchive ar(&file, CArchive::store);
-                Serialize(ar);
-                ar.Close();
-                // Closing reports data that did not reach the file.
-                file.Close();
-                written = true;
-            } catch (const CException&) {
-            } catch (const std::bad_alloc&) {
-            }
-            file.Abort();
-        }
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
-    if (written && SyncFile(temp)) {
-        TakePermissions(temp, target);
-        if (std::rename(temp.c_str(), target.c_str()) == 0)
-            return 1;
-    }
-    std::remove(temp.c_str());
-    return 0;
+    return file.Commit() ? 1 : 0;
 }
 
 int CCorvaneDoc::LoadFromFile(CFile& file, std::string& error)

@@ -1,0 +1,29 @@
+#pragma once
+#include "CFile.h"
+#include <string>
+
+// A file written beside the file it is to replace and put in its place only when it is
+// complete: a save that fails half-way leaves the previous file as it was and no partial
+// file behind. A symbolic link is followed, so the link stays and the file it names is
+// replaced; the new file takes the replaced file's permissions.
+class CReplacementFile : public CFile
+{
+public:
+    CReplacementFile() = default;
+    ~CReplacementFile() override;
+
+    // Makes the new, empty file in the target's folder, open for writing. False when the
+    // target exists but may not be written, or no file can be made there.
+    bool OpenReplacement(const std::string& target);
+    // Closes the new file, makes sure its data reached the disk and renames it over the
+    // target. False on any failure, the new file then removed and the target untouched.
+    bool Commit();
+    // Closes and removes the new file; the target stays as it was.
+    void Discard();
+
+    const std::string& GetTargetPath() const { return m_target; }
+
+private:
+    std::string m_target; // native path of the file replaced
+    std::string m_temp;   // native path of the new file while it exists
+};

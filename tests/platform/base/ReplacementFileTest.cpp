@@ -1,0 +1,105 @@
+#include "TempDir.h"
+#include "platform/base/CReplacementFile.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& data)
+{
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ReplacementFile, TheTargetChangesOnlyWhenTheNewFileIsCommitted)
+{
+    TempDir dir;
+    const std::string target = dir.File("scene.qvd");
+    WriteAll(target, "old");
+    {
+        CReplacementFile file;
+        ASSERT_TRUE(file.OpenReplacement(target));
+        file.Write("half", 4);
+        EXPECT_EQ(ReadAll(target), "old") << "nothing reaches the target while writing";
+        // Abandoned: going out of scope without a commit.
+    }
+    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"scene.qvd"}) << "no partial file stays";
+
+    CReplacementFile file;
+    ASSERT_TRUE(file.OpenReplacement(dir.Path() + "\\scene.qvd"));
+    file.Write("new drawing", 11);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadAll(target), "new drawing");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"scene.qvd"});
+    EXPECT_FALSE(file.Commit()) << "a committed file is done";
+}
+
+TEST(ReplacementFile, ANewTargetIsCreatedAndAMissingFolderRefused)
+{
+    TempDir dir;
+    CReplacementFile file;
+    ASSERT_TRUE(file.OpenReplacement(dir.File("new.qvd")));
+    file.Write("x", 1);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadAll(dir.File("new.qvd")), "x");
+
+    CReplacementFile nowhere;
+    EXPECT_FALSE(nowhere.OpenReplacement(dir.File("none/new.qvd")));
+    EXPECT_FALSE(nowhere.Commit());
+}
+
+TEST(ReplacementFile, AFolderCannotBeReplaced)
+{
+    TempDir dir;
+    fs::create_directory(dir.File("folder"));
+    CReplacementFile file;
+    if (file.OpenReplacement(dir.File("folder"))) {
+        file.Write("x", 1);
+        EXPECT_FALSE(file.Commit());
+    }
+    EXPECT_TRUE(fs::is_directory(dir.File("folder")));
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"folder"});
+}
+
+TEST(ReplacementFile, LinksStayAndPermissionsAreKept)
+{
+    TempDir dir;
+    const std::string target = dir.File("scene.qvd");
+    WriteAll(target, "old");
+    ::chmod(target.c_str(), 0640);
+    const std::string link = dir.File("link.qvd");
+    fs::create_symlink(target, link);
+
+    CReplacementFile file;
+    ASSERT_TRUE(file.OpenReplacement(link));
+    file.Write("new", 3);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(target), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+} // namespace
