@@ -12,7 +12,6 @@
 #include "common/styles/ksFill.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
-#include "platform/base/CMemFile.h"
 #include "platform/services/ProgramInfo.h"
 #include <algorithm>
 #include <cstring>
@@ -88,7 +87,6 @@ kDrawing& kDrawing::Assign(const kDrawing& other)
     m_history.Clear();
     m_scale = other.m_scale;
     m_style.CopyFrom(other.m_style);
-    m_layers.Expand();
     for (kLayer* layer : GetLayers()) {
         if (auto* streets = dynamic_cast<kStrtLayer*>(layer))
             streets->RecalcIntersections(m_scale);
@@ -188,21 +186,22 @@ void kDrawing::LoadVersion5Body(CArchive& ar)
         SerializeContents(ar);
         return;
     }
-    // A body that does not inflate to exactly its size fails the read.
+    // A body that does not inflate to exactly its size, or does not read, fails the read.
     kPackedBody packed;
-    packed.Load(ar, expanded, stored);
-    CMemFile file(packed.Body(), static_cast<UINT>(packed.ExpandedSize()));
-    CArchive inner(&file, CArchive::load);
-    LoadPrintSettings(inner);
-    SerializeContents(inner);
+    packed.Load(ar, expanded, stored, [this](CArchive& body) {
+        LoadPrintSettings(body);
+        SerializeContents(body);
+    });
 }
 
 void kDrawing::TakeOverSymbolText()
 {
     if (!m_pSymbolInfo)
         return;
+    // Only looked at: a layer list read and never touched is still written as read.
+    const auto* symbol = dynamic_cast<const kLayer*>(m_layers.PeekByName(kLayer::kSymbolName));
     std::string text;
-    if (kLayer* symbol = FindLayer(kLayer::kSymbolName); symbol && symbol->GetSymbolText(text))
+    if (symbol && symbol->GetSymbolText(text))
         m_pSymbolInfo->SetAttributeText(text);
 }
 

@@ -46,7 +46,7 @@ void kLayerList::Serialize(CArchive& ar)
         ReadLayers(ar);
         return;
     }
-    m_packed.Load(ar, expanded, stored);
+    m_packed.Load(ar, expanded, stored, [this](CArchive& body) { ReadLayers(body); });
 }
 
 void kLayerList::ReadLayers(CArchive& ar)
@@ -95,35 +95,27 @@ void kLayerList::Assign(const kLayerList& other)
     if (&other == this)
         return;
     Clear();
-    if (other.HoldsImage()) {
-        m_packed = other.m_packed;
-        return;
-    }
-    CopyFrom(other);
+    CopyMembers(other.m_members, other.m_nNextId);
+    m_packed = other.m_packed;
 }
 
-bool kLayerList::Expand()
+void kLayerList::Expand()
 {
-    if (m_packed.IsEmpty())
-        return true;
-    // The image is dropped first, whatever comes of it.
-    const kPackedBody image = std::move(m_packed);
     m_packed.Clear();
-    try {
-        CMemFile file(image.Body(), static_cast<UINT>(image.ExpandedSize()));
-        CArchive ar(&file, CArchive::load);
-        ReadLayers(ar);
-    } catch (const CException&) {
-        // A body that does not read leaves no half of itself behind.
-        m_members.clear();
-        return false;
+}
+
+const kShape* kLayerList::PeekByName(const std::string& name) const
+{
+    for (const auto& member : m_members) {
+        if (member->GetName() == name)
+            return member.get();
     }
-    return true;
+    return nullptr;
 }
 
 void kLayerList::EnsureMembers() const
 {
-    // Expanding changes how the layers are held, not what they are.
+    // Dropping the image changes how the layers are written, not what they are.
     if (!m_packed.IsEmpty())
         const_cast<kLayerList*>(this)->Expand();
 }

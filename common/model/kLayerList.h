@@ -1,8 +1,7 @@
 #pragma once
-// The drawing's list of layers. After reading, its contents may still be held as the
-// compressed image of the stored list; every operation that touches the layers first
-// expands it, so callers never see the compressed form, and a drawing that is saved
-// again untouched writes the held bytes unchanged.
+// The drawing's list of layers. A compressed list is read whole with the file, and its
+// stored image is held beside the layers until they are first used, so that a drawing
+// saved again untouched writes the held bytes unchanged.
 #include "kPackedBody.h"
 #include "kShapeList.h"
 
@@ -17,23 +16,26 @@ public:
     // object list of the layers and the next id): inline when E equals S, else S bytes
     // of a zlib stream inflating to a body written by an archive of its own. A held
     // image is written back unchanged. Version 1 (or 0) has the body inline, no sizes.
-    // A compressed image is inflated while it is read, so one that does not give exactly
-    // E bytes fails the read (kCorruptFileException); its layers are read at first use.
-    // S and E are used only for a compressed image: an inline body's sizes were measured
-    // in an archive of its own and need not match what it takes inline.
+    // A compressed image is inflated and its layers read while it is read, so one that
+    // does not give exactly E bytes, or whose body does not read, fails the read
+    // (kCorruptFileException) and nothing is held. S and E are used only for a compressed
+    // image: an inline body's sizes were measured in an archive of its own and need not
+    // match what it takes inline.
     void Serialize(CArchive& ar) override;
 
     // Frees the held image (sizes 0), then deletes every layer.
     void Clear();
-    // A copy of the other's held image and sizes when it holds one (the layers stay
-    // unread), else clones of its layers.
+    // Clones of the other's layers, and a copy of its held image when it holds one (the
+    // other's image stays: copying is no use of its layers).
     void Assign(const kLayerList& other);
 
-    // Reads the held image's layers. In every case the image is dropped afterwards: an
-    // image whose body does not read leaves the list without layers and is not tried
-    // again. False when an image was held and did not read.
-    bool Expand();
+    // The layers are used from here on and may change: the held image is dropped. They
+    // were read with it, so nothing is read now.
+    void Expand();
     bool HoldsImage() const { return !m_packed.IsEmpty(); }
+    // The first layer of that name, looked at without using the layers: a held image
+    // stays. Null when none.
+    const kShape* PeekByName(const std::string& name) const;
     // True while the layers of some list are being read. A drawing is the root of its
     // layers: a drawing record met then is a damaged file (and would nest layer lists,
     // each written twice when it does not compress, without end).

@@ -2,7 +2,8 @@
 #include "kCorruptFileException.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
-#include <cstring>
+#include "platform/base/CMemFile.h"
+#include <memory>
 #include <new>
 #include <zlib.h>
 
@@ -15,27 +16,8 @@ namespace {
 
 } // namespace
 
-kPackedBody::kPackedBody(const kPackedBody& other)
-{
-    *this = other;
-}
-
-kPackedBody& kPackedBody::operator=(const kPackedBody& other)
-{
-    if (&other == this)
-        return *this;
-    std::unique_ptr<BYTE[]> body;
-    if (other.m_body) {
-        body.reset(new BYTE[static_cast<size_t>(other.m_nExpanded)]);
-        std::memcpy(body.get(), other.m_body.get(), static_cast<size_t>(other.m_nExpanded));
-    }
-    m_packed = other.m_packed;
-    m_body = std::move(body);
-    m_nExpanded = other.m_nExpanded;
-    return *this;
-}
-
-void kPackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored)
+void kPackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
+                       const std::function<void(CArchive&)>& readBody)
 {
     Clear();
     if (stored <= 0 || expanded <= 0 ||
@@ -44,6 +26,7 @@ void kPackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored)
         ThrowCorrupt(ar);
     std::vector<BYTE> packed(static_cast<size_t>(stored));
     ar.ReadExact(packed.data(), packed.size());
+    // Not zero-filled: only what inflation writes is ever read.
     std::unique_ptr<BYTE[]> body(new (std::nothrow) BYTE[static_cast<size_t>(expanded)]);
     if (!body)
         ThrowCorrupt(ar);
@@ -52,8 +35,18 @@ void kPackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored)
     if (uncompress(body.get(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
         size != static_cast<uLongf>(expanded))
         ThrowCorrupt(ar);
+    // What the inflated bytes hold is read now, so that a file is either read whole or
+    // refused: a body that cannot be read is as damaged as a stream that cannot be
+    // inflated.
+    try {
+        CMemFile file(body.get(), static_cast<UINT>(expanded));
+        body.reset();
+        CArchive inner(&file, CArchive::load);
+        readBody(inner);
+    } catch (const CException&) {
+        ThrowCorrupt(ar);
+    }
     m_packed = std::move(packed);
-    m_body = std::move(body);
     m_nExpanded = expanded;
 }
 
@@ -80,6 +73,5 @@ void kPackedBody::Clear()
 {
     m_packed.clear();
     m_packed.shrink_to_fit();
-    m_body.reset();
     m_nExpanded = 0;
 }

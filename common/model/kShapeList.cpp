@@ -304,9 +304,14 @@ void kShapeList::CopyFrom(const kShapeList& other)
 {
     if (&other == this)
         return;
+    CopyMembers(other.Items(), other.m_nNextId);
+}
+
+void kShapeList::CopyMembers(const Members& members, int nextId)
+{
     DeleteAll();
     DWORD largest = 0;
-    for (const auto& member : other.Items()) {
+    for (const auto& member : members) {
         kShape* clone = member->Clone();
         if (!clone)
             continue;
@@ -314,7 +319,7 @@ void kShapeList::CopyFrom(const kShapeList& other)
         m_members.emplace_back(clone);
         largest = std::max(largest, static_cast<DWORD>(member->GetId()));
     }
-    m_nNextId = static_cast<int>(std::max(static_cast<DWORD>(other.m_nNextId), largest));
+    m_nNextId = static_cast<int>(std::max(static_cast<DWORD>(nextId), largest));
 }
 
 kShape* kShapeList::FindByName(const std::string& name) const

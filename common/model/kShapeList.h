@@ -158,6 +158,8 @@ protected:
     void StoreBody(CArchive& ar) const;
     // Loading: appends the object list's members, then reads the counter.
     void LoadBody(CArchive& ar);
+    // CopyFrom of the members and counter given (the list is emptied first).
+    void CopyMembers(const Members& members, int nextId);
     // The counter is raised to the id when that is larger (unsigned), so that no id
     // in the list can be handed out again.
     void CoverId(int id);

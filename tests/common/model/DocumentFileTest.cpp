@@ -35,6 +35,8 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -552,6 +554,74 @@ TEST_F(DocumentFileTest, DamagedCompressedDataFailsTheLoadAndReplacesNothing)
     }
 }
 
+// Documents whose compressed data inflates exactly but does not read: a layer list
+// holding a class the program does not know, a layer list cut short, and a version 5 body
+// cut short.
+std::vector<std::pair<const char*, std::vector<BYTE>>> UnreadableBodies()
+{
+    const auto withLayerList = [](const Bytes& body) {
+        return Document(Bytes().u8(6).add(ShapeRecord(1)).add(Name("D")).u16(0).u16(0).u8(2).add(
+            SizedBody(body, true)).i32(0).add(ScaleRecord(kFixtureScale))).data;
+    };
+    const Bytes unknownClass = Bytes().u16(1).newClass("kNoSuchLayer").u8(1).add(ShapeRecord(kLayerId))
+                                   .u8(1).u8(2).u8(1).u16(0).i32(0).add(Name("L")).i32(kLayerId);
+    Bytes cutShort = ManyLayersBody();
+    cutShort.data.resize(cutShort.data.size() - 3);
+    Bytes version5 = Bytes().u16(0).add(Contents(ListForm::inlineBody));
+    version5.data.resize(version5.data.size() - 3);
+    return {
+        {"layer list: unknown class", withLayerList(unknownClass)},
+        {"layer list: cut short", withLayerList(cutShort)},
+        {"version 5 body: cut short",
+         Document(Bytes().u8(5).add(ShapeRecord(1)).add(Name("D")).u16(0).add(SizedBody(version5, true))).data},
+    };
+}
+
+// A file is read whole when it is opened or refused: no entry point opens a drawing
+// whose layers could not be read (saving it would write an empty list over them).
+TEST_F(DocumentFileTest, AFileWhoseLayersDoNotReadIsRefusedByEveryLoader)
+{
+    for (const auto& [name, bytes] : UnreadableBodies()) {
+        // An open file: string 95, and the document keeps what it had.
+        CCorvaneDoc doc(new kWrkBk);
+        doc.GetWrkBk()->AddDrawing(new kDrawing("Kept", kFixtureScale));
+        const std::vector<BYTE> before = Store(doc);
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        std::string error;
+        EXPECT_EQ(doc.LoadFromFile(file, error), 0) << name;
+        EXPECT_EQ(error, kNotADrawingText) << name;
+        EXPECT_EQ(Store(doc), before) << name;
+
+        // A path, and the readers of templates, symbol sets and the icon library.
+        const std::string path = m_dir.File("damaged.qvd");
+        WriteAll(path, bytes);
+        EXPECT_EQ(LoadDocumentFile(path), nullptr) << name;
+        EXPECT_EQ(LoadFirstDrawing(path), nullptr) << name;
+        EXPECT_EQ(LoadNamedDrawing(path, "D"), nullptr) << name;
+        std::vector<std::string> texts;
+        EXPECT_FALSE(ReadIconLibraryTexts(path, texts)) << name;
+
+        // A block of memory.
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+        EXPECT_EQ(LoadDocumentFromMemory(block), nullptr) << name;
+        GlobalFree(block);
+    }
+}
+
+// Writing a drawing hands the symbol layer's text to the symbol-info shape; looking for
+// that layer is no use of the layers, so an untouched list is still written as read.
+TEST_F(DocumentFileTest, ASymbolDrawingSavedUntouchedKeepsItsHeldLayers)
+{
+    const std::vector<BYTE> bytes = Document(DrawingRecord(6)).data;
+    std::unique_ptr<CCorvaneDoc> doc = Loaded(bytes);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(FirstDrawing(*doc)->GetSymbolInfo(), nullptr);
+    EXPECT_EQ(Store(*doc), bytes);
+    EXPECT_TRUE(FirstDrawing(*doc)->Layers().HoldsImage());
+}
+
 // A drawing is the root of its layers: one among a layer's members is a damaged record
 // (and would nest layer lists, each measured and written twice, without end).
 TEST_F(DocumentFileTest, ADrawingInsideALayerIsDamage)
@@ -896,13 +966,22 @@ TEST_F(DocumentReadersWorld, TheTemplateOfStartOverIsReadFromItsFile)
     ASSERT_NE(Drawing().FindLayer("Marks"), nullptr);
     EXPECT_EQ(Drawing().FindLayer("Marks")->Members().GetCount(), 1u);
 
-    // A file that is no drawing loads nothing, and the drawing stays.
-    const std::string bad = dir.File("bad.qvt");
-    WriteAll(bad, {'n', 'o'});
-    m_shell.newDrawingReplies.push_back({IDOK, bad, 0});
-    kCmdSelectTemplate refused(&Drawing(), {}, "Select Template");
-    EXPECT_EQ(refused.Do(Context()), 0);
-    EXPECT_EQ(Drawing().GetName(), "Crossing");
+    // A file that is no drawing, or whose layers do not read, loads nothing, and the
+    // drawing stays as it was.
+    std::vector<std::pair<const char*, std::vector<BYTE>>> refusedFiles = UnreadableBodies();
+    refusedFiles.push_back({"no drawing", {'n', 'o'}});
+    for (const auto& [name, bytes] : refusedFiles) {
+        const std::string bad = dir.File("bad.qvt");
+        WriteAll(bad, bytes);
+        const std::vector<std::string> layers = LayerNames(Drawing());
+        m_shell.newDrawingReplies.push_back({IDOK, bad, 0});
+        kCmdSelectTemplate refused(&Drawing(), {}, "Select Template");
+        EXPECT_EQ(refused.Do(Context()), 0) << name;
+        EXPECT_EQ(Drawing().GetName(), "Crossing") << name;
+        EXPECT_EQ(LayerNames(Drawing()), layers) << name;
+        ASSERT_NE(Drawing().FindLayer("Marks"), nullptr) << name;
+        EXPECT_EQ(Drawing().FindLayer("Marks")->Members().GetCount(), 1u) << name;
+    }
 }
 
 } // namespace

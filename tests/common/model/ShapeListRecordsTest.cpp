@@ -181,7 +181,7 @@ TEST(ShapeListRecords, CompressedLayerListStaysPackedUntilUsed)
     EXPECT_TRUE(copy.HoldsImage());
     EXPECT_EQ(Store(copy), bytes);
 
-    // First use expands.
+    // First use drops the image; the layers were read with it.
     kShape* member = nullptr;
     ASSERT_TRUE(read.FindById(200, member));
     EXPECT_FALSE(read.HoldsImage());
@@ -227,20 +227,43 @@ TEST(ShapeListRecords, CompressedImageThatDoesNotInflateExactlyIsDamage)
     }
 }
 
-// A stream that inflates exactly but whose body does not read: the layers are read at
-// first use, which leaves the list empty and does not try again.
-TEST(ShapeListRecords, InflatedBodyThatDoesNotReadLeavesNoLayers)
+// The body a compressed layer-list record holds, inflated.
+Bytes InflatedBody(const std::vector<BYTE>& record)
 {
-    Bytes body = Bytes().u16(3).newClass("NoSuchClass");
-    body.data.resize(400, 0); // room for compression to pay
-    const Bytes record = Bytes().u8(2).add(SizedBody(body, true));
+    const SizedRecordHead head = ReadSizedHead(record);
+    std::vector<BYTE> body(static_cast<size_t>(head.expanded));
+    uLongf size = body.size();
+    uncompress(body.data(), &size, record.data() + 9, static_cast<uLong>(head.stored));
+    return Bytes{body};
+}
+
+// A stream that inflates exactly but whose body does not read is as damaged as one that
+// does not inflate: the list is read whole or the read fails, and nothing is held.
+TEST(ShapeListRecords, InflatedBodyThatDoesNotReadIsDamage)
+{
+    kLayerList written;
+    FillMany(written);
+    const Bytes whole = InflatedBody(Store(written));
+    Bytes unknownClass = Bytes().u16(3).newClass("NoSuchClass");
+    unknownClass.data.resize(400, 0); // room for compression to pay
+    Bytes cutShort = whole;
+    cutShort.data.resize(whole.data.size() - 3);
+    struct Case {
+        const char* name;
+        Bytes body;
+    };
+    const Case cases[] = {{"unknown class", unknownClass}, {"cut short", cutShort}};
+    for (const Case& c : cases) {
+        kLayerList read;
+        read.AddTail(Box());
+        EXPECT_THROW(Load(read, Bytes().u8(2).add(SizedBody(c.body, true)).data), kCorruptFileException) << c.name;
+        EXPECT_FALSE(read.HoldsImage()) << c.name;
+        EXPECT_TRUE(read.IsEmpty()) << c.name;
+    }
+    // The whole body reads.
     kLayerList read;
-    ASSERT_NO_THROW(Load(read, record.data));
-    EXPECT_TRUE(read.HoldsImage());
-    EXPECT_FALSE(read.Expand());
-    EXPECT_TRUE(read.IsEmpty());
-    EXPECT_FALSE(read.HoldsImage()); // not tried again
-    EXPECT_TRUE(read.Expand());
+    ASSERT_NO_THROW(Load(read, Bytes().u8(2).add(SizedBody(whole, true)).data));
+    EXPECT_EQ(Ids(read), Ids(written));
 }
 
 TEST(ShapeListRecords, ImpossibleLayerListSizesAreDamage)
