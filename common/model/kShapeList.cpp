@@ -3,7 +3,8 @@
 #include "common/foundation/kToolMsgRecord.h"
 #include "kShape.h"
 #include "platform/base/CArchive.h"
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -51,18 +52,25 @@ void kShapeList::LoadBody(CArchive& ar)
 {
     const DWORD count = ar.ReadCount();
     ar.CheckCount(count, kMinReferenceBytes);
-    std::unordered_set<int> ids;
+    std::vector<int> ids;
+    ids.reserve(m_members.size() + count);
     for (const auto& member : m_members)
-        ids.insert(member->GetId());
+        ids.push_back(member->GetId());
     // Read aside first: a record that fails adds nothing.
     Members read;
     for (DWORD i = 0; i < count; ++i) {
         std::unique_ptr<kShape> member(static_cast<kShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(kShape))));
-        // A list holds shapes, each under an id of its own.
-        if (!member || !ids.insert(member->GetId()).second)
+        // A list holds shapes,
+        if (!member)
             ar.Throw(CArchiveException::badIndex);
+        ids.push_back(member->GetId());
         read.push_back(std::move(member));
     }
+    // each under an id of its own. Lists are mostly in id order, which needs no sorting.
+    if (!std::is_sorted(ids.begin(), ids.end()))
+        std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+        ar.Throw(CArchiveException::badIndex);
     std::int32_t nextId = 0;
     ar >> nextId;
     m_members.splice(m_members.end(), read);

@@ -7,6 +7,7 @@ void kShapeMapList::DeleteAll()
 {
     kShapeList::DeleteAll();
     m_index.clear();
+    m_bIndexDue = false;
 }
 
 void kShapeMapList::Serialize(CArchive& ar)
@@ -39,8 +40,9 @@ void kShapeMapList::Serialize(CArchive& ar)
 int kShapeMapList::FindById(int id, kShape*& member) const
 {
     EnsureMembers();
-    auto it = m_index.find(id);
-    if (it == m_index.end())
+    const auto& index = Index();
+    auto it = index.find(id);
+    if (it == index.end())
         return 0;
     member = it->second;
     return 1;
@@ -49,14 +51,14 @@ int kShapeMapList::FindById(int id, kShape*& member) const
 int kShapeMapList::HasId(int id) const
 {
     EnsureMembers();
-    return m_index.count(id) ? 1 : 0;
+    return Index().count(id) ? 1 : 0;
 }
 
 int kShapeMapList::AddTail(kShape* shape)
 {
     const int id = kShapeList::AddTail(shape);
     if (shape)
-        m_index[id] = shape;
+        IndexMember(id, shape);
     return id;
 }
 
@@ -64,7 +66,7 @@ int kShapeMapList::AddHead(kShape* shape)
 {
     const int id = kShapeList::AddHead(shape);
     if (shape)
-        m_index[id] = shape;
+        IndexMember(id, shape);
     return id;
 }
 
@@ -72,7 +74,7 @@ int kShapeMapList::InsertAt(kShape* shape, int position)
 {
     const int id = kShapeList::InsertAt(shape, position);
     if (shape)
-        m_index[id] = shape;
+        IndexMember(id, shape);
     return id;
 }
 
@@ -80,7 +82,7 @@ int kShapeMapList::InsertAfter(kShape* shape, int memberId)
 {
     const int id = kShapeList::InsertAfter(shape, memberId);
     if (shape)
-        m_index[id] = shape;
+        IndexMember(id, shape);
     return id;
 }
 
@@ -88,19 +90,19 @@ bool kShapeMapList::PlaceAt(kShape* shape, int position)
 {
     if (!kShapeList::PlaceAt(shape, position))
         return false;
-    m_index[shape->GetId()] = shape;
+    IndexMember(shape->GetId(), shape);
     return true;
 }
 
 kShape* kShapeMapList::RemoveById(int id, int& position)
 {
-    m_index.erase(id);
+    UnindexMember(id);
     return kShapeList::RemoveById(id, position);
 }
 
 kShape* kShapeMapList::Detach(int id)
 {
-    m_index.erase(id);
+    UnindexMember(id);
     return kShapeList::Detach(id);
 }
 
@@ -108,6 +110,7 @@ void kShapeMapList::DetachAll(std::vector<std::unique_ptr<kShape>>& members)
 {
     kShapeList::DetachAll(members);
     m_index.clear();
+    m_bIndexDue = false;
 }
 
 void kShapeMapList::CopyFrom(const kShapeList& other)
@@ -121,6 +124,28 @@ void kShapeMapList::CopyFrom(const kShapeList& other)
 void kShapeMapList::RebuildIndex()
 {
     m_index.clear();
-    for (const auto& member : m_members)
-        m_index[member->GetId()] = member.get();
+    m_bIndexDue = true;
+}
+
+std::unordered_map<int, kShape*>& kShapeMapList::Index() const
+{
+    if (m_bIndexDue) {
+        m_index.reserve(m_members.size());
+        for (const auto& member : m_members)
+            m_index[member->GetId()] = member.get();
+        m_bIndexDue = false;
+    }
+    return m_index;
+}
+
+void kShapeMapList::IndexMember(int id, kShape* shape)
+{
+    if (!m_bIndexDue)
+        m_index[id] = shape;
+}
+
+void kShapeMapList::UnindexMember(int id)
+{
+    if (!m_bIndexDue)
+        m_index.erase(id);
 }

@@ -28,8 +28,15 @@ public:
     static constexpr BYTE kVersion = 2;
 
 protected:
-    // Maps every member's id to it afresh.
+    // The index is made afresh at the next lookup. A list read from a file is mostly
+    // drawn, copied or deleted without one member being looked up by id.
     void RebuildIndex();
+    // The index, made first when it is due.
+    std::unordered_map<int, kShape*>& Index() const;
+    void IndexMember(int id, kShape* shape);
+    void UnindexMember(int id);
 
-    std::unordered_map<int, kShape*> m_index;
+private:
+    mutable std::unordered_map<int, kShape*> m_index;
+    mutable bool m_bIndexDue = false;
 };
