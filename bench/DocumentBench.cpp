@@ -1,9 +1,18 @@
-// Saving a drawing of 10,000 shapes and opening it again, up to the first use of its
-// layers, against zlib's own compress2 and uncompress of the same layer-list body in the
-// same run: the ratio says how much the archive's own work adds to zlib's. The document
-// is written to and read from memory, so disk and cache timing stay out of the figure.
+// Saving a drawing and opening it again, with the first use of its layers and the
+// deletion of the reopened document, against zlib's own compress2 and uncompress of the
+// same layer-list body in the same run: the ratio says how much the archive's own work
+// adds to zlib's. Run at 1,000, 10,000 and 100,000 shapes, so that a cost growing faster
+// than the drawing shows as a rising ratio. The document is written to and read from
+// memory, so disk and cache timing stay out of the figure.
 #include "RatioReporter.h"
 
+#include "common/figures/cfCirc.h"
+#include "common/figures/cfPolyg.h"
+#include "common/figures/cfRect.h"
+#include "common/figures/cfSq.h"
+#include "common/figures/olArc.h"
+#include "common/figures/olLn.h"
+#include "common/foundation/Sdc.h"
 #include "common/foundation/UnitRatios.h"
 #include "common/foundation/kScale.h"
 #include "common/model/CCorvaneDoc.h"
@@ -11,7 +20,9 @@
 #include "common/model/kFMPt.h"
 #include "common/model/kLayer.h"
 #include "common/model/kLayerList.h"
+#include "common/model/kStationLn.h"
 #include "common/model/kWrkBk.h"
+#include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 
@@ -21,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,33 +40,127 @@
 
 namespace {
 
-constexpr int kShapes = 10000;
+// A shape drawn by a figure, as the line and closed-figure shapes are: the shape part,
+// then the figure as an object reference.
+class FigureShape : public kShape
+{
+    DECLARE_SERIAL(FigureShape)
+public:
+    FigureShape() = default;
+    explicit FigureShape(kFigure* figure) : m_figure(figure) {}
 
-// The default drawing's layers: half the shapes are measurement points, half plain
-// shapes with a line colour and a name, as symbols carry them.
-std::unique_ptr<CCorvaneDoc> MakeDocument()
+    void Serialize(CArchive& ar) override
+    {
+        kShape::Serialize(ar);
+        if (ar.IsStoring())
+            ar.WriteObject(m_figure.get());
+        else
+            m_figure.reset(static_cast<kFigure*>(ar.ReadOwnedObject(RUNTIME_CLASS(kFigure))));
+    }
+
+private:
+    std::unique_ptr<kFigure> m_figure;
+};
+IMPLEMENT_SERIAL(FigureShape, kShape, 1)
+
+SPoint Off(const SPoint& at, int dx, int dy)
+{
+    return SPoint(at.x + dx, at.y + dy);
+}
+
+kFigure* MakeFigure(int i, const SPoint& at)
+{
+    switch (i % 5) {
+    case 0:
+        return new olLn(at, Off(at, 120 + i % 50, 40));
+    case 1:
+        return new olArc(at, Off(at, 200, 0), 1, Off(at, 100, -30));
+    case 2:
+        return new cfRect(at, 180, 90, 0.1 * (i % 7));
+    case 3:
+        return new cfCirc(new cfSq(at, 60 + i % 20, 0.0));
+    default: {
+        SPointArray corners;
+        for (int k = 0; k < 6; ++k)
+            corners.Add(Off(at, k * 30, (k % 2) * 45 + i % 11));
+        return new cfPolyg(corners);
+    }
+    }
+}
+
+// A drawing of that many shapes on the default layers, of every kind a scene holds:
+// figures, measurement points, station lines with their points, symbol-like shapes with
+// a name, shapes with whole style chains (line, fill, drawing mode) and text boxes.
+std::unique_ptr<CCorvaneDoc> MakeDocument(int shapes)
 {
     auto doc = std::make_unique<CCorvaneDoc>(new kWrkBk);
     auto* drawing = new kDrawing(kDrawing::kDefaultName, kScale(kPaperInch, kWorldFoot, 20.0, 24));
     doc->GetWrkBk()->AddDrawing(drawing);
+    kLayer* streets = drawing->AddLayerByName("Streets");
     kLayer* symbols = drawing->AddLayerByName("Symbols");
     kLayer* points = drawing->AddLayerByName("Field Measurements");
-    for (int i = 0; i < kShapes / 2; ++i) {
-        points->AddShape(new kFMPt(SPoint(37 * i % 20000, 53 * i % 20000), i % 4, i % 3), false);
-        auto* shape = new kShape;
-        shape->GetStyle().SetLineColor(RGB(i % 256, 0, 255 - i % 256));
-        shape->SetAttribute("Name", "Car " + std::to_string(i));
-        symbols->AddShape(shape, false);
+    kFontRec font;
+    font.lfHeight = -160;
+    font.SetFaceName("Arial");
+    for (int i = 0; i < shapes; ++i) {
+        const SPoint at(37 * i % 20000, 53 * i % 20000);
+        switch (i % 6) {
+        case 0:
+            streets->AddShape(new FigureShape(MakeFigure(i / 6, at)), false);
+            break;
+        case 1:
+            if (i % 60 == 1) {
+                auto* line = new kStationLn;
+                for (int k = 0; k < 8; ++k)
+                    line->AddPoint(new kStationPt(100 * k, 10 * k - 40, "P" + std::to_string(k), "curb"));
+                points->AddShape(line, false);
+            } else {
+                points->AddShape(new kFMPt(at, i % 4, i % 3), false);
+            }
+            break;
+        case 2: {
+            auto* shape = new kShape;
+            shape->GetStyle().SetLineColor(RGB(i % 256, 0, 255 - i % 256));
+            shape->SetAttribute("Name", "Car " + std::to_string(i));
+            symbols->AddShape(shape, false);
+            break;
+        }
+        case 3: {
+            auto* shape = new FigureShape(MakeFigure(i / 6 + 2, at));
+            shape->GetStyle().SetLineWidth(static_cast<WORD>(i % 9));
+            shape->GetStyle().SetLineColor(RGB(0, i % 256, 0));
+            shape->GetStyle().SetLinePattern(static_cast<short>(i % 5));
+            shape->GetStyle().SetFill(RGB(255, 255, i % 256), 1 + i % 6);
+            shape->GetStyle().SetBkMode(1 + i % 2);
+            symbols->AddShape(shape, false);
+            break;
+        }
+        case 4: {
+            auto* shape = new kShape;
+            shape->GetStyle().SetTextStyle(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, RGB(0, 0, 0), kNoColor, 3);
+            shape->GetStyle().FindText()->SetText("Vehicle " + std::to_string(i) + " northbound, 35 mph");
+            symbols->AddShape(shape, false);
+            break;
+        }
+        default: {
+            auto* shape = new kShape;
+            shape->SetAttribute("Source", "cars.qvds\\Sedan");
+            shape->SetAttribute("Colour", std::to_string(i % 17));
+            shape->GetStyle().SetFill(RGB(200, 0, 0), 1);
+            symbols->AddShape(shape, false);
+            break;
+        }
+        }
     }
     return doc;
 }
 
 struct Data {
-    std::unique_ptr<CCorvaneDoc> doc = MakeDocument();
+    std::unique_ptr<CCorvaneDoc> doc;
     // The layer-list body the archive compresses, as it compresses it.
     std::vector<BYTE> body;
 
-    Data()
+    explicit Data(int shapes) : doc(MakeDocument(shapes))
     {
         CMemFile file;
         {
@@ -74,15 +180,23 @@ struct Data {
     }
 };
 
-Data& TheData()
+Data& TheData(int shapes)
 {
-    static Data data;
-    return data;
+    static std::map<int, std::unique_ptr<Data>> data;
+    std::unique_ptr<Data>& entry = data[shapes];
+    if (!entry)
+        entry = std::make_unique<Data>(shapes);
+    return *entry;
+}
+
+void Sizes(benchmark::internal::Benchmark* bench)
+{
+    bench->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
 
 void BM_Baseline(benchmark::State& state)
 {
-    const std::vector<BYTE>& body = TheData().body;
+    const std::vector<BYTE>& body = TheData(static_cast<int>(state.range(0))).body;
     std::vector<BYTE> packed(compressBound(body.size()));
     std::vector<BYTE> unpacked(body.size());
     for (auto _ : state) {
@@ -94,11 +208,13 @@ void BM_Baseline(benchmark::State& state)
     }
     state.counters["body bytes"] = static_cast<double>(body.size());
 }
-BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline)->Apply(Sizes);
 
-void BM_SaveAndReopen(benchmark::State& state)
+// Save, reopen, first use of the layers, and deleting the reopened document: the whole
+// of what a drawing costs the archive and the model from one opening to the next.
+void BM_SaveReopenDelete(benchmark::State& state)
 {
-    CCorvaneDoc& doc = *TheData().doc;
+    CCorvaneDoc& doc = *TheData(static_cast<int>(state.range(0))).doc;
     for (auto _ : state) {
         CMemFile file;
         {
@@ -111,18 +227,14 @@ void BM_SaveAndReopen(benchmark::State& state)
         std::string error;
         if (!read->LoadFromFile(file, error))
             state.SkipWithError("the saved document does not load");
-        // First use of the layers.
         size_t members = 0;
         for (kLayer* layer : read->GetWrkBk()->GetDrawingAt(0)->GetLayers())
             members += layer->Members().GetCount();
         benchmark::DoNotOptimize(members);
-        // Deleting the document is not the archive's work.
-        state.PauseTiming();
         read.reset();
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SaveAndReopen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveReopenDelete)->Apply(Sizes);
 
 } // namespace
 
