@@ -1,5 +1,5 @@
 #pragma once
-// The program's resources as compiled in: the build turns strings.txt and cursors.txt
+// The program's resources as compiled in: the build turns strings.txt, cursors.txt and menus.txt
 // into these tables (resources/tools/ResourceCompiler.cpp writes their definitions).
 #include "platform/base/WinTypes.h"
 #include <cstddef>
@@ -22,7 +22,20 @@ struct ProgramCursorEntry
     const std::uint32_t* pixels; // width x height, 0xAARRGGBB, row by row from the top
 };
 
+// One line of a menu (MenuTableFile::Line): the menus follow each other, each from its
+// first popup's opening to its last end.
+struct ProgramMenuLine
+{
+    UINT menu;
+    int kind; // MenuTableFile::Kind: 0 item, 1 separator, 2 popup, 3 end of a popup
+    UINT id;
+    const char* text;
+    std::size_t length;
+};
+
 extern const ProgramStringEntry kProgramStrings[];
 extern const std::size_t kProgramStringCount;
 extern const ProgramCursorEntry kProgramCursors[];
 extern const std::size_t kProgramCursorCount;
+extern const ProgramMenuLine kProgramMenuLines[];
+extern const std::size_t kProgramMenuLineCount;

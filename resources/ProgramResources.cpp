@@ -1,11 +1,14 @@
 #include "ProgramResources.h"
 
 #include "ProgramResourceData.h"
+#include "platform/services/CMenu.h"
 #include "platform/services/Cursors.h"
 #include "platform/services/StringTable.h"
 
 #include <QImage>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 void LoadProgramResources()
 {
@@ -20,5 +23,43 @@ void LoadProgramResources()
         for (int y = 0; y < entry.height; ++y)
             std::memcpy(image.scanLine(y), entry.pixels + static_cast<std::size_t>(y) * entry.width, rowBytes);
         SetCursorResource(entry.id, image, entry.hotX, entry.hotY);
+    }
+    LoadProgramMenus();
+}
+
+void LoadProgramMenus()
+{
+    enum { kItem = 0, kSeparator = 1, kPopup = 2, kEnd = 3 };
+    std::size_t i = 0;
+    while (i < kProgramMenuLineCount) {
+        const UINT id = kProgramMenuLines[i].menu;
+        // The menus being filled: the menu itself, then each open popup with its text.
+        std::vector<std::pair<std::unique_ptr<CMenu>, std::string>> open;
+        open.emplace_back(std::make_unique<CMenu>(), std::string());
+        for (; i < kProgramMenuLineCount && kProgramMenuLines[i].menu == id; ++i) {
+            const ProgramMenuLine& line = kProgramMenuLines[i];
+            const std::string text(line.text, line.length);
+            switch (line.kind) {
+            case kItem:
+                open.back().first->AppendMenu(MF_STRING, line.id, text);
+                break;
+            case kSeparator:
+                open.back().first->AppendMenu(MF_SEPARATOR);
+                break;
+            case kPopup:
+                open.emplace_back(std::make_unique<CMenu>(), text);
+                break;
+            case kEnd:
+                if (open.size() > 1) {
+                    auto popup = std::move(open.back());
+                    open.pop_back();
+                    open.back().first->AppendPopup(std::move(popup.first), popup.second);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        SetMenuResource(id, *open.front().first);
     }
 }

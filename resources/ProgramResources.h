@@ -3,3 +3,5 @@
 // compiled into the program. Called once at start-up, before anything loads a text or a
 // cursor; calling it again puts back any entry that was replaced meanwhile.
 void LoadProgramResources();
+// Registers the program's menus alone (part of LoadProgramResources).
+void LoadProgramMenus();

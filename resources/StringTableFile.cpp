@@ -61,49 +61,13 @@ void StringTableFile::ParseLine(std::string_view line, int lineNumber)
     }
     const std::string_view idText = line.substr(0, tab);
     UINT id = 0;
-    bool idOk = !idText.empty() && idText.size() <= 5;
-    for (char c : idText) {
-        if (c < '0' || c > '9') {
-            idOk = false;
-            break;
-        }
-        id = id * 10 + static_cast<UINT>(c - '0');
-    }
-    if (!idOk || id == 0 || id > kLargestId) {
+    if (!ParseId(idText, id)) {
         fail("the id \"" + std::string(idText) + "\" is not a number from 1 to 65535");
         return;
     }
-
-    const std::string_view raw = line.substr(tab + 1);
-    std::string text;
-    text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '\\') {
-            const char next = i + 1 < raw.size() ? raw[++i] : '\0';
-            switch (next) {
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            case 'r': text += '\r'; break;
-            case '\\': text += '\\'; break;
-            default:
-                fail(next ? std::string("unknown escape \\") + next : "a backslash ends the line");
-                return;
-            }
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            // A raw tab or control character cannot be seen when the table is read.
-            fail("control character " + std::to_string(static_cast<int>(c)) + " in the text; write \\t, \\n or \\r");
-            return;
-        } else {
-            text += c;
-        }
-    }
-    if (!IsValidUtf8(text)) {
-        fail("the text is not valid UTF-8");
-        return;
-    }
-    if (text.empty()) {
-        fail("id " + std::to_string(id) + " has no text");
+    std::string text, error;
+    if (!DecodeText(line.substr(tab + 1), text, error)) {
+        fail(text.empty() && error.empty() ? "id " + std::to_string(id) + " has no text" : error);
         return;
     }
     m_entries.push_back({id, std::move(text), lineNumber});
@@ -116,4 +80,54 @@ const StringTableFile::Entry* StringTableFile::Find(UINT id) const
             return &entry;
     }
     return nullptr;
+}
+
+bool StringTableFile::ParseId(std::string_view digits, UINT& id)
+{
+    id = 0;
+    if (digits.empty() || digits.size() > 5)
+        return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        id = id * 10 + static_cast<UINT>(c - '0');
+    }
+    return id != 0 && id <= kLargestId;
+}
+
+bool StringTableFile::DecodeText(std::string_view raw, std::string& text, std::string& error)
+{
+    text.clear();
+    error.clear();
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '\\') {
+            const char next = i + 1 < raw.size() ? raw[++i] : '\0';
+            switch (next) {
+            case 'n': text += '\n'; break;
+            case 't': text += '\t'; break;
+            case 'r': text += '\r'; break;
+            case '\\': text += '\\'; break;
+            default:
+                error = next ? std::string("unknown escape \\") + next : "a backslash ends the line";
+                text.clear();
+                return false;
+            }
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            // A raw tab or control character cannot be seen when the table is read.
+            error = "control character " + std::to_string(static_cast<int>(c)) + " in the text; write \\t, \\n or \\r";
+            text.clear();
+            return false;
+        } else {
+            text += c;
+        }
+    }
+    if (!IsValidUtf8(text)) {
+        error = "the text is not valid UTF-8";
+        text.clear();
+        return false;
+    }
+    // An empty text is damage too; the caller names it.
+    return !text.empty();
 }

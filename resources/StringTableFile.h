@@ -35,6 +35,12 @@ public:
     // The entry of the id; null when there is none.
     const Entry* Find(UINT id) const;
 
+    // The text of an entry as written, its escapes resolved; false with the reason when
+    // it is damaged (unknown escape, control character, not UTF-8, empty).
+    static bool DecodeText(std::string_view raw, std::string& text, std::string& error);
+    // A decimal id from 1 to 65535; false for anything else.
+    static bool ParseId(std::string_view digits, UINT& id);
+
 private:
     void ParseLine(std::string_view line, int lineNumber);
 

@@ -1,5 +1,6 @@
 #include "kIntContext.h"
 #include "Sdc.h"
+#include "platform/services/CMenu.h"
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -82,13 +83,13 @@ SRect kIntContext::GetWindowRect() const
 
 void kIntContext::SetPendingMenu(CMenu* menu, const SPoint& point)
 {
-    m_pPendingMenu = menu;
+    m_pPendingMenu.reset(menu);
     m_pendingMenuPoint = point;
 }
 
 void kIntContext::ClearPendingMenu()
 {
-    m_pPendingMenu = nullptr;
+    m_pPendingMenu.reset();
     m_pendingMenuPoint = SPoint();
 }
 

@@ -8,6 +8,7 @@
 #include "kIntWindow.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/services/Cursors.h"
+#include <memory>
 #include <string>
 
 class CMenu;
@@ -45,7 +46,8 @@ public:
     virtual void SetMarker(kShape* shape);
     // The window's client rectangle in device units; empty without a window.
     virtual SRect GetWindowRect() const;
-    // After the event the window shows the menu's first submenu at the world point.
+    // After the event the window shows the menu's first submenu at the world point. The
+    // context takes the menu; one requested earlier in the same event is deleted.
     virtual void SetPendingMenu(CMenu* menu, const SPoint& point);
     // After the event the window starts a drag-and-drop with the block, which it takes.
     virtual void RequestDrag(HGLOBAL block, UINT clipboardFormat);
@@ -62,8 +64,9 @@ public:
     HCURSOR GetRequestedCursor() const { return m_hCursor; }
     int GetCursorPriority() const { return m_nCursorPriority; }
     kShape* GetMarker() const { return m_pMarker; }
-    CMenu* GetPendingMenu() const { return m_pPendingMenu; }
+    CMenu* GetPendingMenu() const { return m_pPendingMenu.get(); }
     const SPoint& GetPendingMenuPoint() const { return m_pendingMenuPoint; }
+    // Deletes the pending menu.
     void ClearPendingMenu();
     HGLOBAL GetPendingDrag() const { return m_hPendingDrag; }
     UINT GetPendingDragFormat() const { return m_nPendingDragFormat; }
@@ -88,7 +91,7 @@ private:
     int m_nCursorPriority = 0;
     bool m_bCursorRequested = false;
     kShape* m_pMarker = nullptr;
-    CMenu* m_pPendingMenu = nullptr;
+    std::unique_ptr<CMenu> m_pPendingMenu;
     SPoint m_pendingMenuPoint;
     HGLOBAL m_hPendingDrag = nullptr;
     UINT m_nPendingDragFormat = 0;

@@ -17,12 +17,6 @@ IMPLEMENT_SERIAL(kLayer, kShape, 1)
 
 namespace {
 
-// Presets of the editor's tracking images.
-constexpr int kPresetSelection = 1;     // the selected members' overlays
-constexpr int kPresetRubberBand = 2;    // creation images, exclusive-or
-constexpr int kPresetDragImage = 3;     // drag images, exclusive-or
-constexpr int kPresetHandles = 6;       // grips, in device pixels
-
 // The top of the first row of an icon grid.
 constexpr int kIconGridTop = -3;
 
@@ -171,13 +165,6 @@ int kLayer::SendToBack(int id)
 int kLayer::MoveShapeTo(int id, int position)
 {
     return m_members.MoveTo(id, position);
-}
-
-// The hints belong to the editor's per-layer mouse logic, which is not part of the model
-// yet: no hint is produced.
-int kLayer::GetStatusHint(std::string&)
-{
-    return 0;
 }
 
 int kLayer::SyncWithFiles(const std::vector<std::string>&, const SSize&, const ksText&)

@@ -66,8 +66,8 @@ public:
     virtual int BringToFront(int id);
     virtual int SendToBack(int id);
     virtual int MoveShapeTo(int id, int position);
-    // The status-line hint of the layer's tool logic, which comes with the editor's
-    // per-layer mouse logic; until then the layer has no hint and answers 0.
+    // The status-line hint of the tool in use, or the symbol layer's pointer to its
+    // properties; 0 when there is none.
     virtual int GetStatusHint(std::string& text);
     // Brings icons up to date with the drawing files of the list; 1 when the layer
     // changed. Only icon layers hold icons: a plain layer answers 0.
@@ -83,6 +83,13 @@ public:
     // and codes 1 and 2 draw the exclusive-or image of the preview, the tool or the
     // dragged members.
     void DrawToolPreview(kIntContext& context, int code) override;
+    // The creation tools (kLayerTools.cpp); any other command goes to the shape's own
+    // handling.
+    void OnCommand(kCommandEvent& event, kCmdGroup& group) override;
+    // The editor's mouse logic (kLayerTools.cpp): a tool in use takes every event, then
+    // a rubber band; otherwise clicks select, drags move, copy or reshape the selection
+    // or span a rubber band, and the right button opens a menu.
+    void OnMouseEvent(kMouseEvent& event, kCmdGroup& group) override;
     void Transform(const Matrix& matrix) override;
     // The layer's own style chain first, then every member.
     void Scale(double factor) override;
@@ -190,7 +197,34 @@ public:
     // copies of all members.
     kShape* MakeSymbolFromMembers() const;
 
+    // The menus of a right click on the layer: nothing selected, several selected.
+    static constexpr UINT kMenuNoSelection = 135;
+    static constexpr UINT kMenuSelection = 136;
+    // Posted to the window with a new SRect (lParam) it zooms to and deletes.
+    static constexpr UINT kZoomToRectMessage = 0x4CA;
+
 protected:
+    // Presets of the editor's tracking images.
+    static constexpr int kPresetSelection = 1;  // the selected members' overlays
+    static constexpr int kPresetRubberBand = 2; // creation images, exclusive-or
+    static constexpr int kPresetDragImage = 3;  // drag images, exclusive-or
+    static constexpr int kPresetHandles = 6;    // grips, in device pixels
+
+    // The mouse logic's steps (kLayerTools.cpp).
+    void ToolStep(kMouseEvent& event, kCmdGroup& group);
+    void RubberBandStep(kMouseEvent& event, kIntContext& context);
+    void MoveWithButton(kMouseEvent& event, kIntContext& context, kCmdGroup& group);
+    bool StartHandleDrag(kMouseEvent& event, kIntContext& context, kCmdGroup& group);
+    bool StartMove(kMouseEvent& event, kIntContext& context, kCmdGroup& group);
+    void DragSteps(kMouseEvent& event, kIntContext& context, kCmdGroup& group, bool last);
+    void Click(kMouseEvent& event, kIntContext& context, kCmdGroup& group);
+    void RightClick(kMouseEvent& event, kIntContext& context, kCmdGroup& group);
+    // The new tool shape of a creation command; null for another command or when the
+    // shape cannot be made.
+    kShape* MakeCreationTool(kCommandEvent& event);
+    // The only selected member; null unless exactly one is selected.
+    kShape* SingleSelected();
+
     // The defaults every shape takes when it joins the layer.
     void MergeDefaultsInto(kShape& shape) const;
     // The selected members in selection order.

@@ -1,12 +1,13 @@
-// Build step: compiles the string table and the cursor list of resources/ into a C++
-// source that defines the tables of ProgramResourceData.h.
+// Build step: compiles the string table, the cursor list and the menus of resources/
+// into a C++ source that defines the tables of ProgramResourceData.h.
 //
-//   corvane_rc <strings.txt> <cursors.txt> <output.cpp>
+//   corvane_rc <strings.txt> <cursors.txt> <menus.txt> <output.cpp>
 //
 // Any damaged line or picture is reported as "file:line: error: ..." and fails the step,
 // so the build never goes on with entries missing. The output is written whole or not at
 // all.
 #include "resources/CursorImageFile.h"
+#include "resources/MenuTableFile.h"
 #include "resources/StringTableFile.h"
 
 #include <cstdint>
@@ -88,11 +89,25 @@ std::string Literal(const std::string& bytes)
     return out + "\"";
 }
 
+std::optional<MenuTableFile> ReadMenus(const fs::path& path)
+{
+    const auto text = ReadWhole(path);
+    if (!text)
+        return std::nullopt;
+    MenuTableFile menus;
+    if (!menus.Parse(*text)) {
+        for (const auto& error : menus.Errors())
+            std::cerr << path.string() << ':' << error.line << ": error: " << error.message << '\n';
+        return std::nullopt;
+    }
+    return menus;
+}
+
 bool WriteSource(const fs::path& output, const StringTableFile& strings,
-                 const std::vector<std::pair<UINT, CursorImageFile>>& cursors)
+                 const std::vector<std::pair<UINT, CursorImageFile>>& cursors, const MenuTableFile& menus)
 {
     std::ostringstream out;
-    out << "// Written by the build from resources/strings.txt and resources/cursors.txt.\n"
+    out << "// Written by the build from resources/strings.txt, cursors.txt and menus.txt.\n"
            "#include \"resources/ProgramResourceData.h\"\n\n"
            "namespace {\n";
     for (const auto& [id, image] : cursors) {
@@ -115,7 +130,20 @@ bool WriteSource(const fs::path& output, const StringTableFile& strings,
         out << "    {" << id << ", " << image.Width() << ", " << image.Height() << ", " << image.HotX()
             << ", " << image.HotY() << ", kCursor" << id << "},\n";
     }
-    out << "};\nconst std::size_t kProgramCursorCount = " << cursors.size() << ";\n";
+    out << "};\nconst std::size_t kProgramCursorCount = " << cursors.size() << ";\n\n"
+           "const ProgramMenuLine kProgramMenuLines[] = {\n";
+    size_t menuLines = 0;
+    for (const auto& menu : menus.Menus()) {
+        for (const auto& line : menu.lines) {
+            out << "    {" << menu.id << ", " << static_cast<int>(line.kind) << ", " << line.id << ", "
+                << Literal(line.text) << ", " << line.text.size() << "},\n";
+            ++menuLines;
+        }
+    }
+    // An empty array is not allowed; the count says how many lines are real.
+    if (menuLines == 0)
+        out << "    {0, 0, 0, \"\", 0},\n";
+    out << "};\nconst std::size_t kProgramMenuLineCount = " << menuLines << ";\n";
 
     fs::path partial = output;
     partial += ".partial";
@@ -141,20 +169,22 @@ bool WriteSource(const fs::path& output, const StringTableFile& strings,
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: corvane_rc <strings.txt> <cursors.txt> <output.cpp>\n";
+    if (argc != 5) {
+        std::cerr << "usage: corvane_rc <strings.txt> <cursors.txt> <menus.txt> <output.cpp>\n";
         return 2;
     }
     const fs::path stringsPath = argv[1];
     const fs::path cursorsPath = argv[2];
-    const fs::path output = argv[3];
+    const fs::path menusPath = argv[3];
+    const fs::path output = argv[4];
     // A table left from an earlier run must not be compiled in when this one fails.
     std::error_code ec;
     fs::remove(output, ec);
 
     const auto strings = ReadTable(stringsPath);
     const auto cursorList = ReadTable(cursorsPath);
-    if (!strings || !cursorList)
+    const auto menus = ReadMenus(menusPath);
+    if (!strings || !cursorList || !menus)
         return 1;
 
     bool ok = true;
@@ -176,7 +206,7 @@ int main(int argc, char** argv)
         }
         cursors.emplace_back(entry.id, std::move(image));
     }
-    if (!ok || !WriteSource(output, *strings, cursors))
+    if (!ok || !WriteSource(output, *strings, cursors, *menus))
         return 1;
     return 0;
 }

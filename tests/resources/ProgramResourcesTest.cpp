@@ -1,6 +1,8 @@
 #include "resources/ProgramResourceData.h"
 #include "resources/ProgramResources.h"
+#include "resources/MenuTableFile.h"
 #include "resources/StringTableFile.h"
+#include "platform/services/CMenu.h"
 #include "platform/services/Cursors.h"
 #include "platform/services/StringTable.h"
 #include "TempDir.h"
@@ -132,10 +134,12 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     const std::string errors = dir.File("errors.txt");
     WriteFile(dir.File("dot.xpm"), "\"1 1 1 1 0 0\",\n\". c #000000\",\n\".\"\n");
     WriteFile(cursors, "5\tdot.xpm\n");
+    const std::string menus = dir.File("menus.txt");
+    WriteFile(menus, "MENU\t7\nPOPUP\nITEM\t9\tGo\nEND\nEND\n");
     const auto run = [&](const std::string& strings) {
         WriteFile(dir.File("strings.txt"), strings);
         const std::string command = std::string("\"") + CORVANE_RC + "\" \"" + dir.File("strings.txt") + "\" \"" +
-                                    cursors + "\" \"" + output + "\" 2>\"" + errors + "\"";
+                                    cursors + "\" \"" + menus + "\" \"" + output + "\" 2>\"" + errors + "\"";
         return std::system(command.c_str());
     };
 
@@ -143,6 +147,7 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     const std::string tables = ReadFile(output);
     EXPECT_NE(tables.find("{32, \"A\\012\"\n        \"rc\", 4}"), std::string::npos) << tables;
     EXPECT_NE(tables.find("{5, 1, 1, 0, 0, kCursor5}"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("{7, 0, 9, \"Go\", 2}"), std::string::npos) << tables;
 
     EXPECT_NE(run("31\tLine\n32 Arc\n"), 0);
     EXPECT_NE(ReadFile(errors).find("strings.txt:2: error: no tab"), std::string::npos) << ReadFile(errors);
@@ -153,6 +158,99 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     EXPECT_NE(ReadFile(errors).find("cursors.txt:1: error: cursor 5 has no usable picture"), std::string::npos)
         << ReadFile(errors);
     EXPECT_FALSE(std::ifstream(output).good());
+
+    WriteFile(dir.File("dot.xpm"), "\"1 1 1 1 0 0\",\n\". c #000000\",\n\".\"\n");
+    WriteFile(menus, "MENU\t7\nPOPUP\nITEM\t9\tGo\nEND\n");
+    EXPECT_NE(run("31\tLine\n"), 0);
+    EXPECT_NE(ReadFile(errors).find("menus.txt:4: error: menu 7 is not closed"), std::string::npos)
+        << ReadFile(errors);
+    EXPECT_FALSE(std::ifstream(output).good());
+}
+
+// The items of a menu, one a line: "id text" for a command, "-" for a separator and
+// "> text" ... "<" around a submenu, indented by depth.
+std::string Outline(const CMenu& menu, int depth = 0)
+{
+    std::string out;
+    const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (const CMenu* sub = menu.GetSubMenu(i))
+            out += indent + "> " + menu.GetMenuString(i) + "\n" + Outline(*sub, depth + 1) + indent + "<\n";
+        else if (menu.GetMenuItemID(i) == 0)
+            out += indent + "-\n";
+        else
+            out += indent + std::to_string(menu.GetMenuItemID(i)) + " " + menu.GetMenuString(i) + "\n";
+    }
+    return out;
+}
+
+// The right-click menus of a layer as the window shows them: the first submenu.
+TEST(ProgramResources, LayerMenusAsTheWindowShowsThem)
+{
+    CMenu none;
+    ASSERT_TRUE(none.LoadMenu(135));
+    ASSERT_EQ(none.GetMenuItemCount(), 1);
+    ASSERT_NE(none.GetSubMenu(0), nullptr);
+    EXPECT_EQ(Outline(*none.GetSubMenu(0)),
+              "> &Draw\n"
+              "  32816 Street\n  32817 Stripe\n  32844 &Dimension Line\n  32843 Measuring Tape\n"
+              "  40021 Cross&walk\n  40022 &Parking Stalls\n  32776 &Line\n  32784 &Arc\n"
+              "  32785 Connected Lines\n  32777 &Rectangle\n  32838 &Square\n  32839 &Circle\n"
+              "  32840 &Ellipse\n  32841 Cl&osed Shape\n  32842 &Text\n"
+              "<\n-\n57643 &Undo\tCtrl+Z\n57644 &Redo\tCtrl+A\n-\n57637 &Paste\tCtrl+V\n");
+
+    CMenu several;
+    ASSERT_TRUE(several.LoadMenu(136));
+    ASSERT_NE(several.GetSubMenu(0), nullptr);
+    EXPECT_EQ(Outline(*several.GetSubMenu(0)),
+              "57643 &Undo\tCtrl+Z\n57644 &Redo\tCtrl+A\n-\n57635 Cu&t\tCtrl+X\n57634 &Copy\tCtrl+C\n"
+              "57637 &Paste\tCtrl+V\n-\n32825 Group\n-\n"
+              "> Rotate Left\n  35785 10\u00b0\n  35786 45\u00b0\n  35787 90\u00b0\n  35784 180\u00b0\n<\n"
+              "> Rotate Right\n  35788 10\u00b0\n  35789 45\u00b0\n  35790 90\u00b0\n  35784 180\u00b0\n<\n"
+              "> Align\n  32834 Left\n  32835 Right\n  32836 Top\n  32837 Bottom\n<\n");
+
+    // A loaded menu is a copy: changing it leaves the resource as it was.
+    several.GetSubMenu(0)->AppendMenu(MF_SEPARATOR);
+    CMenu again;
+    ASSERT_TRUE(again.LoadMenu(136));
+    EXPECT_EQ(again.GetSubMenu(0)->GetMenuItemCount(), several.GetSubMenu(0)->GetMenuItemCount() - 1);
+    EXPECT_FALSE(again.LoadMenu(1));
+    EXPECT_EQ(again.GetMenuItemCount(), 0);
+}
+
+TEST(MenuTableFile, RefusesEveryDamagedLineWithItsNumber)
+{
+    MenuTableFile menus;
+    EXPECT_TRUE(menus.Parse("# c\n\nMENU\t5\n  POPUP\tA\\tB\n    ITEM\t1\tX\n    SEPARATOR\n  END\nEND\n"));
+    ASSERT_EQ(menus.Menus().size(), 1u);
+    EXPECT_EQ(menus.Menus()[0].id, 5u);
+    ASSERT_EQ(menus.Menus()[0].lines.size(), 4u);
+    EXPECT_EQ(menus.Menus()[0].lines[0].text, "A\tB");
+
+    const struct
+    {
+        const char* text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"ITEM\t1\tX\n", 1, "outside a menu"},
+        {"MENU\t0\nEND\n", 1, "MENU needs an id"},
+        {"MENU\t5\nEND\n", 2, "has no items"},
+        {"MENU\t5\nITEM\t70000\tX\nEND\n", 2, "not a number"},
+        {"MENU\t5\nITEM\t1\nEND\n", 2, "needs an id and a text"},
+        {"MENU\t5\nITEM\t1\tA\\q\nEND\n", 2, "unknown escape"},
+        {"MENU\t5\nITEM\t1\tX\nMENU\t6\nEND\n", 3, "MENU inside menu 5"},
+        {"MENU\t5\nPOPUP\nITEM\t1\tX\nEND\n", 4, "menu 5 is not closed"},
+        {"MENU\t5\nITEM\t1\tX\nEND\nMENU\t5\nITEM\t1\tX\nEND\n", 4, "menu 5 already given on line 1"},
+        {"MENU\t5\nBUTTON\t1\tX\nEND\n", 2, "unknown keyword"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(menus.Parse(c.text)) << c.text;
+        ASSERT_FALSE(menus.Errors().empty()) << c.text;
+        EXPECT_EQ(menus.Errors().front().line, c.line) << c.text;
+        EXPECT_NE(menus.Errors().front().message.find(c.message), std::string::npos)
+            << c.text << ": " << menus.Errors().front().message;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/foundation/kMouseEvent.h"
 #include "common/foundation/kToolMsgRecord.h"
 #include "platform/base/GlobalMemory.h"
+#include "platform/services/CMenu.h"
 
 #include "SdcTestSupport.h"
 
@@ -153,7 +154,9 @@ TEST_F(InteractionTest, WindowRequestsGoToTheWindow)
 
 TEST_F(InteractionTest, PendingMenuAndDragWaitForTheWindow)
 {
-    CMenu* const menu = reinterpret_cast<CMenu*>(0x5110);
+    // The context owns the menu (the sanitizer reports the first one if it leaks).
+    m_context->SetPendingMenu(new CMenu, SPoint(1, 1));
+    CMenu* const menu = new CMenu;
     m_context->SetPendingMenu(menu, SPoint(12, -7));
     EXPECT_EQ(m_context->GetPendingMenu(), menu);
     EXPECT_EQ(m_context->GetPendingMenuPoint(), SPoint(12, -7));

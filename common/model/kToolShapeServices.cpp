@@ -1,0 +1,60 @@
+#include "kToolShapeServices.h"
+#include "common/figures/olArc.h"
+#include "common/figures/outlineFigure.h"
+
+namespace {
+
+kToolShapeServices*& Installed()
+{
+    static kToolShapeServices* services = nullptr;
+    return services;
+}
+
+} // namespace
+
+kToolShapeServices* ToolShapeServices()
+{
+    return Installed();
+}
+
+kToolShapeServices* SetToolShapeServices(kToolShapeServices* services)
+{
+    kToolShapeServices* previous = Installed();
+    Installed() = services;
+    return previous;
+}
+
+kShape* kToolShapeServices::MakeTextBox(const SRect&)
+{
+    return nullptr;
+}
+
+kShape* kToolShapeServices::MakeCommandButton(const SRect&)
+{
+    return nullptr;
+}
+
+kShape* kToolShapeServices::MakeStreet(const SPoint&, const SPoint&, const kScale&, int, int, int, int)
+{
+    return nullptr;
+}
+
+kShape* kToolShapeServices::MakeFreeStripe(std::unique_ptr<olArc>)
+{
+    return nullptr;
+}
+
+kShape* kToolShapeServices::MakeMeasuringTape(std::unique_ptr<olArc>)
+{
+    return nullptr;
+}
+
+kShape* kToolShapeServices::MakeParkingStalls(const SPoint&, int, int)
+{
+    return nullptr;
+}
+
+bool kToolShapeServices::SetLineFigure(kShape&, std::unique_ptr<outlineFigure>)
+{
+    return false;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The shapes of the creation tools that are not a figure in a plain line or closed-figure
+// shape: text boxes, command buttons, streets, free stripes, measuring tapes and parking
+// stalls belong to the subsystems above the shape model. They install these services at
+// start-up, tests a fake. Without them those tools make nothing and stay unchosen.
+#include "platform/base/WinTypes.h"
+#include <memory>
+
+class SPoint;
+class SRect;
+class kScale;
+class kShape;
+class olArc;
+class outlineFigure;
+
+class kToolShapeServices
+{
+public:
+    virtual ~kToolShapeServices() = default;
+
+    // A text box (kCfTxt), respectively a command button (kCmdBtn), on the rectangle.
+    virtual kShape* MakeTextBox(const SRect& rect);
+    virtual kShape* MakeCommandButton(const SRect& rect);
+    // A street (kStrt) on the centre line at the scale, with the lanes, lane width,
+    // shoulder flag and shoulder width (logical units).
+    virtual kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes,
+                               int laneWidth, int shoulders, int shoulderWidth);
+    // A free stripe (kFrStrp), respectively a measuring tape (kLnTp), taking the arc.
+    virtual kShape* MakeFreeStripe(std::unique_ptr<olArc> arc);
+    virtual kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc);
+    // Parking stalls (kLnParking) at the point with the stall width and length.
+    virtual kShape* MakeParkingStalls(const SPoint& origin, int stallWidth, int stallLength);
+    // A line shape takes the figure in place of its own; false (and the figure deleted)
+    // for any other shape.
+    virtual bool SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure);
+};
+
+// The services installed, or null.
+kToolShapeServices* ToolShapeServices();
+// Installs the services (not owned; null removes them); returns the previous ones.
+kToolShapeServices* SetToolShapeServices(kToolShapeServices* services);

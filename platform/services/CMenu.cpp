@@ -1,0 +1,89 @@
+#include "CMenu.h"
+
+#include <map>
+
+namespace {
+
+std::map<UINT, CMenu>& MenuResources()
+{
+    static std::map<UINT, CMenu> menus;
+    return menus;
+}
+
+} // namespace
+
+CMenu::CMenu(const CMenu& other)
+{
+    *this = other;
+}
+
+CMenu& CMenu::operator=(const CMenu& other)
+{
+    if (this == &other)
+        return *this;
+    std::vector<Item> items;
+    items.reserve(other.m_items.size());
+    for (const Item& item : other.m_items)
+        items.push_back({item.flags, item.id, item.text, item.popup ? std::make_unique<CMenu>(*item.popup) : nullptr});
+    m_items = std::move(items);
+    return *this;
+}
+
+CMenu::~CMenu() = default;
+
+bool CMenu::LoadMenu(UINT id)
+{
+    const auto& menus = MenuResources();
+    const auto it = menus.find(id);
+    if (it == menus.end()) {
+        m_items.clear();
+        return false;
+    }
+    *this = it->second;
+    return true;
+}
+
+void CMenu::AppendMenu(UINT flags, UINT id, const std::string& text)
+{
+    if (flags & MF_SEPARATOR)
+        m_items.push_back({MF_SEPARATOR, 0, {}, nullptr});
+    else
+        m_items.push_back({MF_STRING, id, text, nullptr});
+}
+
+void CMenu::AppendPopup(std::unique_ptr<CMenu> popup, const std::string& text)
+{
+    if (!popup)
+        return;
+    m_items.push_back({MF_POPUP, kNoItemId, text, std::move(popup)});
+}
+
+const CMenu::Item* CMenu::At(int position) const
+{
+    if (position < 0 || position >= GetMenuItemCount())
+        return nullptr;
+    return &m_items[static_cast<size_t>(position)];
+}
+
+UINT CMenu::GetMenuItemID(int position) const
+{
+    const Item* item = At(position);
+    return item ? item->id : kNoItemId;
+}
+
+std::string CMenu::GetMenuString(int position) const
+{
+    const Item* item = At(position);
+    return item ? item->text : std::string();
+}
+
+CMenu* CMenu::GetSubMenu(int position) const
+{
+    const Item* item = At(position);
+    return item ? item->popup.get() : nullptr;
+}
+
+void SetMenuResource(UINT id, const CMenu& menu)
+{
+    MenuResources()[id] = menu;
+}
