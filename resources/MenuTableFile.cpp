@@ -28,18 +28,8 @@ bool MenuTableFile::Parse(std::string_view text)
     m_menus.clear();
     m_errors.clear();
     m_depth = 0;
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        ParseLine(line, ++lineNumber);
-        start = end + 1;
-    }
+    const int lineNumber =
+        StringTableFile::ForEachLine(text, [this](std::string_view line, int number) { ParseLine(line, number); });
     if (m_depth > 0)
         m_errors.push_back({lineNumber, "menu " + std::to_string(m_menus.back().id) + " is not closed with END"});
 

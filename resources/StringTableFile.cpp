@@ -22,18 +22,7 @@ bool StringTableFile::Parse(std::string_view text)
 {
     m_entries.clear();
     m_errors.clear();
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        ParseLine(line, ++lineNumber);
-        start = end + 1;
-    }
+    ForEachLine(text, [this](std::string_view line, int lineNumber) { ParseLine(line, lineNumber); });
 
     // An id given twice would make one of the texts vanish.
     std::map<UINT, int> firstLine;
@@ -130,4 +119,21 @@ bool StringTableFile::DecodeText(std::string_view raw, std::string& text, std::s
     }
     // An empty text is damage too; the caller names it.
     return !text.empty();
+}
+
+int StringTableFile::ForEachLine(std::string_view text, const std::function<void(std::string_view, int)>& fn)
+{
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        fn(line, ++lineNumber);
+        start = end + 1;
+    }
+    return lineNumber;
 }

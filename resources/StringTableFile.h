@@ -8,6 +8,7 @@
 // A damaged line is never skipped quietly: it is reported with its line number, so that
 // the build that compiles the table fails instead of losing an entry.
 #include "platform/base/WinTypes.h"
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     // The text of an entry as written, its escapes resolved; false with the reason when
     // it is damaged (unknown escape, control character, not UTF-8, empty).
     static bool DecodeText(std::string_view raw, std::string& text, std::string& error);
+    // Calls fn with each line of the text (without its CR LF or LF) and its number from
+    // 1; returns the number of lines.
+    static int ForEachLine(std::string_view text, const std::function<void(std::string_view, int)>& fn);
     // A decimal id from 1 to 65535; false for anything else.
     static bool ParseId(std::string_view digits, UINT& id);
 

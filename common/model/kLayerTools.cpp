@@ -120,10 +120,11 @@ kShape* ClosedShape(closedFigure* figure, WORD barId = closedFigure::kPropertyBa
     return factory ? factory->MakeClosedFigureShape(owned.release(), barId) : nullptr;
 }
 
-// The file-name part of a path: after its last backslash, or the whole path.
+// The file-name part of a path: after its last backslash (or slash, the separator of the
+// file system here), or the whole path.
 std::string FileNameOf(const std::string& path)
 {
-    const size_t slash = path.rfind('\\');
+    const size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

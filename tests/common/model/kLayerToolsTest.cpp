@@ -10,10 +10,14 @@
 #include "common/figures/olLn.h"
 #include "common/foundation/kCommandEvent.h"
 #include "common/foundation/kMouseEvent.h"
+#include "common/model/CCorvaneDoc.h"
 #include "common/model/kToolShapeServices.h"
+#include "common/model/kWrkBk.h"
 #include "common/styles/ksDragTracker.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/StringTable.h"
+
+#include "TempDir.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -188,6 +192,15 @@ public:
     kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc) override
     {
         return Note("Tape", new FigureShape(arc.release(), 0));
+    }
+    bool SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure) override
+    {
+        auto* shape = dynamic_cast<FigureShape*>(&line);
+        if (!shape)
+            return false;
+        calls.push_back("LineFigure");
+        shape->m_figure = std::move(figure);
+        return true;
     }
     kShape* MakeParkingStalls(const SPoint& origin, int width, int length) override
     {
@@ -678,6 +691,36 @@ TEST_F(kLayerTools, HintsNameTheToolInUseOrTheSymbolsProperties)
     EXPECT_EQ(hint, "Press F6 to edit this symbol's global properties");
     SelectIds({1});
     EXPECT_EQ(Layer()->GetStatusHint(hint), 0);
+}
+
+// The line-symbol paint takes the symbol a drawing of a symbol set stands for, drawn
+// like connected lines.
+TEST_F(kLayerTools, LineSymbolPaintTakesTheSymbolOfTheNamedDrawingOfTheSet)
+{
+    TempDir dir;
+    const std::string path = dir.File("lines.qvds");
+    {
+        CCorvaneDoc document;
+        auto* drawing = new kDrawing("Guard Rail", kUsScale);
+        drawing->AddLayerByName("Symbol")->AddShape(new FigureShape(new olLn(SPoint(0, 0), SPoint(100, 0)), 0), false);
+        document.GetWrkBk()->AddDrawing(drawing);
+        ASSERT_TRUE(document.SaveToPath(path));
+    }
+    SelectIds({1});
+    Tool(40049, path + "\\Guard Rail");
+    auto* tool = dynamic_cast<FigureShape*>(Layer()->GetTool());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(m_tools.calls, std::vector<std::string>{"LineFigure"});
+    EXPECT_STREQ(tool->m_figure->GetRuntimeClass()->m_lpszClassName, "olPolyArc");
+    EXPECT_EQ(tool->GetAttribute("Source"), "lines.qvds\\Guard Rail");
+    EXPECT_TRUE(Selection().empty());
+
+    // A drawing the set does not hold changes nothing.
+    Layer()->ClearTool();
+    SelectIds({1});
+    Tool(40049, path + "\\Kerb");
+    EXPECT_EQ(Layer()->GetTool(), nullptr);
+    EXPECT_EQ(Selection(), (std::vector<DWORD>{1}));
 }
 
 // A tool that cannot be made (no shape services installed) changes nothing.
