@@ -61,14 +61,20 @@ std::size_t SkipSpaceAndSign(std::string_view text, std::size_t i)
 
 std::string FormatPrintf(const char* format, ...)
 {
-    CLocaleScope scope;
     va_list args;
     va_start(args, format);
+    std::string result = FormatPrintfV(format, args);
+    va_end(args);
+    return result;
+}
+
+std::string FormatPrintfV(const char* format, va_list args)
+{
+    CLocaleScope scope;
     va_list again;
     va_copy(again, args);
     char small[128];
     const int needed = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
     std::string result;
     if (needed < 0) {
         va_end(again);

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers in texts the way the C library writes and reads them in the "C" locale,
 // whatever locale the user or Qt has set: the decimal separator is always '.'.
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 // printf-style formatting with the exact output of the format (width, precision,
 // padding), independent of the global and the thread's locale.
 std::string FormatPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a variable argument list that is left for the caller to end.
+std::string FormatPrintfV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // Reads the leading decimal number of the text as strtod does in the "C" locale:
 // leading white space, an optional sign, digits with an optional '.', an optional

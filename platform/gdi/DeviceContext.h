@@ -10,6 +10,7 @@
 #include "GdiHandles.h"
 #include "TEXTMETRIC.h"
 #include <QPainterPath>
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -169,7 +170,17 @@ public:
     int EndDoc();
 
 private:
+    // The line a recording back end takes for a call, made only when the back end records.
+    void Trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    template <typename MakeLine>
+        requires std::invocable<MakeLine>
+    void Trace(MakeLine makeLine)
+    {
+        if (Logging())
+            Log(makeLine());
+    }
     void Log(const std::string& line);
+    static int Clamp(long long value);
     // A colour or a mode: logged, refused when not valid (CLR_INVALID, 0), else set;
     // returns the previous value.
     COLORREF SetColour(const char* name, COLORREF& field, COLORREF color);
@@ -179,6 +190,8 @@ private:
     int DpiY() const;
     int DeviceColours() const;
     QRect SurfaceRect() const;
+    // The device rectangle between two logical corners, right and bottom left out, cut to
+    // the range a surface can have; empty when the corners share a row or column.
     QRect DeviceRect(int left, int top, int right, int bottom) const;
     QPoint ToDevice(int x, int y) const;
     void SetCurrent(std::shared_ptr<GdiObjectData>& slot, std::shared_ptr<GdiObjectData> object);
