@@ -58,17 +58,28 @@ public:
     double sum = 0.0;
 };
 
+// The pieces the i-th pair takes, i kept below kPieces however long the run.
+int Next(int i)
+{
+    return (i + 1) % kPieces;
+}
+
+int Partner(int i)
+{
+    return (i * 7 + 3) % kPieces;
+}
+
 void BM_Baseline(benchmark::State& state)
 {
     const Pieces& d = Data();
     int i = 0;
     for (auto _ : state) {
-        const IntersectPiece& a = d.segments[i % kPieces];
-        const IntersectPiece& b = d.segments[(i * 7 + 3) % kPieces];
+        const IntersectPiece& a = d.segments[i];
+        const IntersectPiece& b = d.segments[Partner(i)];
         const double cross = double(a.end.x - a.start.x) * (b.end.y - b.start.y) -
                              double(a.end.y - a.start.y) * (b.end.x - b.start.x);
         benchmark::DoNotOptimize(cross);
-        ++i;
+        i = Next(i);
     }
 }
 BENCHMARK(BM_Baseline);
@@ -85,8 +96,8 @@ void RunSolver(benchmark::State& state, Solver solver, const std::vector<Interse
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            solver(d.segments[i % kPieces], others[(i * 7 + 3) % kPieces], hits, false));
-        ++i;
+            solver(d.segments[i], others[Partner(i)], hits, false));
+        i = Next(i);
     }
     benchmark::DoNotOptimize(hits.sum);
 }

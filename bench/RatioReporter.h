@@ -2,7 +2,9 @@
 // Prints the usual table, then each benchmark's time over the baseline's measured in the
 // same run (the machines are shared and absolute times wander). A benchmark run with
 // arguments ("BM_Save/1000") is set against the baseline of the same arguments
-// ("BM_Baseline/1000") when there is one.
+// ("BM_Baseline/1000") when there is one. With repetitions a benchmark's time is the mean
+// of all its repetitions; the spread rows the library adds (mean, median, deviation) are
+// its own and give no ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,22 +21,37 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            Times& times = m_times[run.run_name.str()];
+            times.sum += run.GetAdjustedCPUTime();
+            ++times.runs;
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const auto& [name, time] : m_times) {
+        for (const auto& [name, times] : m_times) {
             const std::string baseline = BaselineOf(name);
             const auto found = m_times.find(baseline);
-            if (name == baseline || found == m_times.end() || found->second <= 0.0)
+            if (name == baseline || found == m_times.end() || found->second.Mean() <= 0.0)
                 continue;
-            std::printf("%-28s %10.2f x baseline\n", name.c_str(), time / found->second);
+            std::printf("%-28s %10.2f x baseline", name.c_str(), times.Mean() / found->second.Mean());
+            if (times.runs > 1 || found->second.runs > 1)
+                std::printf("  (means of %d and %d runs)", times.runs, found->second.runs);
+            std::printf("\n");
         }
     }
 
 private:
+    struct Times
+    {
+        double sum = 0.0;
+        int runs = 0;
+        double Mean() const { return runs > 0 ? sum / runs : 0.0; }
+    };
+
     std::string BaselineOf(const std::string& name) const
     {
         const size_t slash = name.find('/');
@@ -47,5 +64,5 @@ private:
     }
 
     std::string m_baseline;
-    std::map<std::string, double> m_times;
+    std::map<std::string, Times> m_times;
 };
