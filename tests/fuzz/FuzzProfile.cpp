@@ -3,13 +3,16 @@
 #include "platform/profile/CProfileFile.h"
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/corvane-fuzz-profile-" + std::to_string(getpid()) + ".ini";
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("corvane-fuzz-profile-" + std::to_string(getpid()) + ".ini"))
+            .string();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
