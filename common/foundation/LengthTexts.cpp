@@ -87,7 +87,7 @@ bool ParseWithUnitWords(std::string_view text, const UnitToken (&words)[N], int 
     return unit != 0;
 }
 
-// Formats a length of at least zero; FormatWorldLength adds the sign.
+// Formats a length; a negative one only in metres (FormatWorldLength adds the sign to feet).
 std::string FormatWorldSize(double value, bool metric, bool withUnits)
 {
     std::string number;
@@ -241,10 +241,11 @@ std::string FormatPaperMeasurement(int paperUnit, double value)
 
 std::string FormatWorldLength(double value, bool metric, bool withUnits)
 {
-    if (!(value < 0))
+    // Below 0.99 m a length reads in centimetres, a negative one too, with its sign.
+    if (metric || !(value < 0))
         return FormatWorldSize(value, metric, withUnits);
-    // A negative length (a signed offset) reads as its size with a minus sign; the
-    // rules for sizes would drop its whole feet and its sign.
+    // A negative length in feet (a signed offset) reads as its size with a minus sign;
+    // the rules for sizes would drop its whole feet and its sign.
     const std::string size = FormatWorldSize(-value, metric, withUnits);
     return ParseDouble(size) == 0.0 ? size : "-" + size;
 }

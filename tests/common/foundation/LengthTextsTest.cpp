@@ -227,12 +227,15 @@ TEST(LengthTexts, FormatWorldLength)
         {0.3, false, true, "3.6\""},
         {0.999, false, true, "1'"},
         {0.0, false, true, "0\""},
-        // Signed lengths keep their feet and their sign.
+        // Signed lengths in feet keep their feet and their sign.
         {-5.5, false, true, "-5' 6\""},
         {-0.25, false, true, "-3\""},
         {-0.001, false, true, "0\""},
-        {-2.5, true, true, "-2.50 m"},
+        // Negative metric lengths are below 0.99 m: centimetres, signed.
+        {-2.5, true, true, "-250 cm"},
+        {-2.5, true, false, "-250"},
         {-0.5, true, true, "-50 cm"},
+        {-0.001, true, true, "0 cm"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatWorldLength(c.value, c.metric, c.withUnits), c.text)

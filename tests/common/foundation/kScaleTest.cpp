@@ -451,7 +451,7 @@ TEST_F(ScaleTest, FormatLengthForUserFollowsTheUnitTypeSetting)
     metricUser.WriteInt("WorldSettings", "UnitType", 1);
     EXPECT_EQ(kUsScale.FormatLengthForUser(132), "1.68 m");
     EXPECT_EQ(kMetricScale.FormatLengthForUser(50), "50 cm");
-    EXPECT_EQ(kMetricScale.FormatLengthForUser(-250), "-2.50 m");
+    EXPECT_EQ(kMetricScale.FormatLengthForUser(-250), "-250 cm");
     SetTheSettings(&m_settings);
 }
 
