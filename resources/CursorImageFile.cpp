@@ -46,14 +46,14 @@ std::optional<std::vector<int>> Numbers(std::string_view text)
     return numbers;
 }
 
-std::optional<std::uint32_t> ParseColour(std::string_view spec)
+std::optional<std::uint32_t> ParseColour(std::string_view text)
 {
-    if (spec.size() == 4 && (spec[0] == 'N' || spec[0] == 'n') && spec.substr(1) == "one")
+    if (text.size() == 4 && (text[0] == 'N' || text[0] == 'n') && text.substr(1) == "one")
         return 0u;
-    if (spec.size() != 7 || spec[0] != '#')
+    if (text.size() != 7 || text[0] != '#')
         return std::nullopt;
     std::uint32_t rgb = 0;
-    for (char c : spec.substr(1)) {
+    for (char c : text.substr(1)) {
         int digit = -1;
         if (c >= '0' && c <= '9')
             digit = c - '0';

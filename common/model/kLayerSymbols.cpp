@@ -18,7 +18,7 @@
 
 namespace {
 
-using Parts = std::vector<std::unique_ptr<kShape>>;
+using OwnedShapes = std::vector<std::unique_ptr<kShape>>;
 
 // The member attribute naming the primary part of an articulated symbol.
 constexpr const char* kArticulatedPrimary = "ArticPrimary";
@@ -69,7 +69,7 @@ bool StandsAlone(const kShape& shape)
 // Hands the parts to a maker that takes what it uses out of the vector; what it leaves
 // is deleted.
 template <class Make>
-kShape* HandOver(Parts& parts, Make make)
+kShape* HandOver(OwnedShapes& parts, Make make)
 {
     std::vector<kShape*> raw;
     raw.reserve(parts.size());
@@ -93,7 +93,7 @@ kShape* HandOver(Parts& parts, Make make)
 kShape* PlacedSymbolOfClones(const kShapeSelList& members)
 {
     kSymbolServices* services = SymbolServices();
-    Parts clones;
+    OwnedShapes clones;
     for (const auto& member : members.GetMembers()) {
         if (kShape* clone = member->Clone())
             clones.emplace_back(clone);
@@ -230,7 +230,7 @@ kShape* LineSymbol(const kLayer& layer, kShape& axisMember, const kScale& scale)
     SRect axisBounds;
     axisMember.GetBounds(axisBounds);
     const LineSymbolBuilder builder(layer, *axis, axisBounds, scale);
-    Parts parts;
+    OwnedShapes parts;
     for (const auto& member : layer.Members().GetMembers()) {
         if (std::unique_ptr<kShape> part = builder.PartFor(*member, member.get() == &axisMember))
             parts.push_back(std::move(part));

@@ -531,15 +531,16 @@ void kShape::DrawHighlighted(Sdc& dc)
 
 namespace {
 
-using Part = void (kShape::*)(CArchive&);
+// What a block holds: the whole shape or its geometry, as its serializer writes it.
+using Section = void (kShape::*)(CArchive&);
 
-// The shape's part written into a new block; null when no memory can be had.
-HGLOBAL WriteBlock(kShape& shape, Part part, UINT growBytes)
+// The shape's section written into a new block; null when no memory can be had.
+HGLOBAL WriteBlock(kShape& shape, Section section, UINT growBytes)
 {
     try {
         CSharedFile file(GMEM_MOVEABLE | GMEM_SHARE, growBytes);
         CArchive ar(&file, CArchive::store);
-        (shape.*part)(ar);
+        (shape.*section)(ar);
         ar.Close();
         return file.Detach();
     } catch (const CMemoryException&) {
@@ -547,29 +548,29 @@ HGLOBAL WriteBlock(kShape& shape, Part part, UINT growBytes)
     }
 }
 
-// Reads the shape's part from a copy of the block's bytes, so the block itself is never
+// Reads the shape's section from a copy of the block's bytes, so the block itself is never
 // consumed; exceptions pass.
-void ReadBlock(kShape& shape, Part part, HGLOBAL block)
+void ReadBlock(kShape& shape, Section section, HGLOBAL block)
 {
     CSharedFile file;
     file.SetHandle(block, false);
     CArchive ar(&file, CArchive::load);
-    (shape.*part)(ar);
+    (shape.*section)(ar);
 }
 
 // Reads the block into the shape; a block that does not read puts the shape back as it
 // was before, from an image taken first.
-bool RestoreBlock(kShape& shape, Part part, HGLOBAL block, UINT growBytes)
+bool RestoreBlock(kShape& shape, Section section, HGLOBAL block, UINT growBytes)
 {
     if (!block)
         return false;
-    HGLOBAL before = WriteBlock(shape, part, growBytes);
+    HGLOBAL before = WriteBlock(shape, section, growBytes);
     try {
-        ReadBlock(shape, part, block);
+        ReadBlock(shape, section, block);
     } catch (const CException&) {
         if (before) {
             try {
-                ReadBlock(shape, part, before);
+                ReadBlock(shape, section, before);
             } catch (const CException&) {
                 // Our own image always reads back; nothing better is left to do.
             }
