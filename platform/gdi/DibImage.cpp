@@ -13,14 +13,47 @@ struct Layout
     int colours = 0;      // colour-table entries
     int entrySize = 4;    // bytes per colour-table entry
     const BYTE* table = nullptr;
+    DWORD masks[3] = {0x7C00, 0x03E0, 0x001F}; // red, green, blue of 16-bit pixels
 };
 
-bool ReadLayout(const BITMAPINFO* info, Layout& layout)
+constexpr DWORD kBitFields = 3;
+
+// The shift and width of a colour mask's bits.
+void MaskBits(DWORD mask, int& shift, int& bits)
 {
-    if (!info)
+    shift = 0;
+    bits = 0;
+    if (!mask)
+        return;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    while (mask & 1) {
+        mask >>= 1;
+        ++bits;
+    }
+}
+
+// The 8-bit value of the masked channel of a pixel.
+int Channel(DWORD value, int shift, int bits)
+{
+    if (bits == 0)
+        return 0;
+    const DWORD field = (value >> shift) & ((bits >= 32 ? 0 : (DWORD(1) << bits)) - 1);
+    if (bits >= 8)
+        return static_cast<int>(field >> (bits - 8));
+    return static_cast<int>(field * 255 / ((DWORD(1) << bits) - 1));
+}
+
+bool ReadLayout(const BITMAPINFO* info, Layout& layout, std::size_t infoSize = SIZE_MAX)
+{
+    if (!info || infoSize < sizeof(DWORD))
         return false;
     DWORD size = 0;
     std::memcpy(&size, info, sizeof(size));
+    if (size > infoSize)
+        return false;
     const auto* bytes = reinterpret_cast<const BYTE*>(info);
     if (size >= sizeof(BITMAPINFOHEADER)) {
         BITMAPINFOHEADER header;
@@ -32,6 +65,21 @@ bool ReadLayout(const BITMAPINFO* info, Layout& layout)
         layout.colours = static_cast<int>(header.biClrUsed > 256 ? 256 : header.biClrUsed);
         layout.entrySize = 4;
         layout.table = bytes + size;
+        if (layout.compression == kBitFields) {
+            // A 40-byte header is followed by the masks; longer ones hold them.
+            if (size == sizeof(BITMAPINFOHEADER)) {
+                if (infoSize - size < sizeof(layout.masks))
+                    return false;
+                layout.table += sizeof(layout.masks);
+            } else if (size < sizeof(BITMAPINFOHEADER) + sizeof(layout.masks)) {
+                return false;
+            }
+            std::memcpy(layout.masks, bytes + sizeof(BITMAPINFOHEADER), sizeof(layout.masks));
+        } else if (layout.bitCount == 32) {
+            layout.masks[0] = 0xFF0000;
+            layout.masks[1] = 0xFF00;
+            layout.masks[2] = 0xFF;
+        }
     } else if (size == sizeof(BITMAPCOREHEADER)) {
         BITMAPCOREHEADER header;
         std::memcpy(static_cast<void*>(&header), info, sizeof(header));
@@ -47,7 +95,11 @@ bool ReadLayout(const BITMAPINFO* info, Layout& layout)
         layout.colours = 1 << layout.bitCount;
     if (layout.bitCount <= 8 && layout.colours > (1 << layout.bitCount))
         layout.colours = 1 << layout.bitCount;
-    return true;
+    if (layout.bitCount > 8)
+        layout.colours = 0; // a table of optimal colours is not needed to read the pixels
+    const std::size_t tableEnd = static_cast<std::size_t>(layout.table - bytes) +
+                                 static_cast<std::size_t>(layout.colours) * layout.entrySize;
+    return tableEnd <= infoSize;
 }
 
 } // namespace
@@ -62,16 +114,19 @@ bool DibImage::Dimensions(const BITMAPINFO* info, int& width, int& height)
     return true;
 }
 
-QImage DibImage::Decode(const BITMAPINFO* info, const void* bits, std::size_t bitsSize)
+QImage DibImage::Decode(const BITMAPINFO* info, const void* bits, std::size_t bitsSize, std::size_t infoSize)
 {
     Layout layout;
-    if (!ReadLayout(info, layout) || !bits)
+    if (!ReadLayout(info, layout, infoSize) || !bits)
         return QImage();
     const int bpp = layout.bitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return QImage();
-    if (layout.compression != BI_RGB)
+    if (layout.compression != BI_RGB && !(layout.compression == kBitFields && (bpp == 16 || bpp == 32)))
         return QImage();
+    int shift[3], width3[3];
+    for (int i = 0; i < 3; ++i)
+        MaskBits(layout.masks[i], shift[i], width3[i]);
     const long long width = layout.width;
     const long long height = layout.height < 0 ? -static_cast<long long>(layout.height) : layout.height;
     if (width <= 0 || height <= 0 || width * height > (1LL << 28))
@@ -108,19 +163,21 @@ QImage DibImage::Decode(const BITMAPINFO* info, const void* bits, std::size_t bi
                 out[x] = table[line[x]];
                 break;
             case 16: {
-                const unsigned v = line[x * 2] | (line[x * 2 + 1] << 8);
-                const int r = (v >> 10) & 0x1F;
-                const int g = (v >> 5) & 0x1F;
-                const int b = v & 0x1F;
-                out[x] = qRgb(r * 255 / 31, g * 255 / 31, b * 255 / 31);
+                const DWORD v = line[x * 2] | (line[x * 2 + 1] << 8);
+                out[x] = qRgb(Channel(v, shift[0], width3[0]), Channel(v, shift[1], width3[1]),
+                              Channel(v, shift[2], width3[2]));
                 break;
             }
             case 24:
                 out[x] = qRgb(line[x * 3 + 2], line[x * 3 + 1], line[x * 3]);
                 break;
-            default:
-                out[x] = qRgb(line[x * 4 + 2], line[x * 4 + 1], line[x * 4]);
+            default: {
+                const BYTE* px = line + x * 4;
+                const DWORD v = DWORD(px[0]) | DWORD(px[1]) << 8 | DWORD(px[2]) << 16 | DWORD(px[3]) << 24;
+                out[x] = qRgb(Channel(v, shift[0], width3[0]), Channel(v, shift[1], width3[1]),
+                              Channel(v, shift[2], width3[2]));
                 break;
+            }
             }
         }
     }

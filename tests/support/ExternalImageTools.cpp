@@ -1,0 +1,85 @@
+#include "ExternalImageTools.h"
+#include <QPainter>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace ExternalImageTools {
+
+namespace {
+
+QImage OnWhite(const QImage& image, const QSize& size)
+{
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(QRect(QPoint(0, 0), size), image);
+    return out;
+}
+
+} // namespace
+
+bool Run(const std::string& program, const std::string& arguments)
+{
+    if (std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) != 0) {
+        ADD_FAILURE() << program << " is not installed (scripts/bootstrap installs it)";
+        return false;
+    }
+    // Headless: a private home so that desktop programs keep their settings to themselves.
+    const std::string command =
+        "HOME=\"${TMPDIR:-/tmp}\" " + program + " " + arguments + " >/dev/null 2>&1 </dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+QImage Convert(const std::string& program, const std::string& arguments, const std::string& png)
+{
+    if (!Run(program, arguments))
+        ADD_FAILURE() << program << " " << arguments << " failed";
+    QImage image(QString::fromStdString(png));
+    if (image.isNull())
+        ADD_FAILURE() << program << " wrote no picture at " << png;
+    return image;
+}
+
+double Mismatch(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.isNull() || b.isNull())
+        return 1.0;
+    const QImage left = OnWhite(a, a.size());
+    const QImage right = OnWhite(b, a.size());
+    long long bad = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++bad;
+        }
+    }
+    return static_cast<double>(bad) / (static_cast<double>(left.width()) * left.height());
+}
+
+double Coverage(const QImage& image)
+{
+    if (image.isNull())
+        return 0.0;
+    const QImage picture = OnWhite(image, image.size());
+    long long drawn = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 200)
+                ++drawn;
+    return static_cast<double>(drawn) / (static_cast<double>(picture.width()) * picture.height());
+}
+
+QImage Cropped(const QImage& image)
+{
+    const QImage picture = OnWhite(image, image.size());
+    QRect drawn;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 200)
+                drawn = drawn.united(QRect(x, y, 1, 1));
+    return drawn.isEmpty() ? picture : picture.copy(drawn);
+}
+
+} // namespace ExternalImageTools

@@ -1,0 +1,21 @@
+#pragma once
+// Standard programs that read the files we write, run to turn them back into pixels.
+// A missing program is a failed test, never a skipped one.
+#include <QImage>
+#include <string>
+
+namespace ExternalImageTools {
+
+// Runs the shell command (output discarded); true when it exited with 0. A command whose
+// program is not installed adds a test failure.
+bool Run(const std::string& program, const std::string& arguments);
+// The PNG the command wrote; a null image (and a test failure) when it wrote none.
+QImage Convert(const std::string& program, const std::string& arguments, const std::string& png);
+// The share of pixels whose red, green or blue differ by more than tolerance, comparing
+// the images scaled to the same size, on white.
+double Mismatch(const QImage& a, const QImage& b, int tolerance);
+// The share of pixels that are not near white: how much of a picture is drawn.
+double Coverage(const QImage& image);
+// The part of the picture that is drawn (not near white); the whole picture when nothing is.
+QImage Cropped(const QImage& image);
+} // namespace ExternalImageTools
