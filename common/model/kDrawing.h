@@ -10,18 +10,20 @@
 // history.
 //
 // The drawing file around the record is the workbook's and the document's (kWrkBk,
-// CCorvaneDoc). Not here yet: the icon of a drawing for the icon library.
+// CCorvaneDoc). Its pictures (bitmaps, metafiles, the icon) are made in kDrawingRender.cpp.
 #include "kCmdHistory.h"
 #include "kLayer.h"
 #include "kLayerList.h"
 #include "kShape.h"
 #include "common/foundation/kPrtSettingsDrawing.h"
 #include "common/foundation/kScale.h"
+#include "platform/gdi/MetafileHandles.h"
 #include "platform/services/Cursors.h"
 #include <memory>
 #include <string>
 #include <vector>
 
+class CBitmap;
 class kCmdGroup;
 class kCmdRecord;
 class kCommandEvent;
@@ -262,6 +264,25 @@ public:
     // normal colours (the picture of copied shapes). 0 when no layer has the name or an
     // id names no member of it.
     int DrawShapesOfLayer(Sdc& dc, const std::string& layerName, const std::vector<DWORD>& ids);
+
+    // --- pictures of the drawing's output pass (kDrawingRender.cpp) -------------------
+    // Sizes in 0.01 mm. A bitmap of the size at the resolution (monochrome for 1 colour
+    // bit), the drawing fitted into it less the margin and, with the fit flag, cropped to
+    // it; null for an empty drawing or when no bitmap can be made.
+    std::unique_ptr<CBitmap> RenderToBitmap(int colorBits, int pixelsPerInch, int width, int height, int margin,
+                                            bool fitToDrawing);
+    // The same as a packed device-independent bitmap in a movable block the caller owns.
+    HGLOBAL RenderToDib(int colorBits, int pixelsPerInch, int width, int height, int margin, bool fitToDrawing);
+    using kShape::RenderToDib;
+    // A Windows metafile of the drawing in the picture (anisotropic, its size kept in the
+    // drawing's proportions); 1 when made, else 0.
+    int RenderToMetafile(METAFILEPICT& picture, int width, int height, int margin);
+    // An enhanced metafile of the metafile copy, one logical unit 0.01 mm, on the default
+    // printer or, without one, a 600-dpi Letter reference; null for an empty drawing.
+    HENHMETAFILE RenderToEnhMetafile();
+    // The icon of the icon library: the symbol-info shape over a label with the name, or
+    // a plain 56 x 32 frame. Null when none can be made.
+    kShape* MakeIcon(const SSize& cell, const ksText& nameStyle) override;
 
 private:
     // The drawing style: black lines, white solid fill, transparent background, copy pen,

@@ -204,6 +204,10 @@ public:
     virtual kShape* CloneForUngroup() const;
     // A symbol for the icon library built from the shape; null when none can be made.
     virtual kShape* MakeIcon(const SSize& size, const ksText& nameStyle);
+    // The same with the label's text given; drawBorder: the copy of the shape in the icon
+    // has its border drawn (attribute "DrawBorder").
+    kShape* MakeLabelledIcon(const SSize& size, const ksText& nameStyle, const std::string& label,
+                             bool drawBorder = false);
     // Appends the own id; true.
     virtual bool AddIdTo(kIndexPath& path);
     // The dialog id of the shape's property bar; 0 for none.

@@ -9,11 +9,11 @@
 #include "common/styles/ksText.h"
 #include "platform/base/CException.h"
 #include "platform/gdi/BITMAPINFO.h"
+#include "platform/gdi/PackedDib.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/profile/CProfileFile.h"
-#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -22,12 +22,20 @@
 
 kShape* kShape::MakeIcon(const SSize& size, const ksText& nameStyle)
 {
+    return MakeLabelledIcon(size, nameStyle, GetAttribute("Label"));
+}
+
+kShape* kShape::MakeLabelledIcon(const SSize& size, const ksText& nameStyle, const std::string& labelText,
+                                 bool drawBorder)
+{
     kSymbolServices* services = SymbolServices();
     if (!services)
         return nullptr;
     std::unique_ptr<kShape> clone(Clone());
     if (!clone)
         return nullptr;
+    if (drawBorder)
+        clone->SetAttribute("DrawBorder", "TRUE");
     clone->MoveCentreTo(SPoint(0, 0));
     clone->AlignTop(0);
     SRect bounds;
@@ -52,7 +60,7 @@ kShape* kShape::MakeIcon(const SSize& size, const ksText& nameStyle)
     nameStyle.GetTextColor(textColor);
     chain.SetTextStyle(font, hAlign, vAlign, textColor, kNoColor, 0);
     if (ksText* text = chain.FindText()) {
-        text->SetText(GetAttribute("Label"));
+        text->SetText(labelText);
         text->SetConstraints(1);
     }
 
@@ -164,110 +172,6 @@ namespace {
 // A thumbnail larger than this many pixels is refused rather than allocated.
 constexpr long long kMaxDibPixels = 1LL << 26;
 
-// The bits per pixel of a bitmap for a screen of that many planes times bits.
-int DibBitsFor(int screenBits)
-{
-    if (screenBits <= 1)
-        return 1;
-    if (screenBits <= 4)
-        return 4;
-    if (screenBits <= 8)
-        return 8;
-    return 24;
-}
-
-// The colour table of a bitmap of 1, 4 or 8 bits per pixel: black and white; the 16
-// standard colours; those followed by a 6 x 6 x 6 cube and grays.
-std::vector<RGBQUAD> ColourTable(int bits)
-{
-    auto quad = [](int r, int g, int b) {
-        RGBQUAD q;
-        q.rgbRed = static_cast<BYTE>(r);
-        q.rgbGreen = static_cast<BYTE>(g);
-        q.rgbBlue = static_cast<BYTE>(b);
-        return q;
-    };
-    std::vector<RGBQUAD> table;
-    if (bits == 1)
-        return {quad(0, 0, 0), quad(255, 255, 255)};
-    static constexpr std::array<std::array<int, 3>, 16> kStandard{{{0, 0, 0},       {128, 0, 0},   {0, 128, 0},
-                                                                   {128, 128, 0},   {0, 0, 128},   {128, 0, 128},
-                                                                   {0, 128, 128},   {192, 192, 192}, {128, 128, 128},
-                                                                   {255, 0, 0},     {0, 255, 0},   {255, 255, 0},
-                                                                   {0, 0, 255},     {255, 0, 255}, {0, 255, 255},
-                                                                   {255, 255, 255}}};
-    for (const auto& c : kStandard)
-        table.push_back(quad(c[0], c[1], c[2]));
-    if (bits == 4)
-        return table;
-    for (int r = 0; r < 6; ++r)
-        for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b)
-                table.push_back(quad(r * 51, g * 51, b * 51));
-    while (table.size() < 256) {
-        const int level = static_cast<int>(table.size() - 232) * 10 + 8;
-        table.push_back(quad(level, level, level));
-    }
-    return table;
-}
-
-BYTE NearestIndex(const std::vector<RGBQUAD>& table, COLORREF colour)
-{
-    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
-    size_t best = 0;
-    long best2 = -1;
-    for (size_t i = 0; i < table.size(); ++i) {
-        const long dr = table[i].rgbRed - r, dg = table[i].rgbGreen - g, db = table[i].rgbBlue - b;
-        const long d2 = dr * dr + dg * dg + db * db;
-        if (best2 < 0 || d2 < best2) {
-            best = i;
-            best2 = d2;
-        }
-    }
-    return static_cast<BYTE>(best);
-}
-
-// The pixels of the context as a packed device-independent bitmap: header, colour
-// table, rows bottom-up padded to 4 bytes. Null when memory runs out.
-HGLOBAL PackDib(const CDC& dc, int width, int height, int bits)
-{
-    const std::vector<RGBQUAD> table = bits == 24 ? std::vector<RGBQUAD>() : ColourTable(bits);
-    const size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
-    const size_t tableBytes = table.size() * sizeof(RGBQUAD);
-    const size_t imageBytes = rowBytes * static_cast<size_t>(height);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + tableBytes + imageBytes);
-    if (!block)
-        return nullptr;
-    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-    BITMAPINFOHEADER header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biBitCount = static_cast<WORD>(bits);
-    header.biSizeImage = static_cast<DWORD>(imageBytes);
-    std::memcpy(bytes, &header, sizeof(header));
-    if (tableBytes)
-        std::memcpy(bytes + sizeof(header), table.data(), tableBytes);
-    BYTE* pixels = bytes + sizeof(header) + tableBytes;
-    for (int y = 0; y < height; ++y) {
-        BYTE* row = pixels + rowBytes * static_cast<size_t>(height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            const COLORREF colour = dc.GetPixel(x, y);
-            if (bits == 24) {
-                row[3 * x] = GetBValue(colour);
-                row[3 * x + 1] = GetGValue(colour);
-                row[3 * x + 2] = GetRValue(colour);
-                continue;
-            }
-            const BYTE index = NearestIndex(table, colour);
-            const int perByte = 8 / bits;
-            const int shift = (perByte - 1 - x % perByte) * bits;
-            row[x / perByte] |= static_cast<BYTE>(index << shift);
-        }
-    }
-    GlobalUnlock(block);
-    return block;
-}
-
 } // namespace
 
 HGLOBAL kShape::RenderToDib(const kScale& scale, const SSize& size, int margin, COLORREF background, COLORREF border)
@@ -279,7 +183,7 @@ HGLOBAL kShape::RenderToDib(const kScale& scale, const SSize& size, int margin, 
     CDC dc;
     if (!dc.CreateCompatibleDC(nullptr))
         return nullptr;
-    const int bits = DibBitsFor(dc.GetDeviceCaps(PLANES) * dc.GetDeviceCaps(BITSPIXEL));
+    const int bits = PackedDib::BitsFor(dc.GetDeviceCaps(PLANES) * dc.GetDeviceCaps(BITSPIXEL));
     CBitmap bitmap;
     if (!bitmap.CreateBitmap(width, height, 1, 32, nullptr))
         return nullptr;
@@ -295,7 +199,6 @@ HGLOBAL kShape::RenderToDib(const kScale& scale, const SSize& size, int margin, 
         sdc.ZoomToFit(all, bounds, margin);
         Draw(sdc);
     }
-    HGLOBAL block = PackDib(dc, width, height, bits);
     dc.SelectObject(previous);
-    return block;
+    return PackedDib::ToGlobal(PackedDib::Write(bitmap.GetImage(), bits));
 }

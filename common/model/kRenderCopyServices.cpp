@@ -1,0 +1,75 @@
+#include "kRenderCopyServices.h"
+#include "kDrawing.h"
+#include "common/foundation/PlaceableMetafile.h"
+#include "platform/gdi/MetafileHandles.h"
+#include "platform/gdi/PackedDib.h"
+#include "platform/services/SystemClipboard.h"
+#include <cstring>
+
+namespace {
+
+std::vector<BYTE> BlockBytes(HGLOBAL block)
+{
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
+    std::vector<BYTE> out;
+    if (bytes)
+        out.assign(bytes, bytes + GlobalSize(block));
+    GlobalUnlock(block);
+    return out;
+}
+
+} // namespace
+
+HGLOBAL kRenderCopyServices::RenderToDib(kDrawing& drawing, const DibRequest& request)
+{
+    return drawing.RenderToDib(request.colorBits, request.pixelsPerInch, request.width, request.height,
+                               request.margin, request.fitToDrawing != 0);
+}
+
+bool kRenderCopyServices::RenderToMetafile(kDrawing& drawing, int width, int height, int margin, HGLOBAL picture)
+{
+    if (!picture || GlobalSize(picture) < sizeof(METAFILEPICT))
+        return false;
+    METAFILEPICT made;
+    if (!drawing.RenderToMetafile(made, width, height, margin))
+        return false;
+    std::memcpy(GlobalLock(picture), &made, sizeof(made));
+    GlobalUnlock(picture);
+    return true;
+}
+
+void kRenderCopyServices::SetClipboard(std::vector<std::pair<UINT, HGLOBAL>> formats)
+{
+    std::vector<std::pair<std::string, std::vector<BYTE>>> data;
+    for (const auto& [format, block] : formats) {
+        const std::vector<BYTE> bytes = BlockBytes(block);
+        if (format == CF_DIB) {
+            std::vector<BYTE> file = PackedDib::FileBytes(bytes);
+            if (!file.empty())
+                data.emplace_back("image/bmp", std::move(file));
+        } else if (format == CF_METAFILEPICT && bytes.size() >= sizeof(METAFILEPICT)) {
+            METAFILEPICT picture;
+            std::memcpy(&picture, bytes.data(), sizeof(picture));
+            const std::vector<BYTE>& bits = MetafileBits(picture.hMF);
+            if (!bits.empty()) {
+                // The picture's size in 0.01 mm as a box of 1440 units per inch.
+                const RECT box{0, 0, static_cast<LONG>(picture.xExt * 1440LL / 2540),
+                               static_cast<LONG>(picture.yExt * 1440LL / 2540)};
+                const std::string header = PlaceableHeader(box);
+                std::vector<BYTE> file(header.begin(), header.end());
+                file.insert(file.end(), bits.begin(), bits.end());
+                data.emplace_back("image/x-wmf", std::move(file));
+            }
+            DeleteMetaFile(picture.hMF);
+        }
+        GlobalFree(block);
+    }
+    if (!data.empty())
+        SystemClipboard().SetData(data);
+}
+
+void InstallRenderCopyServices()
+{
+    static kRenderCopyServices services;
+    SetDrawingCopyServices(&services);
+}

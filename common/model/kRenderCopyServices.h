@@ -1,0 +1,17 @@
+#pragma once
+// The copy services the program installs: the drawing's own renderers make the bitmap
+// and the metafile picture, and the system clipboard takes them as a bitmap file and a
+// placeable metafile.
+#include "kDrawingCopyServices.h"
+
+class kRenderCopyServices : public kDrawingCopyServices
+{
+public:
+    HGLOBAL RenderToDib(kDrawing& drawing, const DibRequest& request) override;
+    bool RenderToMetafile(kDrawing& drawing, int width, int height, int margin, HGLOBAL picture) override;
+    // Takes the blocks (and the metafiles of the pictures) whatever happens.
+    void SetClipboard(std::vector<std::pair<UINT, HGLOBAL>> formats) override;
+};
+
+// Installs one set of these services for the rest of the run.
+void InstallRenderCopyServices();

@@ -1,0 +1,66 @@
+#pragma once
+// Symbol services for tests: label boxes and icons are quads, an icon keeps its parts,
+// drawings load empty; every request is remembered.
+#include "CmdTestSupport.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kSymbolServices.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+// Icons and labels are quads; an icon keeps its parts.
+class FakeIcon : public CmdTestQuad
+{
+public:
+    std::vector<std::unique_ptr<kShape>> parts;
+};
+
+class FakeSymbolServices : public kSymbolServices
+{
+public:
+    FakeSymbolServices() : m_previous(SetSymbolServices(this)) {}
+    ~FakeSymbolServices() override { SetSymbolServices(m_previous); }
+
+    kShape* MakeLabelBox(const SPoint& centre, int width, int height) override
+    {
+        labels.push_back({centre, width, height});
+        return new CmdTestQuad(SRect(centre, width / 2, height / 2));
+    }
+    kShape* MakeIcon(std::vector<kShape*>& parts) override
+    {
+        auto* icon = new FakeIcon();
+        for (kShape* part : parts)
+            icon->parts.emplace_back(part);
+        parts.clear();
+        return icon;
+    }
+    std::unique_ptr<kDrawing> LoadDrawing(const std::string& path, const std::string& name) override
+    {
+        loads.push_back(path + "|" + name);
+        if (failLoads)
+            return nullptr;
+        return std::make_unique<kDrawing>(name, kScale());
+    }
+    kShape* MakeSymbolImage(kDrawing& drawing, const kScale& scale) override
+    {
+        auto* symbol = new CmdTestQuad(SRect(0, 1, 1, 0));
+        symbol->SetAttribute("Made", drawing.GetName() + " from " + drawing.GetAttribute("File"));
+        scales.push_back(drawing.GetScale().m_nResolution);
+        scales.push_back(scale.m_nResolution);
+        return symbol;
+    }
+
+    struct Label {
+        SPoint centre;
+        int width;
+        int height;
+    };
+    std::vector<Label> labels;
+    std::vector<std::string> loads;
+    std::vector<int> scales;
+    bool failLoads = false;
+
+private:
+    kSymbolServices* m_previous;
+};
+
