@@ -7,6 +7,7 @@
 #include "common/styles/ksDragTracker.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
+#include "platform/base/OwnedObjectArray.h"
 
 #include <algorithm>
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kCornerGripPriority = 3;
 constexpr int kMiddleGripPriority = 2;
-// The least a stored reference takes: its 16-bit tag.
-constexpr size_t kMinReferenceBytes = 2;
 constexpr double kNoDistance = 2147483647.0;
 constexpr double kCreationStepFlatness = 5.0;
 // Points one flattening of all pieces makes at most (besides the ends of the pieces): a
@@ -26,26 +25,10 @@ constexpr double kMaxFlattenedPoints = 1 << 20;
 
 void SerializeArcPieces(CArchive& ar, olArcArray& pieces)
 {
-    if (ar.IsStoring()) {
-        ar.WriteCount(static_cast<DWORD>(pieces.size()));
-        for (const auto& piece : pieces)
-            ar.WriteObject(piece.get());
-        return;
-    }
-    pieces.clear();
-    const DWORD count = ar.ReadCount();
-    ar.CheckCount(count, kMinReferenceBytes);
-    // Read aside: a record that fails half way leaves no half-read pieces behind.
-    olArcArray read;
-    read.reserve(count);
-    for (DWORD i = 0; i < count; ++i) {
-        std::unique_ptr<olArc> piece(static_cast<olArc*>(ar.ReadOwnedObject(RUNTIME_CLASS(olArc))));
-        // Every piece is an arc; a chain or ring with a hole in it is no figure.
-        if (!piece)
-            ar.Throw(CArchiveException::badIndex);
-        read.push_back(std::move(piece));
-    }
-    pieces = std::move(read);
+    // A record that fails half way leaves no pieces behind.
+    if (ar.IsLoading())
+        pieces.clear();
+    SerializeOwnedObjects(ar, pieces, RUNTIME_CLASS(olArc));
 }
 
 void AppendArcPieceClones(const olArcArray& from, olArcArray& to)

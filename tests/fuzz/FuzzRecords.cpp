@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a run of stored records, each chosen by a leading byte: points,
 // the three counted arrays, matrices, scales, printer settings, a shape's style chain from
 // its head, shapes and shape lists (a layer list expanded too), layers, drawings, the
-// measurement shapes, figures (each then asked what a shape asks of it), and any record
+// measurement shapes, figures (each then asked what a shape asks of it), the stripe
+// pattern records, and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
 #include "common/figures/cfCirc.h"
@@ -35,6 +36,9 @@
 #include "common/model/kShapeSelList.h"
 #include "common/model/kStationLn.h"
 #include "common/model/kStrtLayer.h"
+#include "common/streets/kSPArray.h"
+#include "common/streets/kStrpPtrn.h"
+#include "common/streets/kZone.h"
 #include "common/styles/kStyleHead.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
@@ -175,6 +179,9 @@ const Reader kReaders[] = {
     ReadRecord<olPolyOffsetArc>,
     ReadRecord<cfMedian>,
     ReadRecord<cfCrossWalk>,
+    ReadRecord<kStrpPtrn>,
+    ReadRecord<kSPArray>,
+    ReadRecord<kZone>,
 };
 
 } // namespace
