@@ -2,7 +2,7 @@
 // the three counted arrays, matrices, scales, printer settings, a shape's style chain from
 // its head, shapes and shape lists (a layer list expanded too), layers, drawings, the
 // measurement shapes, figures (each then asked what a shape asks of it), the stripe
-// pattern records, and any record
+// records (stripes then drawn on a recording device), and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
 #include "common/figures/cfCirc.h"
@@ -25,6 +25,8 @@
 #include "common/foundation/Matrix.h"
 #include "common/foundation/SPoint.h"
 #include "common/foundation/SPointArray.h"
+#include "common/foundation/Sdc.h"
+#include "common/foundation/UnitRatios.h"
 #include "common/foundation/kPrtSettingsDrawing.h"
 #include "common/foundation/kFontRec.h"
 #include "common/foundation/kScale.h"
@@ -39,9 +41,12 @@
 #include "common/streets/kSPArray.h"
 #include "common/streets/kStrpPtrn.h"
 #include "common/streets/kZone.h"
+#include "common/streets/olStrp.h"
 #include "common/styles/kStyleHead.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/RecordingBackEnd.h"
 #include <cstdint>
 #include <memory>
 
@@ -139,6 +144,35 @@ void ReadFrameFigure(CArchive& ar)
     figure->MirrorX(centre.x);
 }
 
+// A drawing context over a recording device at zoom 1 of a scale of 24 units a foot, its
+// recording emptied for each use.
+Sdc& RecordingContext()
+{
+    static CDC dc;
+    static std::unique_ptr<Sdc> sdc;
+    if (!sdc) {
+        dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo());
+        sdc = std::make_unique<Sdc>(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 24));
+        sdc->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
+    }
+    dc.GetRecorder()->Clear();
+    return *sdc;
+}
+
+// A stripe, drawn twice (once to expand its segments, once from the expansion), then
+// measured as the shape holding it does.
+void ReadStripe(CArchive& ar)
+{
+    olStrp stripe;
+    stripe.Serialize(ar);
+    Sdc& dc = RecordingContext();
+    stripe.Draw(dc);
+    stripe.Draw(dc);
+    stripe.GetBounds();
+    stripe.Distance(SPoint(0, 0));
+    std::unique_ptr<kFigure> copy(stripe.Clone());
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -182,6 +216,7 @@ const Reader kReaders[] = {
     ReadRecord<kStrpPtrn>,
     ReadRecord<kSPArray>,
     ReadRecord<kZone>,
+    ReadStripe,
 };
 
 } // namespace

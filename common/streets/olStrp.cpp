@@ -1,0 +1,738 @@
+#include "olStrp.h"
+
+#include "common/figures/olArc.h"
+#include "common/figures/olPolyArc.h"
+#include "common/figures/olPolyOffsetArc.h"
+#include "common/foundation/ArchiveVersion.h"
+#include "common/foundation/GeometryHelpers.h"
+#include "common/foundation/Sdc.h"
+#include "common/foundation/kBarHandle.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
+#include "platform/base/OwnedObjectArray.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+IMPLEMENT_SERIAL(olStrp, olWrap, 1)
+
+namespace {
+
+// Boundary grips show the cross and give way to the profile's corner grips.
+constexpr int kCrossCursorId = 32515;
+constexpr int kBoundaryGripPriority = 2;
+
+// Dots drawn with nothing usable as their spacing are this far apart.
+constexpr double kDefaultDotSpacing = 100.0;
+
+// The type each type steps to; types from outside the table step to single solid.
+constexpr std::int16_t kNextType[] = {1, 3, 4, 2, 5, 8, 0, 1, 6};
+
+std::int16_t Truncate16(long long value)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+void DrawPieces(Sdc& dc, const kPointCacheList& pieces)
+{
+    for (const auto& piece : pieces)
+        if (piece)
+            piece->Draw(dc, false);
+}
+
+} // namespace
+
+olStrp::olStrp() = default;
+
+olStrp::olStrp(const SPoint& start, const SPoint& end, BYTE curved, const SPoint& centre)
+{
+    SetFigure(new olArc(start, end, curved, centre));
+    AddDefaultPattern();
+    RebuildSideProfiles();
+}
+
+olStrp::olStrp(outlineFigure* profile)
+{
+    SetFigure(profile);
+    AddDefaultPattern();
+    RebuildSideProfiles();
+}
+
+olStrp::olStrp(const olStrp& other) : olWrap()
+{
+    SetFigureCopy(other.GetProfile());
+    m_patterns.CopyFrom(other.m_patterns);
+    RebuildSideProfiles();
+}
+
+olStrp::~olStrp() = default;
+
+// --- profile ---------------------------------------------------------------------------
+
+void olStrp::SetProfile(outlineFigure* profile)
+{
+    SetFigure(profile);
+    RebuildSideProfiles();
+}
+
+void olStrp::SetProfileCopy(const outlineFigure& profile)
+{
+    SetFigureCopy(profile);
+    RebuildSideProfiles();
+}
+
+void olStrp::CopyFrom(const olStrp& other)
+{
+    if (&other == this)
+        return;
+    SetFigureCopy(other.GetProfile());
+    m_patterns.CopyFrom(other.m_patterns);
+    PatternsChanged();
+}
+
+void olStrp::SetFromPolyArc(const olPolyArc& chain)
+{
+    if (auto* offsetChain = dynamic_cast<olPolyOffsetArc*>(&GetFigure()))
+        offsetChain->SetBase(chain);
+    else
+        SetFigure(new olPolyOffsetArc(chain));
+    RebuildSideProfiles();
+}
+
+// --- patterns --------------------------------------------------------------------------
+
+void olStrp::AddDefaultPattern()
+{
+    m_patterns.Add(new kStrpPtrn(kStrpPtrn::Default()));
+}
+
+void olStrp::PatternsChanged()
+{
+    m_expanded.DeleteAll();
+    RebuildSideProfiles();
+}
+
+int olStrp::LastSegmentBelow(double fraction) const
+{
+    int found = -1;
+    for (int i = 0; i < m_patterns.GetSize(); ++i)
+        if (m_patterns[i].start < fraction)
+            found = i;
+    return found;
+}
+
+double olStrp::ProjectionFraction(const SPoint& point) const
+{
+    const double length = GetLength();
+    if (!(length > 0.0))
+        return 0.0;
+    return DistanceAlong(NearestPoint(point)) / length;
+}
+
+void olStrp::SetSinglePattern(const kStrpPtrn& segment)
+{
+    std::unique_ptr<kStrpPtrn> copy(segment.Clone());
+    m_patterns.DeleteAll();
+    m_patterns.Add(copy.release());
+    PatternsChanged();
+}
+
+void olStrp::SetPatterns(const kSPArray& segments)
+{
+    if (!segments.IsEmpty() && &segments != &m_patterns)
+        m_patterns.CopyFrom(segments);
+    PatternsChanged();
+}
+
+void olStrp::SetPatternCount(int n)
+{
+    n = std::clamp(n, 1, kMaxSegments);
+    const int count = m_patterns.GetSize();
+    if (n == count)
+        return;
+    if (n < count) {
+        while (m_patterns.GetSize() > n)
+            m_patterns.RemoveAt(m_patterns.GetSize() - 1);
+    } else {
+        if (m_patterns.IsEmpty())
+            AddDefaultPattern();
+        while (m_patterns.GetSize() < n)
+            m_patterns.Add(m_patterns[m_patterns.GetSize() - 1].Clone());
+        for (int i = 0; i < n; ++i)
+            m_patterns[i].start = static_cast<double>(i) / n;
+    }
+    PatternsChanged();
+}
+
+void olStrp::NextPattern(int index, const kScale& scale)
+{
+    if (index < 0 || index >= m_patterns.GetSize())
+        return;
+    const std::int16_t type = m_patterns[index].type;
+    std::int16_t next = kStrpPtrn::kSingleSolid;
+    if (type >= 0 && type < std::int16_t(std::size(kNextType)))
+        next = kNextType[type];
+    m_patterns.SetAt(index, new kStrpPtrn(m_patterns[index].start, next, scale));
+    PatternsChanged();
+}
+
+void olStrp::SetPatternAt(const std::string& verb, const SPoint& point, const kScale& scale)
+{
+    if (m_patterns.IsEmpty())
+        return;
+    const int target = std::max(LastSegmentBelow(ProjectionFraction(point)), 0);
+    int type = kStrpPtrn::TypeFromVerb(verb);
+    if (type == kStrpPtrn::kDashSolid) {
+        // The dashes go on the side that was clicked: the click's mirror image across the
+        // profile lies on the left side when the click does not.
+        const SPoint nearest = NearestPoint(point);
+        const double away = point.Distance(nearest);
+        const SPoint left = OffsetPerpendicular(nearest, away);
+        type = away <= point.Distance(left) ? kStrpPtrn::kSolidDash : kStrpPtrn::kDashSolid;
+    }
+    if (type >= 0)
+        m_patterns[target].SetType(static_cast<std::int16_t>(type), scale);
+    PatternsChanged();
+}
+
+void olStrp::PaintRange(const SPoint& a, const SPoint& b, std::int16_t type, const kScale& scale)
+{
+    if (m_patterns.IsEmpty() || !(GetLength() > 0.0))
+        return;
+    double lo = ProjectionFraction(a);
+    double hi = ProjectionFraction(b);
+    if (hi < lo)
+        std::swap(lo, hi);
+    const int ix = LastSegmentBelow(lo);
+    int iy = -1;
+    for (int i = 0; i < m_patterns.GetSize(); ++i)
+        if (m_patterns[i].start <= hi)
+            iy = i;
+    auto* painted = new kStrpPtrn(lo, type, scale);
+    if (iy == -1) {
+        m_patterns.Add(painted);
+        iy = m_patterns.GetSize() - 1;
+    } else {
+        if (ix == iy) {
+            // The range lies inside one segment: it resumes after the range.
+            m_patterns.InsertAt(ix, m_patterns[ix].Clone());
+            ++iy;
+        }
+        m_patterns[iy].start = hi;
+        m_patterns.InsertAt(iy, painted);
+    }
+    for (int i = iy - 1; i > ix; --i)
+        m_patterns.RemoveAt(i);
+    PatternsChanged();
+}
+
+void olStrp::MoveBoundary(int index, const SPoint& from, const SPoint& to)
+{
+    if (m_patterns.IsEmpty())
+        return;
+    const double a = ProjectionFraction(from);
+    const double b = ProjectionFraction(to);
+    const int count = m_patterns.GetSize();
+    if (index < 1 || index >= count)
+        return;
+    if (index == count - 1 && 1.0 - a <= kEndSlack)
+        return;
+    kSPArray moved;
+    if (b <= 0.0) {
+        auto* first = m_patterns[index].Clone();
+        first->start = 0.0;
+        moved.Add(first);
+        for (int i = 0; i < count; ++i)
+            if (i != index && m_patterns[i].start > a)
+                moved.Add(m_patterns[i].Clone());
+    } else if (b >= 1.0) {
+        for (int i = 0; i < count; ++i)
+            if (i != index && m_patterns[i].start < a)
+                moved.Add(m_patterns[i].Clone());
+    } else {
+        // Moving forward, the boundary takes the type of the last one it passes.
+        int source = index;
+        if (a < b)
+            for (int i = 0; i < count; ++i)
+                if (m_patterns[i].start > a && m_patterns[i].start < b)
+                    source = i;
+        const double lo = std::min(a, b);
+        const double hi = std::max(a, b);
+        bool placed = false;
+        for (int i = 0; i < count; ++i) {
+            const double start = m_patterns[i].start;
+            if (i != index && (start < lo || start > hi)) {
+                moved.Add(m_patterns[i].Clone());
+            } else if (!placed) {
+                auto* boundary = m_patterns[source].Clone();
+                boundary->start = b;
+                moved.Add(boundary);
+                placed = true;
+            }
+        }
+    }
+    SetPatterns(moved);
+}
+
+void olStrp::IsolateSegmentAt(const SPoint& point, std::int16_t innerGap)
+{
+    const double f = ProjectionFraction(point);
+    const int count = m_patterns.GetSize();
+    for (int i = 0; i < count; ++i) {
+        kStrpPtrn& segment = m_patterns[i];
+        if (segment.start <= f && (i == count - 1 || f <= m_patterns[i + 1].start))
+            segment.innerGap = innerGap;
+        else
+            segment.type = kStrpPtrn::kInvisible;
+    }
+    PatternsChanged();
+}
+
+// --- zones -----------------------------------------------------------------------------
+
+void olStrp::SetZones(kZoneArray& zones)
+{
+    m_zones = std::move(zones);
+    zones.clear();
+    BuildExpanded();
+}
+
+void olStrp::ClearZones()
+{
+    m_expanded.DeleteAll();
+    m_zones.clear();
+}
+
+void olStrp::BuildExpanded()
+{
+    m_expanded.DeleteAll();
+    if (m_zones.empty()) {
+        m_expanded.CopyFrom(m_patterns);
+        return;
+    }
+    auto add = [this](kStrpPtrn* segment) {
+        std::unique_ptr<kStrpPtrn> owned(segment);
+        if (m_expanded.GetSize() < kMaxSegments)
+            m_expanded.Add(owned.release());
+    };
+    auto startOf = [](const kZone& zone) { return zone.start / zone.length; };
+
+    const double first = startOf(*m_zones.front());
+    for (int i = 0; i < m_patterns.GetSize(); ++i)
+        if (m_patterns[i].start < first)
+            add(m_patterns[i].Clone());
+    if (m_expanded.GetSize() == 1 && kStrpPtrn::IsDashed(m_expanded[0].type)) {
+        // A dash ends exactly where the first zone begins.
+        kStrpPtrn& only = m_expanded[0];
+        const double toZone = GetLength() * first;
+        const double period = only.dashLength + only.gapLength;
+        if (period > 0.0) {
+            const double r = toZone - std::floor(toZone / period) * period;
+            if (r <= only.dashLength) {
+                only.firstDash = r;
+                only.firstGap = 0.0;
+            } else {
+                only.firstDash = 0.0;
+                only.firstGap = r - only.dashLength;
+            }
+        }
+    }
+    const size_t zoneCount = m_zones.size();
+    for (size_t z = 0; z < zoneCount && m_expanded.GetSize() < kMaxSegments; ++z) {
+        const kZone& zone = *m_zones[z];
+        add(new kStrpPtrn(startOf(zone), kStrpPtrn::kInvisible, 0, 100.0, 50.0, 100.0, 0.0));
+        const double e = zone.end / zone.length;
+        if (!(e < 1.0) || m_patterns.IsEmpty())
+            continue;
+        const int j = std::max(LastSegmentBelow(e), 0);
+        auto* resumed = m_patterns[j].Clone();
+        resumed->start = e;
+        add(resumed);
+        const bool last = z + 1 == zoneCount;
+        const double nextStart = last ? 0.0 : startOf(*m_zones[z + 1]);
+        for (int k = j + 1; k < m_patterns.GetSize() && m_expanded.GetSize() < kMaxSegments; ++k) {
+            if (!last && !(m_patterns[k].start < nextStart))
+                break;
+            add(m_patterns[k].Clone());
+        }
+    }
+}
+
+void olStrp::RebuildSideProfiles()
+{
+    m_leftProfile.reset();
+    m_rightProfile.reset();
+    bool twoLines = false;
+    int separation = 0;
+    for (int i = 0; i < m_patterns.GetSize(); ++i) {
+        const kStrpPtrn& segment = m_patterns[i];
+        if (!kStrpPtrn::IsTwoLine(segment.type))
+            continue;
+        twoLines = true;
+        separation = std::max<int>(separation, segment.innerGap);
+    }
+    if (!twoLines)
+        return;
+    separation = std::max<int>(separation, m_minSeparation);
+    if (separation == 0)
+        separation = kDefaultSeparation;
+    const int half = separation / 2;
+    m_leftProfile.reset(GetProfile().ParallelCopy(half));
+    m_rightProfile.reset(GetProfile().ParallelCopy(-half));
+}
+
+// --- boundaries ------------------------------------------------------------------------
+
+SPoint olStrp::BoundaryPoint(int index, double* angle) const
+{
+    return PointAndAngleAt(GetLength() * m_patterns[index].start, 0.0, angle);
+}
+
+void olStrp::AddBoundaryHandles(Sdc& dc, kHandleList& list) const
+{
+    for (int i = 1; i < m_patterns.GetSize(); ++i) {
+        double angle = 0.0;
+        const SPoint point = BoundaryPoint(i, &angle);
+        list.push_back(std::make_unique<kBarHandle>(point, angle, i, kCrossCursorId, kBoundaryGripPriority, 0, dc));
+    }
+}
+
+void olStrp::HighlightBoundary(Sdc& dc, int index) const
+{
+    if (index < 0 || index >= m_patterns.GetSize())
+        return;
+    double angle = 0.0;
+    const SPoint point = BoundaryPoint(index, &angle);
+    kBarHandle bars(point, angle, index, kCrossCursorId, kBoundaryGripPriority, 0, dc);
+    bars.DrawHighlight(dc);
+}
+
+bool olStrp::HitBoundary(const SPoint& point, int& gripKind, int& index) const
+{
+    const double length = GetLength();
+    for (int i = 1; i < m_patterns.GetSize(); ++i) {
+        if (PointAtDistance(length * m_patterns[i].start) == point) {
+            gripKind = kGripBoundary;
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- figure operations -----------------------------------------------------------------
+
+void olStrp::Serialize(CArchive& ar)
+{
+    const BYTE version = ArchiveVersion(ar, kVersion);
+    if (ar.IsStoring()) {
+        olWrap::Serialize(ar);
+        m_patterns.Serialize(ar);
+        SerializeOwnedObjects(ar, m_zones, RUNTIME_CLASS(kZone));
+        return;
+    }
+    try {
+        olWrap::Serialize(ar);
+        m_patterns.Serialize(ar);
+        m_expanded.DeleteAll();
+        m_zones.clear();
+        // Older stripes stored their working segments.
+        if (version < 2)
+            m_expanded.Serialize(ar);
+        else
+            SerializeOwnedObjects(ar, m_zones, RUNTIME_CLASS(kZone));
+    } catch (...) {
+        RebuildSideProfiles();
+        throw;
+    }
+    RebuildSideProfiles();
+}
+
+int olStrp::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
+{
+    const int result = olWrap::TrackMouse(event, tracker);
+    RebuildSideProfiles();
+    return result;
+}
+
+bool olStrp::HitTest(const SPoint& point, double tolerance) const
+{
+    if (!m_leftProfile && !m_rightProfile)
+        return olWrap::HitTest(point, tolerance);
+    return (m_leftProfile && m_leftProfile->HitTest(point, tolerance)) ||
+           (m_rightProfile && m_rightProfile->HitTest(point, tolerance));
+}
+
+double olStrp::Distance(const SPoint& point) const
+{
+    if (!m_leftProfile && !m_rightProfile)
+        return olWrap::Distance(point);
+    double nearest = 2147483647.0;
+    for (const auto* side : {m_leftProfile.get(), m_rightProfile.get()})
+        if (side)
+            nearest = std::min(nearest, side->Distance(point));
+    return nearest;
+}
+
+SRect olStrp::GetBounds() const
+{
+    SRect bounds = olWrap::GetBounds();
+    for (const auto* side : {m_leftProfile.get(), m_rightProfile.get()})
+        if (side)
+            bounds.Union(side->GetBounds());
+    return bounds;
+}
+
+SRect olStrp::GetDrawBounds(Sdc& dc, BOOL recompute) const
+{
+    SRect bounds = olWrap::GetDrawBounds(dc, recompute);
+    for (const auto* side : {m_leftProfile.get(), m_rightProfile.get()})
+        if (side)
+            bounds.Union(side->GetDrawBounds(dc, recompute));
+    return bounds;
+}
+
+kFigure* olStrp::Clone() const
+{
+    return new olStrp(*this);
+}
+
+kShape* olStrp::WrapInShape() const
+{
+    return outlineFigure::WrapInShape();
+}
+
+HCURSOR olStrp::GetCursor() const
+{
+    return LoadResourceCursor(kCursorId);
+}
+
+bool olStrp::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const
+{
+    if (HitBoundary(point, gripKind, gripIndex))
+        return true;
+    return olWrap::HitGrip(point, gripKind, gripIndex, angle);
+}
+
+void olStrp::Transform(const Matrix& matrix)
+{
+    olWrap::Transform(matrix);
+    RebuildSideProfiles();
+}
+
+void olStrp::Scale(double factor)
+{
+    olWrap::Scale(factor);
+    m_patterns.ScaleAll(factor);
+    m_expanded.ScaleAll(factor);
+    for (const auto& zone : m_zones) {
+        zone->start *= factor;
+        zone->end *= factor;
+        zone->length *= factor;
+    }
+    m_minSeparation = 0;
+    RebuildSideProfiles();
+}
+
+void olStrp::Offset(const SSize& size)
+{
+    olWrap::Offset(size);
+    for (auto* side : {m_leftProfile.get(), m_rightProfile.get()})
+        if (side)
+            side->Offset(size);
+}
+
+void olStrp::MoveCentreTo(const SPoint& point)
+{
+    olWrap::MoveCentreTo(point);
+    RebuildSideProfiles();
+}
+
+void olStrp::RotateAboutCentre(double angle)
+{
+    olWrap::RotateAboutCentre(angle);
+    RebuildSideProfiles();
+}
+
+void olStrp::Rotate(double angle, const SPoint& pivot)
+{
+    olWrap::Rotate(angle, pivot);
+    RebuildSideProfiles();
+}
+
+void olStrp::MirrorX(int x)
+{
+    olWrap::MirrorX(x);
+    RebuildSideProfiles();
+}
+
+void olStrp::MirrorY(int y)
+{
+    olWrap::MirrorY(y);
+    RebuildSideProfiles();
+}
+
+void olStrp::Draw(Sdc& dc)
+{
+    // A single solid line along an offset chain of one piece is that piece.
+    if (m_expanded.GetSize() == 1 && m_expanded[0].type == kStrpPtrn::kSingleSolid) {
+        const auto* chain = dynamic_cast<const olPolyOffsetArc*>(&GetProfile());
+        if (chain && chain->curve.GetPieceCount() == 1) {
+            olArc piece(chain->curve.GetPiece(0));
+            piece.Draw(dc);
+            return;
+        }
+    }
+    const double flat = dc.GetFlatness();
+    if (m_patterns.IsEmpty())
+        AddDefaultPattern();
+    if (m_expanded.IsEmpty())
+        BuildExpanded();
+
+    // The two lines stay at least two device pixels and one pen unit apart.
+    double pixels = std::ceil(2.0 * dc.m_dLogUnitsPerPixel);
+    pixels = pixels > 0.0 ? std::min(pixels, double(INT_MAX)) : 0.0;
+    const std::int16_t needed = Truncate16(static_cast<long long>(pixels) + dc.m_nDashUnit);
+    if (needed != m_minSeparation) {
+        m_minSeparation = needed;
+        if (m_leftProfile || m_rightProfile)
+            RebuildSideProfiles();
+    }
+
+    int budget = kMaxDrawnPieces;
+    const int count = m_expanded.GetSize();
+    if (count == 1) {
+        DrawSegment(dc, m_expanded[0], 0.0, 1.0, flat, budget);
+        return;
+    }
+    for (int i = 0; i < count && budget > 0; ++i) {
+        const double s = m_expanded[i].start;
+        const double e = i + 1 < count ? m_expanded[i + 1].start : 1.0;
+        if (e > s)
+            DrawSegment(dc, m_expanded[i], s, e, flat, budget);
+    }
+}
+
+void olStrp::DrawSegment(Sdc& dc, const kStrpPtrn& segment, double s, double e, double flat, int& budget) const
+{
+    kPointCacheList pieces;
+    auto whole = [&](const outlineFigure* line) {
+        if (!line || static_cast<int>(pieces.size()) >= budget)
+            return;
+        const double length = line->GetLength();
+        pieces.emplace_back(line->MakeStripePiece(flat, length * s, length * e));
+    };
+    auto dashes = [&](const outlineFigure* line) {
+        if (!line || static_cast<int>(pieces.size()) >= budget)
+            return;
+        const double length = line->GetLength();
+        line->AddDashPieces(pieces, flat, length * s, length * e, segment.dashLength, segment.gapLength,
+                            segment.firstDash, segment.firstGap, kMinDashRemainder);
+    };
+    const outlineFigure& profile = GetProfile();
+    const outlineFigure* left = m_leftProfile.get();
+    const outlineFigure* right = m_rightProfile.get();
+    switch (segment.type) {
+    case kStrpPtrn::kSingleSolid:
+        whole(&profile);
+        break;
+    case kStrpPtrn::kDash:
+        dashes(&profile);
+        break;
+    case kStrpPtrn::kDoubleSolid:
+        whole(left);
+        whole(right);
+        break;
+    case kStrpPtrn::kDashSolid:
+        dashes(left);
+        whole(right);
+        break;
+    case kStrpPtrn::kSolidDash:
+        whole(left);
+        dashes(right);
+        break;
+    case kStrpPtrn::kDotted: {
+        const double length = profile.GetLength();
+        DrawDots(dc, segment, length * s, length * e, budget);
+        break;
+    }
+    case kStrpPtrn::kDoubleDash:
+        if (left && right && budget > 0) {
+            const double length = profile.GetLength();
+            const int apart = RoundToInt(profile.GetStart().Distance(left->GetStart()));
+            kPointCacheList second;
+            profile.AddDoubleDashPieces(pieces, second, *left, *right,
+                                        static_cast<short>(std::clamp(apart, SHRT_MIN, SHRT_MAX)), flat,
+                                        length * s, length * e, segment.dashLength, segment.gapLength,
+                                        segment.firstDash, segment.firstGap, kMinDashRemainder);
+            for (auto& piece : second)
+                pieces.push_back(std::move(piece));
+        }
+        break;
+    default: // invisible, type 7 and types no stripe knows paint nothing
+        break;
+    }
+    budget -= static_cast<int>(std::min<size_t>(pieces.size(), static_cast<size_t>(budget)));
+    DrawPieces(dc, pieces);
+}
+
+void olStrp::DrawDots(Sdc& dc, const kStrpPtrn& segment, double from, double to, int& budget) const
+{
+    double spacing = segment.gapLength;
+    if (!(spacing > 0.0) || !std::isfinite(spacing))
+        spacing = kDefaultDotSpacing;
+    const int radius = std::max<int>(m_minSeparation, segment.innerGap) / 2;
+    for (double distance = from; distance < to && budget > 0; --budget) {
+        dc.Ellipse(SRect(PointAtDistance(distance), radius, radius));
+        const double next = distance + spacing;
+        // A spacing lost against a huge distance makes no headway.
+        if (!(next > distance))
+            break;
+        distance = next;
+    }
+}
+
+void olStrp::MoveGrip(const SPoint& point, int gripKind, int gripIndex, double angle)
+{
+    if (gripKind == kGripBoundary) {
+        if (gripIndex >= 0 && gripIndex < m_patterns.GetSize())
+            m_patterns[gripIndex].start = ProjectionFraction(point);
+    } else {
+        olWrap::MoveGrip(point, gripKind, gripIndex, angle);
+    }
+    RebuildSideProfiles();
+}
+
+void olStrp::Normalize(int how)
+{
+    olWrap::Normalize(how);
+    m_expanded.DeleteAll();
+    RebuildSideProfiles();
+}
+
+void olStrp::SetFromDrag(const SPoint& start, const SPoint& end)
+{
+    olWrap::SetFromDrag(start, end);
+    RebuildSideProfiles();
+}
+
+outlineFigure* olStrp::ParallelCopy(int distance) const
+{
+    outlineFigure* copy = GetProfile().ParallelCopy(distance);
+    return copy ? new olStrp(copy) : nullptr;
+}
+
+void olStrp::SetStart(const SPoint& point)
+{
+    olWrap::SetStart(point);
+    RebuildSideProfiles();
+}
+
+void olStrp::SetEnd(const SPoint& point)
+{
+    olWrap::SetEnd(point);
+    RebuildSideProfiles();
+}
+
+void olStrp::SetEndsFrom(const outlineFigure&) {}

@@ -1,0 +1,555 @@
+#include "StripeTestSupport.h"
+
+#include "common/figures/olLn.h"
+#include "common/streets/olStrp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kLength = 1000;
+
+// A stripe along the x axis from 0 to the length.
+std::unique_ptr<olStrp> Stripe(int length = kLength)
+{
+    return std::make_unique<olStrp>(new olLn(SPoint(0, 0), SPoint(length, 0)));
+}
+
+kStrpPtrn Segment(double start, std::int16_t type, std::int16_t innerGap = 0, double dash = 100.0,
+                  double gap = 50.0)
+{
+    return kStrpPtrn(start, type, innerGap, dash, gap, dash, 0.0);
+}
+
+// The stripe's stored segments as (start, type) pairs.
+std::vector<std::pair<double, int>> Starts(const kSPArray& segments)
+{
+    std::vector<std::pair<double, int>> out;
+    for (int i = 0; i < segments.GetSize(); ++i)
+        out.emplace_back(segments[i].start, segments[i].type);
+    return out;
+}
+
+// The segments' starts (within rounding) and types are the expected ones.
+void ExpectStarts(const kSPArray& segments, const std::vector<std::pair<double, int>>& expected, const char* what)
+{
+    const auto starts = Starts(segments);
+    ASSERT_EQ(starts.size(), expected.size()) << what;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_NEAR(starts[i].first, expected[i].first, 1e-9) << what << " " << i;
+        EXPECT_EQ(starts[i].second, expected[i].second) << what << " " << i;
+    }
+}
+
+void SetSegments(olStrp& stripe, std::initializer_list<kStrpPtrn> segments)
+{
+    kSPArray array;
+    for (const kStrpPtrn& s : segments)
+        array.Add(s.Clone());
+    stripe.SetPatterns(array);
+}
+
+void SetZones(olStrp& stripe, std::initializer_list<kZone> zones)
+{
+    kZoneArray array;
+    for (const kZone& z : zones)
+        array.emplace_back(new kZone(z));
+    stripe.SetZones(array);
+}
+
+Bytes StripeRecord(olStrp& stripe)
+{
+    return StoreBytes([&](CArchive& ar) { stripe.Serialize(ar); });
+}
+
+const Bytes kProfileRecord = Concat({NewClass("olLn"), Bytes{1}, Point16(0, 0), Point16(kLength, 0)});
+
+using olStrpTest = StripeDrawingTest;
+
+// --- records -----------------------------------------------------------------------------
+
+TEST_F(olStrpTest, VersionTwoRecordRoundTrip)
+{
+    auto stripe = Stripe();
+    SetZones(*stripe, {kZone(400.0, 500.0, 1000.0)});
+    const Bytes bytes = StripeRecord(*stripe);
+    const Bytes expected =
+        Concat({Bytes{2}, kProfileRecord, Word(1), NewClass("kStrpPtrn"), SegmentRecord(kStrpPtrn::Default()),
+                Word(1), NewClass("kZone"), Double(400.0), Double(500.0), Double(1000.0)});
+    EXPECT_EQ(bytes, expected);
+
+    olStrp read;
+    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); }), 0u);
+    EXPECT_EQ(read.Zones().size(), 1u);
+    EXPECT_TRUE(read.Expanded().IsEmpty());
+    EXPECT_EQ(StripeRecord(read), bytes);
+    // The copy takes profile and segments, not zones.
+    olStrp copy(read);
+    EXPECT_TRUE(copy.Zones().empty());
+    EXPECT_EQ(StripeRecord(copy), Concat({Bytes{2}, kProfileRecord, Word(1), NewClass("kStrpPtrn"),
+                                          SegmentRecord(kStrpPtrn::Default()), Word(0)}));
+}
+
+TEST_F(olStrpTest, VersionOneDrawsItsStoredWorkingSegmentsUntilAnEdit)
+{
+    // A dashed stripe whose stored working segments are solid to the middle, then hidden.
+    const Bytes bytes = Concat({Bytes{1}, kProfileRecord, Word(1), NewClass("kStrpPtrn"),
+                                SegmentRecord(Segment(0.0, kStrpPtrn::kDash)), Word(2), Word(0x8003),
+                                SegmentRecord(Segment(0.0, kStrpPtrn::kSingleSolid)), Word(0x8003),
+                                SegmentRecord(Segment(0.5, kStrpPtrn::kInvisible))});
+    olStrp read;
+    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); }), 0u);
+    EXPECT_TRUE(read.Zones().empty());
+    EXPECT_EQ(Starts(read.Expanded()), (std::vector<std::pair<double, int>>{{0.0, 1}, {0.5, 0}}));
+    read.Draw(sdc());
+    EXPECT_EQ(Polylines(), (std::vector<std::vector<SPoint>>{{SPoint(0, 0), SPoint(500, 0)}}));
+
+    // An edit builds the working segments from the stored ones: dashes over the whole length.
+    read.SetPatternCount(1);
+    EXPECT_EQ(Polylines().size(), 1u); // the same count changes nothing
+    read.NextPattern(0, kFigureScale);
+    read.NextPattern(0, kFigureScale);
+    Recorder().Clear();
+    read.Draw(sdc());
+    EXPECT_GT(Polylines().size(), 3u);
+    // Written again it is a version-2 record without zones.
+    const Bytes again = StripeRecord(read);
+    EXPECT_EQ(again[0], 2);
+    EXPECT_EQ(Bytes(again.end() - 2, again.end()), Word(0));
+}
+
+TEST_F(olStrpTest, DamagedRecordsFail)
+{
+    const Bytes segments = Concat({Word(1), NewClass("kStrpPtrn"), SegmentRecord(kStrpPtrn::Default())});
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"null profile", Concat({Bytes{2}, Word(0), segments, Word(0)})},
+        {"zone as profile", Concat({Bytes{2}, NewClass("kZone"), Double(0), Double(0), Double(0), segments, Word(0)})},
+        {"null segment", Concat({Bytes{2}, kProfileRecord, Word(1), Word(0), Word(0)})},
+        {"null zone", Concat({Bytes{2}, kProfileRecord, segments, Word(1), Word(0)})},
+        {"truncated zone", Concat({Bytes{2}, kProfileRecord, segments, Word(1), NewClass("kZone"), Double(1)})},
+    };
+    for (const Case& c : cases) {
+        olStrp read;
+        EXPECT_NE(ArchiveCauseOf([&] { LoadBytes(c.bytes, [&](CArchive& ar) { read.Serialize(ar); }); }), -1)
+            << c.what;
+        read.Draw(sdc()); // whatever was left draws
+    }
+}
+
+// --- expansion ---------------------------------------------------------------------------
+
+TEST_F(olStrpTest, TheFirstZonePhasesASingleDashedSegment)
+{
+    struct Case {
+        double zoneStart;
+        double firstDash;
+        double firstGap;
+    };
+    // 100 dash and 50 gap: 1000 = 6 x 150 + 100 ends on a dash; 1020 is 20 into a gap.
+    for (const Case& c : {Case{1000.0, 100.0, 0.0}, Case{1020.0, 0.0, 20.0}, Case{900.0, 0.0, 0.0},
+                          Case{1040.0, 0.0, 40.0}}) {
+        auto stripe = Stripe(4000);
+        stripe->SetSinglePattern(Segment(0.0, kStrpPtrn::kDash));
+        SetZones(*stripe, {kZone(c.zoneStart, c.zoneStart + 200.0, 4000.0)});
+        const kStrpPtrn& first = stripe->Expanded()[0];
+        EXPECT_NEAR(first.firstDash, c.firstDash, 1e-9) << c.zoneStart;
+        EXPECT_NEAR(first.firstGap, c.firstGap, 1e-9) << c.zoneStart;
+        // The stored segment keeps its phase.
+        EXPECT_EQ(stripe->Patterns()[0].firstDash, 100.0);
+    }
+    // Drawn, a dash ends exactly where the zone begins.
+    auto stripe = Stripe(4000);
+    stripe->SetSinglePattern(Segment(0.0, kStrpPtrn::kDash));
+    SetZones(*stripe, {kZone(1000.0, 1200.0, 4000.0)});
+    stripe->Draw(sdc());
+    const auto lines = Polylines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().front(), SPoint(0, 0));
+    EXPECT_EQ(lines.front().back(), SPoint(100, 0));
+    bool endsAtZone = false;
+    for (const auto& line : lines) {
+        endsAtZone |= line.back() == SPoint(1000, 0);
+        EXPECT_TRUE(line.front().x >= 1200 || line.back().x <= 1000) << line.front().x;
+    }
+    EXPECT_TRUE(endsAtZone);
+}
+
+TEST_F(olStrpTest, ZonesHideAndResumeTheSegmentUnderThem)
+{
+    const auto A = Segment(0.0, kStrpPtrn::kSingleSolid);
+    const auto B = Segment(0.5, kStrpPtrn::kDash);
+    const auto C = Segment(0.75, kStrpPtrn::kDoubleSolid);
+    struct Case {
+        const char* what;
+        std::vector<kZone> zones;
+        std::vector<std::pair<double, int>> expanded;
+    };
+    const Case cases[] = {
+        {"inside B", {kZone(550, 600, 1000)}, {{0.0, 1}, {0.5, 2}, {0.55, 0}, {0.6, 2}, {0.75, 3}}},
+        {"over the end", {kZone(800, 1000, 1000)}, {{0.0, 1}, {0.5, 2}, {0.75, 3}, {0.8, 0}}},
+        {"two zones", {kZone(100, 200, 1000), kZone(600, 700, 1000)},
+         {{0.0, 1}, {0.1, 0}, {0.2, 1}, {0.5, 2}, {0.6, 0}, {0.7, 2}, {0.75, 3}}},
+        // A zone kept from a stripe half as long gives the same fractions.
+        {"own length", {kZone(1100, 1200, 2000)}, {{0.0, 1}, {0.5, 2}, {0.55, 0}, {0.6, 2}, {0.75, 3}}},
+    };
+    for (const Case& c : cases) {
+        auto stripe = Stripe();
+        SetSegments(*stripe, {A, B, C});
+        kZoneArray zones;
+        for (const kZone& z : c.zones)
+            zones.emplace_back(new kZone(z));
+        stripe->SetZones(zones);
+        EXPECT_TRUE(zones.empty());
+        EXPECT_EQ(Starts(stripe->Expanded()), c.expanded) << c.what;
+    }
+}
+
+// --- pattern edits -----------------------------------------------------------------------
+
+TEST_F(olStrpTest, SetPatternCount)
+{
+    struct Case {
+        int segments;
+        int n;
+        std::vector<std::pair<double, int>> result;
+    };
+    const Case cases[] = {
+        {1, 2, {{0.0, 2}, {0.5, 2}}},
+        {3, 1, {{0.0, 2}}},
+        {3, 0, {{0.0, 2}}},
+        {3, -4, {{0.0, 2}}},
+        {1, 4, {{0.0, 2}, {0.25, 2}, {0.5, 2}, {0.75, 2}}},
+        {2, 3, {{0.0, 2}, {1.0 / 3, 3}, {2.0 / 3, 3}}},
+        {0, 1, {{0.0, 1}}},
+    };
+    for (const Case& c : cases) {
+        auto stripe = Stripe();
+        kSPArray segments;
+        for (int i = 0; i < c.segments; ++i)
+            segments.Add(new kStrpPtrn(Segment(i * 0.4, i == 0 ? 2 : 3)));
+        if (c.segments == 0)
+            stripe = std::make_unique<olStrp>();
+        else
+            stripe->SetPatterns(segments);
+        stripe->SetPatternCount(c.n);
+        EXPECT_EQ(Starts(stripe->Patterns()), c.result) << c.segments << " to " << c.n;
+    }
+}
+
+TEST_F(olStrpTest, NextPatternCycle)
+{
+    const int next[] = {1, 3, 4, 2, 5, 8, 0, 1, 6};
+    for (int type = -1; type <= 9; ++type) {
+        auto stripe = Stripe();
+        stripe->SetSinglePattern(Segment(0.0, static_cast<std::int16_t>(type), 3, 10.0, 5.0));
+        stripe->NextPattern(0, kFigureScale);
+        const kStrpPtrn& segment = stripe->Patterns()[0];
+        EXPECT_EQ(segment.type, type >= 0 && type <= 8 ? next[type] : 1) << type;
+        // Lengths from the settings: 6 in, and 8 ft / 4 ft for types that carry them.
+        EXPECT_EQ(segment.innerGap, 12) << type;
+        EXPECT_EQ(segment.dashLength, kStrpPtrn::HasNoLengths(segment.type) ? 0.0 : 192.0) << type;
+    }
+    auto stripe = Stripe();
+    stripe->NextPattern(1, kFigureScale);
+    stripe->NextPattern(-1, kFigureScale);
+    EXPECT_EQ(Starts(stripe->Patterns()), (std::vector<std::pair<double, int>>{{0.0, 1}}));
+}
+
+TEST_F(olStrpTest, SetPatternAtNamesTheTypeOfTheSegmentUnderThePoint)
+{
+    struct Case {
+        const char* verb;
+        SPoint point;
+        int first;
+        int second;
+    };
+    const Case cases[] = {
+        {"DASHSOLID", SPoint(700, 0), 1, 5},   // on the profile
+        {"DASHSOLID", SPoint(700, 40), 1, 4},  // left of it: dashes on the left
+        {"DASHSOLID", SPoint(700, -40), 1, 5}, // right of it
+        {"DOUBLEDASH", SPoint(200, 5), 8, 1},
+        {"INVISIBLE", SPoint(500, 0), 0, 1},   // at the boundary: the segment before it
+        {"DOTTED", SPoint(200, 0), 1, 1},      // no verb of a stripe
+    };
+    for (const Case& c : cases) {
+        auto stripe = Stripe();
+        SetSegments(*stripe, {Segment(0.0, 1), Segment(0.5, 1)});
+        stripe->SetPatternAt(c.verb, c.point, kFigureScale);
+        EXPECT_EQ(stripe->Patterns()[0].type, c.first) << c.verb << " " << c.point.y;
+        EXPECT_EQ(stripe->Patterns()[1].type, c.second) << c.verb << " " << c.point.y;
+    }
+}
+
+TEST_F(olStrpTest, PaintRange)
+{
+    struct Case {
+        const char* what;
+        int from;
+        int to;
+        std::vector<std::pair<double, int>> result;
+    };
+    // Segments: solid from 0, dash from 0.4, double from 0.7.
+    const Case cases[] = {
+        {"inside one segment", 100, 300, {{0.0, 1}, {0.1, 6}, {0.3, 1}, {0.4, 2}, {0.7, 3}}},
+        {"backwards", 300, 100, {{0.0, 1}, {0.1, 6}, {0.3, 1}, {0.4, 2}, {0.7, 3}}},
+        {"over a boundary", 300, 500, {{0.0, 1}, {0.3, 6}, {0.5, 2}, {0.7, 3}}},
+        {"swallowing a segment", 300, 800, {{0.0, 1}, {0.3, 6}, {0.8, 3}}},
+        {"from the start", 0, 500, {{0.0, 6}, {0.5, 2}, {0.7, 3}}},
+    };
+    for (const Case& c : cases) {
+        auto stripe = Stripe();
+        SetSegments(*stripe, {Segment(0.0, 1), Segment(0.4, 2), Segment(0.7, 3)});
+        stripe->PaintRange(SPoint(c.from, 30), SPoint(c.to, -30), kStrpPtrn::kDotted, kFigureScale);
+        ExpectStarts(stripe->Patterns(), c.result, c.what);
+    }
+}
+
+TEST_F(olStrpTest, MoveBoundary)
+{
+    struct Case {
+        const char* what;
+        int index;
+        int from;
+        int to;
+        std::vector<std::pair<double, int>> result;
+    };
+    // Segments: solid from 0, dash from 0.4, double from 0.7, dotted from 0.9995.
+    const std::vector<std::pair<double, int>> unchanged{{0.0, 1}, {0.4, 2}, {0.7, 3}, {0.9995, 6}};
+    const Case cases[] = {
+        {"index 0", 0, 0, 300, unchanged},
+        {"index past the end", 4, 400, 300, unchanged},
+        {"last, at the end", 3, 1000, 500, unchanged},
+        {"back a little", 1, 400, 300, {{0.0, 1}, {0.3, 2}, {0.7, 3}, {0.9995, 6}}},
+        {"forward over a neighbour", 1, 400, 800, {{0.0, 1}, {0.8, 3}, {0.9995, 6}}},
+        {"back over a neighbour", 2, 700, 300, {{0.0, 1}, {0.3, 3}, {0.9995, 6}}},
+        {"to the start", 2, 700, -50, {{0.0, 3}, {0.9995, 6}}},
+        {"to the end", 1, 400, 1200, {{0.0, 1}}},
+    };
+    for (const Case& c : cases) {
+        auto stripe = Stripe();
+        SetSegments(*stripe, {Segment(0.0, 1), Segment(0.4, 2), Segment(0.7, 3), Segment(0.9995, 6)});
+        stripe->MoveBoundary(c.index, SPoint(c.from, 0), SPoint(c.to, 10));
+        ExpectStarts(stripe->Patterns(), c.result, c.what);
+    }
+}
+
+TEST_F(olStrpTest, IsolateSegmentAtKeepsOnlyTheSegmentUnderThePoint)
+{
+    struct Case {
+        int x;
+        std::vector<int> types;
+    };
+    for (const Case& c : {Case{200, {1, 0, 0}}, Case{500, {0, 2, 0}}, Case{400, {1, 2, 0}}, Case{900, {0, 0, 3}}}) {
+        auto stripe = Stripe();
+        SetSegments(*stripe, {Segment(0.0, 1), Segment(0.4, 2), Segment(0.7, 3)});
+        stripe->IsolateSegmentAt(SPoint(c.x, 0), 45);
+        std::vector<int> types;
+        for (int i = 0; i < 3; ++i) {
+            types.push_back(stripe->Patterns()[i].type);
+            if (types.back() != 0) {
+                EXPECT_EQ(stripe->Patterns()[i].innerGap, 45);
+            }
+        }
+        EXPECT_EQ(types, c.types) << c.x;
+    }
+}
+
+// --- geometry and grips ------------------------------------------------------------------
+
+TEST_F(olStrpTest, SideProfilesFollowTheWidestInnerGapOfTheTwoLineSegments)
+{
+    auto stripe = Stripe();
+    EXPECT_EQ(stripe->LeftProfile(), nullptr);
+    SetSegments(*stripe, {Segment(0.0, 1, 100), Segment(0.5, kStrpPtrn::kDoubleSolid, 0)});
+    ASSERT_NE(stripe->LeftProfile(), nullptr);
+    // Nothing keeps the lines apart: 20 units.
+    EXPECT_EQ(stripe->LeftProfile()->GetStart(), SPoint(0, 10));
+    EXPECT_EQ(stripe->RightProfile()->GetStart(), SPoint(0, -10));
+    SetSegments(*stripe, {Segment(0.0, kStrpPtrn::kDoubleDash, 30), Segment(0.5, kStrpPtrn::kSolidDash, 41)});
+    EXPECT_EQ(stripe->LeftProfile()->GetStart(), SPoint(0, 20));
+    EXPECT_EQ(stripe->GetBounds(), SRect(0, 20, kLength, -20));
+    EXPECT_TRUE(stripe->HitTest(SPoint(500, 19), 2.0));
+    EXPECT_FALSE(stripe->HitTest(SPoint(500, 0), 2.0));
+    EXPECT_DOUBLE_EQ(stripe->Distance(SPoint(500, 5)), 15.0);
+    // The side profiles move with the stripe.
+    stripe->Offset(SSize(5, 7));
+    EXPECT_EQ(stripe->LeftProfile()->GetStart(), SPoint(5, 27));
+    stripe->Rotate(std::acos(-1.0), SPoint(5, 7));
+    EXPECT_EQ(stripe->LeftProfile()->GetStart(), SPoint(5, -13));
+}
+
+TEST_F(olStrpTest, ScaleKeepsTheFractionsOfZones)
+{
+    auto stripe = Stripe();
+    SetSegments(*stripe, {Segment(0.0, 2, 7), Segment(0.5, 1)});
+    SetZones(*stripe, {kZone(400, 500, 1000)});
+    const auto before = Starts(stripe->Expanded());
+    stripe->Scale(2.0);
+    EXPECT_EQ(stripe->GetProfile().GetEnd(), SPoint(2000, 0));
+    EXPECT_EQ(stripe->Zones()[0]->start, 800.0);
+    EXPECT_EQ(stripe->Zones()[0]->length, 2000.0);
+    EXPECT_EQ(stripe->Patterns()[0].innerGap, 14);
+    EXPECT_EQ(stripe->Patterns()[0].dashLength, 200.0);
+    EXPECT_EQ(stripe->Expanded()[0].dashLength, 200.0);
+    EXPECT_EQ(Starts(stripe->Expanded()), before);
+    stripe->ClearZones();
+    EXPECT_TRUE(stripe->Expanded().IsEmpty());
+    SetZones(*stripe, {kZone(800, 1000, 2000)});
+    EXPECT_EQ(Starts(stripe->Expanded()), before);
+}
+
+TEST_F(olStrpTest, BoundaryGrips)
+{
+    auto stripe = Stripe();
+    SetSegments(*stripe, {Segment(0.0, 1), Segment(0.25, 2), Segment(0.5, 3)});
+    kHandleList handles;
+    stripe->AddBoundaryHandles(sdc(), handles);
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_EQ(handles[0]->m_gripPoint, SPoint(250, 0));
+    EXPECT_EQ(handles[1]->m_gripPoint, SPoint(500, 0));
+    EXPECT_EQ(handles[1]->m_nCursorId, 32515);
+    int grip = 0;
+    int index = 0;
+    double angle = 0.0;
+    EXPECT_TRUE(stripe->HitGrip(SPoint(500, 0), grip, index, angle));
+    EXPECT_EQ(grip, olStrp::kGripBoundary);
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(stripe->HitBoundary(SPoint(501, 0), grip, index));
+    // The profile's end grip.
+    EXPECT_TRUE(stripe->HitGrip(SPoint(kLength, 0), grip, index, angle));
+    EXPECT_EQ(grip, kFigure::kGripEnd);
+    // A boundary grip moves its start and leaves the working segments alone.
+    stripe->Draw(sdc());
+    stripe->MoveGrip(SPoint(600, 30), olStrp::kGripBoundary, 1, 0.0);
+    EXPECT_DOUBLE_EQ(stripe->Patterns()[1].start, 0.6);
+    EXPECT_DOUBLE_EQ(stripe->Expanded()[1].start, 0.25);
+    // A stripe's parallel copy is a stripe with the default pattern.
+    std::unique_ptr<outlineFigure> parallel(stripe->ParallelCopy(50));
+    auto* copy = dynamic_cast<olStrp*>(parallel.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetStart(), SPoint(0, 50));
+    EXPECT_EQ(Starts(copy->Patterns()), (std::vector<std::pair<double, int>>{{0.0, 1}}));
+}
+
+// --- drawing -----------------------------------------------------------------------------
+
+TEST_F(olStrpTest, AStripeWithoutSegmentsDrawsOneSolidLine)
+{
+    olStrp stripe;
+    stripe.SetProfile(new olLn(SPoint(0, 0), SPoint(300, 0)));
+    EXPECT_TRUE(stripe.Patterns().IsEmpty());
+    stripe.Draw(sdc());
+    EXPECT_EQ(Polylines(), (std::vector<std::vector<SPoint>>{{SPoint(0, 0), SPoint(300, 0)}}));
+    EXPECT_EQ(Starts(stripe.Patterns()), (std::vector<std::pair<double, int>>{{0.0, 1}}));
+}
+
+TEST_F(olStrpTest, DoubleLinesAreTwentyApartWhenNothingKeepsThemApart)
+{
+    auto stripe = Stripe();
+    stripe->SetSinglePattern(Segment(0.0, kStrpPtrn::kDoubleSolid, 0));
+    // A context that needs no separation at all.
+    sdc().m_dLogUnitsPerPixel = 0.0;
+    stripe->Draw(sdc());
+    EXPECT_EQ(stripe->MinSeparation(), 0);
+    EXPECT_EQ(Polylines(), (std::vector<std::vector<SPoint>>{{SPoint(0, 10), SPoint(kLength, 10)},
+                                                            {SPoint(0, -10), SPoint(kLength, -10)}}));
+}
+
+TEST_F(olStrpTest, SideProfilesAreRebuiltWhenTheNeededSeparationChanges)
+{
+    auto stripe = Stripe();
+    stripe->SetSinglePattern(Segment(0.0, kStrpPtrn::kDashSolid, 4));
+    // 5 units a pixel: two pixels are 10 units.
+    stripe->Draw(sdc());
+    EXPECT_EQ(stripe->MinSeparation(), 10);
+    EXPECT_EQ(stripe->LeftProfile()->GetStart(), SPoint(0, 5));
+    sdc().m_dLogUnitsPerPixel = 14.2;
+    sdc().m_nDashUnit = 3;
+    Recorder().Clear();
+    stripe->Draw(sdc());
+    EXPECT_EQ(stripe->MinSeparation(), 32);
+    EXPECT_EQ(stripe->RightProfile()->GetStart(), SPoint(0, -16));
+    // The dashes on the left, the solid line on the right.
+    const auto lines = Polylines();
+    EXPECT_EQ(lines.back(), (std::vector<SPoint>{SPoint(0, -16), SPoint(kLength, -16)}));
+    EXPECT_GT(lines.size(), 3u);
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].front().y, 16);
+    // Scaling forgets the separation.
+    stripe->Scale(1.0);
+    EXPECT_EQ(stripe->MinSeparation(), 0);
+}
+
+TEST_F(olStrpTest, DoubleDashesRunInStepOnBothSides)
+{
+    auto stripe = Stripe();
+    stripe->SetSinglePattern(Segment(0.0, kStrpPtrn::kDoubleDash, 40));
+    stripe->Draw(sdc());
+    std::vector<int> left;
+    std::vector<int> right;
+    for (const auto& line : Polylines())
+        (line.front().y > 0 ? left : right).push_back(line.front().x);
+    EXPECT_EQ(left.size(), 7u);
+    EXPECT_EQ(left, right);
+}
+
+TEST_F(olStrpTest, Dots)
+{
+    struct Case {
+        const char* what;
+        std::int16_t innerGap;
+        double spacing;
+        int dots;
+        int radius;
+    };
+    // 7 units a pixel: the separation is 14.
+    const Case cases[] = {
+        {"gap below the separation", 6, 100.0, 10, 7},
+        {"gap above it", 30, 250.0, 4, 15},
+        {"no spacing", 6, 0.0, 10, 7},
+        {"negative spacing", 6, -5.0, 10, 7},
+        {"spacing no number", 6, std::nan(""), 10, 7},
+        {"infinite spacing", 6, HUGE_VAL, 10, 7},
+    };
+    for (const Case& c : cases) {
+        Recorder().Clear();
+        auto stripe = Stripe();
+        stripe->SetSinglePattern(Segment(0.0, kStrpPtrn::kDotted, c.innerGap, 100.0, c.spacing));
+        sdc().m_dLogUnitsPerPixel = 7.0;
+        stripe->Draw(sdc());
+        const auto dots = Ellipses();
+        ASSERT_EQ(dots.size(), size_t(c.dots)) << c.what;
+        EXPECT_EQ(dots[1], SRect(SPoint(c.spacing > 0 && std::isfinite(c.spacing) ? int(c.spacing) : 100, 0),
+                                 c.radius, c.radius))
+            << c.what;
+    }
+}
+
+TEST_F(olStrpTest, ADotWalkEndsWhenItMakesNoHeadway)
+{
+    auto stripe = Stripe(2000000000);
+    SetSegments(*stripe, {Segment(0.0, kStrpPtrn::kInvisible), Segment(0.9, kStrpPtrn::kDotted, 6, 100.0, 1e-8)});
+    stripe->Draw(sdc());
+    EXPECT_EQ(Ellipses().size(), 1u);
+}
+
+TEST_F(olStrpTest, TypesThatPaintNothing)
+{
+    for (std::int16_t type : {0, 7, 9, -3, 1000}) {
+        Recorder().Clear();
+        auto stripe = Stripe();
+        stripe->SetSinglePattern(Segment(0.0, type));
+        stripe->Draw(sdc());
+        EXPECT_TRUE(Polylines().empty()) << type;
+        EXPECT_TRUE(Ellipses().empty()) << type;
+    }
+}
+
+} // namespace
