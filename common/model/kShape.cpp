@@ -332,9 +332,9 @@ kShape* kShape::FindToolMessageTarget(kToolMsgRecord&, double)
     return nullptr;
 }
 
-int kShape::QueryToolMessage(kToolMsgRecord&)
+kShape* kShape::QueryToolMessage(kToolMsgRecord&)
 {
-    return 0;
+    return nullptr;
 }
 
 bool kShape::IsCreating() const

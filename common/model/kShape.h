@@ -161,7 +161,9 @@ public:
     virtual bool OnUpdateCommand(UINT commandId, std::string& text);
     // The shape that takes a dropped palette tool near it: none here.
     virtual kShape* FindToolMessageTarget(kToolMsgRecord& record, double tolerance);
-    virtual int QueryToolMessage(kToolMsgRecord& record);
+    // What the drop target shows while the tool is dragged over the shape: a new preview
+    // shape the caller owns; null here.
+    virtual kShape* QueryToolMessage(kToolMsgRecord& record);
     // A draw tracker is in the style chain.
     virtual bool IsCreating() const;
     // A drag tracker is in the style chain.

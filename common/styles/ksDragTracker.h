@@ -29,6 +29,8 @@ public:
 
     int m_nMode;
     std::array<int, 6> m_values{};
+    // What the figure's grip test gave with the grip being dragged (an angle).
+    double m_dGripData = 0.0;
     HGLOBAL m_hMemento;
     SRect m_dragRect;
     SRect m_startBounds;

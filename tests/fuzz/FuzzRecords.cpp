@@ -2,7 +2,7 @@
 // the three counted arrays, matrices, scales, printer settings, a shape's style chain from
 // its head, shapes and shape lists (a layer list expanded too), layers, drawings, the
 // measurement shapes, figures (each then asked what a shape asks of it), the stripe
-// records (stripes then drawn on a recording device), and any record
+// records (stripes and free stripes then drawn on a recording device), and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
 #include "common/figures/cfCirc.h"
@@ -38,6 +38,7 @@
 #include "common/model/kShapeSelList.h"
 #include "common/model/kStationLn.h"
 #include "common/model/kStrtLayer.h"
+#include "common/streets/kFrStrp.h"
 #include "common/streets/kSPArray.h"
 #include "common/streets/kStrpPtrn.h"
 #include "common/streets/kZone.h"
@@ -173,6 +174,17 @@ void ReadStripe(CArchive& ar)
     std::unique_ptr<kFigure> copy(stripe.Clone());
 }
 
+void ReadFreeStripe(CArchive& ar)
+{
+    kFrStrp stripe;
+    stripe.Serialize(ar);
+    Sdc& dc = RecordingContext();
+    stripe.Draw(dc);
+    SRect bounds;
+    stripe.GetBoundsWithHandles(bounds, dc, true);
+    stripe.HitTest(bounds.Center(), 3.0);
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -217,6 +229,7 @@ const Reader kReaders[] = {
     ReadRecord<kSPArray>,
     ReadRecord<kZone>,
     ReadStripe,
+    ReadFreeStripe,
 };
 
 } // namespace

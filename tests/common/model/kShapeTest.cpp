@@ -120,7 +120,7 @@ TEST(kShapeDefaults, PlainShapeAnswers)
     EXPECT_FALSE(s.OnUpdateCommand(32771, text));
     kToolMsgRecord record(nullptr, kToolMsgRecord::kDrop, SPoint());
     EXPECT_EQ(s.FindToolMessageTarget(record, 10.0), nullptr);
-    EXPECT_EQ(s.QueryToolMessage(record), 0);
+    EXPECT_EQ(s.QueryToolMessage(record), nullptr);
     EXPECT_FALSE(s.IsStreetComponent());
     EXPECT_FALSE(s.CarriesShapes());
     EXPECT_FALSE(s.IsLayer());
