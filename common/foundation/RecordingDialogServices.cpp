@@ -80,6 +80,16 @@ int RecordingDialogServices::RunPropertySheet(CStylePropertySheet& sheet)
     return Answer(std::move(call)).result;
 }
 
+int RecordingDialogServices::RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric)
+{
+    Call call;
+    call.title = "Station Line";
+    call.stationLine = &copy;
+    call.scale = &scale;
+    call.values = {metric ? 1 : 0};
+    return Answer(std::move(call)).result;
+}
+
 RecordingDialogServices::Call RecordingDialogServices::DescribePage(const CStylePage& page)
 {
     Call call;

@@ -22,11 +22,15 @@ public:
         std::string title; // a sheet's title
         kDrawing* drawing = nullptr;
         kShape* shape = nullptr;
+        // The station-line sheet's copy and scale.
+        kStationLn* stationLine = nullptr;
+        const kScale* scale = nullptr;
         kIndexPath path;
         double textZoom = 0.0;
         UINT captionId = 0;
         // Integer arguments in order: the point dialog's X and Y as it was opened, the
-        // text editor's two values, a page's last argument.
+        // text editor's two values, a page's last argument, the station-line sheet's
+        // metric flag.
         std::vector<int> values;
         std::vector<Call> pages; // a sheet's pages in order
     };
@@ -48,6 +52,7 @@ public:
     int RunEditText(CEditTextDlg& dlg) override;
     int RunFormattedText(CFormattedTextDlg& dlg) override;
     int RunPropertySheet(CStylePropertySheet& sheet) override;
+    int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric) override;
 
     std::vector<Call> calls;
     // Taken in order; once they run out every dialog is cancelled.

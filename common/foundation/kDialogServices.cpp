@@ -18,6 +18,11 @@ kDialogServices* g_services = nullptr;
 
 } // namespace
 
+int kDialogServices::RunStationLineSheet(kStationLn&, const kScale&, bool)
+{
+    return IDCANCEL;
+}
+
 kDialogServices& DialogServices()
 {
     return g_services ? *g_services : g_noServices;

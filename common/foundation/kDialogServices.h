@@ -8,6 +8,8 @@ class CPointPositionDlg;
 class CEditTextDlg;
 class CFormattedTextDlg;
 class CStylePropertySheet;
+class kScale;
+class kStationLn;
 
 class kDialogServices
 {
@@ -18,6 +20,9 @@ public:
     virtual int RunEditText(CEditTextDlg& dlg) = 0;
     virtual int RunFormattedText(CFormattedTextDlg& dlg) = 0;
     virtual int RunPropertySheet(CStylePropertySheet& sheet) = 0;
+    // The "Station Line" sheet: its pages edit the copy, showing lengths in the drawing's
+    // scale, in metres when metric. Cancel unless a user interface offers it.
+    virtual int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric);
 };
 
 // The services in use.

@@ -3,11 +3,19 @@
 #include "common/foundation/ArchiveVersion.h"
 #include "common/foundation/GeometryHelpers.h"
 #include "common/foundation/Sdc.h"
+#include "common/foundation/kSquareHandle.h"
 #include "platform/base/CArchive.h"
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 IMPLEMENT_SERIAL(kFMPt, kShape, 1)
+
+namespace {
+
+constexpr int kGripPriority = 3;
+
+} // namespace
 
 kFMPt::kFMPt() = default;
 
@@ -58,7 +66,10 @@ void kFMPt::MoveBy(const SSize& offset)
     m_position.Offset(offset);
 }
 
-void kFMPt::Rotate(double, const SPoint&) {}
+void kFMPt::Rotate(double angle, const SPoint& centre)
+{
+    m_position.Rotate(angle, centre);
+}
 
 void kFMPt::GetBoundsEx(SRect& bounds, Sdc& dc)
 {
@@ -74,6 +85,11 @@ void kFMPt::GetBounds(SRect& bounds) const
 void kFMPt::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool)
 {
     GetBoundsEx(bounds, dc);
+}
+
+void kFMPt::CreateHandles(Sdc& dc, kHandleList& handles)
+{
+    handles.push_back(std::make_unique<kSquareHandle>(m_position, m_position, 0, IDC_CROSS, kGripPriority, 0, dc));
 }
 
 bool kFMPt::HitTest(const SPoint& point, double tolerance) const

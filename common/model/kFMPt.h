@@ -4,9 +4,6 @@
 // circle, a square or both, of a fixed size on the output device whatever the scale.
 // Whether it is a zero point or a marker lives in its attributes ("PtZero", "PtMarker");
 // the point itself treats both alike.
-//
-// What is here: its data and record, drawing, bounds, hit tests, copies and transforms.
-// Its grip comes with the scene-measurement shapes.
 #include "kShape.h"
 
 class kFMPt : public kShape
@@ -33,7 +30,7 @@ public:
     // About the origin, rounded.
     void Scale(double factor) override;
     void MoveBy(const SSize& offset) override;
-    // A point has no direction to turn.
+    // The position turns about the centre with the rest of a turned selection.
     void Rotate(double angle, const SPoint& centre) override;
     // The marker under the point's own style chain.
     void Draw(Sdc& dc) override;
@@ -46,6 +43,8 @@ public:
     void GetBounds(SRect& bounds) const override;
     // The display bounds, grips or not.
     void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles) override;
+    // One square grip on the position; dragging it moves the point like any drag.
+    void CreateHandles(Sdc& dc, kHandleList& handles) override;
     SPoint Centre() const override { return m_position; }
     // Inside the square of half side ceil(max(tolerance, line width / 2 + 1)) around the
     // position, edges included.

@@ -1,54 +1,56 @@
 #include "kStationLn.h"
-#include "ScopedStyle.h"
+#include "common/figures/cfRect.h"
 #include "common/foundation/ArchiveVersion.h"
 #include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/ReportZeroDivisor.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kSettings.h"
-#include "common/styles/ksText.h"
+#include "common/foundation/Matrix.h"
 #include "platform/base/CArchive.h"
-#include "platform/gdi/GdiDefs.h"
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <utility>
 
 IMPLEMENT_SERIAL(kStationLn, kShape, 1)
 
 namespace {
 
-// A turn this close to a whole turn counts as none.
-constexpr double kTurnTolerance = 0.0087266465;
-// The decoration's tick unit: four points, as twips on printed output.
-constexpr int kTickPoints = 4;
-constexpr int kTickTwips = 80;
-// Where the label-height report says it comes from.
-constexpr const char* kLabelHeightSource = "Common/fm";
-constexpr int kLabelHeightLine = 1648;
+// The side of the square whose turn gives the line's new direction under a transform.
+constexpr int kProbeSide = 1000;
 
-// A null rectangle takes the other; any other grows by it.
-void MergeInto(SRect& rect, const SRect& other)
+// From the forward end to the back end, turned about the zero point; a line that rounds
+// to an axis is drawn exactly on it.
+olLn LineFigure(const SPoint& zero, double angle, int forwardLength, int backLength)
 {
-    if (rect.IsNull())
-        rect = other;
-    else
-        rect.Union(other);
+    SPoint forward(SaturateToInt(static_cast<long long>(zero.x) + forwardLength), zero.y);
+    SPoint back(SaturateToInt(static_cast<long long>(zero.x) - backLength), zero.y);
+    if (angle != 0.0) {
+        forward.Rotate(angle, zero);
+        back.Rotate(angle, zero);
+    }
+    const auto degrees = static_cast<std::int16_t>(RadToDegRounded(angle));
+    if (degrees == 0 || degrees == 180) {
+        forward.y = back.y = zero.y;
+    } else if (degrees == 90 || degrees == 270) {
+        forward.x = back.x = zero.x;
+    }
+    return olLn(forward, back);
 }
 
-// a * b / c rounded half away from zero, as the platform's MulDiv.
-int MulDiv(int a, int b, int c)
+// How much the transform stretches the segment; 1 for a segment without length, whose
+// stretch the unit vector along the given direction measures instead.
+double Stretch(const olLn& segment, const Matrix& matrix, double direction)
 {
-    if (c == 0)
-        return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = std::llabs(static_cast<long long>(c)) / 2;
-    const long long q = ((product < 0) != (c < 0) ? product - half : product + half) / c;
-    return SaturateToInt(q);
+    const double length = segment.GetLength();
+    if (length > 0.0) {
+        olLn moved(segment);
+        moved.Transform(matrix);
+        return moved.GetLength() / length;
+    }
+    const double x = std::cos(direction), y = std::sin(direction);
+    return std::hypot(x * matrix.At(0, 0) + y * matrix.At(1, 0), x * matrix.At(0, 1) + y * matrix.At(1, 1));
 }
 
-SPoint Moved(const SPoint& p, double dx, double dy)
+bool Mirrors(const Matrix& matrix)
 {
-    return SPoint(RoundToInt(p.x + dx), RoundToInt(p.y + dy));
+    return matrix.At(0, 0) * matrix.At(1, 1) - matrix.At(0, 1) * matrix.At(1, 0) < 0.0;
 }
 
 } // namespace
@@ -77,7 +79,8 @@ void kStationLn::SerializeGeometry(CArchive& ar)
         m_zeroPoint.Store(ar);
         ar << m_dAngle << m_dReferenceAngle << static_cast<std::int32_t>(m_nForwardLength)
            << static_cast<std::int32_t>(m_nBackLength) << static_cast<std::uint16_t>(m_nIncrement);
-        ar.WriteArrayCount(m_points.size());
+        // The archive's count: tables of 65535 points and more take the long form.
+        ar.WriteCount(static_cast<DWORD>(m_points.size()));
         for (const auto& point : m_points)
             ar.WriteObject(point.get());
         return;
@@ -88,11 +91,12 @@ void kStationLn::SerializeGeometry(CArchive& ar)
     std::int32_t forward = 0, back = 0;
     std::uint16_t increment = 0;
     ar >> angle >> referenceAngle >> forward >> back >> increment;
+    const DWORD count = ar.ReadCount();
     // Every element is at least a two-byte reference.
-    const WORD count = ar.ReadArrayCount(2);
+    ar.CheckCount(count, 2);
     std::vector<std::unique_ptr<kStationPt>> points;
     points.reserve(count);
-    for (WORD i = 0; i < count; ++i) {
+    for (DWORD i = 0; i < count; ++i) {
         std::unique_ptr<kStationPt> point(static_cast<kStationPt*>(ar.ReadOwnedObject(RUNTIME_CLASS(kStationPt))));
         // The table has no holes: a missing point is a damaged record.
         if (!point)
@@ -110,6 +114,40 @@ void kStationLn::SerializeGeometry(CArchive& ar)
 }
 
 // --- transforms ----------------------------------------------------------------------
+
+void kStationLn::Transform(const Matrix& matrix)
+{
+    // Everything is computed first: a failing matrix leaves the line as it was.
+    SPoint zero = m_zeroPoint;
+    zero.Transform(matrix);
+    const olLn along = LineFigure(zero, m_dAngle, m_nForwardLength, m_nBackLength);
+    const double alongRatio = Stretch(along, matrix, m_dAngle);
+    olLn across(along);
+    across.Rotate(kPiOver2, along.GetMidpoint());
+    const double acrossRatio = Stretch(across, matrix, m_dAngle + kPiOver2);
+
+    cfRect probe(SPoint(0, 0), kProbeSide, kProbeSide, m_dAngle);
+    probe.Transform(matrix);
+    double angle = probe.GetAngle();
+    const bool mirror = Mirrors(matrix);
+    // A mirrored square turns half a turn further than its sides do; the line points
+    // where its forward end went.
+    if (mirror)
+        angle = NormalizeAngle(angle + kPi, kTurnTolerance);
+
+    m_zeroPoint = zero;
+    m_dAngle = angle;
+    m_nForwardLength = RoundToInt(m_nForwardLength * alongRatio);
+    m_nBackLength = RoundToInt(m_nBackLength * alongRatio);
+    for (const auto& point : m_points) {
+        point->ScaleStation(alongRatio);
+        point->ScaleDistance(mirror ? -acrossRatio : acrossRatio);
+    }
+    // What lay to the left now lies to the right.
+    if (mirror)
+        std::swap(m_cLeftLetter, m_cRightLetter);
+    DiscardCaches();
+}
 
 void kStationLn::Scale(double factor)
 {
@@ -146,28 +184,14 @@ void kStationLn::Rotate(double angle, const SPoint& centre)
 
 // --- geometry ------------------------------------------------------------------------
 
-void kStationLn::GetLineEnds(SPoint& forward, SPoint& back) const
+olLn kStationLn::GetLineFigure() const
 {
-    forward = SPoint(SaturateToInt(static_cast<long long>(m_zeroPoint.x) + m_nForwardLength), m_zeroPoint.y);
-    back = SPoint(SaturateToInt(static_cast<long long>(m_zeroPoint.x) - m_nBackLength), m_zeroPoint.y);
-    if (m_dAngle != 0.0) {
-        forward.Rotate(m_dAngle, m_zeroPoint);
-        back.Rotate(m_dAngle, m_zeroPoint);
-    }
-    // A line that rounds to an axis is drawn exactly on it.
-    const auto degrees = static_cast<std::int16_t>(RadToDegRounded(m_dAngle));
-    if (degrees == 0 || degrees == 180) {
-        forward.y = back.y = m_zeroPoint.y;
-    } else if (degrees == 90 || degrees == 270) {
-        forward.x = back.x = m_zeroPoint.x;
-    }
+    return LineFigure(m_zeroPoint, m_dAngle, m_nForwardLength, m_nBackLength);
 }
 
 void kStationLn::GetBounds(SRect& bounds) const
 {
-    SPoint forward, back;
-    GetLineEnds(forward, back);
-    bounds = SRect(forward, back);
+    bounds = GetLineFigure().GetBounds();
     for (const auto& point : m_points)
         bounds.Include(point->GetPosition(m_zeroPoint, m_dAngle));
     const int reach = static_cast<int>(LineWidth() / 2 + 1);
@@ -196,89 +220,6 @@ int kStationLn::FindNearestPoint(const SPoint& position, SPoint& nearest, std::s
     }
     text = best->GetLabel();
     return 1;
-}
-
-int kStationLn::GetTickSize(Sdc& dc) const
-{
-    if (dc.m_bEditorWindow) {
-        const int pixels = MulDiv(kTickPoints, dc.GetDeviceCaps(LOGPIXELSY), 72);
-        return RoundToInt(std::ceil(pixels * dc.m_dLogUnitsPerPixel));
-    }
-    return dc.m_scale.TwipsToLogical(RoundToInt(kTickTwips * dc.m_dTextFactor));
-}
-
-int kStationLn::GetLabelFontHeight(Sdc& dc) const
-{
-    const long long twips = static_cast<long long>(TheSettings().GetInt("StationLine", "FontHeightPts", 8)) * 20;
-    if (!dc.m_bEditorWindow)
-        return SaturateToInt(twips);
-    double height = static_cast<double>(twips);
-    if (dc.m_dZoom != 0.0)
-        height = std::ceil(height / dc.m_dZoom);
-    if (dc.m_dTextZoom == 0.0) {
-        ReportZeroDivisor(kLabelHeightSource, kLabelHeightLine);
-        return 0;
-    }
-    return RoundToInt(height / dc.m_dTextZoom);
-}
-
-void kStationLn::GetFullBounds(Sdc& dc, bool withLine, bool withPoints, SRect& rect) const
-{
-    SPoint forward, back;
-    GetLineEnds(forward, back);
-    const int t = GetTickSize(dc);
-    if (withLine) {
-        SRect line(forward, back);
-        const int reach = static_cast<int>(LineWidth() / 2 + 1);
-        line.Inflate(reach, reach);
-        line.Union(SRect(m_zeroPoint, t, t));
-        MergeInto(rect, line);
-    }
-    if (!withLine && !withPoints)
-        return;
-
-    // Extents are measured in the label font.
-    kStyleHead labelStyle;
-    labelStyle.MergeFrom(m_style);
-    kFontRec font;
-    font.Assign(dc.GetFont());
-    // A negative height: the character height.
-    font.lfHeight = SaturateToInt(-std::llabs(static_cast<long long>(GetLabelFontHeight(dc))));
-    labelStyle.InsertBehind(new ksText(font, Sdc::kAlignCentre, Sdc::kAlignMiddle));
-    ScopedStyle scope(dc, labelStyle);
-
-    if (withLine) {
-        const SIZE letter = dc.GetTextExtent("W");
-        const double w = std::max(letter.cx, letter.cy);
-        // Along the line from the back end toward the forward end; the line's own
-        // direction when it has no length.
-        const double length = forward.Distance(back);
-        double ux = std::cos(m_dAngle), uy = std::sin(m_dAngle);
-        if (length > 0.0) {
-            ux = (static_cast<double>(forward.x) - back.x) / length;
-            uy = (static_cast<double>(forward.y) - back.y) / length;
-        }
-        const double side = w + 4.0 * t;
-        const SPoint positions[] = {
-            Moved(back, ux * (length + w), uy * (length + w)), // beyond the forward end
-            Moved(back, -ux * w, -uy * w),                     // beyond the back end
-            Moved(m_zeroPoint, uy * side, -ux * side),         // right of the line
-            Moved(m_zeroPoint, -uy * side, ux * side),         // left of the line
-        };
-        for (const SPoint& p : positions)
-            MergeInto(rect, SRect(p, letter.cx / 2, letter.cy / 2));
-    }
-    if (withPoints && !m_points.empty()) {
-        SRect points = m_points.front()->GetBounds(dc, m_zeroPoint, m_dAngle, t);
-        for (const auto& point : m_points)
-            points.Union(point->GetBounds(dc, m_zeroPoint, m_dAngle, t));
-        MergeInto(rect, points);
-    }
-}
-
-void kStationLn::GetPrintBounds(Sdc& dc, SRect& rect) const
-{
-    GetFullBounds(dc, IsPrintLine(), IsPrintMarkers(), rect);
 }
 
 // --- copies and points ---------------------------------------------------------------
@@ -321,6 +262,14 @@ void kStationLn::AddPoint(kStationPt* point)
 void kStationLn::RemoveAllPoints()
 {
     m_points.clear();
+}
+
+void kStationLn::DiscardCaches()
+{
+    kShape::DiscardCaches();
+    for (const auto& point : m_points)
+        point->ClearCaches();
+    m_nTickCache = 0;
 }
 
 void kStationLn::SetPrintLine(bool print)

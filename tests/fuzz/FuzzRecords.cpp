@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as a run of stored records, each chosen by a leading byte: points,
 // the three counted arrays, matrices, scales, printer settings, a shape's style chain from
 // its head, shapes and shape lists (a layer list expanded too), layers, drawings, the
-// measurement shapes, figures (each then asked what a shape asks of it), the stripe
-// records (stripes and free stripes then drawn on a recording device), and any record
+// measurement shapes (station lines then drawn, measured and hit as the editor and the
+// printer would), figures (each then asked what a shape asks of it), the stripe records
+// (stripes and free stripes then drawn on a recording device), and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
 #include "common/figures/cfCirc.h"
@@ -48,8 +49,11 @@
 #include "platform/base/CMemFile.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingBackEnd.h"
+#include <QGuiApplication>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -90,6 +94,73 @@ void ReadDrawing(CArchive& ar)
     drawing.GetCurrentLayerName();
     for (kLayer* layer : drawing.GetLayers())
         layer->GetBounds(bounds);
+}
+
+} // namespace
+
+// The font library keeps what it looked up (fallback fonts for odd characters among
+// them) for the life of the process; that is no leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+namespace {
+
+// Measuring text needs the application object; no display is needed.
+void EnsureGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_records";
+    static char* argv[] = {name, nullptr};
+    static const bool platformSet = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+    static QGuiApplication app(argc, argv);
+    (void)platformSet;
+}
+
+// A station line, then drawn on the editing display and on output, measured, gripped
+// and hit wherever its drawing put something, and its texts made.
+void ReadStationLine(CArchive& ar)
+{
+    kStationLn line;
+    line.Serialize(ar);
+    EnsureGuiApplication();
+    CDC dc;
+    if (!dc.CreateRecordingDC())
+        return;
+    const kScale scale(kPaperInch, kWorldFoot, 20.0, 24);
+    Sdc sdc(&dc, scale);
+    sdc.SetZoom(1.0, RECT{0, 0, 1000, 1000}, SPoint(0, 0));
+    for (const BOOL editing : {TRUE, FALSE}) {
+        sdc.m_bEditorWindow = editing;
+        line.Draw(sdc);
+        line.DrawOverlay(sdc);
+        line.DrawDragImage(sdc);
+        line.DrawPass3(sdc);
+        line.DrawPass4(sdc);
+        SRect bounds;
+        line.GetBoundsWithHandles(bounds, sdc, true);
+        line.GetPrintBounds(sdc, bounds);
+        kHandleList handles;
+        line.CreateHandles(sdc, handles);
+        std::vector<SPoint> probes = {line.Centre(), bounds.Center(), SPoint(bounds.left, bounds.top)};
+        for (const auto& point : line.Points()) {
+            probes.push_back(point->m_markerBox.Center());
+            probes.push_back(point->m_labelBox.Center());
+        }
+        for (const SPoint& p : probes) {
+            line.HitTest(p, 3.0);
+            line.Distance(p);
+        }
+    }
+    std::ostringstream text;
+    line.AppendDescription(text, nullptr, scale);
+    line.GetSideWords();
+    for (const bool metric : {false, true}) {
+        kStationLn::LengthText(line.m_nForwardLength, scale, metric, true);
+        for (const auto& point : line.Points())
+            line.StationText(point->m_nStation, scale, metric, false);
+    }
 }
 
 // Any figure behind a reference, then measured, hit, flattened and copied as the shape
@@ -207,7 +278,7 @@ const Reader kReaders[] = {
     ReadRecord<kStrtLayer>,
     ReadDrawing,
     ReadRecord<kFMPt>,
-    ReadRecord<kStationLn>,
+    ReadStationLine,
     ReadFigure,
     ReadRecord<olLn>,
     ReadRecord<olArc>,
