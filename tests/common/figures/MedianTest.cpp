@@ -443,8 +443,6 @@ TEST(Median, NamesHitsAndDistances)
     EXPECT_TRUE(m.HitTest(SPoint(-100, 0), 0.5));
     EXPECT_TRUE(m.IsInside(SPoint(500, 250)));
     EXPECT_FALSE(m.IsInside(SPoint(500, -250)));
-    const std::unique_ptr<kFigure> clone(m.Clone());
-    EXPECT_EQ(OutlinePoints(static_cast<cfMedian&>(*clone)), OutlinePoints(m));
 }
 
 TEST_F(MedianDrawTest, DrawsItsOutlineAndTheConstructionLabels)

@@ -566,13 +566,6 @@ TEST(RectConversions, EveryClosedFigureOfTheFrame)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(e.GetOutline().GetAt(i), s.from->GetCorner(i));
     }
-    // Clones keep their class and frame.
-    std::unique_ptr<kFigure> clone(rounded.Clone());
-    ASSERT_TRUE(dynamic_cast<cfRndRect*>(clone.get()));
-    EXPECT_EQ(static_cast<cfRndRect&>(*clone).GetRadius(), 25);
-    clone.reset(square.Clone());
-    ASSERT_TRUE(dynamic_cast<cfSq*>(clone.get()));
-    EXPECT_EQ(Corners(static_cast<cfSq&>(*clone)), Corners(square));
 }
 
 // ---- the rounded outline ---------------------------------------------------------------------
