@@ -15,10 +15,10 @@ std::string TrimTrailingWhiteSpace(std::string text)
     return text;
 }
 
-// An empty spec, or one that starts with "+", takes the profile's entries.
-bool TakesProfile(const std::string& trimmedSpec)
+// An empty option text, or one that starts with "+", takes the profile's entries.
+bool TakesProfile(const std::string& trimmedText)
 {
-    return trimmedSpec.empty() || trimmedSpec[0] == '+';
+    return trimmedText.empty() || trimmedText[0] == '+';
 }
 
 std::string Numbered(const char* prefix, int n)
@@ -63,13 +63,13 @@ kTemplateLists::kTemplateLists()
     LoadStreetToolSets({});
 }
 
-void kTemplateLists::LoadList(const std::string& spec, const ListKeys& keys,
+void kTemplateLists::LoadList(const std::string& optionText, const ListKeys& keys,
                               std::vector<std::string>& list, std::vector<std::string>* labels)
 {
     list.clear();
     if (labels)
         labels->clear();
-    const std::string trimmed = TrimTrailingWhiteSpace(spec);
+    const std::string trimmed = TrimTrailingWhiteSpace(optionText);
     if (TakesProfile(trimmed)) {
         AppendFromProfile(keys.section, keys.profilePrefix, false, list, labels);
         if (keys.withPrivateFolders)
@@ -88,34 +88,34 @@ void kTemplateLists::LoadList(const std::string& spec, const ListKeys& keys,
     }
 }
 
-void kTemplateLists::LoadTemplateFolders(const std::string& spec)
+void kTemplateLists::LoadTemplateFolders(const std::string& optionText)
 {
-    m_folderSpec = spec;
-    LoadList(spec, ListKeys{"BaseDrawings", "Folder", "Folder", true}, m_templateFolders,
+    m_folderText = optionText;
+    LoadList(optionText, ListKeys{"BaseDrawings", "Folder", "Folder", true}, m_templateFolders,
              &m_folderLabels);
 }
 
-void kTemplateLists::LoadDefaultTemplate(const std::string& spec)
+void kTemplateLists::LoadDefaultTemplate(const std::string& optionText)
 {
     m_defaultTemplate =
-        ExpandPathMacros(spec.empty() ? GetProfileString("BaseDrawings", "Default", "") : spec);
+        ExpandPathMacros(optionText.empty() ? GetProfileString("BaseDrawings", "Default", "") : optionText);
 }
 
-void kTemplateLists::LoadStreetToolSets(const std::string& spec)
+void kTemplateLists::LoadStreetToolSets(const std::string& optionText)
 {
-    LoadList(spec, ListKeys{"StreetToolSets", "Set", "Set", false}, m_streetToolSets, nullptr);
+    LoadList(optionText, ListKeys{"StreetToolSets", "Set", "Set", false}, m_streetToolSets, nullptr);
 }
 
-void kTemplateLists::LoadSymbolGroups(const std::string& spec)
+void kTemplateLists::LoadSymbolGroups(const std::string& optionText)
 {
-    LoadList(spec, ListKeys{"Symbols", "Group", "Set", false}, m_symbolGroups, nullptr);
+    LoadList(optionText, ListKeys{"Symbols", "Group", "Set", false}, m_symbolGroups, nullptr);
 }
 
 void kTemplateLists::ReloadFolders()
 {
-    // The same test the loader applies, so a spec of blanks (read as the profile) reloads.
-    if (TakesProfile(TrimTrailingWhiteSpace(m_folderSpec)))
-        LoadTemplateFolders(m_folderSpec);
+    // The same test the loader applies, so a text of blanks (read as the profile) reloads.
+    if (TakesProfile(TrimTrailingWhiteSpace(m_folderText)))
+        LoadTemplateFolders(m_folderText);
 }
 
 void kTemplateLists::SetNameList(const std::string& optionText)

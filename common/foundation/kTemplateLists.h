@@ -18,10 +18,10 @@ public:
     // from the profile.
     kTemplateLists();
 
-    void LoadTemplateFolders(const std::string& spec);
-    void LoadDefaultTemplate(const std::string& spec);
-    void LoadStreetToolSets(const std::string& spec);
-    void LoadSymbolGroups(const std::string& spec);
+    void LoadTemplateFolders(const std::string& optionText);
+    void LoadDefaultTemplate(const std::string& optionText);
+    void LoadStreetToolSets(const std::string& optionText);
+    void LoadSymbolGroups(const std::string& optionText);
     // Reloads the folders unless they were given as an explicit list.
     void ReloadFolders();
 
@@ -36,7 +36,7 @@ public:
 
     const std::vector<std::string>& GetTemplateFolders() const { return m_templateFolders; }
     const std::vector<std::string>& GetFolderLabels() const { return m_folderLabels; }
-    const std::string& GetFolderSpec() const { return m_folderSpec; }
+    const std::string& GetFolderText() const { return m_folderText; }
     const std::vector<std::string>& GetSymbolGroups() const { return m_symbolGroups; }
     const std::vector<std::string>& GetStreetToolSets() const { return m_streetToolSets; }
     const std::string& GetDefaultTemplate() const { return m_defaultTemplate; }
@@ -46,12 +46,12 @@ public:
 
 private:
     struct ListKeys;
-    static void LoadList(const std::string& spec, const ListKeys& keys,
+    static void LoadList(const std::string& optionText, const ListKeys& keys,
                          std::vector<std::string>& list, std::vector<std::string>* labels);
 
     std::vector<std::string> m_templateFolders;
     std::vector<std::string> m_folderLabels;
-    std::string m_folderSpec;
+    std::string m_folderText;
     std::vector<std::string> m_symbolGroups;
     std::vector<std::string> m_streetToolSets;
     std::string m_defaultTemplate;

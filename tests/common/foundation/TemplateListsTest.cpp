@@ -39,7 +39,7 @@ TEST_F(TemplateListsTest, ProfileListsStopAtTheFirstGapAndSkipMissingPrivateFold
     kTemplateLists lists;
     EXPECT_EQ(lists.GetTemplateFolders(), (Texts{Sys("\\Templates"), Sys("\\Private Two")}));
     EXPECT_EQ(lists.GetFolderLabels(), (Texts{"Scenes", "Mine"}));
-    EXPECT_EQ(lists.GetFolderSpec(), "");
+    EXPECT_EQ(lists.GetFolderText(), "");
     EXPECT_EQ(lists.GetDefaultTemplate(), Sys("\\Blank.qvd"));
     // Paths keep their case: the file system tells them apart.
     EXPECT_EQ(lists.GetSymbolGroups(), (Texts{Sys("\\Cars.qvi"), "Signs.QVI"}));
@@ -48,7 +48,7 @@ TEST_F(TemplateListsTest, ProfileListsStopAtTheFirstGapAndSkipMissingPrivateFold
 
 TEST_F(TemplateListsTest, SpecsAddToOrReplaceTheProfile)
 {
-    struct Case { const char* spec; Texts folders; Texts labels; };
+    struct Case { const char* optionText; Texts folders; Texts labels; };
     const Case cases[] = {
         {"+Folder1=&SysFldr\\Host;Folder1Label=Host", {Sys("\\Templates"), Sys("\\Private Two"), Sys("\\Host")},
          {"Scenes", "Mine", "Host"}},
@@ -58,10 +58,10 @@ TEST_F(TemplateListsTest, SpecsAddToOrReplaceTheProfile)
     };
     kTemplateLists lists;
     for (const Case& c : cases) {
-        lists.LoadTemplateFolders(c.spec);
-        EXPECT_EQ(lists.GetTemplateFolders(), c.folders) << c.spec;
-        EXPECT_EQ(lists.GetFolderLabels(), c.labels) << c.spec;
-        EXPECT_EQ(lists.GetFolderSpec(), c.spec);
+        lists.LoadTemplateFolders(c.optionText);
+        EXPECT_EQ(lists.GetTemplateFolders(), c.folders) << c.optionText;
+        EXPECT_EQ(lists.GetFolderLabels(), c.labels) << c.optionText;
+        EXPECT_EQ(lists.GetFolderText(), c.optionText);
     }
 
     lists.LoadSymbolGroups("Set1=x.qvi;Set2=Y.qvi");
@@ -74,7 +74,7 @@ TEST_F(TemplateListsTest, SpecsAddToOrReplaceTheProfile)
 
 TEST_F(TemplateListsTest, ReloadFollowsTheProfileUnlessTheListWasExplicit)
 {
-    struct Case { const char* spec; std::size_t loaded; std::size_t reloaded; };
+    struct Case { const char* optionText; std::size_t loaded; std::size_t reloaded; };
     const Case cases[] = {
         {"", 4, 2},               // Folder2 closes the gap to Folder3 until it is deleted
         {"   ", 4, 2},            // blanks only: the profile, as for an empty text
@@ -85,11 +85,11 @@ TEST_F(TemplateListsTest, ReloadFollowsTheProfileUnlessTheListWasExplicit)
     kTemplateLists lists;
     for (const Case& c : cases) {
         profile.WriteString("BaseDrawings", "Folder2", "/new");
-        lists.LoadTemplateFolders(c.spec);
-        EXPECT_EQ(lists.GetTemplateFolders().size(), c.loaded) << '"' << c.spec << '"';
+        lists.LoadTemplateFolders(c.optionText);
+        EXPECT_EQ(lists.GetTemplateFolders().size(), c.loaded) << '"' << c.optionText << '"';
         profile.WriteString("BaseDrawings", "Folder2", nullptr);
         lists.ReloadFolders();
-        EXPECT_EQ(lists.GetTemplateFolders().size(), c.reloaded) << '"' << c.spec << '"';
+        EXPECT_EQ(lists.GetTemplateFolders().size(), c.reloaded) << '"' << c.optionText << '"';
     }
 }
 
