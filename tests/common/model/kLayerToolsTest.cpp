@@ -14,6 +14,7 @@
 #include "common/model/kToolShapeServices.h"
 #include "common/model/kWrkBk.h"
 #include "common/styles/ksDragTracker.h"
+#include "platform/profile/AppProfile.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/StringTable.h"
 
@@ -721,6 +722,29 @@ TEST_F(kLayerTools, LineSymbolPaintTakesTheSymbolOfTheNamedDrawingOfTheSet)
     Tool(40049, path + "\\Kerb");
     EXPECT_EQ(Layer()->GetTool(), nullptr);
     EXPECT_EQ(Selection(), (std::vector<DWORD>{1}));
+}
+
+// The dimension line is the symbol of the drawing "Dimension Line" in the streets set of
+// the system folder.
+TEST_F(kLayerTools, DimensionLineIsTheSymbolOfTheStreetsSet)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteProfileString("Symbolics", "sysfldr", dir.Path().c_str()));
+    {
+        CCorvaneDoc document;
+        auto* drawing = new kDrawing("Dimension Line", kUsScale);
+        drawing->AddLayerByName("Symbol")->AddShape(new FigureShape(new cfRect(SRect(0, 10, 100, 0)), 7068), false);
+        document.GetWrkBk()->AddDrawing(drawing);
+        ASSERT_TRUE(document.SaveToPath(dir.File("streets.qvds")));
+    }
+    SelectIds({1});
+    Tool(32844);
+    auto* tool = dynamic_cast<FigureShape*>(Layer()->GetTool());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_STREQ(tool->m_figure->GetRuntimeClass()->m_lpszClassName, "cfRect");
+    EXPECT_EQ(tool->GetAttribute("Source"), "streets.qvds\\Dimension Line");
+    EXPECT_TRUE(m_tools.calls.empty()) << "only the line-symbol paint changes the figure";
+    EXPECT_TRUE(Selection().empty());
 }
 
 // A tool that cannot be made (no shape services installed) changes nothing.
