@@ -65,9 +65,10 @@ function(corvane_engine_link_order out)
   set(${out} ${ordered} PARENT_SCOPE)
 endfunction()
 
-# One test binary per folder: every .cpp of the folder, with the shared test main.
+# One test binary per folder: every .cpp of the folder, with the shared test main (WIDGETS:
+# the main of the tests of windows).
 function(corvane_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -76,7 +77,12 @@ function(corvane_test name)
   # The test main loads the program's strings and cursors, as the program does at start-up.
   corvane_engine_link_order(libs corvane_resources ${ARG_LIBS})
   corvane_link_whole(${name} ${libs})
-  target_link_libraries(${name} PRIVATE corvane_testmain GTest::gtest GTest::gmock)
+  if(ARG_WIDGETS)
+    target_link_libraries(${name} PRIVATE corvane_widget_testmain GTest::gtest GTest::gmock)
+    target_compile_definitions(${name} PRIVATE CORVANE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  else()
+    target_link_libraries(${name} PRIVATE corvane_testmain GTest::gtest GTest::gmock)
+  endif()
   target_compile_definitions(${name} PRIVATE CORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,5 +1,5 @@
 #pragma once
-// The program's resources as compiled in: the build turns strings.txt, cursors.txt and menus.txt
+// The program's resources as compiled in: the build turns strings.txt, cursors.txt, menus.txt and dialogs.txt
 // into these tables (resources/tools/ResourceCompiler.cpp writes their definitions).
 #include "platform/base/WinTypes.h"
 #include <cstddef>
@@ -33,9 +33,41 @@ struct ProgramMenuLine
     std::size_t length;
 };
 
+// A dialog template (DialogTemplateFile); its controls are the items of its id, in order.
+struct ProgramDialogEntry
+{
+    UINT id;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    int fontSize;
+    const char* fontFace;
+    const char* caption;
+    std::size_t captionLength;
+};
+
+struct ProgramDialogItem
+{
+    UINT dialog;
+    UINT id;
+    const char* kind;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    DWORD style;
+    const char* text;
+    std::size_t length;
+};
+
 extern const ProgramStringEntry kProgramStrings[];
 extern const std::size_t kProgramStringCount;
 extern const ProgramCursorEntry kProgramCursors[];
 extern const std::size_t kProgramCursorCount;
 extern const ProgramMenuLine kProgramMenuLines[];
 extern const std::size_t kProgramMenuLineCount;
+extern const ProgramDialogEntry kProgramDialogs[];
+extern const std::size_t kProgramDialogCount;
+extern const ProgramDialogItem kProgramDialogItems[];
+extern const std::size_t kProgramDialogItemCount;

@@ -3,6 +3,7 @@
 #include "ProgramResourceData.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/Cursors.h"
+#include "platform/services/DialogResource.h"
 #include "platform/services/StringTable.h"
 
 #include <QImage>
@@ -25,6 +26,7 @@ void LoadProgramResources()
         SetCursorResource(entry.id, image, entry.hotX, entry.hotY);
     }
     LoadProgramMenus();
+    LoadProgramDialogs();
 }
 
 void LoadProgramMenus()
@@ -61,5 +63,29 @@ void LoadProgramMenus()
             }
         }
         SetMenuResource(id, *open.front().first);
+    }
+}
+
+void LoadProgramDialogs()
+{
+    for (std::size_t i = 0; i < kProgramDialogCount; ++i) {
+        const ProgramDialogEntry& entry = kProgramDialogs[i];
+        DialogResource dialog;
+        dialog.id = entry.id;
+        dialog.x = entry.x;
+        dialog.y = entry.y;
+        dialog.cx = entry.cx;
+        dialog.cy = entry.cy;
+        dialog.fontSize = entry.fontSize;
+        dialog.fontFace = entry.fontFace;
+        dialog.caption.assign(entry.caption, entry.captionLength);
+        for (std::size_t k = 0; k < kProgramDialogItemCount; ++k) {
+            const ProgramDialogItem& item = kProgramDialogItems[k];
+            if (item.dialog == entry.id) {
+                dialog.items.push_back(
+                    {item.id, item.kind, item.x, item.y, item.cx, item.cy, item.style, std::string(item.text, item.length)});
+            }
+        }
+        SetDialogResource(dialog);
     }
 }

@@ -5,3 +5,5 @@
 void LoadProgramResources();
 // Registers the program's menus alone (part of LoadProgramResources).
 void LoadProgramMenus();
+// Registers the program's dialog templates alone (part of LoadProgramResources).
+void LoadProgramDialogs();

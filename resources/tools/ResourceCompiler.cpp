@@ -1,12 +1,13 @@
 // Build step: compiles the string table, the cursor list and the menus of resources/
 // into a C++ source that defines the tables of ProgramResourceData.h.
 //
-//   corvane_rc <strings.txt> <cursors.txt> <menus.txt> <output.cpp>
+//   corvane_rc <strings.txt> <cursors.txt> <menus.txt> <dialogs.txt> <output.cpp>
 //
 // Any damaged line or picture is reported as "file:line: error: ..." and fails the step,
 // so the build never goes on with entries missing. The output is written whole or not at
 // all.
 #include "resources/CursorImageFile.h"
+#include "resources/DialogTemplateFile.h"
 #include "resources/MenuTableFile.h"
 #include "resources/StringTableFile.h"
 
@@ -103,11 +104,52 @@ std::optional<MenuTableFile> ReadMenus(const fs::path& path)
     return menus;
 }
 
+std::optional<DialogTemplateFile> ReadDialogs(const fs::path& path)
+{
+    const auto text = ReadWhole(path);
+    if (!text)
+        return std::nullopt;
+    DialogTemplateFile dialogs;
+    if (!dialogs.Parse(*text)) {
+        for (const auto& error : dialogs.Errors())
+            std::cerr << path.string() << ':' << error.line << ": error: " << error.message << '\n';
+        return std::nullopt;
+    }
+    return dialogs;
+}
+
+void WriteDialogs(std::ostringstream& out, const DialogTemplateFile& dialogs)
+{
+    out << "\nconst ProgramDialogItem kProgramDialogItems[] = {\n";
+    size_t items = 0;
+    for (const auto& dialog : dialogs.Dialogs()) {
+        for (const auto& item : dialog.items) {
+            out << "    {" << dialog.id << ", " << item.id << ", " << Literal(item.kind) << ", " << item.x << ", "
+                << item.y << ", " << item.cx << ", " << item.cy << ", " << item.style << "u, "
+                << Literal(item.text) << ", " << item.text.size() << "},\n";
+            ++items;
+        }
+    }
+    if (items == 0)
+        out << "    {0, 0, \"\", 0, 0, 0, 0, 0u, \"\", 0},\n";
+    out << "};\nconst std::size_t kProgramDialogItemCount = " << items << ";\n\n"
+           "const ProgramDialogEntry kProgramDialogs[] = {\n";
+    for (const auto& dialog : dialogs.Dialogs()) {
+        out << "    {" << dialog.id << ", " << dialog.x << ", " << dialog.y << ", " << dialog.cx << ", " << dialog.cy
+            << ", " << dialog.fontSize << ", " << Literal(dialog.fontFace) << ", " << Literal(dialog.caption) << ", "
+            << dialog.caption.size() << "},\n";
+    }
+    if (dialogs.Dialogs().empty())
+        out << "    {0, 0, 0, 0, 0, 0, \"\", \"\", 0},\n";
+    out << "};\nconst std::size_t kProgramDialogCount = " << dialogs.Dialogs().size() << ";\n";
+}
+
 bool WriteSource(const fs::path& output, const StringTableFile& strings,
-                 const std::vector<std::pair<UINT, CursorImageFile>>& cursors, const MenuTableFile& menus)
+                 const std::vector<std::pair<UINT, CursorImageFile>>& cursors, const MenuTableFile& menus,
+                 const DialogTemplateFile& dialogs)
 {
     std::ostringstream out;
-    out << "// Written by the build from resources/strings.txt, cursors.txt and menus.txt.\n"
+    out << "// Written by the build from resources/strings.txt, cursors.txt, menus.txt and dialogs.txt.\n"
            "#include \"resources/ProgramResourceData.h\"\n\n"
            "namespace {\n";
     for (const auto& [id, image] : cursors) {
@@ -144,6 +186,7 @@ bool WriteSource(const fs::path& output, const StringTableFile& strings,
     if (menuLines == 0)
         out << "    {0, 0, 0, \"\", 0},\n";
     out << "};\nconst std::size_t kProgramMenuLineCount = " << menuLines << ";\n";
+    WriteDialogs(out, dialogs);
 
     fs::path partial = output;
     partial += ".partial";
@@ -169,14 +212,15 @@ bool WriteSource(const fs::path& output, const StringTableFile& strings,
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::cerr << "usage: corvane_rc <strings.txt> <cursors.txt> <menus.txt> <output.cpp>\n";
+    if (argc != 6) {
+        std::cerr << "usage: corvane_rc <strings.txt> <cursors.txt> <menus.txt> <dialogs.txt> <output.cpp>\n";
         return 2;
     }
     const fs::path stringsPath = argv[1];
     const fs::path cursorsPath = argv[2];
     const fs::path menusPath = argv[3];
-    const fs::path output = argv[4];
+    const fs::path dialogsPath = argv[4];
+    const fs::path output = argv[5];
     // A table left from an earlier run must not be compiled in when this one fails.
     std::error_code ec;
     fs::remove(output, ec);
@@ -184,7 +228,8 @@ int main(int argc, char** argv)
     const auto strings = ReadTable(stringsPath);
     const auto cursorList = ReadTable(cursorsPath);
     const auto menus = ReadMenus(menusPath);
-    if (!strings || !cursorList || !menus)
+    const auto dialogs = ReadDialogs(dialogsPath);
+    if (!strings || !cursorList || !menus || !dialogs)
         return 1;
 
     bool ok = true;
@@ -206,7 +251,7 @@ int main(int argc, char** argv)
         }
         cursors.emplace_back(entry.id, std::move(image));
     }
-    if (!ok || !WriteSource(output, *strings, cursors, *menus))
+    if (!ok || !WriteSource(output, *strings, cursors, *menus, *dialogs))
         return 1;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "resources/ProgramResourceData.h"
 #include "resources/ProgramResources.h"
+#include "resources/DialogTemplateFile.h"
 #include "resources/MenuTableFile.h"
 #include "resources/StringTableFile.h"
 #include "platform/services/CMenu.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -136,10 +138,14 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     WriteFile(cursors, "5\tdot.xpm\n");
     const std::string menus = dir.File("menus.txt");
     WriteFile(menus, "MENU\t7\nPOPUP\nITEM\t9\tGo\nEND\nEND\n");
+    const std::string dialogs = dir.File("dialogs.txt");
+    WriteFile(dialogs, "DIALOG\t104\t0 0 180 60\t8\tMS Sans Serif\tLeg Length\n"
+                       "  EDITTEXT\t1001\t7 7 60 14\t0x80\n  DEFPUSHBUTTON\t1\t120 7 50 14\t0x1\tOK\nEND\n");
     const auto run = [&](const std::string& strings) {
         WriteFile(dir.File("strings.txt"), strings);
         const std::string command = std::string("\"") + CORVANE_RC + "\" \"" + dir.File("strings.txt") + "\" \"" +
-                                    cursors + "\" \"" + menus + "\" \"" + output + "\" 2>\"" + errors + "\"";
+                                    cursors + "\" \"" + menus + "\" \"" + dialogs + "\" \"" + output + "\" 2>\"" +
+                                    errors + "\"";
         return std::system(command.c_str());
     };
 
@@ -148,6 +154,9 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     EXPECT_NE(tables.find("{32, \"A\\012\"\n        \"rc\", 4}"), std::string::npos) << tables;
     EXPECT_NE(tables.find("{5, 1, 1, 0, 0, kCursor5}"), std::string::npos) << tables;
     EXPECT_NE(tables.find("{7, 0, 9, \"Go\", 2}"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("{104, 1001, \"EDITTEXT\", 7, 7, 60, 14, 128u, \"\", 0}"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("{104, 0, 0, 180, 60, 8, \"MS Sans Serif\", \"Leg Length\", 10}"), std::string::npos)
+        << tables;
 
     EXPECT_NE(run("31\tLine\n32 Arc\n"), 0);
     EXPECT_NE(ReadFile(errors).find("strings.txt:2: error: no tab"), std::string::npos) << ReadFile(errors);
@@ -165,6 +174,58 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     EXPECT_NE(ReadFile(errors).find("menus.txt:4: error: menu 7 is not closed"), std::string::npos)
         << ReadFile(errors);
     EXPECT_FALSE(std::ifstream(output).good());
+
+    WriteFile(menus, "MENU\t7\nPOPUP\nITEM\t9\tGo\nEND\nEND\n");
+    WriteFile(dialogs, "DIALOG\t104\t0 0 180 60\t8\tMS Sans Serif\tLeg Length\n  EDITTEXT\t1001\t7 7 60\t0x80\nEND\n");
+    EXPECT_NE(run("31\tLine\n"), 0);
+    EXPECT_NE(ReadFile(errors).find("dialogs.txt:2: error: the rectangle \"7 7 60\""), std::string::npos)
+        << ReadFile(errors);
+    EXPECT_FALSE(std::ifstream(output).good());
+}
+
+TEST(DialogTemplateFile, RefusesEveryDamagedLineWithItsNumber)
+{
+    const struct
+    {
+        const char* text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"DIALOG\t5\t0 0 10 10\t8\tArial\n", 1, "DIALOG needs an id, a rectangle"},
+        {"DIALOG\t0\t0 0 10 10\t8\tArial\tT\nEND\n", 1, "DIALOG needs an id from 1 to 65535"},
+        {"DIALOG\t5\t0 0 0 10\t8\tArial\tT\nEND\n", 1, "is not \"x y cx cy\" with a size"},
+        {"DIALOG\t5\t0 0 10 10\t99\tArial\tT\nEND\n", 1, "font size \"99\""},
+        {"DIALOG\t5\t0 0 10 10\t8\tArial\tT\n", 1, "dialog 5 is not closed with END"},
+        {"DIALOG\t5\t0 0 10 10\t8\tArial\tT\n# c\nSLIDER\t7\t0 0 5 5\t0x0\nEND\n", 3,
+         "unknown control kind \"SLIDER\""},
+        {"DIALOG\t5\t0 0 10 10\t8\tArial\tT\nLTEXT\t-2\t0 0 5 5\t0x0\nEND\n", 2, "the id \"-2\""},
+        {"DIALOG\t5\t0 0 10 10\t8\tArial\tT\nLTEXT\t-1\t0 0 5 5\t12\nEND\n", 2, "the style \"12\""},
+        {"DIALOG\t5\t0 0 10 10\t8\tArial\tT\nLTEXT\t-1\t0 0 5 -5\t0x0\nEND\n", 2, "the rectangle"},
+        {"DIALOG\t5\t0 0 10 10\t8\tArial\tT\nLTEXT\t-1\t0 0 5 5\t0x0\t\nEND\n", 2, "needs a text"},
+        {"DIALOG\t5\t0 0 10 10\t8\tArial\tT\nEND\nDIALOG\t5\t0 0 10 10\t8\tArial\tT\nEND\n", 3,
+         "dialog 5 already given on line 1"},
+        {"LTEXT\t-1\t0 0 5 5\t0x0\n", 1, "outside a dialog"},
+    };
+    for (const auto& c : cases) {
+        DialogTemplateFile file;
+        EXPECT_FALSE(file.Parse(c.text)) << c.text;
+        ASSERT_FALSE(file.Errors().empty()) << c.text;
+        EXPECT_EQ(file.Errors().front().line, c.line) << c.text;
+        EXPECT_NE(file.Errors().front().message.find(c.message), std::string::npos)
+            << c.text << " -> " << file.Errors().front().message;
+    }
+    DialogTemplateFile sound;
+    ASSERT_TRUE(sound.Parse("DIALOG\t5\t1 2 30 40\t8\tArial\tPick\n  LTEXT\t-1\t0 0 5 5\t0x0\t&Name:\n"
+                            "  CONTROL\t1007\t3 4 5 6\t0x50010000\nEND\n"));
+    ASSERT_EQ(sound.Dialogs().size(), 1u);
+    const DialogResource& d = sound.Dialogs()[0];
+    EXPECT_EQ(std::make_tuple(d.id, d.x, d.y, d.cx, d.cy, d.fontSize, d.fontFace, d.caption),
+              std::make_tuple(5u, 1, 2, 30, 40, 8, std::string("Arial"), std::string("Pick")));
+    ASSERT_EQ(d.items.size(), 2u);
+    EXPECT_EQ(d.items[0].id, IDC_STATIC);
+    EXPECT_EQ(d.items[0].text, "&Name:");
+    EXPECT_EQ(d.items[1].style, 0x50010000u);
+    EXPECT_EQ(d.items[1].kind, "CONTROL");
 }
 
 // The items of a menu, one a line: "id text" for a command, "-" for a separator and

@@ -1,0 +1,156 @@
+#include "CCommandRouter.h"
+
+#include "CCmdTarget.h"
+#include "platform/services/CMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// Item texts mark mnemonics with '&' and put the accelerator after a tab, as Qt's menus
+// read them.
+QString ItemText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+CCommandRouter::CCommandRouter(Chain chain, QObject* parent) : QObject(parent), m_chain(std::move(chain))
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+CCommandRouter::~CCommandRouter()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    for (auto& [id, action] : m_actions)
+        delete action;
+}
+
+bool CCommandRouter::Execute(UINT id)
+{
+    for (CCmdTarget* target : m_chain()) {
+        if (target && target->OnCmdMsg(id)) {
+            RequestUpdate();
+            return true;
+        }
+    }
+    return false;
+}
+
+CCmdUI CCommandRouter::Query(UINT id)
+{
+    for (CCmdTarget* target : m_chain()) {
+        CCmdUI ui;
+        if (target && target->OnUpdateCmdUI(id, ui))
+            return ui;
+    }
+    CCmdUI none;
+    none.Enable(false);
+    return none;
+}
+
+QAction* CCommandRouter::Action(UINT id, const std::string& text)
+{
+    auto it = m_actions.find(id);
+    if (it != m_actions.end())
+        return it->second;
+    auto* action = new QAction(ItemText(text));
+    action->setData(QVariant::fromValue(id));
+    // A menu or toolbar that goes takes no action with it: the router owns them all.
+    QObject::connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+    m_actions.emplace(id, action);
+    m_itemTexts.emplace(id, text);
+    return action;
+}
+
+QMenu* CCommandRouter::BuildMenu(const CMenu& menu, QWidget* parent)
+{
+    auto* qmenu = new QMenu(parent);
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (const CMenu* sub = menu.GetSubMenu(i)) {
+            QMenu* child = BuildMenu(*sub, qmenu);
+            child->setTitle(ItemText(menu.GetMenuString(i)));
+            qmenu->addMenu(child);
+        } else if (menu.GetMenuItemID(i) == 0) {
+            qmenu->addSeparator();
+        } else {
+            qmenu->addAction(Action(menu.GetMenuItemID(i), menu.GetMenuString(i)));
+        }
+    }
+    QObject::connect(qmenu, &QMenu::aboutToShow, this, &CCommandRouter::UpdateActions);
+    return qmenu;
+}
+
+void CCommandRouter::FillMenuBar(QMenuBar& bar, const CMenu& menu)
+{
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (const CMenu* sub = menu.GetSubMenu(i)) {
+            QMenu* child = BuildMenu(*sub, &bar);
+            child->setTitle(ItemText(menu.GetMenuString(i)));
+            bar.addMenu(child);
+        }
+    }
+}
+
+QToolBar* CCommandRouter::BuildToolBar(const std::vector<UINT>& ids, QWidget* parent)
+{
+    auto* bar = new QToolBar(parent);
+    for (UINT id : ids) {
+        if (id == 0)
+            bar->addSeparator();
+        else
+            bar->addAction(Action(id));
+    }
+    return bar;
+}
+
+void CCommandRouter::UpdateActions()
+{
+    m_bUpdatePending = false;
+    for (auto& [id, action] : m_actions) {
+        const CCmdUI ui = Query(id);
+        action->setEnabled(ui.IsEnabled());
+        const bool marked = ui.GetCheck() != 0 || ui.IsRadio();
+        action->setCheckable(marked);
+        action->setChecked(marked);
+        action->setText(ItemText(ui.GetText() ? *ui.GetText() : m_itemTexts[id]));
+    }
+}
+
+void CCommandRouter::RequestUpdate()
+{
+    if (m_bUpdatePending)
+        return;
+    m_bUpdatePending = true;
+    // A zero timer fires once the events queued before it are handled.
+    QTimer::singleShot(0, this, [this] {
+        if (m_bUpdatePending)
+            UpdateActions();
+    });
+}
+
+bool CCommandRouter::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::WindowActivate:
+        RequestUpdate();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

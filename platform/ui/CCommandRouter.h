@@ -1,0 +1,62 @@
+#pragma once
+// Routes commands by id along a chain of targets (in the order the windows name them:
+// the focused window first, the application last) and keeps the QActions of menus and
+// toolbars in step with them. Each id has one QAction carrying it; triggering it executes
+// the command. An update pass asks the chain for the state of every action's id: the
+// first target that handles the id sets it, and an id no target handles is disabled. The
+// pass runs before a menu opens and once the event queue falls idle after user input.
+#include "CCmdUI.h"
+#include "platform/base/WinTypes.h"
+#include <QObject>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CCmdTarget;
+class CMenu;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+class CCommandRouter : public QObject
+{
+public:
+    // Asked anew for every command and pass: the windows that make up the chain change.
+    using Chain = std::function<std::vector<CCmdTarget*>()>;
+
+    explicit CCommandRouter(Chain chain, QObject* parent = nullptr);
+    ~CCommandRouter() override;
+
+    // Offers the command to the chain in order; true once a target took it.
+    bool Execute(UINT id);
+    // The state of the id as the first target that handles it gives it; disabled when
+    // none does.
+    CCmdUI Query(UINT id);
+
+    // The action of the id; made on first request with the text (the item text the
+    // update pass falls back to when no target replaces it).
+    QAction* Action(UINT id, const std::string& text = {});
+    // A menu of the items: commands become their ids' actions, submenus menus of their own.
+    QMenu* BuildMenu(const CMenu& menu, QWidget* parent);
+    // The menu's submenus, each a menu of the bar.
+    void FillMenuBar(QMenuBar& bar, const CMenu& menu);
+    // A toolbar of the ids' actions; 0 is a separator.
+    QToolBar* BuildToolBar(const std::vector<UINT>& ids, QWidget* parent);
+
+    // The update pass over every action.
+    void UpdateActions();
+    // An update pass once the event queue is empty; several requests make one pass.
+    void RequestUpdate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Chain m_chain;
+    std::map<UINT, QAction*> m_actions;
+    std::map<UINT, std::string> m_itemTexts;
+    bool m_bUpdatePending = false;
+};

@@ -1,0 +1,143 @@
+#include "QtBlockingUi.h"
+
+#include "platform/services/CMenu.h"
+#include "platform/services/MessageSink.h"
+
+#include <QAction>
+#include <algorithm>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDrag>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+QtBlockingUi g_qtUi;
+CBlockingUi* g_ui = nullptr;
+
+void FillMenu(QMenu& qmenu, const CMenu& menu)
+{
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (const CMenu* sub = menu.GetSubMenu(i)) {
+            FillMenu(*qmenu.addMenu(QString::fromStdString(menu.GetMenuString(i))), *sub);
+        } else if (menu.GetMenuItemID(i) == 0) {
+            qmenu.addSeparator();
+        } else {
+            QAction* action = qmenu.addAction(QString::fromStdString(menu.GetMenuString(i)));
+            action->setData(QVariant::fromValue(menu.GetMenuItemID(i)));
+        }
+    }
+}
+
+} // namespace
+
+CBlockingUi& BlockingUi()
+{
+    return g_ui ? *g_ui : g_qtUi;
+}
+
+CBlockingUi* SetBlockingUi(CBlockingUi* ui)
+{
+    CBlockingUi* previous = g_ui;
+    g_ui = ui;
+    return previous;
+}
+
+UINT QtBlockingUi::TrackPopupMenu(const CMenu& menu, const QPoint& screenPoint, QWidget* owner)
+{
+    QMenu qmenu(owner);
+    FillMenu(qmenu, menu);
+    const QAction* chosen = qmenu.exec(screenPoint);
+    return chosen ? chosen->data().value<UINT>() : 0;
+}
+
+int QtBlockingUi::DoModal(QDialog& dialog)
+{
+    const int code = dialog.exec();
+    return code == QDialog::Accepted ? IDOK : code == QDialog::Rejected ? IDCANCEL : code;
+}
+
+std::string QtBlockingUi::QtFilter(const std::string& filter)
+{
+    // Pairs of a name and its patterns, separated by '|', ended by "||".
+    std::string out;
+    size_t pos = 0;
+    while (pos < filter.size()) {
+        const size_t nameEnd = std::min(filter.find('|', pos), filter.size());
+        if (nameEnd == pos)
+            break;
+        if (!out.empty())
+            out += ";;";
+        out += filter.substr(pos, nameEnd - pos);
+        const size_t patternEnd = nameEnd < filter.size() ? filter.find('|', nameEnd + 1) : std::string::npos;
+        if (patternEnd == std::string::npos)
+            break;
+        pos = patternEnd + 1;
+    }
+    return out;
+}
+
+bool QtBlockingUi::GetFileName(bool open, const std::string& filter, std::string& path, QWidget* parent)
+{
+    const QString qfilter = QString::fromStdString(QtFilter(filter));
+    const QString chosen = open ? QFileDialog::getOpenFileName(parent, {}, QString::fromStdString(path), qfilter)
+                                : QFileDialog::getSaveFileName(parent, {}, QString::fromStdString(path), qfilter);
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toStdString();
+    return true;
+}
+
+bool QtBlockingUi::ChooseColor(COLORREF& color, QWidget* parent)
+{
+    const QColor initial(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    const QColor chosen = QColorDialog::getColor(initial, parent);
+    if (!chosen.isValid())
+        return false;
+    color = COLORREF(chosen.red()) | COLORREF(chosen.green()) << 8 | COLORREF(chosen.blue()) << 16;
+    return true;
+}
+
+bool QtBlockingUi::PrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtBlockingUi::PageSetupDialog(QPrinter& printer, QWidget* parent)
+{
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int QtBlockingUi::DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source)
+{
+    if (!source) {
+        delete data;
+        return DROPEFFECT_NONE;
+    }
+    Qt::DropActions actions;
+    if (allowedEffects & DROPEFFECT_COPY)
+        actions |= Qt::CopyAction;
+    if (allowedEffects & DROPEFFECT_MOVE)
+        actions |= Qt::MoveAction;
+    if (allowedEffects & DROPEFFECT_LINK)
+        actions |= Qt::LinkAction;
+    auto* drag = new QDrag(source);
+    drag->setMimeData(data);
+    switch (drag->exec(actions)) {
+    case Qt::CopyAction:
+        return DROPEFFECT_COPY;
+    case Qt::MoveAction:
+        return DROPEFFECT_MOVE;
+    case Qt::LinkAction:
+        return DROPEFFECT_LINK;
+    default:
+        return DROPEFFECT_NONE;
+    }
+}

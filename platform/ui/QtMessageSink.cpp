@@ -1,0 +1,77 @@
+#include "QtMessageSink.h"
+
+#include "CBlockingUi.h"
+
+#include <vector>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon IconOf(UINT type)
+{
+    switch (type & 0xF0) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int QtMessageSink::MessageBox(const std::string& text, const std::string& caption, UINT type)
+{
+    QMessageBox box(IconOf(type), QString::fromStdString(caption.empty() ? QApplication::applicationName().toStdString() : caption),
+                    QString::fromStdString(text), QMessageBox::NoButton, QApplication::activeWindow());
+    struct Choice
+    {
+        const char* text;
+        int id;
+    };
+    std::vector<Choice> choices;
+    switch (type & 0x0F) {
+    case MB_OKCANCEL:
+        choices = {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+        break;
+    case MB_ABORTRETRYIGNORE:
+        choices = {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}};
+        break;
+    case MB_YESNOCANCEL:
+        choices = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
+        break;
+    case MB_YESNO:
+        choices = {{"&Yes", IDYES}, {"&No", IDNO}};
+        break;
+    case MB_RETRYCANCEL:
+        choices = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};
+        break;
+    default:
+        choices = {{"OK", IDOK}};
+        break;
+    }
+    std::vector<QPushButton*> buttons;
+    for (const Choice& choice : choices)
+        buttons.push_back(box.addButton(QString::fromUtf8(choice.text), QMessageBox::AcceptRole));
+    const size_t defaultButton = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+    box.setDefaultButton(buttons[defaultButton]);
+    BlockingUi().DoModal(box);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == buttons[i])
+            return choices[i].id;
+    }
+    // Closed without a button: the cancelling answer where there is one.
+    for (const Choice& choice : choices) {
+        if (choice.id == IDCANCEL || choice.id == IDNO)
+            return choice.id;
+    }
+    return IDOK;
+}

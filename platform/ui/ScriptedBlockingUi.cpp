@@ -1,0 +1,89 @@
+#include "ScriptedBlockingUi.h"
+
+#include "platform/services/MessageSink.h"
+
+#include <QDialog>
+#include <QMimeData>
+#include <memory>
+
+namespace {
+
+template<class T>
+bool Take(std::deque<T>& queue, T& value)
+{
+    if (queue.empty())
+        return false;
+    value = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
+} // namespace
+
+ScriptedBlockingUi::ScriptedBlockingUi() : m_previous(SetBlockingUi(this)) {}
+
+ScriptedBlockingUi::~ScriptedBlockingUi()
+{
+    SetBlockingUi(m_previous);
+}
+
+UINT ScriptedBlockingUi::TrackPopupMenu(const CMenu& menu, const QPoint& screenPoint, QWidget*)
+{
+    menus.push_back({menu, screenPoint});
+    UINT id = 0;
+    Take(menuChoices, id);
+    return id;
+}
+
+int ScriptedBlockingUi::DoModal(QDialog& dialog)
+{
+    dialogTitles.push_back(dialog.windowTitle().toStdString());
+    std::function<int(QDialog&)> answer;
+    if (!Take(dialogs, answer))
+        return IDCANCEL;
+    return answer(dialog);
+}
+
+bool ScriptedBlockingUi::GetFileName(bool, const std::string& filter, std::string& path, QWidget*)
+{
+    fileFilters.push_back(filter);
+    std::string name;
+    if (!Take(fileNames, name) || name.empty())
+        return false;
+    path = name;
+    return true;
+}
+
+bool ScriptedBlockingUi::ChooseColor(COLORREF& color, QWidget*)
+{
+    return Take(colors, color);
+}
+
+bool ScriptedBlockingUi::PrintDialog(QPrinter&, QWidget*)
+{
+    bool answer = false;
+    Take(printAnswers, answer);
+    return answer;
+}
+
+bool ScriptedBlockingUi::PageSetupDialog(QPrinter&, QWidget*)
+{
+    bool answer = false;
+    Take(printAnswers, answer);
+    return answer;
+}
+
+int ScriptedBlockingUi::DoDragDrop(QMimeData* data, int allowedEffects, QWidget*)
+{
+    std::unique_ptr<QMimeData> owned(data);
+    Drag drag;
+    drag.allowedEffects = allowedEffects;
+    if (owned) {
+        for (const QString& format : owned->formats())
+            drag.formats.push_back(format.toStdString());
+    }
+    drags.push_back(std::move(drag));
+    int effect = DROPEFFECT_NONE;
+    Take(dropEffects, effect);
+    return effect & allowedEffects;
+}

@@ -1,0 +1,142 @@
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CCommandRouter.h"
+#include "platform/services/CMenu.h"
+#include "Screenshot.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A target that handles the ids it is given, logging what reaches it.
+class Target : public CCmdTarget
+{
+public:
+    Target(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    bool OnCmdMsg(UINT id) override
+    {
+        if (!states.count(id))
+            return false;
+        m_log.push_back(m_name + " " + std::to_string(id));
+        return true;
+    }
+    bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override
+    {
+        const auto it = states.find(id);
+        if (it == states.end())
+            return false;
+        ui = it->second;
+        return true;
+    }
+    std::map<UINT, CCmdUI> states;
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+CCmdUI Enabled(bool on)
+{
+    CCmdUI ui;
+    ui.Enable(on);
+    return ui;
+}
+
+} // namespace
+
+TEST(CCommandRouter, ACommandReachesTheFirstTargetOfTheChainThatHandlesIt)
+{
+    std::vector<std::string> log;
+    Target window("window", log), frame("frame", log), app("app", log);
+    window.states[10] = Enabled(true);
+    frame.states[10] = Enabled(true);
+    frame.states[20] = Enabled(true);
+    app.states[30] = Enabled(true);
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&window, &frame, &app}; });
+
+    EXPECT_TRUE(router.Execute(10));
+    EXPECT_TRUE(router.Execute(20));
+    EXPECT_TRUE(router.Execute(30));
+    EXPECT_FALSE(router.Execute(40));
+    router.Action(20)->trigger();
+    EXPECT_EQ(log, (std::vector<std::string>{"window 10", "frame 20", "app 30", "frame 20"}));
+}
+
+TEST(CCommandRouter, MenusAndToolbarsFollowTheStatesTheChainGives)
+{
+    std::vector<std::string> log;
+    Target view("view", log), frame("frame", log);
+    CCmdUI undo;
+    undo.SetText("&Undo Move\tCtrl+Z");
+    view.states[57643] = undo;
+    view.states[32778] = Enabled(false);
+    CCmdUI checked;
+    checked.SetCheck(1);
+    frame.states[32815] = checked;
+    // The view disables 32778 first, so the frame's enabling never counts.
+    frame.states[32778] = Enabled(true);
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&view, &frame}; });
+
+    CMenu edit;
+    edit.AppendMenu(MF_STRING, 57643, "&Undo\tCtrl+Z");
+    edit.AppendMenu(MF_STRING, 57644, "&Redo\tCtrl+A");
+    edit.AppendMenu(MF_SEPARATOR);
+    edit.AppendMenu(MF_STRING, 32778, "Zoom &In");
+    edit.AppendMenu(MF_STRING, 32815, "Zoom &100%");
+    CMenu bar;
+    bar.AppendPopup(std::make_unique<CMenu>(edit), "&Edit");
+    QMainWindow window;
+    router.FillMenuBar(*window.menuBar(), bar);
+    QToolBar* tools = router.BuildToolBar({32778, 0, 57644, 32815}, &window);
+    window.addToolBar(tools);
+
+    QMenu* menu = window.menuBar()->actions().front()->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow(); // the pass before a menu opens
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0]->text().toStdString(), "&Undo Move\tCtrl+Z"); // the text replaced
+    EXPECT_TRUE(items[0]->isEnabled());
+    EXPECT_FALSE(items[1]->isEnabled()); // Redo: no target handles it
+    EXPECT_FALSE(items[3]->isEnabled());
+    EXPECT_TRUE(items[4]->isChecked());
+    auto* redoButton = qobject_cast<QToolButton*>(tools->widgetForAction(router.Action(57644)));
+    ASSERT_NE(redoButton, nullptr);
+    EXPECT_FALSE(redoButton->isEnabled());
+
+    // The replacement goes when the target stops giving it; a handler appearing enables
+    // the item at the next idle pass.
+    view.states[57643] = Enabled(true);
+    frame.states[57644] = Enabled(true);
+    router.RequestUpdate();
+    router.RequestUpdate();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items[0]->text().toStdString(), "&Undo\tCtrl+Z");
+    EXPECT_TRUE(items[1]->isEnabled());
+    EXPECT_TRUE(redoButton->isEnabled());
+
+    // Nothing handles a command any more: disabled everywhere, and executing it finds no one.
+    view.states.clear();
+    frame.states.clear();
+    router.UpdateActions();
+    for (QAction* item : items) {
+        if (!item->isSeparator()) {
+            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+        }
+    }
+    EXPECT_FALSE(router.Execute(57643));
+    EXPECT_TRUE(log.empty());
+    window.resize(320, 120);
+    SaveScreenshot(window, "CCommandRouter_disabled");
+}

@@ -1,0 +1,231 @@
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CDialogTemplate.h"
+#include "platform/ui/QtBlockingUi.h"
+#include "platform/ui/ScriptedBlockingUi.h"
+#include "platform/services/DialogResource.h"
+#include "platform/services/MessageSink.h"
+#include "Screenshot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum : UINT { kDialog = 9001, kWidth = 1001, kCount = 1002, kName = 1003, kPrint = 1004, kFirst = 1005,
+              kSecond = 1006, kCustom = 1007 };
+
+DialogResource SampleDialog()
+{
+    DialogResource d;
+    d.id = kDialog;
+    d.cx = 200;
+    d.cy = 100;
+    d.fontFace = "MS Sans Serif";
+    d.caption = "Line Width";
+    d.items = {
+        {IDC_STATIC, "LTEXT", 7, 9, 40, 8, 0, "&Width:"},
+        {kWidth, "EDITTEXT", 50, 7, 60, 14, 0, ""},
+        {IDC_STATIC, "LTEXT", 7, 27, 40, 8, 0, "&Count:"},
+        {kCount, "EDITTEXT", 50, 25, 60, 14, 0, ""},
+        {kName, "EDITTEXT", 50, 43, 60, 14, 0, ""},
+        {kPrint, "CHECKBOX", 7, 61, 60, 10, 0, "&Print"},
+        {kFirst, "RADIOBUTTON", 7, 75, 40, 10, 0, "&Feet"},
+        {kSecond, "RADIOBUTTON", 50, 75, 40, 10, 0, "&Metres"},
+        {kCustom, "CONTROL", 120, 43, 60, 14, 0, ""},
+        {IDOK, "DEFPUSHBUTTON", 143, 7, 50, 14, 0, "OK"},
+        {IDCANCEL, "BUTTON", 143, 24, 50, 14, 0, "Cancel"},
+    };
+    return d;
+}
+
+// The dialog's members, moved to and from its controls.
+struct Values
+{
+    double width = 2.5;
+    int count = 3;
+    std::string name = "Main St";
+    int print = 1;
+    int unit = 1;
+
+    void Exchange(CDataExchange& dx)
+    {
+        dx.Text(kWidth, width);
+        dx.Text(kCount, count);
+        dx.Text(kName, name);
+        dx.Check(kPrint, print);
+        dx.Radio(kFirst, unit);
+    }
+};
+
+} // namespace
+
+TEST(CDialogTemplate, ControlsLandAtTheirRectanglesInDialogUnits)
+{
+    SetDialogResource(SampleDialog());
+    QDialog dialog;
+    ASSERT_TRUE(CDialogTemplate::Create(kDialog, dialog));
+    EXPECT_FALSE(CDialogTemplate::Create(kDialog + 1, dialog));
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Line Width");
+    // 6 x 13 base units: a dialog unit is 1.5 pixels across and 1.625 down.
+    EXPECT_EQ(dialog.size(), QSize(300, 162));
+    for (const DialogItemResource& item : SampleDialog().items) {
+        if (item.id == IDC_STATIC)
+            continue;
+        QWidget* control = CDialogTemplate::GetDlgItem(dialog, item.id);
+        ASSERT_NE(control, nullptr) << item.id;
+        EXPECT_EQ(CDialogTemplate::GetDlgCtrlID(control), item.id);
+        EXPECT_EQ(control->geometry(), CDialogTemplate::MapDialogRect(item.x, item.y, item.cx, item.cy)) << item.id;
+    }
+    EXPECT_EQ(CDialogTemplate::GetDlgItem(dialog, kWidth)->geometry(), QRect(75, 11, 90, 23));
+    EXPECT_NE(qobject_cast<QLineEdit*>(CDialogTemplate::GetDlgItem(dialog, kWidth)), nullptr);
+    EXPECT_NE(qobject_cast<QCheckBox*>(CDialogTemplate::GetDlgItem(dialog, kPrint)), nullptr);
+    EXPECT_TRUE(qobject_cast<QPushButton*>(CDialogTemplate::GetDlgItem(dialog, IDOK))->isDefault());
+    // A label's mnemonic leads to the field after it.
+    const auto labels = dialog.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->buddy(), CDialogTemplate::GetDlgItem(dialog, kWidth));
+
+    // A custom control takes the place of its template item.
+    auto* slider = new QSlider(Qt::Horizontal);
+    const QRect place = CDialogTemplate::GetDlgItem(dialog, kCustom)->geometry();
+    ASSERT_TRUE(CDialogTemplate::ReplaceItem(dialog, kCustom, slider));
+    EXPECT_EQ(CDialogTemplate::GetDlgItem(dialog, kCustom), slider);
+    EXPECT_EQ(slider->geometry(), place);
+    EXPECT_EQ(slider->parentWidget(), &dialog);
+    auto* stray = new QSlider;
+    EXPECT_FALSE(CDialogTemplate::ReplaceItem(dialog, 4242, stray));
+    delete stray;
+
+    Values values;
+    CDataExchange toControls(dialog, false);
+    values.Exchange(toControls);
+    dialog.show();
+    SaveScreenshot(dialog, "CDialogTemplate_sample");
+}
+
+TEST(CDataExchange, ValuesGoBothWaysAndABadNumberKeepsTheFocusOnItsField)
+{
+    SetDialogResource(SampleDialog());
+    QDialog dialog;
+    CDialogTemplate::Create(kDialog, dialog);
+    Values values;
+    CDataExchange out(dialog, false);
+    values.Exchange(out);
+    auto* width = qobject_cast<QLineEdit*>(CDialogTemplate::GetDlgItem(dialog, kWidth));
+    auto* count = qobject_cast<QLineEdit*>(CDialogTemplate::GetDlgItem(dialog, kCount));
+    EXPECT_EQ(width->text().toStdString(), "2.5");
+    EXPECT_EQ(count->text().toStdString(), "3");
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(CDialogTemplate::GetDlgItem(dialog, kPrint))->isChecked());
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(CDialogTemplate::GetDlgItem(dialog, kSecond))->isChecked());
+
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    RecordingMessageSink sink;
+    // Typed as a user does: the width field first, then a count that is no integer.
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, " 4.25 ");
+    count->selectAll();
+    QTest::keyClicks(count, "3x");
+    dialog.findChild<QCheckBox*>()->setFocus();
+    QTest::mouseClick(CDialogTemplate::GetDlgItem(dialog, kFirst), Qt::LeftButton);
+
+    Values read;
+    CDataExchange in(dialog, true);
+    read.Exchange(in);
+    EXPECT_TRUE(in.Failed());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, CDataExchange::kPromptInteger);
+    EXPECT_EQ(read.width, 4.25);
+    EXPECT_EQ(read.name, "Main St"); // fields after the bad one stay unread
+    EXPECT_TRUE(count->hasFocus());
+    EXPECT_EQ(count->selectedText().toStdString(), "3x");
+    SaveScreenshot(dialog, "CDataExchange_bad_number");
+
+    count->setText("-7");
+    CDataExchange again(dialog, true);
+    read.Exchange(again);
+    EXPECT_FALSE(again.Failed());
+    EXPECT_EQ(read.count, -7);
+    EXPECT_EQ(read.unit, 0);
+    EXPECT_EQ(sink.messages.size(), 1u);
+
+    // Numbers of the wrong kind, each refused with its own prompt.
+    const struct
+    {
+        std::string text;
+        bool asUnsigned;
+        const char* prompt;
+    } bad[] = {{"", false, CDataExchange::kPromptInteger},
+               {"99999999999", false, CDataExchange::kPromptInteger},
+               {"-1", true, CDataExchange::kPromptPositiveInteger},
+               {"1.5", true, CDataExchange::kPromptPositiveInteger}};
+    for (const auto& c : bad) {
+        count->setText(QString::fromStdString(c.text));
+        CDataExchange dx(dialog, true);
+        int i = 0;
+        UINT u = 0;
+        if (c.asUnsigned)
+            dx.Text(kCount, u);
+        else
+            dx.Text(kCount, i);
+        EXPECT_TRUE(dx.Failed()) << c.text;
+        EXPECT_EQ(sink.messages.back().text, c.prompt) << c.text;
+    }
+    width->setText("1e999");
+    CDataExchange huge(dialog, true);
+    huge.Text(kWidth, read.width);
+    EXPECT_TRUE(huge.Failed());
+    EXPECT_EQ(sink.messages.back().text, CDataExchange::kPromptNumber);
+}
+
+TEST(ScriptedBlockingUi, AnswersFromItsQueueAndThenCancels)
+{
+    ScriptedBlockingUi ui;
+    CMenu menu;
+    menu.AppendMenu(MF_STRING, 32778, "Zoom In");
+    ui.menuChoices = {32778};
+    EXPECT_EQ(BlockingUi().TrackPopupMenu(menu, QPoint(5, 6), nullptr), 32778u);
+    EXPECT_EQ(BlockingUi().TrackPopupMenu(menu, QPoint(5, 6), nullptr), 0u);
+    ASSERT_EQ(ui.menus.size(), 2u);
+    EXPECT_EQ(ui.menus[0].menu.GetMenuItemID(0), 32778u);
+    EXPECT_EQ(ui.menus[0].screenPoint, QPoint(5, 6));
+
+    QDialog dialog;
+    dialog.setWindowTitle("Leg Length");
+    ui.dialogs.push_back([](QDialog&) { return IDOK; });
+    EXPECT_EQ(BlockingUi().DoModal(dialog), IDOK);
+    EXPECT_EQ(BlockingUi().DoModal(dialog), IDCANCEL);
+    EXPECT_EQ(ui.dialogTitles, (std::vector<std::string>{"Leg Length", "Leg Length"}));
+
+    std::string path = "drawing.dxf";
+    ui.fileNames = {"/tmp/site.dxf"};
+    EXPECT_TRUE(BlockingUi().GetFileName(true, "DXF Files (*.dxf)|*.dxf|All files (*.*)|*.*||", path, nullptr));
+    EXPECT_EQ(path, "/tmp/site.dxf");
+    EXPECT_FALSE(BlockingUi().GetFileName(true, "", path, nullptr));
+    EXPECT_EQ(path, "/tmp/site.dxf");
+
+    ui.dropEffects = {DROPEFFECT_MOVE};
+    auto* data = new QMimeData;
+    data->setData("application/x-qvd-doc6", "x");
+    EXPECT_EQ(BlockingUi().DoDragDrop(data, DROPEFFECT_COPY, nullptr), DROPEFFECT_NONE); // move not allowed
+    ASSERT_EQ(ui.drags.size(), 1u);
+    EXPECT_EQ(ui.drags[0].formats, std::vector<std::string>{"application/x-qvd-doc6"});
+}
+
+TEST(QtBlockingUi, FileFiltersTakeQtsForm)
+{
+    EXPECT_EQ(QtBlockingUi::QtFilter("DXF Files (*.dxf)|*.dxf|All files (*.*)|*.*||"),
+              "DXF Files (*.dxf);;All files (*.*)");
+    EXPECT_EQ(QtBlockingUi::QtFilter(""), "");
+    EXPECT_EQ(QtBlockingUi::QtFilter("Broken"), "Broken");
+}
