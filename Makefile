@@ -1,5 +1,6 @@
 # make run  - installs what is missing, builds and starts the editor
-# make test - installs what is missing, builds and runs every test
+# make test - installs what is missing, builds and runs every test, says how long each took
+# make bench - builds the benchmarks optimised and runs every one
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 export CCACHE_BASEDIR   := $(CURDIR)
@@ -21,17 +22,20 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# Prints how long the build and the tests took, whether they pass or not.
+test: configure
+	@start=$$(date +%s); \
+	cmake --build $(BUILD) -j $(JOBS); rc=$$?; built=$$(date +%s); \
+	if [ $$rc -eq 0 ]; then (cd $(BUILD) && ctest --output-on-failure -j $(JOBS)); rc=$$?; fi; \
+	echo "build: $$((built - start)) s, tests: $$(($$(date +%s) - built)) s"; exit $$rc
 
 run: build
 	@if [ -x $(BUILD)/desktop/corvane ]; then $(BUILD)/desktop/corvane; \
 	else echo "The engine is built; the desktop editor itself is not built yet."; fi
 
 bench: bootstrap
-	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target run_benchmarks
 
 clean:
 	rm -rf $(BUILD) build-bench

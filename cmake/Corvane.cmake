@@ -1,3 +1,46 @@
+# The library and system headers (#include <...>) the given files include.
+function(corvane_system_headers out)
+  set(headers)
+  foreach(file ${ARGN})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<[^>]+>")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[^<]*<([^>]+)>.*$" "\\1" header "${line}")
+      list(APPEND headers ${header})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
+# Most of a translation unit is the standard library, Qt and gtest; each target precompiles
+# the ones its folder's files include together with those the headers of the libraries it
+# uses include. Only outside headers go in, so a missing include of our own still fails.
+function(corvane_precompile target)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  corvane_system_headers(public ${headers})
+  corvane_system_headers(used ${headers} ${sources})
+  foreach(dep ${ARGN})
+    if(TARGET ${dep})
+      get_target_property(dep_public ${dep} CORVANE_PUBLIC_HEADERS)
+      if(dep_public)
+        list(APPEND public ${dep_public})
+        list(APPEND used ${dep_public})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES public)
+  list(REMOVE_DUPLICATES used)
+  set_property(TARGET ${target} PROPERTY CORVANE_PUBLIC_HEADERS ${public})
+  if(used)
+    list(TRANSFORM used PREPEND "<")
+    list(TRANSFORM used APPEND ">")
+    target_precompile_headers(${target} PRIVATE ${used})
+  endif()
+endfunction()
+
+set(CORVANE_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
+
 # One static library per folder: every .cpp of the folder belongs to it.
 function(corvane_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -9,6 +52,7 @@ function(corvane_library name)
     if(ARG_DEPS)
       target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     endif()
+    corvane_precompile(${name} ${ARG_DEPS})
   else()
     add_library(${name} INTERFACE)
     if(ARG_DEPS)
@@ -84,6 +128,29 @@ function(corvane_test name)
     target_link_libraries(${name} PRIVATE corvane_testmain GTest::gtest GTest::gmock)
   endif()
   target_compile_definitions(${name} PRIVATE CORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Optimising the tests' own long bodies of checks costs more build time than it saves
+  # when they run; the code under test keeps its optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  corvane_precompile(${name} ${ARG_LIBS} corvane_testmain)
+  corvane_test_suites(${name})
+endfunction()
+
+# A test program's cases run one process per test suite (starting a sanitized program with
+# its application object costs more than most cases); ctest lists the program and suite,
+# and a failing suite's output names its failing cases.
+function(corvane_test_suites name)
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"if(EXISTS \"$<TARGET_FILE:${name}>\")
+  if(NOT EXISTS \"${tests_file}\" OR NOT \"${tests_file}\" IS_NEWER_THAN \"$<TARGET_FILE:${name}>\")
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -DPROGRAM=$<TARGET_FILE:${name}> -DNAME=${name}
+      -DOUTPUT=${tests_file} -P \"${CORVANE_TEST_SUITES_SCRIPT}\")
+  endif()
+  include(\"${tests_file}\")
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
