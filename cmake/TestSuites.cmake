@@ -9,6 +9,8 @@ if(NOT result EQUAL 0)
   return()
 endif()
 set(content "")
+# Printed parameters may hold list separators and brackets; suite names never do.
+string(REGEX REPLACE "[][;]" "_" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   # Suites start at the line's beginning and end with '.'; cases are indented under them.
