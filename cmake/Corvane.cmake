@@ -36,6 +36,9 @@ function(corvane_precompile target)
     list(TRANSFORM used PREPEND "<")
     list(TRANSFORM used APPEND ">")
     target_precompile_headers(${target} PRIVATE ${used})
+    # The precompiled header brings Qt into files that never include it; its lowercase
+    # keyword macros (emit, slots, signals, foreach) would silently rewrite their code.
+    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   endif()
 endfunction()
 
