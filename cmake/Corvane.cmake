@@ -12,14 +12,33 @@ function(corvane_system_headers out)
   set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
-# Most of a translation unit is the standard library, Qt and gtest; each target precompiles
-# the ones its folder's files include together with those the headers of the libraries it
-# uses include. Only outside headers go in, so a missing include of our own still fails.
+# Whether any of the headers is one of Qt's widget headers.
+function(corvane_uses_widgets out)
+  set(found OFF)
+  get_target_property(dirs Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+  list(FILTER dirs INCLUDE REGEX "QtWidgets$")
+  foreach(header ${ARGN})
+    foreach(dir ${dirs})
+      if(EXISTS ${dir}/${header})
+        set(found ON)
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# A target whose files include Qt's widget headers mostly parses them, and precompiles the
+# outside headers (#include <...>) its folder's files include together with those the
+# headers of the libraries it uses include; only outside headers go in, so a missing
+# include of our own still fails. Elsewhere the work is generating code, and loading a
+# precompiled header (over 60 MB with debug information) costs a small translation unit
+# more than it saves: measured on the engine and the tests, it made their build slower.
 function(corvane_precompile target)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   corvane_system_headers(public ${headers})
-  corvane_system_headers(used ${headers} ${sources})
+  corvane_system_headers(own ${headers} ${sources})
+  set(used ${own})
   foreach(dep ${ARGN})
     if(TARGET ${dep})
       get_target_property(dep_public ${dep} CORVANE_PUBLIC_HEADERS)
@@ -32,7 +51,8 @@ function(corvane_precompile target)
   list(REMOVE_DUPLICATES public)
   list(REMOVE_DUPLICATES used)
   set_property(TARGET ${target} PROPERTY CORVANE_PUBLIC_HEADERS ${public})
-  if(used)
+  corvane_uses_widgets(widgets ${own})
+  if(widgets)
     list(TRANSFORM used PREPEND "<")
     list(TRANSFORM used APPEND ">")
     target_precompile_headers(${target} PRIVATE ${used})
