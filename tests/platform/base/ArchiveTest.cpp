@@ -1,6 +1,9 @@
 #include "ArchiveTestSupport.h"
 #include "platform/base/CodePage1252.h"
 #include <gtest/gtest.h>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -38,9 +41,10 @@ IMPLEMENT_SERIAL(OtherNode, CObject, 0)
 struct Arena
 {
     std::vector<std::unique_ptr<CObject>> objects;
+    std::unordered_set<CObject*> kept; // a read may hand back an object already kept
     CObject* Keep(CObject* p)
     {
-        if (p && std::none_of(objects.begin(), objects.end(), [&](auto& o) { return o.get() == p; }))
+        if (p && kept.insert(p).second)
             objects.emplace_back(p);
         return p;
     }
