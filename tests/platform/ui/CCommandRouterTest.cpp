@@ -102,7 +102,7 @@ TEST(CCommandRouter, MenusAndToolbarsFollowTheStatesTheChainGives)
 
     QMenu* menu = window.menuBar()->actions().front()->menu();
     ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow(); // the pass before a menu opens
+    Q_EMIT menu->aboutToShow(); // the pass before a menu opens
     const QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0]->text().toStdString(), "&Undo Move\tCtrl+Z"); // the text replaced
