@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -85,6 +86,15 @@ void kIntContext::SetPendingMenu(CMenu* menu, const SPoint& point)
 {
     m_pPendingMenu.reset(menu);
     m_pendingMenuPoint = point;
+}
+
+bool kIntContext::SetPendingMenu(UINT menuId, const SPoint& point)
+{
+    auto menu = std::make_unique<CMenu>();
+    if (!menu->LoadMenu(menuId))
+        return false;
+    SetPendingMenu(menu.release(), point);
+    return true;
 }
 
 void kIntContext::ClearPendingMenu()

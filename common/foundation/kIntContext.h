@@ -49,6 +49,8 @@ public:
     // After the event the window shows the menu's first submenu at the world point. The
     // context takes the menu; one requested earlier in the same event is deleted.
     virtual void SetPendingMenu(CMenu* menu, const SPoint& point);
+    // The same with the menu resource of the id; false when there is none.
+    bool SetPendingMenu(UINT menuId, const SPoint& point);
     // After the event the window starts a drag-and-drop with the block, which it takes.
     virtual void RequestDrag(HGLOBAL block, UINT clipboardFormat);
     virtual void SetModified();

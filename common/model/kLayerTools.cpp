@@ -26,7 +26,6 @@
 #include "common/foundation/kIntContext.h"
 #include "common/foundation/kMouseEvent.h"
 #include "common/foundation/kSettings.h"
-#include "platform/services/CMenu.h"
 #include "platform/services/StringTable.h"
 #include <algorithm>
 
@@ -550,8 +549,5 @@ void kLayer::RightClick(kMouseEvent& event, kIntContext& context, kCmdGroup& gro
         RouteMouseEvent(*member, event, group);
         return;
     }
-    auto menu = std::make_unique<CMenu>();
-    if (!menu->LoadMenu(m_members.Selected().empty() ? kMenuNoSelection : kMenuSelection))
-        return;
-    context.SetPendingMenu(menu.release(), event.m_point);
+    context.SetPendingMenu(m_members.Selected().empty() ? kMenuNoSelection : kMenuSelection, event.m_point);
 }

@@ -142,6 +142,8 @@ void kStationLn::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
         kShape::OnMouseEvent(event, group);
         return;
     }
+    if (event.m_pContext)
+        event.m_pContext->SetPendingMenu(kMenuId, event.m_point);
 }
 
 void kStationLn::OnCommand(kCommandEvent& event, kCmdGroup& group)

@@ -207,6 +207,17 @@ void kFrStrp::OnCommand(kCommandEvent& event, kCmdGroup& group)
     }
 }
 
+void kFrStrp::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
+{
+    if (event.m_nCode != kMouseEvent::kRightUp) {
+        kShape::OnMouseEvent(event, group);
+        return;
+    }
+    // Whatever keys are down.
+    if (event.m_pContext)
+        event.m_pContext->SetPendingMenu(kContextMenuId, event.m_point);
+}
+
 void kFrStrp::SetProfileStep(UINT commandId, kIntContext* context, kCmdGroup& group)
 {
     HGLOBAL before = SaveGeometry();

@@ -57,6 +57,8 @@ public:
     void OnToolMessage(kToolMsgRecord& record, kCmdGroup& group) override;
     // Properties (the line page only) and the four profiles; others are the shape's.
     void OnCommand(kCommandEvent& event, kCmdGroup& group) override;
+    // A right click shows the stripe's menu; other events are the shape's.
+    void OnMouseEvent(kMouseEvent& event, kCmdGroup& group) override;
     // The rubber band of the creation drag.
     int CreateStep(kMouseEvent& event) override;
     void Transform(const Matrix& matrix) override;

@@ -6,6 +6,7 @@
 #include "platform/services/CMenu.h"
 #include "platform/services/Cursors.h"
 #include "platform/services/StringTable.h"
+#include "MenuOutline.h"
 #include "TempDir.h"
 
 #include <QColor>
@@ -230,21 +231,6 @@ TEST(DialogTemplateFile, RefusesEveryDamagedLineWithItsNumber)
 
 // The items of a menu, one a line: "id text" for a command, "-" for a separator and
 // "> text" ... "<" around a submenu, indented by depth.
-std::string Outline(const CMenu& menu, int depth = 0)
-{
-    std::string out;
-    const std::string indent(static_cast<size_t>(depth) * 2, ' ');
-    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
-        if (const CMenu* sub = menu.GetSubMenu(i))
-            out += indent + "> " + menu.GetMenuString(i) + "\n" + Outline(*sub, depth + 1) + indent + "<\n";
-        else if (menu.GetMenuItemID(i) == 0)
-            out += indent + "-\n";
-        else
-            out += indent + std::to_string(menu.GetMenuItemID(i)) + " " + menu.GetMenuString(i) + "\n";
-    }
-    return out;
-}
-
 // The right-click menus of a layer as the window shows them: the first submenu.
 TEST(ProgramResources, LayerMenusAsTheWindowShowsThem)
 {
@@ -252,7 +238,7 @@ TEST(ProgramResources, LayerMenusAsTheWindowShowsThem)
     ASSERT_TRUE(none.LoadMenu(135));
     ASSERT_EQ(none.GetMenuItemCount(), 1);
     ASSERT_NE(none.GetSubMenu(0), nullptr);
-    EXPECT_EQ(Outline(*none.GetSubMenu(0)),
+    EXPECT_EQ(MenuOutline(*none.GetSubMenu(0)),
               "> &Draw\n"
               "  32816 Street\n  32817 Stripe\n  32844 &Dimension Line\n  32843 Measuring Tape\n"
               "  40021 Cross&walk\n  40022 &Parking Stalls\n  32776 &Line\n  32784 &Arc\n"
@@ -263,7 +249,7 @@ TEST(ProgramResources, LayerMenusAsTheWindowShowsThem)
     CMenu several;
     ASSERT_TRUE(several.LoadMenu(136));
     ASSERT_NE(several.GetSubMenu(0), nullptr);
-    EXPECT_EQ(Outline(*several.GetSubMenu(0)),
+    EXPECT_EQ(MenuOutline(*several.GetSubMenu(0)),
               "57643 &Undo\tCtrl+Z\n57644 &Redo\tCtrl+A\n-\n57635 Cu&t\tCtrl+X\n57634 &Copy\tCtrl+C\n"
               "57637 &Paste\tCtrl+V\n-\n32825 Group\n-\n"
               "> Rotate Left\n  35785 10\u00b0\n  35786 45\u00b0\n  35787 90\u00b0\n  35784 180\u00b0\n<\n"
@@ -277,6 +263,33 @@ TEST(ProgramResources, LayerMenusAsTheWindowShowsThem)
     EXPECT_EQ(again.GetSubMenu(0)->GetMenuItemCount(), several.GetSubMenu(0)->GetMenuItemCount() - 1);
     EXPECT_FALSE(again.LoadMenu(1));
     EXPECT_EQ(again.GetMenuItemCount(), 0);
+}
+
+// The right-click menus of the free stripe and the station line: the first submenu.
+TEST(ProgramResources, ShapeMenusAsTheWindowShowsThem)
+{
+    const std::string rotations =
+        "> Rotate Left\n  35785 10\u00b0\n  35786 45\u00b0\n  35787 90\u00b0\n  35784 180\u00b0\n<\n"
+        "> Rotate Right\n  35788 10\u00b0\n  35789 45\u00b0\n  35790 90\u00b0\n  35784 180\u00b0\n<\n";
+    const std::string clipboard = "57635 Cut\n57634 Copy\n57637 &Paste\n";
+    const struct
+    {
+        UINT id;
+        std::string items;
+    } menus[] = {
+        {5109, "32774 Properties...\n-\n" + rotations + "> Flip\n  35791 Horizontal\n  35792 Vertical\n<\n-\n"
+                   "> &Arrange\n  32772 Bring to &Front\n  32773 Send to &Back\n<\n"
+                   "> Set &Profile\n  32786 &Line\n  32787 &Arc\n  32788 &Multiple Arc\n  32789 &Offset Arc\n<\n-\n" +
+                   clipboard},
+        {5136, "40042 Edit Measurements...\n-\n32774 Properties...\n-\n" + rotations + "-\n" + clipboard},
+    };
+    for (const auto& m : menus) {
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(m.id)) << m.id;
+        ASSERT_EQ(menu.GetMenuItemCount(), 1) << m.id;
+        ASSERT_NE(menu.GetSubMenu(0), nullptr) << m.id;
+        EXPECT_EQ(MenuOutline(*menu.GetSubMenu(0)), m.items) << m.id;
+    }
 }
 
 TEST(MenuTableFile, RefusesEveryDamagedLineWithItsNumber)

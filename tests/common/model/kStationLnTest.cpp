@@ -13,6 +13,7 @@
 #include "common/model/kStationLn.h"
 #include "platform/base/CException.h"
 
+#include "MenuOutline.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -570,6 +571,19 @@ TEST_F(kStationLnTest, AMoveIsOneMoveShapeStepThatMergesWithTheNext)
 }
 
 // --- commands ------------------------------------------------------------------------
+
+TEST_F(kStationLnTest, ARightClickShowsTheLinesMenu)
+{
+    Member(EastLine());
+    const std::string menu = MenuResourceOutline(kStationLn::kMenuId);
+    ASSERT_FALSE(menu.empty());
+    const SPoint onTheLine(3000, 2000);
+    Mouse(kMouseEvent::kRightUp, onTheLine, onTheLine);
+    ASSERT_NE(Context().GetPendingMenu(), nullptr);
+    EXPECT_EQ(MenuOutline(*Context().GetPendingMenu()), menu);
+    EXPECT_EQ(Context().GetPendingMenuPoint(), onTheLine);
+    EXPECT_EQ(History().GetCount(), 0);
+}
 
 TEST_F(kStationLnTest, PropertiesOpenTheLinePageOnly)
 {

@@ -17,7 +17,10 @@
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/streets/kFrStrp.h"
+#include "common/model/kShapeSelList.h"
 #include "common/styles/ksDragTracker.h"
+
+#include "MenuOutline.h"
 
 #include <gtest/gtest.h>
 
@@ -425,6 +428,64 @@ TEST_F(kFrStrpTest, MovesAndFlipsTakeTheStripeAlong)
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { copy->SerializeGeometry(ar); }),
               StoreBytes([&](CArchive& ar) { stripe.SerializeGeometry(ar); }));
     EXPECT_EQ(copy->LineWidth(), 8u);
+}
+
+TEST_F(kFrStrpTest, RightClicksShowItsMenuWhateverKeysAreDown)
+{
+    const std::string menu = MenuResourceOutline(kFrStrp::kContextMenuId);
+    ASSERT_FALSE(menu.empty());
+    const SPoint onTheLine(480, 3);
+    for (UINT keys : {0u, UINT(kMouseEvent::kShiftFlag), UINT(kMouseEvent::kCtrlFlag),
+                      UINT(kMouseEvent::kShiftFlag | kMouseEvent::kCtrlFlag)}) {
+        SCOPED_TRACE(keys);
+        m_context->ClearPendingMenu();
+        kMouseEvent event(m_context.get(), kMouseEvent::kRightUp, keys, onTheLine, onTheLine);
+        m_drawing->OnMouseEvent(event);
+        ASSERT_NE(m_context->GetPendingMenu(), nullptr);
+        EXPECT_EQ(MenuOutline(*m_context->GetPendingMenu()), menu);
+        EXPECT_EQ(m_context->GetPendingMenuPoint(), onTheLine);
+    }
+    EXPECT_EQ(m_drawing->History().GetCount(), 0);
+}
+
+TEST_F(kFrStrpTest, TheStripeToolDrawsAFreeStripeAsOneStep)
+{
+    kCommandEvent tool(m_context.get(), 32817);
+    m_drawing->OnCommand(tool);
+    kLayer* layer = m_drawing->GetCurrentLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(dynamic_cast<kFrStrp*>(layer->GetTool()), nullptr);
+
+    const SPoint a(100, 500), b(700, 503);
+    for (const auto& [code, point] : {std::pair{kMouseEvent::kLeftDown, a}, std::pair{kMouseEvent::kMove, SPoint(400, 600)},
+                                      std::pair{kMouseEvent::kMove, b}, std::pair{kMouseEvent::kLeftUp, b}}) {
+        const UINT keys = code == kMouseEvent::kLeftUp ? 0u : UINT(kMouseEvent::kLeftButtonFlag);
+        kMouseEvent event(m_context.get(), code, keys, point, a);
+        m_drawing->OnMouseEvent(event);
+    }
+    EXPECT_EQ(layer->GetTool(), nullptr);
+    EXPECT_EQ(m_drawing->History().GetCount(), 1);
+    const std::vector<DWORD> selected = layer->Members().Selected();
+    ASSERT_EQ(selected.size(), 1u);
+    kShape* made = nullptr;
+    layer->Members().FindById(selected[0], made);
+    auto* stripe = dynamic_cast<kFrStrp*>(made);
+    ASSERT_NE(stripe, nullptr);
+    EXPECT_EQ(stripe->Stripe().GetStart(), a);
+    EXPECT_EQ(stripe->Stripe().GetEnd(), SPoint(700, 500)) << "snapped onto the horizontal";
+    const Bytes after = State();
+    Undo();
+    // As before, less the id the stripe took: ids are never handed out again.
+    kDrawing expected("Drawing", kFigureScale);
+    kLayer* expectedLayer = expected.AddLayerByName("Layer");
+    expectedLayer->AddShape(new kFrStrp(new olLn(SPoint(0, 0), SPoint(960, 0))), false);
+    int position = 0;
+    delete expectedLayer->RemoveShape(expectedLayer->AddShape(new kFrStrp, false), position);
+    expected.SetCurrentLayerByName("Layer", *m_context);
+    EXPECT_EQ(State(), StoreBytes([&](CArchive& ar) { expected.Serialize(ar); }));
+    kCommandEvent redo(m_context.get(), kDrawing::kCmdIdRedo);
+    m_drawing->OnCommand(redo);
+    EXPECT_EQ(State(), after);
 }
 
 } // namespace
