@@ -24,10 +24,33 @@ bool IsAscii(const std::string& s)
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The storing archives open now, the latest last (archives nest: a compressed body is
+// written by an archive of its own while the file's archive is open).
+std::vector<CArchive*>& OpenStoringArchives()
+{
+    static std::vector<CArchive*> archives;
+    return archives;
+}
+
+// An object's store mark holds the archive's number above the index (the largest index,
+// nMaxMapCount, takes 30 bits).
+constexpr int nIndexBits = 30;
+constexpr std::uint64_t nIndexMask = (std::uint64_t(1) << nIndexBits) - 1;
+static_assert(nMaxMapCount <= nIndexMask);
+// Archive numbers are never reused; once they are spent, storing archives number objects
+// in their table only.
+constexpr std::uint64_t nMaxSerial = (std::uint64_t(1) << (64 - nIndexBits)) - 1;
+std::uint64_t g_nLastSerial = 0;
+
 } // namespace
 
 CArchive::CArchive(CFile* file, UINT mode) : m_pFile(file), m_nMode(mode & 1)
 {
+    if (IsStoring()) {
+        if (g_nLastSerial < nMaxSerial)
+            m_nSerial = ++g_nLastSerial;
+        OpenStoringArchives().push_back(this);
+    }
     if (file && (typeid(*file) == typeid(CMemFile) || typeid(*file) == typeid(CSharedFile)))
         m_pMemFile = static_cast<CMemFile*>(file);
     m_loadArray.push_back({}); // index 0: no object
@@ -78,7 +101,37 @@ void CArchive::IndexMap::Insert(const void* key, DWORD index)
     ++m_nCount;
 }
 
-CArchive::~CArchive() = default;
+CArchive::~CArchive()
+{
+    if (IsStoring()) {
+        std::vector<CArchive*>& open = OpenStoringArchives();
+        open.erase(std::find(open.begin(), open.end(), this));
+    }
+}
+
+DWORD CArchive::StoredIndex(const CObject* object) const
+{
+    if (m_nSerial != 0 && object->m_nStoreMark >> nIndexBits == m_nSerial)
+        return DWORD(object->m_nStoreMark & nIndexMask);
+    return m_storeMap.Find(object);
+}
+
+void CArchive::Renumber(const CObject* object, DWORD index)
+{
+    if (m_nSerial == 0) {
+        m_storeMap.Insert(object, index);
+        return;
+    }
+    if (const std::uint64_t serial = object->m_nStoreMark >> nIndexBits) {
+        for (CArchive* other : OpenStoringArchives()) {
+            if (other != this && other->m_nSerial == serial) {
+                other->m_storeMap.Insert(object, DWORD(object->m_nStoreMark & nIndexMask));
+                break;
+            }
+        }
+    }
+    object->m_nStoreMark = m_nSerial << nIndexBits | index;
+}
 
 void CArchive::Close()
 {
@@ -291,10 +344,9 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     const std::string name = cls->m_lpszClassName;
     *this << wNewClassTag << WORD(cls->m_wSchema) << WORD(name.size());
     Write(name.data(), name.size());
-    const DWORD index = DWORD(m_storeMap.Size() + 1);
-    if (index > nMaxMapCount)
+    if (m_nStoreCount >= nMaxMapCount)
         Throw(CArchiveException::badIndex);
-    m_storeMap.Insert(cls, index);
+    m_storeMap.Insert(cls, ++m_nStoreCount);
 }
 
 void CArchive::WriteObject(const CObject* object)
@@ -304,7 +356,7 @@ void CArchive::WriteObject(const CObject* object)
         *this << wNullTag;
         return;
     }
-    if (const DWORD i = m_storeMap.Find(object)) {
+    if (const DWORD i = StoredIndex(object)) {
         if (i < wBigObjectTag)
             *this << WORD(i);
         else
@@ -315,10 +367,9 @@ void CArchive::WriteObject(const CObject* object)
     if (!cls->IsSerializable())
         Throw(CArchiveException::badClass);
     WriteClass(cls);
-    const DWORD index = DWORD(m_storeMap.Size() + 1);
-    if (index > nMaxMapCount)
+    if (m_nStoreCount >= nMaxMapCount)
         Throw(CArchiveException::badIndex);
-    m_storeMap.Insert(object, index);
+    Renumber(object, ++m_nStoreCount);
     // The archive writes what the object holds; the object itself does not change.
     const_cast<CObject*>(object)->Serialize(*this);
 }

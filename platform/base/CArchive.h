@@ -149,8 +149,9 @@ private:
     // The file when it is exactly a memory file (no override of its reading and writing).
     CMemFile* m_pMemFile = nullptr;
     UINT m_nMode;
-    // Storing: index of every object and class met so far (0 is "no object"), in an
-    // open-addressed table, so that writing an object allocates nothing of its own.
+    // Storing: every object written is numbered in the object itself (CObject), so the
+    // table below holds only the classes, and the objects that an archive opened
+    // meanwhile numbered anew (see Renumber); its index is 0 for "no object".
     class IndexMap
     {
     public:
@@ -158,7 +159,6 @@ private:
         DWORD Find(const void* key) const;
         // The key must not be there yet.
         void Insert(const void* key, DWORD index);
-        size_t Size() const { return m_nCount; }
 
     private:
         size_t Slot(const void* key) const;
@@ -166,6 +166,15 @@ private:
         size_t m_nCount = 0;
     };
     IndexMap m_storeMap;
+    // Storing: this archive's number (0 once numbers are spent: the table holds every
+    // object then), and the last index it handed out.
+    std::uint64_t m_nSerial = 0;
+    DWORD m_nStoreCount = 0;
+    // The index the archive gave the object, 0 when it has not written it.
+    DWORD StoredIndex(const CObject* object) const;
+    // Numbers the object for this archive. When a storing archive still open had
+    // numbered it, that archive keeps the object's index in its table.
+    void Renumber(const CObject* object, DWORD index);
     // Loading: what each index names.
     struct LoadEntry {
         CObject* object = nullptr;

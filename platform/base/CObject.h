@@ -1,5 +1,6 @@
 #pragma once
 #include "CRuntimeClass.h"
+#include <cstdint>
 
 class CArchive;
 
@@ -18,8 +19,17 @@ public:
 
 protected:
     CObject() = default;
-    CObject(const CObject&) = default;
-    CObject& operator=(const CObject&) = default;
+    // A copy is an object of its own, which no archive has numbered yet.
+    CObject(const CObject&) {}
+    CObject& operator=(const CObject&) { return *this; }
+
+private:
+    friend class CArchive;
+    // The number of the storing archive that numbered the object last (high bits) and the
+    // index it gave it (low bits), 0 when none has: a reference back to the object costs
+    // no search, however many objects the archive holds. One word, as every model object
+    // carries it.
+    mutable std::uint64_t m_nStoreMark = 0;
 };
 
 // Whether the object is of the named class or derived from it: how lower layers know the

@@ -224,6 +224,35 @@ TEST(ArchiveObjects, ReferenceToItselfFromItsOwnData)
     EXPECT_EQ(back->link, back);
 }
 
+// Each archive has its own numbering: an archive opened while another writes (as a
+// compressed body is written) numbers the objects afresh, and the first archive still
+// refers back to what it wrote before. A copy of an object written is a new object.
+TEST(ArchiveObjects, NestedArchivesAndCopiesKeepTheirOwnNumbers)
+{
+    TestNode a(1), b(2);
+    Bytes inner;
+    const Bytes outer = StoreBytes([&](CArchive& ar) {
+        ar.WriteObject(&a);
+        inner = StoreBytes([&](CArchive& nested) {
+            nested.WriteObject(&b);
+            nested.WriteObject(&a);
+            nested.WriteObject(&a);
+        });
+        ar.WriteObject(&a);
+        ar.WriteObject(&b);
+        TestNode copy(a);
+        ar.WriteObject(&copy);
+        ar.WriteObject(&b);
+    });
+    // Class 1, a 2; a again; b new (class met: 0x8001) as 3; the copy new as 4; b again.
+    EXPECT_EQ(outer, Concat({kClassTestNode, {0x01, 0, 0, 0, 0x00, 0x00}, {0x02, 0x00},
+                             {0x01, 0x80, 0x02, 0, 0, 0, 0x00, 0x00}, {0x01, 0x80, 0x01, 0, 0, 0, 0x00, 0x00},
+                             {0x03, 0x00}}));
+    // Inside: class 1, b 2, a 3, then a again.
+    EXPECT_EQ(inner, Concat({kClassTestNode, {0x02, 0, 0, 0, 0x00, 0x00},
+                             {0x01, 0x80, 0x01, 0, 0, 0, 0x00, 0x00}, {0x03, 0x00}}));
+}
+
 TEST(ArchiveObjects, LargeIndexesUseTheEscapedForms)
 {
     // 0x7FFF objects push the next indexes past the 15-bit tag.
