@@ -47,6 +47,7 @@ void kLayerList::Serialize(CArchive& ar)
         return;
     }
     m_packed.Load(ar, expanded, stored, [this](CArchive& body) { ReadLayers(body); });
+    m_nLastBodySize = static_cast<size_t>(expanded);
 }
 
 void kLayerList::ReadLayers(CArchive& ar)
@@ -61,6 +62,9 @@ void kLayerList::ReadLayers(CArchive& ar)
 void kLayerList::StoreCompressedOrInline(CArchive& ar)
 {
     CMemFile file(kBodyGrowBytes);
+    // Room for the body as large as it was last time, and some: a drawing saved again
+    // has mostly grown a little, and its body is then written without being moved.
+    file.Reserve(m_nLastBodySize + m_nLastBodySize / 8);
     {
         CArchive body(&file, CArchive::store);
         StoreBody(body);
@@ -70,19 +74,23 @@ void kLayerList::StoreCompressedOrInline(CArchive& ar)
     if (length > static_cast<ULONGLONG>(INT_MAX))
         ar.Throw(CArchiveException::genericException);
     const auto bodySize = static_cast<std::int32_t>(length);
+    m_nLastBodySize = static_cast<size_t>(length);
     if (bodySize == 0) {
         ar << std::int32_t(0) << std::int32_t(0);
         return;
     }
-    std::vector<BYTE> packed;
-    if (!kPackedBody::Pack(file.Data(), static_cast<size_t>(length), packed)) {
+    std::unique_ptr<BYTE[]> packed;
+    size_t packedSize = 0;
+    if (!kPackedBody::Pack(file.Data(), static_cast<size_t>(length), packed, packedSize)) {
         // Nothing gained: the body goes inline, through this archive.
+        file.Close();
         ar << bodySize << bodySize;
         StoreBody(ar);
         return;
     }
-    ar << bodySize << static_cast<std::int32_t>(packed.size());
-    ar.Write(packed.data(), packed.size());
+    file.Close();
+    ar << bodySize << static_cast<std::int32_t>(packedSize);
+    ar.Write(packed.get(), packedSize);
 }
 
 void kLayerList::Clear()

@@ -56,4 +56,6 @@ private:
     static inline int s_nReading = 0;
 
     kPackedBody m_packed;
+    // Bytes of the body last written or read, what the next one is likely to take.
+    size_t m_nLastBodySize = 0;
 };

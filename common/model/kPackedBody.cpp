@@ -39,8 +39,8 @@ void kPackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
     // refused: a body that cannot be read is as damaged as a stream that cannot be
     // inflated.
     try {
-        CMemFile file(body.get(), static_cast<UINT>(expanded));
-        body.reset();
+        CMemFile file;
+        file.Adopt(std::move(body), static_cast<size_t>(expanded));
         CArchive inner(&file, CArchive::load);
         readBody(inner);
     } catch (const CException&) {
@@ -50,22 +50,19 @@ void kPackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
     m_nExpanded = expanded;
 }
 
-bool kPackedBody::Pack(const BYTE* body, size_t length, std::vector<BYTE>& packed)
+bool kPackedBody::Pack(const BYTE* body, size_t length, std::unique_ptr<BYTE[]>& packed, size_t& packedSize)
 {
-    packed.clear();
-    uLongf packedSize = static_cast<uLongf>(length + length / 100 + 12);
-    try {
-        packed.resize(packedSize);
-    } catch (const std::bad_alloc&) {
-        packed.clear();
+    packedSize = 0;
+    uLongf size = static_cast<uLongf>(length + length / 100 + 12);
+    packed.reset(new (std::nothrow) BYTE[size]);
+    if (!packed)
+        return false;
+    if (compress2(packed.get(), &size, body, static_cast<uLong>(length), Z_DEFAULT_COMPRESSION) != Z_OK ||
+        size >= length) {
+        packed.reset();
         return false;
     }
-    if (compress2(packed.data(), &packedSize, body, static_cast<uLong>(length), Z_DEFAULT_COMPRESSION) != Z_OK ||
-        packedSize >= length) {
-        packed.clear();
-        return false;
-    }
-    packed.resize(packedSize);
+    packedSize = size;
     return true;
 }
 

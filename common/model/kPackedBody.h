@@ -7,6 +7,7 @@
 #include "platform/base/WinTypes.h"
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CArchive;
@@ -29,9 +30,10 @@ public:
     // is held then. Afterwards the stored bytes are held, not the inflated ones.
     void Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
               const std::function<void(CArchive&)>& readBody);
-    // Compresses the body at the default level into a buffer of L + L / 100 + 12 bytes.
-    // False (packed emptied) when compression fails or gains nothing.
-    static bool Pack(const BYTE* body, size_t length, std::vector<BYTE>& packed);
+    // Compresses the body at the default level into a buffer of L + L / 100 + 12 bytes
+    // (not cleared: only what compression writes is used). False (nothing packed) when
+    // compression fails or gains nothing.
+    static bool Pack(const BYTE* body, size_t length, std::unique_ptr<BYTE[]>& packed, size_t& packedSize);
 
     bool IsEmpty() const { return m_packed.empty(); }
     std::int32_t ExpandedSize() const { return m_nExpanded; }

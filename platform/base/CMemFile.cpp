@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 CMemFile::CMemFile(UINT growBytes) : m_nGrowBytes(growBytes) {}
 
@@ -22,18 +23,36 @@ bool CMemFile::Open(const std::string&, UINT, CFileException* error)
 
 void CMemFile::Attach(const BYTE* buffer, UINT size, UINT growBytes)
 {
-    m_data.assign(buffer, buffer + size);
-    m_nFileSize = size;
+    std::unique_ptr<BYTE[]> copy;
+    if (size > 0) {
+        copy.reset(new (std::nothrow) BYTE[size]);
+        if (!copy)
+            throw CMemoryException();
+        std::memcpy(copy.get(), buffer, size);
+    }
+    Adopt(std::move(copy), size, growBytes);
+}
+
+void CMemFile::Adopt(std::unique_ptr<BYTE[]> buffer, size_t size, UINT growBytes)
+{
+    m_pBuffer = std::move(buffer);
+    m_nBufferSize = m_pBuffer ? size : 0;
+    m_nFileSize = m_nBufferSize;
     m_nPosition = 0;
     m_nGrowBytes = growBytes;
 }
 
 std::vector<BYTE> CMemFile::Detach()
 {
-    std::vector<BYTE> out(m_data.begin(), m_data.begin() + m_nFileSize);
-    m_data.clear();
-    m_nFileSize = m_nPosition = 0;
+    std::vector<BYTE> out = Bytes();
+    Close();
     return out;
+}
+
+void CMemFile::Reserve(size_t bytes)
+{
+    if (bytes > m_nBufferSize)
+        GrowFile(bytes);
 }
 
 UINT CMemFile::Read(void* buffer, UINT count)
@@ -41,27 +60,38 @@ UINT CMemFile::Read(void* buffer, UINT count)
     if (m_nPosition >= m_nFileSize)
         return 0;
     size_t n = std::min<size_t>(count, m_nFileSize - m_nPosition);
-    std::memcpy(buffer, m_data.data() + m_nPosition, n);
+    std::memcpy(buffer, m_pBuffer.get() + m_nPosition, n);
     m_nPosition += n;
     return UINT(n);
 }
 
 void CMemFile::GrowFile(ULONGLONG newLength)
 {
-    if (newLength <= m_data.size())
+    if (newLength <= m_nBufferSize)
         return;
     if (m_nGrowBytes == 0)
         throw CMemoryException();
-    // Grow in whole steps, as the platform's memory files do.
-    ULONGLONG steps = (newLength + m_nGrowBytes - 1) / m_nGrowBytes;
+    // Grow in whole steps, as the platform's memory files do, and at least double, so
+    // that a file written a value at a time is moved a bounded number of times.
+    const ULONGLONG wanted = std::max<ULONGLONG>(newLength, ULONGLONG(m_nBufferSize) * 2);
+    const ULONGLONG steps = (wanted + m_nGrowBytes - 1) / m_nGrowBytes;
     ULONGLONG capacity = steps * m_nGrowBytes;
-    if (capacity > std::numeric_limits<UINT>::max())
+    if (newLength > std::numeric_limits<UINT>::max())
         throw CMemoryException();
-    try {
-        m_data.resize(size_t(capacity));
-    } catch (const std::bad_alloc&) {
+    capacity = std::min<ULONGLONG>(capacity, std::numeric_limits<UINT>::max());
+    std::unique_ptr<BYTE[]> grown(new (std::nothrow) BYTE[size_t(capacity)]);
+    if (!grown)
         throw CMemoryException();
-    }
+    if (m_nFileSize > 0)
+        std::memcpy(grown.get(), m_pBuffer.get(), m_nFileSize);
+    m_pBuffer = std::move(grown);
+    m_nBufferSize = size_t(capacity);
+}
+
+void CMemFile::ZeroGap(size_t length)
+{
+    if (length > m_nFileSize)
+        std::memset(m_pBuffer.get() + m_nFileSize, 0, length - m_nFileSize);
 }
 
 void CMemFile::Write(const void* buffer, UINT count)
@@ -69,7 +99,9 @@ void CMemFile::Write(const void* buffer, UINT count)
     if (count == 0)
         return;
     GrowFile(ULONGLONG(m_nPosition) + count);
-    std::memcpy(m_data.data() + m_nPosition, buffer, count);
+    // A write past the end leaves a gap of zeros behind it.
+    ZeroGap(m_nPosition);
+    std::memcpy(m_pBuffer.get() + m_nPosition, buffer, count);
     m_nPosition += count;
     m_nFileSize = std::max(m_nFileSize, m_nPosition);
 }
@@ -80,7 +112,7 @@ ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from)
     LONGLONG pos = base + offset;
     if (pos < 0)
         throw CFileException(CFileException::badSeek, -1, m_strFileName);
-    if (size_t(pos) > m_data.size())
+    if (size_t(pos) > m_nBufferSize)
         GrowFile(ULONGLONG(pos));
     m_nPosition = size_t(pos);
     return m_nPosition;
@@ -88,17 +120,15 @@ ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from)
 
 void CMemFile::SetLength(ULONGLONG newLength)
 {
-    if (newLength > m_data.size())
+    if (newLength > m_nBufferSize)
         GrowFile(newLength);
-    if (newLength > m_nFileSize)
-        std::fill(m_data.begin() + m_nFileSize, m_data.begin() + newLength, 0);
+    ZeroGap(size_t(newLength));
     m_nFileSize = size_t(newLength);
     m_nPosition = std::min(m_nPosition, m_nFileSize);
 }
 
 void CMemFile::Close()
 {
-    m_data.clear();
-    m_data.shrink_to_fit();
-    m_nFileSize = m_nPosition = 0;
+    m_pBuffer.reset();
+    m_nBufferSize = m_nFileSize = m_nPosition = 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include "CFile.h"
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // A file held in memory. It grows in steps of the given size; a memory file over a
-// caller's buffer with a grow size of 0 cannot grow.
+// caller's buffer with a grow size of 0 cannot grow. Room it takes on is not cleared:
+// only bytes written (or a gap left by a seek or SetLength, which reads as zeros) are
+// ever read.
 class CMemFile : public CFile
 {
 public:
@@ -25,24 +28,29 @@ public:
 
     // Takes a copy of the bytes as the file's whole contents.
     void Attach(const BYTE* buffer, UINT size, UINT growBytes = 0);
+    // Takes the buffer itself, without copying, as the file's whole contents.
+    void Adopt(std::unique_ptr<BYTE[]> buffer, size_t size, UINT growBytes = 0);
     // Hands over the contents and leaves the file empty.
     std::vector<BYTE> Detach();
+    // Makes room for that many bytes at once, so that writing up to them moves nothing.
+    void Reserve(size_t bytes);
     // The archive's fast paths over a plain memory file: a value that lies wholly within
-    // the contents (reading) or the room already there (writing) is copied in place;
-    // false sends the caller the long way, which grows the file or reports the end.
+    // the contents (reading) or the room already there (writing, from within the
+    // contents) is copied in place; false sends the caller the long way, which grows the
+    // file, fills a gap or reports the end.
     bool ReadWithin(void* buffer, size_t count)
     {
         if (m_nPosition > m_nFileSize || m_nFileSize - m_nPosition < count)
             return false;
-        std::memcpy(buffer, m_data.data() + m_nPosition, count);
+        std::memcpy(buffer, m_pBuffer.get() + m_nPosition, count);
         m_nPosition += count;
         return true;
     }
     bool WriteWithin(const void* buffer, size_t count)
     {
-        if (m_nPosition > m_data.size() || m_data.size() - m_nPosition < count)
+        if (m_nPosition > m_nFileSize || m_nBufferSize - m_nPosition < count)
             return false;
-        std::memcpy(m_data.data() + m_nPosition, buffer, count);
+        std::memcpy(m_pBuffer.get() + m_nPosition, buffer, count);
         m_nPosition += count;
         if (m_nPosition > m_nFileSize)
             m_nFileSize = m_nPosition;
@@ -51,13 +59,17 @@ public:
     size_t BytesAfterPosition() const { return m_nFileSize > m_nPosition ? m_nFileSize - m_nPosition : 0; }
 
     // The contents written so far.
-    const BYTE* Data() const { return m_data.data(); }
-    std::vector<BYTE> Bytes() const { return {m_data.begin(), m_data.begin() + m_nFileSize}; }
+    const BYTE* Data() const { return m_pBuffer.get(); }
+    std::vector<BYTE> Bytes() const { return {Data(), Data() + m_nFileSize}; }
 
 protected:
+    // Room for at least newLength bytes; what lies beyond the contents is undefined.
     void GrowFile(ULONGLONG newLength);
+    // Zeros from the end of the contents up to the length, which the room holds.
+    void ZeroGap(size_t length);
 
-    std::vector<BYTE> m_data; // capacity in use is m_data.size()
+    std::unique_ptr<BYTE[]> m_pBuffer;
+    size_t m_nBufferSize = 0;
     size_t m_nFileSize = 0;
     size_t m_nPosition = 0;
     UINT m_nGrowBytes;

@@ -3,6 +3,8 @@
 #include "platform/base/CSharedFile.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -93,6 +95,37 @@ TEST(MemFile, FixedBufferCannotGrow)
     CMemFile f(data, 4);
     f.SeekToEnd();
     EXPECT_THROW(f.Write("x", 1), CMemoryException);
+}
+
+// Room a memory file takes on is not cleared, so what a seek or SetLength leaves between
+// the contents and new data must read as zeros, even where earlier contents lay.
+TEST(MemFile, GapsReadAsZeros)
+{
+    CMemFile f(8);
+    f.Write("abcdefgh", 8);
+    f.SetLength(2);
+    f.Seek(5, CFile::begin);
+    f.Write("x", 1);
+    f.SetLength(9);
+    std::string back(9, '?');
+    f.SeekToBegin();
+    ASSERT_EQ(f.Read(back.data(), 9), 9u);
+    EXPECT_EQ(back, std::string("ab\0\0\0x\0\0\0", 9));
+}
+
+TEST(MemFile, AdoptedBufferIsTheContentsUncopied)
+{
+    auto buffer = std::make_unique<BYTE[]>(3);
+    std::memcpy(buffer.get(), "xyz", 3);
+    const BYTE* address = buffer.get();
+    CMemFile f;
+    f.Adopt(std::move(buffer), 3);
+    EXPECT_EQ(f.Data(), address);
+    EXPECT_EQ(f.GetLength(), 3u);
+    char back[3] = {};
+    EXPECT_EQ(f.Read(back, 3), 3u);
+    EXPECT_EQ(std::string(back, 3), "xyz");
+    EXPECT_THROW(f.Write("!", 1), CMemoryException); // adopted without room to grow
 }
 
 TEST(SharedFile, BlockReadTwiceIsNotConsumed)
