@@ -1,8 +1,10 @@
 #include "CosmeticLine.h"
 #include "GdiPaint.h"
+#include <QImage>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRect>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -93,9 +95,57 @@ void Narrow(long long a, long long d, long long n, long long low, long long high
     last = std::min(last, static_cast<long long>(std::ceil(std::min(to, 1e18))) + 1);
 }
 
+// Segments shorter than this many steps take whole-number steps: a + floor(i * d / n + 1/2)
+// in exact arithmetic is then what the real-number form gives (the quotient and the half
+// added cannot round across a whole number), and costs no division per pixel.
+constexpr long long kExactSteps = 1LL << 24;
+
+// floor(i * d / n + 1/2) for i = first, first + 1, ...: kept as a quotient and remainder of
+// (2 i d + n) / 2n, moved on by 2d a step (|d| <= n, so one carry at most).
+class Stepper
+{
+public:
+    Stepper(long long first, long long d, long long n) : m_step(2 * d), m_den(2 * n)
+    {
+        const long long num = 2 * first * d + n;
+        m_quotient = num / m_den;
+        m_rest = num % m_den;
+        if (m_rest < 0) {
+            m_rest += m_den;
+            --m_quotient;
+        }
+    }
+    long long Value() const { return m_quotient; }
+    void Next()
+    {
+        m_rest += m_step;
+        if (m_rest >= m_den) {
+            m_rest -= m_den;
+            ++m_quotient;
+        } else if (m_rest < 0) {
+            m_rest += m_den;
+            --m_quotient;
+        }
+    }
+
+private:
+    long long m_step;
+    long long m_den;
+    long long m_quotient = 0;
+    long long m_rest = 0;
+};
+
+long long RoundedStep(long long i, long long d, long long n)
+{
+    // Nearest pixel to the exact point, halves rounded up.
+    const double v = double(i) * d / n + 0.5;
+    const auto t = static_cast<long long>(v);
+    return v < double(t) ? t - 1 : t;
+}
+
 // The pixels of a segment from a to b, b left out, within the bounds.
 template <class Visit>
-void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit visit)
+void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit)
 {
     const long long dx = static_cast<long long>(b.x) - a.x;
     const long long dy = static_cast<long long>(b.y) - a.y;
@@ -109,11 +159,17 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit visit)
         return;
     }
     dasher.Skip(first);
-    for (long long i = first; i < last; ++i) {
-        // Nearest pixel to the exact point, halves rounded up.
-        const long long x = a.x + static_cast<long long>(std::floor(double(i) * dx / n + 0.5));
-        const long long y = a.y + static_cast<long long>(std::floor(double(i) * dy / n + 0.5));
-        visit(static_cast<int>(x), static_cast<int>(y));
+    if (n < kExactSteps) {
+        Stepper x(first, dx, n);
+        Stepper y(first, dy, n);
+        for (long long i = first; i < last; ++i) {
+            visit(static_cast<int>(a.x + x.Value()), static_cast<int>(a.y + y.Value()));
+            x.Next();
+            y.Next();
+        }
+    } else {
+        for (long long i = first; i < last; ++i)
+            visit(static_cast<int>(a.x + RoundedStep(i, dx, n)), static_cast<int>(a.y + RoundedStep(i, dy, n)));
     }
     dasher.Skip(n - last);
 }
@@ -121,28 +177,39 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit visit)
 } // namespace
 
 void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, const QRect& bounds,
-                        const Plot& plot)
+                        QImage& target, const QPoint& origin, const QRegion* only)
 {
+    if (bounds.isEmpty())
+        return;
+    // Taken once: the pixels are written straight into the target's rows.
+    auto* const bits = reinterpret_cast<QRgb*>(target.bits());
+    if (!bits)
+        return;
+    const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const int left = bounds.left();
+    const int right = bounds.right();
+    const int top = bounds.top();
+    const int bottom = bounds.bottom();
     Dasher dasher(paint.penDashes);
+    auto visit = [&](int x, int y) {
+        const bool on = dasher.Next();
+        if (x < left || x > right || y < top || y > bottom || (!on && !paint.opaque))
+            return;
+        if (only && !only->contains(QPoint(x, y)))
+            return;
+        bits[(y - origin.y()) * stride + (x - origin.x())] = on ? paint.penColor : paint.bkColor;
+    };
     const QList<QPolygonF> polygons = outline.toSubpathPolygons();
+    std::vector<Pixel> points;
     for (const QPolygonF& polygon : polygons) {
         dasher.Restart();
-        std::vector<Pixel> points;
+        points.clear();
         points.reserve(static_cast<std::size_t>(polygon.size()));
         for (const QPointF& p : polygon) {
             const Pixel px = ToPixel(p);
             if (points.empty() || points.back().x != px.x || points.back().y != px.y)
                 points.push_back(px);
         }
-        auto visit = [&](int x, int y) {
-            const bool on = dasher.Next();
-            if (!bounds.contains(x, y))
-                return;
-            if (on)
-                plot(x, y, paint.penColor);
-            else if (paint.opaque)
-                plot(x, y, paint.bkColor);
-        };
         if (points.size() == 1) {
             // A zero-length line draws nothing; a closed curve shrunk to one pixel is a dot.
             if (polygon.size() > 2 && polygon.first() == polygon.last())

@@ -3,21 +3,21 @@
 // leaves out its last pixel (so a closed outline touches every pixel once and XOR drawing
 // stays reversible), and a style's on and off runs continue across the segments of a
 // sub-path.
-#include <QRgb>
-#include <functional>
-
+class QImage;
 class QPainterPath;
+class QPoint;
 class QRect;
+class QRegion;
 struct GdiPaint;
 
 class CosmeticLine
 {
 public:
-    using Plot = std::function<void(int x, int y, QRgb colour)>;
-
-    // Plots the outline (pixel-centre convention) with the paint's pen colour, dashes
-    // and, in opaque mode, the background colour in the gaps. Only pixels inside the
-    // bounds are visited, so far-away coordinates cost nothing.
+    // Sets the pixels of the outline (pixel-centre convention) to the paint's pen colour,
+    // with its dashes and, in opaque mode, the background colour in the gaps. Device
+    // pixel (x, y) is the target's pixel (x, y) - origin. Only pixels inside the bounds
+    // (which lie within the target) are visited, so far-away coordinates cost nothing;
+    // with a region given, only the pixels in it are set.
     static void Draw(const QPainterPath& outline, const GdiPaint& paint, const QRect& bounds,
-                     const Plot& plot);
+                     QImage& target, const QPoint& origin, const QRegion* only = nullptr);
 };

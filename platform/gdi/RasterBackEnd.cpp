@@ -86,20 +86,18 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
     const bool cosmetic = paint.penWidth <= 1;
 
     if (paint.rop2 == R2_COPYPEN) {
-        {
+        // A painter only where Qt paints: a figure with a one-pixel outline and no fill
+        // (most lines) costs none.
+        if (filled || (outlined && !cosmetic)) {
             QPainter painter(m_image);
             GdiQtPainter::Clip(painter, paint);
             GdiQtPainter::Fill(painter, figure, paint);
             if (outlined && !cosmetic)
                 GdiQtPainter::Stroke(painter, figure, paint);
         }
-        if (outlined && cosmetic) {
-            const bool simple = writable.rectCount() == 1;
-            CosmeticLine::Draw(figure.outline, paint, area, [&](int x, int y, QRgb colour) {
-                if (simple || writable.contains(QPoint(x, y)))
-                    reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = colour;
-            });
-        }
+        if (outlined && cosmetic)
+            CosmeticLine::Draw(figure.outline, paint, area, *m_image, QPoint(0, 0),
+                               writable.rectCount() == 1 ? nullptr : &writable);
         return;
     }
 
@@ -118,11 +116,8 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
         if (outlined && !cosmetic)
             GdiQtPainter::Stroke(painter, figure, local);
     }
-    if (outlined && cosmetic) {
-        CosmeticLine::Draw(figure.outline, paint, area, [&](int x, int y, QRgb colour) {
-            reinterpret_cast<QRgb*>(layer.scanLine(y - area.top()))[x - area.left()] = colour;
-        });
-    }
+    if (outlined && cosmetic)
+        CosmeticLine::Draw(figure.outline, paint, area, layer, area.topLeft());
     Combine(layer, area.topLeft(), paint);
 }
 
