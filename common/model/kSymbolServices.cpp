@@ -1,4 +1,6 @@
 #include "kSymbolServices.h"
+#include "kMultiFigWrap.h"
+#include "kMultiShapeWrap.h"
 #include "common/figures/outlineFigure.h"
 #include "platform/base/CObject.h"
 
@@ -43,14 +45,16 @@ const kFigure* kSymbolServices::FigureOf(const kShape&)
     return nullptr;
 }
 
-kShape* kSymbolServices::MakeMultiFigWrap(const kFigure&, const outlineFigure&, int, int, int)
+kShape* kSymbolServices::MakeMultiFigWrap(const kFigure& figure, const outlineFigure& axis, int along, int across,
+                                          int spacing)
 {
-    return nullptr;
+    return new kMultiFigWrap(figure, axis, along, across, spacing);
 }
 
-kShape* kSymbolServices::MakeMultiShapeWrap(const kShape&, const outlineFigure&, int, int, int)
+kShape* kSymbolServices::MakeMultiShapeWrap(const kShape& shape, const outlineFigure& axis, int along, int across,
+                                            int spacing)
 {
-    return nullptr;
+    return new kMultiShapeWrap(shape, axis, along, across, spacing);
 }
 
 kShape* kSymbolServices::MakeLnShadow(const kShape&, int)

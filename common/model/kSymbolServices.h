@@ -5,8 +5,9 @@
 // at start-up, tests a fake. Without them no icon and no alternate symbol can be made.
 //
 // A layer builds its symbols (placed, articulated and line symbols) and a drawing its
-// drag images through the second group of operations. Their defaults make nothing, so
-// that without installed services only a copy of a single member can become a symbol.
+// drag images through the second group of operations. Their defaults make nothing but
+// the repeated parts, which the shape model holds itself, so that without installed
+// services only a copy of a single member can become a symbol.
 #include "platform/base/WinTypes.h"
 #include <memory>
 #include <string>

@@ -3,7 +3,8 @@
 // its head, shapes and shape lists (a layer list expanded too), layers, drawings, the
 // measurement shapes (station lines then drawn, measured and hit as the editor and the
 // printer would), figures (each then asked what a shape asks of it), the stripe records
-// (stripes and free stripes then drawn on a recording device), and any record
+// (stripes and free stripes then drawn on a recording device), the connection and the
+// repeated parts of line symbols (laid out, drawn, hit and broken up), and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
 #include "common/figures/cfCirc.h"
@@ -35,6 +36,9 @@
 #include "common/model/kFMPt.h"
 #include "common/model/kLayer.h"
 #include "common/model/kLayerList.h"
+#include "common/model/kLnConn.h"
+#include "common/model/kMultiFigWrap.h"
+#include "common/model/kMultiShapeWrap.h"
 #include "common/model/kShape.h"
 #include "common/model/kShapeSelList.h"
 #include "common/model/kStationLn.h"
@@ -256,6 +260,31 @@ void ReadFreeStripe(CArchive& ar)
     stripe.HitTest(bounds.Center(), 3.0);
 }
 
+// A repeated part of a line symbol, laid out along a line as its owner does, then drawn,
+// measured, hit, copied and broken up.
+template <class Wrap>
+void ReadRepeatedPart(CArchive& ar)
+{
+    Wrap wrap;
+    wrap.Serialize(ar);
+    EnsureGuiApplication();
+    const olLn line(SPoint(-300, 20), SPoint(700, 400));
+    wrap.Layout(line);
+    Sdc& dc = RecordingContext();
+    wrap.Draw(dc);
+    SRect bounds;
+    wrap.GetBoundsWithHandles(bounds, dc, false);
+    wrap.HitTest(bounds.Center(), 3.0);
+    wrap.Distance(SPoint(0, 0));
+    int top = 0;
+    wrap.GetTopInRange(bounds.left, bounds.right, top);
+    std::unique_ptr<kShape> copy(wrap.Clone());
+    std::unique_ptr<kShape> parts(wrap.CloneForUngroup());
+    wrap.FlipSide();
+    wrap.Scale(0.5);
+    wrap.Layout(line);
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -301,6 +330,10 @@ const Reader kReaders[] = {
     ReadRecord<kZone>,
     ReadStripe,
     ReadFreeStripe,
+    ReadRecord<kConn>,
+    ReadRecord<kLnConn>,
+    ReadRepeatedPart<kMultiShapeWrap>,
+    ReadRepeatedPart<kMultiFigWrap>,
 };
 
 } // namespace

@@ -1,0 +1,217 @@
+#include "kMultiFigWrap.h"
+#include "RepeatedPart.h"
+#include "ScopedStyle.h"
+#include "common/figures/outlineFigure.h"
+#include "common/foundation/ArchiveVersion.h"
+#include "common/foundation/TruncateToInt.h"
+#include <vector>
+
+IMPLEMENT_SERIAL(kMultiFigWrap, kShape, 1)
+
+kMultiFigWrap::kMultiFigWrap() = default;
+
+kMultiFigWrap::kMultiFigWrap(const kFigure& figure, const outlineFigure& line, int along, int across, int spacing)
+    : m_pPrototype(figure.Clone()), m_placement(along, across), m_nSpacing(spacing)
+{
+    Layout(line);
+}
+
+kMultiFigWrap::kMultiFigWrap(const kMultiFigWrap& other)
+    : kShape(), m_pPrototype(other.m_pPrototype ? other.m_pPrototype->Clone() : nullptr),
+      m_placement(other.m_placement), m_nSpacing(other.m_nSpacing), m_bounds(other.m_bounds),
+      m_drawnBounds(other.m_drawnBounds)
+{
+    m_style.CopyFrom(other.m_style);
+    m_figures.CopyFrom(other.m_figures);
+}
+
+kMultiFigWrap::~kMultiFigWrap() = default;
+
+void kMultiFigWrap::Serialize(CArchive& ar)
+{
+    ArchiveVersion(ar, kVersion);
+    kShape::Serialize(ar);
+    SerializeRepeatedPart(ar, m_placement, m_pPrototype, RUNTIME_CLASS(kFigure), m_nSpacing);
+    if (ar.IsLoading())
+        m_drawnBounds = SRect();
+}
+
+void kMultiFigWrap::SerializeGeometry(CArchive&) {}
+
+void kMultiFigWrap::Layout(const outlineFigure& line)
+{
+    m_figures.DeleteAll();
+    const int length = TruncateToInt(line.GetLength());
+    const int along = m_placement.m_nAlong;
+    if (m_nSpacing < 0) {
+        PlaceFigure(line, along, false);
+        PlaceFigure(line, SaturateToInt(static_cast<long long>(length) - along), true);
+    } else if (m_nSpacing == 0) {
+        PlaceFigure(line, along, false);
+    } else if (along < length) {
+        // The repeats stop half a figure's width before the line's end; the width is
+        // that of the first clone made.
+        int half = 0;
+        const auto place = [&](long long distance) {
+            const int width = PlaceFigure(line, static_cast<int>(distance), false);
+            if (half == 0 && width > 0)
+                half = width / 2;
+        };
+        place(along);
+        long long distance = static_cast<long long>(along) + m_nSpacing;
+        for (long long n = 1; distance < static_cast<long long>(length) - half && n < kMaxRepeatedCopies;
+             ++n, distance += m_nSpacing)
+            place(distance);
+    }
+    RefreshBounds();
+}
+
+int kMultiFigWrap::PlaceFigure(const outlineFigure& line, int distance, bool mirrored)
+{
+    if (!m_pPrototype)
+        return -1;
+    std::unique_ptr<kFigure> clone(m_pPrototype->Clone());
+    if (!clone)
+        return -1;
+    const SRect before = clone->GetBounds();
+    if (mirrored)
+        clone->MirrorX(before.Center().x);
+    kLnConn at(m_placement);
+    at.m_nAlong = distance;
+    SPoint point;
+    double angle = 0.0;
+    at.PlaceOnLine(point, line, angle);
+    clone->MoveCentreTo(point);
+    clone->RotateAboutCentre(angle);
+    m_figures.AddTail(clone.release());
+    return SaturateToInt(static_cast<long long>(before.right) - before.left);
+}
+
+void kMultiFigWrap::RefreshBounds()
+{
+    m_bounds = m_figures.GetBounds();
+    m_drawnBounds = SRect();
+}
+
+void kMultiFigWrap::Transform(const Matrix& matrix)
+{
+    m_figures.Transform(matrix);
+    RefreshBounds();
+}
+
+void kMultiFigWrap::MoveBy(const SSize& offset)
+{
+    m_figures.Offset(offset);
+    m_bounds.Offset(offset);
+    if (!m_drawnBounds.IsNull())
+        m_drawnBounds.Offset(offset);
+}
+
+void kMultiFigWrap::Rotate(double angle, const SPoint& centre)
+{
+    m_figures.Rotate(angle, centre);
+    RefreshBounds();
+}
+
+void kMultiFigWrap::FlipHAbout(int x)
+{
+    m_figures.MirrorX(x);
+    RefreshBounds();
+}
+
+void kMultiFigWrap::FlipVAbout(int y)
+{
+    m_figures.MirrorY(y);
+    RefreshBounds();
+}
+
+void kMultiFigWrap::Scale(double factor)
+{
+    m_style.Scale(factor);
+    if (m_pPrototype)
+        m_pPrototype->Scale(factor);
+    m_placement.Scale(factor);
+    m_nSpacing = ScaledSpacing(m_nSpacing, factor);
+    m_drawnBounds = SRect();
+}
+
+void kMultiFigWrap::Draw(Sdc& dc)
+{
+    ScopedStyle scope(dc, m_style);
+    m_figures.Draw(dc);
+    m_drawnBounds = m_figures.GetDrawBounds(dc, FALSE);
+}
+
+void kMultiFigWrap::DiscardCaches()
+{
+    kShape::DiscardCaches();
+    m_drawnBounds = SRect();
+}
+
+void kMultiFigWrap::GetBounds(SRect& bounds) const
+{
+    bounds = m_bounds;
+}
+
+void kMultiFigWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
+{
+    if (withHandles || m_drawnBounds.IsNull())
+        bounds = m_figures.GetDrawBounds(dc, withHandles ? TRUE : FALSE);
+    else
+        bounds = m_drawnBounds;
+}
+
+bool kMultiFigWrap::HitTest(const SPoint& point, double tolerance) const
+{
+    const double margin = RepeatHitMargin(tolerance, LineWidth());
+    if (!WithinGrownBounds(m_bounds, point, margin))
+        return false;
+    if (!m_style.IsHollow() && m_figures.IsInside(point))
+        return true;
+    return m_figures.HitTest(point, margin);
+}
+
+double kMultiFigWrap::Distance(const SPoint& point) const
+{
+    if (!m_style.IsHollow() && m_figures.IsInside(point))
+        return 0.0;
+    const double distance = m_figures.Distance(point) - static_cast<double>(LineWidth() / 2 + 1);
+    return distance < 0.0 ? 0.0 : distance;
+}
+
+kShape* kMultiFigWrap::Clone() const
+{
+    return new kMultiFigWrap(*this);
+}
+
+kShape* kMultiFigWrap::CloneForUngroup() const
+{
+    std::vector<kShape*> parts;
+    for (const auto& figure : m_figures.GetMembers())
+        if (kShape* shape = figure->WrapInShape())
+            parts.push_back(shape);
+    return MakeUngroupedSymbol(parts, m_style);
+}
+
+void kMultiFigWrap::FlipSide()
+{
+    if (m_pPrototype)
+        m_pPrototype->MirrorY(
+            SaturateToInt(static_cast<long long>(m_pPrototype->GetBounds().Center().y) - m_placement.m_nAcross));
+    m_placement.m_nAcross = -m_placement.m_nAcross;
+}
+
+void kMultiFigWrap::RotatePrototype(double angle)
+{
+    if (m_pPrototype)
+        m_pPrototype->RotateAboutCentre(angle);
+}
+
+int kMultiFigWrap::GetTopInRange(int x1, int x2, int& top) const
+{
+    int highest = 0;
+    if (!TopInRange(m_figures.GetMembers(), x1, x2, highest, [](const kFigure& figure) { return figure.GetBounds(); }))
+        return 0;
+    top = SaturateToInt(static_cast<long long>(highest) + LineWidth() / 2);
+    return 1;
+}

@@ -1,0 +1,228 @@
+#include "kMultiShapeWrap.h"
+#include "RepeatedPart.h"
+#include "ScopedStyle.h"
+#include "kSymbolServices.h"
+#include "common/figures/outlineFigure.h"
+#include "common/foundation/ArchiveVersion.h"
+#include "common/foundation/TruncateToInt.h"
+#include <vector>
+
+IMPLEMENT_SERIAL(kMultiShapeWrap, kShape, 1)
+
+kMultiShapeWrap::kMultiShapeWrap() = default;
+
+kMultiShapeWrap::kMultiShapeWrap(const kShape& shape, const outlineFigure& line, int along, int across, int spacing)
+    : m_pPrototype(shape.Clone()), m_placement(along, across), m_nSpacing(spacing)
+{
+    Layout(line);
+}
+
+kMultiShapeWrap::kMultiShapeWrap(const kMultiShapeWrap& other)
+    : kShape(), m_pPrototype(other.m_pPrototype ? other.m_pPrototype->Clone() : nullptr),
+      m_placement(other.m_placement), m_nSpacing(other.m_nSpacing), m_bounds(other.m_bounds),
+      m_drawnBounds(other.m_drawnBounds)
+{
+    m_style.CopyFrom(other.m_style);
+    m_copies.CopyFrom(other.m_copies);
+}
+
+kMultiShapeWrap::~kMultiShapeWrap() = default;
+
+void kMultiShapeWrap::Serialize(CArchive& ar)
+{
+    ArchiveVersion(ar, kVersion);
+    kShape::Serialize(ar);
+    SerializeRepeatedPart(ar, m_placement, m_pPrototype, RUNTIME_CLASS(kShape), m_nSpacing);
+    if (ar.IsLoading())
+        m_drawnBounds = SRect();
+}
+
+void kMultiShapeWrap::SerializeGeometry(CArchive&) {}
+
+void kMultiShapeWrap::Layout(const outlineFigure& line)
+{
+    m_copies.DeleteAll();
+    const int length = TruncateToInt(line.GetLength());
+    if (m_nSpacing < 0) {
+        PlaceCopy(line, 0, false);
+        PlaceCopy(line, length, true);
+    } else if (m_nSpacing == 0) {
+        PlaceCopy(line, m_placement.m_nAlong, false);
+    } else {
+        long long distance = m_placement.m_nAlong;
+        for (long long n = 0; distance < length && n < kMaxRepeatedCopies; ++n, distance += m_nSpacing)
+            PlaceCopy(line, static_cast<int>(distance), false);
+    }
+    RefreshBounds();
+}
+
+void kMultiShapeWrap::PlaceCopy(const outlineFigure& line, int distance, bool mirrored)
+{
+    if (!m_pPrototype)
+        return;
+    std::unique_ptr<kShape> copy(m_pPrototype->Clone());
+    if (!copy)
+        return;
+    if (mirrored)
+        copy->FlipH();
+    kLnConn at(m_placement);
+    at.m_nAlong = distance;
+    SPoint point;
+    double angle = 0.0;
+    at.PlaceOnLine(point, line, angle);
+    copy->MoveCentreTo(point);
+    copy->RotateAboutCentre(angle);
+    m_copies.AddTail(copy.release());
+}
+
+void kMultiShapeWrap::RefreshBounds()
+{
+    m_bounds = m_copies.GetBounds();
+    m_drawnBounds = SRect();
+}
+
+void kMultiShapeWrap::Transform(const Matrix& matrix)
+{
+    m_copies.TransformAll(matrix);
+    RefreshBounds();
+}
+
+void kMultiShapeWrap::MoveBy(const SSize& offset)
+{
+    m_copies.MoveAll(offset);
+    m_bounds.Offset(offset);
+    if (!m_drawnBounds.IsNull())
+        m_drawnBounds.Offset(offset);
+}
+
+void kMultiShapeWrap::Rotate(double angle, const SPoint& centre)
+{
+    m_copies.RotateAll(angle, centre);
+    RefreshBounds();
+}
+
+void kMultiShapeWrap::FlipHAbout(int x)
+{
+    m_copies.FlipHAboutAll(x);
+    RefreshBounds();
+}
+
+void kMultiShapeWrap::FlipVAbout(int y)
+{
+    m_copies.FlipVAboutAll(y);
+    RefreshBounds();
+}
+
+void kMultiShapeWrap::Scale(double factor)
+{
+    m_style.Scale(factor);
+    if (m_pPrototype)
+        m_pPrototype->Scale(factor);
+    m_placement.Scale(factor);
+    m_nSpacing = ScaledSpacing(m_nSpacing, factor);
+    m_drawnBounds = SRect();
+}
+
+void kMultiShapeWrap::Draw(Sdc& dc)
+{
+    ScopedStyle scope(dc, m_style);
+    m_copies.DrawAll(dc);
+    m_drawnBounds = m_copies.GetBoundsEx(dc, false);
+}
+
+void kMultiShapeWrap::DiscardCaches()
+{
+    kShape::DiscardCaches();
+    m_drawnBounds = SRect();
+}
+
+void kMultiShapeWrap::PushStyleToChildren()
+{
+    m_copies.ApplyStyleAll(m_style);
+    RefreshBounds();
+}
+
+void kMultiShapeWrap::ApplyStyle(const kStyleHead& chain)
+{
+    // The wrapper takes what it leaves unset from the chain first, so that its own
+    // settings laid over the chain cannot replace a width the chain sets by an unset one.
+    m_style.MergeFrom(chain);
+    kStyleHead inherited(chain);
+    m_style.AppendTo(inherited);
+    m_copies.ApplyStyleAll(inherited);
+    m_drawnBounds = SRect();
+}
+
+int kMultiShapeWrap::SetProperty(const std::string& name, const std::string& value)
+{
+    int used = kShape::SetProperty(name, value);
+    if (m_pPrototype)
+        used |= m_pPrototype->SetProperty(name, value);
+    used |= m_copies.SetPropertyAll(name, value);
+    m_drawnBounds = SRect();
+    return used;
+}
+
+void kMultiShapeWrap::GetBounds(SRect& bounds) const
+{
+    bounds = m_bounds;
+}
+
+void kMultiShapeWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
+{
+    if (withHandles || m_drawnBounds.IsNull())
+        bounds = m_copies.GetBoundsEx(dc, withHandles);
+    else
+        bounds = m_drawnBounds;
+}
+
+bool kMultiShapeWrap::HitTest(const SPoint& point, double tolerance) const
+{
+    if (!WithinGrownBounds(m_bounds, point, RepeatHitMargin(tolerance, LineWidth())))
+        return false;
+    return m_copies.HitTestAny(point, tolerance);
+}
+
+double kMultiShapeWrap::Distance(const SPoint& point) const
+{
+    return m_copies.MinDistance(point);
+}
+
+kShape* kMultiShapeWrap::Clone() const
+{
+    return new kMultiShapeWrap(*this);
+}
+
+kShape* kMultiShapeWrap::CloneForUngroup() const
+{
+    std::vector<kShape*> parts;
+    for (const auto& copy : m_copies.GetMembers())
+        if (kShape* clone = copy->Clone())
+            parts.push_back(clone);
+    return MakeUngroupedSymbol(parts, m_style);
+}
+
+void kMultiShapeWrap::FlipSide()
+{
+    if (m_pPrototype) {
+        SRect bounds;
+        m_pPrototype->GetBounds(bounds);
+        m_pPrototype->FlipVAbout(SaturateToInt(static_cast<long long>(bounds.Center().y) - m_placement.m_nAcross));
+    }
+    m_placement.m_nAcross = -m_placement.m_nAcross;
+}
+
+void kMultiShapeWrap::RotatePrototype(double angle)
+{
+    if (m_pPrototype)
+        m_pPrototype->RotateAboutCentre(angle);
+}
+
+int kMultiShapeWrap::GetTopInRange(int x1, int x2, int& top) const
+{
+    return TopInRange(m_copies.GetMembers(), x1, x2, top, [](const kShape& copy) {
+        SRect bounds;
+        copy.GetBounds(bounds);
+        return bounds;
+    }) ? 1 : 0;
+}
