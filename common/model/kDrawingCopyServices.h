@@ -1,8 +1,9 @@
 #pragma once
-// What "Copy Drawing" needs beyond the drawing: its renderings as a device-independent
-// bitmap and as a metafile picture, and the clipboard. The renderers and the clipboard
-// lie outside the shape model; the program installs them, tests a fake. Without them
-// nothing is rendered and the clipboard stays untouched.
+// What "Copy Drawing" and the copying and pasting of shapes need beyond the drawing: its
+// renderings as a device-independent bitmap and as a metafile picture, and the
+// clipboard. The renderers and the clipboard lie outside the shape model; the program
+// installs them, tests a fake. Without them nothing is rendered, the clipboard stays
+// untouched and offers nothing.
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/WinTypes.h"
 #include <utility>
@@ -37,6 +38,11 @@ public:
     // Puts one data source offering the blocks, each under its format, on the clipboard;
     // the clipboard takes the blocks.
     virtual void SetClipboard(std::vector<std::pair<UINT, HGLOBAL>> formats) = 0;
+    // Whether the clipboard offers the format (CF_DIB, or a format registered by name).
+    virtual bool IsClipboardFormatAvailable(UINT /*format*/) { return false; }
+    // A copy of what the clipboard offers in the format, in a movable block the caller
+    // owns; null when it offers none or more than maxBytes.
+    virtual HGLOBAL GetClipboardData(UINT /*format*/, size_t /*maxBytes*/) { return nullptr; }
 };
 
 // The services installed, or null.

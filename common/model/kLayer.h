@@ -197,6 +197,25 @@ public:
     // copies of all members.
     kShape* MakeSymbolFromMembers() const;
 
+    // --- the clipboard (kLayerClipboard.cpp) ------------------------------------------
+    // The selection of the members: a single picture copies itself, anything else goes
+    // through WriteShapesToClipboard. Nothing without a selection.
+    static void CopySelectionToClipboard(kShapeSelList& members, Sdc& dc, kDrawing& drawing,
+                                         const std::string& layerName);
+    // One data source: the listed members that are not street components under the
+    // private shape format, with the scale of the context, and a picture of all listed
+    // members as a packed bitmap sized by the "Clipboard" settings. Nothing when no id
+    // names a member.
+    static void WriteShapesToClipboard(kShapeSelList& members, Sdc& dc, kDrawing& drawing,
+                                       const std::string& layerName, const std::vector<DWORD>& ids);
+    // The shapes on the clipboard, with id 0, scaled from the scale they were copied at
+    // to the context's, centred on the point (on the window's centre without one): or a
+    // picture shape of the bitmap when no shapes are offered or Ctrl and Alt are held.
+    // The clipboard is outside data: a block that does not read pastes nothing and says
+    // so. True when at least one shape was made; the caller owns them.
+    static bool PasteFromClipboard(std::vector<std::unique_ptr<kShape>>& out, kIntContext& context,
+                                   const SPoint* point);
+
     // The menus of a right click on the layer: nothing selected, several selected.
     static constexpr UINT kMenuNoSelection = 135;
     static constexpr UINT kMenuSelection = 136;
@@ -222,6 +241,9 @@ protected:
     // The new tool shape of a creation command; null for another command or when the
     // shape cannot be made.
     kShape* MakeCreationTool(kCommandEvent& event);
+    // Copy, Cut and Paste (kLayerClipboard.cpp); false for any other command. Paste
+    // selects the pasted shapes only, each added by a step of the group.
+    bool ClipboardCommand(kCommandEvent& event, kCmdGroup& group);
     // The only selected member; null unless exactly one is selected.
     kShape* SingleSelected();
 

@@ -247,7 +247,8 @@ void kLayer::OnCommand(kCommandEvent& event, kCmdGroup& group)
     case kCrosswalkTool: case kParkingStallsTool: case kLassoZoomTool: case kLineSymbolPaintTool:
         break;
     default:
-        kShape::OnCommand(event, group);
+        if (!ClipboardCommand(event, group))
+            kShape::OnCommand(event, group);
         return;
     }
     // A tool that cannot be made leaves the selection and the tool in use as they are.

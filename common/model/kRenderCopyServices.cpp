@@ -3,10 +3,14 @@
 #include "common/foundation/PlaceableMetafile.h"
 #include "platform/gdi/MetafileHandles.h"
 #include "platform/gdi/PackedDib.h"
+#include "platform/services/ClipboardFormats.h"
 #include "platform/services/SystemClipboard.h"
 #include <cstring>
 
 namespace {
+
+constexpr const char* kBitmapType = "image/bmp";
+constexpr UINT kFirstRegisteredFormat = 0xC000;
 
 std::vector<BYTE> BlockBytes(HGLOBAL block)
 {
@@ -16,6 +20,15 @@ std::vector<BYTE> BlockBytes(HGLOBAL block)
         out.assign(bytes, bytes + GlobalSize(block));
     GlobalUnlock(block);
     return out;
+}
+
+// The clipboard type of a format: a bitmap file for the packed bitmap, the registered
+// name of a private format; empty for any other.
+std::string TypeOf(UINT format)
+{
+    if (format == kDrawingCopyServices::CF_DIB)
+        return kBitmapType;
+    return format >= kFirstRegisteredFormat ? GetClipboardFormatName(format) : std::string();
 }
 
 } // namespace
@@ -46,7 +59,7 @@ void kRenderCopyServices::SetClipboard(std::vector<std::pair<UINT, HGLOBAL>> for
         if (format == CF_DIB) {
             std::vector<BYTE> file = PackedDib::FileBytes(bytes);
             if (!file.empty())
-                data.emplace_back("image/bmp", std::move(file));
+                data.emplace_back(kBitmapType, std::move(file));
         } else if (format == CF_METAFILEPICT && bytes.size() >= sizeof(METAFILEPICT)) {
             METAFILEPICT picture;
             std::memcpy(&picture, bytes.data(), sizeof(picture));
@@ -61,11 +74,31 @@ void kRenderCopyServices::SetClipboard(std::vector<std::pair<UINT, HGLOBAL>> for
                 data.emplace_back("image/x-wmf", std::move(file));
             }
             DeleteMetaFile(picture.hMF);
+        } else if (const std::string type = TypeOf(format); !type.empty()) {
+            data.emplace_back(type, bytes);
         }
         GlobalFree(block);
     }
     if (!data.empty())
         SystemClipboard().SetData(data);
+}
+
+bool kRenderCopyServices::IsClipboardFormatAvailable(UINT format)
+{
+    const std::string type = TypeOf(format);
+    return !type.empty() && SystemClipboard().HasData(type);
+}
+
+HGLOBAL kRenderCopyServices::GetClipboardData(UINT format, size_t maxBytes)
+{
+    const std::string type = TypeOf(format);
+    if (type.empty())
+        return nullptr;
+    if (format != CF_DIB)
+        return PackedDib::ToGlobal(SystemClipboard().GetData(type, maxBytes)); // any bytes into a block
+    // The file header comes on top of the packed bitmap.
+    const std::vector<BYTE> file = SystemClipboard().GetData(type, maxBytes + PackedDib::kFileHeaderBytes);
+    return file.empty() ? nullptr : PackedDib::ToGlobal(PackedDib::PackFile(file.data(), file.size()));
 }
 
 void InstallRenderCopyServices()

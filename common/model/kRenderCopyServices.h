@@ -1,7 +1,7 @@
 #pragma once
 // The copy services the program installs: the drawing's own renderers make the bitmap
 // and the metafile picture, and the system clipboard takes them as a bitmap file and a
-// placeable metafile.
+// placeable metafile, and private formats under their registered names.
 #include "kDrawingCopyServices.h"
 
 class kRenderCopyServices : public kDrawingCopyServices
@@ -11,6 +11,9 @@ public:
     bool RenderToMetafile(kDrawing& drawing, int width, int height, int margin, HGLOBAL picture) override;
     // Takes the blocks (and the metafiles of the pictures) whatever happens.
     void SetClipboard(std::vector<std::pair<UINT, HGLOBAL>> formats) override;
+    bool IsClipboardFormatAvailable(UINT format) override;
+    // A bitmap file on the clipboard comes back as the packed bitmap it holds.
+    HGLOBAL GetClipboardData(UINT format, size_t maxBytes) override;
 };
 
 // Installs one set of these services for the rest of the run.

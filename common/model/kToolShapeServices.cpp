@@ -58,3 +58,13 @@ bool kToolShapeServices::SetLineFigure(kShape&, std::unique_ptr<outlineFigure>)
 {
     return false;
 }
+
+kShape* kToolShapeServices::MakePicture(HGLOBAL, Sdc&)
+{
+    return nullptr;
+}
+
+bool kToolShapeServices::CopyPictureToClipboard(kShape&, const kScale&)
+{
+    return false;
+}

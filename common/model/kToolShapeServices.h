@@ -1,13 +1,16 @@
 #pragma once
 // The shapes of the creation tools that are not a figure in a plain line or closed-figure
 // shape: text boxes, command buttons, streets, free stripes, measuring tapes and parking
-// stalls belong to the subsystems above the shape model. They install these services at
+// stalls belong to the subsystems above the shape model, and so do pictures, which the
+// clipboard makes and copies. They install these services at
 // start-up, tests a fake. Without them those tools make nothing and stay unchosen.
+#include "platform/base/GlobalMemory.h"
 #include "platform/base/WinTypes.h"
 #include <memory>
 
 class SPoint;
 class SRect;
+class Sdc;
 class kScale;
 class kShape;
 class olArc;
@@ -33,6 +36,11 @@ public:
     // A line shape takes the figure in place of its own; false (and the figure deleted)
     // for any other shape.
     virtual bool SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure);
+    // A picture shape (kBM) of a copy of the packed bitmap (the block stays the
+    // caller's) for the context; null when none can be made.
+    virtual kShape* MakePicture(HGLOBAL dib, Sdc& dc);
+    // The picture shape puts itself on the clipboard at the scale; false when it did not.
+    virtual bool CopyPictureToClipboard(kShape& picture, const kScale& scale);
 };
 
 // The services installed, or null.

@@ -24,6 +24,28 @@ public:
         }
         clipboard->setMimeData(data);
     }
+    bool HasData(const std::string& type) override
+    {
+        const QMimeData* data = Offered();
+        return data && data->hasFormat(QString::fromStdString(type));
+    }
+    std::vector<BYTE> GetData(const std::string& type, size_t maxBytes) override
+    {
+        const QMimeData* data = Offered();
+        if (!data)
+            return {};
+        const QByteArray block = data->data(QString::fromStdString(type));
+        if (block.isEmpty() || static_cast<size_t>(block.size()) > maxBytes)
+            return {};
+        return std::vector<BYTE>(block.begin(), block.end());
+    }
+
+private:
+    static const QMimeData* Offered()
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        return clipboard ? clipboard->mimeData() : nullptr;
+    }
 };
 
 ISystemClipboard*& Installed()

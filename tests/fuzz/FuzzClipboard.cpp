@@ -1,0 +1,90 @@
+// Clipboard data comes from any program: the bytes, offered as copied shapes and as a
+// bitmap, are pasted as the editor pastes them, with and without Ctrl and Alt held, and
+// what pastes is drawn. Any outcome but shapes or nothing (said in a message) is a fault.
+#include "MemoryClipboard.h"
+#include "common/foundation/Sdc.h"
+#include "common/foundation/UnitRatios.h"
+#include "common/foundation/kIntContext.h"
+#include "common/foundation/kScale.h"
+#include "common/model/kLayer.h"
+#include "common/model/kRenderCopyServices.h"
+#include "common/model/kToolShapeServices.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/PackedDib.h"
+#include "platform/gdi/RecordingBackEnd.h"
+#include "platform/services/MessageSink.h"
+#include "platform/services/ModifierKeys.h"
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+namespace {
+
+// A picture shape is a shape of the bitmap's size; only its reading matters here.
+class Pictures : public kToolShapeServices
+{
+public:
+    kShape* MakePicture(HGLOBAL dib, Sdc&) override
+    {
+        PackedDib::Read(GlobalLock(dib), GlobalSize(dib));
+        GlobalUnlock(dib);
+        return nullptr;
+    }
+};
+
+struct World {
+    World()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "fuzz_clipboard";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo());
+        sdc = std::make_unique<Sdc>(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 120));
+        sdc->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
+        context = std::make_unique<kIntContext>(nullptr, sdc.get());
+        SetDrawingCopyServices(&copies);
+        SetToolShapeServices(&pictures);
+    }
+    std::unique_ptr<QGuiApplication> app;
+    CDC dc;
+    std::unique_ptr<Sdc> sdc;
+    std::unique_ptr<kIntContext> context;
+    kRenderCopyServices copies;
+    Pictures pictures;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static World world;
+    MemoryClipboard clipboard;
+    RecordingMessageSink messages;
+    FakeModifierKeys keys;
+    const std::vector<BYTE> bytes(data, data + size);
+    clipboard.offered["QVD_Shape + docVer"] = bytes;
+    clipboard.offered["image/bmp"] = bytes;
+    for (bool picture : {false, true}) {
+        keys.ctrl = keys.alt = picture;
+        std::vector<std::unique_ptr<kShape>> out;
+        const bool pasted = kLayer::PasteFromClipboard(out, *world.context, nullptr);
+        if (pasted != !out.empty())
+            std::abort();
+        for (const auto& shape : out) {
+            if (!shape || shape->GetId() != 0)
+                std::abort();
+            shape->Draw(*world.sdc);
+        }
+        world.dc.GetRecorder()->Clear();
+    }
+    return 0;
+}
