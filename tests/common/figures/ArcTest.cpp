@@ -22,11 +22,6 @@ namespace {
 
 constexpr double kPi_ = 3.14159265358979323846;
 
-SPoint OnCircle(const SPoint& c, double r, double angle)
-{
-    return SPoint(RoundToInt(c.x + r * std::cos(angle)), RoundToInt(c.y + r * std::sin(angle)));
-}
-
 // An arc built the way users build them: ends and a point it passes through.
 olArc Fitted(const SPoint& start, const SPoint& end, const SPoint& through)
 {
@@ -81,7 +76,7 @@ olArc Build(const ArcCase& c)
 }
 
 // The true sweep of the case in radians.
-double Sweep(const ArcCase& c)
+double CaseSweep(const ArcCase& c)
 {
     double sweep = c.direction == olArc::kCounterClockwise ? c.to - c.from : c.from - c.to;
     while (sweep <= 0)
@@ -209,7 +204,7 @@ TEST_F(ArcTest, LengthsFollowTheSweepInTheArcsDirection)
     EXPECT_TRUE(cw.IsMajor());
     EXPECT_FALSE(ccw.IsMajor());
     for (const ArcCase& c : kArcs)
-        EXPECT_NEAR(Build(c).GetLength(), c.radius * Sweep(c), Slack(c.radius, 2.0) * 2) << c.name;
+        EXPECT_NEAR(Build(c).GetLength(), c.radius * CaseSweep(c), Slack(c.radius, 2.0) * 2) << c.name;
 }
 
 TEST_F(ArcTest, PositionsAlongTheArcLieOnItAndMeasureBack)

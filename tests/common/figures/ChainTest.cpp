@@ -21,23 +21,10 @@
 
 namespace {
 
-SPointArray Points(std::initializer_list<SPoint> list)
-{
-    SPointArray points;
-    for (const SPoint& p : list)
-        points.AddPoint(p);
-    return points;
-}
-
-olArc Straight(const SPoint& a, const SPoint& b)
-{
-    return olArc(a, b, olArc::kStraight, SPoint(0, 0));
-}
-
 // The corner chain of the examples: (0, 0) - (100, 0) - (100, 100).
 olPolyArc Corner()
 {
-    return olPolyArc(Points({{0, 0}, {100, 0}, {100, 100}}));
+    return olPolyArc(PointsOf({{0, 0}, {100, 0}, {100, 100}}));
 }
 
 // Joined pieces of random length, turn and bulge, far from the origin; bulges stay well
@@ -102,7 +89,7 @@ TEST_F(ChainTest, TheCornerChainIsWalkedAcrossItsJoint)
     EXPECT_EQ(chain.OffsetPerpendicular({50, 0}, 10), SPoint(50, 10));
     EXPECT_EQ(chain.GetBounds(), SRect(0, 100, 100, 0));
     EXPECT_FALSE(chain.IsStraight());
-    EXPECT_TRUE(olPolyArc(Points({{0, 0}, {7, 9}})).IsStraight());
+    EXPECT_TRUE(olPolyArc(PointsOf({{0, 0}, {7, 9}})).IsStraight());
 }
 
 TEST_F(ChainTest, PositionsAlongRandomChainsComeBackAsTheirDistances)
@@ -196,7 +183,7 @@ TEST_F(ChainTest, AnEmptyChainAnswersNeutrallyAndLeavesPointsWhereTheyAre)
     EXPECT_EQ(chain.GetPieceCount(), 0);
     chain.Draw(sdc());
     EXPECT_TRUE(LinesStartingWith("Polyline").empty());
-    EXPECT_EQ(olPolyArc(Points({{4, 4}})).GetPieceCount(), 0) << "one point makes no piece";
+    EXPECT_EQ(olPolyArc(PointsOf({{4, 4}})).GetPieceCount(), 0) << "one point makes no piece";
 }
 
 // ---- parallel copies ------------------------------------------------------------------------
@@ -360,7 +347,7 @@ TEST_F(ChainTest, AJointThatCameApartIsClosedByTheStraighterPiece)
 
 TEST_F(ChainTest, GripsSitOnJointsEndsAndMiddlesAndJointsMoveBothPieces)
 {
-    olPolyArc chain(Points({{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
+    olPolyArc chain(PointsOf({{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
     kHandleList handles;
     chain.CreateHandles(sdc(), handles);
     std::vector<SPoint> at;
@@ -520,7 +507,7 @@ TEST_F(ChainTest, HitsArePlacedAlongTheWholeChainInTheOrderAsked)
     const olLn line({300, -100}, {700, 500});
     olArc arc(Straight({200, -300}, {200, 700}));
     arc.FitThroughPoint({420, 200});
-    const olPolyArc other(Points({{-100, 200}, {650, 200}, {650, 350}, {-50, 350}}));
+    const olPolyArc other(PointsOf({{-100, 200}, {650, 200}, {650, 350}, {-50, 350}}));
 
     const struct {
         const char* name;
@@ -604,7 +591,7 @@ TEST_F(ChainTest, ConnectedLinesAreClickedCornerByCornerAndEndedByTheRightButton
     ASSERT_LT(5 * sdc().GetFlatness(), 300.0);
     ASSERT_GT(5 * sdc().GetFlatness(), 100.0);
     for (const auto& c : cases) {
-        olPolyArc chain(Points({{-9, -9}, {-1, -1}})); // replaced by the first click
+        olPolyArc chain(PointsOf({{-9, -9}, {-1, -1}})); // replaced by the first click
         ksDrawTracker tracker;
         int result = -1;
         for (const Step& step : c.steps) {

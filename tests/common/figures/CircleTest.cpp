@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr double kTruePi = 3.14159265358979323846;
-
 cfCirc Circle(const SPoint& centre, int diameter)
 {
     return cfCirc(new cfSq(centre, diameter, 0.0));

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double kTruePi = 3.14159265358979323846;
-
 cfEllip Ellipse(const SPoint& centre, int width, int height, double angle)
 {
     return cfEllip(cfRect(centre, width, height, angle));
@@ -57,7 +55,7 @@ std::vector<cfEllip> RandomEllipses(unsigned seed)
     return ellipses;
 }
 
-double Size(const cfEllip& e)
+double FrameSize(const cfEllip& e)
 {
     return std::max(e.GetFrame().GetWidth(), e.GetFrame().GetHeight());
 }
@@ -83,13 +81,13 @@ TEST(EllipseFoci, OnTheLongerAxisTurnedWithTheFrame)
         e.GetFoci(f1, f2);
         const double a = e.GetFrame().GetWidth() / 2;
         const double b = e.GetFrame().GetHeight() / 2;
-        EXPECT_NEAR(f1.Distance(f2), 2 * std::sqrt(std::fabs(a * a - b * b)), Slack(Size(e), 2));
+        EXPECT_NEAR(f1.Distance(f2), 2 * std::sqrt(std::fabs(a * a - b * b)), Slack(FrameSize(e), 2));
         EXPECT_LE(Midpoint(f1, f2).Distance(e.GetFrameCentre()), 1.5);
         // The ends of the longer axis lie at a focal sum of its length.
         SPoint vertex = e.GetFrameCentre();
         vertex.Offset(a >= b ? SSize(RoundToInt(a), 0) : SSize(0, RoundToInt(b)));
         vertex.Rotate(e.GetAngle(), e.GetFrameCentre());
-        EXPECT_NEAR(vertex.Distance(f1) + vertex.Distance(f2), 2 * std::max(a, b), Slack(Size(e), 4));
+        EXPECT_NEAR(vertex.Distance(f1) + vertex.Distance(f2), 2 * std::max(a, b), Slack(FrameSize(e), 4));
     }
 }
 
@@ -109,7 +107,7 @@ TEST(EllipseMeasures, InsideAndDistanceFollowTheEllipse)
 
     std::mt19937 random(32);
     for (const cfEllip& el : RandomEllipses(33)) {
-        const double size = Size(el);
+        const double size = FrameSize(el);
         std::uniform_real_distribution<double> spread(-0.7 * size, 0.7 * size);
         int inside = 0;
         for (int i = 0; i < 200; ++i) {
@@ -151,13 +149,13 @@ TEST(EllipseOutline, FlatteningCountsAndPoints)
     EXPECT_EQ(points.GetSize(), 8);
 
     for (const cfEllip& e : RandomEllipses(34)) {
-        e.Flatten(points, Size(e) / 200);
+        e.Flatten(points, FrameSize(e) / 200);
         ASSERT_GE(points.GetSize(), 8);
         // Closed up to the turns summed in doubles.
-        EXPECT_LE(points.GetFirst().Distance(points.GetLast()), Slack(Size(e)));
+        EXPECT_LE(points.GetFirst().Distance(points.GetLast()), Slack(FrameSize(e)));
         const double minor = std::min(e.GetFrame().GetWidth(), e.GetFrame().GetHeight()) / 2.0;
         for (int i = 0; i < points.GetSize(); ++i)
-            EXPECT_NEAR(std::sqrt(Level(e, points[i])), 1.0, Slack(Size(e), 1.5) / minor) << i;
+            EXPECT_NEAR(std::sqrt(Level(e, points[i])), 1.0, Slack(FrameSize(e), 1.5) / minor) << i;
     }
 }
 
@@ -221,7 +219,7 @@ TEST_F(EllipseDrawTest, BoundsContainTheOutline)
         // to within the flatness they were drawn at.
         for (int pass = 0; pass < 2; ++pass) {
             SPointArray points;
-            e.Flatten(points, Size(e) / 300);
+            e.Flatten(points, FrameSize(e) / 300);
             SRect bounds = e.GetBounds();
             // The frame's corners and the outline's points are rounded.
             const int slack = pass == 0 ? 2 : 2 + static_cast<int>(std::ceil(sdc().GetFlatness()));

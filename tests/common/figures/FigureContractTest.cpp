@@ -28,14 +28,6 @@
 
 namespace {
 
-SPointArray PointsOf(std::initializer_list<SPoint> points)
-{
-    SPointArray out;
-    for (const SPoint& p : points)
-        out.AddPoint(p);
-    return out;
-}
-
 SPointArray OutlinePoints(const kFigure& figure)
 {
     const auto& outline = static_cast<const outlineFigure&>(figure);
@@ -44,7 +36,7 @@ SPointArray OutlinePoints(const kFigure& figure)
     return points;
 }
 
-SPointArray Corners(const kFigure& figure)
+SPointArray RectCorners(const kFigure& figure)
 {
     const auto& rect = static_cast<const cfRect&>(figure);
     return PointsOf({rect.GetCorner(0), rect.GetCorner(1), rect.GetCorner(2), rect.GetCorner(3)});
@@ -89,9 +81,9 @@ std::vector<ContractCase> ContractCases()
          },
          OutlinePoints, [](const kFigure& f) -> const kFigure& { return static_cast<const olWrap&>(f).GetFigure(); },
          1},
-        {"rectangle", [] { return std::make_unique<cfRect>(SPoint(50, 20), 300, 120, 0.5); }, Corners},
-        {"square", [] { return std::make_unique<cfSq>(SPoint(-40, 10), 200, 0.3); }, Corners},
-        {"rounded rectangle", [] { return std::make_unique<cfRndRect>(SPoint(0, 0), 400, 200, 30, 0.0); }, Corners},
+        {"rectangle", [] { return std::make_unique<cfRect>(SPoint(50, 20), 300, 120, 0.5); }, RectCorners},
+        {"square", [] { return std::make_unique<cfSq>(SPoint(-40, 10), 200, 0.3); }, RectCorners},
+        {"rounded rectangle", [] { return std::make_unique<cfRndRect>(SPoint(0, 0), 400, 200, 30, 0.0); }, RectCorners},
         {"ellipse", [] { return std::make_unique<cfEllip>(cfRect(SPoint(70, -30), 500, 240, 0.4)); },
          [](const kFigure& f) {
              SPointArray points;
@@ -116,7 +108,7 @@ std::vector<ContractCase> ContractCases()
              wrap->SetFigure(new cfRect(SPoint(50, 20), 300, 120, 0.5));
              return wrap;
          },
-         [](const kFigure& f) { return Corners(*static_cast<const cfWrap&>(f).GetFigure()); },
+         [](const kFigure& f) { return RectCorners(*static_cast<const cfWrap&>(f).GetFigure()); },
          [](const kFigure& f) -> const kFigure& { return *static_cast<const cfWrap&>(f).GetFigure(); }},
         {"median", [] { return std::make_unique<cfMedian>(olLn(SPoint(0, 0), SPoint(1000, 300)), 200, 260, 40, 30, 20, 50); },
          [](const kFigure& f) {

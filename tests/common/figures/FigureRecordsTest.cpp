@@ -43,15 +43,15 @@ Bytes BoxBytes(int l, int t, int r, int b)
 }
 
 const Bytes kSegmentRecord = Concat({Bytes{1}, Point16(3, -4), Point32(100000, 5)});
-const Bytes kArcRecord = Concat({Bytes{1}, Point16(100, 0), Point16(0, 100), Point16(0, 0), Long(100), Bytes{2}});
+const Bytes kQuarterArcRecord = Concat({Bytes{1}, Point16(100, 0), Point16(0, 100), Point16(0, 0), Long(100), Bytes{2}});
 
-struct RecordCase {
+struct FigureRecordCase {
     const char* name;
     std::function<std::unique_ptr<CObject>()> make;
     Bytes golden;
 };
 
-std::vector<RecordCase> RecordCases()
+std::vector<FigureRecordCase> FigureRecordCases()
 {
     return {
         {"figure root", [] { return std::make_unique<kFigure>(); }, NewClass("kFigure")},
@@ -60,7 +60,7 @@ std::vector<RecordCase> RecordCases()
         {"segment", [] { return std::make_unique<olLn>(SPoint(3, -4), SPoint(100000, 5)); },
          Concat({NewClass("olLn"), kSegmentRecord})},
         {"arc", [] { return std::make_unique<olArc>(SPoint(100, 0), SPoint(0, 100), 2, SPoint(0, 0)); },
-         Concat({NewClass("olArc"), kArcRecord})},
+         Concat({NewClass("olArc"), kQuarterArcRecord})},
         {"undrawn arc from a file, large and negative",
          [] {
              auto arc = std::make_unique<olArc>(SPoint(-70000, 0), SPoint(0, 70000), 3, SPoint(0, 0));
@@ -74,7 +74,7 @@ std::vector<RecordCase> RecordCases()
              wrap->SetFigure(new olArc(SPoint(100, 0), SPoint(0, 100), 2, SPoint(0, 0)));
              return wrap;
          },
-         Concat({NewClass("olWrap"), NewClass("olArc"), kArcRecord})},
+         Concat({NewClass("olWrap"), NewClass("olArc"), kQuarterArcRecord})},
         {"fresh outline wrapper", [] { return std::make_unique<olWrap>(); },
          Concat({NewClass("olWrap"), NewClass("olLn"), Bytes{1}, Point16(0, 0), Point16(100, 100)})},
         {"wrapper in a wrapper",
@@ -98,7 +98,7 @@ std::vector<RecordCase> RecordCases()
 
 TEST(FigureRecords, GoldenBytesAndRoundTrips)
 {
-    for (const RecordCase& c : RecordCases()) {
+    for (const FigureRecordCase& c : FigureRecordCases()) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<CObject> object = c.make();
         const Bytes written = StoreObject(*object);
@@ -113,7 +113,7 @@ TEST(FigureRecords, GoldenBytesAndRoundTrips)
 
 TEST(FigureRecords, WhatTheRecordsCarry)
 {
-    const auto arc = LoadObject<olArc>(Concat({NewClass("olArc"), kArcRecord}), RUNTIME_CLASS(outlineFigure));
+    const auto arc = LoadObject<olArc>(Concat({NewClass("olArc"), kQuarterArcRecord}), RUNTIME_CLASS(outlineFigure));
     EXPECT_EQ(arc->start, SPoint(100, 0));
     EXPECT_EQ(arc->end, SPoint(0, 100));
     EXPECT_EQ(arc->centre, SPoint(0, 0));
@@ -180,7 +180,7 @@ TEST(FigureRecords, AWrapperWithoutAFigureIsDamaged)
 
 TEST(FigureRecords, EveryTruncationFailsCleanly)
 {
-    for (const RecordCase& c : RecordCases()) {
+    for (const FigureRecordCase& c : FigureRecordCases()) {
         for (size_t n = 0; n < c.golden.size(); ++n) {
             const Bytes cut(c.golden.begin(), c.golden.begin() + static_cast<std::ptrdiff_t>(n));
             EXPECT_THROW(LoadObject<CObject>(cut, RUNTIME_CLASS(kFigure)), CArchiveException) << c.name << " at " << n;

@@ -3,8 +3,10 @@
 // recorded message sink for zero-divisor reports, tolerances relative to a drawing's
 // size, and the archive forms of records.
 #include "common/figures/kIntersectColl.h"
+#include "common/figures/olArc.h"
 #include "common/figures/outlineFigure.h"
 #include "common/foundation/GeometryHelpers.h"
+#include "common/foundation/SPointArray.h"
 #include "tests/common/foundation/FoundationTestSupport.h"
 #include "tests/common/foundation/SdcTestSupport.h"
 
@@ -14,6 +16,10 @@
 #include <vector>
 
 inline const kScale& kFigureScale = kUsScale;
+
+// Pi and a whole turn to full precision, where the figures' own rounded pi would hide an error.
+inline constexpr double kTruePi = 3.14159265358979323846;
+inline constexpr double kTurn = 2.0 * kTruePi;
 
 // The drawing context's recording fixture with a scaled context at zoom 1 of the US scale
 // around the origin: 5 logical units a pixel.
@@ -72,6 +78,24 @@ inline bool IsFinitePoint(const SPoint& p)
     return p.x != INT_MIN && p.x != INT_MAX && p.y != INT_MIN && p.y != INT_MAX;
 }
 
+inline SPointArray PointsOf(const std::vector<SPoint>& list)
+{
+    SPointArray points;
+    for (const SPoint& p : list)
+        points.AddPoint(p);
+    return points;
+}
+
+inline SPoint OnCircle(const SPoint& c, double r, double angle)
+{
+    return SPoint(RoundToInt(c.x + r * std::cos(angle)), RoundToInt(c.y + r * std::sin(angle)));
+}
+
+inline olArc Straight(const SPoint& a, const SPoint& b)
+{
+    return olArc(a, b, olArc::kStraight, SPoint(0, 0));
+}
+
 // --- records ---------------------------------------------------------------------------
 
 inline Bytes Word(WORD w)
@@ -82,6 +106,11 @@ inline Bytes Word(WORD w)
 inline Bytes Long(std::int32_t v)
 {
     return LeBytes(v);
+}
+
+inline Bytes Double(double d)
+{
+    return LeBytes(d);
 }
 
 // A reference to a new object of a class met for the first time (schema 1).
@@ -99,6 +128,23 @@ inline Bytes Point16(std::int16_t x, std::int16_t y)
 inline Bytes Point32(std::int32_t x, std::int32_t y)
 {
     return Concat({Bytes{0}, LeBytes(x), LeBytes(y)});
+}
+
+// A piece: version 1, the three points in their compact forms, the radius and the direction.
+inline Bytes ArcRecord(const Bytes& start, const Bytes& end, const Bytes& centre, std::int32_t radius, BYTE direction)
+{
+    return Concat({Bytes{1}, start, end, centre, Long(radius), Bytes{direction}});
+}
+
+inline Bytes StraightRecord(const Bytes& start, const Bytes& end)
+{
+    return ArcRecord(start, end, Point16(0, 0), 0, 0);
+}
+
+// The figure's own record, without a class reference.
+inline Bytes Store(kFigure& figure)
+{
+    return StoreBytes([&](CArchive& ar) { figure.Serialize(ar); });
 }
 
 // The object as the archive's polymorphic object write stores it.

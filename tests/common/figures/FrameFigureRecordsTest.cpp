@@ -18,11 +18,6 @@
 
 namespace {
 
-Bytes Double(double d)
-{
-    return LeBytes(d);
-}
-
 // The rectangle record of a frame.
 Bytes RectRecord(const Bytes& centre, std::int32_t w, std::int32_t h, double angle)
 {
@@ -31,13 +26,13 @@ Bytes RectRecord(const Bytes& centre, std::int32_t w, std::int32_t h, double ang
 
 const Bytes kNothingFlattened = Double(2147483647.0);
 
-struct RecordCase {
+struct FrameRecordCase {
     const char* name;
     std::function<std::unique_ptr<CObject>()> make;
     Bytes golden;
 };
 
-std::vector<RecordCase> RecordCases()
+std::vector<FrameRecordCase> FrameRecordCases()
 {
     return {
         {"rectangle", [] { return std::make_unique<cfRect>(SPoint(1000, -20), 100, 50, 0.5); },
@@ -59,7 +54,7 @@ std::vector<RecordCase> RecordCases()
 
 TEST(FrameFigureRecords, GoldenBytesAndRoundTrips)
 {
-    for (const RecordCase& c : RecordCases()) {
+    for (const FrameRecordCase& c : FrameRecordCases()) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<CObject> object = c.make();
         const Bytes written = StoreObject(*object);
@@ -122,7 +117,7 @@ TEST_F(EllipseRecordTest, TheToleranceOfTheLastFlatteningIsWrittenAndForgotten)
 
 TEST(FrameFigureRecords, DamagedRecordsFailCleanlyAndChangeNothing)
 {
-    for (const RecordCase& c : RecordCases()) {
+    for (const FrameRecordCase& c : FrameRecordCases()) {
         for (size_t n = 0; n < c.golden.size(); ++n) {
             const Bytes cut(c.golden.begin(), c.golden.begin() + static_cast<std::ptrdiff_t>(n));
             EXPECT_THROW(LoadObject<CObject>(cut, RUNTIME_CLASS(kFigure)), CArchiveException) << c.name << " at " << n;

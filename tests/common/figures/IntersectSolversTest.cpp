@@ -1,6 +1,8 @@
 // The intersection solvers, checked by geometry rather than by stored answers: every
 // hit lies on both pieces, its positions measure the way along each piece to it, and
 // the solvers agree whichever piece is named first.
+#include "FigureTestSupport.h"
+
 #include "common/figures/IntersectPiece.h"
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/kIntersectCounter.h"
@@ -21,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kTurn = 2.0 * M_PI;
 
 IntersectPiece Seg(int x0, int y0, int x1, int y1)
 {
@@ -65,7 +65,7 @@ double Angle(const SPoint& centre, const SPoint& p)
 }
 
 // Counter-clockwise for direction 2, clockwise for every other curved direction.
-double Sweep(const IntersectPiece& arc)
+double ArcSweep(const IntersectPiece& arc)
 {
     double sweep = Angle(arc.centre, arc.end) - Angle(arc.centre, arc.start);
     if (arc.direction != 2)
@@ -81,7 +81,7 @@ double Length(const IntersectPiece& p)
 {
     if (p.IsStraight())
         return std::hypot(double(p.end.x) - p.start.x, double(p.end.y) - p.start.y);
-    return p.radius * Sweep(p);
+    return p.radius * ArcSweep(p);
 }
 
 void PointAlong(const IntersectPiece& p, double distance, double& x, double& y)
@@ -134,10 +134,10 @@ struct Hit {
 
 // Records every hit with the bases taken off again, so positions read from the start
 // of each piece while the bases are still seen to be added.
-class HitList : public kIntersectColl
+class BasedHitList : public kIntersectColl
 {
 public:
-    HitList()
+    BasedHitList()
     {
         SetBase1(1000.0);
         SetBase2(7000.0);
@@ -155,7 +155,7 @@ using PairSolver = std::function<int(const IntersectPiece&, const IntersectPiece
 std::vector<Hit> Solve(const PairSolver& solver, const IntersectPiece& a,
                        const IntersectPiece& b, bool swapped, int& result)
 {
-    HitList list;
+    BasedHitList list;
     result = solver(a, b, list, swapped);
     return list.hits;
 }
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(IntersectSegments, SegmentPairs, ::testing::ValuesIn(kS
 
 TEST(IntersectSegmentsTest, PositionsAreDistancesToTheRoundedPoint)
 {
-    HitList list;
+    BasedHitList list;
     ASSERT_EQ(1, IntersectSegments(Seg(0, 0, 3, 1), Seg(0, 1, 3, 0), list, false));
     ASSERT_EQ(1u, list.hits.size());
     EXPECT_EQ(SPoint(1, 0), list.hits[0].point);
@@ -635,8 +635,8 @@ TEST(IntersectFigureEntryTest, FiguresMeetLikeTheirPiecesAndMeasureAlongThemselv
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HitList byFigure;
-        HitList byPiece;
+        BasedHitList byFigure;
+        BasedHitList byPiece;
         EXPECT_EQ(IntersectFigures(c.pa, c.pb, byPiece, false),
                   IntersectFigures(c.a, c.b, byFigure, false));
         ASSERT_FALSE(byFigure.hits.empty());
@@ -652,8 +652,8 @@ TEST(IntersectFigureEntryTest, FiguresMeetLikeTheirPiecesAndMeasureAlongThemselv
         }
     }
 
-    HitList lines;
-    HitList pieces;
+    BasedHitList lines;
+    BasedHitList pieces;
     EXPECT_EQ(1, IntersectSegments(cross, other, lines, true));
     EXPECT_EQ(1, IntersectSegments(IntersectPiece(cross.start, cross.end),
                                    IntersectPiece(other.start, other.end), pieces, true));
@@ -661,8 +661,8 @@ TEST(IntersectFigureEntryTest, FiguresMeetLikeTheirPiecesAndMeasureAlongThemselv
     EXPECT_EQ(pieces.hits[0].point, lines.hits[0].point);
     EXPECT_EQ(pieces.hits[0].pos1, lines.hits[0].pos1);
 
-    HitList lineArc;
-    HitList linePiece;
+    BasedHitList lineArc;
+    BasedHitList linePiece;
     EXPECT_EQ(1, IntersectLineFigure(cross, upper, lineArc, false));
     EXPECT_EQ(1, IntersectLineFigure(IntersectPiece(cross.start, cross.end), PieceOfArc(upper),
                                      linePiece, false));
@@ -671,7 +671,7 @@ TEST(IntersectFigureEntryTest, FiguresMeetLikeTheirPiecesAndMeasureAlongThemselv
 
     // A curved outline that is not one arc is left to its own slots.
     const outlineFigure bare;
-    HitList none;
+    BasedHitList none;
     EXPECT_EQ(0, IntersectFigures(bare, upper, none, false));
     EXPECT_EQ(0, IntersectLineFigure(cross, bare, none, false));
     EXPECT_TRUE(none.hits.empty());
@@ -710,7 +710,7 @@ TEST(IntersectReceiverTest, SingleKeepsTheLastHitUntilReset)
     kSingleIntersectColl single;
     single.SetBase1(10.0);
     single.SetBase2(20.0);
-    HitList all;
+    BasedHitList all;
     ASSERT_EQ(1, IntersectLineFigure(Seg(-200, 0, 200, 0), kLower, single, false));
     ASSERT_EQ(1, IntersectLineFigure(Seg(-200, 0, 200, 0), kLower, all, false));
     ASSERT_EQ(2u, all.hits.size());

@@ -18,16 +18,6 @@ Bytes LineRecord(const Bytes& start, const Bytes& end)
     return Concat({Bytes{1}, start, end});
 }
 
-Bytes ArcRecord(const Bytes& start, const Bytes& end, const Bytes& centre, std::int32_t radius, BYTE direction)
-{
-    return Concat({Bytes{1}, start, end, centre, Long(radius), Bytes{direction}});
-}
-
-Bytes StraightRecord(const Bytes& start, const Bytes& end)
-{
-    return ArcRecord(start, end, Point16(0, 0), 0, 0);
-}
-
 Bytes Longs(std::initializer_list<std::int32_t> values)
 {
     Bytes out;
@@ -36,13 +26,13 @@ Bytes Longs(std::initializer_list<std::int32_t> values)
     return out;
 }
 
-struct RecordCase {
+struct MedianRecordCase {
     const char* name;
     std::function<std::unique_ptr<closedFigure>()> make;
     Bytes golden;
 };
 
-std::vector<RecordCase> RecordCases()
+std::vector<MedianRecordCase> MedianRecordCases()
 {
     return {
         // Side A V -> J, side B M -> Q, start cap J -> M, end cap Q -> V.
@@ -80,7 +70,7 @@ std::vector<RecordCase> RecordCases()
 
 TEST(MedianCrossWalkRecords, GoldenBytesAndRoundTrips)
 {
-    for (const RecordCase& c : RecordCases()) {
+    for (const MedianRecordCase& c : MedianRecordCases()) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<closedFigure> figure = c.make();
         const Bytes written = StoreObject(*figure);
@@ -109,7 +99,7 @@ TEST(MedianCrossWalkRecords, WhatReadingRebuilds)
                                  stale, stale, ArcRecord(Point16(1, 2), Point16(3, 4), Point16(5, 6), 70, 2),
                                  Longs({960, 960, 100, 0, 0, 0, 0})});
     const auto m = LoadObject<cfMedian>(median, RUNTIME_CLASS(closedFigure));
-    EXPECT_EQ(StoreObject(*m), RecordCases()[0].golden);
+    EXPECT_EQ(StoreObject(*m), MedianRecordCases()[0].golden);
     EXPECT_EQ(m->GetOutline().GetPieceCount(), 4);
     EXPECT_EQ(m->GetGripPoint(cfMedian::kGripQ), SPoint(110, -480));
 
@@ -125,7 +115,7 @@ TEST(MedianCrossWalkRecords, WhatReadingRebuilds)
 
 TEST(MedianCrossWalkRecords, TheWrongClassIsRefused)
 {
-    const std::vector<RecordCase> cases = RecordCases();
+    const std::vector<MedianRecordCase> cases = MedianRecordCases();
     EXPECT_THROW(LoadObject<CObject>(cases[0].golden, RUNTIME_CLASS(outlineFigure)), CArchiveException);
     EXPECT_THROW(LoadObject<CObject>(cases[0].golden, RUNTIME_CLASS(cfCrossWalk)), CArchiveException);
     EXPECT_THROW(LoadObject<CObject>(cases[2].golden, RUNTIME_CLASS(cfMedian)), CArchiveException);
@@ -134,15 +124,15 @@ TEST(MedianCrossWalkRecords, TheWrongClassIsRefused)
 
 TEST(MedianCrossWalkRecords, DamagedRecordsFailCleanlyAndChangeNothing)
 {
-    for (const RecordCase& c : RecordCases()) {
+    for (const MedianRecordCase& c : MedianRecordCases()) {
         for (size_t n = 0; n < c.golden.size(); ++n) {
             const Bytes cut(c.golden.begin(), c.golden.begin() + static_cast<std::ptrdiff_t>(n));
             EXPECT_THROW(LoadObject<CObject>(cut, RUNTIME_CLASS(kFigure)), CArchiveException) << c.name << " at " << n;
         }
     }
     // Read in place, a record cut short leaves the figure as it was.
-    const std::vector<RecordCase> cases = RecordCases();
-    for (const RecordCase& c : cases) {
+    const std::vector<MedianRecordCase> cases = MedianRecordCases();
+    for (const MedianRecordCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<closedFigure> figure = c.make();
         const Bytes good = StoreObject(*figure);

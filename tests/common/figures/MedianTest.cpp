@@ -46,7 +46,7 @@ cfMedian Along(const SPoint& s, const SPoint& e, int a, int b, int sideA = 0, in
 }
 
 // The corners and the middles of the four arcs.
-std::vector<SPoint> OutlinePoints(const cfMedian& m)
+std::vector<SPoint> GripsAndMidpoints(const cfMedian& m)
 {
     std::vector<SPoint> out;
     for (int i = cfMedian::kGripJ; i <= cfMedian::kGripV; ++i)
@@ -275,7 +275,7 @@ TEST(Median, GripDrags)
 TEST(Median, CentreLineEdits)
 {
     cfMedian m = Along({0, 0}, {10, 0}, 960, 960, 40, 0, 0, 0);
-    const std::vector<SPoint> before = OutlinePoints(m);
+    const std::vector<SPoint> before = GripsAndMidpoints(m);
 
     // The ends never meet: the drag, the segment and the click are refused.
     m.MoveGrip(SPoint(0, 0), 3, 1, 0.0);
@@ -287,7 +287,7 @@ TEST(Median, CentreLineEdits)
     // Widths of nothing or less would fold the corners onto the line.
     m.SetWidthA(0);
     m.SetWidthB(-20);
-    EXPECT_EQ(OutlinePoints(m), before);
+    EXPECT_EQ(GripsAndMidpoints(m), before);
     EXPECT_EQ(m.GetWidthA(), 960);
     EXPECT_EQ(m.GetWidthB(), 960);
 
@@ -307,7 +307,7 @@ TEST(Median, CentreLineEdits)
 TEST(Median, MovesTurnsAndMirrorsKeepTheShape)
 {
     const cfMedian base = Along({-200, 300}, {2500, 1700}, 700, 1100, 90, -60, 0, 120);
-    const std::vector<SPoint> points = OutlinePoints(base);
+    const std::vector<SPoint> points = GripsAndMidpoints(base);
     const auto moved = [&points](auto f) {
         std::vector<SPoint> out;
         for (SPoint p : points) {
@@ -339,7 +339,7 @@ TEST(Median, MovesTurnsAndMirrorsKeepTheShape)
         SCOPED_TRACE(c.name);
         cfMedian m(base);
         c.change(m);
-        ExpectSamePoints(moved(c.onPoints), OutlinePoints(m), c.slack);
+        ExpectSamePoints(moved(c.onPoints), GripsAndMidpoints(m), c.slack);
     }
 }
 
@@ -379,14 +379,14 @@ TEST(Median, MirrorsMoveTheSideBulgesAcross)
 TEST(Median, ChangesThatWouldLeaveNoCentreLineAreRefused)
 {
     const cfMedian base = Along({100, 100}, {900, 700}, 400, 400, 20, 0, 0, 0);
-    const std::vector<SPoint> points = OutlinePoints(base);
+    const std::vector<SPoint> points = GripsAndMidpoints(base);
     cfMedian m(base);
     m.Scale(0.0);
-    EXPECT_EQ(OutlinePoints(m), points);
+    EXPECT_EQ(GripsAndMidpoints(m), points);
     m.Transform(Affine(0, 0, 0, 0, 5, 5));
-    EXPECT_EQ(OutlinePoints(m), points);
+    EXPECT_EQ(GripsAndMidpoints(m), points);
     m.Scale(1e-9);
-    EXPECT_EQ(OutlinePoints(m), points);
+    EXPECT_EQ(GripsAndMidpoints(m), points);
     EXPECT_EQ(m.GetExtension(), 100);
 }
 
@@ -414,7 +414,7 @@ TEST(Median, FrameQueriesAndConversions)
     EXPECT_NEAR(rect->GetAngle(), m.GetAngle(), 1e-9);
     EXPECT_NEAR(rect->GetWidth(), 5000 + 200 + 300, 4);
     EXPECT_NEAR(static_cast<cfRect&>(*rect).GetHeight(), 1000, 4);
-    for (const SPoint& p : OutlinePoints(m))
+    for (const SPoint& p : GripsAndMidpoints(m))
         EXPECT_LE(rect->Distance(p) * (rect->IsInside(p) ? 0 : 1), 3.0);
 
     const SRect b = m.GetBounds();

@@ -16,16 +16,6 @@
 
 namespace {
 
-olArc Straight(const SPoint& a, const SPoint& b)
-{
-    return olArc(a, b, olArc::kStraight, SPoint(0, 0));
-}
-
-SPoint OnCircle(const SPoint& c, double r, double angle)
-{
-    return SPoint(RoundToInt(c.x + r * std::cos(angle)), RoundToInt(c.y + r * std::sin(angle)));
-}
-
 olArc Curved(const SPoint& c, double r, double from, double to, BYTE direction)
 {
     return olArc(OnCircle(c, r, from), OnCircle(c, r, to), direction, c);

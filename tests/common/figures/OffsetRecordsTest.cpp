@@ -12,34 +12,13 @@
 
 namespace {
 
-Bytes Double(double d)
-{
-    return LeBytes(d);
-}
-
-// Version 1, the three points in their compact forms, the radius and the direction.
-Bytes ArcRecord(const Bytes& start, const Bytes& end, const Bytes& centre, std::int32_t radius, BYTE direction)
-{
-    return Concat({Bytes{1}, start, end, centre, Long(radius), Bytes{direction}});
-}
-
-Bytes StraightRecord(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
-{
-    return ArcRecord(Point16(x1, y1), Point16(x2, y2), Point16(0, 0), 0, 0);
-}
-
 Bytes OffsetArcRecord(const Bytes& arc, double offset, double factor, double position)
 {
     return Concat({Bytes{1}, arc, Double(offset), Double(factor), Double(position)});
 }
 
-olArc Straight(const SPoint& a, const SPoint& b)
-{
-    return olArc(a, b, olArc::kStraight, SPoint(0, 0));
-}
-
 // The worked example: a base of 1000 shifted 30 each way.
-const Bytes kExampleRecord = OffsetArcRecord(StraightRecord(0, 0, 1000, 0), 30.0, 1.33, 0.5);
+const Bytes kExampleRecord = OffsetArcRecord(StraightRecord(Point16(0, 0), Point16(1000, 0)), 30.0, 1.33, 0.5);
 
 // A corner chain whose first piece is shifted 30 to the right, and (when asked) whose last
 // piece, running up, is shifted 35 to the left.
@@ -62,23 +41,18 @@ olPolyOffsetArc Shifted(bool withEnd)
 // The chain's base: two straight pieces, the arc class met for the first time.
 Bytes CornerBase(WORD arcClassTag)
 {
-    return Concat({Bytes{1}, Word(2), NewClass("olArc"), StraightRecord(0, 0, 1000, 0), Word(arcClassTag),
-                   StraightRecord(1000, 0, 1000, 1000)});
+    return Concat({Bytes{1}, Word(2), NewClass("olArc"), StraightRecord(Point16(0, 0), Point16(1000, 0)), Word(arcClassTag),
+                   StraightRecord(Point16(1000, 0), Point16(1000, 1000))});
 }
 
-const Bytes kStartPiece = OffsetArcRecord(StraightRecord(0, -30, 1000, -30), 30.0, 1.33, 0.66);
-const Bytes kEndPiece = OffsetArcRecord(StraightRecord(965, 0, 965, 1000), 35.0, 1.33, 0.5);
+const Bytes kStartPiece = OffsetArcRecord(StraightRecord(Point16(0, -30), Point16(1000, -30)), 30.0, 1.33, 0.66);
+const Bytes kEndPiece = OffsetArcRecord(StraightRecord(Point16(965, 0), Point16(965, 1000)), 35.0, 1.33, 0.5);
 // Class 1 is the offset arc, 2 the start piece; then the arc class is 3.
 const Bytes kStartOnlyRecord =
     Concat({Bytes{1}, NewClass("olOffsetArc"), kStartPiece, Word(0), Double(-30.0), CornerBase(0x8003)});
 // Class 1, start piece 2, end piece 3: the arc class is 4.
 const Bytes kBothRecord = Concat({Bytes{1}, NewClass("olOffsetArc"), kStartPiece, Word(0x8001), kEndPiece,
                                   Double(-30.0), Double(35.0), CornerBase(0x8004)});
-
-Bytes Store(kFigure& figure)
-{
-    return StoreBytes([&](CArchive& ar) { figure.Serialize(ar); });
-}
 
 std::vector<std::pair<SPoint, SPoint>> LineOf(const outlineFigure& figure)
 {
@@ -93,7 +67,7 @@ std::vector<std::pair<SPoint, SPoint>> LineOf(const outlineFigure& figure)
     return ends;
 }
 
-struct RecordCase {
+struct OffsetRecordCase {
     const char* name;
     std::function<std::unique_ptr<outlineFigure>()> make;
     Bytes record;
@@ -101,7 +75,7 @@ struct RecordCase {
     const CRuntimeClass* kind;
 };
 
-std::vector<RecordCase> Cases()
+std::vector<OffsetRecordCase> OffsetRecordCases()
 {
     return {
         {"offset arc", [] { return std::make_unique<olOffsetArc>(Straight({0, 0}, {1000, 0}), 30.0, 1.33, 0.5); },
@@ -131,7 +105,7 @@ std::unique_ptr<outlineFigure> Other(const CRuntimeClass* kind)
 
 TEST(OffsetRecordsTest, RecordsAreBuiltByHandAndRoundTrip)
 {
-    for (const RecordCase& c : Cases()) {
+    for (const OffsetRecordCase& c : OffsetRecordCases()) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<outlineFigure> figure = c.make();
         EXPECT_EQ(Store(*figure), c.record);
@@ -166,14 +140,14 @@ TEST(OffsetRecordsTest, RecordsAreBuiltByHandAndRoundTrip)
 TEST(OffsetRecordsTest, ReferencesOfTheWrongClassAreRefused)
 {
     // Neither figure is the other, and a chain's shift must be an offset arc.
-    EXPECT_EQ(ArchiveCauseOf([] { LoadObject<kFigure>(Cases()[1].reference, RUNTIME_CLASS(olOffsetArc)); }),
+    EXPECT_EQ(ArchiveCauseOf([] { LoadObject<kFigure>(OffsetRecordCases()[1].reference, RUNTIME_CLASS(olOffsetArc)); }),
               CArchiveException::badClass);
-    EXPECT_EQ(ArchiveCauseOf([] { LoadObject<kFigure>(Cases()[0].reference, RUNTIME_CLASS(olPolyOffsetArc)); }),
+    EXPECT_EQ(ArchiveCauseOf([] { LoadObject<kFigure>(OffsetRecordCases()[0].reference, RUNTIME_CLASS(olPolyOffsetArc)); }),
               CArchiveException::badClass);
     // Both are outline figures.
-    EXPECT_NE(LoadObject<kFigure>(Cases()[0].reference, RUNTIME_CLASS(outlineFigure)), nullptr);
+    EXPECT_NE(LoadObject<kFigure>(OffsetRecordCases()[0].reference, RUNTIME_CLASS(outlineFigure)), nullptr);
     const Bytes arcAsShift =
-        Concat({Bytes{1}, NewClass("olArc"), StraightRecord(0, 0, 9, 9), Word(0), Double(1.0), CornerBase(0x8003)});
+        Concat({Bytes{1}, NewClass("olArc"), StraightRecord(Point16(0, 0), Point16(9, 9)), Word(0), Double(1.0), CornerBase(0x8003)});
     olPolyOffsetArc chain = Shifted(true);
     EXPECT_EQ(ArchiveCauseOf([&] { LoadBytes(arcAsShift, [&](CArchive& ar) { chain.Serialize(ar); }); }),
               CArchiveException::badClass);
@@ -189,16 +163,16 @@ TEST(OffsetRecordsTest, DamagedRecordsFailWholeAndLeaveTheFigureAsItWas)
         Bytes bytes;
     };
     std::vector<Damaged> damaged = {
-        {"an offset of no number", RUNTIME_CLASS(olOffsetArc), OffsetArcRecord(StraightRecord(0, 0, 9, 0), nan, 1.33, 0.5)},
+        {"an offset of no number", RUNTIME_CLASS(olOffsetArc), OffsetArcRecord(StraightRecord(Point16(0, 0), Point16(9, 0)), nan, 1.33, 0.5)},
         {"an endless radius factor", RUNTIME_CLASS(olOffsetArc),
-         OffsetArcRecord(StraightRecord(0, 0, 9, 0), 30, inf, 0.5)},
-        {"a centre of no number", RUNTIME_CLASS(olOffsetArc), OffsetArcRecord(StraightRecord(0, 0, 9, 0), 30, 1.33, -nan)},
+         OffsetArcRecord(StraightRecord(Point16(0, 0), Point16(9, 0)), 30, inf, 0.5)},
+        {"a centre of no number", RUNTIME_CLASS(olOffsetArc), OffsetArcRecord(StraightRecord(Point16(0, 0), Point16(9, 0)), 30, 1.33, -nan)},
         {"a shift of no number", RUNTIME_CLASS(olPolyOffsetArc),
          Concat({Bytes{1}, NewClass("olOffsetArc"), kStartPiece, Word(0), Double(nan), CornerBase(0x8003)})},
         {"the start piece named again for the end", RUNTIME_CLASS(olPolyOffsetArc),
          Concat({Bytes{1}, NewClass("olOffsetArc"), kStartPiece, Word(2), Double(-30.0), CornerBase(0x8003)})},
     };
-    for (const RecordCase& c : Cases())
+    for (const OffsetRecordCase& c : OffsetRecordCases())
         for (size_t cut = 0; cut < c.record.size(); ++cut)
             damaged.push_back({std::string(c.name) + " cut after " + std::to_string(cut) + " bytes", c.kind,
                                Bytes(c.record.begin(), c.record.begin() + cut)});
@@ -240,11 +214,11 @@ TEST_F(OffsetRangeTest, NumbersAtTheEndsOfTheirRangesLoadIntoValidFigures)
         const char* name;
         Bytes record;
     } cases[] = {
-        {"an offset beyond any drawing", OffsetArcRecord(StraightRecord(0, 0, 1000, 0), 1e300, 1.33, 0.5)},
-        {"a vanishing radius factor", OffsetArcRecord(StraightRecord(0, 0, 1000, 0), 1e6, 1e-300, 0.5)},
-        {"a huge radius factor", OffsetArcRecord(StraightRecord(0, 0, 1000, 0), 30, 1e300, 0.5)},
-        {"a negative radius factor", OffsetArcRecord(StraightRecord(0, 0, 1000, 0), 50, -1.33, 0.5)},
-        {"a centre far beyond the end", OffsetArcRecord(StraightRecord(0, 0, 1000, 0), 50, 1.33, -1e300)},
+        {"an offset beyond any drawing", OffsetArcRecord(StraightRecord(Point16(0, 0), Point16(1000, 0)), 1e300, 1.33, 0.5)},
+        {"a vanishing radius factor", OffsetArcRecord(StraightRecord(Point16(0, 0), Point16(1000, 0)), 1e6, 1e-300, 0.5)},
+        {"a huge radius factor", OffsetArcRecord(StraightRecord(Point16(0, 0), Point16(1000, 0)), 30, 1e300, 0.5)},
+        {"a negative radius factor", OffsetArcRecord(StraightRecord(Point16(0, 0), Point16(1000, 0)), 50, -1.33, 0.5)},
+        {"a centre far beyond the end", OffsetArcRecord(StraightRecord(Point16(0, 0), Point16(1000, 0)), 50, 1.33, -1e300)},
         {"a base across the whole range", OffsetArcRecord(far, -1e9, 1.33, 0.5)},
         {"a base circle at the edge of the range", OffsetArcRecord(wideArc, 5e8, 1.33, 0.5)},
         {"a base circle of no size", OffsetArcRecord(noRadius, 30, 1.33, 0.5)},
@@ -274,7 +248,7 @@ TEST_F(OffsetRangeTest, NumbersAtTheEndsOfTheirRangesLoadIntoValidFigures)
 
         // The same as a chain's shift, moved as far sideways as a double goes.
         const Bytes chainRecord = Concat({Bytes{1}, NewClass("olOffsetArc"), c.record, Word(0), Double(-1e300),
-                                          Bytes{1}, Word(1), NewClass("olArc"), StraightRecord(0, 0, 1000, 0)});
+                                          Bytes{1}, Word(1), NewClass("olArc"), StraightRecord(Point16(0, 0), Point16(1000, 0))});
         olPolyOffsetArc chain;
         ASSERT_EQ(LoadBytes(chainRecord, [&](CArchive& ar) { chain.Serialize(ar); }), 0u);
         EXPECT_GE(chain.curve.GetPieceCount(), 1);

@@ -13,13 +13,6 @@
 
 namespace {
 
-// The arc record: version 1, start, end and centre in their compact forms, radius,
-// direction.
-Bytes ArcRecord(const Bytes& start, const Bytes& end, const Bytes& centre, std::int32_t radius, BYTE direction)
-{
-    return Concat({Bytes{1}, start, end, centre, Long(radius), Bytes{direction}});
-}
-
 // A straight piece from (0, 0) to (100, 0), then a counter-clockwise arc about
 // (20100, 0) to (40100, 0), whose end needs the 32-bit point form.
 olArcArray TwoPieces()
@@ -36,7 +29,7 @@ const Bytes kArcRecord = ArcRecord(Point16(100, 0), Point32(40100, 0), Point16(2
 
 // What each figure's record is tested with: a figure of the two pieces, its record, the
 // same figure behind a polymorphic reference, and a way to read its pieces back.
-struct RecordCase {
+struct PieceRecordCase {
     const char* name;
     std::function<std::unique_ptr<kFigure>()> make;
     std::function<std::unique_ptr<kFigure>()> makeOther; // holds other pieces before loading
@@ -47,7 +40,7 @@ struct RecordCase {
     std::function<const kPointCache&(const kFigure&)> cache;
 };
 
-std::vector<RecordCase> Cases()
+std::vector<PieceRecordCase> PieceRecordCases()
 {
     // The second piece names the arc class by its index: 1 in a bare record (the class,
     // then the first piece), 3 behind the figure's own class and object.
@@ -90,11 +83,6 @@ std::vector<RecordCase> Cases()
     };
 }
 
-Bytes Store(kFigure& figure)
-{
-    return StoreBytes([&](CArchive& ar) { figure.Serialize(ar); });
-}
-
 std::vector<std::pair<SPoint, SPoint>> Ends(const olArcArray& pieces)
 {
     std::vector<std::pair<SPoint, SPoint>> ends;
@@ -105,7 +93,7 @@ std::vector<std::pair<SPoint, SPoint>> Ends(const olArcArray& pieces)
 
 TEST(PieceRecordsTest, RecordsAreTheVersionAndThePiecesAsAnObjectArray)
 {
-    for (const RecordCase& c : Cases()) {
+    for (const PieceRecordCase& c : PieceRecordCases()) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<kFigure> figure = c.make();
         EXPECT_EQ(Store(*figure), c.record);
@@ -136,7 +124,7 @@ TEST(PieceRecordsTest, RecordsAreTheVersionAndThePiecesAsAnObjectArray)
 TEST(PieceRecordsTest, ALoadedChainHasAnEmptyDirtyCache)
 {
     olPolyArc chain;
-    LoadBytes(Cases()[0].record, [&](CArchive& ar) { chain.Serialize(ar); });
+    LoadBytes(PieceRecordCases()[0].record, [&](CArchive& ar) { chain.Serialize(ar); });
     EXPECT_EQ(chain.cache.GetSize(), 0);
     EXPECT_EQ(chain.cache.dirty, 1);
     EXPECT_EQ(chain.cache.tolerance, kPointCache::kNoTolerance);
@@ -144,7 +132,7 @@ TEST(PieceRecordsTest, ALoadedChainHasAnEmptyDirtyCache)
 
 TEST(PieceRecordsTest, DamagedRecordsFailAsArchiveErrorsAndLeaveAUsableFigure)
 {
-    for (const RecordCase& c : Cases()) {
+    for (const PieceRecordCase& c : PieceRecordCases()) {
         const Bytes& good = c.record;
         std::vector<std::pair<std::string, Bytes>> damaged = {
             {"no piece behind a reference",

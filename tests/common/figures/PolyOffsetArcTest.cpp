@@ -13,11 +13,6 @@
 
 namespace {
 
-olArc Straight(const SPoint& a, const SPoint& b)
-{
-    return olArc(a, b, olArc::kStraight, SPoint(0, 0));
-}
-
 olPolyArc ChainOf(std::initializer_list<olArc> arcs)
 {
     olArcArray pieces;
@@ -49,12 +44,7 @@ olPolyOffsetArc BothEnds()
     return chain;
 }
 
-Bytes Store(kFigure& figure)
-{
-    return StoreBytes([&](CArchive& ar) { figure.Serialize(ar); });
-}
-
-std::vector<std::pair<SPoint, SPoint>> Ends(const olPolyArc& chain)
+std::vector<std::pair<SPoint, SPoint>> ChainEnds(const olPolyArc& chain)
 {
     std::vector<std::pair<SPoint, SPoint>> ends;
     for (int i = 0; i < chain.GetPieceCount(); ++i)
@@ -94,12 +84,12 @@ TEST_F(PolyOffsetArcTest, AOnePieceChainShiftsItsStartThenItsEnd)
 
     // Pressing on the end grip changes nothing yet.
     const Bytes before = Store(chain);
-    const auto lineBefore = Ends(chain.curve);
+    const auto lineBefore = ChainEnds(chain.curve);
     ASSERT_TRUE(chain.HitGrip({1000, 0}, kind, index, angle));
     EXPECT_EQ(kind, kFigure::kGripEndLine);
     ASSERT_TRUE(chain.HitSecondaryGrip({1000, 0}, kind, index, angle));
     EXPECT_EQ(Store(chain), before);
-    EXPECT_EQ(Ends(chain.curve), lineBefore);
+    EXPECT_EQ(ChainEnds(chain.curve), lineBefore);
 
     // Dragging it moves the shift to the end: the same piece, its centre kept.
     const olOffsetArc* piece = chain.startPiece.get();
@@ -270,7 +260,7 @@ TEST_F(PolyOffsetArcTest, ANewShiftOfNothingIsTidiedAway)
     chain.endPiece->offset = 0.0;
     chain.Normalize(0);
     EXPECT_FALSE(chain.HasOffset());
-    EXPECT_EQ(Ends(chain.curve), Ends(ThreePieces()));
+    EXPECT_EQ(ChainEnds(chain.curve), ChainEnds(ThreePieces()));
     double a = 1, b = 1, c = 1, d = 1;
     EXPECT_FALSE(chain.GetOffsetExtents(a, b, c, d));
     EXPECT_EQ(std::vector<double>({a, b, c, d}), std::vector<double>(4, 0.0));
@@ -283,7 +273,7 @@ TEST_F(PolyOffsetArcTest, ShiftsThatDoNotFitAreRefused)
     ASSERT_NE(chain.startPiece, nullptr);
     EXPECT_EQ(chain.startPiece->offset, 0.0);
     EXPECT_EQ(chain.startShift, 0.0);
-    EXPECT_EQ(Ends(chain.curve), Ends(ChainOf({Straight({0, 0}, {1000, 0})})));
+    EXPECT_EQ(ChainEnds(chain.curve), ChainEnds(ChainOf({Straight({0, 0}, {1000, 0})})));
     chain.Normalize(0);
     EXPECT_FALSE(chain.HasOffset());
     // Grips of an empty chain move nothing.
@@ -323,7 +313,7 @@ TEST_F(PolyOffsetArcTest, TransformsKeepTheShiftsOnTheirSides)
     EXPECT_EQ(turned.GetEnd(), SPoint(-2000, 1930));
 
     olPolyOffsetArc moved = BothEnds();
-    const auto line = Ends(moved.curve);
+    const auto line = ChainEnds(moved.curve);
     moved.Offset(SSize(500, -700));
     for (size_t i = 0; i < line.size(); ++i)
         EXPECT_EQ(moved.curve.GetPiece(static_cast<int>(i)).start,
@@ -342,7 +332,7 @@ TEST_F(PolyOffsetArcTest, CopiesOwnTheirShiftsAndEditsComputeTheLineAgain)
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy->startPiece, nullptr);
     EXPECT_NE(copy->startPiece.get(), chain.startPiece.get());
-    EXPECT_EQ(Ends(copy->curve), Ends(chain.curve));
+    EXPECT_EQ(ChainEnds(copy->curve), ChainEnds(chain.curve));
     EXPECT_EQ(copy->startShift, chain.startShift);
     EXPECT_EQ(copy->endShift, chain.endShift);
     copy->MoveGrip({0, -200}, kFigure::kGripStartLine, 0, 0.0);
@@ -350,7 +340,7 @@ TEST_F(PolyOffsetArcTest, CopiesOwnTheirShiftsAndEditsComputeTheLineAgain)
 
     olPolyOffsetArc assigned = OnePiece();
     assigned = chain;
-    EXPECT_EQ(Ends(assigned.curve), Ends(chain.curve));
+    EXPECT_EQ(ChainEnds(assigned.curve), ChainEnds(chain.curve));
 
     // The ends of the chain move; the shifts follow.
     olPolyOffsetArc edited = BothEnds();

@@ -20,19 +20,9 @@
 
 namespace {
 
-constexpr double kTurn = 6.283185307179586;
-
-SPointArray Points(const std::vector<SPoint>& list)
-{
-    SPointArray points;
-    for (const SPoint& p : list)
-        points.AddPoint(p);
-    return points;
-}
-
 cfPolyg PolygonOf(const std::vector<SPoint>& list)
 {
-    return cfPolyg(Points(list));
+    return cfPolyg(PointsOf(list));
 }
 
 std::vector<SPoint> Vertices(const cfPolyg& polygon)

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr double kTruePi = 3.14159265358979323846;
-
 std::array<SPoint, 4> Corners(const cfRect& r)
 {
     return {r.GetCorner(0), r.GetCorner(1), r.GetCorner(2), r.GetCorner(3)};

@@ -20,7 +20,7 @@
 
 namespace {
 
-LOGPEN Pen(COLORREF colour, int width = 0, UINT style = PS_SOLID)
+LOGPEN LogPen(COLORREF colour, int width = 0, UINT style = PS_SOLID)
 {
     LOGPEN p;
     p.lopnStyle = style;
@@ -182,12 +182,12 @@ TEST_F(GdiCacheTest, LeastRecentlyUsedEntryGoesFirst)
         CPen* b = nullptr;
         CPen* c = nullptr;
         CPen* again = nullptr;
-        ASSERT_TRUE(cache.Find(Pen(RGB(255, 0, 0)), a));
-        ASSERT_TRUE(cache.Find(Pen(RGB(0, 255, 0)), b));
-        ASSERT_TRUE(cache.Find(Pen(RGB(255, 0, 0)), again));
+        ASSERT_TRUE(cache.Find(LogPen(RGB(255, 0, 0)), a));
+        ASSERT_TRUE(cache.Find(LogPen(RGB(0, 255, 0)), b));
+        ASSERT_TRUE(cache.Find(LogPen(RGB(255, 0, 0)), again));
         EXPECT_EQ(again, a); // a hit hands out the same object, nothing new is made
         EXPECT_EQ(GdiObjectTable::LiveObjects(), before + 2);
-        ASSERT_TRUE(cache.Find(Pen(RGB(0, 0, 255)), c));
+        ASSERT_TRUE(cache.Find(LogPen(RGB(0, 0, 255)), c));
 
         // B was the least recently used: A and C stay, C at the head.
         ASSERT_EQ(cache.GetCount(), 2);
@@ -262,12 +262,12 @@ TEST_F(GdiCacheTest, EntryEvictedWhileSelectedLivesUntilTheContextLetsItGo)
         kPenCache cache;
         CPen* red = nullptr;
         CPen* blue = nullptr;
-        ASSERT_TRUE(cache.Find(Pen(RGB(255, 0, 0), 2), red));
+        ASSERT_TRUE(cache.Find(LogPen(RGB(255, 0, 0), 2), red));
         CPen* original = dc.SelectObject(red);
         ASSERT_NE(original, nullptr);
 
         // Blue pushes red out while red is still selected: red stays whole.
-        ASSERT_TRUE(cache.Find(Pen(RGB(0, 0, 255)), blue));
+        ASSERT_TRUE(cache.Find(LogPen(RGB(0, 0, 255)), blue));
         EXPECT_EQ(cache.GetCount(), 1);
         EXPECT_EQ(cache.GetRetiredCount(), 1);
         EXPECT_EQ(dc.GetCurrentPen(), red);
@@ -279,13 +279,13 @@ TEST_F(GdiCacheTest, EntryEvictedWhileSelectedLivesUntilTheContextLetsItGo)
         // Once the context selects another pen, the next lookup destroys red.
         dc.SelectObject(blue);
         CPen* hit = nullptr;
-        ASSERT_TRUE(cache.Find(Pen(RGB(0, 0, 255)), hit));
+        ASSERT_TRUE(cache.Find(LogPen(RGB(0, 0, 255)), hit));
         EXPECT_EQ(hit, blue);
         EXPECT_EQ(cache.GetRetiredCount(), 0);
         EXPECT_EQ(GdiObjectTable::LiveObjects(), before + 1);
 
         // The cache ends while blue is selected: the context keeps blue until it lets go.
-        ASSERT_TRUE(cache.Find(Pen(RGB(0, 255, 0)), hit));
+        ASSERT_TRUE(cache.Find(LogPen(RGB(0, 255, 0)), hit));
         EXPECT_EQ(cache.GetRetiredCount(), 1);
     }
     EXPECT_EQ(dc.GetState()->pen->pen.lopnColor, RGB(0, 0, 255));

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Text(const SRect& r)
+std::string RectText(const SRect& r)
 {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
            ", " + std::to_string(r.bottom) + ")";
@@ -44,18 +44,18 @@ TEST(SRectTest, UnionAndIncludeIgnoreEmptiness)
 {
     SRect r;
     r.Union(SRect(10, 20, 30, 5));
-    EXPECT_EQ(SRect(0, 20, 30, 0), r) << Text(r);
+    EXPECT_EQ(SRect(0, 20, 30, 0), r) << RectText(r);
 
     SRect s(SPoint(7, -2));
     s.Include(SPoint(-3, 4));
-    EXPECT_EQ(SRect(-3, 4, 7, -2), s) << Text(s);
+    EXPECT_EQ(SRect(-3, 4, 7, -2), s) << RectText(s);
 
     // A rotated square's corners stick out of the square.
     SRect t(0, 10, 10, 0);
     SPointQuad quad(t);
     quad.Rotate(kPiOver4, SPoint(5, 5));
     t.Include(quad);
-    EXPECT_EQ(SRect(-2, 12, 12, -2), t) << Text(t);
+    EXPECT_EQ(SRect(-2, 12, 12, -2), t) << RectText(t);
 }
 
 TEST(SRectTest, EdgesCountAsInside)
@@ -78,14 +78,14 @@ TEST(SRectTest, ConstructionAndMoves)
 
     SRect r(0, 10, 10, 0);
     r.Inflate(-2, 3);
-    EXPECT_EQ(SRect(2, 13, 8, -3), r) << Text(r);
+    EXPECT_EQ(SRect(2, 13, 8, -3), r) << RectText(r);
 
     // Center truncates toward zero: -5 + 5/2 is -3.
     EXPECT_EQ(SPoint(-3, -3), SRect(-5, 0, 0, -5).Center());
 
     SRect moved(0, 4, 4, 0);
     moved.CenterAt(SPoint(100, -100));
-    EXPECT_EQ(SRect(98, -98, 102, -102), moved) << Text(moved);
+    EXPECT_EQ(SRect(98, -98, 102, -102), moved) << RectText(moved);
     EXPECT_EQ(4, moved.Width());
     EXPECT_EQ(4, moved.Height());
 }

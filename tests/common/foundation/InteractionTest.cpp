@@ -15,7 +15,7 @@
 
 namespace {
 
-const SPoint kCentre(1000, 1000);
+const SPoint kViewCentre(1000, 1000);
 
 // The editor window's context over a US-scale drawing on a 960-pixel window: zoom 1
 // gives 5 logical units per pixel.
@@ -34,7 +34,7 @@ protected:
         m_context.reset();
         m_sdc.reset();
     }
-    void MapAtZoom(double zoom) { m_sdc->SetZoom(zoom, kWindow, kCentre); }
+    void MapAtZoom(double zoom) { m_sdc->SetZoom(zoom, kWindow, kViewCentre); }
     double Lupp() const { return m_sdc->m_dLogUnitsPerPixel; }
 
     RecordingIntWindow m_window;
@@ -200,17 +200,17 @@ TEST_F(InteractionTest, SnapToAxisTakesTheAnchorsCoordinateNearTheAxes)
         MapAtZoom(zoom);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " at zoom " + std::to_string(zoom));
-            const SPoint point(kCentre.x + int(std::lround(c.dxPixels * Lupp())),
-                               kCentre.y + int(std::lround(c.dyPixels * Lupp())));
-            kMouseEvent ev(m_context.get(), kMouseEvent::kMove, 0, point, kCentre);
-            EXPECT_EQ(ev.SnapToAxis(kCentre), c.snapped);
+            const SPoint point(kViewCentre.x + int(std::lround(c.dxPixels * Lupp())),
+                               kViewCentre.y + int(std::lround(c.dyPixels * Lupp())));
+            kMouseEvent ev(m_context.get(), kMouseEvent::kMove, 0, point, kViewCentre);
+            EXPECT_EQ(ev.SnapToAxis(kViewCentre), c.snapped);
             EXPECT_EQ(ev.m_bSnapped, c.snapped);
             if (!c.snapped) {
                 EXPECT_EQ(ev.m_point, point);
             } else if (c.takesX) {
-                EXPECT_EQ(ev.m_point, SPoint(kCentre.x, point.y));
+                EXPECT_EQ(ev.m_point, SPoint(kViewCentre.x, point.y));
             } else {
-                EXPECT_EQ(ev.m_point, SPoint(point.x, kCentre.y));
+                EXPECT_EQ(ev.m_point, SPoint(point.x, kViewCentre.y));
             }
             // Once per event: a later call answers as the first did and moves nothing.
             const SPoint after = ev.m_point;

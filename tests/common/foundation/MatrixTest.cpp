@@ -150,7 +150,7 @@ TEST(MatrixTest, ComposingAndCopying)
     EXPECT_EQ(0.0, zero.GetElement(0));
 }
 
-Bytes Le16(WORD v)
+Bytes LeWord(WORD v)
 {
     return LeBytes(v);
 }
@@ -169,7 +169,7 @@ TEST(MatrixTest, RecordOfThreeByThree)
 {
     Matrix m;
     m.SetTranslation(SPoint(-7, 300));
-    const Bytes golden = Concat({{1}, Le16(3), Le16(3), Le16(9), Doubles({1, 0, 0, 0, 1, 0, -7, 300, 1})});
+    const Bytes golden = Concat({{1}, LeWord(3), LeWord(3), LeWord(9), Doubles({1, 0, 0, 0, 1, 0, -7, 300, 1})});
     const Bytes first = StoreBytes([&](CArchive& ar) { m.Serialize(ar); });
     EXPECT_EQ(79u, first.size());
     EXPECT_EQ(golden, first);
@@ -191,11 +191,11 @@ TEST(MatrixTest, CraftedRecordsAreRefused)
     const int mismatch = CArchiveException::badIndex;
     const int shortData = CArchiveException::endOfFile;
     const Case cases[] = {
-        {"count below rows x cols", Concat({{1}, Le16(3), Le16(3), Le16(1), Doubles({1})}), mismatch},
-        {"count above rows x cols", Concat({{1}, Le16(1), Le16(1), Le16(2), Doubles({1, 2})}), mismatch},
-        {"dimensions whose product wraps", Concat({{1}, Le16(256), Le16(256), Le16(0)}), mismatch},
-        {"count beyond the data", Concat({{1}, Le16(3), Le16(3), Le16(9), Doubles({1, 2})}), shortData},
-        {"huge count, little data", Concat({{1}, Le16(255), Le16(257), Le16(65535), Doubles({1})}), shortData},
+        {"count below rows x cols", Concat({{1}, LeWord(3), LeWord(3), LeWord(1), Doubles({1})}), mismatch},
+        {"count above rows x cols", Concat({{1}, LeWord(1), LeWord(1), LeWord(2), Doubles({1, 2})}), mismatch},
+        {"dimensions whose product wraps", Concat({{1}, LeWord(256), LeWord(256), LeWord(0)}), mismatch},
+        {"count beyond the data", Concat({{1}, LeWord(3), LeWord(3), LeWord(9), Doubles({1, 2})}), shortData},
+        {"huge count, little data", Concat({{1}, LeWord(255), LeWord(257), LeWord(65535), Doubles({1})}), shortData},
         {"cut in the header", Bytes{1, 3, 0, 3}, shortData},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "platform/services/ScreenInfo.h"
 #include "tests/platform/base/ArchiveTestSupport.h"
 
+#include "SdcTestSupport.h"
 #include "ScreenAt96Dpi.h"
 #include "ServicesWorld.h"
 
@@ -21,9 +22,7 @@
 
 namespace {
 
-const kScale kUsScale(kPaperInch, kWorldFoot, 20.0, 24);       // 1 in = 20 ft
 const kScale kMetricScale(kPaperCentimetre, kWorldMetre, 2.5, 100); // 1 cm = 2.5 m
-const kScale kPixelScale(kPaperPixel, kWorldPixel, 1.0, 1);
 
 // Screen at 96 dpi, a settings store over a profile file of its own, and every
 // message box recorded.

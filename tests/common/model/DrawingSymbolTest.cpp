@@ -86,7 +86,7 @@ template <class Tag>
 const CRuntimeClass Stand<Tag>::classRecord(Tag::kName, sizeof(Stand<Tag>), 1, Stand<Tag>::Create,
                                             RUNTIME_CLASS(kShape));
 
-using Box = Stand<PlainTag>;
+using SymbolBox = Stand<PlainTag>;
 using LineShape = Stand<LineTag>;
 using Tape = Stand<TapeTag>;
 using Parking = Stand<ParkingTag>;
@@ -204,9 +204,9 @@ LineShape* Line(const SPoint& a, const SPoint& b, const std::string& attributes 
     return line;
 }
 
-Box* BoxAt(const SPoint& centre, const std::string& attributes = "")
+SymbolBox* BoxAt(const SPoint& centre, const std::string& attributes = "")
 {
-    auto* box = new Box(SRect(centre.x - 2, centre.y + 2, centre.x + 2, centre.y - 2));
+    auto* box = new SymbolBox(SRect(centre.x - 2, centre.y + 2, centre.x + 2, centre.y - 2));
     if (!attributes.empty())
         box->SetAttributeText(attributes);
     return box;
@@ -359,7 +359,7 @@ TEST_F(LayerSymbol, ArticulatedSymbolOfTheMembersThatCanBeCopied)
 
     // None when no member can be copied.
     kLayer fixedOnly("Symbol");
-    for (Box* box : {BoxAt({0, 0}, "Name=ArticPrimary"), BoxAt({10, 0})}) {
+    for (SymbolBox* box : {BoxAt({0, 0}, "Name=ArticPrimary"), BoxAt({10, 0})}) {
         box->clonable = false;
         fixedOnly.AddShape(box, false);
     }
@@ -450,7 +450,7 @@ TEST(LayerSymbolWithoutServices, OnlyACopyOfASingleMemberCanBeMade)
     kLayer layer("Symbol");
     layer.AddShape(BoxAt({0, 0}), false);
     std::unique_ptr<kShape> copy(layer.MakeSymbol(kUsScale));
-    EXPECT_NE(dynamic_cast<Box*>(copy.get()), nullptr);
+    EXPECT_NE(dynamic_cast<SymbolBox*>(copy.get()), nullptr);
     layer.AddShape(BoxAt({10, 0}), false);
     EXPECT_EQ(layer.MakeSymbol(kUsScale), nullptr);
     EXPECT_EQ(layer.MakeSymbolFromMembers(), nullptr);
@@ -522,7 +522,7 @@ TEST_F(DrawingSymbol, AStreetTakesTheTravelLaneWidthInTheScaleAskedFor)
     kDrawing other("Tree", kUsScale);
     other.AddLayerByName("Symbol")->AddShape(BoxAt({0, 0}), false);
     std::unique_ptr<kShape> tree(other.MakeSymbol(kUsScale));
-    EXPECT_NE(dynamic_cast<Box*>(tree.get()), nullptr);
+    EXPECT_NE(dynamic_cast<SymbolBox*>(tree.get()), nullptr);
 }
 
 TEST_F(DrawingSymbol, TheDragImageLayerWhenItHoldsSomethingElseTheSymbolInOutline)
@@ -556,7 +556,7 @@ TEST_F(DrawingSymbol, TheDragImageLayerWhenItHoldsSomethingElseTheSymbolInOutlin
     drag->Members().DeleteAll();
     drag->AddShape(BoxAt({0, 0}), false);
     image.reset(m_drawing.MakeDragImage(kUsScale));
-    EXPECT_NE(dynamic_cast<Box*>(image.get()), nullptr);
+    EXPECT_NE(dynamic_cast<SymbolBox*>(image.get()), nullptr);
 }
 
 TEST_F(DrawingSymbol, AStreetDragImageTakesTheLaneWidthOnce)

@@ -51,8 +51,6 @@ public:
     }
 };
 
-} // namespace
-
 TEST_F(CmdGroupTest, ThePathStackNamesTheContainerWhoseHandlerRuns)
 {
     kCmdGroup group(&Drawing());
@@ -266,3 +264,5 @@ TEST_F(CmdGroupTest, TheTextZoomFollowsThePrintedPageAsTheSettingsSay)
     group.RefitTextZoom(Context());
     EXPECT_EQ(m_sdc->m_dTextZoom, 1.5);
 }
+
+} // namespace

@@ -47,8 +47,6 @@ public:
     kCmdHistory m_history;
 };
 
-} // namespace
-
 TEST_F(CmdHistoryTest, TheMenuTextsNameTheStepsAndTellWhetherTheyAreEnabled)
 {
     EXPECT_EQ(m_history.GetPosition(), -1);
@@ -158,3 +156,5 @@ TEST_F(CmdHistoryTest, AtMostAHundredStepsAreKeptTheOldestGoFirst)
     EXPECT_EQ(m_history.GetPosition(), -1);
     EXPECT_EQ(UndoText(), "(disabled) Undo ");
 }
+
+} // namespace

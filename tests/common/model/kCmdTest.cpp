@@ -180,8 +180,6 @@ class CmdKinds : public CmdKindWorld, public ::testing::WithParamInterface<KindC
 {
 };
 
-} // namespace
-
 TEST_P(CmdKinds, UndoGivesBackTheRecordFromBeforeAndRedoTheOneFromAfter)
 {
     const KindCase& kind = GetParam();
@@ -558,8 +556,6 @@ TEST_F(CmdKindWorld, SettingsUndoSwapsTheCacheAndTheGrayFlagFollows)
 
 // --- templates ---------------------------------------------------------------------------
 
-namespace {
-
 // Installs a template loader for the test's life; records the paths it was asked for.
 class TemplateLoaderScope
 {
@@ -585,8 +581,6 @@ std::unique_ptr<kDrawing> TemplateDrawing()
     layer->AddShape(quad, false);
     return drawing;
 }
-
-} // namespace
 
 TEST_F(CmdKindWorld, AChosenTemplateIsCopiedTurnedAndShownAndUndoBringsBackTheDrawing)
 {
@@ -650,3 +644,5 @@ TEST_F(CmdKindWorld, WithoutAChoiceTheDefaultTemplateOrANewDrawingIsTaken)
     kCmdSelectTemplate cancelled(&Drawing(), {}, "Select Template");
     EXPECT_EQ(cancelled.Do(Context()), 0);
 }
+
+} // namespace

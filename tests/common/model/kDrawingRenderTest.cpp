@@ -64,8 +64,6 @@ protected:
     FakePrinters m_printers; // no printer at all
 };
 
-} // namespace
-
 TEST_F(kDrawingRender, BitmapSizesFollowTheRules)
 {
     std::unique_ptr<kDrawing> drawing = Scene();
@@ -290,3 +288,5 @@ TEST_F(kDrawingRender, CopyServicesPutABitmapAndAPlaceableMetafileOnTheClipboard
     SetDrawingCopyServices(previousServices);
     SetSystemClipboard(previous);
 }
+
+} // namespace

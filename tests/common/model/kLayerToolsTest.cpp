@@ -334,7 +334,7 @@ std::vector<BYTE> Expected(const std::function<void(kLayer&)>& edit, int idsHand
 }
 
 // The member at the index of the list's order.
-ToolQuad& At(kLayer& layer, int index)
+ToolQuad& QuadAt(kLayer& layer, int index)
 {
     return dynamic_cast<ToolQuad&>(**std::next(layer.Members().GetMembers().begin(), index));
 }
@@ -389,12 +389,12 @@ TEST_F(kLayerTools, ScenariosEndInTheRecordAnEditByHandGivesAndUndoRestoresIt)
          {1, 2}, {}, {}, 0, 0},
         {"a drag moves the member under it as one step", {},
          [](kLayerTools& w) { w.DragFromTo(SPoint(20, 30), SPoint(320, 130)); }, {1}, {1},
-         [](kLayer& l) { At(l, 0).MoveBy(SSize(300, 100)); }, 1, 0},
+         [](kLayer& l) { QuadAt(l, 0).MoveBy(SSize(300, 100)); }, 1, 0},
         {"a drag from one selected member moves the whole selection", {1, 3},
          [](kLayerTools& w) { w.DragFromTo(SPoint(150, 30), SPoint(200, -70)); }, {1, 3}, {},
          [](kLayer& l) {
-             At(l, 0).MoveBy(SSize(50, -100));
-             At(l, 2).MoveBy(SSize(50, -100));
+             QuadAt(l, 0).MoveBy(SSize(50, -100));
+             QuadAt(l, 2).MoveBy(SSize(50, -100));
          },
          1, 0},
         {"a Ctrl drag copies the selection, the clones selected where it ends", {1, 2},
@@ -406,11 +406,11 @@ TEST_F(kLayerTools, ScenariosEndInTheRecordAnEditByHandGivesAndUndoRestoresIt)
          2, 2},
         {"a drag from a selected member's grip reshapes it", {1},
          [](kLayerTools& w) { w.DragFromTo(SPoint(42, 48), SPoint(400, 300)); }, {1}, {},
-         [](kLayer& l) { At(l, 0).m_corners[3] = SPoint(400, 300); }, 1,
+         [](kLayer& l) { QuadAt(l, 0).m_corners[3] = SPoint(400, 300); }, 1,
          0},
         {"a grip of a member not selected moves it instead", {},
          [](kLayerTools& w) { w.DragFromTo(SPoint(40, 50), SPoint(400, 300)); }, {1}, {1},
-         [](kLayer& l) { At(l, 0).MoveBy(SSize(360, 250)); }, 1, 0},
+         [](kLayer& l) { QuadAt(l, 0).MoveBy(SSize(360, 250)); }, 1, 0},
         {"a rubber band selects exactly what lies inside it", {3},
          [](kLayerTools& w) { w.DragFromTo(SPoint(-20, -100), SPoint(145, 60)); }, {1, 2}, {}, {}, 0, 0},
         {"a rubber band round nothing clears the selection", {3},

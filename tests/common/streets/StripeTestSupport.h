@@ -15,11 +15,6 @@ inline Bytes Short(std::int16_t v)
     return LeBytes(v);
 }
 
-inline Bytes Double(double v)
-{
-    return LeBytes(v);
-}
-
 // The record a segment's own Serialize writes.
 inline Bytes SegmentRecord(const kStrpPtrn& segment)
 {

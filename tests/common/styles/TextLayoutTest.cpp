@@ -20,7 +20,7 @@ namespace {
 
 const std::string kSentence = "The quick brown fox jumps over the lazy dog";
 
-kFontRec Font(int height)
+kFontRec FontOfHeight(int height)
 {
     kFontRec font;
     font.lfHeight = height;
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ScaledSdcTest::SetUp();
-        m_sdc->SelectFontRec(Font(-240));
+        m_sdc->SelectFontRec(FontOfHeight(-240));
         Recorder().Clear();
     }
 
@@ -85,7 +85,7 @@ std::string Joined(const std::vector<std::string>& lines)
 
 TEST_F(TextLayoutTest, WrapsIntoTheBoxLessTheMargin)
 {
-    ksText text(Font(-240), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, 3);
+    ksText text(FontOfHeight(-240), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, 3);
     text.SetText(kSentence);
     const SRect box(0, 1000, 1000, 0);
     text.DrawInRect(sdc(), box, 0.0);
@@ -93,7 +93,7 @@ TEST_F(TextLayoutTest, WrapsIntoTheBoxLessTheMargin)
     const std::vector<std::string> drawn = DrawnTexts();
     ASSERT_GE(drawn.size(), 2u);
     EXPECT_EQ(Joined(drawn), kSentence);
-    const int inset = HeightOfA(Font(-240)) * 20 / 100;
+    const int inset = HeightOfA(FontOfHeight(-240)) * 20 / 100;
     ASSERT_GT(inset, 0);
     for (const std::string& line : drawn)
         EXPECT_LE(Width(line), box.right - box.left - 2 * inset) << line;
@@ -105,7 +105,7 @@ TEST_F(TextLayoutTest, WrapsIntoTheBoxLessTheMargin)
     // Left aligned, the margin moves the lines in by a fifth of the height of "A".
     sdc().m_nHAlign = Sdc::kAlignLeft;
     for (const int margin : {0, 3}) {
-        ksText one(Font(-240), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, margin);
+        ksText one(FontOfHeight(-240), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, margin);
         one.SetText("Hi");
         Recorder().Clear();
         one.DrawInRect(sdc(), box, 0.0);
@@ -117,7 +117,7 @@ TEST_F(TextLayoutTest, WrapsIntoTheBoxLessTheMargin)
 
 TEST_F(TextLayoutTest, RedrawAtTheSameWidthReusesTheLines)
 {
-    ksText text(Font(-240), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, 3);
+    ksText text(FontOfHeight(-240), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, 3);
     text.SetText(kSentence);
     text.DrawInRect(sdc(), SRect(0, 1000, 1000, 0), 0.0);
     const kTextLayout* first = text.Layout();
@@ -140,12 +140,12 @@ TEST_F(TextLayoutTest, RedrawAtTheSameWidthReusesTheLines)
     } rewraps[] = {
         {"width", [](ksText&, SRect& box) { box.right += 600; }},
         {"wrap mode", [](ksText& t, SRect&) { t.SetConstraints(0); }},
-        {"font in the context", [this](ksText&, SRect&) { sdc().SelectFontRec(Font(-360)); }},
+        {"font in the context", [this](ksText&, SRect&) { sdc().SelectFontRec(FontOfHeight(-360)); }},
     };
     for (const auto& c : rewraps) {
-        ksText fresh(Font(-240), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, 3);
+        ksText fresh(FontOfHeight(-240), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, 3);
         fresh.SetText(kSentence);
-        sdc().SelectFontRec(Font(-240));
+        sdc().SelectFontRec(FontOfHeight(-240));
         SRect box(0, 1000, 1000, 0);
         fresh.DrawInRect(sdc(), box, 0.0);
         const kTextLayout* before = fresh.Layout();
@@ -169,7 +169,7 @@ TEST_F(TextLayoutTest, WhatDropsTheCachedLines)
         {"DropCaches", [](ksText& t) { t.DropCaches(); }, true},
         {"Scale", [](ksText& t) { t.Scale(2.0); }, true},
         {"SetText", [](ksText& t) { t.SetText("other"); }, true},
-        {"SetFont", [](ksText& t) { t.SetFont(Font(-300)); }, true},
+        {"SetFont", [](ksText& t) { t.SetFont(FontOfHeight(-300)); }, true},
         {"SetHAlign", [](ksText& t) { t.SetHAlign(2); }, true},
         {"SetVAlign", [](ksText& t) { t.SetVAlign(1); }, true},
         {"MergeFrom", [](ksText& t) { t.MergeFrom(ksText()); }, true},
@@ -185,7 +185,7 @@ TEST_F(TextLayoutTest, WhatDropsTheCachedLines)
         {"ScaleFont", [](ksText& t) { t.ScaleFont(1.2); }, false},
     };
     for (const auto& c : cases) {
-        ksText text(Font(-240), 0, 0);
+        ksText text(FontOfHeight(-240), 0, 0);
         text.SetText("Hello");
         text.DrawInRect(sdc(), SRect(0, 500, 1000, 0), 0.0);
         ASSERT_NE(text.Layout(), nullptr) << c.name;
@@ -196,7 +196,7 @@ TEST_F(TextLayoutTest, WhatDropsTheCachedLines)
 
 TEST_F(TextLayoutTest, NothingToDrawLeavesNoLines)
 {
-    ksText text(Font(-240), 0, 0);
+    ksText text(FontOfHeight(-240), 0, 0);
     text.DrawInRect(sdc(), SRect(0, 500, 1000, 0), 0.0);
     text.SetText("   ");
     text.DrawInRect(sdc(), SRect(0, 500, 1000, 0), 0.0);
@@ -209,19 +209,19 @@ TEST_F(TextLayoutTest, NothingToDrawLeavesNoLines)
 TEST_F(TextLayoutTest, BoundsAreMeasuredInTheChainsFont)
 {
     kStyleHead head;
-    head.SetTextStyle(Font(-480), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, 3);
+    head.SetTextStyle(FontOfHeight(-480), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, 3);
     ksText& text = *head.FindText();
     text.SetText("Wide text");
     const SRect box(1000, 2000, 5000, 0);
 
-    const kFontRec before(Font(-240));
+    const kFontRec before(FontOfHeight(-240));
     SRect bounds;
     text.GetTextBounds(bounds, box, 0.0, sdc(), head);
     EXPECT_TRUE(before == sdc().GetFont()); // the scope put the context back
     EXPECT_TRUE(DrawnTexts().empty());
 
-    const int a = HeightOfA(Font(-480));
-    sdc().SelectFontRec(Font(-480));
+    const int a = HeightOfA(FontOfHeight(-480));
+    sdc().SelectFontRec(FontOfHeight(-480));
     const int width = Width("Wide text");
     sdc().SelectFontRec(before);
     EXPECT_EQ(bounds.left, box.left + a * 20 / 100);
@@ -245,12 +245,12 @@ TEST_F(TextLayoutTest, BoundsAreMeasuredInTheChainsFont)
 TEST_F(TextLayoutTest, AppliedThroughAScope)
 {
     kStyleHead head;
-    ksText* text = head.GetOrAddText(Font(-480), Sdc::kAlignRight, Sdc::kAlignBottom);
+    ksText* text = head.GetOrAddText(FontOfHeight(-480), Sdc::kAlignRight, Sdc::kAlignBottom);
     {
         kStyleScope scope;
         scope.Apply(sdc(), head);
         EXPECT_TRUE(scope.IsWritten(kStyleScope::kItemFont));
-        EXPECT_TRUE(scope.Wanted().font == Font(-480));
+        EXPECT_TRUE(scope.Wanted().font == FontOfHeight(-480));
         EXPECT_EQ(sdc().m_nHAlign, Sdc::kAlignRight);
         EXPECT_EQ(sdc().m_nVAlign, Sdc::kAlignBottom);
         EXPECT_FALSE(scope.IsWritten(kStyleScope::kItemTextColor)); // not set
@@ -273,11 +273,11 @@ TEST_F(TextLayoutTest, FittingStartsFromTheBoxShareOfEachLineAndShrinksUntilItFi
 {
     for (const double textZoom : {1.0, 2.0}) {
         sdc().SetTextZoom(textZoom, TRUE);
-        sdc().SelectFontRec(Font(-240));
+        sdc().SelectFontRec(FontOfHeight(-240));
         const int contextHeight = sdc().m_nFontHeight;
         Recorder().Clear();
 
-        ksText text(Font(-240), Sdc::kAlignLeft, Sdc::kAlignTop);
+        ksText text(FontOfHeight(-240), Sdc::kAlignLeft, Sdc::kAlignTop);
         text.SetText("One\r\nTwo\r\nThree");
         const SRect box(0, 300, 5000, 0);
         text.FitTextToRect(sdc(), box, 0.0, false, kNoColor);
@@ -291,7 +291,7 @@ TEST_F(TextLayoutTest, FittingStartsFromTheBoxShareOfEachLineAndShrinksUntilItFi
         EXPECT_LE(heights.size() - 1, 6u);
         // The context's font is back.
         EXPECT_EQ(heights.back(), -contextHeight) << textZoom;
-        EXPECT_TRUE(kFontRec(Font(-240)) == sdc().GetFont());
+        EXPECT_TRUE(kFontRec(FontOfHeight(-240)) == sdc().GetFont());
 
         const std::vector<std::string> lines = {"One", "Two", "Three"};
         EXPECT_EQ(DrawnTexts(), lines) << textZoom;
@@ -304,7 +304,7 @@ TEST_F(TextLayoutTest, FittingStartsFromTheBoxShareOfEachLineAndShrinksUntilItFi
 
 TEST_F(TextLayoutTest, FittingWrapsLongTextsAndNarrowsTheFontToTheWidth)
 {
-    ksText text(Font(-240), Sdc::kAlignLeft, Sdc::kAlignTop);
+    ksText text(FontOfHeight(-240), Sdc::kAlignLeft, Sdc::kAlignTop);
     text.SetText(kSentence + " " + kSentence);
     const SRect box(0, 400, 800, 0);
     text.FitTextToRect(sdc(), box, 0.0, false, kNoColor);
@@ -325,7 +325,7 @@ TEST_F(TextLayoutTest, FittingWrapsLongTextsAndNarrowsTheFontToTheWidth)
 TEST_F(TextLayoutTest, TheSixthPassDrawsWhateverTheFontThenIs)
 {
     // Two units cannot hold three lines of any font: six heights are tried, the last drawn.
-    ksText text(Font(-240), Sdc::kAlignLeft, Sdc::kAlignTop);
+    ksText text(FontOfHeight(-240), Sdc::kAlignLeft, Sdc::kAlignTop);
     text.SetText("a\r\nb\r\nc");
     text.FitTextToRect(sdc(), SRect(0, 2, 5000, 0), 0.0, false, kNoColor);
     EXPECT_EQ(SelectedFontHeights().size(), 6u + 1u); // and the context's own again
@@ -341,15 +341,15 @@ TEST_F(TextLayoutTest, ShrinkOnlyNeverEnlargesTheContextsFont)
         bool shrinkOnly;
         int firstHeight;
     } cases[] = {
-        {"box asks for more", Font(-240), 300, true, -80},
-        {"free to grow", Font(-240), 300, false, -100},
-        {"box asks for less", Font(-240), 90, true, -30},
-        {"a logical context height", Font(50), 300, true, -50},
+        {"box asks for more", FontOfHeight(-240), 300, true, -80},
+        {"free to grow", FontOfHeight(-240), 300, false, -100},
+        {"box asks for less", FontOfHeight(-240), 90, true, -30},
+        {"a logical context height", FontOfHeight(50), 300, true, -50},
     };
     for (const auto& c : cases) {
         sdc().SelectFontRec(c.contextFont);
         Recorder().Clear();
-        ksText text(Font(-240), 0, 0);
+        ksText text(FontOfHeight(-240), 0, 0);
         text.SetText("a\r\nb\r\nc");
         text.FitTextToRect(sdc(), SRect(0, c.boxHeight, 5000, 0), 0.0, c.shrinkOnly, kNoColor);
         const std::vector<int> heights = SelectedFontHeights();
@@ -361,7 +361,7 @@ TEST_F(TextLayoutTest, ShrinkOnlyNeverEnlargesTheContextsFont)
 TEST_F(TextLayoutTest, FittingPutsBackTheTextBackground)
 {
     sdc().SetTextBkColor(0x123456);
-    ksText text(Font(-240), 0, 0);
+    ksText text(FontOfHeight(-240), 0, 0);
     text.SetText("on green");
     text.FitTextToRect(sdc(), SRect(0, 300, 5000, 0), 0.0, false, 0x00FF00);
     EXPECT_EQ(sdc().m_crTextBk, 0x123456u);
@@ -371,15 +371,15 @@ TEST_F(TextLayoutTest, FittingPutsBackTheTextBackground)
 TEST_F(TextLayoutTest, ZeroTextZoomIsReportedAndNotDividedBy)
 {
     sdc().SetTextZoom(0.0, TRUE);
-    sdc().SelectFontRec(Font(-240));
-    ksText text(Font(-240), 0, 0);
+    sdc().SelectFontRec(FontOfHeight(-240));
+    ksText text(FontOfHeight(-240), 0, 0);
     text.SetText("a\r\nb");
     text.FitTextToRect(sdc(), SRect(0, 300, 5000, 0), 0.0, false, kNoColor);
     EXPECT_EQ(ZeroDivisorReports(), 1);
     ASSERT_FALSE(m_messages.messages.empty());
     EXPECT_EQ(m_messages.messages.front().text.rfind("Divisor is 0 at Common/styles ", 0), 0u);
     EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"a", "b"}));
-    EXPECT_TRUE(kFontRec(Font(-240)) == sdc().GetFont());
+    EXPECT_TRUE(kFontRec(FontOfHeight(-240)) == sdc().GetFont());
 }
 
 TEST_F(TextLayoutTest, FittingNothingDrawsNothing)
@@ -397,7 +397,7 @@ TEST_F(TextLayoutTest, FittingNothingDrawsNothing)
     };
     for (const auto& c : cases) {
         Recorder().Clear();
-        ksText text(Font(-240), 0, 0);
+        ksText text(FontOfHeight(-240), 0, 0);
         text.SetText(c.text);
         text.FitTextToRect(sdc(), c.box, 0.0, false, kNoColor);
         EXPECT_TRUE(Lines().empty()) << c.name;

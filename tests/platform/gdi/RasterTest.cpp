@@ -4,18 +4,15 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
+
+#include "RasterTestSupport.h"
+
 #include <QImage>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-constexpr QRgb kBlue = 0xFF0000FF;
 
 // A raster context over its own white image.
 struct Canvas

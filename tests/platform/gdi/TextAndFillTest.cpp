@@ -2,16 +2,15 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CRgn.h"
+
+#include "RasterTestSupport.h"
+
 #include <QImage>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kBlue = 0xFF0000FF;
 
 struct Surface
 {
