@@ -154,6 +154,11 @@ function(corvane_test name)
   # Optimising the tests' own long bodies of checks costs more build time than it saves
   # when they run; the code under test keeps its optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # Half of a test file's build is parsing the headers it shares with its neighbours, so
+  # the files are compiled in batches of eight included into one. The files of a folder
+  # therefore define no name of their own twice at namespace scope (anonymous namespaces
+  # merge) and leave no macro defined behind them, whichever files end up in a batch.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   corvane_precompile(${name} ${ARG_LIBS} corvane_testmain)
   corvane_test_suites(${name})
 endfunction()
