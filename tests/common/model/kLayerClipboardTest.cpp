@@ -6,7 +6,12 @@
 #include "ServicesWorld.h"
 #include "ShapeTestSupport.h"
 
+#include "common/foundation/CQvDrawApp.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/DocumentFiles.h"
 #include "common/model/kRenderCopyServices.h"
+#include "common/model/kWrkBk.h"
+#include "platform/services/ClipboardFormats.h"
 #include "common/model/kToolShapeServices.h"
 #include "platform/gdi/PackedDib.h"
 #include "platform/services/ModifierKeys.h"
@@ -357,4 +362,25 @@ TEST_F(kLayerClipboardTest, DamagedShapeBlocksPasteNothingAndSaySo)
     SRect bounds;
     out.front()->GetBounds(bounds);
     EXPECT_EQ(bounds.Width(), 10);
+}
+
+TEST_F(kLayerClipboardTest, AWholeDrawingTravelsAsTheDocumentFormat)
+{
+    CCorvaneDoc doc;
+    auto* drawing = new kDrawing("Drawing", kUsScale);
+    drawing->AddLayerByName("Layer")->AddShape(new CmdTestQuad(SRect(0, 5, 5, 0)), false);
+    doc.GetWrkBk()->AddDrawing(drawing);
+    const std::vector<BYTE> bytes = Store(doc);
+    const UINT format = RegisterClipboardFormat(CQvDrawApp::DrawingFormatName());
+    m_services.SetClipboard({{format, PackedDib::ToGlobal(bytes)}});
+    EXPECT_EQ(m_clipboard.offered["QVD_Doc6"], bytes);
+
+    ASSERT_TRUE(m_services.IsClipboardFormatAvailable(format));
+    HGLOBAL block = m_services.GetClipboardData(format, bytes.size());
+    std::unique_ptr<CCorvaneDoc> read(LoadDocumentFromMemory(block));
+    GlobalFree(block);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Store(*read), bytes);
+    // Nothing beyond the bound is read.
+    EXPECT_EQ(m_services.GetClipboardData(format, bytes.size() - 1), nullptr);
 }
