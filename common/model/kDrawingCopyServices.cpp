@@ -21,3 +21,12 @@ kDrawingCopyServices* SetDrawingCopyServices(kDrawingCopyServices* services)
     Installed() = services;
     return previous;
 }
+
+std::vector<BYTE> BlockBytes(HGLOBAL block)
+{
+    std::vector<BYTE> bytes;
+    if (const auto* data = static_cast<const BYTE*>(GlobalLock(block)))
+        bytes.assign(data, data + GlobalSize(block));
+    GlobalUnlock(block);
+    return bytes;
+}

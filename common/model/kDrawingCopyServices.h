@@ -49,3 +49,5 @@ public:
 kDrawingCopyServices* DrawingCopyServices();
 // Installs the services (not owned; null removes them); returns the previous ones.
 kDrawingCopyServices* SetDrawingCopyServices(kDrawingCopyServices* services);
+// The bytes a clipboard block holds; empty for a null block.
+std::vector<BYTE> BlockBytes(HGLOBAL block);

@@ -76,15 +76,6 @@ void LoadScale(CArchive& ar, kScale& scale)
     scale.m_nWorldUnit = world;
 }
 
-std::vector<BYTE> BlockBytes(HGLOBAL block)
-{
-    std::vector<BYTE> bytes;
-    if (const auto* data = static_cast<const BYTE*>(GlobalLock(block)))
-        bytes.assign(data, data + GlobalSize(block));
-    GlobalUnlock(block);
-    return bytes;
-}
-
 HGLOBAL BytesBlock(const std::vector<BYTE>& bytes)
 {
     return PackedDib::ToGlobal(bytes); // any bytes into a movable block

@@ -12,16 +12,6 @@ namespace {
 constexpr const char* kBitmapType = "image/bmp";
 constexpr UINT kFirstRegisteredFormat = 0xC000;
 
-std::vector<BYTE> BlockBytes(HGLOBAL block)
-{
-    const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
-    std::vector<BYTE> out;
-    if (bytes)
-        out.assign(bytes, bytes + GlobalSize(block));
-    GlobalUnlock(block);
-    return out;
-}
-
 // The clipboard type of a format: a bitmap file for the packed bitmap, the registered
 // name of a private format; empty for any other.
 std::string TypeOf(UINT format)

@@ -157,8 +157,6 @@ std::vector<BYTE> WithIdsHandedOut(const std::vector<BYTE>& record, int n)
     return RecordOf(drawing);
 }
 
-} // namespace
-
 TEST_F(kLayerClipboardTest, CopyOffersTheShapeBlockAndAPicture)
 {
     SelectOnly({0, 2});
@@ -384,3 +382,5 @@ TEST_F(kLayerClipboardTest, AWholeDrawingTravelsAsTheDocumentFormat)
     // Nothing beyond the bound is read.
     EXPECT_EQ(m_services.GetClipboardData(format, bytes.size() - 1), nullptr);
 }
+
+} // namespace
