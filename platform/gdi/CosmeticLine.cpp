@@ -143,13 +143,30 @@ long long RoundedStep(long long i, long long d, long long n)
     return v < double(t) ? t - 1 : t;
 }
 
-// The pixels of a segment from a to b, b left out, within the bounds.
-template <class Visit>
-void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit)
+bool Within(const QRect& bounds, Pixel p)
+{
+    return p.x >= bounds.left() && p.x <= bounds.right() && p.y >= bounds.top() && p.y <= bounds.bottom();
+}
+
+// The pixels of a segment from a to b, b left out, within the bounds. Every pixel of a
+// segment whose ends lie within the bounds does too (each lies between the ends), and
+// goes to visitWithin, which need not check.
+template <class Visit, class VisitWithin>
+void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit, VisitWithin& visitWithin)
 {
     const long long dx = static_cast<long long>(b.x) - a.x;
     const long long dy = static_cast<long long>(b.y) - a.y;
     const long long n = std::max(std::llabs(dx), std::llabs(dy));
+    if (Within(bounds, a) && Within(bounds, b) && n < kExactSteps) {
+        Stepper x(0, dx, n);
+        Stepper y(0, dy, n);
+        for (long long i = 0; i < n; ++i) {
+            visitWithin(static_cast<int>(a.x + x.Value()), static_cast<int>(a.y + y.Value()));
+            x.Next();
+            y.Next();
+        }
+        return;
+    }
     long long first = 0;
     long long last = n;
     Narrow(a.x, dx, n, bounds.left(), bounds.right(), first, last);
@@ -191,13 +208,18 @@ void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, cons
     const int top = bounds.top();
     const int bottom = bounds.bottom();
     Dasher dasher(paint.penDashes);
-    auto visit = [&](int x, int y) {
+    auto visitWithin = [&](int x, int y) {
         const bool on = dasher.Next();
-        if (x < left || x > right || y < top || y > bottom || (!on && !paint.opaque))
-            return;
-        if (only && !only->contains(QPoint(x, y)))
+        if ((!on && !paint.opaque) || (only && !only->contains(QPoint(x, y))))
             return;
         bits[(y - origin.y()) * stride + (x - origin.x())] = on ? paint.penColor : paint.bkColor;
+    };
+    auto visit = [&](int x, int y) {
+        if (x < left || x > right || y < top || y > bottom) {
+            dasher.Next();
+            return;
+        }
+        visitWithin(x, y);
     };
     const QList<QPolygonF> polygons = outline.toSubpathPolygons();
     std::vector<Pixel> points;
@@ -217,6 +239,6 @@ void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, cons
             continue;
         }
         for (std::size_t i = 1; i < points.size(); ++i)
-            Segment(points[i - 1], points[i], bounds, dasher, visit);
+            Segment(points[i - 1], points[i], bounds, dasher, visit, visitWithin);
     }
 }
