@@ -6,15 +6,16 @@
 // memory, so disk and cache timing stay out of the figure.
 #include "RatioReporter.h"
 
+#include "common/application/UnitRatios.h"
+#include "common/application/kScale.h"
+#include "common/context/Sdc.h"
+#include "common/engine/EngineServices.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfPolyg.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/cfSq.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/UnitRatios.h"
-#include "common/foundation/kScale.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kFMPt.h"
@@ -245,6 +246,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     setenv("CORVANE_SYSTEM_DIR", folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    InstallEngineServices();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,11 +1,11 @@
 // Segment-segment and segment-arc intersection and arc flattening. Each figure is
 // printed as a ratio against a baseline measured in the same run (a bare cross product
 // over the same points), since the machines are shared and absolute times wander.
+#include "RatioReporter.h"
 #include "common/figures/IntersectPiece.h"
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olArc.h"
-#include "common/foundation/SPointArray.h"
-#include "RatioReporter.h"
+#include "common/geometry/SPointArray.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,9 @@
 // device context add on top of Qt's own painting.
 #include "RatioReporter.h"
 
-#include "common/foundation/UnitRatios.h"
-#include "common/foundation/kScale.h"
+#include "common/application/UnitRatios.h"
+#include "common/engine/EngineServices.h"
+#include "common/application/kScale.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "platform/gdi/CBitmap.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
+    InstallEngineServices();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -64,14 +64,23 @@ endfunction()
 
 set(CORVANE_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 
-# One static library per folder: every .cpp of the folder belongs to it.
+# One static library per folder: every .cpp of the folder belongs to it. A library links
+# only libraries added before it (the layers run upward in the order the folders are added).
 function(corvane_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  get_property(engine GLOBAL PROPERTY CORVANE_LIBRARIES)
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^corvane_" AND NOT dep IN_LIST engine)
+      message(FATAL_ERROR "${name} links ${dep}, which is not a library of a lower layer")
+    endif()
+  endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     set_property(GLOBAL APPEND PROPERTY CORVANE_LIBRARIES ${name})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    # Headers are named from the top of the tree ("common/model/kShape.h"); which of them
+    # a folder may use, the layer check decides.
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     if(ARG_DEPS)
       target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     endif()
@@ -81,26 +90,78 @@ function(corvane_library name)
     if(ARG_DEPS)
       target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
+  set_property(TARGET ${name} PROPERTY CORVANE_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
-# Serialisable classes register themselves from static initialisers, so the engine's
-# libraries are linked whole into every program that may read them back by name.
-function(corvane_link_whole target)
-  foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE ${lib})
-  endforeach()
-  # Every engine library reached from here, directly or not, goes in whole.
+# The engine libraries a library uses, directly or not.
+function(corvane_used_libraries out lib)
   get_property(engine GLOBAL PROPERTY CORVANE_LIBRARIES)
+  set(used)
+  set(pending ${lib})
+  while(pending)
+    list(POP_FRONT pending current)
+    get_target_property(deps ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(dep ${deps})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+      if(dep IN_LIST engine AND NOT dep IN_LIST used)
+        list(APPEND used ${dep})
+        list(APPEND pending ${dep})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${used} PARENT_SCOPE)
+endfunction()
+
+# The layer check: a build step that fails on any include, forward declaration or symbol
+# reaching a higher layer (scripts/check-layers says what it checks). Run after the
+# libraries are built and whenever a source changes.
+function(corvane_layer_check)
+  get_property(engine GLOBAL PROPERTY CORVANE_LIBRARIES)
+  set(lines)
+  set(libraries)
+  set(watched)
   foreach(lib ${engine})
-    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+    get_target_property(dir ${lib} CORVANE_FOLDER)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${dir})
+    corvane_used_libraries(used ${lib})
+    set(folders)
+    foreach(dep ${used})
+      get_target_property(depdir ${dep} CORVANE_FOLDER)
+      file(RELATIVE_PATH depfolder ${CMAKE_SOURCE_DIR} ${depdir})
+      list(APPEND folders ${depfolder})
+    endforeach()
+    list(JOIN folders " " folders)
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND lines "${folder}\t$<TARGET_FILE:${lib}>\t${folders}")
+      list(APPEND libraries ${lib})
+    else()
+      list(APPEND lines "${folder}\t\t${folders}")
+    endif()
+    foreach(sub "" "tests/" "tests/support/")
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${sub}${folder}/*.h
+           ${CMAKE_SOURCE_DIR}/${sub}${folder}/*.cpp)
+      list(APPEND watched ${found})
+    endforeach()
   endforeach()
+  list(JOIN lines "\n" content)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${content}\n")
+  set(stamp ${CMAKE_BINARY_DIR}/layers.checked)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-layers ${CMAKE_BINARY_DIR}/layers.txt
+            ${CMAKE_SOURCE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/check-layers ${CMAKE_BINARY_DIR}/layers.txt ${libraries} ${watched}
+    COMMENT "Checking that nothing reaches a higher layer"
+    VERBATIM)
+  add_custom_target(corvane_layer_check ALL DEPENDS ${stamp})
 endfunction()
 
 # The engine libraries among the given ones together with every engine library they use,
 # dependents first (the reverse of the order the folders are added in), then the others.
-# A library linked whole must appear once on the link line: listed in this order, nothing
-# has to be repeated after it.
 function(corvane_engine_link_order out)
   get_property(engine GLOBAL PROPERTY CORVANE_LIBRARIES)
   set(wanted ${ARGN})
@@ -141,9 +202,10 @@ function(corvane_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  # The test main loads the program's strings and cursors, as the program does at start-up.
+  # The test main installs what the program's start-up does for the layers tested (the
+  # folder's InstallTestedLayers); nothing registers itself, so nothing is linked whole.
   corvane_engine_link_order(libs corvane_resources ${ARG_LIBS})
-  corvane_link_whole(${name} ${libs})
+  target_link_libraries(${name} PRIVATE ${libs})
   if(ARG_WIDGETS)
     target_link_libraries(${name} PRIVATE corvane_widget_testmain GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE CORVANE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

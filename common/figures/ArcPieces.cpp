@@ -1,9 +1,9 @@
 #include "ArcPieces.h"
 
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kDiamondHandle.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kSquareHandle.h"
+#include "common/context/Sdc.h"
+#include "common/context/kDiamondHandle.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kSquareHandle.h"
 #include "common/styles/ksDragTracker.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"

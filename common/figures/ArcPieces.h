@@ -4,7 +4,7 @@
 // and the rubber band of a creation by mouse.
 #include "olArc.h"
 
-#include "common/foundation/kMouseEvent.h"
+#include "common/context/kMouseEvent.h"
 #include "common/styles/ksHandleCache.h"
 
 #include <memory>

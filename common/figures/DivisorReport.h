@@ -2,7 +2,7 @@
 // A figure's division by a zero radius, length or direction is reported once per
 // operation: an operation opens a scope, and the computations it makes on the way stay
 // quiet after the first report. A report outside any scope always shows.
-#include "common/foundation/ReportZeroDivisor.h"
+#include "common/application/ReportZeroDivisor.h"
 
 class DivisorReport
 {

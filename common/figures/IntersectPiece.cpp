@@ -1,6 +1,6 @@
 #include "IntersectPiece.h"
 
-#include "common/foundation/GeometryHelpers.h"
+#include "common/geometry/GeometryHelpers.h"
 
 IntersectPiece::IntersectPiece(const SPoint& startPoint, const SPoint& endPoint)
     : start(startPoint), end(endPoint)

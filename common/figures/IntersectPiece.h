@@ -1,7 +1,7 @@
 #pragma once
 // The plain geometry the intersection solvers work on: one straight segment or one
 // circular arc, without the figure classes around it.
-#include "common/foundation/SPoint.h"
+#include "common/geometry/SPoint.h"
 #include "platform/base/WinTypes.h"
 
 class IntersectPiece

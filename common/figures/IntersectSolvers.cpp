@@ -3,9 +3,9 @@
 #include "kIntersectColl.h"
 #include "olLn.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/SdcArc.h"
-#include "common/foundation/SVector.h"
+#include "common/context/SdcArc.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/SVector.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // Creation drags hold the mouse for the event's window while they run.
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
 
 inline void SetMouseCapture(const kMouseEvent& event, bool capture)
 {

@@ -3,7 +3,7 @@
 // would copy the whole array each time. Loops that know about how many they add make
 // room first: the array then grows by at least that many points at a time (it keeps that
 // step afterwards; an empty array's first point still comes alone).
-#include "common/foundation/SPointArray.h"
+#include "common/geometry/SPointArray.h"
 #include <algorithm>
 #include <climits>
 

@@ -1,7 +1,7 @@
 #include "RubberBand.h"
 
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
 
 namespace {
 // Preset style of rubber bands: a white exclusive-or pen.

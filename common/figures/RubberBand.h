@@ -2,7 +2,7 @@
 // The exclusive-or rubber band of a creation drag: while it lives, the event's drawing
 // context draws with the white exclusive-or pen, so an outline drawn twice erases itself.
 // Without a context nothing is drawn.
-#include "common/foundation/kMouseEvent.h"
+#include "common/context/kMouseEvent.h"
 #include "common/styles/kStyleHead.h"
 #include "common/styles/kStyleScope.h"
 

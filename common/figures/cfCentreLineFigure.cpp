@@ -1,7 +1,7 @@
 #include "cfCentreLineFigure.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
 
 IMPLEMENT_DYNAMIC(cfCentreLineFigure, closedFigure)
 

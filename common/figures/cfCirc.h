@@ -5,7 +5,7 @@
 // itself, keeps the square upright and draws through the context's circle operation.
 #include "cfWrap.h"
 
-#include "common/foundation/SdcCircle.h"
+#include "common/context/SdcCircle.h"
 
 class cfSq;
 
@@ -40,7 +40,7 @@ public:
     // A new circle holding a clone of the square.
     kFigure* Clone() const override;
     // A closed-figure shape holding a clone of the circle.
-    kShape* WrapInShape() const override;
+    CObject* WrapInShape() const override;
     HCURSOR GetCursor() const override;
     // Both keep a circle: an upright square of the transformed width.
     void Transform(const Matrix& matrix) override;

@@ -1,11 +1,11 @@
 #include "cfEllip.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/SPointArray.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/TruncateToInt.h"
-#include "common/foundation/kScale.h"
+#include "common/application/kScale.h"
+#include "common/context/Sdc.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SPointArray.h"
+#include "common/geometry/TruncateToInt.h"
 #include "platform/base/CArchive.h"
 
 #include <algorithm>

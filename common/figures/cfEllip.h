@@ -6,7 +6,7 @@
 #include "cfRect.h"
 #include "kPointCache.h"
 
-#include "common/foundation/SdcEllipse.h"
+#include "common/context/SdcEllipse.h"
 
 class cfEllip : public closedFigure, public SdcEllipse
 {

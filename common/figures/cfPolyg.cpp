@@ -4,10 +4,10 @@
 #include "RubberBand.h"
 #include "olPolyArc.h"
 
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/geometry/ArchiveVersion.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
 

@@ -5,12 +5,12 @@
 #include "cfSq.h"
 #include "olLn.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/TruncateToInt.h"
-#include "common/foundation/kScale.h"
-#include "common/foundation/kSquareHandle.h"
+#include "common/application/kScale.h"
+#include "common/context/Sdc.h"
+#include "common/context/kSquareHandle.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/TruncateToInt.h"
 #include "platform/base/CArchive.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 #include "kPointCache.h"
 #include "olArc.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/SPointArray.h"
-#include "common/foundation/Sdc.h"
+#include "common/context/Sdc.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SPointArray.h"
 #include "platform/base/CArchive.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "cfSq.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/kScale.h"
+#include "common/application/kScale.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
 #include "platform/base/CArchive.h"
 
 IMPLEMENT_SERIAL(cfSq, cfRect, 1)

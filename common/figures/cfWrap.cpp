@@ -105,7 +105,7 @@ kFigure* cfWrap::Clone() const
     return m_pFigure ? m_pFigure->Clone() : nullptr;
 }
 
-kShape* cfWrap::WrapInShape() const
+CObject* cfWrap::WrapInShape() const
 {
     return m_pFigure ? m_pFigure->WrapInShape() : nullptr;
 }

@@ -4,9 +4,9 @@
 #include "RubberBand.h"
 #include "kFigureShapeFactory.h"
 
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
 #include "common/styles/ksDrawTracker.h"
 #include "platform/base/CRuntimeClass.h"
 
@@ -54,7 +54,7 @@ int closedFigure::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
     return kTrackGoOn;
 }
 
-kShape* closedFigure::WrapInShape() const
+CObject* closedFigure::WrapInShape() const
 {
     std::unique_ptr<kFigure> clone(Clone());
     auto* closed = dynamic_cast<closedFigure*>(clone.get());

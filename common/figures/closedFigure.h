@@ -19,7 +19,7 @@ public:
     // an exclusive-or pen.
     int TrackMouse(kMouseEvent& event, ksDrawTracker& tracker) override;
     // A closed-figure shape around a clone (through the installed shape factory).
-    kShape* WrapInShape() const override;
+    CObject* WrapInShape() const override;
 
     // New figures the caller owns; null when no rectangle can be made.
     virtual closedFigure* ToRect() const;

@@ -1,6 +1,6 @@
 #include "kFigure.h"
 
-#include "common/foundation/GeometryHelpers.h"
+#include "common/geometry/GeometryHelpers.h"
 
 IMPLEMENT_SERIAL(kFigure, CObject, 1)
 
@@ -95,7 +95,7 @@ kFigure* kFigure::Clone() const
     return nullptr;
 }
 
-kShape* kFigure::WrapInShape() const
+CObject* kFigure::WrapInShape() const
 {
     return nullptr;
 }

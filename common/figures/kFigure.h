@@ -4,9 +4,9 @@
 // here, so a figure overrides only what its geometry changes. Coordinates are integer
 // world units (y up); lengths, tolerances and angles are doubles, angles in radians
 // counter-clockwise. A figure has one owner and is deleted through this class.
-#include "common/foundation/SPoint.h"
-#include "common/foundation/SRect.h"
-#include "common/foundation/SSize.h"
+#include "common/geometry/SPoint.h"
+#include "common/geometry/SRect.h"
+#include "common/geometry/SSize.h"
 #include "common/styles/ksHandleCache.h"
 #include "platform/base/CObject.h"
 #include "platform/base/WinTypes.h"
@@ -17,7 +17,6 @@ class Matrix;
 class Sdc;
 class kMouseEvent;
 class kScale;
-class kShape;
 class ksDragTracker;
 class ksDrawTracker;
 
@@ -68,8 +67,9 @@ public:
     virtual SPoint GetCentre() const;
     // A new copy the caller owns; null when the figure cannot be copied.
     virtual kFigure* Clone() const;
-    // A new shape holding a copy, which the caller owns; null when none can be made.
-    virtual kShape* WrapInShape() const;
+    // A new shape holding a copy, which the caller owns; null when none can be made. A
+    // shape of the model above, handed on as the object it is.
+    virtual CObject* WrapInShape() const;
     virtual HCURSOR GetCursor() const;
     // Whether the point is on a grip; gives its kind and index (and an angle where the
     // grip has one).

@@ -1,9 +1,9 @@
 #pragma once
 // An owned list of figures in insertion order (the multi-figure wrapper shape holds
 // one): transforms and drawing go to every member, bounds and hit tests combine theirs.
-#include "common/foundation/SPoint.h"
-#include "common/foundation/SRect.h"
-#include "common/foundation/SSize.h"
+#include "common/geometry/SPoint.h"
+#include "common/geometry/SRect.h"
+#include "common/geometry/SSize.h"
 #include "platform/base/WinTypes.h"
 #include <list>
 #include <memory>

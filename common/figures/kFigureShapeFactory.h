@@ -2,11 +2,12 @@
 // How a figure reaches the shapes that hold figures. The figures lie below the shape
 // model, so they cannot build a line shape or a closed-figure shape themselves: the
 // model installs a factory at start-up and WrapInShape asks it. Without one, a figure
-// cannot be wrapped and WrapInShape answers null.
+// cannot be wrapped and WrapInShape answers null. The shapes it makes are handed on as
+// objects: what a shape is, only the model above knows.
 #include "platform/base/WinTypes.h"
 
+class CObject;
 class closedFigure;
-class kShape;
 class outlineFigure;
 
 class kFigureShapeFactory
@@ -15,9 +16,9 @@ public:
     virtual ~kFigureShapeFactory() = default;
 
     // A line shape adopting the figure (the shape owns it from here on).
-    virtual kShape* MakeLineShape(outlineFigure* figure) = 0;
+    virtual CObject* MakeLineShape(outlineFigure* figure) = 0;
     // A closed-figure shape adopting the figure, with its property-bar id.
-    virtual kShape* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) = 0;
+    virtual CObject* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) = 0;
 
     // The installed factory, or null.
     static kFigureShapeFactory* Get();

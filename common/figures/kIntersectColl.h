@@ -6,7 +6,7 @@
 // whole figures. The swapped flag exchanges the roles of the two figures in the
 // reported positions, which lets double dispatch answer in the caller's order.
 #include "IntersectPiece.h"
-#include "common/foundation/SPoint.h"
+#include "common/geometry/SPoint.h"
 #include "platform/base/CObject.h"
 
 class olLn;

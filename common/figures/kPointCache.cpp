@@ -3,9 +3,9 @@
 #include "PointReserve.h"
 #include "outlineFigure.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/TruncateToInt.h"
+#include "common/context/Sdc.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/TruncateToInt.h"
 #include "platform/base/CArchive.h"
 
 #include <algorithm>

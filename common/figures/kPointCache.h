@@ -3,9 +3,9 @@
 // made again only when the figure changed (dirty) or a drawing context asks for a finer
 // tolerance; a coarser one reuses the points. It also serves as a plain owned point list
 // (stripe and dash pieces). Never stored as an object.
-#include "common/foundation/SPointArray.h"
-#include "common/foundation/SRect.h"
-#include "common/foundation/SSize.h"
+#include "common/geometry/SPointArray.h"
+#include "common/geometry/SRect.h"
+#include "common/geometry/SSize.h"
 #include "platform/base/CObject.h"
 #include <cstdint>
 #include <functional>

@@ -5,16 +5,17 @@
 #include "kIntersectColl.h"
 #include "olLn.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/SVector.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/TruncateToInt.h"
-#include "common/foundation/kDiamondHandle.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kScale.h"
-#include "common/foundation/kSquareHandle.h"
+#include "common/application/CPointPositionDlg.h"
+#include "common/application/kScale.h"
+#include "common/context/Sdc.h"
+#include "common/context/kDiamondHandle.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/context/kSquareHandle.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SVector.h"
+#include "common/geometry/TruncateToInt.h"
 #include "common/styles/ksDragTracker.h"
 #include "platform/base/CArchive.h"
 
@@ -523,9 +524,9 @@ bool olArc::EditEndPoint(const SPoint& point)
     const double ratio = BulgeRatio();
     bool changed;
     if (point == start)
-        changed = start.EditInDialog();
+        changed = EditInDialog(start);
     else if (point == end)
-        changed = end.EditInDialog();
+        changed = EditInDialog(end);
     else
         return false;
     if (!changed)

@@ -6,7 +6,7 @@
 // piece is measured like a clockwise arc, flattens to its ends and is not drawn.
 #include "outlineFigure.h"
 
-#include "common/foundation/SdcArc.h"
+#include "common/context/SdcArc.h"
 
 class olArc : public outlineFigure, public SdcArc
 {

@@ -3,11 +3,12 @@
 #include "kIntersectColl.h"
 #include "olArc.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/SVector.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kSquareHandle.h"
+#include "common/application/CPointPositionDlg.h"
+#include "common/context/Sdc.h"
+#include "common/context/kSquareHandle.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SVector.h"
 #include "platform/base/CArchive.h"
 
 #include <algorithm>
@@ -292,8 +293,8 @@ void olLn::SetEndsFrom(const outlineFigure& other)
 bool olLn::EditEndPoint(const SPoint& point)
 {
     if (point == start)
-        return start.EditInDialog();
+        return EditInDialog(start);
     if (point == end)
-        return end.EditInDialog();
+        return EditInDialog(end);
     return false;
 }

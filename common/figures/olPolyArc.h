@@ -7,7 +7,7 @@
 #include "kPointCache.h"
 #include "outlineFigure.h"
 
-#include "common/foundation/SdcArcChain.h"
+#include "common/context/SdcArcChain.h"
 
 class olPolyArc : public outlineFigure, public SdcArcChain
 {

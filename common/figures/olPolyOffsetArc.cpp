@@ -1,6 +1,6 @@
 #include "olPolyOffsetArc.h"
 
-#include "common/foundation/TruncateToInt.h"
+#include "common/geometry/TruncateToInt.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 

@@ -113,7 +113,7 @@ kFigure* olWrap::Clone() const
     return m_pFigure->Clone();
 }
 
-kShape* olWrap::WrapInShape() const
+CObject* olWrap::WrapInShape() const
 {
     return m_pFigure->WrapInShape();
 }

@@ -3,10 +3,10 @@
 #include "MouseCapture.h"
 #include "kFigureShapeFactory.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kScale.h"
+#include "common/application/kScale.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
 
@@ -88,7 +88,7 @@ void outlineFigure::Describe(std::string& text, const kScale& scale) const
     text += scale.FormatLengthForUser(RoundToInt(GetLength()));
 }
 
-kShape* outlineFigure::WrapInShape() const
+CObject* outlineFigure::WrapInShape() const
 {
     std::unique_ptr<kFigure> clone(Clone());
     auto* outline = dynamic_cast<outlineFigure*>(clone.get());

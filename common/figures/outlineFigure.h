@@ -24,7 +24,7 @@ public:
     // "Length: " and the length as the user reads lengths.
     void Describe(std::string& text, const kScale& scale) const override;
     // A line shape around a clone (through the installed shape factory).
-    kShape* WrapInShape() const override;
+    CObject* WrapInShape() const override;
     // An end grip dragged snaps to the axes through the other end.
     void SnapGripDrag(ksDragTracker& tracker, kMouseEvent& event) override;
 

@@ -2,7 +2,7 @@
 #include "kCorruptFileException.h"
 #include "kDrawing.h"
 #include "kWrkBk.h"
-#include "common/foundation/CheckDrawingFileHeader.h"
+#include "common/application/CheckDrawingFileHeader.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CReplacementFile.h"

@@ -3,7 +3,7 @@
 #include "kCmdSelectTemplate.h"
 #include "kDrawing.h"
 #include "kWrkBk.h"
-#include "common/foundation/kSettings.h"
+#include "common/application/kSettings.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CSharedFile.h"
 
@@ -41,10 +41,6 @@ std::unique_ptr<kDrawing> TakeDrawing(const std::string& path, Choose choose)
     kWrkBk* workbook = document ? document->GetWrkBk() : nullptr;
     return std::unique_ptr<kDrawing>(workbook ? choose(*workbook) : nullptr);
 }
-
-// Every drawing of the program reaches these readers; they are in place before anything
-// is loaded.
-const bool g_installed = (InstallDocumentReaders(), true);
 
 } // namespace
 

@@ -3,8 +3,8 @@
 // the shape part, the rule for a scaled spacing, the margin of their hit tests and the
 // bound on the number of copies one layout makes.
 #include "kLnConn.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/SRect.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/SRect.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "kDrawing.h"
 #include "kShape.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
 #include "platform/base/CRuntimeClass.h"
 
 IMPLEMENT_DYNAMIC(kCmd, CObject)

@@ -7,7 +7,7 @@
 // Commands are made by the code that handles an edit, handed to the current kCmdGroup
 // (which owns them from then on) and run, undone and merged only by that group. They are
 // never written to a file.
-#include "common/foundation/kIndexPath.h"
+#include "common/geometry/kIndexPath.h"
 #include "platform/base/CObject.h"
 #include "platform/base/GlobalMemory.h"
 #include <functional>

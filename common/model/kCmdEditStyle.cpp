@@ -1,17 +1,17 @@
 #include "kCmdEditStyle.h"
 
+#include "CAnnotationPage.h"
+#include "CBorderStylePage.h"
+#include "CInteriorStylePage.h"
+#include "CStylePropertySheet.h"
+#include "CTextStylePage.h"
 #include "kDrawing.h"
 #include "kLayer.h"
+#include "common/application/kSettings.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
 #include "common/figures/closedFigure.h"
 #include "common/figures/kFigureShapeFactory.h"
-#include "common/foundation/CAnnotationPage.h"
-#include "common/foundation/CBorderStylePage.h"
-#include "common/foundation/CInteriorStylePage.h"
-#include "common/foundation/CStylePropertySheet.h"
-#include "common/foundation/CTextStylePage.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kSettings.h"
 #include "common/styles/ksText.h"
 #include "platform/services/MessageSink.h"
 
@@ -37,7 +37,7 @@ kShape* MakePreviewSquare()
         delete figure;
         return nullptr;
     }
-    return factory->MakeClosedFigureShape(figure, closedFigure::kPropertyBarId);
+    return static_cast<kShape*>(factory->MakeClosedFigureShape(figure, closedFigure::kPropertyBarId));
 }
 
 // A "Layer1" with a copy of the chain, added to the preview drawing.

@@ -1,11 +1,11 @@
 #include "kCmdEditText.h"
 
+#include "CEditTextDlg.h"
+#include "CFormattedTextDlg.h"
 #include "kDrawing.h"
-#include "common/foundation/CEditTextDlg.h"
-#include "common/foundation/CFormattedTextDlg.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kSettings.h"
+#include "common/application/kSettings.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
 #include "common/styles/ksText.h"
 #include "platform/services/MessageSink.h"
 

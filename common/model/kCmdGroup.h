@@ -9,8 +9,8 @@
 // the device contexts can handle, and tells the frames once per Do and Undo that the
 // drawing changed (kDrawingChangeSink).
 #include "kCmd.h"
-#include "common/foundation/SRect.h"
-#include "common/foundation/kIndexPath.h"
+#include "common/geometry/SRect.h"
+#include "common/geometry/kIndexPath.h"
 #include "platform/base/CObject.h"
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "kCmdHistory.h"
 
 #include "kCmdGroup.h"
-#include "common/foundation/kCommandEvent.h"
+#include "common/context/kCommandEvent.h"
 
 #include <algorithm>
 #include <cstddef>

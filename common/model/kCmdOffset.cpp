@@ -1,7 +1,7 @@
 #include "kCmdOffset.h"
 
 #include "kShape.h"
-#include "common/foundation/GeometryHelpers.h"
+#include "common/geometry/GeometryHelpers.h"
 
 IMPLEMENT_DYNAMIC(kCmdOffset, kCmd)
 

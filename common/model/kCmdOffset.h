@@ -2,7 +2,7 @@
 // Moves a shape by an offset (the arrow keys, the alignments). Consecutive moves of one
 // shape along one axis in one direction merge into one step.
 #include "kCmd.h"
-#include "common/foundation/SSize.h"
+#include "common/geometry/SSize.h"
 
 class kCmdOffset : public kCmd
 {

@@ -2,8 +2,8 @@
 
 #include "kDrawing.h"
 #include "kStrtLayer.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
 
 IMPLEMENT_DYNAMIC(kCmdRecalcStreets, kCmd)
 

@@ -3,7 +3,7 @@
 // numbers, built on the sender's stack and handed to a shape's ExecuteCommand. Senders
 // upper-case the verb and the first text and clear the numbers before filling what the
 // verb needs. Verbs are compared with case.
-#include "common/foundation/kFontRec.h"
+#include "common/context/kFontRec.h"
 #include <cstdint>
 #include <optional>
 #include <string>

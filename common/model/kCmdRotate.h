@@ -2,7 +2,7 @@
 // Turns a shape by an angle about a centre. The geometry from before the first turn is
 // kept, so every undo restores it and every redo turns the restored shape again.
 #include "kCmd.h"
-#include "common/foundation/SPoint.h"
+#include "common/geometry/SPoint.h"
 
 class kCmdRotate : public kCmd
 {

@@ -1,14 +1,14 @@
 #include "kCmdSelectTemplate.h"
 
+#include "CNewDrawingDlg.h"
+#include "kDesktopShell.h"
 #include "kDrawing.h"
-#include "common/foundation/CNewDrawingDlg.h"
-#include "common/foundation/FileServices.h"
-#include "common/foundation/PathMacros.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kDesktopShell.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kSettings.h"
-#include "common/foundation/kTemplateLists.h"
+#include "common/application/FileServices.h"
+#include "common/application/PathMacros.h"
+#include "common/application/kSettings.h"
+#include "common/application/kTemplateLists.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
 #include "platform/services/MessageSink.h"
 
 #include <numbers>

@@ -1,7 +1,7 @@
 #include "kCmdSettingsChange.h"
 
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
 
 IMPLEMENT_DYNAMIC(kCmdSettingsChange, kCmd)
 

@@ -2,7 +2,7 @@
 // The options sheet closed with OK: the settings cache before the change is kept, and
 // undo and redo swap the cached values (the profile file keeps what the sheet wrote).
 #include "kCmd.h"
-#include "common/foundation/kSettings.h"
+#include "common/application/kSettings.h"
 
 class kCmdSettingsChange : public kCmd
 {

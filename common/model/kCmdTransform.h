@@ -2,7 +2,7 @@
 // Transforms a shape by a matrix (the flips). The geometry from before the first
 // application is kept for every undo.
 #include "kCmd.h"
-#include "common/foundation/Matrix.h"
+#include "common/geometry/Matrix.h"
 
 class kCmdTransform : public kCmd
 {

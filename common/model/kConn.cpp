@@ -1,5 +1,5 @@
 #include "kConn.h"
-#include "common/foundation/ArchiveVersion.h"
+#include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
 
 IMPLEMENT_SERIAL(kConn, CObject, 1)

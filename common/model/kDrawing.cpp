@@ -2,13 +2,14 @@
 #include "ScopedStyle.h"
 #include "kPackedBody.h"
 #include "kStrtLayer.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/CQvDrawApp.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/OptionText.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/UnitRatios.h"
-#include "common/foundation/kSettings.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/application/OptionText.h"
+#include "common/application/UnitRatios.h"
+#include "common/application/kSettings.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/styles/ksFill.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
@@ -777,4 +778,9 @@ std::unique_ptr<ksText> kDrawing::GetPathTextStyle(const kIndexPath& path)
             result->SetFont(font);
     }
     return result;
+}
+
+kDrawing* ContextDrawing(const kIntContext* context)
+{
+    return context ? static_cast<kDrawing*>(context->GetDrawing()) : nullptr;
 }

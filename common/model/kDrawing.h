@@ -15,8 +15,8 @@
 #include "kLayer.h"
 #include "kLayerList.h"
 #include "kShape.h"
-#include "common/foundation/kPrtSettingsDrawing.h"
-#include "common/foundation/kScale.h"
+#include "common/application/kPrtSettingsDrawing.h"
+#include "common/application/kScale.h"
 #include "platform/gdi/MetafileHandles.h"
 #include "platform/services/Cursors.h"
 #include <memory>
@@ -27,6 +27,7 @@ class CBitmap;
 class kCmdGroup;
 class kCmdRecord;
 class kCommandEvent;
+class kIntContext;
 class kKeyEvent;
 class kMouseEvent;
 class kToolMsgRecord;
@@ -326,3 +327,6 @@ private:
     std::unique_ptr<kShape> m_pSymbolInfo;
     kCmdHistory m_history;
 };
+
+// The drawing an interaction context edits (the window hands it a kDrawing), or null.
+kDrawing* ContextDrawing(const kIntContext* context);

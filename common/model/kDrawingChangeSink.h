@@ -4,7 +4,7 @@
 // a sink that passes the extent to its active frame (message 0x466, the rectangle valid
 // during the call), which updates scroll ranges and property bars; tests install a
 // recording one. Without one installed the report goes nowhere.
-#include "common/foundation/SRect.h"
+#include "common/geometry/SRect.h"
 #include "platform/base/WinTypes.h"
 
 class kDrawing;

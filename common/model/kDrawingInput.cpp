@@ -2,28 +2,28 @@
 // command of a window reaches the shapes here. Each makes a fresh command group, lets the
 // current layer (or the shape at an index path) fill it, runs it and keeps it in the
 // history when it succeeded; a group that did nothing or failed is deleted.
-#include "kDrawing.h"
+#include "CExportFileDialog.h"
 #include "kCmdEditStyle.h"
 #include "kCmdGlobalTextAdjust.h"
 #include "kCmdGroup.h"
 #include "kCmdRecord.h"
 #include "kCmdSelectTemplate.h"
 #include "kCmdSettingsChange.h"
+#include "kDrawing.h"
 #include "kDrawingCopyServices.h"
 #include "kFMPt.h"
 #include "kSettingsChangeRequest.h"
+#include "kToolMsgRecord.h"
+#include "common/application/kSettings.h"
+#include "common/context/Sdc.h"
+#include "common/context/kCommandEvent.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kIntWindow.h"
+#include "common/context/kKeyEvent.h"
+#include "common/context/kMouseEvent.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfSq.h"
 #include "common/figures/kFigureShapeFactory.h"
-#include "common/foundation/CExportFileDialog.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kCommandEvent.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kIntWindow.h"
-#include "common/foundation/kKeyEvent.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kSettings.h"
-#include "common/foundation/kToolMsgRecord.h"
 #include "common/styles/ksCmd.h"
 #include "common/styles/ksDragTracker.h"
 #include "platform/profile/AppProfile.h"
@@ -141,8 +141,8 @@ void kDrawing::SnapToStationPoint(kMouseEvent& event)
     if (!factory)
         return;
     const int side = 2 * static_cast<int>(std::ceil(kMarkerHalfSidePixels * dc->m_dLogUnitsPerPixel));
-    kShape* marker = factory->MakeClosedFigureShape(new cfCirc(new cfSq(event.m_point, side, 0.0)),
-                                                    closedFigure::kPropertyBarId);
+    auto* marker = static_cast<kShape*>(factory->MakeClosedFigureShape(
+        new cfCirc(new cfSq(event.m_point, side, 0.0)), closedFigure::kPropertyBarId));
     if (!marker)
         return;
     marker->GetStyle().SetLineWidth(0);

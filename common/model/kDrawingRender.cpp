@@ -2,9 +2,9 @@
 // enhanced metafiles of its output pass, and its icon for the icon library.
 #include "kDrawing.h"
 #include "kSymbolServices.h"
-#include "common/foundation/DefaultPrinterDC.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Sdc.h"
+#include "common/application/DefaultPrinterDC.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/context/Sdc.h"
 #include "common/styles/ksText.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"

@@ -1,10 +1,10 @@
 // A drawing as the source of shapes elsewhere: the symbol and the drag image of a
 // symbol drawing, the icons of an icon library, the copy the enhanced-metafile picture
 // draws and the picture of copied shapes.
-#include "kDrawing.h"
 #include "ScopedStyle.h"
+#include "kDrawing.h"
 #include "kSymbolServices.h"
-#include "common/foundation/Sdc.h"
+#include "common/context/Sdc.h"
 #include <new>
 
 namespace {

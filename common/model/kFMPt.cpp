@@ -1,9 +1,9 @@
 #include "kFMPt.h"
 #include "ScopedStyle.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kSquareHandle.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/context/Sdc.h"
+#include "common/context/kSquareHandle.h"
 #include "platform/base/CArchive.h"
 #include <algorithm>
 #include <cmath>

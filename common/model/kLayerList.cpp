@@ -1,6 +1,6 @@
 #include "kLayerList.h"
-#include "common/foundation/ArchiveVersion.h"
 #include "kShape.h"
+#include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include <climits>

@@ -4,14 +4,14 @@
 // above the shape model and are made through the symbol services.
 #include "kLayer.h"
 #include "kSymbolServices.h"
+#include "common/application/LengthTexts.h"
+#include "common/application/UnitRatios.h"
+#include "common/application/kScale.h"
+#include "common/context/Sdc.h"
 #include "common/figures/cfCrossWalk.h"
 #include "common/figures/olLn.h"
 #include "common/figures/outlineFigure.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/LengthTexts.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/UnitRatios.h"
-#include "common/foundation/kScale.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/styles/ksText.h"
 #include <algorithm>
 #include <new>

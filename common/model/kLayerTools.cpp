@@ -20,12 +20,12 @@
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
 #include "common/figures/olPolyArc.h"
-#include "common/foundation/PathMacros.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kCommandEvent.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kSettings.h"
+#include "common/application/PathMacros.h"
+#include "common/context/Sdc.h"
+#include "common/context/kCommandEvent.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/application/kSettings.h"
 #include "platform/services/StringTable.h"
 #include <algorithm>
 
@@ -109,14 +109,14 @@ kShape* LineShape(outlineFigure* figure)
 {
     std::unique_ptr<outlineFigure> owned(figure);
     kFigureShapeFactory* factory = kFigureShapeFactory::Get();
-    return factory ? factory->MakeLineShape(owned.release()) : nullptr;
+    return factory ? static_cast<kShape*>(factory->MakeLineShape(owned.release())) : nullptr;
 }
 
 kShape* ClosedShape(closedFigure* figure, WORD barId = closedFigure::kPropertyBarId)
 {
     std::unique_ptr<closedFigure> owned(figure);
     kFigureShapeFactory* factory = kFigureShapeFactory::Get();
-    return factory ? factory->MakeClosedFigureShape(owned.release(), barId) : nullptr;
+    return factory ? static_cast<kShape*>(factory->MakeClosedFigureShape(owned.release(), barId)) : nullptr;
 }
 
 // The file-name part of a path: after its last backslash (or slash, the separator of the
@@ -146,7 +146,7 @@ kShape* SymbolFromSet(const std::string& path, const std::string& name, const kS
 kShape* kLayer::MakeCreationTool(kCommandEvent& event)
 {
     kIntContext* context = event.m_pContext;
-    const kDrawing* drawing = context ? context->GetDrawing() : nullptr;
+    const kDrawing* drawing = ContextDrawing(context);
     kScale scale;
     if (context && context->GetSdc())
         scale = context->GetSdc()->m_scale;

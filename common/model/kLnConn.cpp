@@ -1,7 +1,7 @@
 #include "kLnConn.h"
 #include "common/figures/outlineFigure.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/GeometryHelpers.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "platform/base/CArchive.h"
 
 IMPLEMENT_SERIAL(kLnConn, kConn, 1)

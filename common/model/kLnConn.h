@@ -3,7 +3,7 @@
 // (positive where the line's own point-and-angle query puts positive offsets), both in
 // logical units. Repeated parts of line symbols lay themselves out from one.
 #include "kConn.h"
-#include "common/foundation/SPoint.h"
+#include "common/geometry/SPoint.h"
 
 class outlineFigure;
 

@@ -2,8 +2,8 @@
 #include "RepeatedPart.h"
 #include "ScopedStyle.h"
 #include "common/figures/outlineFigure.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/TruncateToInt.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/TruncateToInt.h"
 #include <vector>
 
 IMPLEMENT_SERIAL(kMultiFigWrap, kShape, 1)
@@ -188,7 +188,7 @@ kShape* kMultiFigWrap::CloneForUngroup() const
 {
     std::vector<kShape*> parts;
     for (const auto& figure : m_figures.GetMembers())
-        if (kShape* shape = figure->WrapInShape())
+        if (kShape* shape = static_cast<kShape*>(figure->WrapInShape()))
             parts.push_back(shape);
     return MakeUngroupedSymbol(parts, m_style);
 }

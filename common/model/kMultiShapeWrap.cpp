@@ -3,8 +3,8 @@
 #include "ScopedStyle.h"
 #include "kSymbolServices.h"
 #include "common/figures/outlineFigure.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/TruncateToInt.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/TruncateToInt.h"
 #include <vector>
 
 IMPLEMENT_SERIAL(kMultiShapeWrap, kShape, 1)

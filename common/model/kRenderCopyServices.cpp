@@ -1,6 +1,6 @@
 #include "kRenderCopyServices.h"
 #include "kDrawing.h"
-#include "common/foundation/PlaceableMetafile.h"
+#include "common/application/PlaceableMetafile.h"
 #include "platform/gdi/MetafileHandles.h"
 #include "platform/gdi/PackedDib.h"
 #include "platform/services/ClipboardFormats.h"

@@ -2,7 +2,7 @@
 // What the editor window hands the drawing when its options sheet closes with OK: the
 // window's context, the settings cache as it was before the sheet opened (taken over by
 // the drawing), and the window's client rectangle (left, top, right, bottom).
-#include "common/foundation/kSettings.h"
+#include "common/application/kSettings.h"
 #include "platform/base/WinTypes.h"
 #include <memory>
 

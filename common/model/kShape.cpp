@@ -1,10 +1,10 @@
 #include "kShape.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kToolMsgRecord.h"
+#include "kToolMsgRecord.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/styles/kStyleScope.h"
 #include "common/styles/ksAnnot.h"
 #include "common/styles/ksDragTracker.h"
@@ -626,10 +626,4 @@ kShape* kShape::LoadObjectFromGlobal(HGLOBAL block)
     file.SetHandle(block, false);
     CArchive ar(&file, CArchive::load);
     return static_cast<kShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(kShape)));
-}
-
-// The tool record lives below the shape model; its shape copy is made here.
-kShape* kToolMsgRecord::CloneShape() const
-{
-    return m_pShape ? m_pShape->Clone() : nullptr;
 }

@@ -7,11 +7,11 @@
 //
 // The slots are declared in the order of the interface; their defaults are those every
 // shape without an override answers.
-#include "common/foundation/SPoint.h"
-#include "common/foundation/SRect.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/SSize.h"
-#include "common/foundation/kIndexPath.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SPoint.h"
+#include "common/geometry/SRect.h"
+#include "common/geometry/SSize.h"
+#include "common/geometry/kIndexPath.h"
 #include "common/styles/kStyleHead.h"
 #include "common/styles/ksHandleCache.h"
 #include "platform/base/CObject.h"

@@ -1,7 +1,7 @@
 #include "kShapeList.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/kToolMsgRecord.h"
 #include "kShape.h"
+#include "kToolMsgRecord.h"
+#include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
 #include <algorithm>
 #include <vector>

@@ -9,9 +9,9 @@
 // before which to place, 0 for the end of the list.
 //
 // The list is not an archived object of its own; its owner writes it inside its record.
-#include "common/foundation/SPoint.h"
-#include "common/foundation/SRect.h"
-#include "common/foundation/SSize.h"
+#include "common/geometry/SPoint.h"
+#include "common/geometry/SRect.h"
+#include "common/geometry/SSize.h"
 #include "platform/base/WinTypes.h"
 #include <functional>
 #include <list>

@@ -1,6 +1,6 @@
 #include "kShapeMapList.h"
-#include "common/foundation/ArchiveVersion.h"
 #include "kShape.h"
+#include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
 
 void kShapeMapList::DeleteAll()

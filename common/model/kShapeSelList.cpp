@@ -1,8 +1,8 @@
 #include "kShapeSelList.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
 #include "kShape.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
+#include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
 #include <algorithm>
 

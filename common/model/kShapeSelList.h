@@ -2,8 +2,8 @@
 // A map list with a selection: the ids of the selected members, kept in the members'
 // drawing order and without duplicates. Every layer keeps its members in one, and so
 // does a street's list of components. The selection is never stored.
-#include "common/foundation/kIndexPath.h"
 #include "kShapeMapList.h"
+#include "common/geometry/kIndexPath.h"
 
 class kIntContext;
 

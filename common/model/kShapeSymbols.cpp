@@ -1,11 +1,11 @@
 // The symbol services every shape offers: an icon for the icon library built from the
 // shape, the next symbol of the shape's ring of alternates, and a bitmap thumbnail.
-#include "kShape.h"
 #include "kDrawing.h"
+#include "kShape.h"
 #include "kSymbolServices.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/PathMacros.h"
-#include "common/foundation/Sdc.h"
+#include "common/application/PathMacros.h"
+#include "common/context/Sdc.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CException.h"
 #include "platform/gdi/BITMAPINFO.h"

@@ -1,8 +1,8 @@
 #include "kStationLn.h"
 #include "common/figures/cfRect.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
 #include "platform/base/CArchive.h"
 #include <cmath>
 #include <cstdint>

@@ -4,11 +4,11 @@
 // station-line font size of the settings.
 #include "kStationLn.h"
 #include "ScopedStyle.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/ReportZeroDivisor.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kFontRec.h"
-#include "common/foundation/kSettings.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/application/ReportZeroDivisor.h"
+#include "common/context/Sdc.h"
+#include "common/context/kFontRec.h"
+#include "common/application/kSettings.h"
 #include "platform/gdi/GdiDefs.h"
 #include <algorithm>
 #include <cmath>

@@ -7,15 +7,15 @@
 #include "kCmdMorphShape.h"
 #include "kCmdOffset.h"
 #include "kDrawing.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kCommandEvent.h"
-#include "common/foundation/kDialogServices.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kSettings.h"
-#include "common/foundation/kSquareHandle.h"
-#include "common/foundation/kTriangleHandle.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/context/Sdc.h"
+#include "common/context/kCommandEvent.h"
+#include "common/model/kShapeDialogServices.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/application/kSettings.h"
+#include "common/context/kSquareHandle.h"
+#include "common/context/kTriangleHandle.h"
 #include "common/styles/ksDragTracker.h"
 #include "platform/services/StringTable.h"
 #include <algorithm>
@@ -180,7 +180,7 @@ void kStationLn::EditMeasurements(kCommandEvent& event, kCmdGroup& group)
     const bool metric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
     kDrawing* root = group.GetDrawing();
     const kScale scale = root ? root->GetScale() : dc ? dc->m_scale : kScale();
-    if (DialogServices().RunStationLineSheet(copy, scale, metric) != IDOK) {
+    if (ShapeDialogServices().RunStationLineSheet(copy, scale, metric) != IDOK) {
         GlobalFree(before);
         return;
     }

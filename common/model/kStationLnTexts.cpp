@@ -1,8 +1,8 @@
 // The texts of a station line: lengths and stations as the user reads them in the point
 // grid (no unit marks) and in the exports (with them), and the side words.
 #include "kStationLn.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/kScale.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/application/kScale.h"
 #include "platform/base/CodePage1252.h"
 #include "platform/base/NumberFormat.h"
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "kStationPt.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Sdc.h"
+#include "common/context/Sdc.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "platform/base/CArchive.h"
 #include <cstdint>
 

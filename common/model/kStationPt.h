@@ -2,8 +2,8 @@
 // One measured point of a station line: how far along the line it lies (its station)
 // and how far to the left (positive) or right (negative) of it, with a short id and a
 // description of the evidence. The line owns its points.
-#include "common/foundation/SPoint.h"
-#include "common/foundation/SRect.h"
+#include "common/geometry/SPoint.h"
+#include "common/geometry/SRect.h"
 #include "platform/base/CObject.h"
 #include "platform/base/WinTypes.h"
 #include <cstddef>

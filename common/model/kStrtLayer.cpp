@@ -1,6 +1,6 @@
 #include "kStrtLayer.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/kScale.h"
+#include "common/application/kScale.h"
+#include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "kWrkBk.h"
 #include "kDrawing.h"
-#include "common/foundation/ArchiveVersion.h"
+#include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/ProgramInfo.h"
 #include <iterator>

@@ -6,15 +6,15 @@
 #include "common/figures/olOffsetArc.h"
 #include "common/figures/olPolyArc.h"
 #include "common/figures/ArcPieces.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/SPointArray.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kCommandEvent.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kScale.h"
-#include "common/foundation/kToolMsgRecord.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/SPointArray.h"
+#include "common/context/Sdc.h"
+#include "common/context/kCommandEvent.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/application/kScale.h"
+#include "common/model/kToolMsgRecord.h"
 #include "common/model/ScopedStyle.h"
 #include "common/model/kCmdEditStyle.h"
 #include "common/model/kCmdGroup.h"
@@ -48,8 +48,8 @@ constexpr int kCreateCursorPriority = 5;
 const kScale& ScaleOf(kIntContext* context)
 {
     static const kScale plain;
-    if (context && context->GetDrawing())
-        return context->GetDrawing()->GetScale();
+    if (const kDrawing* drawing = ContextDrawing(context))
+        return drawing->GetScale();
     if (context && context->GetSdc())
         return context->GetSdc()->m_scale;
     return plain;

@@ -10,5 +10,6 @@ public:
     kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override;
 };
 
-// Installs the library's tool shapes (once; they live as long as the program).
+// Installs the library's tool shapes (they live as long as the program); part of the
+// engine's installation.
 void InstallStreetToolShapes();

@@ -1,8 +1,8 @@
 #include "kStrpPtrn.h"
 
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/kScale.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/application/kScale.h"
 #include "platform/base/CArchive.h"
 
 #include <algorithm>

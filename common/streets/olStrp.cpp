@@ -3,10 +3,10 @@
 #include "common/figures/olArc.h"
 #include "common/figures/olPolyArc.h"
 #include "common/figures/olPolyOffsetArc.h"
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kBarHandle.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/context/Sdc.h"
+#include "common/context/kBarHandle.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 #include "platform/base/OwnedObjectArray.h"
@@ -498,7 +498,7 @@ kFigure* olStrp::Clone() const
     return new olStrp(*this);
 }
 
-kShape* olStrp::WrapInShape() const
+CObject* olStrp::WrapInShape() const
 {
     return outlineFigure::WrapInShape();
 }

@@ -8,9 +8,9 @@
 // ksDragTracker and ksHandleCache exist only while the editor works on a shape and are
 // never written. A kind overrides what it owns; everything else behaves as the plain
 // link below ("forward": pass the call on, answer false / null at the end).
-#include "common/foundation/SPoint.h"
-#include "common/foundation/SRect.h"
-#include "common/foundation/kFontRec.h"
+#include "common/context/kFontRec.h"
+#include "common/geometry/SPoint.h"
+#include "common/geometry/SRect.h"
 #include "platform/base/CObject.h"
 #include "platform/base/WinTypes.h"
 

@@ -1,6 +1,6 @@
 #include "kStyleScope.h"
-#include "common/foundation/Sdc.h"
 #include "kBaseStyle.h"
+#include "common/context/Sdc.h"
 #include "platform/gdi/GdiDefs.h"
 #include <cstring>
 

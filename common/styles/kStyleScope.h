@@ -4,8 +4,8 @@
 // item written, changes only what differs, and Restore puts back exactly what it
 // changed. Scopes nest (a container's chain, then each member's), so a member inherits
 // whatever its own chain leaves alone.
-#include "common/foundation/kFontRec.h"
-#include "common/foundation/kPenRec.h"
+#include "common/context/kFontRec.h"
+#include "common/context/kPenRec.h"
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/LOGBRUSH.h"
 #include <array>

@@ -1,6 +1,6 @@
 #include "kTextLayout.h"
 
-#include "common/foundation/Sdc.h"
+#include "common/context/Sdc.h"
 #include <algorithm>
 
 bool kTextLayout::Fits(int boxWidth, int wrapMode, const SIZE& measured) const

@@ -2,9 +2,9 @@
 // The last line layout of a text style, so that a redraw in a box of the same width, in
 // the same wrap mode and with the same font draws the cached lines without wrapping the
 // text again; and the measuring steps the text style lays its text out with.
-#include "common/foundation/SPointQuad.h"
-#include "common/foundation/SRect.h"
-#include "common/foundation/SSize.h"
+#include "common/geometry/SPointQuad.h"
+#include "common/geometry/SRect.h"
+#include "common/geometry/SSize.h"
 #include "platform/base/WinTypes.h"
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ksAnnot.h"
 
-#include "common/foundation/LengthTexts.h"
-#include "common/foundation/OptionText.h"
+#include "common/application/LengthTexts.h"
+#include "common/application/OptionText.h"
 #include "platform/base/CArchive.h"
 #include <string_view>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 // The edit handles of a shape that shows them, kept until the view changes. Never
 // written to a file.
-#include "common/foundation/kHandle.h"
 #include "kBaseStyle.h"
+#include "common/context/kHandle.h"
 #include <memory>
 #include <vector>
 

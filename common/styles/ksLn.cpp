@@ -1,6 +1,6 @@
 #include "ksLn.h"
-#include "common/foundation/ArchiveVersion.h"
 #include "kStyleScope.h"
+#include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
 
 IMPLEMENT_SERIAL(ksLn, kBaseStyle, 1)

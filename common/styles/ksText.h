@@ -5,7 +5,7 @@
 // text style use it.
 #include "kBaseStyle.h"
 #include "kTextLayout.h"
-#include "common/foundation/kFontRec.h"
+#include "common/context/kFontRec.h"
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -33,8 +33,8 @@ private:
 };
 
 // Whether the object is of the named class or derived from it: how lower layers know the
-// classes of the layers above them. False while no class of that name is part of the
-// program.
+// classes of the layers above them. False while no class of that name is registered
+// (RuntimeClassRegistry.h).
 bool IsOfClassNamed(const CObject& object, const char* className);
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)

@@ -1,5 +1,6 @@
 #include "CRuntimeClass.h"
 #include "CObject.h"
+#include "RuntimeClassRegistry.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,14 +18,19 @@ CRuntimeClass::CRuntimeClass(const char* name, int objectSize, UINT schema, CObj
     : m_lpszClassName(name), m_nObjectSize(objectSize), m_wSchema(schema),
       m_pfnCreateObject(factory), m_pBaseClass(baseClass)
 {
-    // Two classes of one name would make reading back ambiguous.
+}
+
+void RegisterRuntimeClass(const CRuntimeClass* cls)
+{
     for (const CRuntimeClass* c : Registry()) {
-        if (std::strcmp(c->m_lpszClassName, name) == 0) {
-            std::fprintf(stderr, "run-time class %s registered twice\n", name);
+        if (c == cls)
+            return;
+        if (std::strcmp(c->m_lpszClassName, cls->m_lpszClassName) == 0) {
+            std::fprintf(stderr, "run-time class %s registered twice\n", cls->m_lpszClassName);
             std::abort();
         }
     }
-    Registry().push_back(this);
+    Registry().push_back(cls);
 }
 
 CObject* CRuntimeClass::CreateObject() const

@@ -6,8 +6,8 @@
 class CObject;
 
 // The run-time class record of a CObject class: its name, size, schema, factory and
-// base class. Every record registers itself on construction, so a class can be
-// created by name when an archive reads it back.
+// base class. A class is created by name when an archive reads it back once it is
+// registered (RuntimeClassRegistry.h); no record registers itself.
 struct CRuntimeClass
 {
     CRuntimeClass(const char* name, int objectSize, UINT schema, CObject* (*factory)(),

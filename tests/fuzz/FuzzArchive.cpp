@@ -3,6 +3,7 @@
 // outcome but a clean CException is a fault.
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
+#include "platform/base/RuntimeClassRegistry.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,6 +61,12 @@ public:
 IMPLEMENT_SERIAL(FuzzNode, CObject, 2)
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RegisterRuntimeClass(RUNTIME_CLASS(FuzzNode));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

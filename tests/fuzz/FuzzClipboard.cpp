@@ -2,10 +2,10 @@
 // bitmap, are pasted as the editor pastes them, with and without Ctrl and Alt held, and
 // what pastes is drawn. Any outcome but shapes or nothing (said in a message) is a fault.
 #include "MemoryClipboard.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/UnitRatios.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kScale.h"
+#include "common/context/Sdc.h"
+#include "common/application/UnitRatios.h"
+#include "common/context/kIntContext.h"
+#include "common/application/kScale.h"
 #include "common/model/kLayer.h"
 #include "common/model/kRenderCopyServices.h"
 #include "common/model/kToolShapeServices.h"

@@ -4,8 +4,9 @@
 // layer lists go back as read), then every drawing's layers are read and walked as the
 // editor's first look does, and it is written once more. Any outcome but a clean
 // failure is a fault.
-#include "common/foundation/CheckDrawingFileHeader.h"
+#include "common/application/CheckDrawingFileHeader.h"
 #include "common/model/CCorvaneDoc.h"
+#include "common/engine/EngineServices.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
@@ -55,6 +56,13 @@ void Walk(kWrkBk& workbook)
 }
 
 } // namespace
+
+// The engine installed as the program's start-up installs it.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InstallEngineServices();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,6 +7,9 @@
 // repeated parts of line symbols (laid out, drawn, hit and broken up), and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
+#include "common/application/kPrtSettingsDrawing.h"
+#include "common/application/kScale.h"
+#include "common/context/kFontRec.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfCrossWalk.h"
 #include "common/figures/cfEllip.h"
@@ -22,16 +25,14 @@
 #include "common/figures/olPolyArc.h"
 #include "common/figures/olPolyOffsetArc.h"
 #include "common/figures/olWrap.h"
-#include "common/foundation/CDoubleArray.h"
-#include "common/foundation/CPointArray.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/SPoint.h"
-#include "common/foundation/SPointArray.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/UnitRatios.h"
-#include "common/foundation/kPrtSettingsDrawing.h"
-#include "common/foundation/kFontRec.h"
-#include "common/foundation/kScale.h"
+#include "common/geometry/CDoubleArray.h"
+#include "common/geometry/CPointArray.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SPoint.h"
+#include "common/geometry/SPointArray.h"
+#include "common/context/Sdc.h"
+#include "common/application/UnitRatios.h"
+#include "common/engine/EngineServices.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kLayer.h"
@@ -337,6 +338,13 @@ const Reader kReaders[] = {
 };
 
 } // namespace
+
+// The engine installed as the program's start-up installs it.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InstallEngineServices();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

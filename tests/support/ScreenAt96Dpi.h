@@ -1,7 +1,7 @@
 #pragma once
 // Fixes the screen at 96 dpi for as long as it lives, with the cached display values
 // read anew on both ends.
-#include "common/foundation/GeometryHelpers.h"
+#include "common/application/GeometrySettings.h"
 #include "platform/services/ScreenInfo.h"
 
 class ScreenAt96Dpi

@@ -1,7 +1,7 @@
 #pragma once
 // A profile of the test's own, read through a fresh settings store.
 #include "SettingsWorld.h"
-#include "common/foundation/kSettings.h"
+#include "common/application/kSettings.h"
 #include <memory>
 
 class ServicesWorld : public SettingsWorld

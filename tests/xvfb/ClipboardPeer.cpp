@@ -3,14 +3,14 @@
 // process of itself, which keeps serving the clipboard until its input closes, and
 // pastes them here into a window at 120 units a foot. Run under an X server (Xvfb):
 // only a real one carries private formats between processes.
-#include "common/foundation/Sdc.h"
-#include "common/foundation/UnitRatios.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kScale.h"
+#include "common/context/Sdc.h"
+#include "common/application/UnitRatios.h"
+#include "common/context/kIntContext.h"
+#include "common/application/kScale.h"
+#include "common/engine/EngineServices.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kLayer.h"
-#include "common/model/kRenderCopyServices.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingBackEnd.h"
 #include <QGuiApplication>
@@ -48,7 +48,6 @@ struct Window {
 
 int Copy(QGuiApplication& app)
 {
-    InstallRenderCopyServices();
     Window window(kCoarse);
     kDrawing drawing("Drawing", kCoarse);
     kLayer* layer = drawing.AddLayerByName("Layer");
@@ -77,7 +76,6 @@ int Exchange(const char* self)
         std::fprintf(stderr, "the copying process did not get ready\n");
         return 1;
     }
-    InstallRenderCopyServices();
     Window window(kFine);
     kIntContext context(nullptr, window.sdc.get());
     std::vector<std::unique_ptr<kShape>> pasted;
@@ -113,6 +111,7 @@ int main(int argc, char** argv)
     // A real X server, whatever the environment says.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     QGuiApplication app(argc, argv);
+    InstallEngineServices();
     if (argc > 1 && std::strcmp(argv[1], "copy") == 0)
         return Copy(app);
     return Exchange(argv[0]);

@@ -1,7 +1,7 @@
 #pragma once
 // A 3 x 3 transform in the row-vector convention: (x, y, 1) times it gives
 // (a x + c y + tx, b x + d y + ty).
-#include "common/foundation/Matrix.h"
+#include "common/geometry/Matrix.h"
 
 inline Matrix Affine(double a, double b, double c, double d, double tx, double ty)
 {

@@ -3,15 +3,15 @@
 // zero-divisor guards, checked as geometric properties.
 #include "FigureTestSupport.h"
 
+#include "common/application/kScale.h"
+#include "common/context/kDiamondHandle.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/context/kSquareHandle.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/SPointArray.h"
-#include "common/foundation/kDiamondHandle.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kScale.h"
-#include "common/foundation/kSquareHandle.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SPointArray.h"
 #include "common/styles/ksDragTracker.h"
 
 #include <functional>

@@ -4,16 +4,16 @@
 // chain and the creation of connected lines by mouse.
 #include "MouseFigureTest.h"
 
+#include "common/application/kScale.h"
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
 #include "common/figures/olPolyArc.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/RecordingDialogServices.h"
-#include "common/foundation/SPointArray.h"
-#include "common/foundation/kScale.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SPointArray.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
+#include "tests/support/common/application/RecordingDialogServices.h"
 
 #include <functional>
 #include <memory>

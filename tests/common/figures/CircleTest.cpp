@@ -5,17 +5,17 @@
 #include "AffineTestMatrix.h"
 #include "FigureTestSupport.h"
 
+#include "common/application/kScale.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/cfSq.h"
 #include "common/figures/kFigureShapeFactory.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/RecordingIntWindow.h"
-#include "common/foundation/SPointArray.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kScale.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SPointArray.h"
 #include "common/styles/ksDrawTracker.h"
+#include "tests/support/common/context/RecordingIntWindow.h"
 
 #include <random>
 
@@ -216,12 +216,12 @@ class ClosedShapeFactory : public kFigureShapeFactory
 public:
     ClosedShapeFactory() : m_previous(Install(this)) {}
     ~ClosedShapeFactory() override { Install(m_previous); }
-    kShape* MakeLineShape(outlineFigure*) override { return nullptr; }
-    kShape* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) override
+    CObject* MakeLineShape(outlineFigure*) override { return nullptr; }
+    CObject* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) override
     {
         held.reset(figure);
         barId = propertyBarId;
-        return reinterpret_cast<kShape*>(this);
+        return reinterpret_cast<CObject*>(this);
     }
     std::unique_ptr<closedFigure> held;
     WORD barId = 0;

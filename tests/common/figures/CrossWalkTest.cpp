@@ -5,12 +5,12 @@
 #include "AffineTestMatrix.h"
 #include "CentreLineFigureTestSupport.h"
 
+#include "common/context/kTriangleHandle.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfCrossWalk.h"
 #include "common/figures/cfEllip.h"
 #include "common/figures/cfSq.h"
-#include "common/foundation/SSize.h"
-#include "common/foundation/kTriangleHandle.h"
+#include "common/geometry/SSize.h"
 
 #include <algorithm>
 #include <array>

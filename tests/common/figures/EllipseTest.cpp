@@ -5,13 +5,13 @@
 #include "AffineTestMatrix.h"
 #include "FigureTestSupport.h"
 
+#include "common/application/kScale.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfEllip.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/cfSq.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/SPointArray.h"
-#include "common/foundation/kScale.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SPointArray.h"
 
 #include <random>
 

@@ -18,7 +18,7 @@
 #include "common/figures/olPolyArc.h"
 #include "common/figures/olPolyOffsetArc.h"
 #include "common/figures/olWrap.h"
-#include "common/foundation/SPointArray.h"
+#include "common/geometry/SPointArray.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,16 +3,16 @@
 // factory, the closed-figure frame queries and conversions, and dash pieces.
 #include "FigureTestSupport.h"
 
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
 #include "common/figures/closedFigure.h"
 #include "common/figures/kFigureShapeFactory.h"
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
-#include "common/foundation/RecordingIntWindow.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
 #include "common/styles/ksDrawTracker.h"
 #include "platform/base/CRuntimeClass.h"
+#include "tests/support/common/context/RecordingIntWindow.h"
 
 #include <memory>
 #include <vector>
@@ -297,18 +297,18 @@ public:
     RecordingShapeFactory() : m_previous(Install(this)) {}
     ~RecordingShapeFactory() override { Install(m_previous); }
 
-    kShape* MakeLineShape(outlineFigure* figure) override
+    CObject* MakeLineShape(outlineFigure* figure) override
     {
         lines.emplace_back(figure);
         return Token();
     }
-    kShape* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) override
+    CObject* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) override
     {
         closed.emplace_back(figure);
         barIds.push_back(propertyBarId);
         return Token();
     }
-    kShape* Token() { return reinterpret_cast<kShape*>(&m_token); }
+    CObject* Token() { return reinterpret_cast<CObject*>(&m_token); }
 
     std::vector<std::unique_ptr<outlineFigure>> lines;
     std::vector<std::unique_ptr<closedFigure>> closed;

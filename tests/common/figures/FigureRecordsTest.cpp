@@ -8,6 +8,7 @@
 #include "common/figures/olLn.h"
 #include "common/figures/olWrap.h"
 #include "platform/base/CSharedFile.h"
+#include "TestClasses.h"
 
 #include <memory>
 
@@ -34,6 +35,7 @@ public:
 };
 
 IMPLEMENT_SERIAL(RecordsTestBox, closedFigure, 1)
+REGISTER_TEST_CLASS(RecordsTestBox);
 
 namespace {
 

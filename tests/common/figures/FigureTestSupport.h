@@ -5,10 +5,10 @@
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olArc.h"
 #include "common/figures/outlineFigure.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/SPointArray.h"
-#include "tests/common/foundation/FoundationTestSupport.h"
-#include "tests/common/foundation/SdcTestSupport.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/SPointArray.h"
+#include "tests/common/geometry/GeometryTestSupport.h"
+#include "tests/common/context/SdcTestSupport.h"
 
 #include <cmath>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "common/figures/cfRndRect.h"
 #include "common/figures/cfSq.h"
 #include "common/figures/olLn.h"
-#include "common/foundation/SPointArray.h"
+#include "common/geometry/SPointArray.h"
 
 #include <functional>
 #include <limits>

@@ -9,7 +9,7 @@
 #include "common/figures/kSingleIntersectColl.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
-#include "common/foundation/GeometryHelpers.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "platform/base/CRuntimeClass.h"
 
 #include <gtest/gtest.h>

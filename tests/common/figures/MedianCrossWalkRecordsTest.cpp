@@ -5,7 +5,7 @@
 
 #include "common/figures/cfCrossWalk.h"
 #include "common/figures/cfMedian.h"
-#include "common/foundation/SPointArray.h"
+#include "common/geometry/SPointArray.h"
 
 #include <functional>
 #include <limits>

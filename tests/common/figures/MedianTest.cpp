@@ -6,13 +6,13 @@
 #include "AffineTestMatrix.h"
 #include "CentreLineFigureTestSupport.h"
 
+#include "common/context/kDiamondHandle.h"
+#include "common/context/kTriangleHandle.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfEllip.h"
 #include "common/figures/cfMedian.h"
 #include "common/figures/cfSq.h"
-#include "common/foundation/SSize.h"
-#include "common/foundation/kDiamondHandle.h"
-#include "common/foundation/kTriangleHandle.h"
+#include "common/geometry/SSize.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 // window and its interaction context over the fixture's drawing context.
 #include "FigureTestSupport.h"
 
-#include "common/foundation/RecordingIntWindow.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "tests/support/common/context/RecordingIntWindow.h"
 
 class MouseFigureTest : public FigureTest
 {

@@ -5,10 +5,10 @@
 #include "MouseFigureTest.h"
 #include "OffsetTestSupport.h"
 
+#include "common/application/kScale.h"
+#include "common/context/kSquareHandle.h"
 #include "common/figures/olLn.h"
 #include "common/figures/olOffsetArc.h"
-#include "common/foundation/kScale.h"
-#include "common/foundation/kSquareHandle.h"
 #include "common/styles/ksDragTracker.h"
 
 #include <functional>

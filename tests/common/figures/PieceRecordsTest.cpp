@@ -6,7 +6,7 @@
 #include "common/figures/cfPolyg.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olPolyArc.h"
-#include "common/foundation/SPointArray.h"
+#include "common/geometry/SPointArray.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "common/figures/kPointCache.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
-#include "common/foundation/Matrix.h"
+#include "common/geometry/Matrix.h"
 
 #include <memory>
 #include <vector>

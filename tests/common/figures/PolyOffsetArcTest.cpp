@@ -7,7 +7,7 @@
 
 #include "common/figures/olLn.h"
 #include "common/figures/olPolyOffsetArc.h"
-#include "common/foundation/SPointArray.h"
+#include "common/geometry/SPointArray.h"
 
 #include <memory>
 

@@ -6,11 +6,11 @@
 
 #include "common/figures/cfPolyg.h"
 #include "common/figures/olArc.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/RecordingDialogServices.h"
-#include "common/foundation/SPointArray.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SPointArray.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
+#include "tests/support/common/application/RecordingDialogServices.h"
 
 #include <functional>
 #include <map>

@@ -3,17 +3,17 @@
 // without a direction.
 #include "FigureTestSupport.h"
 
+#include "common/application/kScale.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/context/kSquareHandle.h"
 #include "common/figures/olLn.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/RecordingDialogServices.h"
-#include "common/foundation/RecordingIntWindow.h"
-#include "common/foundation/SPointArray.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kScale.h"
-#include "common/foundation/kSquareHandle.h"
+#include "common/geometry/Matrix.h"
+#include "common/geometry/SPointArray.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
+#include "tests/support/common/application/RecordingDialogServices.h"
+#include "tests/support/common/context/RecordingIntWindow.h"
 
 #include <functional>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
 #include "common/figures/olWrap.h"
-#include "common/foundation/Matrix.h"
+#include "common/geometry/Matrix.h"
 
 #include <memory>
 

@@ -3,13 +3,13 @@
 // world around it, for the tests of the shape defaults and the drawing's input hub.
 #include "CmdTestSupport.h"
 
-#include "common/foundation/kCommandEvent.h"
-#include "common/foundation/kKeyEvent.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kToolMsgRecord.h"
+#include "common/context/kCommandEvent.h"
+#include "common/context/kKeyEvent.h"
+#include "common/context/kMouseEvent.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdOffset.h"
 #include "common/model/kCmdRecord.h"
+#include "common/model/kToolMsgRecord.h"
 #include "platform/services/StringTable.h"
 
 #include <set>

@@ -1,24 +1,24 @@
 #pragma once
 // A shape with real geometry, a drawing world with recording fakes around it, and the
 // observable state of a drawing, for the command, group and history tests.
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/CQvDrawApp.h"
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/RecordingDesktopShell.h"
-#include "common/foundation/RecordingDialogServices.h"
-#include "common/foundation/RecordingIntWindow.h"
-#include "common/foundation/RecordingProgressServices.h"
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kSettings.h"
-#include "common/model/RecordingDrawingChangeSink.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/application/kSettings.h"
+#include "common/context/Sdc.h"
+#include "common/context/kIntContext.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
-#include "tests/common/foundation/SdcTestSupport.h"
+#include "tests/common/context/SdcTestSupport.h"
+#include "tests/support/common/application/RecordingProgressServices.h"
+#include "tests/support/common/context/RecordingIntWindow.h"
+#include "tests/support/common/model/RecordingDesktopShell.h"
+#include "tests/support/common/model/RecordingDrawingChangeSink.h"
+#include "tests/support/common/model/RecordingShapeDialogServices.h"
 
 #include <array>
 #include <cstdint>
@@ -224,7 +224,7 @@ public:
     // drawing (valid while the sheet is open).
     kShape* PreviewObject()
     {
-        const RecordingDialogServices::Call& page = m_dialogs.calls.back().pages.at(0);
+        const RecordingShapeDialogServices::Call& page = m_dialogs.calls.back().pages.at(0);
         kIndexPath path = page.path;
         return page.drawing->FindByPath(path, 0, static_cast<int>(path.size()));
     }
@@ -237,7 +237,7 @@ public:
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
     RecordingIntWindow m_window;
-    RecordingDialogServices m_dialogs;
+    RecordingShapeDialogServices m_dialogs;
     RecordingDesktopShell m_shell;
     RecordingProgressServices m_progress;
     RecordingDrawingChangeSink m_changes;

@@ -7,12 +7,11 @@
 #include "DrawingRecordBytes.h"
 #include "LayerTestSupport.h"
 
-#include "common/foundation/CDrawingDocTemplate.h"
-#include "common/foundation/CQvDrawApp.h"
-#include "common/foundation/CheckDrawingFileHeader.h"
-#include "common/foundation/RecordingDesktopShell.h"
-#include "common/foundation/UnitRatios.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/application/CheckDrawingFileHeader.h"
+#include "common/application/UnitRatios.h"
 #include "common/model/CCorvaneDoc.h"
+#include "common/model/CDrawingDocTemplate.h"
 #include "common/model/DocumentFiles.h"
 #include "common/model/kCmdSelectTemplate.h"
 #include "common/model/kDrawing.h"
@@ -21,9 +20,11 @@
 #include "platform/base/CSharedFile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
+#include "tests/support/common/model/RecordingDesktopShell.h"
 
 #include "ServicesWorld.h"
 #include "TempDir.h"
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ public:
     }
 };
 IMPLEMENT_SERIAL(UnwritableShape, kShape, 1)
+REGISTER_TEST_CLASS(UnwritableShape);
 
 class DocumentFileTest : public ::testing::Test
 {

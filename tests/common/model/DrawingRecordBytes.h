@@ -3,7 +3,7 @@
 // document header and zlib streams of bodies.
 #include "ShapeTestSupport.h"
 
-#include "common/foundation/kScale.h"
+#include "common/application/kScale.h"
 
 #include <cstring>
 #include <string>

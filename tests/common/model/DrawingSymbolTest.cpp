@@ -10,6 +10,7 @@
 #include "common/figures/olLn.h"
 #include "common/model/kSymbolServices.h"
 #include "common/styles/ksText.h"
+#include "platform/base/RuntimeClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,21 @@ using LineSymbolShape = Stand<LineSymbolTag>;
 using ClosedShape = Stand<ClosedTag>;
 using Street = Stand<StreetTag>;
 using Placed = Stand<PlacedTag>;
+
+// The stand-ins are known by name from the start of the tests, as the engine's classes
+// are; registered then, when every record of a class template is surely made.
+class StandClasses : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        for (const CRuntimeClass* cls : {&SymbolBox::classRecord, &LineShape::classRecord, &Tape::classRecord,
+                                         &Parking::classRecord, &LineSymbolShape::classRecord,
+                                         &ClosedShape::classRecord, &Street::classRecord, &Placed::classRecord})
+            RegisterRuntimeClass(cls);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const g_standClasses = ::testing::AddGlobalTestEnvironment(new StandClasses);
 
 // One part of a line symbol as the services were asked for it.
 struct PartRequest {

@@ -2,11 +2,11 @@
 // Shapes and a recording drawing context for the layer and drawing tests.
 #include "ShapeTestSupport.h"
 
-#include "common/foundation/Sdc.h"
+#include "common/context/Sdc.h"
 #include "common/model/ScopedStyle.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
-#include "tests/common/foundation/SdcTestSupport.h"
+#include "tests/common/context/SdcTestSupport.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,7 +2,7 @@
 // A shape that draws one of the primitives drawings are made of (a filled rectangle, a
 // filled ellipse, a zigzag line, a line of text) in its own style through the scaled
 // context, for the rendering tests and the rendering benchmark.
-#include "common/foundation/Sdc.h"
+#include "common/context/Sdc.h"
 #include "common/model/ScopedStyle.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A small box shape and helpers for the shape and shape-list tests.
-#include "common/foundation/ArchiveVersion.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/kIntContext.h"
+#include "common/context/kIntContext.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/Matrix.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kShape.h"
 #include "common/model/kShapeList.h"

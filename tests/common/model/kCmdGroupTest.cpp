@@ -3,8 +3,8 @@
 // and the text-zoom refit.
 #include "CmdTestSupport.h"
 
-#include "common/foundation/PrintZoom.h"
-#include "common/foundation/kPrtSettingsDrawing.h"
+#include "common/application/kPrtSettingsDrawing.h"
+#include "common/context/PrintZoom.h"
 #include "common/model/kCmdDelete.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdOffset.h"

@@ -2,7 +2,7 @@
 // steps, and the limit of a hundred steps.
 #include "CmdTestSupport.h"
 
-#include "common/foundation/kCommandEvent.h"
+#include "common/context/kCommandEvent.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdHistory.h"
 #include "common/model/kCmdOffset.h"

@@ -3,7 +3,8 @@
 // kinds that run dialogs.
 #include "CmdTestSupport.h"
 
-#include "common/foundation/CBorderStylePage.h"
+#include "common/application/kTemplateLists.h"
+#include "common/model/CBorderStylePage.h"
 #include "common/model/kCmdAddShape.h"
 #include "common/model/kCmdBringToFront.h"
 #include "common/model/kCmdDelete.h"
@@ -22,8 +23,8 @@
 #include "common/model/kCmdSendToBack.h"
 #include "common/model/kCmdSettingsChange.h"
 #include "common/model/kCmdTransform.h"
-#include "common/foundation/kTemplateLists.h"
 #include "tests/support/TempDir.h"
+#include "TestClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <numbers>
 
 IMPLEMENT_SERIAL(CmdTestQuad, kShape, 1)
+REGISTER_TEST_CLASS(CmdTestQuad);
 
 namespace {
 

@@ -4,9 +4,9 @@
 // states and the drag-over broadcast.
 #include "BehaviourTestSupport.h"
 
+#include "common/application/VirtualKeys.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/kFigureShapeFactory.h"
-#include "common/foundation/VirtualKeys.h"
 #include "common/model/kDrawingCopyServices.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kSettingsChangeRequest.h"
@@ -101,8 +101,8 @@ public:
     public:
         MarkerFactory() : m_previous(Install(this)) {}
         ~MarkerFactory() override { Install(m_previous); }
-        kShape* MakeLineShape(outlineFigure*) override { return nullptr; }
-        kShape* MakeClosedFigureShape(closedFigure* figure, WORD barId) override
+        CObject* MakeLineShape(outlineFigure*) override { return nullptr; }
+        CObject* MakeClosedFigureShape(closedFigure* figure, WORD barId) override
         {
             std::unique_ptr<closedFigure> owned(figure);
             radius = dynamic_cast<cfCirc*>(figure) ? dynamic_cast<cfCirc*>(figure)->GetRadius() : -1.0;
@@ -158,14 +158,15 @@ TEST_F(Snapping, TheMarkerShowsWhileAMeasurementPointIsSelectedOrAShapeIsDragged
     m_sdc->m_bEditorWindow = TRUE;
     Layer()->AddShape(new kFMPt(SPoint(0, 0), 2, 0), true);
     MoveNearStation();
-    ASSERT_NE(m_context->GetMarker(), nullptr);
+    auto* marker = dynamic_cast<kShape*>(m_context->GetMarker());
+    ASSERT_NE(marker, nullptr);
     EXPECT_EQ(m_factory.bars, (std::vector<WORD>{7068}));
     EXPECT_DOUBLE_EQ(m_factory.radius, 75.0) << "a square of 2 x ceil(15 pixels)";
     EXPECT_EQ(m_factory.centre, SPoint(1000, 1000));
     COLORREF colour = 0;
     WORD width = 9;
-    EXPECT_TRUE(m_context->GetMarker()->GetStyle().GetLineColor(colour));
-    EXPECT_TRUE(m_context->GetMarker()->GetStyle().GetLineWidth(width));
+    EXPECT_TRUE(marker->GetStyle().GetLineColor(colour));
+    EXPECT_TRUE(marker->GetStyle().GetLineWidth(width));
     EXPECT_EQ(colour, 0xFFFF00u);
     EXPECT_EQ(width, 0);
     delete m_context->GetMarker();

@@ -4,8 +4,8 @@
 #include "DrawingRecordBytes.h"
 #include "LayerTestSupport.h"
 
-#include "common/foundation/CQvDrawApp.h"
-#include "common/foundation/UnitRatios.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/application/UnitRatios.h"
 #include "common/model/kCorruptFileException.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kStationLn.h"

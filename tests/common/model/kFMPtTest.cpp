@@ -3,9 +3,9 @@
 #include "BehaviourTestSupport.h"
 #include "LayerTestSupport.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/kSquareHandle.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
+#include "common/context/kSquareHandle.h"
 #include "common/model/kFMPt.h"
 #include "platform/base/CException.h"
 

@@ -5,8 +5,9 @@
 #include "MemoryClipboard.h"
 #include "ServicesWorld.h"
 #include "ShapeTestSupport.h"
+#include "TestClasses.h"
 
-#include "common/foundation/CQvDrawApp.h"
+#include "common/application/CQvDrawApp.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/DocumentFiles.h"
 #include "common/model/kRenderCopyServices.h"
@@ -57,6 +58,7 @@ public:
     using CmdTestQuad::CmdTestQuad;
 };
 IMPLEMENT_DYNAMIC(kBM, CmdTestQuad)
+REGISTER_TEST_CLASS(kBM);
 
 Bytes& Double(Bytes& bytes, double value)
 {

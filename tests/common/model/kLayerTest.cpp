@@ -12,6 +12,7 @@
 #include "common/styles/ksLn.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CException.h"
+#include "platform/base/RuntimeClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ public:
 };
 const CRuntimeClass FakeTextBox::classFakeTextBox("kCfTxt", sizeof(FakeTextBox), 1, FakeTextBox::Create,
                                                   RUNTIME_CLASS(kShape));
+[[maybe_unused]] const bool g_registeredFakeTextBox = (RegisterRuntimeClass(&FakeTextBox::classFakeTextBox), true);
 
 // --- members -------------------------------------------------------------------------
 

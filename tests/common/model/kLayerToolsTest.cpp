@@ -2,14 +2,15 @@
 // tool commands through the drawing's input hub, in a recording window. Each scenario
 // ends with the drawing's record against the one an edit by hand gives, and with undo.
 #include "CmdTestSupport.h"
+#include "TestClasses.h"
 
 #include "common/figures/cfRect.h"
 #include "common/figures/kFigure.h"
 #include "common/figures/kFigureShapeFactory.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
-#include "common/foundation/kCommandEvent.h"
-#include "common/foundation/kMouseEvent.h"
+#include "common/context/kCommandEvent.h"
+#include "common/context/kMouseEvent.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kToolShapeServices.h"
 #include "common/model/kWrkBk.h"
@@ -96,6 +97,7 @@ private:
     static double Distance2(const SPoint& a, const SPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 };
 IMPLEMENT_SERIAL(ToolQuad, CmdTestQuad, 1)
+REGISTER_TEST_CLASS(ToolQuad);
 
 // The line and closed-figure shapes of the tools: a figure and its property bar (0 for
 // a line shape), created by the figure's own tracking.
@@ -154,6 +156,7 @@ public:
     WORD m_bar = 0;
 };
 IMPLEMENT_SERIAL(FigureShape, kShape, 1)
+REGISTER_TEST_CLASS(FigureShape);
 
 class FigureShapes : public kFigureShapeFactory
 {

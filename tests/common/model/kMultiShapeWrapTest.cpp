@@ -7,7 +7,7 @@
 #include "common/figures/cfRect.h"
 #include "common/figures/kFigureShapeFactory.h"
 #include "common/figures/olLn.h"
-#include "common/foundation/GeometryHelpers.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/model/kLnConn.h"
 #include "common/model/kMultiFigWrap.h"
 #include "common/model/kMultiShapeWrap.h"

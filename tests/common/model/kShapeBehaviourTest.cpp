@@ -4,8 +4,8 @@
 #include "BehaviourTestSupport.h"
 #include "FakeSymbolServices.h"
 
-#include "common/foundation/VirtualKeys.h"
-#include "common/foundation/kTemplateLists.h"
+#include "common/application/VirtualKeys.h"
+#include "common/application/kTemplateLists.h"
 #include "common/model/kCmdAddShape.h"
 #include "common/model/kCmdDrag.h"
 #include "common/model/kCmdEditStyle.h"

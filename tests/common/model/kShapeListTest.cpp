@@ -2,12 +2,12 @@
 // order, copying, records and damaged records.
 #include "ShapeTestSupport.h"
 
-#include "common/foundation/Sdc.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kToolMsgRecord.h"
+#include "common/context/Sdc.h"
+#include "common/context/kMouseEvent.h"
 #include "common/model/kLayerList.h"
 #include "common/model/kShapeMapList.h"
 #include "common/model/kShapeSelList.h"
+#include "common/model/kToolMsgRecord.h"
 #include "platform/base/CException.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "BehaviourTestSupport.h"
 #include "LayerTestSupport.h"
 
-#include "common/foundation/GeometryHelpers.h"
-#include "common/foundation/Matrix.h"
-#include "common/foundation/UnitRatios.h"
-#include "common/foundation/kSquareHandle.h"
-#include "common/foundation/kTriangleHandle.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
+#include "common/application/UnitRatios.h"
+#include "common/context/kSquareHandle.h"
+#include "common/context/kTriangleHandle.h"
 #include "common/model/kCmdEditStyle.h"
 #include "common/model/kStationLn.h"
 #include "platform/base/CException.h"
@@ -639,10 +639,10 @@ TEST_F(kStationLnTest, EditMeasurementsIsOneStepOnOkAndNothingOnCancel)
     EXPECT_EQ(RecordOf(Drawing()), after);
 
     // Without a user interface the sheet is cancelled.
-    RecordingDialogServices* installed = &m_dialogs;
-    SetDialogServices(nullptr);
+    RecordingShapeDialogServices* installed = &m_dialogs;
+    SetShapeDialogServices(nullptr);
     Command(kStationLn::kCmdIdEditMeasurements);
-    SetDialogServices(installed);
+    SetShapeDialogServices(installed);
     EXPECT_EQ(History().GetCount(), 2);
 }
 

@@ -2,7 +2,7 @@
 // a drawing caches for the hit test.
 #include "LayerTestSupport.h"
 
-#include "common/foundation/GeometryHelpers.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/model/kStationPt.h"
 #include "platform/base/CException.h"
 

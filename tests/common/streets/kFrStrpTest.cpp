@@ -4,14 +4,14 @@
 #include "common/figures/olLn.h"
 #include "common/figures/olOffsetArc.h"
 #include "common/figures/olPolyArc.h"
-#include "common/foundation/CQvDrawApp.h"
-#include "common/foundation/RecordingDialogServices.h"
-#include "common/foundation/RecordingIntWindow.h"
-#include "common/foundation/kCommandEvent.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kMouseEvent.h"
-#include "common/foundation/kToolMsgRecord.h"
-#include "common/model/RecordingDrawingChangeSink.h"
+#include "common/application/CQvDrawApp.h"
+#include "tests/support/common/model/RecordingShapeDialogServices.h"
+#include "tests/support/common/context/RecordingIntWindow.h"
+#include "common/context/kCommandEvent.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/model/kToolMsgRecord.h"
+#include "tests/support/common/model/RecordingDrawingChangeSink.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdRecord.h"
 #include "common/model/kDrawing.h"
@@ -127,7 +127,7 @@ protected:
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
     RecordingIntWindow m_window;
-    RecordingDialogServices m_dialogs;
+    RecordingShapeDialogServices m_dialogs;
     RecordingDrawingChangeSink m_changes;
     std::unique_ptr<kIntContext> m_context;
     std::unique_ptr<kDrawing> m_drawing;

@@ -9,7 +9,7 @@
 #include "common/styles/ksFill.h"
 #include "common/styles/ksHandleCache.h"
 #include "common/styles/ksLn.h"
-#include "tests/common/foundation/FoundationTestSupport.h"
+#include "tests/common/geometry/GeometryTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "common/styles/kStyleScope.h"
 #include "common/styles/ksFill.h"
-#include "tests/common/foundation/SdcTestSupport.h"
+#include "tests/common/context/SdcTestSupport.h"
 
 #include <cstring>
 

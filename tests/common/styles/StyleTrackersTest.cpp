@@ -1,14 +1,14 @@
 // The transient kinds: draw and drag trackers, and the handle cache with its overlap rule.
 #include "StyleTestSupport.h"
 
-#include "common/foundation/RecordingIntWindow.h"
-#include "common/foundation/kIntContext.h"
-#include "common/foundation/kSquareHandle.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kSquareHandle.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
 #include "common/styles/ksHandleCache.h"
 #include "common/styles/ksText.h"
-#include "tests/common/foundation/SdcTestSupport.h"
+#include "tests/common/context/SdcTestSupport.h"
+#include "tests/support/common/context/RecordingIntWindow.h"
 
 #include <cstring>
 

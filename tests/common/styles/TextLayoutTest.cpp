@@ -5,8 +5,8 @@
 #include "common/styles/kStyleScope.h"
 #include "common/styles/kTextLayout.h"
 #include "common/styles/ksText.h"
-#include "tests/common/foundation/SdcTestSupport.h"
 #include "platform/base/NumberFormat.h"
+#include "tests/common/context/SdcTestSupport.h"
 #include "tests/platform/base/ArchiveTestSupport.h"
 
 #include <cmath>

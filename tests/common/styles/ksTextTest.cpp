@@ -1,7 +1,7 @@
 // The text style: its stored record, which properties count as set, scaling, the text-size
 // entries, merging and copying between chains.
-#include "common/foundation/UnitRatios.h"
-#include "common/foundation/kScale.h"
+#include "common/application/UnitRatios.h"
+#include "common/application/kScale.h"
 #include "common/styles/kStyleHead.h"
 #include "common/styles/ksAnnot.h"
 #include "common/styles/ksText.h"

@@ -1,5 +1,6 @@
 #include "ArchiveTestSupport.h"
 #include "platform/base/CodePage1252.h"
+#include "TestClasses.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <unordered_set>
@@ -28,6 +29,7 @@ public:
     TestNode* link = nullptr;
 };
 IMPLEMENT_SERIAL(TestNode, CObject, 1)
+REGISTER_TEST_CLASS(TestNode);
 
 class OtherNode : public CObject
 {
@@ -36,6 +38,7 @@ public:
     void Serialize(CArchive&) override {}
 };
 IMPLEMENT_SERIAL(OtherNode, CObject, 0)
+REGISTER_TEST_CLASS(OtherNode);
 
 // Keeps the objects a loading test creates and deletes them at the end.
 struct Arena

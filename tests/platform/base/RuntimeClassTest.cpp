@@ -1,4 +1,5 @@
 #include "platform/base/CObject.h"
+#include "platform/base/RuntimeClassRegistry.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -18,6 +19,14 @@ IMPLEMENT_SERIAL(Dog, Animal, 3)
 
 TEST(RuntimeClass, CreationByNameAndKind)
 {
+    // Nothing registers itself: a class is known by name once registered, and a second
+    // registration changes nothing.
+    EXPECT_EQ(CRuntimeClass::FromName("Dog"), nullptr);
+    RegisterRuntimeClass(RUNTIME_CLASS(Dog));
+    RegisterRuntimeClass(RUNTIME_CLASS(Animal));
+    RegisterRuntimeClass(RUNTIME_CLASS(Dog));
+    EXPECT_EQ(CRuntimeClass::FromName("Dog"), RUNTIME_CLASS(Dog));
+
     std::unique_ptr<CObject> dog(CRuntimeClass::CreateObject("Dog"));
     ASSERT_NE(dog, nullptr);
     EXPECT_EQ(dog->GetRuntimeClass(), RUNTIME_CLASS(Dog));

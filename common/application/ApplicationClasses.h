@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the application records stored by name, and those of the layers below known by name, so that an archive can
+// read them back. Part of the engine's installation; may be run again.
+void RegisterApplicationClasses();

@@ -1,0 +1,55 @@
+#include "GeometrySettings.h"
+#include "kSettings.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "platform/services/ScreenInfo.h"
+#include <cmath>
+
+namespace {
+
+// Display values read once per process (0 = not read yet).
+int g_screenLogPixelsY = 0;
+int g_arcPixelGap = 0;
+
+constexpr int kNoScreenLogPixels = 120;
+
+} // namespace
+
+double SnapAngle(double angle)
+{
+    // Read on every call, as an unsigned number like the profile reads it.
+    const UINT degrees = static_cast<UINT>(TheSettings().GetInt("Snap", "RotationDegrees", 3));
+    const double tolerance = degrees * kDegreesToRadians;
+    if (std::fabs(angle) < tolerance)
+        return 0.0;
+    if (std::fabs(kPiOver2 - angle) < tolerance)
+        return kPiOver2;
+    if (std::fabs(kPi - angle) < tolerance)
+        return kPi;
+    if (std::fabs(k3PiOver2 - angle) < tolerance)
+        return k3PiOver2;
+    if (std::fabs(k2Pi - angle) < tolerance)
+        return 0.0;
+    return angle;
+}
+
+int GetScreenLogPixelsY()
+{
+    if (g_screenLogPixelsY == 0) {
+        const int dpi = ScreenLogPixelsY();
+        g_screenLogPixelsY = dpi > 0 ? dpi : kNoScreenLogPixels;
+    }
+    return g_screenLogPixelsY;
+}
+
+int GetArcPixelGap()
+{
+    if (g_arcPixelGap == 0)
+        g_arcPixelGap = TheSettings().GetInt("Visual", "ArcPixelGap", 5);
+    return g_arcPixelGap;
+}
+
+void ResetDisplayCachesForTesting()
+{
+    g_screenLogPixelsY = 0;
+    g_arcPixelGap = 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The modal dialogs of the geometry (the point position) run through one process-wide
+// service: the program installs the real dialogs, tests a recording fake. Without one
+// installed every dialog is cancelled. The dialogs that edit shapes have their own
+// service with the shape model.
+#include "platform/services/MessageSink.h"
+
+class CPointPositionDlg;
+
+class kDialogServices
+{
+public:
+    virtual ~kDialogServices() = default;
+    // Runs the dialog modally and returns its result (IDOK, IDCANCEL).
+    virtual int RunPointPosition(CPointPositionDlg& dlg) = 0;
+};
+
+// The services in use.
+kDialogServices& DialogServices();
+// Installs services (null restores the default); returns the previous ones.
+kDialogServices* SetDialogServices(kDialogServices* services);

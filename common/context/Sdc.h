@@ -1,0 +1,278 @@
+#pragma once
+// The scaled drawing context: everything the program draws goes through it. It carries a
+// copy of the drawing's scale and a zoom, sets up an isotropic mapping with y growing
+// upward so shapes draw in integer logical units, converts between logical and device
+// coordinates, keeps small caches of pens, brushes and fonts, remaps colours for inactive
+// layers and monochrome output, and draws world geometry (dashed wide lines, arcs, text).
+#include "kBrushCache.h"
+#include "kFontCache.h"
+#include "kPenCache.h"
+#include "kPenRec.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/application/kScale.h"
+#include "common/geometry/SPoint.h"
+#include "common/geometry/SPointQuad.h"
+#include "common/geometry/SRect.h"
+#include "common/geometry/SSize.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/LOGBRUSH.h"
+#include "platform/gdi/LOGFONT.h"
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBitmap;
+class CWnd;
+class SPointArray;
+class SdcArc;
+class SdcArcChain;
+class SdcCircle;
+class SdcEllipse;
+
+// A requested colour of -1: nothing is drawn in it (a transparent text background).
+inline constexpr COLORREF kNoColor = 0xFFFFFFFF;
+
+class Sdc : public CDC
+{
+public:
+    enum ColorMode : int {
+        kColorNormal = 0,
+        kColorGray = 1,      // inactive layers
+        kColorPrint = 2,     // monochrome on devices of two colours only
+        kColorMonochrome = 3 // monochrome always
+    };
+    enum HAlign : BYTE { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
+    enum VAlign : BYTE { kAlignTop = 0, kAlignMiddle = 1, kAlignBottom = 2 };
+    // The modes of WrapText.
+    enum WrapMode : int { kWrapAsTyped = 0, kWrapSplitWords = 1, kWrapWholeWords = 2 };
+
+    // No device yet: scale {0, 0, 10.0, 100}, zoom 1.0, empty caches.
+    Sdc();
+    // Wraps the context for one drawing pass. Its state is saved (unless it prints or
+    // noSave is set) and put back exactly when this wrapper goes.
+    Sdc(CDC* dc, const kScale& scale, BOOL noSave = FALSE);
+    ~Sdc() override;
+
+    // Takes the handle as output and attribute context, remembering its state.
+    void AttachDC(HDC dc);
+    // Puts the context back as it was, empties the caches and lets go of the handle.
+    void DetachDC();
+    void RestoreOriginalState();
+
+    // --- mapping -------------------------------------------------------------------
+    void SetScale(const kScale& scale, double zoom);
+    // An isotropic mapping with y up, the world centre at the middle of the device
+    // rectangle, one paper inch of the drawing one inch of the device at zoom 1.
+    void SetMapping(const RECT& deviceRect, const SPoint& worldCentre);
+    void SetZoom(double zoom, const RECT& deviceRect, const SPoint& worldCentre);
+    // Zoom and centre that fit the world bounds into the device rectangle less the
+    // margin (device units) on every side.
+    void ZoomToFit(const RECT& deviceRect, const SRect& worldBounds, int margin);
+    // Keeps the picture anchored when the device surface changes size.
+    void ResizeViewport(int width, int height);
+    // Moves the picture by (dx, dy) device pixels: the surface's pixels and the mapping.
+    void Scroll(CWnd* window, int dx, int dy);
+    // Device pixels from here on (grips); RestoreMapping goes back to the world mapping.
+    void SetDeviceMapping();
+    void RestoreMapping();
+    void CaptureMapping();
+
+    void SetTextZoom(double factor, BOOL alsoSecond);
+    // Both text factors become 1 / zoom; returns that value.
+    double ResetTextZoom();
+
+    // Conversions through the captured mapping (0 while the divisor extent is 0).
+    int LogicalToDeviceX(int x) const;
+    int LogicalToDeviceY(int y) const;
+    int DeviceToLogicalX(int x) const;
+    int DeviceToLogicalY(int y) const;
+    using CDC::DPtoLP;
+    using CDC::LPtoDP;
+    void LPtoDP(SPoint& point) const;
+    void LPtoDPRect(SRect& rect) const;
+    void DPtoLP(SPoint& point) const;
+    void DPtoLPRect(SRect& rect) const;
+
+    // The curve flattening tolerance in logical units.
+    double GetFlatness() const;
+
+    // --- colours -------------------------------------------------------------------
+    void SetColorMode(int mode);
+    COLORREF MapColor(COLORREF color) const;
+    COLORREF MapMonochrome(COLORREF color) const;
+    COLORREF GetEffectiveTextColor() const;
+    // Remembers the requested background colour and sets it mapped; returns the
+    // previously requested one.
+    COLORREF SetBkColor(COLORREF color) override;
+    // Only remembered: text is drawn in its effective colour. Returns the previous one.
+    COLORREF SetTextColor(COLORREF color) override;
+    // kNoColor for a transparent text background; returns the previous one.
+    COLORREF SetTextBkColor(COLORREF color);
+
+    // Extents in logical units on the attribute context; (1, 1) without one.
+    SIZE GetTextExtent(const std::string& text) const;
+    // The first count characters (code points) of the UTF-8 text.
+    SIZE GetCharsExtent(const char* chars, int count) const;
+
+    // --- pens, brushes, fonts ------------------------------------------------------
+    BOOL SelectPenRec(const kPenRec& rec);
+    kPenRec GetPen();
+    BOOL SelectBrushRec(const LOGBRUSH& rec);
+    BOOL FindBrush(const LOGBRUSH& rec);
+    LOGBRUSH GetBrush();
+    BOOL SelectFontRec(const LOGFONT& rec);
+    LOGFONT GetFont();
+
+    // --- drawing in logical units (y up) -------------------------------------------
+    // Hooks every figure to be drawn passes through; the figures lie above the context,
+    // so a figure comes as the object it is.
+    virtual CObject* FilterFigure(CObject* figure);
+    virtual void MoveTo(const SPoint& point);
+    virtual void MoveToXY(int x, int y);
+    virtual BOOL LineTo(const SPoint& point);
+    virtual BOOL LineToXY(int x, int y);
+    virtual int AcceptFigure(CObject* figure, int first, int second);
+    virtual BOOL DrawArc(const SdcArc& arc);
+    virtual BOOL DrawPolyArc(const SdcArcChain& chain);
+    virtual BOOL Pie(const SRect& rect, const SPoint& start, const SPoint& end);
+    virtual BOOL DeviceRectangle(const RECT& rect);
+    virtual BOOL Rectangle(const SRect& rect);
+    virtual BOOL DrawCircle(const SdcCircle& circle);
+    virtual BOOL DeviceEllipse(int left, int top, int right, int bottom);
+    virtual BOOL Ellipse(const SRect& rect);
+    virtual BOOL DrawEllipse(const SdcEllipse& ellipse);
+    virtual BOOL Polyline(const SPoint* points, int count);
+    virtual BOOL DevicePolygon(const POINT* points, int count);
+    virtual BOOL Polygon(const SPoint* points, int count);
+    // Text at the point with the context's alignment and text colours.
+    BOOL TextOut(int x, int y, const std::string& text) override;
+    // The lines in the box, turned by the angle about its centre; the corners of the
+    // block drawn.
+    virtual SPointQuad DrawRotatedText(const std::vector<std::string>& lines, const SRect& box, double angle);
+    // The corners DrawRotatedText would give, grown by margin device pixels; draws nothing.
+    virtual SPointQuad MeasureTextInBox(const std::vector<std::string>& lines, const SRect& box, double angle,
+                                        int margin);
+    virtual BOOL CreateFontIndirect(CFont* font, const LOGFONT& logFont);
+
+    // Lines of the text for the box in the mode; returns (widest line, lines x line height).
+    SSize WrapText(const std::string& text, std::vector<std::string>& lines, const SRect& box, int mode);
+    // Null brush: the current one.
+    BOOL FillRect(const SRect& rect, CBrush* brush);
+    BOOL InvertRect(const SRect& rect);
+    void DrawRaisedButtonFrame(const SRect& rect);
+    void DrawSunkenButtonFrame(const SRect& rect);
+    void Draw3dBorder(const SRect& rect);
+    // The whole bitmap stretched onto the rectangle; bitsSize, when known, is checked
+    // against the header's image.
+    int StretchDIBits(const SRect& rect, const BITMAPINFO* header, const void* bits,
+                      std::size_t bitsSize = SIZE_MAX);
+    BOOL BitBltFrom(CDC* source, const SRect& rect, DWORD rop);
+
+    // Cuts a -> b into dash boundaries (dash start, dash end, ...) continuing the pattern
+    // at index and offset, which are carried out for the next segment.
+    static void DashSegment(const SPoint& a, const SPoint& b, const std::vector<int>& pattern, int& index,
+                            double& offset, std::vector<SPoint>& points);
+    // The dash and gap lengths of a dash style for the unit; empty for styles not
+    // emulated.
+    static std::vector<int> DashPattern(int dashStyle, int unit, int customDash, int customGap);
+    // Whether the platform's arc primitive draws this arc exactly enough.
+    bool UseGdiArc(const SdcArc& arc) const;
+
+    kPenCache& PenCache() { return m_penCache; }
+    kBrushCache& BrushCache() { return m_brushCache; }
+    kFontCache& FontCache() { return m_fontCache; }
+
+    // --- state ---------------------------------------------------------------------
+    kScale m_scale;
+    double m_dZoom = 1.0;       // 1.0: the drawing's paper scale on the device
+    double m_dTextZoom = 1.0;   // text heights in twips are multiplied by it
+    double m_dTextFactor = 1.0; // the second text factor
+    int m_nFontHeight = 0;      // of the selected font record, logical units
+    int m_nLineHeight = 0;      // text line advance, logical units
+    double m_dLogUnitsPerPixel = 1.0;
+    // Pen extras.
+    std::int16_t m_nDashStyle = 0;
+    std::int16_t m_nCustomDash = 0;
+    std::int16_t m_nCustomGap = 0;
+    std::int16_t m_nDashUnit = 0;
+    // Captured mapping.
+    UINT m_nMapMode = 0;
+    SSize m_windowExt;
+    SSize m_viewportExt;
+    SPoint m_windowOrg;
+    SPoint m_viewportOrg;
+    // Current objects (the cache's; never deleted here).
+    LOGFONT m_fontRec;
+    CFont* m_pFont = nullptr;
+    CPen* m_pPen = nullptr;
+    CBrush* m_pBrush = nullptr;
+    int m_nPatternId = 0;
+    int m_nColorMode = kColorNormal;
+    BOOL m_bEditorWindow = FALSE;
+    // Requested colours, unmapped.
+    COLORREF m_crPen = 0;
+    COLORREF m_crBrush = 0xFFFFFF;
+    COLORREF m_crText = 0;
+    COLORREF m_crTextBk = kNoColor;
+    COLORREF m_crBk = 0xFFFFFF;
+    BYTE m_nHAlign = kAlignCentre;
+    BYTE m_nVAlign = kAlignTop;
+    BOOL m_bGrayInactiveLayers = TRUE;
+    // Arcs whose radius passes the platform's coordinate limit are flattened; whoever
+    // makes the context gives it the application's limit (the NT family's by default).
+    LONG m_nGdiCoordinateLimit = CQvDrawApp::kGdiCoordinateLimitNT;
+
+private:
+    void Init();
+    void RememberOriginalState();
+    // The selected pen or brush again from its record (the cache may have dropped the
+    // object while a temporary one was selected).
+    CPen* PenToRestore() const;
+    void RestorePen(CPen* previous);
+    static LOGBRUSH SolidBrush(COLORREF colour);
+    CBrush* BrushToRestore() const;
+    void RestoreBrush(CBrush* previous);
+    BOOL SelectMappedPen(const LOGPEN& mapped);
+    BOOL SelectFontHeight(const LOGFONT& rec, int height);
+    // Selects a solid pen of the current width in the colour (or the null pen) for a
+    // background run; RestorePen puts the current one back.
+    void SelectBackgroundPen(bool opaque);
+    int PenWidth() const;
+    double LogicalToDeviceLength(double length) const;
+    CBitmap* PatternBitmap(int patternId);
+    // The points as one platform polyline or polygon.
+    BOOL PlatformFigure(const SPoint* points, int count, bool closed);
+    // The open or closed figure with emulated dashes (whole when they cannot be walked).
+    BOOL DrawDashed(const SPoint* points, int count, bool closed);
+    // Draws every dash pair (i - 1, i), i odd, whose points differ.
+    BOOL DrawDashPairs(const std::vector<SPoint>& points);
+    // Emulated dashes of the open or closed run; false when the pattern cannot be walked.
+    bool BuildDashRun(const SPoint* points, int count, bool closed, std::vector<SPoint>& run) const;
+    BOOL DrawFlattened(const SPointArray& points, int minimum);
+    // Text metrics as the text operations use them; false when they cannot be read.
+    bool TextAscentDescent(int& ascent, int& descent);
+    UINT HorizontalTextAlign() const;
+    SPointQuad LayOutText(const std::vector<std::string>& lines, const SRect& box, double angle, bool draw,
+                          int margin);
+    void FillStock(int left, int top, int right, int bottom, int stockBrush);
+
+    kPenCache m_penCache;
+    kBrushCache m_brushCache;
+    kFontCache m_fontCache;
+    std::map<int, std::unique_ptr<CBitmap>> m_patternBitmaps;
+    // What the current pen and brush were made from (colours mapped).
+    LOGPEN m_curLogPen;
+    LOGBRUSH m_curLogBrush;
+    // The wrapped context's saved states and what was selected in it.
+    int m_nSavedDC = 0;
+    int m_nSavedAttribDC = 0;
+    CFont* m_pOrigFont = nullptr;
+    CPen* m_pOrigPen = nullptr;
+    CBrush* m_pOrigBrush = nullptr;
+    COLORREF m_crOrigText = 0;
+    COLORREF m_crOrigBk = 0xFFFFFF;
+    int m_nOrigBkMode = OPAQUE;
+    int m_nOrigRop2 = R2_COPYPEN;
+};

@@ -1,0 +1,390 @@
+// Text of the scaled drawing context: aligned text output, rotated multi-line blocks,
+// measuring them, and word wrapping into a box.
+#include "Sdc.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/TruncateToInt.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CPen.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Half a degree: rotations closer to a whole turn than this draw upright.
+constexpr double kTextAngleTolerance = 0.0087266465;
+
+std::string TrimTrailing(std::string text, const char* characters)
+{
+    const std::size_t end = text.find_last_not_of(characters);
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+// The length of the UTF-8 sequence starting at the byte (1 for stray continuation bytes).
+std::size_t CodePointLength(const std::string& text, std::size_t at)
+{
+    std::size_t length = 1;
+    while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+
+// Mode 0: one line without carriage return, else the pieces between runs of line feeds
+// without their trailing blanks and carriage returns.
+void SplitAtLineFeeds(const std::string& text, std::vector<std::string>& lines)
+{
+    if (text.find('\r') == std::string::npos) {
+        lines.push_back(text);
+        return;
+    }
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t feed = text.find('\n', start);
+        const std::string piece = text.substr(start, feed == std::string::npos ? std::string::npos : feed - start);
+        lines.push_back(TrimTrailing(piece, " \r"));
+        if (feed == std::string::npos)
+            break;
+        start = text.find_first_not_of('\n', feed);
+        if (start == std::string::npos)
+            break;
+    }
+}
+
+} // namespace
+
+// --- metrics and alignment -------------------------------------------------------------
+
+bool Sdc::TextAscentDescent(int& ascent, int& descent)
+{
+    TEXTMETRIC tm;
+    if (!CDC::GetTextMetrics(&tm))
+        return false;
+    ascent = tm.tmAscent;
+    descent = tm.tmDescent;
+    if (tm.tmHeight == 0) {
+        const int height = GetTextExtent("Xj").cy;
+        if (ascent == 0) {
+            descent = height / 4;
+            ascent = height - descent;
+        }
+    }
+    return true;
+}
+
+UINT Sdc::HorizontalTextAlign() const
+{
+    if (m_nHAlign == kAlignLeft)
+        return TA_LEFT;
+    if (m_nHAlign == kAlignRight)
+        return TA_RIGHT;
+    return TA_CENTER;
+}
+
+// --- text output -----------------------------------------------------------------------
+
+BOOL Sdc::TextOut(int x, int y, const std::string& text)
+{
+    const COLORREF oldText = CDC::SetTextColor(GetEffectiveTextColor());
+    const COLORREF oldBk = CDC::GetBkColor();
+    int oldMode = 0;
+    if (m_crTextBk != kNoColor) {
+        oldMode = CDC::SetBkMode(OPAQUE);
+        CDC::SetBkColor(MapColor(m_crTextBk));
+    } else {
+        oldMode = CDC::SetBkMode(TRANSPARENT);
+    }
+
+    BOOL ok = FALSE;
+    if (m_nVAlign == kAlignMiddle) {
+        int a = 0;
+        int d = 0;
+        if (TextAscentDescent(a, d)) {
+            CDC::SetTextAlign(TA_BASELINE | HorizontalTextAlign());
+            const long long baseline = static_cast<long long>(y) + d - (static_cast<long long>(a) + d) / 2;
+            ok = CDC::TextOut(x, SaturateToInt(baseline), text);
+        }
+    } else if (m_nVAlign == kAlignBottom) {
+        // Bottom alignment always starts at the point.
+        CDC::SetTextAlign(TA_BOTTOM | TA_LEFT);
+        ok = CDC::TextOut(x, y, text);
+    } else {
+        CDC::SetTextAlign(TA_TOP | HorizontalTextAlign());
+        ok = CDC::TextOut(x, y, text);
+    }
+
+    CDC::SetTextAlign(TA_LEFT | TA_TOP);
+    CDC::SetBkMode(oldMode);
+    CDC::SetBkColor(oldBk);
+    CDC::SetTextColor(oldText);
+    return ok;
+}
+
+SPointQuad Sdc::DrawRotatedText(const std::vector<std::string>& lines, const SRect& box, double angle)
+{
+    return LayOutText(lines, box, angle, true, 0);
+}
+
+SPointQuad Sdc::MeasureTextInBox(const std::vector<std::string>& lines, const SRect& box, double angle, int margin)
+{
+    return LayOutText(lines, box, angle, false, margin);
+}
+
+SPointQuad Sdc::LayOutText(const std::vector<std::string>& lines, const SRect& box, double angle, bool draw,
+                           int margin)
+{
+    const SPoint centre = box.Center();
+    if (lines.empty())
+        return SPointQuad(box);
+
+    if (draw && angle != 0.0 && m_crTextBk != kNoColor) {
+        const SPointQuad block = MeasureTextInBox(lines, box, angle, 0);
+        CPen* previousPen = PenToRestore();
+        CBrush* previousBrush = BrushToRestore();
+        CBrush* brush = nullptr;
+        if (m_brushCache.Find(SolidBrush(MapColor(m_crTextBk)), brush) && brush) {
+            CDC::SelectObject(brush);
+            CDC::SelectStockObject(NULL_PEN);
+            const POINT corners[4] = {block.p0.ToPOINT(), block.p1.ToPOINT(), block.p2.ToPOINT(), block.p3.ToPOINT()};
+            CDC::Polygon(corners, 4);
+        }
+        RestoreBrush(previousBrush);
+        RestorePen(previousPen);
+    }
+
+    // A turned block needs a font record to turn.
+    if (angle != 0.0 && !m_pFont)
+        GetFont();
+    int a = 0;
+    int d = 0;
+    if (!TextAscentDescent(a, d)) {
+        SPointQuad quad(box);
+        if (angle != 0.0)
+            quad.Rotate(angle, centre);
+        return quad;
+    }
+
+    const long long n = static_cast<long long>(lines.size());
+    const long long lineHeight = m_nLineHeight;
+    const long long boxHeight = static_cast<long long>(box.top) - box.bottom;
+    long long offset = 0;
+    if (m_nVAlign == kAlignBottom)
+        offset = boxHeight - n * lineHeight;
+    else if (m_nVAlign == kAlignMiddle)
+        offset = (boxHeight - n * lineHeight) / 2;
+    long long anchorX = box.left;
+    if (m_nHAlign == kAlignRight)
+        anchorX = box.right;
+    else if (m_nHAlign != kAlignLeft)
+        anchorX = (static_cast<long long>(box.left) + box.right) / 2;
+    const long long firstBaseline = static_cast<long long>(box.top) - offset - a;
+
+    if (angle != 0.0)
+        angle = NormalizeAngle(angle, kTextAngleTolerance);
+
+    COLORREF oldText = 0;
+    COLORREF oldBk = 0;
+    int oldMode = 0;
+    if (draw) {
+        oldText = CDC::SetTextColor(GetEffectiveTextColor());
+        oldBk = CDC::GetBkColor();
+        if (angle == 0.0 && m_crTextBk != kNoColor) {
+            oldMode = CDC::SetBkMode(OPAQUE);
+            CDC::SetBkColor(MapColor(m_crTextBk));
+        } else {
+            oldMode = CDC::SetBkMode(TRANSPARENT);
+        }
+        CDC::SetTextAlign(TA_BASELINE | HorizontalTextAlign());
+    }
+
+    const int escapement = angle != 0.0 ? -10 * RadToDegRounded(angle) : 0;
+    const bool turnFont =
+        m_pFont && (m_fontRec.lfEscapement != escapement || m_fontRec.lfOrientation != escapement);
+    const LOGFONT oldFont = m_fontRec;
+    const int oldHeight = m_nFontHeight;
+    if (turnFont) {
+        LOGFONT turned = m_fontRec;
+        turned.lfEscapement = escapement;
+        turned.lfOrientation = escapement;
+        turned.lfClipPrecision = CLIP_LH_ANGLES;
+        SelectFontHeight(turned, oldHeight);
+    }
+
+    SRect block;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int x = SaturateToInt(anchorX);
+        const int y = SaturateToInt(firstBaseline - static_cast<long long>(i) * lineHeight);
+        const int w = GetTextExtent(lines[i]).cx;
+        long long left = x;
+        if (m_nHAlign == kAlignRight)
+            left = static_cast<long long>(x) - w;
+        else if (m_nHAlign != kAlignLeft)
+            left = static_cast<long long>(x) - w / 2 - 1;
+        const SRect extent(SaturateToInt(left), SaturateToInt(static_cast<long long>(y) + a),
+                           SaturateToInt(left + w), SaturateToInt(static_cast<long long>(y) - d));
+        if (i == 0)
+            block = extent;
+        else
+            block.Union(extent);
+        if (draw) {
+            SPoint at(x, y);
+            if (angle != 0.0)
+                at.Rotate(angle, centre);
+            CDC::TextOut(at.x, at.y, lines[i]);
+        }
+    }
+
+    if (turnFont)
+        SelectFontHeight(oldFont, oldHeight);
+    int grow = 0;
+    if (draw) {
+        CDC::SetTextAlign(TA_LEFT | TA_TOP);
+        CDC::SetBkMode(oldMode);
+        CDC::SetBkColor(oldBk);
+        CDC::SetTextColor(oldText);
+        grow = 2 * static_cast<int>(std::ceil(m_dLogUnitsPerPixel));
+    } else if (margin != 0) {
+        grow = TruncateToInt(std::ceil(m_dLogUnitsPerPixel * margin));
+    }
+    block.Inflate(grow, grow);
+    SPointQuad quad(block);
+    if (angle != 0.0)
+        quad.Rotate(angle, centre);
+    return quad;
+}
+
+// --- wrapping --------------------------------------------------------------------------
+
+SSize Sdc::WrapText(const std::string& text, std::vector<std::string>& lines, const SRect& box, int mode)
+{
+    lines.clear();
+    const std::string trimmed = TrimTrailing(text, " ");
+    if (trimmed.empty())
+        return SSize(0, 0);
+    const bool hasReturn = trimmed.find('\r') != std::string::npos;
+    const long long boxWidth = static_cast<long long>(box.right) - box.left;
+    auto width = [this](const std::string& s) { return static_cast<long long>(GetTextExtent(s).cx); };
+    auto extentOf = [&]() {
+        long long widest = 0;
+        for (const std::string& line : lines)
+            widest = std::max(widest, width(line));
+        return SSize(SaturateToInt(widest),
+                     SaturateToInt(static_cast<long long>(lines.size()) * m_nLineHeight));
+    };
+
+    if (mode != kWrapSplitWords && mode != kWrapWholeWords) {
+        SplitAtLineFeeds(trimmed, lines);
+        return extentOf();
+    }
+
+    if (!hasReturn) {
+        const SIZE own = GetTextExtent(trimmed);
+        if (own.cx <= boxWidth) {
+            lines.push_back(trimmed);
+            return SSize(own.cx, own.cy);
+        }
+    }
+
+    // Paragraphs between carriage returns, line feeds dropped.
+    std::string joined;
+    for (char c : trimmed)
+        if (c != '\n')
+            joined += c;
+    std::vector<std::string> paragraphs;
+    for (std::size_t start = 0;;) {
+        const std::size_t cr = joined.find('\r', start);
+        paragraphs.push_back(joined.substr(start, cr == std::string::npos ? std::string::npos : cr - start));
+        if (cr == std::string::npos)
+            break;
+        start = cr + 1;
+    }
+
+    for (const std::string& paragraph : paragraphs) {
+        const std::string s = paragraph + ' ';
+        const std::size_t before = lines.size();
+        std::size_t lineStart = 0;
+        std::size_t candidateEnd = std::string::npos; // the line would end here
+        std::size_t candidateNext = 0;                // and the next one start here
+        std::size_t i = 0;
+        while (i < s.size()) {
+            const bool endsWord = s[i] == ' ' && i > lineStart && s[i - 1] != ' ';
+            if (!endsWord) {
+                ++i;
+                continue;
+            }
+            if (width(s.substr(lineStart, i - lineStart)) <= boxWidth) {
+                candidateEnd = i;
+                candidateNext = s.find_first_not_of(' ', i);
+                if (candidateNext == std::string::npos)
+                    candidateNext = s.size();
+                i = candidateNext;
+                continue;
+            }
+            if (candidateEnd != std::string::npos) {
+                lines.push_back(s.substr(lineStart, candidateEnd - lineStart));
+                lineStart = candidateNext;
+                candidateEnd = std::string::npos;
+                i = lineStart;
+                continue;
+            }
+            if (mode == kWrapWholeWords) {
+                lines.push_back(s.substr(lineStart, i - lineStart));
+                lineStart = s.find_first_not_of(' ', i);
+                if (lineStart == std::string::npos)
+                    lineStart = s.size();
+                i = lineStart;
+                continue;
+            }
+            // The longest prefix of the word that fits, at least one character.
+            std::size_t take = CodePointLength(s, lineStart);
+            for (std::size_t next = take + CodePointLength(s, lineStart + take); lineStart + next <= i;
+                 next += CodePointLength(s, lineStart + next)) {
+                if (width(s.substr(lineStart, next)) > boxWidth)
+                    break;
+                take = next;
+            }
+            lines.push_back(s.substr(lineStart, take));
+            lineStart += take;
+            i = lineStart;
+        }
+        if (candidateEnd != std::string::npos)
+            lines.push_back(s.substr(lineStart, candidateEnd - lineStart));
+        if (lines.size() == before)
+            lines.emplace_back();
+    }
+
+    SSize extent = extentOf();
+    if (mode == kWrapSplitWords)
+        return extent;
+    if (static_cast<long long>(box.top) - box.bottom >= extent.dy)
+        return extent;
+
+    // Too high for the box: as many rows as the box holds, of even widths.
+    lines.clear();
+    if (hasReturn) {
+        SplitAtLineFeeds(trimmed, lines);
+        return extentOf();
+    }
+    if (width(trimmed) <= boxWidth) {
+        lines.push_back(trimmed);
+        return extentOf();
+    }
+    long long rows = m_nLineHeight != 0 ? std::llabs((static_cast<long long>(box.top) - box.bottom) / m_nLineHeight) : 1;
+    rows = std::max(1LL, rows);
+    const long long target = width(trimmed) / rows;
+    std::size_t lineStart = 0;
+    while (static_cast<long long>(lines.size()) < rows - 1 && lineStart < trimmed.size()) {
+        std::size_t blank = trimmed.find(' ', lineStart + 1);
+        while (blank != std::string::npos && width(trimmed.substr(lineStart, blank - lineStart)) < target)
+            blank = trimmed.find(' ', blank + 1);
+        if (blank == std::string::npos)
+            break;
+        lines.push_back(trimmed.substr(lineStart, blank - lineStart));
+        lineStart = trimmed.find_first_not_of(' ', blank);
+        if (lineStart == std::string::npos)
+            lineStart = trimmed.size();
+    }
+    if (lineStart < trimmed.size())
+        lines.push_back(trimmed.substr(lineStart));
+    return extentOf();
+}

@@ -1,0 +1,150 @@
+#include "kIntContext.h"
+#include "Sdc.h"
+#include "platform/services/CMenu.h"
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Device pixels around an invalidated rectangle, for handles and wide pens drawn past
+// the shapes' bounds.
+constexpr int kInvalidateMargin = 28;
+
+LONG Grown(LONG value, int by)
+{
+    return LONG(std::clamp<std::int64_t>(std::int64_t(value) + by, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+kIntContext::kIntContext(kIntWindow* window, Sdc* sdc) : m_pWindow(window), m_pSdc(sdc) {}
+
+kIntContext::~kIntContext()
+{
+    if (m_hPendingDrag)
+        GlobalFree(m_hPendingDrag);
+}
+
+void kIntContext::Invalidate(const SRect& world)
+{
+    if (!m_pWindow)
+        return;
+    if (!m_pSdc) {
+        // Nothing maps the rectangle: repaint everything rather than leave stale pixels.
+        m_pWindow->InvalidateRect(m_pWindow->GetClientRect(), true);
+        return;
+    }
+    SRect device = world;
+    m_pSdc->LPtoDPRect(device);
+    RECT rect;
+    rect.left = Grown(std::min(device.left, device.right), -kInvalidateMargin);
+    rect.right = Grown(std::max(device.left, device.right), kInvalidateMargin);
+    rect.top = Grown(std::min(device.top, device.bottom), -kInvalidateMargin);
+    rect.bottom = Grown(std::max(device.top, device.bottom), kInvalidateMargin);
+    m_pWindow->InvalidateRect(rect, true);
+}
+
+double kIntContext::PickTolerance() const
+{
+    // A context without a device maps one logical unit to one pixel.
+    return 3.0 * (m_pSdc ? m_pSdc->m_dLogUnitsPerPixel : 1.0);
+}
+
+void kIntContext::RequestCursor(HCURSOR cursor, int priority)
+{
+    if (m_bCursorRequested && priority <= m_nCursorPriority)
+        return;
+    m_hCursor = cursor;
+    m_nCursorPriority = priority;
+    m_bCursorRequested = true;
+}
+
+void kIntContext::BeginMouseEvent()
+{
+    m_hCursor = nullptr;
+    m_nCursorPriority = 0;
+    m_bCursorRequested = false;
+}
+
+void kIntContext::SetMarker(CObject* shape)
+{
+    m_pMarker = shape;
+}
+
+SRect kIntContext::GetWindowRect() const
+{
+    if (!m_pWindow)
+        return SRect();
+    const RECT r = m_pWindow->GetClientRect();
+    return SRect(r.left, r.top, r.right, r.bottom);
+}
+
+void kIntContext::SetPendingMenu(CMenu* menu, const SPoint& point)
+{
+    m_pPendingMenu.reset(menu);
+    m_pendingMenuPoint = point;
+}
+
+bool kIntContext::SetPendingMenu(UINT menuId, const SPoint& point)
+{
+    auto menu = std::make_unique<CMenu>();
+    if (!menu->LoadMenu(menuId))
+        return false;
+    SetPendingMenu(menu.release(), point);
+    return true;
+}
+
+void kIntContext::ClearPendingMenu()
+{
+    m_pPendingMenu.reset();
+    m_pendingMenuPoint = SPoint();
+}
+
+void kIntContext::RequestDrag(HGLOBAL block, UINT clipboardFormat)
+{
+    // A block asked for earlier in the same event and never taken would be lost.
+    if (m_hPendingDrag && m_hPendingDrag != block)
+        GlobalFree(m_hPendingDrag);
+    m_hPendingDrag = block;
+    m_nPendingDragFormat = clipboardFormat;
+}
+
+HGLOBAL kIntContext::TakePendingDrag()
+{
+    m_nPendingDragFormat = 0;
+    return std::exchange(m_hPendingDrag, nullptr);
+}
+
+void kIntContext::SetModified()
+{
+    if (m_pWindow)
+        m_pWindow->SetDocumentModified();
+}
+
+void kIntContext::LockUpdate()
+{
+    if (m_pWindow)
+        m_pWindow->LockWindowUpdate(true);
+}
+
+void kIntContext::UnlockUpdate()
+{
+    if (m_pWindow)
+        m_pWindow->LockWindowUpdate(false);
+}
+
+void kIntContext::UpdateWindow()
+{
+    if (m_pWindow && m_pSdc)
+        m_pWindow->UpdateWindow();
+}
+
+int kIntContext::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_pWindow || !m_pSdc)
+        return 0;
+    return m_pWindow->PostMessage(message, wParam, lParam) ? 1 : 0;
+}

@@ -1,7 +1,0 @@
-#include "CFormattedTextDlg.h"
-#include "kDialogServices.h"
-
-int CFormattedTextDlg::DoModal()
-{
-    return DialogServices().RunFormattedText(*this);
-}

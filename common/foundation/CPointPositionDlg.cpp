@@ -1,7 +1,0 @@
-#include "CPointPositionDlg.h"
-#include "kDialogServices.h"
-
-int CPointPositionDlg::DoModal()
-{
-    return DialogServices().RunPointPosition(*this);
-}

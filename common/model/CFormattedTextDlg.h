@@ -1,0 +1,26 @@
+#pragma once
+#include "common/geometry/kIndexPath.h"
+
+class kDrawing;
+class kShape;
+
+// The formatted "Edit Text" dialog: text, font, size, colours and alignment of the
+// shape, edited while it is open; IDOK accepts.
+class CFormattedTextDlg
+{
+public:
+    enum { IDD = 7038 };
+    static constexpr const char* kCaption = "Edit Text";
+
+    CFormattedTextDlg(kDrawing* drawing, kShape* shape, const kIndexPath& path, double textZoom)
+        : m_pDrawing(drawing), m_pShape(shape), m_path(path), m_dTextZoom(textZoom)
+    {
+    }
+
+    int DoModal();
+
+    kDrawing* m_pDrawing;
+    kShape* m_pShape;
+    kIndexPath m_path;
+    double m_dTextZoom;
+};

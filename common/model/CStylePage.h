@@ -1,0 +1,31 @@
+#pragma once
+#include "common/geometry/kIndexPath.h"
+#include "platform/base/WinTypes.h"
+
+class kDrawing;
+
+// A page of the shape style sheet. It edits the style chain of the shape at its path
+// in its drawing (the drawing itself for an empty path); neither is owned.
+class CStylePage
+{
+public:
+    virtual ~CStylePage() = default;
+    CStylePage(const CStylePage&) = delete;
+    CStylePage& operator=(const CStylePage&) = delete;
+
+    UINT GetDialogId() const { return m_nIDTemplate; }
+
+    kDrawing* m_pDrawing;
+    kIndexPath m_path;
+    // The last constructor argument; every caller passes 0.
+    int m_nReserved;
+
+protected:
+    CStylePage(UINT dialogId, kDrawing* drawing, const kIndexPath& path, int reserved)
+        : m_pDrawing(drawing), m_path(path), m_nReserved(reserved), m_nIDTemplate(dialogId)
+    {
+    }
+
+private:
+    UINT m_nIDTemplate;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The modal dialogs that edit a shape or a drawing (the text editors, the style sheet)
+// run through one process-wide service: the program installs the real dialogs, tests a
+// recording fake. Without one installed every dialog is cancelled.
+#include "platform/services/MessageSink.h"
+
+class CEditTextDlg;
+class CFormattedTextDlg;
+class CStylePropertySheet;
+class kScale;
+class kStationLn;
+
+class kShapeDialogServices
+{
+public:
+    virtual ~kShapeDialogServices() = default;
+    // Each runs the dialog modally and returns its result (IDOK, IDCANCEL).
+    virtual int RunEditText(CEditTextDlg& dlg) = 0;
+    virtual int RunFormattedText(CFormattedTextDlg& dlg) = 0;
+    virtual int RunPropertySheet(CStylePropertySheet& sheet) = 0;
+    // The "Station Line" sheet: its pages edit the copy, showing lengths in the drawing's
+    // scale, in metres when metric. Cancel unless a user interface offers it.
+    virtual int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric);
+};
+
+// The services in use.
+kShapeDialogServices& ShapeDialogServices();
+// Installs services (null restores the default); returns the previous ones.
+kShapeDialogServices* SetShapeDialogServices(kShapeDialogServices* services);

@@ -1,0 +1,50 @@
+#include "common/application/CPointPositionDlg.h"
+#include "common/geometry/SPoint.h"
+#include "tests/support/common/application/RecordingDialogServices.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CPointPositionDlgTest, EditInDialogTakesTheValuesOnlyOnOk)
+{
+    RecordingDialogServices dialogs;
+    dialogs.replies.push_back({IDOK, {-40, 75}, {}});
+    dialogs.replies.push_back({IDCANCEL, {1, 2}, {}});
+
+    SPoint p(12, -7);
+    EXPECT_TRUE(EditInDialog(p));
+    EXPECT_EQ(SPoint(-40, 75), p);
+    EXPECT_FALSE(EditInDialog(p));
+    EXPECT_EQ(SPoint(-40, 75), p);
+
+    ASSERT_EQ(2u, dialogs.calls.size());
+    EXPECT_EQ(129u, dialogs.calls[0].dialogId);
+    EXPECT_EQ((std::vector<int>{12, -7}), dialogs.calls[0].values) << "opened with the point";
+    EXPECT_EQ((std::vector<int>{-40, 75}), dialogs.calls[1].values);
+}
+
+TEST(CPointPositionDlgTest, EditInDialogWithoutUserInterfaceChangesNothing)
+{
+    SPoint p(1, 2);
+    EXPECT_FALSE(EditInDialog(p));
+    EXPECT_EQ(SPoint(1, 2), p);
+}
+
+TEST(CPointPositionDlgTest, FakesNestAndRestoreTheirPredecessor)
+{
+    CPointPositionDlg dlg;
+    {
+        RecordingDialogServices outer;
+        outer.replies.push_back({IDOK, {}, {}});
+        {
+            RecordingDialogServices inner;
+            EXPECT_EQ(IDCANCEL, dlg.DoModal());
+            EXPECT_EQ(1u, inner.calls.size());
+        }
+        EXPECT_EQ(IDOK, dlg.DoModal());
+        EXPECT_EQ(1u, outer.calls.size());
+    }
+    EXPECT_EQ(IDCANCEL, dlg.DoModal()) << "without a user interface every dialog is cancelled";
+}
+
+} // namespace

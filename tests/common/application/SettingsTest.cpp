@@ -1,0 +1,288 @@
+#include "SettingsWorld.h"
+#include "common/application/kSettings.h"
+#include "common/application/kTemplateLists.h"
+#include "platform/profile/CProfileFile.h"
+#include "platform/profile/ProfileFolders.h"
+#include "platform/services/MessageSink.h"
+#include <gtest/gtest.h>
+#include <filesystem>
+
+namespace {
+
+const std::string kInstalled = "[Symbolics]\nSysFldr=/opt/x\n";
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    SettingsWorld world;
+};
+
+TEST_F(SettingsTest, FirstReadOfAMissingKeyFixesItsValue)
+{
+    world.WriteFile(world.SharedPath(), kInstalled);
+    kSettings settings;
+    EXPECT_EQ(settings.GetInt("Symbols", "IconTextWidth", 1000), 1000);
+    EXPECT_EQ(settings.GetInt("Symbols", "IconTextWidth", 58), 1000);
+    EXPECT_EQ(settings.GetString("Fonts", "Face", "Arial"), "Arial");
+    EXPECT_EQ(settings.GetString("Fonts", "Face", "Times"), "Arial");
+    EXPECT_EQ(settings.GetString("Fonts", "None", nullptr), "");
+    // A value once cached is not read again, even when the file changes under it.
+    CProfileFile(world.SharedPath()).WriteString("Symbols", "IconTextWidth", "7");
+    EXPECT_EQ(settings.GetInt("Symbols", "IconTextWidth", 0), 1000);
+    EXPECT_EQ(kSettings().GetInt("Symbols", "IconTextWidth", 0), 7);
+}
+
+TEST_F(SettingsTest, WritesGoThroughAndIntegersReadTheirLeadingDigits)
+{
+    world.WriteFile(world.SharedPath(), kInstalled + "[Units]\nKept=5\n");
+    kSettings settings;
+    EXPECT_EQ(settings.GetInt("Units", "Kept", 0), 5);
+    EXPECT_TRUE(settings.WriteString("Units", "Text", "12abc"));
+    EXPECT_TRUE(settings.WriteInt("Units", "Count", -40));
+    EXPECT_EQ(settings.GetInt("Units", "Text", 0), 12);
+    EXPECT_EQ(settings.GetString("Units", "Count", ""), "-40");
+
+    kSettings fresh;
+    EXPECT_EQ(fresh.GetInt("Units", "Text", 0), 12);
+    EXPECT_EQ(fresh.GetInt("Units", "Count", 0), -40);
+    EXPECT_TRUE(fresh.WriteString("Units", "Text", "abc"));
+    EXPECT_EQ(fresh.GetInt("Units", "Text", 9), 0);
+}
+
+TEST_F(SettingsTest, NullTextDeletesTheKeyAndCachesAnEmptyText)
+{
+    world.WriteFile(world.SharedPath(), kInstalled + "[Units]\nGone=5\n");
+    kSettings settings;
+    EXPECT_EQ(settings.GetInt("Units", "Gone", 0), 5);
+    EXPECT_TRUE(settings.WriteString("Units", "Gone", nullptr));
+    EXPECT_FALSE(CProfileFile(world.SharedPath()).HasKey("Units", "Gone"));
+    EXPECT_EQ(settings.GetString("Units", "Gone", "x"), "");
+    EXPECT_EQ(settings.GetInt("Units", "Gone", 3), 0);
+    EXPECT_EQ(kSettings().GetInt("Units", "Gone", 3), 3);
+}
+
+TEST_F(SettingsTest, AFailedWriteStillChangesTheCache)
+{
+    world.WriteFile(world.SharedPath(), kInstalled);
+    kSettings settings;
+    EXPECT_EQ(settings.GetString("S", "k", ""), "");
+    EXPECT_FALSE(settings.WriteString("S", "k", "two\nlines"));
+    EXPECT_EQ(settings.GetString("S", "k", ""), "two\nlines");
+    EXPECT_FALSE(CProfileFile(world.SharedPath()).HasKey("S", "k"));
+}
+
+TEST_F(SettingsTest, PairsThatJoinToOneTextStayApart)
+{
+    world.WriteFile(world.SharedPath(), kInstalled + "[AB]\nC=1\n[A]\nBC=2\n");
+    kSettings settings;
+    EXPECT_EQ(settings.GetInt("AB", "C", 0), 1);
+    EXPECT_EQ(settings.GetInt("A", "BC", 0), 2);
+    EXPECT_TRUE(settings.WriteString("AB", "C", "one"));
+    EXPECT_EQ(settings.GetString("A", "BC", ""), "2");
+    EXPECT_EQ(settings.GetString("AB", "C", ""), "one");
+
+    auto snapshot = settings.Snapshot();
+    EXPECT_EQ(snapshot->at(kSettingsKey{"AB", "C"}), "one");
+    EXPECT_EQ(snapshot->at(kSettingsKey{"A", "BC"}), "2");
+    EXPECT_EQ(kSettingsKey({"A", "BC"}).Text(), "ABC");
+}
+
+TEST_F(SettingsTest, SnapshotAndMergeSwapCachedValuesWithoutWriting)
+{
+    world.WriteFile(world.SharedPath(), kInstalled);
+    kSettings settings;
+    settings.WriteInt("Print", "Left", 1);
+    settings.WriteString("Print", "Unit", "in");
+    auto before = settings.Snapshot();
+
+    settings.WriteInt("Print", "Left", 2);
+    settings.WriteString("Print", "Added", "new");
+    const std::string fileAfterOptions = world.ReadFile(world.SharedPath());
+    auto after = settings.Snapshot();
+
+    settings.MergeIntoCache(*before); // undo
+    EXPECT_EQ(settings.GetInt("Print", "Left", 0), 1);
+    EXPECT_EQ(settings.GetString("Print", "Unit", ""), "in");
+    EXPECT_EQ(settings.GetString("Print", "Added", ""), "new"); // absent from the snapshot: stays
+    EXPECT_EQ(world.ReadFile(world.SharedPath()), fileAfterOptions);
+
+    settings.MergeIntoCache(*after); // redo
+    EXPECT_EQ(settings.GetInt("Print", "Left", 0), 2);
+    EXPECT_EQ(before->at(kSettingsKey{"Print", "Left"}), "1"); // a copy, not a view
+    EXPECT_EQ(before->size(), after->size() - 1);
+}
+
+TEST_F(SettingsTest, FirstUseCheckWaitsForTheSystemFolderEntry)
+{
+    world.WriteFile(world.SharedPath(), "[S]\nk=1\n");
+    kSettings settings;
+    for (int i = 0; i < 3; ++i)
+        settings.GetInt("S", "k", 0);
+    EXPECT_EQ(world.ReadFile(world.SharedPath()), "[S]\nk=1\n"); // never probed
+
+    CProfileFile(world.SharedPath()).WriteString("Symbolics", "SysFldr", "");
+    settings.GetInt("S", "k", 0);
+    CProfileFile shared(world.SharedPath());
+    EXPECT_TRUE(shared.HasKey(kSettings::kProbeSection, kSettings::kProbeKey));
+    const int probed = shared.GetInt(kSettings::kProbeSection, kSettings::kProbeKey, -1);
+    settings.GetInt("S", "other", 0);
+    EXPECT_EQ(shared.GetInt(kSettings::kProbeSection, kSettings::kProbeKey, -1), probed);
+    EXPECT_EQ(GetProfileFilePath(), world.SharedPath()); // writable: stays on the shared file
+}
+
+// Root writes everywhere; a file name of the longest length leaves no room for the
+// temporary file a write needs, which the file system refuses to anyone.
+const std::string kUnwritableName = std::string(251, 'q') + ".ini";
+
+TEST_F(SettingsTest, UnwritableSharedFileMovesOntoAnExistingPerUserCopy)
+{
+    world.WriteFile(world.SharedPath(kUnwritableName), kInstalled + "[S]\nk=shared\n");
+    SetProfileFilePath(world.SharedPath(kUnwritableName));
+    std::string folder;
+    ASSERT_TRUE(kSettings::GetPerUserFolder(folder)); // makes the folders
+    const std::string userCopy = kInstalled + "[S]\nk=user\n";
+    world.WriteFile(world.PerUserPath(kUnwritableName), userCopy);
+
+    kSettings settings;
+    EXPECT_EQ(settings.GetString("S", "k", ""), "user");
+    EXPECT_EQ(GetProfileFilePath(), world.PerUserPath(kUnwritableName));
+    EXPECT_EQ(world.ReadFile(world.PerUserPath(kUnwritableName)), userCopy);
+}
+
+TEST_F(SettingsTest, UnwritableSharedFileIsCopiedForTheUser)
+{
+    const std::string shared = world.SharedPath(kUnwritableName);
+    world.WriteFile(shared, kInstalled + "[S]\nk=shared\n");
+    std::filesystem::permissions(SettingsWorld::NativeOf(shared), std::filesystem::perms::owner_read);
+    SetProfileFilePath(shared);
+    RecordingMessageSink sink;
+
+    kSettings settings;
+    EXPECT_EQ(settings.GetString("S", "k", ""), "shared");
+    const std::string copy = world.PerUserPath(kUnwritableName);
+    EXPECT_EQ(GetProfileFilePath(), copy);
+    EXPECT_EQ(world.ReadFile(copy), world.ReadFile(shared));
+    EXPECT_FALSE(IsReadOnlyFile(copy));
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(SettingsTest, NoPerUserCopyKeepsTheSharedValuesAndSaysSoOnce)
+{
+    const std::string shared = world.SharedPath(kUnwritableName);
+    world.WriteFile(shared, kInstalled + "[S]\nk=shared\n");
+    SetProfileFilePath(shared);
+    SettingsWorld::WriteFile(world.user.File("cfg"), "a file where the folder should be");
+    RecordingMessageSink sink;
+
+    kSettings settings;
+    EXPECT_EQ(settings.GetString("S", "k", "default"), "shared");
+    EXPECT_EQ(settings.GetInt("S", "missing", 4), 4);
+    settings.UsePerUserProfile();
+    EXPECT_EQ(GetProfileFilePath(), shared);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_NE(sink.messages[0].text.find("cannot be changed"), std::string::npos);
+}
+
+TEST_F(SettingsTest, TheBuiltInStoreReadsTheProfileSet)
+{
+    world.WriteFile(world.SharedPath(), kInstalled + "[BuiltIn]\nValue=31\n");
+    kSettings* previous = SetTheSettings(nullptr);
+    EXPECT_EQ(TheSettings().GetInt("BuiltIn", "Value", 0), 31);
+    kSettings mine;
+    EXPECT_EQ(SetTheSettings(&mine), nullptr);
+    EXPECT_EQ(&TheSettings(), &mine);
+    EXPECT_EQ(SetTheSettings(previous), &mine);
+}
+
+// Template folders: a shared folder that takes no new file sends the templates its icon
+// library names to the per-user folder.
+class TemplateCopyTest : public SettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directory(world.sys.File("Templates"));
+        world.WriteFile(world.sys.File("Templates/Crash.qvd"), "crash");
+        world.WriteFile(world.sys.File("Templates/Loose.qvd"), "loose");
+        std::filesystem::permissions(world.sys.File("Templates/Crash.qvd"),
+                                     std::filesystem::perms::owner_read);
+        world.WriteFile(world.SharedPath(), "[Symbolics]\nSysFldr=" + world.sys.Path() +
+                                                "\n[BaseDrawings]\nFolder1=&SysFldr\\Templates\n"
+                                                "Folder2=Plain\n");
+        kSettings::SetIconLibraryReader([this](const std::string& path, std::vector<std::string>& texts) {
+            libraries.push_back(path);
+            texts = {"File=&SysFldr\\Templates\\Crash.qvd;Cmd=1", "File=Loose.qvd", "Name=none"};
+            return true;
+        });
+    }
+    void TearDown() override { kSettings::SetIconLibraryReader(nullptr); }
+
+    std::string UserTemplates() const { return world.user.File("cfg") + "/Halvorn/QVD2/DE/Template"; }
+
+    std::vector<std::string> libraries;
+};
+
+TEST_F(TemplateCopyTest, CopiesNamedTemplatesAndPointsTheFolderAtTheCopy)
+{
+    kSettings settings;
+    EXPECT_EQ(settings.GetString("BaseDrawings", "Folder1", ""), "&SysFldr\\Templates");
+    settings.CopyTemplatesToUserFolder();
+
+    ASSERT_EQ(libraries, std::vector<std::string>{world.sys.Path() + "\\Templates\\icons.qvi"});
+    const std::string copied = UserTemplates() + "/Templates/Crash.qvd";
+    EXPECT_EQ(world.ReadFile(copied), "crash");
+    EXPECT_FALSE(IsReadOnlyFile(copied));
+    EXPECT_FALSE(std::filesystem::exists(UserTemplates() + "/Templates/Loose.qvd"));
+    // A folder without a separator gets an empty folder and keeps its entry.
+    EXPECT_TRUE(std::filesystem::is_empty(UserTemplates() + "/Plain"));
+
+    CProfileFile profile(world.SharedPath());
+    EXPECT_EQ(SettingsWorld::NativeOf(profile.GetString("Symbolics", "TemplUser", "")), UserTemplates());
+    EXPECT_EQ(profile.GetString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
+    EXPECT_EQ(profile.GetString("BaseDrawings", "Folder2", ""), "Plain");
+    // The cache was emptied, so the store sees the new entry.
+    EXPECT_EQ(settings.GetString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
+}
+
+TEST_F(TemplateCopyTest, AnExistingCopyIsKept)
+{
+    std::filesystem::create_directories(UserTemplates() + "/Templates");
+    world.WriteFile(UserTemplates() + "/Templates/Crash.qvd", "edited by the user");
+    kSettings().CopyTemplatesToUserFolder();
+    EXPECT_EQ(world.ReadFile(UserTemplates() + "/Templates/Crash.qvd"), "edited by the user");
+}
+
+TEST_F(TemplateCopyTest, WritableFolderNeedsNoCopy)
+{
+    kTemplateLists lists;
+    kSettings settings;
+    settings.CheckTemplateFolders(lists);
+    EXPECT_TRUE(libraries.empty());
+    EXPECT_FALSE(CProfileFile(world.SharedPath()).HasKey("Symbolics", "TemplUser"));
+    for (const auto& entry : std::filesystem::directory_iterator(world.sys.File("Templates")))
+        EXPECT_EQ(entry.path().filename().string().rfind("QVD", 0), std::string::npos);
+}
+
+TEST_F(TemplateCopyTest, FolderThatTakesNoFileIsCopiedOnceAndTheListsReload)
+{
+    // A folder below a plain file: no one can create a file there.
+    world.WriteFile(world.sys.File("blocked"), "plain file");
+    CProfileFile(world.SharedPath()).WriteString("BaseDrawings", "Folder1",
+                                                 (world.sys.Path() + "\\blocked\\Templates").c_str());
+    kTemplateLists lists;
+    ASSERT_EQ(lists.GetTemplateFolders().size(), 2u);
+    kSettings settings;
+    settings.CheckTemplateFolders(lists);
+
+    EXPECT_EQ(CProfileFile(world.SharedPath()).GetString("BaseDrawings", "Folder1", ""),
+              "&TemplUser\\Templates");
+    ASSERT_EQ(lists.GetTemplateFolders().size(), 2u);
+    EXPECT_EQ(SettingsWorld::NativeOf(lists.GetTemplateFolders()[0]), UserTemplates() + "/Templates");
+
+    libraries.clear();
+    CProfileFile(world.SharedPath()).WriteString("BaseDrawings", "Folder1", "/blocked/again");
+    settings.CheckTemplateFolders(lists);
+    EXPECT_TRUE(libraries.empty());
+}
+
+} // namespace

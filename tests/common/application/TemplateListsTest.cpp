@@ -1,0 +1,124 @@
+#include "SettingsWorld.h"
+#include "common/application/kTemplateLists.h"
+#include "platform/profile/CProfileFile.h"
+#include <gtest/gtest.h>
+#include <filesystem>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class TemplateListsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directory(world.sys.File("Private Two"));
+        std::filesystem::create_directory(world.sys.File("Private Four"));
+        world.WriteFile(world.SharedPath(),
+                        "[Symbolics]\nSysFldr=" + world.sys.Path() + "\n"
+                        "[BaseDrawings]\n"
+                        "Folder1=&SysFldr\\Templates\nFolder1Name=Scenes\n"
+                        "Folder3=C:\\Unreached\n"
+                        "Default=&SysFldr\\Blank.qvd\n"
+                        "[PrivTemplates]\n"
+                        "Folder1=&SysFldr\\Missing\nFolder1Name=Gone\n"
+                        "Folder2=&SysFldr\\Private Two\nFolder2Name=Mine\n"
+                        "Folder4=&SysFldr\\Private Four\n"
+                        "[Symbols]\nGroup1=&SysFldr\\Cars.qvi\nGroup2=Signs.QVI\n"
+                        "[StreetToolSets]\nSet1=Roads.qvi\n");
+    }
+
+    std::string Sys(const std::string& tail) const { return world.sys.Path() + tail; }
+
+    SettingsWorld world;
+};
+
+TEST_F(TemplateListsTest, ProfileListsStopAtTheFirstGapAndSkipMissingPrivateFolders)
+{
+    kTemplateLists lists;
+    EXPECT_EQ(lists.GetTemplateFolders(), (Texts{Sys("\\Templates"), Sys("\\Private Two")}));
+    EXPECT_EQ(lists.GetFolderLabels(), (Texts{"Scenes", "Mine"}));
+    EXPECT_EQ(lists.GetFolderText(), "");
+    EXPECT_EQ(lists.GetDefaultTemplate(), Sys("\\Blank.qvd"));
+    // Paths keep their case: the file system tells them apart.
+    EXPECT_EQ(lists.GetSymbolGroups(), (Texts{Sys("\\Cars.qvi"), "Signs.QVI"}));
+    EXPECT_EQ(lists.GetStreetToolSets(), (Texts{"Roads.qvi"}));
+}
+
+TEST_F(TemplateListsTest, SpecsAddToOrReplaceTheProfile)
+{
+    struct Case { const char* optionText; Texts folders; Texts labels; };
+    const Case cases[] = {
+        {"+Folder1=&SysFldr\\Host;Folder1Label=Host", {Sys("\\Templates"), Sys("\\Private Two"), Sys("\\Host")},
+         {"Scenes", "Mine", "Host"}},
+        {"Folder1=/a/B;Folder1Label=Ab;Folder2=/c;Folder3Label=x", {"/a/B", "/c"}, {"Ab", ""}},
+        {" \t\r\n", {Sys("\\Templates"), Sys("\\Private Two")}, {"Scenes", "Mine"}},
+        {"Folder2=/only/two", {}, {}},
+    };
+    kTemplateLists lists;
+    for (const Case& c : cases) {
+        lists.LoadTemplateFolders(c.optionText);
+        EXPECT_EQ(lists.GetTemplateFolders(), c.folders) << c.optionText;
+        EXPECT_EQ(lists.GetFolderLabels(), c.labels) << c.optionText;
+        EXPECT_EQ(lists.GetFolderText(), c.optionText);
+    }
+
+    lists.LoadSymbolGroups("Set1=x.qvi;Set2=Y.qvi");
+    EXPECT_EQ(lists.GetSymbolGroups(), (Texts{"x.qvi", "Y.qvi"}));
+    lists.LoadStreetToolSets("+Set1=Extra.qvi");
+    EXPECT_EQ(lists.GetStreetToolSets(), (Texts{"Roads.qvi", "Extra.qvi"}));
+    lists.LoadDefaultTemplate("&SysFldr\\Other.qvd");
+    EXPECT_EQ(lists.GetDefaultTemplate(), Sys("\\Other.qvd"));
+}
+
+TEST_F(TemplateListsTest, ReloadFollowsTheProfileUnlessTheListWasExplicit)
+{
+    struct Case { const char* optionText; std::size_t loaded; std::size_t reloaded; };
+    const Case cases[] = {
+        {"", 4, 2},               // Folder2 closes the gap to Folder3 until it is deleted
+        {"   ", 4, 2},            // blanks only: the profile, as for an empty text
+        {"+Folder1=/host", 5, 3},
+        {"Folder1=/explicit", 1, 1},
+    };
+    CProfileFile profile(world.SharedPath());
+    kTemplateLists lists;
+    for (const Case& c : cases) {
+        profile.WriteString("BaseDrawings", "Folder2", "/new");
+        lists.LoadTemplateFolders(c.optionText);
+        EXPECT_EQ(lists.GetTemplateFolders().size(), c.loaded) << '"' << c.optionText << '"';
+        profile.WriteString("BaseDrawings", "Folder2", nullptr);
+        lists.ReloadFolders();
+        EXPECT_EQ(lists.GetTemplateFolders().size(), c.reloaded) << '"' << c.optionText << '"';
+    }
+}
+
+TEST_F(TemplateListsTest, NameListsAndTheNextName)
+{
+    kTemplateLists lists;
+    lists.SetNameList("Class=Vehicle;Name1=V1;Name2=V2;Name3=V3");
+    lists.SetNameList("Class=Person;Name1=Driver");
+    Texts names{"stale"};
+    lists.GetNameList("Vehicle", names);
+    EXPECT_EQ(names, (Texts{"V1", "V2", "V3"}));
+    lists.GetNameList("vehicle", names); // class keys match exactly
+    EXPECT_TRUE(names.empty());
+
+    EXPECT_EQ(lists.GetNextName("Vehicle", "V1"), "V2");
+    EXPECT_EQ(lists.GetNextName("Vehicle", "V3"), "V1");
+    EXPECT_EQ(lists.GetNextName("Vehicle", "Bus"), "V1");
+    EXPECT_EQ(lists.GetNextName("Person", "Driver"), "Driver");
+    EXPECT_EQ(lists.GetNextName("Animal", "Dog"), "");
+
+    lists.SetNameList("Class=Vehicle;Name1=");
+    EXPECT_EQ(lists.GetNextName("Vehicle", "V1"), "");
+}
+
+TEST(TemplateLists, SamePathIgnoresCaseAndSeparatorsOnly)
+{
+    EXPECT_TRUE(kTemplateLists::SamePath("C:\\Templates\\\xC3\x84rger", "c:/templates/\xC3\xA4RGER"));
+    EXPECT_FALSE(kTemplateLists::SamePath("/a/b", "/a/b "));
+    EXPECT_FALSE(kTemplateLists::SamePath("/a/b", "/a/c"));
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+#include "common/context/kCommandEvent.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "platform/base/GlobalMemory.h"
+#include "platform/services/CMenu.h"
+#include "tests/support/common/context/RecordingIntWindow.h"
+
+#include "SdcTestSupport.h"
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+const SPoint kViewCentre(1000, 1000);
+
+// The editor window's context over a US-scale drawing on a 960-pixel window: zoom 1
+// gives 5 logical units per pixel.
+class InteractionTest : public SdcTest
+{
+protected:
+    void SetUp() override
+    {
+        SdcTest::SetUp();
+        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
+        MapAtZoom(1.0);
+        m_context = std::make_unique<kIntContext>(&m_window, m_sdc.get());
+    }
+    void TearDown() override
+    {
+        m_context.reset();
+        m_sdc.reset();
+    }
+    void MapAtZoom(double zoom) { m_sdc->SetZoom(zoom, kWindow, kViewCentre); }
+    double Lupp() const { return m_sdc->m_dLogUnitsPerPixel; }
+
+    RecordingIntWindow m_window;
+    std::unique_ptr<Sdc> m_sdc;
+    std::unique_ptr<kIntContext> m_context;
+};
+
+TEST_F(InteractionTest, WithoutAWindowRequestsToTheWindowDoNothing)
+{
+    kIntContext lone(nullptr, m_sdc.get());
+    lone.Invalidate(SRect(0, 100, 100, 0));
+    lone.SetModified();
+    lone.LockUpdate();
+    lone.UnlockUpdate();
+    lone.UpdateWindow();
+    EXPECT_EQ(lone.PostMessage(0x466, 1, 2), 0);
+    EXPECT_TRUE(lone.GetWindowRect().IsNull());
+    EXPECT_DOUBLE_EQ(lone.PickTolerance(), 3 * Lupp());
+
+    // A window without a drawing context posts nothing and is not updated.
+    kIntContext noSdc(&m_window, nullptr);
+    EXPECT_EQ(noSdc.PostMessage(0x466, 1, 2), 0);
+    noSdc.UpdateWindow();
+    EXPECT_DOUBLE_EQ(noSdc.PickTolerance(), 3.0);
+    EXPECT_TRUE(m_window.posted.empty());
+    EXPECT_EQ(m_window.updates, 0);
+    EXPECT_TRUE(m_window.invalidated.empty());
+}
+
+TEST_F(InteractionTest, InvalidateCoversTheMappedRectangleAndTwentyEightPixelsAround)
+{
+    ASSERT_DOUBLE_EQ(Lupp(), 5.0);
+    for (double zoom : {1.0, 4.0}) {
+        SCOPED_TRACE(zoom);
+        MapAtZoom(zoom);
+        const SRect world(900, 1300, 1500, 700); // y up: top above bottom
+        m_window.invalidated.clear();
+        m_context->Invalidate(world);
+        // Given upside down it is the same area.
+        m_context->Invalidate(SRect(1500, 700, 900, 1300));
+        ASSERT_EQ(m_window.invalidated.size(), 2u);
+        const RECT r = m_window.invalidated[0].rect;
+        EXPECT_TRUE(m_window.invalidated[0].erase);
+        const RECT again = m_window.invalidated[1].rect;
+        EXPECT_EQ(std::tie(r.left, r.top, r.right, r.bottom), std::tie(again.left, again.top, again.right, again.bottom));
+
+        // Each edge lies 28 pixels outside the device position of the world edge.
+        EXPECT_EQ(r.left, m_sdc->LogicalToDeviceX(900) - 28);
+        EXPECT_EQ(r.right, m_sdc->LogicalToDeviceX(1500) + 28);
+        EXPECT_EQ(r.top, m_sdc->LogicalToDeviceY(1300) - 28);
+        EXPECT_EQ(r.bottom, m_sdc->LogicalToDeviceY(700) + 28);
+        EXPECT_NEAR(r.right - r.left - 56, 600 / Lupp(), 1.0);
+        EXPECT_TRUE(m_window.RectInUpdateRegion(RECT{r.left, r.top, r.left + 1, r.top + 1}));
+    }
+    // Near the coordinate limits the margin does not wrap around.
+    m_window.invalidated.clear();
+    m_context->Invalidate(SRect(INT_MIN, INT_MAX, INT_MAX, INT_MIN));
+    ASSERT_EQ(m_window.invalidated.size(), 1u);
+    const RECT huge = m_window.invalidated[0].rect;
+    EXPECT_LE(huge.left, huge.right);
+    EXPECT_LE(huge.top, huge.bottom);
+}
+
+TEST_F(InteractionTest, PickToleranceIsThreePixelsAtEveryZoom)
+{
+    for (double zoom : {0.5, 1.0, 3.0}) {
+        MapAtZoom(zoom);
+        EXPECT_DOUBLE_EQ(m_context->PickTolerance(), 3 * Lupp());
+        // Three pixels of the window, measured through the mapping.
+        const double pixels =
+            (m_sdc->LogicalToDeviceX(int(1000 + 100 * m_context->PickTolerance())) - m_sdc->LogicalToDeviceX(1000)) / 100.0;
+        EXPECT_NEAR(pixels, 3.0, 0.05);
+    }
+}
+
+TEST_F(InteractionTest, OnlyAStrictlyHigherPriorityReplacesTheRequestedCursor)
+{
+    const HCURSOR arrow = LoadStandardCursor(IDC_ARROW);
+    const HCURSOR cross = LoadStandardCursor(IDC_CROSS);
+    const HCURSOR sizeAll = LoadStandardCursor(IDC_SIZEALL);
+    m_context->BeginMouseEvent();
+    EXPECT_EQ(m_context->GetRequestedCursor(), nullptr);
+    m_context->RequestCursor(arrow, 5);
+    m_context->RequestCursor(cross, 5); // equal: the first stays
+    m_context->RequestCursor(cross, 2);
+    EXPECT_EQ(m_context->GetRequestedCursor(), arrow);
+    m_context->RequestCursor(sizeAll, 6);
+    EXPECT_EQ(m_context->GetRequestedCursor(), sizeAll);
+    EXPECT_EQ(m_context->GetCursorPriority(), 6);
+
+    // The next event starts afresh: any first request is kept.
+    m_context->BeginMouseEvent();
+    m_context->RequestCursor(cross, -1);
+    EXPECT_EQ(m_context->GetRequestedCursor(), cross);
+}
+
+TEST_F(InteractionTest, WindowRequestsGoToTheWindow)
+{
+    m_window.clientRect = RECT{0, 0, 640, 480};
+    EXPECT_EQ(m_context->GetWindowRect(), SRect(0, 0, 640, 480));
+    EXPECT_EQ(m_context->PostMessage(40007, 3, -4), 1);
+    ASSERT_EQ(m_window.posted.size(), 1u);
+    EXPECT_EQ(m_window.posted[0].message, 40007u);
+    EXPECT_EQ(m_window.posted[0].wParam, 3u);
+    EXPECT_EQ(m_window.posted[0].lParam, -4);
+    m_window.acceptMessages = false;
+    EXPECT_EQ(m_context->PostMessage(40007, 0, 0), 0);
+
+    m_context->LockUpdate();
+    m_context->UnlockUpdate();
+    EXPECT_EQ(m_window.locks, (std::vector<bool>{true, false}));
+    m_context->SetModified();
+    EXPECT_EQ(m_window.modified, 1);
+    m_context->UpdateWindow();
+    EXPECT_EQ(m_window.updates, 1);
+}
+
+TEST_F(InteractionTest, PendingMenuAndDragWaitForTheWindow)
+{
+    // The context owns the menu (the sanitizer reports the first one if it leaks).
+    m_context->SetPendingMenu(new CMenu, SPoint(1, 1));
+    CMenu* const menu = new CMenu;
+    m_context->SetPendingMenu(menu, SPoint(12, -7));
+    EXPECT_EQ(m_context->GetPendingMenu(), menu);
+    EXPECT_EQ(m_context->GetPendingMenuPoint(), SPoint(12, -7));
+    m_context->ClearPendingMenu();
+    EXPECT_EQ(m_context->GetPendingMenu(), nullptr);
+
+    // A second drag in one event replaces the first, whose block is freed (the sanitizer
+    // would report it lost otherwise); the window takes the last one.
+    m_context->RequestDrag(GlobalAlloc(GHND, 16), 0xC100);
+    HGLOBAL second = GlobalAlloc(GHND, 32);
+    m_context->RequestDrag(second, 0xC101);
+    EXPECT_EQ(m_context->GetPendingDragFormat(), 0xC101u);
+    EXPECT_EQ(m_context->TakePendingDrag(), second);
+    EXPECT_EQ(m_context->GetPendingDrag(), nullptr);
+    GlobalFree(second);
+    // One never taken goes with the context.
+    m_context->RequestDrag(GlobalAlloc(GHND, 8), 0xC100);
+}
+
+// ---- mouse events -----------------------------------------------------------------------
+
+// Snapping distances are in device pixels: the same cases hold at every zoom.
+TEST_F(InteractionTest, SnapToAxisTakesTheAnchorsCoordinateNearTheAxes)
+{
+    struct Case {
+        const char* name;
+        double dxPixels, dyPixels;
+        bool snapped;
+        bool takesX; // else takes y (when snapped)
+    };
+    const Case cases[] = {
+        {"on the anchor", 0, 0, true, true},
+        {"3 pixels beside a vertical", 3, 200, true, true},
+        {"3 pixels beside a horizontal", -200, -3, true, false},
+        {"1.7 degrees off vertical", 6, -200, true, true},
+        {"1.7 degrees off horizontal", 200, 6, true, false},
+        {"2.3 degrees off vertical", 8, 200, false, false},
+        {"4 pixels near neither axis", 4, 40, false, false},
+    };
+    for (double zoom : {1.0, 0.25}) {
+        MapAtZoom(zoom);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at zoom " + std::to_string(zoom));
+            const SPoint point(kViewCentre.x + int(std::lround(c.dxPixels * Lupp())),
+                               kViewCentre.y + int(std::lround(c.dyPixels * Lupp())));
+            kMouseEvent ev(m_context.get(), kMouseEvent::kMove, 0, point, kViewCentre);
+            EXPECT_EQ(ev.SnapToAxis(kViewCentre), c.snapped);
+            EXPECT_EQ(ev.m_bSnapped, c.snapped);
+            if (!c.snapped) {
+                EXPECT_EQ(ev.m_point, point);
+            } else if (c.takesX) {
+                EXPECT_EQ(ev.m_point, SPoint(kViewCentre.x, point.y));
+            } else {
+                EXPECT_EQ(ev.m_point, SPoint(point.x, kViewCentre.y));
+            }
+            // Once per event: a later call answers as the first did and moves nothing.
+            const SPoint after = ev.m_point;
+            EXPECT_EQ(ev.SnapToAxis(SPoint(point.x, point.y + 1)), c.snapped);
+            EXPECT_EQ(ev.m_point, after);
+        }
+    }
+}
+
+TEST_F(InteractionTest, SnapToPointWithinThreePixelsUnlessAlreadySnapped)
+{
+    const SPoint target(5000, 5000);
+    const double d = 2.0 * Lupp(); // 2.83 pixels away diagonally
+    kMouseEvent near(m_context.get(), kMouseEvent::kLeftUp, kMouseEvent::kShiftFlag,
+                     SPoint(int(5000 + d), int(5000 - d)), SPoint());
+    EXPECT_TRUE(near.IsShiftDown());
+    EXPECT_FALSE(near.IsCtrlDown());
+    EXPECT_TRUE(near.SnapToPoint(target));
+    EXPECT_EQ(near.m_point, target);
+
+    const SPoint offThree(int(5000 + 3 * Lupp()), int(5000 + Lupp())); // 3.16 pixels
+    kMouseEvent far(m_context.get(), kMouseEvent::kMove, 0, offThree, SPoint());
+    EXPECT_FALSE(far.SnapToPoint(target));
+    EXPECT_EQ(far.m_point, offThree);
+
+    // Snapped to an axis first, the point stays where the axis put it.
+    kMouseEvent axis(m_context.get(), kMouseEvent::kMove, 0, SPoint(5002, 9000), SPoint(5000, 0));
+    ASSERT_TRUE(axis.SnapToAxis(SPoint(5000, 0)));
+    EXPECT_TRUE(axis.SnapToPoint(SPoint(5010, 9010)));
+    EXPECT_EQ(axis.m_point, SPoint(5000, 9000));
+}
+
+// ---- other input records ------------------------------------------------------------------
+
+TEST_F(InteractionTest, CommandEventStartsWithoutPointOrArgument)
+{
+    const kCommandEvent cmd(m_context.get(), 32816);
+    EXPECT_EQ(cmd.m_point, SPoint(0, 0));
+    EXPECT_TRUE(cmd.m_strArgument.empty());
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+#include "RecordingDialogServices.h"
+#include "common/application/CPointPositionDlg.h"
+
+RecordingDialogServices::RecordingDialogServices() : m_previous(SetDialogServices(this)) {}
+
+RecordingDialogServices::~RecordingDialogServices()
+{
+    SetDialogServices(m_previous);
+}
+
+int RecordingDialogServices::RunPointPosition(CPointPositionDlg& dlg)
+{
+    Call call;
+    call.dialogId = CPointPositionDlg::IDD;
+    call.values = {dlg.m_nX, dlg.m_nY};
+    const Reply reply = AnswerDialog(calls, replies, std::move(call));
+    if (reply.values.size() >= 2) {
+        dlg.m_nX = reply.values[0];
+        dlg.m_nY = reply.values[1];
+    }
+    return reply.result;
+}

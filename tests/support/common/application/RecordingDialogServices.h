@@ -1,0 +1,58 @@
+#pragma once
+#include "common/application/kDialogServices.h"
+#include <deque>
+#include <functional>
+#include <vector>
+
+// What the user does in a dialog a fake runs.
+struct DialogReply {
+    int result = IDOK;
+    // The point dialog's X and Y as the user left them; empty leaves them.
+    std::vector<int> values;
+    // Runs while the dialog is open (what the user does there).
+    std::function<void()> whileOpen;
+};
+
+// Records the call and answers with the next reply (Cancel once they run out), running
+// what the user does while the dialog is open.
+template <class Call>
+DialogReply AnswerDialog(std::vector<Call>& calls, std::deque<DialogReply>& replies, Call call)
+{
+    calls.push_back(std::move(call));
+    DialogReply reply;
+    reply.result = IDCANCEL;
+    if (!replies.empty()) {
+        reply = std::move(replies.front());
+        replies.pop_front();
+    }
+    if (reply.whileOpen)
+        reply.whileOpen();
+    return reply;
+}
+
+// Test stand-in for the point dialog: records every run with the values it was opened
+// with and answers with prepared replies. Installs itself while it lives.
+class RecordingDialogServices : public kDialogServices
+{
+public:
+    struct Call {
+        UINT dialogId = 0;
+        // The point dialog's X and Y as it was opened.
+        std::vector<int> values;
+    };
+    using Reply = DialogReply;
+
+    RecordingDialogServices();
+    ~RecordingDialogServices() override;
+    RecordingDialogServices(const RecordingDialogServices&) = delete;
+    RecordingDialogServices& operator=(const RecordingDialogServices&) = delete;
+
+    int RunPointPosition(CPointPositionDlg& dlg) override;
+
+    std::vector<Call> calls;
+    // Taken in order; once they run out every dialog is cancelled.
+    std::deque<Reply> replies;
+
+private:
+    kDialogServices* m_previous;
+};

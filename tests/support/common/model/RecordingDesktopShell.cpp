@@ -1,0 +1,63 @@
+#include "RecordingDesktopShell.h"
+#include "common/model/CExportFileDialog.h"
+#include "common/model/CNewDrawingDlg.h"
+#include "platform/services/MessageSink.h"
+
+RecordingDesktopShell::RecordingDesktopShell() : m_previous(SetDesktopShell(this))
+{
+}
+
+RecordingDesktopShell::~RecordingDesktopShell()
+{
+    SetDesktopShell(m_previous);
+}
+
+CCorvaneDoc* RecordingDesktopShell::OpenDocumentFile(CDrawingDocTemplate&,
+                                                     const std::string& path, bool makeVisible)
+{
+    opened.push_back({path, makeVisible});
+    if (openResults.empty())
+        return nullptr;
+    CCorvaneDoc* doc = openResults.front();
+    openResults.pop_front();
+    return doc;
+}
+
+void RecordingDesktopShell::SendToActiveFrameTree(UINT message, std::uintptr_t wParam,
+                                                  std::intptr_t lParam)
+{
+    messages.push_back({message, wParam, lParam});
+}
+
+CDC* RecordingDesktopShell::GetFramePrinterDC(CWnd* window)
+{
+    printerDCRequests.push_back(window);
+    return printerDC;
+}
+
+int RecordingDesktopShell::RunNewDrawingDlg(CNewDrawingDlg& dlg)
+{
+    newDrawingDialogs.push_back({dlg.m_pTemplateLists, dlg.m_pParent});
+    if (newDrawingReplies.empty())
+        return IDCANCEL;
+    NewDrawingReply reply = newDrawingReplies.front();
+    newDrawingReplies.pop_front();
+    if (reply.result == IDOK) {
+        dlg.m_strTemplatePath = reply.templatePath;
+        dlg.m_nRotation = reply.rotation;
+    }
+    return reply.result;
+}
+
+int RecordingDesktopShell::RunExportFileDialog(CExportFileDialog& dlg)
+{
+    const CExportFileDialog::OpenFileName& ofn = dlg.m_ofn;
+    exportDialogs.push_back({dlg.m_pDrawing, dlg.m_bOpenFileDialog, ofn.lpstrDefExt,
+                             ofn.lpstrFile, ofn.Flags, ofn.lpstrFilter, dlg.m_pParent,
+                             ofn.nFilterIndex, ofn.lpstrInitialDir});
+    if (exportReplies.empty())
+        return IDCANCEL;
+    int result = exportReplies.front();
+    exportReplies.pop_front();
+    return result;
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include "common/model/kDesktopShell.h"
+#include "platform/services/MessageSink.h"
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class kDrawing;
+class kTemplateLists;
+
+// Test stand-in for the desktop shell: records every request with its arguments and
+// answers with prepared replies. Installs itself while it lives.
+class RecordingDesktopShell : public kDesktopShell
+{
+public:
+    struct OpenCall {
+        std::string path;
+        bool makeVisible = false;
+    };
+    struct Message {
+        UINT message = 0;
+        std::uintptr_t wParam = 0;
+        std::intptr_t lParam = 0;
+    };
+    struct NewDrawingCall {
+        kTemplateLists* templateLists = nullptr;
+        CWnd* parent = nullptr;
+    };
+    struct ExportCall {
+        kDrawing* drawing = nullptr;
+        BOOL openFileDialog = FALSE;
+        std::string defaultExt;
+        std::string fileName;
+        DWORD flags = 0;
+        std::string filter;
+        CWnd* parent = nullptr;
+        DWORD filterIndex = 0;
+        std::string initialDir;
+    };
+    // The new-drawing chooser's answer: result, then what the user chose on OK.
+    struct NewDrawingReply {
+        int result = IDOK;
+        std::string templatePath;
+        int rotation = 0;
+    };
+
+    RecordingDesktopShell();
+    ~RecordingDesktopShell() override;
+    RecordingDesktopShell(const RecordingDesktopShell&) = delete;
+    RecordingDesktopShell& operator=(const RecordingDesktopShell&) = delete;
+
+    CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate, const std::string& path,
+                                  bool makeVisible) override;
+    void SendToActiveFrameTree(UINT message, std::uintptr_t wParam,
+                               std::intptr_t lParam) override;
+    CDC* GetFramePrinterDC(CWnd* window) override;
+    int RunNewDrawingDlg(CNewDrawingDlg& dlg) override;
+    int RunExportFileDialog(CExportFileDialog& dlg) override;
+
+    std::vector<OpenCall> opened;
+    std::vector<Message> messages;
+    std::vector<CWnd*> printerDCRequests;
+    std::vector<NewDrawingCall> newDrawingDialogs;
+    std::vector<ExportCall> exportDialogs;
+
+    // Prepared answers. Opening answers null once openResults run out; dialogs are
+    // cancelled once their replies run out.
+    std::deque<CCorvaneDoc*> openResults;
+    CDC* printerDC = nullptr;
+    std::deque<NewDrawingReply> newDrawingReplies;
+    std::deque<int> exportReplies;
+
+private:
+    kDesktopShell* m_previous;
+};

@@ -1,0 +1,55 @@
+#pragma once
+#include "common/geometry/kIndexPath.h"
+#include "common/model/kShapeDialogServices.h"
+#include "tests/support/common/application/RecordingDialogServices.h"
+#include <string>
+
+class CStylePage;
+class kDrawing;
+class kScale;
+class kShape;
+class kStationLn;
+
+// Test stand-in for the dialogs that edit shapes: records every dialog run with its
+// arguments and answers with prepared replies. Installs itself while it lives.
+class RecordingShapeDialogServices : public kShapeDialogServices
+{
+public:
+    // One dialog run, or one page of a sheet.
+    struct Call {
+        UINT dialogId = 0; // 0 for a property sheet
+        std::string title; // a sheet's title
+        kDrawing* drawing = nullptr;
+        kShape* shape = nullptr;
+        // The station-line sheet's copy and scale.
+        kStationLn* stationLine = nullptr;
+        const kScale* scale = nullptr;
+        kIndexPath path;
+        double textZoom = 0.0;
+        UINT captionId = 0;
+        // Integer arguments in order: the text editor's two values, a page's last
+        // argument, the station-line sheet's metric flag.
+        std::vector<int> values;
+        std::vector<Call> pages; // a sheet's pages in order
+    };
+    using Reply = DialogReply;
+
+    RecordingShapeDialogServices();
+    ~RecordingShapeDialogServices() override;
+    RecordingShapeDialogServices(const RecordingShapeDialogServices&) = delete;
+    RecordingShapeDialogServices& operator=(const RecordingShapeDialogServices&) = delete;
+
+    int RunEditText(CEditTextDlg& dlg) override;
+    int RunFormattedText(CFormattedTextDlg& dlg) override;
+    int RunPropertySheet(CStylePropertySheet& sheet) override;
+    int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric) override;
+
+    std::vector<Call> calls;
+    // Taken in order; once they run out every dialog is cancelled.
+    std::deque<Reply> replies;
+
+private:
+    static Call DescribePage(const CStylePage& page);
+
+    kShapeDialogServices* m_previous;
+};
