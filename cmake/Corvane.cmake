@@ -221,6 +221,9 @@ function(corvane_test name)
   # therefore define no name of their own twice at namespace scope (anonymous namespaces
   # merge) and leave no macro defined behind them, whichever files end up in a batch.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # Included into a batch, every file counts as a header to GCC, which then warns about each
+  # test whose fixture sits in the file's anonymous namespace.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   corvane_precompile(${name} ${ARG_LIBS} corvane_testmain)
   corvane_test_suites(${name})
 endfunction()
