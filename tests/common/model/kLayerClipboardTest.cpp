@@ -60,7 +60,7 @@ public:
 IMPLEMENT_DYNAMIC(kBM, CmdTestQuad)
 REGISTER_TEST_CLASS(kBM);
 
-Bytes& Double(Bytes& bytes, double value)
+Bytes& AppendDouble(Bytes& bytes, double value)
 {
     BYTE raw[8];
     std::memcpy(raw, &value, sizeof raw);
@@ -74,7 +74,7 @@ Bytes ScaleBytes(const kScale& scale)
 {
     Bytes bytes;
     bytes.i32(scale.m_nPaperUnit).i32(scale.m_nWorldUnit);
-    Double(bytes, scale.m_dRatio);
+    AppendDouble(bytes, scale.m_dRatio);
     bytes.u16(static_cast<std::uint16_t>(scale.m_nResolution));
     for (int i = 0; i < 6; ++i)
         bytes.u8(0);
