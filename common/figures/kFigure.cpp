@@ -1,6 +1,7 @@
 #include "kFigure.h"
 
 #include "common/geometry/GeometryHelpers.h"
+#include "common/geometry/Matrix.h"
 
 IMPLEMENT_SERIAL(kFigure, CObject, 1)
 
@@ -115,16 +116,19 @@ bool kFigure::HitSecondaryGrip(const SPoint&, int&, int&, double&) const
     return false;
 }
 
-void kFigure::Transform(const Matrix&)
+void kFigure::Transform(const Matrix& matrix)
 {
+    MapPoints([&matrix](SPoint& p) { p.Transform(matrix); });
 }
 
-void kFigure::Scale(double)
+void kFigure::Scale(double factor)
 {
+    MapPoints([factor](SPoint& p) { p.Scale(factor); });
 }
 
-void kFigure::Offset(const SSize&)
+void kFigure::Offset(const SSize& size)
 {
+    MapPoints([&size](SPoint& p) { p.Offset(size); });
 }
 
 void kFigure::MoveCentreTo(const SPoint& point)
@@ -158,15 +162,22 @@ void kFigure::RotateAboutCentre(double angle)
     Rotate(angle, GetCentre());
 }
 
-void kFigure::Rotate(double, const SPoint&)
+void kFigure::Rotate(double angle, const SPoint& pivot)
 {
+    MapPoints([angle, &pivot](SPoint& p) { p.Rotate(angle, pivot); });
 }
 
-void kFigure::MirrorX(int)
+void kFigure::MirrorX(int x)
 {
+    MapPoints([x](SPoint& p) { p.MirrorX(x); });
 }
 
-void kFigure::MirrorY(int)
+void kFigure::MirrorY(int y)
+{
+    MapPoints([y](SPoint& p) { p.MirrorY(y); });
+}
+
+void kFigure::MapPoints(const std::function<void(SPoint&)>&)
 {
 }
 

@@ -10,6 +10,7 @@
 #include "common/styles/ksHandleCache.h"
 #include "platform/base/CObject.h"
 #include "platform/base/WinTypes.h"
+#include <functional>
 #include "platform/services/Cursors.h"
 #include <string>
 
@@ -75,6 +76,8 @@ public:
     // grip has one).
     virtual bool HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const;
     virtual bool HitSecondaryGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const;
+    // The transforms below map every point of a figure that is only its points (see
+    // MapPoints); any other figure overrides them.
     virtual void Transform(const Matrix& matrix);
     // About the origin.
     virtual void Scale(double factor);
@@ -107,4 +110,8 @@ public:
 protected:
     kFigure(const kFigure&) = default;
     kFigure& operator=(const kFigure&) = default;
+
+    // A figure that is nothing but a set of points moves them all through the map, every
+    // one or (when the map throws) none; the default has no points to move.
+    virtual void MapPoints(const std::function<void(SPoint&)>& map);
 };

@@ -120,45 +120,15 @@ bool olLn::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double&) 
     return true;
 }
 
-void olLn::Transform(const Matrix& matrix)
+void olLn::MapPoints(const std::function<void(SPoint&)>& map)
 {
-    // Both or neither: a failing matrix leaves the segment as it was.
+    // Both or neither: a failing map (a matrix that throws) leaves the segment as it was.
     SPoint a = start;
     SPoint b = end;
-    a.Transform(matrix);
-    b.Transform(matrix);
+    map(a);
+    map(b);
     start = a;
     end = b;
-}
-
-void olLn::Scale(double factor)
-{
-    start.Scale(factor);
-    end.Scale(factor);
-}
-
-void olLn::Offset(const SSize& size)
-{
-    start.Offset(size);
-    end.Offset(size);
-}
-
-void olLn::Rotate(double angle, const SPoint& pivot)
-{
-    start.Rotate(angle, pivot);
-    end.Rotate(angle, pivot);
-}
-
-void olLn::MirrorX(int x)
-{
-    start.MirrorX(x);
-    end.MirrorX(x);
-}
-
-void olLn::MirrorY(int y)
-{
-    start.MirrorY(y);
-    end.MirrorY(y);
 }
 
 void olLn::Draw(Sdc& dc)

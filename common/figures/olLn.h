@@ -33,12 +33,6 @@ public:
     HCURSOR GetCursor() const override;
     // Kind 2 exactly on the start, else kind 3 exactly on the end.
     bool HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const override;
-    void Transform(const Matrix& matrix) override;
-    void Scale(double factor) override;
-    void Offset(const SSize& size) override;
-    void Rotate(double angle, const SPoint& pivot) override;
-    void MirrorX(int x) override;
-    void MirrorY(int y) override;
     void Draw(Sdc& dc) override;
     void MoveGrip(const SPoint& point, int gripKind, int gripIndex, double angle) override;
 
@@ -74,4 +68,8 @@ public:
 
     SPoint start;
     SPoint end;
+
+protected:
+    // The segment is its two ends: the base's transforms move both.
+    void MapPoints(const std::function<void(SPoint&)>& map) override;
 };
