@@ -1,5 +1,5 @@
 #include "PlaceableMetafile.h"
-#include "platform/base/CFile.h"
+#include "platform/base/CReplacementFile.h"
 #include <vector>
 
 namespace {
@@ -48,12 +48,12 @@ bool WritePlaceableMetafile(HMETAFILE metafile, const RECT& bounds, const std::s
     std::vector<BYTE> bits(size);
     if (GetMetaFileBitsEx(metafile, size, bits.data()) != size)
         return false;
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
+    // A file of that name is replaced only by a whole picture.
+    CReplacementFile file;
+    if (!file.OpenReplacement(path))
         return false;
     const std::string header = PlaceableHeader(bounds);
     file.Write(header.data(), static_cast<UINT>(header.size()));
     file.Write(bits.data(), size);
-    file.Close();
-    return true;
+    return file.Commit();
 }

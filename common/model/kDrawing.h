@@ -19,6 +19,7 @@
 #include "common/application/kScale.h"
 #include "platform/gdi/MetafileHandles.h"
 #include "platform/services/Cursors.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,6 +282,17 @@ public:
     // An enhanced metafile of the metafile copy, one logical unit 0.01 mm, on the default
     // printer or, without one, a 600-dpi Letter reference; null for an empty drawing.
     HENHMETAFILE RenderToEnhMetafile();
+
+    // --- image export (kDrawingExport.cpp) --------------------------------------------
+    // Writes the drawing to the file, its extension choosing the format: ".wmf" and
+    // ".emf" metafiles, or a JPG, PNG, BMP, TIF, PCX or TGA picture of 1, 8 or 24 colour
+    // bits at 25 to 1200 pixels per inch of the area (width, height and margin in 0.01
+    // mm). Options: "Quality" (25 to 100, default 75), "FitToDrawing" and "Compress" (run
+    // lengths in 8-bit BMP, PackBits in 8-bit TIFF), default 0. 1 exported (the error
+    // text emptied); 0 failed, the error text saying why. A file of that name is
+    // replaced only by a complete picture; a failed export leaves nothing of its own.
+    int ExportToFile(const std::string& fileName, std::int16_t colorBits, std::int16_t pixelsPerInch,
+                     const std::string& options, int width, int height, int margin, std::string& errorText);
     // The icon of the icon library: the symbol-info shape over a label with the name, or
     // a plain 56 x 32 frame. Null when none can be made.
     kShape* MakeIcon(const SSize& cell, const ksText& nameStyle) override;

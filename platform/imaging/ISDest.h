@@ -1,0 +1,26 @@
+#pragma once
+// The file an export writes: made beside the file of that name and put in its place
+// only when a whole picture went into it, so a failed export leaves nothing half
+// written and an existing file as it was.
+#include "platform/base/CReplacementFile.h"
+#include "platform/base/WinTypes.h"
+#include <string>
+#include <vector>
+
+class ISDest
+{
+public:
+    // False when no file can be made at the path.
+    bool Open(const std::string& path);
+    // One picture's bytes; false when a picture was already written, the bytes are
+    // empty (an encoder failed) or the disk refuses them.
+    bool Write(const std::vector<BYTE>& bytes);
+    // Puts the file in place when a picture was written; otherwise removes it. True when
+    // the path now holds the picture.
+    bool Close();
+
+private:
+    CReplacementFile m_file;
+    bool m_written = false;
+    bool m_failed = false;
+};

@@ -1,0 +1,154 @@
+#include "ISource.h"
+#include "BmpEncoder.h"
+#include "ISDest.h"
+#include "MedianCutQuantizer.h"
+#include "PcxEncoder.h"
+#include "QtImageEncoder.h"
+#include "TgaEncoder.h"
+#include "TiffEncoder.h"
+#include "platform/gdi/PackedDib.h"
+#include <QImage>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+UINT g_tiffCompression = IS_TIFF_NONE;
+
+RasterPicture Rgb(const BYTE* rgb, UINT width, UINT height)
+{
+    return RasterPicture{rgb, width, height, nullptr};
+}
+
+RasterPicture Indexed(const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
+{
+    return RasterPicture{pixels, width, height, palette};
+}
+
+BOOL Put(HISDEST dest, const std::vector<BYTE>& bytes)
+{
+    return dest && dest->Write(bytes) ? TRUE : FALSE;
+}
+
+BOOL PutTiff(HISDEST dest, const RasterPicture& picture)
+{
+    const bool packBits = g_tiffCompression == IS_TIFF_PACKBITS;
+    g_tiffCompression = IS_TIFF_NONE;
+    return Put(dest, TiffEncoder::Encode(picture, packBits));
+}
+
+} // namespace
+
+HISDEST ISOpenFileDest(const std::string& path)
+{
+    auto dest = std::make_unique<ISDest>();
+    return dest->Open(path) ? dest.release() : nullptr;
+}
+
+BOOL ISCloseDest(HISDEST dest)
+{
+    std::unique_ptr<ISDest> owned(dest);
+    return owned && owned->Close() ? TRUE : FALSE;
+}
+
+HGLOBAL ISDIBToRGB(const void* dib, size_t size, UINT& width, UINT& height)
+{
+    width = height = 0;
+    if (!dib)
+        return nullptr;
+    const QImage image = PackedDib::Read(dib, size).convertToFormat(QImage::Format_RGB888);
+    if (image.isNull())
+        return nullptr;
+    const auto rowBytes = static_cast<size_t>(image.width()) * 3;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, rowBytes * static_cast<size_t>(image.height()));
+    if (!block)
+        return nullptr;
+    auto* out = static_cast<BYTE*>(GlobalLock(block));
+    if (!out) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(out + rowBytes * static_cast<size_t>(y), image.constScanLine(y), rowBytes);
+    GlobalUnlock(block);
+    width = static_cast<UINT>(image.width());
+    height = static_cast<UINT>(image.height());
+    return block;
+}
+
+BOOL ISQuantizeRGBTo8Bit(const BYTE* rgb, UINT width, UINT height, BYTE* out, UINT colours, RGBQUAD* palette)
+{
+    return MedianCutQuantizer::Quantize(Rgb(rgb, width, height), colours, palette, out) ? TRUE : FALSE;
+}
+
+BOOL ISSetTIFFCompressionMode(UINT mode)
+{
+    if (mode != IS_TIFF_NONE && mode != IS_TIFF_PACKBITS)
+        return FALSE;
+    g_tiffCompression = mode;
+    return TRUE;
+}
+
+BOOL ISWriteRGBToJPG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UINT quality, UINT)
+{
+    if (quality < 1 || quality > 100)
+        return FALSE;
+    return Put(dest, QtImageEncoder::Encode(Rgb(rgb, width, height), "jpeg", static_cast<int>(quality)));
+}
+
+BOOL ISWriteRGBToPNG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UINT, UINT)
+{
+    return Put(dest, QtImageEncoder::Encode(Rgb(rgb, width, height), "png", -1));
+}
+
+BOOL ISWriteRGBToBMP(HISDEST dest, const BYTE* rgb, UINT width, UINT height)
+{
+    return Put(dest, BmpEncoder::Encode(Rgb(rgb, width, height)));
+}
+
+BOOL ISWriteRGBToTIFF(HISDEST dest, const BYTE* rgb, UINT width, UINT height)
+{
+    return PutTiff(dest, Rgb(rgb, width, height));
+}
+
+BOOL ISWriteRGBToPCX(HISDEST dest, const BYTE* rgb, UINT width, UINT height)
+{
+    return Put(dest, PcxEncoder::Encode(Rgb(rgb, width, height)));
+}
+
+BOOL ISWriteRGBToTGA(HISDEST dest, const BYTE* rgb, UINT width, UINT height)
+{
+    return Put(dest, TgaEncoder::Encode(Rgb(rgb, width, height)));
+}
+
+BOOL ISWrite8BitToBMP(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
+{
+    return palette ? Put(dest, BmpEncoder::Encode(Indexed(pixels, width, height, palette))) : FALSE;
+}
+
+BOOL ISWrite8BitRLEToBMP(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette,
+                         UINT colours)
+{
+    return palette ? Put(dest, BmpEncoder::EncodeRle8(Indexed(pixels, width, height, palette), colours)) : FALSE;
+}
+
+BOOL ISWrite8BitToPNG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette, UINT,
+                      UINT)
+{
+    return palette ? Put(dest, QtImageEncoder::Encode(Indexed(pixels, width, height, palette), "png", -1)) : FALSE;
+}
+
+BOOL ISWrite8BitToTIFF(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
+{
+    return palette ? PutTiff(dest, Indexed(pixels, width, height, palette)) : FALSE;
+}
+
+BOOL ISWrite8BitToPCX(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
+{
+    return palette ? Put(dest, PcxEncoder::Encode(Indexed(pixels, width, height, palette))) : FALSE;
+}
+
+BOOL ISWrite8BitToTGA(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
+{
+    return palette ? Put(dest, TgaEncoder::Encode(Indexed(pixels, width, height, palette))) : FALSE;
+}

@@ -1,0 +1,51 @@
+#include "QtImageEncoder.h"
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+#include <cstring>
+
+namespace {
+
+// The pixels as an image of their own.
+QImage ToImage(const RasterPicture& picture)
+{
+    const int width = static_cast<int>(picture.width);
+    const int height = static_cast<int>(picture.height);
+    QImage image(width, height, picture.Indexed() ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    if (image.isNull())
+        return image;
+    const size_t rowBytes = picture.RowBytes();
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), picture.Row(static_cast<UINT>(y)), rowBytes);
+    if (picture.Indexed()) {
+        QList<QRgb> table(256);
+        for (int i = 0; i < 256; ++i)
+            table[i] = qRgb(picture.palette[i].rgbRed, picture.palette[i].rgbGreen, picture.palette[i].rgbBlue);
+        image.setColorTable(table);
+    }
+    return image;
+}
+
+} // namespace
+
+std::vector<BYTE> QtImageEncoder::Encode(const RasterPicture& picture, const char* format, int quality)
+{
+    if (!picture.IsValid() || picture.width > 0x7FFF'FFFF || picture.height > 0x7FFF'FFFF)
+        return {};
+    const bool jpeg = std::strcmp(format, "jpeg") == 0;
+    if (jpeg && picture.Indexed())
+        return {};
+    const QImage image = ToImage(picture);
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(image))
+        return {};
+    return std::vector<BYTE>(bytes.begin(), bytes.end());
+}

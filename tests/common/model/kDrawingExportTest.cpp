@@ -1,0 +1,201 @@
+#include "SceneShape.h"
+#include "ExternalImageTools.h"
+#include "TempDir.h"
+#include "common/foundation/UnitRatios.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/services/Printers.h"
+#include "platform/services/StringTable.h"
+#include <QImage>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+// 1 in = 20 ft at 24 units a foot.
+const kScale kExportScale(kPaperInch, kWorldFoot, 20.0, 24);
+// 480 x 240 pixels at 96 dpi with an 8-pixel margin, in 0.01 mm.
+constexpr int kExportWidth = 12700, kExportHeight = 6350, kExportMargin = 212;
+
+std::string ExportedBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool ExportedFileExists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// ImageMagick's identify on the file: format, compression and class.
+std::string Identified(const std::string& path)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(("identify -format '%m %C %r' '" + path + "' 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    EXPECT_FALSE(out.empty()) << "identify read nothing of " << path;
+    return out;
+}
+
+class kDrawingExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_drawing = std::make_unique<kDrawing>("Scene", kExportScale);
+        kLayer* layer = m_drawing->AddLayerByName("Symbols");
+        layer->AddShape(new SceneShape(SceneShape::kBox, SRect(0, 1200, 1000, 400), RGB(255, 0, 0), RGB(0, 0, 255), 8),
+                        false);
+        layer->AddShape(new SceneShape(SceneShape::kRound, SRect(1200, 1200, 2400, 300), RGB(0, 0, 0), RGB(0, 160, 0), 4),
+                        false);
+        layer->AddShape(new SceneShape(SceneShape::kZigzag, SRect(100, 300, 2300, 0), RGB(128, 0, 128),
+                                       SceneShape::kNoFill, 12),
+                        false);
+    }
+    int Export(const std::string& path, int bits, int ppi, const std::string& options, std::string& error,
+               int width = kExportWidth)
+    {
+        return m_drawing->ExportToFile(path, static_cast<std::int16_t>(bits), static_cast<std::int16_t>(ppi), options,
+                                       width, kExportHeight, kExportMargin, error);
+    }
+
+    FakePrinters m_printers; // no printer at all
+    std::unique_ptr<kDrawing> m_drawing;
+    TempDir m_dir;
+};
+
+// Every raster format at every depth, read back by ImageMagick: its format, size, class
+// and compression, and its pixels against the rendering.
+TEST_F(kDrawingExport, RasterFilesAsImageMagickReadsThem)
+{
+    const struct
+    {
+        const char* name;
+        int bits;
+        const char* options;
+        const char* identified; // format, class, compression
+        int tolerance;          // a channel, on all but a few pixels
+    } cases[] = {
+        {"a.jpg", 24, "Quality=95", "JPEG DirectClass JPEG", 64},
+        {"b.jpg", 8, "Quality=95", "JPEG DirectClass JPEG", 64}, // never through the 8-bit reduction
+        {"c.jpg", 1, "", "JPEG DirectClass JPEG", 64},
+        {"a.png", 24, "", "PNG DirectClass Zip", 0},
+        {"b.png", 8, "", "PNG PseudoClass Zip", 0},
+        {"a.bmp", 24, "Compress=1", "BMP3 DirectClass None", 0}, // no compression at 24 bits
+        {"B.BMP", 8, "Compress=1", "BMP3 PseudoClass RLE", 0},
+        {"c.bmp", 8, "", "BMP3 PseudoClass None", 0},
+        {"a.tif", 24, "", "TIFF DirectClass None", 0},
+        {"b.tif", 8, "", "TIFF PseudoClass None", 0},
+        {"c.tif", 8, "Compress=1", "TIFF PseudoClass RLE", 0},
+        {"a.pcx", 24, "", "PCX DirectClass Undefined", 0},
+        {"b.pcx", 8, "", "PCX PseudoClass Undefined", 0},
+        {"a.tga", 24, "", "TGA DirectClass None", 0},
+        {"b.tga", 8, "", "TGA PseudoClass None", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir.File(c.name);
+        std::string error = "stale";
+        ASSERT_EQ(Export(path, c.bits, 96, c.options, error), 1) << error;
+        EXPECT_EQ(error, "");
+
+        std::string format, klass, space, compression;
+        std::istringstream(Identified(path)) >> format >> compression >> klass;
+        EXPECT_EQ(format + " " + klass + " " + compression, c.identified);
+
+        const QImage rendered = m_drawing->RenderToBitmap(c.bits, 96, kExportWidth, kExportHeight, kExportMargin, false)->GetImage();
+        const QImage back = ExternalImageTools::Convert("convert", "'" + path + "' '" + path + ".png'", path + ".png");
+        EXPECT_EQ(back.size(), rendered.size());
+        EXPECT_LE(ExternalImageTools::Mismatch(rendered, back, c.tolerance), c.tolerance ? 0.03 : 0.0);
+    }
+}
+
+TEST_F(kDrawingExport, MetafilesThroughTheMetafileWriters)
+{
+    std::string error;
+    const std::string wmf = m_dir.File("scene.WMF");
+    ASSERT_EQ(Export(wmf, 0, 0, "", error), 1) << error; // no depth or resolution asked
+    const std::string bytes = ExportedBytes(wmf);
+    ASSERT_GT(bytes.size(), 22u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4)) << "placeable";
+    EXPECT_TRUE(ExternalImageTools::Run("wmf2svg", "-o '" + m_dir.File("wmf.svg") + "' '" + wmf + "'"));
+
+    const std::string emf = m_dir.File("scene.emf");
+    ASSERT_EQ(Export(emf, 0, 0, "", error), 1) << error;
+    const std::string record = ExportedBytes(emf);
+    ASSERT_GT(record.size(), 44u);
+    EXPECT_EQ(record.substr(40, 4), " EMF");
+    const HENHMETAFILE rendered = m_drawing->RenderToEnhMetafile();
+    EXPECT_EQ(record, std::string(MetafileBits(rendered).begin(), MetafileBits(rendered).end()));
+    DeleteEnhMetaFile(rendered);
+}
+
+// The failures: the message of the last failing check, with the request after it, no
+// file of their own, and an existing file of that name left as it was.
+TEST_F(kDrawingExport, FailuresSayWhyAndLeaveNoFile)
+{
+    const struct
+    {
+        const char* name;
+        int bits;
+        int ppi;
+        const char* options;
+        UINT message;
+        int width;
+    } cases[] = {
+        {"a.bmp", 16, 96, "", 35888, kExportWidth},
+        {"a.bmp", 16, 2000, "", 35890, kExportWidth}, // only the later failing check
+        {"a.bmp", 8, 24, "", 35890, kExportWidth},
+        {"a.bmp", 8, 96, "Quality=101", 35891, kExportWidth},
+        {"a.jpg", 24, 96, "Quality=20", 35891, kExportWidth},
+        {"a.jpeg", 24, 96, "", 35909, kExportWidth},
+        {"bmp", 24, 96, "", 35909, kExportWidth},
+        {"a.png", 1, 96, "", 35915, kExportWidth},
+        {"a.xyz", 24, 96, "", 35916, kExportWidth},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.bits) + " " + std::to_string(c.ppi));
+        const std::string path = m_dir.File(c.name);
+        std::string error;
+        EXPECT_EQ(Export(path, c.bits, c.ppi, c.options, error, c.width), 0);
+        EXPECT_EQ(error.substr(0, error.find('\n')), LoadString(c.message));
+        EXPECT_FALSE(ExportedFileExists(path));
+        std::ofstream(path) << "old";
+        EXPECT_EQ(Export(path, c.bits, c.ppi, c.options, error, c.width), 0);
+        EXPECT_EQ(ExportedBytes(path), "old");
+        std::remove(path.c_str());
+    }
+
+    std::string error;
+    EXPECT_EQ(Export(m_dir.File("a.bmp"), 16, 2000, "Quality=80", error), 0);
+    EXPECT_EQ(error, "Export: PixelsPerInch must be in the range 25 - 1200\nFile Name: " + m_dir.File("a.bmp") +
+                         "\nSettings: 16, 2000\nOptions: Quality=80");
+    EXPECT_EQ(Export(m_dir.File("no/folder/a.bmp"), 24, 96, "", error), 0);
+    EXPECT_EQ(error.substr(0, error.find('\n')), "ExportToFile: Unable to create output file");
+    EXPECT_EQ(Export(m_dir.File("no/folder/a.wmf"), 24, 96, "", error), 0);
+    EXPECT_EQ(error.substr(0, error.find('\n')), "ExportToFile: Error creating metafile picture");
+    const std::string emfMessage = LoadString(35898) + " (";
+    EXPECT_EQ(Export(m_dir.File("no/folder/a.emf"), 24, 96, "", error), 0);
+    EXPECT_EQ(error.rfind(emfMessage, 0), 0u) << error;
+
+    kDrawing empty("Empty", kExportScale);
+    EXPECT_EQ(empty.ExportToFile(m_dir.File("e.png"), 24, 96, "", kExportWidth, kExportHeight, kExportMargin, error), 0);
+    EXPECT_EQ(error.substr(0, error.find('\n')), "ExportToFile: Qry_Bitmap failed");
+    EXPECT_EQ(empty.ExportToFile(m_dir.File("e.wmf"), 24, 96, "", kExportWidth, kExportHeight, kExportMargin, error), 0);
+    EXPECT_EQ(error.substr(0, error.find('\n')), "ExportToFile: Error in metafile acquisition");
+    EXPECT_EQ(empty.ExportToFile(m_dir.File("e.emf"), 24, 96, "", kExportWidth, kExportHeight, kExportMargin, error), 0);
+    EXPECT_EQ(error.rfind(LoadString(35897) + " (", 0), 0u) << error;
+    EXPECT_FALSE(ExportedFileExists(m_dir.File("e.png")) || ExportedFileExists(m_dir.File("e.wmf")) || ExportedFileExists(m_dir.File("e.emf")));
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+#include "ExternalImageTools.h"
+#include "TempDir.h"
+#include "platform/gdi/PackedDib.h"
+#include "platform/imaging/BmpEncoder.h"
+#include "platform/imaging/ISDest.h"
+#include "platform/imaging/ISource.h"
+#include "platform/imaging/MedianCutQuantizer.h"
+#include "platform/imaging/PcxEncoder.h"
+#include "platform/imaging/TiffEncoder.h"
+#include <QImage>
+#include <array>
+#include <functional>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// What ImageMagick's identify says of the file: format, width, height, compression
+// and class.
+std::string Identify(const std::string& path)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(("identify -format '%m %w %h %C %r' '" + path + "' 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    EXPECT_FALSE(out.empty()) << "identify read nothing of " << path;
+    return out;
+}
+
+// RGB pixels of the image, rows top first.
+Bytes RgbOf(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    Bytes out;
+    for (int y = 0; y < rgb.height(); ++y)
+        out.insert(out.end(), rgb.constScanLine(y), rgb.constScanLine(y) + rgb.width() * 3);
+    return out;
+}
+
+// A picture of few colours (lines, a filled box, runs long and short) on white, odd
+// sizes so rows need padding.
+QImage Drawing(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (x == y || x == width - 1 - y / 2)
+                image.setPixel(x, y, qRgb(200, 0, 0));
+            else if (x > width / 2 && y > height / 2 && x < width - 3)
+                image.setPixel(x, y, qRgb(0, 0, 255));
+            else if ((x * 7 + y * 3) % 11 == 0)
+                image.setPixel(x, y, qRgb(0xC5, 0xC5, 0xC5)); // bytes PCX must escape
+        }
+    }
+    return image;
+}
+
+// A smooth picture of thousands of colours.
+QImage Gradient(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / (width - 1), y * 255 / (height - 1), (x + y) * 127 / (width + height)));
+    return image;
+}
+
+TEST(TiffEncoder, PackBitsRunsAndLiteralsAsReadersExpect)
+{
+    const struct
+    {
+        Bytes row;
+        Bytes packed;
+    } cases[] = {
+        {{1, 1, 1, 2, 3, 4, 4}, {0xFE, 1, 0x01, 2, 3, 0xFF, 4}},
+        {{9}, {0x00, 9}},
+        {Bytes(130, 0), {0x81, 0, 0xFF, 0}}, // runs of at most 128
+    };
+    for (const auto& c : cases) {
+        Bytes out;
+        TiffEncoder::AppendPackBits(out, c.row.data(), c.row.size());
+        EXPECT_EQ(out, c.packed);
+    }
+    Bytes literal(200);
+    for (size_t i = 0; i < literal.size(); ++i)
+        literal[i] = static_cast<BYTE>(i);
+    Bytes out;
+    TiffEncoder::AppendPackBits(out, literal.data(), literal.size());
+    ASSERT_EQ(out.size(), 202u); // literals of at most 128
+    EXPECT_EQ(out[0], 127);
+    EXPECT_EQ(out[129], 71);
+}
+
+TEST(BmpEncoder, RunLengthRowsAsReadersExpect)
+{
+    const struct
+    {
+        Bytes row;
+        Bytes encoded;
+    } cases[] = {
+        // Runs as pairs, stretches up to a run of three as they stand (padded to a word),
+        // shorter ones as single pairs.
+        {{5, 5, 5, 1, 2, 3, 7, 7}, {3, 5, 0, 5, 1, 2, 3, 7, 7, 0}},
+        {{5, 5, 5, 1, 2, 3, 7, 7, 7}, {3, 5, 0, 3, 1, 2, 3, 0, 3, 7}},
+        {{1, 2}, {1, 1, 1, 2}},
+        {{4, 1, 2, 3, 8}, {0, 5, 4, 1, 2, 3, 8, 0}},
+        {Bytes(300, 9), {255, 9, 45, 9}},
+    };
+    for (const auto& c : cases) {
+        Bytes out;
+        BmpEncoder::AppendRle8Row(out, c.row.data(), static_cast<UINT>(c.row.size()));
+        EXPECT_EQ(out, c.encoded);
+    }
+}
+
+TEST(MedianCutQuantizer, FewColoursStayExactAndManyComeClose)
+{
+    const QImage few = Drawing(41, 23);
+    Bytes rgb = RgbOf(few);
+    Bytes indexes(41 * 23);
+    std::array<RGBQUAD, 256> palette{};
+    ASSERT_TRUE(MedianCutQuantizer::Quantize({rgb.data(), 41, 23, nullptr}, 256, palette.data(), indexes.data()));
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        const RGBQUAD& c = palette[indexes[i]];
+        ASSERT_EQ((Bytes{c.rgbRed, c.rgbGreen, c.rgbBlue}), (Bytes{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]})) << i;
+    }
+
+    const QImage many = Gradient(256, 128);
+    rgb = RgbOf(many);
+    indexes.assign(256 * 128, 0);
+    for (UINT colours : {256u, 16u}) {
+        ASSERT_TRUE(MedianCutQuantizer::Quantize({rgb.data(), 256, 128, nullptr}, colours, palette.data(), indexes.data()));
+        double error = 0;
+        std::set<BYTE> used;
+        for (size_t i = 0; i < indexes.size(); ++i) {
+            used.insert(indexes[i]);
+            const RGBQUAD& c = palette[indexes[i]];
+            error += std::abs(c.rgbRed - rgb[3 * i]) + std::abs(c.rgbGreen - rgb[3 * i + 1]) +
+                     std::abs(c.rgbBlue - rgb[3 * i + 2]);
+        }
+        EXPECT_LE(used.size(), colours);
+        EXPECT_GT(used.size(), colours * 3 / 4) << "the palette is put to use";
+        // Mean error a channel: a few levels for 256 colours.
+        EXPECT_LT(error / (3.0 * indexes.size()), colours == 256 ? 4.0 : 16.0) << colours;
+    }
+
+    EXPECT_FALSE(MedianCutQuantizer::Quantize({rgb.data(), 256, 128, nullptr}, 1, palette.data(), indexes.data()));
+    EXPECT_FALSE(MedianCutQuantizer::Quantize({nullptr, 256, 128, nullptr}, 256, palette.data(), indexes.data()));
+}
+
+TEST(ISDest, AFileAppearsOnlyWithAWholePicture)
+{
+    TempDir dir;
+    const std::string path = dir.File("out.bmp");
+    {
+        ISDest none;
+        ASSERT_TRUE(none.Open(path));
+        EXPECT_FALSE(none.Write({}));
+        EXPECT_FALSE(none.Close());
+    }
+    EXPECT_FALSE(Exists(path)) << "nothing written, nothing left";
+
+    std::ofstream(path) << "old";
+    {
+        ISDest failed;
+        ASSERT_TRUE(failed.Open(path));
+        EXPECT_FALSE(failed.Close());
+    }
+    EXPECT_EQ(ReadFile(path), "old") << "an existing file stays until a picture replaces it";
+    {
+        ISDest dest;
+        ASSERT_TRUE(dest.Open(path));
+        EXPECT_TRUE(dest.Write({1, 2, 3}));
+        EXPECT_FALSE(dest.Write({4})) << "one picture a destination";
+        EXPECT_TRUE(dest.Close());
+    }
+    EXPECT_EQ(ReadFile(path), std::string("\x01\x02\x03", 3));
+    EXPECT_EQ(ISOpenFileDest(dir.File("no/such/folder/a.bmp")), nullptr);
+
+    // Wider than a PCX file can be: the writer fails and leaves nothing.
+    const Bytes row(70000 * 3, 0);
+    HISDEST wide = ISOpenFileDest(dir.File("wide.pcx"));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_FALSE(ISWriteRGBToPCX(wide, row.data(), 70000, 1));
+    EXPECT_FALSE(ISCloseDest(wide));
+    EXPECT_FALSE(Exists(dir.File("wide.pcx")));
+}
+
+TEST(ISource, DamagedBitmapsConvertToNothing)
+{
+    const QImage image = Drawing(9, 5);
+    const Bytes packed = PackedDib::Write(image, 24);
+    UINT width = 0, height = 0;
+    HGLOBAL rgb = ISDIBToRGB(packed.data(), packed.size(), width, height);
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_EQ(width, 9u);
+    EXPECT_EQ(height, 5u);
+    const auto* pixels = static_cast<const BYTE*>(GlobalLock(rgb));
+    EXPECT_EQ(Bytes(pixels, pixels + 9 * 5 * 3), RgbOf(image));
+    GlobalUnlock(rgb);
+    GlobalFree(rgb);
+
+    for (size_t cut : {size_t(0), size_t(20), packed.size() - 1}) {
+        EXPECT_EQ(ISDIBToRGB(packed.data(), cut, width, height), nullptr) << cut;
+        EXPECT_EQ(width, 0u);
+    }
+    Bytes huge = packed;
+    std::memcpy(huge.data() + 4, "\xff\xff\xff\x7f", 4); // width
+    EXPECT_EQ(ISDIBToRGB(huge.data(), huge.size(), width, height), nullptr);
+}
+
+// Every writer at both depths, read back by ImageMagick: its format, size and type, and
+// its pixels against the picture written.
+TEST(ISource, EveryWriterReadsBackThroughImageMagick)
+{
+    TempDir dir;
+    const UINT width = 41, height = 23;
+    const QImage picture = Drawing(width, height);
+    const Bytes rgb = RgbOf(picture);
+    Bytes indexes(width * height);
+    std::array<RGBQUAD, 256> palette{};
+    ASSERT_TRUE(ISQuantizeRGBTo8Bit(rgb.data(), width, height, indexes.data(), 256, palette.data()));
+
+    using Write = std::function<BOOL(HISDEST)>;
+    const BYTE* p = rgb.data();
+    const BYTE* i8 = indexes.data();
+    const RGBQUAD* pal = palette.data();
+    const struct
+    {
+        const char* name;
+        Write write;
+        const char* format; // as identify names it
+        const char* type;   // "palette" for 8 bits, else "true"
+        const char* compression;
+        int tolerance;
+    } cases[] = {
+        {"rgb.jpg", [&](HISDEST d) { return ISWriteRGBToJPG(d, p, width, height, 95, 0); }, "JPEG", "true", "JPEG", 80},
+        {"rgb.png", [&](HISDEST d) { return ISWriteRGBToPNG(d, p, width, height, 0, 0); }, "PNG", "true", "Zip", 0},
+        {"rgb.bmp", [&](HISDEST d) { return ISWriteRGBToBMP(d, p, width, height); }, "BMP3", "true", "None", 0},
+        {"rgb.tif", [&](HISDEST d) { return ISWriteRGBToTIFF(d, p, width, height); }, "TIFF", "true", "None", 0},
+        {"rgb.pcx", [&](HISDEST d) { return ISWriteRGBToPCX(d, p, width, height); }, "PCX", "true", "Undefined", 0},
+        {"rgb.tga", [&](HISDEST d) { return ISWriteRGBToTGA(d, p, width, height); }, "TGA", "true", "None", 0},
+        {"8.png", [&](HISDEST d) { return ISWrite8BitToPNG(d, i8, width, height, pal, 0, 0); }, "PNG", "palette", "Zip", 0},
+        {"8.bmp", [&](HISDEST d) { return ISWrite8BitToBMP(d, i8, width, height, pal); }, "BMP3", "palette", "None", 0},
+        {"8rle.bmp", [&](HISDEST d) { return ISWrite8BitRLEToBMP(d, i8, width, height, pal, 256); }, "BMP3", "palette", "RLE", 0},
+        {"8.tif", [&](HISDEST d) { return ISWrite8BitToTIFF(d, i8, width, height, pal); }, "TIFF", "palette", "None", 0},
+        {"8pack.tif",
+         [&](HISDEST d) { return ISSetTIFFCompressionMode(IS_TIFF_PACKBITS) && ISWrite8BitToTIFF(d, i8, width, height, pal); },
+         "TIFF", "palette", "RLE", 0},
+        {"8.pcx", [&](HISDEST d) { return ISWrite8BitToPCX(d, i8, width, height, pal); }, "PCX", "palette", "Undefined", 0},
+        {"8.tga", [&](HISDEST d) { return ISWrite8BitToTGA(d, i8, width, height, pal); }, "TGA", "palette", "None", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.name);
+        HISDEST dest = ISOpenFileDest(path);
+        ASSERT_NE(dest, nullptr);
+        EXPECT_TRUE(c.write(dest));
+        EXPECT_TRUE(ISCloseDest(dest));
+        std::string format, klass, space, compression;
+        int w = 0, h = 0;
+        std::istringstream(Identify(path)) >> format >> w >> h >> compression >> klass;
+        EXPECT_EQ(format, c.format);
+        EXPECT_EQ(w, int(width));
+        EXPECT_EQ(h, int(height));
+        EXPECT_EQ(compression, c.compression);
+        EXPECT_EQ(klass, std::string(c.type) == "palette" ? "PseudoClass" : "DirectClass");
+        const std::string png = dir.File(std::string(c.name) + ".png");
+        const QImage back = ExternalImageTools::Convert("convert", "'" + path + "' '" + png + "'", png);
+        EXPECT_LE(ExternalImageTools::Mismatch(picture, back, c.tolerance), c.tolerance ? 0.12 : 0.0);
+    }
+}
+
+} // namespace
