@@ -1,8 +1,8 @@
 #pragma once
 // The benchmarks' drawing: 5,000 rectangles, ellipses and zigzag lines spread over 16 x 9
 // paper inches at 1 in = 20 ft, each in colours of its own.
-#include "common/foundation/UnitRatios.h"
-#include "common/foundation/kScale.h"
+#include "common/application/UnitRatios.h"
+#include "common/application/kScale.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "tests/common/model/SceneShape.h"

@@ -1,8 +1,8 @@
 // Export of a drawing to an image file: Windows and enhanced metafiles, and raster
 // pictures through the imaging writers.
 #include "kDrawing.h"
-#include "common/foundation/OptionText.h"
-#include "common/foundation/PlaceableMetafile.h"
+#include "common/application/OptionText.h"
+#include "common/application/PlaceableMetafile.h"
 #include "platform/base/CException.h"
 #include "platform/imaging/ISDest.h"
 #include "platform/imaging/ISource.h"

@@ -1,7 +1,7 @@
 #include "SceneShape.h"
 #include "ExternalImageTools.h"
 #include "TempDir.h"
-#include "common/foundation/UnitRatios.h"
+#include "common/application/UnitRatios.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/services/Printers.h"
 #include "platform/services/StringTable.h"
