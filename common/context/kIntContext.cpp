@@ -20,23 +20,26 @@ LONG Grown(LONG value, int by)
 
 } // namespace
 
-kIntContext::kIntContext(kIntWindow* window, Sdc* sdc) : m_pWindow(window), m_pSdc(sdc) {}
+kIntContext::kIntContext(kIntWindow* window, Sdc* sdc)
+    : m_pWindow(window), m_pSdc(sdc), m_hCursor(LoadStandardCursor(IDC_ARROW))
+{
+}
 
 kIntContext::~kIntContext()
 {
-    if (m_hPendingDrag)
-        GlobalFree(m_hPendingDrag);
+    ClearDrag();
 }
 
-void kIntContext::Invalidate(const SRect& world)
+void kIntContext::Attach(kIntWindow* window, Sdc* sdc)
 {
-    if (!m_pWindow)
-        return;
-    if (!m_pSdc) {
-        // Nothing maps the rectangle: repaint everything rather than leave stale pixels.
-        m_pWindow->InvalidateRect(m_pWindow->GetClientRect(), true);
-        return;
-    }
+    m_pWindow = window;
+    m_pSdc = sdc;
+}
+
+bool kIntContext::Invalidate(const SRect& world)
+{
+    if (!m_pWindow || !m_pSdc)
+        return false;
     SRect device = world;
     m_pSdc->LPtoDPRect(device);
     RECT rect;
@@ -45,6 +48,7 @@ void kIntContext::Invalidate(const SRect& world)
     rect.top = Grown(std::min(device.top, device.bottom), -kInvalidateMargin);
     rect.bottom = Grown(std::max(device.top, device.bottom), kInvalidateMargin);
     m_pWindow->InvalidateRect(rect, true);
+    return true;
 }
 
 double kIntContext::PickTolerance() const
@@ -55,18 +59,22 @@ double kIntContext::PickTolerance() const
 
 void kIntContext::RequestCursor(HCURSOR cursor, int priority)
 {
-    if (m_bCursorRequested && priority <= m_nCursorPriority)
+    if (priority <= m_nCursorPriority)
         return;
     m_hCursor = cursor;
     m_nCursorPriority = priority;
-    m_bCursorRequested = true;
 }
 
-void kIntContext::BeginMouseEvent()
+void kIntContext::ResetCursor()
 {
-    m_hCursor = nullptr;
+    m_hCursor = LoadStandardCursor(IDC_ARROW);
     m_nCursorPriority = 0;
-    m_bCursorRequested = false;
+}
+
+void kIntContext::ApplyCursor()
+{
+    if (m_pWindow)
+        m_pWindow->SetCursor(m_hCursor);
 }
 
 void kIntContext::SetMarker(CObject* shape)
@@ -78,29 +86,28 @@ SRect kIntContext::GetWindowRect() const
 {
     if (!m_pWindow)
         return SRect();
-    const RECT r = m_pWindow->GetClientRect();
+    const RECT r = m_pWindow->GetWindowRectInClient();
     return SRect(r.left, r.top, r.right, r.bottom);
 }
 
-void kIntContext::SetPendingMenu(CMenu* menu, const SPoint& point)
+void kIntContext::RequestPopupMenu(CMenu* menu, const SPoint& point)
 {
-    m_pPendingMenu.reset(menu);
-    m_pendingMenuPoint = point;
+    m_pPopupMenu.reset(menu);
+    m_popupPoint = point;
 }
 
-bool kIntContext::SetPendingMenu(UINT menuId, const SPoint& point)
+bool kIntContext::RequestPopupMenu(UINT menuId, const SPoint& point)
 {
     auto menu = std::make_unique<CMenu>();
     if (!menu->LoadMenu(menuId))
         return false;
-    SetPendingMenu(menu.release(), point);
+    RequestPopupMenu(menu.release(), point);
     return true;
 }
 
-void kIntContext::ClearPendingMenu()
+void kIntContext::ClearPopupMenu()
 {
-    m_pPendingMenu.reset();
-    m_pendingMenuPoint = SPoint();
+    m_pPopupMenu.reset();
 }
 
 void kIntContext::RequestDrag(HGLOBAL block, UINT clipboardFormat)
@@ -112,10 +119,39 @@ void kIntContext::RequestDrag(HGLOBAL block, UINT clipboardFormat)
     m_nPendingDragFormat = clipboardFormat;
 }
 
+void kIntContext::ClearDrag()
+{
+    if (m_hPendingDrag)
+        GlobalFree(m_hPendingDrag);
+    m_hPendingDrag = nullptr;
+    m_nPendingDragFormat = 0;
+}
+
+HGLOBAL kIntContext::GetPendingDrag(UINT& clipboardFormat) const
+{
+    if (m_hPendingDrag)
+        clipboardFormat = m_nPendingDragFormat;
+    return m_hPendingDrag;
+}
+
 HGLOBAL kIntContext::TakePendingDrag()
 {
     m_nPendingDragFormat = 0;
     return std::exchange(m_hPendingDrag, nullptr);
+}
+
+void kIntContext::Reset()
+{
+    ResetCursor();
+    ClearPopupMenu();
+    m_strPrompt.clear();
+    ClearDrag();
+}
+
+void kIntContext::PostIdleUpdate()
+{
+    if (m_pWindow)
+        m_pWindow->PostToParentFrame(kMsgIdleUpdate, 0, 0);
 }
 
 void kIntContext::SetModified()
@@ -124,13 +160,12 @@ void kIntContext::SetModified()
         m_pWindow->SetDocumentModified();
 }
 
-void kIntContext::LockUpdate()
+bool kIntContext::LockUpdate()
 {
-    if (m_pWindow)
-        m_pWindow->LockWindowUpdate(true);
+    return m_pWindow ? m_pWindow->LockWindowUpdate(true) : false;
 }
 
-void kIntContext::UnlockUpdate()
+void kIntContext::ReleaseUpdate()
 {
     if (m_pWindow)
         m_pWindow->LockWindowUpdate(false);

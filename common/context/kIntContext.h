@@ -1,8 +1,8 @@
 #pragma once
 // The interaction context of a drawing window: everything shapes and tools reach the
 // window through. The window owns it, fills in the scaled drawing context, the drawing
-// and the template lists, and after each event picks up what was requested (cursor,
-// context menu, drag); the requests do nothing to the window by themselves.
+// and the template lists, and after each event carries out what was requested (cursor,
+// popup menu, drag); the requests do nothing to the window by themselves.
 #include "kIntWindow.h"
 #include "common/geometry/SPoint.h"
 #include "common/geometry/SRect.h"
@@ -24,79 +24,87 @@ public:
     kIntContext(const kIntContext&) = delete;
     kIntContext& operator=(const kIntContext&) = delete;
 
+    // Called by the window once it and its device context exist.
+    void Attach(kIntWindow* window, Sdc* sdc);
     kIntWindow* GetWindow() const { return m_pWindow; }
     void SetWindow(kIntWindow* window) { m_pWindow = window; }
     Sdc* GetSdc() const { return m_pSdc; }
     void SetSdc(Sdc* sdc) { m_pSdc = sdc; }
-    // The drawing shown in the window. The context lies below the shape model, so it
-    // holds the drawing as the object it is; the window knows it for a kDrawing.
+    // The drawing (held as an object: the drawing lives in a layer above this one).
     CObject* GetDrawing() const { return m_pDrawing; }
     void SetDrawing(CObject* drawing) { m_pDrawing = drawing; }
     kTemplateLists* GetTemplateLists() const { return m_pTemplateLists; }
     void SetTemplateLists(kTemplateLists* lists) { m_pTemplateLists = lists; }
 
     // The world rectangle mapped to device units, grown by 28 pixels on every side and
-    // invalidated with erase; nothing without a window.
-    virtual void Invalidate(const SRect& world);
+    // invalidated with erase; nothing (false) without a window and a scaled context.
+    virtual bool Invalidate(const SRect& world);
     // Three device pixels in world units.
     virtual double PickTolerance() const;
     // Kept only when the priority is strictly higher than that of the cursor already
-    // requested for the current mouse event.
+    // requested for the current event, so the first of equal requests wins.
     virtual void RequestCursor(HCURSOR cursor, int priority);
+    // Before each event: the arrow at priority 0.
+    void ResetCursor();
+    // Shows the requested cursor over the window.
+    void ApplyCursor();
     // The snap-marker shape the window draws at the snapped point (not owned); held as
     // an object for the same reason as the drawing.
     virtual void SetMarker(CObject* shape);
-    // The window's client rectangle in device units; empty without a window.
+    // The whole window in its own client coordinates (a frame makes left and top
+    // negative); empty without a window.
     virtual SRect GetWindowRect() const;
     // After the event the window shows the menu's first submenu at the world point. The
-    // context takes the menu; one requested earlier in the same event is deleted.
-    virtual void SetPendingMenu(CMenu* menu, const SPoint& point);
+    // context takes the menu; one requested earlier is deleted.
+    virtual void RequestPopupMenu(CMenu* menu, const SPoint& point);
     // The same with the menu resource of the id; false when there is none.
-    bool SetPendingMenu(UINT menuId, const SPoint& point);
-    // After the event the window starts a drag-and-drop with the block, which it takes.
+    bool RequestPopupMenu(UINT menuId, const SPoint& point);
+    // Deletes the requested menu; its point stays.
+    void ClearPopupMenu();
+    CMenu* GetPopupMenu() const { return m_pPopupMenu.get(); }
+    const SPoint& GetPopupPoint() const { return m_popupPoint; }
+    // After the event the window starts a drag-and-drop with the block, which the
+    // context holds until the window takes it.
     virtual void RequestDrag(HGLOBAL block, UINT clipboardFormat);
+    // Frees a pending block: nothing to drag.
+    void ClearDrag();
+    // The pending block (null when none), with its format when there is one.
+    HGLOBAL GetPendingDrag(UINT& clipboardFormat) const;
+    // Hands the pending drag block over to the caller and forgets it.
+    HGLOBAL TakePendingDrag();
+    // Before each event of an icon view: cursor, popup menu, prompt and drag cleared.
+    void Reset();
+    // Posts the idle update (0x465) to the frame of the window.
+    virtual void PostIdleUpdate();
     virtual void SetModified();
-    virtual void LockUpdate();
-    virtual void UnlockUpdate();
+    // False without a window.
+    virtual bool LockUpdate();
+    virtual void ReleaseUpdate();
     // Only with a window and a scaled drawing context.
     virtual void UpdateWindow();
     // Only with a window and a scaled drawing context; 0 otherwise.
     virtual int PostMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Called by the window before each mouse event: no cursor is requested yet.
-    void BeginMouseEvent();
     HCURSOR GetRequestedCursor() const { return m_hCursor; }
     int GetCursorPriority() const { return m_nCursorPriority; }
     CObject* GetMarker() const { return m_pMarker; }
-    CMenu* GetPendingMenu() const { return m_pPendingMenu.get(); }
-    const SPoint& GetPendingMenuPoint() const { return m_pendingMenuPoint; }
-    // Deletes the pending menu.
-    void ClearPendingMenu();
-    HGLOBAL GetPendingDrag() const { return m_hPendingDrag; }
-    UINT GetPendingDragFormat() const { return m_nPendingDragFormat; }
-    // Hands the pending drag block over to the caller and forgets it.
-    HGLOBAL TakePendingDrag();
 
-    // The text of the window's prompt line.
+    // Text the model leaves for the window's owner: the drawing's command prompt, or in
+    // icon views "CMDID: <id>" or "LPaint:" with a symbol-set path and a name.
     std::string m_strPrompt;
-    // Set by icon layers: "CMDID: <id>" or "LPaint:" with a symbol-set path and a name.
-    std::string m_strCommand;
-    // The point of the last mouse event (world).
-    SPoint m_lastPoint;
-    // Set once the left button came up after a press in a window that does not edit.
-    BOOL m_bButtonUp = FALSE;
+
+    static constexpr UINT kMsgIdleUpdate = 0x465;
 
 private:
     kIntWindow* m_pWindow;
     Sdc* m_pSdc;
     CObject* m_pDrawing = nullptr;
     kTemplateLists* m_pTemplateLists = nullptr;
-    HCURSOR m_hCursor = nullptr;
+    HCURSOR m_hCursor;
     int m_nCursorPriority = 0;
-    bool m_bCursorRequested = false;
     CObject* m_pMarker = nullptr;
-    std::unique_ptr<CMenu> m_pPendingMenu;
-    SPoint m_pendingMenuPoint;
+    std::unique_ptr<CMenu> m_pPopupMenu;
+    SPoint m_popupPoint;
     HGLOBAL m_hPendingDrag = nullptr;
     UINT m_nPendingDragFormat = 0;
 };

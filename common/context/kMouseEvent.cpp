@@ -1,49 +1,69 @@
 #include "kMouseEvent.h"
+#include "Sdc.h"
 #include "kIntContext.h"
 #include "common/geometry/GeometryHelpers.h"
 #include <cmath>
-#include <cstdlib>
+
+namespace {
+
+// Device pixels within which a point snaps.
+constexpr long long kSnapPixels = 3;
+// Degrees off an axis within which a direction snaps.
+constexpr double kSnapDegrees = 2.0;
+
+long long Apart(int a, int b)
+{
+    return std::llabs(static_cast<long long>(a) - b);
+}
+
+} // namespace
 
 kMouseEvent::kMouseEvent(kIntContext* context, int code, UINT flags, const SPoint& point, const SPoint& anchor)
     : m_pContext(context), m_nCode(code), m_nFlags(flags), m_point(point), m_anchor(anchor)
 {
 }
 
-double kMouseEvent::Tolerance() const
+SPoint kMouseEvent::ToDevice(const SPoint& point) const
 {
-    return m_pContext ? m_pContext->PickTolerance() : 0.0;
+    SPoint device = point;
+    if (m_pContext && m_pContext->GetSdc())
+        m_pContext->GetSdc()->LPtoDP(device);
+    return device;
 }
 
 bool kMouseEvent::SnapToAxis(const SPoint& anchor)
 {
-    if (m_bAxisSnapTried)
-        return m_bSnapped;
-    m_bAxisSnapTried = true;
-    const double tolerance = Tolerance();
-    // In doubles: the coordinates' difference may not fit 32 bits.
-    const double dx = std::fabs(double(m_point.x) - anchor.x);
-    const double dy = std::fabs(double(m_point.y) - anchor.y);
-    const double maxAngle = 2.0 * kDegreesToRadians;
-    if (dx <= tolerance) {
+    if (m_bSnapped)
+        return true;
+    const SPoint before = m_point;
+    const SPoint deviceAnchor = ToDevice(anchor);
+    const SPoint devicePoint = ToDevice(m_point);
+    if (Apart(deviceAnchor.x, devicePoint.x) <= kSnapPixels) {
         m_point.x = anchor.x;
-        m_bSnapped = true;
-    } else if (dy <= tolerance) {
+    } else if (Apart(deviceAnchor.y, devicePoint.y) <= kSnapPixels) {
         m_point.y = anchor.y;
-        m_bSnapped = true;
-    } else if (std::atan2(dx, dy) <= maxAngle) {
-        m_point.x = anchor.x;
-        m_bSnapped = true;
-    } else if (std::atan2(dy, dx) <= maxAngle) {
-        m_point.y = anchor.y;
-        m_bSnapped = true;
+    } else {
+        double angle = DirectionAngle(m_point, anchor);
+        if (angle > kPi)
+            angle -= kPi;
+        const double limit = kSnapDegrees * kDegreesToRadians;
+        if (std::fabs(angle - kPiOver2) < limit)
+            m_point.x = anchor.x;
+        if (angle < limit || angle > kPi - limit)
+            m_point.y = anchor.y;
     }
+    m_bSnapped = m_point != before;
     return m_bSnapped;
 }
 
-bool kMouseEvent::SnapToPoint(const SPoint& point)
+bool kMouseEvent::SnapToPoint(const SPoint& target)
 {
-    if (!m_bSnapped && m_point.Distance(point) <= Tolerance()) {
-        m_point = point;
+    if (m_bSnapped)
+        return false;
+    const SPoint deviceTarget = ToDevice(target);
+    const SPoint devicePoint = ToDevice(m_point);
+    if (Apart(deviceTarget.x, devicePoint.x) <= kSnapPixels && Apart(deviceTarget.y, devicePoint.y) <= kSnapPixels) {
+        m_point = target;
         m_bSnapped = true;
     }
     return m_bSnapped;

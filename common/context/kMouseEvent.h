@@ -16,8 +16,10 @@ public:
         kLeftUp = 2,
         kDoubleClick = 3,
         kRightUp = 5,
-        kViewLeftPressed = 8,  // left button pressed in a drawing window that does not edit
+        kViewMove = 7,         // mouse move in a drawing window that does not edit
+        kViewLeftPressed = 8,  // left button pressed there
         kViewLeftReleased = 9, // its release, once per press
+        kViewDoubleClick = 10, // left double-click there
         kEndCreation = 14,     // ends the creation of chains and polygons
         kEnterCaptured = 15,   // Enter while the window holds the mouse capture
     };
@@ -25,14 +27,16 @@ public:
 
     kMouseEvent(kIntContext* context, int code, UINT flags, const SPoint& point, const SPoint& anchor);
 
-    // Once per event (later calls answer as the first did): within 3 device pixels
+    // True at once for an event already snapped. Otherwise: within 3 device pixels
     // horizontally of the anchor the point takes the anchor's x; else within 3 pixels
-    // vertically its y; else within 2 degrees of vertical its x; else within 2 degrees of
-    // horizontal its y. Returns whether the event is snapped.
+    // vertically its y; else less than 2 degrees off vertical its x, less than 2 degrees
+    // off horizontal its y. Returns whether the point moved.
     bool SnapToAxis(const SPoint& anchor);
-    // An event not yet snapped whose point lies within 3 device pixels of the point moves
-    // onto it and becomes snapped. Returns the snapped flag.
-    bool SnapToPoint(const SPoint& point);
+    // False at once for an event already snapped. Otherwise a point within 3 device pixels
+    // of the target on both axes moves onto it. Returns whether the event is snapped.
+    bool SnapToPoint(const SPoint& target);
+    // (The segment from the point to the anchor is GetSegment of the figures, which sit
+    // above this record.)
 
     bool IsShiftDown() const { return (m_nFlags & kShiftFlag) != 0; }
     bool IsCtrlDown() const { return (m_nFlags & kCtrlFlag) != 0; }
@@ -45,8 +49,6 @@ public:
     bool m_bSnapped = false;
 
 private:
-    // Three device pixels in world units; 0 without a context.
-    double Tolerance() const;
-
-    bool m_bAxisSnapTried = false;
+    // The point in device units of the context's scaled context (as it is without one).
+    SPoint ToDevice(const SPoint& point) const;
 };

@@ -176,7 +176,7 @@ int kCmdGroup::RunCommands(kIntContext& context)
     }
 
     if (count > static_cast<size_t>(kProgressThreshold)) {
-        context.UnlockUpdate();
+        context.ReleaseUpdate();
         if (progress)
             progress->DestroyWindow();
     }

@@ -138,6 +138,10 @@ public:
     int ExecuteOnPath(kCmdRecord& record, const kIndexPath& path);
     // Whether the command is enabled; Undo and Redo also get their menu texts.
     bool OnUpdateCommand(UINT commandId, std::string& text) override;
+    // What a window tells the current layer about its view, for the tracking the layer
+    // shows: zoom or size changed, the picture is about to scroll, it has scrolled.
+    enum ViewNotice : int { kViewChanged = 0, kAboutToScroll = 1, kScrolled = 2 };
+    void BroadcastToCurrentLayer(kIntContext& context, int notice);
     // The options sheet closed with OK: one step that can take the settings back.
     void ApplySettingsChange(kSettingsChangeRequest& request);
     // The id of Copy Drawing in the running deliverable.

@@ -90,6 +90,15 @@ bool kDrawing::RunOnLayer(kLayer& layer, void (kShape::*handler)(Event&, kCmdGro
     return RunGroup(std::move(group), context);
 }
 
+// --- view notices --------------------------------------------------------------------------
+
+void kDrawing::BroadcastToCurrentLayer(kIntContext&, int)
+{
+    // A layer's creation tracking is drawn exclusive-or into the window's buffer, which
+    // scrolls it along with the picture, and a change of zoom or size repaints the whole
+    // view: no layer has anything to take away first or to draw again.
+}
+
 // --- keys ----------------------------------------------------------------------------------
 
 void kDrawing::OnKey(kKeyEvent& event)

@@ -550,5 +550,5 @@ void kLayer::RightClick(kMouseEvent& event, kIntContext& context, kCmdGroup& gro
         RouteMouseEvent(*member, event, group);
         return;
     }
-    context.SetPendingMenu(m_members.Selected().empty() ? kMenuNoSelection : kMenuSelection, event.m_point);
+    context.RequestPopupMenu(m_members.Selected().empty() ? kMenuNoSelection : kMenuSelection, event.m_point);
 }

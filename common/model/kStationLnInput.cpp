@@ -143,7 +143,7 @@ void kStationLn::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
         return;
     }
     if (event.m_pContext)
-        event.m_pContext->SetPendingMenu(kMenuId, event.m_point);
+        event.m_pContext->RequestPopupMenu(kMenuId, event.m_point);
 }
 
 void kStationLn::OnCommand(kCommandEvent& event, kCmdGroup& group)

@@ -32,6 +32,23 @@ public:
     // The path of the shape that answered.
     void SetPath(const kIndexPath& path) { m_path = path; }
     const kIndexPath& GetPath() const { return m_path; }
+    // Copies the path into out; false (out untouched) while the path is empty.
+    bool GetPath(kIndexPath& out) const
+    {
+        if (m_path.empty())
+            return false;
+        out = m_path;
+        return true;
+    }
+    // The angle a layer gave the dropped shape; false while none is set.
+    bool GetAngle(double& angle) const
+    {
+        if (m_dAngle == kAngleNotSet)
+            return false;
+        angle = m_dAngle;
+        return true;
+    }
+    static constexpr double kAngleNotSet = 2147483647.0;
 
     kIntContext* m_pContext;
     int m_nKind;
@@ -40,6 +57,8 @@ public:
     kShape* m_pShape = nullptr;
     std::string m_strMessage;
     std::string m_strArgs[3];
+    // Radians; kAngleNotSet until a layer sets it.
+    double m_dAngle = kAngleNotSet;
 
 private:
     kIndexPath m_path;

@@ -215,7 +215,7 @@ void kFrStrp::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
     }
     // Whatever keys are down.
     if (event.m_pContext)
-        event.m_pContext->SetPendingMenu(kContextMenuId, event.m_point);
+        event.m_pContext->RequestPopupMenu(kContextMenuId, event.m_point);
 }
 
 void kFrStrp::SetProfileStep(UINT commandId, kIntContext* context, kCmdGroup& group)

@@ -214,9 +214,9 @@ TEST_F(HandleTest, CursorOfAHitHandleIsRequestedWithItsPriority)
     const SPoint outside = FromDevice(d.x + 10, d.y);
 
     kSquareHandle cross(kCentre, kCentre, 0, kCross, 3, 0, *m_sdc);
-    context.BeginMouseEvent();
+    context.ResetCursor();
     cross.SetCursorIfHit(outside, context);
-    EXPECT_EQ(context.GetRequestedCursor(), nullptr);
+    EXPECT_EQ(context.GetRequestedCursor(), LoadStandardCursor(IDC_ARROW));
     cross.SetCursorIfHit(kCentre, context);
     EXPECT_EQ(context.GetRequestedCursor(), LoadStandardCursor(IDC_CROSS));
     EXPECT_EQ(context.GetCursorPriority(), 3);

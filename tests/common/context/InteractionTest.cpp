@@ -46,8 +46,10 @@ TEST_F(InteractionTest, WithoutAWindowRequestsToTheWindowDoNothing)
     kIntContext lone(nullptr, m_sdc.get());
     lone.Invalidate(SRect(0, 100, 100, 0));
     lone.SetModified();
-    lone.LockUpdate();
-    lone.UnlockUpdate();
+    EXPECT_FALSE(lone.LockUpdate());
+    lone.ReleaseUpdate();
+    lone.PostIdleUpdate();
+    lone.ApplyCursor();
     lone.UpdateWindow();
     EXPECT_EQ(lone.PostMessage(0x466, 1, 2), 0);
     EXPECT_TRUE(lone.GetWindowRect().IsNull());
@@ -56,6 +58,7 @@ TEST_F(InteractionTest, WithoutAWindowRequestsToTheWindowDoNothing)
     // A window without a drawing context posts nothing and is not updated.
     kIntContext noSdc(&m_window, nullptr);
     EXPECT_EQ(noSdc.PostMessage(0x466, 1, 2), 0);
+    EXPECT_FALSE(noSdc.Invalidate(SRect(0, 100, 100, 0)));
     noSdc.UpdateWindow();
     EXPECT_DOUBLE_EQ(noSdc.PickTolerance(), 3.0);
     EXPECT_TRUE(m_window.posted.empty());
@@ -71,7 +74,7 @@ TEST_F(InteractionTest, InvalidateCoversTheMappedRectangleAndTwentyEightPixelsAr
         MapAtZoom(zoom);
         const SRect world(900, 1300, 1500, 700); // y up: top above bottom
         m_window.invalidated.clear();
-        m_context->Invalidate(world);
+        EXPECT_TRUE(m_context->Invalidate(world));
         // Given upside down it is the same area.
         m_context->Invalidate(SRect(1500, 700, 900, 1300));
         ASSERT_EQ(m_window.invalidated.size(), 2u);
@@ -88,6 +91,15 @@ TEST_F(InteractionTest, InvalidateCoversTheMappedRectangleAndTwentyEightPixelsAr
         EXPECT_NEAR(r.right - r.left - 56, 600 / Lupp(), 1.0);
         EXPECT_TRUE(m_window.RectInUpdateRegion(RECT{r.left, r.top, r.left + 1, r.top + 1}));
     }
+    // A rectangle of no size still repaints 56 x 56 pixels about its point.
+    m_window.invalidated.clear();
+    m_context->Invalidate(SRect(kCentre.x, kCentre.y, kCentre.x, kCentre.y));
+    ASSERT_EQ(m_window.invalidated.size(), 1u);
+    const RECT dot = m_window.invalidated[0].rect;
+    EXPECT_EQ(dot.right - dot.left, 56);
+    EXPECT_EQ(dot.bottom - dot.top, 56);
+    EXPECT_EQ(dot.left, m_sdc->LogicalToDeviceX(kCentre.x) - 28);
+
     // Near the coordinate limits the margin does not wrap around.
     m_window.invalidated.clear();
     m_context->Invalidate(SRect(INT_MIN, INT_MAX, INT_MAX, INT_MIN));
@@ -114,26 +126,35 @@ TEST_F(InteractionTest, OnlyAStrictlyHigherPriorityReplacesTheRequestedCursor)
     const HCURSOR arrow = LoadStandardCursor(IDC_ARROW);
     const HCURSOR cross = LoadStandardCursor(IDC_CROSS);
     const HCURSOR sizeAll = LoadStandardCursor(IDC_SIZEALL);
-    m_context->BeginMouseEvent();
-    EXPECT_EQ(m_context->GetRequestedCursor(), nullptr);
-    m_context->RequestCursor(arrow, 5);
+    m_context->ResetCursor();
+    EXPECT_EQ(m_context->GetRequestedCursor(), arrow);
+    EXPECT_EQ(m_context->GetCursorPriority(), 0);
+    m_context->RequestCursor(cross, 0); // not above the arrow's 0
+    EXPECT_EQ(m_context->GetRequestedCursor(), arrow);
+    m_context->RequestCursor(sizeAll, 5);
     m_context->RequestCursor(cross, 5); // equal: the first stays
     m_context->RequestCursor(cross, 2);
-    EXPECT_EQ(m_context->GetRequestedCursor(), arrow);
-    m_context->RequestCursor(sizeAll, 6);
     EXPECT_EQ(m_context->GetRequestedCursor(), sizeAll);
-    EXPECT_EQ(m_context->GetCursorPriority(), 6);
-
-    // The next event starts afresh: any first request is kept.
-    m_context->BeginMouseEvent();
-    m_context->RequestCursor(cross, -1);
+    m_context->RequestCursor(cross, 6);
     EXPECT_EQ(m_context->GetRequestedCursor(), cross);
+    EXPECT_EQ(m_context->GetCursorPriority(), 6);
+    m_context->ApplyCursor();
+    EXPECT_EQ(m_window.cursors, std::vector<HCURSOR>{cross});
+
+    // The next event starts afresh.
+    m_context->ResetCursor();
+    m_context->RequestCursor(sizeAll, 1);
+    EXPECT_EQ(m_context->GetRequestedCursor(), sizeAll);
 }
 
 TEST_F(InteractionTest, WindowRequestsGoToTheWindow)
 {
-    m_window.clientRect = RECT{0, 0, 640, 480};
-    EXPECT_EQ(m_context->GetWindowRect(), SRect(0, 0, 640, 480));
+    // The whole window in client coordinates: a 2-pixel border starts it at -2.
+    m_window.windowRect = RECT{-2, -2, 642, 482};
+    EXPECT_EQ(m_context->GetWindowRect(), SRect(-2, -2, 642, 482));
+    m_context->PostIdleUpdate();
+    ASSERT_EQ(m_window.postedToFrame.size(), 1u);
+    EXPECT_EQ(m_window.postedToFrame[0].message, 0x465u);
     EXPECT_EQ(m_context->PostMessage(40007, 3, -4), 1);
     ASSERT_EQ(m_window.posted.size(), 1u);
     EXPECT_EQ(m_window.posted[0].message, 40007u);
@@ -142,8 +163,8 @@ TEST_F(InteractionTest, WindowRequestsGoToTheWindow)
     m_window.acceptMessages = false;
     EXPECT_EQ(m_context->PostMessage(40007, 0, 0), 0);
 
-    m_context->LockUpdate();
-    m_context->UnlockUpdate();
+    EXPECT_TRUE(m_context->LockUpdate());
+    m_context->ReleaseUpdate();
     EXPECT_EQ(m_window.locks, (std::vector<bool>{true, false}));
     m_context->SetModified();
     EXPECT_EQ(m_window.modified, 1);
@@ -154,23 +175,39 @@ TEST_F(InteractionTest, WindowRequestsGoToTheWindow)
 TEST_F(InteractionTest, PendingMenuAndDragWaitForTheWindow)
 {
     // The context owns the menu (the sanitizer reports the first one if it leaks).
-    m_context->SetPendingMenu(new CMenu, SPoint(1, 1));
+    m_context->RequestPopupMenu(new CMenu, SPoint(1, 1));
     CMenu* const menu = new CMenu;
-    m_context->SetPendingMenu(menu, SPoint(12, -7));
-    EXPECT_EQ(m_context->GetPendingMenu(), menu);
-    EXPECT_EQ(m_context->GetPendingMenuPoint(), SPoint(12, -7));
-    m_context->ClearPendingMenu();
-    EXPECT_EQ(m_context->GetPendingMenu(), nullptr);
+    m_context->RequestPopupMenu(menu, SPoint(12, -7));
+    EXPECT_EQ(m_context->GetPopupMenu(), menu);
+    EXPECT_EQ(m_context->GetPopupPoint(), SPoint(12, -7));
+    m_context->ClearPopupMenu();
+    EXPECT_EQ(m_context->GetPopupMenu(), nullptr);
+    EXPECT_EQ(m_context->GetPopupPoint(), SPoint(12, -7)); // the point stays
 
     // A second drag in one event replaces the first, whose block is freed (the sanitizer
     // would report it lost otherwise); the window takes the last one.
     m_context->RequestDrag(GlobalAlloc(GHND, 16), 0xC100);
     HGLOBAL second = GlobalAlloc(GHND, 32);
     m_context->RequestDrag(second, 0xC101);
-    EXPECT_EQ(m_context->GetPendingDragFormat(), 0xC101u);
+    UINT format = 7;
+    EXPECT_EQ(m_context->GetPendingDrag(format), second);
+    EXPECT_EQ(format, 0xC101u);
     EXPECT_EQ(m_context->TakePendingDrag(), second);
-    EXPECT_EQ(m_context->GetPendingDrag(), nullptr);
+    format = 7;
+    EXPECT_EQ(m_context->GetPendingDrag(format), nullptr);
+    EXPECT_EQ(format, 7u); // nothing pending: the format is not written
     GlobalFree(second);
+
+    // Reset clears every request of an icon view's event, freeing a pending block.
+    m_context->RequestDrag(GlobalAlloc(GHND, 8), 0xC100);
+    m_context->RequestPopupMenu(new CMenu, SPoint(3, 3));
+    m_context->RequestCursor(LoadStandardCursor(IDC_CROSS), 9);
+    m_context->m_strPrompt = "CMDID: 40029";
+    m_context->Reset();
+    EXPECT_EQ(m_context->GetPendingDrag(format), nullptr);
+    EXPECT_EQ(m_context->GetPopupMenu(), nullptr);
+    EXPECT_EQ(m_context->GetCursorPriority(), 0);
+    EXPECT_EQ(m_context->m_strPrompt, "");
     // One never taken goes with the context.
     m_context->RequestDrag(GlobalAlloc(GHND, 8), 0xC100);
 }
@@ -187,13 +224,14 @@ TEST_F(InteractionTest, SnapToAxisTakesTheAnchorsCoordinateNearTheAxes)
         bool takesX; // else takes y (when snapped)
     };
     const Case cases[] = {
-        {"on the anchor", 0, 0, true, true},
+        {"on the anchor: nothing moves", 0, 0, false, false},
         {"3 pixels beside a vertical", 3, 200, true, true},
         {"3 pixels beside a horizontal", -200, -3, true, false},
-        {"1.7 degrees off vertical", 6, -200, true, true},
-        {"1.7 degrees off horizontal", 200, 6, true, false},
-        {"2.3 degrees off vertical", 8, 200, false, false},
-        {"4 pixels near neither axis", 4, 40, false, false},
+        {"4 pixels beside and 20 above, 11 degrees off", 4, -20, false, false},
+        {"1.9 degrees off vertical", 200 * std::tan(1.9 * M_PI / 180), -200, true, true},
+        {"2.1 degrees off vertical", 200 * std::tan(2.1 * M_PI / 180), 200, false, false},
+        {"1.9 degrees off horizontal", 200, 200 * std::tan(1.9 * M_PI / 180), true, false},
+        {"2.1 degrees off horizontal", -200, 200 * std::tan(2.1 * M_PI / 180), false, false},
     };
     for (double zoom : {1.0, 0.25}) {
         MapAtZoom(zoom);
@@ -211,10 +249,12 @@ TEST_F(InteractionTest, SnapToAxisTakesTheAnchorsCoordinateNearTheAxes)
             } else {
                 EXPECT_EQ(ev.m_point, SPoint(point.x, kViewCentre.y));
             }
-            // Once per event: a later call answers as the first did and moves nothing.
-            const SPoint after = ev.m_point;
-            EXPECT_EQ(ev.SnapToAxis(SPoint(point.x, point.y + 1)), c.snapped);
-            EXPECT_EQ(ev.m_point, after);
+            // Once snapped, a later call answers true and moves nothing.
+            if (c.snapped) {
+                const SPoint after = ev.m_point;
+                EXPECT_TRUE(ev.SnapToAxis(SPoint(point.x + 1, point.y + 1)));
+                EXPECT_EQ(ev.m_point, after);
+            }
         }
     }
 }
@@ -230,15 +270,19 @@ TEST_F(InteractionTest, SnapToPointWithinThreePixelsUnlessAlreadySnapped)
     EXPECT_TRUE(near.SnapToPoint(target));
     EXPECT_EQ(near.m_point, target);
 
-    const SPoint offThree(int(5000 + 3 * Lupp()), int(5000 + Lupp())); // 3.16 pixels
-    kMouseEvent far(m_context.get(), kMouseEvent::kMove, 0, offThree, SPoint());
+    // Within 3 pixels on both axes, not by distance: 3 and 3 pixels off snaps, 4 off does not.
+    kMouseEvent corner(m_context.get(), kMouseEvent::kMove, 0, SPoint(int(5000 + 3 * Lupp()), int(5000 - 3 * Lupp())),
+                       SPoint());
+    EXPECT_TRUE(corner.SnapToPoint(target));
+    const SPoint offFour(int(5000 + 4 * Lupp()), int(5000 + Lupp()));
+    kMouseEvent far(m_context.get(), kMouseEvent::kMove, 0, offFour, SPoint());
     EXPECT_FALSE(far.SnapToPoint(target));
-    EXPECT_EQ(far.m_point, offThree);
+    EXPECT_EQ(far.m_point, offFour);
 
-    // Snapped to an axis first, the point stays where the axis put it.
+    // Snapped to an axis first: false, and the point stays where the axis put it.
     kMouseEvent axis(m_context.get(), kMouseEvent::kMove, 0, SPoint(5002, 9000), SPoint(5000, 0));
     ASSERT_TRUE(axis.SnapToAxis(SPoint(5000, 0)));
-    EXPECT_TRUE(axis.SnapToPoint(SPoint(5010, 9010)));
+    EXPECT_FALSE(axis.SnapToPoint(SPoint(5010, 9010)));
     EXPECT_EQ(axis.m_point, SPoint(5000, 9000));
 }
 

@@ -173,6 +173,7 @@ public:
         m_app.m_nCoordinateMax = 10000;
         m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
         m_window.clientRect = kWindow;
+        m_window.windowRect = kWindow;
         m_context = std::make_unique<kIntContext>(&m_window, m_sdc.get());
         BuildDrawing();
     }

@@ -122,7 +122,11 @@ public:
 class InvalidationLog : public kIntContext
 {
 public:
-    void Invalidate(const SRect& world) override { rects.push_back(world); }
+    bool Invalidate(const SRect& world) override
+    {
+        rects.push_back(world);
+        return true;
+    }
     std::vector<SRect> rects;
 };
 

@@ -503,20 +503,20 @@ TEST_F(kLayerTools, DragImagesAreDrawnOnceAndErasedAtEachStep)
 TEST_F(kLayerTools, RightClickOpensTheMenuOfWhatIsSelectedOrTheMemberUnderIt)
 {
     const auto firstItemOfShownMenu = [this]() -> std::string {
-        CMenu* menu = Context().GetPendingMenu();
+        CMenu* menu = Context().GetPopupMenu();
         if (!menu || !menu->GetSubMenu(0))
             return "none";
         return menu->GetSubMenu(0)->GetMenuString(0);
     };
     Mouse(kMouseEvent::kRightUp, 0, SPoint(500, 500));
     EXPECT_EQ(firstItemOfShownMenu(), "&Draw") << "nothing selected: menu 135";
-    EXPECT_EQ(Context().GetPendingMenuPoint(), SPoint(500, 500));
-    Context().ClearPendingMenu();
+    EXPECT_EQ(Context().GetPopupPoint(), SPoint(500, 500));
+    Context().ClearPopupMenu();
 
     SelectIds({1, 2});
     Mouse(kMouseEvent::kRightUp, 0, SPoint(500, 500));
     EXPECT_EQ(firstItemOfShownMenu(), "&Undo\tCtrl+Z") << "several selected: menu 136";
-    Context().ClearPendingMenu();
+    Context().ClearPopupMenu();
 
     // On a member it becomes the only selection and opens its properties.
     Mouse(kMouseEvent::kRightUp, 0, SPoint(20, 30));

@@ -579,9 +579,9 @@ TEST_F(kStationLnTest, ARightClickShowsTheLinesMenu)
     ASSERT_FALSE(menu.empty());
     const SPoint onTheLine(3000, 2000);
     Mouse(kMouseEvent::kRightUp, onTheLine, onTheLine);
-    ASSERT_NE(Context().GetPendingMenu(), nullptr);
-    EXPECT_EQ(MenuOutline(*Context().GetPendingMenu()), menu);
-    EXPECT_EQ(Context().GetPendingMenuPoint(), onTheLine);
+    ASSERT_NE(Context().GetPopupMenu(), nullptr);
+    EXPECT_EQ(MenuOutline(*Context().GetPopupMenu()), menu);
+    EXPECT_EQ(Context().GetPopupPoint(), onTheLine);
     EXPECT_EQ(History().GetCount(), 0);
 }
 
@@ -612,7 +612,7 @@ TEST_F(kStationLnTest, EditMeasurementsIsOneStepOnOkAndNothingOnCancel)
     ASSERT_EQ(m_dialogs.calls.size(), 1u);
     EXPECT_EQ(m_dialogs.calls[0].title, "Station Line");
     EXPECT_EQ(m_dialogs.calls[0].values, std::vector<int>{1}) << "metric";
-    ASSERT_NE(m_dialogs.calls[0].scale, nullptr);
+    ASSERT_TRUE(m_dialogs.calls[0].scale.has_value());
     EXPECT_EQ(m_dialogs.calls[0].scale->m_nResolution, Drawing().GetScale().m_nResolution);
     EXPECT_EQ(RecordOf(Drawing()), before);
     EXPECT_EQ(History().GetCount(), 0);

@@ -41,6 +41,7 @@ protected:
         m_previousApp = SetTheApp(&m_app);
         m_app.m_nCoordinateMax = 10000;
         m_window.clientRect = kWindow;
+        m_window.windowRect = kWindow;
         m_context = std::make_unique<kIntContext>(&m_window, &sdc());
         m_drawing = std::make_unique<kDrawing>("Drawing", kFigureScale);
         m_context->SetDrawing(m_drawing.get());
@@ -348,7 +349,7 @@ TEST_F(kFrStrpTest, CreationRubberBandsTheStripe)
         SPoint point;
         int result;
         int outlines; // drawn with the exclusive-or pen at this step
-        UINT cursor;  // 0: none requested
+        UINT cursor;  // 0: none requested (the arrow stays)
     };
     const SPoint anchor(100, 100);
     const Step steps[] = {
@@ -360,7 +361,7 @@ TEST_F(kFrStrpTest, CreationRubberBandsTheStripe)
     };
     for (const Step& s : steps) {
         Recorder().Clear();
-        m_context->BeginMouseEvent();
+        m_context->ResetCursor();
         kMouseEvent event(m_context.get(), s.code, s.flags, s.point, anchor);
         EXPECT_EQ(stripe->CreateStep(event), s.result) << s.point.x;
         EXPECT_EQ(static_cast<int>(Polylines().size()), s.outlines) << s.point.x;
@@ -368,7 +369,7 @@ TEST_F(kFrStrpTest, CreationRubberBandsTheStripe)
             EXPECT_FALSE(LinesStartingWith("SetROP2(7)").empty()) << s.point.x; // exclusive or
         }
         const HCURSOR cursor = m_context->GetRequestedCursor();
-        EXPECT_EQ(cursor ? CursorId(cursor) : 0u, s.cursor) << s.point.x;
+        EXPECT_EQ(CursorId(cursor), s.cursor ? s.cursor : UINT(IDC_ARROW)) << s.point.x;
     }
     EXPECT_EQ(stripe->Stripe().GetStart(), anchor);
     EXPECT_EQ(stripe->Stripe().GetEnd(), SPoint(700, 100));
@@ -438,12 +439,12 @@ TEST_F(kFrStrpTest, RightClicksShowItsMenuWhateverKeysAreDown)
     for (UINT keys : {0u, UINT(kMouseEvent::kShiftFlag), UINT(kMouseEvent::kCtrlFlag),
                       UINT(kMouseEvent::kShiftFlag | kMouseEvent::kCtrlFlag)}) {
         SCOPED_TRACE(keys);
-        m_context->ClearPendingMenu();
+        m_context->ClearPopupMenu();
         kMouseEvent event(m_context.get(), kMouseEvent::kRightUp, keys, onTheLine, onTheLine);
         m_drawing->OnMouseEvent(event);
-        ASSERT_NE(m_context->GetPendingMenu(), nullptr);
-        EXPECT_EQ(MenuOutline(*m_context->GetPendingMenu()), menu);
-        EXPECT_EQ(m_context->GetPendingMenuPoint(), onTheLine);
+        ASSERT_NE(m_context->GetPopupMenu(), nullptr);
+        EXPECT_EQ(MenuOutline(*m_context->GetPopupMenu()), menu);
+        EXPECT_EQ(m_context->GetPopupPoint(), onTheLine);
     }
     EXPECT_EQ(m_drawing->History().GetCount(), 0);
 }

@@ -165,7 +165,7 @@ TEST_F(StyleTrackersTest, TheCacheAnswersHitsDrawsAndSetsCursors)
 
     RecordingIntWindow window;
     kIntContext context(&window, m_sdc.get());
-    context.BeginMouseEvent();
+    context.ResetCursor();
     EXPECT_EQ(cache.SetCursor(SPoint(1000, 0), context), 2);
     EXPECT_EQ(context.GetCursorPriority(), 4);
 

@@ -21,9 +21,15 @@ void RecordingIntWindow::UpdateWindow()
     invalidated.clear();
 }
 
-void RecordingIntWindow::LockWindowUpdate(bool lock)
+bool RecordingIntWindow::LockWindowUpdate(bool lock)
 {
     locks.push_back(lock);
+    return true;
+}
+
+void RecordingIntWindow::PostToParentFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    postedToFrame.push_back({message, wParam, lParam});
 }
 
 bool RecordingIntWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)

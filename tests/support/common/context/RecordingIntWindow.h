@@ -19,25 +19,31 @@ public:
 
     CWnd* GetWnd() const override { return wnd; }
     RECT GetClientRect() const override { return clientRect; }
+    RECT GetWindowRectInClient() const override { return windowRect; }
     void InvalidateRect(const RECT& rect, bool erase) override;
     // Whether the rectangle overlaps one invalidated so far.
     bool RectInUpdateRegion(const RECT& rect) const override;
     void UpdateWindow() override;
-    void LockWindowUpdate(bool lock) override;
+    bool LockWindowUpdate(bool lock) override;
     void SetCapture() override { capture = true; }
     void ReleaseCapture() override { capture = false; }
     bool HasCapture() const override { return capture; }
     bool PostMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostToParentFrame(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void SetCursor(HCURSOR cursor) override { cursors.push_back(cursor); }
     void SetDocumentModified() override { ++modified; }
 
     // Answers.
     CWnd* wnd = nullptr;
     RECT clientRect{0, 0, 800, 600};
+    RECT windowRect{0, 0, 800, 600};
     bool acceptMessages = true;
 
     // What happened.
     std::vector<Invalidation> invalidated; // emptied by each UpdateWindow
     std::vector<Message> posted;
+    std::vector<Message> postedToFrame;
+    std::vector<HCURSOR> cursors; // each cursor shown
     std::vector<bool> locks; // each lock (true) and release (false) in order
     int updates = 0;
     int modified = 0;

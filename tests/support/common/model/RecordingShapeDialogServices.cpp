@@ -57,7 +57,7 @@ int RecordingShapeDialogServices::RunStationLineSheet(kStationLn& copy, const kS
     Call call;
     call.title = "Station Line";
     call.stationLine = &copy;
-    call.scale = &scale;
+    call.scale = scale;
     call.values = {metric ? 1 : 0};
     return AnswerDialog(calls, replies, std::move(call)).result;
 }

@@ -1,12 +1,13 @@
 #pragma once
+#include "common/application/kScale.h"
 #include "common/geometry/kIndexPath.h"
 #include "common/model/kShapeDialogServices.h"
 #include "tests/support/common/application/RecordingDialogServices.h"
+#include <optional>
 #include <string>
 
 class CStylePage;
 class kDrawing;
-class kScale;
 class kShape;
 class kStationLn;
 
@@ -23,7 +24,7 @@ public:
         kShape* shape = nullptr;
         // The station-line sheet's copy and scale.
         kStationLn* stationLine = nullptr;
-        const kScale* scale = nullptr;
+        std::optional<kScale> scale;
         kIndexPath path;
         double textZoom = 0.0;
         UINT captionId = 0;
