@@ -1,6 +1,10 @@
 #include "ExternalImageTools.h"
 #include <QPainter>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace ExternalImageTools {
@@ -80,6 +84,33 @@ QImage Cropped(const QImage& image)
             if (qGray(picture.pixel(x, y)) < 200)
                 drawn = drawn.united(QRect(x, y, 1, 1));
     return drawn.isEmpty() ? picture : picture.copy(drawn);
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string Identify(const std::string& path, const std::string& format)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(("identify -format '" + format + "' '" + path + "' 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    EXPECT_FALSE(out.empty()) << "identify read nothing of " << path;
+    return out;
 }
 
 } // namespace ExternalImageTools

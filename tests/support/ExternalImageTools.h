@@ -18,4 +18,10 @@ double Mismatch(const QImage& a, const QImage& b, int tolerance);
 double Coverage(const QImage& image);
 // The part of the picture that is drawn (not near white); the whole picture when nothing is.
 QImage Cropped(const QImage& image);
+// The whole file as bytes; empty when it cannot be read.
+std::string FileBytes(const std::string& path);
+bool FileExists(const std::string& path);
+// What ImageMagick's identify prints for the file in the given -format; an empty text
+// (and a test failure) when it read nothing.
+std::string Identify(const std::string& path, const std::string& format);
 } // namespace ExternalImageTools

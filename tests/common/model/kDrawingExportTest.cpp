@@ -19,32 +19,10 @@ const kScale kExportScale(kPaperInch, kWorldFoot, 20.0, 24);
 // 480 x 240 pixels at 96 dpi with an 8-pixel margin, in 0.01 mm.
 constexpr int kExportWidth = 12700, kExportHeight = 6350, kExportMargin = 212;
 
-std::string ExportedBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool ExportedFileExists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
-
 // ImageMagick's identify on the file: format, compression and class.
 std::string Identified(const std::string& path)
 {
-    std::string out;
-    if (FILE* pipe = ::popen(("identify -format '%m %C %r' '" + path + "' 2>/dev/null").c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    EXPECT_FALSE(out.empty()) << "identify read nothing of " << path;
-    return out;
+    return ExternalImageTools::Identify(path, "%m %C %r");
 }
 
 class kDrawingExport : public ::testing::Test
@@ -125,14 +103,14 @@ TEST_F(kDrawingExport, MetafilesThroughTheMetafileWriters)
     std::string error;
     const std::string wmf = m_dir.File("scene.WMF");
     ASSERT_EQ(Export(wmf, 0, 0, "", error), 1) << error; // no depth or resolution asked
-    const std::string bytes = ExportedBytes(wmf);
+    const std::string bytes = ExternalImageTools::FileBytes(wmf);
     ASSERT_GT(bytes.size(), 22u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4)) << "placeable";
     EXPECT_TRUE(ExternalImageTools::Run("wmf2svg", "-o '" + m_dir.File("wmf.svg") + "' '" + wmf + "'"));
 
     const std::string emf = m_dir.File("scene.emf");
     ASSERT_EQ(Export(emf, 0, 0, "", error), 1) << error;
-    const std::string record = ExportedBytes(emf);
+    const std::string record = ExternalImageTools::FileBytes(emf);
     ASSERT_GT(record.size(), 44u);
     EXPECT_EQ(record.substr(40, 4), " EMF");
     const HENHMETAFILE rendered = m_drawing->RenderToEnhMetafile();
@@ -169,10 +147,10 @@ TEST_F(kDrawingExport, FailuresSayWhyAndLeaveNoFile)
         std::string error;
         EXPECT_EQ(Export(path, c.bits, c.ppi, c.options, error, c.width), 0);
         EXPECT_EQ(error.substr(0, error.find('\n')), LoadString(c.message));
-        EXPECT_FALSE(ExportedFileExists(path));
+        EXPECT_FALSE(ExternalImageTools::FileExists(path));
         std::ofstream(path) << "old";
         EXPECT_EQ(Export(path, c.bits, c.ppi, c.options, error, c.width), 0);
-        EXPECT_EQ(ExportedBytes(path), "old");
+        EXPECT_EQ(ExternalImageTools::FileBytes(path), "old");
         std::remove(path.c_str());
     }
 
@@ -195,7 +173,7 @@ TEST_F(kDrawingExport, FailuresSayWhyAndLeaveNoFile)
     EXPECT_EQ(error.substr(0, error.find('\n')), "ExportToFile: Error in metafile acquisition");
     EXPECT_EQ(empty.ExportToFile(m_dir.File("e.emf"), 24, 96, "", kExportWidth, kExportHeight, kExportMargin, error), 0);
     EXPECT_EQ(error.rfind(LoadString(35897) + " (", 0), 0u) << error;
-    EXPECT_FALSE(ExportedFileExists(m_dir.File("e.png")) || ExportedFileExists(m_dir.File("e.wmf")) || ExportedFileExists(m_dir.File("e.emf")));
+    EXPECT_FALSE(ExternalImageTools::FileExists(m_dir.File("e.png")) || ExternalImageTools::FileExists(m_dir.File("e.wmf")) || ExternalImageTools::FileExists(m_dir.File("e.emf")));
 }
 
 } // namespace

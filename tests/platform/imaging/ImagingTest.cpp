@@ -22,33 +22,11 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
-
 // What ImageMagick's identify says of the file: format, width, height, compression
 // and class.
 std::string Identify(const std::string& path)
 {
-    std::string out;
-    if (FILE* pipe = ::popen(("identify -format '%m %w %h %C %r' '" + path + "' 2>/dev/null").c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    EXPECT_FALSE(out.empty()) << "identify read nothing of " << path;
-    return out;
+    return ExternalImageTools::Identify(path, "%m %w %h %C %r");
 }
 
 // RGB pixels of the image, rows top first.
@@ -183,7 +161,7 @@ TEST(ISDest, AFileAppearsOnlyWithAWholePicture)
         EXPECT_FALSE(none.Write({}));
         EXPECT_FALSE(none.Close());
     }
-    EXPECT_FALSE(Exists(path)) << "nothing written, nothing left";
+    EXPECT_FALSE(ExternalImageTools::FileExists(path)) << "nothing written, nothing left";
 
     std::ofstream(path) << "old";
     {
@@ -191,7 +169,7 @@ TEST(ISDest, AFileAppearsOnlyWithAWholePicture)
         ASSERT_TRUE(failed.Open(path));
         EXPECT_FALSE(failed.Close());
     }
-    EXPECT_EQ(ReadFile(path), "old") << "an existing file stays until a picture replaces it";
+    EXPECT_EQ(ExternalImageTools::FileBytes(path), "old") << "an existing file stays until a picture replaces it";
     {
         ISDest dest;
         ASSERT_TRUE(dest.Open(path));
@@ -199,7 +177,7 @@ TEST(ISDest, AFileAppearsOnlyWithAWholePicture)
         EXPECT_FALSE(dest.Write({4})) << "one picture a destination";
         EXPECT_TRUE(dest.Close());
     }
-    EXPECT_EQ(ReadFile(path), std::string("\x01\x02\x03", 3));
+    EXPECT_EQ(ExternalImageTools::FileBytes(path), std::string("\x01\x02\x03", 3));
     EXPECT_EQ(ISOpenFileDest(dir.File("no/such/folder/a.bmp")), nullptr);
 
     // Wider than a PCX file can be: the writer fails and leaves nothing.
@@ -208,7 +186,7 @@ TEST(ISDest, AFileAppearsOnlyWithAWholePicture)
     ASSERT_NE(wide, nullptr);
     EXPECT_FALSE(ISWriteRGBToPCX(wide, row.data(), 70000, 1));
     EXPECT_FALSE(ISCloseDest(wide));
-    EXPECT_FALSE(Exists(dir.File("wide.pcx")));
+    EXPECT_FALSE(ExternalImageTools::FileExists(dir.File("wide.pcx")));
 }
 
 TEST(ISource, DamagedBitmapsConvertToNothing)
