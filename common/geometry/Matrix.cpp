@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <ostream>
 
 namespace {
 constexpr BYTE kMatrixVersion = 1;
@@ -216,4 +217,17 @@ void Matrix::Serialize(CArchive& ar)
     count = storedCount;
     if (block)
         m_pData = std::move(block);
+}
+
+void PrintTo(const Matrix& matrix, std::ostream* out)
+{
+    const std::streamsize precision = out->precision(15);
+    *out << "Matrix " << matrix.Rows() << "x" << matrix.Cols() << " [";
+    for (UINT row = 0; row < matrix.Rows(); ++row) {
+        *out << (row ? "; " : "");
+        for (UINT col = 0; col < matrix.Cols(); ++col)
+            *out << (col ? " " : "") << matrix.At(row, col);
+    }
+    *out << "]";
+    out->precision(precision);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/base/WinTypes.h"
 #include <memory>
+#include <iosfwd>
 
 class CArchive;
 class SPoint;
@@ -54,3 +55,7 @@ private:
     UINT cols = 0;
     int count = 0;
 };
+
+// How a failed test comparison prints one.
+// Rows between brackets, elements with enough digits to tell apart two that differ.
+void PrintTo(const Matrix& matrix, std::ostream* out);

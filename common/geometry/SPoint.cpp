@@ -7,6 +7,7 @@
 #include "platform/base/CArchive.h"
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 namespace {
 
@@ -192,4 +193,9 @@ CArchive& operator>>(CArchive& ar, SPoint& point)
 {
     point.Load(ar);
     return ar;
+}
+
+void PrintTo(const SPoint& point, std::ostream* out)
+{
+    *out << "SPoint(" << point.x << ", " << point.y << ")";
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/base/WinTypes.h"
+#include <iosfwd>
 
 class CArchive;
 class Matrix;
@@ -84,3 +85,6 @@ public:
 
 CArchive& operator<<(CArchive& ar, const SPoint& point);
 CArchive& operator>>(CArchive& ar, SPoint& point);
+
+// How a failed test comparison prints one.
+void PrintTo(const SPoint& point, std::ostream* out);

@@ -2,6 +2,7 @@
 #include "GeometryHelpers.h"
 #include "SRect.h"
 #include "SSize.h"
+#include <ostream>
 
 SPointQuad::SPointQuad(const SRect& rect)
     : p0(rect.left, rect.top), p1(rect.left, rect.bottom), p2(rect.right, rect.bottom),
@@ -37,4 +38,16 @@ void SPointQuad::Rotate(double angle, const SPoint& centre)
     p1.Rotate(angle, centre);
     p2.Rotate(angle, centre);
     p3.Rotate(angle, centre);
+}
+
+void PrintTo(const SPointQuad& quad, std::ostream* out)
+{
+    *out << "SPointQuad(";
+    const SPoint* corners[] = {&quad.p0, &quad.p1, &quad.p2, &quad.p3};
+    for (const SPoint* corner : corners) {
+        if (corner != corners[0])
+            *out << ", ";
+        PrintTo(*corner, out);
+    }
+    *out << ")";
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "SPoint.h"
+#include <iosfwd>
 
 class SRect;
 class SSize;
@@ -44,3 +45,6 @@ public:
     SPoint p2;
     SPoint p3;
 };
+
+// How a failed test comparison prints one.
+void PrintTo(const SPointQuad& quad, std::ostream* out);

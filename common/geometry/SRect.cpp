@@ -4,6 +4,7 @@
 #include "SPointQuad.h"
 #include "SSize.h"
 #include <algorithm>
+#include <ostream>
 
 SRect::SRect(const SPoint& centre, int halfWidth, int halfHeight)
     : left(SaturateToInt(static_cast<long long>(centre.x) - halfWidth)),
@@ -111,4 +112,10 @@ SPoint SRect::Center() const
     const long long cx = left + (static_cast<long long>(right) - left) / 2;
     const long long cy = bottom + (static_cast<long long>(top) - bottom) / 2;
     return SPoint(SaturateToInt(cx), SaturateToInt(cy));
+}
+
+void PrintTo(const SRect& rect, std::ostream* out)
+{
+    *out << "SRect(left " << rect.left << ", top " << rect.top << ", right " << rect.right << ", bottom "
+         << rect.bottom << ")";
 }

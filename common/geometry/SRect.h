@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 
 class SPoint;
 class SPointQuad;
@@ -55,3 +56,6 @@ public:
     int right = 0;
     int bottom = 0;
 };
+
+// How a failed test comparison prints one.
+void PrintTo(const SRect& rect, std::ostream* out);

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 
 class SPoint;
 
@@ -19,3 +20,6 @@ public:
 
 // a - b, componentwise.
 SSize PointDifference(const SPoint& a, const SPoint& b);
+
+// How a failed test comparison prints one.
+void PrintTo(const SSize& size, std::ostream* out);

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 
 class SPoint;
 
@@ -26,3 +27,7 @@ public:
     double x = 0.0;
     double y = 0.0;
 };
+
+// How a failed test comparison prints one.
+// Doubles with enough digits to tell apart two that differ.
+void PrintTo(const SVector& vector, std::ostream* out);

@@ -3,6 +3,7 @@
 #include "common/geometry/SPointQuad.h"
 #include "common/geometry/SRect.h"
 #include "common/geometry/SSize.h"
+#include "common/geometry/Matrix.h"
 #include "common/geometry/SVector.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::string RectText(const SRect& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
-           ", " + std::to_string(r.bottom) + ")";
-}
 
 TEST(SRectTest, EmptinessNeedsBothExtentsNonPositive)
 {
@@ -43,18 +38,18 @@ TEST(SRectTest, UnionAndIncludeIgnoreEmptiness)
 {
     SRect r;
     r.Union(SRect(10, 20, 30, 5));
-    EXPECT_EQ(SRect(0, 20, 30, 0), r) << RectText(r);
+    EXPECT_EQ(SRect(0, 20, 30, 0), r);
 
     SRect s(SPoint(7, -2));
     s.Include(SPoint(-3, 4));
-    EXPECT_EQ(SRect(-3, 4, 7, -2), s) << RectText(s);
+    EXPECT_EQ(SRect(-3, 4, 7, -2), s);
 
     // A rotated square's corners stick out of the square.
     SRect t(0, 10, 10, 0);
     SPointQuad quad(t);
     quad.Rotate(kPiOver4, SPoint(5, 5));
     t.Include(quad);
-    EXPECT_EQ(SRect(-2, 12, 12, -2), t) << RectText(t);
+    EXPECT_EQ(SRect(-2, 12, 12, -2), t);
 }
 
 TEST(SRectTest, EdgesCountAsInside)
@@ -77,14 +72,14 @@ TEST(SRectTest, ConstructionAndMoves)
 
     SRect r(0, 10, 10, 0);
     r.Inflate(-2, 3);
-    EXPECT_EQ(SRect(2, 13, 8, -3), r) << RectText(r);
+    EXPECT_EQ(SRect(2, 13, 8, -3), r);
 
     // Center truncates toward zero: -5 + 5/2 is -3.
     EXPECT_EQ(SPoint(-3, -3), SRect(-5, 0, 0, -5).Center());
 
     SRect moved(0, 4, 4, 0);
     moved.CenterAt(SPoint(100, -100));
-    EXPECT_EQ(SRect(98, -98, 102, -102), moved) << RectText(moved);
+    EXPECT_EQ(SRect(98, -98, 102, -102), moved);
     EXPECT_EQ(4, moved.Width());
     EXPECT_EQ(4, moved.Height());
 }
@@ -225,3 +220,25 @@ TEST(SVectorTest, NormalisingAndAngles)
 }
 
 } // namespace
+
+// A failed comparison names the type and its coordinates instead of dumping bytes.
+TEST(GeometryPrintTest, ValueTypesPrintTheirCoordinates)
+{
+    Matrix turn(2, 2);
+    turn.At(0, 1) = 0.1;
+    turn.At(1, 0) = -1.0;
+    const struct {
+        std::string printed;
+        std::string expected;
+    } cases[] = {
+        {testing::PrintToString(SPoint(3, -4)), "SPoint(3, -4)"},
+        {testing::PrintToString(SSize(-1, 2)), "SSize(-1, 2)"},
+        {testing::PrintToString(SRect(1, 9, 5, -2)), "SRect(left 1, top 9, right 5, bottom -2)"},
+        {testing::PrintToString(SVector(0.5, 1.0 / 3.0)), "SVector(0.5, 0.333333333333333)"},
+        {testing::PrintToString(SPointQuad(SPoint(0, 0), SPoint(0, 1), SPoint(1, 1), SPoint(1, 0))),
+         "SPointQuad(SPoint(0, 0), SPoint(0, 1), SPoint(1, 1), SPoint(1, 0))"},
+        {testing::PrintToString(turn), "Matrix 2x2 [0 0.1; -1 0]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, c.printed);
+}
