@@ -1,6 +1,7 @@
 #include "DialogTemplateFile.h"
 
 #include "StringTableFile.h"
+#include "TabFields.h"
 
 #include <algorithm>
 #include <array>
@@ -8,19 +9,6 @@
 #include <map>
 
 namespace {
-
-std::vector<std::string_view> Fields(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    while (true) {
-        const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
 
 // A whole decimal number from 0 to the limit.
 bool ParseCount(std::string_view digits, int limit, int& value)
@@ -104,7 +92,7 @@ void DialogTemplateFile::ParseLine(std::string_view line, int lineNumber)
         return;
     line.remove_prefix(first);
     const auto fail = [&](std::string message) { m_errors.push_back({lineNumber, std::move(message)}); };
-    const std::vector<std::string_view> fields = Fields(line);
+    const std::vector<std::string_view> fields = TabFields(line);
     const std::string_view keyword = fields.front();
     std::array<int, 4> rect{};
     std::string error;

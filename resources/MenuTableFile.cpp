@@ -1,27 +1,10 @@
 #include "MenuTableFile.h"
 
 #include "StringTableFile.h"
+#include "TabFields.h"
 
 #include <algorithm>
 #include <map>
-
-namespace {
-
-// The fields of a line after its keyword, split at tabs.
-std::vector<std::string_view> Fields(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    while (true) {
-        const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
-
-} // namespace
 
 bool MenuTableFile::Parse(std::string_view text)
 {
@@ -52,7 +35,7 @@ void MenuTableFile::ParseLine(std::string_view line, int lineNumber)
         return;
     line.remove_prefix(first);
     const auto fail = [&](std::string message) { m_errors.push_back({lineNumber, std::move(message)}); };
-    const std::vector<std::string_view> fields = Fields(line);
+    const std::vector<std::string_view> fields = TabFields(line);
     const std::string_view keyword = fields.front();
 
     if (keyword == "MENU") {
