@@ -1,6 +1,6 @@
 #pragma once
-// The program's resources as compiled in: the build turns strings.txt, cursors.txt, menus.txt and dialogs.txt
-// into these tables (resources/tools/ResourceCompiler.cpp writes their definitions).
+// The program's resources as compiled in: the build turns the resource files of resources/ into these
+// tables (resources/tools/ResourceCompiler.cpp writes their definitions).
 #include "platform/base/WinTypes.h"
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +61,34 @@ struct ProgramDialogItem
     std::size_t length;
 };
 
+// One key of an accelerator table (AcceleratorTableFile), the tables one after the other.
+struct ProgramAcceleratorEntry
+{
+    UINT table;
+    const char* keys;
+    UINT command;
+};
+
+// A bitmap by id, or by name when the name is not empty (BitmapTableFile).
+struct ProgramBitmapEntry
+{
+    UINT id;
+    const char* name;
+    int width;
+    int height;
+    const std::uint32_t* pixels; // width x height, 0xAARRGGBB, row by row from the top
+};
+
+// One button of a toolbar (0 a separator), the toolbars one after the other, each with
+// the size of a picture of its strip.
+struct ProgramToolBarButton
+{
+    UINT toolBar;
+    int cx;
+    int cy;
+    UINT command;
+};
+
 extern const ProgramStringEntry kProgramStrings[];
 extern const std::size_t kProgramStringCount;
 extern const ProgramCursorEntry kProgramCursors[];
@@ -71,3 +99,9 @@ extern const ProgramDialogEntry kProgramDialogs[];
 extern const std::size_t kProgramDialogCount;
 extern const ProgramDialogItem kProgramDialogItems[];
 extern const std::size_t kProgramDialogItemCount;
+extern const ProgramAcceleratorEntry kProgramAccelerators[];
+extern const std::size_t kProgramAcceleratorCount;
+extern const ProgramBitmapEntry kProgramBitmaps[];
+extern const std::size_t kProgramBitmapCount;
+extern const ProgramToolBarButton kProgramToolBarButtons[];
+extern const std::size_t kProgramToolBarButtonCount;

@@ -1,15 +1,31 @@
 #include "ProgramResources.h"
 
 #include "ProgramResourceData.h"
+#include "platform/services/AcceleratorResource.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/Cursors.h"
 #include "platform/services/DialogResource.h"
+#include "platform/services/ResourceBitmap.h"
 #include "platform/services/StringTable.h"
+#include "platform/services/ToolBarResource.h"
 
 #include <QImage>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+namespace {
+
+QImage Picture(int width, int height, const std::uint32_t* pixels)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), pixels + static_cast<std::size_t>(y) * width, rowBytes);
+    return image;
+}
+
+} // namespace
 
 void LoadProgramResources()
 {
@@ -19,14 +35,12 @@ void LoadProgramResources()
     }
     for (std::size_t i = 0; i < kProgramCursorCount; ++i) {
         const ProgramCursorEntry& entry = kProgramCursors[i];
-        QImage image(entry.width, entry.height, QImage::Format_ARGB32);
-        const auto rowBytes = static_cast<std::size_t>(entry.width) * sizeof(std::uint32_t);
-        for (int y = 0; y < entry.height; ++y)
-            std::memcpy(image.scanLine(y), entry.pixels + static_cast<std::size_t>(y) * entry.width, rowBytes);
-        SetCursorResource(entry.id, image, entry.hotX, entry.hotY);
+        SetCursorResource(entry.id, Picture(entry.width, entry.height, entry.pixels), entry.hotX, entry.hotY);
     }
     LoadProgramMenus();
     LoadProgramDialogs();
+    LoadProgramAccelerators();
+    LoadProgramBitmaps();
 }
 
 void LoadProgramMenus()
@@ -87,5 +101,39 @@ void LoadProgramDialogs()
             }
         }
         SetDialogResource(dialog);
+    }
+}
+
+void LoadProgramAccelerators()
+{
+    std::size_t i = 0;
+    while (i < kProgramAcceleratorCount) {
+        AcceleratorResource table;
+        table.id = kProgramAccelerators[i].table;
+        for (; i < kProgramAcceleratorCount && kProgramAccelerators[i].table == table.id; ++i)
+            table.entries.push_back({kProgramAccelerators[i].keys, kProgramAccelerators[i].command});
+        SetAcceleratorResource(table);
+    }
+}
+
+void LoadProgramBitmaps()
+{
+    for (std::size_t i = 0; i < kProgramBitmapCount; ++i) {
+        const ProgramBitmapEntry& entry = kProgramBitmaps[i];
+        const QImage image = Picture(entry.width, entry.height, entry.pixels);
+        if (*entry.name)
+            SetBitmapResource(entry.name, image);
+        else
+            SetBitmapResource(entry.id, image);
+    }
+    std::size_t i = 0;
+    while (i < kProgramToolBarButtonCount) {
+        ToolBarResource toolBar;
+        toolBar.id = kProgramToolBarButtons[i].toolBar;
+        toolBar.cx = kProgramToolBarButtons[i].cx;
+        toolBar.cy = kProgramToolBarButtons[i].cy;
+        for (; i < kProgramToolBarButtonCount && kProgramToolBarButtons[i].toolBar == toolBar.id; ++i)
+            toolBar.buttons.push_back(kProgramToolBarButtons[i].command);
+        SetToolBarResource(toolBar);
     }
 }

@@ -27,6 +27,9 @@ constexpr int kPerMille = 1000;
 // Shifts of the line and page codes, device pixels.
 constexpr int kLineShift = 10;
 constexpr int kPageShift = 100;
+// Room kept between a selection brought into view and the window's edge, device pixels:
+// a grip reaches 3 pixels beyond its point, and two more keep it clear of the edge.
+constexpr int kSelectionMargin = 5;
 // A per-mille position of bounds without width or height.
 constexpr int kNoPosition = INT32_MIN;
 
@@ -474,6 +477,9 @@ void kDrawingIntWnd::OnZoomIn()
     m_dc.SetZoom(zoom, client, centre);
     SRect selection;
     if (kDrawing* drawing = GetDrawing(); drawing && drawing->GetSelectionBounds(selection)) {
+        // The selection's edges come in with room for the grips drawn around its corners.
+        const int margin = static_cast<int>(std::ceil(kSelectionMargin * m_dc.m_dLogUnitsPerPixel));
+        selection.Inflate(margin, margin);
         const SRect visible = VisibleWorld();
         SPoint moved = centre;
         if (selection.left < visible.left)

@@ -1,5 +1,6 @@
 #include "ResourceBitmap.h"
 #include <QImage>
+#include <QString>
 #include <map>
 
 namespace {
@@ -8,6 +9,17 @@ std::map<UINT, QImage>& Resources()
 {
     static std::map<UINT, QImage> resources;
     return resources;
+}
+
+std::map<std::string, QImage>& NamedResources()
+{
+    static std::map<std::string, QImage> resources;
+    return resources;
+}
+
+std::string Key(const std::string& name)
+{
+    return QString::fromStdString(name).toUpper().toStdString();
 }
 
 } // namespace
@@ -22,6 +34,15 @@ bool ResourceBitmap::LoadBitmap(UINT id)
 {
     auto it = Resources().find(id);
     if (it == Resources().end())
+        return false;
+    *m_image = it->second;
+    return true;
+}
+
+bool ResourceBitmap::LoadBitmap(const std::string& name)
+{
+    auto it = NamedResources().find(Key(name));
+    if (it == NamedResources().end())
         return false;
     *m_image = it->second;
     return true;
@@ -53,4 +74,12 @@ void SetBitmapResource(UINT id, const QImage& image)
         Resources().erase(id);
     else
         Resources()[id] = image;
+}
+
+void SetBitmapResource(const std::string& name, const QImage& image)
+{
+    if (image.isNull())
+        NamedResources().erase(Key(name));
+    else
+        NamedResources()[Key(name)] = image;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Bitmaps of the program's resources, by numeric id. The resources register theirs at
-// start-up (tests too); a bitmap object loads one of them.
+// Bitmaps of the program's resources, by numeric id or by name (names compare without
+// regard to case). The resources register theirs at start-up (tests too); a bitmap
+// object loads one of them.
 #include "platform/base/WinTypes.h"
 #include <memory>
+#include <string>
 
 class QImage;
 
@@ -16,6 +18,7 @@ public:
 
     // Loads the bitmap registered under the id; false when there is none.
     bool LoadBitmap(UINT id);
+    bool LoadBitmap(const std::string& name);
     bool IsLoaded() const;
     int Width() const;
     int Height() const;
@@ -28,3 +31,4 @@ private:
 
 // Adds or replaces one resource bitmap; a null image removes it.
 void SetBitmapResource(UINT id, const QImage& image);
+void SetBitmapResource(const std::string& name, const QImage& image);

@@ -1,11 +1,18 @@
 #include "CCommandRouter.h"
 
 #include "CCmdTarget.h"
+#include "platform/services/AcceleratorResource.h"
 #include "platform/services/CMenu.h"
+#include "platform/services/ResourceBitmap.h"
+#include "platform/services/ToolBarResource.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
+#include <QImage>
+#include <QKeySequence>
+#include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -111,6 +118,43 @@ QToolBar* CCommandRouter::BuildToolBar(const std::vector<UINT>& ids, QWidget* pa
             bar->addSeparator();
         else
             bar->addAction(Action(id));
+    }
+    return bar;
+}
+
+bool CCommandRouter::AddAccelerators(QWidget& window, UINT tableId)
+{
+    const AcceleratorResource* table = FindAcceleratorResource(tableId);
+    if (!table)
+        return false;
+    for (const AcceleratorEntry& entry : table->entries) {
+        QAction* action = Action(entry.command);
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.append(QKeySequence::fromString(QString::fromStdString(entry.keys), QKeySequence::PortableText));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        window.addAction(action);
+    }
+    return true;
+}
+
+QToolBar* CCommandRouter::BuildToolBar(UINT resourceId, QWidget* parent)
+{
+    const ToolBarResource* resource = FindToolBarResource(resourceId);
+    ResourceBitmap strip;
+    if (!resource || !strip.LoadBitmap(resourceId))
+        return nullptr;
+    QToolBar* bar = BuildToolBar(resource->buttons, parent);
+    bar->setIconSize(QSize(resource->cx, resource->cy));
+    int picture = 0;
+    for (UINT id : resource->buttons) {
+        if (id == 0)
+            continue;
+        const QImage frame = strip.Image().copy(picture++ * resource->cx, 0, resource->cx, resource->cy);
+        QAction* action = Action(id);
+        action->setIcon(QIcon(QPixmap::fromImage(frame)));
+        // Menus show the items' texts alone, as their resources give them.
+        action->setIconVisibleInMenu(false);
     }
     return bar;
 }

@@ -43,8 +43,14 @@ public:
     QMenu* BuildMenu(const CMenu& menu, QWidget* parent);
     // The menu's submenus, each a menu of the bar.
     void FillMenuBar(QMenuBar& bar, const CMenu& menu);
+    // The keys of the accelerator table run their commands while window is active: each
+    // key becomes a shortcut of its command's action; false when no table has the id.
+    bool AddAccelerators(QWidget& window, UINT tableId);
     // A toolbar of the ids' actions; 0 is a separator.
     QToolBar* BuildToolBar(const std::vector<UINT>& ids, QWidget* parent);
+    // The toolbar resource of the id: its buttons' actions, each showing its picture of
+    // the toolbar's strip; null when the toolbar or its bitmap is missing.
+    QToolBar* BuildToolBar(UINT resourceId, QWidget* parent);
 
     // The update pass over every action.
     void UpdateActions();

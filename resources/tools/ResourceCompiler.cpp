@@ -1,12 +1,15 @@
-// Build step: compiles the string table, the cursor list and the menus of resources/
+// Build step: compiles the resource files of a folder (strings.txt, cursors.txt,
+// menus.txt, dialogs.txt, accelerators.txt and bitmaps.txt with the pictures they name)
 // into a C++ source that defines the tables of ProgramResourceData.h.
 //
-//   corvane_rc <strings.txt> <cursors.txt> <menus.txt> <dialogs.txt> <output.cpp>
+//   corvane_rc <resource folder> <output.cpp>
 //
 // Any damaged line or picture is reported as "file:line: error: ..." and fails the step,
 // so the build never goes on with entries missing. The output is written whole or not at
 // all.
-#include "resources/CursorImageFile.h"
+#include "resources/AcceleratorTableFile.h"
+#include "resources/BitmapTableFile.h"
+#include "resources/XpmImageFile.h"
 #include "resources/DialogTemplateFile.h"
 #include "resources/MenuTableFile.h"
 #include "resources/StringTableFile.h"
@@ -90,32 +93,74 @@ std::string Literal(const std::string& bytes)
     return out + "\"";
 }
 
-std::optional<MenuTableFile> ReadMenus(const fs::path& path)
+// A keyword file read whole; none when it cannot be read or a line is damaged, each damaged
+// line reported.
+template <class File>
+std::optional<File> ReadKeywordFile(const fs::path& path)
 {
     const auto text = ReadWhole(path);
     if (!text)
         return std::nullopt;
-    MenuTableFile menus;
-    if (!menus.Parse(*text)) {
-        for (const auto& error : menus.Errors())
+    File file;
+    if (!file.Parse(*text)) {
+        for (const auto& error : file.Errors())
             std::cerr << path.string() << ':' << error.line << ": error: " << error.message << '\n';
         return std::nullopt;
     }
-    return menus;
+    return file;
 }
 
-std::optional<DialogTemplateFile> ReadDialogs(const fs::path& path)
+// The pixels of a picture as an array named after it.
+void WritePixels(std::ostringstream& out, const std::string& name, const XpmImageFile& image)
 {
-    const auto text = ReadWhole(path);
-    if (!text)
-        return std::nullopt;
-    DialogTemplateFile dialogs;
-    if (!dialogs.Parse(*text)) {
-        for (const auto& error : dialogs.Errors())
-            std::cerr << path.string() << ':' << error.line << ": error: " << error.message << '\n';
-        return std::nullopt;
+    out << "const std::uint32_t " << name << "[] = {";
+    const auto& pixels = image.Pixels();
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X,", static_cast<unsigned>(pixels[i]));
+        out << (i % static_cast<size_t>(image.Width()) == 0 ? "\n    " : " ") << hex;
     }
-    return dialogs;
+    out << "\n};\n";
+}
+
+void WriteAccelerators(std::ostringstream& out, const AcceleratorTableFile& tables)
+{
+    out << "\nconst ProgramAcceleratorEntry kProgramAccelerators[] = {\n";
+    size_t entries = 0;
+    for (const auto& table : tables.Tables()) {
+        for (const auto& entry : table.entries) {
+            out << "    {" << table.id << ", " << Literal(entry.keys) << ", " << entry.command << "},\n";
+            ++entries;
+        }
+    }
+    if (entries == 0)
+        out << "    {0, \"\", 0},\n";
+    out << "};\nconst std::size_t kProgramAcceleratorCount = " << entries << ";\n";
+}
+
+void WriteBitmaps(std::ostringstream& out, const BitmapTableFile& table, const std::vector<XpmImageFile>& pictures)
+{
+    out << "\nconst ProgramBitmapEntry kProgramBitmaps[] = {\n";
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const auto& bitmap = table.Bitmaps()[i];
+        out << "    {" << bitmap.id << ", " << Literal(bitmap.name) << ", " << pictures[i].Width() << ", "
+            << pictures[i].Height() << ", kBitmap" << i << "},\n";
+    }
+    if (pictures.empty())
+        out << "    {0, \"\", 0, 0, nullptr},\n";
+    out << "};\nconst std::size_t kProgramBitmapCount = " << pictures.size() << ";\n\n"
+           "const ProgramToolBarButton kProgramToolBarButtons[] = {\n";
+    size_t buttons = 0;
+    for (const auto& toolBar : table.ToolBars()) {
+        for (UINT id : toolBar.resource.buttons) {
+            out << "    {" << toolBar.resource.id << ", " << toolBar.resource.cx << ", " << toolBar.resource.cy << ", "
+                << id << "},\n";
+            ++buttons;
+        }
+    }
+    if (buttons == 0)
+        out << "    {0, 0, 0, 0},\n";
+    out << "};\nconst std::size_t kProgramToolBarButtonCount = " << buttons << ";\n";
 }
 
 void WriteDialogs(std::ostringstream& out, const DialogTemplateFile& dialogs)
@@ -144,24 +189,30 @@ void WriteDialogs(std::ostringstream& out, const DialogTemplateFile& dialogs)
     out << "};\nconst std::size_t kProgramDialogCount = " << dialogs.Dialogs().size() << ";\n";
 }
 
-bool WriteSource(const fs::path& output, const StringTableFile& strings,
-                 const std::vector<std::pair<UINT, CursorImageFile>>& cursors, const MenuTableFile& menus,
-                 const DialogTemplateFile& dialogs)
+struct Sources
 {
+    StringTableFile strings;
+    std::vector<std::pair<UINT, XpmImageFile>> cursors;
+    MenuTableFile menus;
+    DialogTemplateFile dialogs;
+    AcceleratorTableFile accelerators;
+    BitmapTableFile bitmaps;
+    std::vector<XpmImageFile> bitmapPictures; // in the order of bitmaps.Bitmaps()
+};
+
+bool WriteSource(const fs::path& output, const Sources& sources)
+{
+    const auto& strings = sources.strings;
+    const auto& cursors = sources.cursors;
+    const auto& menus = sources.menus;
     std::ostringstream out;
-    out << "// Written by the build from resources/strings.txt, cursors.txt, menus.txt and dialogs.txt.\n"
+    out << "// Written by the build from the resource files of resources/.\n"
            "#include \"resources/ProgramResourceData.h\"\n\n"
            "namespace {\n";
-    for (const auto& [id, image] : cursors) {
-        out << "const std::uint32_t kCursor" << id << "[] = {";
-        const auto& pixels = image.Pixels();
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%08X,", static_cast<unsigned>(pixels[i]));
-            out << (i % static_cast<size_t>(image.Width()) == 0 ? "\n    " : " ") << hex;
-        }
-        out << "\n};\n";
-    }
+    for (const auto& [id, image] : cursors)
+        WritePixels(out, "kCursor" + std::to_string(id), image);
+    for (size_t i = 0; i < sources.bitmapPictures.size(); ++i)
+        WritePixels(out, "kBitmap" + std::to_string(i), sources.bitmapPictures[i]);
     out << "} // namespace\n\n"
            "const ProgramStringEntry kProgramStrings[] = {\n";
     for (const auto& entry : strings.Entries())
@@ -186,7 +237,9 @@ bool WriteSource(const fs::path& output, const StringTableFile& strings,
     if (menuLines == 0)
         out << "    {0, 0, 0, \"\", 0},\n";
     out << "};\nconst std::size_t kProgramMenuLineCount = " << menuLines << ";\n";
-    WriteDialogs(out, dialogs);
+    WriteDialogs(out, sources.dialogs);
+    WriteAccelerators(out, sources.accelerators);
+    WriteBitmaps(out, sources.bitmaps, sources.bitmapPictures);
 
     fs::path partial = output;
     partial += ".partial";
@@ -208,50 +261,84 @@ bool WriteSource(const fs::path& output, const StringTableFile& strings,
     return true;
 }
 
+// Reads a picture that a list names, relative to the list; false with the reasons
+// reported against the picture and the list's line.
+bool ReadPicture(const fs::path& list, const std::string& picture, int line, XpmImageFile::Kind kind,
+                 const std::string& what, XpmImageFile& image)
+{
+    const fs::path path = list.parent_path() / picture;
+    const auto text = ReadWhole(path);
+    if (text && image.Parse(*text, kind))
+        return true;
+    if (text)
+        std::cerr << path.string() << ": error: " << image.Error() << '\n';
+    std::cerr << list.string() << ':' << line << ": error: " << what << " has no usable picture\n";
+    return false;
+}
+
+// Every toolbar's strip holds one picture of its size per button.
+bool CheckStrips(const fs::path& list, const Sources& sources)
+{
+    bool ok = true;
+    for (const auto& toolBar : sources.bitmaps.ToolBars()) {
+        const auto& resource = toolBar.resource;
+        const auto* bitmap = sources.bitmaps.FindBitmap(resource.id);
+        const auto& picture = sources.bitmapPictures[static_cast<size_t>(bitmap - sources.bitmaps.Bitmaps().data())];
+        const int count = BitmapTableFile::PictureCount(resource);
+        if (picture.Width() != count * resource.cx || picture.Height() != resource.cy) {
+            std::cerr << list.string() << ':' << toolBar.line << ": error: toolbar " << resource.id << " needs a strip of "
+                      << count << " pictures " << resource.cx << " x " << resource.cy << " (" << count * resource.cx
+                      << " x " << resource.cy << "), bitmap " << resource.id << " is " << picture.Width() << " x "
+                      << picture.Height() << '\n';
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::cerr << "usage: corvane_rc <strings.txt> <cursors.txt> <menus.txt> <dialogs.txt> <output.cpp>\n";
+    if (argc != 3) {
+        std::cerr << "usage: corvane_rc <resource folder> <output.cpp>\n";
         return 2;
     }
-    const fs::path stringsPath = argv[1];
-    const fs::path cursorsPath = argv[2];
-    const fs::path menusPath = argv[3];
-    const fs::path dialogsPath = argv[4];
-    const fs::path output = argv[5];
+    const fs::path folder = argv[1];
+    const fs::path output = argv[2];
     // A table left from an earlier run must not be compiled in when this one fails.
     std::error_code ec;
     fs::remove(output, ec);
 
-    const auto strings = ReadTable(stringsPath);
+    const fs::path cursorsPath = folder / "cursors.txt";
+    const fs::path bitmapsPath = folder / "bitmaps.txt";
+    const auto strings = ReadTable(folder / "strings.txt");
     const auto cursorList = ReadTable(cursorsPath);
-    const auto menus = ReadMenus(menusPath);
-    const auto dialogs = ReadDialogs(dialogsPath);
-    if (!strings || !cursorList || !menus || !dialogs)
+    const auto menus = ReadKeywordFile<MenuTableFile>(folder / "menus.txt");
+    const auto dialogs = ReadKeywordFile<DialogTemplateFile>(folder / "dialogs.txt");
+    const auto accelerators = ReadKeywordFile<AcceleratorTableFile>(folder / "accelerators.txt");
+    const auto bitmaps = ReadKeywordFile<BitmapTableFile>(bitmapsPath);
+    if (!strings || !cursorList || !menus || !dialogs || !accelerators || !bitmaps)
         return 1;
 
+    Sources sources{*strings, {}, *menus, *dialogs, *accelerators, *bitmaps, {}};
     bool ok = true;
-    std::vector<std::pair<UINT, CursorImageFile>> cursors;
     for (const auto& entry : cursorList->Entries()) {
-        const fs::path imagePath = cursorsPath.parent_path() / entry.text;
-        const auto text = ReadWhole(imagePath);
-        CursorImageFile image;
-        bool usable = text.has_value();
-        if (usable && !image.Parse(*text)) {
-            std::cerr << imagePath.string() << ": error: " << image.Error() << '\n';
-            usable = false;
-        }
-        if (!usable) {
+        XpmImageFile image;
+        if (ReadPicture(cursorsPath, entry.text, entry.line, XpmImageFile::Kind::Cursor,
+                        "cursor " + std::to_string(entry.id), image))
+            sources.cursors.emplace_back(entry.id, std::move(image));
+        else
             ok = false;
-            std::cerr << cursorsPath.string() << ':' << entry.line << ": error: cursor " << entry.id
-                      << " has no usable picture\n";
-            continue;
-        }
-        cursors.emplace_back(entry.id, std::move(image));
     }
-    if (!ok || !WriteSource(output, *strings, cursors, *menus, *dialogs))
+    for (const auto& bitmap : bitmaps->Bitmaps()) {
+        XpmImageFile image;
+        const std::string key = bitmap.name.empty() ? std::to_string(bitmap.id) : bitmap.name;
+        if (!ReadPicture(bitmapsPath, bitmap.picture, bitmap.line, XpmImageFile::Kind::Bitmap, "bitmap " + key, image))
+            ok = false;
+        sources.bitmapPictures.push_back(std::move(image));
+    }
+    if (!ok || !CheckStrips(bitmapsPath, sources) || !WriteSource(output, sources))
         return 1;
     return 0;
 }

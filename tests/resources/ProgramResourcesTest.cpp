@@ -1,11 +1,16 @@
 #include "resources/ProgramResourceData.h"
 #include "resources/ProgramResources.h"
+#include "resources/AcceleratorTableFile.h"
+#include "resources/BitmapTableFile.h"
 #include "resources/DialogTemplateFile.h"
 #include "resources/MenuTableFile.h"
 #include "resources/StringTableFile.h"
+#include "platform/services/AcceleratorResource.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/Cursors.h"
+#include "platform/services/ResourceBitmap.h"
 #include "platform/services/StringTable.h"
+#include "platform/services/ToolBarResource.h"
 #include "MenuOutline.h"
 #include "TempDir.h"
 
@@ -58,6 +63,45 @@ TEST(ProgramResources, CompiledTablesAreTheDataFiles)
     EXPECT_EQ(cursors.Entries().size(), kProgramCursorCount);
     for (const auto& entry : cursors.Entries())
         EXPECT_EQ(CursorId(LoadResourceCursor(entry.id)), entry.id) << "cursors.txt:" << entry.line;
+}
+
+// The bitmaps, toolbars and accelerators the program registers are those of their files.
+TEST(ProgramResources, BitmapsToolbarsAndAcceleratorsAreTheDataFiles)
+{
+    BitmapTableFile bitmaps;
+    ASSERT_TRUE(bitmaps.Parse(ReadFile(std::string(CORVANE_SOURCE_DIR) + "/resources/bitmaps.txt")));
+    for (const auto& bitmap : bitmaps.Bitmaps()) {
+        ResourceBitmap loaded;
+        EXPECT_TRUE(bitmap.name.empty() ? loaded.LoadBitmap(bitmap.id) : loaded.LoadBitmap(bitmap.name))
+            << "bitmaps.txt:" << bitmap.line;
+    }
+    ASSERT_FALSE(bitmaps.ToolBars().empty());
+    for (const auto& toolBar : bitmaps.ToolBars()) {
+        const ToolBarResource* loaded = FindToolBarResource(toolBar.resource.id);
+        ASSERT_NE(loaded, nullptr) << toolBar.resource.id;
+        EXPECT_EQ(loaded->buttons, toolBar.resource.buttons);
+        EXPECT_EQ(loaded->cx, toolBar.resource.cx);
+    }
+    // Button pictures load by any spelling of their names.
+    ResourceBitmap up;
+    EXPECT_TRUE(up.LoadBitmap("RingNextU"));
+
+    AcceleratorTableFile accelerators;
+    ASSERT_TRUE(accelerators.Parse(ReadFile(std::string(CORVANE_SOURCE_DIR) + "/resources/accelerators.txt")));
+    for (const auto& table : accelerators.Tables()) {
+        const AcceleratorResource* loaded = FindAcceleratorResource(table.id);
+        ASSERT_NE(loaded, nullptr) << table.id;
+        ASSERT_EQ(loaded->entries.size(), table.entries.size());
+        for (size_t i = 0; i < table.entries.size(); ++i) {
+            EXPECT_EQ(loaded->entries[i].keys, table.entries[i].keys);
+            EXPECT_EQ(loaded->entries[i].command, table.entries[i].command);
+        }
+    }
+    // The main frame's table: Ctrl+Z and Alt+Backspace undo.
+    const AcceleratorResource* main = FindAcceleratorResource(800);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->entries.size(), 18u);
+    EXPECT_EQ(FindAcceleratorResource(5)->entries.size(), 16u);
 }
 
 TEST(ProgramResources, TextsAsTheProgramShowsThem)
@@ -142,11 +186,19 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     const std::string dialogs = dir.File("dialogs.txt");
     WriteFile(dialogs, "DIALOG\t104\t0 0 180 60\t8\tMS Sans Serif\tLeg Length\n"
                        "  EDITTEXT\t1001\t7 7 60 14\t0x80\n  DEFPUSHBUTTON\t1\t120 7 50 14\t0x1\tOK\nEND\n");
+    const std::string accelerators = dir.File("accelerators.txt");
+    WriteFile(accelerators, "ACCELERATORS\t128\nKEY\tCtrl+Z\t57643\nKEY\tF5\t32782\nEND\n");
+    // A toolbar of two buttons and a separator over a strip of two 2 x 1 pictures.
+    const std::string bitmaps = dir.File("bitmaps.txt");
+    const std::string strip = dir.File("strip.xpm");
+    WriteFile(strip, "\"4 1 2 1\",\n\". c #000000\",\n\"o c #FF0000\",\n\"..oo\"\n");
+    WriteFile(dir.File("one.xpm"), "\"1 1 1 1\",\n\". c #000000\",\n\".\"\n");
+    WriteFile(bitmaps, "BITMAP\t30\tstrip.xpm\nBITMAP\tArrowU\tone.xpm\nTOOLBAR\t30\t2 1\n"
+                       "BUTTON\t9\nSEPARATOR\nBUTTON\t10\nEND\n");
     const auto run = [&](const std::string& strings) {
         WriteFile(dir.File("strings.txt"), strings);
-        const std::string command = std::string("\"") + CORVANE_RC + "\" \"" + dir.File("strings.txt") + "\" \"" +
-                                    cursors + "\" \"" + menus + "\" \"" + dialogs + "\" \"" + output + "\" 2>\"" +
-                                    errors + "\"";
+        const std::string command = std::string("\"") + CORVANE_RC + "\" \"" + dir.Path() + "\" \"" + output +
+                                    "\" 2>\"" + errors + "\"";
         return std::system(command.c_str());
     };
 
@@ -158,6 +210,11 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     EXPECT_NE(tables.find("{104, 1001, \"EDITTEXT\", 7, 7, 60, 14, 128u, \"\", 0}"), std::string::npos) << tables;
     EXPECT_NE(tables.find("{104, 0, 0, 180, 60, 8, \"MS Sans Serif\", \"Leg Length\", 10}"), std::string::npos)
         << tables;
+    EXPECT_NE(tables.find("{128, \"Ctrl+Z\", 57643}"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("{30, \"\", 4, 1, kBitmap0}"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("{0, \"ARROWU\", 1, 1, kBitmap1}"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("0xFF000000, 0xFF000000, 0xFFFF0000, 0xFFFF0000,"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("{30, 2, 1, 0},"), std::string::npos) << tables;
 
     EXPECT_NE(run("31\tLine\n32 Arc\n"), 0);
     EXPECT_NE(ReadFile(errors).find("strings.txt:2: error: no tab"), std::string::npos) << ReadFile(errors);
@@ -180,6 +237,28 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     WriteFile(dialogs, "DIALOG\t104\t0 0 180 60\t8\tMS Sans Serif\tLeg Length\n  EDITTEXT\t1001\t7 7 60\t0x80\nEND\n");
     EXPECT_NE(run("31\tLine\n"), 0);
     EXPECT_NE(ReadFile(errors).find("dialogs.txt:2: error: the rectangle \"7 7 60\""), std::string::npos)
+        << ReadFile(errors);
+    EXPECT_FALSE(std::ifstream(output).good());
+
+    WriteFile(dialogs, "");
+    WriteFile(accelerators, "ACCELERATORS\t128\nKEY\tCtrl+Ctrl+Z\t57643\nEND\n");
+    EXPECT_NE(run("31\tLine\n"), 0);
+    EXPECT_NE(ReadFile(errors).find("accelerators.txt:2: error: \"Ctrl+Ctrl+Z\" names no keys"), std::string::npos)
+        << ReadFile(errors);
+    EXPECT_FALSE(std::ifstream(output).good());
+
+    // A strip that does not hold one picture per button, and a picture that cannot be read.
+    WriteFile(accelerators, "");
+    WriteFile(bitmaps, "BITMAP\t30\tstrip.xpm\nTOOLBAR\t30\t3 1\nBUTTON\t9\nBUTTON\t10\nEND\n");
+    EXPECT_NE(run("31\tLine\n"), 0);
+    EXPECT_NE(ReadFile(errors).find("bitmaps.txt:2: error: toolbar 30 needs a strip of 2 pictures 3 x 1 (6 x 1), "
+                                    "bitmap 30 is 4 x 1"),
+              std::string::npos)
+        << ReadFile(errors);
+    EXPECT_FALSE(std::ifstream(output).good());
+    WriteFile(bitmaps, "BITMAP\tArrowU\tmissing.xpm\n");
+    EXPECT_NE(run("31\tLine\n"), 0);
+    EXPECT_NE(ReadFile(errors).find("bitmaps.txt:1: error: bitmap ARROWU has no usable picture"), std::string::npos)
         << ReadFile(errors);
     EXPECT_FALSE(std::ifstream(output).good());
 }
@@ -328,3 +407,78 @@ TEST(MenuTableFile, RefusesEveryDamagedLineWithItsNumber)
 }
 
 } // namespace
+
+TEST(AcceleratorTableFile, ReadsKeysAndRefusesEveryDamagedLineWithItsNumber)
+{
+    for (const char* keys : {"A", "Ctrl+Z", "Ctrl+Shift+F12", "Alt+Backspace", "Shift+Del", "F1", "Ctrl+9"})
+        EXPECT_TRUE(AcceleratorTableFile::IsKeys(keys)) << keys;
+    for (const char* keys : {"", "a", "Ctrl+", "Ctrl+Ctrl+A", "Meta+A", "F0", "F25", "F05", "AB", "Z+Ctrl", "Plus"})
+        EXPECT_FALSE(AcceleratorTableFile::IsKeys(keys)) << keys;
+    const struct
+    {
+        const char* text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"ACCELERATORS\t0\n", 1, "needs an id"},
+        {"ACCELERATORS\t5\nKEY\tCtrl+Z\t57643\n", 2, "table 5 is not closed"},
+        {"ACCELERATORS\t5\nEND\n", 2, "table 5 has no keys"},
+        {"ACCELERATORS\t5\nKEY\tCtrl+Z\n", 2, "KEY needs keys and a command id"},
+        {"ACCELERATORS\t5\nKEY\tCtrl+Z\t0\nEND\n", 2, "the command id \"0\""},
+        {"ACCELERATORS\t5\nPRESS\tF5\t1\nEND\n", 2, "unknown keyword"},
+        {"KEY\tF5\t1\n", 1, "outside a table"},
+        {"ACCELERATORS\t5\nKEY\tF5\t1\nEND\nACCELERATORS\t5\nKEY\tF6\t1\nEND\n", 4, "already given on line 1"},
+    };
+    for (const auto& c : cases) {
+        AcceleratorTableFile file;
+        EXPECT_FALSE(file.Parse(c.text)) << c.text;
+        ASSERT_FALSE(file.Errors().empty()) << c.text;
+        EXPECT_EQ(file.Errors().front().line, c.line) << c.text;
+        EXPECT_NE(file.Errors().front().message.find(c.message), std::string::npos)
+            << c.text << " -> " << file.Errors().front().message;
+    }
+    AcceleratorTableFile sound;
+    ASSERT_TRUE(sound.Parse("# undo\nACCELERATORS\t128\n  KEY\tCtrl+Z\t57643\n  KEY\tAlt+Backspace\t57643\nEND\n"));
+    ASSERT_EQ(sound.Tables().size(), 1u);
+    ASSERT_EQ(sound.Tables()[0].entries.size(), 2u);
+    EXPECT_EQ(sound.Tables()[0].entries[1].keys, "Alt+Backspace");
+    EXPECT_EQ(sound.Tables()[0].entries[1].command, 57643u);
+}
+
+TEST(BitmapTableFile, ReadsBitmapsAndToolbarsAndRefusesEveryDamagedLineWithItsNumber)
+{
+    const struct
+    {
+        const char* text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"BITMAP\t5\n", 1, "needs an id or a name and a picture"},
+        {"BITMAP\t0\ta.xpm\n", 1, "neither an id from 1 to 65535 nor a name"},
+        {"BITMAP\t9Lives\ta.xpm\n", 1, "neither an id"},
+        {"BITMAP\tArrowU\ta.xpm\nBITMAP\tARROWU\tb.xpm\n", 2, "bitmap ARROWU already given on line 1"},
+        {"BITMAP\t7\ta.xpm\nTOOLBAR\t7\t16\nBUTTON\t1\nEND\n", 2, "the picture size \"16\""},
+        {"BITMAP\t7\ta.xpm\nTOOLBAR\t7\t16 300\nBUTTON\t1\nEND\n", 2, "the picture size"},
+        {"TOOLBAR\t7\t16 15\nBUTTON\t1\nEND\n", 1, "toolbar 7 has no bitmap 7"},
+        {"BITMAP\t7\ta.xpm\nTOOLBAR\t7\t16 15\nSEPARATOR\nEND\n", 4, "toolbar 7 has no buttons"},
+        {"BITMAP\t7\ta.xpm\nTOOLBAR\t7\t16 15\nBUTTON\tx\nEND\n", 3, "BUTTON needs a command id"},
+        {"BITMAP\t7\ta.xpm\nTOOLBAR\t7\t16 15\nBUTTON\t1\n", 3, "toolbar 7 is not closed"},
+        {"BITMAP\t7\ta.xpm\nTOOLBAR\t7\t16 15\nBITMAP\t8\tb.xpm\nEND\n", 3, "BITMAP inside toolbar 7"},
+        {"BUTTON\t1\n", 1, "outside a toolbar"},
+    };
+    for (const auto& c : cases) {
+        BitmapTableFile file;
+        EXPECT_FALSE(file.Parse(c.text)) << c.text;
+        ASSERT_FALSE(file.Errors().empty()) << c.text;
+        EXPECT_EQ(file.Errors().front().line, c.line) << c.text;
+        EXPECT_NE(file.Errors().front().message.find(c.message), std::string::npos)
+            << c.text << " -> " << file.Errors().front().message;
+    }
+    BitmapTableFile sound;
+    ASSERT_TRUE(sound.Parse("BITMAP\tringNext_U\tr.xpm\nBITMAP\t7\ta.xpm\n"
+                            "TOOLBAR\t7\t16 15\n  BUTTON\t1\n  SEPARATOR\n  BUTTON\t2\nEND\n"));
+    EXPECT_EQ(sound.Bitmaps()[0].name, "RINGNEXT_U");
+    ASSERT_EQ(sound.ToolBars().size(), 1u);
+    EXPECT_EQ(sound.ToolBars()[0].resource.buttons, (std::vector<UINT>{1, 0, 2}));
+    EXPECT_EQ(BitmapTableFile::PictureCount(sound.ToolBars()[0].resource), 2);
+}

@@ -199,9 +199,13 @@ TEST_F(kDrawingIntWndTest, ZoomInKeepsTheSelectionInView)
     Command(kDrawingIntWnd::kCmdZoomIn);
     SRect visible(0, 0, Client()->width(), Client()->height());
     Dc().DPtoLPRect(visible);
-    const int slack = int(std::ceil(2 * Dc().m_dLogUnitsPerPixel));
-    EXPECT_LE(visible.left, selection.left + slack);
-    EXPECT_GE(visible.top, selection.top - slack);
+    // The edges come in with the grips around the corners whole: a grip reaches 3 pixels
+    // beyond its point; the view keeps no more than a few pixels beside it.
+    const double pixel = Dc().m_dLogUnitsPerPixel;
+    EXPECT_LE(visible.left, selection.left - 3 * pixel);
+    EXPECT_GE(visible.left, selection.left - 8 * pixel);
+    EXPECT_GE(visible.top, selection.top + 3 * pixel);
+    EXPECT_LE(visible.top, selection.top + 8 * pixel);
     SaveScreenshot(m_parent, "kDrawingIntWnd_zoomed_to_selection");
 }
 

@@ -1,9 +1,16 @@
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CCommandRouter.h"
+#include "platform/services/AcceleratorResource.h"
 #include "platform/services/CMenu.h"
+#include "platform/services/ResourceBitmap.h"
+#include "platform/services/ToolBarResource.h"
 #include "Screenshot.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QKeySequence>
+#include <QTest>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -139,4 +146,86 @@ TEST(CCommandRouter, MenusAndToolbarsFollowTheStatesTheChainGives)
     EXPECT_TRUE(log.empty());
     window.resize(320, 120);
     SaveScreenshot(window, "CCommandRouter_disabled");
+}
+
+TEST(CCommandRouter, AcceleratorKeysRunTheirCommandsInTheirWindow)
+{
+    std::vector<std::string> log;
+    Target frame("frame", log);
+    frame.states[57643] = Enabled(true);
+    frame.states[32782] = Enabled(true);
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; });
+    SetAcceleratorResource({9128, {{"Ctrl+Z", 57643}, {"Alt+Backspace", 57643}, {"F5", 32782}}});
+    QMainWindow window;
+    EXPECT_FALSE(router.AddAccelerators(window, 9129));
+    ASSERT_TRUE(router.AddAccelerators(window, 9128));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Backspace, Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_F5);
+    EXPECT_EQ(log, (std::vector<std::string>{"frame 57643", "frame 57643", "frame 32782"}));
+    // A disabled command's key does nothing.
+    frame.states[32782] = Enabled(false);
+    router.UpdateActions();
+    QTest::keyClick(&window, Qt::Key_F5);
+    EXPECT_EQ(log.size(), 3u);
+}
+
+// Every key of the program's tables is one key Qt knows, written back as the table writes it.
+TEST(CCommandRouter, TheProgramsAcceleratorKeysAreKeysQtReads)
+{
+    for (UINT table : {800u, 5u}) {
+        const AcceleratorResource* keys = FindAcceleratorResource(table);
+        ASSERT_NE(keys, nullptr) << table;
+        for (const AcceleratorEntry& entry : keys->entries) {
+            const QKeySequence sequence =
+                QKeySequence::fromString(QString::fromStdString(entry.keys), QKeySequence::PortableText);
+            EXPECT_EQ(sequence.count(), 1) << entry.keys;
+            EXPECT_EQ(sequence.toString(QKeySequence::PortableText).toStdString(), entry.keys);
+        }
+    }
+}
+
+TEST(CCommandRouter, ResourceToolbarsShowTheirStripsPictures)
+{
+    std::vector<std::string> log;
+    Target frame("frame", log);
+    frame.states[32778] = Enabled(true);
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; });
+    QMainWindow window;
+    EXPECT_EQ(router.BuildToolBar(9800u, &window), nullptr); // no such toolbar
+
+    QToolBar* tools = router.BuildToolBar(800u, &window);
+    ASSERT_NE(tools, nullptr);
+    window.addToolBar(tools);
+    const ToolBarResource* resource = FindToolBarResource(800);
+    ResourceBitmap strip;
+    ASSERT_TRUE(strip.LoadBitmap(800));
+    ASSERT_EQ(tools->actions().size(), int(resource->buttons.size()));
+    int picture = 0;
+    for (size_t i = 0; i < resource->buttons.size(); ++i) {
+        QAction* action = tools->actions()[int(i)];
+        if (resource->buttons[i] == 0) {
+            EXPECT_TRUE(action->isSeparator());
+            continue;
+        }
+        SCOPED_TRACE(resource->buttons[i]);
+        EXPECT_EQ(action, router.Action(resource->buttons[i]));
+        const QImage shown = action->icon().pixmap(QSize(resource->cx, resource->cy)).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        const QImage expected = strip.Image()
+                                    .copy(picture++ * resource->cx, 0, resource->cx, resource->cy)
+                                    .convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown, expected);
+        auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    router.UpdateActions();
+    EXPECT_TRUE(router.Action(32778)->isEnabled());
+    EXPECT_FALSE(router.Action(57601)->isEnabled()); // nobody handles Open here
+    window.resize(460, 60);
+    window.show();
+    SaveScreenshot(window, "CCommandRouter_toolbar800");
 }

@@ -1,4 +1,4 @@
-#include "resources/CursorImageFile.h"
+#include "resources/XpmImageFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ std::string Picture(const std::string& values, const std::string& body)
 
 const std::string kColours = "\"  c None\",\n\". c #000000\",\n\"o c #ff8000\",\n";
 
-TEST(CursorImageFile, ReadsPixelsAndHotSpot)
+TEST(XpmImageFile, ReadsPixelsAndHotSpot)
 {
-    CursorImageFile image;
+    XpmImageFile image;
     ASSERT_TRUE(image.Parse(Picture("3 2 3 1 2 1", kColours + "\" .o\",\n\"o. \"\n"))) << image.Error();
     EXPECT_EQ(image.Width(), 3);
     EXPECT_EQ(image.Height(), 2);
@@ -26,7 +26,7 @@ TEST(CursorImageFile, ReadsPixelsAndHotSpot)
     EXPECT_EQ(image.Pixels(), expected);
 }
 
-TEST(CursorImageFile, RefusesWhatIsNotACursorPicture)
+TEST(XpmImageFile, RefusesWhatIsNotACursorPicture)
 {
     const std::string rows = "\" .o\",\n\"o. \"\n";
     const struct
@@ -41,8 +41,8 @@ TEST(CursorImageFile, RefusesWhatIsNotACursorPicture)
         {"no hot spot", Picture("3 2 3 1", kColours + rows), "values line"},
         {"values not numbers", Picture("3 x 3 1 2 1", kColours + rows), "values line"},
         {"huge value", Picture("3 2 3 1 2 99999999999", kColours + rows), "values line"},
-        {"zero width", Picture("0 2 3 1 0 0", kColours + rows), "1 to 64 pixels"},
-        {"too tall", Picture("3 65 3 1 0 0", kColours + rows), "1 to 64 pixels"},
+        {"zero width", Picture("0 2 3 1 0 0", kColours + rows), "1 to 64 pixels wide"},
+        {"too tall", Picture("3 65 3 1 0 0", kColours + rows), "1 to 64 high"},
         {"no colours", Picture("3 2 0 1 0 0", rows), "1 to 64 colours"},
         {"two characters per pixel", Picture("3 2 3 2 0 0", kColours + rows), "one character"},
         {"hot spot right of the picture", Picture("3 2 3 1 3 0", kColours + rows), "outside"},
@@ -61,11 +61,40 @@ TEST(CursorImageFile, RefusesWhatIsNotACursorPicture)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CursorImageFile image;
+        XpmImageFile image;
         EXPECT_FALSE(image.Parse(c.text));
         EXPECT_NE(image.Error().find(c.reason), std::string::npos) << image.Error();
         EXPECT_TRUE(image.Pixels().empty());
     }
+}
+
+TEST(XpmImageFile, BitmapsHaveNoHotSpotAndMayBeWide)
+{
+    // A strip of toolbar pictures is wider than any cursor; a bitmap gives no hot spot.
+    const std::string row(300, '.');
+    XpmImageFile strip;
+    ASSERT_TRUE(strip.Parse(Picture("300 1 1 1", "\". c #102030\",\n\"" + row + "\"\n"),
+                            XpmImageFile::Kind::Bitmap))
+        << strip.Error();
+    EXPECT_EQ(strip.Width(), 300);
+    EXPECT_EQ(strip.Pixels().back(), 0xFF102030u);
+    const struct
+    {
+        std::string values;
+        const char* reason;
+    } refused[] = {
+        {"3 2 3 1 0 0", "\"width height colours 1\""},
+        {"1025 2 3 1", "1 to 1024 pixels wide and 1 to 256 high"},
+        {"3 257 3 1", "1 to 1024 pixels wide and 1 to 256 high"},
+    };
+    for (const auto& c : refused) {
+        XpmImageFile image;
+        EXPECT_FALSE(image.Parse(Picture(c.values, kColours + "\" .o\",\n\"o. \"\n"), XpmImageFile::Kind::Bitmap));
+        EXPECT_NE(image.Error().find(c.reason), std::string::npos) << c.values << ": " << image.Error();
+    }
+    // The cursor form keeps its own limit.
+    XpmImageFile cursor;
+    EXPECT_FALSE(cursor.Parse(Picture("300 1 1 1 0 0", "\". c #102030\",\n\"" + row + "\"\n")));
 }
 
 } // namespace

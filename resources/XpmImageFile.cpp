@@ -1,4 +1,4 @@
-#include "CursorImageFile.h"
+#include "XpmImageFile.h"
 
 #include <array>
 #include <optional>
@@ -70,7 +70,7 @@ std::optional<std::uint32_t> ParseColour(std::string_view text)
 
 } // namespace
 
-bool CursorImageFile::Fail(std::string message)
+bool XpmImageFile::Fail(std::string message)
 {
     m_error = std::move(message);
     m_width = m_height = m_hotX = m_hotY = 0;
@@ -78,7 +78,7 @@ bool CursorImageFile::Fail(std::string message)
     return false;
 }
 
-bool CursorImageFile::Parse(std::string_view text)
+bool XpmImageFile::Parse(std::string_view text, Kind kind)
 {
     m_error.clear();
     std::string error;
@@ -88,20 +88,25 @@ bool CursorImageFile::Parse(std::string_view text)
     if (strings->empty())
         return Fail("no values line");
 
+    const bool cursor = kind == Kind::Cursor;
     const auto values = Numbers(strings->front());
-    if (!values || values->size() != 6)
-        return Fail("the values line must read \"width height colours 1 hotX hotY\"");
+    if (!values || values->size() != (cursor ? 6u : 4u))
+        return Fail(cursor ? "the values line must read \"width height colours 1 hotX hotY\""
+                           : "the values line must read \"width height colours 1\"");
     const int width = (*values)[0];
     const int height = (*values)[1];
     const int colours = (*values)[2];
-    if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide)
-        return Fail("the picture must be 1 to 64 pixels each way");
+    const int widest = cursor ? kLargestCursorSide : kLargestBitmapWidth;
+    const int tallest = cursor ? kLargestCursorSide : kLargestBitmapHeight;
+    if (width < 1 || height < 1 || width > widest || height > tallest)
+        return Fail("the picture must be 1 to " + std::to_string(widest) + " pixels wide and 1 to " +
+                    std::to_string(tallest) + " high");
     if (colours < 1 || colours > kMostColours)
         return Fail("the picture must have 1 to 64 colours");
     if ((*values)[3] != 1)
         return Fail("only one character per pixel is read");
-    const int hotX = (*values)[4];
-    const int hotY = (*values)[5];
+    const int hotX = cursor ? (*values)[4] : 0;
+    const int hotY = cursor ? (*values)[5] : 0;
     if (hotX >= width || hotY >= height)
         return Fail("the hot spot lies outside the picture");
     if (strings->size() != 1 + static_cast<size_t>(colours) + static_cast<size_t>(height))
