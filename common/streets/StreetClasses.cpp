@@ -1,5 +1,12 @@
 #include "StreetClasses.h"
 #include "kFrStrp.h"
+#include "kSCDiv.h"
+#include "kSCLane.h"
+#include "kSCName.h"
+#include "kSCRgn.h"
+#include "kSCShldr.h"
+#include "kSCStrp.h"
+#include "kStComp.h"
 #include "kSPArray.h"
 #include "kStrpPtrn.h"
 #include "kZone.h"
@@ -12,7 +19,14 @@ void RegisterStreetClasses()
     RegisterModelClasses();
     const CRuntimeClass* const classes[] = {
         RUNTIME_CLASS(kFrStrp),
+        RUNTIME_CLASS(kSCDiv),
+        RUNTIME_CLASS(kSCLane),
+        RUNTIME_CLASS(kSCName),
+        RUNTIME_CLASS(kSCRgn),
+        RUNTIME_CLASS(kSCShldr),
+        RUNTIME_CLASS(kSCStrp),
         RUNTIME_CLASS(kSPArray),
+        RUNTIME_CLASS(kStComp),
         RUNTIME_CLASS(kStrpPtrn),
         RUNTIME_CLASS(kZone),
         RUNTIME_CLASS(olStrp),

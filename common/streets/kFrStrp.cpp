@@ -1,5 +1,7 @@
 #include "kFrStrp.h"
 
+#include "StripeShapeSupport.h"
+
 #include "common/figures/RubberBand.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
@@ -38,34 +40,7 @@ IMPLEMENT_SERIAL(kFrStrp, kShape, 1)
 namespace {
 
 constexpr UINT kCmdIdProperties = 32774;
-constexpr UINT kNextPatternNameId = 15;
-constexpr UINT kSplitPatternNameId = 25;
-constexpr UINT kJoinPatternsNameId = 26;
 constexpr int kCreateCursorPriority = 5;
-
-// A drawing's scale: the context's drawing's, else its drawing context's, else the
-// scale of one logical unit a pixel.
-const kScale& ScaleOf(kIntContext* context)
-{
-    static const kScale plain;
-    if (const kDrawing* drawing = ContextDrawing(context))
-        return drawing->GetScale();
-    if (context && context->GetSdc())
-        return context->GetSdc()->m_scale;
-    return plain;
-}
-
-void InvalidateArea(kShape& shape, kIntContext* context, bool withHandles)
-{
-    if (!context)
-        return;
-    SRect area;
-    if (Sdc* dc = context->GetSdc())
-        shape.GetBoundsWithHandles(area, *dc, withHandles);
-    else
-        shape.GetBounds(area);
-    context->Invalidate(area);
-}
 
 // The line width of a preview: one and a half pick tolerances.
 WORD PreviewLineWidth(kIntContext* context)
@@ -111,6 +86,15 @@ void kFrStrp::SetPatternAt(const std::string& patternName, const SPoint& point, 
     m_stripe.SetPatternAt(patternName, point, ScaleOf(context));
 }
 
+void kFrStrp::ShowPatternPreview(const std::string& patternName, const SPoint& point, kIntContext* context)
+{
+    // A hidden segment is previewed as a solid one where it will go.
+    SetPatternAt(patternName == "INVISIBLE" ? "SINGLESOLID" : patternName, point, context);
+    const double tolerance = context ? context->PickTolerance() : 0.0;
+    const double gap = std::clamp(std::ceil(3.0 * tolerance), 0.0, 32767.0);
+    m_stripe.IsolateSegmentAt(point, static_cast<std::int16_t>(gap));
+}
+
 void kFrStrp::PaintRange(const SPoint& a, const SPoint& b, const kScale& scale, std::int16_t type)
 {
     m_stripe.PaintRange(a, b, type, scale);
@@ -134,25 +118,8 @@ void kFrStrp::SerializeGeometry(CArchive& ar)
 
 void kFrStrp::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
 {
-    const bool next = record.m_strVerb == "NEXTPATTERN";
-    if (!next && record.m_strVerb != "SETNPATTERNS") {
+    if (!RunPatternVerb(*this, m_stripe, record, group))
         kShape::ExecuteCommand(record, group);
-        return;
-    }
-    // Without a memento the change could not be taken back: it is not made.
-    HGLOBAL before = SaveState();
-    if (!before)
-        return;
-    InvalidateArea(*this, record.m_pContext, false);
-    InvalidateArea(*this, record.m_pContext, true);
-    UINT nameId = kNextPatternNameId;
-    if (next) {
-        m_stripe.NextPattern(record.m_nValue1, ScaleOf(record.m_pContext));
-    } else {
-        m_stripe.SetPatternCount(record.m_nValue1);
-        nameId = record.m_nValue1 == 1 ? kJoinPatternsNameId : kSplitPatternNameId;
-    }
-    group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before, LoadString(nameId)));
 }
 
 void kFrStrp::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
@@ -340,10 +307,8 @@ void kFrStrp::DrawOverlay(Sdc& dc)
 void kFrStrp::DrawDragImage(Sdc& dc)
 {
     const ksDragTracker* tracker = m_style.FindDragTracker();
-    const int segments = m_stripe.Patterns().GetSize();
-    if (tracker && tracker->m_nMode == olStrp::kGripBoundary && segments > 0) {
-        const int selector = tracker->m_values[kDragGripIndexSlot];
-        m_stripe.HighlightBoundary(dc, selector < segments ? selector : 0);
+    if (tracker && tracker->m_nMode == olStrp::kGripBoundary) {
+        HighlightDraggedBoundary(m_stripe, dc, tracker->m_values[kDragGripIndexSlot]);
         return;
     }
     m_stripe.DrawOutline(dc);
@@ -354,13 +319,8 @@ void kFrStrp::DrawDragImage(Sdc& dc)
 bool kFrStrp::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
 {
     Sdc* dc = context.GetSdc();
-    if (!dc)
-        return false;
-    if (!m_style.FindHandleCache())
-        m_style.RebuildHandles(*this, *dc);
-    const ksHandleCache* cache = m_style.FindHandleCache();
     SPoint grip;
-    if (!cache || !cache->GetHandlePoint(event.m_point, grip))
+    if (!dc || !GripAtEvent(*this, event, *dc, grip))
         return false;
     int mode = 0;
     int index = 0;
@@ -369,13 +329,7 @@ bool kFrStrp::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
         return false;
     SRect bounds;
     GetBounds(bounds);
-    m_style.AddDragTracker(*this, bounds, mode, event.m_point);
-    ksDragTracker* tracker = m_style.FindDragTracker();
-    if (!tracker)
-        return false;
-    tracker->m_values[kDragGripIndexSlot] = index;
-    tracker->m_dGripData = data;
-    return true;
+    return StartGripDrag(*this, bounds, event.m_point, mode, index, data);
 }
 
 void kFrStrp::DragStep(kMouseEvent& event, kCmdGroup& group)
@@ -440,12 +394,7 @@ kShape* kFrStrp::QueryToolMessage(kToolMsgRecord& record)
     if (profile) {
         preview->SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOf(context)));
     } else {
-        // A hidden segment is previewed as a solid one where it will go.
-        const std::string& name = record.m_strArgs[0];
-        preview->SetPatternAt(name == "INVISIBLE" ? "SINGLESOLID" : name, record.m_point, context);
-        const double tolerance = context ? context->PickTolerance() : 0.0;
-        const double gap = std::clamp(std::ceil(3.0 * tolerance), 0.0, 32767.0);
-        preview->m_stripe.IsolateSegmentAt(record.m_point, static_cast<std::int16_t>(gap));
+        preview->ShowPatternPreview(record.m_strArgs[0], record.m_point, context);
     }
     preview->GetStyle().SetLineWidth(PreviewLineWidth(context));
     return preview.release();

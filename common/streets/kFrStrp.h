@@ -44,6 +44,10 @@ public:
     void SetSinglePattern(const kStrpPtrn& segment);
     // With the scale of the context's drawing.
     void SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context);
+    // The preview of a pattern tool over the point: the pattern set there ("INVISIBLE"
+    // shown as a single solid line), that segment alone visible with an inner gap of three
+    // pick tolerances.
+    void ShowPatternPreview(const std::string& patternName, const SPoint& point, kIntContext* context);
     void PaintRange(const SPoint& a, const SPoint& b, const kScale& scale, std::int16_t type);
 
     // --- kShape ----------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // measurement shapes (station lines then drawn, measured and hit as the editor and the
 // printer would), figures (each then asked what a shape asks of it), the stripe records
 // (stripes and free stripes then drawn on a recording device), the connection and the
-// repeated parts of line symbols (laid out, drawn, hit and broken up), and any record
+// repeated parts of line symbols (laid out, drawn, hit and broken up), the street
+// components (drawn, laid out across a line and an arc, hit), and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
 #include "common/application/kPrtSettingsDrawing.h"
@@ -45,6 +46,12 @@
 #include "common/model/kStationLn.h"
 #include "common/model/kStrtLayer.h"
 #include "common/streets/kFrStrp.h"
+#include "common/streets/kSCDiv.h"
+#include "common/streets/kSCLane.h"
+#include "common/streets/kSCName.h"
+#include "common/streets/kSCRgn.h"
+#include "common/streets/kSCShldr.h"
+#include "common/streets/kSCStrp.h"
 #include "common/streets/kSPArray.h"
 #include "common/streets/kStrpPtrn.h"
 #include "common/streets/kZone.h"
@@ -286,6 +293,42 @@ void ReadRepeatedPart(CArchive& ar)
     wrap.Layout(line);
 }
 
+// A street component, drawn in both passes, measured, hit, laid out across a line and an
+// arc as its street would, drawn again and copied.
+template <class Component>
+void ReadStreetComponent(CArchive& ar)
+{
+    Component component;
+    component.Serialize(ar);
+    EnsureGuiApplication();
+    Sdc& dc = RecordingContext();
+    const auto drawAndProbe = [&] {
+        component.Draw(dc);
+        component.DrawOverlay(dc);
+        component.DrawDragImage(dc);
+        SRect bounds;
+        component.GetBoundsWithHandles(bounds, dc, true);
+        component.GetBounds(bounds);
+        kHandleList handles;
+        component.CreateHandles(dc, handles);
+        component.HitTest(bounds.Center(), 3.0);
+        component.Distance(SPoint(bounds.left, bounds.top));
+    };
+    drawAndProbe();
+    const olLn line(SPoint(-300, 20), SPoint(700, 400));
+    olArc arc(SPoint(-300, 20), SPoint(700, 400), olArc::kStraight, SPoint(0, 0));
+    arc.SetMidOrdinate(150);
+    for (const outlineFigure* centreline : {static_cast<const outlineFigure*>(&line), static_cast<const outlineFigure*>(&arc)}) {
+        component.Place(*centreline, 60);
+        if (auto* label = dynamic_cast<kSCName*>(static_cast<kShape*>(&component)))
+            label->PlaceLabel(*centreline, 100.0);
+        drawAndProbe();
+    }
+    std::unique_ptr<kShape> copy(component.Clone());
+    component.Scale(0.5);
+    drawAndProbe();
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -335,6 +378,12 @@ const Reader kReaders[] = {
     ReadRecord<kLnConn>,
     ReadRepeatedPart<kMultiShapeWrap>,
     ReadRepeatedPart<kMultiFigWrap>,
+    ReadStreetComponent<kSCRgn>,
+    ReadStreetComponent<kSCLane>,
+    ReadStreetComponent<kSCShldr>,
+    ReadStreetComponent<kSCDiv>,
+    ReadStreetComponent<kSCStrp>,
+    ReadStreetComponent<kSCName>,
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "StripeTestSupport.h"
+#include "ShapeInDrawingTest.h"
 
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
@@ -29,120 +29,13 @@
 
 namespace {
 
-// A drawing with one layer holding a free stripe along the x axis from (0, 0) to
-// (960, 0) (40 ft at 24 units a foot), shown at zoom 1 around the origin (5 units a
-// pixel) in a recording window.
-class kFrStrpTest : public StripeDrawingTest
+// A free stripe along the x axis from (0, 0) to (960, 0) (40 ft at 24 units a foot).
+class kFrStrpTest : public ShapeInDrawingTest
 {
 protected:
-    void SetUp() override
-    {
-        StripeDrawingTest::SetUp();
-        m_previousApp = SetTheApp(&m_app);
-        m_app.m_nCoordinateMax = 10000;
-        m_window.clientRect = kWindow;
-        m_window.windowRect = kWindow;
-        m_context = std::make_unique<kIntContext>(&m_window, &sdc());
-        m_drawing = std::make_unique<kDrawing>("Drawing", kFigureScale);
-        m_context->SetDrawing(m_drawing.get());
-        kLayer* layer = m_drawing->AddLayerByName("Layer");
-        m_layerId = layer->GetId();
-        m_stripeId = layer->AddShape(new kFrStrp(new olLn(SPoint(0, 0), SPoint(960, 0))), false);
-        m_drawing->SetCurrentLayerByName("Layer", *m_context);
-    }
-    void TearDown() override
-    {
-        m_context.reset();
-        m_drawing.reset();
-        SetTheApp(m_previousApp);
-        StripeDrawingTest::TearDown();
-    }
-
-    kFrStrp& Shape()
-    {
-        kIndexPath path = Path();
-        return dynamic_cast<kFrStrp&>(*m_drawing->FindByPath(path, 0, 2));
-    }
-    kIndexPath Path() const { return {DWORD(m_layerId), DWORD(m_stripeId)}; }
-    Bytes State()
-    {
-        return StoreBytes([&](CArchive& ar) { m_drawing->Serialize(ar); });
-    }
-    // One step: the handler runs with the stripe's path on the group's stack; the group
-    // runs and enters the history when it holds commands. True when it did.
-    bool Step(const std::function<void(kShape&, kCmdGroup&)>& handler)
-    {
-        auto group = std::make_unique<kCmdGroup>(m_drawing.get());
-        for (DWORD id : Path())
-            group->PushPath(id);
-        handler(Shape(), *group);
-        group->PopPath();
-        group->PopPath();
-        if (!group->Do(*m_context))
-            return false;
-        m_drawing->History().Add(group.release());
-        return true;
-    }
-    std::string UndoText()
-    {
-        std::string text;
-        m_drawing->OnUpdateCommand(kDrawing::kCmdIdUndo, text);
-        return text;
-    }
-    void Undo()
-    {
-        kCommandEvent event(m_context.get(), kDrawing::kCmdIdUndo);
-        m_drawing->OnCommand(event);
-    }
-    bool Verb(const std::string& verb, int a)
-    {
-        kCmdRecord record(m_context.get(), verb);
-        record.m_nValue1 = a;
-        kIndexPath path = Path();
-        return m_drawing->ExecuteOnPath(record, path) != 0;
-    }
-    bool Command(UINT id)
-    {
-        return Step([&](kShape& shape, kCmdGroup& group) {
-            kCommandEvent event(m_context.get(), id);
-            shape.OnCommand(event, group);
-        });
-    }
-    bool Drop(const std::string& message, const std::string& argument, const SPoint& point)
-    {
-        return Step([&](kShape& shape, kCmdGroup& group) {
-            kToolMsgRecord record(m_context.get(), kToolMsgRecord::kDrop, point);
-            record.m_strMessage = message;
-            record.m_strArgs[0] = argument;
-            shape.OnToolMessage(record, group);
-        });
-    }
-    std::unique_ptr<kShape> Preview(const std::string& message, const std::string& argument, const SPoint& point)
-    {
-        kToolMsgRecord record(m_context.get(), kToolMsgRecord::kDragOver, point);
-        record.m_strMessage = message;
-        record.m_strArgs[0] = argument;
-        return std::unique_ptr<kShape>(Shape().QueryToolMessage(record));
-    }
-
-    CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
-    RecordingIntWindow m_window;
-    RecordingShapeDialogServices m_dialogs;
-    RecordingDrawingChangeSink m_changes;
-    std::unique_ptr<kIntContext> m_context;
-    std::unique_ptr<kDrawing> m_drawing;
-    int m_layerId = 0;
-    int m_stripeId = 0;
+    kShape* MakeShape() override { return new kFrStrp(new olLn(SPoint(0, 0), SPoint(960, 0))); }
+    kFrStrp& Shape() { return ShapeAs<kFrStrp>(); }
 };
-
-std::vector<int> Types(const kSPArray& segments)
-{
-    std::vector<int> out;
-    for (int i = 0; i < segments.GetSize(); ++i)
-        out.push_back(segments[i].type);
-    return out;
-}
 
 TEST_F(kFrStrpTest, RecordAndGeometryMemento)
 {

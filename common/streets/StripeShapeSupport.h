@@ -1,0 +1,38 @@
+#pragma once
+// What the shapes holding a stripe figure share: the scale their pattern edits use, the
+// invalidation around a step, the two pattern verbs of the stripe bars and the boundary
+// shown while one is dragged.
+#include <string>
+
+class SPoint;
+class SRect;
+class Sdc;
+class kCmdGroup;
+class kCmdRecord;
+class kIntContext;
+class kMouseEvent;
+class kScale;
+class kShape;
+class olStrp;
+
+// A drawing's scale: the context's drawing's, else its drawing context's, else the scale
+// of one logical unit a pixel.
+const kScale& ScaleOf(kIntContext* context);
+
+// The shape's area, with or without its grips, invalid in the context's window.
+void InvalidateArea(kShape& shape, kIntContext* context, bool withHandles);
+
+// "NEXTPATTERN" and "SETNPATTERNS" on the stripe, as one step holding the shape's whole
+// state; false for any other verb (nothing done).
+bool RunPatternVerb(kShape& shape, olStrp& stripe, kCmdRecord& record, kCmdGroup& group);
+
+// The boundary being dragged (the first one when the index is past the segments),
+// highlighted; nothing for a stripe without segments.
+void HighlightDraggedBoundary(const olStrp& stripe, Sdc& dc, int index);
+
+// The grip under the event point, the shape's grip cache built first when missing.
+bool GripAtEvent(kShape& shape, const kMouseEvent& event, Sdc& dc, SPoint& grip);
+
+// A drag of the grip (its kind, index and what the grip test gave) starts for the shape
+// over the rectangle; false when no tracker could be attached.
+bool StartGripDrag(kShape& shape, const SRect& rect, const SPoint& point, int kind, int index, double data);
