@@ -25,7 +25,7 @@ std::size_t LastSeparator(const std::string& path)
 
 } // namespace
 
-std::size_t kSettingsKeyHash::operator()(const kSettingsKey& k) const noexcept
+std::size_t SettingsKeyHash::operator()(const SettingsKey& k) const noexcept
 {
     std::size_t h = std::hash<std::string>()(k.section);
     return h ^ (std::hash<std::string>()(k.key) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
@@ -43,13 +43,13 @@ kSettings::~kSettings()
 
 void kSettings::Store(const std::string& section, const std::string& key, std::string text)
 {
-    m_cache[kSettingsKey{section, key}] = std::move(text);
+    m_cache[SettingsKey{section, key}] = std::move(text);
 }
 
 int kSettings::GetInt(const std::string& section, const std::string& key, int def)
 {
     CheckFirstUse();
-    auto it = m_cache.find(kSettingsKey{section, key});
+    auto it = m_cache.find(SettingsKey{section, key});
     if (it != m_cache.end())
         return CProfileFile::TextToInt(it->second);
     int value = GetProfileInt(section, key, def);
@@ -61,7 +61,7 @@ std::string kSettings::GetString(const std::string& section, const std::string& 
                                  const std::string& def)
 {
     CheckFirstUse();
-    auto it = m_cache.find(kSettingsKey{section, key});
+    auto it = m_cache.find(SettingsKey{section, key});
     if (it != m_cache.end())
         return it->second;
     std::string value = GetProfileString(section, key, def);

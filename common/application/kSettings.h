@@ -14,22 +14,22 @@ class kTemplateLists;
 
 // A cache key: the section and the key kept apart, so that ("AB", "C") and ("A", "BC")
 // never meet in one entry. Text() joins them as the settings listing shows them.
-struct kSettingsKey
+struct SettingsKey
 {
     std::string section;
     std::string key;
 
     std::string Text() const { return section + key; }
-    bool operator==(const kSettingsKey&) const = default;
+    bool operator==(const SettingsKey&) const = default;
 };
 
-struct kSettingsKeyHash
+struct SettingsKeyHash
 {
-    std::size_t operator()(const kSettingsKey& k) const noexcept;
+    std::size_t operator()(const SettingsKey& k) const noexcept;
 };
 
 // Cached settings: key to value text (integers as their decimal text).
-using kSettingsMap = std::unordered_map<kSettingsKey, std::string, kSettingsKeyHash>;
+using kSettingsMap = std::unordered_map<SettingsKey, std::string, SettingsKeyHash>;
 
 class kSettings
 {

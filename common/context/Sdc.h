@@ -7,7 +7,7 @@
 #include "kBrushCache.h"
 #include "kFontCache.h"
 #include "kPenCache.h"
-#include "kPenRec.h"
+#include "common/context/PenRec.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kScale.h"
 #include "common/geometry/SPoint.h"
@@ -117,8 +117,8 @@ public:
     SIZE GetCharsExtent(const char* chars, int count) const;
 
     // --- pens, brushes, fonts ------------------------------------------------------
-    BOOL SelectPenRec(const kPenRec& rec);
-    kPenRec GetPen();
+    BOOL SelectPenRec(const PenRec& rec);
+    PenRec GetPen();
     BOOL SelectBrushRec(const LOGBRUSH& rec);
     BOOL FindBrush(const LOGBRUSH& rec);
     LOGBRUSH GetBrush();

@@ -75,7 +75,7 @@ BOOL Sdc::SelectMappedPen(const LOGPEN& mapped)
     return TRUE;
 }
 
-BOOL Sdc::SelectPenRec(const kPenRec& rec)
+BOOL Sdc::SelectPenRec(const PenRec& rec)
 {
     m_crPen = rec.pen.lopnColor;
     LOGPEN mapped = rec.pen;
@@ -88,11 +88,11 @@ BOOL Sdc::SelectPenRec(const kPenRec& rec)
     return ok;
 }
 
-kPenRec Sdc::GetPen()
+PenRec Sdc::GetPen()
 {
     if (!m_pPen)
         SelectMappedPen(MakeLogPen(PS_SOLID, 0, MapColor(m_crPen)));
-    kPenRec rec;
+    PenRec rec;
     rec.pen = m_curLogPen;
     rec.pen.lopnColor = m_crPen;
     rec.dashStyle = m_nDashStyle;

@@ -1,6 +1,6 @@
 #include "kBarHandle.h"
 #include "Sdc.h"
-#include "kPenRec.h"
+#include "common/context/PenRec.h"
 #include "common/geometry/GeometryHelpers.h"
 #include <algorithm>
 #include <climits>
@@ -8,9 +8,9 @@
 
 namespace {
 
-kPenRec SolidPen(COLORREF colour, int width)
+PenRec SolidPen(COLORREF colour, int width)
 {
-    kPenRec rec;
+    PenRec rec;
     rec.pen.lopnStyle = PS_SOLID;
     rec.pen.lopnWidth.x = width;
     rec.pen.lopnColor = colour;
@@ -18,9 +18,9 @@ kPenRec SolidPen(COLORREF colour, int width)
     return rec;
 }
 
-void DrawBars(Sdc& dc, const std::array<SPoint, 4>& points, const kPenRec& pen)
+void DrawBars(Sdc& dc, const std::array<SPoint, 4>& points, const PenRec& pen)
 {
-    const kPenRec previous = dc.GetPen();
+    const PenRec previous = dc.GetPen();
     dc.SelectPenRec(pen);
     dc.MoveTo(points[0]);
     dc.LineTo(points[1]);

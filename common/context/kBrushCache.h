@@ -1,7 +1,7 @@
 #pragma once
 // The brushs of one drawing context, kept by their logical records (most recently used
 // first, at most the "GDI"/"CacheSize" capacity).
-#include "kGdiObjectCache.h"
+#include "common/context/GdiObjectCache.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/LOGBRUSH.h"
 
@@ -9,7 +9,7 @@
 // it; false when the brush cannot be made (the caller then deletes the empty object).
 BOOL NewBrushObject(const LOGBRUSH& logBrush, CBrush*& brush);
 
-class kBrushCache : public kGdiObjectCache<LOGBRUSH, CBrush, &NewBrushObject>
+class kBrushCache : public GdiObjectCache<LOGBRUSH, CBrush, &NewBrushObject>
 {
 };
 

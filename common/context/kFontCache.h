@@ -1,7 +1,7 @@
 #pragma once
 // The fonts of one drawing context, kept by their logical records (most recently used
 // first, at most the "GDI"/"CacheSize" capacity).
-#include "kGdiObjectCache.h"
+#include "common/context/GdiObjectCache.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/LOGFONT.h"
 
@@ -9,7 +9,7 @@
 // it; false when the font cannot be made (the caller then deletes the empty object).
 BOOL NewFontObject(const LOGFONT& logFont, CFont*& font);
 
-class kFontCache : public kGdiObjectCache<LOGFONT, CFont, &NewFontObject>
+class kFontCache : public GdiObjectCache<LOGFONT, CFont, &NewFontObject>
 {
 };
 

@@ -20,7 +20,7 @@ LONG Grown(LONG value, int by)
 
 } // namespace
 
-kIntContext::kIntContext(kIntWindow* window, Sdc* sdc)
+kIntContext::kIntContext(InteractionWindow* window, Sdc* sdc)
     : m_pWindow(window), m_pSdc(sdc), m_hCursor(LoadStandardCursor(IDC_ARROW))
 {
 }
@@ -30,7 +30,7 @@ kIntContext::~kIntContext()
     ClearDrag();
 }
 
-void kIntContext::Attach(kIntWindow* window, Sdc* sdc)
+void kIntContext::Attach(InteractionWindow* window, Sdc* sdc)
 {
     m_pWindow = window;
     m_pSdc = sdc;

@@ -3,7 +3,7 @@
 // window through. The window owns it, fills in the scaled drawing context, the drawing
 // and the template lists, and after each event carries out what was requested (cursor,
 // popup menu, drag); the requests do nothing to the window by themselves.
-#include "kIntWindow.h"
+#include "common/context/InteractionWindow.h"
 #include "common/geometry/SPoint.h"
 #include "common/geometry/SRect.h"
 #include "platform/base/GlobalMemory.h"
@@ -19,15 +19,15 @@ class kTemplateLists;
 class kIntContext
 {
 public:
-    explicit kIntContext(kIntWindow* window = nullptr, Sdc* sdc = nullptr);
+    explicit kIntContext(InteractionWindow* window = nullptr, Sdc* sdc = nullptr);
     virtual ~kIntContext();
     kIntContext(const kIntContext&) = delete;
     kIntContext& operator=(const kIntContext&) = delete;
 
     // Called by the window once it and its device context exist.
-    void Attach(kIntWindow* window, Sdc* sdc);
-    kIntWindow* GetWindow() const { return m_pWindow; }
-    void SetWindow(kIntWindow* window) { m_pWindow = window; }
+    void Attach(InteractionWindow* window, Sdc* sdc);
+    InteractionWindow* GetWindow() const { return m_pWindow; }
+    void SetWindow(InteractionWindow* window) { m_pWindow = window; }
     Sdc* GetSdc() const { return m_pSdc; }
     void SetSdc(Sdc* sdc) { m_pSdc = sdc; }
     // The drawing (held as an object: the drawing lives in a layer above this one).
@@ -96,7 +96,7 @@ public:
     static constexpr UINT kMsgIdleUpdate = 0x465;
 
 private:
-    kIntWindow* m_pWindow;
+    InteractionWindow* m_pWindow;
     Sdc* m_pSdc;
     CObject* m_pDrawing = nullptr;
     kTemplateLists* m_pTemplateLists = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The pens of one drawing context, kept by their logical records (most recently used
 // first, at most the "GDI"/"CacheSize" capacity).
-#include "kGdiObjectCache.h"
+#include "common/context/GdiObjectCache.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/LOGPEN.h"
 
@@ -9,7 +9,7 @@
 // it; false when the pen cannot be made (the caller then deletes the empty object).
 BOOL NewPenObject(const LOGPEN& logPen, CPen*& pen);
 
-class kPenCache : public kGdiObjectCache<LOGPEN, CPen, &NewPenObject>
+class kPenCache : public GdiObjectCache<LOGPEN, CPen, &NewPenObject>
 {
 };
 

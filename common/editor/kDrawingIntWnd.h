@@ -13,7 +13,7 @@
 #include "common/geometry/SRect.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
-#include "common/context/kIntWindow.h"
+#include "common/context/InteractionWindow.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CCmdTarget.h"
@@ -24,7 +24,7 @@
 
 class kDrawing;
 
-class kDrawingIntWnd : public QAbstractScrollArea, public kIntWindow, public CWndMessageTarget, public CCmdTarget
+class kDrawingIntWnd : public QAbstractScrollArea, public InteractionWindow, public CWndMessageTarget, public CCmdTarget
 {
 public:
     // The window class every drawing window is created with.
@@ -93,7 +93,7 @@ public:
     // The client rectangle in device units.
     RECT ClientRect() const;
 
-    // kIntWindow
+    // InteractionWindow
     CWnd* GetWnd() const override;
     RECT GetClientRect() const override { return ClientRect(); }
     RECT GetWindowRectInClient() const override;

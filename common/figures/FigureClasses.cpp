@@ -1,5 +1,5 @@
 #include "FigureClasses.h"
-#include "cfCentreLineFigure.h"
+#include "CentreLineFigure.h"
 #include "cfCirc.h"
 #include "cfCrossWalk.h"
 #include "cfEllip.h"
@@ -28,7 +28,7 @@ void RegisterFigureClasses()
 {
     RegisterStyleClasses();
     const CRuntimeClass* const classes[] = {
-        RUNTIME_CLASS(cfCentreLineFigure),
+        RUNTIME_CLASS(CentreLineFigure),
         RUNTIME_CLASS(cfCirc),
         RUNTIME_CLASS(cfCrossWalk),
         RUNTIME_CLASS(cfEllip),

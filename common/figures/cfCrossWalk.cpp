@@ -20,7 +20,7 @@
 #include <memory>
 #include <utility>
 
-IMPLEMENT_SERIAL(cfCrossWalk, cfCentreLineFigure, 1)
+IMPLEMENT_SERIAL(cfCrossWalk, CentreLineFigure, 1)
 
 namespace {
 
@@ -51,14 +51,14 @@ cfCrossWalk::cfCrossWalk()
 }
 
 cfCrossWalk::cfCrossWalk(const olLn& centre, int bandWidth, int e1, int e2, int e3, int e4)
-    : cfCentreLineFigure(centre), width(bandWidth), extents{e1, e2, e3, e4}
+    : CentreLineFigure(centre), width(bandWidth), extents{e1, e2, e3, e4}
 {
     ComputeExtentRatios();
     RebuildBorders();
 }
 
 cfCrossWalk::cfCrossWalk(const cfCrossWalk& other)
-    : cfCentreLineFigure(other), style(other.style), width(other.width), extents(other.extents)
+    : CentreLineFigure(other), style(other.style), width(other.width), extents(other.extents)
 {
     ComputeExtentRatios();
     RebuildBorders();
@@ -291,7 +291,7 @@ void cfCrossWalk::Draw(Sdc& dc)
     const SPoint m = centreLine.GetMidpoint();
     const double length = centreLine.GetLength();
     const double direction = DirectionAngle(centreLine.start, centreLine.end);
-    const kPenRec pen = dc.GetPen();
+    const PenRec pen = dc.GetPen();
 
     // The band, filled and without an outline: the width across, the centre line's
     // length (less the pen's width) along.

@@ -11,12 +11,12 @@
 // from L + u e2 to L - u e1, the right border from R - u e3 to R + u e4. Grip points:
 // 0 = L - u e1, 1 = R - u e3, 2 = R, 3 = R + u e4, 4 = L + u e2, 5 = L. The centre line
 // fixes the band's middle and direction; the border lengths come from the extents.
-#include "cfCentreLineFigure.h"
+#include "CentreLineFigure.h"
 #include "cfRect.h"
 
 #include <array>
 
-class cfCrossWalk : public cfCentreLineFigure
+class cfCrossWalk : public CentreLineFigure
 {
     DECLARE_SERIAL(cfCrossWalk)
 public:

@@ -22,7 +22,7 @@
 #include <memory>
 #include <utility>
 
-IMPLEMENT_SERIAL(cfMedian, cfCentreLineFigure, 1)
+IMPLEMENT_SERIAL(cfMedian, CentreLineFigure, 1)
 
 namespace {
 
@@ -60,14 +60,14 @@ int WithSignOf(int old, int length)
 
 cfMedian::cfMedian(const olLn& centre, int fullWidthA, int fullWidthB, int bulgeOfSideA, int bulgeOfStartCap,
                    int bulgeOfSideB, int bulgeOfEndCap)
-    : cfCentreLineFigure(centre), widthA(fullWidthA), widthB(fullWidthB), extension(kDefaultExtension),
+    : CentreLineFigure(centre), widthA(fullWidthA), widthB(fullWidthB), extension(kDefaultExtension),
       bulgeSideA(bulgeOfSideA), bulgeStartCap(bulgeOfStartCap), bulgeSideB(bulgeOfSideB), bulgeEndCap(bulgeOfEndCap)
 {
     Rebuild();
 }
 
 cfMedian::cfMedian(const cfMedian& other)
-    : cfCentreLineFigure(other), sideA(other.sideA), sideB(other.sideB),
+    : CentreLineFigure(other), sideA(other.sideA), sideB(other.sideB),
       startCap(other.startCap), endCap(other.endCap), widthA(other.widthA), widthB(other.widthB),
       extension(other.extension), bulgeSideA(other.bulgeSideA), bulgeStartCap(other.bulgeStartCap),
       bulgeSideB(other.bulgeSideB), bulgeEndCap(other.bulgeEndCap)

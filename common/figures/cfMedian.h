@@ -10,13 +10,13 @@
 // left and right of the point the extension before S, V and Q left and right of the
 // point the extension beyond E. Side A runs V -> J, the start cap J -> M, side B M -> Q
 // and the end cap Q -> V.
-#include "cfCentreLineFigure.h"
+#include "CentreLineFigure.h"
 #include "cfPolyg.h"
 #include "olArc.h"
 
 #include <array>
 
-class cfMedian : public cfCentreLineFigure
+class cfMedian : public CentreLineFigure
 {
     DECLARE_SERIAL(cfMedian)
 public:

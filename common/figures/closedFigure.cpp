@@ -2,7 +2,7 @@
 
 #include "MouseCapture.h"
 #include "RubberBand.h"
-#include "kFigureShapeFactory.h"
+#include "FigureShapeFactory.h"
 
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
@@ -58,7 +58,7 @@ CObject* closedFigure::WrapInShape() const
 {
     std::unique_ptr<kFigure> clone(Clone());
     auto* closed = dynamic_cast<closedFigure*>(clone.get());
-    kFigureShapeFactory* factory = kFigureShapeFactory::Get();
+    FigureShapeFactory* factory = FigureShapeFactory::Get();
     if (!closed || !factory)
         return nullptr;
     clone.release();

@@ -8,14 +8,14 @@
 // grips it has grips on the start line (7), the end line (8) and the transition centre
 // (9). It is also the end piece of a chain with offset ends.
 #include "olArc.h"
-#include "olComputedCurve.h"
+#include "ComputedCurve.h"
 
 // The cursor of the grips on a shift's straight parts and of a chain's shifted ends.
 inline constexpr int kShiftGripCursorId = 5102;
 // A square grip there with that cursor.
 void AddShiftGripHandle(const SPoint& point, int priority, Sdc& dc, kHandleList& list);
 
-class olOffsetArc : public olComputedCurve
+class olOffsetArc : public ComputedCurve
 {
     DECLARE_SERIAL(olOffsetArc)
 public:

@@ -68,7 +68,7 @@ olPolyOffsetArc::olPolyOffsetArc(const olPolyArc& chain) : base(chain)
     Recompute();
 }
 
-olPolyOffsetArc::olPolyOffsetArc(const olPolyOffsetArc& other) : olComputedCurve(other)
+olPolyOffsetArc::olPolyOffsetArc(const olPolyOffsetArc& other) : ComputedCurve(other)
 {
     CopyFrom(other);
 }

@@ -5,12 +5,12 @@
 // end grip sideways and moves it along its piece with its centre grip. The visible line
 // is computed from the chain as drawn and the two shifts; it answers every path question.
 // A chain of one piece has only the start slot: its shift sits at either end.
-#include "olComputedCurve.h"
+#include "ComputedCurve.h"
 #include "olOffsetArc.h"
 
 #include <memory>
 
-class olPolyOffsetArc : public olComputedCurve
+class olPolyOffsetArc : public ComputedCurve
 {
     DECLARE_SERIAL(olPolyOffsetArc)
 public:

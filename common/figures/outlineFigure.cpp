@@ -1,7 +1,7 @@
 #include "outlineFigure.h"
 
 #include "MouseCapture.h"
-#include "kFigureShapeFactory.h"
+#include "FigureShapeFactory.h"
 
 #include "common/application/kScale.h"
 #include "common/context/kIntContext.h"
@@ -92,7 +92,7 @@ CObject* outlineFigure::WrapInShape() const
 {
     std::unique_ptr<kFigure> clone(Clone());
     auto* outline = dynamic_cast<outlineFigure*>(clone.get());
-    kFigureShapeFactory* factory = kFigureShapeFactory::Get();
+    FigureShapeFactory* factory = FigureShapeFactory::Get();
     if (!outline || !factory)
         return nullptr;
     clone.release();

@@ -1,8 +1,8 @@
 #pragma once
-#include "kTypedArray.h"
+#include "common/geometry/TypedArray.h"
 
 // Doubles stored as a 16-bit count and 8 bytes per element.
-class CDoubleArray : public kTypedArray<double>
+class CDoubleArray : public TypedArray<double>
 {
     DECLARE_SERIAL(CDoubleArray)
 public:

@@ -1,9 +1,9 @@
 #pragma once
-#include "kTypedArray.h"
+#include "common/geometry/TypedArray.h"
 #include "platform/base/WinTypes.h"
 
 // Pairs of 32-bit integers, stored as a 16-bit count and 8 bytes per element.
-class CPointArray : public kTypedArray<POINT>
+class CPointArray : public TypedArray<POINT>
 {
     DECLARE_SERIAL(CPointArray)
 public:

@@ -1,9 +1,9 @@
 #pragma once
 #include "SPoint.h"
-#include "kTypedArray.h"
+#include "common/geometry/TypedArray.h"
 
 // Points stored as a 16-bit count and the compact point form of each.
-class SPointArray : public kTypedArray<SPoint>
+class SPointArray : public TypedArray<SPoint>
 {
     DECLARE_SERIAL(SPointArray)
 public:

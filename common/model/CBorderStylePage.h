@@ -1,9 +1,9 @@
 #pragma once
-#include "CStylePage.h"
+#include "common/model/StylePage.h"
 
 // The border page: line colour, pattern and width, shown under the caption string
 // the caller chooses (31 "Line", 37 "Border", 38 "Stripes" or 50 "Stripe").
-class CBorderStylePage : public CStylePage
+class CBorderStylePage : public StylePage
 {
 public:
     enum { IDD = 96 };
@@ -11,7 +11,7 @@ public:
 
     CBorderStylePage(kDrawing* drawing, const kIndexPath& path, UINT captionId, double textZoom,
                      int reserved = 0)
-        : CStylePage(IDD, drawing, path, reserved), m_nCaptionId(captionId), m_dTextZoom(textZoom)
+        : StylePage(IDD, drawing, path, reserved), m_nCaptionId(captionId), m_dTextZoom(textZoom)
     {
     }
 

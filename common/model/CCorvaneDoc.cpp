@@ -1,5 +1,5 @@
 #include "CCorvaneDoc.h"
-#include "kCorruptFileException.h"
+#include "CorruptFileException.h"
 #include "kDrawing.h"
 #include "kWrkBk.h"
 #include "common/application/CheckDrawingFileHeader.h"
@@ -101,7 +101,7 @@ int CCorvaneDoc::SerializeGuarded(CArchive& ar, bool* corrupt)
     try {
         Serialize(ar);
         return 1;
-    } catch (const kCorruptFileException&) {
+    } catch (const CorruptFileException&) {
         if (corrupt)
             *corrupt = true;
     } catch (const CException&) {

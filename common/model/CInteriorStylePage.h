@@ -1,15 +1,15 @@
 #pragma once
-#include "CStylePage.h"
+#include "common/model/StylePage.h"
 
 // The "Interior" page: fill colour, pattern and pattern colour.
-class CInteriorStylePage : public CStylePage
+class CInteriorStylePage : public StylePage
 {
 public:
     enum { IDD = 94 };
     static constexpr const char* kCaption = "Interior";
 
     CInteriorStylePage(kDrawing* drawing, const kIndexPath& path, double textZoom, int reserved = 0)
-        : CStylePage(IDD, drawing, path, reserved), m_dTextZoom(textZoom)
+        : StylePage(IDD, drawing, path, reserved), m_dTextZoom(textZoom)
     {
     }
 

@@ -1,15 +1,15 @@
 #pragma once
-#include "CStylePage.h"
+#include "common/model/StylePage.h"
 
 // The "Text" page: font, size, colours and text.
-class CTextStylePage : public CStylePage
+class CTextStylePage : public StylePage
 {
 public:
     enum { IDD = 7031 };
     static constexpr const char* kCaption = "Text";
 
     CTextStylePage(kDrawing* drawing, const kIndexPath& path, double textZoom, int reserved = 0)
-        : CStylePage(IDD, drawing, path, reserved), m_dTextZoom(textZoom)
+        : StylePage(IDD, drawing, path, reserved), m_dTextZoom(textZoom)
     {
     }
 

@@ -19,11 +19,11 @@ class kIntContext;
 class kShape;
 
 // A memento block a command owns: freed with the command, never consumed by restoring.
-struct kMementoFree
+struct MementoFree
 {
     void operator()(HGLOBAL block) const { GlobalFree(block); }
 };
-using kMemento = std::unique_ptr<GlobalBlock, kMementoFree>;
+using kMemento = std::unique_ptr<GlobalBlock, MementoFree>;
 
 class kCmd : public CObject
 {

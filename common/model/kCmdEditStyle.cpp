@@ -3,7 +3,7 @@
 #include "CAnnotationPage.h"
 #include "CBorderStylePage.h"
 #include "CInteriorStylePage.h"
-#include "CStylePropertySheet.h"
+#include "common/model/StylePropertySheet.h"
 #include "CTextStylePage.h"
 #include "kDrawing.h"
 #include "kLayer.h"
@@ -11,7 +11,7 @@
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 #include "common/figures/closedFigure.h"
-#include "common/figures/kFigureShapeFactory.h"
+#include "common/figures/FigureShapeFactory.h"
 #include "common/styles/ksText.h"
 #include "platform/services/MessageSink.h"
 
@@ -32,7 +32,7 @@ kShape* MakePreviewSquare()
     closedFigure* figure = closedFigure::MakeRectangle(SRect(0, kCmdEditStyle::kPreviewSide, kCmdEditStyle::kPreviewSide, 0));
     if (!figure)
         return nullptr;
-    kFigureShapeFactory* factory = kFigureShapeFactory::Get();
+    FigureShapeFactory* factory = FigureShapeFactory::Get();
     if (!factory) {
         delete figure;
         return nullptr;
@@ -125,8 +125,8 @@ int kCmdEditStyle::RunSheet(kIntContext& context, kShape& target)
         previewPath.push_back(static_cast<DWORD>(cloneId));
     }
 
-    auto sheet = std::make_unique<CStylePropertySheet>(m_strTitle);
-    std::vector<std::unique_ptr<CStylePage>> pages;
+    auto sheet = std::make_unique<StylePropertySheet>(m_strTitle);
+    std::vector<std::unique_ptr<StylePage>> pages;
     kDrawing* drawing = preview.get();
     for (UINT id : m_pageIds) {
         switch (id) {

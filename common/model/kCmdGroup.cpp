@@ -148,7 +148,7 @@ int kCmdGroup::RunCommands(kIntContext& context)
     std::unique_ptr<CProgressDlg> progress;
     if (count > static_cast<size_t>(kProgressThreshold)) {
         progress = std::make_unique<CProgressDlg>(CProgressDlg::kDefaultCaptionId);
-        kIntWindow* window = context.GetWindow();
+        InteractionWindow* window = context.GetWindow();
         if (progress->Create(window ? window->GetWnd() : nullptr)) {
             progress->SetPos(1);
             progress->SetRange(1, static_cast<int>(count));
@@ -294,7 +294,7 @@ int kCmdGroup::MergeInto(kCmdGroup& newer)
 
 CDC* kCmdGroup::GetPrinterDC(kIntContext& context)
 {
-    kIntWindow* window = context.GetWindow();
+    InteractionWindow* window = context.GetWindow();
     if (!window)
         return nullptr;
     return DesktopShell().GetFramePrinterDC(window->GetWnd());
@@ -369,7 +369,7 @@ SRect kCmdGroup::DrawingBounds(kIntContext& context) const
 
 void kCmdGroup::InvalidateWindow(kIntContext& context)
 {
-    if (kIntWindow* window = context.GetWindow())
+    if (InteractionWindow* window = context.GetWindow())
         window->InvalidateRect(window->GetClientRect(), true);
 }
 

@@ -59,7 +59,7 @@ int kCmdSelectTemplate::Do(kIntContext& context)
 
 bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
 {
-    kIntWindow* window = context.GetWindow();
+    InteractionWindow* window = context.GetWindow();
     CNewDrawingDlg dlg(context.GetTemplateLists(), window ? window->GetWnd() : nullptr);
     if (dlg.DoModal() != IDOK)
         return false;

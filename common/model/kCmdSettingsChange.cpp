@@ -22,7 +22,7 @@ std::unique_ptr<kSettingsMap> kCmdSettingsChange::Swap(std::unique_ptr<kSettings
 
 void kCmdSettingsChange::Refresh(kIntContext& context)
 {
-    kIntWindow* window = context.GetWindow();
+    InteractionWindow* window = context.GetWindow();
     if (window)
         window->InvalidateRect(window->GetClientRect(), true);
     Sdc* dc = context.GetSdc();

@@ -1,6 +1,6 @@
 #include "kDrawing.h"
 #include "ScopedStyle.h"
-#include "kPackedBody.h"
+#include "PackedBody.h"
 #include "kStrtLayer.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/OptionText.h"
@@ -188,7 +188,7 @@ void kDrawing::LoadVersion5Body(CArchive& ar)
         return;
     }
     // A body that does not inflate to exactly its size, or does not read, fails the read.
-    kPackedBody packed;
+    PackedBody packed;
     packed.Load(ar, expanded, stored, [this](CArchive& body) {
         LoadPrintSettings(body);
         SerializeContents(body);

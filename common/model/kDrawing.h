@@ -33,7 +33,7 @@ class kKeyEvent;
 class kMouseEvent;
 class kToolMsgRecord;
 class ksText;
-struct kSettingsChangeRequest;
+struct SettingsChangeRequest;
 
 class kDrawing : public kShape
 {
@@ -143,7 +143,7 @@ public:
     enum ViewNotice : int { kViewChanged = 0, kAboutToScroll = 1, kScrolled = 2 };
     void BroadcastToCurrentLayer(kIntContext& context, int notice);
     // The options sheet closed with OK: one step that can take the settings back.
-    void ApplySettingsChange(kSettingsChangeRequest& request);
+    void ApplySettingsChange(SettingsChangeRequest& request);
     // The id of Copy Drawing in the running deliverable.
     static DWORD CopyDrawingCommandId();
     kCmdHistory& History() { return m_history; }

@@ -12,18 +12,18 @@
 #include "kDrawing.h"
 #include "kDrawingCopyServices.h"
 #include "kFMPt.h"
-#include "kSettingsChangeRequest.h"
+#include "SettingsChangeRequest.h"
 #include "kToolMsgRecord.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kIntContext.h"
-#include "common/context/kIntWindow.h"
+#include "common/context/InteractionWindow.h"
 #include "common/context/kKeyEvent.h"
 #include "common/context/kMouseEvent.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfSq.h"
-#include "common/figures/kFigureShapeFactory.h"
+#include "common/figures/FigureShapeFactory.h"
 #include "common/styles/ksCmd.h"
 #include "common/styles/ksDragTracker.h"
 #include "platform/profile/AppProfile.h"
@@ -145,7 +145,7 @@ void kDrawing::SnapToStationPoint(kMouseEvent& event)
         return;
     if (!event.SnapToPoint(nearest) || !ShowsSnapMarker(event))
         return;
-    kFigureShapeFactory* factory = kFigureShapeFactory::Get();
+    FigureShapeFactory* factory = FigureShapeFactory::Get();
     Sdc* dc = event.m_pContext->GetSdc();
     if (!factory)
         return;
@@ -228,7 +228,7 @@ int kDrawing::Export(kIntContext* context)
             filterIndex = position;
     }
     filter += '|';
-    kIntWindow* window = context ? context->GetWindow() : nullptr;
+    InteractionWindow* window = context ? context->GetWindow() : nullptr;
     CExportFileDialog dialog(this, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags, filter.c_str(),
                              window ? window->GetWnd() : nullptr);
     if (filterIndex)
@@ -342,7 +342,7 @@ int kDrawing::ExecuteOnPath(kCmdRecord& record, const kIndexPath& path)
 
 // --- settings ------------------------------------------------------------------------------
 
-void kDrawing::ApplySettingsChange(kSettingsChangeRequest& request)
+void kDrawing::ApplySettingsChange(SettingsChangeRequest& request)
 {
     auto group = std::make_unique<kCmdGroup>(this);
     group->AddCommand(

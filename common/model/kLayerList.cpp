@@ -81,7 +81,7 @@ void kLayerList::StoreCompressedOrInline(CArchive& ar)
     }
     std::unique_ptr<BYTE[]> packed;
     size_t packedSize = 0;
-    if (!kPackedBody::Pack(file.Data(), static_cast<size_t>(length), packed, packedSize)) {
+    if (!PackedBody::Pack(file.Data(), static_cast<size_t>(length), packed, packedSize)) {
         // Nothing gained: the body goes inline, through this archive.
         file.Close();
         ar << bodySize << bodySize;

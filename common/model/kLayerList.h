@@ -2,7 +2,7 @@
 // The drawing's list of layers. A compressed list is read whole with the file, and its
 // stored image is held beside the layers until they are first used, so that a drawing
 // saved again untouched writes the held bytes unchanged.
-#include "kPackedBody.h"
+#include "PackedBody.h"
 #include "kShapeList.h"
 
 class kLayerList : public kShapeList
@@ -18,7 +18,7 @@ public:
     // image is written back unchanged. Version 1 (or 0) has the body inline, no sizes.
     // A compressed image is inflated and its layers read while it is read, so one that
     // does not give exactly E bytes, or whose body does not read, fails the read
-    // (kCorruptFileException) and nothing is held. S and E are used only for a compressed
+    // (CorruptFileException) and nothing is held. S and E are used only for a compressed
     // image: an inline body's sizes were measured in an archive of its own and need not
     // match what it takes inline.
     void Serialize(CArchive& ar) override;
@@ -55,7 +55,7 @@ private:
 
     static inline int s_nReading = 0;
 
-    kPackedBody m_packed;
+    PackedBody m_packed;
     // Bytes of the body last written or read, what the next one is likely to take.
     size_t m_nLastBodySize = 0;
 };

@@ -16,7 +16,7 @@
 #include "common/figures/cfPolyg.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/cfSq.h"
-#include "common/figures/kFigureShapeFactory.h"
+#include "common/figures/FigureShapeFactory.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
 #include "common/figures/olPolyArc.h"
@@ -108,14 +108,14 @@ const SRect kOriginRect(0, 0, 0, 0);
 kShape* LineShape(outlineFigure* figure)
 {
     std::unique_ptr<outlineFigure> owned(figure);
-    kFigureShapeFactory* factory = kFigureShapeFactory::Get();
+    FigureShapeFactory* factory = FigureShapeFactory::Get();
     return factory ? static_cast<kShape*>(factory->MakeLineShape(owned.release())) : nullptr;
 }
 
 kShape* ClosedShape(closedFigure* figure, WORD barId = closedFigure::kPropertyBarId)
 {
     std::unique_ptr<closedFigure> owned(figure);
-    kFigureShapeFactory* factory = kFigureShapeFactory::Get();
+    FigureShapeFactory* factory = FigureShapeFactory::Get();
     return factory ? static_cast<kShape*>(factory->MakeClosedFigureShape(owned.release(), barId)) : nullptr;
 }
 
@@ -390,7 +390,7 @@ void kLayer::MoveWithButton(kMouseEvent& event, kIntContext& context, kCmdGroup&
     kShapeSelList::Selection dragging;
     if (m_members.GetDraggingSelection(dragging)) {
         // The exclusive-or images must land on what the window shows.
-        if (kIntWindow* window = context.GetWindow(); window && window->RectInUpdateRegion(window->GetClientRect()))
+        if (InteractionWindow* window = context.GetWindow(); window && window->RectInUpdateRegion(window->GetClientRect()))
             context.UpdateWindow();
         DragSteps(event, context, group, false);
         return;
@@ -414,7 +414,7 @@ bool kLayer::StartHandleDrag(kMouseEvent& event, kIntContext& context, kCmdGroup
         kShape* member = *it;
         if (!member->BeginHandleDrag(event, context))
             continue;
-        if (kIntWindow* window = context.GetWindow())
+        if (InteractionWindow* window = context.GetWindow())
             window->SetCapture();
         Sdc* dc = context.GetSdc();
         if (dc) {
@@ -455,7 +455,7 @@ bool kLayer::StartMove(kMouseEvent& event, kIntContext& context, kCmdGroup& grou
         hit->OnSelect(event);
         context.UpdateWindow();
     }
-    if (kIntWindow* window = context.GetWindow())
+    if (InteractionWindow* window = context.GetWindow())
         window->SetCapture();
     const std::vector<kShape*> selected = SelectedMembers();
     if (!event.IsCtrlDown()) {
@@ -510,7 +510,7 @@ void kLayer::Click(kMouseEvent& event, kIntContext& context, kCmdGroup& group)
 {
     kShapeSelList::Selection dragging;
     if (m_members.GetDraggingSelection(dragging)) {
-        if (kIntWindow* window = context.GetWindow())
+        if (InteractionWindow* window = context.GetWindow())
             window->ReleaseCapture();
         DragSteps(event, context, group, true);
         return;

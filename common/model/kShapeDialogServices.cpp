@@ -9,7 +9,7 @@ class kNoShapeDialogServices : public kShapeDialogServices
 public:
     int RunEditText(CEditTextDlg&) override { return IDCANCEL; }
     int RunFormattedText(CFormattedTextDlg&) override { return IDCANCEL; }
-    int RunPropertySheet(CStylePropertySheet&) override { return IDCANCEL; }
+    int RunPropertySheet(StylePropertySheet&) override { return IDCANCEL; }
 };
 
 kNoShapeDialogServices g_noServices;

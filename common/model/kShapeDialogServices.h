@@ -6,7 +6,7 @@
 
 class CEditTextDlg;
 class CFormattedTextDlg;
-class CStylePropertySheet;
+class StylePropertySheet;
 class kScale;
 class kStationLn;
 
@@ -17,7 +17,7 @@ public:
     // Each runs the dialog modally and returns its result (IDOK, IDCANCEL).
     virtual int RunEditText(CEditTextDlg& dlg) = 0;
     virtual int RunFormattedText(CFormattedTextDlg& dlg) = 0;
-    virtual int RunPropertySheet(CStylePropertySheet& sheet) = 0;
+    virtual int RunPropertySheet(StylePropertySheet& sheet) = 0;
     // The "Station Line" sheet: its pages edit the copy, showing lengths in the drawing's
     // scale, in metres when metric. Cancel unless a user interface offers it.
     virtual int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric);

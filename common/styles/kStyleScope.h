@@ -5,7 +5,7 @@
 // changed. Scopes nest (a container's chain, then each member's), so a member inherits
 // whatever its own chain leaves alone.
 #include "common/context/kFontRec.h"
-#include "common/context/kPenRec.h"
+#include "common/context/PenRec.h"
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/LOGBRUSH.h"
 #include <array>
@@ -72,7 +72,7 @@ public:
     // One set of the eleven items.
     struct Values {
         kFontRec font;
-        kPenRec pen;
+        PenRec pen;
         LOGBRUSH brush;
         COLORREF bkColor = 0;
         // Saved only: what the platform context held, so restoring gives it back exactly.

@@ -245,7 +245,7 @@ void ksText::CopyInto(ksText& target) const
 void ksText::StoreLayout(int boxWidth, int mode, const SSize& extent, const SIZE& sample, const SPointQuad& corners,
                          std::vector<std::string>&& lines)
 {
-    auto layout = std::make_unique<kTextLayout>();
+    auto layout = std::make_unique<TextLayout>();
     layout->width = boxWidth;
     layout->mode = mode;
     layout->extent = extent;
@@ -261,7 +261,7 @@ void ksText::DrawInRect(Sdc& dc, const SRect& box, double angle)
         return;
     const int width = SaturateToInt(static_cast<long long>(box.right) - box.left);
     const SRect inset = InsetTextBox(dc, box, m_nMargin);
-    const SIZE sample = dc.GetTextExtent(kTextLayout::kSample);
+    const SIZE sample = dc.GetTextExtent(TextLayout::kSample);
     if (m_pLayout && m_pLayout->Fits(width, m_nConstraints, sample)) {
         m_pLayout->corners = dc.DrawRotatedText(m_pLayout->lines, inset, angle);
         return;
@@ -326,7 +326,7 @@ void ksText::FitTextToRect(Sdc& dc, const SRect& box, double angle, bool shrinkO
         const SSize extent = dc.WrapText(m_strText, lines, box, Sdc::kWrapWholeWords);
         if ((extent.dx <= boxWidth && extent.dy <= boxHeight) || pass == kFitPasses) {
             const SPointQuad corners = dc.DrawRotatedText(lines, box, angle);
-            StoreLayout(width, Sdc::kWrapWholeWords, extent, dc.GetTextExtent(kTextLayout::kSample), corners,
+            StoreLayout(width, Sdc::kWrapWholeWords, extent, dc.GetTextExtent(TextLayout::kSample), corners,
                         std::move(lines));
             break;
         }

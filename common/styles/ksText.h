@@ -4,7 +4,7 @@
 // not wrap again. Text boxes, callouts, line labels, symbols and the drawing's default
 // text style use it.
 #include "kBaseStyle.h"
-#include "kTextLayout.h"
+#include "TextLayout.h"
 #include "common/context/kFontRec.h"
 #include <cstdint>
 #include <memory>
@@ -77,7 +77,7 @@ public:
     BYTE GetConstraints() const { return m_nConstraints; }
     std::int16_t GetMargin() const { return m_nMargin; }
 
-    const kTextLayout* Layout() const { return m_pLayout.get(); }
+    const TextLayout* Layout() const { return m_pLayout.get(); }
     void DropLayout();
 
     // The drawing's text-size step: twips heights scale with a floor of 4 points; logical
@@ -125,5 +125,5 @@ private:
     BYTE m_nVAlign = 0;
     std::int16_t m_nMargin = kDefaultMargin;
     BYTE m_nConstraints = kDefaultConstraints;
-    std::unique_ptr<kTextLayout> m_pLayout;
+    std::unique_ptr<TextLayout> m_pLayout;
 };

@@ -82,9 +82,9 @@ TEST_F(SettingsTest, PairsThatJoinToOneTextStayApart)
     EXPECT_EQ(settings.GetString("AB", "C", ""), "one");
 
     auto snapshot = settings.Snapshot();
-    EXPECT_EQ(snapshot->at(kSettingsKey{"AB", "C"}), "one");
-    EXPECT_EQ(snapshot->at(kSettingsKey{"A", "BC"}), "2");
-    EXPECT_EQ(kSettingsKey({"A", "BC"}).Text(), "ABC");
+    EXPECT_EQ(snapshot->at(SettingsKey{"AB", "C"}), "one");
+    EXPECT_EQ(snapshot->at(SettingsKey{"A", "BC"}), "2");
+    EXPECT_EQ(SettingsKey({"A", "BC"}).Text(), "ABC");
 }
 
 TEST_F(SettingsTest, SnapshotAndMergeSwapCachedValuesWithoutWriting)
@@ -108,7 +108,7 @@ TEST_F(SettingsTest, SnapshotAndMergeSwapCachedValuesWithoutWriting)
 
     settings.MergeIntoCache(*after); // redo
     EXPECT_EQ(settings.GetInt("Print", "Left", 0), 2);
-    EXPECT_EQ(before->at(kSettingsKey{"Print", "Left"}), "1"); // a copy, not a view
+    EXPECT_EQ(before->at(SettingsKey{"Print", "Left"}), "1"); // a copy, not a view
     EXPECT_EQ(before->size(), after->size() - 1);
 }
 

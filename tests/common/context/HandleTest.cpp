@@ -150,7 +150,7 @@ TEST_F(HandleTest, BarLiesAcrossItsDirectionTenPixelsLongerThanTheSquare)
 
 TEST_F(HandleTest, BarDrawsGreenInPixelsAndMagentaHighlightInTheWorldThenPutsThePenBack)
 {
-    kPenRec blue;
+    PenRec blue;
     blue.pen.lopnStyle = PS_SOLID;
     blue.pen.lopnWidth.x = 2;
     blue.pen.lopnColor = RGB(0, 0, 255);

@@ -16,9 +16,9 @@
 
 namespace {
 
-kPenRec Pen(int width, COLORREF colour, int dashStyle = 0, int unit = 0, int dash = 0, int gap = 0)
+PenRec Pen(int width, COLORREF colour, int dashStyle = 0, int unit = 0, int dash = 0, int gap = 0)
 {
-    kPenRec rec;
+    PenRec rec;
     rec.pen.lopnStyle = PS_SOLID;
     rec.pen.lopnWidth.x = width;
     rec.pen.lopnColor = colour;
@@ -56,7 +56,7 @@ TEST_F(SdcDrawTest, PensComeFromTheCacheInTheMappedColour)
     EXPECT_EQ(LinesStartingWith("SelectObject"),
               std::vector<std::string>(5, "SelectObject(pen 0 3 0x020000FF)"));
     EXPECT_EQ(GdiObjectTable::LiveObjects(), live + 1);
-    const kPenRec got = sdc().GetPen();
+    const PenRec got = sdc().GetPen();
     EXPECT_EQ(got.pen.lopnColor, 0x0000FFu); // as requested, not as mapped
     EXPECT_EQ(got.pen.lopnWidth.x, 3);
     EXPECT_EQ(got.dashStyle, 1);
@@ -78,7 +78,7 @@ TEST_F(SdcDrawTest, PensComeFromTheCacheInTheMappedColour)
 TEST_F(SdcDrawTest, WithoutAPenOrBrushTheDefaultsAreMadeOnRequest)
 {
     sdc().m_crPen = 0x00FF00;
-    const kPenRec pen = sdc().GetPen();
+    const PenRec pen = sdc().GetPen();
     EXPECT_EQ(pen.pen.lopnWidth.x, 0);
     EXPECT_EQ(pen.pen.lopnColor, 0x00FF00u);
     const LOGBRUSH brush = sdc().GetBrush();
@@ -313,7 +313,7 @@ struct ArcCase
 {
     const char* name;
     FakeArc arc;
-    kPenRec pen;
+    PenRec pen;
     SPoint worldCentre;
     Expect expect;
 };

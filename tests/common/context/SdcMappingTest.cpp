@@ -386,7 +386,7 @@ struct StateSnapshot
 void DrawSomething(Sdc& sdc)
 {
     sdc.SetZoom(1.3, RECT{0, 0, 960, 960}, SPoint(40, 40));
-    kPenRec pen;
+    PenRec pen;
     pen.pen.lopnWidth.x = 12;
     pen.pen.lopnColor = 0x0000FF;
     pen.dashStyle = 1;

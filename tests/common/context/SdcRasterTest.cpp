@@ -48,7 +48,7 @@ protected:
     }
     void SelectPen(int width, COLORREF colour, int dashStyle = 0, int unit = 0)
     {
-        kPenRec pen;
+        PenRec pen;
         pen.pen.lopnWidth.x = width;
         pen.pen.lopnColor = colour;
         pen.dashStyle = static_cast<std::int16_t>(dashStyle);

@@ -380,7 +380,7 @@ TEST(kDrawingIntWnd, CreationRegistersTheClassAndAPlainWindowDeletesItselfWhenDe
     EXPECT_FALSE(kDrawingIntWnd::IsWindowClassRegistered());
     ASSERT_TRUE(window->Create(nullptr, "View", 0, QRect(0, 0, 200, 100), &parent, 7));
     EXPECT_TRUE(kDrawingIntWnd::IsWindowClassRegistered());
-    EXPECT_EQ(window->GetContext()->GetWindow(), static_cast<kIntWindow*>(window.data()));
+    EXPECT_EQ(window->GetContext()->GetWindow(), static_cast<InteractionWindow*>(window.data()));
     EXPECT_EQ(window->GetContext()->GetSdc(), &window->GetSdc());
     // Nothing attached: mouse and scroll input do nothing, commands are not handled.
     QTest::mouseClick(window->viewport(), Qt::LeftButton);

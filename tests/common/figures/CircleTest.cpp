@@ -11,7 +11,7 @@
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/cfSq.h"
-#include "common/figures/kFigureShapeFactory.h"
+#include "common/figures/FigureShapeFactory.h"
 #include "common/geometry/Matrix.h"
 #include "common/geometry/SPointArray.h"
 #include "common/styles/ksDrawTracker.h"
@@ -211,7 +211,7 @@ TEST_F(CircleDrawTest, GripsAreTheSquaresCorners)
 }
 
 // Takes the closed figures it is given; a token stands for the shape.
-class ClosedShapeFactory : public kFigureShapeFactory
+class ClosedShapeFactory : public FigureShapeFactory
 {
 public:
     ClosedShapeFactory() : m_previous(Install(this)) {}
@@ -227,7 +227,7 @@ public:
     WORD barId = 0;
 
 private:
-    kFigureShapeFactory* m_previous;
+    FigureShapeFactory* m_previous;
 };
 
 TEST(Circle, ClonesShapesAndConversions)

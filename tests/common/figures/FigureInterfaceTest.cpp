@@ -6,7 +6,7 @@
 #include "common/context/kIntContext.h"
 #include "common/context/kMouseEvent.h"
 #include "common/figures/closedFigure.h"
-#include "common/figures/kFigureShapeFactory.h"
+#include "common/figures/FigureShapeFactory.h"
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
@@ -291,7 +291,7 @@ TEST(ClosedFigureFrames, WithoutAMakerTheRectangleFigureIsMadeByName)
 // --- wrapping in shapes ------------------------------------------------------------------
 
 // Takes the figures it is given and answers with a token that stands for a shape.
-class RecordingShapeFactory : public kFigureShapeFactory
+class RecordingShapeFactory : public FigureShapeFactory
 {
 public:
     RecordingShapeFactory() : m_previous(Install(this)) {}
@@ -315,7 +315,7 @@ public:
     std::vector<WORD> barIds;
 
 private:
-    kFigureShapeFactory* m_previous;
+    FigureShapeFactory* m_previous;
     char m_token = 0;
 };
 
@@ -342,7 +342,7 @@ TEST(WrapInShape, OutlinesBecomeLineShapesAndClosedFiguresClosedFigureShapes)
         EXPECT_EQ(factory.lines.size(), 1u);
     }
     // Without a factory no shape can be made, and the copy is not leaked.
-    EXPECT_EQ(kFigureShapeFactory::Get(), nullptr);
+    EXPECT_EQ(FigureShapeFactory::Get(), nullptr);
     EXPECT_EQ(arc.WrapInShape(), nullptr);
     EXPECT_EQ(box.WrapInShape(), nullptr);
 }

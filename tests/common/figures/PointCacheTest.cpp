@@ -291,7 +291,7 @@ TEST_F(PointCacheTest, SplitDrawingStartsAtBothEnds)
     }
 
     // A dashed pen: two polylines, the first half from the start, the second from the end.
-    kPenRec dashed;
+    PenRec dashed;
     dashed.pen.lopnStyle = PS_SOLID;
     dashed.pen.lopnWidth.x = 10;
     dashed.dashStyle = 1;

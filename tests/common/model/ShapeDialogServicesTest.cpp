@@ -3,7 +3,7 @@
 #include "common/model/CEditTextDlg.h"
 #include "common/model/CFormattedTextDlg.h"
 #include "common/model/CInteriorStylePage.h"
-#include "common/model/CStylePropertySheet.h"
+#include "common/model/StylePropertySheet.h"
 #include "common/model/CTextStylePage.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ TEST(ShapeDialogServicesTest, SheetRecordsTitleAndPagesInOrder)
     CInteriorStylePage interior(kSomeDrawing, path, 1.25, 0);
     CTextStylePage text(kSomeDrawing, path, 2.0, 0);
     CAnnotationPage annotation(kSomeDrawing, {}, 0);
-    CStylePropertySheet sheet("Shape Properties");
+    StylePropertySheet sheet("Shape Properties");
     sheet.AddPage(&border);
     sheet.AddPage(&interior);
     sheet.AddPage(&text);
@@ -80,7 +80,7 @@ TEST(ShapeDialogServicesTest, WithoutAUserInterfaceEveryDialogIsCancelled)
 {
     CEditTextDlg simple(kSomeDrawing, kSomeShape, {3, 8});
     EXPECT_EQ(IDCANCEL, simple.DoModal());
-    CStylePropertySheet sheet("Shape Properties");
+    StylePropertySheet sheet("Shape Properties");
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
 }
 

@@ -3,7 +3,7 @@
 #include "DrawingRecordBytes.h"
 #include "ShapeTestSupport.h"
 
-#include "common/model/kCorruptFileException.h"
+#include "common/model/CorruptFileException.h"
 #include "common/model/kLayerList.h"
 #include "common/model/kShapeMapList.h"
 #include "common/model/kShapeSelList.h"
@@ -222,7 +222,7 @@ TEST(ShapeListRecords, CompressedImageThatDoesNotInflateExactlyIsDamage)
         c.damage(damaged);
         kLayerList read;
         read.AddTail(Box());
-        EXPECT_THROW(Load(read, damaged), kCorruptFileException) << c.name;
+        EXPECT_THROW(Load(read, damaged), CorruptFileException) << c.name;
         EXPECT_FALSE(read.HoldsImage()) << c.name;
     }
 }
@@ -256,7 +256,7 @@ TEST(ShapeListRecords, InflatedBodyThatDoesNotReadIsDamage)
     for (const Case& c : cases) {
         kLayerList read;
         read.AddTail(Box());
-        EXPECT_THROW(Load(read, Bytes().u8(2).add(SizedBody(c.body, true)).data), kCorruptFileException) << c.name;
+        EXPECT_THROW(Load(read, Bytes().u8(2).add(SizedBody(c.body, true)).data), CorruptFileException) << c.name;
         EXPECT_FALSE(read.HoldsImage()) << c.name;
         EXPECT_TRUE(read.IsEmpty()) << c.name;
     }

@@ -6,10 +6,10 @@
 
 #include "common/application/VirtualKeys.h"
 #include "common/figures/cfCirc.h"
-#include "common/figures/kFigureShapeFactory.h"
+#include "common/figures/FigureShapeFactory.h"
 #include "common/model/kDrawingCopyServices.h"
 #include "common/model/kFMPt.h"
-#include "common/model/kSettingsChangeRequest.h"
+#include "common/model/SettingsChangeRequest.h"
 #include "common/model/kStationLn.h"
 #include "common/styles/ksCmd.h"
 #include "common/styles/ksDragTracker.h"
@@ -96,7 +96,7 @@ class Snapping : public DrawingInput
 {
 public:
     // Closed-figure shapes are quads over the figure's bounds that keep the figure.
-    class MarkerFactory : public kFigureShapeFactory
+    class MarkerFactory : public FigureShapeFactory
     {
     public:
         MarkerFactory() : m_previous(Install(this)) {}
@@ -115,7 +115,7 @@ public:
         std::vector<WORD> bars;
 
     private:
-        kFigureShapeFactory* m_previous;
+        FigureShapeFactory* m_previous;
     };
 
     void SetUp() override
@@ -459,7 +459,7 @@ TEST_F(DrawingInput, ANamedCommandReachesTheShapeAtItsPathOnly)
 TEST_F(DrawingInput, ASettingsChangeIsAStepThatPutsTheOldSettingsBack)
 {
     TheSettings().GetInt("Visual", "GrayInactiveLayers", 1);
-    kSettingsChangeRequest request;
+    SettingsChangeRequest request;
     request.m_pContext = m_context.get();
     request.m_pSnapshot = TheSettings().Snapshot();
     request.m_clientRect = RECT{0, 0, 960, 960};

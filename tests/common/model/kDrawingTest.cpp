@@ -6,7 +6,7 @@
 
 #include "common/application/CQvDrawApp.h"
 #include "common/application/UnitRatios.h"
-#include "common/model/kCorruptFileException.h"
+#include "common/model/CorruptFileException.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kStationLn.h"
 #include "common/model/kStrtLayer.h"
@@ -677,7 +677,7 @@ TEST_F(kDrawingTest, AVersionFiveBodyThatDoesNotInflateIsDamage)
         kDrawing drawing;
         const Bytes record =
             Bytes().u8(5).add(ShapeRecord(0)).add(Name("Bad")).u16(0).i32(expanded).i32(8).add(garbage);
-        EXPECT_THROW(Load(drawing, record.data), kCorruptFileException) << expanded;
+        EXPECT_THROW(Load(drawing, record.data), CorruptFileException) << expanded;
     }
 }
 

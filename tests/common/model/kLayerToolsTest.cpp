@@ -6,7 +6,7 @@
 
 #include "common/figures/cfRect.h"
 #include "common/figures/kFigure.h"
-#include "common/figures/kFigureShapeFactory.h"
+#include "common/figures/FigureShapeFactory.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
 #include "common/context/kCommandEvent.h"
@@ -158,7 +158,7 @@ public:
 IMPLEMENT_SERIAL(FigureShape, kShape, 1)
 REGISTER_TEST_CLASS(FigureShape);
 
-class FigureShapes : public kFigureShapeFactory
+class FigureShapes : public FigureShapeFactory
 {
 public:
     FigureShapes() : m_previous(Install(this)) {}
@@ -167,7 +167,7 @@ public:
     kShape* MakeClosedFigureShape(closedFigure* figure, WORD bar) override { return new FigureShape(figure, bar); }
 
 private:
-    kFigureShapeFactory* m_previous;
+    FigureShapeFactory* m_previous;
 };
 
 // The shapes of the other tools as figure shapes; what was asked is noted.

@@ -5,7 +5,7 @@
 #include "ShapeTestSupport.h"
 
 #include "common/figures/cfRect.h"
-#include "common/figures/kFigureShapeFactory.h"
+#include "common/figures/FigureShapeFactory.h"
 #include "common/figures/olLn.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/model/kLnConn.h"
@@ -51,7 +51,7 @@ private:
 };
 
 // Every figure becomes a quad of its bounds.
-class QuadFactory : public kFigureShapeFactory
+class QuadFactory : public FigureShapeFactory
 {
 public:
     QuadFactory() : m_previous(Install(this)) {}
@@ -68,7 +68,7 @@ private:
         std::unique_ptr<kFigure> owned(figure);
         return new CmdTestQuad(owned->GetBounds());
     }
-    kFigureShapeFactory* m_previous;
+    FigureShapeFactory* m_previous;
 };
 
 SPoint CentreOf(const kShape& shape)

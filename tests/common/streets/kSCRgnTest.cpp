@@ -1,7 +1,7 @@
 #include "StripeTestSupport.h"
 
 #include "common/context/kIntContext.h"
-#include "common/figures/kFigureShapeFactory.h"
+#include "common/figures/FigureShapeFactory.h"
 #include "common/figures/olLn.h"
 #include "common/figures/olWrap.h"
 #include "common/model/kToolMsgRecord.h"
@@ -207,7 +207,7 @@ TEST_F(kSCRgnTest, TheSelectedBandShowsANinePixelLine)
 }
 
 // A line shape made by the test: a free stripe over the figure.
-class StripeLineFactory : public kFigureShapeFactory
+class StripeLineFactory : public FigureShapeFactory
 {
 public:
     CObject* MakeLineShape(outlineFigure* figure) override { return new kFrStrp(figure); }
@@ -224,11 +224,11 @@ TEST_F(kSCRgnTest, TheToolPreviewIsALineOverTheCentreLine)
     record.m_strMessage = "SETPATTERN";
 
     StripeLineFactory factory;
-    kFigureShapeFactory* previous = kFigureShapeFactory::Install(&factory);
+    FigureShapeFactory* previous = FigureShapeFactory::Install(&factory);
     std::unique_ptr<kShape> preview(lane.QueryToolMessage(record));
-    kFigureShapeFactory::Install(nullptr);
+    FigureShapeFactory::Install(nullptr);
     std::unique_ptr<kShape> none(lane.QueryToolMessage(record));
-    kFigureShapeFactory::Install(previous);
+    FigureShapeFactory::Install(previous);
 
     ASSERT_NE(preview, nullptr);
     // Two pick tolerances of 3 pixels at 5 units a pixel.

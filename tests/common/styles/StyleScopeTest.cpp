@@ -37,7 +37,7 @@ public:
 // Everything a scope may change, as the context holds it.
 struct ContextState {
     LOGFONT font;
-    kPenRec pen;
+    PenRec pen;
     LOGBRUSH brush;
     COLORREF bkColor, platformBkColor, platformTextColor, textColor, textBkColor;
     int bkMode, rop2;
@@ -143,7 +143,7 @@ TEST_F(StyleScopeTest, AWidePenIsSolidAndAThinOneIsACosmeticPenKeepingItsDashes)
         chain.SetLinePattern(2);
         kStyleScope scope;
         scope.Apply(sdc(), chain);
-        const kPenRec pen = sdc().GetPen();
+        const PenRec pen = sdc().GetPen();
         EXPECT_EQ(pen.pen.lopnStyle, c.penStyle);
         EXPECT_EQ(pen.pen.lopnWidth.x, c.penWidth);
         EXPECT_EQ(pen.dashStyle, 2);
@@ -160,7 +160,7 @@ TEST_F(StyleScopeTest, CustomDashesAreDrawnByTheContextOverASolidPen)
     chain.SetLineDash(30, 10);
     kStyleScope scope;
     scope.Apply(sdc(), chain);
-    const kPenRec pen = sdc().GetPen();
+    const PenRec pen = sdc().GetPen();
     EXPECT_EQ(pen.pen.lopnStyle, PS_SOLID);
     EXPECT_EQ(pen.dashStyle, 5);
     EXPECT_EQ(pen.customDash, 30);
@@ -226,13 +226,13 @@ TEST_F(StyleScopeTest, APatternColourBecomesThePlatformTextColourMapped)
 TEST_F(StyleScopeTest, PresetSixDrawsABlackOutlineOverASolidGreenFillInCopyMode)
 {
     sdc().SetROP2(R2_XORPEN);
-    sdc().SelectPenRec(kPenRec{LOGPEN{PS_DASH, POINT{0, 0}, 0x0000FF}, 0, 0, 0, 0});
+    sdc().SelectPenRec(PenRec{LOGPEN{PS_DASH, POINT{0, 0}, 0x0000FF}, 0, 0, 0, 0});
     const ContextState before = ContextState::Of(sdc());
     kStyleHead chain;
     chain.SetPresetStyle(6);
     kStyleScope scope;
     scope.Apply(sdc(), chain);
-    const kPenRec pen = sdc().GetPen();
+    const PenRec pen = sdc().GetPen();
     EXPECT_EQ(pen.pen.lopnStyle, PS_SOLID);
     EXPECT_EQ(pen.pen.lopnColor, 0u);
     const LOGBRUSH brush = sdc().GetBrush();

@@ -3,7 +3,7 @@
 // fitting a text into a box by choosing its font height.
 #include "common/styles/kStyleHead.h"
 #include "common/styles/kStyleScope.h"
-#include "common/styles/kTextLayout.h"
+#include "common/styles/TextLayout.h"
 #include "common/styles/ksText.h"
 #include "platform/base/NumberFormat.h"
 #include "tests/common/context/SdcTestSupport.h"
@@ -120,7 +120,7 @@ TEST_F(TextLayoutTest, RedrawAtTheSameWidthReusesTheLines)
     ksText text(FontOfHeight(-240), Sdc::kAlignLeft, Sdc::kAlignTop, 0, kNoColor, 3);
     text.SetText(kSentence);
     text.DrawInRect(sdc(), SRect(0, 1000, 1000, 0), 0.0);
-    const kTextLayout* first = text.Layout();
+    const TextLayout* first = text.Layout();
     ASSERT_NE(first, nullptr);
     const std::vector<std::string> lines = first->lines;
     const SPointQuad upright = first->corners;
@@ -148,7 +148,7 @@ TEST_F(TextLayoutTest, RedrawAtTheSameWidthReusesTheLines)
         sdc().SelectFontRec(FontOfHeight(-240));
         SRect box(0, 1000, 1000, 0);
         fresh.DrawInRect(sdc(), box, 0.0);
-        const kTextLayout* before = fresh.Layout();
+        const TextLayout* before = fresh.Layout();
         c.change(fresh, box);
         Recorder().Clear();
         fresh.DrawInRect(sdc(), box, 0.0);

@@ -1,10 +1,10 @@
 #pragma once
 // Test stand-in for a drawing window behind an interaction context: records what the
 // engine asks of it and answers from fields the test sets.
-#include "common/context/kIntWindow.h"
+#include "common/context/InteractionWindow.h"
 #include <vector>
 
-class RecordingIntWindow : public kIntWindow
+class RecordingIntWindow : public InteractionWindow
 {
 public:
     struct Invalidation {

@@ -3,7 +3,7 @@
 #include "common/model/CEditTextDlg.h"
 #include "common/model/CFormattedTextDlg.h"
 #include "common/model/CInteriorStylePage.h"
-#include "common/model/CStylePropertySheet.h"
+#include "common/model/StylePropertySheet.h"
 #include "common/model/CTextStylePage.h"
 
 RecordingShapeDialogServices::RecordingShapeDialogServices() : m_previous(SetShapeDialogServices(this)) {}
@@ -43,7 +43,7 @@ int RecordingShapeDialogServices::RunFormattedText(CFormattedTextDlg& dlg)
     return AnswerDialog(calls, replies, std::move(call)).result;
 }
 
-int RecordingShapeDialogServices::RunPropertySheet(CStylePropertySheet& sheet)
+int RecordingShapeDialogServices::RunPropertySheet(StylePropertySheet& sheet)
 {
     Call call;
     call.title = sheet.GetTitle();
@@ -62,7 +62,7 @@ int RecordingShapeDialogServices::RunStationLineSheet(kStationLn& copy, const kS
     return AnswerDialog(calls, replies, std::move(call)).result;
 }
 
-RecordingShapeDialogServices::Call RecordingShapeDialogServices::DescribePage(const CStylePage& page)
+RecordingShapeDialogServices::Call RecordingShapeDialogServices::DescribePage(const StylePage& page)
 {
     Call call;
     call.dialogId = page.GetDialogId();

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-class CStylePage;
+class StylePage;
 class kDrawing;
 class kShape;
 class kStationLn;
@@ -42,7 +42,7 @@ public:
 
     int RunEditText(CEditTextDlg& dlg) override;
     int RunFormattedText(CFormattedTextDlg& dlg) override;
-    int RunPropertySheet(CStylePropertySheet& sheet) override;
+    int RunPropertySheet(StylePropertySheet& sheet) override;
     int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric) override;
 
     std::vector<Call> calls;
@@ -50,7 +50,7 @@ public:
     std::deque<Reply> replies;
 
 private:
-    static Call DescribePage(const CStylePage& page);
+    static Call DescribePage(const StylePage& page);
 
     kShapeDialogServices* m_previous;
 };

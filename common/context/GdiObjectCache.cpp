@@ -1,4 +1,4 @@
-#include "kGdiObjectCache.h"
+#include "common/context/GdiObjectCache.h"
 #include "common/application/kSettings.h"
 #include "platform/gdi/CGdiObject.h"
 

@@ -1,7 +1,7 @@
-#include "CStylePropertySheet.h"
+#include "common/model/StylePropertySheet.h"
 #include "kShapeDialogServices.h"
 
-int CStylePropertySheet::DoModal()
+int StylePropertySheet::DoModal()
 {
     return ShapeDialogServices().RunPropertySheet(*this);
 }

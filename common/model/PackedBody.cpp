@@ -1,5 +1,5 @@
-#include "kPackedBody.h"
-#include "kCorruptFileException.h"
+#include "PackedBody.h"
+#include "CorruptFileException.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CMemFile.h"
@@ -11,12 +11,12 @@ namespace {
 
 [[noreturn]] void ThrowCorrupt(const CArchive& ar)
 {
-    throw kCorruptFileException(ar.GetFile() ? ar.GetFile()->GetFilePath() : std::string());
+    throw CorruptFileException(ar.GetFile() ? ar.GetFile()->GetFilePath() : std::string());
 }
 
 } // namespace
 
-void kPackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
+void PackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
                        const std::function<void(CArchive&)>& readBody)
 {
     Clear();
@@ -50,7 +50,7 @@ void kPackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
     m_nExpanded = expanded;
 }
 
-bool kPackedBody::Pack(const BYTE* body, size_t length, std::unique_ptr<BYTE[]>& packed, size_t& packedSize)
+bool PackedBody::Pack(const BYTE* body, size_t length, std::unique_ptr<BYTE[]>& packed, size_t& packedSize)
 {
     packedSize = 0;
     uLongf size = static_cast<uLongf>(length + length / 100 + 12);
@@ -66,7 +66,7 @@ bool kPackedBody::Pack(const BYTE* body, size_t length, std::unique_ptr<BYTE[]>&
     return true;
 }
 
-void kPackedBody::Clear()
+void PackedBody::Clear()
 {
     m_packed.clear();
     m_packed.shrink_to_fit();

@@ -1,9 +1,9 @@
-#include "kTextLayout.h"
+#include "TextLayout.h"
 
 #include "common/context/Sdc.h"
 #include <algorithm>
 
-bool kTextLayout::Fits(int boxWidth, int wrapMode, const SIZE& measured) const
+bool TextLayout::Fits(int boxWidth, int wrapMode, const SIZE& measured) const
 {
     return !lines.empty() && mode == wrapMode && sample.cx == measured.cx && sample.cy == measured.cy &&
            width == boxWidth;

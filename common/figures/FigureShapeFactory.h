@@ -10,10 +10,10 @@ class CObject;
 class closedFigure;
 class outlineFigure;
 
-class kFigureShapeFactory
+class FigureShapeFactory
 {
 public:
-    virtual ~kFigureShapeFactory() = default;
+    virtual ~FigureShapeFactory() = default;
 
     // A line shape adopting the figure (the shape owns it from here on).
     virtual CObject* MakeLineShape(outlineFigure* figure) = 0;
@@ -21,7 +21,7 @@ public:
     virtual CObject* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) = 0;
 
     // The installed factory, or null.
-    static kFigureShapeFactory* Get();
+    static FigureShapeFactory* Get();
     // Installs the factory (not owned; null removes it) and returns the previous one.
-    static kFigureShapeFactory* Install(kFigureShapeFactory* factory);
+    static FigureShapeFactory* Install(FigureShapeFactory* factory);
 };

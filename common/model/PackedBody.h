@@ -12,7 +12,7 @@
 
 class CArchive;
 
-class kPackedBody
+class PackedBody
 {
 public:
     // Deflate cannot shrink data by more than 1032 to 1 (a 258-byte match in two bits);
@@ -26,7 +26,7 @@ public:
     // inflates them and lets readBody read the body from a loading archive of its own
     // over the E bytes. Sizes that cannot be true (negative, S beyond what remains of the
     // archive, E beyond what S bytes can give), a stream that does not inflate to
-    // exactly E bytes and a body that does not read throw kCorruptFileException; nothing
+    // exactly E bytes and a body that does not read throw CorruptFileException; nothing
     // is held then. Afterwards the stored bytes are held, not the inflated ones.
     void Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
               const std::function<void(CArchive&)>& readBody);

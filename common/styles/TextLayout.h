@@ -11,7 +11,7 @@
 
 class Sdc;
 
-struct kTextLayout
+struct TextLayout
 {
     // Measured in the selected font to tell whether the font changed since the layout
     // was made (the trailing blank belongs to it).

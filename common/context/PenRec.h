@@ -4,7 +4,7 @@
 #include "platform/gdi/LOGPEN.h"
 #include <cstdint>
 
-struct kPenRec
+struct PenRec
 {
     LOGPEN pen;
     std::int16_t dashStyle = 0;  // 0 solid, 1 to 5 emulated (5: the custom lengths)
@@ -12,4 +12,4 @@ struct kPenRec
     std::int16_t customDash = 0; // dash style 5: dash length in logical units
     std::int16_t customGap = 0;  // dash style 5: gap length in logical units
 };
-static_assert(sizeof(kPenRec) == 24, "the pen record is 24 bytes");
+static_assert(sizeof(PenRec) == 24, "the pen record is 24 bytes");

@@ -11,10 +11,10 @@ using LPARAM = std::intptr_t;
 
 class CWnd;
 
-class kIntWindow
+class InteractionWindow
 {
 public:
-    virtual ~kIntWindow() = default;
+    virtual ~InteractionWindow() = default;
 
     // The window object itself: the parent of dialogs, the way to its frames.
     virtual CWnd* GetWnd() const = 0;

@@ -6,10 +6,10 @@
 #include "olPolyArc.h"
 #include "outlineFigure.h"
 
-class olComputedCurve : public outlineFigure
+class ComputedCurve : public outlineFigure
 {
 public:
-    ~olComputedCurve() override = default;
+    ~ComputedCurve() override = default;
 
     // The computed chain's.
     void Describe(std::string& text, const kScale& scale) const override;
@@ -44,7 +44,7 @@ public:
     olPolyArc curve;
 
 protected:
-    olComputedCurve() = default;
-    olComputedCurve(const olComputedCurve&) = default;
-    olComputedCurve& operator=(const olComputedCurve&) = default;
+    ComputedCurve() = default;
+    ComputedCurve(const ComputedCurve&) = default;
+    ComputedCurve& operator=(const ComputedCurve&) = default;
 };

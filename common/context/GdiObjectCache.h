@@ -24,7 +24,7 @@ int ReadGdiCacheCapacity();
 bool DeleteUnlessSelected(CGdiObject& object);
 
 template <class Record, class Object, BOOL (*Create)(const Record&, Object*&)>
-class kGdiObjectCache
+class GdiObjectCache
 {
     static_assert(std::has_unique_object_representations_v<Record>,
                   "a key with padding bytes could differ where the record does not");
@@ -36,10 +36,10 @@ public:
         std::unique_ptr<Object> object;
     };
 
-    kGdiObjectCache() : m_capacity(ReadGdiCacheCapacity()) {}
-    ~kGdiObjectCache() { RemoveAll(); }
-    kGdiObjectCache(const kGdiObjectCache&) = delete;
-    kGdiObjectCache& operator=(const kGdiObjectCache&) = delete;
+    GdiObjectCache() : m_capacity(ReadGdiCacheCapacity()) {}
+    ~GdiObjectCache() { RemoveAll(); }
+    GdiObjectCache(const GdiObjectCache&) = delete;
+    GdiObjectCache& operator=(const GdiObjectCache&) = delete;
 
     // The object made from the record, created on a miss; it stays the cache's. False
     // when the object cannot be made (nothing is added then).

@@ -10,11 +10,11 @@
 
 #include <functional>
 
-class cfCentreLineFigure : public closedFigure
+class CentreLineFigure : public closedFigure
 {
-    DECLARE_DYNAMIC(cfCentreLineFigure)
+    DECLARE_DYNAMIC(CentreLineFigure)
 public:
-    ~cfCentreLineFigure() override = default;
+    ~CentreLineFigure() override = default;
 
     // A mirroring matrix exchanges the sides.
     void Transform(const Matrix& matrix) override;
@@ -38,10 +38,10 @@ protected:
     // A stored length carried through a scale or a transformation.
     using LengthMap = std::function<int(int)>;
 
-    cfCentreLineFigure() = default;
-    explicit cfCentreLineFigure(const olLn& centre) : centreLine(centre) {}
-    cfCentreLineFigure(const cfCentreLineFigure&) = default;
-    cfCentreLineFigure& operator=(const cfCentreLineFigure&) = default;
+    CentreLineFigure() = default;
+    explicit CentreLineFigure(const olLn& centre) : centreLine(centre) {}
+    CentreLineFigure(const CentreLineFigure&) = default;
+    CentreLineFigure& operator=(const CentreLineFigure&) = default;
 
     // Every stored length through the mapping, all or none (the mapping may throw).
     virtual void MapLengths(const LengthMap& map) = 0;

@@ -6,12 +6,12 @@ class kDrawing;
 
 // A page of the shape style sheet. It edits the style chain of the shape at its path
 // in its drawing (the drawing itself for an empty path); neither is owned.
-class CStylePage
+class StylePage
 {
 public:
-    virtual ~CStylePage() = default;
-    CStylePage(const CStylePage&) = delete;
-    CStylePage& operator=(const CStylePage&) = delete;
+    virtual ~StylePage() = default;
+    StylePage(const StylePage&) = delete;
+    StylePage& operator=(const StylePage&) = delete;
 
     UINT GetDialogId() const { return m_nIDTemplate; }
 
@@ -21,7 +21,7 @@ public:
     int m_nReserved;
 
 protected:
-    CStylePage(UINT dialogId, kDrawing* drawing, const kIndexPath& path, int reserved)
+    StylePage(UINT dialogId, kDrawing* drawing, const kIndexPath& path, int reserved)
         : m_pDrawing(drawing), m_path(path), m_nReserved(reserved), m_nIDTemplate(dialogId)
     {
     }

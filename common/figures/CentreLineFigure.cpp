@@ -1,9 +1,9 @@
-#include "cfCentreLineFigure.h"
+#include "CentreLineFigure.h"
 
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/Matrix.h"
 
-IMPLEMENT_DYNAMIC(cfCentreLineFigure, closedFigure)
+IMPLEMENT_DYNAMIC(CentreLineFigure, closedFigure)
 
 namespace {
 
@@ -33,12 +33,12 @@ bool Mirrors(const Matrix& matrix)
 
 } // namespace
 
-bool cfCentreLineFigure::Accepts(const olLn& line) const
+bool CentreLineFigure::Accepts(const olLn& line) const
 {
     return line.start != line.end || centreLine.start == centreLine.end;
 }
 
-void cfCentreLineFigure::TakeCentreLine(const olLn& line, const LengthMap* map, bool mirrors)
+void CentreLineFigure::TakeCentreLine(const olLn& line, const LengthMap* map, bool mirrors)
 {
     if (!Accepts(line))
         return;
@@ -50,51 +50,51 @@ void cfCentreLineFigure::TakeCentreLine(const olLn& line, const LengthMap* map, 
     Remake(map != nullptr);
 }
 
-void cfCentreLineFigure::Transform(const Matrix& matrix)
+void CentreLineFigure::Transform(const Matrix& matrix)
 {
     const auto apply = [&matrix](olLn& l) { l.Transform(matrix); };
     const LengthMap map = [&apply](int v) { return ProbeLength(v, apply); };
     TakeCentreLine(Changed(centreLine, apply), &map, Mirrors(matrix));
 }
 
-void cfCentreLineFigure::Scale(double factor)
+void CentreLineFigure::Scale(double factor)
 {
     const auto apply = [factor](olLn& l) { l.Scale(factor); };
     const LengthMap map = [&apply](int v) { return ProbeLength(v, apply); };
     TakeCentreLine(Changed(centreLine, apply), &map, false);
 }
 
-void cfCentreLineFigure::Offset(const SSize& size)
+void CentreLineFigure::Offset(const SSize& size)
 {
     TakeCentreLine(Changed(centreLine, [&size](olLn& l) { l.Offset(size); }), nullptr, false);
 }
 
-void cfCentreLineFigure::RotateAboutCentre(double angle)
+void CentreLineFigure::RotateAboutCentre(double angle)
 {
     Rotate(angle, GetFrameCentre());
 }
 
-void cfCentreLineFigure::Rotate(double angle, const SPoint& pivot)
+void CentreLineFigure::Rotate(double angle, const SPoint& pivot)
 {
     TakeCentreLine(Changed(centreLine, [angle, &pivot](olLn& l) { l.Rotate(angle, pivot); }), nullptr, false);
 }
 
-void cfCentreLineFigure::MirrorX(int x)
+void CentreLineFigure::MirrorX(int x)
 {
     TakeCentreLine(Changed(centreLine, [x](olLn& l) { l.MirrorX(x); }), nullptr, true);
 }
 
-void cfCentreLineFigure::MirrorY(int y)
+void CentreLineFigure::MirrorY(int y)
 {
     TakeCentreLine(Changed(centreLine, [y](olLn& l) { l.MirrorY(y); }), nullptr, true);
 }
 
-double cfCentreLineFigure::GetAngle() const
+double CentreLineFigure::GetAngle() const
 {
     return NormalizeAngle(k2Pi - DirectionAngle(centreLine.start, centreLine.end), kAngleTolerance);
 }
 
-SPoint cfCentreLineFigure::GetFrameCentre() const
+SPoint CentreLineFigure::GetFrameCentre() const
 {
     return centreLine.GetMidpoint();
 }

@@ -14,18 +14,18 @@
 #include <utility>
 
 template <class T>
-class kTypedArray : public CObject
+class TypedArray : public CObject
 {
 public:
-    kTypedArray() = default;
-    kTypedArray(const kTypedArray& other) : CObject(other) { CopyFrom(other); }
-    kTypedArray& operator=(const kTypedArray& other)
+    TypedArray() = default;
+    TypedArray(const TypedArray& other) : CObject(other) { CopyFrom(other); }
+    TypedArray& operator=(const TypedArray& other)
     {
         if (this != &other)
             CopyFrom(other);
         return *this;
     }
-    ~kTypedArray() override = default;
+    ~TypedArray() override = default;
 
     int GetSize() const { return m_nSize; }
     int GetCapacity() const { return m_nMaxSize; }
@@ -159,7 +159,7 @@ private:
         return static_cast<int>(sum);
     }
 
-    void CopyFrom(const kTypedArray& other)
+    void CopyFrom(const TypedArray& other)
     {
         std::unique_ptr<T[]> block;
         if (other.m_nSize > 0) {

@@ -8,7 +8,7 @@
 
 class kIntContext;
 
-struct kSettingsChangeRequest
+struct SettingsChangeRequest
 {
     kIntContext* m_pContext = nullptr;
     std::unique_ptr<kSettingsMap> m_pSnapshot;

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-class kCorruptFileException : public CArchiveException
+class CorruptFileException : public CArchiveException
 {
 public:
-    explicit kCorruptFileException(std::string fileName = {})
+    explicit CorruptFileException(std::string fileName = {})
         : CArchiveException(genericException, std::move(fileName))
     {
     }

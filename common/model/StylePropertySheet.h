@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class StylePage;
+
+// The modal property sheet of a shape's style pages, shown in the order they were
+// added under the title. The pages stay their creator's.
+class StylePropertySheet
+{
+public:
+    explicit StylePropertySheet(std::string title) : m_strTitle(std::move(title)) {}
+    StylePropertySheet(const StylePropertySheet&) = delete;
+    StylePropertySheet& operator=(const StylePropertySheet&) = delete;
+
+    void AddPage(StylePage* page) { m_pages.push_back(page); }
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    StylePage* GetPage(int index) const { return m_pages.at(static_cast<size_t>(index)); }
+    const std::string& GetTitle() const { return m_strTitle; }
+
+    int DoModal();
+
+private:
+    std::string m_strTitle;
+    std::vector<StylePage*> m_pages;
+};
