@@ -161,7 +161,7 @@ HGLOBAL kDrawing::RenderToDib(int colorBits, int pixelsPerInch, int width, int h
     BITMAP description;
     bitmap->GetBitmap(&description);
     const int bits = PackedDib::BitsFor(description.bmPlanes * description.bmBitsPixel);
-    return PackedDib::ToGlobal(PackedDib::Write(bitmap->GetImage(), bits));
+    return PackedDib::WriteGlobal(bitmap->GetImage(), bits);
 }
 
 int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int margin)

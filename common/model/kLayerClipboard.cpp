@@ -126,7 +126,7 @@ HGLOBAL PictureOf(const kShapeSelList& members, Sdc& window, kDrawing& drawing, 
         drawing.DrawShapesOfLayer(sdc, layerName, ids);
     }
     screen.SelectObject(previous);
-    return PackedDib::ToGlobal(PackedDib::Write(bitmap.GetImage(), bits));
+    return PackedDib::WriteGlobal(bitmap.GetImage(), bits);
 }
 
 // Reads the shape block: the scale it was copied at, then the shapes. Anything but

@@ -200,5 +200,5 @@ HGLOBAL kShape::RenderToDib(const kScale& scale, const SSize& size, int margin, 
         Draw(sdc);
     }
     dc.SelectObject(previous);
-    return PackedDib::ToGlobal(PackedDib::Write(bitmap.GetImage(), bits));
+    return PackedDib::WriteGlobal(bitmap.GetImage(), bits);
 }

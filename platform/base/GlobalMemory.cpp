@@ -1,40 +1,44 @@
 #include "GlobalMemory.h"
+#include "LargeBlock.h"
+#include <algorithm>
 #include <cstring>
 #include <new>
-#include <stdexcept>
-#include <vector>
 
 struct GlobalBlock
 {
-    std::vector<BYTE> bytes;
+    BYTE* bytes = nullptr;
+    size_t size = 0;
     int locks = 0;
 };
 
 HGLOBAL GlobalAlloc(UINT, size_t bytes)
 {
     // Blocks are always zero-filled: a reader never sees stale memory.
-    try {
-        auto* block = new GlobalBlock;
-        block->bytes.assign(bytes, 0);
-        return block;
-    } catch (const std::bad_alloc&) {
+    auto* block = new (std::nothrow) GlobalBlock;
+    if (!block)
         return nullptr;
-    } catch (const std::length_error&) {
+    block->bytes = static_cast<BYTE*>(LargeBlock::Allocate(bytes));
+    if (!block->bytes) {
+        delete block;
         return nullptr;
     }
+    block->size = bytes;
+    return block;
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL block, size_t bytes, UINT)
 {
     if (!block)
         return nullptr;
-    try {
-        block->bytes.resize(bytes, 0);
-    } catch (const std::bad_alloc&) {
+    if (bytes == block->size)
+        return block;
+    auto* moved = static_cast<BYTE*>(LargeBlock::Allocate(bytes));
+    if (!moved)
         return nullptr;
-    } catch (const std::length_error&) {
-        return nullptr;
-    }
+    std::memcpy(moved, block->bytes, std::min(bytes, block->size));
+    LargeBlock::Free(block->bytes, block->size);
+    block->bytes = moved;
+    block->size = bytes;
     return block;
 }
 
@@ -44,7 +48,7 @@ void* GlobalLock(HGLOBAL block)
         return nullptr;
     ++block->locks;
     // A zero-sized block still locks to a valid address.
-    return block->bytes.empty() ? static_cast<void*>(block) : block->bytes.data();
+    return block->size == 0 ? static_cast<void*>(block) : block->bytes;
 }
 
 bool GlobalUnlock(HGLOBAL block)
@@ -56,11 +60,13 @@ bool GlobalUnlock(HGLOBAL block)
 
 size_t GlobalSize(HGLOBAL block)
 {
-    return block ? block->bytes.size() : 0;
+    return block ? block->size : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL block)
 {
+    if (block)
+        LargeBlock::Free(block->bytes, block->size);
     delete block;
     return nullptr;
 }

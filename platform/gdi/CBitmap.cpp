@@ -3,6 +3,7 @@
 #include "DeviceContext.h"
 #include "GdiDefs.h"
 #include "GdiObjectData.h"
+#include "LargeImage.h"
 #include "platform/services/ResourceBitmap.h"
 #include <QImage>
 
@@ -26,7 +27,7 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
 {
     if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32) || !SizeAllowed(width, height))
         return FALSE;
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image = LargeImage::Create(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return FALSE;
     image.fill(qRgb(0, 0, 0));

@@ -1,5 +1,6 @@
 #include "DibImage.h"
 #include "GdiDefs.h"
+#include "LargeImage.h"
 #include <cstring>
 
 namespace {
@@ -143,7 +144,8 @@ QImage DibImage::Decode(const BITMAPINFO* info, const void* bits, std::size_t bi
         table[i] = qRgb(entry[2], entry[1], entry[0]);
     }
 
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+    QImage image =
+        LargeImage::Create(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return QImage();
     const auto* data = static_cast<const BYTE*>(bits);

@@ -1,6 +1,7 @@
 #include "PackedDib.h"
 #include "DibImage.h"
 #include "GdiDefs.h"
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -18,18 +19,6 @@ DWORD ReadDword(const BYTE* p)
 WORD ReadWord(const BYTE* p)
 {
     return static_cast<WORD>(p[0] | p[1] << 8);
-}
-
-void PutDword(std::vector<BYTE>& out, size_t at, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<BYTE>(value >> (8 * i));
-}
-
-void PutWord(std::vector<BYTE>& out, size_t at, WORD value)
-{
-    out[at] = static_cast<BYTE>(value);
-    out[at + 1] = static_cast<BYTE>(value >> 8);
 }
 
 } // namespace
@@ -180,26 +169,76 @@ BYTE PackedDib::NearestIndex(const std::vector<RGBQUAD>& table, QRgb colour)
     return static_cast<BYTE>(best);
 }
 
-std::vector<BYTE> PackedDib::Write(const QImage& source, int bitCount, bool core)
-{
-    const int bpp = bitCount;
-    if (source.isNull() || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32))
-        return {};
-    if (core && (bpp == 16 || bpp == 32 || source.width() > 0xFFFF || source.height() > 0xFFFF))
-        return {};
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width();
-    const int height = image.height();
-    const std::vector<RGBQUAD> table = bpp <= 8 ? StandardColours(bpp) : std::vector<RGBQUAD>();
-    const size_t headerBytes = core ? sizeof(BITMAPCOREHEADER) : sizeof(BITMAPINFOHEADER);
-    const size_t entryBytes = core ? 3 : 4;
-    const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
-    const size_t imageBytes = stride * static_cast<size_t>(height);
-    const size_t bitsAt = headerBytes + table.size() * entryBytes;
-    std::vector<BYTE> out(bitsAt + imageBytes, 0);
+namespace {
 
-    PutDword(out, 0, static_cast<DWORD>(headerBytes));
-    if (core) {
+// Rows are converted to 32 bits a band at a time, small enough to stay in the cache, so
+// that a page-sized picture is not copied whole first.
+constexpr int kBandPixels = 1 << 15;
+
+// The rows [top, top + count) of the image converted to 32-bit pixels.
+QImage Band(const QImage& source, int top, int count)
+{
+    QImage rows(source.constScanLine(top), source.width(), count, source.bytesPerLine(), source.format());
+    if (source.colorCount() > 0)
+        rows.setColorTable(source.colorTable());
+    return rows.convertToFormat(QImage::Format_RGB32);
+}
+
+struct WriteLayout
+{
+    int bpp = 0;
+    bool core = false;
+    int width = 0;
+    int height = 0;
+    size_t headerBytes = 0;
+    size_t entryBytes = 0;
+    size_t stride = 0;
+    size_t imageBytes = 0;
+    size_t bitsAt = 0;
+    std::vector<RGBQUAD> table;
+
+    size_t Bytes() const { return bitsAt + imageBytes; }
+};
+
+bool PlanWrite(const QImage& source, int bpp, bool core, WriteLayout& plan)
+{
+    if (source.isNull() || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32))
+        return false;
+    if (core && (bpp == 16 || bpp == 32 || source.width() > 0xFFFF || source.height() > 0xFFFF))
+        return false;
+    plan.bpp = bpp;
+    plan.core = core;
+    plan.width = source.width();
+    plan.height = source.height();
+    plan.table = bpp <= 8 ? PackedDib::StandardColours(bpp) : std::vector<RGBQUAD>();
+    plan.headerBytes = core ? sizeof(BITMAPCOREHEADER) : sizeof(BITMAPINFOHEADER);
+    plan.entryBytes = core ? 3 : 4;
+    plan.stride = ((static_cast<size_t>(plan.width) * bpp + 31) / 32) * 4;
+    plan.imageBytes = plan.stride * static_cast<size_t>(plan.height);
+    plan.bitsAt = plan.headerBytes + plan.table.size() * plan.entryBytes;
+    return true;
+}
+
+void PutDword(BYTE* out, size_t at, DWORD value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+void PutWord(BYTE* out, size_t at, WORD value)
+{
+    out[at] = static_cast<BYTE>(value);
+    out[at + 1] = static_cast<BYTE>(value >> 8);
+}
+
+// Writes the packed bitmap into out, plan.Bytes() zero-filled bytes.
+void WritePacked(const QImage& source, const WriteLayout& plan, BYTE* out)
+{
+    const int bpp = plan.bpp;
+    const int width = plan.width;
+    const int height = plan.height;
+    PutDword(out, 0, static_cast<DWORD>(plan.headerBytes));
+    if (plan.core) {
         PutWord(out, 4, static_cast<WORD>(width));
         PutWord(out, 6, static_cast<WORD>(height));
         PutWord(out, 8, 1);
@@ -209,54 +248,83 @@ std::vector<BYTE> PackedDib::Write(const QImage& source, int bitCount, bool core
         PutDword(out, 8, static_cast<DWORD>(height));
         PutWord(out, 12, 1);
         PutWord(out, 14, static_cast<WORD>(bpp));
-        PutDword(out, 20, static_cast<DWORD>(imageBytes));
+        PutDword(out, 20, static_cast<DWORD>(plan.imageBytes));
     }
-    for (size_t i = 0; i < table.size(); ++i) {
-        BYTE* entry = out.data() + headerBytes + i * entryBytes;
-        entry[0] = table[i].rgbBlue;
-        entry[1] = table[i].rgbGreen;
-        entry[2] = table[i].rgbRed;
+    for (size_t i = 0; i < plan.table.size(); ++i) {
+        BYTE* entry = out + plan.headerBytes + i * plan.entryBytes;
+        entry[0] = plan.table[i].rgbBlue;
+        entry[1] = plan.table[i].rgbGreen;
+        entry[2] = plan.table[i].rgbRed;
     }
-    for (int y = 0; y < height; ++y) {
-        BYTE* row = out.data() + bitsAt + stride * static_cast<size_t>(height - 1 - y);
-        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        QRgb lastColour = 0;
-        BYTE lastIndex = 0;
-        bool haveLast = false;
-        for (int x = 0; x < width; ++x) {
-            const QRgb c = in[x];
-            switch (bpp) {
-            case 32:
-                row[4 * x + 3] = 0;
-                [[fallthrough]];
-            case 24: {
-                BYTE* px = row + static_cast<size_t>(x) * (bpp / 8);
-                px[0] = static_cast<BYTE>(qBlue(c));
-                px[1] = static_cast<BYTE>(qGreen(c));
-                px[2] = static_cast<BYTE>(qRed(c));
-                break;
-            }
-            case 16: {
-                const unsigned v = (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3);
-                row[2 * x] = static_cast<BYTE>(v);
-                row[2 * x + 1] = static_cast<BYTE>(v >> 8);
-                break;
-            }
-            default: {
-                if (!haveLast || c != lastColour) {
-                    lastIndex = NearestIndex(table, c);
-                    lastColour = c;
-                    haveLast = true;
+    const int bandRows = std::max(1, kBandPixels / std::max(width, 1));
+    for (int top = 0; top < height; top += bandRows) {
+        const int count = std::min(bandRows, height - top);
+        const bool direct = source.format() == QImage::Format_RGB32;
+        const QImage band = direct ? QImage() : Band(source, top, count);
+        if (!direct && band.isNull())
+            continue; // without memory for a band its rows stay black
+        for (int y = top; y < top + count; ++y) {
+            BYTE* row = out + plan.bitsAt + plan.stride * static_cast<size_t>(height - 1 - y);
+            const auto* in = reinterpret_cast<const QRgb*>(direct ? source.constScanLine(y) : band.constScanLine(y - top));
+            if (bpp == 24 || bpp == 32) {
+                // The fourth byte of 32-bit pixels stays zero.
+                const size_t step = static_cast<size_t>(bpp / 8);
+                for (int x = 0; x < width; ++x) {
+                    BYTE* px = row + static_cast<size_t>(x) * step;
+                    px[0] = static_cast<BYTE>(qBlue(in[x]));
+                    px[1] = static_cast<BYTE>(qGreen(in[x]));
+                    px[2] = static_cast<BYTE>(qRed(in[x]));
                 }
+            } else if (bpp == 16) {
+                for (int x = 0; x < width; ++x) {
+                    const QRgb c = in[x];
+                    const unsigned v = (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3);
+                    row[2 * x] = static_cast<BYTE>(v);
+                    row[2 * x + 1] = static_cast<BYTE>(v >> 8);
+                }
+            } else {
+                QRgb lastColour = 0;
+                BYTE lastIndex = 0;
+                bool haveLast = false;
                 const int perByte = 8 / bpp;
-                const int shift = (perByte - 1 - x % perByte) * bpp;
-                row[x / perByte] |= static_cast<BYTE>(lastIndex << shift);
-                break;
-            }
+                for (int x = 0; x < width; ++x) {
+                    const QRgb c = in[x];
+                    if (!haveLast || c != lastColour) {
+                        lastIndex = PackedDib::NearestIndex(plan.table, c);
+                        lastColour = c;
+                        haveLast = true;
+                    }
+                    const int shift = (perByte - 1 - x % perByte) * bpp;
+                    row[x / perByte] |= static_cast<BYTE>(lastIndex << shift);
+                }
             }
         }
     }
+}
+
+} // namespace
+
+std::vector<BYTE> PackedDib::Write(const QImage& source, int bitCount, bool core)
+{
+    WriteLayout plan;
+    if (!PlanWrite(source, bitCount, core, plan))
+        return {};
+    std::vector<BYTE> out(plan.Bytes(), 0);
+    WritePacked(source, plan, out.data());
     return out;
+}
+
+HGLOBAL PackedDib::WriteGlobal(const QImage& source, int bitCount)
+{
+    WriteLayout plan;
+    if (!PlanWrite(source, bitCount, false, plan))
+        return nullptr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, plan.Bytes());
+    if (!block)
+        return nullptr;
+    WritePacked(source, plan, static_cast<BYTE*>(GlobalLock(block)));
+    GlobalUnlock(block);
+    return block;
 }
 
 std::vector<BYTE> PackedDib::FileBytes(const std::vector<BYTE>& packed)
@@ -265,9 +333,9 @@ std::vector<BYTE> PackedDib::FileBytes(const std::vector<BYTE>& packed)
     if (!Parse(packed.data(), packed.size(), layout))
         return {};
     std::vector<BYTE> file(kFileHeaderBytes + packed.size(), 0);
-    PutWord(file, 0, kFileType);
-    PutDword(file, 2, static_cast<DWORD>(file.size()));
-    PutDword(file, 10, static_cast<DWORD>(kFileHeaderBytes + layout.bitsOffset));
+    PutWord(file.data(), 0, kFileType);
+    PutDword(file.data(), 2, static_cast<DWORD>(file.size()));
+    PutDword(file.data(), 10, static_cast<DWORD>(kFileHeaderBytes + layout.bitsOffset));
     std::memcpy(file.data() + kFileHeaderBytes, packed.data(), packed.size());
     return file;
 }

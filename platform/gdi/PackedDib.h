@@ -54,6 +54,9 @@ public:
     // taking the nearest entry. core: the 12-byte header with 3-byte entries (1, 4, 8
     // and 24 bits only). Empty for a null image or another bit count.
     static std::vector<BYTE> Write(const QImage& image, int bitCount, bool core = false);
+    // The same with the 40-byte header, written straight into a new movable block the
+    // caller owns; null for none or without memory.
+    static HGLOBAL WriteGlobal(const QImage& image, int bitCount);
     // The bytes in a new movable block the caller owns; null for none or without memory.
     static HGLOBAL ToGlobal(const std::vector<BYTE>& packed);
     // A bitmap file of the packed bitmap: the file header, then the block.

@@ -37,6 +37,41 @@ BOOL PutTiff(HISDEST dest, const RasterPicture& picture)
     return Put(dest, TiffEncoder::Encode(picture, packBits));
 }
 
+// A 24-bit packed bitmap without masks, as renderings are packed, turned into RGB rows
+// straight from its bits: a page-sized picture takes no 32-bit copy on the way. Null for
+// any other bitmap, which goes through the general reader.
+HGLOBAL Rgb24ToRGB(const void* dib, size_t size, UINT& width, UINT& height)
+{
+    PackedDib::Layout layout;
+    if (!PackedDib::Parse(dib, size, layout) || layout.bitCount != 24 || layout.compression != BI_RGB)
+        return nullptr;
+    const auto columns = static_cast<size_t>(layout.width);
+    const auto rows =
+        static_cast<size_t>(layout.height < 0 ? -static_cast<long long>(layout.height) : layout.height);
+    const size_t stride = layout.imageBytes / rows;
+    const size_t rowBytes = columns * 3;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, rowBytes * rows);
+    auto* out = static_cast<BYTE*>(GlobalLock(block));
+    if (!out) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    const BYTE* bits = static_cast<const BYTE*>(dib) + layout.bitsOffset;
+    for (size_t y = 0; y < rows; ++y) {
+        const BYTE* in = bits + stride * (layout.height < 0 ? y : rows - 1 - y);
+        BYTE* rgb = out + rowBytes * y;
+        for (size_t x = 0; x < columns; ++x) {
+            rgb[3 * x] = in[3 * x + 2];
+            rgb[3 * x + 1] = in[3 * x + 1];
+            rgb[3 * x + 2] = in[3 * x];
+        }
+    }
+    GlobalUnlock(block);
+    width = static_cast<UINT>(columns);
+    height = static_cast<UINT>(rows);
+    return block;
+}
+
 } // namespace
 
 HISDEST ISOpenFileDest(const std::string& path)
@@ -56,6 +91,8 @@ HGLOBAL ISDIBToRGB(const void* dib, size_t size, UINT& width, UINT& height)
     width = height = 0;
     if (!dib)
         return nullptr;
+    if (HGLOBAL block = Rgb24ToRGB(dib, size, width, height))
+        return block;
     const QImage image = PackedDib::Read(dib, size).convertToFormat(QImage::Format_RGB888);
     if (image.isNull())
         return nullptr;

@@ -7,23 +7,24 @@
 
 namespace {
 
-// The pixels as an image of their own.
+// The pixels as an image: RGB pixels in place, palette indices in a copy with the table.
 QImage ToImage(const RasterPicture& picture)
 {
     const int width = static_cast<int>(picture.width);
     const int height = static_cast<int>(picture.height);
-    QImage image(width, height, picture.Indexed() ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    // RGB rows are read where they lie: the writers take any row length.
+    if (!picture.Indexed())
+        return QImage(picture.pixels, width, height, static_cast<qsizetype>(picture.RowBytes()),
+                      QImage::Format_RGB888);
+    QImage image(width, height, QImage::Format_Indexed8);
     if (image.isNull())
         return image;
-    const size_t rowBytes = picture.RowBytes();
     for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), picture.Row(static_cast<UINT>(y)), rowBytes);
-    if (picture.Indexed()) {
-        QList<QRgb> table(256);
-        for (int i = 0; i < 256; ++i)
-            table[i] = qRgb(picture.palette[i].rgbRed, picture.palette[i].rgbGreen, picture.palette[i].rgbBlue);
-        image.setColorTable(table);
-    }
+        std::memcpy(image.scanLine(y), picture.Row(static_cast<UINT>(y)), picture.RowBytes());
+    QList<QRgb> table(256);
+    for (int i = 0; i < 256; ++i)
+        table[i] = qRgb(picture.palette[i].rgbRed, picture.palette[i].rgbGreen, picture.palette[i].rgbBlue);
+    image.setColorTable(table);
     return image;
 }
 

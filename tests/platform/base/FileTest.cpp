@@ -1,6 +1,8 @@
 #include "TempDir.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CSharedFile.h"
+#include "platform/base/GlobalMemory.h"
+#include "platform/base/LargeBlock.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
@@ -154,6 +156,41 @@ TEST(GlobalMemory, ReAllocKeepsAndZeroFills)
     ASSERT_EQ(GlobalReAlloc(h, 8, GMEM_MOVEABLE), h);
     const BYTE* p = static_cast<const BYTE*>(GlobalLock(h));
     EXPECT_EQ(0, std::memcmp(p, "abcd\0\0\0\0", 8));
+    GlobalUnlock(h);
+    GlobalFree(h);
+}
+
+// Blocks on both sides of the size mapped in huge pages: zero-filled to their last byte,
+// and a block grown or shrunk across that size keeps its bytes.
+TEST(LargeBlock, ZeroFilledAndKeptAcrossTheMappedSize)
+{
+    const size_t mapped = LargeBlock::kMappedBytes;
+    for (const size_t bytes : {size_t(0), size_t(1), mapped - 1, mapped, mapped + 4099}) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<BYTE*>(LargeBlock::Allocate(bytes));
+        ASSERT_NE(block, nullptr);
+        if (bytes > 0) {
+            EXPECT_EQ(block[0], 0);
+            EXPECT_EQ(block[bytes / 2], 0);
+            EXPECT_EQ(block[bytes - 1], 0);
+            block[bytes - 1] = 7;
+        }
+        LargeBlock::Free(block, bytes);
+    }
+    HGLOBAL h = GlobalAlloc(GHND, mapped - 2);
+    auto* p = static_cast<BYTE*>(GlobalLock(h));
+    p[0] = 1;
+    p[mapped - 3] = 2;
+    GlobalUnlock(h);
+    ASSERT_EQ(GlobalReAlloc(h, mapped + 2, GMEM_MOVEABLE), h);
+    p = static_cast<BYTE*>(GlobalLock(h));
+    EXPECT_EQ(GlobalSize(h), mapped + 2);
+    EXPECT_EQ(p[0], 1);
+    EXPECT_EQ(p[mapped - 3], 2);
+    EXPECT_EQ(p[mapped + 1], 0);
+    GlobalUnlock(h);
+    ASSERT_EQ(GlobalReAlloc(h, 3, GMEM_MOVEABLE), h);
+    EXPECT_EQ(static_cast<const BYTE*>(GlobalLock(h))[0], 1);
     GlobalUnlock(h);
     GlobalFree(h);
 }

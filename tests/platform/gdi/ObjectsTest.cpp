@@ -5,6 +5,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/GdiObjectTable.h"
+#include "platform/gdi/LargeImage.h"
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -216,6 +217,36 @@ TEST(GdiSelection, ABitmapIsSelectedIntoOneMemoryContextAtATime)
     ASSERT_TRUE(mono.CreateCompatibleBitmap(&first, 4, 4));
     mono.GetBitmap(&info);
     EXPECT_EQ(info.bmBitsPixel, 1);
+}
+
+// Page-sized pictures keep their pixels in a large block: laid out as Qt lays out its own
+// images, drawn into through a context, and their pixels outlive the bitmap in a copy.
+TEST(LargeImage, PageSizedBitmapsDrawAndOutliveTheirBlock)
+{
+    for (const QSize size : {QSize(40, 30), QSize(2550, 3300)}) {
+        SCOPED_TRACE(size.width());
+        const QImage image = LargeImage::Create(size.width(), size.height(), QImage::Format_ARGB32_Premultiplied);
+        const QImage own(size, QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(image.size(), size);
+        EXPECT_EQ(image.bytesPerLine(), own.bytesPerLine());
+        EXPECT_EQ(image.format(), own.format());
+    }
+    EXPECT_TRUE(LargeImage::Create(0, 5, QImage::Format_RGB32).isNull());
+
+    QImage kept;
+    {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(2550, 3300, 1, 32, nullptr));
+        CDC memory;
+        ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+        CBitmap* old = memory.SelectObject(&bitmap);
+        EXPECT_EQ(memory.GetPixel(2549, 3299), RGB(0, 0, 0));
+        memory.SetPixel(2549, 3299, RGB(1, 2, 3));
+        memory.SelectObject(old);
+        kept = bitmap.GetImage();
+    }
+    EXPECT_EQ(kept.pixel(2549, 3299), qRgb(1, 2, 3));
+    EXPECT_EQ(kept.pixel(0, 0), qRgb(0, 0, 0));
 }
 
 TEST(GdiRegions, CombineAndQuery)

@@ -87,6 +87,27 @@ TEST(PackedDib, EveryDepthWritesAndReadsBackTheSamePixels)
     EXPECT_TRUE(PackedDib::Write(QImage(), 24).empty());
 }
 
+// A picture of several bands of rows, in the formats pictures come in: the packed pixels
+// are those of the picture whatever its format, and the movable block holds the same bytes.
+TEST(PackedDib, EveryFormatPacksItsPixelsAlsoIntoABlock)
+{
+    const QImage sample = Sample(300, 250);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                        QImage::Format_RGB888, QImage::Format_Indexed8}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const QImage image = sample.convertToFormat(format);
+        const std::vector<BYTE> packed = PackedDib::Write(image, 24);
+        EXPECT_TRUE(SamePixels(PackedDib::Read(packed.data(), packed.size()), sample));
+        HGLOBAL block = PackedDib::WriteGlobal(image, 24);
+        ASSERT_NE(block, nullptr);
+        const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
+        EXPECT_EQ(std::vector<BYTE>(bytes, bytes + GlobalSize(block)), packed);
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    EXPECT_EQ(PackedDib::WriteGlobal(QImage(), 24), nullptr);
+}
+
 TEST(PackedDib, BitFieldMasksAndFileOffsetAreHonoured)
 {
     // 2 x 1 pixels of 16 bits in 5-6-5: pure red, pure green.

@@ -203,6 +203,24 @@ TEST(ISource, DamagedBitmapsConvertToNothing)
     GlobalUnlock(rgb);
     GlobalFree(rgb);
 
+    // Rows stored top-down (a negative height), and a depth read through the general
+    // reader: the same pixels, top row first.
+    Bytes topDown = packed;
+    const size_t stride = 28; // 9 pixels of 3 bytes, padded
+    for (size_t y = 0; y < 5; ++y)
+        std::memcpy(topDown.data() + 40 + stride * y, packed.data() + 40 + stride * (4 - y), stride);
+    const int negative = -5;
+    std::memcpy(topDown.data() + 8, &negative, 4);
+    const Bytes eightBits = PackedDib::Write(image, 8);
+    for (const Bytes* dib : {&topDown, &eightBits}) {
+        rgb = ISDIBToRGB(dib->data(), dib->size(), width, height);
+        ASSERT_NE(rgb, nullptr);
+        pixels = static_cast<const BYTE*>(GlobalLock(rgb));
+        EXPECT_EQ(Bytes(pixels, pixels + 9 * 5 * 3), RgbOf(PackedDib::Read(dib->data(), dib->size())));
+        GlobalUnlock(rgb);
+        GlobalFree(rgb);
+    }
+
     for (size_t cut : {size_t(0), size_t(20), packed.size() - 1}) {
         EXPECT_EQ(ISDIBToRGB(packed.data(), cut, width, height), nullptr) << cut;
         EXPECT_EQ(width, 0u);

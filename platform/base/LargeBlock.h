@@ -1,0 +1,21 @@
+#pragma once
+// Zero-filled memory for big pixel and data blocks (a printed page's picture and its
+// packed bitmaps, 25 to 35 MB at 300 dpi). The C library maps blocks of that size afresh
+// each time, or gives its heap back when they are freed, and the kernel then faults them
+// in 4 KB at a time, at a cost far above that of writing the pixels (measured: 35 us a
+// fault, 300 ms for one page's picture). Such blocks are mapped here in 2 MB pages where
+// the kernel offers them on request (a fifteenth of that). Smaller blocks (a screen's
+// bitmap) come from the C library, whose heap reuses them.
+#include <cstddef>
+
+class LargeBlock
+{
+public:
+    // Blocks of this size and more are mapped in huge pages.
+    static constexpr std::size_t kMappedBytes = std::size_t(16) << 20;
+
+    // Null when the size cannot be had. A zero size gives a valid, distinct block.
+    static void* Allocate(std::size_t bytes);
+    // Frees a block of Allocate with the size it was asked for; null is ignored.
+    static void Free(void* block, std::size_t bytes);
+};

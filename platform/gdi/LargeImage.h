@@ -1,0 +1,13 @@
+#pragma once
+// New images of page size keep their pixels in a large block (see LargeBlock), so that
+// rendering a page does not spend its time faulting in a fresh mapping 4 KB at a time.
+#include <QImage>
+
+class LargeImage
+{
+public:
+    // An image of that size and format as QImage would make it (rows padded to 32 bits),
+    // its pixels zero-filled when they come from a large block and undefined otherwise;
+    // a null image when the size cannot be had.
+    static QImage Create(int width, int height, QImage::Format format);
+};
