@@ -191,37 +191,12 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
     dasher.Skip(n - last);
 }
 
-} // namespace
-
-void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, const QRect& bounds,
-                        QImage& target, const QPoint& origin, const QRegion* only)
+// Every sub-path's pixels, each segment's last left out; a sub-path starts the dashes
+// afresh.
+template <class Visit, class VisitWithin>
+void Walk(const QList<QPolygonF>& polygons, const QRect& bounds, Dasher& dasher, Visit& visit,
+          VisitWithin& visitWithin)
 {
-    if (bounds.isEmpty())
-        return;
-    // Taken once: the pixels are written straight into the target's rows.
-    auto* const bits = reinterpret_cast<QRgb*>(target.bits());
-    if (!bits)
-        return;
-    const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
-    const int left = bounds.left();
-    const int right = bounds.right();
-    const int top = bounds.top();
-    const int bottom = bounds.bottom();
-    Dasher dasher(paint.penDashes);
-    auto visitWithin = [&](int x, int y) {
-        const bool on = dasher.Next();
-        if ((!on && !paint.opaque) || (only && !only->contains(QPoint(x, y))))
-            return;
-        bits[(y - origin.y()) * stride + (x - origin.x())] = on ? paint.penColor : paint.bkColor;
-    };
-    auto visit = [&](int x, int y) {
-        if (x < left || x > right || y < top || y > bottom) {
-            dasher.Next();
-            return;
-        }
-        visitWithin(x, y);
-    };
-    const QList<QPolygonF> polygons = outline.toSubpathPolygons();
     std::vector<Pixel> points;
     for (const QPolygonF& polygon : polygons) {
         dasher.Restart();
@@ -241,4 +216,55 @@ void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, cons
         for (std::size_t i = 1; i < points.size(); ++i)
             Segment(points[i - 1], points[i], bounds, dasher, visit, visitWithin);
     }
+}
+
+} // namespace
+
+void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, const QRect& bounds,
+                        QImage& target, const QPoint& origin, const QRegion* only)
+{
+    if (bounds.isEmpty())
+        return;
+    // Taken once: the pixels are written straight into the target's rows.
+    auto* const bits = reinterpret_cast<QRgb*>(target.bits());
+    if (!bits)
+        return;
+    const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const int left = bounds.left();
+    const int right = bounds.right();
+    const int top = bounds.top();
+    const int bottom = bounds.bottom();
+    Dasher dasher(paint.penDashes);
+    const QList<QPolygonF> polygons = outline.toSubpathPolygons();
+    if (paint.penDashes.empty() && !only) {
+        // A solid pen over the whole surface, the common case: every pixel takes the pen's
+        // colour, with the target and colour held by value so that nothing is read back
+        // from memory after each pixel written.
+        const QRgb colour = paint.penColor;
+        const int originX = origin.x();
+        const int originY = origin.y();
+        auto visitWithin = [bits, stride, colour, originX, originY](int x, int y) {
+            bits[(y - originY) * stride + (x - originX)] = colour;
+        };
+        auto visit = [visitWithin, left, right, top, bottom](int x, int y) {
+            if (x >= left && x <= right && y >= top && y <= bottom)
+                visitWithin(x, y);
+        };
+        Walk(polygons, bounds, dasher, visit, visitWithin);
+        return;
+    }
+    auto visitWithin = [&](int x, int y) {
+        const bool on = dasher.Next();
+        if ((!on && !paint.opaque) || (only && !only->contains(QPoint(x, y))))
+            return;
+        bits[(y - origin.y()) * stride + (x - origin.x())] = on ? paint.penColor : paint.bkColor;
+    };
+    auto visit = [&](int x, int y) {
+        if (x < left || x > right || y < top || y > bottom) {
+            dasher.Next();
+            return;
+        }
+        visitWithin(x, y);
+    };
+    Walk(polygons, bounds, dasher, visit, visitWithin);
 }
