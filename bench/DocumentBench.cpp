@@ -26,6 +26,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
+#include "platform/base/RuntimeClassRegistry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +64,15 @@ private:
     std::unique_ptr<kFigure> m_figure;
 };
 IMPLEMENT_SERIAL(FigureShape, kShape, 1)
+
+// Appended piece by piece: GCC 12 warns wrongly about a literal added to a string.
+std::string Numbered(const char* prefix, int number, const char* suffix = "")
+{
+    std::string text = prefix;
+    text += std::to_string(number);
+    text += suffix;
+    return text;
+}
 
 SPoint Off(const SPoint& at, int dx, int dy)
 {
@@ -113,7 +123,7 @@ std::unique_ptr<CCorvaneDoc> MakeDocument(int shapes)
             if (i % 60 == 1) {
                 auto* line = new kStationLn;
                 for (int k = 0; k < 8; ++k)
-                    line->AddPoint(new kStationPt(100 * k, 10 * k - 40, "P" + std::to_string(k), "curb"));
+                    line->AddPoint(new kStationPt(100 * k, 10 * k - 40, Numbered("P", k), "curb"));
                 points->AddShape(line, false);
             } else {
                 points->AddShape(new kFMPt(at, i % 4, i % 3), false);
@@ -122,7 +132,7 @@ std::unique_ptr<CCorvaneDoc> MakeDocument(int shapes)
         case 2: {
             auto* shape = new kShape;
             shape->GetStyle().SetLineColor(RGB(i % 256, 0, 255 - i % 256));
-            shape->SetAttribute("Name", "Car " + std::to_string(i));
+            shape->SetAttribute("Name", Numbered("Car ", i));
             symbols->AddShape(shape, false);
             break;
         }
@@ -139,7 +149,7 @@ std::unique_ptr<CCorvaneDoc> MakeDocument(int shapes)
         case 4: {
             auto* shape = new kShape;
             shape->GetStyle().SetTextStyle(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, RGB(0, 0, 0), kNoColor, 3);
-            shape->GetStyle().FindText()->SetText("Vehicle " + std::to_string(i) + " northbound, 35 mph");
+            shape->GetStyle().FindText()->SetText(Numbered("Vehicle ", i, " northbound, 35 mph"));
             symbols->AddShape(shape, false);
             break;
         }
@@ -226,8 +236,10 @@ void BM_SaveReopenDelete(benchmark::State& state)
         file.SeekToBegin();
         auto read = std::make_unique<CCorvaneDoc>();
         std::string error;
-        if (!read->LoadFromFile(file, error))
-            state.SkipWithError("the saved document does not load");
+        if (!read->LoadFromFile(file, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
         size_t members = 0;
         for (kLayer* layer : read->GetWrkBk()->GetDrawingAt(0)->GetLayers())
             members += layer->Members().GetCount();
@@ -247,6 +259,8 @@ int main(int argc, char** argv)
     setenv("CORVANE_SYSTEM_DIR", folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     InstallEngineServices();
+    // The benchmark's own shape class is read back like the engine's.
+    RegisterRuntimeClass(RUNTIME_CLASS(FigureShape));
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
