@@ -212,7 +212,7 @@ TEST(ISource, DamagedBitmapsConvertToNothing)
     const int negative = -5;
     std::memcpy(topDown.data() + 8, &negative, 4);
     const Bytes eightBits = PackedDib::Write(image, 8);
-    for (const Bytes* dib : {&topDown, &eightBits}) {
+    for (const Bytes* dib : std::initializer_list<const Bytes*>{&topDown, &eightBits}) {
         rgb = ISDIBToRGB(dib->data(), dib->size(), width, height);
         ASSERT_NE(rgb, nullptr);
         pixels = static_cast<const BYTE*>(GlobalLock(rgb));
