@@ -191,31 +191,61 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
     dasher.Skip(n - last);
 }
 
-// Every sub-path's pixels, each segment's last left out; a sub-path starts the dashes
-// afresh.
+// The pixels of one sub-path (count > 1 points), each segment's last left out; a sub-path
+// starts the dashes afresh.
 template <class Visit, class VisitWithin>
-void Walk(const QList<QPolygonF>& polygons, const QRect& bounds, Dasher& dasher, Visit& visit,
-          VisitWithin& visitWithin)
+void WalkPolygon(const QPointF* polygon, qsizetype count, std::vector<Pixel>& points, const QRect& bounds,
+                 Dasher& dasher, Visit& visit, VisitWithin& visitWithin)
 {
-    std::vector<Pixel> points;
-    for (const QPolygonF& polygon : polygons) {
-        dasher.Restart();
-        points.clear();
-        points.reserve(static_cast<std::size_t>(polygon.size()));
-        for (const QPointF& p : polygon) {
-            const Pixel px = ToPixel(p);
-            if (points.empty() || points.back().x != px.x || points.back().y != px.y)
-                points.push_back(px);
-        }
-        if (points.size() == 1) {
-            // A zero-length line draws nothing; a closed curve shrunk to one pixel is a dot.
-            if (polygon.size() > 2 && polygon.first() == polygon.last())
-                visit(points[0].x, points[0].y);
-            continue;
-        }
-        for (std::size_t i = 1; i < points.size(); ++i)
-            Segment(points[i - 1], points[i], bounds, dasher, visit, visitWithin);
+    dasher.Restart();
+    points.clear();
+    for (qsizetype i = 0; i < count; ++i) {
+        const Pixel px = ToPixel(polygon[i]);
+        if (points.empty() || points.back().x != px.x || points.back().y != px.y)
+            points.push_back(px);
     }
+    if (points.size() == 1) {
+        // A zero-length line draws nothing; a closed curve shrunk to one pixel is a dot.
+        if (count > 2 && polygon[0] == polygon[count - 1])
+            visit(points[0].x, points[0].y);
+        return;
+    }
+    for (std::size_t i = 1; i < points.size(); ++i)
+        Segment(points[i - 1], points[i], bounds, dasher, visit, visitWithin);
+}
+
+// Every sub-path of the outline as Qt flattens it: a sub-path of straight lines (most
+// outlines) is read from the path's own points, which is what flattening gives, without
+// making the list of polygons.
+template <class Visit, class VisitWithin>
+void Walk(const QPainterPath& outline, const QRect& bounds, Dasher& dasher, Visit& visit, VisitWithin& visitWithin)
+{
+    const int elements = outline.elementCount();
+    bool curved = false;
+    for (int i = 0; i < elements && !curved; ++i)
+        curved = outline.elementAt(i).type == QPainterPath::CurveToElement;
+    std::vector<Pixel> points;
+    if (curved) {
+        for (const QPolygonF& polygon : outline.toSubpathPolygons())
+            WalkPolygon(polygon.constData(), polygon.size(), points, bounds, dasher, visit, visitWithin);
+        return;
+    }
+    std::vector<QPointF> polygon;
+    polygon.reserve(static_cast<std::size_t>(elements));
+    points.reserve(static_cast<std::size_t>(elements));
+    auto flush = [&] {
+        if (polygon.size() > 1)
+            WalkPolygon(polygon.data(), static_cast<qsizetype>(polygon.size()), points, bounds, dasher, visit,
+                        visitWithin);
+        polygon.clear();
+    };
+    for (int i = 0; i < elements; ++i) {
+        const QPainterPath::Element& element = outline.elementAt(i);
+        if (element.isMoveTo())
+            flush();
+        polygon.emplace_back(element.x, element.y);
+    }
+    flush();
 }
 
 } // namespace
@@ -235,7 +265,6 @@ void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, cons
     const int top = bounds.top();
     const int bottom = bounds.bottom();
     Dasher dasher(paint.penDashes);
-    const QList<QPolygonF> polygons = outline.toSubpathPolygons();
     if (paint.penDashes.empty() && !only) {
         // A solid pen over the whole surface, the common case: every pixel takes the pen's
         // colour, with the target and colour held by value so that nothing is read back
@@ -250,7 +279,7 @@ void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, cons
             if (x >= left && x <= right && y >= top && y <= bottom)
                 visitWithin(x, y);
         };
-        Walk(polygons, bounds, dasher, visit, visitWithin);
+        Walk(outline, bounds, dasher, visit, visitWithin);
         return;
     }
     auto visitWithin = [&](int x, int y) {
@@ -266,5 +295,5 @@ void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, cons
         }
         visitWithin(x, y);
     };
-    Walk(polygons, bounds, dasher, visit, visitWithin);
+    Walk(outline, bounds, dasher, visit, visitWithin);
 }

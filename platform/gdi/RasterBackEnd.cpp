@@ -79,10 +79,16 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
     extent = extent.adjusted(-1, -1, 1, 1).intersected(QRectF(m_image->rect()));
     if (extent.isEmpty())
         return;
-    const QRegion writable = Writable(extent.toAlignedRect(), paint);
-    if (writable.isEmpty())
+    // A region only under a clip: most figures are drawn without one, into a rectangle.
+    QRect area = extent.toAlignedRect().intersected(m_image->rect());
+    QRegion writable;
+    if (paint.clipped) {
+        writable = Writable(area, paint);
+        area = writable.boundingRect();
+    }
+    if (area.isEmpty())
         return;
-    const QRect area = writable.boundingRect();
+    const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
     const bool cosmetic = paint.penWidth <= 1;
 
     if (paint.rop2 == R2_COPYPEN) {
@@ -96,8 +102,7 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
                 GdiQtPainter::Stroke(painter, figure, paint);
         }
         if (outlined && cosmetic)
-            CosmeticLine::Draw(figure.outline, paint, area, *m_image, QPoint(0, 0),
-                               writable.rectCount() == 1 ? nullptr : &writable);
+            CosmeticLine::Draw(figure.outline, paint, area, *m_image, QPoint(0, 0), only);
         return;
     }
 
