@@ -1,8 +1,11 @@
 #include "FileServices.h"
+#include "platform/base/CFile.h"
 #include "platform/base/CSharedFile.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/ProgramInfo.h"
+#include <sys/stat.h>
+#include <ctime>
 #include <new>
 
 std::string SetProfileFileInWindowsDir(const std::string& fileName)
@@ -63,6 +66,22 @@ bool GetFileVersion(const std::string& modulePath, WORD& major, WORD& minor, WOR
     minor = version.minor;
     build = version.build;
     revision = version.revision;
+    return true;
+}
+
+bool GetFileTimeStamp(const std::string& path, std::string& stamp)
+{
+    struct stat status {};
+    if (path.empty() || ::stat(CFile::NativePath(path).c_str(), &status) != 0)
+        return false;
+    std::tm local {};
+    const std::time_t time = status.st_mtime;
+    if (!localtime_r(&time, &local))
+        return false;
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y%m%d %H%M%S", &local) == 0)
+        return false;
+    stamp = text;
     return true;
 }
 

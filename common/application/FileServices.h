@@ -22,6 +22,10 @@ bool CopyFileToSharedFile(CFile& file, CSharedFile& memFile);
 bool GetFileVersion(const std::string& modulePath, WORD& major, WORD& minor, WORD& build,
                     WORD& revision);
 
+// The file's modification time in local time as "%Y%m%d %H%M%S" (the stamp icons keep
+// of the file they show); false when the file's status cannot be read.
+bool GetFileTimeStamp(const std::string& path, std::string& stamp);
+
 // True when the path exists and is a folder.
 bool IsDirectory(const std::string& path);
 

@@ -2,6 +2,7 @@
 #include "CCorvaneDoc.h"
 #include "kCmdSelectTemplate.h"
 #include "kDrawing.h"
+#include "kIconLayer.h"
 #include "kWrkBk.h"
 #include "common/application/kSettings.h"
 #include "platform/base/CFile.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr UINT kMemoryGrowBytes = 512;
 // The icon library keeps its icons on this layer.
 constexpr const char* kIconLibraryLayer = "IconsLayer1";
-constexpr const char* kIconLayerClass = "kIconLayer";
 
 // A document made through its run-time class, as the document template makes it.
 std::unique_ptr<CCorvaneDoc> NewDocument()
@@ -80,18 +80,10 @@ std::unique_ptr<kDrawing> LoadNamedDrawing(const std::string& path, const std::s
 bool ReadIconLibraryTexts(const std::string& libraryPath, std::vector<std::string>& texts)
 {
     std::unique_ptr<kDrawing> drawing = LoadFirstDrawing(libraryPath);
-    if (!drawing)
+    auto* icons = drawing ? dynamic_cast<kIconLayer*>(drawing->FindLayer(kIconLibraryLayer)) : nullptr;
+    if (!icons)
         return false;
-    kLayer* layer = drawing->FindLayer(kIconLibraryLayer);
-    // Only an icon layer holds icons; its class is known by name to the readers.
-    const CRuntimeClass* iconLayer = CRuntimeClass::FromName(kIconLayerClass);
-    if (!layer || !iconLayer || !layer->IsKindOf(iconLayer))
-        return false;
-    for (const auto& icon : layer->Members().GetMembers()) {
-        std::string text = icon->GetAttributeText();
-        if (!text.empty())
-            texts.push_back(std::move(text));
-    }
+    icons->GetIconTexts(texts);
     return true;
 }
 

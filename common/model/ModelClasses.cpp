@@ -22,6 +22,8 @@
 #include "kConn.h"
 #include "kDrawing.h"
 #include "kFMPt.h"
+#include "kIconLayer.h"
+#include "kIconLayerEx.h"
 #include "kLayer.h"
 #include "kLnConn.h"
 #include "kMultiFigWrap.h"
@@ -61,6 +63,8 @@ void RegisterModelClasses()
         RUNTIME_CLASS(kConn),
         RUNTIME_CLASS(kDrawing),
         RUNTIME_CLASS(kFMPt),
+        RUNTIME_CLASS(kIconLayer),
+        RUNTIME_CLASS(kIconLayerEx),
         RUNTIME_CLASS(kLayer),
         RUNTIME_CLASS(kLnConn),
         RUNTIME_CLASS(kMultiFigWrap),

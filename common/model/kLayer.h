@@ -11,6 +11,7 @@
 #include <vector>
 
 class kDrawing;
+class kStationLn;
 
 class kLayer : public kShape
 {
@@ -83,9 +84,19 @@ public:
     // and codes 1 and 2 draw the exclusive-or image of the preview, the tool or the
     // dragged members.
     void DrawToolPreview(kIntContext& context, int code) override;
-    // The creation tools (kLayerTools.cpp); any other command goes to the shape's own
-    // handling.
+    // The creation tools (kLayerTools.cpp); any other command is LayerCommand's.
     void OnCommand(kCommandEvent& event, kCmdGroup& group) override;
+    // Keys (kLayerCommands.cpp): F6 opens the layer's properties, Tab selects the next
+    // member; every other key goes to the selected members.
+    void OnKey(kKeyEvent& event, kCmdGroup& group) override;
+    // Palette tools dragged over and dropped on the layer (kLayerCommands.cpp): the
+    // member nearest the point that takes the tool gets it; a dropped shape is added at
+    // the point, turned to the street under it when it asks to be; measurement points are
+    // made on a measurement layer; any other tool goes to the member under the point.
+    void OnToolMessage(kToolMsgRecord& record, kCmdGroup& group) override;
+    // The enable state of the layer's commands; any command the layer does not know is
+    // the single selected member's to answer.
+    bool OnUpdateCommand(UINT commandId, std::string& text) override;
     // The editor's mouse logic (kLayerTools.cpp): a tool in use takes every event, then
     // a rubber band; otherwise clicks select, drags move, copy or reshape the selection
     // or span a rubber band, and the right button opens a menu.
@@ -241,6 +252,28 @@ protected:
     // The new tool shape of a creation command; null for another command or when the
     // shape cannot be made.
     kShape* MakeCreationTool(kCommandEvent& event);
+    // The commands other than the creation tools (kLayerCommands.cpp): properties,
+    // Group, rotation of the selection as a whole, Import, the clipboard and Select All;
+    // any other command goes to the selected members, the last selected first.
+    void LayerCommand(kCommandEvent& event, kCmdGroup& group);
+    // The selection replaced by one symbol of copies of its members; nothing at all when
+    // no symbol results.
+    void GroupSelection(kCmdGroup& group);
+    void RotateSelection(kCommandEvent& event, kCmdGroup& group);
+    // A DXF file chosen by the user added as one symbol.
+    void ImportDxf(kCommandEvent& event, kCmdGroup& group);
+    // The member after the first selected one (the first after the last) becomes the only
+    // selection.
+    void SelectNextMember(kIntContext* context);
+    // Drops of a tool, respectively of a shape, that no member took.
+    void DropTool(kToolMsgRecord& record, kCmdGroup& group);
+    void DropShape(kToolMsgRecord& record, kCmdGroup& group);
+    // A dropped station line takes the print settings and snaps onto a curb-return corner
+    // within 4 device pixels.
+    void PrepareDroppedStationLine(kStationLn& station, kCmdGroup& group, Sdc* dc);
+    // The dropped shape turned to the street's direction at the point; a crosswalk spans
+    // the street, centred on its centre line.
+    static void AlignToStreet(kShape& shape, kShape& street, const SPoint& point);
     // Copy, Cut and Paste (kLayerClipboard.cpp); false for any other command. Paste
     // selects the pasted shapes only, each added by a step of the group.
     bool ClipboardCommand(kCommandEvent& event, kCmdGroup& group);

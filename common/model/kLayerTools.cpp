@@ -247,8 +247,7 @@ void kLayer::OnCommand(kCommandEvent& event, kCmdGroup& group)
     case kCrosswalkTool: case kParkingStallsTool: case kLassoZoomTool: case kLineSymbolPaintTool:
         break;
     default:
-        if (!ClipboardCommand(event, group))
-            kShape::OnCommand(event, group);
+        LayerCommand(event, group);
         return;
     }
     // A tool that cannot be made leaves the selection and the tool in use as they are.

@@ -22,6 +22,11 @@ int kShapeDialogServices::RunStationLineSheet(kStationLn&, const kScale&, bool)
     return IDCANCEL;
 }
 
+int kShapeDialogServices::RunOpenFile(const std::string&, DWORD, std::string&)
+{
+    return IDCANCEL;
+}
+
 kShapeDialogServices& ShapeDialogServices()
 {
     return g_services ? *g_services : g_noServices;

@@ -3,6 +3,7 @@
 // run through one process-wide service: the program installs the real dialogs, tests a
 // recording fake. Without one installed every dialog is cancelled.
 #include "platform/services/MessageSink.h"
+#include <string>
 
 class CEditTextDlg;
 class CFormattedTextDlg;
@@ -21,6 +22,10 @@ public:
     // The "Station Line" sheet: its pages edit the copy, showing lengths in the drawing's
     // scale, in metres when metric. Cancel unless a user interface offers it.
     virtual int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric);
+    // The file-open dialog with the filter ("description|pattern|...||") and the dialog
+    // flags; the chosen path goes to path on IDOK. Cancel unless a user interface offers
+    // it.
+    virtual int RunOpenFile(const std::string& filter, DWORD flags, std::string& path);
 };
 
 // The services in use.

@@ -57,10 +57,18 @@ void kStrtLayer::ApplyLaneWidthOverride(const kScale& /*scale*/)
 // layer without streets has nothing to rebuild.
 void kStrtLayer::RecalcIntersections(const kScale&) {}
 
-bool kStrtLayer::FindStreetAt(const SPoint&, kIndexPath&)
+bool kStrtLayer::FindStreetAt(const SPoint& point, kIndexPath& path)
 {
-    // Whether a street contains a point is the street's to answer; with no street
-    // shapes in the program no street can contain it.
+    // Whether a street contains the point is the street's own hit test.
+    std::vector<kShape*> streets;
+    GetStreets(streets);
+    for (auto it = streets.rbegin(); it != streets.rend(); ++it) {
+        if ((*it)->HitTest(point, 0.0)) {
+            path.push_back(static_cast<DWORD>(GetId()));
+            path.push_back(static_cast<DWORD>((*it)->GetId()));
+            return true;
+        }
+    }
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "kMultiShapeWrap.h"
 #include "common/figures/outlineFigure.h"
 #include "platform/base/CObject.h"
+#include "platform/services/StringTable.h"
 
 namespace {
 
@@ -10,6 +11,15 @@ kSymbolServices*& Installed()
 {
     static kSymbolServices* services = nullptr;
     return services;
+}
+
+// "Import: Format error reading DXF file".
+constexpr UINT kDxfFormatErrorId = 35921;
+
+kShape* RefuseImport(std::string& error)
+{
+    error = LoadString(kDxfFormatErrorId);
+    return nullptr;
 }
 
 } // namespace
@@ -37,6 +47,24 @@ kShape* kSymbolServices::MakeRSymbFromList(const kShapeList&, BYTE)
 }
 
 void kSymbolServices::ShowOutlineOnly(kShape&) {}
+
+bool kSymbolServices::AssignIcon(kShape&, const kShape&)
+{
+    return false;
+}
+
+kShape* kSymbolServices::ImportDxf(const std::string&, const kScale&, bool, std::string& error)
+{
+    return RefuseImport(error);
+}
+
+kShape* ImportDxfFile(const std::string& path, const kScale& scale, bool showProgress, std::string& error)
+{
+    error.clear();
+    if (kSymbolServices* services = SymbolServices())
+        return services->ImportDxf(path, scale, showProgress, error);
+    return RefuseImport(error);
+}
 
 void kSymbolServices::SetLaneWidth(kShape&, int) {}
 

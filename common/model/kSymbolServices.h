@@ -73,9 +73,20 @@ public:
     // and the axis when it releases it from the pointer; the caller deletes what is left.
     // Null when none is made.
     virtual kShape* MakeLnSymb(std::vector<kShape*>& parts, std::unique_ptr<outlineFigure>& axis);
+
+    // --- icons and imports --------------------------------------------------------------
+    // An icon (kIcon) takes the parts, matrix and attributes of the other symbol, as an
+    // icon layer refreshes an icon in place; false (nothing changes) for any other shape.
+    virtual bool AssignIcon(kShape& icon, const kShape& source);
+    // The DXF drawing at the path as one placed symbol centred on (0, 0) at the scale,
+    // the caller's; null with the reason in the error text. Without an importer every
+    // file is refused as one whose format cannot be read.
+    virtual kShape* ImportDxf(const std::string& path, const kScale& scale, bool showProgress, std::string& error);
 };
 
 // The services installed, or null.
 kSymbolServices* SymbolServices();
 // Installs the services (not owned; null removes them); returns the previous ones.
 kSymbolServices* SetSymbolServices(kSymbolServices* services);
+// The import through the installed services, or, without any, the refusal of the base.
+kShape* ImportDxfFile(const std::string& path, const kScale& scale, bool showProgress, std::string& error);

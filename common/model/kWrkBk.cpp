@@ -1,5 +1,10 @@
 #include "kWrkBk.h"
 #include "kDrawing.h"
+#include "kIconLayerEx.h"
+#include "common/application/UnitRatios.h"
+#include "common/context/Sdc.h"
+#include "common/geometry/SSize.h"
+#include <memory>
 #include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/ProgramInfo.h"
@@ -103,4 +108,25 @@ kShape* kWrkBk::MakeDragImage(const kScale& scale)
 {
     kDrawing* drawing = GetDrawingAt(0);
     return drawing ? drawing->MakeDragImage(scale) : nullptr;
+}
+
+kDrawing* kWrkBk::BuildIconDrawing(const SSize& cell, const ksText& nameStyle)
+{
+    auto icons = std::make_unique<kDrawing>("*Icons*", kScale(kPaperPixel, kWorldPixel, 1.0, 1));
+    auto layer = std::make_unique<kIconLayerEx>("Icons", this);
+    kStyleHead& style = layer->GetStyle();
+    style.SetLineWidth(0);
+    style.SetLineColor(kNoColor);
+    style.SetNoFill();
+    layer->SetName("IconLayer1");
+    kIconLayerEx* target = layer.get();
+    icons->AddLayer(layer.release());
+    for (const auto& member : m_drawings.GetMembers()) {
+        kShape* icon = AsDrawing(member)->MakeIcon(cell, nameStyle);
+        if (!icon)
+            continue;
+        icon->SetAttribute("SymbSetPath", member->GetAttribute("SymbSetPath"));
+        target->AddShapeFirst(icon, false);
+    }
+    return icons.release();
 }

@@ -5,12 +5,15 @@
 // is its symbol.
 #include "kShapeList.h"
 #include "platform/base/CObject.h"
+#include <memory>
 #include <string>
 #include <vector>
 
 class kDrawing;
 class kScale;
 class kShape;
+class ksText;
+class SSize;
 
 class kWrkBk : public CObject
 {
@@ -53,6 +56,13 @@ public:
     // caller's; null when the workbook is empty or the drawing makes none.
     kShape* MakeSymbol(const kScale& scale);
     kShape* MakeDragImage(const kScale& scale);
+    // A new drawing "*Icons*" at the pixel scale with one symbol-set layer "IconLayer1"
+    // over this workbook, holding the icon of every drawing that gives one (each tagged
+    // with the drawing's "SymbSetPath"), the first drawing's icon last. The caller's.
+    kDrawing* BuildIconDrawing(const SSize& cell, const ksText& nameStyle);
+    // A handle that goes empty when the workbook is deleted: for those who only refer to
+    // it.
+    std::weak_ptr<kWrkBk> GetHandle() const { return m_self; }
 
     size_t GetCount() const { return m_drawings.GetCount(); }
     const std::string& GetName() const { return m_strName; }
@@ -62,4 +72,6 @@ public:
 private:
     kShapeList m_drawings;
     std::string m_strName;
+    // Owns nothing: it lives as long as the workbook to give out GetHandle.
+    std::shared_ptr<kWrkBk> m_self{this, [](kWrkBk*) {}};
 };

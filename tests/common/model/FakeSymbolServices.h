@@ -24,7 +24,16 @@ public:
     kShape* MakeLabelBox(const SPoint& centre, int width, int height) override
     {
         labels.push_back({centre, width, height});
+        if (static_cast<int>(labels.size()) - 1 == refuseLabel)
+            return nullptr;
         return new CmdTestQuad(SRect(centre, width / 2, height / 2));
+    }
+    // An icon takes the other's attributes; the icon's "File" is noted.
+    bool AssignIcon(kShape& icon, const kShape& source) override
+    {
+        assigned.push_back(icon.GetAttribute("File"));
+        icon.SetAttributeText(source.GetAttributeText());
+        return true;
     }
     kShape* MakeIcon(std::vector<kShape*>& parts) override
     {
@@ -59,6 +68,9 @@ public:
     std::vector<std::string> loads;
     std::vector<int> scales;
     bool failLoads = false;
+    // The label request (0-based) that makes no label, and so no icon.
+    int refuseLabel = -1;
+    std::vector<std::string> assigned;
 
 private:
     kSymbolServices* m_previous;

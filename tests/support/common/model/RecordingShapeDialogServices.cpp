@@ -62,6 +62,22 @@ int RecordingShapeDialogServices::RunStationLineSheet(kStationLn& copy, const kS
     return AnswerDialog(calls, replies, std::move(call)).result;
 }
 
+int RecordingShapeDialogServices::RunOpenFile(const std::string& filter, DWORD flags, std::string& path)
+{
+    Call call;
+    call.title = filter;
+    call.values = {static_cast<int>(flags)};
+    const int result = AnswerDialog(calls, replies, std::move(call)).result;
+    if (result == IDOK) {
+        path.clear();
+        if (!openPaths.empty()) {
+            path = openPaths.front();
+            openPaths.pop_front();
+        }
+    }
+    return result;
+}
+
 RecordingShapeDialogServices::Call RecordingShapeDialogServices::DescribePage(const StylePage& page)
 {
     Call call;

@@ -44,10 +44,14 @@ public:
     int RunFormattedText(CFormattedTextDlg& dlg) override;
     int RunPropertySheet(StylePropertySheet& sheet) override;
     int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric) override;
+    // Recorded with the filter as the title and the flags as the one value; on IDOK the
+    // path is the next of openPaths (empty once they run out).
+    int RunOpenFile(const std::string& filter, DWORD flags, std::string& path) override;
 
     std::vector<Call> calls;
     // Taken in order; once they run out every dialog is cancelled.
     std::deque<Reply> replies;
+    std::deque<std::string> openPaths;
 
 private:
     static Call DescribePage(const StylePage& page);

@@ -1,0 +1,30 @@
+#pragma once
+// What a layer asks of the streets when a palette shape is dropped on one: the direction a
+// vehicle takes there, the street's centre line and cross-section width, and the corner
+// a curb return was built at. The streets lie above the shape model and install these
+// services; without them a drop is neither turned nor snapped to a street.
+class SPoint;
+class kShape;
+
+class kStreetServices
+{
+public:
+    virtual ~kStreetServices() = default;
+    // The direction (radians) a vehicle dropped at the point on the street faces; false
+    // when the street gives none there.
+    virtual bool GetAutoVehicleRotation(kShape& street, const SPoint& point, double& angle);
+    // The point of the street's centre line nearest to the point; false for a shape that
+    // is no street.
+    virtual bool NearestCentreLinePoint(kShape& street, const SPoint& point, SPoint& nearest);
+    // The street's cross-section width, the sum of its components' widths; 0 for a shape
+    // that is no street.
+    virtual int GetTotalWidth(kShape& street);
+    // The corner point a curb return was built at (its first point); false for a shape
+    // that is no curb return.
+    virtual bool GetCornerPoint(kShape& curbReturn, SPoint& corner);
+};
+
+// The services installed, or null.
+kStreetServices* StreetServices();
+// Installs the services (not owned; null removes them); returns the previous ones.
+kStreetServices* SetStreetServices(kStreetServices* services);
