@@ -3,13 +3,18 @@
 // name is checked, and undoing it gives back the drawing's record from before.
 #include "CmdTestSupport.h"
 #include "FakeSymbolServices.h"
+#include "SymbolStandIns.h"
 #include "TestClasses.h"
 
 #include "common/context/kCommandEvent.h"
 #include "common/context/kKeyEvent.h"
 #include "common/context/kMouseEvent.h"
 #include "common/model/kDrawingCopyServices.h"
+#include "common/figures/cfCrossWalk.h"
+#include "common/figures/olLn.h"
 #include "common/model/kFMPt.h"
+#include "common/model/kStationLn.h"
+#include "common/model/kStreetServices.h"
 #include "common/model/kToolMsgRecord.h"
 #include "platform/services/ClipboardFormats.h"
 #include "platform/services/MessageSink.h"
@@ -106,6 +111,70 @@ public:
 
 private:
     kDrawingCopyServices* m_previous;
+};
+
+// A vehicle noting every turn about its centre.
+class Vehicle : public CmdTestQuad
+{
+public:
+    explicit Vehicle(const SRect& r) : CmdTestQuad(r) {}
+    kShape* Clone() const override
+    {
+        auto* copy = new Vehicle(SRect());
+        copy->m_corners = m_corners;
+        copy->GetStyle().CopyFrom(m_style);
+        return copy;
+    }
+    void RotateAboutCentre(double angle) override
+    {
+        Turns().push_back(angle);
+        CmdTestQuad::RotateAboutCentre(angle);
+    }
+    static std::vector<double>& Turns()
+    {
+        static std::vector<double> turns;
+        return turns;
+    }
+};
+
+// Streets running along the x axis, 400 wide; a curb return's corner is its centre.
+class AlongXStreets : public kStreetServices
+{
+public:
+    AlongXStreets() : m_previous(SetStreetServices(this)) {}
+    ~AlongXStreets() override { SetStreetServices(m_previous); }
+    bool GetAutoVehicleRotation(kShape&, const SPoint&, double& angle) override
+    {
+        angle = rotation;
+        return turns;
+    }
+    bool NearestCentreLinePoint(kShape&, const SPoint& point, SPoint& nearest) override
+    {
+        nearest = SPoint(point.x, 0);
+        return true;
+    }
+    int GetTotalWidth(kShape&) override { return 400; }
+    bool GetCornerPoint(kShape& curbReturn, SPoint& corner) override
+    {
+        corner = curbReturn.Centre();
+        return true;
+    }
+    bool turns = true;
+    double rotation = 0.0;
+
+private:
+    kStreetServices* m_previous;
+};
+
+// Symbol services that find the figure of a closed-figure stand-in.
+class HeldFigures : public FakeSymbolServices
+{
+public:
+    const kFigure* FigureOf(const kShape& shape) override
+    {
+        const auto* holder = dynamic_cast<const FigureHolder*>(&shape);
+        return holder ? holder->figure.get() : nullptr;
+    }
 };
 
 // The world's three quads at x 0, 100 and 200 (40 wide, y 10 to 50) take tools; a pixel is
@@ -497,6 +566,121 @@ TEST_F(kLayerCommandsTest, ADroppedShapeIsAddedCentredOnThePointAsOneStep)
     // Nothing carried, nothing dropped.
     Tool(kToolMsgRecord::kDrop, "ADDSHAPE", SPoint(500, -300));
     EXPECT_EQ(RecordOf(Drawing()), Untouched(1));
+}
+
+// --- drops near streets -----------------------------------------------------------------------
+
+// The drawing also has its "Streets" layer with one street from x -1000 to 1000, y -200 to
+// 200, of line width 10.
+class kLayerCommandsStreetTest : public kLayerCommandsTest
+{
+public:
+    void SetUp() override
+    {
+        kLayerCommandsTest::SetUp();
+        kLayer* streets = Drawing().AddLayerByName("Streets");
+        auto* street = new Street(SRect(-1000, 200, 1000, -200));
+        street->GetStyle().SetLineWidth(10);
+        m_streetPath = {static_cast<DWORD>(streets->GetId()), static_cast<DWORD>(streets->AddShape(street, false))};
+        Vehicle::Turns().clear();
+    }
+    kShape& Dropped()
+    {
+        kShape* dropped = nullptr;
+        Layer()->Members().FindById(Order().back(), dropped);
+        return *dropped;
+    }
+
+    AlongXStreets m_streets;
+    kIndexPath m_streetPath;
+};
+
+TEST_F(kLayerCommandsStreetTest, AShapeAskingToBeAlignedTakesTheStreetsDirection)
+{
+    struct Case {
+        const char* align;
+        SPoint at;
+        bool turns;
+        std::vector<double> expected;
+        bool pathStored;
+    };
+    const Case cases[] = {
+        {"TRUE", SPoint(300, 20), true, {0.7}, true},
+        {"true", SPoint(300, 20), false, {}, true},
+        {"TRUE", SPoint(300, 500), true, {}, false},
+        {"Yes", SPoint(300, 20), true, {}, false},
+    };
+    m_streets.rotation = 0.7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.align) + (c.turns ? " turning" : ""));
+        Vehicle::Turns().clear();
+        m_streets.turns = c.turns;
+        Vehicle carried(SRect(0, 20, 40, 0));
+        carried.SetAttribute("AlignToStreet", c.align);
+        Tool(kToolMsgRecord::kDragOver, "ADDSHAPE", c.at, &carried);
+        EXPECT_EQ(m_record->GetPath(), c.pathStored ? m_streetPath : kIndexPath());
+        Tool(kToolMsgRecord::kDrop, "ADDSHAPE", c.at, &carried);
+        EXPECT_EQ(UndoText(), "Undo Drop Shape");
+        EXPECT_EQ(Vehicle::Turns(), c.expected);
+        EXPECT_EQ(Dropped().Centre(), c.at);
+        Undo();
+    }
+}
+
+TEST_F(kLayerCommandsStreetTest, ACrosswalkSpansTheStreetCentredOnItsCentreLine)
+{
+    HeldFigures figures;
+    m_streets.rotation = 0.5;
+    ClosedShape carried(new cfCrossWalk(olLn(SPoint(0, -50), SPoint(0, 50)), 30, 50, 50, 50, 50));
+    carried.SetAttribute("AlignToStreet", "True");
+    Tool(kToolMsgRecord::kDrop, "ADDSHAPE", SPoint(300, 20), &carried);
+    auto& dropped = dynamic_cast<ClosedShape&>(Dropped());
+    const auto& crosswalk = dynamic_cast<const cfCrossWalk&>(*dropped.figure);
+    const olLn& centre = crosswalk.GetCentreLine();
+    EXPECT_EQ(Midpoint(centre.GetStart(), centre.GetEnd()), SPoint(300, 0));
+    // Half of the street's width less its line width toward every end.
+    EXPECT_EQ(crosswalk.GetExtents(), (std::array<int, 4>{195, 195, 195, 195}));
+    EXPECT_EQ(crosswalk.GetBandWidth(), 30);
+    // 0.5 + pi/2 lies between pi/2 and 3pi/2: the walk turns half a turn further.
+    ASSERT_EQ(dropped.transforms.size(), 1u);
+    Matrix expected;
+    expected.SetRotation(NormalizeAngle(0.5 + kPiOver2 + kPi, 0.0087266465), dropped.Centre());
+    for (UINT row = 0; row < 3; ++row)
+        for (UINT col = 0; col < 3; ++col)
+            EXPECT_NEAR(dropped.transforms[0].At(row, col), expected.At(row, col), 1e-9);
+}
+
+TEST_F(kLayerCommandsStreetTest, ADroppedStationLineTakesThePrintSettingsAndSnapsToACurbReturnCorner)
+{
+    TheSettings().WriteInt("StationLine", "PrtLine", 1);
+    TheSettings().WriteInt("StationLine", "Increment", 50);
+    kStationLn carried;
+    carried.m_nForwardLength = 1000;
+    carried.m_nBackLength = 200;
+    Tool(kToolMsgRecord::kDrop, "ADDSHAPE", SPoint(300, 20), &carried);
+    auto& plain = dynamic_cast<kStationLn&>(Dropped());
+    EXPECT_TRUE(plain.IsPrintLine());
+    EXPECT_FALSE(plain.IsPrintMarkers());
+    EXPECT_EQ(plain.m_nIncrement, 50);
+    const SPoint centre = plain.Centre();
+    Undo();
+
+    // A pixel is 5 units: a corner 2 pixels away takes the line, one 4 pixels away not.
+    struct Case {
+        SSize corner;
+        bool snaps;
+    };
+    for (const Case& c : {Case{SSize(10, -10), true}, Case{SSize(20, 0), false}}) {
+        kLayer* streets = Drawing().FindLayer("Streets");
+        SPoint corner = centre;
+        corner += c.corner;
+        const int id = streets->AddShape(new CurbReturn(SRect(corner, 2, 2)), false);
+        Tool(kToolMsgRecord::kDrop, "ADDSHAPE", SPoint(300, 20), &carried);
+        EXPECT_EQ(Dropped().Centre(), c.snaps ? corner : centre);
+        Undo();
+        int position = 0;
+        delete streets->RemoveShape(id, position);
+    }
 }
 
 } // namespace
