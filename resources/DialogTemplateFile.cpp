@@ -112,8 +112,9 @@ void DialogTemplateFile::ParseLine(std::string_view line, int lineNumber)
             fail("the font size \"" + std::string(fields[3]) + "\" is not a number from 4 to 72");
         } else if (!StringTableFile::DecodeText(fields[4], dialog.fontFace, error)) {
             fail(error.empty() ? "the dialog needs a font face" : error);
-        } else if (!StringTableFile::DecodeText(fields[5], dialog.caption, error)) {
-            fail(error.empty() ? "the dialog needs a caption" : error);
+        } else if (!StringTableFile::DecodeText(fields[5], dialog.caption, error) && !error.empty()) {
+            // An empty caption is a window without a title bar.
+            fail(error);
         } else {
             dialog.x = rect[0];
             dialog.y = rect[1];

@@ -1,7 +1,8 @@
 #pragma once
 // The text form of the program's dialog templates. A template starts with
 //   DIALOG<tab>id<tab>x y cx cy<tab>font size<tab>font face<tab>caption
-// and ends with "END"; each line between is one control:
+// (an empty caption for a window without one) and ends with "END"; each line between is
+// one control:
 //   KIND<tab>id<tab>x y cx cy<tab>style<tab>text
 // with KIND one of DialogItemResource's kinds, id 1 to 65535 or -1 (IDC_STATIC), the
 // rectangle in dialog units, the style a hexadecimal number (0x...) and the text optional.

@@ -15,6 +15,11 @@ kDialogServices* g_services = nullptr;
 
 } // namespace
 
+int kDialogServices::RunInPlaceText(CInPlaceTextDlg&)
+{
+    return IDCANCEL;
+}
+
 kDialogServices& DialogServices()
 {
     return g_services ? *g_services : g_noServices;

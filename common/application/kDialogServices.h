@@ -1,10 +1,11 @@
 #pragma once
-// The modal dialogs of the geometry (the point position) run through one process-wide
-// service: the program installs the real dialogs, tests a recording fake. Without one
-// installed every dialog is cancelled. The dialogs that edit shapes have their own
+// The modal dialogs of the geometry (the point position, the in-place text box) run
+// through one process-wide service: the program installs the real dialogs, tests a
+// recording fake. Without one installed every dialog is cancelled. The dialogs that edit shapes have their own
 // service with the shape model.
 #include "platform/services/MessageSink.h"
 
+class CInPlaceTextDlg;
 class CPointPositionDlg;
 
 class kDialogServices
@@ -13,6 +14,9 @@ public:
     virtual ~kDialogServices() = default;
     // Runs the dialog modally and returns its result (IDOK, IDCANCEL).
     virtual int RunPointPosition(CPointPositionDlg& dlg) = 0;
+    // The in-place text box: on IDOK the dialog holds the text typed. Cancel unless a user
+    // interface offers it.
+    virtual int RunInPlaceText(CInPlaceTextDlg& dlg);
 };
 
 // The services in use.

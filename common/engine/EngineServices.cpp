@@ -1,14 +1,14 @@
 #include "EngineServices.h"
 #include "common/model/DocumentFiles.h"
 #include "common/model/kRenderCopyServices.h"
-#include "common/streets/StreetClasses.h"
+#include "common/shapes/ShapeClasses.h"
 #include "common/streets/kStreetToolShapes.h"
 #include "resources/ProgramResources.h"
 
 void InstallEngineServices()
 {
     LoadProgramResources();
-    RegisterStreetClasses();
+    RegisterShapeClasses();
     InstallDocumentReaders();
     InstallRenderCopyServices();
     InstallStreetToolShapes();

@@ -7,7 +7,7 @@
 // tests; nothing of it happens by itself when the program loads. May be run again.
 //
 // A class an archive reads back goes in its folder's registration function (the list in
-// StreetClasses.cpp, ModelClasses.cpp, FigureClasses.cpp, ...), each of which runs the
+// ShapeClasses.cpp, StreetClasses.cpp, ModelClasses.cpp, FigureClasses.cpp, ...), each of which runs the
 // one of the layer below first; this function runs the topmost. A new layer adds its own
 // registration over the current top and is called here in its place; a service the engine
 // installs for the program is installed here.

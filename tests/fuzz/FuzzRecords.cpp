@@ -5,7 +5,8 @@
 // printer would), figures (each then asked what a shape asks of it), the stripe records
 // (stripes and free stripes then drawn on a recording device), the connection and the
 // repeated parts of line symbols (laid out, drawn, hit and broken up), the street
-// components (drawn, laid out across a line and an arc, hit), and any record
+// components (drawn, laid out across a line and an arc, hit), callouts (drawn in every
+// style, fitted, gripped, hit and described), and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
 #include "common/application/kPrtSettingsDrawing.h"
@@ -45,6 +46,7 @@
 #include "common/model/kShapeSelList.h"
 #include "common/model/kStationLn.h"
 #include "common/model/kStrtLayer.h"
+#include "common/shapes/kCallout.h"
 #include "common/streets/kFrStrp.h"
 #include "common/streets/kSCDiv.h"
 #include "common/streets/kSCLane.h"
@@ -329,6 +331,33 @@ void ReadStreetComponent(CArchive& ar)
     drawAndProbe();
 }
 
+// A callout, drawn as the editor and the printer draw it, its frame fitted, its grips made
+// and its text described, then hit where it drew.
+void ReadCallout(CArchive& ar)
+{
+    kCallout callout;
+    callout.Serialize(ar);
+    EnsureGuiApplication();
+    Sdc& dc = RecordingContext();
+    callout.Draw(dc);
+    callout.DrawOverlay(dc);
+    SRect bounds;
+    callout.GetBoundsWithHandles(bounds, dc, true);
+    kHandleList handles;
+    callout.CreateHandles(dc, handles);
+    callout.GetBounds(bounds);
+    for (const SPoint& p : {bounds.Center(), callout.Frame().GetCentre(), callout.Leader().start}) {
+        callout.HitTest(p, 3.0);
+        callout.Distance(p);
+    }
+    std::ostringstream text;
+    callout.AppendDescription(text, nullptr, dc.m_scale);
+    std::unique_ptr<kShape> copy(callout.Clone());
+    callout.Rotate(0.5, SPoint(0, 0));
+    callout.Transform(kShape::MirrorMatrix(SPoint(0, 0), SPoint(0, 1)));
+    callout.Draw(dc);
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -384,6 +413,7 @@ const Reader kReaders[] = {
     ReadStreetComponent<kSCDiv>,
     ReadStreetComponent<kSCStrp>,
     ReadStreetComponent<kSCName>,
+    ReadCallout,
 };
 
 } // namespace

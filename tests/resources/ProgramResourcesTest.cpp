@@ -294,6 +294,10 @@ TEST(DialogTemplateFile, RefusesEveryDamagedLineWithItsNumber)
         EXPECT_NE(file.Errors().front().message.find(c.message), std::string::npos)
             << c.text << " -> " << file.Errors().front().message;
     }
+    // A window without a title has an empty caption.
+    DialogTemplateFile untitled;
+    ASSERT_TRUE(untitled.Parse("DIALOG\t5\t0 0 10 10\t8\tArial\t\nEND\n"));
+    EXPECT_EQ(untitled.Dialogs().at(0).caption, "");
     DialogTemplateFile sound;
     ASSERT_TRUE(sound.Parse("DIALOG\t5\t1 2 30 40\t8\tArial\tPick\n  LTEXT\t-1\t0 0 5 5\t0x0\t&Name:\n"
                             "  CONTROL\t1007\t3 4 5 6\t0x50010000\nEND\n"));
@@ -344,7 +348,8 @@ TEST(ProgramResources, LayerMenusAsTheWindowShowsThem)
     EXPECT_EQ(again.GetMenuItemCount(), 0);
 }
 
-// The right-click menus of the free stripe and the station line: the first submenu.
+// The right-click menus of the free stripe, the station line and the callout: the first
+// submenu.
 TEST(ProgramResources, ShapeMenusAsTheWindowShowsThem)
 {
     const std::string rotations =
@@ -361,6 +366,9 @@ TEST(ProgramResources, ShapeMenusAsTheWindowShowsThem)
                    "> Set &Profile\n  32786 &Line\n  32787 &Arc\n  32788 &Multiple Arc\n  32789 &Offset Arc\n<\n-\n" +
                    clipboard},
         {5136, "40042 Edit Measurements...\n-\n32774 Properties...\n-\n" + rotations + "-\n" + clipboard},
+        {5130, "32774 Properties...\n-\n" + rotations + "> Flip\n  35791 Horizontal\n  35792 Vertical\n<\n-\n"
+                   "> &Arrange\n  32772 Bring to &Front\n  32773 Send to &Back\n<\n-\n" + clipboard +
+                   "-\n32793 Edit Text\n"},
     };
     for (const auto& m : menus) {
         CMenu menu;

@@ -2,6 +2,7 @@
 #include "common/application/kDialogServices.h"
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 // What the user does in a dialog a fake runs.
@@ -30,15 +31,17 @@ DialogReply AnswerDialog(std::vector<Call>& calls, std::deque<DialogReply>& repl
     return reply;
 }
 
-// Test stand-in for the point dialog: records every run with the values it was opened
-// with and answers with prepared replies. Installs itself while it lives.
+// Test stand-in for the point dialog and the in-place text box: records every run with
+// the values (the point, the box's screen position) and the text it was opened with and
+// answers with prepared replies. Installs itself while it lives.
 class RecordingDialogServices : public kDialogServices
 {
 public:
     struct Call {
         UINT dialogId = 0;
-        // The point dialog's X and Y as it was opened.
+        // The point dialog's X and Y, the box's position, as it was opened.
         std::vector<int> values;
+        std::string text;
     };
     using Reply = DialogReply;
 
@@ -48,10 +51,14 @@ public:
     RecordingDialogServices& operator=(const RecordingDialogServices&) = delete;
 
     int RunPointPosition(CPointPositionDlg& dlg) override;
+    int RunInPlaceText(CInPlaceTextDlg& dlg) override;
 
     std::vector<Call> calls;
     // Taken in order; once they run out every dialog is cancelled.
     std::deque<Reply> replies;
+    // What the user leaves typed in each in-place text box, in order (taken only when the
+    // box ends with IDOK, used up by every box); once they run out the text stays.
+    std::deque<std::string> texts;
 
 private:
     kDialogServices* m_previous;

@@ -1,0 +1,28 @@
+#include "kBarDialogServices.h"
+
+#include "CInPlaceTextWnd.h"
+#include "common/application/CInPlaceTextDlg.h"
+#include "platform/ui/CBlockingUi.h"
+#include "platform/ui/CWndHandle.h"
+
+int kBarDialogServices::RunPointPosition(CPointPositionDlg& dlg)
+{
+    return m_pNext ? m_pNext->RunPointPosition(dlg) : IDCANCEL;
+}
+
+int kBarDialogServices::RunInPlaceText(CInPlaceTextDlg& dlg)
+{
+    CInPlaceTextWnd box(dlg.m_position, dlg.m_strText, ToWidget(dlg.m_pOwner));
+    const int result = BlockingUi().DoModal(box);
+    if (result == IDOK)
+        dlg.m_strText = box.GetText();
+    return result;
+}
+
+void InstallBarServices()
+{
+    static kBarDialogServices services;
+    if (&DialogServices() == &services)
+        return;
+    services.SetNext(SetDialogServices(&services));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The dialog services the windows of the bars and shape dialogs offer: the in-place text
+// box runs in its window through the blocking seam. The dialogs it does not offer yet go
+// to the services installed before it.
+#include "common/application/kDialogServices.h"
+
+class kBarDialogServices : public kDialogServices
+{
+public:
+    explicit kBarDialogServices(kDialogServices* next = nullptr) : m_pNext(next) {}
+
+    // The services asked for the dialogs these do not offer; null for none.
+    void SetNext(kDialogServices* next) { m_pNext = next; }
+
+    int RunPointPosition(CPointPositionDlg& dlg) override;
+    int RunInPlaceText(CInPlaceTextDlg& dlg) override;
+
+private:
+    kDialogServices* m_pNext;
+};
+
+// Installs the services at start-up (after the engine's); may be run again.
+void InstallBarServices();
