@@ -140,10 +140,13 @@ std::unique_ptr<CBitmap> kDrawing::RenderToBitmap(int colorBits, int pixelsPerIn
     memory.SetViewportOrg(W / 2, H / 2);
     memory.SetWindowOrg(centre.x, centre.y);
     {
+        // The bitmap is this function's own until it returns.
+        memory.SetBatchDrawing(true);
         Sdc draw(&memory, m_scale, FALSE);
         draw.SetTextZoom(textZoom, TRUE);
         DrawOutputPass(draw, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);
     }
+    memory.SetBatchDrawing(false);
     memory.RestoreDC(saved);
     memory.SelectObject(oldPen);
     memory.SelectObject(oldBrush);

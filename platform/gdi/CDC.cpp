@@ -807,6 +807,12 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, 
                                 bitsSize);
 }
 
+void CDC::SetBatchDrawing(bool batched)
+{
+    if (m_hDC)
+        m_hDC->BackEnd().SetBatchDrawing(batched);
+}
+
 COLORREF CDC::SetPixel(int x, int y, COLORREF color)
 {
     return m_hDC ? m_hDC->SetPixel(x, y, color) : CLR_INVALID;

@@ -38,6 +38,9 @@ public:
     BOOL m_bPrinting = FALSE;
 
     HDC GetSafeHdc() const { return m_hDC; }
+    // Drawing a whole picture at once: between true and false nothing else may paint
+    // or read the selected bitmap's pixels, so that the context can keep its painter.
+    void SetBatchDrawing(bool batched);
     BOOL IsPrinting() const { return m_bPrinting; }
 
     // Creation; each fails when a context is attached already.

@@ -35,6 +35,8 @@ const QImage* GdiBackEnd::Pixels() const
     return nullptr;
 }
 
+void GdiBackEnd::SetBatchDrawing(bool) {}
+
 bool GdiBackEnd::SetTarget(QImage*)
 {
     return false;

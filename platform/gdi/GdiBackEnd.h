@@ -48,6 +48,9 @@ public:
     virtual const QImage* Pixels() const;
     // Memory contexts draw into the bitmap selected into them.
     virtual bool SetTarget(QImage* image);
+    // Between true and false the caller vouches that nothing but this back end touches
+    // its surface, so that a raster back end may keep one painter from figure to figure.
+    virtual void SetBatchDrawing(bool batched);
 
     virtual int StartDoc();
     virtual int StartPage();

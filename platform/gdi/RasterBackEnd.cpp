@@ -7,6 +7,7 @@
 #include "GdiRop.h"
 #include "GdiTextRun.h"
 #include <QPainter>
+#include <optional>
 
 namespace {
 
@@ -32,8 +33,34 @@ RasterBackEnd::RasterBackEnd(const GdiDeviceInfo& info, QImage* image) : GdiBack
     SetTarget(image);
 }
 
+RasterBackEnd::~RasterBackEnd()
+{
+    EndFigurePainter();
+}
+
+void RasterBackEnd::SetBatchDrawing(bool batched)
+{
+    EndFigurePainter();
+    m_batched = batched;
+}
+
+QPainter& RasterBackEnd::FigurePainter()
+{
+    if (m_figurePainter && !m_image->isDetached())
+        EndFigurePainter();
+    if (!m_figurePainter)
+        m_figurePainter = std::make_unique<QPainter>(m_image);
+    return *m_figurePainter;
+}
+
+void RasterBackEnd::EndFigurePainter()
+{
+    m_figurePainter.reset();
+}
+
 bool RasterBackEnd::SetTarget(QImage* image)
 {
+    EndFigurePainter();
     if (image && !image->isNull() && image->format() != QImage::Format_ARGB32_Premultiplied)
         *image = image->convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_image = image;
@@ -95,7 +122,8 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
         // A painter only where Qt paints: a figure with a one-pixel outline and no fill
         // (most lines) costs none.
         if (filled || (outlined && !cosmetic)) {
-            QPainter painter(m_image);
+            std::optional<QPainter> own;
+            QPainter& painter = m_batched ? FigurePainter() : own.emplace(m_image);
             GdiQtPainter::Clip(painter, paint);
             GdiQtPainter::Fill(painter, figure, paint);
             if (outlined && !cosmetic)
@@ -107,6 +135,7 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
     }
 
     // Other operations: paint the primitive on a transparent layer, then combine.
+    EndFigurePainter();
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return;
@@ -145,6 +174,7 @@ void RasterBackEnd::Combine(const QImage& layer, const QPoint& origin, const Gdi
 
 void RasterBackEnd::DrawText(const GdiTextRun& run)
 {
+    EndFigurePainter();
     if (!m_image || m_image->isNull())
         return;
     QPainter painter(m_image);
@@ -153,6 +183,7 @@ void RasterBackEnd::DrawText(const GdiTextRun& run)
 
 bool RasterBackEnd::PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop)
 {
+    EndFigurePainter();
     if (!m_image || m_image->isNull())
         return false;
     const QRegion writable = Writable(rect, paint);
@@ -185,6 +216,7 @@ bool RasterBackEnd::PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop)
 
 bool RasterBackEnd::Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop)
 {
+    EndFigurePainter();
     if (!m_image || m_image->isNull() || source.isNull())
         return false;
     const QRegion writable = Writable(rect, paint);
@@ -224,6 +256,7 @@ bool RasterBackEnd::Blit(const QRect& rect, const QImage& source, const GdiPaint
 
 bool RasterBackEnd::SetPixel(int x, int y, QRgb colour, const GdiPaint& paint)
 {
+    EndFigurePainter();
     if (!m_image || !m_image->rect().contains(x, y))
         return false;
     if (paint.clipped && !paint.clip.contains(QPoint(x, y)))
@@ -241,6 +274,7 @@ COLORREF RasterBackEnd::GetPixel(int x, int y) const
 
 bool RasterBackEnd::Scroll(const QRect& area, int dx, int dy)
 {
+    EndFigurePainter();
     if (!m_image || m_image->isNull())
         return false;
     const QRect inside = area.intersected(m_image->rect());

@@ -5,6 +5,8 @@
 // XOR twice restores the image.
 #include "GdiBackEnd.h"
 #include <QImage>
+#include <QPainter>
+#include <memory>
 
 class RasterBackEnd : public GdiBackEnd
 {
@@ -23,6 +25,8 @@ public:
     bool Scroll(const QRect& area, int dx, int dy) override;
     const QImage* Pixels() const override;
     bool SetTarget(QImage* image) override;
+    void SetBatchDrawing(bool batched) override;
+    ~RasterBackEnd() override;
 
 private:
     // The part of the rectangle that can change: inside the image and the clip.
@@ -31,5 +35,13 @@ private:
     // top-left corner lies at origin.
     void Combine(const QImage& layer, const QPoint& origin, const GdiPaint& paint);
 
+    // The painter that filled figures share while batched (beginning one costs more than
+    // filling most figures); ended before anything else paints the image, and begun
+    // afresh when the image was shared meanwhile, since a painter begun on it detaches it.
+    QPainter& FigurePainter();
+    void EndFigurePainter();
+
     QImage* m_image = nullptr;
+    bool m_batched = false;
+    std::unique_ptr<QPainter> m_figurePainter;
 };

@@ -64,6 +64,87 @@ std::vector<int> Runs(const std::vector<QRgb>& pixels)
     return runs;
 }
 
+// A whole picture drawn as one batch (one painter kept from figure to figure) comes out
+// pixel for pixel as figures drawn one by one, with text, blits, clipping, raster
+// operations and a copy of the picture taken half-way mixed in.
+TEST(RasterDraw, BatchDrawingPaintsWhatSingleFiguresPaint)
+{
+    enum Step { kBox, kRound, kThreeSides, kZigzag, kText, kSelfBlit, kClip, kNoClip, kXor, kCopy };
+    const Step steps[] = {kBox,  kRound, kClip, kBox,   kThreeSides, kCopy,  kRound, kText, kXor,
+                          kRound, kBox,  kNoClip, kSelfBlit, kZigzag, kRound, kCopy, kBox};
+    auto draw = [&](bool batched) {
+        Canvas canvas(120, 80);
+        CDC& dc = canvas.dc;
+        QImage copy;
+        if (batched)
+            dc.SetBatchDrawing(true);
+        int i = 0;
+        for (const Step step : steps) {
+            ++i;
+            CPen pen;
+            pen.CreatePen(i % 4 == 0 ? PS_DASH : PS_SOLID, i % 3 == 0 ? 3 : 0, RGB(20 * i, 0, 100));
+            CBrush brush;
+            if (i % 5 == 0)
+                brush.CreateHatchBrush(HS_DIAGCROSS, RGB(0, 120, 0));
+            else
+                brush.CreateSolidBrush(RGB(200, 10 * i, 40));
+            CPen* oldPen = dc.SelectObject(&pen);
+            CBrush* oldBrush = dc.SelectObject(&brush);
+            const int x = (i * 37) % 90;
+            const int y = (i * 23) % 60;
+            switch (step) {
+            case kBox:
+                dc.Rectangle(x, y, x + 30, y + 20);
+                break;
+            case kRound:
+                dc.Ellipse(x, y, x + 25, y + 30);
+                break;
+            case kThreeSides: {
+                const POINT corners[] = {{x, y}, {x + 40, y + 5}, {x + 10, y + 30}};
+                dc.Polygon(corners, 3);
+                break;
+            }
+            case kZigzag:
+                dc.MoveTo(x, y);
+                dc.LineTo(x + 20, y + 15);
+                dc.LineTo(x + 40, y);
+                break;
+            case kText:
+                dc.TextOut(x, y, "Ag", 2);
+                break;
+            case kSelfBlit:
+                dc.BitBlt(60, 40, 40, 30, &dc, 5, 5, SRCCOPY);
+                break;
+            case kClip: {
+                CRgn region;
+                region.CreateEllipticRgn(10, 5, 100, 70);
+                dc.SelectClipRgn(&region, RGN_COPY);
+                break;
+            }
+            case kNoClip:
+                dc.SelectClipRgn(nullptr, RGN_COPY);
+                break;
+            case kXor:
+                dc.SetROP2(R2_XORPEN);
+                dc.Rectangle(x, y, x + 50, y + 40);
+                dc.SetROP2(R2_COPYPEN);
+                break;
+            case kCopy:
+                copy = canvas.image;
+                dc.Ellipse(x, y, x + 15, y + 15);
+                EXPECT_NE(copy, canvas.image) << "the copy keeps the picture as it was";
+                break;
+            }
+            dc.SelectObject(oldPen);
+            dc.SelectObject(oldBrush);
+        }
+        if (batched)
+            dc.SetBatchDrawing(false);
+        return canvas.image;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+}
+
 TEST(RasterDraw, DashedPenRunsAndGapsFollowTheBackgroundMode)
 {
     Canvas c;
