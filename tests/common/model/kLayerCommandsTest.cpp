@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -60,10 +61,14 @@ public:
         Log().push_back(std::to_string(GetId()) + " command " + std::to_string(event.m_nId));
         CmdTestQuad::OnCommand(event, group);
     }
-    void OnKey(kKeyEvent& event, kCmdGroup&) override
+    // Only Delete does what it does for any shape.
+    void OnKey(kKeyEvent& event, kCmdGroup& group) override
     {
         Log().push_back(std::to_string(GetId()) + " key " + std::to_string(event.m_nCode));
+        if (event.m_nKind == kKeyEvent::kKeyDown && event.m_nCode == kDeleteKey)
+            CmdTestQuad::OnKey(event, group);
     }
+    static constexpr UINT kDeleteKey = 46;
     bool OnUpdateCommand(UINT id, std::string& text) override
     {
         text = "own text";
@@ -185,6 +190,11 @@ public:
     void SetUp() override
     {
         CmdWorld::SetUp();
+        Rebuild();
+    }
+    // A fresh drawing of the three quads, the layer current.
+    void Rebuild()
+    {
         m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
         m_context->SetDrawing(m_drawing.get());
         m_layerId = Populate(*m_drawing, "Layer", 0).GetId();
@@ -427,6 +437,50 @@ TEST_F(kLayerCommandsTest, ImportAddsTheDxfSymbolOrSaysWhyNot)
     EXPECT_EQ(m_window.posted.back().message, 0x0111u);
     EXPECT_EQ(m_window.posted.back().wParam, 32782u);
     ExpectUndoneWhole(1);
+}
+
+TEST_F(kLayerCommandsTest, EachEditIsOneStepThatUndoesWhole)
+{
+    ImportingServices importer;
+    struct Case {
+        const char* what;
+        std::vector<int> selected;
+        std::function<void(kLayerCommandsTest&)> act;
+        const char* step;
+        int idsHandedOut;
+    };
+    const Case cases[] = {
+        {"layer properties", {}, [](kLayerCommandsTest& t) { t.AcceptSheetWithLineColor(0x123456); t.Command(32783); },
+         "Undo Edit Style", 0},
+        {"F6", {1}, [](kLayerCommandsTest& t) { t.AcceptSheetWithLineColor(0x654321); t.Key(117); },
+         "Undo Edit Style", 0},
+        {"rotation of two", {0, 1}, [](kLayerCommandsTest& t) { t.Command(35790); }, "Undo Rotate Shapes", 0},
+        {"group of one", {2}, [](kLayerCommandsTest& t) { t.Command(32825); }, "Undo Group Shapes", 1},
+        {"delete, forwarded", {0, 2}, [](kLayerCommandsTest& t) { t.Command(32771); }, "Undo Delete Shape", 0},
+        {"Delete key, forwarded", {1}, [](kLayerCommandsTest& t) { t.Key(46); }, "Undo Delete Shape", 0},
+        {"import", {}, [](kLayerCommandsTest& t) {
+             t.m_dialogs.replies.push_back({IDOK, {}, {}});
+             t.m_dialogs.openPaths.push_back("/tmp/a.dxf");
+             t.Command(37002);
+         }, "Undo Import", 1},
+        {"shape drop", {1}, [](kLayerCommandsTest& t) {
+             CmdTestQuad carried(SRect(0, 10, 10, 0));
+             t.Tool(kToolMsgRecord::kDrop, "ADDSHAPE", SPoint(700, 700), &carried);
+         }, "Undo Drop Shape", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layer()->Members().DeselectAll(Context());
+        Select(c.selected);
+        const std::vector<BYTE> before = RecordOf(Drawing());
+        c.act(*this);
+        EXPECT_EQ(UndoText(), c.step);
+        EXPECT_NE(RecordOf(Drawing()), before);
+        Undo();
+        EXPECT_EQ(RecordOf(Drawing()), Untouched(c.idsHandedOut));
+        // Later cases start from the ids this one handed out.
+        Rebuild();
+    }
 }
 
 // --- command state ----------------------------------------------------------------------------
