@@ -17,6 +17,7 @@
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdMorphShape.h"
 #include "common/model/kCmdRecord.h"
+#include "common/streets/StripeShapeSupport.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
 #include "common/styles/ksFill.h"
@@ -51,16 +52,6 @@ constexpr UINT kWmCommand = 0x0111;
 // Measured in place of an empty text, so that an empty callout can still be hit.
 constexpr const char* kEmptyTextStandIn = "text";
 constexpr int kWholeTurnDegrees = 360;
-
-void InvalidateWithGrips(kShape& shape, kIntContext* context)
-{
-    Sdc* dc = context ? context->GetSdc() : nullptr;
-    if (!dc)
-        return;
-    SRect area;
-    shape.GetBoundsWithHandles(area, *dc, true);
-    context->Invalidate(area);
-}
 
 } // namespace
 
@@ -182,7 +173,7 @@ void kCallout::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
         HGLOBAL before = SaveState();
         if (!before)
             return;
-        InvalidateWithGrips(*this, record.m_pContext);
+        InvalidateArea(*this, record.m_pContext, true);
         if (text)
             m_strText = record.m_strArg2;
         else
@@ -230,7 +221,7 @@ void kCallout::OnCommand(kCommandEvent& event, kCmdGroup& group)
             m_strText = typed;
             m_bDirty = true;
         }
-        InvalidateWithGrips(*this, context);
+        InvalidateArea(*this, context, true);
         return;
     }
     default:
@@ -255,7 +246,7 @@ void kCallout::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
         HGLOBAL before = SaveState();
         if (!before)
             return;
-        InvalidateWithGrips(*this, context);
+        InvalidateArea(*this, context, true);
         m_strText = typed;
         m_bDirty = true;
         group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before, "SetText"));

@@ -2,9 +2,7 @@
 
 #include "common/application/CInPlaceTextDlg.h"
 #include "common/application/UnitRatios.h"
-#include "common/context/kCommandEvent.h"
 #include "common/editor/kDrawingIntWnd.h"
-#include "common/model/kCmdGroup.h"
 #include "common/model/kCmdRecord.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
@@ -56,8 +54,8 @@ protected:
         kIndexPath path{DWORD(m_layerId), DWORD(m_calloutId)};
         return dynamic_cast<kCallout&>(*m_drawing->FindByPath(path, 0, 2));
     }
-    // Command 40007 on the callout in the window; the test acts on the open box, whose
-    // closing code the seam hands back.
+    // Command 40007 to the window with the callout selected; the test acts on the open box,
+    // whose closing code the seam hands back.
     void OpenBox(const std::function<void(CInPlaceTextWnd&)>& act)
     {
         m_ui.dialogs.push_back([this, act](QDialog& dialog) {
@@ -70,11 +68,10 @@ protected:
             box.hide();
             return open ? 0 : box.result() == QDialog::Accepted ? IDOK : IDCANCEL;
         });
-        kCmdGroup group(m_drawing.get());
-        group.PushPath(m_layerId);
-        group.PushPath(m_calloutId);
-        kCommandEvent event(m_window->GetContext(), kCallout::kCmdIdSetText);
-        Callout().OnCommand(event, group);
+        // The command as the callout posts it to the window after its creation.
+        kIndexPath path{DWORD(m_layerId), DWORD(m_calloutId)};
+        m_drawing->SelectByPath(path, *m_window->GetContext());
+        SendWndMessage(m_window, WM_COMMAND, kCallout::kCmdIdSetText, 0);
     }
     // "SETCALLOUTTEXT" on the callout, as its bar sends it.
     void SetText(const std::string& text)

@@ -1,7 +1,6 @@
 #include "common/shapes/kCallout.h"
 
 #include "common/application/CInPlaceTextDlg.h"
-#include "common/application/CQvDrawApp.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kFontRec.h"
 #include "common/context/kIntContext.h"
@@ -15,11 +14,8 @@
 #include "common/model/kShapeSelList.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksHandleCache.h"
-#include "tests/common/figures/FigureTestSupport.h"
+#include "tests/common/streets/ShapeInDrawingTest.h"
 #include "tests/support/common/application/RecordingDialogServices.h"
-#include "tests/support/common/context/RecordingIntWindow.h"
-#include "tests/support/common/model/RecordingDrawingChangeSink.h"
-#include "tests/support/common/model/RecordingShapeDialogServices.h"
 
 #include "MenuOutline.h"
 
@@ -70,70 +66,21 @@ std::unique_ptr<kCallout> ReadCallout(double angle, const std::string& text, WOR
     return callout;
 }
 
-// A drawing with one layer holding a callout from (0, 0) to (600, 300) with the text
-// "Old", selected, shown at zoom 1 around the origin (5 units a pixel) in a recording
-// window.
-class kCalloutTest : public FigureTest
+// The shared drawing whose layer holds a callout from (0, 0) to (600, 300) with the text
+// "Old", selected.
+class kCalloutTest : public ShapeInDrawingTest
 {
 protected:
+    kShape* MakeShape() override { return new kCallout(kLabelled, kTextEnd, "Old"); }
     void SetUp() override
     {
-        FigureTest::SetUp();
-        m_previousApp = SetTheApp(&m_app);
-        m_app.m_nCoordinateMax = 10000;
-        m_window.clientRect = kWindow;
-        m_window.windowRect = kWindow;
-        m_context = std::make_unique<kIntContext>(&m_window, &sdc());
-        m_drawing = std::make_unique<kDrawing>("Drawing", kFigureScale);
-        m_context->SetDrawing(m_drawing.get());
-        kLayer* layer = m_drawing->AddLayerByName("Layer");
-        m_layerId = layer->GetId();
-        m_calloutId = layer->AddShape(new kCallout(kLabelled, kTextEnd, "Old"), false);
-        m_drawing->SetCurrentLayerByName("Layer", *m_context);
+        ShapeInDrawingTest::SetUp();
         m_drawing->SelectByPath(Path(), *m_context);
-    }
-    void TearDown() override
-    {
-        m_context.reset();
-        m_drawing.reset();
-        SetTheApp(m_previousApp);
-        FigureTest::TearDown();
     }
 
     kLayer& Layer() { return *m_drawing->FindLayerById(m_layerId); }
-    kCallout& Shape()
-    {
-        kIndexPath path = Path();
-        return dynamic_cast<kCallout&>(*m_drawing->FindByPath(path, 0, 2));
-    }
-    kIndexPath Path() const { return {DWORD(m_layerId), DWORD(m_calloutId)}; }
-    Bytes State()
-    {
-        return StoreBytes([&](CArchive& ar) { m_drawing->Serialize(ar); });
-    }
-    // One step on the callout: the handler runs with its path on the group's stack; the
-    // group runs and enters the history when it holds commands. True when it did.
-    bool Step(const std::function<void(kShape&, kCmdGroup&)>& handler)
-    {
-        auto group = std::make_unique<kCmdGroup>(m_drawing.get());
-        for (DWORD id : Path())
-            group->PushPath(id);
-        handler(Shape(), *group);
-        group->PopPath();
-        group->PopPath();
-        if (!group->Do(*m_context))
-            return false;
-        m_drawing->History().Add(group.release());
-        return true;
-    }
-    bool Command(UINT id)
-    {
-        return Step([&](kShape& shape, kCmdGroup& group) {
-            kCommandEvent event(m_context.get(), id);
-            shape.OnCommand(event, group);
-        });
-    }
-    bool Verb(const std::string& verb, const std::string& text = {})
+    kCallout& Shape() { return ShapeAs<kCallout>(); }
+    bool TextVerb(const std::string& verb, const std::string& text = {})
     {
         kCmdRecord record(m_context.get(), verb);
         record.m_strArg2 = text;
@@ -154,17 +101,6 @@ protected:
         Mouse(kMouseEvent::kMove, kMouseEvent::kLeftButtonFlag, to, from);
         Mouse(kMouseEvent::kLeftUp, 0, to, from);
     }
-    std::string UndoText()
-    {
-        std::string text;
-        m_drawing->OnUpdateCommand(kDrawing::kCmdIdUndo, text);
-        return text;
-    }
-    void Undo()
-    {
-        kCommandEvent event(m_context.get(), kDrawing::kCmdIdUndo);
-        m_drawing->OnCommand(event);
-    }
     void Redo()
     {
         kCommandEvent event(m_context.get(), kDrawing::kCmdIdRedo);
@@ -183,16 +119,7 @@ protected:
         return world;
     }
 
-    CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
-    RecordingIntWindow m_window;
     RecordingDialogServices m_box;
-    RecordingShapeDialogServices m_sheets;
-    RecordingDrawingChangeSink m_changes;
-    std::unique_ptr<kIntContext> m_context;
-    std::unique_ptr<kDrawing> m_drawing;
-    int m_layerId = 0;
-    int m_calloutId = 0;
 };
 
 TEST_F(kCalloutTest, RecordGoldenBytesAndRoundTrips)
@@ -356,9 +283,9 @@ TEST_F(kCalloutTest, VerbsSetTheTextAndCycleTheStyle)
 {
     const Bytes before = State();
     // The text it already has adds no step.
-    EXPECT_FALSE(Verb("SETCALLOUTTEXT", "Old"));
+    EXPECT_FALSE(TextVerb("SETCALLOUTTEXT", "Old"));
     EXPECT_EQ(m_drawing->History().GetCount(), 0);
-    EXPECT_TRUE(Verb("SETCALLOUTTEXT", "Skid"));
+    EXPECT_TRUE(TextVerb("SETCALLOUTTEXT", "Skid"));
     EXPECT_EQ(Shape().Text(), "Skid");
     EXPECT_EQ(UndoText(), "Undo SETCALLOUTTEXT");
     EXPECT_FALSE(Shape().IsDirty()) << "refitted on the window's context";
@@ -367,7 +294,7 @@ TEST_F(kCalloutTest, VerbsSetTheTextAndCycleTheStyle)
     EXPECT_EQ(State(), before);
 
     for (WORD expected : {3, 0, 1}) {
-        EXPECT_TRUE(Verb("CHANGECALLOUTSTYLE"));
+        EXPECT_TRUE(TextVerb("CHANGECALLOUTSTYLE"));
         EXPECT_EQ(Shape().Style(), expected);
         EXPECT_EQ(UndoText(), "Undo CHANGECALLOUTSTYLE");
     }
@@ -378,13 +305,13 @@ TEST_F(kCalloutTest, VerbsSetTheTextAndCycleTheStyle)
 
     // Style 2 comes only from a file and goes to 0.
     int position = 0;
-    delete Layer().RemoveShape(m_calloutId, position);
-    m_calloutId = Layer().AddShape(ReadCallout(0.0, "Old", 2).release(), true);
-    EXPECT_TRUE(Verb("CHANGECALLOUTSTYLE"));
+    delete Layer().RemoveShape(m_shapeId, position);
+    m_shapeId = Layer().AddShape(ReadCallout(0.0, "Old", 2).release(), true);
+    EXPECT_TRUE(TextVerb("CHANGECALLOUTSTYLE"));
     EXPECT_EQ(Shape().Style(), 0);
 
     // Other verbs are the shape's, and refit the frame too.
-    EXPECT_TRUE(Verb("LINEWIDTH"));
+    EXPECT_TRUE(TextVerb("LINEWIDTH"));
 }
 
 TEST_F(kCalloutTest, DescriptionsNameTheTextAndItsRotation)
@@ -519,13 +446,13 @@ TEST_F(kCalloutTest, DragsMoveTheTextEndTheLabelledPointTheWholeOrTurnTheText)
 
 TEST_F(kCalloutTest, PropertiesAndTheContextMenu)
 {
-    m_sheets.replies.push_back({IDCANCEL, {}, {}});
+    m_dialogs.replies.push_back({IDCANCEL, {}, {}});
     Command(32774);
-    ASSERT_EQ(m_sheets.calls.size(), 1u);
-    EXPECT_EQ(m_sheets.calls[0].title, "Callout Properties");
-    ASSERT_EQ(m_sheets.calls[0].pages.size(), 2u);
-    EXPECT_EQ(m_sheets.calls[0].pages[0].dialogId, 96u);
-    EXPECT_EQ(m_sheets.calls[0].pages[1].dialogId, 94u);
+    ASSERT_EQ(m_dialogs.calls.size(), 1u);
+    EXPECT_EQ(m_dialogs.calls[0].title, "Callout Properties");
+    ASSERT_EQ(m_dialogs.calls[0].pages.size(), 2u);
+    EXPECT_EQ(m_dialogs.calls[0].pages[0].dialogId, 96u);
+    EXPECT_EQ(m_dialogs.calls[0].pages[1].dialogId, 94u);
 
     const std::string menu = MenuResourceOutline(kCallout::kContextMenuId);
     ASSERT_FALSE(menu.empty());
@@ -588,7 +515,7 @@ TEST_F(kCalloutTest, ScenarioCreateTypeEditUndoRedo)
     ASSERT_EQ(m_drawing->History().GetCount(), 1);
     const std::vector<DWORD> selected = Layer().Members().Selected();
     ASSERT_EQ(selected.size(), 1u);
-    m_calloutId = static_cast<int>(selected[0]);
+    m_shapeId = static_cast<int>(selected[0]);
     EXPECT_EQ(Shape().Leader().start, a);
     EXPECT_EQ(Shape().Leader().end, b);
     // The window is asked for the text box on the new callout.
@@ -600,9 +527,15 @@ TEST_F(kCalloutTest, ScenarioCreateTypeEditUndoRedo)
     const Bytes created = State();
 
     // 40007: the box opens on the frame's centre and its text is set without a step.
+    // The window hands the posted command to the drawing, whose layer gives it to the new
+    // callout, selected.
+    const auto posted = [this] {
+        kCommandEvent event(m_context.get(), static_cast<DWORD>(m_window.posted.back().wParam));
+        m_drawing->OnCommand(event);
+    };
     m_box.replies.push_back({IDOK, {}, {}});
     m_box.texts.push_back("Skid");
-    EXPECT_FALSE(Command(40007));
+    posted();
     ASSERT_EQ(m_box.calls.size(), 1u);
     EXPECT_EQ(m_box.calls[0].dialogId, UINT(CInPlaceTextDlg::IDD));
     EXPECT_EQ(m_box.calls[0].text, "");
@@ -618,11 +551,12 @@ TEST_F(kCalloutTest, ScenarioCreateTypeEditUndoRedo)
     Redo();
     EXPECT_EQ(State(), typed);
     // Cancel leaves the text.
-    EXPECT_FALSE(Command(40007));
+    m_drawing->SelectByPath(Path(), *m_context);
+    posted();
+    EXPECT_EQ(m_box.calls.size(), 2u);
     EXPECT_EQ(Shape().Text(), "Skid");
 
     // A double click in the frame edits the text in place as one step.
-    m_drawing->SelectByPath(Path(), *m_context);
     m_box.replies.push_back({IDOK, {}, {}});
     m_box.texts.push_back("Skid 2");
     const SPoint inFrame(b.x + 20, b.y - 5);
