@@ -58,6 +58,7 @@ public:
         SPoint point;
         std::string message, args[3];
         kShape* shape;
+        SRect shapeBounds;
     };
 
     explicit RecordingLayer(const std::string& name) : kLayer(name) {}
@@ -79,8 +80,11 @@ public:
     }
     void OnToolMessage(kToolMsgRecord& record, kCmdGroup&) override
     {
+        SRect bounds;
+        if (record.m_pShape)
+            record.m_pShape->GetBounds(bounds);
         tools.push_back({record.m_nKind, record.GetPoint(), record.m_strMessage,
-                         {record.m_strArgs[0], record.m_strArgs[1], record.m_strArgs[2]}, record.m_pShape});
+                         {record.m_strArgs[0], record.m_strArgs[1], record.m_strArgs[2]}, record.m_pShape, bounds});
         if (record.m_nKind != kToolMsgRecord::kDragOver)
             return;
         if (!dragOverPath.empty())

@@ -55,6 +55,11 @@ void FigureShape::MoveBy(const SSize& offset)
     m_figure->Offset(offset);
 }
 
+void FigureShape::Transform(const Matrix& matrix)
+{
+    m_figure->Transform(matrix);
+}
+
 void FigureShape::Draw(Sdc& dc)
 {
     m_figure->Draw(dc);

@@ -20,6 +20,7 @@ public:
     void GetBounds(SRect& bounds) const override;
     double Distance(const SPoint& point) const override;
     void MoveBy(const SSize& offset) override;
+    void Transform(const Matrix& matrix) override;
     void Draw(Sdc& dc) override;
     void DrawCreateImage(Sdc& dc) override;
     void DrawDragImage(Sdc& dc) override;
