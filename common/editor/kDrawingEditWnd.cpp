@@ -396,9 +396,13 @@ void kDrawingEditWnd::OnUpdateDescription(CCmdUI& ui)
     text << std::fixed << std::setprecision(1);
     drawing->AppendDescription(text, &m_context, drawing->GetScale());
     std::string description = text.str();
-    // The stream holds its characters and a terminating zero.
-    if (description.size() >= kDescriptionChars)
-        description.resize(kDescriptionChars - 1);
+    // The stream holds its characters and a terminating zero; a character is not cut.
+    if (description.size() >= kDescriptionChars) {
+        size_t end = kDescriptionChars - 1;
+        while (end > 0 && (static_cast<unsigned char>(description[end]) & 0xC0) == 0x80)
+            --end;
+        description.resize(end);
+    }
     ui.SetText(description);
 }
 
@@ -707,7 +711,8 @@ void kDrawingEditWnd::StartPendingDrag()
         std::string name = kDrawingDropTarget::ReadToolField(bytes, size, kDrawingDropTarget::kDragCursorField);
         if (!name.empty() && name[0] == '#')
             name.erase(0, 1);
-        if (!name.empty() && name.size() < 10 && std::all_of(name.begin(), name.end(), ::isdigit))
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (!name.empty() && name.size() < 10 && std::all_of(name.begin(), name.end(), digit))
             cursor = LoadResourceCursor(UINT(std::stoul(name)));
     } else if (format != RegisterClipboardFormat(CQvDrawApp::DrawingFormatName())) {
         known = false;

@@ -7,7 +7,10 @@
 #include "platform/services/Cursors.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CMemFile.h"
 #include "platform/ui/WndMessages.h"
+#include "MemoryClipboard.h"
 
 #include <QDialog>
 #include <QMouseEvent>
@@ -530,4 +533,109 @@ TEST_F(kDrawingEditWndTest, OptionsRunTheSheetAndOkMakesOneSettingsStep)
     EXPECT_NE(undo.GetText().value_or("").find("Settings Change"), std::string::npos);
     EXPECT_EQ(built, 2);
     kDrawingEditWnd::SetOptionsSheetFactory({});
+}
+
+namespace {
+
+std::vector<BYTE> RecordOfDrawing(kDrawing& drawing)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        drawing.Serialize(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+std::vector<SRect> MemberBounds(kLayer& layer)
+{
+    std::vector<SRect> bounds;
+    for (const auto& member : layer.Members().GetMembers()) {
+        SRect b;
+        member->GetBounds(b);
+        bounds.push_back(b);
+    }
+    return bounds;
+}
+
+} // namespace
+
+// A user's editing run driven through the window: a rectangle and a line drawn with the
+// tools, the rectangle dragged, undone and redone, copied and pasted. Each step's record
+// holds what the user did; undo and redo give back the records exactly; the back buffer
+// always equals a fresh repaint once no feedback is shown.
+TEST_F(kDrawingEditWndTest, AnEditingRunDrivenThroughTheWindowKeepsTheRecordAndTheBuffer)
+{
+    MemoryClipboard clipboard;
+    m_layer->forward = true;
+    const auto drag = [this](const QPoint& from, const QPoint& to) {
+        QTest::mousePress(Client(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(Client(), (from + to) / 2);
+        QTest::mouseMove(Client(), to);
+        QTest::mouseRelease(Client(), Qt::LeftButton, {}, to);
+    };
+    const auto bufferIsARepaint = [this](const char* step) {
+        SCOPED_TRACE(step);
+        Settle();
+        const QImage shown = m_window->BackBuffer();
+        m_window->InvalidateRect(m_window->ClientRect(), true);
+        Settle();
+        EXPECT_EQ(shown, m_window->BackBuffer());
+    };
+    const auto command = [this](UINT id) { ASSERT_TRUE(m_window->OnCmdMsg(id)); };
+    std::vector<std::vector<BYTE>> records{RecordOfDrawing(*m_drawing)};
+
+    // The rectangle tool: a rectangle between the press and the release.
+    command(32777);
+    drag(QPoint(60, 60), QPoint(120, 100));
+    std::vector<SRect> bounds = MemberBounds(*m_layer);
+    ASSERT_EQ(bounds.size(), 2u);
+    EXPECT_EQ(bounds[1], SRect(World(60, 60), World(120, 100)));
+    records.push_back(RecordOfDrawing(*m_drawing));
+    EXPECT_NE(records[1], records[0]);
+    bufferIsARepaint("rectangle");
+
+    // The line tool: a line between them.
+    command(32776);
+    drag(QPoint(200, 60), QPoint(260, 140));
+    bounds = MemberBounds(*m_layer);
+    ASSERT_EQ(bounds.size(), 3u);
+    EXPECT_EQ(bounds[2], SRect(World(200, 60), World(260, 140)));
+    records.push_back(RecordOfDrawing(*m_drawing));
+    bufferIsARepaint("line");
+
+    // The rectangle dragged by its inside.
+    drag(QPoint(90, 80), QPoint(150, 180));
+    bounds = MemberBounds(*m_layer);
+    const SPoint from = World(90, 80), to = World(150, 180);
+    SRect moved(World(60, 60), World(120, 100));
+    moved.Offset(to.x - from.x, to.y - from.y);
+    EXPECT_EQ(bounds[1], moved);
+    records.push_back(RecordOfDrawing(*m_drawing));
+    bufferIsARepaint("drag");
+    SaveScreenshot(m_parent, "kDrawingEditWnd_editing_run");
+
+    // Undo twice, redo twice: the records of the steps exactly.
+    command(57643);
+    EXPECT_EQ(RecordOfDrawing(*m_drawing), records[2]);
+    command(57643);
+    EXPECT_EQ(RecordOfDrawing(*m_drawing), records[1]);
+    bufferIsARepaint("undo");
+    command(57644);
+    command(57644);
+    EXPECT_EQ(RecordOfDrawing(*m_drawing), records[3]);
+    bufferIsARepaint("redo");
+
+    // The dragged rectangle is selected: copied and pasted, one more of its size.
+    command(57634);
+    command(57637);
+    bounds = MemberBounds(*m_layer);
+    ASSERT_EQ(bounds.size(), 4u);
+    EXPECT_EQ(bounds[3].Width(), moved.Width());
+    EXPECT_EQ(bounds[3].Height(), moved.Height());
+    bufferIsARepaint("paste");
+    command(57643);
+    EXPECT_EQ(RecordOfDrawing(*m_drawing), records[3]);
+    bufferIsARepaint("paste undone");
 }
