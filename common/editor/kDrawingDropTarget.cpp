@@ -6,11 +6,11 @@
 #include "common/figures/cfCrossWalk.h"
 #include "common/geometry/Matrix.h"
 #include "common/model/kDrawing.h"
+#include "common/model/kPaletteCmdBlock.h"
 #include "common/model/kStreetServices.h"
 #include "common/model/kSymbolServices.h"
 #include "common/model/kToolMsgRecord.h"
 #include "common/model/kWrkBk.h"
-#include "platform/base/CodePage1252.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
@@ -48,16 +48,6 @@ QRect Normalized(const SRect& device)
 }
 
 } // namespace
-
-std::string kDrawingDropTarget::ReadToolField(const BYTE* block, size_t size, ToolField field)
-{
-    if (!block || field.offset >= size)
-        return {};
-    const char* start = reinterpret_cast<const char*>(block) + field.offset;
-    const size_t available = std::min(field.width, size - field.offset);
-    const size_t length = std::find(start, start + available, '\0') - start;
-    return CodePage1252ToUtf8(std::string(start, length));
-}
 
 kDrawingDropTarget::kDrawingDropTarget() = default;
 
@@ -176,13 +166,15 @@ void kDrawingDropTarget::TakeDroppedDrawing(const QByteArray& bytes)
 
 void kDrawingDropTarget::TakeToolBlock(const QByteArray& bytes)
 {
-    const auto* block = reinterpret_cast<const BYTE*>(bytes.constData());
-    const size_t size = std::min(size_t(bytes.size()), kToolBlockBytes);
-    m_strCmd = Upper(ReadToolField(block, size, kCmdField));
-    m_strSubCmd = Upper(ReadToolField(block, size, kSubCmdField));
-    m_strDragCursor = Upper(ReadToolField(block, size, kDragCursorField));
-    m_strS1 = ReadToolField(block, size, kS1Field);
-    m_strS2 = ReadToolField(block, size, kS2Field);
+    // A shorter block is no tool block: nothing is taken.
+    kPaletteCmdBlock block;
+    if (!block.FromBytes(reinterpret_cast<const BYTE*>(bytes.constData()), size_t(bytes.size())))
+        return;
+    m_strCmd = Upper(block.m_strCmd);
+    m_strSubCmd = Upper(block.m_strSubCmd);
+    m_strDragCursor = Upper(block.m_strDragCursor);
+    m_strS1 = block.m_strS1;
+    m_strS2 = block.m_strS2;
 }
 
 void kDrawingDropTarget::FillRecord(kToolMsgRecord& record) const

@@ -27,23 +27,6 @@ class kToolMsgRecord;
 class kDrawingDropTarget
 {
 public:
-    // The palette tool block: five zero-terminated texts at fixed offsets; a text that
-    // fills its field has no terminating zero.
-    static constexpr size_t kToolBlockBytes = 352;
-    struct ToolField
-    {
-        size_t offset;
-        size_t width;
-    };
-    static constexpr ToolField kCmdField{0, 32};
-    static constexpr ToolField kSubCmdField{32, 32};
-    static constexpr ToolField kDragCursorField{64, 32};
-    static constexpr ToolField kS1Field{96, 128};
-    static constexpr ToolField kS2Field{224, 128};
-    // The text of a field of the block's bytes (as many as there are), from code page
-    // 1252; empty past the end.
-    static std::string ReadToolField(const BYTE* block, size_t size, ToolField field);
-
     // A drag image smaller than this on screen (device pixels) is enlarged to it.
     static constexpr int kMinImagePixels = 30;
     // The message text of a dropped drawing.

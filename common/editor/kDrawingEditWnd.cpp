@@ -13,6 +13,7 @@
 #include "common/model/DocumentFiles.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kDrawing.h"
+#include "common/model/kPaletteCmdBlock.h"
 #include "common/model/SettingsChangeRequest.h"
 #include "common/model/kWrkBk.h"
 #include "platform/base/CException.h"
@@ -708,7 +709,8 @@ void kDrawingEditWnd::StartPendingDrag()
     if (format == RegisterClipboardFormat(CQvDrawApp::kToolFormatName)) {
         // A cursor named by its resource number; one that does not load leaves the
         // default cursors.
-        std::string name = kDrawingDropTarget::ReadToolField(bytes, size, kDrawingDropTarget::kDragCursorField);
+        kPaletteCmdBlock block;
+        std::string name = block.FromBytes(bytes, size) ? block.m_strDragCursor : std::string();
         if (!name.empty() && name[0] == '#')
             name.erase(0, 1);
         const auto digit = [](char c) { return c >= '0' && c <= '9'; };

@@ -6,6 +6,7 @@
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kStreetServices.h"
 #include "common/model/kSymbolServices.h"
+#include "common/model/kPaletteCmdBlock.h"
 #include "common/model/kWrkBk.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
@@ -111,21 +112,18 @@ QByteArray DrawingFile(const std::function<void(kDrawing&)>& fill)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
-// A palette tool block of the five texts; a text of a field's full width keeps no zero.
+// A palette tool block of the five texts, as a palette icon writes it; cut to the size.
 QByteArray ToolBlock(const std::string& cmd, const std::string& sub, const std::string& cursor,
-                     const std::string& s1, const std::string& s2, size_t size = kDrawingDropTarget::kToolBlockBytes)
+                     const std::string& s1, const std::string& s2, size_t size = kPaletteCmdBlock::kSize)
 {
-    QByteArray block(int(kDrawingDropTarget::kToolBlockBytes), '\0');
-    const auto put = [&block](const std::string& text, kDrawingDropTarget::ToolField field) {
-        std::memcpy(block.data() + field.offset, text.data(), std::min(text.size(), field.width));
-    };
-    put(cmd, kDrawingDropTarget::kCmdField);
-    put(sub, kDrawingDropTarget::kSubCmdField);
-    put(cursor, kDrawingDropTarget::kDragCursorField);
-    put(s1, kDrawingDropTarget::kS1Field);
-    put(s2, kDrawingDropTarget::kS2Field);
-    block.truncate(int(size));
-    return block;
+    kPaletteCmdBlock block;
+    block.m_strCmd = cmd;
+    block.m_strSubCmd = sub;
+    block.m_strDragCursor = cursor;
+    block.m_strS1 = s1;
+    block.m_strS2 = s2;
+    const kPaletteCmdBlock::Bytes bytes = block.ToBytes();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(std::min(size, bytes.size())));
 }
 
 class kDrawingDropTargetTest : public EditWndWorld
@@ -244,8 +242,6 @@ TEST_F(kDrawingDropTargetTest, ToolBlocksArriveWithTheirCommandsInCapitalsAndThe
         // A text filling its field has no terminating zero and ends at the field's end.
         {ToolBlock(full32, full32, "", "", ""), "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
          "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "", ""},
-        // A short block gives what it holds.
-        {ToolBlock("ptzero", "", "", "abc", "def", 98), "PTZERO", "", "ab", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -285,6 +281,7 @@ TEST_F(kDrawingDropTargetTest, DataThatIsNoDrawingOrToolIsRefused)
          }),
          DROPEFFECT_COPY},
         {"an empty tool block", kToolType, QByteArray(352, '\0'), DROPEFFECT_COPY},
+        {"a short tool block", kToolType, ToolBlock("ptzero", "", "", "abc", "def", 351), DROPEFFECT_COPY},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include "common/application/VirtualKeys.h"
 #include "common/context/Sdc.h"
+#include "common/model/kPaletteCmdBlock.h"
 #include "common/model/kStrtLayer.h"
 #include "platform/services/ClipboardFormats.h"
 #include "platform/services/Cursors.h"
@@ -453,7 +454,7 @@ TEST_F(kDrawingEditWndTest, TheSnapMarkerIsShownAtOnceAndErasedExactlyAlsoAcross
 
 TEST_F(kDrawingEditWndTest, APendingDragOfTheModelStartsWithItsFormatAndCursor)
 {
-    std::vector<BYTE> block(kDrawingDropTarget::kToolBlockBytes, 0);
+    std::vector<BYTE> block(kPaletteCmdBlock::kSize, 0);
     std::memcpy(block.data(), "PTZERO", 6);
     std::memcpy(block.data() + 64, "#5001", 5);
     m_layer->onMouse = [&block](kMouseEvent& event) {
