@@ -103,6 +103,7 @@ kDrawing* kDrawingIntWnd::GetDrawing() const
 
 void kDrawingIntWnd::DestroyWindow()
 {
+    OnDestroy();
     if (HasDeviceContext())
         m_dc.DetachDC();
     hide();
@@ -208,8 +209,20 @@ void kDrawingIntWnd::PaintBuffer(const QRect& area)
     EraseBackground(area);
     if (kDrawing* drawing = GetDrawing(); drawing && HasDeviceContext())
         drawing->DrawClippedPasses(m_dc, WorldPaintRect(area), true);
-    if (HasDeviceContext())
+    if (HasDeviceContext()) {
+        ReapplyFeedback(area);
         m_memory.SelectClipRgn(nullptr);
+    }
+}
+
+void kDrawingIntWnd::ReapplyFeedback(const QRect&)
+{
+    // A viewer shows no feedback.
+}
+
+QImage kDrawingIntWnd::BackBuffer() const
+{
+    return m_buffer ? m_buffer->GetImage() : QImage();
 }
 
 void kDrawingIntWnd::resizeEvent(QResizeEvent* event)

@@ -92,6 +92,8 @@ public:
     SRect WorldPaintRect(const QRect& device) const;
     // The client rectangle in device units.
     RECT ClientRect() const;
+    // What the window shows: the drawing and the feedback drawn over it.
+    QImage BackBuffer() const;
 
     // InteractionWindow
     CWnd* GetWnd() const override;
@@ -119,6 +121,8 @@ protected:
     // After the window is gone; a plain window deletes itself, an edit window, which its
     // owner holds, replaces this with nothing.
     virtual void PostNcDestroy();
+    // While the window is being destroyed, before its device context goes.
+    virtual void OnDestroy() {}
     // The world point of a device point of the client area.
     SPoint ToWorld(const QPoint& device) const;
     // The event protocol: the record to the drawing with the cursor request reset, then
@@ -126,6 +130,12 @@ protected:
     void SendMouseEvent(int code, UINT flags, const QPoint& device);
     static UINT KeyFlags(const QMouseEvent& event);
     bool HasDeviceContext() const { return m_dc.GetSafeHdc() != nullptr; }
+    // The visible world rectangle.
+    SRect VisibleWorld() const;
+    // After a repaint of the device rectangle of the buffer (the clip still set to it):
+    // exclusive-or feedback that is shown draws itself again there, so that drawing it
+    // once more still erases it.
+    virtual void ReapplyFeedback(const QRect& area);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -145,8 +155,6 @@ private:
     void OnZoomOut();
     void OnZoomToFit();
     void OnZoom100();
-    // The visible world rectangle.
-    SRect VisibleWorld() const;
     // The per-mille positions of the client's top-left corner in the drawing's bounds.
     bool CurrentPerMille(int& horizontal, int& vertical) const;
     void OnScrollAction(bool horizontal, int action);

@@ -26,6 +26,9 @@ public:
     // The workbook, made empty (no drawing) on first use; null only when it cannot be
     // made.
     kWrkBk* GetWrkBk();
+    // Hands the workbook (null when none was read or made) to the caller; the document
+    // has none after.
+    kWrkBk* DetachWrkBk() { return m_pWrkBk.release(); }
     // A new workbook holding the default drawing replaces the workbook (the previous one
     // is deleted with it). Always 1.
     int CreateDefaultContents();

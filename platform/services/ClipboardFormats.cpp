@@ -39,3 +39,17 @@ std::string GetClipboardFormatName(UINT format)
         return {};
     return names[format - kFirstFormat];
 }
+
+std::string FormatMimeType(const std::string& formatName)
+{
+    std::string type = formatName.substr(0, formatName.find(' '));
+    if (type.empty())
+        return {};
+    for (char& c : type) {
+        if (c == '_')
+            c = '-';
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return "application/x-" + type;
+}

@@ -8,3 +8,8 @@
 UINT RegisterClipboardFormat(const std::string& name);
 // The name a number was registered under; empty for a number never handed out.
 std::string GetClipboardFormatName(UINT format);
+// The MIME type a private format travels under in drags between programs: "application/x-"
+// and the name up to its first blank, in lower case with '_' as '-' ("QVD_Doc6" gives
+// "application/x-qvd-doc6", "QVD_Cmd + docVer" "application/x-qvd-cmd"); empty for an
+// empty name.
+std::string FormatMimeType(const std::string& formatName);

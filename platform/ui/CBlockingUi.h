@@ -4,6 +4,7 @@
 // BlockingUi(); the program installs the Qt implementation, tests a scripted one that
 // answers at once.
 #include "platform/base/WinTypes.h"
+#include "platform/services/Cursors.h"
 #include <QPoint>
 #include <string>
 
@@ -32,8 +33,9 @@ public:
     // The print and page set-up dialogs on the printer; true when confirmed.
     virtual bool PrintDialog(QPrinter& printer, QWidget* parent) = 0;
     virtual bool PageSetupDialog(QPrinter& printer, QWidget* parent) = 0;
-    // Drags the data (taken over) from the source; the effect the drop gave.
-    virtual int DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source) = 0;
+    // Drags the data (taken over) from the source, showing the cursor while a copy is
+    // offered (the default cursors without one); the effect the drop gave.
+    virtual int DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source, HCURSOR dragCursor = nullptr) = 0;
 };
 
 // The implementation in use; without one installed, the Qt one.

@@ -1,6 +1,7 @@
 #include "QtBlockingUi.h"
 
 #include "platform/services/CMenu.h"
+#include "platform/services/Cursors.h"
 #include "platform/services/MessageSink.h"
 
 #include <QAction>
@@ -115,7 +116,7 @@ bool QtBlockingUi::PageSetupDialog(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-int QtBlockingUi::DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source)
+int QtBlockingUi::DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source, HCURSOR dragCursor)
 {
     if (!source) {
         delete data;
@@ -130,6 +131,8 @@ int QtBlockingUi::DoDragDrop(QMimeData* data, int allowedEffects, QWidget* sourc
         actions |= Qt::LinkAction;
     auto* drag = new QDrag(source);
     drag->setMimeData(data);
+    if (dragCursor)
+        drag->setDragCursor(ToQCursor(dragCursor).pixmap(), Qt::CopyAction);
     switch (drag->exec(actions)) {
     case Qt::CopyAction:
         return DROPEFFECT_COPY;

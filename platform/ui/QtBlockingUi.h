@@ -11,7 +11,7 @@ public:
     bool ChooseColor(COLORREF& color, QWidget* parent) override;
     bool PrintDialog(QPrinter& printer, QWidget* parent) override;
     bool PageSetupDialog(QPrinter& printer, QWidget* parent) override;
-    int DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source) override;
+    int DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source, HCURSOR dragCursor = nullptr) override;
 
     // The filter "Name (*.x)|*.x|...||" in Qt's form "Name (*.x);;...".
     static std::string QtFilter(const std::string& filter);

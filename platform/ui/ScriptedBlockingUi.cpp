@@ -73,11 +73,12 @@ bool ScriptedBlockingUi::PageSetupDialog(QPrinter&, QWidget*)
     return answer;
 }
 
-int ScriptedBlockingUi::DoDragDrop(QMimeData* data, int allowedEffects, QWidget*)
+int ScriptedBlockingUi::DoDragDrop(QMimeData* data, int allowedEffects, QWidget*, HCURSOR dragCursor)
 {
     std::unique_ptr<QMimeData> owned(data);
     Drag drag;
     drag.allowedEffects = allowedEffects;
+    drag.cursor = dragCursor;
     if (owned) {
         for (const QString& format : owned->formats())
             drag.formats.push_back(format.toStdString());

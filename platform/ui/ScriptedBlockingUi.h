@@ -23,7 +23,7 @@ public:
     bool ChooseColor(COLORREF& color, QWidget* parent) override;
     bool PrintDialog(QPrinter& printer, QWidget* parent) override;
     bool PageSetupDialog(QPrinter& printer, QWidget* parent) override;
-    int DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source) override;
+    int DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source, HCURSOR dragCursor = nullptr) override;
 
     struct ShownMenu
     {
@@ -34,6 +34,7 @@ public:
     {
         std::vector<std::string> formats;
         int allowedEffects = 0;
+        HCURSOR cursor = nullptr;
     };
 
     // Answers, taken from the front.

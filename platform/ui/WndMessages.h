@@ -17,6 +17,8 @@ class QWidget;
 
 enum : UINT {
     WM_COMMAND = 0x0111,
+    WM_HSCROLL = 0x0114, // wParam: the scroll-bar code
+    WM_VSCROLL = 0x0115,
     WM_USER = 0x0400,
     kMsgTextCommand = 0x464,         // lParam: a zero-terminated text, the sender's
     kMsgIdleUpdate = 0x465,          // refresh what shows the model's state
@@ -29,6 +31,14 @@ enum : UINT {
     kMsgSelectFirstDrawing = 0x4C9,
     kMsgZoomToRect = 0x4CA,          // lParam: a world rectangle that travels with the message
 };
+
+// The scroll-bar code of a turn of the mouse wheel, one rule for every window that
+// scrolls by the wheel: a positive delta (turned away from the user) scrolls up by a
+// line (0), a delta of 0 or below down (1).
+inline UINT WheelScrollCode(int delta)
+{
+    return delta > 0 ? 0u : 1u;
+}
 
 class CWndMessageTarget
 {

@@ -2,6 +2,7 @@
 // tool commands through the drawing's input hub, in a recording window. Each scenario
 // ends with the drawing's record against the one an edit by hand gives, and with undo.
 #include "CmdTestSupport.h"
+#include "tests/support/common/model/FigureTestShapes.h"
 #include "TestClasses.h"
 
 #include "common/figures/cfRect.h"
@@ -98,77 +99,6 @@ private:
 };
 IMPLEMENT_SERIAL(ToolQuad, CmdTestQuad, 1)
 REGISTER_TEST_CLASS(ToolQuad);
-
-// The line and closed-figure shapes of the tools: a figure and its property bar (0 for
-// a line shape), created by the figure's own tracking.
-class FigureShape : public kShape
-{
-    DECLARE_SERIAL(FigureShape)
-public:
-    FigureShape() = default;
-    FigureShape(kFigure* figure, WORD bar) : m_figure(figure), m_bar(bar) {}
-
-    void Serialize(CArchive& ar) override
-    {
-        ArchiveVersion(ar, 1);
-        kShape::Serialize(ar);
-        if (ar.IsStoring())
-            ar << m_bar;
-        else
-            ar >> m_bar;
-        SerializeGeometry(ar);
-    }
-    void SerializeGeometry(CArchive& ar) override
-    {
-        if (ar.IsStoring())
-            ar.WriteObject(m_figure.get());
-        else
-            m_figure.reset(static_cast<kFigure*>(ar.ReadOwnedObject(RUNTIME_CLASS(kFigure))));
-    }
-    int CreateStep(kMouseEvent& event) override
-    {
-        const int step = m_figure->TrackMouse(event, *m_style.GetOrAddDrawTracker());
-        if (step != kCreateGoOn)
-            m_style.RemoveDrawTracker();
-        return step;
-    }
-    void GetBounds(SRect& bounds) const override { bounds = m_figure->GetBounds(); }
-    double Distance(const SPoint& point) const override { return m_figure->Distance(point); }
-    void MoveBy(const SSize& offset) override { m_figure->Offset(offset); }
-    void Draw(Sdc& dc) override { m_figure->Draw(dc); }
-    void DrawCreateImage(Sdc& dc) override { m_figure->DrawOutline(dc); }
-    void DrawDragImage(Sdc& dc) override { m_figure->DrawOutline(dc); }
-    bool GetHintText(std::string& text) override
-    {
-        text = LoadString(m_figure->GetHintId());
-        return !text.empty();
-    }
-    int PropertyBarId() const override { return m_bar; }
-    kShape* AsLineShape() override { return m_bar == 0 ? this : nullptr; }
-    kShape* Clone() const override
-    {
-        auto* copy = new FigureShape(m_figure->Clone(), m_bar);
-        copy->GetStyle().CopyFrom(m_style);
-        return copy;
-    }
-
-    std::unique_ptr<kFigure> m_figure;
-    WORD m_bar = 0;
-};
-IMPLEMENT_SERIAL(FigureShape, kShape, 1)
-REGISTER_TEST_CLASS(FigureShape);
-
-class FigureShapes : public FigureShapeFactory
-{
-public:
-    FigureShapes() : m_previous(Install(this)) {}
-    ~FigureShapes() override { Install(m_previous); }
-    kShape* MakeLineShape(outlineFigure* figure) override { return new FigureShape(figure, 0); }
-    kShape* MakeClosedFigureShape(closedFigure* figure, WORD bar) override { return new FigureShape(figure, bar); }
-
-private:
-    FigureShapeFactory* m_previous;
-};
 
 // The shapes of the other tools as figure shapes; what was asked is noted.
 class ToolShapes : public kToolShapeServices
