@@ -70,7 +70,8 @@ std::string CProgressDlg::PercentText() const
 {
     const std::int64_t span = std::int64_t(m_nUpper) - m_nLower;
     const std::int64_t percent = span == 0 ? 0 : (std::int64_t(m_nPos) - m_nLower) * 100 / span;
-    return std::to_string(percent == 100 ? percent : percent % 100) + "%";
+    // The share as it is: a position past the end shows more than 100, not the remainder.
+    return std::to_string(percent) + "%";
 }
 
 void CProgressDlg::Update()

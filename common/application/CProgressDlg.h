@@ -33,8 +33,7 @@ public:
     // The Cancel button is an ordinary item a caller may hide.
     void ShowCancelButton(bool show);
 
-    // "<percent>%" of the position shown: 100 at the upper end, otherwise modulo 100; 0
-    // for an empty range.
+    // "<percent>%" of the position shown (150% past the end); 0 for an empty range.
     std::string PercentText() const;
 
     UINT m_nCaptionId;

@@ -4,6 +4,7 @@
 #include "platform/services/MessageSink.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr char kIdProperty[] = "dialogItemId";
+constexpr char kStyleProperty[] = "dialogItemStyle";
 
 // Window-style bits the controls read.
 constexpr DWORD kEsMultiline = 0x0004;
@@ -114,7 +116,12 @@ void CDialogTemplate::Create(const DialogResource& dialog, QWidget& host)
     for (const DialogItemResource& item : dialog.items) {
         QWidget* control = MakeControl(item, host);
         control->setProperty(kIdProperty, QVariant::fromValue(item.id));
-        control->setGeometry(MapDialogRect(item.x, item.y, item.cx, item.cy));
+        control->setProperty(kStyleProperty, QVariant::fromValue(item.style));
+        QRect place = MapDialogRect(item.x, item.y, item.cx, item.cy);
+        // A combo box's height is that of its dropped list; the box itself is one line.
+        if (qobject_cast<QComboBox*>(control))
+            place.setHeight(std::min(place.height(), control->sizeHint().height()));
+        control->setGeometry(place);
         control->setEnabled((item.style & kWsDisabled) == 0);
         // A label's mnemonic moves the focus to the control that follows it.
         if (pendingLabel && !qobject_cast<QLabel*>(control) && !qobject_cast<QGroupBox*>(control)) {
@@ -144,6 +151,12 @@ UINT CDialogTemplate::GetDlgCtrlID(const QWidget* control)
     return id.isValid() ? id.value<UINT>() : 0;
 }
 
+DWORD CDialogTemplate::GetDlgItemStyle(const QWidget* control)
+{
+    const QVariant style = control ? control->property(kStyleProperty) : QVariant();
+    return style.isValid() ? style.value<DWORD>() : 0;
+}
+
 bool CDialogTemplate::ReplaceItem(QWidget& host, UINT id, QWidget* control)
 {
     QWidget* item = GetDlgItem(host, id);
@@ -152,6 +165,7 @@ bool CDialogTemplate::ReplaceItem(QWidget& host, UINT id, QWidget* control)
     control->setParent(&host);
     control->setGeometry(item->geometry());
     control->setProperty(kIdProperty, QVariant::fromValue(id));
+    control->setProperty(kStyleProperty, item->property(kStyleProperty));
     control->setEnabled(item->isEnabled());
     // The custom control takes the item's place in the tab order.
     QWidget* before = item->previousInFocusChain();

@@ -31,4 +31,7 @@ public:
     static bool ReplaceItem(QWidget& host, UINT id, QWidget* control);
     // The id of a control made here; 0 for any other widget.
     static UINT GetDlgCtrlID(const QWidget* control);
+    // The window style its template item gives a control made here (a custom control
+    // that took an item's place keeps the item's); 0 for any other widget.
+    static DWORD GetDlgItemStyle(const QWidget* control);
 };

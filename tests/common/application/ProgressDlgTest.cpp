@@ -111,7 +111,7 @@ TEST(ProgressDlg, PercentOfThePosition)
     const Case cases[] = {
         {"start", 0, 100, 0, "0%"},
         {"upper end", 0, 100, 100, "100%"},
-        {"past the end wraps", 0, 100, 150, "50%"},
+        {"past the end shows the true share", 0, 100, 150, "150%"},
         {"shifted range", 1, 101, 51, "50%"},
         {"truncated", 0, 3, 1, "33%"},
         {"empty range", 5, 5, 5, "0%"},
