@@ -2,6 +2,7 @@
 #include "common/model/DocumentFiles.h"
 #include "common/model/kRenderCopyServices.h"
 #include "common/shapes/ShapeClasses.h"
+#include "common/shapes/kShapeServices.h"
 #include "common/streets/kStreetToolShapes.h"
 #include "resources/ProgramResources.h"
 
@@ -12,4 +13,5 @@ void InstallEngineServices()
     InstallDocumentReaders();
     InstallRenderCopyServices();
     InstallStreetToolShapes();
+    InstallShapeServices();
 }

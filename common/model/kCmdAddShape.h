@@ -21,6 +21,8 @@ public:
 
     // The shape while the command holds it, else null.
     kShape* GetShape() const { return m_pShape.get(); }
+    // Gives up the shape it holds (the caller owns it); null while the layer has it.
+    kShape* ReleaseShape() { return m_pShape.release(); }
 
 private:
     std::unique_ptr<kShape> m_pShape;

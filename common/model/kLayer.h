@@ -209,6 +209,11 @@ public:
     kShape* MakeSymbolFromMembers() const;
 
     // --- the clipboard (kLayerClipboard.cpp) ------------------------------------------
+    // The shape block of the private clipboard format: the scale's 24 bytes, then the
+    // shapes as a counted object list.
+    static std::vector<BYTE> ShapeBlock(const kScale& scale, const std::vector<const kShape*>& shapes);
+    // The private clipboard format of shape blocks.
+    static UINT ShapeBlockFormat();
     // The selection of the members: a single picture copies itself, anything else goes
     // through WriteShapesToClipboard. Nothing without a selection.
     static void CopySelectionToClipboard(kShapeSelList& members, Sdc& dc, kDrawing& drawing,

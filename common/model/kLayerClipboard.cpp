@@ -147,6 +147,23 @@ void ReadShapeBlock(const std::vector<BYTE>& bytes, kScale& scale, std::vector<s
 
 } // namespace
 
+std::vector<BYTE> kLayer::ShapeBlock(const kScale& scale, const std::vector<const kShape*>& shapes)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    StoreScale(ar, scale);
+    ar.WriteCount(static_cast<DWORD>(shapes.size()));
+    for (const kShape* shape : shapes)
+        ar.WriteObject(shape);
+    ar.Close();
+    return file.Bytes();
+}
+
+UINT kLayer::ShapeBlockFormat()
+{
+    return ShapesFormat();
+}
+
 void kLayer::CopySelectionToClipboard(kShapeSelList& members, Sdc& dc, kDrawing& drawing,
                                       const std::string& layerName)
 {
@@ -180,17 +197,9 @@ void kLayer::WriteShapesToClipboard(kShapeSelList& members, Sdc& dc, kDrawing& d
     if (pictured.empty() || !services)
         return;
     std::vector<std::pair<UINT, HGLOBAL>> formats;
-    if (!copied.empty()) {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        StoreScale(ar, dc.m_scale);
-        ar.WriteCount(static_cast<DWORD>(copied.size()));
-        for (const kShape* shape : copied)
-            ar.WriteObject(shape);
-        ar.Close();
-        if (HGLOBAL block = BytesBlock(file.Bytes()))
+    if (!copied.empty())
+        if (HGLOBAL block = BytesBlock(ShapeBlock(dc.m_scale, copied)))
             formats.emplace_back(ShapesFormat(), block);
-    }
     if (HGLOBAL picture = PictureOf(members, dc, drawing, layerName, pictured))
         formats.emplace_back(kDrawingCopyServices::CF_DIB, picture);
     if (!formats.empty())

@@ -1,5 +1,12 @@
 #include "ShapeClasses.h"
+#include "kBM.h"
 #include "kCallout.h"
+#include "kCfTxt.h"
+#include "kCfWrap.h"
+#include "kCmdBtn.h"
+#include "kLnShadow.h"
+#include "kLnSymb.h"
+#include "kLnWrap.h"
 #include "common/streets/StreetClasses.h"
 #include "platform/base/RuntimeClassRegistry.h"
 
@@ -7,7 +14,14 @@ void RegisterShapeClasses()
 {
     RegisterStreetClasses();
     const CRuntimeClass* const classes[] = {
+        RUNTIME_CLASS(kBM),
         RUNTIME_CLASS(kCallout),
+        RUNTIME_CLASS(kCfTxt),
+        RUNTIME_CLASS(kCfWrap),
+        RUNTIME_CLASS(kCmdBtn),
+        RUNTIME_CLASS(kLnShadow),
+        RUNTIME_CLASS(kLnSymb),
+        RUNTIME_CLASS(kLnWrap),
     };
     for (const CRuntimeClass* cls : classes)
         RegisterRuntimeClass(cls);

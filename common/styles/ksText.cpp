@@ -189,6 +189,12 @@ void ksText::DropLayout()
     m_pLayout.reset();
 }
 
+void ksText::OffsetLayout(const SSize& offset)
+{
+    if (m_pLayout)
+        m_pLayout->corners.Offset(offset);
+}
+
 void ksText::ScaleFont(double factor)
 {
     const long long h = m_font.lfHeight;

@@ -79,6 +79,8 @@ public:
 
     const TextLayout* Layout() const { return m_pLayout.get(); }
     void DropLayout();
+    // A shape that moved takes its cached layout along.
+    void OffsetLayout(const SSize& offset);
 
     // The drawing's text-size step: twips heights scale with a floor of 4 points; logical
     // heights grow by at least one unit when enlarged and stay at least 1.

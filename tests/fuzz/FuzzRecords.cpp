@@ -6,9 +6,10 @@
 // (stripes and free stripes then drawn on a recording device), the connection and the
 // repeated parts of line symbols (laid out, drawn, hit and broken up), the street
 // components (drawn, laid out across a line and an arc, hit), callouts (drawn in every
-// style, fitted, gripped, hit and described), and any record
-// behind a polymorphic reference (style links among them, each bringing the rest of its
-// chain). Any outcome but a clean CException is a fault.
+// style, fitted, gripped, hit and described), the drawable shapes (closed shapes, buttons,
+// pictures, text boxes, lines and line symbols: drawn, measured, hit and copied), and any
+// record behind a polymorphic reference (style links among them, each bringing the rest
+// of its chain). Any outcome but a clean CException is a fault.
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kScale.h"
 #include "common/context/kFontRec.h"
@@ -46,7 +47,14 @@
 #include "common/model/kShapeSelList.h"
 #include "common/model/kStationLn.h"
 #include "common/model/kStrtLayer.h"
+#include "common/shapes/kBM.h"
 #include "common/shapes/kCallout.h"
+#include "common/shapes/kCfTxt.h"
+#include "common/shapes/kCfWrap.h"
+#include "common/shapes/kCmdBtn.h"
+#include "common/shapes/kLnShadow.h"
+#include "common/shapes/kLnSymb.h"
+#include "common/shapes/kLnWrap.h"
 #include "common/streets/kFrStrp.h"
 #include "common/streets/kSCDiv.h"
 #include "common/streets/kSCLane.h"
@@ -358,6 +366,36 @@ void ReadCallout(CArchive& ar)
     callout.Draw(dc);
 }
 
+// A drawable shape, then drawn on the editing display and for output, measured with and
+// without grips, hit and copied as the editor and the printer would.
+template <class Shape>
+void ReadDrawableShape(CArchive& ar)
+{
+    Shape shape;
+    shape.Serialize(ar);
+    EnsureGuiApplication();
+    Sdc& dc = RecordingContext();
+    for (const BOOL editing : {TRUE, FALSE}) {
+        dc.m_bEditorWindow = editing;
+        shape.Draw(dc);
+        shape.DrawOverlay(dc);
+        shape.DrawDragImage(dc);
+        shape.DrawPass4(dc);
+    }
+    SRect bounds;
+    shape.GetBoundsWithHandles(bounds, dc, true);
+    kHandleList handles;
+    shape.CreateHandles(dc, handles);
+    for (const SPoint& p : {shape.Centre(), bounds.Center(), SPoint(bounds.left, bounds.top)}) {
+        shape.HitTest(p, 3.0);
+        shape.Distance(p);
+    }
+    std::unique_ptr<kShape> copy(shape.Clone());
+    std::unique_ptr<kShape> parts(shape.CloneForUngroup());
+    shape.Scale(0.5);
+    shape.Rotate(0.3, bounds.Center());
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -414,6 +452,13 @@ const Reader kReaders[] = {
     ReadStreetComponent<kSCStrp>,
     ReadStreetComponent<kSCName>,
     ReadCallout,
+    ReadDrawableShape<kCfWrap>,
+    ReadDrawableShape<kCmdBtn>,
+    ReadDrawableShape<kBM>,
+    ReadDrawableShape<kCfTxt>,
+    ReadDrawableShape<kLnWrap>,
+    ReadDrawableShape<kLnShadow>,
+    ReadDrawableShape<kLnSymb>,
 };
 
 } // namespace

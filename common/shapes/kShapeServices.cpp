@@ -1,0 +1,86 @@
+#include "kShapeServices.h"
+#include "kBM.h"
+#include "kCfTxt.h"
+#include "kCfWrap.h"
+#include "kCmdBtn.h"
+#include "kLnWrap.h"
+#include "common/figures/cfRect.h"
+#include "common/figures/olArc.h"
+#include <memory>
+
+CObject* kShapeFigureFactory::MakeLineShape(outlineFigure* figure)
+{
+    return figure ? new kLnWrap(figure) : nullptr;
+}
+
+CObject* kShapeFigureFactory::MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId)
+{
+    return figure ? new kCfWrap(figure, propertyBarId) : nullptr;
+}
+
+kShape* kShapeToolShapes::MakeTextBox(const SRect& rect)
+{
+    return new kCfTxt(rect);
+}
+
+kShape* kShapeToolShapes::MakeCommandButton(const SRect& rect)
+{
+    return new kCmdBtn(rect);
+}
+
+kShape* kShapeToolShapes::MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes,
+                                     int laneWidth, int shoulders, int shoulderWidth)
+{
+    return m_pNext ? m_pNext->MakeStreet(start, end, scale, lanes, laneWidth, shoulders, shoulderWidth) : nullptr;
+}
+
+kShape* kShapeToolShapes::MakeFreeStripe(std::unique_ptr<olArc> arc)
+{
+    return m_pNext ? m_pNext->MakeFreeStripe(std::move(arc)) : nullptr;
+}
+
+kShape* kShapeToolShapes::MakeMeasuringTape(std::unique_ptr<olArc> arc)
+{
+    return m_pNext ? m_pNext->MakeMeasuringTape(std::move(arc)) : nullptr;
+}
+
+kShape* kShapeToolShapes::MakeParkingStalls(const SPoint& origin, int stallWidth, int stallLength)
+{
+    return m_pNext ? m_pNext->MakeParkingStalls(origin, stallWidth, stallLength) : nullptr;
+}
+
+bool kShapeToolShapes::SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure)
+{
+    auto* wrap = dynamic_cast<kLnWrap*>(&line);
+    if (!wrap || !figure)
+        return m_pNext ? m_pNext->SetLineFigure(line, std::move(figure)) : false;
+    wrap->SetFigure(figure.release());
+    return true;
+}
+
+kShape* kShapeToolShapes::MakePicture(HGLOBAL dib, Sdc& dc)
+{
+    auto picture = std::make_unique<kBM>();
+    picture->SetFigure(new cfRect(SPoint(0, 0), 10, 10, 0.0));
+    if (!picture->SetDib(dib, &dc))
+        return nullptr;
+    return picture.release();
+}
+
+bool kShapeToolShapes::CopyPictureToClipboard(kShape& picture, const kScale& scale)
+{
+    auto* bitmap = dynamic_cast<kBM*>(&picture);
+    return bitmap ? bitmap->CopyToClipboard(scale) : false;
+}
+
+void InstallShapeServices()
+{
+    static kShapeFigureFactory factory;
+    static kShapeToolShapes tools;
+    FigureShapeFactory::Install(&factory);
+    // Installed again, the services must not become their own next.
+    kToolShapeServices* installed = ToolShapeServices();
+    if (installed != &tools)
+        tools.SetNext(installed);
+    SetToolShapeServices(&tools);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What this library installs for the layers below it: the factory that wraps a figure in
+// a line shape or a closed-figure shape, and the shapes of the creation tools it holds
+// (text boxes, command buttons, pictures, the line a tool's figure goes into). Tool
+// shapes it does not hold are asked of the services installed before it.
+#include "common/figures/FigureShapeFactory.h"
+#include "common/model/kToolShapeServices.h"
+
+class kShapeFigureFactory : public FigureShapeFactory
+{
+public:
+    CObject* MakeLineShape(outlineFigure* figure) override;
+    CObject* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) override;
+};
+
+class kShapeToolShapes : public kToolShapeServices
+{
+public:
+    // The services that make the shapes this library does not hold (not owned).
+    void SetNext(kToolShapeServices* next) { m_pNext = next; }
+
+    kShape* MakeTextBox(const SRect& rect) override;
+    kShape* MakeCommandButton(const SRect& rect) override;
+    kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes, int laneWidth,
+                       int shoulders, int shoulderWidth) override;
+    kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override;
+    kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc) override;
+    kShape* MakeParkingStalls(const SPoint& origin, int stallWidth, int stallLength) override;
+    bool SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure) override;
+    kShape* MakePicture(HGLOBAL dib, Sdc& dc) override;
+    bool CopyPictureToClipboard(kShape& picture, const kScale& scale) override;
+
+private:
+    kToolShapeServices* m_pNext = nullptr;
+};
+
+// Installs both (they live as long as the program) over what is installed; part of the
+// engine's installation, after the layers beside this one. May be run again.
+void InstallShapeServices();
