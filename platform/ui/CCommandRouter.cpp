@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
+#include <memory>
 
 namespace {
 
@@ -140,12 +141,25 @@ bool CCommandRouter::AddAccelerators(QWidget& window, UINT tableId)
 
 QToolBar* CCommandRouter::BuildToolBar(UINT resourceId, QWidget* parent)
 {
+    auto bar = std::make_unique<QToolBar>(parent);
+    if (!AddToolBarButtons(*bar, resourceId))
+        return nullptr;
+    return bar.release();
+}
+
+bool CCommandRouter::AddToolBarButtons(QToolBar& bar, UINT resourceId)
+{
     const ToolBarResource* resource = FindToolBarResource(resourceId);
     ResourceBitmap strip;
     if (!resource || !strip.LoadBitmap(resourceId))
-        return nullptr;
-    QToolBar* bar = BuildToolBar(resource->buttons, parent);
-    bar->setIconSize(QSize(resource->cx, resource->cy));
+        return false;
+    for (UINT id : resource->buttons) {
+        if (id == 0)
+            bar.addSeparator();
+        else
+            bar.addAction(Action(id));
+    }
+    bar.setIconSize(QSize(resource->cx, resource->cy));
     int picture = 0;
     for (UINT id : resource->buttons) {
         if (id == 0)
@@ -156,7 +170,7 @@ QToolBar* CCommandRouter::BuildToolBar(UINT resourceId, QWidget* parent)
         // Menus show the items' texts alone, as their resources give them.
         action->setIconVisibleInMenu(false);
     }
-    return bar;
+    return true;
 }
 
 void CCommandRouter::UpdateActions()

@@ -51,6 +51,9 @@ public:
     // The toolbar resource of the id: its buttons' actions, each showing its picture of
     // the toolbar's strip; null when the toolbar or its bitmap is missing.
     QToolBar* BuildToolBar(UINT resourceId, QWidget* parent);
+    // The toolbar resource's buttons and separators added to bar, as BuildToolBar makes
+    // them; false (bar untouched) when the toolbar or its bitmap is missing.
+    bool AddToolBarButtons(QToolBar& bar, UINT resourceId);
 
     // The update pass over every action.
     void UpdateActions();

@@ -1,0 +1,137 @@
+#include "CEditorToolBar.h"
+#include "common/application/GeometrySettings.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/CCommandRouter.h"
+#include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QWidgetAction>
+#include <cmath>
+
+namespace {
+
+// A separator widened to hold a label: the label keeps one pixel on the left, three on
+// the right, and its text sits in the middle of the height.
+class LabelSeparator : public QWidget
+{
+public:
+    LabelSeparator(const QString& text, int width, QWidget* parent) : QWidget(parent)
+    {
+        setFixedWidth(width);
+        m_label = new QLabel(text, this);
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        m_label->setProperty("controlId", 0xFFFF);
+    }
+    QLabel* Label() const { return m_label; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const QRect area(QPoint(0, 0), event->size());
+        const int textHeight = QFontMetrics(m_label->font()).height();
+        const int top = area.top() + (area.height() - textHeight) / 2;
+        m_label->setGeometry(QRect(QPoint(area.left() + 1, top), QPoint(area.right() - 3, area.bottom())));
+    }
+
+private:
+    QLabel* m_label = nullptr;
+};
+
+// MulDiv's rounding of a x b / c.
+int MulDiv(int a, int b, int c)
+{
+    return static_cast<int>(std::lround(double(a) * b / c));
+}
+
+} // namespace
+
+CEditorToolBar::CEditorToolBar(CCommandRouter& router) : m_router(router)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(MulDiv(8, GetScreenLogPixelsY(), 72));
+    font.setWeight(QFont::Normal);
+    font.setStyleHint(QFont::SansSerif);
+    m_font = font;
+}
+
+bool CEditorToolBar::Create(QWidget* parent, UINT id)
+{
+    setParent(parent);
+    setObjectName(QStringLiteral("bar%1").arg(id));
+    setMovable(false);
+    if (!m_router.AddToolBarButtons(*this, kBitmapId))
+        return false;
+    const QString zoom = QString::fromStdString(LoadString(kStrZoom));
+    const QString tools = QString::fromStdString(LoadString(kStrDrawingTools));
+    const QString textSize = QString::fromStdString(LoadString(kStrTextSize));
+    if (m_font) {
+        if (!AddLabel(kCmdZoomIn, zoom) || !AddLabel(kCmdDrawingTools, tools) ||
+            !AddLabel(kCmdIncreaseText, textSize))
+            return false;
+        // The button shows pressed while its menu is open.
+        if (QAction* menuButton = FindButton(kCmdDrawingTools))
+            menuButton->setCheckable(true);
+    }
+    if (QAction* street = FindButton(kCmdStreet))
+        street->setCheckable(true);
+    if (m_font) {
+        for (QLabel* label : m_labels)
+            label->setFont(*m_font);
+    }
+    return true;
+}
+
+QAction* CEditorToolBar::FindButton(UINT id) const
+{
+    for (QAction* action : actions()) {
+        if (!action->isSeparator() && action->data().toUInt() == id && id != 0)
+            return action;
+    }
+    return nullptr;
+}
+
+QAction* CEditorToolBar::EntryBefore(UINT id) const
+{
+    const QList<QAction*> entries = actions();
+    for (qsizetype i = 1; i < entries.size(); ++i) {
+        if (entries[i] == FindButton(id))
+            return entries[i - 1];
+    }
+    return nullptr;
+}
+
+bool CEditorToolBar::AddLabel(UINT buttonId, const QString& text)
+{
+    QAction* before = EntryBefore(buttonId);
+    if (!before)
+        return true;
+    const int width = QFontMetrics(*m_font).horizontalAdvance(text) + kLabelPadding;
+    auto* separator = new LabelSeparator(text, width, this);
+    separator->Label()->setFont(*m_font);
+    auto* entry = new QWidgetAction(this);
+    entry->setDefaultWidget(separator);
+    insertAction(before, entry);
+    removeAction(before);
+    // The separator the toolbar made for the entry goes with it.
+    if (before->parent() == this)
+        before->deleteLater();
+    m_labels.push_back(separator->Label());
+    return true;
+}
+
+std::vector<UINT> CEditorToolBar::EntryIds() const
+{
+    std::vector<UINT> ids;
+    for (QAction* action : actions())
+        ids.push_back(action->isSeparator() || qobject_cast<QWidgetAction*>(action) ? 0 : action->data().toUInt());
+    return ids;
+}
+
+LRESULT CEditorToolBar::OnWndMessage(UINT message, WPARAM, LPARAM)
+{
+    if (message == kMsgUpdateCommandStates)
+        m_router.UpdateActions();
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The toolbar across the top of the diagram editor frame: file, edit, zoom, drawing-tool
+// and text-size buttons, with the labels "Zoom:", "Drawing Tools:" and "Text Size:" in
+// separators widened to hold them. Its buttons are the router's actions for their ids;
+// the private message 0x467 refreshes their states at once.
+#include "platform/ui/WndMessages.h"
+#include <QFont>
+#include <QToolBar>
+#include <optional>
+#include <vector>
+
+class CCommandRouter;
+class QLabel;
+
+class CEditorToolBar : public QToolBar, public CWndMessageTarget
+{
+public:
+    enum : UINT {
+        kToolBarId = 59392,
+        kBitmapId = 800,
+        kCmdZoomIn = 32778,
+        kCmdDrawingTools = 32871,
+        kCmdStreet = 32816,
+        kCmdIncreaseText = 40047,
+        kStrZoom = 40,
+        kStrDrawingTools = 41,
+        kStrTextSize = 228,
+    };
+    // Space a label's separator gives beyond its text.
+    static constexpr int kLabelPadding = 15;
+
+    explicit CEditorToolBar(CCommandRouter& router);
+
+    // The buttons of toolbar 800 with their pictures, then the labels in front of their
+    // groups; false when the buttons cannot be made or a label fails.
+    bool Create(QWidget* parent, UINT id = kToolBarId);
+
+    // The command of each entry, 0 for a separator (a labelled one too).
+    std::vector<UINT> EntryIds() const;
+    const std::vector<QLabel*>& GetLabels() const { return m_labels; }
+    // The entry in front of the button of the id; null when there is none.
+    QAction* EntryBefore(UINT id) const;
+    QAction* FindButton(UINT id) const;
+    const std::optional<QFont>& GetFont() const { return m_font; }
+
+    // 0x467: the buttons' states now.
+    LRESULT OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // Turns the entry in front of the button into a separator as wide as the text and
+    // its padding, holding the label; false when the label could not be made.
+    bool AddLabel(UINT buttonId, const QString& text);
+
+    CCommandRouter& m_router;
+    std::optional<QFont> m_font;
+    std::vector<QLabel*> m_labels;
+};

@@ -1,0 +1,100 @@
+#include "common/editor/CEditorToolBar.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CCommandRouter.h"
+#include "ScreenAt96Dpi.h"
+#include "Screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMainWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Takes every command; the street tool shows checked, undo disabled.
+class ToolBarTarget : public CCmdTarget
+{
+public:
+    bool OnCmdMsg(UINT) override { return true; }
+    bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override
+    {
+        ui.Enable(id != 57643);
+        ui.SetCheck(id == 32816 ? 1 : 0);
+        return true;
+    }
+};
+
+class CEditorToolBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_toolBar = new CEditorToolBar(m_router);
+        ASSERT_TRUE(m_toolBar->Create(&m_frame));
+        m_frame.addToolBar(m_toolBar);
+        m_frame.resize(900, 120);
+        m_frame.show();
+        QApplication::processEvents();
+    }
+
+    ScreenAt96Dpi m_screen;
+    ToolBarTarget m_target;
+    CCommandRouter m_router{[this] { return std::vector<CCmdTarget*>{&m_target}; }};
+    QMainWindow m_frame;
+    CEditorToolBar* m_toolBar = nullptr;
+};
+
+} // namespace
+
+TEST_F(CEditorToolBarTest, HoldsTheButtonsInOrder)
+{
+    const std::vector<UINT> entries = {57601, 57603, 0,     57607, 57609, 0,     57643, 0,     57635,
+                                       57634, 57637, 0,     32778, 32779, 32782, 0,     32871, 32842,
+                                       32816, 32817, 40026, 0,     40047, 40048, 0,     0,     57664};
+    EXPECT_EQ(m_toolBar->EntryIds(), entries);
+    EXPECT_EQ(m_toolBar->objectName(), "bar59392");
+    for (UINT id : {32871u, 32816u})
+        EXPECT_TRUE(m_toolBar->FindButton(id)->isCheckable()) << id;
+    EXPECT_FALSE(m_toolBar->FindButton(32842)->icon().isNull());
+}
+
+TEST_F(CEditorToolBarTest, LabelsSitInWidenedSeparatorsInFrontOfTheirGroups)
+{
+    ASSERT_TRUE(m_toolBar->GetFont());
+    EXPECT_EQ(m_toolBar->GetFont()->pixelSize(), 11); // 8 x 96 / 72, rounded
+    const QFontMetrics metrics(*m_toolBar->GetFont());
+    struct Case
+    {
+        UINT button;
+        const char* text;
+    } cases[] = {{32778, "Zoom:"}, {32871, "Drawing Tools:"}, {40047, "Text Size:"}};
+    ASSERT_EQ(m_toolBar->GetLabels().size(), 3u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        const QLabel* label = m_toolBar->GetLabels()[i];
+        EXPECT_EQ(label->text().toStdString(), cases[i].text);
+        EXPECT_EQ(label->font().pixelSize(), 11);
+        QWidget* separator = m_toolBar->widgetForAction(m_toolBar->EntryBefore(cases[i].button));
+        ASSERT_EQ(separator, label->parentWidget());
+        EXPECT_EQ(separator->width(), metrics.horizontalAdvance(cases[i].text) + CEditorToolBar::kLabelPadding);
+        EXPECT_EQ(label->x(), 1);
+        EXPECT_EQ(label->x() + label->width(), separator->width() - 3);
+        EXPECT_EQ(label->y(), (separator->height() - metrics.height()) / 2);
+        // The label lies left of its first button.
+        const QWidget* button = m_toolBar->widgetForAction(m_toolBar->FindButton(cases[i].button));
+        EXPECT_LE(separator->geometry().right(), button->geometry().left());
+    }
+    SaveScreenshot(m_frame, "CEditorToolBar");
+}
+
+TEST_F(CEditorToolBarTest, UpdateMessageSetsTheButtonStatesAtOnce)
+{
+    EXPECT_FALSE(m_toolBar->FindButton(32816)->isChecked());
+    SendWndMessage(m_toolBar, kMsgUpdateCommandStates, 0, 0);
+    EXPECT_TRUE(m_toolBar->FindButton(32816)->isChecked());
+    EXPECT_FALSE(m_toolBar->FindButton(57643)->isEnabled());
+    EXPECT_TRUE(m_toolBar->FindButton(57601)->isEnabled());
+}
