@@ -150,7 +150,8 @@ void kDrawingIntWnd::EraseBackground(const QRect& device)
         m_memory.SetMapMode(MM_TEXT);
     const RECT r{device.left(), device.top(), device.right() + 1, device.bottom() + 1};
     CBrush white(RGB(255, 255, 255));
-    m_memory.FillRect(&r, &white);
+    CBrush* brush = BackgroundBrush();
+    m_memory.FillRect(&r, brush ? brush : &white);
     if (mapped)
         m_dc.RestoreMapping();
 }

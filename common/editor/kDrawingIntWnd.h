@@ -22,6 +22,7 @@
 #include <QRegion>
 #include <memory>
 
+class CBrush;
 class kDrawing;
 
 class kDrawingIntWnd : public QAbstractScrollArea, public InteractionWindow, public CWndMessageTarget, public CCmdTarget
@@ -136,6 +137,8 @@ protected:
     // exclusive-or feedback that is shown draws itself again there, so that drawing it
     // once more still erases it.
     virtual void ReapplyFeedback(const QRect& area);
+    // What the background is erased with; null for white.
+    virtual CBrush* BackgroundBrush() const { return nullptr; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -161,7 +164,7 @@ private:
     void ResizeBuffer(int width, int height);
     // Erases the device rectangle of the buffer and draws the drawing into it.
     void PaintBuffer(const QRect& area);
-    // Fills the device rectangle of the buffer with white.
+    // Fills the device rectangle of the buffer with the background brush.
     void EraseBackground(const QRect& device);
 
     CDC m_memory;

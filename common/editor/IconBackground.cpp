@@ -1,0 +1,73 @@
+#include "IconBackground.h"
+#include "common/application/kSettings.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CBrush.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kPatternBitmap = 125;
+constexpr const char* kSection = "Colors";
+constexpr const char* kKey = "IconBackground";
+
+std::unique_ptr<CBrush>& Brush()
+{
+    static std::unique_ptr<CBrush> brush;
+    return brush;
+}
+
+// Other icon views may still hold the brush a choice replaces: it stays alive.
+void Replace(std::unique_ptr<CBrush> brush)
+{
+    static std::vector<std::unique_ptr<CBrush>> retired;
+    if (Brush())
+        retired.push_back(std::move(Brush()));
+    Brush() = std::move(brush);
+}
+
+std::unique_ptr<CBrush> PatternBrush()
+{
+    CBitmap bitmap;
+    if (!bitmap.LoadBitmap(kPatternBitmap))
+        return nullptr;
+    auto brush = std::make_unique<CBrush>();
+    if (!brush->CreatePatternBrush(&bitmap))
+        return nullptr;
+    return brush;
+}
+
+} // namespace
+
+CBrush* IconBackgroundBrush()
+{
+    if (!Brush()) {
+        const int color = TheSettings().GetInt(kSection, kKey, -1);
+        if (color == -1) {
+            Brush() = PatternBrush();
+        } else {
+            Brush() = std::make_unique<CBrush>();
+            Brush()->CreateSolidBrush(static_cast<COLORREF>(color));
+        }
+    }
+    return Brush().get();
+}
+
+void SetIconBackgroundColor(COLORREF color)
+{
+    auto brush = std::make_unique<CBrush>();
+    brush->CreateSolidBrush(color);
+    Replace(std::move(brush));
+    TheSettings().WriteString(kSection, kKey, std::to_string(color));
+}
+
+bool SetIconBackgroundPattern()
+{
+    std::unique_ptr<CBrush> brush = PatternBrush();
+    if (!brush)
+        return false;
+    Replace(std::move(brush));
+    TheSettings().WriteString(kSection, kKey, static_cast<const char*>(nullptr));
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The brush every icon view paints its background with: a solid brush of the colour
+// "Colors"/"IconBackground", or the pattern of bitmap 125 when the key is -1 or missing.
+// Made on first use; the right-button choices of an icon view replace it.
+#include "platform/base/WinTypes.h"
+
+class CBrush;
+
+CBrush* IconBackgroundBrush();
+// A solid brush of the colour, written to the setting as its decimal number.
+void SetIconBackgroundColor(COLORREF color);
+// The pattern brush, the setting removed; false (nothing changed) without bitmap 125.
+bool SetIconBackgroundPattern();
