@@ -8,6 +8,7 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/services/ClipboardFormats.h"
 #include "platform/ui/CBlockingUi.h"
+#include "platform/ui/WndMessages.h"
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -19,14 +20,12 @@
 
 namespace {
 
-// The drag formats as the drop side knows them.
+// Only the two private formats leave an icon view, under the types the drop side reads.
 QString DragMimeType(const std::string& formatName)
 {
-    if (formatName == CQvDrawApp::DrawingFormatName())
-        return QStringLiteral("application/x-qvd-doc6");
-    if (formatName == CQvDrawApp::kToolFormatName)
-        return QStringLiteral("application/x-qvd-cmd");
-    return {};
+    if (formatName != CQvDrawApp::DrawingFormatName() && formatName != CQvDrawApp::kToolFormatName)
+        return {};
+    return QString::fromStdString(FormatMimeType(formatName));
 }
 
 } // namespace
@@ -175,8 +174,8 @@ void kIconViewWnd::OnVScroll(UINT code, int thumbPosition)
 
 void kIconViewWnd::wheelEvent(QWheelEvent* event)
 {
-    // One line a message, whatever its size.
-    OnVScroll(event->angleDelta().y() >= 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+    // One line a message, whatever its size; the edit window's rule of direction.
+    OnVScroll(WheelScrollCode(event->angleDelta().y()), 0);
     event->accept();
 }
 

@@ -201,6 +201,24 @@ TEST_F(kIconViewWndTest, ATallGridScrollsBetweenItsFirstRowAndTheMiddleOfTheWind
     EXPECT_EQ(view->ScrollPosition(), 0);
 }
 
+// The wheel follows the edit window's rule: turned away from the user it scrolls up.
+TEST_F(kIconViewWndTest, TheWheelScrollsALineInTheEditWindowsDirection)
+{
+    MakeIcons(12);
+    kIconViewWnd* view = MakeView(kCellWidth + 30, 200, new kIconViewWnd);
+    const auto turn = [this, view](int delta) {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        return WorldY(*view, 0);
+    };
+    EXPECT_EQ(turn(-120), -10);
+    EXPECT_EQ(turn(-120), -20);
+    EXPECT_EQ(turn(120), -10);
+    EXPECT_EQ(turn(120), 0);
+    EXPECT_EQ(turn(120), 0);
+}
+
 TEST_F(kIconViewWndTest, NotifiesItsOwnerOfPressesItSawAndTheirReleases)
 {
     MakeIcons(3);
