@@ -1,4 +1,5 @@
 #include "AcceleratorTableFile.h"
+#include "ResourceFileErrors.h"
 
 #include "StringTableFile.h"
 #include "TabFields.h"
@@ -56,16 +57,10 @@ bool AcceleratorTableFile::Parse(std::string_view text)
         StringTableFile::ForEachLine(text, [this](std::string_view line, int number) { ParseLine(line, number); });
     if (m_open)
         m_errors.push_back({lines, "table " + std::to_string(m_tables.back().id) + " is not closed with END"});
-    std::map<UINT, int> firstLine;
-    for (size_t i = 0; i < m_tables.size(); ++i) {
-        auto [it, added] = firstLine.emplace(m_tables[i].id, m_firstLines[i]);
-        if (!added)
-            m_errors.push_back({m_firstLines[i], "table " + std::to_string(m_tables[i].id) +
-                                                     " already given on line " + std::to_string(it->second)});
-    }
-    std::stable_sort(m_errors.begin(), m_errors.end(),
-                     [](const Error& a, const Error& b) { return a.line < b.line; });
-    return m_errors.empty();
+    RepeatedKeys<Error, UINT> repeats(m_errors);
+    for (size_t i = 0; i < m_tables.size(); ++i)
+        repeats.Add(m_tables[i].id, m_firstLines[i], "table " + std::to_string(m_tables[i].id));
+    return SortByLine(m_errors);
 }
 
 void AcceleratorTableFile::ParseLine(std::string_view line, int lineNumber)

@@ -1,4 +1,5 @@
 #include "BitmapTableFile.h"
+#include "ResourceFileErrors.h"
 
 #include "StringTableFile.h"
 #include "TabFields.h"
@@ -45,25 +46,19 @@ bool BitmapTableFile::Parse(std::string_view text)
     if (m_open)
         m_errors.push_back({lines, "toolbar " + std::to_string(m_toolBars.back().resource.id) + " is not closed with END"});
 
-    std::map<std::string, int> firstLine;
+    RepeatedKeys<Error, std::string> bitmaps(m_errors);
     for (const Bitmap& bitmap : m_bitmaps) {
         const std::string key = bitmap.name.empty() ? std::to_string(bitmap.id) : bitmap.name;
-        auto [it, added] = firstLine.emplace(key, bitmap.line);
-        if (!added)
-            m_errors.push_back({bitmap.line, "bitmap " + key + " already given on line " + std::to_string(it->second)});
+        bitmaps.Add(key, bitmap.line, "bitmap " + key);
     }
-    std::map<UINT, int> firstToolBar;
+    RepeatedKeys<Error, UINT> toolBars(m_errors);
     for (const ToolBar& toolBar : m_toolBars) {
         const std::string id = std::to_string(toolBar.resource.id);
-        auto [it, added] = firstToolBar.emplace(toolBar.resource.id, toolBar.line);
-        if (!added)
-            m_errors.push_back({toolBar.line, "toolbar " + id + " already given on line " + std::to_string(it->second)});
+        toolBars.Add(toolBar.resource.id, toolBar.line, "toolbar " + id);
         if (!FindBitmap(toolBar.resource.id))
             m_errors.push_back({toolBar.line, "toolbar " + id + " has no bitmap " + id});
     }
-    std::stable_sort(m_errors.begin(), m_errors.end(),
-                     [](const Error& a, const Error& b) { return a.line < b.line; });
-    return m_errors.empty();
+    return SortByLine(m_errors);
 }
 
 const BitmapTableFile::Bitmap* BitmapTableFile::FindBitmap(UINT id) const

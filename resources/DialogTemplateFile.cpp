@@ -1,4 +1,5 @@
 #include "DialogTemplateFile.h"
+#include "ResourceFileErrors.h"
 
 #include "StringTableFile.h"
 #include "TabFields.h"
@@ -73,16 +74,10 @@ bool DialogTemplateFile::Parse(std::string_view text)
         StringTableFile::ForEachLine(text, [this](std::string_view line, int number) { ParseLine(line, number); });
     if (m_open)
         m_errors.push_back({lines, "dialog " + std::to_string(m_dialogs.back().id) + " is not closed with END"});
-    std::map<UINT, int> firstLine;
-    for (size_t i = 0; i < m_dialogs.size(); ++i) {
-        auto [it, added] = firstLine.emplace(m_dialogs[i].id, m_firstLines[i]);
-        if (!added)
-            m_errors.push_back({m_firstLines[i], "dialog " + std::to_string(m_dialogs[i].id) +
-                                                     " already given on line " + std::to_string(it->second)});
-    }
-    std::stable_sort(m_errors.begin(), m_errors.end(),
-                     [](const Error& a, const Error& b) { return a.line < b.line; });
-    return m_errors.empty();
+    RepeatedKeys<Error, UINT> repeats(m_errors);
+    for (size_t i = 0; i < m_dialogs.size(); ++i)
+        repeats.Add(m_dialogs[i].id, m_firstLines[i], "dialog " + std::to_string(m_dialogs[i].id));
+    return SortByLine(m_errors);
 }
 
 void DialogTemplateFile::ParseLine(std::string_view line, int lineNumber)

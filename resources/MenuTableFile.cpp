@@ -1,4 +1,5 @@
 #include "MenuTableFile.h"
+#include "ResourceFileErrors.h"
 
 #include "StringTableFile.h"
 #include "TabFields.h"
@@ -16,16 +17,10 @@ bool MenuTableFile::Parse(std::string_view text)
     if (m_depth > 0)
         m_errors.push_back({lineNumber, "menu " + std::to_string(m_menus.back().id) + " is not closed with END"});
 
-    std::map<UINT, int> firstLine;
-    for (const Menu& menu : m_menus) {
-        auto [it, added] = firstLine.emplace(menu.id, menu.line);
-        if (!added)
-            m_errors.push_back({menu.line, "menu " + std::to_string(menu.id) + " already given on line " +
-                                               std::to_string(it->second)});
-    }
-    std::stable_sort(m_errors.begin(), m_errors.end(),
-                     [](const Error& a, const Error& b) { return a.line < b.line; });
-    return m_errors.empty();
+    RepeatedKeys<Error, UINT> repeats(m_errors);
+    for (const Menu& menu : m_menus)
+        repeats.Add(menu.id, menu.line, "menu " + std::to_string(menu.id));
+    return SortByLine(m_errors);
 }
 
 void MenuTableFile::ParseLine(std::string_view line, int lineNumber)

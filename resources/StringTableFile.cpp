@@ -1,4 +1,5 @@
 #include "StringTableFile.h"
+#include "ResourceFileErrors.h"
 
 #include "platform/base/CodePage1252.h"
 
@@ -25,16 +26,10 @@ bool StringTableFile::Parse(std::string_view text)
     ForEachLine(text, [this](std::string_view line, int lineNumber) { ParseLine(line, lineNumber); });
 
     // An id given twice would make one of the texts vanish.
-    std::map<UINT, int> firstLine;
-    for (const Entry& entry : m_entries) {
-        auto [it, added] = firstLine.emplace(entry.id, entry.line);
-        if (!added)
-            m_errors.push_back({entry.line, "id " + std::to_string(entry.id) +
-                                                " already given on line " + std::to_string(it->second)});
-    }
-    std::stable_sort(m_errors.begin(), m_errors.end(),
-                     [](const Error& a, const Error& b) { return a.line < b.line; });
-    return m_errors.empty();
+    RepeatedKeys<Error, UINT> repeats(m_errors);
+    for (const Entry& entry : m_entries)
+        repeats.Add(entry.id, entry.line, "id " + std::to_string(entry.id));
+    return SortByLine(m_errors);
 }
 
 void StringTableFile::ParseLine(std::string_view line, int lineNumber)
