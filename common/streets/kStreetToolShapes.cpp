@@ -5,6 +5,7 @@
 
 #include "common/figures/olArc.h"
 #include "common/model/kCmdDrag.h"
+#include "common/model/kStreetServices.h"
 #include "common/model/kSymbolServices.h"
 
 namespace {
@@ -20,6 +21,30 @@ void SetStreetLaneWidth(kShape& shape, int width)
     if (auto* street = dynamic_cast<kStrt*>(&shape))
         street->SetLaneWidth(width);
 }
+
+// What a layer asks of a street when a palette shape is dropped on it.
+class StreetDropServices : public kStreetServices
+{
+public:
+    bool GetAutoVehicleRotation(kShape& shape, const SPoint& point, double& angle) override
+    {
+        auto* street = dynamic_cast<kStrt*>(&shape);
+        return street && street->Components().GetAutoVehicleRotation(point, angle);
+    }
+    bool NearestCentreLinePoint(kShape& shape, const SPoint& point, SPoint& nearest) override
+    {
+        auto* street = dynamic_cast<kStrt*>(&shape);
+        if (!street)
+            return false;
+        nearest = street->Centreline().NearestPoint(point);
+        return true;
+    }
+    int GetTotalWidth(kShape& shape) override
+    {
+        auto* street = dynamic_cast<kStrt*>(&shape);
+        return street ? street->Components().GetTotalWidth() : 0;
+    }
+};
 
 } // namespace
 
@@ -40,4 +65,6 @@ void InstallStreetToolShapes()
     SetToolShapeServices(&shapes);
     kCmdDrag::SetStreetLayout(LayOutStreet);
     kSymbolServices::SetStreetLaneWidth(SetStreetLaneWidth);
+    static StreetDropServices drops;
+    SetStreetServices(&drops);
 }

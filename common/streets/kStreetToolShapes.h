@@ -1,7 +1,8 @@
 #pragma once
 // The shapes of the layer's creation tools that this library holds: the street of the
 // Street tool and the free stripe of "Draw a Stripe"; and the street's side of the
-// model's hooks (a dragged component lays its street out, the lane width of a street).
+// model's hooks (a dragged component lays its street out, the lane width of a street,
+// what a drop on a street asks of it).
 #include "common/model/kToolShapeServices.h"
 
 class kStreetToolShapes : public kToolShapeServices

@@ -5,7 +5,9 @@
 #include "common/figures/olArc.h"
 #include "common/figures/olOffsetArc.h"
 #include "common/figures/olPolyArc.h"
+#include "common/model/kStreetServices.h"
 #include "common/model/kStrtLayer.h"
+#include "common/model/kSymbolServices.h"
 #include "common/styles/ksDrawTracker.h"
 #include "common/geometry/SPointQuad.h"
 
@@ -499,6 +501,34 @@ TEST_F(kStrtTest, TheNameLabelIsDraggedAlone)
     EXPECT_EQ(Shape().Centreline().GetStart(), SPoint(0, 0));
     Undo();
     EXPECT_EQ(State(), before);
+}
+
+TEST_F(kStrtTest, TheModelsHooksReachTheStreet)
+{
+    kStrt& street = Shape();
+    kStreetServices* drops = StreetServices();
+    ASSERT_NE(drops, nullptr);
+    EXPECT_EQ(drops->GetTotalWidth(street), 336);
+    double angle = -1.0;
+    EXPECT_TRUE(drops->GetAutoVehicleRotation(street, SPoint(500, 60), angle));
+    EXPECT_NEAR(angle, 3.14159265, 1e-9);
+    SPoint nearest;
+    EXPECT_TRUE(drops->NearestCentreLinePoint(street, SPoint(300, 77), nearest));
+    EXPECT_EQ(nearest, SPoint(300, 0));
+    kSCLane lane(120, 0);
+    EXPECT_EQ(drops->GetTotalWidth(lane), 0);
+    EXPECT_FALSE(drops->NearestCentreLinePoint(lane, SPoint(0, 0), nearest));
+
+    // The symbol services' lane width, and a dragged component's street laid out again.
+    struct PlainServices : kSymbolServices {
+        kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
+        kShape* MakeIcon(std::vector<kShape*>&) override { return nullptr; }
+        std::unique_ptr<kDrawing> LoadDrawing(const std::string&, const std::string&) override { return nullptr; }
+        kShape* MakeSymbolImage(kDrawing&, const kScale&) override { return nullptr; }
+    } services;
+    services.SetLaneWidth(street, 96);
+    EXPECT_EQ(street.Components().GetTotalWidth(), 288);
+    EXPECT_EQ(street.StartCap().GetStart(), SPoint(0, 144));
 }
 
 } // namespace
