@@ -400,6 +400,8 @@ void ReadDrawableShape(CArchive& ar)
     std::unique_ptr<kShape> parts(shape.CloneForUngroup());
     shape.Scale(0.5);
     shape.Rotate(0.3, bounds.Center());
+}
+
 // A street's component list, measured and asked about its cross-section.
 void ReadComponentList(CArchive& ar)
 {
