@@ -66,7 +66,24 @@ kShape* ImportDxfFile(const std::string& path, const kScale& scale, bool showPro
     return RefuseImport(error);
 }
 
-void kSymbolServices::SetLaneWidth(kShape&, int) {}
+namespace {
+
+kSymbolServices::StreetLaneWidth g_streetLaneWidth = nullptr;
+
+} // namespace
+
+kSymbolServices::StreetLaneWidth kSymbolServices::SetStreetLaneWidth(StreetLaneWidth setter)
+{
+    StreetLaneWidth previous = g_streetLaneWidth;
+    g_streetLaneWidth = setter;
+    return previous;
+}
+
+void kSymbolServices::SetLaneWidth(kShape& street, int width)
+{
+    if (g_streetLaneWidth)
+        g_streetLaneWidth(street, width);
+}
 
 const kFigure* kSymbolServices::FigureOf(const kShape&)
 {

@@ -7,6 +7,7 @@
 #include "kSCShldr.h"
 #include "kSCStrp.h"
 #include "kStComp.h"
+#include "kStrt.h"
 #include "kSPArray.h"
 #include "kStrpPtrn.h"
 #include "kZone.h"
@@ -27,6 +28,7 @@ void RegisterStreetClasses()
         RUNTIME_CLASS(kSCStrp),
         RUNTIME_CLASS(kSPArray),
         RUNTIME_CLASS(kStComp),
+        RUNTIME_CLASS(kStrt),
         RUNTIME_CLASS(kStrpPtrn),
         RUNTIME_CLASS(kZone),
         RUNTIME_CLASS(olStrp),

@@ -7,6 +7,7 @@
 #include "common/context/kIntContext.h"
 #include "common/context/kMouseEvent.h"
 #include "common/figures/ArcPieces.h"
+#include "common/figures/kFigure.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdMorphShape.h"
 #include "common/model/kCmdRecord.h"
@@ -94,4 +95,17 @@ bool StartGripDrag(kShape& shape, const SRect& rect, const SPoint& point, int ki
     tracker->m_values[kDragGripIndexSlot] = index;
     tracker->m_dGripData = data;
     return true;
+}
+
+bool StartFigureGripDrag(kShape& shape, const kFigure& figure, const kMouseEvent& event, Sdc& dc, const SRect& rect)
+{
+    SPoint grip;
+    if (!GripAtEvent(shape, event, dc, grip))
+        return false;
+    int kind = 0;
+    int index = 0;
+    double data = 0.0;
+    if (!figure.HitGrip(grip, kind, index, data))
+        return false;
+    return StartGripDrag(shape, rect, event.m_point, kind, index, data);
 }

@@ -9,6 +9,7 @@ class SRect;
 class Sdc;
 class kCmdGroup;
 class kCmdRecord;
+class kFigure;
 class kIntContext;
 class kMouseEvent;
 class kScale;
@@ -36,3 +37,7 @@ bool GripAtEvent(kShape& shape, const kMouseEvent& event, Sdc& dc, SPoint& grip)
 // A drag of the grip (its kind, index and what the grip test gave) starts for the shape
 // over the rectangle; false when no tracker could be attached.
 bool StartGripDrag(kShape& shape, const SRect& rect, const SPoint& point, int kind, int index, double data);
+
+// A drag of the figure's grip under the event point, over the rectangle; false when the
+// figure has no grip there.
+bool StartFigureGripDrag(kShape& shape, const kFigure& figure, const kMouseEvent& event, Sdc& dc, const SRect& rect);

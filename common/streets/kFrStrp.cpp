@@ -319,17 +319,11 @@ void kFrStrp::DrawDragImage(Sdc& dc)
 bool kFrStrp::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
 {
     Sdc* dc = context.GetSdc();
-    SPoint grip;
-    if (!dc || !GripAtEvent(*this, event, *dc, grip))
-        return false;
-    int mode = 0;
-    int index = 0;
-    double data = 0.0;
-    if (!m_stripe.HitGrip(grip, mode, index, data))
+    if (!dc)
         return false;
     SRect bounds;
     GetBounds(bounds);
-    return StartGripDrag(*this, bounds, event.m_point, mode, index, data);
+    return StartFigureGripDrag(*this, m_stripe, event, *dc, bounds);
 }
 
 void kFrStrp::DragStep(kMouseEvent& event, kCmdGroup& group)

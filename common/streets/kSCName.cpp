@@ -1,9 +1,12 @@
 #include "kSCName.h"
 
+#include "kStrt.h"
+
 #include "common/context/Sdc.h"
 #include "common/figures/outlineFigure.h"
 #include "common/geometry/ArchiveVersion.h"
 #include "common/model/ScopedStyle.h"
+#include "common/model/kCmdGroup.h"
 #include "common/model/kDrawing.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
@@ -34,6 +37,18 @@ kSCName::kSCName(const std::string& text, kDrawing& drawing, const kIndexPath& p
     style->SetVAlign(Sdc::kAlignMiddle);
     style->SetTextBkColor(kWhite);
     m_style.GetOrAddTextCopy(*style);
+    kIndexPath at = path;
+    auto* street = dynamic_cast<kStrt*>(drawing.FindByPath(at, 0, static_cast<int>(at.size())));
+    if (!street)
+        return;
+    m_dAcrossOffset = street->LaneWidth() / 2;
+    PlaceLabel(street->Centreline(), LimitOn(*street));
+}
+
+double kSCName::LimitOn(const kStrt& street)
+{
+    return static_cast<double>(
+        (static_cast<long long>(street.LaneWidth()) + street.Components().GetTotalWidth()) / 2);
 }
 
 kSCName::kSCName(const kSCName& other) : kStComp(), m_dAlongFraction(other.m_dAlongFraction),
@@ -212,6 +227,17 @@ void kSCName::DrawDragImage(Sdc& dc)
 void kSCName::EndDrag(kMouseEvent& event, kCmdGroup& group)
 {
     kShape::EndDrag(event, group);
+    // On a street the label keeps where it was dropped in street terms.
+    kDrawing* drawing = group.GetDrawing();
+    const kIndexPath& path = group.GetPathStack();
+    if (!drawing || path.empty())
+        return;
+    kIndexPath parent = path;
+    auto* street = dynamic_cast<kStrt*>(drawing->FindByPath(parent, 0, static_cast<int>(parent.size()) - 1));
+    if (!street)
+        return;
+    StorePositionOf(street->Centreline(), m_labelBox.GetFrameCentre());
+    PlaceLabel(street->Centreline(), LimitOn(*street));
 }
 
 // --- bounds and hits -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 
 class kDrawing;
+class kStrt;
 
 class kSCName : public kStComp
 {
@@ -70,6 +71,9 @@ public:
     // box by the context's alignments; empty without a text style.
     SRect LabelBounds(Sdc& dc) const;
 
+    // How far from the street's centreline the label may show: half the lane width and
+    // the total width.
+    static double LimitOn(const kStrt& street);
     // A text extent with the room a positive margin adds around it: a fifth of the text
     // height and one at each side, a tenth of it and one above and below.
     static SIZE PaddedExtent(const SIZE& extent, int margin);

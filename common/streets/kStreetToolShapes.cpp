@@ -1,8 +1,58 @@
 #include "kStreetToolShapes.h"
 
 #include "kFrStrp.h"
+#include "kStrt.h"
 
 #include "common/figures/olArc.h"
+#include "common/model/kCmdDrag.h"
+#include "common/model/kStreetServices.h"
+#include "common/model/kSymbolServices.h"
+
+namespace {
+
+void LayOutStreet(kShape& shape)
+{
+    if (auto* street = dynamic_cast<kStrt*>(&shape))
+        street->Recalc();
+}
+
+void SetStreetLaneWidth(kShape& shape, int width)
+{
+    if (auto* street = dynamic_cast<kStrt*>(&shape))
+        street->SetLaneWidth(width);
+}
+
+// What a layer asks of a street when a palette shape is dropped on it.
+class StreetDropServices : public kStreetServices
+{
+public:
+    bool GetAutoVehicleRotation(kShape& shape, const SPoint& point, double& angle) override
+    {
+        auto* street = dynamic_cast<kStrt*>(&shape);
+        return street && street->Components().GetAutoVehicleRotation(point, angle);
+    }
+    bool NearestCentreLinePoint(kShape& shape, const SPoint& point, SPoint& nearest) override
+    {
+        auto* street = dynamic_cast<kStrt*>(&shape);
+        if (!street)
+            return false;
+        nearest = street->Centreline().NearestPoint(point);
+        return true;
+    }
+    int GetTotalWidth(kShape& shape) override
+    {
+        auto* street = dynamic_cast<kStrt*>(&shape);
+        return street ? street->Components().GetTotalWidth() : 0;
+    }
+};
+
+} // namespace
+
+kShape* kStreetToolShapes::MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes,
+                                      int laneWidth, int shoulders, int shoulderWidth)
+{
+    return new kStrt(start, end, scale, lanes, laneWidth, shoulders, shoulderWidth);
+}
 
 kShape* kStreetToolShapes::MakeFreeStripe(std::unique_ptr<olArc> arc)
 {
@@ -13,4 +63,8 @@ void InstallStreetToolShapes()
 {
     static kStreetToolShapes shapes;
     SetToolShapeServices(&shapes);
+    kCmdDrag::SetStreetLayout(LayOutStreet);
+    kSymbolServices::SetStreetLaneWidth(SetStreetLaneWidth);
+    static StreetDropServices drops;
+    SetStreetServices(&drops);
 }

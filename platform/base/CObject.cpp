@@ -1,5 +1,7 @@
 #include "CObject.h"
 
+#include <cstring>
+
 const CRuntimeClass CObject::classCObject("CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr);
 
 const CRuntimeClass* CObject::GetRuntimeClass() const
@@ -18,6 +20,12 @@ bool CObject::IsKindOf(const CRuntimeClass* cls) const
 
 bool IsOfClassNamed(const CObject& object, const char* className)
 {
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    return cls && object.IsKindOf(cls);
+    if (!CRuntimeClass::FromName(className))
+        return false;
+    // By name along the chain: a stand-in of a class keeps its own record.
+    for (const CRuntimeClass* cls = object.GetRuntimeClass(); cls; cls = cls->m_pBaseClass) {
+        if (std::strcmp(cls->m_lpszClassName, className) == 0)
+            return true;
+    }
+    return false;
 }

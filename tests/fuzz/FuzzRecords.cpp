@@ -10,6 +10,10 @@
 // pictures, text boxes, lines and line symbols: drawn, measured, hit and copied), and any
 // record behind a polymorphic reference (style links among them, each bringing the rest
 // of its chain). Any outcome but a clean CException is a fault.
+// components (drawn, laid out across a line and an arc, hit), component lists and
+// streets (laid out, drawn, hit, edited), and any record
+// behind a polymorphic reference (style links among them, each bringing the rest of its
+// chain). Any outcome but a clean CException is a fault.
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kScale.h"
 #include "common/context/kFontRec.h"
@@ -62,6 +66,8 @@
 #include "common/streets/kSCRgn.h"
 #include "common/streets/kSCShldr.h"
 #include "common/streets/kSCStrp.h"
+#include "common/streets/kStCompList.h"
+#include "common/streets/kStrt.h"
 #include "common/streets/kSPArray.h"
 #include "common/streets/kStrpPtrn.h"
 #include "common/streets/kZone.h"
@@ -396,6 +402,60 @@ void ReadDrawableShape(CArchive& ar)
     shape.Rotate(0.3, bounds.Center());
 }
 
+// A street's component list, measured and asked about its cross-section.
+void ReadComponentList(CArchive& ar)
+{
+    kStCompList list;
+    list.Serialize(ar);
+    list.GetBounds();
+    list.GetTotalWidth();
+    kSCStrp* first = nullptr;
+    kSCStrp* last = nullptr;
+    list.GetEdgeStripes(first, last);
+    double distance = 0.0;
+    list.NearestStripe(SPoint(0, 0), distance);
+    list.NearestRegion(SPoint(0, 0), distance);
+    list.FindDividerAnchor();
+    int before = 0;
+    list.FindLaneInsertStripe(SPoint(0, 0), before);
+}
+
+// A street, then laid out, drawn, hit and measured as the editor would; then edited as
+// its commands would.
+void ReadStreet(CArchive& ar)
+{
+    kStrt street;
+    street.Serialize(ar);
+    EnsureGuiApplication();
+    Sdc& dc = RecordingContext();
+    const auto probe = [&] {
+        street.Draw(dc);
+        street.DrawOverlay(dc);
+        SRect bounds;
+        street.GetBoundsWithHandles(bounds, dc, true);
+        for (const SPoint& p : {bounds.Center(), SPoint(bounds.left, bounds.top), street.Centre()}) {
+            street.HitTest(p, 3.0);
+            street.Distance(p);
+            street.PointInStreet(p);
+            double angle = 0.0;
+            street.Components().GetAutoVehicleRotation(p, angle);
+        }
+        std::ostringstream text;
+        street.AppendDescription(text, nullptr, dc.m_scale);
+    };
+    probe();
+    street.Recalc();
+    probe();
+    std::unique_ptr<kShape> copy(street.Clone());
+    const kScale& scale = dc.m_scale;
+    street.Components().AddLane(120, scale, nullptr);
+    street.Components().AddDivider(kSCDiv::kTwoWayLeftTurn, scale);
+    street.Components().RemoveLane();
+    street.SetLaneWidth(street.LaneWidth() / 2 + 1);
+    street.SetCentreline(street.MakeProfile(kStrt::kCmdIdProfileOffsetArc, scale));
+    probe();
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -459,6 +519,8 @@ const Reader kReaders[] = {
     ReadDrawableShape<kLnWrap>,
     ReadDrawableShape<kLnShadow>,
     ReadDrawableShape<kLnSymb>,
+    ReadComponentList,
+    ReadStreet,
 };
 
 } // namespace

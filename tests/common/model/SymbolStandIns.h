@@ -97,8 +97,12 @@ public:
         for (const CRuntimeClass* cls : {&SymbolBox::classRecord, &LineShape::classRecord, &Tape::classRecord,
                                          &Parking::classRecord, &LineSymbolShape::classRecord,
                                          &ClosedShape::classRecord, &Street::classRecord, &Placed::classRecord,
-                                         &CurbReturn::classRecord})
-            RegisterRuntimeClass(cls);
+                                         &CurbReturn::classRecord}) {
+            // A class the engine has by now keeps its own record: the stand-ins answer to
+            // its name all the same.
+            if (!CRuntimeClass::FromName(cls->m_lpszClassName))
+                RegisterRuntimeClass(cls);
+        }
     }
 };
 inline ::testing::Environment* const g_standClasses = ::testing::AddGlobalTestEnvironment(new StandClasses);
