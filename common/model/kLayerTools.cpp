@@ -50,6 +50,7 @@ enum : DWORD {
     kMedianTool = 37006,
     kCrosswalkTool = 40021,
     kParkingStallsTool = 40022,
+    kCalloutTool = 40027,
     kLassoZoomTool = 40043,
     kLineSymbolPaintTool = 40049,
 };
@@ -211,6 +212,8 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
         return services ? services->MakeFreeStripe(StartArc()) : nullptr;
     case kMeasuringTapeTool:
         return services ? services->MakeMeasuringTape(StartArc()) : nullptr;
+    case kCalloutTool:
+        return services ? services->MakeCallout() : nullptr;
     case kParkingStallsTool: {
         if (!services)
             return nullptr;
@@ -244,7 +247,7 @@ void kLayer::OnCommand(kCommandEvent& event, kCmdGroup& group)
     case kCmdButtonTool: case kLineTool: case kRectangleTool: case kArcTool: case kConnectedLinesTool:
     case kStreetTool: case kStripeTool: case kSquareTool: case kCircleTool: case kEllipseTool:
     case kClosedShapeTool: case kTextTool: case kMeasuringTapeTool: case kDimensionLineTool: case kMedianTool:
-    case kCrosswalkTool: case kParkingStallsTool: case kLassoZoomTool: case kLineSymbolPaintTool:
+    case kCrosswalkTool: case kParkingStallsTool: case kCalloutTool: case kLassoZoomTool: case kLineSymbolPaintTool:
         break;
     default:
         LayerCommand(event, group);

@@ -49,6 +49,11 @@ kShape* kToolShapeServices::MakeMeasuringTape(std::unique_ptr<olArc>)
     return nullptr;
 }
 
+kShape* kToolShapeServices::MakeCallout()
+{
+    return nullptr;
+}
+
 kShape* kToolShapeServices::MakeParkingStalls(const SPoint&, int, int)
 {
     return nullptr;

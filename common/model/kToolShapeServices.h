@@ -1,7 +1,7 @@
 #pragma once
 // The shapes of the creation tools that are not a figure in a plain line or closed-figure
-// shape: text boxes, command buttons, streets, free stripes, measuring tapes and parking
-// stalls belong to the subsystems above the shape model, and so do pictures, which the
+// shape: text boxes, command buttons, streets, free stripes, measuring tapes, callouts and
+// parking stalls belong to the subsystems above the shape model, and so do pictures, which the
 // clipboard makes and copies. They install these services at
 // start-up, tests a fake. Without them those tools make nothing and stay unchosen.
 #include "platform/base/GlobalMemory.h"
@@ -31,6 +31,8 @@ public:
     // A free stripe (kFrStrp), respectively a measuring tape (kLnTp), taking the arc.
     virtual kShape* MakeFreeStripe(std::unique_ptr<olArc> arc);
     virtual kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc);
+    // A callout (kCallout) to be placed by the creation drag.
+    virtual kShape* MakeCallout();
     // Parking stalls (kLnParking) at the point with the stall width and length.
     virtual kShape* MakeParkingStalls(const SPoint& origin, int stallWidth, int stallLength);
     // A line shape takes the figure in place of its own; false (and the figure deleted)

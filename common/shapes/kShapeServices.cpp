@@ -1,5 +1,6 @@
 #include "kShapeServices.h"
 #include "kBM.h"
+#include "kCallout.h"
 #include "kCfTxt.h"
 #include "kCfWrap.h"
 #include "kCmdBtn.h"
@@ -42,6 +43,11 @@ kShape* kShapeToolShapes::MakeFreeStripe(std::unique_ptr<olArc> arc)
 kShape* kShapeToolShapes::MakeMeasuringTape(std::unique_ptr<olArc> arc)
 {
     return m_pNext ? m_pNext->MakeMeasuringTape(std::move(arc)) : nullptr;
+}
+
+kShape* kShapeToolShapes::MakeCallout()
+{
+    return new kCallout;
 }
 
 kShape* kShapeToolShapes::MakeParkingStalls(const SPoint& origin, int stallWidth, int stallLength)

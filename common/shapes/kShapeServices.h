@@ -1,7 +1,7 @@
 #pragma once
 // What this library installs for the layers below it: the factory that wraps a figure in
 // a line shape or a closed-figure shape, and the shapes of the creation tools it holds
-// (text boxes, command buttons, pictures, the line a tool's figure goes into). Tool
+// (text boxes, command buttons, callouts, pictures, the line a tool's figure goes into). Tool
 // shapes it does not hold are asked of the services installed before it.
 #include "common/figures/FigureShapeFactory.h"
 #include "common/model/kToolShapeServices.h"
@@ -25,6 +25,7 @@ public:
                        int shoulders, int shoulderWidth) override;
     kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override;
     kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc) override;
+    kShape* MakeCallout() override;
     kShape* MakeParkingStalls(const SPoint& origin, int stallWidth, int stallLength) override;
     bool SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure) override;
     kShape* MakePicture(HGLOBAL dib, Sdc& dc) override;

@@ -127,6 +127,7 @@ public:
     {
         return Note("Tape", new FigureShape(arc.release(), 0));
     }
+    kShape* MakeCallout() override { return Note("Callout", new FigureShape(new olLn(SPoint(0, 0), SPoint(5, 0)), 0)); }
     bool SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure) override
     {
         auto* shape = dynamic_cast<FigureShape*>(&line);
@@ -504,6 +505,7 @@ TEST_F(kLayerTools, EachCreationToolCreatesItsShapeAsOneStep)
         {32816, kDragged, "olLn", 0, "Street 2 240 1 96"},
         {32817, kDragged, "olArc", 0, "Stripe"},
         {32843, kDragged, "olArc", 0, "Tape"},
+        {40027, kDragged, "olLn", 0, "Callout"},
         {40022, kDragged, "olLn", 0, "Parking 204 432"},
     };
     const SPoint a(300, 200), b(600, 420);
