@@ -1,5 +1,6 @@
 #include "ShapeWorld.h"
 
+#include "common/application/kSettings.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
 #include "common/figures/olOffsetArc.h"
@@ -249,6 +250,19 @@ TEST_F(kLnWrapInput, HiddenTextCommandsAreUndoneWithTheLabel)
             EXPECT_EQ(Line().GetStyle().FindText()->Text(), c.text);
         }
     }
+}
+
+// "?Settings" shows every cached setting as section and key = value, one a line, and is
+// kept as the label like any other text.
+TEST_F(kLnWrapInput, SettingsQueryListsTheCachedSettings)
+{
+    TheSettings().WriteString("Lookup", "Colour", "Red");
+    Add(new kLnWrap(new olLn(SPoint(0, 0), SPoint(960, 0))));
+    m_messages.messages.clear();
+    ExpectOneStep("?Settings", [&] { Verb("SETTEXT", 0, "", "?Settings"); }, true, "Set Text");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("LookupColour=Red\r\n"), std::string::npos) << Messages()[0];
+    EXPECT_EQ(Line().GetStyle().FindText()->Text(), "?Settings");
 }
 
 TEST_F(kLnWrapInput, SetProfileMakesTheNewFigure)
