@@ -9,6 +9,7 @@
 #include "common/model/kStationLn.h"
 #include "common/shapes/kLnWrap.h"
 #include "common/styles/ksText.h"
+#include "tests/support/common/application/RecordingDialogServices.h"
 #include "platform/base/CArchive.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,32 @@ TEST_F(kLnWrapInput, SettingsQueryListsTheCachedSettings)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find("LookupColour=Red\r\n"), std::string::npos) << Messages()[0];
     EXPECT_EQ(Line().GetStyle().FindText()->Text(), "?Settings");
+}
+
+// Ctrl+Shift with a right click on an end of the line opens the point dialog there: OK
+// moves that end as one "Edit Point" step, Cancel records nothing.
+TEST_F(kLnWrapInput, CtrlShiftRightClickOnAnEndEditsItInThePointDialog)
+{
+    Add(new kLnWrap(new olLn(SPoint(0, 0), SPoint(960, 0))));
+    RecordingDialogServices dialogs;
+    RecordingDialogServices::Reply ok;
+    ok.values = {960, 480};
+    dialogs.replies.push_back(ok);
+    RecordingDialogServices::Reply cancel;
+    cancel.result = IDCANCEL;
+    dialogs.replies.push_back(cancel);
+    const UINT ctrlShift = kMouseEvent::kCtrlFlag | kMouseEvent::kShiftFlag;
+
+    ExpectOneStep("OK", [&] { Mouse(kMouseEvent::kRightUp, SPoint(960, 0), ctrlShift); }, true, "Edit Point");
+    const auto* line = dynamic_cast<const olLn*>(&Line().GetFigure());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->start, SPoint(0, 0));
+    EXPECT_EQ(line->end, SPoint(960, 480));
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+
+    ExpectNoStep("Cancel", [&] { Mouse(kMouseEvent::kRightUp, SPoint(0, 0), ctrlShift); });
+    EXPECT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(line->start, SPoint(0, 0));
 }
 
 TEST_F(kLnWrapInput, SetProfileMakesTheNewFigure)
