@@ -4,6 +4,7 @@
 #include "common/shapes/kBM.h"
 #include "platform/base/CArchive.h"
 #include "platform/gdi/PackedDib.h"
+#include "tests/support/MemoryClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -166,3 +167,31 @@ TEST(kBMGeometry, NeitherTurnsNorShowsARotationGrip)
 }
 
 } // namespace
+
+// Paste Replace through the drawing: a bitmap that checks replaces the picture's image as
+// one step; one that does not (its header claims more than the block holds) changes nothing.
+class kBMPaste : public ShapeWorld
+{
+};
+
+TEST_F(kBMPaste, PasteReplaceTakesOnlyABitmapThatChecks)
+{
+    MemoryClipboard clipboard;
+    Block first(HandMadeDib(200, 100, 24));
+    Add(new kBM(first.handle, Context().GetSdc()));
+    const SPoint centre = Shape<kBM>().GetFigure()->GetBounds().Center();
+    Mouse(kMouseEvent::kLeftDown, centre, kMouseEvent::kLeftButtonFlag);
+    Mouse(kMouseEvent::kLeftUp, centre);
+
+    const std::vector<BYTE> larger = HandMadeDib(300, 120, 24);
+    clipboard.offered["image/bmp"] = PackedDib::FileBytes(larger);
+    ExpectOneStep("checked", [&] { CommandAt(kBM::kCmdPasteReplace, centre); });
+    std::int32_t width = 0;
+    std::memcpy(&width, Shape<kBM>().Image().data() + PackedDib::kFileHeaderBytes + 4, 4);
+    EXPECT_EQ(width, 300);
+
+    std::vector<BYTE> cut = larger;
+    cut.resize(60);
+    clipboard.offered["image/bmp"] = PackedDib::FileBytes(cut);
+    ExpectNoStep("cut short", [&] { CommandAt(kBM::kCmdPasteReplace, centre); });
+}
