@@ -320,20 +320,6 @@ bool LayerSelectionBounds(kCmdGroup& group, SRect& bounds)
     return layer && layer->GetSelectionBounds(bounds) != 0;
 }
 
-int RotateCommandDegrees(DWORD id)
-{
-    switch (id) {
-    case 35784: return 180;
-    case 35785: return 10;
-    case 35786: return 45;
-    case 35787: return 90;
-    case 35788: return -10;
-    case 35789: return -45;
-    case 35790: return -90;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 void kShape::OnCommand(kCommandEvent& event, kCmdGroup& group)
@@ -424,7 +410,7 @@ void kShape::OnCommand(kCommandEvent& event, kCmdGroup& group)
             if (selection != own)
                 centre = selection.Center();
         }
-        const double angle = RotateCommandDegrees(id) * kRadiansPerDegree;
+        const double angle = RotationCommandDegrees(id) * kRadiansPerDegree;
         group.AddCommand(new kCmdRotate(root, path, angle, centre, "Rotate Shape"));
     }
 }
