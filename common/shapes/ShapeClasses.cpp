@@ -4,8 +4,11 @@
 #include "kCfTxt.h"
 #include "kCfWrap.h"
 #include "kCmdBtn.h"
+#include "kLnDimLine.h"
+#include "kLnParking.h"
 #include "kLnShadow.h"
 #include "kLnSymb.h"
+#include "kLnTp.h"
 #include "kLnWrap.h"
 #include "common/streets/StreetClasses.h"
 #include "platform/base/RuntimeClassRegistry.h"
@@ -19,8 +22,11 @@ void RegisterShapeClasses()
         RUNTIME_CLASS(kCfTxt),
         RUNTIME_CLASS(kCfWrap),
         RUNTIME_CLASS(kCmdBtn),
+        RUNTIME_CLASS(kLnDimLine),
+        RUNTIME_CLASS(kLnParking),
         RUNTIME_CLASS(kLnShadow),
         RUNTIME_CLASS(kLnSymb),
+        RUNTIME_CLASS(kLnTp),
         RUNTIME_CLASS(kLnWrap),
     };
     for (const CRuntimeClass* cls : classes)

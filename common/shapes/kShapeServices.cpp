@@ -4,6 +4,8 @@
 #include "kCfTxt.h"
 #include "kCfWrap.h"
 #include "kCmdBtn.h"
+#include "kLnParking.h"
+#include "kLnTp.h"
 #include "kLnWrap.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/olArc.h"
@@ -42,7 +44,7 @@ kShape* kShapeToolShapes::MakeFreeStripe(std::unique_ptr<olArc> arc)
 
 kShape* kShapeToolShapes::MakeMeasuringTape(std::unique_ptr<olArc> arc)
 {
-    return m_pNext ? m_pNext->MakeMeasuringTape(std::move(arc)) : nullptr;
+    return arc ? new kLnTp(*arc) : nullptr;
 }
 
 kShape* kShapeToolShapes::MakeCallout()
@@ -52,7 +54,7 @@ kShape* kShapeToolShapes::MakeCallout()
 
 kShape* kShapeToolShapes::MakeParkingStalls(const SPoint& origin, int stallWidth, int stallLength)
 {
-    return m_pNext ? m_pNext->MakeParkingStalls(origin, stallWidth, stallLength) : nullptr;
+    return new kLnParking(origin, origin, olArc::kStraight, origin, stallWidth, stallLength);
 }
 
 bool kShapeToolShapes::SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure)

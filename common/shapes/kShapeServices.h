@@ -1,8 +1,9 @@
 #pragma once
 // What this library installs for the layers below it: the factory that wraps a figure in
 // a line shape or a closed-figure shape, and the shapes of the creation tools it holds
-// (text boxes, command buttons, callouts, pictures, the line a tool's figure goes into). Tool
-// shapes it does not hold are asked of the services installed before it.
+// (text boxes, command buttons, callouts, measuring tapes, parking stalls, pictures, the
+// line a tool's figure goes into). Tool shapes it does not hold are asked of the services
+// installed before it.
 #include "common/figures/FigureShapeFactory.h"
 #include "common/model/kToolShapeServices.h"
 

@@ -7,7 +7,8 @@
 // repeated parts of line symbols (laid out, drawn, hit and broken up), the street
 // components (drawn, laid out across a line and an arc, hit), callouts (drawn in every
 // style, fitted, gripped, hit and described), the drawable shapes (closed shapes, buttons,
-// pictures, text boxes, lines and line symbols: drawn, measured, hit and copied), and any
+// pictures, text boxes, lines, line symbols, measuring tapes, dimension lines and parking
+// stalls: drawn, measured, hit and copied), and any
 // record behind a polymorphic reference (style links among them, each bringing the rest
 // of its chain). Any outcome but a clean CException is a fault.
 // components (drawn, laid out across a line and an arc, hit), component lists and
@@ -56,8 +57,11 @@
 #include "common/shapes/kCfTxt.h"
 #include "common/shapes/kCfWrap.h"
 #include "common/shapes/kCmdBtn.h"
+#include "common/shapes/kLnDimLine.h"
+#include "common/shapes/kLnParking.h"
 #include "common/shapes/kLnShadow.h"
 #include "common/shapes/kLnSymb.h"
+#include "common/shapes/kLnTp.h"
 #include "common/shapes/kLnWrap.h"
 #include "common/streets/kFrStrp.h"
 #include "common/streets/kSCDiv.h"
@@ -521,6 +525,9 @@ const Reader kReaders[] = {
     ReadDrawableShape<kLnSymb>,
     ReadComponentList,
     ReadStreet,
+    ReadDrawableShape<kLnTp>,
+    ReadDrawableShape<kLnDimLine>,
+    ReadDrawableShape<kLnParking>,
 };
 
 } // namespace

@@ -1,0 +1,343 @@
+#include "LineShapeTestSupport.h"
+#include "ShapeWorld.h"
+#include "ToolDragWorld.h"
+
+#include "common/application/kSettings.h"
+#include "common/figures/olArc.h"
+#include "common/shapes/kLnTp.h"
+#include "platform/base/CArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+Bytes TapeLineRecord(std::int32_t id, const Bytes& figure)
+{
+    kStyleHead empty;
+    const Bytes shape = Concat({Bytes{2}, Long(id), StoreBytes([&](CArchive& ar) { empty.Serialize(ar); })});
+    return Concat({Bytes{2}, shape, figure, Bytes{1, 0}});
+}
+
+Bytes StoreTape(kShape& tape)
+{
+    return StoreBytes([&](CArchive& ar) { tape.Serialize(ar); });
+}
+
+std::unique_ptr<kLnTp> ReadTape(const Bytes& bytes)
+{
+    auto tape = std::make_unique<kLnTp>();
+    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { tape->Serialize(ar); }), 0u);
+    return tape;
+}
+
+kLnTp TapeOf(int length)
+{
+    return kLnTp(olArc(SPoint(0, 0), SPoint(length, 0), olArc::kStraight, SPoint(0, 0)));
+}
+
+} // namespace
+
+class kLnTpRecord : public ScaledSdcTest
+{
+};
+
+TEST_F(kLnTpRecord, GoldenBytesOfEachVersion)
+{
+    TheSettings().WriteInt("MeasuringTape", "FontHeightPts", 9);
+    olArc arc(SPoint(10, 20), SPoint(300, 20), olArc::kStraight, SPoint(0, 0));
+    const Bytes line = TapeLineRecord(3, Concat({NewClass("olArc"), Store(arc)}));
+    struct Case {
+        const char* what;
+        Bytes record;
+        int unit;
+        bool print;
+        BYTE points;
+    };
+    const Case cases[] = {
+        {"version 2", Concat({Bytes{2}, line, Word(2), Bytes{0}, Bytes{7}}), 2, false, 7},
+        {"version 1: the points of the settings", Concat({Bytes{1}, line, Word(3), Bytes{1}}), 3, true, 9},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<kLnTp> tape = ReadTape(c.record);
+        EXPECT_EQ(tape->GetUnit(), c.unit) << c.what;
+        EXPECT_EQ(tape->GetPrintFlag(), c.print) << c.what;
+        EXPECT_EQ(tape->GetLabelPoints(), c.points) << c.what;
+        EXPECT_EQ(tape->GetStart(), SPoint(10, 20)) << c.what;
+        const Bytes written = StoreTape(*tape);
+        EXPECT_EQ(written, Concat({Bytes{2}, line, Word(static_cast<WORD>(c.unit)), Bytes{BYTE(c.print)}, Bytes{c.points}}))
+            << c.what;
+        EXPECT_EQ(StoreTape(*ReadTape(written)), written) << c.what;
+        // A copy writes the same record.
+        std::unique_ptr<kShape> copy(tape->Clone());
+        EXPECT_EQ(StoreTape(*copy), written) << c.what;
+    }
+}
+
+TEST_F(kLnTpRecord, ToolTapeIsYellowInTheUsersUnit)
+{
+    TheSettings().WriteInt("WorldSettings", "UnitType", 1);
+    kLnTp tape = TapeOf(500);
+    COLORREF color = 0;
+    ASSERT_TRUE(tape.GetStyle().GetLineColor(color));
+    EXPECT_EQ(color, kLnTp::kTapeColor);
+    EXPECT_EQ(tape.GetUnit(), kWorldMetre);
+    EXPECT_EQ(tape.PropertyBarId(), 7077);
+    EXPECT_EQ(tape.ClassCode(), 49);
+    // A rescale reads the user's unit again.
+    TheSettings().WriteInt("WorldSettings", "UnitType", 0);
+    tape.Scale(2.0);
+    EXPECT_EQ(tape.GetUnit(), kWorldFoot);
+}
+
+// --- drawing -----------------------------------------------------------------------------
+
+class kLnTpDrawing : public SdcTest
+{
+protected:
+    void SetUp() override
+    {
+        SdcTest::SetUp();
+        m_calls = std::make_unique<WorldCallSdc>(&m_dc, kUsScale);
+        m_calls->m_bEditorWindow = TRUE;
+    }
+    void TearDown() override { m_calls.reset(); }
+
+    enum TickKind { kMinor, kMedium, kLong, kSub };
+    struct Tick {
+        double feet;
+        TickKind kind;
+    };
+    // The ticks of a horizontal tape drawn left to right, by their length against the
+    // band's width.
+    std::vector<Tick> Ticks(const kLnTp& tape) const
+    {
+        const double band = tape.LineWidth();
+        std::vector<Tick> ticks;
+        for (const auto& s : m_calls->segments) {
+            EXPECT_EQ(s.from.x, s.to.x) << "a tick stands across the tape";
+            const double ratio = std::abs(s.to.y - s.from.y) / band;
+            const TickKind kind = ratio < 0.8 ? kSub : ratio < 1.25 ? kMinor : ratio < 1.75 ? kMedium : kLong;
+            ticks.push_back({s.from.x / 24.0, kind});
+        }
+        return ticks;
+    }
+    std::vector<double> FeetOf(const std::vector<Tick>& ticks, TickKind kind) const
+    {
+        std::vector<double> feet;
+        for (const Tick& t : ticks)
+            if (t.kind == kind)
+                feet.push_back(t.feet);
+        return feet;
+    }
+    std::vector<std::string> Labels() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& t : m_calls->texts)
+            texts.push_back(t.text);
+        return texts;
+    }
+
+    std::unique_ptr<WorldCallSdc> m_calls;
+};
+
+// The density follows the zoom: a tick a foot, every fifth or every tenth; medium ticks
+// at the fives, long ones with labels at the tens; the tape ends before its length.
+TEST_F(kLnTpDrawing, TicksAndLabelsFollowTheZoom)
+{
+    struct Case {
+        const char* what;
+        int length; // logical units, 24 a foot
+        double pixelsPerFoot;
+        std::vector<double> minor;
+        std::vector<double> medium;
+        std::vector<double> longTicks;
+        std::vector<std::string> labels;
+    };
+    std::vector<double> everyFoot;
+    for (int f = 0; f <= 20; ++f)
+        if (f % 5 != 0)
+            everyFoot.push_back(f);
+    const Case cases[] = {
+        {"20.5 ft at 10 px/ft", 492, 10.0, everyFoot, {5, 15}, {0, 10, 20}, {"0 ft", "10", "20"}},
+        {"20 ft ends at 19", 480, 10.0, everyFoot, {5, 15}, {0, 10}, {"0 ft", "10"}},
+        {"3 px/ft: every 5 ft", 492, 3.0, {}, {5, 15}, {0, 10, 20}, {"0 ft", "10", "20"}},
+        {"1.5 px/ft: every 10 ft", 492, 1.5, {}, {}, {0, 10, 20}, {"0 ft", "10", "20"}},
+    };
+    for (const Case& c : cases) {
+        kLnTp tape = TapeOf(c.length);
+        m_calls->ShowFootAs(c.pixelsPerFoot, kWindow);
+        m_calls->Forget();
+        tape.Draw(*m_calls);
+        const std::vector<Tick> ticks = Ticks(tape);
+        EXPECT_EQ(FeetOf(ticks, kMinor), c.minor) << c.what;
+        EXPECT_EQ(FeetOf(ticks, kMedium), c.medium) << c.what;
+        EXPECT_EQ(FeetOf(ticks, kLong), c.longTicks) << c.what;
+        EXPECT_TRUE(FeetOf(ticks, kSub).empty()) << c.what << ": a feet tape has no sub-ticks";
+        EXPECT_EQ(Labels(), c.labels) << c.what;
+        // Labels sit above a tape drawn left to right, ticks reach up from its lower edge.
+        for (const auto& t : m_calls->texts)
+            EXPECT_GT(t.at.y, 0) << c.what;
+    }
+}
+
+// Where labels crowd, a label that would overlap the last one kept is dropped, not moved.
+TEST_F(kLnTpDrawing, OverlappingLabelsAreDropped)
+{
+    kLnTp tape = TapeOf(24 * 200);
+    m_calls->ShowFootAs(1.0, kWindow);
+    tape.Draw(*m_calls);
+    const std::vector<Tick> ticks = Ticks(tape);
+    const std::vector<double> labelled = FeetOf(ticks, kLong);
+    ASSERT_EQ(labelled.size(), 20u);
+    ASSERT_GE(m_calls->texts.size(), 2u);
+    EXPECT_LT(m_calls->texts.size(), labelled.size()) << "some labels crowd out";
+    EXPECT_EQ(m_calls->texts.front().text, "0 ft");
+    for (size_t i = 1; i < m_calls->texts.size(); ++i) {
+        const auto& previous = m_calls->texts[i - 1];
+        const auto& text = m_calls->texts[i];
+        // Each label stands where its tick is, one pixel-gap on.
+        const double feet = std::stod(text.text);
+        EXPECT_NE(std::find(labelled.begin(), labelled.end(), feet), labelled.end()) << text.text;
+        EXPECT_EQ(text.at.y, previous.at.y) << "dropped, never shifted aside";
+        EXPECT_GT(text.at.x, previous.at.x);
+    }
+}
+
+TEST_F(kLnTpDrawing, AMetricTapeGetsTenSubTicksWhenAMetreIsWide)
+{
+    TheSettings().WriteInt("WorldSettings", "UnitType", 1);
+    const int metre = kUsScale.WorldToLogical(WorldUnitRatio(kWorldMetre, kWorldFoot));
+    kLnTp tape = TapeOf(metre * 5 + metre / 2);
+    m_calls->ShowFootAs(14.0, kWindow); // about 46 px a metre
+    tape.Draw(*m_calls);
+    const std::vector<Tick> ticks = Ticks(tape);
+    const std::vector<double> subs = FeetOf(ticks, kSub);
+    EXPECT_EQ(subs.size(), 55u) << "ten a whole metre, five in the last half";
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"0 m", "5"}));
+
+    m_calls->Forget();
+    m_calls->ShowFootAs(6.0, kWindow); // under 30 px a metre
+    tape.Draw(*m_calls);
+    EXPECT_TRUE(FeetOf(Ticks(tape), kSub).empty());
+}
+
+// Faults mended: the loop always moves on, and never draws ticks closer than a pixel.
+TEST_F(kLnTpDrawing, TickLoopAlwaysAdvances)
+{
+    // A foot rounds to no logical unit: the band only.
+    const kScale coarse(kPaperInch, kWorldMetre, 1.0, 1);
+    WorldCallSdc dc(&m_dc, coarse);
+    dc.m_bEditorWindow = TRUE;
+    dc.SetZoom(1.0, kWindow, SPoint(0, 0));
+    kLnTp tape = TapeOf(1000);
+    tape.Draw(dc);
+    EXPECT_TRUE(dc.segments.empty());
+    EXPECT_TRUE(dc.texts.empty());
+
+    // Far out, the ticks thin out until they lie a pixel apart at least.
+    kLnTp longTape = TapeOf(2000000);
+    m_calls->ShowFootAs(0.001, kWindow);
+    longTape.Draw(*m_calls);
+    const std::vector<Tick> ticks = Ticks(longTape);
+    ASSERT_GE(ticks.size(), 2u);
+    for (size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_GE((ticks[i].feet - ticks[i - 1].feet) * 24.0, m_calls->m_dLogUnitsPerPixel);
+}
+
+TEST_F(kLnTpDrawing, AZeroTextZoomIsReportedOnce)
+{
+    kLnTp tape = TapeOf(492);
+    m_calls->ShowFootAs(10.0, kWindow);
+    m_calls->SetTextZoom(0.0, TRUE);
+    tape.Draw(*m_calls);
+    tape.Draw(*m_calls);
+    EXPECT_EQ(ZeroDivisorReports(), 1);
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"0 ft", "10", "20", "0 ft", "10", "20"}));
+}
+
+// The band's width is the tape's line width, set anew by each drawing and saved.
+TEST_F(kLnTpDrawing, EachDrawingSavesTheBandWidth)
+{
+    kLnTp tape = TapeOf(492);
+    const int paper = kUsScale.TwipsToLogical(140);
+    for (const double zoom : {1.0, 2.0, 0.5}) {
+        m_calls->SetZoom(zoom, kWindow, SPoint(0, 0));
+        tape.Draw(*m_calls);
+        const int band = static_cast<int>(std::ceil(paper / zoom));
+        EXPECT_EQ(tape.LineWidth(), static_cast<unsigned>(band)) << zoom;
+        EXPECT_EQ(ReadTape(StoreTape(tape))->LineWidth(), static_cast<unsigned>(band)) << zoom;
+    }
+}
+
+TEST_F(kLnTpDrawing, OutputShowsTheTapeOnlyWithThePrintFlag)
+{
+    kLnTp tape = TapeOf(492);
+    m_calls->ShowFootAs(10.0, kWindow);
+    m_calls->m_bEditorWindow = FALSE;
+    tape.Draw(*m_calls);
+    EXPECT_TRUE(m_calls->segments.empty());
+    EXPECT_TRUE(m_calls->texts.empty());
+
+    m_calls->m_bEditorWindow = TRUE;
+    tape.Draw(*m_calls);
+    EXPECT_FALSE(m_calls->segments.empty()) << "the editor shows it";
+
+    // Bounds hold every tick and label drawn.
+    SRect bounds;
+    tape.GetBoundsWithHandles(bounds, *m_calls, false);
+    for (const auto& s : m_calls->segments) {
+        EXPECT_TRUE(bounds.Contains(s.from));
+        EXPECT_TRUE(bounds.Contains(s.to));
+    }
+}
+
+// --- through the drawing -----------------------------------------------------------------
+
+class kLnTpInput : public ShapeWorld
+{
+};
+
+TEST_F(kLnTpInput, PrintFlagIsOneStep)
+{
+    SetString(67, "Change Print Status");
+    Add(new kLnTp(TapeOf(960)));
+    // A first measure fits the band to this window: later bounds leave the record alone.
+    SRect bounds;
+    Shape<kLnTp>().GetBoundsWithHandles(bounds, *m_sdc, true);
+    ExpectOneStep("print flag", [&] { Verb("PRINTFLAG", 1); }, true, "Change Print Status");
+    EXPECT_TRUE(Shape<kLnTp>().GetPrintFlag());
+    ExpectOneStep("print flag off", [&] { Verb("PRINTFLAG", 0); }, true, "Change Print Status");
+    EXPECT_FALSE(Shape<kLnTp>().GetPrintFlag());
+}
+
+class kLnTpTool : public ToolDragWorld
+{
+};
+
+TEST_F(kLnTpTool, CreatesATapeByADragAsOneStep)
+{
+    CreateByDrag(32843, SPoint(-600, -200), SPoint(900, 300));
+    kLnTp* tape = Member<kLnTp>();
+    ASSERT_NE(tape, nullptr);
+    EXPECT_EQ(tape->GetStart(), SPoint(-600, -200));
+    EXPECT_EQ(tape->GetEnd(), SPoint(900, 300));
+    // Its end grip dragged is one step too.
+    Layer()->Members().SelectById(tape->GetId());
+    tape->Draw(*m_sheet);
+    ExpectOneStep("end grip", [&] {
+        Press(SPoint(900, 300));
+        Drag(SPoint(1000, 300));
+        Drag(SPoint(1200, 350));
+        Release(SPoint(1200, 350));
+    });
+    EXPECT_EQ(Member<kLnTp>()->GetStart(), SPoint(-600, -200));
+    EXPECT_EQ(Member<kLnTp>()->GetEnd(), SPoint(1200, 350));
+}
