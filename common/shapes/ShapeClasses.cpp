@@ -4,9 +4,11 @@
 #include "kCfTxt.h"
 #include "kCfWrap.h"
 #include "kCmdBtn.h"
+#include "kIcon.h"
 #include "kLnShadow.h"
 #include "kLnSymb.h"
 #include "kLnWrap.h"
+#include "kRSymb.h"
 #include "common/streets/StreetClasses.h"
 #include "platform/base/RuntimeClassRegistry.h"
 
@@ -19,9 +21,11 @@ void RegisterShapeClasses()
         RUNTIME_CLASS(kCfTxt),
         RUNTIME_CLASS(kCfWrap),
         RUNTIME_CLASS(kCmdBtn),
+        RUNTIME_CLASS(kIcon),
         RUNTIME_CLASS(kLnShadow),
         RUNTIME_CLASS(kLnSymb),
         RUNTIME_CLASS(kLnWrap),
+        RUNTIME_CLASS(kRSymb),
     };
     for (const CRuntimeClass* cls : classes)
         RegisterRuntimeClass(cls);

@@ -5,6 +5,7 @@
 #include "kCfWrap.h"
 #include "kCmdBtn.h"
 #include "kLnWrap.h"
+#include "kShapeSymbolServices.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/olArc.h"
 #include <memory>
@@ -89,4 +90,9 @@ void InstallShapeServices()
     if (installed != &tools)
         tools.SetNext(installed);
     SetToolShapeServices(&tools);
+    static kShapeSymbolServices symbols;
+    kSymbolServices* installedSymbols = SymbolServices();
+    if (installedSymbols != &symbols)
+        symbols.SetNext(installedSymbols);
+    SetSymbolServices(&symbols);
 }
