@@ -21,7 +21,10 @@
 #include "common/model/kCmdRecalcStreets.h"
 #include "common/model/kCmdRecord.h"
 #include "common/model/kCmdTransform.h"
+#include "common/model/RepeatedPart.h"
 #include "common/model/kDrawing.h"
+#include "common/model/kMultiFigWrap.h"
+#include "common/model/kMultiShapeWrap.h"
 #include "common/model/kStrtLayer.h"
 #include "common/model/kToolMsgRecord.h"
 #include "common/styles/TextLayout.h"
@@ -91,6 +94,42 @@ Matrix Translation(double dx, double dy)
     return m;
 }
 
+// Weights are counted up to this, far past the bound, so that sums and products of
+// crafted nestings cannot overflow.
+constexpr long long kWeightCap = 1LL << 40;
+
+long long CappedProduct(long long a, long long b)
+{
+    return b > 0 && a > kWeightCap / b ? kWeightCap : std::min(a * b, kWeightCap);
+}
+
+// How many copies a repeated part may place at most along any line.
+long long MostCopies(int spacing)
+{
+    return spacing > 0 ? kMaxRepeatedCopies : spacing < 0 ? 2 : 1;
+}
+
+// How many shapes a part holds: a nested symbol its own weight, a symbol along a line
+// its parts with every copy they may place, a repeated shape its prototype and copies.
+long long WeightOf(const kShape& shape)
+{
+    if (const auto* symbol = dynamic_cast<const kRSymb*>(&shape))
+        return std::max<long long>(symbol->PlacedWeight(), 1);
+    if (const auto* line = dynamic_cast<const kLnSymb*>(&shape)) {
+        long long weight = 1;
+        for (const auto& part : line->Parts().GetMembers())
+            weight = std::min(weight + WeightOf(*part), kWeightCap);
+        return weight;
+    }
+    if (const auto* repeated = dynamic_cast<const kMultiShapeWrap*>(&shape)) {
+        const long long each = repeated->GetPrototype() ? WeightOf(*repeated->GetPrototype()) : 1;
+        return CappedProduct(each, 1 + MostCopies(repeated->GetSpacing()));
+    }
+    if (const auto* repeated = dynamic_cast<const kMultiFigWrap*>(&shape))
+        return 1 + MostCopies(repeated->GetSpacing());
+    return 1;
+}
+
 double UprightLabelAngle(double angle)
 {
     if (angle == 0.0)
@@ -154,8 +193,14 @@ void kRSymb::CopyFrom(const kRSymb& source)
     m_transform = source.m_transform;
     m_drawnBounds = source.m_drawnBounds;
     m_nTextPosition = source.m_nTextPosition;
+    // The source's placed parts and frame are what a rebuild would make of the same parts
+    // and matrix; copying them keeps a copy of a deep nesting linear in its weight.
+    m_placedParts.DeleteAll();
+    m_placedParts.CopyFrom(source.m_placedParts);
+    m_frame = source.m_frame;
+    m_nWeight = source.m_nWeight;
     m_pRotateGrip.reset();
-    Rebuild();
+    DropTextLayout(*this);
 }
 
 kShape* kRSymb::Clone() const
@@ -175,14 +220,17 @@ void kRSymb::CheckLoaded(CArchive& ar)
     for (int i = 0; i < m_transform.Count(); ++i)
         if (!std::isfinite(m_transform.GetElement(i)))
             ar.Throw(CArchiveException::genericException);
+    if (ComputeWeight() > kMaxPlacedShapes)
+        ar.Throw(CArchiveException::genericException);
+}
+
+long long kRSymb::ComputeWeight() const
+{
     // Each level of nesting holds its parts twice (defined and placed).
     long long weight = 0;
-    for (const auto& part : m_parts.GetMembers()) {
-        const auto* nested = dynamic_cast<const kRSymb*>(part.get());
-        weight += nested ? std::max<long long>(nested->m_nWeight, 1) : 1;
-        if (2 * weight > kMaxPlacedShapes)
-            ar.Throw(CArchiveException::genericException);
-    }
+    for (const auto& part : m_parts.GetMembers())
+        weight = std::min(weight + WeightOf(*part), kWeightCap);
+    return 2 * weight;
 }
 
 void kRSymb::Serialize(CArchive& ar)
@@ -223,12 +271,7 @@ void kRSymb::Rebuild()
     m_frame = ComputeFrame();
     m_pRotateGrip.reset();
     DropTextLayout(*this);
-    long long weight = 0;
-    for (const auto& part : m_parts.GetMembers()) {
-        const auto* nested = dynamic_cast<const kRSymb*>(part.get());
-        weight += nested ? std::max<long long>(nested->m_nWeight, 1) : 1;
-    }
-    m_nWeight = 2 * weight;
+    m_nWeight = ComputeWeight();
 }
 
 cfRect kRSymb::ComputeFrame() const
@@ -415,8 +458,6 @@ void kRSymb::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
             }
             scope.Restore();
         }
-        if (m_pRotateGrip)
-            bounds.Include(*m_pRotateGrip);
         return;
     }
     const ksText* text = m_style.FindText();

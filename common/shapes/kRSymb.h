@@ -119,6 +119,7 @@ private:
     void ContextMenu(kMouseEvent& event);
     // Refuses a matrix that is no finite 3 x 3 and a nesting too large to rebuild.
     void CheckLoaded(CArchive& ar);
+    long long ComputeWeight() const;
 
     kShapeList m_parts;
     Matrix m_transform;

@@ -91,8 +91,5 @@ void InstallShapeServices()
         tools.SetNext(installed);
     SetToolShapeServices(&tools);
     static kShapeSymbolServices symbols;
-    kSymbolServices* installedSymbols = SymbolServices();
-    if (installedSymbols != &symbols)
-        symbols.SetNext(installedSymbols);
     SetSymbolServices(&symbols);
 }

@@ -43,12 +43,6 @@ void kShapeSymbolServices::ShowOutlineOnly(kShape& symbol)
         placed->ShowOutlineOnly();
 }
 
-void kShapeSymbolServices::SetLaneWidth(kShape& street, int width)
-{
-    if (m_pNext)
-        m_pNext->SetLaneWidth(street, width);
-}
-
 const kFigure* kShapeSymbolServices::FigureOf(const kShape& shape)
 {
     if (const auto* line = dynamic_cast<const kLnWrap*>(&shape))
@@ -69,4 +63,14 @@ kShape* kShapeSymbolServices::MakeLnSymb(std::vector<kShape*>& parts, std::uniqu
     if (!axis)
         return nullptr;
     return new kLnSymb(parts, axis.release());
+}
+
+bool kShapeSymbolServices::AssignIcon(kShape& icon, const kShape& source)
+{
+    auto* target = dynamic_cast<kIcon*>(&icon);
+    const auto* symbol = dynamic_cast<const kRSymb*>(&source);
+    if (!target || !symbol)
+        return false;
+    target->CopyFrom(*symbol);
+    return true;
 }
