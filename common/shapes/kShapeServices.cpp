@@ -7,6 +7,7 @@
 #include "kLnParking.h"
 #include "kLnTp.h"
 #include "kLnWrap.h"
+#include "kShapeSymbolServices.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/olArc.h"
 #include <memory>
@@ -91,4 +92,6 @@ void InstallShapeServices()
     if (installed != &tools)
         tools.SetNext(installed);
     SetToolShapeServices(&tools);
+    static kShapeSymbolServices symbols;
+    SetSymbolServices(&symbols);
 }
