@@ -430,6 +430,21 @@ TEST_F(kTrigLegsPlacement, LabelDragMovesOnlyItsFrame)
     EXPECT_EQ(Point()->LabelA()->Leader().end, SPoint(end.x + 60, end.y + 40));
     EXPECT_EQ(Point()->LabelA()->Leader().start, middle);
     EXPECT_EQ(Point()->GetP(), p);
+
+    // Its round grip turns the text towards the pointer, snapped to the axes.
+    Point()->Draw(*m_sheet);
+    Point()->RemoveHandles();
+    const SPoint grip = Point()->LabelA()->GetRotateGripPoint(*m_sheet);
+    const SPoint frameCentre = Point()->LabelA()->Frame().GetCentre();
+    ExpectOneStep("label turn", [&] {
+        Press(grip);
+        Drag(SPoint(grip.x, grip.y + 20));
+        Drag(SPoint(frameCentre.x, frameCentre.y + 400));
+        Release(SPoint(frameCentre.x, frameCentre.y + 400));
+    });
+    EXPECT_NEAR(Point()->LabelA()->TextAngle(), kTruePi / 2, 1e-6);
+    EXPECT_EQ(Point()->LabelA()->Leader().start, middle);
+    EXPECT_EQ(Point()->GetP(), p);
 }
 
 TEST_F(kTrigLegsPlacement, MenuDoubleClickAndProperties)
