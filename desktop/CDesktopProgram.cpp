@@ -257,8 +257,7 @@ CQvDrawView* CDesktopProgram::CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> 
         return nullptr;
     QMdiSubWindow* sub = m_pMainFrame->GetMdiArea()->addSubWindow(content);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(QString::fromStdString(view->GetTitle()));
-    sub->installEventFilter(this);
+    sub->setWindowTitle(view->windowTitle());
     // The first activation shows the window maximised and selects the first drawing.
     sub->showMaximized();
     view->OnInitialUpdate();

@@ -69,6 +69,8 @@ CQvDrawView::~CQvDrawView()
         app.m_pPendingView = nullptr;
     if (app.m_pPrinterOwnerView == ToCWnd(this))
         app.m_pPrinterOwnerView = nullptr;
+    // The palette works on the edit window: it goes first.
+    delete m_pPaletteDlg.data();
     if (m_pEditWnd)
         m_pEditWnd->SetDrawing(nullptr, nullptr);
     m_pEditWnd.reset();
@@ -271,7 +273,28 @@ void CQvDrawView::SetPathName(const std::string& path)
 void CQvDrawView::SetTitle(const std::string& title)
 {
     m_strTitle = title;
-    setWindowTitle(QString::fromStdString(title));
+    // "[*]" is where a modified document shows its mark.
+    const QString shown = QString::fromStdString(title) + "[*]";
+    setWindowTitle(shown);
+    if (QWidget* frame = GetFrame(); frame != this && frame != window())
+        frame->setWindowTitle(shown);
+}
+
+void CQvDrawView::SetWindowsModified(bool modified)
+{
+    for (QWidget* w = this; w; w = w->parentWidget()) {
+        w->setWindowModified(modified);
+        if (w == GetFrame())
+            break;
+    }
+}
+
+void CQvDrawView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The edit window marks the windows up to the frame when the drawing changes.
+    if (event->type() == QEvent::ModifiedChange && isWindowModified() && m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
 }
 
 bool CQvDrawView::DoSave(const std::string& proposed)
@@ -287,6 +310,7 @@ bool CQvDrawView::DoSave(const std::string& proposed)
         return false;
     }
     m_pDocument->SetModifiedFlag(false);
+    SetWindowsModified(false);
     if (path != m_strPathName) {
         SetPathName(path);
         if (onSavedAs)

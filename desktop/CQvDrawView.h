@@ -89,9 +89,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void OnIdleUpdate();
+    // The modified mark of the windows from the view up to its frame.
+    void SetWindowsModified(bool modified);
     // The bars at the top, the edit window over the rest.
     void RepositionBars();
 

@@ -27,7 +27,8 @@ TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
     ASSERT_EQ(m_program->GetViews().size(), 1u);
     EXPECT_EQ(m_program->GetViews()[0]->GetTitle(), "Drawing1");
     EXPECT_EQ(frame->GetShownMenu(), 801u);
-    EXPECT_EQ(frame->windowTitle(), "Corvane Draw - [Drawing1]") << "a maximised document names itself";
+    // A maximised document names itself ("[*]" is its modified mark's place).
+    EXPECT_EQ(frame->windowTitle().remove("[*]"), "Corvane Draw - [Drawing1]");
 
     // Items whose dialogs come later stay disabled; the file commands work.
     CCommandRouter& router = frame->GetRouter();

@@ -87,9 +87,14 @@ TEST_F(CQvDrawViewTest, SaveWritesTheDocumentToItsFile)
 {
     kDrawing* drawing = m_view->GetCurrentDrawing();
     drawing->FindLayer("Layer C")->AddShape(new kCfWrap(SRect(0, 50, 50, 0)), false);
-    m_view->GetDocument()->SetModifiedFlag(true);
+    // The edit window reports the change through its windows; the document window shows it.
+    EXPECT_FALSE(m_view->GetDocument()->IsModified());
+    m_view->GetEditorWnd()->SetDocumentModified();
+    EXPECT_TRUE(m_view->GetDocument()->IsModified());
+    EXPECT_TRUE(m_view->GetFrame()->isWindowModified());
     ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSave));
     EXPECT_FALSE(m_view->GetDocument()->IsModified());
+    EXPECT_FALSE(m_view->GetFrame()->isWindowModified());
 
     CFile file;
     ASSERT_TRUE(file.Open(m_path, CFile::modeRead));
@@ -105,6 +110,19 @@ TEST_F(CQvDrawViewTest, SaveWritesTheDocumentToItsFile)
     EXPECT_EQ(m_view->GetPathName(), other);
     EXPECT_EQ(m_view->GetTitle(), "other.qvd");
     EXPECT_EQ(m_program->GetRecentFileList().GetPaths().front(), other);
+
+    // Closing a changed document asks first: Cancel keeps the window, No closes it.
+    m_view->GetEditorWnd()->SetDocumentModified();
+    m_messages.replies = {IDCANCEL, IDNO};
+    QPointer<QWidget> frame = m_view->GetFrame();
+    frame->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(m_messages.messages.back().text, "Save changes to other.qvd?");
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_EQ(m_messages.messages.size(), 2u);
 }
 
 } // namespace
