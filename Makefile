@@ -29,9 +29,11 @@ test: configure
 	if [ $$rc -eq 0 ]; then (cd $(BUILD) && ctest --output-on-failure -j $(JOBS)); rc=$$?; fi; \
 	echo "build: $$((built - start)) s, tests: $$(($$(date +%s) - built)) s"; exit $$rc
 
+# A drawing to open: make run FILE=scene.qvd. The desktop entry and the ".qvd" file type
+# are installed for the user on the way.
 run: build
-	@if [ -x $(BUILD)/desktop/corvane ]; then $(BUILD)/desktop/corvane; \
-	else echo "The engine is built; the desktop editor itself is not built yet."; fi
+	@./scripts/install-desktop-entry $(BUILD)/desktop/corvane
+	@$(BUILD)/desktop/corvane $(FILE)
 
 bench: bootstrap
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null

@@ -2,13 +2,18 @@
 #include "FileServices.h"
 #include "IconMetrics.h"
 #include "MeasurementFields.h"
+#include "DefaultPrinter.h"
+#include "kPrtSettingsDrawing.h"
 #include "kSettings.h"
 #include "common/geometry/TruncateToInt.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/ClipboardFormats.h"
+#include "platform/services/DevNames.h"
+#include "platform/services/Printers.h"
 #include "platform/services/ProgramInfo.h"
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +21,8 @@ CQvDrawApp* g_app = nullptr;
 
 constexpr int kServerPrintSize = 15240; // 6 in
 constexpr int kServerPrintMargin = 508; // 0.2 in
+// The main frame drops its cached printer context on this message.
+constexpr UINT kMsgDiscardPrinterDC = 0x46B;
 
 } // namespace
 
@@ -67,7 +74,8 @@ void CQvDrawApp::GetServerPrintRect(int& width, int& height, int& margin) const
     // Read and parsed in this order; the rectangle counts only when all four parse.
     const char* keys[4] = {"PrintRectangleLeft", "PrintRectangleTop", "PrintRectangleRight",
                            "PrintRectangleBottom"};
-    const char* defaults[4] = {"1.0", "1.0", "7.0", "10.0"};
+    // The defaults carry their unit: without one they would never parse.
+    const char* defaults[4] = {"1.0 in", "1.0 in", "7.0 in", "10.0 in"};
     double cm[4];
     bool all = true;
     for (int i = 0; i < 4; ++i) {
@@ -82,9 +90,97 @@ void CQvDrawApp::GetServerPrintRect(int& width, int& height, int& margin) const
     }
     bool parsed = false;
     double marginCm =
-        PaperTextToCentimetres(settings.GetString("Server", "PrintRectangleMargin", ".2"), &parsed);
+        PaperTextToCentimetres(settings.GetString("Server", "PrintRectangleMargin", ".2 in"), &parsed);
     if (parsed)
         margin = TruncateToInt(marginCm * 1000.0);
+}
+
+CQvDrawApp::~CQvDrawApp()
+{
+    SetPrinterHandles(nullptr, nullptr);
+}
+
+bool CQvDrawApp::CreatePrinterHandles(const std::string& printerName, HGLOBAL& devMode, HGLOBAL& devNames)
+{
+    devMode = nullptr;
+    devNames = nullptr;
+    if (printerName.empty())
+        return false;
+    const std::vector<std::string> names = Printers().PrinterNames();
+    if (std::find(names.begin(), names.end(), printerName) == names.end())
+        return false;
+    // The print system's driver fills in the fields it declares with its defaults.
+    DEVMODE mode;
+    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_DEFAULTSOURCE;
+    mode.dmOrientation = 1; // portrait
+    mode.dmPaperSize = 1;   // letter
+    mode.dmDefaultSource = 7; // automatic
+    devMode = CreateDevModeBlock(mode);
+    devNames = CreateDevNamesBlock("CUPS", printerName, "");
+    if (!devMode || !devNames) {
+        if (devMode)
+            GlobalFree(devMode);
+        if (devNames)
+            GlobalFree(devNames);
+        devMode = devNames = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void CQvDrawApp::SetPrinterHandles(HGLOBAL devMode, HGLOBAL devNames)
+{
+    if (m_hDevMode && m_hDevMode != devMode)
+        GlobalFree(m_hDevMode);
+    if (m_hDevNames && m_hDevNames != devNames)
+        GlobalFree(m_hDevNames);
+    m_hDevMode = devMode;
+    m_hDevNames = devNames;
+}
+
+std::string CQvDrawApp::GetPrinterName() const
+{
+    std::string device;
+    if (!ReadDevNamesDevice(m_hDevNames, device))
+        device.clear();
+    return device;
+}
+
+bool CQvDrawApp::GetPrinterDevMode(DEVMODE& mode) const
+{
+    return ReadDevMode(m_hDevMode, mode);
+}
+
+void CQvDrawApp::ApplyDrawingPrinter(const kPrtSettingsDrawing& settings, CWnd* view)
+{
+    m_pPrinterOwnerView = view;
+    if (!m_hDevMode) {
+        std::string name;
+        HGLOBAL devMode = nullptr, devNames = nullptr;
+        if (GetDefaultPrinterName(name) && CreatePrinterHandles(name, devMode, devNames))
+            SetPrinterHandles(devMode, devNames);
+    }
+    // A drawing that names a printer the system does not have keeps the current
+    // printer's paper and orientation too: they were chosen for another printer.
+    bool samePrinter = true;
+    if (m_hDevNames && GetPrinterName() != settings.m_strPrinterName) {
+        HGLOBAL devMode = nullptr, devNames = nullptr;
+        samePrinter = CreatePrinterHandles(settings.m_strPrinterName, devMode, devNames);
+        if (samePrinter)
+            SetPrinterHandles(devMode, devNames);
+    }
+    DEVMODE mode;
+    if (samePrinter && ReadDevMode(m_hDevMode, mode)) {
+        if ((mode.dmFields & DM_ORIENTATION) && settings.m_nOrientation != -1)
+            mode.dmOrientation = settings.m_nOrientation;
+        if ((mode.dmFields & DM_DEFAULTSOURCE) && settings.m_nPaperSource != -1)
+            mode.dmDefaultSource = settings.m_nPaperSource;
+        if ((mode.dmFields & DM_PAPERSIZE) && settings.m_nPaperSize != -1)
+            mode.dmPaperSize = settings.m_nPaperSize;
+        WriteDevMode(m_hDevMode, mode);
+    }
+    if (m_sendToMainWnd)
+        m_sendToMainWnd(kMsgDiscardPrinterDC);
 }
 
 CQvDrawApp& TheApp()

@@ -1,9 +1,16 @@
 #pragma once
 // The desktop program's application record as the engine reads it: the coordinate
-// limits, the clipboard formats registered at start-up, and the server print rectangle.
+// limits, the clipboard formats registered at start-up, the server print rectangle, the
+// program's current printer and the views the program's windows keep track of.
 #include "kAppEnv.h"
+#include "platform/base/GlobalMemory.h"
 #include "platform/base/WinTypes.h"
+#include "platform/services/DevMode.h"
+#include <functional>
 #include <string>
+
+class CWnd;
+class kPrtSettingsDrawing;
 
 class CQvDrawApp
 {
@@ -29,12 +36,31 @@ public:
     // "QVD_Doc6", "QVD_Shape + docVer" and "QVD_Cmd + docVer", in that order.
     void RegisterClipboardFormats();
 
-    // The OLE server's print area in HIMETRIC: 15240 x 15240 with a 508 margin unless the
-    // "Server" print rectangle texts all carry a paper unit (and the margin its own).
+    // The OLE server's print area in HIMETRIC from the "Server" print rectangle texts
+    // (by default 1 in, 1 in, 7 in, 10 in: 15240 x 22860) and margin (.2 in: 508); a
+    // rectangle whose texts do not all carry a paper unit leaves 15240 x 15240, a margin
+    // without one 508.
     void GetServerPrintRect(int& width, int& height, int& margin) const;
 
     // The name of the whole-drawing format: "QVD_Doc" and the document version.
     static std::string DrawingFormatName();
+
+    // Makes a drawing's printer settings the program's printer: the named printer when it
+    // exists, and then its orientation, paper source and paper size where the settings
+    // hold one. The view becomes the printer's owner; 0x46B reaches the main window.
+    void ApplyDrawingPrinter(const kPrtSettingsDrawing& settings, CWnd* view);
+    // A device mode and device names for the printer of that exact name; false (nothing
+    // made) for an empty name or a printer the system does not list.
+    static bool CreatePrinterHandles(const std::string& printerName, HGLOBAL& devMode, HGLOBAL& devNames);
+    // Replaces the program's printer by the blocks (taken over); the old ones are freed.
+    void SetPrinterHandles(HGLOBAL devMode, HGLOBAL devNames);
+    // The printer's device name; empty while the program has none.
+    std::string GetPrinterName() const;
+    // The printer's device mode; false while the program has none.
+    bool GetPrinterDevMode(DEVMODE& mode) const;
+    // Sends a message to the main window (the program sets it when its main frame
+    // exists; until then, and in tests, messages go nowhere).
+    std::function<void(UINT message)> m_sendToMainWnd;
 
     std::string m_strProgramFolder;
     LONG m_nCoordinateMax;
@@ -43,6 +69,22 @@ public:
     UINT m_cfShapes = 0;
     UINT m_cfTool = 0;
     kAppEnv m_env; // TheAppEnv()
+
+    // The views of the desktop program (not owned): whose printer settings were applied
+    // last, the active one, and one waiting for its first idle pass.
+    CWnd* m_pPrinterOwnerView = nullptr;
+    CWnd* m_pActiveView = nullptr;
+    CWnd* m_pPendingView = nullptr;
+
+    ~CQvDrawApp();
+    CQvDrawApp(const CQvDrawApp&) = delete;
+    CQvDrawApp& operator=(const CQvDrawApp&) = delete;
+
+private:
+    // The program's current printer, as a print dialog hands it over; null until the
+    // default printer is selected.
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
 };
 
 // The running application. Without an installed one, a record of its own with the

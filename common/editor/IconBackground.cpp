@@ -27,6 +27,8 @@ void Replace(std::unique_ptr<CBrush> brush)
     Brush() = std::move(brush);
 }
 
+constexpr COLORREF kNoBitmapColor = 0xC0DCC0;
+
 std::unique_ptr<CBrush> PatternBrush()
 {
     CBitmap bitmap;
@@ -38,27 +40,41 @@ std::unique_ptr<CBrush> PatternBrush()
     return brush;
 }
 
+std::unique_ptr<CBrush> SolidBrush(COLORREF color)
+{
+    auto brush = std::make_unique<CBrush>();
+    brush->CreateSolidBrush(color);
+    return brush;
+}
+
+std::unique_ptr<CBrush> BrushOfSetting()
+{
+    std::unique_ptr<CBrush> pattern = PatternBrush();
+    if (!pattern)
+        return SolidBrush(kNoBitmapColor);
+    const int color = TheSettings().GetInt(kSection, kKey, -1);
+    if (color == -1)
+        return pattern;
+    return SolidBrush(static_cast<COLORREF>(color));
+}
+
 } // namespace
 
 CBrush* IconBackgroundBrush()
 {
-    if (!Brush()) {
-        const int color = TheSettings().GetInt(kSection, kKey, -1);
-        if (color == -1) {
-            Brush() = PatternBrush();
-        } else {
-            Brush() = std::make_unique<CBrush>();
-            Brush()->CreateSolidBrush(static_cast<COLORREF>(color));
-        }
-    }
+    if (!Brush())
+        Brush() = BrushOfSetting();
     return Brush().get();
+}
+
+void CreateIconBackgroundBrush()
+{
+    Replace(BrushOfSetting());
 }
 
 void SetIconBackgroundColor(COLORREF color)
 {
-    auto brush = std::make_unique<CBrush>();
-    brush->CreateSolidBrush(color);
-    Replace(std::move(brush));
+    Replace(SolidBrush(color));
     TheSettings().WriteString(kSection, kKey, std::to_string(color));
 }
 

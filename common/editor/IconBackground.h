@@ -7,6 +7,9 @@
 class CBrush;
 
 CBrush* IconBackgroundBrush();
+// Makes the brush anew from the setting (the program's start-up): without bitmap 125 a
+// solid brush of 0xC0DCC0 whatever the setting says.
+void CreateIconBackgroundBrush();
 // A solid brush of the colour, written to the setting as its decimal number.
 void SetIconBackgroundColor(COLORREF color);
 // The pattern brush, the setting removed; false (nothing changed) without bitmap 125.

@@ -8,6 +8,7 @@
 #include "platform/services/Cursors.h"
 #include "platform/ui/CWndHandle.h"
 
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -694,7 +695,12 @@ void kDrawingIntWnd::SetCursor(HCURSOR cursor)
 
 void kDrawingIntWnd::SetDocumentModified()
 {
-    // The frame shows its document's state in its title.
-    if (window() != this)
-        window()->setWindowModified(true);
+    // The windows up to the document's frame (a document window of a multiple-document
+    // area, else the top-level window) show its state; the view among them marks its
+    // document.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        w->setWindowModified(true);
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
+            break;
+    }
 }

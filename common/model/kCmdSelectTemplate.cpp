@@ -91,7 +91,7 @@ bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
 
     if (Sdc* dc = context.GetSdc())
         dc->SetScale(root.GetScale(), 1.0);
-    DesktopShell().SendToActiveFrameTree(kMsgSelectFirstDrawing, 0, 0);
+    DesktopShell().SendToActiveFrameTree(kDesktopShell::kMsgSelectFirstDrawing, 0, 0);
     if (chosen && dlg.GetRotation() != 0)
         root.RotateAboutCentre(dlg.GetRotation() * std::numbers::pi / 180.0);
     m_after = TakeMemento(root, MementoKind::Full);

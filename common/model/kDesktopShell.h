@@ -14,15 +14,14 @@ class CExportFileDialog;
 class CNewDrawingDlg;
 class CWnd;
 
-// Messages the frames and views of the desktop program answer.
-enum : UINT {
-    kMsgGetPrinterDC = 0x46A,       // a frame's cached printer reference context
-    kMsgSelectFirstDrawing = 0x4C9, // a view selects its document's first drawing
-};
-
 class kDesktopShell
 {
 public:
+    // Messages the frames and views of the desktop program answer (the window layer
+    // names them too).
+    static constexpr UINT kMsgGetPrinterDC = 0x46A;       // a frame's cached printer reference context
+    static constexpr UINT kMsgSelectFirstDrawing = 0x4C9; // a view selects its document's first drawing
+
     virtual ~kDesktopShell() = default;
     // The template's opening of a drawing file; null when nothing was opened.
     virtual CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate,

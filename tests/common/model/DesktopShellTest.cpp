@@ -1,5 +1,7 @@
 #include "ServicesWorld.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kPrtSettingsDrawing.h"
+#include "platform/services/Printers.h"
 #include "common/model/CDrawingDocTemplate.h"
 #include "common/model/CExportFileDialog.h"
 #include "common/model/CNewDrawingDlg.h"
@@ -59,7 +61,7 @@ TEST(CQvDrawApp, ServerPrintRect)
         int width, height, margin;
     };
     const RectCase cases[] = {
-        {"shipped defaults carry no unit", "", 15240, 15240, 508},
+        {"shipped defaults: 6 x 9 in", "", 15240, 22860, 508},
         {"inches", "PrintRectangleLeft=1 in\nPrintRectangleTop=1 in\nPrintRectangleRight=7 in\n"
                    "PrintRectangleBottom=10 in\nPrintRectangleMargin=.2 in\n",
          15240, 22860, 508},
@@ -72,7 +74,11 @@ TEST(CQvDrawApp, ServerPrintRect)
                                                   "PrintRectangleRight=7\n"
                                                   "PrintRectangleBottom=10 in\n",
          15240, 15240, 508},
-        {"margin alone", "PrintRectangleMargin=0.5 in\n", 15240, 15240, 1270},
+        {"margin alone", "PrintRectangleMargin=0.5 in\n", 15240, 22860, 1270},
+        {"texts without a unit", "PrintRectangleLeft=1.0\nPrintRectangleTop=1.0\n"
+                                 "PrintRectangleRight=7.0\nPrintRectangleBottom=10.0\n"
+                                 "PrintRectangleMargin=.2\n",
+         15240, 15240, 508},
     };
     for (const RectCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +90,52 @@ TEST(CQvDrawApp, ServerPrintRect)
         EXPECT_EQ(height, c.height);
         EXPECT_EQ(margin, c.margin);
     }
+}
+
+TEST(CQvDrawApp, ApplyDrawingPrinter)
+{
+    ServicesWorld world;
+    FakePrinters printers;
+    printers.names = {"Office", "Plotter"};
+    printers.defaultName = "Office";
+    CQvDrawApp app;
+    std::vector<UINT> sent;
+    app.m_sendToMainWnd = [&](UINT message) { sent.push_back(message); };
+    auto* view = reinterpret_cast<CWnd*>(0x10);
+    DEVMODE mode;
+
+    // Named printer: it becomes the program's, with the drawing's orientation and paper.
+    kPrtSettingsDrawing plotter;
+    plotter.m_strPrinterName = "Plotter";
+    plotter.m_nOrientation = 2;
+    plotter.m_nPaperSize = 8;
+    app.ApplyDrawingPrinter(plotter, view);
+    EXPECT_EQ(app.GetPrinterName(), "Plotter");
+    ASSERT_TRUE(app.GetPrinterDevMode(mode));
+    EXPECT_EQ(mode.dmOrientation, 2);
+    EXPECT_EQ(mode.dmPaperSize, 8);
+    EXPECT_EQ(mode.dmDefaultSource, 7) << "-1 leaves the field alone";
+    EXPECT_EQ(app.m_pPrinterOwnerView, view);
+    EXPECT_EQ(sent, std::vector<UINT>{0x46B});
+
+    // A printer the system does not have forces nothing onto the current one.
+    kPrtSettingsDrawing missing;
+    missing.m_strPrinterName = "Gone";
+    missing.m_nOrientation = 1;
+    missing.m_nPaperSize = 9;
+    missing.m_nPaperSource = 4;
+    app.ApplyDrawingPrinter(missing, nullptr);
+    EXPECT_EQ(app.GetPrinterName(), "Plotter");
+    ASSERT_TRUE(app.GetPrinterDevMode(mode));
+    EXPECT_EQ(mode.dmOrientation, 2);
+    EXPECT_EQ(mode.dmPaperSize, 8);
+    EXPECT_EQ(mode.dmDefaultSource, 7);
+    EXPECT_EQ(sent.size(), 2u);
+
+    HGLOBAL devMode = nullptr, devNames = nullptr;
+    EXPECT_FALSE(CQvDrawApp::CreatePrinterHandles("", devMode, devNames));
+    EXPECT_FALSE(CQvDrawApp::CreatePrinterHandles("plotter", devMode, devNames)) << "names are exact";
+    EXPECT_EQ(devMode, nullptr);
 }
 
 TEST(CQvDrawApp, InstalledApplicationIsTheOneReached)
@@ -127,7 +179,7 @@ TEST(DesktopShell, RecordsRequestsAndAnswersPreparedReplies)
     EXPECT_FALSE(shell.opened[0].makeVisible);
     EXPECT_TRUE(shell.opened[1].makeVisible);
 
-    DesktopShell().SendToActiveFrameTree(kMsgSelectFirstDrawing, 0, 0);
+    DesktopShell().SendToActiveFrameTree(kDesktopShell::kMsgSelectFirstDrawing, 0, 0);
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].message, 0x4C9u);
 

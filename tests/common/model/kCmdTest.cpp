@@ -600,7 +600,7 @@ TEST_F(CmdKindWorld, AChosenTemplateIsCopiedTurnedAndShownAndUndoBringsBackTheDr
     // Turned by 90 degrees (the template's scale may have been refined meanwhile).
     EXPECT_EQ(bounds.Height(), 2 * bounds.Width());
     ASSERT_EQ(m_shell.messages.size(), 1u);
-    EXPECT_EQ(m_shell.messages[0].message, UINT(kMsgSelectFirstDrawing));
+    EXPECT_EQ(m_shell.messages[0].message, UINT(kDesktopShell::kMsgSelectFirstDrawing));
     ASSERT_EQ(m_window.posted.size(), 1u);
     EXPECT_EQ(m_window.posted[0].message, kCmdSelectTemplate::kWmCommand);
     EXPECT_EQ(m_window.posted[0].wParam, kCmdSelectTemplate::kZoomToFit);

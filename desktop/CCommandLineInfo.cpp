@@ -1,0 +1,75 @@
+#include "CCommandLineInfo.h"
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// A '/' also starts every absolute path here: "/x" is a switch only while it names no
+// existing file and holds no further '/'.
+bool IsFlag(const std::string& argument)
+{
+    if (argument.size() < 2)
+        return false;
+    if (argument[0] == '-')
+        return true;
+    if (argument[0] != '/' || argument.find('/', 1) != std::string::npos)
+        return false;
+    std::error_code error;
+    return !std::filesystem::exists(argument, error);
+}
+
+} // namespace
+
+void CCommandLineInfo::ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool isFlag = IsFlag(argument);
+        ParseParam(isFlag ? argument.substr(1) : argument, isFlag, i + 1 == arguments.size());
+    }
+}
+
+void CCommandLineInfo::ParseParam(const std::string& param, bool isFlag, bool)
+{
+    if (isFlag) {
+        const std::string flag = Lower(param);
+        if (flag == "pt") {
+            m_nShellCommand = FilePrintTo;
+        } else if (flag == "p") {
+            m_nShellCommand = FilePrint;
+        } else if (flag == "unregister" || flag == "unregserver") {
+            m_nShellCommand = AppUnregister;
+        } else if (flag == "dde") {
+            m_nShellCommand = FileDDE;
+            m_bShowSplash = false;
+        } else if (flag == "embedding") {
+            m_bRunEmbedded = true;
+            m_bShowSplash = false;
+            m_nShellCommand = FileNothing;
+        } else if (flag == "automation") {
+            m_bRunAutomated = true;
+            m_bShowSplash = false;
+            m_nShellCommand = FileNothing;
+        }
+        return;
+    }
+    // The file first; after /pt the printer, its driver and its port.
+    if (m_strFileName.empty()) {
+        m_strFileName = param;
+    } else if (m_nShellCommand == FilePrintTo && m_strPrinterName.empty()) {
+        m_strPrinterName = param;
+    } else if (m_nShellCommand == FilePrintTo && m_strDriverName.empty()) {
+        m_strDriverName = param;
+    } else if (m_nShellCommand == FilePrintTo && m_strPortName.empty()) {
+        m_strPortName = param;
+    }
+    if (m_nShellCommand == FileNew && !m_strFileName.empty())
+        m_nShellCommand = FileOpen;
+}

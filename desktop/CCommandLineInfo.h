@@ -1,0 +1,32 @@
+#pragma once
+// The program's command line as the shell gives it: switches start with '-' or '/' (a
+// '/' argument that names an existing file, or holds a second '/', is a path) and are
+// compared without case; the first other argument is a drawing to open, the three
+// after /pt the printer, driver and port.
+#include <string>
+#include <vector>
+
+class CCommandLineInfo
+{
+public:
+    // What the start-up does with the command line.
+    enum ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing };
+
+    // The arguments after the program's name.
+    void ParseCommandLine(const std::vector<std::string>& arguments);
+    // One argument: a switch (without its '/' or '-') or a parameter.
+    void ParseParam(const std::string& param, bool isFlag, bool isLast);
+
+    // Started by a container to embed a drawing, or by an automation client: no window.
+    bool RunEmbedded() const { return m_bRunEmbedded; }
+    bool RunAutomated() const { return m_bRunAutomated; }
+
+    ShellCommand m_nShellCommand = FileNew;
+    std::string m_strFileName;
+    std::string m_strPrinterName;
+    std::string m_strDriverName;
+    std::string m_strPortName;
+    bool m_bRunEmbedded = false;
+    bool m_bRunAutomated = false;
+    bool m_bShowSplash = true;
+};

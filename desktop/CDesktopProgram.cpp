@@ -1,0 +1,447 @@
+#include "CDesktopProgram.h"
+#include "CMainFrame.h"
+#include "CQvDrawView.h"
+#include "common/application/CheckDrawingFileHeader.h"
+#include "common/application/kSettings.h"
+#include "common/editor/IconBackground.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/CExportFileDialog.h"
+#include "common/model/CNewDrawingDlg.h"
+#include "platform/base/CFile.h"
+#include "platform/services/MessageSink.h"
+#include "platform/ui/CBlockingUi.h"
+#include "platform/ui/CCommandRouter.h"
+#include "platform/ui/CWndHandle.h"
+#include "platform/ui/WndMessages.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+CDesktopProgram::FrameFactory& Frames()
+{
+    static CDesktopProgram::FrameFactory factory;
+    return factory;
+}
+
+constexpr const char* kFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
+constexpr const char* kPlacementSection = "Visual";
+constexpr const char* kPlacementKey = "WindowPlacement";
+// New documents are named after the template's document name and a number.
+constexpr const char* kDocumentName = "Drawing";
+
+} // namespace
+
+void CDesktopProgram::SetFrameFactory(FrameFactory factory)
+{
+    Frames() = std::move(factory);
+}
+
+CQvDrawView* CDesktopProgram::ViewOf(QWidget* content)
+{
+    if (!content)
+        return nullptr;
+    if (auto* view = dynamic_cast<CQvDrawView*>(content))
+        return view;
+    for (QWidget* child : content->findChildren<QWidget*>()) {
+        if (auto* view = dynamic_cast<CQvDrawView*>(child))
+            return view;
+    }
+    return nullptr;
+}
+
+CDesktopProgram::CDesktopProgram()
+{
+    m_pPreviousApp = SetTheApp(&m_app);
+    m_pPreviousShell = SetDesktopShell(this);
+}
+
+CDesktopProgram::~CDesktopProgram()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    m_app.m_sendToMainWnd = nullptr;
+    m_pMainFrame.reset();
+    SetDesktopShell(m_pPreviousShell);
+    SetTheApp(m_pPreviousApp);
+}
+
+bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
+{
+    // Program folder, profile, environment record, coordinate limits, the symbol-name
+    // font and the clipboard formats.
+    m_app.InitInstance();
+    m_recentFiles.ReadList();
+    m_app.m_pPendingView = nullptr;
+    CreateIconBackgroundBrush();
+
+    m_pMainFrame = std::make_unique<CMainFrame>([this] { return std::vector<CCmdTarget*>{this}; });
+    if (!m_pMainFrame->LoadFrame())
+        return false;
+    m_pMainFrame->SetFrameTargets([](QWidget* content) {
+        std::vector<CCmdTarget*> targets;
+        if (auto* own = dynamic_cast<CCmdTarget*>(content); own && !ViewOf(content)) {
+            targets.push_back(own);
+        } else if (CQvDrawView* view = ViewOf(content)) {
+            targets.push_back(view);
+            if (auto* frame = dynamic_cast<CCmdTarget*>(content); frame && frame != view)
+                targets.push_back(frame);
+        }
+        return targets;
+    });
+    QWidget* frame = m_pMainFrame.get();
+    m_app.m_sendToMainWnd = [frame](UINT message) { SendWndMessage(frame, message, 0, 0); };
+    m_pMainFrame->onDropFile = [this](const std::string& path) { OpenDocumentFile(path); };
+    m_pMainFrame->onCanClose = [this] { return SaveAllModified(); };
+    QObject::connect(m_pMainFrame->GetMdiArea(), &QMdiArea::subWindowActivated, this,
+                     [this] { OnSubWindowActivated(); });
+    UpdateRecentFileMenu();
+    qApp->installEventFilter(this);
+
+    m_cmdInfo.ParseCommandLine(arguments);
+    // Started for a container or an automation client: no window, no shell command.
+    if (m_cmdInfo.RunEmbedded() || m_cmdInfo.RunAutomated())
+        return true;
+    if (!ProcessShellCommand())
+        return false;
+
+    RestoreWindowPlacement();
+    if (TheSettings().GetInt("Visual", "StartMaximized", 1) != 0)
+        m_pMainFrame->showMaximized();
+    else
+        m_pMainFrame->showNormal();
+    RequestIdle();
+    return true;
+}
+
+bool CDesktopProgram::ProcessShellCommand()
+{
+    switch (m_cmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        return OnFileNew() != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        std::fprintf(stderr, "corvane: printing from the command line is not available yet\n");
+        return false;
+    case CCommandLineInfo::AppUnregister:
+        // The set-up installs and removes the desktop entry; nothing is registered here.
+        return false;
+    case CCommandLineInfo::FileDDE:
+    case CCommandLineInfo::FileNothing:
+        return true;
+    }
+    return false;
+}
+
+int CDesktopProgram::ExitInstance()
+{
+    m_recentFiles.WriteList();
+    SaveWindowPlacement();
+    // The window classes are forgotten with the program.
+    kDrawingIntWnd::UnregisterWindowClass();
+    return 0;
+}
+
+void CDesktopProgram::RestoreWindowPlacement()
+{
+    std::istringstream text(TheSettings().GetString(kPlacementSection, kPlacementKey, ""));
+    int x = 0, y = 0, width = 0, height = 0;
+    if (text >> x >> y >> width >> height && width > 0 && height > 0)
+        m_pMainFrame->setGeometry(x, y, width, height);
+}
+
+void CDesktopProgram::SaveWindowPlacement()
+{
+    if (!m_pMainFrame || m_cmdInfo.RunEmbedded() || m_cmdInfo.RunAutomated())
+        return;
+    const QRect normal = m_pMainFrame->normalGeometry();
+    if (normal.width() <= 0 || normal.height() <= 0)
+        return;
+    std::ostringstream text;
+    text << normal.x() << ' ' << normal.y() << ' ' << normal.width() << ' ' << normal.height();
+    TheSettings().WriteString(kPlacementSection, kPlacementKey, text.str());
+}
+
+// --- documents -----------------------------------------------------------------------
+
+std::vector<CQvDrawView*> CDesktopProgram::GetViews() const
+{
+    std::vector<CQvDrawView*> views;
+    if (!m_pMainFrame)
+        return views;
+    for (QMdiSubWindow* sub : m_pMainFrame->GetMdiArea()->subWindowList()) {
+        if (CQvDrawView* view = ViewOf(sub->widget()))
+            views.push_back(view);
+    }
+    return views;
+}
+
+CQvDrawView* CDesktopProgram::GetActiveView() const
+{
+    return m_pMainFrame ? ViewOf(m_pMainFrame->GetActiveFrameContent()) : nullptr;
+}
+
+CCorvaneDoc* CDesktopProgram::OnFileNew()
+{
+    auto document = std::make_unique<CCorvaneDoc>();
+    if (!document->OnNewDocument())
+        return nullptr;
+    CQvDrawView* view = CreateDocumentWindow(std::move(document), {});
+    return view ? view->GetDocument() : nullptr;
+}
+
+CCorvaneDoc* CDesktopProgram::OpenDocumentFile(const std::string& path)
+{
+    return m_docTemplate.OpenDocumentFile(path, true);
+}
+
+CCorvaneDoc* CDesktopProgram::OpenDocumentFile(CDrawingDocTemplate&, const std::string& path, bool)
+{
+    if (path.empty())
+        return OnFileNew();
+    // A document open already comes to the front.
+    for (CQvDrawView* view : GetViews()) {
+        if (view->GetPathName() == path) {
+            m_pMainFrame->GetMdiArea()->setActiveSubWindow(
+                dynamic_cast<QMdiSubWindow*>(view->GetFrame()));
+            return view->GetDocument();
+        }
+    }
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+        AfxMessageBox("Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    // Through the document's checked reader: a damaged body refuses the file as a
+    // foreign one does, and nothing half-read opens.
+    auto document = std::make_unique<CCorvaneDoc>();
+    std::string error;
+    const int loaded = document->LoadFromFile(file, error);
+    file.Abort();
+    if (!loaded) {
+        AfxMessageBox(error.empty() ? DrawingFileHeaderMessage(kDrawingFileNotADrawing) : error,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    CQvDrawView* view = CreateDocumentWindow(std::move(document), path);
+    if (!view)
+        return nullptr;
+    m_recentFiles.Add(path);
+    UpdateRecentFileMenu();
+    return view->GetDocument();
+}
+
+CQvDrawView* CDesktopProgram::CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> document, const std::string& path)
+{
+    auto* view = new CQvDrawView(std::move(document));
+    if (path.empty())
+        view->SetTitle(kDocumentName + std::to_string(++m_nUntitled));
+    else
+        view->SetPathName(path);
+    view->onSavedAs = [this](const std::string& saved) {
+        m_recentFiles.Add(saved);
+        UpdateRecentFileMenu();
+    };
+    QWidget* content = Frames() ? Frames()(view) : view;
+    if (!content)
+        return nullptr;
+    QMdiSubWindow* sub = m_pMainFrame->GetMdiArea()->addSubWindow(content);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(view->windowTitle());
+    // The first activation shows the window maximised and selects the first drawing.
+    sub->showMaximized();
+    view->OnInitialUpdate();
+    view->SelectDrawing({});
+    m_pMainFrame->UpdateMenuBar();
+    RequestIdle();
+    return view;
+}
+
+bool CDesktopProgram::SaveAllModified()
+{
+    for (CQvDrawView* view : GetViews()) {
+        if (!view->SaveModified())
+            return false;
+    }
+    return true;
+}
+
+void CDesktopProgram::OnSubWindowActivated()
+{
+    CQvDrawView* active = GetActiveView();
+    if (m_pLastActiveView && m_pLastActiveView != active)
+        m_pLastActiveView->OnActivateView(false);
+    if (active && active != m_pLastActiveView)
+        active->OnActivateView(true);
+    m_pLastActiveView = active;
+    m_pMainFrame->UpdateMenuBar();
+}
+
+void CDesktopProgram::UpdateRecentFileMenu()
+{
+    if (m_pMainFrame)
+        m_pMainFrame->SetRecentFileTexts(m_recentFiles.MenuTexts());
+}
+
+// --- idle ----------------------------------------------------------------------------
+
+void CDesktopProgram::RequestIdle()
+{
+    if (m_bIdlePending)
+        return;
+    m_bIdlePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bIdlePending = false;
+        OnIdle();
+    });
+}
+
+bool CDesktopProgram::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::WindowActivate:
+        RequestIdle();
+        break;
+    case QEvent::Close:
+        // A document window closes only when its changes are saved or given up.
+        if (auto* sub = dynamic_cast<QMdiSubWindow*>(watched)) {
+            if (CQvDrawView* view = ViewOf(sub->widget()); view && !view->SaveModified()) {
+                event->ignore();
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CDesktopProgram::OnIdle()
+{
+    if (!m_pMainFrame)
+        return;
+    if (m_app.m_pPendingView) {
+        QWidget* pending = ToWidget(m_app.m_pPendingView);
+        m_app.m_pPendingView = nullptr;
+        SendWndMessage(pending, kMsgIdleUpdate, 0, 0);
+    }
+    if (!m_app.m_pActiveView || QApplication::activeWindow() != m_pMainFrame.get())
+        return;
+    QWidget* content = m_pMainFrame->GetActiveFrameContent();
+    if (!content)
+        return;
+    if (!m_pMainFrame->menuBar()->actions().isEmpty())
+        SendWndMessage(content, kMsgIdleUpdate, 0, 0);
+    CQvDrawView* view = ViewOf(content);
+    kDrawingEditWnd* editWnd = view ? view->GetEditorWnd() : nullptr;
+    if (!editWnd || !editWnd->isEnabled())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    const bool typing = qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus);
+    const bool buttonDown = QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
+    if (focus != editWnd && !typing && !buttonDown)
+        editWnd->setFocus();
+    SendWndMessage(editWnd, kMsgIdleUpdate, 0, 0);
+}
+
+// --- the engine's shell --------------------------------------------------------------
+
+void CDesktopProgram::SendToActiveFrameTree(UINT message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    QWidget* content = m_pMainFrame ? m_pMainFrame->GetActiveFrameContent() : nullptr;
+    if (!content)
+        return;
+    SendWndMessage(content, message, wParam, lParam);
+    SendMessageToDescendants(content, message, wParam, lParam);
+}
+
+CDC* CDesktopProgram::GetFramePrinterDC(CWnd*)
+{
+    if (!m_pMainFrame)
+        return nullptr;
+    return reinterpret_cast<CDC*>(SendWndMessage(m_pMainFrame.get(), kMsgGetPrinterDC, 0, 0));
+}
+
+int CDesktopProgram::RunNewDrawingDlg(CNewDrawingDlg& dlg)
+{
+    // Until the template chooser exists a new drawing keeps the default drawing.
+    dlg.m_strTemplatePath.clear();
+    dlg.m_nRotation = 0;
+    return IDOK;
+}
+
+int CDesktopProgram::RunExportFileDialog(CExportFileDialog&)
+{
+    return IDCANCEL;
+}
+
+// --- commands ------------------------------------------------------------------------
+
+bool CDesktopProgram::OnCmdMsg(UINT id)
+{
+    switch (id) {
+    case kCmdFileNew:
+        OnFileNew();
+        return true;
+    case kCmdFileOpen: {
+        std::string path;
+        if (BlockingUi().GetFileName(true, kFileFilter, path, m_pMainFrame.get()))
+            OpenDocumentFile(path);
+        return true;
+    }
+    case kCmdAppExit:
+        m_pMainFrame->close();
+        return true;
+    default:
+        break;
+    }
+    if (id >= kCmdRecentFileFirst && id < kCmdRecentFileFirst + kRecentFiles) {
+        const int index = static_cast<int>(id - kCmdRecentFileFirst);
+        if (index < static_cast<int>(m_recentFiles.GetPaths().size())) {
+            const std::string path = m_recentFiles.GetPaths()[index];
+            if (!OpenDocumentFile(path)) {
+                m_recentFiles.Remove(index);
+                UpdateRecentFileMenu();
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CDesktopProgram::OnUpdateCmdUI(UINT id, CCmdUI& ui)
+{
+    switch (id) {
+    case kCmdFileNew:
+    case kCmdFileOpen:
+    case kCmdAppExit:
+        ui.Enable(true);
+        return true;
+    default:
+        break;
+    }
+    if (id >= kCmdRecentFileFirst && id < kCmdRecentFileFirst + kRecentFiles) {
+        // With no recent file the first item stays "Recent File", greyed.
+        const std::vector<std::string> texts = m_recentFiles.MenuTexts();
+        const size_t index = id - kCmdRecentFileFirst;
+        if (index >= texts.size())
+            return false;
+        ui.SetText(texts[index]);
+        ui.Enable(true);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The running desktop program: the start-up sequence around the application object, the
+// main frame, the document windows with their documents, the recent-file list, idle
+// processing and the exit. It is the program's shell for the engine (opening documents,
+// messages to the frames, the dialogs the engine asks for) and the last target of the
+// command chain (New, Open, the recent files, Exit).
+#include "CCommandLineInfo.h"
+#include "CRecentFileList.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/model/CDrawingDocTemplate.h"
+#include "common/model/kDesktopShell.h"
+#include "platform/ui/CCmdTarget.h"
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCorvaneDoc;
+class CMainFrame;
+class CQvDrawView;
+class QMdiSubWindow;
+
+class CDesktopProgram : public QObject, public kDesktopShell, public CCmdTarget
+{
+public:
+    enum : UINT {
+        kCmdFileNew = 57600,
+        kCmdFileOpen = 57601,
+        kCmdAppExit = 57665,
+        kCmdRecentFileFirst = 57616,
+    };
+    // The recent-file list's length.
+    static constexpr int kRecentFiles = 4;
+
+    // Installs the application object, which the program owns, and itself as the shell.
+    CDesktopProgram();
+    ~CDesktopProgram() override;
+
+    // The start-up sequence: false ends the program. The arguments are those after the
+    // program's name.
+    bool InitInstance(const std::vector<std::string>& arguments);
+    // Idle work once the event queue has drained: the pending view's first idle update,
+    // the idle update of the active document window and its edit window, and the focus
+    // back to the drawing unless the user is typing in a field or holds a mouse button.
+    void OnIdle();
+    // The recent files and the window placement saved; the program's exit code.
+    int ExitInstance();
+
+    // A new document from the default drawing in a window of its own; null on failure.
+    CCorvaneDoc* OnFileNew();
+    // The template's checked opening of a drawing file.
+    CCorvaneDoc* OpenDocumentFile(const std::string& path);
+
+    CQvDrawApp& GetApp() { return m_app; }
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    const CCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
+    CRecentFileList& GetRecentFileList() { return m_recentFiles; }
+    // The views of the open documents, oldest first.
+    std::vector<CQvDrawView*> GetViews() const;
+    // The active document window's view; null when none is open.
+    CQvDrawView* GetActiveView() const;
+
+    // What a document window holds: the view itself, or a frame made around it (the
+    // editor frame installs its own). The content is returned; the view is found in it.
+    using FrameFactory = std::function<QWidget*(CQvDrawView* view)>;
+    static void SetFrameFactory(FrameFactory factory);
+    // The view inside a document window's content.
+    static CQvDrawView* ViewOf(QWidget* content);
+
+    // kDesktopShell
+    CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate, const std::string& path,
+                                  bool makeVisible) override;
+    void SendToActiveFrameTree(UINT message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    CDC* GetFramePrinterDC(CWnd* window) override;
+    int RunNewDrawingDlg(CNewDrawingDlg& dlg) override;
+    int RunExportFileDialog(CExportFileDialog& dlg) override;
+
+    // CCmdTarget
+    bool OnCmdMsg(UINT id) override;
+    bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool ProcessShellCommand();
+    // A window for the document; the view's document and file set, shown and its first
+    // drawing selected.
+    CQvDrawView* CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> document, const std::string& path);
+    void OnSubWindowActivated();
+    void UpdateRecentFileMenu();
+    // Every document asked to save its changes; false when the user cancels.
+    bool SaveAllModified();
+    void RequestIdle();
+    void RestoreWindowPlacement();
+    void SaveWindowPlacement();
+
+    CQvDrawApp m_app;
+    CQvDrawApp* m_pPreviousApp = nullptr;
+    kDesktopShell* m_pPreviousShell = nullptr;
+    CDrawingDocTemplate m_docTemplate;
+    CRecentFileList m_recentFiles{kRecentFiles};
+    CCommandLineInfo m_cmdInfo;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    QPointer<CQvDrawView> m_pLastActiveView;
+    int m_nUntitled = 0;
+    bool m_bIdlePending = false;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// The program's main window: the document windows in a multiple-document area, the menu
+// of the active document window (menu 801) or, with none open, the main menu 800, and the
+// keys of accelerator table 800. It keeps one reference context of the program's printer
+// for everyone who measures text for the page (0x46A), dropped whenever the printer or
+// the system settings change (0x46B).
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/WndMessages.h"
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CCommandRouter;
+class CDC;
+class QMdiArea;
+class QMdiSubWindow;
+
+class CMainFrame : public QMainWindow, public CWndMessageTarget, public CCmdTarget
+{
+public:
+    enum : UINT { IDR_MAINFRAME = 800, IDR_DOCUMENT = 801 };
+    // The first item of the recent-file list and how many there are.
+    static constexpr UINT kRecentFileFirst = 57616;
+    static constexpr int kRecentFileCount = 4;
+    // Commands the frame handles.
+    enum : UINT {
+        kCmdWindowArrange = 57649,
+        kCmdWindowCascade = 57650,
+        kCmdWindowTile = 57651,
+        kCmdHelpIndex = 57666,
+        kCmdHelpFinder = 57667,
+        kCmdHelpUsing = 57668,
+        kCmdHelp = 57670,
+        kCmdDefaultHelp = 57671,
+    };
+
+    // The command chain of the program: the targets asked after the active document
+    // window's (the application's).
+    using Chain = std::function<std::vector<CCmdTarget*>()>;
+    explicit CMainFrame(Chain programTargets);
+    ~CMainFrame() override;
+
+    // Loads the caption (string 800), the menu and the accelerators; false when a
+    // resource is missing.
+    bool LoadFrame();
+
+    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    CCommandRouter& GetRouter() { return *m_pRouter; }
+    // The active document window's content (the view or the frame that holds it); null
+    // with no document window.
+    QWidget* GetActiveFrameContent() const;
+    // The targets of the active document window, first to last.
+    using FrameTargets = std::function<std::vector<CCmdTarget*>(QWidget* content)>;
+    void SetFrameTargets(FrameTargets targets) { m_frameTargets = std::move(targets); }
+    // The menu bar shows menu 800 or menu 801 as a document window is active or not.
+    void UpdateMenuBar();
+    UINT GetShownMenu() const { return m_nShownMenu; }
+    // Texts of the recent-file items; the update pass gives them.
+    void SetRecentFileTexts(const std::vector<std::string>& texts);
+
+    // The reference context of the program's printer; made on first request, null when
+    // there is no printer.
+    CDC* GetPrinterDC();
+    void DiscardPrinterDC();
+    // What makes the printer context (tests install their own); null restores the
+    // program's current printer.
+    using PrinterDCFactory = std::function<std::unique_ptr<CDC>()>;
+    static void SetPrinterDCFactory(PrinterDCFactory factory);
+
+    // Dropped files are opened by this.
+    std::function<void(const std::string& path)> onDropFile;
+    // Asked before the window closes; false keeps it open.
+    std::function<bool()> onCanClose;
+
+    LRESULT OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnCmdMsg(UINT id) override;
+    bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    std::vector<CCmdTarget*> CommandChain() const;
+    // The recent-file items of the File menu after the first one.
+    void ShowRecentFiles(QMenu& fileMenu);
+
+    QMdiArea* m_pMdiArea = nullptr;
+    std::unique_ptr<CCommandRouter> m_pRouter;
+    CMainFrame::Chain m_programTargets;
+    FrameTargets m_frameTargets;
+    std::unique_ptr<CDC> m_pPrinterDC;
+    UINT m_nShownMenu = 0;
+    std::vector<std::string> m_recentTexts;
+};

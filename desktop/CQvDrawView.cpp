@@ -1,0 +1,381 @@
+#include "CQvDrawView.h"
+#include "CLayerBar.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/application/kPrtSettingsDrawing.h"
+#include "common/application/kSettings.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/CNewDrawingDlg.h"
+#include "common/model/DocumentFiles.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kWrkBk.h"
+#include "platform/services/MessageSink.h"
+#include "platform/ui/CBlockingUi.h"
+#include "platform/ui/CWndHandle.h"
+#include <QApplication>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <numbers>
+
+namespace {
+
+CQvDrawView::PaletteFactory& Palettes()
+{
+    static CQvDrawView::PaletteFactory factory;
+    return factory;
+}
+
+constexpr const char* kFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
+
+// Commands whose dialogs the program does not have yet (image export, the options
+// sheet): disabled, whatever the edit window would do with them.
+bool IsCommandWithoutDialog(UINT id)
+{
+    return id == 37001 || id == 37005;
+}
+
+// A wait cursor while it lives.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void CQvDrawView::SetPaletteFactory(PaletteFactory factory)
+{
+    Palettes() = std::move(factory);
+}
+
+CQvDrawView::CQvDrawView(std::unique_ptr<CCorvaneDoc> document, QWidget* parent)
+    : QWidget(parent), m_pDocument(std::move(document))
+{
+    m_pLayerBar = new CLayerBar(this);
+    m_pLayerBar->onSelChange = [this] { OnLayerSelChange(); };
+    auto editWnd = std::make_unique<kDrawingEditWnd>();
+    if (editWnd->Create(nullptr, "", 0, rect(), this, kDrawingEditWnd::kWindowId))
+        m_pEditWnd = std::move(editWnd);
+    RepositionBars();
+}
+
+CQvDrawView::~CQvDrawView()
+{
+    // The edit window lets the drawing's selection go: before the document goes.
+    CQvDrawApp& app = TheApp();
+    if (app.m_pActiveView == ToCWnd(this))
+        app.m_pActiveView = nullptr;
+    if (app.m_pPendingView == ToCWnd(this))
+        app.m_pPendingView = nullptr;
+    if (app.m_pPrinterOwnerView == ToCWnd(this))
+        app.m_pPrinterOwnerView = nullptr;
+    // The palette works on the edit window: it goes first.
+    delete m_pPaletteDlg.data();
+    if (m_pEditWnd)
+        m_pEditWnd->SetDrawing(nullptr, nullptr);
+    m_pEditWnd.reset();
+}
+
+void CQvDrawView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RepositionBars();
+}
+
+void CQvDrawView::RepositionBars()
+{
+    const int barHeight = CLayerBar::TemplateHeight();
+    m_pLayerBar->setGeometry(0, 0, width(), barHeight);
+    if (m_pEditWnd)
+        m_pEditWnd->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+}
+
+kDrawing* CQvDrawView::GetCurrentDrawing()
+{
+    kWrkBk* workbook = m_pDocument ? m_pDocument->GetWrkBk() : nullptr;
+    if (!workbook)
+        return nullptr;
+    if (!m_strCurrentDrawing.empty())
+        return workbook->FindDrawing(m_strCurrentDrawing);
+    std::vector<std::string> names;
+    workbook->GetDrawingNames(names);
+    if (names.empty())
+        return nullptr;
+    kDrawing* drawing = workbook->FindDrawing(names.front());
+    if (drawing)
+        m_strCurrentDrawing = names.front();
+    return drawing;
+}
+
+kDrawing* CQvDrawView::SelectDrawing(const std::string& name)
+{
+    m_strCurrentDrawing.clear();
+    if (!m_pEditWnd)
+        return nullptr;
+    kWrkBk* workbook = m_pDocument ? m_pDocument->GetWrkBk() : nullptr;
+    if (!workbook) {
+        m_pEditWnd->SetDrawing(nullptr, nullptr);
+        return nullptr;
+    }
+    std::string wanted = name;
+    if (wanted.empty()) {
+        std::vector<std::string> names;
+        workbook->GetDrawingNames(names);
+        if (!names.empty())
+            wanted = names.front();
+    }
+    kDrawing* drawing = wanted.empty() ? nullptr : workbook->FindDrawing(wanted);
+    if (!drawing) {
+        m_pEditWnd->SetDrawing(nullptr, nullptr);
+        return nullptr;
+    }
+    m_pEditWnd->SetDrawing(drawing, &m_templateLists);
+    m_strCurrentDrawing = wanted;
+    if (onDrawingSelected)
+        onDrawingSelected(*this);
+
+    std::vector<std::string> layers;
+    drawing->GetLayerNames(layers);
+    if (!layers.empty()) {
+        m_pLayerBar->FillLayers(layers, 0);
+        m_pEditWnd->SetCurrentLayer(layers.front());
+    }
+    SendWndMessage(m_pEditWnd.get(), kMsgDrawingChanged, 0, 0);
+    SendWndMessage(m_pEditWnd.get(), kMsgIdleUpdate, 0, 0);
+    OnLayerSelChange();
+    return drawing;
+}
+
+void CQvDrawView::OnLayerSelChange()
+{
+    const std::string layer = m_pLayerBar->GetSelectedLayer();
+    if (!layer.empty() && m_pEditWnd) {
+        WaitCursor wait;
+        m_pEditWnd->SetCurrentLayer(layer);
+        m_pEditWnd->viewport()->update();
+        if (m_pPaletteDlg)
+            delete m_pPaletteDlg.data();
+        if (Palettes())
+            m_pPaletteDlg = Palettes()(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer);
+        if (m_pPaletteDlg) {
+            const QSize size = m_pPalettePane ? m_pPalettePane->size() : m_pPaletteDlg->size();
+            m_pPaletteDlg->setGeometry(0, 0, size.width(), size.height());
+            m_pPaletteDlg->show();
+        }
+    }
+    if (m_pEditWnd)
+        m_pEditWnd->setFocus();
+}
+
+void CQvDrawView::OnInitialUpdate()
+{
+    kDrawing* drawing = GetCurrentDrawing();
+    if (!drawing)
+        return;
+    kPrtSettingsDrawing settings;
+    settings.LoadDefaults();
+    if (drawing->GetPrintSettings(settings))
+        TheApp().ApplyDrawingPrinter(settings, ToCWnd(this));
+    SRect bounds;
+    drawing->GetBounds(bounds);
+    if (bounds.IsEmpty())
+        TheApp().m_pPendingView = ToCWnd(this);
+}
+
+void CQvDrawView::OnActivateView(bool activate)
+{
+    CQvDrawApp& app = TheApp();
+    if (!activate) {
+        if (app.m_pActiveView == ToCWnd(this))
+            app.m_pActiveView = nullptr;
+        return;
+    }
+    app.m_pActiveView = ToCWnd(this);
+    if (app.m_pPrinterOwnerView == ToCWnd(this))
+        return;
+    // A drawing without settings of its own returns the program to the default printer.
+    if (kDrawing* drawing = GetCurrentDrawing()) {
+        kPrtSettingsDrawing settings;
+        settings.LoadDefaults();
+        drawing->GetPrintSettings(settings);
+        app.ApplyDrawingPrinter(settings, ToCWnd(this));
+    }
+}
+
+void CQvDrawView::OnIdleUpdate()
+{
+    kDrawing* drawing = GetCurrentDrawing();
+    if (!drawing)
+        return;
+    SRect bounds;
+    drawing->GetBounds(bounds);
+    if (!bounds.IsEmpty())
+        return;
+    CNewDrawingDlg dlg(&m_templateLists, nullptr);
+    if (dlg.DoModal() != IDOK) {
+        // The empty document's window closes.
+        QPointer<QWidget> frame = GetFrame();
+        QMetaObject::invokeMethod(
+            this, [frame] { if (frame) frame->close(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!dlg.GetTemplatePath().empty()) {
+        std::unique_ptr<CCorvaneDoc> source(LoadDocumentFile(dlg.GetTemplatePath()));
+        kWrkBk* workbook = source ? source->GetWrkBk() : nullptr;
+        kDrawing* templateDrawing = workbook ? workbook->GetDrawingAt(0) : nullptr;
+        if (templateDrawing) {
+            templateDrawing->EnsureMeasurementLayer();
+            templateDrawing->SetTextSize(TheSettings().GetString("Fonts", "TextHeight", "18 in"),
+                                         templateDrawing->GetScale());
+            drawing->Assign(*templateDrawing);
+            if (dlg.GetRotation() != 0)
+                drawing->RotateAboutCentre(dlg.GetRotation() * std::numbers::pi / 180.0);
+            m_pDocument->SetModifiedFlag(true);
+        }
+    }
+    SelectDrawing({});
+}
+
+LRESULT CQvDrawView::OnWndMessage(UINT message, WPARAM, LPARAM)
+{
+    switch (message) {
+    case kMsgIdleUpdate:
+        OnIdleUpdate();
+        return 0;
+    case kMsgSelectFirstDrawing: {
+        kWrkBk* workbook = m_pDocument ? m_pDocument->GetWrkBk() : nullptr;
+        if (kDrawing* first = workbook ? workbook->GetDrawingAt(0) : nullptr)
+            SelectDrawing(first->GetName());
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+QWidget* CQvDrawView::GetFrame()
+{
+    for (QWidget* w = this; w; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(w))
+            return w;
+    }
+    return window();
+}
+
+// --- the document's file -------------------------------------------------------------
+
+void CQvDrawView::SetPathName(const std::string& path)
+{
+    m_strPathName = path;
+    SetTitle(QFileInfo(QString::fromStdString(path)).fileName().toStdString());
+}
+
+void CQvDrawView::SetTitle(const std::string& title)
+{
+    m_strTitle = title;
+    // "[*]" is where a modified document shows its mark.
+    const QString shown = QString::fromStdString(title) + "[*]";
+    setWindowTitle(shown);
+    if (QWidget* frame = GetFrame(); frame != this && frame != window())
+        frame->setWindowTitle(shown);
+}
+
+void CQvDrawView::SetWindowsModified(bool modified)
+{
+    for (QWidget* w = this; w; w = w->parentWidget()) {
+        w->setWindowModified(modified);
+        if (w == GetFrame())
+            break;
+    }
+}
+
+void CQvDrawView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The edit window marks the windows up to the frame when the drawing changes.
+    if (event->type() == QEvent::ModifiedChange && isWindowModified() && m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+}
+
+bool CQvDrawView::DoSave(const std::string& proposed)
+{
+    std::string path = proposed;
+    if (path.empty()) {
+        path = m_strPathName.empty() ? m_strTitle + ".qvd" : m_strPathName;
+        if (!BlockingUi().GetFileName(false, kFileFilter, path, this))
+            return false;
+    }
+    if (!m_pDocument || !m_pDocument->SaveToPath(path)) {
+        AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_pDocument->SetModifiedFlag(false);
+    SetWindowsModified(false);
+    if (path != m_strPathName) {
+        SetPathName(path);
+        if (onSavedAs)
+            onSavedAs(path);
+    }
+    return true;
+}
+
+bool CQvDrawView::DoFileSave()
+{
+    return DoSave(m_strPathName);
+}
+
+bool CQvDrawView::SaveModified()
+{
+    if (!m_pDocument || !m_pDocument->IsModified())
+        return true;
+    switch (AfxMessageBox("Save changes to " + m_strTitle + "?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL:
+        return false;
+    case IDYES:
+        return DoFileSave();
+    default:
+        return true;
+    }
+}
+
+// --- commands ------------------------------------------------------------------------
+
+bool CQvDrawView::OnCmdMsg(UINT id)
+{
+    if (IsCommandWithoutDialog(id))
+        return false;
+    if (m_pEditWnd && m_pEditWnd->OnCmdMsg(id))
+        return true;
+    switch (id) {
+    case kCmdFileSave:
+        DoFileSave();
+        return true;
+    case kCmdFileSaveAs:
+        DoSave({});
+        return true;
+    case kCmdFileClose:
+        GetFrame()->close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
+{
+    if (IsCommandWithoutDialog(id)) {
+        ui.Enable(false);
+        return true;
+    }
+    if (m_pEditWnd && m_pEditWnd->OnUpdateCmdUI(id, ui))
+        return true;
+    switch (id) {
+    case kCmdFileSave:
+    case kCmdFileSaveAs:
+    case kCmdFileClose:
+        ui.Enable(true);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The view of a drawing document: the layer bar along its top and the drawing edit
+// window filling the rest. It keeps the name of the drawing being edited, fills the layer
+// bar, replaces the palette when another layer is chosen, asks for a template when the
+// drawing is empty, makes the drawing's printer settings the program's when it becomes
+// active, and holds the document with its file while its window is open.
+#include "common/application/kTemplateLists.h"
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/WndMessages.h"
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CCorvaneDoc;
+class CLayerBar;
+class kDrawing;
+class kDrawingEditWnd;
+
+class CQvDrawView : public QWidget, public CWndMessageTarget, public CCmdTarget
+{
+public:
+    // The view's own commands.
+    enum : UINT { kCmdSaveAsTemplate = 36000, kCmdFileClose = 57602, kCmdFileSave = 57603, kCmdFileSaveAs = 57604 };
+
+    // The view takes the document.
+    explicit CQvDrawView(std::unique_ptr<CCorvaneDoc> document, QWidget* parent = nullptr);
+    ~CQvDrawView() override;
+
+    CCorvaneDoc* GetDocument() const { return m_pDocument.get(); }
+    // The drawing being edited: the workbook's drawing of the current name, or the first
+    // one (whose name becomes current) while the name is empty; null without one.
+    kDrawing* GetCurrentDrawing();
+    // Attaches the drawing of the name (the first for an empty name) to the edit window,
+    // fills the layer bar and makes the first layer current; null when there is none.
+    kDrawing* SelectDrawing(const std::string& name);
+    kDrawingEditWnd* GetEditorWnd() const { return m_pEditWnd.get(); }
+    CLayerBar* GetLayerBar() const { return m_pLayerBar; }
+    kTemplateLists& GetTemplateLists() { return m_templateLists; }
+    const std::string& GetCurrentDrawingName() const { return m_strCurrentDrawing; }
+
+    // The layer chosen in the bar becomes current and gets its palette.
+    void OnLayerSelChange();
+    // Once the view is in its window: the palette column's width, the drawing's printer,
+    // and an empty drawing waiting for the next idle pass.
+    void OnInitialUpdate();
+    // The view became active (or stopped being so).
+    void OnActivateView(bool activate);
+
+    // The right-hand pane of the document window, where the palette of the current layer
+    // goes; set by the window that holds both.
+    void SetPalettePane(QWidget* pane) { m_pPalettePane = pane; }
+    QWidget* GetPalettePane() const { return m_pPalettePane; }
+    QWidget* GetPaletteDlg() const { return m_pPaletteDlg; }
+    // Makes the palette of a layer in the pane (the palette's owner installs it); until
+    // one is installed, a layer change makes none.
+    using PaletteFactory = std::function<QWidget*(QWidget* pane, kDrawingEditWnd* editWnd,
+                                                  const std::string& header, const std::string& layer)>;
+    static void SetPaletteFactory(PaletteFactory factory);
+
+    // The document's file; empty until it is saved or was opened from one.
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path);
+    // The window title: the file's name, or "Drawing" and a number for a new document.
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& title);
+    // Writes the document to its file (asking for one when it has none); false when
+    // nothing was saved.
+    bool DoFileSave();
+    bool DoSave(const std::string& path);
+    // A modified document asks whether to save it first; false when the user cancels or
+    // the save fails, and the window stays.
+    bool SaveModified();
+    // Called after a save under a new name (the recent-file list takes it).
+    std::function<void(const std::string& path)> onSavedAs;
+    // Called when a drawing was attached to the edit window (the document window tells
+    // its property-bar host).
+    std::function<void(CQvDrawView& view)> onDrawingSelected;
+    // The document window the view sits in: its nearest multiple-document child window,
+    // else its top-level window.
+    QWidget* GetFrame();
+
+    // 0x465 idle update, 0x4C9 select the first drawing.
+    LRESULT OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The edit window first, then the view's commands.
+    bool OnCmdMsg(UINT id) override;
+    bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void OnIdleUpdate();
+    // The modified mark of the windows from the view up to its frame.
+    void SetWindowsModified(bool modified);
+    // The bars at the top, the edit window over the rest.
+    void RepositionBars();
+
+    kTemplateLists m_templateLists;
+    CLayerBar* m_pLayerBar = nullptr;
+    std::unique_ptr<kDrawingEditWnd> m_pEditWnd;
+    std::string m_strCurrentDrawing;
+    QPointer<QWidget> m_pPalettePane;
+    QPointer<QWidget> m_pPaletteDlg;
+    std::unique_ptr<CCorvaneDoc> m_pDocument;
+    std::string m_strPathName;
+    std::string m_strTitle;
+};

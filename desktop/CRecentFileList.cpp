@@ -1,0 +1,49 @@
+#include "CRecentFileList.h"
+#include "common/application/kSettings.h"
+#include <algorithm>
+
+void CRecentFileList::ReadList()
+{
+    m_paths.clear();
+    for (int i = 0; i < m_nSize; ++i) {
+        const std::string path = TheSettings().GetString(kSection, "File" + std::to_string(i + 1), "");
+        if (path.empty())
+            break;
+        m_paths.push_back(path);
+    }
+}
+
+void CRecentFileList::WriteList() const
+{
+    for (int i = 0; i < m_nSize; ++i) {
+        const std::string key = "File" + std::to_string(i + 1);
+        if (i < static_cast<int>(m_paths.size()))
+            TheSettings().WriteString(kSection, key, m_paths[i]);
+        else
+            TheSettings().WriteString(kSection, key, static_cast<const char*>(nullptr));
+    }
+}
+
+void CRecentFileList::Add(const std::string& path)
+{
+    if (path.empty())
+        return;
+    m_paths.erase(std::remove(m_paths.begin(), m_paths.end(), path), m_paths.end());
+    m_paths.insert(m_paths.begin(), path);
+    if (static_cast<int>(m_paths.size()) > m_nSize)
+        m_paths.resize(m_nSize);
+}
+
+void CRecentFileList::Remove(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_paths.size()))
+        m_paths.erase(m_paths.begin() + index);
+}
+
+std::vector<std::string> CRecentFileList::MenuTexts() const
+{
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < m_paths.size(); ++i)
+        texts.push_back("&" + std::to_string(i + 1) + " " + m_paths[i]);
+    return texts;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The most recently opened or saved drawings, newest first, kept in the profile's section
+// "Recent File List" as "File1" to "File4".
+#include <string>
+#include <vector>
+
+class CRecentFileList
+{
+public:
+    static constexpr const char* kSection = "Recent File List";
+
+    explicit CRecentFileList(int size) : m_nSize(size) {}
+
+    // Read from the profile; empty values end the list.
+    void ReadList();
+    // Written to the profile; unused entries are removed.
+    void WriteList() const;
+    // The path becomes the newest entry (an earlier entry of the same path goes).
+    void Add(const std::string& path);
+    void Remove(int index);
+
+    const std::vector<std::string>& GetPaths() const { return m_paths; }
+    int GetSize() const { return m_nSize; }
+    // The menu texts: "&1 path" and so on.
+    std::vector<std::string> MenuTexts() const;
+
+private:
+    int m_nSize;
+    std::vector<std::string> m_paths;
+};

@@ -1,0 +1,68 @@
+// The desktop program: installs the engine and the window side of its services, then
+// runs the start-up sequence and the event loop.
+#include "common/engine/EngineServices.h"
+#include "common/editor/QtProgressServices.h"
+#include "desktop/CDesktopProgram.h"
+#include "platform/ui/QtMessageSink.h"
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// The window system's message bus keeps a buffer for the life of the process; that is no
+// leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
+namespace {
+
+// Qt ends the process when it finds no display: say why first, in words.
+bool HasDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::string(platform).rfind("xcb", 0) != 0 &&
+        std::string(platform).rfind("wayland", 0) != 0)
+        return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "corvane: no display to show the editor on (DISPLAY is not set).\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Corvane Draw");
+    InstallEngineServices();
+    InstallEditorServices();
+    QtMessageSink messages;
+    IMessageSink* previousSink = SetMessageSink(&messages);
+
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+
+    int result = 1;
+    {
+        CDesktopProgram program;
+        if (program.InitInstance(arguments)) {
+            // Started for a container or an automation client: no container can reach the
+            // program on this platform, so it ends at once.
+            const CCommandLineInfo& info = program.GetCommandLineInfo();
+            result = (info.RunEmbedded() || info.RunAutomated()) ? 0 : QApplication::exec();
+        }
+        const int exitCode = program.ExitInstance();
+        if (result == 0)
+            result = exitCode;
+    }
+    SetMessageSink(previousSink);
+    return result;
+}

@@ -1,0 +1,45 @@
+#include "desktop/CCommandLineInfo.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CCommandLineInfo, SwitchesAndFiles)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        CCommandLineInfo::ShellCommand command;
+        std::string file;
+        bool embedded, automated;
+    };
+    const Case cases[] = {
+        {{}, CCommandLineInfo::FileNew, "", false, false},
+        {{"scene.qvd"}, CCommandLineInfo::FileOpen, "scene.qvd", false, false},
+        {{"/tmp/a b/scene.qvd"}, CCommandLineInfo::FileOpen, "/tmp/a b/scene.qvd", false, false},
+        {{"/Embedding"}, CCommandLineInfo::FileNothing, "", true, false},
+        {{"-embedding"}, CCommandLineInfo::FileNothing, "", true, false},
+        {{"/AUTOMATION"}, CCommandLineInfo::FileNothing, "", false, true},
+        {{"-p", "scene.qvd"}, CCommandLineInfo::FilePrint, "scene.qvd", false, false},
+        {{"/dde"}, CCommandLineInfo::FileDDE, "", false, false},
+        {{"-Unregister"}, CCommandLineInfo::AppUnregister, "", false, false},
+        {{"/unknown", "scene.qvd"}, CCommandLineInfo::FileOpen, "scene.qvd", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
+        CCommandLineInfo info;
+        info.ParseCommandLine(c.arguments);
+        EXPECT_EQ(info.m_nShellCommand, c.command);
+        EXPECT_EQ(info.m_strFileName, c.file);
+        EXPECT_EQ(info.RunEmbedded(), c.embedded);
+        EXPECT_EQ(info.RunAutomated(), c.automated);
+    }
+
+    CCommandLineInfo printTo;
+    printTo.ParseCommandLine({"/pt", "scene.qvd", "Office", "cups", "lp0"});
+    EXPECT_EQ(printTo.m_nShellCommand, CCommandLineInfo::FilePrintTo);
+    EXPECT_EQ(printTo.m_strFileName, "scene.qvd");
+    EXPECT_EQ(printTo.m_strPrinterName, "Office");
+    EXPECT_EQ(printTo.m_strDriverName, "cups");
+    EXPECT_EQ(printTo.m_strPortName, "lp0");
+}
+
+} // namespace

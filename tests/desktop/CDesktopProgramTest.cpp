@@ -1,0 +1,156 @@
+#include "DesktopTestSupport.h"
+#include "common/application/CheckDrawingFileHeader.h"
+#include "common/editor/IconBackground.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/GdiDefs.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/CCommandRouter.h"
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+using CDesktopProgramTest = DesktopWorld;
+
+TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
+{
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(m_program->GetApp().m_nCoordinateMax, 1000000);
+    EXPECT_EQ(m_program->GetApp().m_nGdiCoordinateLimit, 0x1FFFFFFF);
+    EXPECT_EQ(&TheApp(), &m_program->GetApp());
+    EXPECT_EQ(GetProfileFilePath(), m_world.SharedPath("qvd2de.ini"));
+    CMainFrame* frame = m_program->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized()) << "StartMaximized defaults to 1";
+    ASSERT_EQ(m_program->GetViews().size(), 1u);
+    EXPECT_EQ(m_program->GetViews()[0]->GetTitle(), "Drawing1");
+    EXPECT_EQ(frame->GetShownMenu(), 801u);
+    // A maximised document names itself ("[*]" is its modified mark's place).
+    EXPECT_EQ(frame->windowTitle().remove("[*]"), "Corvane Draw - [Drawing1]");
+
+    // Items whose dialogs come later stay disabled; the file commands work.
+    CCommandRouter& router = frame->GetRouter();
+    for (UINT later : {36000u, 57605u, 57606u, 57607u, 57609u, 36014u, 37001u, 37005u, 57664u}) {
+        SCOPED_TRACE(later);
+        EXPECT_FALSE(router.Query(later).IsEnabled());
+    }
+    for (UINT working : {57600u, 57601u, 57602u, 57603u, 57604u, 57665u, 32782u, 57650u}) {
+        SCOPED_TRACE(working);
+        EXPECT_TRUE(router.Query(working).IsEnabled());
+    }
+
+    m_program->GetViews()[0]->GetFrame()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_program->GetViews().empty());
+    EXPECT_EQ(frame->GetShownMenu(), 800u);
+}
+
+TEST_F(CDesktopProgramTest, ProfileSetsTheLimitsTheBackgroundAndTheWindow)
+{
+    struct Case {
+        const char* profile;
+        int coordinateMax;
+        UINT brushStyle;
+        COLORREF color;
+        bool maximized;
+    };
+    const Case cases[] = {
+        {"[Colors]\nIconBackground=255\n[Visual]\nStartMaximized=0\n", 1000000, BS_SOLID, 255, false},
+        {"[Colors]\nIconBackground=-1\n[GDI]\nCoordinateMaxNT=2000\n", 2000, BS_PATTERN, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        m_world.ReloadProfile(c.profile);
+        auto program = std::make_unique<CDesktopProgram>();
+        ASSERT_TRUE(program->InitInstance({}));
+        EXPECT_EQ(program->GetApp().m_nCoordinateMax, c.coordinateMax);
+        LOGBRUSH brush{};
+        IconBackgroundBrush()->GetLogBrush(&brush);
+        EXPECT_EQ(brush.lbStyle, c.brushStyle);
+        if (c.brushStyle == BS_SOLID) {
+            EXPECT_EQ(brush.lbColor, c.color);
+        }
+        EXPECT_EQ(program->GetMainFrame()->isMaximized(), c.maximized);
+    }
+}
+
+TEST_F(CDesktopProgramTest, RefusedFilesShowTheirMessageAndOpenNothing)
+{
+    const std::string valid = SettingsWorld::ReadFile(WriteDrawing("valid.qvd", {"Layer"}));
+    std::string laterRelease = valid;
+    laterRelease[0] = 7;
+    std::string damaged = valid.substr(0, 40) + std::string(60, '\x5A');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        UINT stringId;
+    };
+    const Case cases[] = {
+        {"five bytes", std::string("\x06QVD\x00", 5), 95},
+        {"later release", laterRelease, 88},
+        {"damaged body", damaged, 95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.messages.clear();
+        auto program = std::make_unique<CDesktopProgram>();
+        EXPECT_FALSE(program->InitInstance({WriteBytes(std::string(c.name) + ".qvd", c.bytes)}))
+            << "a failed shell command ends the start-up";
+        EXPECT_TRUE(program->GetViews().empty());
+        ASSERT_EQ(m_messages.messages.size(), 1u);
+        std::string expected = LoadString(c.stringId);
+        expected.replace(expected.find("%1"), 2, "Corvane Draw");
+        EXPECT_EQ(m_messages.messages[0].text, expected);
+    }
+    EXPECT_EQ(LoadString(95).back(), ' ');
+}
+
+TEST_F(CDesktopProgramTest, EmbeddingAndAutomationStartNoWindow)
+{
+    const std::string path = WriteDrawing("scene.qvd", {"Layer"});
+    for (const char* flag : {"/embedding", "-Automation"}) {
+        SCOPED_TRACE(flag);
+        auto program = std::make_unique<CDesktopProgram>();
+        ASSERT_TRUE(program->InitInstance({flag, path}));
+        EXPECT_FALSE(program->GetMainFrame()->isVisible());
+        EXPECT_TRUE(program->GetViews().empty());
+    }
+}
+
+TEST_F(CDesktopProgramTest, RecentFilesAndPlacementLiveInTheProfile)
+{
+    const std::string first = WriteDrawing("first.qvd", {"Layer"});
+    const std::string second = WriteDrawing("second.qvd", {"Layer"});
+    m_world.ReloadProfile("[Recent File List]\nFile1=" + second + "\n[Visual]\nStartMaximized=0\n"
+                          "WindowPlacement=10 20 640 480\n");
+    auto program = std::make_unique<CDesktopProgram>();
+    ASSERT_TRUE(program->InitInstance({first}));
+    EXPECT_EQ(program->GetMainFrame()->normalGeometry().size(), QSize(640, 480));
+    EXPECT_EQ(program->GetRecentFileList().GetPaths(), (std::vector<std::string>{first, second}));
+
+    // The File menu shows both, numbered; the recent command opens the second one.
+    CCommandRouter& router = program->GetMainFrame()->GetRouter();
+    router.UpdateActions();
+    EXPECT_EQ(router.Action(57616)->text().toStdString(), "&1 " + first);
+    EXPECT_EQ(router.Action(57617)->text().toStdString(), "&2 " + second);
+    EXPECT_TRUE(router.Action(57617)->isVisible());
+    EXPECT_FALSE(router.Action(57618)->isVisible());
+    ASSERT_TRUE(router.Execute(57617));
+    ASSERT_EQ(program->GetViews().size(), 2u);
+    EXPECT_EQ(program->GetActiveView()->GetPathName(), second);
+    // Opening a file that is open already brings its window forward.
+    program->OpenDocumentFile(first);
+    EXPECT_EQ(program->GetViews().size(), 2u);
+    EXPECT_EQ(program->GetActiveView()->GetPathName(), first);
+
+    program->GetMainFrame()->setGeometry(30, 40, 700, 500);
+    program->ExitInstance();
+    EXPECT_EQ(TheSettings().GetString("Recent File List", "File1", ""), second);
+    EXPECT_EQ(TheSettings().GetString("Recent File List", "File2", ""), first);
+    EXPECT_EQ(TheSettings().GetString("Recent File List", "File3", ""), "");
+    EXPECT_EQ(TheSettings().GetString("Visual", "WindowPlacement", ""), "30 40 700 500");
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "MenuOutline.h"
+#include "ScreenAt96Dpi.h"
+#include "desktop/CMainFrame.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/RecordingBackEnd.h"
+#include "platform/ui/CCommandRouter.h"
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingTarget : public CCmdTarget
+{
+public:
+    bool OnCmdMsg(UINT id) override
+    {
+        commands.push_back(id);
+        return true;
+    }
+    bool OnUpdateCmdUI(UINT, CCmdUI& ui) override
+    {
+        ui.Enable(true);
+        return true;
+    }
+    std::vector<UINT> commands;
+};
+
+TEST(CMainFrame, MainMenuWhileNoDocumentIsOpen)
+{
+    EXPECT_EQ(MenuResourceOutline(800), "> &File\n"
+                                        "  57600 &New\tCtrl+N\n"
+                                        "  57601 &Open...\tCtrl+O\n"
+                                        "  -\n"
+                                        "  57606 P&rint Setup...\n"
+                                        "  57605 Page Setup...\n"
+                                        "  -\n"
+                                        "  57616 Recent File\n"
+                                        "  -\n"
+                                        "  57665 E&xit\n"
+                                        "<\n"
+                                        "> &Help\n"
+                                        "  57667 &Help Topics\n"
+                                        "  -\n"
+                                        "  57664 &About Corvane Draw...\n"
+                                        "<\n");
+    CMainFrame frame({});
+    ASSERT_TRUE(frame.LoadFrame());
+    EXPECT_EQ(frame.windowTitle(), "Corvane Draw");
+    EXPECT_EQ(frame.GetShownMenu(), 800u);
+    ASSERT_EQ(frame.menuBar()->actions().size(), 2);
+    EXPECT_EQ(frame.menuBar()->actions()[0]->text(), "&File");
+}
+
+TEST(CMainFrame, DocumentMenu)
+{
+    EXPECT_EQ(MenuResourceOutline(801),
+              "> &File\n  57600 &New\tCtrl+N\n  57601 &Open...\tCtrl+O\n  57602 &Close\n  57603 &Save\tCtrl+S\n"
+              "  57604 Save &As...\n  36000 Save As &Template\n  -\n  37002 &Import...\n  37001 &Export...\n  -\n"
+              "  57607 &Print...\tCtrl+P\n  36014 Print to Sca&le\n  57609 Print Pre&view\n  57606 P&rint Setup...\n"
+              "  57605 Page Setup...\n  -\n  57616 Recent File\n  -\n  57665 E&xit\n<\n"
+              "> &Edit\n  57643 &Undo\tCtrl+Z\n  57644 &Redo\tCtrl+A\n  -\n  57635 Cu&t\tCtrl+X\n  57634 &Copy\tCtrl+C\n"
+              "  36013 Copy &Drawing\n  57637 &Paste\tCtrl+V\n  -\n  57642 &Select All\n<\n"
+              "> &Shape\n  32774 Properties...\n  -\n  32825 Group\n  32827 Ungroup\n  -\n"
+              "  > Rotate Left\n    35785 10°\n    35786 45°\n    35787 90°\n    35784 180°\n  <\n"
+              "  > Rotate Right\n    35788 10°\n    35789 45°\n    35790 90°\n    35784 180°\n  <\n"
+              "  > Flip\n    35791 &Horizontal\n    35792 &Vertical\n  <\n  -\n"
+              "  > &Arrange\n    32772 Bring to &Front\n    32773 Send to &Back\n  <\n"
+              "  > Align\n    32834 Left\n    32835 Right\n    32836 Top\n    32837 Bottom\n  <\n<\n"
+              "> &Layer\n  32783 Properties...\n<\n"
+              "> &Drawing\n  32875 Properties...\n  40003 &Erase && Start Over\n<\n"
+              "> &Tools\n  > Draw\n    32816 &Street\n    32817 Stripe\n    32844 &Dimension Line\n"
+              "    32843 &Measuring Tape\n    40021 Cross&walk\n    40022 &Parking Stalls\n    32776 &Line\n"
+              "    32784 &Arc\n    32785 Connected Lines\n    32777 &Rectangle\n    32838 &Square\n    32839 &Circle\n"
+              "    32840 &Ellipse\n    32841 Closed Shape\n    32842 &Text Box\n  <\n  -\n  37005 &Options...\n<\n"
+              "> &View\n  > &Zoom\n    32778 &In\n    32779 &Out\n    32782 To &Fit\n  <\n  59393 &Status Bar\n<\n"
+              "> &Window\n  57650 &Cascade\n  57651 &Tile\n  57649 &Arrange Icons\n<\n"
+              "> &Help\n  57667 &Contents and Index\n  -\n  57664 &About Corvane Draw...\n<\n");
+}
+
+TEST(CMainFrame, AcceleratorsRunTheirCommands)
+{
+    struct Key {
+        const char* keys;
+        UINT id;
+    };
+    const Key table[] = {
+        {"Ctrl+N", 57600},    {"Ctrl+O", 57601},    {"Ctrl+S", 57603},        {"Ctrl+P", 57607},
+        {"Ctrl+C", 57634},    {"Ctrl+Ins", 57634},  {"Ctrl+V", 57637},        {"Shift+Ins", 57637},
+        {"Ctrl+X", 57635},    {"Shift+Del", 57635}, {"Ctrl+Z", 57643},        {"Alt+Backspace", 57643},
+        {"Ctrl+Alt+F", 32772}, {"Ctrl+Alt+B", 32773}, {"F1", 57670},          {"Shift+F1", 57669},
+        {"F6", 57680},        {"Shift+F6", 57681},
+    };
+    RecordingTarget target;
+    CMainFrame frame([&] { return std::vector<CCmdTarget*>{&target}; });
+    ASSERT_TRUE(frame.LoadFrame());
+    for (const Key& key : table) {
+        SCOPED_TRACE(key.keys);
+        const QKeySequence sequence = QKeySequence::fromString(key.keys, QKeySequence::PortableText);
+        std::vector<UINT> ids;
+        for (QAction* action : frame.actions()) {
+            if (action->shortcuts().contains(sequence))
+                ids.push_back(action->data().toUInt());
+        }
+        EXPECT_EQ(ids, std::vector<UINT>{key.id});
+    }
+
+    // Pressed on the shown window, a key reaches the command chain.
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&frame, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(target.commands, (std::vector<UINT>{32772, 57637}));
+}
+
+TEST(CMainFrame, PrinterContextIsCachedUntilThePrinterOrTheSettingsChange)
+{
+    int made = 0;
+    CMainFrame::SetPrinterDCFactory([&] {
+        ++made;
+        auto dc = std::make_unique<CDC>();
+        dc->CreateRecordingDC(RecordingBackEnd::DefaultInfo());
+        return dc;
+    });
+    {
+        CMainFrame frame({});
+        const LRESULT first = SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0);
+        EXPECT_NE(first, 0);
+        EXPECT_EQ(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), first);
+        EXPECT_EQ(made, 1);
+
+        QEvent settingsChanged(QEvent::ThemeChange);
+        QApplication::sendEvent(&frame, &settingsChanged);
+        EXPECT_NE(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), 0);
+        EXPECT_EQ(made, 2);
+
+        EXPECT_EQ(SendWndMessage(&frame, kMsgDiscardPrinterDC, 0, 0), 0);
+        SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0);
+        EXPECT_EQ(made, 3);
+    }
+    // No printer: asked again each time, null each time.
+    CMainFrame::SetPrinterDCFactory([&] {
+        ++made;
+        return std::unique_ptr<CDC>();
+    });
+    CMainFrame frame({});
+    EXPECT_EQ(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), 0);
+    EXPECT_EQ(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), 0);
+    EXPECT_EQ(made, 5);
+    CMainFrame::SetPrinterDCFactory(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The program as a user meets it, on a real X server (Xvfb): started with a drawing, it
+// shows the drawing; keys pick the rectangle tool from the Tools menu, a mouse drag draws
+// one, Ctrl+S saves and File, Exit ends the program; the saved file then reads back in the
+// engine with the new rectangle. Input goes through the X server's test extension
+// (xdotool), the screenshot is the root window's (ImageMagick). Prints the program's
+// start-up time: from its start to its main window showing.
+#include "common/application/UnitRatios.h"
+#include "common/application/kScale.h"
+#include "common/engine/EngineServices.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/model/kWrkBk.h"
+#include "common/shapes/kCfWrap.h"
+#include "platform/base/CFile.h"
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
+namespace {
+
+// The output of a command; empty when it fails.
+QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+bool XdoTool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start("xdotool", arguments);
+    return process.waitForFinished(20000) && process.exitCode() == 0;
+}
+
+std::string WriteScene(const std::string& path)
+{
+    auto workbook = std::make_unique<kWrkBk>();
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    kLayer* sketch = drawing->AddLayerByName("Sketch");
+    drawing->AddLayerByName("Notes");
+    sketch->AddShape(new kCfWrap(SRect(-480, 240, 480, -240)), false);
+    workbook->AddDrawing(drawing);
+    CCorvaneDoc document(workbook.release());
+    return document.SaveToPath(path) == 1 ? path : std::string();
+}
+
+// The shapes of the layer "Sketch" in the file; -1 when it does not read.
+int SketchMembers(const std::string& path, int* rectangles)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead))
+        return -1;
+    CCorvaneDoc document;
+    std::string error;
+    if (!document.LoadFromFile(file, error))
+        return -1;
+    kDrawing* drawing = document.GetWrkBk() ? document.GetWrkBk()->GetDrawingAt(0) : nullptr;
+    kLayer* sketch = drawing ? drawing->FindLayer("Sketch") : nullptr;
+    if (!sketch)
+        return -1;
+    *rectangles = 0;
+    for (const std::unique_ptr<kShape>& shape : sketch->Members().GetMembers()) {
+        if (dynamic_cast<kCfWrap*>(shape.get()))
+            ++*rectangles;
+    }
+    return static_cast<int>(sketch->Members().GetCount());
+}
+
+int Fail(const char* what, QProcess& program)
+{
+    std::fprintf(stderr, "end to end: %s\n", what);
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    std::fprintf(stderr, "program output:\n%s\n", program.readAll().constData());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s PROGRAM SCREENSHOT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    InstallEngineServices();
+    QTemporaryDir folder;
+    const std::string scene = WriteScene(folder.filePath("scene.qvd").toStdString());
+    if (scene.empty())
+        return 1;
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("CORVANE_SYSTEM_DIR", folder.filePath("system"));
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    environment.remove("QT_QPA_PLATFORM");
+    QDir().mkpath(folder.filePath("system"));
+    // No window manager maximises the window here: the profile places it over the screen.
+    QFile profile(folder.filePath("system/qvd2de.ini"));
+    if (!profile.open(QIODevice::WriteOnly) || profile.write("[Visual]\nWindowPlacement=0 0 1280 1000\n") <= 0)
+        return 1;
+    profile.close();
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+
+    QElapsedTimer clock;
+    clock.start();
+    program.start(argv[1], {QString::fromStdString(scene)});
+    if (!program.waitForStarted(20000))
+        return Fail("the program did not start", program);
+    // The main window, named after the program and the drawing, once it is shown.
+    QString window;
+    while (window.isEmpty() && clock.elapsed() < 60000 && program.state() == QProcess::Running) {
+        window = Run("xdotool", {"search", "--onlyvisible", "--name", "^Corvane Draw - \\[scene.qvd\\]$"});
+        if (window.isEmpty())
+            program.waitForFinished(20);
+    }
+    if (window.isEmpty())
+        return Fail("no main window appeared", program);
+    window = window.section('\n', 0, 0);
+    std::printf("start-up time: %lld ms (start to main window shown)\n", static_cast<long long>(clock.elapsed()));
+
+    // The window's place on the screen.
+    const QString geometry = Run("xdotool", {"getwindowgeometry", "--shell", window});
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const QString& line : geometry.split('\n')) {
+        const QString value = line.section('=', 1);
+        if (line.startsWith("X="))
+            x = value.toInt();
+        else if (line.startsWith("Y="))
+            y = value.toInt();
+        else if (line.startsWith("WIDTH="))
+            width = value.toInt();
+        else if (line.startsWith("HEIGHT="))
+            height = value.toInt();
+    }
+    if (width < 400 || height < 300)
+        return Fail("the main window is too small", program);
+    XdoTool({"windowfocus", "--sync", window});
+    // Let the program paint what it shows before the picture is taken.
+    program.waitForFinished(1500);
+    const QString shot = QString(argv[2]) + "/corvane_end_to_end.png";
+    QDir().mkpath(argv[2]);
+    Run("import", {"-window", "root", shot});
+
+    // Tools > Draw > Rectangle, then a drag left of the window's middle (the palette is
+    // on the right).
+    XdoTool({"key", "--window", window, "--delay", "150", "alt+t", "Right", "r"});
+    const int cx = x + width / 2 - 120, cy = y + height / 2;
+    XdoTool({"mousemove", "--sync", QString::number(cx - 120), QString::number(cy - 60)});
+    XdoTool({"mousedown", "1"});
+    for (int step = 1; step <= 6; ++step)
+        XdoTool({"mousemove", "--sync", QString::number(cx - 120 + step * 40), QString::number(cy - 60 + step * 25)});
+    XdoTool({"mouseup", "1"});
+    program.waitForFinished(300);
+    Run("import", {"-window", "root", QString(argv[2]) + "/corvane_end_to_end_drawn.png"});
+    XdoTool({"key", "--window", window, "--delay", "150", "ctrl+s"});
+    program.waitForFinished(500);
+    XdoTool({"key", "--window", window, "--delay", "150", "alt+f", "x"});
+    if (!program.waitForFinished(30000))
+        return Fail("the program did not end after File, Exit", program);
+    if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+        return Fail("the program ended with an error", program);
+
+    int rectangles = 0;
+    const int members = SketchMembers(scene, &rectangles);
+    if (members != 2 || rectangles != 2) {
+        std::fprintf(stderr, "end to end: the saved layer holds %d shapes, %d rectangles (expected 2, 2)\n",
+                     members, rectangles);
+        std::fprintf(stderr, "program output:\n%s\n", program.readAll().constData());
+        return 1;
+    }
+    std::printf("end to end: saved drawing holds the new rectangle; screenshot %s\n", shot.toUtf8().constData());
+    return 0;
+}
