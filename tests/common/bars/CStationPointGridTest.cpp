@@ -2,7 +2,11 @@
 // mode takes, clicks on and below the rows, and when a row is appended.
 #include "StationPageTestSupport.h"
 
+#include "common/bars/CIncrementEdit.h"
 #include "common/bars/CStationPointsPage.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -115,6 +119,36 @@ TEST_F(CStationPointGridTest, EscKeepsTheCellAndTheDirListCopiesTheRowAbove)
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Tab);
     EXPECT_EQ(grid.GetItemText(2, 3), "Right (S)");
+}
+
+TEST_F(CStationPointGridTest, TabFromTheIncrementOpensTheFirstCellAndScrollingEndsTheEdit)
+{
+    for (int i = 0; i < 40; ++i)
+        m_line.AddPoint(new kStationPt(100 * (i + 1), 100, std::to_string(i + 1), "p"));
+    CStationPointsPage& page = *Show(new CStationPointsPage(m_line, kStationFeet, false));
+    CStationPointGrid& grid = *page.Grid();
+    page.IncrementBox()->setFocus();
+    QTest::keyClick(page.IncrementBox(), Qt::Key_Tab);
+    EXPECT_EQ(EditorCell(grid), std::make_pair(0, 0));
+
+    // The scroll bar takes the edit's end with it; the focus waits in the increment box.
+    QTest::keyClicks(grid.GetEditor(), "A");
+    grid.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(grid.GetEditor(), nullptr);
+    EXPECT_EQ(grid.GetItemText(0, 0), "A");
+    EXPECT_TRUE(page.IncrementBox()->hasFocus());
+
+    // The wheel scrolls and reopens the cell now under the editor's centre.
+    grid.verticalScrollBar()->setValue(0);
+    grid.EditCell(2, 1);
+    const QPoint centre = grid.GetEditor()->geometry().center();
+    QWheelEvent wheel(centre, grid.viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &wheel);
+    const std::pair<int, int> reopened = EditorCell(grid);
+    EXPECT_GT(reopened.first, 2);
+    EXPECT_EQ(reopened.first, grid.rowAt(centre.y()));
+    EXPECT_EQ(reopened.second, 1);
 }
 
 TEST_F(CStationPointGridTest, InputModesTakeTheirCharacters)
