@@ -10,13 +10,6 @@ namespace {
 
 constexpr UINT kLargestId = 65535;
 
-// Decoding turns every byte that is not part of a well-formed sequence into a character
-// of its own, so only valid UTF-8 comes back unchanged.
-bool IsValidUtf8(const std::string& text)
-{
-    return Utf16ToUtf8(Utf8ToUtf16(text)) == text;
-}
-
 } // namespace
 
 bool StringTableFile::Parse(std::string_view text)

@@ -1,7 +1,10 @@
 #include "kBarDialogServices.h"
 
 #include "CInPlaceTextWnd.h"
+#include "CStationLineBar.h"
 #include "kBarMeasureDialogServices.h"
+#include "kBarShapeDialogServices.h"
+#include "common/editor/CPropertyBarHost.h"
 #include "common/application/CInPlaceTextDlg.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CWndHandle.h"
@@ -24,7 +27,10 @@ void InstallBarServices()
 {
     static kBarDialogServices services;
     InstallBarMeasureServices();
-    if (&DialogServices() == &services)
-        return;
-    services.SetNext(SetDialogServices(&services));
+    if (&DialogServices() != &services)
+        services.SetNext(SetDialogServices(&services));
+    static kBarShapeDialogServices shapeServices;
+    if (&ShapeDialogServices() != &shapeServices)
+        shapeServices.SetNext(SetShapeDialogServices(&shapeServices));
+    CPropertyBarHost::SetBarConstructor(CStationLineBar::kTemplateId, &CStationLineBar::Construct);
 }

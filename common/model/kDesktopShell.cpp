@@ -22,6 +22,11 @@ kDesktopShell* g_shell = nullptr;
 
 } // namespace
 
+bool kDesktopShell::OpenWithShell(const std::string&)
+{
+    return false;
+}
+
 kDesktopShell& DesktopShell()
 {
     return g_shell ? *g_shell : g_noShell;

@@ -35,6 +35,9 @@ public:
     // Each runs the dialog modally and returns its result (IDOK, IDCANCEL).
     virtual int RunNewDrawingDlg(CNewDrawingDlg& dlg) = 0;
     virtual int RunExportFileDialog(CExportFileDialog& dlg) = 0;
+    // Opens the file in a normal window with the program the desktop assigns to its type
+    // (the shell's "open"); false when nothing opened it. Without a shell nothing opens.
+    virtual bool OpenWithShell(const std::string& path);
 };
 
 // The shell in use.

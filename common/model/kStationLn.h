@@ -12,6 +12,7 @@
 #include "kShape.h"
 #include "kStationPt.h"
 #include "common/figures/olLn.h"
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ class kScale;
 
 // A logical length in metres (metric) or feet.
 double ToUserUnits(double length, const kScale& scale, bool metric);
+
+// The value of "key=" in a line of an instrument's point file: the text behind the "="
+// up to the next comma or line end, blanks kept. The key counts only at the line's start
+// or after a comma and blanks (so X is not found in MAX=); the default when it is absent.
+std::string GetKeyValue(const std::string& line, const std::string& key, const std::string& defaultValue);
 
 class kStationLn : public kShape
 {
@@ -135,6 +141,23 @@ public:
     // A station: with an increment of 2 or more, the whole segments and the rest
     // (3+12' 6"); otherwise its length text.
     std::string StationText(int station, const kScale& scale, bool metric, bool unitMarks) const;
+
+    // The point table for other programs, in table order, each point as id, description,
+    // station, side word and distance (with unit marks), under the increment as title and
+    // a header row: a spreadsheet (SYLK), tab-separated text and an RTF table. Values
+    // are escaped where the form gives their characters a meaning: SYLK doubles
+    // semicolons and makes line breaks blanks, RTF escapes its control characters and everything
+    // beyond ASCII; the tab text takes them as they are.
+    std::string ExportSylk(const kScale& scale, bool metric) const;
+    std::string ExportTabText(const kScale& scale, bool metric) const;
+    std::string ExportRtf(const kScale& scale, bool metric) const;
+    // Appends the points of an instrument's raw point file (lines "PT=id,X=..,Y=..,
+    // DESC=.."; X and Y in feet, X positive to the right); the points held before stay.
+    // True when a point was added; false with "Error opening " and the path when the
+    // file cannot be read, with an empty error when it held no usable point.
+    bool ImportLtiRaw(const std::string& path, const kScale& scale, std::string& error);
+    // The same from a stream; the number of points added.
+    size_t ImportLtiRaw(std::istream& in, const kScale& scale);
 
     // The tick unit t of the decoration in logical units (four points on the output),
     // kept for the hit tests; 4t and t + t/2 alongside.

@@ -1,5 +1,6 @@
 #pragma once
 // Code page 1252, the archive's single-byte text form, and UTF-8, the program's.
+#include <cstddef>
 #include <string>
 
 // True when every character of the UTF-8 text exists in code page 1252.
@@ -10,3 +11,7 @@ std::string CodePage1252ToUtf8(const std::string& bytes);
 // UTF-16 code units (as in the archive's Unicode-tagged strings) and UTF-8.
 std::u16string Utf8ToUtf16(const std::string& utf8);
 std::string Utf16ToUtf8(const std::u16string& utf16);
+// Length of the well-formed UTF-8 sequence at i; 0 when it is not one.
+std::size_t Utf8SequenceLength(const std::string& s, std::size_t i);
+// True when the text is well-formed UTF-8 throughout.
+bool IsValidUtf8(const std::string& s);

@@ -1,4 +1,5 @@
 #include "CDataExchange.h"
+#include "platform/services/StringTable.h"
 
 #include "CDialogTemplate.h"
 #include "platform/services/MessageSink.h"
@@ -89,7 +90,7 @@ void CDataExchange::SetText(QWidget* control, const std::string& text) const
         button->setText(q);
 }
 
-void CDataExchange::Fail(QWidget* control, const char* prompt)
+void CDataExchange::Fail(QWidget* control, const std::string& prompt)
 {
     m_bFailed = true;
     AfxMessageBox(prompt, MB_ICONEXCLAMATION);
@@ -113,6 +114,14 @@ void CDataExchange::Text(UINT id, int& value)
     if (!ParseInt(GetText(control), INT_MIN, INT_MAX, parsed))
         return Fail(control, kPromptInteger);
     value = static_cast<int>(parsed);
+}
+
+void CDataExchange::MinMax(UINT id, UINT value, UINT min, UINT max)
+{
+    QWidget* control = Control(id);
+    if (m_bFailed || !control || !m_bSaveAndValidate || (value >= min && value <= max))
+        return;
+    Fail(control, FormatMessageText(kPromptIntegerRange, std::to_string(min), std::to_string(max)));
 }
 
 void CDataExchange::Text(UINT id, UINT& value)

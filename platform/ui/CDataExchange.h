@@ -16,6 +16,8 @@ public:
     static constexpr const char* kPromptInteger = "Please enter an integer.";
     static constexpr const char* kPromptPositiveInteger = "Please enter a positive integer.";
     static constexpr const char* kPromptNumber = "Please enter a number.";
+    // %1 and %2 are the bounds.
+    static constexpr const char* kPromptIntegerRange = "Please enter an integer between %1 and %2.";
 
     CDataExchange(QWidget& dialog, bool saveAndValidate) : m_dialog(dialog), m_bSaveAndValidate(saveAndValidate) {}
 
@@ -27,6 +29,8 @@ public:
     void Text(UINT id, UINT& value);
     void Text(UINT id, double& value);
     void Text(UINT id, std::string& value);
+    // After reading the field: a value outside min..max fails it with the range prompt.
+    void MinMax(UINT id, UINT value, UINT min, UINT max);
     // A check box: 0 clear, 1 checked, 2 indeterminate.
     void Check(UINT id, int& value);
     // A group of radio buttons starting at the id, in the dialog's order up to the next
@@ -37,7 +41,7 @@ private:
     QWidget* Control(UINT id) const;
     std::string GetText(QWidget* control) const;
     void SetText(QWidget* control, const std::string& text) const;
-    void Fail(QWidget* control, const char* prompt);
+    void Fail(QWidget* control, const std::string& prompt);
 
     QWidget& m_dialog;
     bool m_bSaveAndValidate;

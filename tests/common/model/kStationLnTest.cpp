@@ -13,11 +13,16 @@
 #include "common/model/kStationLn.h"
 #include "platform/base/CException.h"
 
+#include "TempDir.h"
+
 #include "MenuOutline.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -859,6 +864,257 @@ TEST_F(kStationLnTest, ThePrintedExtentHoldsOnlyWhatIsPrinted)
     EXPECT_GT(rect.right, forward.x);
     EXPECT_GT(rect.top, line->m_zeroPoint.y);
     EXPECT_LT(rect.bottom, line->m_zeroPoint.y);
+}
+
+// --- exports and the instrument import ---------------------------------------------------
+
+// Skid at 312.5 ft, 4 ft to the left; Tree on the zero point.
+void AddSkidAndTree(kStationLn& line)
+{
+    line.AddPoint(new kStationPt(31250, 400, "1", "Skid"));
+    line.AddPoint(new kStationPt(0, 0, "2", "Tree"));
+}
+
+const char* const kRtfRowStart =
+    "\\trowd \\trgaph30\\trleft-30\\trrh262\\cellx500\\cellx5000\\cellx6250\\cellx7500\\cellx8750\\intbl ";
+const std::string kRtfHead = std::string("{\\rtf1\\par Station Line Increment: 100\\par \\par ") + kRtfRowStart +
+                             "\\qc \\f0\\fs20 \\cf ID\\cell \\qc Description\\cell \\qc Station\\cell "
+                             "\\qc Direction\\cell \\qc Distance\\cell \\intbl \\row";
+const char* const kSylkHeader = "C;Y1;X1;K\"Station Line Increment: 100\"\r\n"
+                                "C;Y2;X1;K\"ID\"\r\nC;Y2;X2;K\"Description\"\r\nC;Y2;X3;K\"Station\"\r\n"
+                                "C;Y2;X4;K\"Dir\"\r\nC;Y2;X5;K\"Distance\"\r\n";
+
+TEST_F(kStationLnTest, ExportsWithoutPointsHoldTitleAndHeader)
+{
+    std::unique_ptr<kStationLn> line(EastLine());
+    EXPECT_EQ(line->ExportSylk(kFeet, false), std::string("ID;PCorvane Draw\r\nB;Y2;X5\r\n") + kSylkHeader + "E\r\n");
+    EXPECT_EQ(line->ExportTabText(kFeet, false),
+              "Station Line Increment: 100\r\n\r\nID\tDescription\tStation\tDir\tDistance\r\n");
+    EXPECT_EQ(line->ExportRtf(kFeet, false), kRtfHead + "}");
+}
+
+TEST_F(kStationLnTest, ExportsOfTwoPointsWithSideWordsAndUnitMarks)
+{
+    std::unique_ptr<kStationLn> line(EastLine());
+    AddSkidAndTree(*line);
+    EXPECT_EQ(line->ExportSylk(kFeet, false),
+              std::string("ID;PCorvane Draw\r\nB;Y4;X5\r\n") + kSylkHeader +
+                  "C;Y3;X1;K\"1\"\r\nC;Y3;X2;K\"Skid\"\r\nC;Y3;X3;K\"3+12' 6\"\"\r\n"
+                  "C;Y3;X4;K\"Left (N)\"\r\nC;Y3;X5;K\"4'\"\r\n"
+                  "C;Y4;X1;K\"2\"\r\nC;Y4;X2;K\"Tree\"\r\nC;Y4;X3;K\"0+0'\"\r\n"
+                  "C;Y4;X4;K\"Right (S)\"\r\nC;Y4;X5;K\"0'\"\r\nE\r\n");
+    EXPECT_EQ(line->ExportTabText(kFeet, false),
+              "Station Line Increment: 100\r\n\r\nID\tDescription\tStation\tDir\tDistance\r\n"
+              "1\tSkid\t3+12' 6\"\tLeft (N)\t4'\r\n"
+              "2\tTree\t0+0'\tRight (S)\t0'\r\n");
+    EXPECT_EQ(line->ExportRtf(kFeet, false),
+              kRtfHead + kRtfRowStart + "\\qc \\f0\\fs20 \\cf 1\\cell \\ql Skid\\cell \\qc 3+12' 6\"\\cell "
+                  "\\qc Left (N)\\cell \\qc 4'\\cell \\intbl \\row" +
+                  kRtfRowStart + "\\qc \\f0\\fs20 \\cf 2\\cell \\ql Tree\\cell \\qc 0+0'\\cell "
+                  "\\qc Right (S)\\cell \\qc 0'\\cell \\intbl \\row}");
+    // Metres, and a distance to the right written as its size.
+    line->RemoveAllPoints();
+    line->m_nIncrement = 0;
+    line->AddPoint(new kStationPt(37000, -40004, "3", "Glass"));
+    EXPECT_EQ(line->ExportTabText(kMetres, true),
+              "Station Line Increment: 0\r\n\r\nID\tDescription\tStation\tDir\tDistance\r\n"
+              "3\tGlass\t3.70 m\tRight (S)\t4 m\r\n");
+}
+
+TEST_F(kStationLnTest, ExportedValuesCannotBreakTheirForm)
+{
+    struct Case {
+        const char* description;
+        const char* sylk;
+        const char* tab;
+        const char* rtf;
+    };
+    const Case cases[] = {
+        {"say \"stop\"; go", "say \"stop\";; go", "say \"stop\"; go", "say \"stop\"; go"},
+        {"two\r\nlines\nthree", "two lines three", "two\r\nlines\nthree", "two\\line lines\\line three"},
+        {"a\tb", "a\tb", "a\tb", "a\\tab b"},
+        {"{\\field{\\*\\fldinst HYPERLINK \"x\"}}", "{\\field{\\*\\fldinst HYPERLINK \"x\"}}",
+         "{\\field{\\*\\fldinst HYPERLINK \"x\"}}", "\\{\\\\field\\{\\\\*\\\\fldinst HYPERLINK \"x\"\\}\\}"},
+        {"Stra\u00DFe \u00E9 \u20AC \U0001F697", "Stra\u00DFe \u00E9 \u20AC \U0001F697", "Stra\u00DFe \u00E9 \u20AC \U0001F697",
+         "Stra\\u223?e \\u233? \\u8364? \\u-10179?\\u-8553?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        std::unique_ptr<kStationLn> line(EastLine());
+        line->AddPoint(new kStationPt(100, 100, "7", c.description));
+        EXPECT_NE(line->ExportSylk(kFeet, false).find(std::string("C;Y3;X2;K\"") + c.sylk + "\"\r\n"), std::string::npos);
+        EXPECT_NE(line->ExportTabText(kFeet, false).find(std::string("\r\n7\t") + c.tab + "\t0+1'\t"), std::string::npos);
+        EXPECT_NE(line->ExportRtf(kFeet, false).find(std::string("\\ql ") + c.rtf + "\\cell "), std::string::npos);
+    }
+}
+
+TEST_F(kStationLnTest, GetKeyValueFindsWholeKeysOnly)
+{
+    struct Case {
+        const char* line;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"PT=7,X=-2,Y=40", "X", "-2"},
+        {"PT=7,MAX=9,X=-2", "X", "-2"},
+        {"PT=7,MAX=9", "X", "none"},
+        {"PT=7,  X=3", "X", "3"},
+        {"PT=7,DESC= a b ,Y=1", "DESC", " a b "},
+        {"PT=12\r", "PT", "12"},
+        {"PT=1,X=", "X", ""},
+        {"PT=1,x=4", "X", "none"},
+        {"PT=1 X=4", "X", "none"},
+        {"X=5,PT=1", "X", "5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetKeyValue(c.line, c.key, "none"), c.value) << c.line << " " << c.key;
+}
+
+TEST_F(kStationLnTest, ImportLtiRawAddsTheUsableLinesInFeet)
+{
+    std::unique_ptr<kStationLn> line(EastLine());
+    line->AddPoint(new kStationPt(5, 5, "old", ""));
+    std::istringstream file("HEADER,X=1,Y=1\r\n"
+                            "PT=7,X=-2,Y=40,DESC=\"Skid\"\r\n"
+                            "PT=3,Y=12\r\n"
+                            "PT=4,X=1e999,Y=12\r\n"
+                            "PT=5,MAX=9,X=2.5,Y=-1,DESC=\"a \"\"b\"\"\"\n"
+                            "pt=6,X=1,Y=1\n"
+                            "PT=8,X=0,Y=0");
+    EXPECT_EQ(line->ImportLtiRaw(file, kFeet), 3u);
+    ASSERT_EQ(line->Points().size(), 4u);
+    struct Want {
+        int station, distance;
+        const char* id;
+        const char* description;
+    };
+    const Want wants[] = {{5, 5, "old", ""}, {4000, 200, "7", "Skid"}, {-100, -250, "5", "a b"}, {0, 0, "8", ""}};
+    for (size_t i = 0; i < 4; ++i) {
+        const kStationPt& p = *line->Points()[i];
+        EXPECT_EQ(p.m_nStation, wants[i].station) << i;
+        EXPECT_EQ(p.m_nDistance, wants[i].distance) << i;
+        EXPECT_EQ(p.m_strId, wants[i].id) << i;
+        EXPECT_EQ(p.m_strDescription, wants[i].description) << i;
+    }
+}
+
+TEST_F(kStationLnTest, ImportLtiRawFromAFile)
+{
+    TempDir dir;
+    std::unique_ptr<kStationLn> line(EastLine());
+    std::string error = "stale";
+    const std::string missing = dir.File("none.raw");
+    EXPECT_FALSE(line->ImportLtiRaw(missing, kFeet, error));
+    EXPECT_EQ(error, "Error opening " + missing);
+    // A folder is no point file.
+    EXPECT_FALSE(line->ImportLtiRaw(dir.Path(), kFeet, error));
+    EXPECT_EQ(error, "Error opening " + dir.Path());
+
+    const std::string noX = dir.File("noX.raw");
+    std::ofstream(noX) << "PT=3,Y=12\nPT=4,Y=13\n";
+    EXPECT_FALSE(line->ImportLtiRaw(noX, kFeet, error));
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(line->Points().empty());
+
+    const std::string good = dir.File("good.raw");
+    std::ofstream(good) << "PT=7,X=-2,Y=40,DESC=\"Skid\"\r\n";
+    EXPECT_TRUE(line->ImportLtiRaw(good, kFeet, error));
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(line->Points().size(), 1u);
+    EXPECT_EQ(line->Points()[0]->m_nStation, 4000);
+    EXPECT_EQ(line->Points()[0]->m_nDistance, 200);
+}
+
+// Runs the office suite headless to convert the file into the format, in the folder;
+// the converted file's text.
+std::string ConvertWithOffice(const TempDir& dir, const std::string& file, const std::string& format,
+                              const std::string& extension)
+{
+    const std::string command = "timeout 300 soffice --headless -env:UserInstallation=file://" + dir.Path() +
+                                "/profile --convert-to " + format + " --outdir " + dir.Path() + " " + dir.File(file) +
+                                " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(dir.File(file.substr(0, file.rfind('.')) + "." + extension), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The cells of the HTML's table rows as plain text: tags dropped, blanks and line breaks
+// collapsed to one blank, the entities of quote, ampersand and angle brackets decoded.
+std::vector<std::vector<std::string>> HtmlTableCells(const std::string& html)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (size_t row = html.find("<tr"); row != std::string::npos; row = html.find("<tr", row + 1)) {
+        const size_t rowEnd = html.find("</tr>", row);
+        std::vector<std::string> cells;
+        for (size_t cell = html.find("<td", row); cell < rowEnd; cell = html.find("<td", cell + 1)) {
+            const size_t cellEnd = html.find("</td>", cell);
+            std::string text;
+            bool inTag = false;
+            for (size_t i = cell; i < cellEnd; ++i) {
+                const char c = html[i];
+                if (c == '<' || c == '>')
+                    inTag = c == '<';
+                else if (!inTag && std::isspace(static_cast<unsigned char>(c)))
+                    text += text.empty() || text.back() == ' ' ? "" : " ";
+                else if (!inTag)
+                    text += c;
+            }
+            for (auto [entity, plain] : {std::pair{"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+                for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+                    text.replace(at, std::strlen(entity), plain);
+            }
+            while (!text.empty() && text.back() == ' ')
+                text.pop_back();
+            cells.push_back(text);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST_F(kStationLnTest, AnOfficeSuiteReadsTheSpreadsheetAndTheDocumentWhole)
+{
+    TempDir dir;
+    std::unique_ptr<kStationLn> line(EastLine());
+    AddSkidAndTree(*line);
+    line->AddPoint(new kStationPt(1200, -300, "3", "say \"stop\"; go"));
+    line->AddPoint(new kStationPt(1300, 300, "4", "Stra\u00DFe \u00E9 {\\field{\\*\\fldinst HYPERLINK \"x\"}}"));
+    std::ofstream(dir.File("points.slk"), std::ios::binary) << line->ExportSylk(kFeet, false);
+    std::ofstream(dir.File("points.rtf"), std::ios::binary) << line->ExportRtf(kFeet, false);
+
+    const std::string csv =
+        ConvertWithOffice(dir, "points.slk", "'csv:Text - txt - csv (StarCalc):44,34,76'", "csv");
+    EXPECT_EQ(csv, "Station Line Increment: 100,,,,\n"
+                   "ID,Description,Station,Dir,Distance\n"
+                   "1,Skid,\"3+12' 6\"\"\",Left (N),4'\n"
+                   "2,Tree,0+0',Right (S),0'\n"
+                   "3,\"say \"\"stop\"\"; go\",0+12',Right (S),3'\n"
+                   "4,\"Stra\u00DFe \u00E9 {\\field{\\*\\fldinst HYPERLINK \"\"x\"\"}}\",0+13',Left (N),3'\n");
+
+    const std::string html = ConvertWithOffice(dir, "points.rtf", "html", "html");
+    EXPECT_EQ(Occurrences(html, "<table"), 1u) << html;
+    std::string flowing;
+    for (char c : html)
+        flowing += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    EXPECT_NE(flowing.find(">Station Line Increment: 100<"), std::string::npos);
+    const std::vector<std::vector<std::string>> cells = {
+        {"ID", "Description", "Station", "Direction", "Distance"},
+        {"1", "Skid", "3+12' 6\"", "Left (N)", "4'"},
+        {"2", "Tree", "0+0'", "Right (S)", "0'"},
+        {"3", "say \"stop\"; go", "0+12'", "Right (S)", "3'"},
+        {"4", "Stra\u00DFe \u00E9 {\\field{\\*\\fldinst HYPERLINK \"x\"}}", "0+13'", "Left (N)", "3'"},
+    };
+    EXPECT_EQ(HtmlTableCells(html), cells) << html;
+    EXPECT_EQ(html.find("href"), std::string::npos);
 }
 
 } // namespace

@@ -61,3 +61,9 @@ int RecordingDesktopShell::RunExportFileDialog(CExportFileDialog& dlg)
     exportReplies.pop_front();
     return result;
 }
+
+bool RecordingDesktopShell::OpenWithShell(const std::string& path)
+{
+    shellOpened.push_back(path);
+    return shellOpens;
+}

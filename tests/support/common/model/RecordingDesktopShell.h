@@ -57,12 +57,15 @@ public:
     CDC* GetFramePrinterDC(CWnd* window) override;
     int RunNewDrawingDlg(CNewDrawingDlg& dlg) override;
     int RunExportFileDialog(CExportFileDialog& dlg) override;
+    // Recorded in shellOpened; answers shellOpens.
+    bool OpenWithShell(const std::string& path) override;
 
     std::vector<OpenCall> opened;
     std::vector<Message> messages;
     std::vector<CWnd*> printerDCRequests;
     std::vector<NewDrawingCall> newDrawingDialogs;
     std::vector<ExportCall> exportDialogs;
+    std::vector<std::string> shellOpened;
 
     // Prepared answers. Opening answers null once openResults run out; dialogs are
     // cancelled once their replies run out.
@@ -70,6 +73,7 @@ public:
     CDC* printerDC = nullptr;
     std::deque<NewDrawingReply> newDrawingReplies;
     std::deque<int> exportReplies;
+    bool shellOpens = true;
 
 private:
     kDesktopShell* m_previous;

@@ -1,0 +1,11 @@
+#include "CStationSheetPage.h"
+#include "platform/services/DialogResource.h"
+#include "platform/ui/CDialogTemplate.h"
+
+CStationSheetPage::CStationSheetPage(UINT templateId, QWidget* parent) : QWidget(parent)
+{
+    if (const DialogResource* dialog = FindDialogResource(templateId)) {
+        CDialogTemplate::Create(*dialog, *this);
+        m_strCaption = dialog->caption;
+    }
+}

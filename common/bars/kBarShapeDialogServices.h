@@ -1,0 +1,22 @@
+#pragma once
+// The shape dialogs the bars' windows offer: the "Station Line" sheet runs in its window
+// through the blocking seam. The dialogs it does not offer go to the services installed
+// before it (Cancel without any).
+#include "common/model/kShapeDialogServices.h"
+
+class kBarShapeDialogServices : public kShapeDialogServices
+{
+public:
+    explicit kBarShapeDialogServices(kShapeDialogServices* next = nullptr) : m_pNext(next) {}
+
+    void SetNext(kShapeDialogServices* next) { m_pNext = next; }
+
+    int RunEditText(CEditTextDlg& dlg) override;
+    int RunFormattedText(CFormattedTextDlg& dlg) override;
+    int RunPropertySheet(StylePropertySheet& sheet) override;
+    int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric) override;
+    int RunOpenFile(const std::string& filter, DWORD flags, std::string& path) override;
+
+private:
+    kShapeDialogServices* m_pNext;
+};
