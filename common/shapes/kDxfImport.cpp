@@ -299,7 +299,7 @@ size_t kDxfImport::ReadEntities(size_t first, const std::string& terminator, std
         if (std::find(std::begin(kKinds), std::end(kKinds), group.value) == std::end(kKinds))
             continue;
         GatherGroups(i + 1, g, 0);
-        std::unique_ptr<kShape> shape = MakeEntity(group.value, i, g, terminator);
+        std::unique_ptr<kShape> shape = MakeEntity(group.value, i, g);
         if (!shape || !Afford(shape->HeldShapeCount()))
             continue;
         ApplyColour(*shape, group.value == "INSERT", group.value == "TEXT", g);
@@ -316,8 +316,7 @@ bool kDxfImport::Afford(long long held)
     return true;
 }
 
-std::unique_ptr<kShape> kDxfImport::MakeEntity(const std::string& kind, size_t index, const Gathered& g,
-                                               const std::string& terminator)
+std::unique_ptr<kShape> kDxfImport::MakeEntity(const std::string& kind, size_t index, const Gathered& g)
 {
     const SPoint p(Length(g, 10), Length(g, 20));
     if (kind == "POINT") {
@@ -334,7 +333,7 @@ std::unique_ptr<kShape> kDxfImport::MakeEntity(const std::string& kind, size_t i
     if (kind == "CIRCLE")
         return MakeCircle(p, Length(g, 40));
     if (kind == "POLYLINE" || kind == "LWPOLYLINE")
-        return MakePolyline(kind, index, g, terminator);
+        return MakePolyline(kind, index, g);
     if (kind == "TEXT")
         return MakeText(g);
     return MakeInsert(g);
@@ -363,8 +362,7 @@ std::unique_ptr<kShape> kDxfImport::MakeArc(const Gathered& g) const
     return std::make_unique<kLnWrap>(new olArc(p, q, olArc::kCounterClockwise, o));
 }
 
-std::unique_ptr<kShape> kDxfImport::MakePolyline(const std::string& kind, size_t index, const Gathered& g,
-                                                 const std::string& terminator) const
+std::unique_ptr<kShape> kDxfImport::MakePolyline(const std::string& kind, size_t index, const Gathered& g) const
 {
     SPointArray points;
     const auto append = [&](const SPoint& point) {
@@ -374,14 +372,14 @@ std::unique_ptr<kShape> kDxfImport::MakePolyline(const std::string& kind, size_t
     double width = -1.0;
     if (kind == "POLYLINE") {
         Gathered vertex;
+        // The vertices run up to the end of the sequence; any other object ends them too,
+        // so that a file of polylines without ends is not read again for each one.
         for (size_t i = index + 1; i < m_groups.size(); ++i) {
             const kDxfGroup& group = m_groups[i];
             if (group.code != 0)
                 continue;
-            if (group.value == "SEQEND" || group.value == "EOF" || group.value == terminator)
-                break;
             if (group.value != "VERTEX")
-                continue;
+                break;
             GatherGroups(i + 1, vertex, 0);
             if (Has(vertex, 70) && vertex.at(70)->AsInteger() == 16)
                 continue;

@@ -53,12 +53,10 @@ private:
     void SplitGroups(const std::string& text, const kScale& scale);
     void Clear();
     // The shape of one entity, or null.
-    std::unique_ptr<kShape> MakeEntity(const std::string& kind, size_t index, const Gathered& g,
-                                       const std::string& terminator);
+    std::unique_ptr<kShape> MakeEntity(const std::string& kind, size_t index, const Gathered& g);
     std::unique_ptr<kShape> MakeArc(const Gathered& g) const;
     std::unique_ptr<kShape> MakeCircle(const SPoint& centre, int radius) const;
-    std::unique_ptr<kShape> MakePolyline(const std::string& kind, size_t index, const Gathered& g,
-                                         const std::string& terminator) const;
+    std::unique_ptr<kShape> MakePolyline(const std::string& kind, size_t index, const Gathered& g) const;
     std::unique_ptr<kShape> MakeText(const Gathered& g) const;
     std::unique_ptr<kShape> MakeInsert(const Gathered& g);
     void ApplyColour(kShape& shape, bool isInsert, bool isText, const Gathered& g) const;

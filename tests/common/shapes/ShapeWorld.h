@@ -25,6 +25,17 @@ public:
         m_ids.clear();
         m_drawing->SetCurrentLayerByName("Layer", *m_context);
     }
+    // A new drawing whose layer is a plain one, routing tool messages and commands as
+    // the layers of the program do.
+    void UsePlainLayer()
+    {
+        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
+        m_context->SetDrawing(m_drawing.get());
+        auto* layer = new kLayer("Layer");
+        m_drawing->AddLayer(layer);
+        m_layerId = layer->GetId();
+        m_drawing->SetCurrentLayerByName("Layer", *m_context);
+    }
     // The shape joins the layer and becomes its only selected member.
     int Add(kShape* shape)
     {

@@ -1,3 +1,4 @@
+#include "ShapeWorld.h"
 #include "TempDir.h"
 
 #include "common/application/UnitRatios.h"
@@ -258,6 +259,28 @@ TEST(kDxfImport, InsertionsPlaceBlocksWithinBounds)
     const Imported huge = Import(Entities({{0, "INSERT"}, {2, "B6"}, {0, "INSERT"}, {2, "B1"}}, nested));
     ASSERT_NE(huge.symbol, nullptr);
     EXPECT_LE(huge.symbol->HeldShapeCount(), 2 * kDxfImport::kMaxImportedShapes);
+}
+
+class kDxfImportCommand : public ShapeWorld
+{
+};
+
+TEST_F(kDxfImportCommand, TheLayersImportCommandAddsTheSymbolAsOneStep)
+{
+    UsePlainLayer();
+    TempDir dir;
+    const std::string path = dir.File("plan.dxf");
+    std::ofstream(path) << Entities({{0, "LINE"}, {10, "10"}, {20, "20"}, {11, "14"}, {21, "22"}});
+    m_dialogs.replies.push_back({IDOK, {}, {}});
+    m_dialogs.openPaths.push_back(path);
+    ExpectOneStep("import", [&] { Command(37002); }, true, "Import", 1);
+    const auto& members = Layer()->Members().GetMembers();
+    ASSERT_EQ(members.size(), 1u);
+    auto* symbol = dynamic_cast<kRSymb*>(members.front().get());
+    ASSERT_NE(symbol, nullptr);
+    SRect bounds;
+    symbol->GetBounds(bounds);
+    EXPECT_LE(bounds.Center().Distance(SPoint(0, 0)), 1.0);
 }
 
 } // namespace

@@ -38,13 +38,7 @@ protected:
         std::filesystem::create_directories(m_dir.Path() + "/Symbols");
         std::ofstream(m_dir.Path() + "/Symbols/Rings.ini")
             << "[Cars]\n1=&SysFldr\\Cars-SideView.qvd\\Sedan\n2=&SysFldr\\Cars-SideView.qvd\\Coupe\n";
-        // A drawing whose layer routes tool messages as the layers of the program do.
-        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
-        m_context->SetDrawing(m_drawing.get());
-        auto* layer = new kLayer("Layer");
-        m_drawing->AddLayer(layer);
-        m_layerId = layer->GetId();
-        m_drawing->SetCurrentLayerByName("Layer", *m_context);
+        UsePlainLayer();
     }
     kRSymb& Symbol() { return Shape<kRSymb>(); }
 

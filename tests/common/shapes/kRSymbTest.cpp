@@ -279,16 +279,6 @@ protected:
         SetString(87, "Move Text");
     }
     kRSymb& Symbol() { return Shape<kRSymb>(); }
-    // A drawing whose layer is a plain one, routing tool messages as layers do.
-    void UsePlainLayer()
-    {
-        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
-        m_context->SetDrawing(m_drawing.get());
-        auto* layer = new kLayer("Layer");
-        m_drawing->AddLayer(layer);
-        m_layerId = layer->GetId();
-        m_drawing->SetCurrentLayerByName("Layer", *m_context);
-    }
     // A rectangle part marked as the label's frame.
     static kShape* LabelFrame()
     {
