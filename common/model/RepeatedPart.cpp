@@ -2,6 +2,18 @@
 #include "kShape.h"
 #include "kSymbolServices.h"
 
+long long MostCopiesOf(long long prototypeWeight, int spacing)
+{
+    const long long asked = spacing > 0 ? kMaxRepeatedCopies : spacing < 0 ? 2 : 1;
+    return std::max(1LL, std::min(asked, kShape::kMaxHeldShapes / std::max(prototypeWeight, 1LL)));
+}
+
+long long AddHeldShapes(long long count, long long more)
+{
+    constexpr long long cap = 1LL << 40;
+    return std::min(std::min(count, cap) + std::min(more, cap), cap);
+}
+
 kShape* MakeUngroupedSymbol(std::vector<kShape*>& parts, const kStyleHead& style)
 {
     kShape* symbol = nullptr;

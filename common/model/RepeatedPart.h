@@ -82,6 +82,14 @@ bool TopInRange(const Range& items, int x1, int x2, int& top, BoundsOf boundsOf)
     return found;
 }
 
+// The copies one layout may place of a prototype holding that many shapes: as many as
+// the spacing asks for within the bound on copies, and never so many that they would
+// hold more than a shape may (but one at least).
+long long MostCopiesOf(long long prototypeWeight, int spacing);
+// A count of held shapes with more added; it stops at a bound far past any a reader
+// accepts, so that sums over crafted nestings cannot overflow.
+long long AddHeldShapes(long long count, long long more);
+
 // The placed symbol that stands for a wrapper broken up: it takes the parts (the vector
 // is emptied; what it does not take is deleted) and a copy of the wrapper's style
 // chain. Null without parts or without a symbol.

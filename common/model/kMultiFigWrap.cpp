@@ -215,3 +215,8 @@ int kMultiFigWrap::GetTopInRange(int x1, int x2, int& top) const
     top = SaturateToInt(static_cast<long long>(highest) + LineWidth() / 2);
     return 1;
 }
+
+long long kMultiFigWrap::HeldShapeCount() const
+{
+    return 1 + MostCopiesOf(1, m_nSpacing);
+}

@@ -49,6 +49,8 @@ public:
     kShape* Clone() const override;
     // A placed symbol of one shape per placed figure; null when none could be made.
     kShape* CloneForUngroup() const override;
+    // Itself and the most copies a layout may place.
+    long long HeldShapeCount() const override;
 
     void Layout(const outlineFigure& line);
     void FlipSide();

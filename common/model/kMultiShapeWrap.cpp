@@ -49,8 +49,11 @@ void kMultiShapeWrap::Layout(const outlineFigure& line)
     } else if (m_nSpacing == 0) {
         PlaceCopy(line, m_placement.m_nAlong, false);
     } else {
+        // A heavy prototype (a nested symbol) gets fewer copies: the copies together
+        // hold no more shapes than one shape may.
+        const long long most = MostCopiesOf(m_pPrototype ? m_pPrototype->HeldShapeCount() : 1, m_nSpacing);
         long long distance = m_placement.m_nAlong;
-        for (long long n = 0; distance < length && n < kMaxRepeatedCopies; ++n, distance += m_nSpacing)
+        for (long long n = 0; distance < length && n < most; ++n, distance += m_nSpacing)
             PlaceCopy(line, static_cast<int>(distance), false);
     }
     RefreshBounds();
@@ -225,4 +228,12 @@ int kMultiShapeWrap::GetTopInRange(int x1, int x2, int& top) const
         copy.GetBounds(bounds);
         return bounds;
     }) ? 1 : 0;
+}
+
+long long kMultiShapeWrap::HeldShapeCount() const
+{
+    const long long each = m_pPrototype ? m_pPrototype->HeldShapeCount() : 1;
+    const long long copies = MostCopiesOf(each, m_nSpacing);
+    // Both factors are bounded, the product by far less than overflows.
+    return 1 + std::min(each, kMaxHeldShapes + 1) * (1 + copies);
 }

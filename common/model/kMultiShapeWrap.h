@@ -52,6 +52,8 @@ public:
     kShape* Clone() const override;
     // A placed symbol of copies of the copies; null without any.
     kShape* CloneForUngroup() const override;
+    // The prototype and the most copies a layout may place of it.
+    long long HeldShapeCount() const override;
 
     // Deletes the copies and places new ones from the prototype along the line.
     void Layout(const outlineFigure& line);

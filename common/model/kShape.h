@@ -204,6 +204,12 @@ public:
     virtual kShape* Clone() const;
     // The stand-alone shape that replaces a member when its group is broken up.
     virtual kShape* CloneForUngroup() const;
+    // The most shapes one shape may hold, its parts and their placed copies counted: a
+    // record whose rebuild would hold more is damage, and a layout places no more.
+    static constexpr long long kMaxHeldShapes = 1000000;
+    // How many shapes this one holds, or may hold after a layout along any line, its
+    // parts and copies counted; at least 1.
+    virtual long long HeldShapeCount() const { return 1; }
     // A symbol for the icon library built from the shape; null when none can be made.
     virtual kShape* MakeIcon(const SSize& size, const ksText& nameStyle);
     // The same with the label's text given; drawBorder: the copy of the shape in the icon

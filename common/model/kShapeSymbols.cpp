@@ -110,8 +110,8 @@ bool EndsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The members of the ring: "1", "2", ... up to the first empty value, expanded and
-// upper-cased.
+// The members of the ring: "1", "2", ... up to the first empty value, expanded. They
+// keep their case: they name files, which a case-sensitive file system finds only so.
 std::vector<std::string> ReadRing(const std::string& section)
 {
     std::vector<std::string> members;
@@ -120,7 +120,7 @@ std::vector<std::string> ReadRing(const std::string& section)
         const std::string value = CutToCharacters(rings.GetString(section, std::to_string(key), ""), kRingValueChars);
         if (value.empty())
             break;
-        members.push_back(UpperCase(ExpandPathMacros(value)));
+        members.push_back(ExpandPathMacros(value));
     }
     return members;
 }
@@ -140,7 +140,7 @@ kShape* kShape::NextAlternateSymbol(const kScale& scale, int step)
         const std::string source = UpperCase(GetAttribute("Source"));
         long long current = -1;
         for (size_t i = 0; i < members.size(); ++i) {
-            if (EndsWith(members[i], source))
+            if (EndsWith(UpperCase(members[i]), source))
                 current = static_cast<long long>(i);
         }
         const long long count = static_cast<long long>(members.size());

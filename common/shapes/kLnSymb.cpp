@@ -14,6 +14,7 @@
 #include "common/model/kCmdEditStyle.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdMorphShape.h"
+#include "common/model/RepeatedPart.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kMultiFigWrap.h"
 #include "common/model/kMultiShapeWrap.h"
@@ -464,4 +465,12 @@ void kLnSymb::Ungroup(kCommandEvent& event, kCmdGroup& group)
             add(new kCfTxt(*text, rect, angle));
     }
     group.PushPath(own);
+}
+
+long long kLnSymb::HeldShapeCount() const
+{
+    long long count = 1;
+    for (const auto& part : m_parts.GetMembers())
+        count = AddHeldShapes(count, part->HeldShapeCount());
+    return count;
 }

@@ -47,6 +47,8 @@ public:
     void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles) override;
     bool HitTest(const SPoint& point, double tolerance) const override;
     double Distance(const SPoint& point) const override;
+    // Itself and its parts with every copy they may place.
+    long long HeldShapeCount() const override;
     kShape* Clone() const override;
     int ClassCode() const override { return kClassCode; }
     // Cached until the next layout: the label clears the parts on its side.

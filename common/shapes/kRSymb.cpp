@@ -23,8 +23,6 @@
 #include "common/model/kCmdTransform.h"
 #include "common/model/RepeatedPart.h"
 #include "common/model/kDrawing.h"
-#include "common/model/kMultiFigWrap.h"
-#include "common/model/kMultiShapeWrap.h"
 #include "common/model/kStrtLayer.h"
 #include "common/model/kToolMsgRecord.h"
 #include "common/styles/TextLayout.h"
@@ -94,40 +92,15 @@ Matrix Translation(double dx, double dy)
     return m;
 }
 
-// Weights are counted up to this, far past the bound, so that sums and products of
-// crafted nestings cannot overflow.
-constexpr long long kWeightCap = 1LL << 40;
-
-long long CappedProduct(long long a, long long b)
+// The rectangle with those half sizes about the centre, held within the coordinates.
+SRect CentredRect(const SPoint& c, long long hw, long long hh)
 {
-    return b > 0 && a > kWeightCap / b ? kWeightCap : std::min(a * b, kWeightCap);
+    return SRect(SaturateToInt(c.x - hw), SaturateToInt(c.y + hh), SaturateToInt(c.x + hw), SaturateToInt(c.y - hh));
 }
 
-// How many copies a repeated part may place at most along any line.
-long long MostCopies(int spacing)
+long long HalfUp(int length)
 {
-    return spacing > 0 ? kMaxRepeatedCopies : spacing < 0 ? 2 : 1;
-}
-
-// How many shapes a part holds: a nested symbol its own weight, a symbol along a line
-// its parts with every copy they may place, a repeated shape its prototype and copies.
-long long WeightOf(const kShape& shape)
-{
-    if (const auto* symbol = dynamic_cast<const kRSymb*>(&shape))
-        return std::max<long long>(symbol->PlacedWeight(), 1);
-    if (const auto* line = dynamic_cast<const kLnSymb*>(&shape)) {
-        long long weight = 1;
-        for (const auto& part : line->Parts().GetMembers())
-            weight = std::min(weight + WeightOf(*part), kWeightCap);
-        return weight;
-    }
-    if (const auto* repeated = dynamic_cast<const kMultiShapeWrap*>(&shape)) {
-        const long long each = repeated->GetPrototype() ? WeightOf(*repeated->GetPrototype()) : 1;
-        return CappedProduct(each, 1 + MostCopies(repeated->GetSpacing()));
-    }
-    if (const auto* repeated = dynamic_cast<const kMultiFigWrap*>(&shape))
-        return 1 + MostCopies(repeated->GetSpacing());
-    return 1;
+    return (static_cast<long long>(length) + 1) / 2;
 }
 
 double UprightLabelAngle(double angle)
@@ -220,7 +193,7 @@ void kRSymb::CheckLoaded(CArchive& ar)
     for (int i = 0; i < m_transform.Count(); ++i)
         if (!std::isfinite(m_transform.GetElement(i)))
             ar.Throw(CArchiveException::genericException);
-    if (ComputeWeight() > kMaxPlacedShapes)
+    if (ComputeWeight() > kMaxHeldShapes)
         ar.Throw(CArchiveException::genericException);
 }
 
@@ -229,7 +202,7 @@ long long kRSymb::ComputeWeight() const
     // Each level of nesting holds its parts twice (defined and placed).
     long long weight = 0;
     for (const auto& part : m_parts.GetMembers())
-        weight = std::min(weight + WeightOf(*part), kWeightCap);
+        weight = AddHeldShapes(weight, part->HeldShapeCount());
     return 2 * weight;
 }
 
@@ -277,22 +250,27 @@ void kRSymb::Rebuild()
 cfRect kRSymb::ComputeFrame() const
 {
     const SRect b = m_parts.GetBounds();
-    const int width = b.right - b.left;
-    const int height = b.top - b.bottom;
+    // In 64 bits and doubles: the parts of a record may lie anywhere.
+    const int width = SaturateToInt(static_cast<long long>(b.right) - b.left);
+    const int height = SaturateToInt(static_cast<long long>(b.top) - b.bottom);
     cfRect frame(b.Center(), width, height, 0.0);
-    SPoint q = frame.GetFrameCentre();
-    q.Offset(width + height, 0);
     if (m_transform.Rows() != 3 || m_transform.Cols() != 3)
         return frame;
+    // q: a point on the frame's +x axis, transformed.
+    const SPoint c = frame.GetFrameCentre();
+    const double x0 = static_cast<double>(c.x) + width + height;
+    const double y0 = c.y;
+    const double qx = x0 * m_transform.At(0, 0) + y0 * m_transform.At(1, 0) + m_transform.At(2, 0);
+    const double qy = x0 * m_transform.At(0, 1) + y0 * m_transform.At(1, 1) + m_transform.At(2, 1);
     frame.Transform(m_transform);
-    q.Transform(m_transform);
     const SPoint m = frame.GetFrameCentre();
     const double a = frame.GetAngle();
-    SPoint s(m.x + frame.GetWidth() + frame.GetHeight(), m.y);
-    SPoint r = s;
-    s.Rotate(a, m);
-    r.Rotate(a + kHalfTurn, m);
-    if (q.DistanceSquared(s) > q.DistanceSquared(r))
+    // s along the frame's angle, r the opposite way, as far out as the frame is wide and high.
+    const double reach = static_cast<double>(frame.GetWidth()) + frame.GetHeight();
+    const double dx = reach * std::cos(a);
+    const double dy = reach * std::sin(a);
+    const auto squared = [&](double x, double y) { return (qx - x) * (qx - x) + (qy - y) * (qy - y); };
+    if (squared(m.x + dx, m.y + dy) > squared(m.x - dx, m.y - dy))
         frame.Rotate(kHalfTurn, m);
     return frame;
 }
@@ -619,9 +597,7 @@ bool kRSymb::FindLabelFrame(SRect& rect, double& angle, bool& noGrow) const
     if (!frame)
         return false;
     const SPoint c = frame->GetFrameCentre();
-    const int hw = (frame->GetWidth() + 1) / 2;
-    const int hh = (frame->GetHeight() + 1) / 2;
-    rect = SRect(c.x - hw, c.y + hh, c.x + hw, c.y - hh);
+    rect = CentredRect(c, HalfUp(frame->GetWidth()), HalfUp(frame->GetHeight()));
     noGrow = Upper(part->GetAttribute("TxtNoGrow")) == "TRUE";
     angle = frame->GetAngle();
     if (angle != 0.0) {
@@ -648,38 +624,39 @@ bool kRSymb::PlaceLabel(Sdc& dc, SRect& rect, double& angle)
             return true;
         p = 2;
     }
-    const int w = m_frame.GetWidth();
-    const int h = m_frame.GetHeight();
-    const int hw = (w + 1) / 2;
-    const int hh = (h + 1) / 2;
+    // In 64 bits: a record's frame may be as large as the coordinates allow.
+    const long long hw = HalfUp(m_frame.GetWidth());
+    const long long hh = HalfUp(m_frame.GetHeight());
     const SPoint centre = m_frame.GetFrameCentre();
-    SRect box(centre.x - hw, centre.y + hh, centre.x + hw, centre.y - hh);
+    SRect box = CentredRect(centre, hw, hh);
     std::vector<std::string> lines;
     const SSize block = dc.WrapText(text->Text(), lines, box, text->GetConstraints());
-    int tw = block.dx;
-    int th = block.dy;
+    long long tw = block.dx;
+    long long th = block.dy;
     if (text->GetMargin() > 0) {
-        const int a = dc.GetTextExtent("A").cy;
+        const long long a = dc.GetTextExtent("A").cy;
         tw += 40 * a / 100 + 2;
         th += 20 * a / 100 + 2;
     }
-    const int o = (th + 1) / 2;
-    const int boxWidth = box.right - box.left;
+    const long long o = (th + 1) / 2;
+    const long long boxWidth = static_cast<long long>(box.right) - box.left;
     if (tw > boxWidth) {
-        const int grow = (tw - boxWidth + 1) / 2;
-        box.left -= grow;
-        box.right += grow;
+        const long long grow = (tw - boxWidth + 1) / 2;
+        box.left = SaturateToInt(box.left - grow);
+        box.right = SaturateToInt(box.right + grow);
     }
     box.bottom = box.top;
-    box.top += th;
-    SPoint s = centre;
+    box.top = SaturateToInt(box.top + th);
+    long long sx = centre.x;
+    long long sy = centre.y;
     double a = 0.0;
     switch (p) {
-    case 0: s.Offset(0, hh + o); a = 0.0; break;
-    case 1: s.Offset(hw + o, 0); a = kThreeQuarterTurn; break;
-    case 2: s.Offset(0, -(hh + o)); a = kHalfTurn; break;
-    default: s.Offset(-(hw + o), 0); a = kQuarterTurn; break;
+    case 0: sy += hh + o; a = 0.0; break;
+    case 1: sx += hw + o; a = kThreeQuarterTurn; break;
+    case 2: sy -= hh + o; a = kHalfTurn; break;
+    default: sx -= hw + o; a = kQuarterTurn; break;
     }
+    SPoint s(SaturateToInt(sx), SaturateToInt(sy));
     const double fa = m_frame.GetAngle();
     if (fa != 0.0)
         s.Rotate(fa, centre);

@@ -5,7 +5,7 @@
 // turned frame that carries the grips and the label are rebuilt from it. The symbol's
 // label sits beside the frame or in a label-frame part; attributes steer the label and
 // the commands. A record is outside data: its matrix is checked, and a nesting whose
-// rebuild would hold more than a million shapes is damage.
+// rebuild would hold more shapes than one shape may is damage.
 #include "common/figures/cfRect.h"
 #include "common/geometry/Matrix.h"
 #include "common/model/kShapeList.h"
@@ -23,8 +23,6 @@ public:
     static constexpr UINT kMenuId = 5106;
     static constexpr int kRotateCursorId = 5100;
     static constexpr int kModeRotate = 14;
-    // The most shapes a rebuild may hold, nested symbols counted with their own.
-    static constexpr long long kMaxPlacedShapes = 1000000;
     enum : UINT {
         kCmdProperties = 32774,
         kCmdUngroup = 32827,
@@ -79,6 +77,8 @@ public:
     kShape* Clone() const override;
     int PropertyBarId() const override { return m_nBarId; }
     bool IsSymbol() const override { return true; }
+    // The parts twice (defined and placed), each with what it holds.
+    long long HeldShapeCount() const override { return m_nWeight > 1 ? m_nWeight : 1; }
     virtual bool HasRotateGrip() const { return true; }
 
     void SetBarId(WORD id) { m_nBarId = id; }
@@ -104,8 +104,6 @@ public:
     const Matrix& GetTransform() const { return m_transform; }
     const cfRect& GetFrame() const { return m_frame; }
     BYTE GetTextPosition() const { return m_nTextPosition; }
-    // How many shapes the symbol holds with its rebuild, nested symbols counted.
-    long long PlacedWeight() const { return m_nWeight; }
 
 private:
     void ScalePartStyles(double factor);

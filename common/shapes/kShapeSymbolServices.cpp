@@ -1,5 +1,6 @@
 #include "kShapeSymbolServices.h"
 #include "kCfWrap.h"
+#include "kDxfImport.h"
 #include "kIcon.h"
 #include "kLnShadow.h"
 #include "kLnSymb.h"
@@ -73,4 +74,11 @@ bool kShapeSymbolServices::AssignIcon(kShape& icon, const kShape& source)
         return false;
     target->CopyFrom(*symbol);
     return true;
+}
+
+kShape* kShapeSymbolServices::ImportDxf(const std::string& path, const kScale& scale, bool showProgress,
+                                        std::string& error)
+{
+    kDxfImport importer;
+    return importer.Import(path, scale, showProgress, error);
 }

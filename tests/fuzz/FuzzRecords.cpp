@@ -8,7 +8,8 @@
 // components (drawn, laid out across a line and an arc, hit), callouts (drawn in every
 // style, fitted, gripped, hit and described), the drawable shapes (closed shapes, buttons,
 // pictures, text boxes, lines, line symbols, measuring tapes, dimension lines, parking
-// stalls, triangulation baselines and points: drawn, measured, hit and copied), and any
+// stalls, triangulation baselines and points, placed symbols and icons: drawn, measured,
+// hit and copied), and any
 // record behind a polymorphic reference (style links among them, each bringing the rest
 // of its chain). Any outcome but a clean CException is a fault.
 // components (drawn, laid out across a line and an arc, hit), component lists and
@@ -61,10 +62,12 @@
 #include "common/shapes/kCmdBtn.h"
 #include "common/shapes/kLnDimLine.h"
 #include "common/shapes/kLnParking.h"
+#include "common/shapes/kIcon.h"
 #include "common/shapes/kLnShadow.h"
 #include "common/shapes/kLnSymb.h"
 #include "common/shapes/kLnTp.h"
 #include "common/shapes/kLnWrap.h"
+#include "common/shapes/kRSymb.h"
 #include "common/streets/kFrStrp.h"
 #include "common/streets/kSCDiv.h"
 #include "common/streets/kSCLane.h"
@@ -532,6 +535,8 @@ const Reader kReaders[] = {
     ReadDrawableShape<kLnParking>,
     ReadDrawableShape<kTrigBase>,
     ReadDrawableShape<kTrigLegs>,
+    ReadDrawableShape<kRSymb>,
+    ReadDrawableShape<kIcon>,
 };
 
 } // namespace

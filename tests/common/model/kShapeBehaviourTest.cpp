@@ -717,13 +717,6 @@ public:
         std::unique_ptr<kShape> symbol(m_shape.NextAlternateSymbol(kScale(kPaperInch, kWorldFoot, 20.0, 48), step));
         return symbol ? symbol->GetAttribute("Made") : "none";
     }
-    std::string Upper(const std::string& tail) const
-    {
-        std::string text = m_dir.Path() + tail;
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return text;
-    }
 
     TempDir m_dir;
     FakeSymbolServices m_services;
@@ -733,14 +726,15 @@ public:
 TEST_F(AlternateSymbols, StepThroughTheRingFromTheMemberTheSourceNames)
 {
     m_shape.SetAttribute("Source", "Bicycle");
-    EXPECT_EQ(Next(2), "SEDAN from CARS.QVD") << "no member of the ring: the first member";
+    EXPECT_EQ(Next(2), "Sedan from cars.qvd") << "no member of the ring: the first member";
     m_shape.SetAttribute("Source", "cars.qvd\\coupe");
-    EXPECT_EQ(Next(1), "TRUCK from TRUCKS.QVD");
-    EXPECT_EQ(Next(-1), "SEDAN from CARS.QVD");
-    EXPECT_EQ(Next(2), "SEDAN from CARS.QVD") << "round past the end; the ring ends at the first empty key";
+    EXPECT_EQ(Next(1), "Truck from trucks.qvd");
+    EXPECT_EQ(Next(-1), "Sedan from cars.qvd");
+    EXPECT_EQ(Next(2), "Sedan from cars.qvd") << "round past the end; the ring ends at the first empty key";
     m_shape.SetAttribute("Source", "Sedan");
-    EXPECT_EQ(Next(-1), "TRUCK from TRUCKS.QVD") << "a step back from the first goes round to the last";
-    EXPECT_EQ(m_services.loads.back(), Upper("\\TRUCKS.QVD") + "|TRUCK");
+    EXPECT_EQ(Next(-1), "Truck from trucks.qvd") << "a step back from the first goes round to the last";
+    // Compared in any case, loaded as written: a file system may tell case apart.
+    EXPECT_EQ(m_services.loads.back(), m_dir.Path() + "\\trucks.qvd|Truck");
     EXPECT_EQ(m_services.scales.back(), 48);
     EXPECT_EQ(m_services.scales[m_services.scales.size() - 2], 48) << "the drawing takes the target scale";
 }

@@ -15,11 +15,15 @@ class ShapeWorld : public HubWorld
 {
 public:
     // A new drawing as the world starts with, shown in the same window.
-    void FreshDrawing()
+    void FreshDrawing() { FreshDrawingWith(new HubLayer("Layer")); }
+    // A new drawing whose layer is a plain one, routing tool messages and commands as
+    // the layers of the program do.
+    void UsePlainLayer() { FreshDrawingWith(new kLayer("Layer")); }
+    // A new drawing with the layer "Layer" as its current one.
+    void FreshDrawingWith(kLayer* layer)
     {
         m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
         m_context->SetDrawing(m_drawing.get());
-        auto* layer = new HubLayer("Layer");
         m_drawing->AddLayer(layer);
         m_layerId = layer->GetId();
         m_ids.clear();

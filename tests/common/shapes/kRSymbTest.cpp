@@ -5,6 +5,8 @@
 #include "common/figures/olLn.h"
 #include "common/shapes/kCfWrap.h"
 #include "common/shapes/kIcon.h"
+#include "common/model/kMultiShapeWrap.h"
+#include "common/shapes/kLnSymb.h"
 #include "common/shapes/kLnWrap.h"
 #include "common/shapes/kRSymb.h"
 #include "common/styles/ksText.h"
@@ -102,16 +104,38 @@ TEST(kRSymbRecord, NestingDoublesTheWeightOfARebuild)
     // inside the other weighs twice as much each level, and a record is refused once
     // its rebuild would pass the bound.
     std::unique_ptr<kRSymb> nested(NewBoxSymbol());
-    EXPECT_EQ(nested->PlacedWeight(), 2);
+    EXPECT_EQ(nested->HeldShapeCount(), 2);
     for (int level = 1; level <= 6; ++level) {
         std::vector<kShape*> one = {nested.release()};
         nested = std::make_unique<kRSymb>(one, 0);
-        EXPECT_EQ(nested->PlacedWeight(), 2LL << level) << level;
+        EXPECT_EQ(nested->HeldShapeCount(), 2LL << level) << level;
     }
     const Bytes record = StoreSymbol(*nested);
     kRSymb read;
     EXPECT_EQ(LoadBytes(record, [&](CArchive& ar) { read.Serialize(ar); }), 0u);
-    EXPECT_EQ(read.PlacedWeight(), nested->PlacedWeight());
+    EXPECT_EQ(read.HeldShapeCount(), nested->HeldShapeCount());
+}
+
+TEST(kRSymbRecord, ASymbolThatMayHoldOverAMillionShapesIsDamaged)
+{
+    // A line symbol repeating a symbol of 128 shapes every unit may place thousands of
+    // copies along a longer line (fewer than the bound on copies, for the weight); a
+    // placed symbol holds that twice, over the bound. Here the line is short.
+    std::unique_ptr<kRSymb> heavy(NewBoxSymbol());
+    for (int level = 1; level <= 6; ++level) {
+        std::vector<kShape*> one = {heavy.release()};
+        heavy = std::make_unique<kRSymb>(one, 0);
+    }
+    ASSERT_EQ(heavy->HeldShapeCount(), 128);
+    const olLn path(SPoint(0, 0), SPoint(3, 0));
+    std::vector<kShape*> repeated = {new kMultiShapeWrap(*heavy, path, 0, 0, 1)};
+    auto* line = new kLnSymb(repeated, new olLn(SPoint(0, 0), SPoint(3, 0)));
+    EXPECT_GT(line->HeldShapeCount(), kShape::kMaxHeldShapes / 2);
+    EXPECT_LE(line->HeldShapeCount(), kShape::kMaxHeldShapes + 2 * 128);
+    std::vector<kShape*> parts = {line};
+    kRSymb symbol(parts, 0);
+    kRSymb read;
+    EXPECT_THROW(LoadBytes(StoreSymbol(symbol), [&](CArchive& ar) { read.Serialize(ar); }), CArchiveException);
 }
 
 class kRSymbGeometry : public ScaledSdcTest
@@ -255,16 +279,6 @@ protected:
         SetString(87, "Move Text");
     }
     kRSymb& Symbol() { return Shape<kRSymb>(); }
-    // A drawing whose layer is a plain one, routing tool messages as layers do.
-    void UsePlainLayer()
-    {
-        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
-        m_context->SetDrawing(m_drawing.get());
-        auto* layer = new kLayer("Layer");
-        m_drawing->AddLayer(layer);
-        m_layerId = layer->GetId();
-        m_drawing->SetCurrentLayerByName("Layer", *m_context);
-    }
     // A rectangle part marked as the label's frame.
     static kShape* LabelFrame()
     {
