@@ -11,6 +11,9 @@
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
 #include "common/streets/kFrStrp.h"
+#include "common/streets/kSCLane.h"
+#include "common/streets/kStCompList.h"
+#include "common/streets/kStrt.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/WndMessages.h"
 #include "ScreenAt96Dpi.h"
@@ -235,4 +238,40 @@ TEST_F(CPropertyBarHostTest, AMissingDrawingChangesNothing)
     EXPECT_EQ(Bar()->messages.size(), 1u);
     m_host->CreateBar(kFrStrp::kBarId, PathOf(1));
     EXPECT_EQ(m_made, 1);
+}
+
+TEST_F(CPropertyBarHostTest, AnotherLaneOfTheSameStreetRecreatesTheLaneBar)
+{
+    auto* street = new kStrt(SPoint(0, -1000), SPoint(1000, -1000), kScale(), 2, 120, 0, 48);
+    const int streetId = m_layer->AddShape(street, false);
+    std::vector<int> lanes;
+    for (const auto& member : street->Components().GetMembers()) {
+        if (dynamic_cast<kSCLane*>(member.get()))
+            lanes.push_back(member->GetId());
+    }
+    ASSERT_EQ(lanes.size(), 2u);
+    CPropertyBarHost::SetBarConstructor(kSCLane::kBarId, [this](CCorvaneDoc*, const std::string&, const kIndexPath& path,
+                                                               kIntContext*, CPropertyBarHost*) -> QWidget* {
+        ++m_made;
+        return new RecordingBar(path, m_barHeight);
+    });
+    const auto selectLane = [&](int lane) {
+        m_layer->Members().DeselectAll(m_context);
+        m_layer->Members().SelectById(streetId);
+        street->Components().DeselectAll(m_context);
+        street->Components().SelectById(lane);
+        SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
+    };
+    selectLane(lanes[0]);
+    ASSERT_NE(Bar(), nullptr);
+    QPointer<QWidget> first = m_host->GetBar();
+    const kIndexPath firstPath{DWORD(m_layer->GetId()), DWORD(streetId), DWORD(lanes[0])};
+    EXPECT_EQ(m_host->GetPath(), firstPath);
+
+    selectLane(lanes[1]);
+    EXPECT_EQ(m_made, 2);
+    EXPECT_EQ(m_host->GetBarId(), kSCLane::kBarId);
+    EXPECT_EQ(m_host->GetPath(), (kIndexPath{DWORD(m_layer->GetId()), DWORD(streetId), DWORD(lanes[1])}));
+    EXPECT_NE(m_host->GetBar(), first.data());
+    CPropertyBarHost::SetBarConstructor(kSCLane::kBarId, nullptr);
 }
