@@ -1,6 +1,10 @@
 #include "StreetClasses.h"
+#include "kBorderManager.h"
+#include "kCrbRet.h"
 #include "kFrStrp.h"
+#include "kInnerStripeIntersectColl.h"
 #include "kSCDiv.h"
+#include "kSCInt.h"
 #include "kSCLane.h"
 #include "kSCName.h"
 #include "kSCRgn.h"
@@ -19,8 +23,13 @@ void RegisterStreetClasses()
 {
     RegisterModelClasses();
     const CRuntimeClass* const classes[] = {
+        RUNTIME_CLASS(kAxisExtensionIntersectColl),
+        RUNTIME_CLASS(kBorderManager),
+        RUNTIME_CLASS(kCrbRet),
         RUNTIME_CLASS(kFrStrp),
+        RUNTIME_CLASS(kInnerStripeIntersectColl),
         RUNTIME_CLASS(kSCDiv),
+        RUNTIME_CLASS(kSCInt),
         RUNTIME_CLASS(kSCLane),
         RUNTIME_CLASS(kSCName),
         RUNTIME_CLASS(kSCRgn),

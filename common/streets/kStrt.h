@@ -12,7 +12,9 @@
 #include "common/figures/olWrap.h"
 #include "common/model/kShape.h"
 #include <string>
+#include <vector>
 
+class kCrbRet;
 class kSCStrp;
 class kStComp;
 
@@ -141,6 +143,13 @@ public:
     outlineFigure* MakeProfile(UINT commandId, const kScale& scale) const;
     // The figure (taken) replaces the centreline; laid out.
     void SetCentreline(outlineFigure* figure);
+    // The last pass of the streets layer's rebuild: the curb returns at this street's
+    // edges become break lines across it, the stretches between them its new
+    // intersection areas (each keeping the hide setting of an old one with the same
+    // breaks), and the interior stripes are hidden inside the areas that ask for it. The
+    // layout is not run. A street without two stripes keeps everything.
+    void RebuildIntersectionAreas(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns,
+                                  const kScale& scale);
 
     kStCompList& Components() { return m_components; }
     const kStCompList& Components() const { return m_components; }

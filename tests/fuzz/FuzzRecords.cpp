@@ -12,7 +12,8 @@
 // record behind a polymorphic reference (style links among them, each bringing the rest
 // of its chain). Any outcome but a clean CException is a fault.
 // components (drawn, laid out across a line and an arc, hit), component lists and
-// streets (laid out, drawn, hit, edited), and any record
+// streets (laid out, drawn, hit, edited), curb returns and intersection areas (drawn,
+// hit, moved), and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
 #include "common/application/kPrtSettingsDrawing.h"
@@ -65,8 +66,10 @@
 #include "common/shapes/kLnSymb.h"
 #include "common/shapes/kLnTp.h"
 #include "common/shapes/kLnWrap.h"
+#include "common/streets/kCrbRet.h"
 #include "common/streets/kFrStrp.h"
 #include "common/streets/kSCDiv.h"
+#include "common/streets/kSCInt.h"
 #include "common/streets/kSCLane.h"
 #include "common/streets/kSCName.h"
 #include "common/streets/kSCRgn.h"
@@ -462,6 +465,39 @@ void ReadStreet(CArchive& ar)
     probe();
 }
 
+// A curb return, drawn on the editing display and for output, measured, hit where it
+// drew and elsewhere, described, copied and moved.
+void ReadCurbReturn(CArchive& ar)
+{
+    kCrbRet corner;
+    corner.Serialize(ar);
+    EnsureGuiApplication();
+    Sdc& dc = RecordingContext();
+    const auto probe = [&] {
+        for (const BOOL editing : {TRUE, FALSE}) {
+            dc.m_bEditorWindow = editing;
+            corner.Draw(dc);
+            corner.DrawOverlay(dc);
+            corner.DrawDragImage(dc);
+        }
+        SRect bounds;
+        corner.GetBoundsWithHandles(bounds, dc, true);
+        kHandleList handles;
+        corner.CreateHandles(dc, handles);
+        for (const SPoint& p : {corner.Apex(), corner.Tangent1(), bounds.Center()}) {
+            corner.HitTest(p, 3.0);
+            corner.Distance(p);
+        }
+        corner.GetSetbackText(dc.m_scale);
+    };
+    probe();
+    std::unique_ptr<kShape> copy(corner.Clone());
+    corner.Scale(0.5);
+    corner.MoveBy(SSize(7, -3));
+    corner.Rotate(0.3, SPoint(0, 0));
+    probe();
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -532,6 +568,8 @@ const Reader kReaders[] = {
     ReadDrawableShape<kLnParking>,
     ReadDrawableShape<kTrigBase>,
     ReadDrawableShape<kTrigLegs>,
+    ReadCurbReturn,
+    ReadStreetComponent<kSCInt>,
 };
 
 } // namespace
