@@ -1,4 +1,5 @@
 #include "StreetClasses.h"
+#include "kBorderIntersectColl.h"
 #include "kBorderManager.h"
 #include "kCrbRet.h"
 #include "kFrStrp.h"
@@ -12,6 +13,7 @@
 #include "kSCStrp.h"
 #include "kStComp.h"
 #include "kStrt.h"
+#include "kStrtLayer.h"
 #include "kSPArray.h"
 #include "kStrpPtrn.h"
 #include "kZone.h"
@@ -24,6 +26,7 @@ void RegisterStreetClasses()
     RegisterModelClasses();
     const CRuntimeClass* const classes[] = {
         RUNTIME_CLASS(kAxisExtensionIntersectColl),
+        RUNTIME_CLASS(kBorderIntersectColl),
         RUNTIME_CLASS(kBorderManager),
         RUNTIME_CLASS(kCrbRet),
         RUNTIME_CLASS(kFrStrp),
@@ -38,6 +41,7 @@ void RegisterStreetClasses()
         RUNTIME_CLASS(kSPArray),
         RUNTIME_CLASS(kStComp),
         RUNTIME_CLASS(kStrt),
+        RUNTIME_CLASS(kStrtLayer),
         RUNTIME_CLASS(kStrpPtrn),
         RUNTIME_CLASS(kZone),
         RUNTIME_CLASS(olStrp),

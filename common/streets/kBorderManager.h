@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class kCrbRet;
 class kSCStrp;
 class kStrt;
 
@@ -21,6 +22,10 @@ public:
     bool Is(int streetId, int edgeId) const { return GetStreetId() == streetId && GetEdgeId() == edgeId; }
     // Keeps the list sorted; a value already there is not added again.
     void AddCrossing(double distance);
+    // The edge stripe's hidden zones: of the stretches between the crossings (and the
+    // stripe's ends), those inside another street or under a curb return, neighbours
+    // joined.
+    void BuildZones(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns);
 
     kStrt* GetStreet() const { return m_pStreet; }
     kSCStrp* GetEdge() const { return m_pEdge; }

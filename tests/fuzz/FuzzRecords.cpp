@@ -54,7 +54,7 @@
 #include "common/model/kShape.h"
 #include "common/model/kShapeSelList.h"
 #include "common/model/kStationLn.h"
-#include "common/model/kStrtLayer.h"
+#include "common/streets/kStrtLayer.h"
 #include "common/shapes/kBM.h"
 #include "common/shapes/kCallout.h"
 #include "common/shapes/kCfTxt.h"
@@ -465,6 +465,24 @@ void ReadStreet(CArchive& ar)
     probe();
 }
 
+// A streets layer, re-cut as every edit of its streets would re-cut it, twice (the second
+// time over the curb returns the first made), then drawn and copied.
+void ReadStreetsLayer(CArchive& ar)
+{
+    kStrtLayer layer;
+    layer.Serialize(ar);
+    EnsureGuiApplication();
+    Sdc& dc = RecordingContext();
+    for (int pass = 0; pass < 2; ++pass) {
+        layer.RecalcIntersections(dc.m_scale);
+        layer.Draw(dc);
+    }
+    kIndexPath path;
+    layer.FindStreetAt(SPoint(0, 0), path);
+    layer.FindNearestStripe(SPoint(0, 0), 100.0, path);
+    std::unique_ptr<kShape> copy(layer.Clone());
+}
+
 // A curb return, drawn on the editing display and for output, measured, hit where it
 // drew and elsewhere, described, copied and moved.
 void ReadCurbReturn(CArchive& ar)
@@ -517,7 +535,7 @@ const Reader kReaders[] = {
     ReadRecord<kShapeSelList>,
     ReadLayerList,
     ReadRecord<kLayer>,
-    ReadRecord<kStrtLayer>,
+    ReadStreetsLayer,
     ReadDrawing,
     ReadRecord<kFMPt>,
     ReadStationLine,

@@ -14,6 +14,35 @@
 
 #include <vector>
 
+// The layer's members as stored, but for the ids of the streets' intersection areas
+// (and their lists' id counters), which every rebuild renews.
+inline Bytes DerivedBytes(const kLayer& layer)
+{
+    return StoreBytes([&](CArchive& ar) {
+        for (const auto& member : layer.Members().GetMembers()) {
+            auto* street = dynamic_cast<kStrt*>(member.get());
+            if (!street) {
+                member->Serialize(ar);
+                continue;
+            }
+            street->SerializeGeometry(ar);
+            for (const auto& component : street->Components().GetMembers()) {
+                auto* area = dynamic_cast<kSCInt*>(component.get());
+                if (!area) {
+                    component->Serialize(ar);
+                    continue;
+                }
+                area->SerializeGeometry(ar);
+                for (std::int32_t id : area->FirstCurbReturnIds())
+                    ar << id;
+                for (std::int32_t id : area->SecondCurbReturnIds())
+                    ar << id;
+                ar << area->Kind() << BYTE(area->HidesInteriorStripes());
+            }
+        }
+    });
+}
+
 class CrossingStreetsTest : public StripeDrawingTest
 {
 protected:

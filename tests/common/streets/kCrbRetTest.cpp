@@ -3,6 +3,7 @@
 #include "MenuOutline.h"
 #include "common/context/kMouseEvent.h"
 #include "common/model/kCmdRecalcStreets.h"
+#include "common/model/kStreetsLayer.h"
 #include "common/streets/kBorderManager.h"
 #include "common/streets/kBreakLine.h"
 #include "common/styles/ksDragTracker.h"
@@ -379,19 +380,22 @@ TEST_F(kCrbRetTest, SetbackVerbsAreStepsThatRebuildTheStreets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb);
         corner.SetSetbacks(30, 0.5);
-        const Bytes before = State();
+        kStreetsLayer::Of(m_layer)->RecalcIntersections(kFigureScale);
+        const Bytes before = DerivedBytes(*m_layer);
         ASSERT_NE(Verb(corner, c.verb), 0);
+        // The rebuild after the step keeps the new setbacks at this corner.
         EXPECT_DOUBLE_EQ(corner.Setback1(), c.setback1);
         EXPECT_DOUBLE_EQ(corner.Setback2(), c.setback2);
+        EXPECT_EQ(MembersOf<kCrbRet>(m_layer->Members()).size(), 4u);
         EXPECT_EQ(UndoText(), std::string("Undo ") + c.step);
         kCmdGroup* group = m_drawing->History().GetGroup(m_drawing->History().GetCount() - 1);
         EXPECT_EQ(group->GetCommandCount(), 1);
         EXPECT_EQ(group->GetRecalcCount(), 1);
-        const Bytes after = State();
+        const Bytes after = DerivedBytes(*m_layer);
         Undo();
-        EXPECT_EQ(State(), before);
+        EXPECT_EQ(DerivedBytes(*m_layer), before);
         Redo();
-        EXPECT_EQ(State(), after);
+        EXPECT_EQ(DerivedBytes(*m_layer), after);
     }
     // Other verbs are the shape's.
     EXPECT_EQ(Verb(corner, "NOSUCHVERB"), 0);
