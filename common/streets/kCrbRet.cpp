@@ -477,6 +477,17 @@ void kCrbRet::BreakPointOnSide2(double& position, SPoint& point, double setback)
     BreakPointOnSide(2, position, point, setback);
 }
 
+kBreakLine* kCrbRet::PairedBreakLine(int mine, const kCrbRet& other, int theirs, double setback, int pairing) const
+{
+    double position = 0.0;
+    double ignored = 0.0;
+    SPoint a;
+    SPoint b;
+    BreakPointOnSide(mine, position, a, setback);
+    other.BreakPointOnSide(theirs, ignored, b, setback);
+    return new kBreakLine(position, a, b, GetId(), other.GetId(), Direction(mine), pairing);
+}
+
 kBreakLine* kCrbRet::MakeBreakLinePair(int streetId, const kCrbRet& other, double setback) const
 {
     const int mine = StreetSide(streetId);
@@ -489,13 +500,7 @@ kBreakLine* kCrbRet::MakeBreakLinePair(int streetId, const kCrbRet& other, doubl
         return nullptr;
     if (Direction(mine) != other.Direction(theirs))
         return nullptr;
-    double position = 0.0;
-    double ignored = 0.0;
-    SPoint a;
-    SPoint b;
-    BreakPointOnSide(mine, position, a, setback);
-    other.BreakPointOnSide(theirs, ignored, b, setback);
-    return new kBreakLine(position, a, b, GetId(), other.GetId(), Direction(mine), kBreakLine::kPairedOnBorder);
+    return PairedBreakLine(mine, other, theirs, setback, kBreakLine::kPairedOnBorder);
 }
 
 kBreakLine* kCrbRet::MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double setback) const
@@ -506,13 +511,7 @@ kBreakLine* kCrbRet::MakeBreakLineNear(int streetId, double streetWidth, const k
         return nullptr;
     if (!(std::fabs(SideOf(mine).tangentPos - other.SideOf(theirs).tangentPos) < streetWidth))
         return nullptr;
-    double position = 0.0;
-    double ignored = 0.0;
-    SPoint a;
-    SPoint b;
-    BreakPointOnSide(mine, position, a, setback);
-    other.BreakPointOnSide(theirs, ignored, b, setback);
-    return new kBreakLine(position, a, b, GetId(), other.GetId(), Direction(mine), kBreakLine::kPairedNear);
+    return PairedBreakLine(mine, other, theirs, setback, kBreakLine::kPairedNear);
 }
 
 kBreakLine* kCrbRet::MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const kSCStrp& lastEdge,

@@ -147,6 +147,8 @@ private:
     // 1 when the crossing lies below the tangent on the side.
     int Direction(int side) const;
     void BreakPointOnSide(int side, double& position, SPoint& point, double setback) const;
+    // The break line from this side across to the other's side.
+    kBreakLine* PairedBreakLine(int mine, const kCrbRet& other, int theirs, double setback, int pairing) const;
     // The curve flattened when it changed, at the context's flatness or (without one)
     // at a fine fixed tolerance.
     void RefreshCurve(Sdc* dc) const;

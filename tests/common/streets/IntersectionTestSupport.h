@@ -1,5 +1,5 @@
 #pragma once
-// Two streets crossing at the origin in a drawing's "Streets" layer, with curb returns
+// Drawings with a streets layer, and two streets crossing at the origin in a drawing's "Streets" layer, with curb returns
 // built by hand at their corners, for the tests of curb returns and intersection areas.
 // Street A runs along the x axis from (-1200, 0) to (1200, 0), street B up the y axis
 // from (0, -1200) to (0, 1200); each has two lanes of 240 units (10 ft at 24 units a
@@ -11,6 +11,7 @@
 
 #include "common/streets/kCrbRet.h"
 #include "common/streets/kSCInt.h"
+#include "common/streets/kStrtLayer.h"
 
 #include <vector>
 
@@ -43,14 +44,11 @@ inline Bytes DerivedBytes(const kLayer& layer)
     });
 }
 
-class CrossingStreetsTest : public StripeDrawingTest
+// A drawing whose current layer is its "Streets" layer, shown at zoom 1 around the origin
+// in a recording window; every step runs through the drawing as the editor sends it.
+class StreetsDrawingTest : public StripeDrawingTest
 {
 protected:
-    static constexpr int kHalfLength = 1200;
-    static constexpr int kHalfWidth = 240;
-    static constexpr int kLaneWidth = 240;
-    static constexpr int kSetback = 120;
-
     void SetUp() override
     {
         StripeDrawingTest::SetUp();
@@ -61,10 +59,9 @@ protected:
         m_context = std::make_unique<kIntContext>(&m_window, &sdc());
         m_drawing = std::make_unique<kDrawing>("Drawing", kFigureScale);
         m_context->SetDrawing(m_drawing.get());
-        m_layer = m_drawing->AddLayerByName(kLayer::kStreetsName);
+        m_layer = dynamic_cast<kStrtLayer*>(m_drawing->AddLayerByName(kLayer::kStreetsName));
+        ASSERT_NE(m_layer, nullptr);
         m_drawing->SetCurrentLayerByName(kLayer::kStreetsName, *m_context);
-        m_a = AddStreet(SPoint(-kHalfLength, 0), SPoint(kHalfLength, 0));
-        m_b = AddStreet(SPoint(0, -kHalfLength), SPoint(0, kHalfLength));
     }
     void TearDown() override
     {
@@ -72,6 +69,64 @@ protected:
         m_drawing.reset();
         SetTheApp(m_previousApp);
         StripeDrawingTest::TearDown();
+    }
+
+    Bytes State()
+    {
+        return StoreBytes([&](CArchive& ar) { m_drawing->Serialize(ar); });
+    }
+    kIndexPath PathOf(const kShape& shape) const { return {DWORD(m_layer->GetId()), DWORD(shape.GetId())}; }
+    std::string UndoText()
+    {
+        std::string text;
+        m_drawing->OnUpdateCommand(kDrawing::kCmdIdUndo, text);
+        return text;
+    }
+    void Undo() { Menu(kDrawing::kCmdIdUndo); }
+    void Redo() { Menu(kDrawing::kCmdIdRedo); }
+    void Menu(UINT id)
+    {
+        kCommandEvent event(m_context.get(), id);
+        m_drawing->OnCommand(event);
+    }
+    // The newest step.
+    kCmdGroup* NewestStep() { return m_drawing->History().GetCount() > 0 ? m_drawing->History().GetGroup(0) : nullptr; }
+    template <class T = kShape>
+    static std::vector<T*> MembersOf(const kShapeList& list)
+    {
+        std::vector<T*> out;
+        for (const auto& member : list.GetMembers()) {
+            if (auto* found = dynamic_cast<T*>(member.get()))
+                out.push_back(found);
+        }
+        return out;
+    }
+    static std::vector<kSCInt*> Areas(const kStrt& street) { return MembersOf<kSCInt>(street.Components()); }
+
+    CQvDrawApp m_app;
+    CQvDrawApp* m_previousApp = nullptr;
+    RecordingIntWindow m_window;
+    RecordingShapeDialogServices m_dialogs;
+    RecordingDrawingChangeSink m_changes;
+    std::unique_ptr<kIntContext> m_context;
+    std::unique_ptr<kDrawing> m_drawing;
+    kStrtLayer* m_layer = nullptr;
+    OwnSettings m_settings;
+};
+
+class CrossingStreetsTest : public StreetsDrawingTest
+{
+protected:
+    static constexpr int kHalfLength = 1200;
+    static constexpr int kHalfWidth = 240;
+    static constexpr int kLaneWidth = 240;
+    static constexpr int kSetback = 120;
+
+    void SetUp() override
+    {
+        StreetsDrawingTest::SetUp();
+        m_a = AddStreet(SPoint(-kHalfLength, 0), SPoint(kHalfLength, 0));
+        m_b = AddStreet(SPoint(0, -kHalfLength), SPoint(0, kHalfLength));
     }
 
     kStrt* AddStreet(const SPoint& start, const SPoint& end)
@@ -129,32 +184,6 @@ protected:
             m_layer->AddShape(corner, false);
         return corners;
     }
-    template <class T = kShape>
-    static std::vector<T*> MembersOf(const kShapeList& list)
-    {
-        std::vector<T*> out;
-        for (const auto& member : list.GetMembers()) {
-            if (auto* found = dynamic_cast<T*>(member.get()))
-                out.push_back(found);
-        }
-        return out;
-    }
-    static std::vector<kSCInt*> Areas(const kStrt& street) { return MembersOf<kSCInt>(street.Components()); }
-    Bytes State()
-    {
-        return StoreBytes([&](CArchive& ar) { m_drawing->Serialize(ar); });
-    }
-    kIndexPath PathOf(const kShape& shape) const { return {DWORD(m_layer->GetId()), DWORD(shape.GetId())}; }
-
-    CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
-    RecordingIntWindow m_window;
-    RecordingShapeDialogServices m_dialogs;
-    RecordingDrawingChangeSink m_changes;
-    std::unique_ptr<kIntContext> m_context;
-    std::unique_ptr<kDrawing> m_drawing;
-    kLayer* m_layer = nullptr;
     kStrt* m_a = nullptr;
     kStrt* m_b = nullptr;
-    OwnSettings m_settings;
 };

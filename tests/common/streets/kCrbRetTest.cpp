@@ -31,22 +31,6 @@ protected:
         kCmdRecord record(m_context.get(), verb);
         return m_drawing->ExecuteOnPath(record, PathOf(shape));
     }
-    std::string UndoText()
-    {
-        std::string text;
-        m_drawing->OnUpdateCommand(kDrawing::kCmdIdUndo, text);
-        return text;
-    }
-    void Undo()
-    {
-        kCommandEvent event(m_context.get(), kDrawing::kCmdIdUndo);
-        m_drawing->OnCommand(event);
-    }
-    void Redo()
-    {
-        kCommandEvent event(m_context.get(), kDrawing::kCmdIdRedo);
-        m_drawing->OnCommand(event);
-    }
     // The tangent grip of the curb return dragged to the point, as the layer drives a
     // grip drag: begin, one step, end, in one group; the number of rebuilds it asks for.
     int DragGrip(kCrbRet& corner, const SPoint& grip, const SPoint& to)
@@ -388,7 +372,7 @@ TEST_F(kCrbRetTest, SetbackVerbsAreStepsThatRebuildTheStreets)
         EXPECT_DOUBLE_EQ(corner.Setback2(), c.setback2);
         EXPECT_EQ(MembersOf<kCrbRet>(m_layer->Members()).size(), 4u);
         EXPECT_EQ(UndoText(), std::string("Undo ") + c.step);
-        kCmdGroup* group = m_drawing->History().GetGroup(m_drawing->History().GetCount() - 1);
+        kCmdGroup* group = NewestStep();
         EXPECT_EQ(group->GetCommandCount(), 1);
         EXPECT_EQ(group->GetRecalcCount(), 1);
         const Bytes after = DerivedBytes(*m_layer);

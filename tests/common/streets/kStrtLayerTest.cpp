@@ -15,35 +15,13 @@ namespace {
 // Scenes of default streets (two lanes of 10 ft, 4 ft shoulders: 336 units either side of
 // the centreline at 24 units a foot) drawn with the Street tool through the drawing, each
 // as one undoable step, in the "Streets" layer.
-class kStrtLayerTest : public StripeDrawingTest
+class kStrtLayerTest : public StreetsDrawingTest
 {
 protected:
     static constexpr UINT kStreetTool = 32816;
     static constexpr int kHalf = 336;
     static constexpr double kSetback = 120;    // "CurbReturnSetback" 5 ft
     static constexpr double kBreakSetback = 96; // "BreakLineSetback" 4 ft
-
-    void SetUp() override
-    {
-        StripeDrawingTest::SetUp();
-        m_previousApp = SetTheApp(&m_app);
-        m_app.m_nCoordinateMax = 100000;
-        m_window.clientRect = kWindow;
-        m_window.windowRect = kWindow;
-        m_context = std::make_unique<kIntContext>(&m_window, &sdc());
-        m_drawing = std::make_unique<kDrawing>("Drawing", kFigureScale);
-        m_context->SetDrawing(m_drawing.get());
-        m_layer = dynamic_cast<kStrtLayer*>(m_drawing->AddLayerByName(kLayer::kStreetsName));
-        ASSERT_NE(m_layer, nullptr);
-        m_drawing->SetCurrentLayerByName(kLayer::kStreetsName, *m_context);
-    }
-    void TearDown() override
-    {
-        m_context.reset();
-        m_drawing.reset();
-        SetTheApp(m_previousApp);
-        StripeDrawingTest::TearDown();
-    }
 
     // A street drawn with the Street tool from start to end: one step.
     kStrt* Draw(const SPoint& start, const SPoint& end)
@@ -81,15 +59,6 @@ protected:
         street.Components().TakeEdgeStripes(a, b, inner);
         return inner;
     }
-    static std::vector<kSCInt*> Areas(const kStrt& street)
-    {
-        std::vector<kSCInt*> out;
-        for (const auto& member : street.Components().GetMembers()) {
-            if (auto* area = dynamic_cast<kSCInt*>(member.get()))
-                out.push_back(area);
-        }
-        return out;
-    }
     using Zones = std::vector<std::pair<double, double>>;
     static Zones ZonesOf(const olStrp& stripe)
     {
@@ -121,17 +90,8 @@ protected:
         return {c.Tangent2(), c.CrossPos2(), c.TangentPos2(), c.Edge2()};
     }
 
-    CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
-    RecordingIntWindow m_window;
-    RecordingShapeDialogServices m_dialogs;
-    RecordingDrawingChangeSink m_changes;
-    std::unique_ptr<kIntContext> m_context;
-    std::unique_ptr<kDrawing> m_drawing;
-    kStrtLayer* m_layer = nullptr;
     kStrt* m_a = nullptr;
     kStrt* m_b = nullptr;
-    OwnSettings m_settings;
 };
 
 // Two streets crossing in an X: a curb return at each corner, the borders hidden from
@@ -352,7 +312,7 @@ TEST_F(kStrtLayerTest, RecordQueriesAndDrops)
     drop.m_strMessage = "ADDSHAPE";
     drop.m_pShape = &carried;
     m_drawing->OnToolMessage(drop);
-    kCmdGroup* step = m_drawing->History().GetGroup(m_drawing->History().GetCount() - 1);
+    kCmdGroup* step = NewestStep();
     EXPECT_EQ(step->GetRecalcCount(), 1);
     EXPECT_EQ(m_layer->Streets().size(), 3u);
     EXPECT_EQ(m_layer->CurbReturns().size(), 8u);
