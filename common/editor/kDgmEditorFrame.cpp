@@ -9,7 +9,7 @@
 #include "common/application/IconMetrics.h"
 #include "common/context/kCommandEvent.h"
 #include "common/model/kDrawing.h"
-#include "common/model/kStrtLayer.h"
+#include "common/model/kStreetsLayer.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/SystemMetrics.h"
@@ -333,7 +333,7 @@ void kDgmEditorFrame::OnUpdateToolButton(int toolCode, CCmdUI& ui)
 void kDgmEditorFrame::OnUpdateStripeCommand(UINT id, bool checkedWhenNonZero, CCmdUI& ui)
 {
     kDrawing* drawing = CurrentDrawing();
-    if (!drawing || !dynamic_cast<kStrtLayer*>(drawing->GetCurrentLayer())) {
+    if (!drawing || !kStreetsLayer::Of(drawing->GetCurrentLayer())) {
         ui.Enable(false);
         ui.SetCheck(0);
         return;

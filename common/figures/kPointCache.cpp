@@ -88,20 +88,29 @@ void kPointCache::UpdateForStreet(const outlineFigure* firstEdge, const outlineF
 
 void kPointCache::UpdateForQuadBezier(const SPoint& p0, const SPoint& p1, const SPoint& p2, Sdc& dc)
 {
+    UpdateForQuadBezier(p0, p1, p2, dc.GetFlatness());
+}
+
+void kPointCache::UpdateForQuadBezier(const SPoint& p0, const SPoint& p1, const SPoint& p2, double flatness)
+{
     SPointArray controls;
     controls.AddPoint(p0);
     controls.AddPoint(p1);
     controls.AddPoint(p2);
-    UpdateForBezier(controls, dc);
+    UpdateForBezier(controls, flatness);
 }
 
 bool kPointCache::UpdateForBezier(const SPointArray& controlPoints, Sdc& dc)
+{
+    return UpdateForBezier(controlPoints, dc.GetFlatness());
+}
+
+bool kPointCache::UpdateForBezier(const SPointArray& controlPoints, double flatness)
 {
     const int count = controlPoints.GetSize();
     // The weights live in a table of 20 rows; nothing to flatten without a point.
     if (count < 1 || count > kMaxBezierPoints)
         return false;
-    const double flatness = dc.GetFlatness();
     if (!NeedsRefresh(flatness))
         return true;
     tolerance = flatness;

@@ -102,9 +102,12 @@ public:
     // call (stays dirty).
     void UpdateForStreet(const outlineFigure* firstEdge, const outlineFigure* lastEdge, Sdc& dc);
     void UpdateForQuadBezier(const SPoint& p0, const SPoint& p1, const SPoint& p2, Sdc& dc);
+    // The same at a given flatness, for hit tests without a drawing context.
+    void UpdateForQuadBezier(const SPoint& p0, const SPoint& p1, const SPoint& p2, double flatness);
     // A Bezier curve of 1 to 20 control points; more (or none) are refused with false
     // and leave the cache as it was.
     bool UpdateForBezier(const SPointArray& controlPoints, Sdc& dc);
+    bool UpdateForBezier(const SPointArray& controlPoints, double flatness);
 
     // After Transform and Scale, and after Rotate: the points must be made again.
     void Invalidate(int ignored = 0);

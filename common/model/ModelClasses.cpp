@@ -31,7 +31,6 @@
 #include "kShape.h"
 #include "kStationLn.h"
 #include "kStationPt.h"
-#include "kStrtLayer.h"
 #include "kWrkBk.h"
 #include "common/figures/FigureClasses.h"
 #include "platform/base/RuntimeClassRegistry.h"
@@ -72,7 +71,6 @@ void RegisterModelClasses()
         RUNTIME_CLASS(kShape),
         RUNTIME_CLASS(kStationLn),
         RUNTIME_CLASS(kStationPt),
-        RUNTIME_CLASS(kStrtLayer),
         RUNTIME_CLASS(kWrkBk),
     };
     for (const CRuntimeClass* cls : classes)

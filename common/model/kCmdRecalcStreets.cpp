@@ -1,7 +1,8 @@
 #include "kCmdRecalcStreets.h"
 
 #include "kDrawing.h"
-#include "kStrtLayer.h"
+#include "kLayer.h"
+#include "kStreetsLayer.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 
@@ -14,26 +15,27 @@ kCmdRecalcStreets::kCmdRecalcStreets(kDrawing* root, const kIndexPath& path, std
 
 int kCmdRecalcStreets::Do(kIntContext& context)
 {
-    auto* streets = dynamic_cast<kStrtLayer*>(FindFirst());
+    kShape* layer = FindFirst();
+    kStreetsLayer* streets = kStreetsLayer::Of(layer);
     if (!streets)
         return 0;
     kIndexPath selected;
-    if (streets->AddIdTo(selected) && m_pRoot) {
+    if (layer->AddIdTo(selected) && m_pRoot) {
         if (kShape* shape = m_pRoot->FindByPath(selected, 0, static_cast<int>(selected.size())))
             shape->DiscardCaches();
     }
     Sdc* dc = context.GetSdc();
     SRect bounds;
     if (dc)
-        streets->GetBoundsWithHandles(bounds, *dc, false);
+        layer->GetBoundsWithHandles(bounds, *dc, false);
     else
-        streets->GetBounds(bounds);
+        layer->GetBounds(bounds);
     context.Invalidate(bounds);
     if (dc)
         streets->RecalcIntersections(dc->m_scale);
     else if (m_pRoot)
         streets->RecalcIntersections(m_pRoot->GetScale());
-    InvalidateShape(*streets, context);
+    InvalidateShape(*layer, context);
     return 1;
 }
 

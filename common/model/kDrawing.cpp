@@ -1,7 +1,7 @@
 #include "kDrawing.h"
 #include "ScopedStyle.h"
 #include "PackedBody.h"
-#include "kStrtLayer.h"
+#include "kStreetsLayer.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/OptionText.h"
 #include "common/application/UnitRatios.h"
@@ -89,7 +89,7 @@ kDrawing& kDrawing::Assign(const kDrawing& other)
     m_scale = other.m_scale;
     m_style.CopyFrom(other.m_style);
     for (kLayer* layer : GetLayers()) {
-        if (auto* streets = dynamic_cast<kStrtLayer*>(layer))
+        if (kStreetsLayer* streets = kStreetsLayer::Of(layer))
             streets->RecalcIntersections(m_scale);
     }
     m_pSymbolInfo.reset(other.m_pSymbolInfo ? other.m_pSymbolInfo->Clone() : nullptr);
@@ -223,9 +223,10 @@ kLayer* kDrawing::AddLayerByName(const std::string& name)
 {
     std::unique_ptr<kLayer> layer;
     try {
+        // The streets layer lives with the streets; without them the layer is a plain one.
         if (name == kLayer::kStreetsName)
-            layer = std::make_unique<kStrtLayer>(name, m_scale);
-        else
+            layer.reset(kStreetsLayer::Create(name, m_scale));
+        if (!layer)
             layer = std::make_unique<kLayer>(name);
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -394,7 +395,7 @@ void kDrawing::Rotate(double angle, const SPoint& centre)
 {
     m_layers.RotateAll(angle, centre);
     for (kLayer* layer : GetLayers()) {
-        if (auto* streets = dynamic_cast<kStrtLayer*>(layer))
+        if (kStreetsLayer* streets = kStreetsLayer::Of(layer))
             streets->RecalcIntersections(m_scale);
     }
 }
@@ -422,7 +423,7 @@ void kDrawing::SetScale(const kScale& scale)
 
 void kDrawing::ApplyLaneWidthOverride()
 {
-    if (auto* streets = dynamic_cast<kStrtLayer*>(FindLayer(kLayer::kStreetsName)))
+    if (kStreetsLayer* streets = kStreetsLayer::Of(FindLayer(kLayer::kStreetsName)))
         streets->ApplyLaneWidthOverride(m_scale);
 }
 
@@ -690,7 +691,7 @@ bool kDrawing::GetActiveToolCode(int& code)
 
 bool kDrawing::GetStripePainterCursor(HCURSOR& cursor)
 {
-    auto* streets = dynamic_cast<kStrtLayer*>(GetCurrentLayer());
+    kStreetsLayer* streets = kStreetsLayer::Of(GetCurrentLayer());
     return streets && streets->GetPainterCursor(cursor);
 }
 

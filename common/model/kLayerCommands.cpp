@@ -14,7 +14,7 @@
 #include "kShapeDialogServices.h"
 #include "kStationLn.h"
 #include "kStreetServices.h"
-#include "kStrtLayer.h"
+#include "kStreetsLayer.h"
 #include "kSymbolServices.h"
 #include "kToolMsgRecord.h"
 #include "common/application/CQvDrawApp.h"
@@ -117,17 +117,16 @@ void AddNewMember(kCmdGroup& group, kShape* shape, const char* name)
 }
 
 // The drawing's layer "Streets" when it is a streets layer.
-kStrtLayer* StreetsLayerOf(kCmdGroup& group)
+kStreetsLayer* StreetsLayerOf(kCmdGroup& group)
 {
     kDrawing* drawing = group.GetDrawing();
-    kLayer* layer = drawing ? drawing->FindLayer(kLayer::kStreetsName) : nullptr;
-    return layer && layer->IsKindOf(RUNTIME_CLASS(kStrtLayer)) ? static_cast<kStrtLayer*>(layer) : nullptr;
+    return kStreetsLayer::Of(drawing ? drawing->FindLayer(kLayer::kStreetsName) : nullptr);
 }
 
 // The street under the point, its path stored in the record; null when there is none.
 kShape* StreetUnder(kCmdGroup& group, kToolMsgRecord& record)
 {
-    kStrtLayer* streets = StreetsLayerOf(group);
+    kStreetsLayer* streets = StreetsLayerOf(group);
     kIndexPath path;
     if (!streets || !streets->FindStreetAt(record.m_point, path))
         return nullptr;
@@ -229,7 +228,7 @@ void kLayer::RotateSelection(kCommandEvent& event, kCmdGroup& group)
         group.PopPath();
         street = street || IsOfClassNamed(*member, "kStrt");
     }
-    if (street && IsKindOf(RUNTIME_CLASS(kStrtLayer)))
+    if (street && kStreetsLayer::Of(this))
         group.AddCommand(new kCmdRecalcStreets(group.GetDrawing(), group.GetPathStack(), ""));
 }
 
@@ -415,7 +414,7 @@ void kLayer::PrepareDroppedStationLine(kStationLn& station, kCmdGroup& group, Sd
     station.SetPrintLine(settings.GetInt("StationLine", "PrtLine", 0) != 0);
     station.SetPrintMarkers(settings.GetInt("StationLine", "PrtMarkers", 0) != 0);
     station.m_nIncrement = static_cast<WORD>(settings.GetInt("StationLine", "Increment", 0));
-    kStrtLayer* streets = StreetsLayerOf(group);
+    kStreetsLayer* streets = StreetsLayerOf(group);
     kStreetServices* services = StreetServices();
     if (!streets || !services || !dc)
         return;

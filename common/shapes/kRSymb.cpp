@@ -23,7 +23,7 @@
 #include "common/model/kCmdTransform.h"
 #include "common/model/RepeatedPart.h"
 #include "common/model/kDrawing.h"
-#include "common/model/kStrtLayer.h"
+#include "common/model/kStreetsLayer.h"
 #include "common/model/kToolMsgRecord.h"
 #include "common/styles/TextLayout.h"
 #include "common/styles/kStyleScope.h"
@@ -971,7 +971,7 @@ void kRSymb::Ungroup(kCommandEvent& event, kCmdGroup& group)
     const DWORD own = group.GetPathStack().empty() ? 0 : group.GetPathStack().back();
     group.PopPath();
     kLayer* layer = group.GetFirstTarget();
-    const bool streetsLayer = layer && dynamic_cast<kStrtLayer*>(layer);
+    const bool streetsLayer = layer && kStreetsLayer::Of(layer) != nullptr;
     bool first = true;
     bool recalc = false;
     const auto add = [&](kShape* shape) {

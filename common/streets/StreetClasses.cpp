@@ -1,6 +1,11 @@
 #include "StreetClasses.h"
+#include "kBorderIntersectColl.h"
+#include "kBorderManager.h"
+#include "kCrbRet.h"
 #include "kFrStrp.h"
+#include "kInnerStripeIntersectColl.h"
 #include "kSCDiv.h"
+#include "kSCInt.h"
 #include "kSCLane.h"
 #include "kSCName.h"
 #include "kSCRgn.h"
@@ -8,6 +13,7 @@
 #include "kSCStrp.h"
 #include "kStComp.h"
 #include "kStrt.h"
+#include "kStrtLayer.h"
 #include "kSPArray.h"
 #include "kStrpPtrn.h"
 #include "kZone.h"
@@ -19,8 +25,14 @@ void RegisterStreetClasses()
 {
     RegisterModelClasses();
     const CRuntimeClass* const classes[] = {
+        RUNTIME_CLASS(kAxisExtensionIntersectColl),
+        RUNTIME_CLASS(kBorderIntersectColl),
+        RUNTIME_CLASS(kBorderManager),
+        RUNTIME_CLASS(kCrbRet),
         RUNTIME_CLASS(kFrStrp),
+        RUNTIME_CLASS(kInnerStripeIntersectColl),
         RUNTIME_CLASS(kSCDiv),
+        RUNTIME_CLASS(kSCInt),
         RUNTIME_CLASS(kSCLane),
         RUNTIME_CLASS(kSCName),
         RUNTIME_CLASS(kSCRgn),
@@ -29,6 +41,7 @@ void RegisterStreetClasses()
         RUNTIME_CLASS(kSPArray),
         RUNTIME_CLASS(kStComp),
         RUNTIME_CLASS(kStrt),
+        RUNTIME_CLASS(kStrtLayer),
         RUNTIME_CLASS(kStrpPtrn),
         RUNTIME_CLASS(kZone),
         RUNTIME_CLASS(olStrp),

@@ -1,4 +1,5 @@
 #include "kStCompList.h"
+#include "kSCInt.h"
 
 #include "kSCDiv.h"
 #include "kSCLane.h"
@@ -67,6 +68,35 @@ std::unique_ptr<kSCStrp> StripeAlong(const kSCStrp& other)
 bool kStCompList::IsIntersectionArea(const kShape& member)
 {
     return std::strcmp(member.GetRuntimeClass()->m_lpszClassName, "kSCInt") == 0;
+}
+
+void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas)
+{
+    std::vector<const kSCInt*> old;
+    for (const auto& member : GetMembers()) {
+        if (const auto* area = dynamic_cast<const kSCInt*>(member.get()))
+            old.push_back(area);
+    }
+    std::vector<int> handedOn;
+    for (auto& area : areas) {
+        const auto same = std::find_if(old.begin(), old.end(), [&](const kSCInt* o) { return o->SameBreaks(*area); });
+        const bool selected = same != old.end() && IsSelected((*same)->GetId());
+        if (same != old.end())
+            area->SetHideInteriorStripes((*same)->HidesInteriorStripes());
+        const int id = AddTail(area.release());
+        // A rebuild while the user works on an area keeps it selected under its new id.
+        if (selected && std::find(handedOn.begin(), handedOn.end(), (*same)->GetId()) == handedOn.end()) {
+            handedOn.push_back((*same)->GetId());
+            SelectById(id);
+        }
+    }
+    areas.clear();
+    for (const kSCInt* area : old) {
+        const int id = area->GetId();
+        while (Unselect(id)) {
+        }
+        delete Detach(id);
+    }
 }
 
 void kStCompList::DropSelection()

@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class SPoint;
 class kScale;
 class kSCDiv;
+class kSCInt;
 class kSCLane;
 class kSCName;
 class kSCRgn;
@@ -80,6 +82,10 @@ public:
     void DropSelection();
     // Intersection areas are laid out by the streets layer, not by the street.
     static bool IsIntersectionArea(const kShape& member);
+    // The new areas (taken) are appended in order, each with the hide setting of the
+    // first old area with the same breaks, and selected in its place when that one was;
+    // the old areas are deleted.
+    void ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas);
 
     // --- edits -----------------------------------------------------------------------
     // Deletes the name label there is; appends the new one when given (taken).

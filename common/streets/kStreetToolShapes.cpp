@@ -1,5 +1,6 @@
 #include "kStreetToolShapes.h"
 
+#include "kCrbRet.h"
 #include "kFrStrp.h"
 #include "kStrt.h"
 
@@ -43,6 +44,14 @@ public:
     {
         auto* street = dynamic_cast<kStrt*>(&shape);
         return street ? street->Components().GetTotalWidth() : 0;
+    }
+    bool GetCornerPoint(kShape& shape, SPoint& corner) override
+    {
+        auto* curbReturn = dynamic_cast<kCrbRet*>(&shape);
+        if (!curbReturn)
+            return false;
+        corner = curbReturn->Apex();
+        return true;
     }
 };
 

@@ -24,7 +24,7 @@
 #include "common/model/ScopedStyle.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdRecalcStreets.h"
-#include "common/model/kStrtLayer.h"
+#include "kStrtLayer.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
 #include "platform/base/CArchive.h"

@@ -11,8 +11,11 @@
 #include "common/figures/olLn.h"
 #include "common/figures/olWrap.h"
 #include "common/model/kShape.h"
+#include <functional>
 #include <string>
+#include <vector>
 
+class kCrbRet;
 class kSCStrp;
 class kStComp;
 
@@ -53,6 +56,26 @@ public:
     void Serialize(CArchive& ar) override;
     // The centreline alone; reading lays the street out.
     void SerializeGeometry(CArchive& ar) override;
+
+    // --- edits (kStrtCommands.cpp) -------------------------------------------------------
+    // The bars' verbs: lanes, bands, widths, the divider, the name and the areas' hide
+    // setting; any other verb does nothing.
+    void ExecuteCommand(kCmdRecord& record, kCmdGroup& group) override;
+    // Dropped palette tools: profile, lanes, divider, shoulders, removal, patterns, name.
+    void OnToolMessage(kToolMsgRecord& record, kCmdGroup& group) override;
+    // Properties, the profiles; the shape's commands ask for a rebuild when they did
+    // anything.
+    void OnCommand(kCommandEvent& event, kCmdGroup& group) override;
+    // With a component selected, clicks pick another component or drop the selection;
+    // without, the right button gives the street's menu and a release picks a component.
+    void OnMouseEvent(kMouseEvent& event, kCmdGroup& group) override;
+    // F5 takes the next name of the "Street" list; Delete on a stripe hides its first
+    // pattern, on a band removes it; without a selected component the shape's keys.
+    void OnKey(kKeyEvent& event, kCmdGroup& group) override;
+    // The selected component's answer; else the lane-width entries.
+    bool OnUpdateCommand(UINT commandId, std::string& text) override;
+    // The street takes its tools near it ("SETPATTERN" near a stripe).
+    kShape* FindToolMessageTarget(kToolMsgRecord& record, double tolerance) override;
 
     // --- creation and selection --------------------------------------------------------
     // The rubber band of the Street tool, snapped to the axes.
@@ -141,6 +164,13 @@ public:
     outlineFigure* MakeProfile(UINT commandId, const kScale& scale) const;
     // The figure (taken) replaces the centreline; laid out.
     void SetCentreline(outlineFigure* figure);
+    // The last pass of the streets layer's rebuild: the curb returns at this street's
+    // edges become break lines across it, the stretches between them its new
+    // intersection areas (each keeping the hide setting of an old one with the same
+    // breaks), and the interior stripes are hidden inside the areas that ask for it. The
+    // layout is not run. A street without two stripes keeps everything.
+    void RebuildIntersectionAreas(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns,
+                                  const kScale& scale);
 
     kStCompList& Components() { return m_components; }
     const kStCompList& Components() const { return m_components; }
@@ -151,6 +181,16 @@ public:
     int LaneWidth() const { return m_nLaneWidth; }
 
 private:
+    // One edit as a step: the street's area repainted around the change (which names the
+    // step), a whole-street memento, the layout when asked, and a rebuild of the streets
+    // when asked.
+    void Edit(kCmdGroup& group, kIntContext* context, const std::function<std::string()>& change, bool layout = true,
+              bool rebuild = true);
+    // The name label's text (a new label when there is none), placed at the point when
+    // given: one "Set Name" step without a rebuild.
+    void SetNameStep(const std::string& name, kCmdGroup& group, kIntContext* context, const SPoint* at);
+    // The component becomes the only one selected.
+    void SelectComponent(kStComp& component, kIntContext* context);
     // The union of the components' drawing bounds and the centreline's.
     SRect ComputeDrawBounds(Sdc& dc, bool withHandles) const;
     // The component list's bounds with the centreline's.

@@ -13,7 +13,8 @@
 // record behind a polymorphic reference (style links among them, each bringing the rest
 // of its chain). Any outcome but a clean CException is a fault.
 // components (drawn, laid out across a line and an arc, hit), component lists and
-// streets (laid out, drawn, hit, edited), and any record
+// streets (laid out, drawn, hit, edited), curb returns and intersection areas (drawn,
+// hit, moved), and any record
 // behind a polymorphic reference (style links among them, each bringing the rest of its
 // chain). Any outcome but a clean CException is a fault.
 #include "common/application/kPrtSettingsDrawing.h"
@@ -54,7 +55,7 @@
 #include "common/model/kShape.h"
 #include "common/model/kShapeSelList.h"
 #include "common/model/kStationLn.h"
-#include "common/model/kStrtLayer.h"
+#include "common/streets/kStrtLayer.h"
 #include "common/shapes/kBM.h"
 #include "common/shapes/kCallout.h"
 #include "common/shapes/kCfTxt.h"
@@ -68,8 +69,10 @@
 #include "common/shapes/kLnTp.h"
 #include "common/shapes/kLnWrap.h"
 #include "common/shapes/kRSymb.h"
+#include "common/streets/kCrbRet.h"
 #include "common/streets/kFrStrp.h"
 #include "common/streets/kSCDiv.h"
+#include "common/streets/kSCInt.h"
 #include "common/streets/kSCLane.h"
 #include "common/streets/kSCName.h"
 #include "common/streets/kSCRgn.h"
@@ -465,6 +468,57 @@ void ReadStreet(CArchive& ar)
     probe();
 }
 
+// A streets layer, re-cut as every edit of its streets would re-cut it, twice (the second
+// time over the curb returns the first made), then drawn and copied.
+void ReadStreetsLayer(CArchive& ar)
+{
+    kStrtLayer layer;
+    layer.Serialize(ar);
+    EnsureGuiApplication();
+    Sdc& dc = RecordingContext();
+    for (int pass = 0; pass < 2; ++pass) {
+        layer.RecalcIntersections(dc.m_scale);
+        layer.Draw(dc);
+    }
+    kIndexPath path;
+    layer.FindStreetAt(SPoint(0, 0), path);
+    layer.FindNearestStripe(SPoint(0, 0), 100.0, path);
+    std::unique_ptr<kShape> copy(layer.Clone());
+}
+
+// A curb return, drawn on the editing display and for output, measured, hit where it
+// drew and elsewhere, described, copied and moved.
+void ReadCurbReturn(CArchive& ar)
+{
+    kCrbRet corner;
+    corner.Serialize(ar);
+    EnsureGuiApplication();
+    Sdc& dc = RecordingContext();
+    const auto probe = [&] {
+        for (const BOOL editing : {TRUE, FALSE}) {
+            dc.m_bEditorWindow = editing;
+            corner.Draw(dc);
+            corner.DrawOverlay(dc);
+            corner.DrawDragImage(dc);
+        }
+        SRect bounds;
+        corner.GetBoundsWithHandles(bounds, dc, true);
+        kHandleList handles;
+        corner.CreateHandles(dc, handles);
+        for (const SPoint& p : {corner.Apex(), corner.Tangent1(), bounds.Center()}) {
+            corner.HitTest(p, 3.0);
+            corner.Distance(p);
+        }
+        corner.GetSetbackText(dc.m_scale);
+    };
+    probe();
+    std::unique_ptr<kShape> copy(corner.Clone());
+    corner.Scale(0.5);
+    corner.MoveBy(SSize(7, -3));
+    corner.Rotate(0.3, SPoint(0, 0));
+    probe();
+}
+
 // One entry per stored record; new records are appended.
 using Reader = void (*)(CArchive&);
 const Reader kReaders[] = {
@@ -484,7 +538,7 @@ const Reader kReaders[] = {
     ReadRecord<kShapeSelList>,
     ReadLayerList,
     ReadRecord<kLayer>,
-    ReadRecord<kStrtLayer>,
+    ReadStreetsLayer,
     ReadDrawing,
     ReadRecord<kFMPt>,
     ReadStationLine,
@@ -537,6 +591,8 @@ const Reader kReaders[] = {
     ReadDrawableShape<kTrigLegs>,
     ReadDrawableShape<kRSymb>,
     ReadDrawableShape<kIcon>,
+    ReadCurbReturn,
+    ReadStreetComponent<kSCInt>,
 };
 
 } // namespace

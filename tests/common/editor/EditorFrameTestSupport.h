@@ -11,7 +11,7 @@
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kDrawing.h"
-#include "common/model/kStrtLayer.h"
+#include "common/streets/kStrtLayer.h"
 #include "common/model/kWrkBk.h"
 
 #include <QResizeEvent>

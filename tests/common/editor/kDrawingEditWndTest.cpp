@@ -3,7 +3,7 @@
 #include "common/application/VirtualKeys.h"
 #include "common/context/Sdc.h"
 #include "common/model/kPaletteCmdBlock.h"
-#include "common/model/kStrtLayer.h"
+#include "common/streets/kStrtLayer.h"
 #include "platform/services/ClipboardFormats.h"
 #include "platform/services/Cursors.h"
 #include "platform/services/MessageSink.h"

@@ -9,7 +9,7 @@
 #include "common/model/CorruptFileException.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kStationLn.h"
-#include "common/model/kStrtLayer.h"
+#include "common/model/kStreetsLayer.h"
 #include "common/styles/ksFill.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CException.h"
@@ -61,7 +61,7 @@ TEST_F(kDrawingTest, DefaultDrawingInEitherUnitSystem)
         EXPECT_EQ(LayerNames(*drawing), (std::vector<std::string>{"Streets", "Symbols", "Field Measurements"}))
             << c.name;
         EXPECT_EQ(Ids(drawing->Layers()), (std::vector<int>{1, 2, 3})) << c.name;
-        EXPECT_NE(dynamic_cast<kStrtLayer*>(drawing->FindLayer("Streets")), nullptr) << c.name;
+        EXPECT_NE(kStreetsLayer::Of(drawing->FindLayer("Streets")), nullptr) << c.name;
         EXPECT_EQ(drawing->FindLayer("Symbols")->GetRuntimeClass(), RUNTIME_CLASS(kLayer)) << c.name;
 
         // The drawing's style: black lines on a white solid fill, and its text at the
@@ -118,7 +118,7 @@ TEST_F(kDrawingTest, LayersByNameTakeTheDrawingsStyle)
     drawing.GetStyle().SetLineWidth(7);
     kLayer* exact = drawing.AddLayerByName("Streets");
     kLayer* lower = drawing.AddLayerByName("streets");
-    EXPECT_NE(dynamic_cast<kStrtLayer*>(exact), nullptr);
+    EXPECT_NE(kStreetsLayer::Of(exact), nullptr);
     EXPECT_EQ(lower->GetRuntimeClass(), RUNTIME_CLASS(kLayer));
     EXPECT_EQ(lower->LineWidth(), 7u);
     EXPECT_EQ(drawing.FindLayer("streets"), lower);
@@ -531,7 +531,7 @@ TEST_F(kDrawingTest, AssignTakesTheContentsButKeepsIdAndPrintSettings)
     EXPECT_EQ(target.GetScale(), kUsScale);
     EXPECT_EQ(target.LineWidth(), 12u);
     EXPECT_EQ(LayerNames(target), (std::vector<std::string>{"Streets", "Symbols"}));
-    EXPECT_NE(dynamic_cast<kStrtLayer*>(target.FindLayer("Streets")), nullptr);
+    EXPECT_NE(kStreetsLayer::Of(target.FindLayer("Streets")), nullptr);
     EXPECT_EQ(Ids(target.FindLayer("Symbols")->Members()), std::vector<int>{1});
     EXPECT_EQ(target.GetCurrentLayerId(), 0);
     kPrtSettingsDrawing kept;

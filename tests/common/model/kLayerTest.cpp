@@ -4,7 +4,8 @@
 #include "LayerTestSupport.h"
 
 #include "common/model/kStationLn.h"
-#include "common/model/kStrtLayer.h"
+#include "common/model/kStreetsLayer.h"
+#include "platform/base/CRuntimeClass.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
 #include "common/styles/ksFill.h"
@@ -660,9 +661,19 @@ TEST(kLayerRecord, GeometryIsTheMemberListAlone)
     EXPECT_EQ(file.Bytes(), expected.data);
 }
 
+// The streets layer as a reader makes it: by its class name, which the streets register.
+std::unique_ptr<kLayer> StreetsLayerByName()
+{
+    const CRuntimeClass* cls = CRuntimeClass::FromName("kStrtLayer");
+    EXPECT_NE(cls, nullptr);
+    return std::unique_ptr<kLayer>(cls ? dynamic_cast<kLayer*>(cls->CreateObject()) : nullptr);
+}
+
 TEST(kLayerRecord, StreetsLayerWrapsTheLayerRecordAndClonesThroughIt)
 {
-    kStrtLayer layer;
+    std::unique_ptr<kLayer> made = StreetsLayerByName();
+    ASSERT_TRUE(made);
+    kLayer& layer = *made;
     layer.SetName("Streets");
     layer.AddShape(Box(0, 9), false);
     const std::vector<BYTE> bytes = Store(layer);
@@ -670,13 +681,15 @@ TEST(kLayerRecord, StreetsLayerWrapsTheLayerRecordAndClonesThroughIt)
     EXPECT_EQ(bytes, Bytes().u8(1).add(LayerRecord(0, objects, 1, "Streets")).data);
 
     std::unique_ptr<kShape> clone(layer.Clone());
-    ASSERT_NE(dynamic_cast<kStrtLayer*>(clone.get()), nullptr);
-    EXPECT_EQ(Store(static_cast<kStrtLayer&>(*clone)), bytes);
+    ASSERT_NE(kStreetsLayer::Of(clone.get()), nullptr);
+    EXPECT_EQ(Store(static_cast<kLayer&>(*clone)), bytes);
 }
 
 TEST(kLayerRecord, EveryTruncationFailsCleanly)
 {
-    kStrtLayer layer;
+    std::unique_ptr<kLayer> made = StreetsLayerByName();
+    ASSERT_TRUE(made);
+    kLayer& layer = *made;
     layer.SetName("Streets");
     layer.GetStyle().SetLineColor(RGB(1, 2, 3));
     layer.AddShape(Box(0, 9), false);
@@ -685,9 +698,9 @@ TEST(kLayerRecord, EveryTruncationFailsCleanly)
     layer.AddShape(line, false);
     const std::vector<BYTE> bytes = Store(layer);
     for (size_t n = 0; n < bytes.size(); ++n) {
-        kStrtLayer read;
+        std::unique_ptr<kLayer> read = StreetsLayerByName();
         const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_THROW(Load(read, cut), CArchiveException) << n;
+        EXPECT_THROW(Load(*read, cut), CArchiveException) << n;
     }
 }
 

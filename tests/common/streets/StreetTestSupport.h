@@ -31,6 +31,10 @@ public:
     {
         m_settings.WriteString("StreetDefaults", key, value);
     }
+    void SetIn(const std::string& section, const std::string& key, const std::string& value)
+    {
+        m_settings.WriteString(section, key, value);
+    }
 
 private:
     SettingsWorld m_world;

@@ -6,7 +6,7 @@
 #include "common/figures/olOffsetArc.h"
 #include "common/figures/olPolyArc.h"
 #include "common/model/kStreetServices.h"
-#include "common/model/kStrtLayer.h"
+#include "common/streets/kStrtLayer.h"
 #include "common/model/kSymbolServices.h"
 #include "common/styles/ksDrawTracker.h"
 #include "common/geometry/SPointQuad.h"

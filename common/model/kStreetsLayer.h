@@ -1,0 +1,41 @@
+#pragma once
+// What the shape model asks of the drawing's layer named "Streets". That layer (the
+// streets' kStrtLayer) lives above the model, with the streets; the drawing creates it by
+// its class name and reaches it through this interface.
+#include "common/geometry/kIndexPath.h"
+#include "platform/services/Cursors.h"
+
+#include <string>
+#include <vector>
+
+class SPoint;
+class kLayer;
+class kScale;
+class kShape;
+
+class kStreetsLayer
+{
+public:
+    virtual ~kStreetsLayer() = default;
+
+    // A layer made by its class name becomes the streets layer of that name and scale.
+    virtual void InitStreetsLayer(const std::string& name, const kScale& scale) = 0;
+    // When the layer's attribute "LWOverride" is "1": it is cleared and every street
+    // takes the settings' lane width.
+    virtual void ApplyLaneWidthOverride(const kScale& scale) = 0;
+    // Rebuilds the curb returns, border zones and intersection areas of the streets.
+    virtual void RecalcIntersections(const kScale& scale) = 0;
+    // The topmost street containing the point: (layer id, street id) appended; true.
+    virtual bool FindStreetAt(const SPoint& point, kIndexPath& path) = 0;
+    // The streets, respectively the curb returns, appended in list order.
+    virtual void GetStreets(std::vector<kShape*>& out) const = 0;
+    virtual void GetCurbReturns(std::vector<kShape*>& out) const = 0;
+    // The stripe painter's cursor while it is active; false when it is idle.
+    virtual bool GetPainterCursor(HCURSOR& cursor) const = 0;
+
+    // The layer's streets side; null for any other layer (or none).
+    static kStreetsLayer* Of(kShape* layer);
+    // A new streets layer, made by its class name; null while no streets layer class is
+    // part of the program.
+    static kLayer* Create(const std::string& name, const kScale& scale);
+};

@@ -1,0 +1,48 @@
+#pragma once
+// Collects, during one rebuild of the streets layer, where the border of one street cuts
+// another street's border or end cap: every corner becomes a curb return (the one that
+// stood there before, updated, or a new one), every cut by an end cap a crossing of the
+// border. Never written.
+#include "common/figures/kIntersectColl.h"
+#include "common/figures/olLn.h"
+
+#include <vector>
+
+class kBorderManager;
+class kCrbRet;
+class kStrt;
+
+class kBorderIntersectColl : public kIntersectColl
+{
+    DECLARE_DYNAMIC(kBorderIntersectColl)
+public:
+    // The streets of the layer, the curb returns it held (matched ones are taken out),
+    // those kept or made by this rebuild (the collector appends), and the setback of a
+    // new curb return.
+    kBorderIntersectColl(const std::vector<kStrt*>& streets, std::vector<kCrbRet*>& oldCurbReturns,
+                         std::vector<kCrbRet*>& newCurbReturns, int defaultSetback);
+    ~kBorderIntersectColl() override;
+
+    // Corners where the two borders' edge stripes cross.
+    void IntersectBorders(kBorderManager& b1, kBorderManager& b2);
+    // Crossings of the border with the end cap of the street of that id.
+    void IntersectBorderWithCap(kBorderManager& border, const olLn& cap, int capStreetId);
+    void OnHit(const SPoint& point, double pos1, double pos2) override;
+
+private:
+    // A street other than the two of that id holds the point.
+    bool InsideAnotherStreet(const SPoint& point, int streetId1, int streetId2) const;
+    void OnCornerHit(const SPoint& point, double pos1, double pos2);
+    // The signed setback that moves the tangent along the border away from the other
+    // street's centreline point.
+    static double AwayFrom(const kBorderManager& border, double position, double setback, const SPoint& other);
+
+    const std::vector<kStrt*>& m_streets;
+    std::vector<kCrbRet*>& m_oldCurbReturns;
+    std::vector<kCrbRet*>& m_newCurbReturns;
+    int m_nDefaultSetback;
+    kBorderManager* m_pBorder1 = nullptr;
+    kBorderManager* m_pBorder2 = nullptr;
+    const olLn* m_pEndCap = nullptr;
+    int m_nEndCapStreet = 0;
+};

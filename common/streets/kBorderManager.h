@@ -1,0 +1,38 @@
+#pragma once
+// One edge of one street while the streets layer rebuilds its intersections: the street,
+// its edge stripe and the sorted distances along the stripe where other streets or curb
+// returns cut it. It lives for one rebuild and is never written.
+#include "platform/base/CObject.h"
+
+#include <vector>
+
+class kCrbRet;
+class kSCStrp;
+class kStrt;
+
+class kBorderManager : public CObject
+{
+    DECLARE_DYNAMIC(kBorderManager)
+public:
+    kBorderManager(kStrt* street, kSCStrp* edge) : m_pStreet(street), m_pEdge(edge) {}
+    ~kBorderManager() override = default;
+
+    int GetStreetId() const;
+    int GetEdgeId() const;
+    bool Is(int streetId, int edgeId) const { return GetStreetId() == streetId && GetEdgeId() == edgeId; }
+    // Keeps the list sorted; a value already there is not added again.
+    void AddCrossing(double distance);
+    // The edge stripe's hidden zones: of the stretches between the crossings (and the
+    // stripe's ends), those inside another street or under a curb return, neighbours
+    // joined.
+    void BuildZones(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns);
+
+    kStrt* GetStreet() const { return m_pStreet; }
+    kSCStrp* GetEdge() const { return m_pEdge; }
+    const std::vector<double>& Crossings() const { return m_crossings; }
+
+private:
+    kStrt* m_pStreet;
+    kSCStrp* m_pEdge;
+    std::vector<double> m_crossings;
+};

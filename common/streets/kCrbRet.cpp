@@ -1,0 +1,549 @@
+#include "kCrbRet.h"
+
+#include "StripeShapeSupport.h"
+#include "kBorderManager.h"
+#include "kBreakLine.h"
+#include "kSCStrp.h"
+#include "kStrt.h"
+
+#include "common/application/kScale.h"
+#include "common/context/Sdc.h"
+#include "common/context/kCommandEvent.h"
+#include "common/context/kIntContext.h"
+#include "common/context/kMouseEvent.h"
+#include "common/context/kSquareHandle.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/model/ScopedStyle.h"
+#include "common/model/kCmdEditStyle.h"
+#include "common/model/kCmdGroup.h"
+#include "common/model/kCmdMorphShape.h"
+#include "common/model/kCmdRecalcStreets.h"
+#include "common/model/kCmdRecord.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/styles/ksDragTracker.h"
+#include "platform/base/CArchive.h"
+#include "common/application/kSettings.h"
+#include "platform/services/StringTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+IMPLEMENT_SERIAL(kCrbRet, kShape, 1)
+
+namespace {
+
+// The flatness of the curve for hit tests made without a drawing context, in logical
+// units: fine enough that the cached vertices lie closer than any pick tolerance.
+constexpr double kHitFlatness = 1.0;
+// The feedback style of the apex mark.
+constexpr int kApexMarkPreset = 7;
+constexpr COLORREF kApexPixel = 0x00FF0000; // pure blue
+constexpr UINT kStringIncreaseSetbacks = 61;
+constexpr UINT kStringDecreaseSetbacks = 62;
+constexpr int kGripPriority = 3;
+
+// The two (crossing, tangent) stretches on one border cross.
+bool RangesOverlap(double a1, double a2, double b1, double b2)
+{
+    return (a1 < b1 && a2 > b2) || (a1 >= b1 && a2 < b2);
+}
+
+// The street of that id among the container's members, and its edge stripe of that id.
+const kSCStrp* FindEdge(kShape& container, int streetId, int edgeId)
+{
+    kLayer* layer = container.AsLayer();
+    if (!layer)
+        return nullptr;
+    kShape* member = nullptr;
+    if (!layer->Members().FindById(streetId, member))
+        return nullptr;
+    auto* street = dynamic_cast<kStrt*>(member);
+    kStComp* component = nullptr;
+    if (!street || !street->Components().FindComponentById(edgeId, component))
+        return nullptr;
+    return dynamic_cast<const kSCStrp*>(component);
+}
+
+} // namespace
+
+kCrbRet::kCrbRet() = default;
+
+kCrbRet::kCrbRet(const SPoint& apex, int street1Id, const kSCStrp& edge1, double crossPos1, double tangentPos1,
+                 int street2Id, const kSCStrp& edge2, double crossPos2, double tangentPos2)
+{
+    Update(apex, street1Id, edge1, crossPos1, tangentPos1, street2Id, edge2, crossPos2, tangentPos2);
+}
+
+kCrbRet::kCrbRet(const kCrbRet& other)
+    : kShape(), m_apex(other.m_apex), m_tangent1(other.m_tangent1), m_tangent2(other.m_tangent2),
+      m_crossPos1(other.m_crossPos1), m_tangentPos1(other.m_tangentPos1), m_setback1(other.m_setback1),
+      m_crossPos2(other.m_crossPos2), m_tangentPos2(other.m_tangentPos2), m_setback2(other.m_setback2),
+      m_street1(other.m_street1), m_edge1(other.m_edge1), m_street2(other.m_street2), m_edge2(other.m_edge2)
+{
+    m_style.CopyFrom(other.m_style);
+}
+
+kCrbRet::~kCrbRet() = default;
+
+void kCrbRet::Update(const SPoint& apex, int street1Id, const kSCStrp& edge1, double crossPos1, double tangentPos1,
+                     int street2Id, const kSCStrp& edge2, double crossPos2, double tangentPos2)
+{
+    m_apex = apex;
+    m_street1 = street1Id;
+    m_edge1 = edge1.GetId();
+    m_crossPos1 = crossPos1;
+    m_tangentPos1 = tangentPos1;
+    m_tangent1 = edge1.Stripe().PointAtDistance(tangentPos1);
+    m_setback1 = std::fabs(crossPos1 - tangentPos1);
+    m_street2 = street2Id;
+    m_edge2 = edge2.GetId();
+    m_crossPos2 = crossPos2;
+    m_tangentPos2 = tangentPos2;
+    m_tangent2 = edge2.Stripe().PointAtDistance(tangentPos2);
+    m_setback2 = std::fabs(crossPos2 - tangentPos2);
+    MarkDirty();
+}
+
+// --- records ---------------------------------------------------------------------------
+
+void kCrbRet::Serialize(CArchive& ar)
+{
+    ArchiveVersion(ar, kVersion);
+    kShape::Serialize(ar);
+    SerializeGeometry(ar);
+}
+
+void kCrbRet::SerializeGeometry(CArchive& ar)
+{
+    kShape::SerializeGeometry(ar);
+    if (ar.IsStoring()) {
+        ar << m_apex << m_tangent1 << m_tangent2;
+        ar << m_crossPos1 << m_crossPos2 << m_tangentPos1 << m_tangentPos2 << m_setback1 << m_setback2;
+        ar << m_street1 << m_edge1 << m_street2 << m_edge2;
+        return;
+    }
+    ar >> m_apex >> m_tangent1 >> m_tangent2;
+    ar >> m_crossPos1 >> m_crossPos2 >> m_tangentPos1 >> m_tangentPos2 >> m_setback1 >> m_setback2;
+    ar >> m_street1 >> m_edge1 >> m_street2 >> m_edge2;
+    MarkDirty();
+}
+
+// --- input -----------------------------------------------------------------------------
+
+void kCrbRet::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
+{
+    const bool increase = record.m_strVerb == "INCSETBACK";
+    if (!increase && record.m_strVerb != "DECSETBACK") {
+        kShape::ExecuteCommand(record, group);
+        return;
+    }
+    const double step = ScaleOf(record.m_pContext).WorldToLogical(1.0);
+    HGLOBAL before = SaveState();
+    if (increase) {
+        m_setback1 += step;
+        m_setback2 += step;
+    } else {
+        m_setback1 = std::max(m_setback1 - step, 0.0);
+        m_setback2 = std::max(m_setback2 - step, 0.0);
+    }
+    const UINT name = increase ? kStringIncreaseSetbacks : kStringDecreaseSetbacks;
+    group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before, LoadString(name)));
+    group.AddCommand(new kCmdRecalcStreets(group.GetDrawing(), group.GetPathStack()));
+}
+
+void kCrbRet::OnCommand(kCommandEvent& event, kCmdGroup& group)
+{
+    if (event.m_nId != kCmdIdProperties) {
+        kShape::OnCommand(event, group);
+        return;
+    }
+    group.AddCommand(new kCmdEditStyle(group.GetDrawing(), group.GetPathStack(), "Shape Properties",
+                                       {kCmdEditStyle::kBorderPage}, "Edit Style"));
+}
+
+void kCrbRet::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
+{
+    if (event.m_nCode != kMouseEvent::kRightUp) {
+        kShape::OnMouseEvent(event, group);
+        return;
+    }
+    if (event.m_pContext)
+        event.m_pContext->RequestPopupMenu(kContextMenuId, event.m_point);
+}
+
+// --- geometry --------------------------------------------------------------------------
+
+void kCrbRet::Transform(const Matrix& matrix)
+{
+    m_apex.Transform(matrix);
+    m_tangent1.Transform(matrix);
+    m_tangent2.Transform(matrix);
+    MarkDirty();
+}
+
+void kCrbRet::Scale(double factor)
+{
+    m_style.Scale(factor);
+    for (SPoint* point : {&m_apex, &m_tangent1, &m_tangent2})
+        point->Scale(factor);
+    for (double* value : {&m_crossPos1, &m_tangentPos1, &m_setback1, &m_crossPos2, &m_tangentPos2, &m_setback2})
+        *value *= factor;
+    MarkDirty();
+}
+
+void kCrbRet::MoveBy(const SSize& offset)
+{
+    for (SPoint* point : {&m_apex, &m_tangent1, &m_tangent2})
+        point->Offset(offset);
+    m_curve.Offset(offset);
+}
+
+// --- drawing ---------------------------------------------------------------------------
+
+void kCrbRet::RefreshCurve(Sdc* dc) const
+{
+    if (dc)
+        m_curve.UpdateForQuadBezier(m_tangent1, m_apex, m_tangent2, *dc);
+    else if (m_curve.dirty)
+        m_curve.UpdateForQuadBezier(m_tangent1, m_apex, m_tangent2, kHitFlatness);
+}
+
+void kCrbRet::DrawApexMark(Sdc& dc)
+{
+    if (!dc.m_bEditorWindow || TheSettings().GetInt("Visual", "ShowApexMarks", 0) == 0)
+        return;
+    ScopedStyle style(dc, kApexMarkPreset);
+    SPoint device = m_apex;
+    dc.LPtoDP(device);
+    dc.SetDeviceMapping();
+    dc.DeviceEllipse(device.x - 3, device.y - 3, device.x + 4, device.y + 4);
+    dc.SetPixel(device.x, device.y, kApexPixel);
+    dc.RestoreMapping();
+}
+
+void kCrbRet::Draw(Sdc& dc)
+{
+    DrawApexMark(dc);
+    ScopedStyle style(dc, m_style);
+    RefreshCurve(&dc);
+    m_curve.Draw(dc, true);
+}
+
+void kCrbRet::DrawOverlay(Sdc& dc)
+{
+    RefreshCurve(&dc);
+    m_curve.Draw(dc, true);
+}
+
+void kCrbRet::DrawDragImage(Sdc& dc)
+{
+    DrawOverlay(dc);
+}
+
+// --- dragging --------------------------------------------------------------------------
+
+void kCrbRet::CreateHandles(Sdc& dc, kHandleList& handles)
+{
+    for (const SPoint* tangent : {&m_tangent1, &m_tangent2})
+        handles.push_back(std::make_unique<kSquareHandle>(*tangent, *tangent, 0, IDC_CROSS, kGripPriority, 0, dc));
+}
+
+bool kCrbRet::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
+{
+    Sdc* dc = context.GetSdc();
+    SPoint grip;
+    if (!dc || !GripAtEvent(*this, event, *dc, grip))
+        return false;
+    int mode = 0;
+    if (grip == m_tangent1)
+        mode = kDragTangent1;
+    else if (grip == m_tangent2)
+        mode = kDragTangent2;
+    else
+        return false;
+    SRect bounds;
+    GetBoundsWithHandles(bounds, *dc, false);
+    m_style.AddDragTracker(*this, bounds, mode, event.m_point);
+    return IsDragging();
+}
+
+void kCrbRet::DragStep(kMouseEvent& event, kCmdGroup& group)
+{
+    kDrawing* drawing = group.GetDrawing();
+    kIndexPath path = group.GetPathStack();
+    if (!drawing || path.empty())
+        return;
+    // The layer holding this curb return is the path without its last id.
+    kShape* container = drawing->FindByPath(path, 0, static_cast<int>(path.size()) - 1);
+    if (!container)
+        return;
+    Sdc* dc = event.m_pContext ? event.m_pContext->GetSdc() : nullptr;
+    if (dc)
+        DrawDragImage(*dc);
+    DragWithin(event.m_point, *container);
+    if (dc)
+        DrawDragImage(*dc);
+}
+
+void kCrbRet::DragWithin(const SPoint& point, kShape& container)
+{
+    const kSCStrp* edge1 = FindEdge(container, m_street1, m_edge1);
+    const kSCStrp* edge2 = FindEdge(container, m_street2, m_edge2);
+    ksDragTracker* tracker = m_style.FindDragTracker();
+    if (!edge1 || !edge2 || !tracker)
+        return;
+    if (tracker->m_nMode == kDragTangent1) {
+        m_tangent1 = edge1->Stripe().NearestPoint(point);
+        m_tangentPos1 = edge1->Stripe().DistanceAlong(m_tangent1);
+        m_setback1 = std::fabs(m_crossPos1 - m_tangentPos1);
+    } else if (tracker->m_nMode == kDragTangent2) {
+        m_tangent2 = edge2->Stripe().NearestPoint(point);
+        m_tangentPos2 = edge2->Stripe().DistanceAlong(m_tangent2);
+        m_setback2 = std::fabs(m_crossPos2 - m_tangentPos2);
+    }
+    MarkDirty();
+}
+
+void kCrbRet::EndDrag(kMouseEvent& event, kCmdGroup& group)
+{
+    kShape::EndDrag(event, group);
+    group.AddCommand(new kCmdRecalcStreets(group.GetDrawing(), group.GetPathStack()));
+}
+
+int kCrbRet::AppendDescription(std::ostream&, kIntContext*, const kScale&)
+{
+    return 0;
+}
+
+// --- bounds and hits -------------------------------------------------------------------
+
+void kCrbRet::GetBounds(SRect& bounds) const
+{
+    bounds = SRect(m_tangent1, m_tangent2);
+    bounds.Include(m_apex);
+}
+
+int kCrbRet::Reach() const
+{
+    return static_cast<int>(LineWidth() & 0xFFFF) / 2 + 1;
+}
+
+bool kCrbRet::HitTest(const SPoint& point, double tolerance) const
+{
+    RefreshCurve(nullptr);
+    return m_curve.HitTest(point, std::max(tolerance, static_cast<double>(Reach())));
+}
+
+double kCrbRet::Distance(const SPoint& point) const
+{
+    RefreshCurve(nullptr);
+    return std::max(m_curve.NearestVertexDistance(point) - Reach(), 0.0);
+}
+
+// --- queries of the rebuild ------------------------------------------------------------
+
+kCrbRet::Side kCrbRet::SideOf(int side) const
+{
+    if (side == 1)
+        return {m_street1, m_edge1, m_crossPos1, m_tangentPos1, m_tangent1};
+    return {m_street2, m_edge2, m_crossPos2, m_tangentPos2, m_tangent2};
+}
+
+bool kCrbRet::Matches(const kBorderManager& b1, const kBorderManager& b2) const
+{
+    return (b1.Is(m_street1, m_edge1) && b2.Is(m_street2, m_edge2)) ||
+           (b2.Is(m_street1, m_edge1) && b1.Is(m_street2, m_edge2));
+}
+
+bool kCrbRet::ContainsPositionOn(const kBorderManager& border, double distance) const
+{
+    for (int side : {1, 2}) {
+        const Side s = SideOf(side);
+        if (border.Is(s.street, s.edge))
+            return IsBetween(distance, s.crossPos, s.tangentPos);
+    }
+    return false;
+}
+
+bool kCrbRet::Overlaps(const kCrbRet& other) const
+{
+    for (int mine : {1, 2}) {
+        const Side a = SideOf(mine);
+        for (int theirs : {1, 2}) {
+            const Side b = other.SideOf(theirs);
+            if (a.street == b.street && a.edge == b.edge)
+                return RangesOverlap(a.crossPos, a.tangentPos, b.crossPos, b.tangentPos);
+        }
+    }
+    return false;
+}
+
+void kCrbRet::MergeWith(kCrbRet& other)
+{
+    const SPoint middle = Midpoint(m_apex, other.m_apex);
+    auto mergeSide = [&](double& crossPos, double& tangentPos, SPoint& tangent, int street, int edge) {
+        for (int theirs : {1, 2}) {
+            const bool first = theirs == 1;
+            const int otherStreet = first ? other.m_street1 : other.m_street2;
+            const int otherEdge = first ? other.m_edge1 : other.m_edge2;
+            if (otherStreet != street || otherEdge != edge)
+                continue;
+            double& otherCross = first ? other.m_crossPos1 : other.m_crossPos2;
+            double& otherTangentPos = first ? other.m_tangentPos1 : other.m_tangentPos2;
+            SPoint& otherTangent = first ? other.m_tangent1 : other.m_tangent2;
+            if (!RangesOverlap(crossPos, tangentPos, otherCross, otherTangentPos))
+                return;
+            const double m = (crossPos + otherCross) / 2.0;
+            tangentPos = m;
+            otherTangentPos = m;
+            tangent = middle;
+            otherTangent = middle;
+            return;
+        }
+    };
+    mergeSide(m_crossPos1, m_tangentPos1, m_tangent1, m_street1, m_edge1);
+    mergeSide(m_crossPos2, m_tangentPos2, m_tangent2, m_street2, m_edge2);
+    MarkDirty();
+    other.MarkDirty();
+}
+
+void kCrbRet::AddTangentsTo(std::vector<kBorderManager*>& borders) const
+{
+    int matched = 0;
+    for (kBorderManager* border : borders) {
+        if (matched == 2)
+            break;
+        const kSCStrp* edge = border->GetEdge();
+        const double length = edge ? edge->Stripe().GetLength() : 0.0;
+        if (border->Is(m_street1, m_edge1)) {
+            ++matched;
+            if (0.0 < m_tangentPos1 && m_tangentPos1 < length)
+                border->AddCrossing(m_tangentPos1);
+        } else if (border->Is(m_street2, m_edge2)) {
+            ++matched;
+            if (0.0 < m_tangentPos2 && m_tangentPos2 < length)
+                border->AddCrossing(m_tangentPos2);
+        }
+    }
+}
+
+// --- break lines -----------------------------------------------------------------------
+
+bool kCrbRet::GetEdgeOnStreet(int streetId, int& edgeId) const
+{
+    const int side = StreetSide(streetId);
+    if (side == 0)
+        return false;
+    edgeId = SideOf(side).edge;
+    return true;
+}
+
+int kCrbRet::StreetSide(int streetId) const
+{
+    if (m_street1 == streetId)
+        return 1;
+    if (m_street2 == streetId)
+        return 2;
+    return 0;
+}
+
+int kCrbRet::Direction(int side) const
+{
+    const Side s = SideOf(side);
+    return s.crossPos < s.tangentPos ? 1 : 0;
+}
+
+void kCrbRet::BreakPointOnSide(int side, double& position, SPoint& point, double setback) const
+{
+    const Side s = SideOf(side);
+    point = m_apex;
+    position = s.crossPos;
+    if (s.crossPos == s.tangentPos)
+        return;
+    point.MoveToward(s.tangent, setback);
+    position = s.crossPos < s.tangentPos ? s.crossPos + setback : s.crossPos - setback;
+}
+
+void kCrbRet::BreakPointOnSide1(double& position, SPoint& point, double setback) const
+{
+    BreakPointOnSide(1, position, point, setback);
+}
+
+void kCrbRet::BreakPointOnSide2(double& position, SPoint& point, double setback) const
+{
+    BreakPointOnSide(2, position, point, setback);
+}
+
+kBreakLine* kCrbRet::PairedBreakLine(int mine, const kCrbRet& other, int theirs, double setback, int pairing) const
+{
+    double position = 0.0;
+    double ignored = 0.0;
+    SPoint a;
+    SPoint b;
+    BreakPointOnSide(mine, position, a, setback);
+    other.BreakPointOnSide(theirs, ignored, b, setback);
+    return new kBreakLine(position, a, b, GetId(), other.GetId(), Direction(mine), pairing);
+}
+
+kBreakLine* kCrbRet::MakeBreakLinePair(int streetId, const kCrbRet& other, double setback) const
+{
+    const int mine = StreetSide(streetId);
+    const int theirs = other.StreetSide(streetId);
+    if (mine == 0 || theirs == 0)
+        return nullptr;
+    const Side myOther = SideOf(3 - mine);
+    const Side theirOther = other.SideOf(3 - theirs);
+    if (myOther.street != theirOther.street || myOther.edge != theirOther.edge)
+        return nullptr;
+    if (Direction(mine) != other.Direction(theirs))
+        return nullptr;
+    return PairedBreakLine(mine, other, theirs, setback, kBreakLine::kPairedOnBorder);
+}
+
+kBreakLine* kCrbRet::MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double setback) const
+{
+    const int mine = StreetSide(streetId);
+    const int theirs = other.StreetSide(streetId);
+    if (mine == 0 || theirs == 0 || Direction(mine) != other.Direction(theirs))
+        return nullptr;
+    if (!(std::fabs(SideOf(mine).tangentPos - other.SideOf(theirs).tangentPos) < streetWidth))
+        return nullptr;
+    return PairedBreakLine(mine, other, theirs, setback, kBreakLine::kPairedNear);
+}
+
+kBreakLine* kCrbRet::MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const kSCStrp& lastEdge,
+                                         double setback) const
+{
+    const int side = StreetSide(streetId);
+    if (side == 0)
+        return nullptr;
+    double position = 0.0;
+    SPoint point;
+    BreakPointOnSide(side, position, point, setback);
+    const int edge = SideOf(side).edge;
+    if (firstEdge.GetId() == edge) {
+        const SPoint across = lastEdge.Stripe().NearestPoint(point);
+        return new kBreakLine(position, point, across, GetId(), 0, Direction(side), kBreakLine::kSingle);
+    }
+    if (lastEdge.GetId() == edge) {
+        const SPoint across = firstEdge.Stripe().NearestPoint(point);
+        return new kBreakLine(firstEdge.Stripe().DistanceAlong(across), across, point, 0, GetId(), Direction(side),
+                              kBreakLine::kSingle);
+    }
+    return nullptr;
+}
+
+// --- text ------------------------------------------------------------------------------
+
+std::string kCrbRet::GetSetbackText(const kScale& scale) const
+{
+    const std::string s1 = scale.FormatLengthForUser(RoundToInt(m_apex.Distance(m_tangent1)));
+    const std::string s2 = scale.FormatLengthForUser(RoundToInt(m_apex.Distance(m_tangent2)));
+    std::string text = "Setbacks: " + s1;
+    if (s1 != s2)
+        text += " & " + s2;
+    return text;
+}

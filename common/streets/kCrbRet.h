@@ -1,0 +1,174 @@
+#pragma once
+// The rounded kerb line at a corner where the borders of two streets meet: a quadratic
+// curve from one tangent point to the other with the corner (the apex) as its control
+// point. The streets layer makes one at every corner and keeps it up to date; it keeps
+// the setbacks the user chose by matching the same two borders again. Each side names
+// one border (a street and its edge stripe by id) with the apex's and the tangent's
+// distances along that edge stripe.
+#include "common/figures/kPointCache.h"
+#include "common/model/kShape.h"
+
+#include <memory>
+
+class kBorderManager;
+class kBreakLine;
+class kSCStrp;
+
+class kCrbRet : public kShape
+{
+    DECLARE_SERIAL(kCrbRet)
+public:
+    static constexpr BYTE kVersion = 1;
+    static constexpr int kBarId = 7072;
+    static constexpr UINT kContextMenuId = 5120;
+    static constexpr UINT kCmdIdProperties = 32774;
+    // The drag modes of the two tangent grips.
+    static constexpr int kDragTangent1 = 10;
+    static constexpr int kDragTangent2 = 11;
+
+    // For reading: everything zero, the curve dirty.
+    kCrbRet();
+    // Each tangent point is its edge's main stripe at the tangent position, each setback
+    // the distance between crossing and tangent positions; id 0, empty style.
+    kCrbRet(const SPoint& apex, int street1Id, const kSCStrp& edge1, double crossPos1, double tangentPos1,
+            int street2Id, const kSCStrp& edge2, double crossPos2, double tangentPos2);
+    // Every field and the style chain; the curve is made again.
+    kCrbRet(const kCrbRet& other);
+    kCrbRet& operator=(const kCrbRet&) = delete;
+    ~kCrbRet() override;
+
+    // The same assignments as the constructor on this curb return.
+    void Update(const SPoint& apex, int street1Id, const kSCStrp& edge1, double crossPos1, double tangentPos1,
+                int street2Id, const kSCStrp& edge2, double crossPos2, double tangentPos2);
+
+    // Version 1, the shape record, then the geometry.
+    void Serialize(CArchive& ar) override;
+    // The three points, the six distances and the four ids.
+    void SerializeGeometry(CArchive& ar) override;
+    // "INCSETBACK" and "DECSETBACK": both setbacks by one world unit, then the streets
+    // are rebuilt.
+    void ExecuteCommand(kCmdRecord& record, kCmdGroup& group) override;
+    // Properties opens the line page only.
+    void OnCommand(kCommandEvent& event, kCmdGroup& group) override;
+    // The right button gives the curb return's context menu.
+    void OnMouseEvent(kMouseEvent& event, kCmdGroup& group) override;
+    void Transform(const Matrix& matrix) override;
+    // The style chain, the points and the six distances.
+    void Scale(double factor) override;
+    // The points and the curve's points; nothing is recomputed.
+    void MoveBy(const SSize& offset) override;
+    // The apex mark (on the editor's own context when asked for), then the curve.
+    void Draw(Sdc& dc) override;
+    // The curve with the caller's pen.
+    void DrawOverlay(Sdc& dc) override;
+    void DrawDragImage(Sdc& dc) override;
+    // The drag's end rebuilds the streets.
+    void EndDrag(kMouseEvent& event, kCmdGroup& group) override;
+    // The dragged tangent slides along its border, found through the layer on the
+    // group's path.
+    void DragStep(kMouseEvent& event, kCmdGroup& group) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    // Spanned by the tangents and the apex.
+    void GetBounds(SRect& bounds) const override;
+    // A grip at each tangent point.
+    void CreateHandles(Sdc& dc, kHandleList& handles) override;
+    // Both from the current curve, flattened again when it changed.
+    bool HitTest(const SPoint& point, double tolerance) const override;
+    double Distance(const SPoint& point) const override;
+    bool BeginHandleDrag(kMouseEvent& event, kIntContext& context) override;
+    kShape* Clone() const override { return new kCrbRet(*this); }
+    int PropertyBarId() const override { return kBarId; }
+
+    // The dragged tangent to the point nearest on its edge within the container, which
+    // holds the two streets; nothing when a street or an edge is gone.
+    void DragWithin(const SPoint& point, kShape& container);
+
+    // --- queries of the rebuild ------------------------------------------------------
+    // Side 1 is one border and side 2 the other, in either order.
+    bool Matches(const kBorderManager& b1, const kBorderManager& b2) const;
+    // On the side that is the border: the distance between crossing and tangent
+    // positions, both included.
+    bool ContainsPositionOn(const kBorderManager& border, double distance) const;
+    // On the first border both share, the two stretches from crossing to tangent cross.
+    bool Overlaps(const kCrbRet& other) const;
+    // On each shared border where the two overlap, both tangents meet between the apexes.
+    void MergeWith(kCrbRet& other);
+    // Each tangent position inside its edge stripe becomes a crossing of its border.
+    void AddTangentsTo(std::vector<kBorderManager*>& borders) const;
+
+    // --- the areas' break lines -------------------------------------------------------
+    // The edge id of the side on that street; false when neither side is.
+    bool GetEdgeOnStreet(int streetId, int& edgeId) const;
+    // The point the setback away from the apex toward the tangent, and its distance
+    // along the edge.
+    void BreakPointOnSide1(double& position, SPoint& point, double setback) const;
+    void BreakPointOnSide2(double& position, SPoint& point, double setback) const;
+    // New break lines the caller owns; null when the two (or this one) make none.
+    kBreakLine* MakeBreakLinePair(int streetId, const kCrbRet& other, double setback) const;
+    kBreakLine* MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double setback) const;
+    kBreakLine* MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const kSCStrp& lastEdge,
+                                    double setback) const;
+
+    // "Setbacks: " and the apex's distance to each tangent in the user's units, the
+    // second only when it reads differently.
+    std::string GetSetbackText(const kScale& scale) const;
+
+    const SPoint& Apex() const { return m_apex; }
+    const SPoint& Tangent1() const { return m_tangent1; }
+    const SPoint& Tangent2() const { return m_tangent2; }
+    double CrossPos1() const { return m_crossPos1; }
+    double CrossPos2() const { return m_crossPos2; }
+    double TangentPos1() const { return m_tangentPos1; }
+    double TangentPos2() const { return m_tangentPos2; }
+    double Setback1() const { return m_setback1; }
+    double Setback2() const { return m_setback2; }
+    int Street1() const { return m_street1; }
+    int Edge1() const { return m_edge1; }
+    int Street2() const { return m_street2; }
+    int Edge2() const { return m_edge2; }
+    void SetSetbacks(double setback1, double setback2)
+    {
+        m_setback1 = setback1;
+        m_setback2 = setback2;
+    }
+
+private:
+    // One side's view of the fields.
+    struct Side {
+        int street;
+        int edge;
+        double crossPos;
+        double tangentPos;
+        const SPoint& tangent;
+    };
+    Side SideOf(int side) const;
+    // 1 or 2 for the side on that street, 0 when none is.
+    int StreetSide(int streetId) const;
+    // 1 when the crossing lies below the tangent on the side.
+    int Direction(int side) const;
+    void BreakPointOnSide(int side, double& position, SPoint& point, double setback) const;
+    // The break line from this side across to the other's side.
+    kBreakLine* PairedBreakLine(int mine, const kCrbRet& other, int theirs, double setback, int pairing) const;
+    // The curve flattened when it changed, at the context's flatness or (without one)
+    // at a fine fixed tolerance.
+    void RefreshCurve(Sdc* dc) const;
+    // The curve's half line width and one, the margin of hits.
+    int Reach() const;
+    void MarkDirty() { m_curve.dirty = 1; }
+    void DrawApexMark(Sdc& dc);
+
+    SPoint m_apex;
+    mutable kPointCache m_curve;
+    SPoint m_tangent1;
+    SPoint m_tangent2;
+    double m_crossPos1 = 0.0;
+    double m_tangentPos1 = 0.0;
+    double m_setback1 = 0.0;
+    double m_crossPos2 = 0.0;
+    double m_tangentPos2 = 0.0;
+    double m_setback2 = 0.0;
+    std::int32_t m_street1 = 0;
+    std::int32_t m_edge1 = 0;
+    std::int32_t m_street2 = 0;
+    std::int32_t m_edge2 = 0;
+};

@@ -1,0 +1,86 @@
+#include "kInnerStripeIntersectColl.h"
+
+#include "kSCInt.h"
+#include "kSCStrp.h"
+
+IMPLEMENT_DYNAMIC(kInnerStripeIntersectColl, kIntersectColl)
+IMPLEMENT_DYNAMIC(kAxisExtensionIntersectColl, kInnerStripeIntersectColl)
+
+kInnerStripeIntersectColl::kInnerStripeIntersectColl(kSCStrp& stripeComponent)
+    : kInnerStripeIntersectColl(stripeComponent, stripeComponent.Stripe())
+{
+}
+
+kInnerStripeIntersectColl::kInnerStripeIntersectColl(kSCStrp& stripeComponent, olStrp& stripe)
+    : m_component(stripeComponent), m_stripe(stripe), m_stripeLength(stripe.GetLength())
+{
+    base1 = 0.0;
+    base2 = 0.0;
+}
+
+kInnerStripeIntersectColl::~kInnerStripeIntersectColl() = default;
+
+void kInnerStripeIntersectColl::OnHit(const SPoint&, double pos1, double)
+{
+    m_lastHit = pos1;
+}
+
+double kInnerStripeIntersectColl::HitOn(const olLn& line)
+{
+    m_lastHit = 0.0;
+    m_stripe.IntersectWithLine(line, *this, false);
+    base1 = 0.0;
+    base2 = 0.0;
+    return m_lastHit;
+}
+
+void kInnerStripeIntersectColl::AddZoneFor(const kSCInt& area)
+{
+    double start = 0.0;
+    double end = m_stripeLength;
+    switch (area.Kind()) {
+    case kSCInt::kKindStart: {
+        const double hit = HitOn(area.SecondEdge());
+        if (hit == 0.0)
+            return;
+        end = hit;
+        break;
+    }
+    case kSCInt::kKindEnd: {
+        const double hit = HitOn(area.FirstEdge());
+        if (hit == 0.0)
+            return;
+        start = hit;
+        break;
+    }
+    case kSCInt::kKindBetween: {
+        start = HitOn(area.FirstEdge());
+        const double hit = HitOn(area.SecondEdge());
+        if (hit == 0.0 || start == 0.0)
+            return;
+        end = hit;
+        break;
+    }
+    default:
+        return;
+    }
+    if (start < end)
+        m_zones.push_back(std::make_unique<kZone>(start, end, m_stripeLength));
+}
+
+void kInnerStripeIntersectColl::Flush()
+{
+    if (m_zones.empty())
+        return;
+    if (&m_stripe == &m_component.Stripe())
+        m_component.SetMainZones(m_zones);
+    else
+        m_component.SetAxisZones(m_zones);
+}
+
+kAxisExtensionIntersectColl::kAxisExtensionIntersectColl(kSCStrp& stripeComponent)
+    : kInnerStripeIntersectColl(stripeComponent, stripeComponent.AxisExtension())
+{
+}
+
+kAxisExtensionIntersectColl::~kAxisExtensionIntersectColl() = default;

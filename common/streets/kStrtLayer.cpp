@@ -1,0 +1,247 @@
+#include "kStrtLayer.h"
+
+#include "kBorderIntersectColl.h"
+#include "kBorderManager.h"
+#include "kCrbRet.h"
+#include "kFrStrp.h"
+#include "kSCStrp.h"
+#include "kStrt.h"
+
+#include "common/application/kScale.h"
+#include "common/context/kCommandEvent.h"
+#include "common/geometry/ArchiveVersion.h"
+#include "common/model/kCmdGroup.h"
+#include "common/model/kCmdRecalcStreets.h"
+#include "common/model/kToolMsgRecord.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
+
+#include <algorithm>
+#include <memory>
+
+IMPLEMENT_SERIAL(kStrtLayer, kLayer, 1)
+
+namespace {
+
+// The stripe width when the setting cannot be read, in logical units.
+constexpr int kStripeWidthFallback = 5;
+// A curb return's setback when the setting cannot be read, in logical units.
+constexpr int kCurbReturnSetbackFallback = 50;
+constexpr const char* kAddShapeMessage = "ADDSHAPE";
+
+} // namespace
+
+kStrtLayer::kStrtLayer() = default;
+
+kStrtLayer::kStrtLayer(const std::string& name, const kScale& scale) : kLayer(name)
+{
+    InitStreetsLayer(name, scale);
+}
+
+kStrtLayer::~kStrtLayer() = default;
+
+void kStrtLayer::InitStreetsLayer(const std::string& name, const kScale& scale)
+{
+    SetName(name);
+    const int width = scale.ReadLengthSetting("StreetDefaults", "StripeWidth", "4 in", kStripeWidthFallback);
+    m_style.SetLineWidth(static_cast<WORD>(std::clamp(width, 0, 0xFFFF)));
+}
+
+void kStrtLayer::Serialize(CArchive& ar)
+{
+    ArchiveVersion(ar, kVersion);
+    kLayer::Serialize(ar);
+}
+
+kShape* kStrtLayer::Clone() const
+{
+    HGLOBAL block = SaveObjectToGlobal(this);
+    if (!block)
+        return nullptr;
+    kShape* copy = nullptr;
+    try {
+        copy = LoadObjectFromGlobal(block);
+    } catch (const CException&) {
+        copy = nullptr;
+    }
+    GlobalFree(block);
+    return copy;
+}
+
+// --- input -----------------------------------------------------------------------------
+
+void kStrtLayer::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
+{
+    kLayer::OnToolMessage(record, group);
+    if (record.m_nKind == kToolMsgRecord::kDrop && record.m_strMessage == kAddShapeMessage &&
+        dynamic_cast<const kStrt*>(record.m_pShape))
+        group.AddCommand(new kCmdRecalcStreets(group.GetDrawing(), group.GetPathStack()));
+}
+
+bool kStrtLayer::IsPainterCommand(UINT commandId)
+{
+    return commandId == kCmdIdStripeEraser || (commandId >= kCmdIdFirstPattern && commandId <= kCmdIdLastPattern) ||
+           commandId == kCmdIdDoubleDash;
+}
+
+void kStrtLayer::OnCommand(kCommandEvent& event, kCmdGroup& group)
+{
+    if (IsPainterCommand(event.m_nId))
+        return;
+    kLayer::OnCommand(event, group);
+}
+
+bool kStrtLayer::OnUpdateCommand(UINT commandId, std::string& text)
+{
+    if (IsPainterCommand(commandId) && commandId != kCmdIdDoubleDash)
+        return false;
+    return kLayer::OnUpdateCommand(commandId, text);
+}
+
+// --- queries ---------------------------------------------------------------------------
+
+std::vector<kStrt*> kStrtLayer::Streets() const
+{
+    std::vector<kStrt*> out;
+    for (const auto& member : m_members.GetMembers()) {
+        if (auto* street = dynamic_cast<kStrt*>(member.get()))
+            out.push_back(street);
+    }
+    return out;
+}
+
+std::vector<kCrbRet*> kStrtLayer::CurbReturns() const
+{
+    std::vector<kCrbRet*> out;
+    for (const auto& member : m_members.GetMembers()) {
+        if (auto* curbReturn = dynamic_cast<kCrbRet*>(member.get()))
+            out.push_back(curbReturn);
+    }
+    return out;
+}
+
+void kStrtLayer::GetStreets(std::vector<kShape*>& out) const
+{
+    for (kStrt* street : Streets())
+        out.push_back(street);
+}
+
+void kStrtLayer::GetCurbReturns(std::vector<kShape*>& out) const
+{
+    for (kCrbRet* curbReturn : CurbReturns())
+        out.push_back(curbReturn);
+}
+
+bool kStrtLayer::FindStreetAt(const SPoint& point, kIndexPath& path)
+{
+    const std::vector<kStrt*> streets = Streets();
+    for (auto it = streets.rbegin(); it != streets.rend(); ++it) {
+        if ((*it)->PointInStreet(point)) {
+            path.push_back(static_cast<DWORD>(GetId()));
+            path.push_back(static_cast<DWORD>((*it)->GetId()));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool kStrtLayer::FindNearestStripe(const SPoint& point, double maxDistance, kIndexPath& path) const
+{
+    path.clear();
+    double best = maxDistance;
+    for (const kStrt* street : Streets()) {
+        double distance = 2147483647.0;
+        const kSCStrp* stripe = street->Components().NearestStripe(point, distance);
+        if (stripe && distance < best) {
+            best = distance;
+            path = {DWORD(GetId()), DWORD(street->GetId()), DWORD(stripe->GetId())};
+        }
+    }
+    for (const auto& member : m_members.GetMembers()) {
+        if (!dynamic_cast<const kFrStrp*>(member.get()))
+            continue;
+        const double distance = member->Distance(point);
+        if (distance < best) {
+            best = distance;
+            path = {DWORD(GetId()), DWORD(member->GetId())};
+        }
+    }
+    return !path.empty();
+}
+
+bool kStrtLayer::GetPainterCursor(HCURSOR&) const
+{
+    return false;
+}
+
+void kStrtLayer::ApplyLaneWidthOverride(const kScale& scale)
+{
+    if (GetAttribute("LWOverride") != "1")
+        return;
+    SetAttribute("LWOverride", "");
+    const int width = scale.ReadLengthSetting("StreetDefaults", "TravelLaneWidth", "10 ft", 0);
+    if (width == 0)
+        return;
+    for (kStrt* street : Streets())
+        street->SetLaneWidth(width);
+}
+
+// --- the rebuild -----------------------------------------------------------------------
+
+void kStrtLayer::RecalcIntersections(const kScale& scale)
+{
+    const std::vector<kStrt*> streets = Streets();
+    std::vector<std::unique_ptr<kBorderManager>> owned;
+    for (kStrt* street : streets) {
+        kSCStrp* first = nullptr;
+        kSCStrp* last = nullptr;
+        if (!street->Components().GetEdgeStripes(first, last) || !first || !last)
+            continue;
+        owned.push_back(std::make_unique<kBorderManager>(street, first));
+        owned.push_back(std::make_unique<kBorderManager>(street, last));
+    }
+    std::vector<kBorderManager*> borders;
+    for (const auto& border : owned)
+        borders.push_back(border.get());
+
+    std::vector<kCrbRet*> old = CurbReturns();
+    std::vector<kCrbRet*> made;
+    const int setback =
+        scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
+    kBorderIntersectColl collector(streets, old, made, setback);
+
+    for (size_t i = 0; i < borders.size(); ++i) {
+        for (size_t j = i + 1; j < borders.size(); ++j) {
+            if (borders[i]->GetStreetId() != borders[j]->GetStreetId())
+                collector.IntersectBorders(*borders[i], *borders[j]);
+        }
+    }
+    for (const kStrt* street : streets) {
+        for (kBorderManager* border : borders) {
+            if (border->GetStreetId() == street->GetId())
+                continue;
+            collector.IntersectBorderWithCap(*border, street->StartCap(), street->GetId());
+            collector.IntersectBorderWithCap(*border, street->EndCap(), street->GetId());
+        }
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        for (size_t j = i + 1; j < made.size(); ++j) {
+            if (made[i]->Overlaps(*made[j]))
+                made[i]->MergeWith(*made[j]);
+        }
+    }
+    for (kCrbRet* curbReturn : made) {
+        curbReturn->AddTangentsTo(borders);
+        // New ones draw beneath the streets.
+        if (curbReturn->GetId() == 0)
+            AddShapeFirst(curbReturn, false);
+    }
+    for (kCrbRet* gone : old) {
+        int position = 0;
+        delete RemoveShape(gone->GetId(), position);
+    }
+    for (kBorderManager* border : borders)
+        border->BuildZones(streets, made);
+    for (kStrt* street : streets)
+        street->RebuildIntersectionAreas(streets, made, scale);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The drawing's layer named "Streets": a layer whose members include the streets, their
+// curb returns and free stripes. After every change that can move a street it rebuilds
+// the intersections: every street's border is cut against every other street's border
+// and end caps, each corner gets its curb return (kept with its setbacks and style when
+// one stood there before), the border stripes are hidden inside other streets and under
+// curb returns, and each street rebuilds its intersection areas. Its lines (the streets'
+// stripes) draw with the stripe width of the settings unless they carry their own.
+#include "common/model/kLayer.h"
+#include "common/model/kStreetsLayer.h"
+
+class kCrbRet;
+class kStrt;
+
+class kStrtLayer : public kLayer, public kStreetsLayer
+{
+    DECLARE_SERIAL(kStrtLayer)
+public:
+    static constexpr BYTE kVersion = 1;
+    // The stripe painter's commands: idle until the painter comes, they answer disabled.
+    static constexpr UINT kCmdIdStripeEraser = 40026;
+    static constexpr UINT kCmdIdFirstPattern = 40029;
+    static constexpr UINT kCmdIdLastPattern = 40035;
+    static constexpr UINT kCmdIdDoubleDash = 40038;
+
+    // For reading files.
+    kStrtLayer();
+    // The layer's line width is "StreetDefaults"/"StripeWidth" ("4 in") in the scale.
+    kStrtLayer(const std::string& name, const kScale& scale);
+    ~kStrtLayer() override;
+
+    // Version 1, then the layer record. The painter is not stored.
+    void Serialize(CArchive& ar) override;
+    // A dropped street asks for a rebuild; other tools go to the layer.
+    void OnToolMessage(kToolMsgRecord& record, kCmdGroup& group) override;
+    // The painter's commands do nothing while it is idle; others are the layer's.
+    void OnCommand(kCommandEvent& event, kCmdGroup& group) override;
+    bool OnUpdateCommand(UINT commandId, std::string& text) override;
+    // Written to a memory block and read back as a new object; null when that fails.
+    kShape* Clone() const override;
+
+    // --- kStreetsLayer -----------------------------------------------------------------
+    void InitStreetsLayer(const std::string& name, const kScale& scale) override;
+    // When the attribute "LWOverride" is "1": clears it and gives every street the lane
+    // width "StreetDefaults"/"TravelLaneWidth" ("10 ft") unless that reads as 0.
+    void ApplyLaneWidthOverride(const kScale& scale) override;
+    // The rebuild; the scale only reads the length settings.
+    void RecalcIntersections(const kScale& scale) override;
+    // The topmost street containing the point: (layer id, street id) appended; true.
+    bool FindStreetAt(const SPoint& point, kIndexPath& path) override;
+    void GetStreets(std::vector<kShape*>& out) const override;
+    void GetCurbReturns(std::vector<kShape*>& out) const override;
+    // The painter's cursor while it is active; it is always idle here.
+    bool GetPainterCursor(HCURSOR& cursor) const override;
+
+    // The nearest stripe to the point strictly nearer than maxDistance: the streets'
+    // stripes first (path layer, street, stripe), then the free stripes (path layer,
+    // stripe); false (and an empty path) when none is.
+    bool FindNearestStripe(const SPoint& point, double maxDistance, kIndexPath& path) const;
+    std::vector<kStrt*> Streets() const;
+    std::vector<kCrbRet*> CurbReturns() const;
+
+private:
+    static bool IsPainterCommand(UINT commandId);
+};
