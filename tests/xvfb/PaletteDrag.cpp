@@ -23,6 +23,13 @@
 #include <cstdlib>
 #include <memory>
 
+// The window system's message bus keeps a buffer for the life of the process; that is no
+// leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
 namespace {
 
 int Fail(const char* what)

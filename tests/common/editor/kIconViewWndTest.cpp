@@ -107,6 +107,15 @@ protected:
         view.GetSdc().LPtoDP(p);
         return QPoint(p.x, p.y);
     }
+    // A press on the icon and a move with the button held, handed to the view.
+    void PressAndMove(kIconViewWnd& view, kShape& icon)
+    {
+        const QPoint at = IconCentre(view, icon);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 0)), view.viewport()->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+    }
     kShape& IconAt(int index)
     {
         return **std::next(m_layer->Members().GetMembers().begin(), index);
@@ -244,11 +253,7 @@ TEST_F(kIconViewWndTest, DragsAnIconOutAsItsDrawing)
 {
     MakeIcons(3);
     kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd);
-    const QPoint icon = IconCentre(*view, IconAt(1));
-    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, icon);
-    QMouseEvent move(QEvent::MouseMove, QPointF(icon + QPoint(3, 0)), view->viewport()->mapToGlobal(QPointF(icon)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &move);
+    PressAndMove(*view, IconAt(1));
     ASSERT_EQ(m_ui.drags.size(), 1u);
     EXPECT_EQ(m_ui.drags[0].formats, std::vector<std::string>{"application/x-qvd-doc6"});
     EXPECT_EQ(m_ui.drags[0].allowedEffects, DROPEFFECT_COPY);
@@ -257,7 +262,7 @@ TEST_F(kIconViewWndTest, DragsAnIconOutAsItsDrawing)
 
     // Without drag-out, a move with the button held is not even handed over.
     view->SetDrawing(m_icons.get(), nullptr, kCellWidth, kCellHeight, &m_owner, false);
-    QApplication::sendEvent(view->viewport(), &move);
+    PressAndMove(*view, IconAt(1));
     EXPECT_EQ(m_ui.drags.size(), 1u);
 }
 
@@ -349,11 +354,7 @@ TEST_F(kIconViewWndTest, DragsAToolWithTheCursorItsRecordNames)
     symbol->SetAttribute("Cmd", "Street");
     symbol->SetAttribute("DragCursor", "151");
     kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd);
-    const QPoint icon = IconCentre(*view, IconAt(1));
-    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, icon);
-    QMouseEvent move(QEvent::MouseMove, QPointF(icon + QPoint(3, 0)), view->viewport()->mapToGlobal(QPointF(icon)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &move);
+    PressAndMove(*view, IconAt(1));
     ASSERT_EQ(m_ui.drags.size(), 1u);
     EXPECT_EQ(m_ui.drags[0].formats, std::vector<std::string>{"application/x-qvd-cmd"});
     ASSERT_NE(m_ui.drags[0].cursor, nullptr);
