@@ -2,17 +2,17 @@
 // The toolbar across the top of the diagram editor frame: file, edit, zoom, drawing-tool
 // and text-size buttons, with the labels "Zoom:", "Drawing Tools:" and "Text Size:" in
 // separators widened to hold them. Its buttons are the router's actions for their ids;
-// the private message 0x467 refreshes their states at once.
-#include "platform/ui/WndMessages.h"
+// the private message 0x467 refreshes their states at once (the router asks the frame's
+// chain, where the bar tool bar asks its parent).
+#include "CBarToolBar.h"
 #include <QFont>
-#include <QToolBar>
 #include <optional>
 #include <vector>
 
 class CCommandRouter;
 class QLabel;
 
-class CEditorToolBar : public QToolBar, public CWndMessageTarget
+class CEditorToolBar : public CBarToolBar
 {
 public:
     enum : UINT {

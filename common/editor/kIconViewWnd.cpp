@@ -1,19 +1,25 @@
 #include "kIconViewWnd.h"
 #include "IconBackground.h"
+#include "kIconViewDropTarget.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kSettings.h"
 #include "common/context/kMouseEvent.h"
 #include "common/model/kDrawing.h"
+#include "common/model/kPaletteCmdBlock.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/services/ClipboardFormats.h"
+#include "platform/services/Cursors.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/WndMessages.h"
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -54,6 +60,8 @@ void kIconViewWnd::SetDrawing(kDrawing* drawing, CBrush* brush, int cellWidth, i
     m_nCellHeight = cellHeight;
     m_pOwner = owner;
     m_bDragOut = dragOut;
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     m_dc.SetScale(kScale(kPaperPixel, kWorldPixel, 1.0, 1), 1.0);
     m_dc.SetMapping(ClientRect(), SPoint(0, 0));
     verticalScrollBar()->setRange(0, kPerMille);
@@ -263,14 +271,61 @@ void kIconViewWnd::StartPendingDrag()
     if (!m_context.GetPendingDrag(format))
         return;
     HGLOBAL block = m_context.TakePendingDrag();
-    const QString mime = DragMimeType(GetClipboardFormatName(format));
+    const std::string formatName = GetClipboardFormatName(format);
+    const QString mime = DragMimeType(formatName);
     if (!mime.isEmpty()) {
+        HCURSOR cursor = nullptr;
+        if (formatName == CQvDrawApp::kToolFormatName) {
+            kPaletteCmdBlock tool;
+            if (tool.FromGlobal(block))
+                cursor = ToolDragCursor(tool.m_strDragCursor);
+        }
         const auto* bytes = static_cast<const char*>(GlobalLock(block));
         QByteArray data(bytes, static_cast<qsizetype>(bytes ? GlobalSize(block) : 0));
         GlobalUnlock(block);
         auto* source = new QMimeData;
         source->setData(mime, data);
-        BlockingUi().DoDragDrop(source, DROPEFFECT_COPY, this);
+        BlockingUi().DoDragDrop(source, DROPEFFECT_COPY, this, cursor);
     }
     GlobalFree(block);
+}
+
+HCURSOR kIconViewWnd::ToolDragCursor(const std::string& name)
+{
+    const size_t start = !name.empty() && name[0] == '#' ? 1 : 0;
+    UINT id = 0;
+    const char* end = name.data() + name.size();
+    const auto [stop, ec] = std::from_chars(name.data() + start, end, id);
+    if (ec != std::errc() || stop != end || start == name.size())
+        return nullptr;
+    return LoadResourceCursor(id);
+}
+
+void kIconViewWnd::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (kIconViewDropTarget::OnDragEnter(event->mimeData()) == DROPEFFECT_COPY) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void kIconViewWnd::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (kIconViewDropTarget::OnDragOver(event->mimeData()) == DROPEFFECT_COPY) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void kIconViewWnd::dropEvent(QDropEvent* event)
+{
+    // Nothing dropped here is taken.
+    if (!kIconViewDropTarget::OnDrop()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
 }

@@ -6,6 +6,8 @@
 // effect. The owner window, when there is one, hears of presses, releases and
 // double-clicks (0x469).
 #include "kDrawingIntWnd.h"
+#include "platform/services/Cursors.h"
+#include <string>
 
 class CBrush;
 
@@ -31,6 +33,9 @@ public:
                     bool dragOut);
     // Forgets the drawing without repainting and returns it.
     kDrawing* ReleaseDrawing();
+    // The program's cursor a tool record names by its number ("151" or "#151"); null for
+    // any other name.
+    static HCURSOR ToolDragCursor(const std::string& name);
 
     int GetColumns() const { return m_nColumns; }
     int GetCellWidth() const { return m_nCellWidth; }
@@ -50,12 +55,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // A whole drawing shows the copy cursor over the view; a drop is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     CBrush* BackgroundBrush() const override { return m_pBrush; }
 
     // The icon event with a reset context, then the cursor requested.
     void SendIconEvent(int code, UINT flags, const QPoint& device);
     void Notify(WPARAM code);
-    // The drag the drawing left in the context, run through the blocking seam.
+    // The drag the drawing left in the context, run through the blocking seam; a palette
+    // tool shows the cursor its record names.
     void StartPendingDrag();
 
 private:

@@ -10,6 +10,7 @@
 
 class CMenu;
 class QDialog;
+class QMenu;
 class QMimeData;
 class QPrinter;
 class QWidget;
@@ -23,6 +24,9 @@ public:
     virtual ~CBlockingUi() = default;
     // Shows the menu at the screen point and returns the id chosen; 0 when dismissed.
     virtual UINT TrackPopupMenu(const CMenu& menu, const QPoint& screenPoint, QWidget* owner) = 0;
+    // The same for a menu a window built itself (owner-drawn items, each action carrying
+    // its command id).
+    virtual UINT TrackMenu(QMenu& menu, const QPoint& screenPoint) = 0;
     // Runs the dialog until it closes; IDOK or IDCANCEL (or the code it closed with).
     virtual int DoModal(QDialog& dialog) = 0;
     // An open or save-as file dialog with a filter "Name (*.x)|*.x|...||"; true with the

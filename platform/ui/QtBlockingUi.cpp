@@ -57,6 +57,18 @@ UINT QtBlockingUi::TrackPopupMenu(const CMenu& menu, const QPoint& screenPoint, 
     return chosen ? chosen->data().value<UINT>() : 0;
 }
 
+UINT QtBlockingUi::TrackMenu(QMenu& menu, const QPoint& screenPoint)
+{
+    // Items that are widgets of their own trigger their actions without exec seeing it.
+    UINT id = 0;
+    const QMetaObject::Connection heard =
+        QObject::connect(&menu, &QMenu::triggered, [&id](QAction* action) { id = action->data().value<UINT>(); });
+    if (const QAction* chosen = menu.exec(screenPoint))
+        id = chosen->data().value<UINT>();
+    QObject::disconnect(heard);
+    return id;
+}
+
 int QtBlockingUi::DoModal(QDialog& dialog)
 {
     const int code = dialog.exec();

@@ -6,6 +6,7 @@ class QtBlockingUi : public CBlockingUi
 {
 public:
     UINT TrackPopupMenu(const CMenu& menu, const QPoint& screenPoint, QWidget* owner) override;
+    UINT TrackMenu(QMenu& menu, const QPoint& screenPoint) override;
     int DoModal(QDialog& dialog) override;
     bool GetFileName(bool open, const std::string& filter, std::string& path, QWidget* parent) override;
     bool ChooseColor(COLORREF& color, QWidget* parent) override;

@@ -2,7 +2,9 @@
 
 #include "platform/services/MessageSink.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QMimeData>
 #include <memory>
 
@@ -33,6 +35,18 @@ UINT ScriptedBlockingUi::TrackPopupMenu(const CMenu& menu, const QPoint& screenP
     UINT id = 0;
     Take(menuChoices, id);
     return id;
+}
+
+UINT ScriptedBlockingUi::TrackMenu(QMenu& menu, const QPoint& screenPoint)
+{
+    CMenu items;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            items.AppendMenu(MF_SEPARATOR);
+        else
+            items.AppendMenu(MF_STRING, action->data().value<UINT>(), action->text().toStdString());
+    }
+    return TrackPopupMenu(items, screenPoint, nullptr);
 }
 
 int ScriptedBlockingUi::DoModal(QDialog& dialog)
@@ -85,6 +99,10 @@ int ScriptedBlockingUi::DoDragDrop(QMimeData* data, int allowedEffects, QWidget*
     }
     drags.push_back(std::move(drag));
     int effect = DROPEFFECT_NONE;
-    Take(dropEffects, effect);
+    std::function<int(const QMimeData&)> drop;
+    if (owned && Take(drops, drop))
+        effect = drop(*owned);
+    else
+        Take(dropEffects, effect);
     return effect & allowedEffects;
 }

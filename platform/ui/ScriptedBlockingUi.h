@@ -18,6 +18,8 @@ public:
     ScriptedBlockingUi& operator=(const ScriptedBlockingUi&) = delete;
 
     UINT TrackPopupMenu(const CMenu& menu, const QPoint& screenPoint, QWidget* owner) override;
+    // Recorded among the menus as its items' ids and texts.
+    UINT TrackMenu(QMenu& menu, const QPoint& screenPoint) override;
     int DoModal(QDialog& dialog) override;
     bool GetFileName(bool open, const std::string& filter, std::string& path, QWidget* parent) override;
     bool ChooseColor(COLORREF& color, QWidget* parent) override;
@@ -45,6 +47,9 @@ public:
     std::deque<COLORREF> colors;
     std::deque<bool> printAnswers;
     std::deque<int> dropEffects;
+    // Each carries a drag's data to where the test lets it fall and returns the effect;
+    // taken before dropEffects.
+    std::deque<std::function<int(const QMimeData&)>> drops;
 
     // Requests.
     std::vector<ShownMenu> menus;

@@ -11,6 +11,7 @@
 #include "common/model/kWrkBk.h"
 #include "common/streets/kFrStrp.h"
 #include "platform/gdi/CBrush.h"
+#include "platform/services/Cursors.h"
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "platform/ui/WndMessages.h"
 #include "ScreenAt96Dpi.h"
@@ -18,6 +19,9 @@
 #include "SettingsWorld.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -102,6 +106,15 @@ protected:
         SPoint p = bounds.Center();
         view.GetSdc().LPtoDP(p);
         return QPoint(p.x, p.y);
+    }
+    // A press on the icon and a move with the button held, handed to the view.
+    void PressAndMove(kIconViewWnd& view, kShape& icon)
+    {
+        const QPoint at = IconCentre(view, icon);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 0)), view.viewport()->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
     }
     kShape& IconAt(int index)
     {
@@ -240,11 +253,7 @@ TEST_F(kIconViewWndTest, DragsAnIconOutAsItsDrawing)
 {
     MakeIcons(3);
     kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd);
-    const QPoint icon = IconCentre(*view, IconAt(1));
-    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, icon);
-    QMouseEvent move(QEvent::MouseMove, QPointF(icon + QPoint(3, 0)), view->viewport()->mapToGlobal(QPointF(icon)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &move);
+    PressAndMove(*view, IconAt(1));
     ASSERT_EQ(m_ui.drags.size(), 1u);
     EXPECT_EQ(m_ui.drags[0].formats, std::vector<std::string>{"application/x-qvd-doc6"});
     EXPECT_EQ(m_ui.drags[0].allowedEffects, DROPEFFECT_COPY);
@@ -253,7 +262,7 @@ TEST_F(kIconViewWndTest, DragsAnIconOutAsItsDrawing)
 
     // Without drag-out, a move with the button held is not even handed over.
     view->SetDrawing(m_icons.get(), nullptr, kCellWidth, kCellHeight, &m_owner, false);
-    QApplication::sendEvent(view->viewport(), &move);
+    PressAndMove(*view, IconAt(1));
     EXPECT_EQ(m_ui.drags.size(), 1u);
 }
 
@@ -336,4 +345,60 @@ TEST_F(kCmdIconViewWndTest, DoubleClickRunsTheIconsCommandOnTheEditorsDrawing)
     DoubleClick(*view, IconCentre(*view, IconAt(1)));
     EXPECT_EQ(streets->commands.size(), 1u);
     editor.setParent(nullptr);
+}
+
+TEST_F(kIconViewWndTest, DragsAToolWithTheCursorItsRecordNames)
+{
+    MakeIcons(3);
+    kLayer* symbol = m_set.GetDrawingAt(1)->FindLayer("Symbol");
+    symbol->SetAttribute("Cmd", "Street");
+    symbol->SetAttribute("DragCursor", "151");
+    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd);
+    PressAndMove(*view, IconAt(1));
+    ASSERT_EQ(m_ui.drags.size(), 1u);
+    EXPECT_EQ(m_ui.drags[0].formats, std::vector<std::string>{"application/x-qvd-cmd"});
+    ASSERT_NE(m_ui.drags[0].cursor, nullptr);
+    EXPECT_EQ(m_ui.drags[0].cursor, LoadResourceCursor(151));
+
+    // Only the program's cursors by number; any other name drags with the default cursors.
+    struct Case
+    {
+        const char* name;
+        UINT id;
+    } cases[] = {{"151", 151}, {"#151", 151}, {"", 0}, {"#", 0}, {"STREETCUR", 0}, {"151 ", 0}, {"-151", 0}, {"99999", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kIconViewWnd::ToolDragCursor(c.name), c.id ? LoadResourceCursor(c.id) : nullptr);
+    }
+}
+
+TEST_F(kIconViewWndTest, ShowsADrawingAsCopyableButTakesNothingDroppedOnIt)
+{
+    MakeIcons(2);
+    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd);
+    QMimeData drawing;
+    drawing.setData("application/x-qvd-doc6", QByteArray("QVD"));
+    QMimeData text;
+    text.setText("Main Street");
+    const QPoint at(30, 30);
+    struct Case
+    {
+        QMimeData* data;
+        bool shown;
+    } cases[] = {{&drawing, true}, {&text, false}};
+    for (const Case& c : cases) {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, c.data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.shown);
+        QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction, c.data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &over);
+        EXPECT_EQ(over.isAccepted(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(over.dropAction(), Qt::CopyAction);
+        }
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &drawing, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(m_layer->Members().GetMembers().size(), 2u);
 }

@@ -1,0 +1,370 @@
+#include "kDgmEditorFrame.h"
+#include "CBarStatusBar.h"
+#include "CBitmapMenu.h"
+#include "CEditorToolBar.h"
+#include "CEditorView.h"
+#include "CPropertyBarHost.h"
+#include "kCustToolsWnd.h"
+#include "kDrawingEditWnd.h"
+#include "common/application/IconMetrics.h"
+#include "common/context/kCommandEvent.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kStrtLayer.h"
+#include "platform/ui/CBlockingUi.h"
+#include "platform/ui/CCommandRouter.h"
+#include "platform/ui/SystemMetrics.h"
+#include <QAction>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kPaneIdProperty = "dialogItemId";
+
+// The Drawing Tools menu and the stripe kinds, in the order they are offered.
+const std::vector<UINT> kDrawingToolCommands = {32776, 32784, 32838, 32777, 32839, 32840,
+                                                32785, 32841, 40021, 40022, 32843, 32844};
+const std::vector<UINT> kStripeKindCommands = {40031, 40029, 40032, 40034, 40030, 40035};
+
+} // namespace
+
+// The frame's own handlers as one link of its chain.
+class kDgmEditorFrame::OwnCommands : public CCmdTarget
+{
+public:
+    explicit OwnCommands(kDgmEditorFrame& frame) : m_frame(frame) {}
+    bool OnCmdMsg(UINT id) override { return m_frame.OnFrameCommand(id); }
+    bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override { return m_frame.OnFrameUpdate(id, ui); }
+
+private:
+    kDgmEditorFrame& m_frame;
+};
+
+kDgmEditorFrame::kDgmEditorFrame(CCorvaneDoc* document, ViewFactory makeView, QWidget* parent)
+    : QMainWindow(parent),
+      m_pDocument(document),
+      m_makeView(std::move(makeView)),
+      m_pRouter(std::make_unique<CCommandRouter>([this] { return std::vector<CCmdTarget*>{this}; })),
+      m_pOwnCommands(std::make_unique<OwnCommands>(*this))
+{
+}
+
+kDgmEditorFrame::~kDgmEditorFrame()
+{
+    // The widgets go before the router their actions belong to.
+    delete m_pToolBar;
+    m_pToolBar = nullptr;
+}
+
+int kDgmEditorFrame::PaletteWidth()
+{
+    return 2 * GetIconCellWidth() + 2 * GetSystemMetrics(SM_CXVSCROLL);
+}
+
+bool kDgmEditorFrame::Create()
+{
+    // An edit marks the frame modified; the program puts the document's name in front.
+    if (windowTitle().isEmpty())
+        setWindowTitle(QStringLiteral("[*]"));
+    // The frame takes its parent's whole client area.
+    if (QWidget* parent = parentWidget())
+        setGeometry(QRect(QPoint(0, 0), parent->size()));
+
+    m_pToolBar = new CEditorToolBar(*m_pRouter);
+    if (!m_pToolBar->Create(this))
+        return false;
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+
+    m_pStatusBar = new CBarStatusBar(this);
+    m_pStatusBar->setObjectName(QStringLiteral("bar%1").arg(kStatusBarId));
+    if (!m_pStatusBar->SetIndicators({0, kDrawingEditWnd::kDescriptionPaneId}))
+        return false;
+    m_pStatusBar->SetTarget(this);
+    setStatusBar(m_pStatusBar);
+
+    m_pBarHost = new CPropertyBarHost;
+    if (!m_pBarHost->Create(this))
+        return false;
+    m_pBarHost->setMinimumWidth(0);
+    m_pBarHost->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_pBarHost->setFixedHeight(m_pBarHost->height());
+    return CreateClient();
+}
+
+bool kDgmEditorFrame::CreateClient()
+{
+    auto* client = new QWidget(this);
+    auto* stack = new QVBoxLayout(client);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    const int width = size().width();
+    const int height = size().height();
+    m_pSplitter = new QSplitter(Qt::Horizontal, client);
+    m_pSplitter->setChildrenCollapsible(false);
+    const int paletteWidth = PaletteWidth();
+
+    m_pView = m_makeView ? m_makeView(m_pDocument) : nullptr;
+    if (!m_pView) {
+        delete client;
+        m_pSplitter = nullptr;
+        return false;
+    }
+    m_pView->setProperty(kPaneIdProperty, QVariant::fromValue(UINT(kFirstPaneId)));
+    m_pView->resize(std::max(0, width - paletteWidth), height);
+    m_pSplitter->addWidget(m_pView);
+    m_pPalettePane = new kCustToolsWnd;
+    m_pPalettePane->setProperty(kPaneIdProperty, QVariant::fromValue(UINT(kFirstPaneId + 1)));
+    m_pPalettePane->resize(paletteWidth, height);
+    m_pSplitter->addWidget(m_pPalettePane);
+    // The view takes what the frame gains or loses; the palette keeps its width.
+    m_pSplitter->setStretchFactor(0, 1);
+    m_pSplitter->setStretchFactor(1, 0);
+    m_pSplitter->setSizes({std::max(0, width - paletteWidth), paletteWidth});
+    m_pView->SetPalettePane(m_pPalettePane);
+
+    stack->addWidget(m_pSplitter, 1);
+    stack->addWidget(m_pBarHost);
+    setCentralWidget(client);
+
+    kDrawing* drawing = m_pView->GetCurrentDrawing();
+    kDrawingEditWnd* editor = m_pView->GetEditorWnd();
+    m_pBarHost->Attach(m_pView->GetDocument(), drawing ? drawing->GetName() : std::string(),
+                       editor ? editor->GetContext() : nullptr);
+    return true;
+}
+
+void kDgmEditorFrame::ActivateFrame()
+{
+    if (m_bActivated) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->setFocus();
+        activateWindow();
+        return;
+    }
+    m_bActivated = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->showMaximized();
+    else
+        showMaximized();
+    if (m_pView)
+        m_pView->SelectDrawing({});
+}
+
+void kDgmEditorFrame::resizeEvent(QResizeEvent* event)
+{
+    // The layouts have given the splitter its new width already: the view takes the
+    // change, the palette column keeps its width.
+    const int width = event->size().width();
+    if (!isMinimized() && m_pSplitter && !m_pSplitter->rect().isEmpty()) {
+        const QList<int> columns = m_pSplitter->sizes();
+        if (columns.size() == 2) {
+            m_nSplitterOverhead = m_pSplitter->width() - columns[0] - columns[1];
+            if (m_bSizedOnce)
+                m_pSplitter->setSizes({std::max(0, width - m_nSplitterOverhead - columns[1]), columns[1]});
+            m_bSizedOnce = true;
+        }
+    }
+    QMainWindow::resizeEvent(event);
+    if (m_pStatusBar) {
+        if (QLabel* pane = m_pStatusBar->Pane(kDrawingEditWnd::kDescriptionPaneId))
+            pane->setFixedWidth(width / 2);
+    }
+}
+
+kDrawing* kDgmEditorFrame::CurrentDrawing() const
+{
+    return m_pView ? m_pView->GetCurrentDrawing() : nullptr;
+}
+
+LRESULT kDgmEditorFrame::OnWndMessage(UINT message, WPARAM, LPARAM)
+{
+    switch (message) {
+    case kMsgIdleUpdate:
+        if (m_pBarHost)
+            m_pBarHost->OnIdleUpdate();
+        if (m_pSplitter && m_pPalettePane)
+            SendMessageToDescendants(m_pPalettePane, kMsgIdleUpdate, 0, 0);
+        if (m_pStatusBar)
+            m_pStatusBar->UpdatePanes();
+        return 0;
+    case kMsgDrawingChanged:
+        if (m_pBarHost)
+            m_pBarHost->OnDrawingChanged();
+        if (m_pView) {
+            if (kDrawingEditWnd* editor = m_pView->GetEditorWnd())
+                SendWndMessage(editor, kMsgDrawingChanged, 0, 0);
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+std::vector<CCmdTarget*> kDgmEditorFrame::CommandChain()
+{
+    std::vector<CCmdTarget*> chain;
+    if (m_pBarHost)
+        chain.push_back(m_pBarHost);
+    if (m_pView)
+        chain.push_back(m_pView);
+    chain.push_back(m_pOwnCommands.get());
+    if (m_outerTargets) {
+        for (CCmdTarget* target : m_outerTargets())
+            chain.push_back(target);
+    }
+    return chain;
+}
+
+bool kDgmEditorFrame::OnCmdMsg(UINT id)
+{
+    for (CCmdTarget* target : CommandChain()) {
+        if (target->OnCmdMsg(id))
+            return true;
+    }
+    return false;
+}
+
+bool kDgmEditorFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)
+{
+    for (CCmdTarget* target : CommandChain()) {
+        if (target->OnUpdateCmdUI(id, ui))
+            return true;
+    }
+    return false;
+}
+
+bool kDgmEditorFrame::OnFrameCommand(UINT id)
+{
+    switch (id) {
+    case kCmdStreet:
+        OnToolButton(id, kStreetTool);
+        return true;
+    case kCmdStripe:
+        OnToolButton(id, kStripeTool);
+        return true;
+    case kCmdTextBox:
+        OnToolButton(id, kTextBoxTool);
+        return true;
+    case kCmdDrawingTools:
+        DropToolMenu(kCmdDrawingTools, kDrawingToolsStrip, kDrawingToolCommands);
+        return true;
+    case kCmdStripePainter:
+        DropToolMenu(kCmdStripePainter, kStripeKindsStrip, kStripeKindCommands);
+        return true;
+    case kCmdStripeEraser:
+        if (kDrawing* drawing = CurrentDrawing()) {
+            if (kDrawingEditWnd* editor = m_pView->GetEditorWnd()) {
+                kCommandEvent record(editor->GetContext(), kCmdStripeEraser, std::string());
+                drawing->OnCommand(record);
+            }
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool kDgmEditorFrame::OnFrameUpdate(UINT id, CCmdUI& ui)
+{
+    switch (id) {
+    case kCmdStreet:
+        OnUpdateToolButton(kStreetTool, ui);
+        return true;
+    case kCmdStripe:
+        OnUpdateToolButton(kStripeTool, ui);
+        return true;
+    case kCmdTextBox:
+        OnUpdateToolButton(kTextBoxTool, ui);
+        return true;
+    case kCmdDrawingTools:
+        if (kDrawing* drawing = CurrentDrawing()) {
+            std::string text;
+            ui.Enable(drawing->OnUpdateCommand(kCmdLine, text));
+        }
+        return true;
+    case kCmdStripePainter:
+        OnUpdateStripeCommand(id, true, ui);
+        return true;
+    case kCmdStripeEraser:
+        OnUpdateStripeCommand(id, false, ui);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void kDgmEditorFrame::OnToolButton(UINT id, int toolCode)
+{
+    kDrawing* drawing = CurrentDrawing();
+    if (!drawing)
+        return;
+    int active = 0;
+    if (drawing->GetActiveToolCode(active)) {
+        drawing->ClearCurrentLayerTool();
+        // The button of the active tool switches it off.
+        if (active == toolCode)
+            return;
+    }
+    if (kDrawingEditWnd* editor = m_pView->GetEditorWnd())
+        editor->SendCommand(id);
+}
+
+void kDgmEditorFrame::OnUpdateToolButton(int toolCode, CCmdUI& ui)
+{
+    kDrawing* drawing = CurrentDrawing();
+    if (!drawing)
+        return;
+    int active = 0;
+    const bool toolActive = drawing->GetActiveToolCode(active);
+    if (toolActive && active == toolCode) {
+        ui.Enable(true);
+        ui.SetCheck(1);
+        return;
+    }
+    ui.SetCheck(0);
+    ui.Enable(!toolActive && drawing->GetCurrentLayerName() != kFieldMeasurementsLayer);
+}
+
+void kDgmEditorFrame::OnUpdateStripeCommand(UINT id, bool checkedWhenNonZero, CCmdUI& ui)
+{
+    kDrawing* drawing = CurrentDrawing();
+    if (!drawing || !dynamic_cast<kStrtLayer*>(drawing->GetCurrentLayer())) {
+        ui.Enable(false);
+        ui.SetCheck(0);
+        return;
+    }
+    std::string text;
+    const bool answer = drawing->OnUpdateCommand(id, text);
+    ui.Enable(true);
+    ui.SetCheck(answer == checkedWhenNonZero ? 1 : 0);
+}
+
+void kDgmEditorFrame::DropToolMenu(UINT buttonId, UINT stripId, const std::vector<UINT>& ids)
+{
+    if (!m_pToolBar || !m_pToolBar->GetFont())
+        return;
+    QAction* button = m_pToolBar->FindButton(buttonId);
+    if (!button)
+        return;
+    UINT chosen = 0;
+    {
+        CBitmapMenu menu(this, *m_pToolBar->GetFont(), kMenuMargin);
+        menu.Build(stripId, ids.data(), static_cast<int>(ids.size()));
+        if (QMenu* popup = menu.GetSubMenu(0)) {
+            QWidget* face = m_pToolBar->widgetForAction(button);
+            const QPoint corner = face ? face->mapToGlobal(QPoint(0, face->height())) : mapToGlobal(QPoint(0, 0));
+            m_pTrackedMenu = &menu;
+            chosen = BlockingUi().TrackMenu(*popup, corner);
+            m_pTrackedMenu = nullptr;
+        }
+    }
+    // The button lets go of its pressed look.
+    button->setChecked(false);
+    if (chosen)
+        m_pRouter->Execute(chosen);
+}

@@ -1,0 +1,134 @@
+// A real drag under an X server: the editor frame with the palette of the "Symbols" layer;
+// the window system's pointer (driven by xdotool) presses on the palette's square, drags
+// it over the drawing and lets go. The square must land in the drawing's "Symbols" layer
+// near where it was let go. A picture of the frame afterwards is kept with the test output.
+#include "EditorFrameTestSupport.h"
+#include "PaletteTestSupport.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/application/kSettings.h"
+#include "common/editor/CPaletteDlg.h"
+#include "common/editor/kCmdIconViewWnd.h"
+#include "common/engine/EngineServices.h"
+#include "platform/profile/AppProfile.h"
+#include "resources/ProgramResources.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+// The window system's message bus keeps a buffer for the life of the process; that is no
+// leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
+namespace {
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "palette drag: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir system;
+    QTemporaryDir user;
+    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
+    QApplication app(argc, argv);
+    LoadProgramResources();
+    InstallEngineServices();
+    SetDeliverable(Deliverable::DesktopProgram);
+    const std::string folder = system.path().toStdString();
+    SetProfileFilePath(folder + "\\qvd2de.ini");
+    {
+        QFile profile(QString::fromStdString(folder + "/qvd2de.ini"));
+        if (!profile.open(QIODevice::WriteOnly))
+            return Fail("no profile");
+        profile.write(("[Symbolics]\nSysFldr=" + folder + "\n[Symbols]\nGroup1=&SysFldr\\squares.qvds\n").c_str());
+    }
+    kSettings settings;
+    SetTheSettings(&settings);
+    CQvDrawApp application;
+    application.m_nCoordinateMax = 10000;
+    SetTheApp(&application);
+    IconSymbols symbols;
+    if (!WriteSet(folder + "\\squares.qvds", "Squares", {SquareSymbol("Square")}))
+        return Fail("no symbol set");
+
+    CCorvaneDoc document(new kWrkBk);
+    kDrawing* drawing = MakeSceneDrawing(document);
+    CPaletteDlg* palette = nullptr;
+    auto frame = std::make_unique<kDgmEditorFrame>(&document, [&palette](CCorvaneDoc* doc) {
+        auto* view = new PaneEditorView(doc);
+        view->onLayerChange = [&palette, view](const std::string& layer) {
+            delete palette;
+            palette = new CPaletteDlg(view->m_pPane, view->GetEditorWnd(), layer + "Header", layer);
+            palette->setGeometry(view->m_pPane->rect());
+            palette->show();
+        };
+        return view;
+    });
+    if (!frame->Create())
+        return Fail("no frame");
+    frame->setGeometry(0, 0, 900, 600);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame.get()))
+        return Fail("the frame is never shown");
+    auto& view = static_cast<PaneEditorView&>(*frame->GetView());
+    view.SelectDrawing({});
+    view.SelectLayer("Symbols");
+    QApplication::processEvents();
+    if (!palette || !palette->GetIconView())
+        return Fail("no palette");
+    kCmdIconViewWnd* icons = palette->GetIconView();
+    kDrawingEditWnd* editor = view.GetEditorWnd();
+    kLayer* layer = drawing->FindLayer("Symbols");
+    const size_t before = layer->Members().GetMembers().size();
+
+    const QPoint from = icons->viewport()->mapToGlobal(QPoint(icons->GetCellWidth() / 2, 20));
+    const QPoint to = editor->viewport()->mapToGlobal(editor->viewport()->rect().center());
+    const auto xy = [](const QPoint& p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    QStringList steps{"mousemove"};
+    steps << xy(from) << "mousedown" << "1" << "sleep" << "0.3" << "mousemove" << xy(from + QPoint(12, 4));
+    for (int i = 1; i <= 4; ++i)
+        steps << "sleep" << "0.2" << "mousemove" << xy(from + (to - from) * i / 4);
+    steps << "sleep" << "0.3" << "mouseup" << "1";
+    QProcess pointer;
+    pointer.start("xdotool", steps);
+    if (!pointer.waitForStarted())
+        return Fail("xdotool does not start");
+    // The drag runs inside the palette's mouse handling until the pointer lets go.
+    const QDeadlineTimer guard(30000);
+    while (pointer.state() != QProcess::NotRunning && !guard.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+
+    const QString pictures = QStringLiteral(CORVANE_SCREENSHOT_DIR);
+    QDir().mkpath(pictures);
+    frame->grab().save(pictures + "/palette_drag_xvfb.png");
+    if (layer->Members().GetMembers().size() != before + 1)
+        return Fail("the square did not land in the drawing");
+    SRect bounds;
+    layer->Members().GetMembers().back()->GetBounds(bounds);
+    SPoint centre = bounds.Center();
+    editor->GetSdc().LPtoDP(centre);
+    const QPoint landed = editor->viewport()->mapToGlobal(QPoint(centre.x, centre.y));
+    if ((landed - to).manhattanLength() > 60)
+        return Fail("the square landed far from where it was let go");
+    std::printf("palette drag: the square landed at (%d, %d), let go at (%d, %d)\n", landed.x(), landed.y(), to.x(),
+                to.y());
+    frame.reset();
+    return 0;
+}
