@@ -1,6 +1,7 @@
 #include "kBarDialogServices.h"
 
 #include "CInPlaceTextWnd.h"
+#include "kBarMeasureDialogServices.h"
 #include "common/application/CInPlaceTextDlg.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CWndHandle.h"
@@ -22,6 +23,7 @@ int kBarDialogServices::RunInPlaceText(CInPlaceTextDlg& dlg)
 void InstallBarServices()
 {
     static kBarDialogServices services;
+    InstallBarMeasureServices();
     if (&DialogServices() == &services)
         return;
     services.SetNext(SetDialogServices(&services));

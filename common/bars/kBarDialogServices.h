@@ -19,5 +19,6 @@ private:
     kDialogServices* m_pNext;
 };
 
-// Installs the services at start-up (after the engine's); may be run again.
+// Installs the services, and those of the measure dialogs, at start-up (after the
+// engine's); may be run again.
 void InstallBarServices();

@@ -1,7 +1,7 @@
 #include "EngineServices.h"
+#include "common/measure/MeasureClasses.h"
 #include "common/model/DocumentFiles.h"
 #include "common/model/kRenderCopyServices.h"
-#include "common/shapes/ShapeClasses.h"
 #include "common/shapes/kShapeServices.h"
 #include "common/streets/kStreetToolShapes.h"
 #include "resources/ProgramResources.h"
@@ -9,7 +9,7 @@
 void InstallEngineServices()
 {
     LoadProgramResources();
-    RegisterShapeClasses();
+    RegisterMeasureClasses();
     InstallDocumentReaders();
     InstallRenderCopyServices();
     InstallStreetToolShapes();

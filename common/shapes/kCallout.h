@@ -43,6 +43,30 @@ public:
     WORD Style() const { return m_nStyle; }
     bool IsDirty() const { return m_bDirty; }
     void SetBarId(WORD id) { m_nBarId = id; }
+    // Edits of a callout that labels a part of another shape, which keeps it in place; each
+    // marks the frame for refitting.
+    void SetLeaderStart(const SPoint& point)
+    {
+        m_leader.start = point;
+        m_bDirty = true;
+    }
+    void MoveLeaderEnd(const SSize& offset)
+    {
+        m_leader.end.Offset(offset);
+        m_bDirty = true;
+    }
+    void SetTextAngle(double angle)
+    {
+        m_dTextAngle = angle;
+        m_bDirty = true;
+    }
+    void SetCalloutStyle(WORD style) { m_nStyle = style; }
+    void SetText(std::string text)
+    {
+        m_strText = std::move(text);
+        m_bDirty = true;
+    }
+    void MarkForRefit() { m_bDirty = true; }
 
     // Measures the text (the word "text" when there is none) under the style chain and
     // makes the frame extent + line width + 35 wide and + line width + 10 high, centred on

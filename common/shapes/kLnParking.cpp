@@ -17,7 +17,6 @@
 #include "common/model/kDrawing.h"
 #include "common/styles/kStyleScope.h"
 #include "common/styles/ksDragTracker.h"
-#include "common/styles/ksDrawTracker.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 #include "platform/services/StringTable.h"
@@ -33,7 +32,6 @@ namespace {
 
 constexpr double kHalfTurn = 3.14159265;
 constexpr double kFullTurn = 6.28318531;
-constexpr int kCursorPriority = 5;
 constexpr int kGripPriority = 3;
 constexpr double kEndMarkInches = 6.0;
 constexpr const char* kStepName = "Set Profile";
@@ -332,44 +330,9 @@ void kLnParking::EndDrag(kMouseEvent& event, kCmdGroup& group)
 
 // --- creation ----------------------------------------------------------------------------
 
-int kLnParking::CreateStep(kMouseEvent& event)
+void kLnParking::DrawCreationBand(Sdc& dc)
 {
-    ksDrawTracker* tracker = m_style.GetOrAddDrawTracker();
-    if (!tracker)
-        return kCreateNothing;
-    Sdc* dc = event.m_pContext ? event.m_pContext->GetSdc() : nullptr;
-    // The band is drawn with an exclusive-or pen: once to show, once to erase.
-    const auto drawBand = [this, dc] {
-        if (!dc)
-            return;
-        kStyleHead band;
-        band.SetPresetStyle(2);
-        kStyleScope scope;
-        scope.Apply(*dc, band);
-        DrawOutline(*dc);
-        scope.Restore();
-    };
-    int result = kCreateGoOn;
-    if (tracker->m_nValue) {
-        event.SnapToAxis(event.m_anchor);
-        drawBand();
-        result = m_figure.TrackMouse(event, *tracker);
-        LayoutStalls();
-        if (result == kCreateGoOn)
-            drawBand();
-    } else {
-        result = m_figure.TrackMouse(event, *tracker);
-        LayoutStalls();
-        if (tracker->m_nValue)
-            drawBand();
-    }
-    if (result != kCreateGoOn) {
-        m_style.RemoveDrawTracker();
-        return result;
-    }
-    if (event.m_pContext)
-        event.m_pContext->RequestCursor(tracker->m_nValue ? CreateCursor2() : CreateCursor(), kCursorPriority);
-    return result;
+    DrawOutline(dc);
 }
 
 // --- verbs, menu and mouse ---------------------------------------------------------------

@@ -40,7 +40,6 @@ public:
     void ExecuteCommand(kCmdRecord& record, kCmdGroup& group) override;
     void OnCommand(kCommandEvent& event, kCmdGroup& group) override;
     void OnMouseEvent(kMouseEvent& event, kCmdGroup& group) override;
-    int CreateStep(kMouseEvent& event) override;
     void Transform(const Matrix& matrix) override;
     void Scale(double factor) override;
     void MoveBy(const SSize& offset) override;
@@ -78,6 +77,13 @@ public:
     int StallWidth() const { return m_nStallWidth; }
     int StallLength() const { return m_nStallLength; }
     double StallRotation() const { return m_dStallRotation; }
+
+protected:
+    // The band of a row being drawn is its outline, stalls included, and it snaps to the
+    // axes while the button is down; the stalls follow the line at every step.
+    void DrawCreationBand(Sdc& dc) override;
+    void FigureTracked() override { LayoutStalls(); }
+    bool SnapsWhileButtonDown() const override { return true; }
 
 private:
     // Every stall, whole or as end marks.

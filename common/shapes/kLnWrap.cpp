@@ -399,19 +399,21 @@ int kLnWrap::CreateStep(kMouseEvent& event)
         band.SetPresetStyle(2);
         kStyleScope scope;
         scope.Apply(*dc, band);
-        m_figure.DrawOutline(*dc);
+        DrawCreationBand(*dc);
         scope.Restore();
     };
     int result = kCreateGoOn;
     if (tracker->m_nValue) {
-        if (!(event.m_nFlags & kMouseEvent::kLeftButtonFlag))
+        if (SnapsWhileButtonDown() || !(event.m_nFlags & kMouseEvent::kLeftButtonFlag))
             event.SnapToAxis(event.m_anchor);
         drawBand();
         result = m_figure.TrackMouse(event, *tracker);
+        FigureTracked();
         if (result == kCreateGoOn)
             drawBand();
     } else {
         result = m_figure.TrackMouse(event, *tracker);
+        FigureTracked();
         if (tracker->m_nValue)
             drawBand();
     }
@@ -422,6 +424,11 @@ int kLnWrap::CreateStep(kMouseEvent& event)
     if (event.m_pContext)
         event.m_pContext->RequestCursor(tracker->m_nValue ? CreateCursor2() : CreateCursor(), kCursorPriority);
     return result;
+}
+
+void kLnWrap::DrawCreationBand(Sdc& dc)
+{
+    m_figure.DrawOutline(dc);
 }
 
 // --- verbs ---------------------------------------------------------------------------

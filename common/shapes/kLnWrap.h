@@ -105,6 +105,13 @@ public:
     static double UprightAngle(double angle);
 
 protected:
+    // The creation step's rubber band (drawn with the exclusive-or pen set).
+    virtual void DrawCreationBand(Sdc& dc);
+    // After the figure followed a creation step's event.
+    virtual void FigureTracked() {}
+    // A band on screen snaps to its anchor's axes even while the button is down.
+    virtual bool SnapsWhileButtonDown() const { return false; }
+
     int StrokeReach() const { return static_cast<int>(LineWidth() / 2) + 1; }
     // The label's text, or null when it has none or an empty one; a dimension label
     // takes the figure's length in the scale first.

@@ -7,8 +7,8 @@
 // repeated parts of line symbols (laid out, drawn, hit and broken up), the street
 // components (drawn, laid out across a line and an arc, hit), callouts (drawn in every
 // style, fitted, gripped, hit and described), the drawable shapes (closed shapes, buttons,
-// pictures, text boxes, lines, line symbols, measuring tapes, dimension lines and parking
-// stalls: drawn, measured, hit and copied), and any
+// pictures, text boxes, lines, line symbols, measuring tapes, dimension lines, parking
+// stalls, triangulation baselines and points: drawn, measured, hit and copied), and any
 // record behind a polymorphic reference (style links among them, each bringing the rest
 // of its chain). Any outcome but a clean CException is a fault.
 // components (drawn, laid out across a line and an arc, hit), component lists and
@@ -41,6 +41,8 @@
 #include "common/context/Sdc.h"
 #include "common/application/UnitRatios.h"
 #include "common/engine/EngineServices.h"
+#include "common/measure/kTrigBase.h"
+#include "common/measure/kTrigLegs.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kLayer.h"
@@ -528,6 +530,8 @@ const Reader kReaders[] = {
     ReadDrawableShape<kLnTp>,
     ReadDrawableShape<kLnDimLine>,
     ReadDrawableShape<kLnParking>,
+    ReadDrawableShape<kTrigBase>,
+    ReadDrawableShape<kTrigLegs>,
 };
 
 } // namespace

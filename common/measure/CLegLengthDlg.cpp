@@ -1,0 +1,130 @@
+#include "CLegLengthDlg.h"
+#include "common/application/LengthTexts.h"
+#include "common/application/UnitRatios.h"
+#include "common/figures/kIntersectColl.h"
+#include "platform/services/MessageSink.h"
+#include "platform/services/StringTable.h"
+
+namespace {
+
+kMeasureDialogServices*& Installed()
+{
+    static kMeasureDialogServices* services = nullptr;
+    return services;
+}
+
+// The step of one arrow click in the unit.
+double StepOf(int unit)
+{
+    switch (unit) {
+    case kWorldFoot:
+    case kWorldMetre: return 0.1;
+    case kWorldInch:
+    case kWorldCentimetre: return 1.0;
+    default: return 0.0;
+    }
+}
+
+} // namespace
+
+kMeasureDialogServices* MeasureDialogServices()
+{
+    return Installed();
+}
+
+kMeasureDialogServices* SetMeasureDialogServices(kMeasureDialogServices* services)
+{
+    kMeasureDialogServices* previous = Installed();
+    Installed() = services;
+    return previous;
+}
+
+CLegLengthDlg::CLegLengthDlg(const kScale& scale, int legA, int legB, const SPoint& a, const SPoint& b,
+                             int multiplier)
+    : m_strLegA(scale.FormatLengthForUser(legA)), m_strLegB(scale.FormatLengthForUser(legB)), m_scale(scale),
+      m_dBaseline(a.Distance(b)), m_a(a), m_b(b), m_nMultiplier(multiplier)
+{
+}
+
+int CLegLengthDlg::DoModal()
+{
+    kMeasureDialogServices* services = MeasureDialogServices();
+    return services ? services->RunLegLength(*this) : IDCANCEL;
+}
+
+bool CLegLengthDlg::ReadLength(const std::string& text, int& unit, double& value)
+{
+    if (!ParseMeasurement(text, unit, value))
+        return false;
+    if (unit != kWorldFoot)
+        return true;
+    // Inches written behind the feet count with them.
+    const std::string upper = UpperCaseAscii(text);
+    const LengthUnitMatch feet = FindLengthUnitToken(upper);
+    if (!feet.Found() || feet.end >= upper.size())
+        return true;
+    int restUnit = 0;
+    double inches = 0.0;
+    const std::string rest = text.substr(feet.end);
+    if (TrimBlanks(rest).empty() || !ParseMeasurement(rest, restUnit, inches) || restUnit != kWorldInch)
+        return true;
+    value += inches / 12.0;
+    return true;
+}
+
+int CLegLengthDlg::ToLogical(const std::string& text) const
+{
+    int unit = 0;
+    double value = 0.0;
+    if (!ReadLength(text, unit, value))
+        return 0;
+    return m_scale.WorldToLogical(WorldUnitRatio(unit, m_scale.m_nWorldUnit) * value);
+}
+
+void CLegLengthDlg::StepLeg(bool legA, int delta)
+{
+    std::string& text = legA ? m_strLegA : m_strLegB;
+    int unit = 0;
+    double value = 0.0;
+    if (!ReadLength(text, unit, value)) {
+        AfxMessageBox(LoadString(kMsgUnreadable));
+        return;
+    }
+    const bool down = delta == -1;
+    value += down ? -StepOf(unit) : StepOf(unit);
+    int logical = m_scale.WorldToLogical(WorldUnitRatio(unit, m_scale.m_nWorldUnit) * value);
+    if (down && logical < 0)
+        logical = 0;
+    text = m_scale.FormatLengthForUser(logical);
+}
+
+UINT CLegLengthDlg::Check() const
+{
+    const int a = GetLegA();
+    const int b = GetLegB();
+    const double limit = static_cast<double>(static_cast<long long>(m_nMultiplier * m_dBaseline));
+    if (static_cast<double>(a) + b < m_dBaseline)
+        return kMsgTooShort;
+    if (a > limit)
+        return kMsgLegATooLarge;
+    if (b > limit)
+        return kMsgLegBTooLarge;
+    SPoint first;
+    SPoint second;
+    if (IntersectCircles(m_a, a, m_b, b, first, second) == 0)
+        return kMsgNoTriangle;
+    int unit = 0;
+    double value = 0.0;
+    if (!ReadLength(m_strLegA, unit, value) || !ReadLength(m_strLegB, unit, value))
+        return kMsgUnreadable;
+    return 0;
+}
+
+bool CLegLengthDlg::OnOK()
+{
+    const UINT refusal = Check();
+    if (refusal == 0)
+        return true;
+    AfxMessageBox(LoadString(refusal));
+    return false;
+}

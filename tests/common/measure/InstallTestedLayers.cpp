@@ -1,0 +1,8 @@
+#include "TestMain.h"
+#include "common/engine/EngineServices.h"
+
+// These tests start with the whole engine, as the program does.
+void InstallTestedLayers()
+{
+    InstallEngineServices();
+}
