@@ -3,7 +3,9 @@
 #include "CQvDrawView.h"
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/application/kSettings.h"
+#include "common/editor/CPropertyBarHost.h"
 #include "common/editor/IconBackground.h"
+#include "common/editor/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CExportFileDialog.h"
@@ -26,12 +28,6 @@
 
 namespace {
 
-CDesktopProgram::FrameFactory& Frames()
-{
-    static CDesktopProgram::FrameFactory factory;
-    return factory;
-}
-
 constexpr const char* kFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
 constexpr const char* kPlacementSection = "Visual";
 constexpr const char* kPlacementKey = "WindowPlacement";
@@ -39,11 +35,6 @@ constexpr const char* kPlacementKey = "WindowPlacement";
 constexpr const char* kDocumentName = "Drawing";
 
 } // namespace
-
-void CDesktopProgram::SetFrameFactory(FrameFactory factory)
-{
-    Frames() = std::move(factory);
-}
 
 CQvDrawView* CDesktopProgram::ViewOf(QWidget* content)
 {
@@ -86,15 +77,12 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     m_pMainFrame = std::make_unique<CMainFrame>([this] { return std::vector<CCmdTarget*>{this}; });
     if (!m_pMainFrame->LoadFrame())
         return false;
+    // A document window's own chain: its bar host, view and frame (and, behind them, the
+    // main frame and the program, as its toolbar needs them).
     m_pMainFrame->SetFrameTargets([](QWidget* content) {
         std::vector<CCmdTarget*> targets;
-        if (auto* own = dynamic_cast<CCmdTarget*>(content); own && !ViewOf(content)) {
-            targets.push_back(own);
-        } else if (CQvDrawView* view = ViewOf(content)) {
-            targets.push_back(view);
-            if (auto* frame = dynamic_cast<CCmdTarget*>(content); frame && frame != view)
-                targets.push_back(frame);
-        }
+        if (auto* frame = dynamic_cast<kDgmEditorFrame*>(content))
+            targets.push_back(frame);
         return targets;
     });
     QWidget* frame = m_pMainFrame.get();
@@ -243,7 +231,16 @@ CCorvaneDoc* CDesktopProgram::OpenDocumentFile(CDrawingDocTemplate&, const std::
 
 CQvDrawView* CDesktopProgram::CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> document, const std::string& path)
 {
-    auto* view = new CQvDrawView(std::move(document));
+    // The document window: the editor frame around the view, which holds the document.
+    CCorvaneDoc* doc = document.get();
+    CQvDrawView* view = nullptr;
+    auto frame = std::make_unique<kDgmEditorFrame>(doc, [&](CCorvaneDoc*) -> CEditorView* {
+        view = new CQvDrawView(std::move(document));
+        return view;
+    });
+    frame->SetOuterTargets([this] { return std::vector<CCmdTarget*>{m_pMainFrame.get(), this}; });
+    if (!frame->Create() || !view)
+        return nullptr;
     if (path.empty())
         view->SetTitle(kDocumentName + std::to_string(++m_nUntitled));
     else
@@ -252,16 +249,20 @@ CQvDrawView* CDesktopProgram::CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> 
         m_recentFiles.Add(saved);
         UpdateRecentFileMenu();
     };
-    QWidget* content = Frames() ? Frames()(view) : view;
-    if (!content)
-        return nullptr;
-    QMdiSubWindow* sub = m_pMainFrame->GetMdiArea()->addSubWindow(content);
+    kDgmEditorFrame* editorFrame = frame.get();
+    view->onDrawingSelected = [editorFrame](CQvDrawView& selected) {
+        if (CPropertyBarHost* host = editorFrame->GetBarHost()) {
+            kDrawingEditWnd* editWnd = selected.GetEditorWnd();
+            host->Attach(selected.GetDocument(), selected.GetCurrentDrawingName(),
+                         editWnd ? editWnd->GetContext() : nullptr);
+        }
+    };
+    QMdiSubWindow* sub = m_pMainFrame->GetMdiArea()->addSubWindow(frame.release());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(view->windowTitle());
-    // The first activation shows the window maximised and selects the first drawing.
-    sub->showMaximized();
     view->OnInitialUpdate();
-    view->SelectDrawing({});
+    // The first activation shows the window maximised and selects the first drawing.
+    editorFrame->ActivateFrame();
     m_pMainFrame->UpdateMenuBar();
     RequestIdle();
     return view;

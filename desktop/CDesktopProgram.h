@@ -62,11 +62,7 @@ public:
     // The active document window's view; null when none is open.
     CQvDrawView* GetActiveView() const;
 
-    // What a document window holds: the view itself, or a frame made around it (the
-    // editor frame installs its own). The content is returned; the view is found in it.
-    using FrameFactory = std::function<QWidget*(CQvDrawView* view)>;
-    static void SetFrameFactory(FrameFactory factory);
-    // The view inside a document window's content.
+    // The view inside a document window's content (the editor frame).
     static CQvDrawView* ViewOf(QWidget* content);
 
     // kDesktopShell

@@ -3,6 +3,7 @@
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kSettings.h"
+#include "common/editor/CPaletteDlg.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CNewDrawingDlg.h"
@@ -15,13 +16,19 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QSplitter>
 #include <numbers>
 
 namespace {
 
+QWidget* ToolPalette(QWidget* pane, kDrawingEditWnd* editWnd, const std::string& header, const std::string& layer)
+{
+    return new CPaletteDlg(pane, editWnd, header, layer);
+}
+
 CQvDrawView::PaletteFactory& Palettes()
 {
-    static CQvDrawView::PaletteFactory factory;
+    static CQvDrawView::PaletteFactory factory = ToolPalette;
     return factory;
 }
 
@@ -45,11 +52,11 @@ struct WaitCursor
 
 void CQvDrawView::SetPaletteFactory(PaletteFactory factory)
 {
-    Palettes() = std::move(factory);
+    Palettes() = factory ? std::move(factory) : ToolPalette;
 }
 
 CQvDrawView::CQvDrawView(std::unique_ptr<CCorvaneDoc> document, QWidget* parent)
-    : QWidget(parent), m_pDocument(std::move(document))
+    : CEditorView(parent), m_pDocument(std::move(document))
 {
     m_pLayerBar = new CLayerBar(this);
     m_pLayerBar->onSelChange = [this] { OnLayerSelChange(); };
@@ -169,6 +176,14 @@ void CQvDrawView::OnLayerSelChange()
 
 void CQvDrawView::OnInitialUpdate()
 {
+    // The palette column exactly as wide as the palette.
+    if (auto* splitter = dynamic_cast<QSplitter*>(parentWidget()); splitter && m_pPaletteDlg) {
+        const QList<int> sizes = splitter->sizes();
+        if (sizes.size() == 2) {
+            const int palette = m_pPaletteDlg->width();
+            splitter->setSizes({std::max(0, sizes[0] + sizes[1] - palette), std::max(0, palette)});
+        }
+    }
     kDrawing* drawing = GetCurrentDrawing();
     if (!drawing)
         return;

@@ -5,7 +5,7 @@
 // drawing is empty, makes the drawing's printer settings the program's when it becomes
 // active, and holds the document with its file while its window is open.
 #include "common/application/kTemplateLists.h"
-#include "platform/ui/CCmdTarget.h"
+#include "common/editor/CEditorView.h"
 #include "platform/ui/WndMessages.h"
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +18,7 @@ class CLayerBar;
 class kDrawing;
 class kDrawingEditWnd;
 
-class CQvDrawView : public QWidget, public CWndMessageTarget, public CCmdTarget
+class CQvDrawView : public CEditorView, public CWndMessageTarget
 {
 public:
     // The view's own commands.
@@ -28,14 +28,14 @@ public:
     explicit CQvDrawView(std::unique_ptr<CCorvaneDoc> document, QWidget* parent = nullptr);
     ~CQvDrawView() override;
 
-    CCorvaneDoc* GetDocument() const { return m_pDocument.get(); }
+    CCorvaneDoc* GetDocument() const override { return m_pDocument.get(); }
     // The drawing being edited: the workbook's drawing of the current name, or the first
     // one (whose name becomes current) while the name is empty; null without one.
-    kDrawing* GetCurrentDrawing();
+    kDrawing* GetCurrentDrawing() override;
     // Attaches the drawing of the name (the first for an empty name) to the edit window,
     // fills the layer bar and makes the first layer current; null when there is none.
-    kDrawing* SelectDrawing(const std::string& name);
-    kDrawingEditWnd* GetEditorWnd() const { return m_pEditWnd.get(); }
+    kDrawing* SelectDrawing(const std::string& name) override;
+    kDrawingEditWnd* GetEditorWnd() override { return m_pEditWnd.get(); }
     CLayerBar* GetLayerBar() const { return m_pLayerBar; }
     kTemplateLists& GetTemplateLists() { return m_templateLists; }
     const std::string& GetCurrentDrawingName() const { return m_strCurrentDrawing; }
@@ -50,11 +50,11 @@ public:
 
     // The right-hand pane of the document window, where the palette of the current layer
     // goes; set by the window that holds both.
-    void SetPalettePane(QWidget* pane) { m_pPalettePane = pane; }
+    void SetPalettePane(QWidget* pane) override { m_pPalettePane = pane; }
     QWidget* GetPalettePane() const { return m_pPalettePane; }
     QWidget* GetPaletteDlg() const { return m_pPaletteDlg; }
-    // Makes the palette of a layer in the pane (the palette's owner installs it); until
-    // one is installed, a layer change makes none.
+    // Makes the palette of a layer in the pane; the tool palette unless a test installs
+    // another (null restores it).
     using PaletteFactory = std::function<QWidget*(QWidget* pane, kDrawingEditWnd* editWnd,
                                                   const std::string& header, const std::string& layer)>;
     static void SetPaletteFactory(PaletteFactory factory);
