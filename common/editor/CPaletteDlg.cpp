@@ -300,12 +300,17 @@ kDrawing* CPaletteDlg::MakeLabel(const kDrawing& labelTemplate, const std::strin
     return label.release();
 }
 
+std::vector<std::string> CPaletteDlg::NameList(const std::string& classKey) const
+{
+    std::vector<std::string> names;
+    if (kTemplateLists* lists = m_pEditor ? m_pEditor->GetContext()->GetTemplateLists() : nullptr)
+        lists->GetNameList(classKey, names);
+    return names;
+}
+
 void CPaletteDlg::AddStreetLabels(kWrkBk& set)
 {
-    kTemplateLists* lists = m_pEditor ? m_pEditor->GetContext()->GetTemplateLists() : nullptr;
-    std::vector<std::string> names;
-    if (lists)
-        lists->GetNameList("Street", names);
+    const std::vector<std::string> names = NameList("Street");
     if (names.empty())
         return;
     std::unique_ptr<CCorvaneDoc> labels = LoadLabelDocument();
@@ -321,10 +326,7 @@ void CPaletteDlg::AddStreetLabels(kWrkBk& set)
 
 void CPaletteDlg::RebuildUnitLabels(kWrkBk& set)
 {
-    kTemplateLists* lists = m_pEditor ? m_pEditor->GetContext()->GetTemplateLists() : nullptr;
-    std::vector<std::string> names;
-    if (lists)
-        lists->GetNameList("Unit", names);
+    const std::vector<std::string> names = NameList("Unit");
     if (names.empty())
         return;
     while (set.GetCount() > 0)

@@ -75,6 +75,8 @@ private:
     void OnInitDialog();
     void LoadHeader();
     void LoadSets();
+    // The names the template lists know for the class ("Street", "Unit").
+    std::vector<std::string> NameList(const std::string& classKey) const;
     void AddStreetLabels(kWrkBk& set);
     void RebuildUnitLabels(kWrkBk& set);
     // The label of the name made from the template: its "Symbol" layer tells the drop

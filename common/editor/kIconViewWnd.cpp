@@ -303,21 +303,21 @@ HCURSOR kIconViewWnd::ToolDragCursor(const std::string& name)
 
 void kIconViewWnd::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (kIconViewDropTarget::OnDragEnter(event->mimeData()) == DROPEFFECT_COPY) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    AnswerDrag(*event, kIconViewDropTarget::OnDragEnter(event->mimeData()));
 }
 
 void kIconViewWnd::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (kIconViewDropTarget::OnDragOver(event->mimeData()) == DROPEFFECT_COPY) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
+    AnswerDrag(*event, kIconViewDropTarget::OnDragOver(event->mimeData()));
+}
+
+void kIconViewWnd::AnswerDrag(QDragMoveEvent& event, int effect)
+{
+    if (effect == DROPEFFECT_COPY) {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
     } else {
-        event->ignore();
+        event.ignore();
     }
 }
 

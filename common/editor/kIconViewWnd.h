@@ -59,6 +59,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The drag shown as a copy for the copy effect, refused otherwise.
+    static void AnswerDrag(QDragMoveEvent& event, int effect);
     CBrush* BackgroundBrush() const override { return m_pBrush; }
 
     // The icon event with a reset context, then the cursor requested.
