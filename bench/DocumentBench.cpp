@@ -200,9 +200,12 @@ Data& TheData(int shapes)
     return *entry;
 }
 
+// Each size runs a while before it is measured, the baseline as well: the first rounds of
+// a process take their memory fresh from the system, which on a virtual machine costs
+// more than the work measured and would make the figure depend on the order of the runs.
 void Sizes(benchmark::internal::Benchmark* bench)
 {
-    bench->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    bench->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 }
 
 void BM_Baseline(benchmark::State& state)

@@ -75,8 +75,9 @@ void kShapeList::LoadBody(CArchive& ar)
     ar >> nextId;
     m_members.splice(m_members.end(), read);
     m_nNextId = nextId;
-    for (const auto& member : m_members)
-        CoverId(member->GetId());
+    // The ids gathered above are every member's: no need to visit the members again.
+    for (const int id : ids)
+        CoverId(id);
 }
 
 int kShapeList::FindById(int id, kShape*& member) const

@@ -186,6 +186,8 @@ void CArchive::ReadExact(void* buffer, size_t count)
 void CArchive::Write(const void* buffer, size_t count)
 {
     CheckStoring();
+    if (m_pMemFile && m_pMemFile->WriteWithin(buffer, count))
+        return;
     const BYTE* p = static_cast<const BYTE*>(buffer);
     while (count > 0) {
         UINT chunk = UINT(std::min<size_t>(count, 1u << 30));
