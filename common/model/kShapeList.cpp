@@ -12,20 +12,30 @@ constexpr BYTE kListVersion = 1;
 // The least a member reference can take in an archive (its 16-bit tag).
 constexpr size_t kMinReferenceBytes = 2;
 
+// Deletes the members, the last first, and empties the list. A list read from a file
+// lies in memory in member order; freed from the last member back, each freed block
+// joins the free room just behind it at once. Freed from the first, a large list took
+// about twice as long.
+void DeleteFromLast(kShapeList::Members& members)
+{
+    while (!members.empty())
+        members.pop_back();
+}
+
 } // namespace
 
 kShapeList::kShapeList() = default;
 
-kShapeList::~kShapeList() = default; // the members go with the list
+kShapeList::~kShapeList()
+{
+    DeleteFromLast(m_members);
+}
 
 // --- virtual operations ------------------------------------------------------------------
 
 void kShapeList::DeleteAll()
 {
-    // Each member goes through its own destructor before the list is emptied.
-    for (auto& member : Items())
-        member.reset();
-    m_members.clear();
+    DeleteFromLast(Items());
 }
 
 void kShapeList::Serialize(CArchive& ar)
