@@ -627,3 +627,18 @@ kShape* kShape::LoadObjectFromGlobal(HGLOBAL block)
     CArchive ar(&file, CArchive::load);
     return static_cast<kShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(kShape)));
 }
+
+kShape* kShape::CloneThroughArchive(const kShape& shape)
+{
+    HGLOBAL block = SaveObjectToGlobal(&shape);
+    if (!block)
+        return nullptr;
+    kShape* copy = nullptr;
+    try {
+        copy = LoadObjectFromGlobal(block);
+    } catch (const CException&) {
+        copy = nullptr;
+    }
+    GlobalFree(block);
+    return copy;
+}

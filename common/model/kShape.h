@@ -289,6 +289,8 @@ public:
     // A new shape from a SaveObjectToGlobal block; null for a null block. A block that
     // holds no shape, or does not read, raises CArchiveException.
     static kShape* LoadObjectFromGlobal(HGLOBAL block);
+    // A copy of the shape written out and read back; null when that fails.
+    static kShape* CloneThroughArchive(const kShape& shape);
 
 protected:
     // The movable blocks grow in steps of this many bytes.

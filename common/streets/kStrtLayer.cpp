@@ -55,17 +55,7 @@ void kStrtLayer::Serialize(CArchive& ar)
 
 kShape* kStrtLayer::Clone() const
 {
-    HGLOBAL block = SaveObjectToGlobal(this);
-    if (!block)
-        return nullptr;
-    kShape* copy = nullptr;
-    try {
-        copy = LoadObjectFromGlobal(block);
-    } catch (const CException&) {
-        copy = nullptr;
-    }
-    GlobalFree(block);
-    return copy;
+    return CloneThroughArchive(*this);
 }
 
 // --- input -----------------------------------------------------------------------------

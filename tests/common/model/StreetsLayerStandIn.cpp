@@ -18,17 +18,7 @@ void StreetsLayerStandIn::Serialize(CArchive& ar)
 
 kShape* StreetsLayerStandIn::Clone() const
 {
-    HGLOBAL block = SaveObjectToGlobal(this);
-    if (!block)
-        return nullptr;
-    kShape* copy = nullptr;
-    try {
-        copy = LoadObjectFromGlobal(block);
-    } catch (const CException&) {
-        copy = nullptr;
-    }
-    GlobalFree(block);
-    return copy;
+    return CloneThroughArchive(*this);
 }
 
 void StreetsLayerStandIn::InitStreetsLayer(const std::string& name, const kScale& scale)
