@@ -18,11 +18,14 @@
 #include "platform/ui/WndMessages.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QUrl>
 #include <cstdio>
 #include <sstream>
 
@@ -387,6 +390,16 @@ int CDesktopProgram::RunNewDrawingDlg(CNewDrawingDlg& dlg)
 int CDesktopProgram::RunExportFileDialog(CExportFileDialog&)
 {
     return IDCANCEL;
+}
+
+// The desktop's own handler for the file's type opens it; only files we wrote ourselves
+// come here, and a path that names no regular file opens nothing.
+bool CDesktopProgram::OpenWithShell(const std::string& path)
+{
+    const QString file = QString::fromStdString(path);
+    if (!QFileInfo(file).isFile())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 // --- commands ------------------------------------------------------------------------

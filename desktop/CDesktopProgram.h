@@ -72,6 +72,7 @@ public:
     CDC* GetFramePrinterDC(CWnd* window) override;
     int RunNewDrawingDlg(CNewDrawingDlg& dlg) override;
     int RunExportFileDialog(CExportFileDialog& dlg) override;
+    bool OpenWithShell(const std::string& path) override;
 
     // CCmdTarget
     bool OnCmdMsg(UINT id) override;

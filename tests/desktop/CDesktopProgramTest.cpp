@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <filesystem>
 
 namespace {
 
@@ -117,6 +118,17 @@ TEST_F(CDesktopProgramTest, EmbeddingAndAutomationStartNoWindow)
         EXPECT_FALSE(program->GetMainFrame()->isVisible());
         EXPECT_TRUE(program->GetViews().empty());
     }
+}
+
+TEST_F(CDesktopProgramTest, ShellOpensOnlyRegularFiles)
+{
+    ASSERT_TRUE(Start({}));
+    kDesktopShell& shell = DesktopShell();
+    ASSERT_EQ(&shell, static_cast<kDesktopShell*>(m_program.get()));
+    // Neither reaches the desktop's handler: nothing is there to open.
+    EXPECT_FALSE(shell.OpenWithShell(m_world.SharedPath("missing.rtf")));
+    EXPECT_FALSE(shell.OpenWithShell(std::filesystem::temp_directory_path().string()));
+    EXPECT_FALSE(shell.OpenWithShell(""));
 }
 
 TEST_F(CDesktopProgramTest, RecentFilesAndPlacementLiveInTheProfile)
