@@ -189,30 +189,12 @@ void kDrawingEditWnd::UpdateScrollBars()
 
 void kDrawingEditWnd::OnHScroll(UINT code, int thumbPosition)
 {
-    int shift = 0;
-    switch (code) {
-    case SB_LINELEFT:
-        shift = kLineShift;
-        break;
-    case SB_LINERIGHT:
-        shift = -kLineShift;
-        break;
-    case SB_PAGELEFT:
-        shift = kPageShift;
-        break;
-    case SB_PAGERIGHT:
-        shift = -kPageShift;
-        break;
-    case SB_THUMBTRACK:
-        if (HasDeviceContext() && m_dc.m_dLogUnitsPerPixel > 0) {
-            const RECT client = ClientRect();
-            const SPoint centre = ToWorld(QPoint(client.right / 2, client.bottom / 2));
-            const long long page = horizontalScrollBar()->pageStep();
-            shift = Clamped((long long)std::ceil(double(centre.x - page / 2 - thumbPosition) / m_dc.m_dLogUnitsPerPixel));
-        }
-        break;
-    default:
-        break;
+    int shift = StepShift(code);
+    if (code == SB_THUMBTRACK && HasDeviceContext() && m_dc.m_dLogUnitsPerPixel > 0) {
+        const RECT client = ClientRect();
+        const SPoint centre = ToWorld(QPoint(client.right / 2, client.bottom / 2));
+        const long long page = horizontalScrollBar()->pageStep();
+        shift = Clamped((long long)std::ceil(double(centre.x - page / 2 - thumbPosition) / m_dc.m_dLogUnitsPerPixel));
     }
     ScrollBy(shift, 0);
     if (code != SB_THUMBTRACK)
@@ -221,31 +203,13 @@ void kDrawingEditWnd::OnHScroll(UINT code, int thumbPosition)
 
 void kDrawingEditWnd::OnVScroll(UINT code, int thumbPosition)
 {
-    int shift = 0;
-    switch (code) {
-    case SB_LINEUP:
-        shift = kLineShift;
-        break;
-    case SB_LINEDOWN:
-        shift = -kLineShift;
-        break;
-    case SB_PAGEUP:
-        shift = kPageShift;
-        break;
-    case SB_PAGEDOWN:
-        shift = -kPageShift;
-        break;
-    case SB_THUMBTRACK:
-        if (HasDeviceContext() && m_dc.m_dLogUnitsPerPixel > 0) {
-            const RECT client = ClientRect();
-            const SPoint centre = ToWorld(QPoint(client.right / 2, client.bottom / 2));
-            const long long page = verticalScrollBar()->pageStep();
-            shift = Clamped(
-                (long long)std::ceil(double(-(long long)centre.y - page / 2 - thumbPosition) / m_dc.m_dLogUnitsPerPixel));
-        }
-        break;
-    default:
-        break;
+    int shift = StepShift(code);
+    if (code == SB_THUMBTRACK && HasDeviceContext() && m_dc.m_dLogUnitsPerPixel > 0) {
+        const RECT client = ClientRect();
+        const SPoint centre = ToWorld(QPoint(client.right / 2, client.bottom / 2));
+        const long long page = verticalScrollBar()->pageStep();
+        shift = Clamped(
+            (long long)std::ceil(double(-(long long)centre.y - page / 2 - thumbPosition) / m_dc.m_dLogUnitsPerPixel));
     }
     ScrollBy(0, shift);
     if (code != SB_THUMBTRACK)

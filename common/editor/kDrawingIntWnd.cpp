@@ -401,38 +401,36 @@ void kDrawingIntWnd::OnScrollAction(bool horizontal, int action)
     horizontal ? OnHScroll(code, position) : OnVScroll(code, position);
 }
 
+int kDrawingIntWnd::StepShift(UINT code)
+{
+    switch (code) {
+    case SB_LINEUP:
+        return kLineShift;
+    case SB_LINEDOWN:
+        return -kLineShift;
+    case SB_PAGEUP:
+        return kPageShift;
+    case SB_PAGEDOWN:
+        return -kPageShift;
+    default:
+        return 0;
+    }
+}
+
 void kDrawingIntWnd::OnHScroll(UINT code, int thumbPosition)
 {
     kDrawing* drawing = GetDrawing();
     if (!drawing)
         return;
-    int shift = 0;
-    switch (code) {
-    case SB_LINELEFT:
-        shift = kLineShift;
-        break;
-    case SB_LINERIGHT:
-        shift = -kLineShift;
-        break;
-    case SB_PAGELEFT:
-        shift = kPageShift;
-        break;
-    case SB_PAGERIGHT:
-        shift = -kPageShift;
-        break;
-    case SB_THUMBTRACK:
-        if (HasDeviceContext()) {
-            int current = 0, unused = 0;
-            CurrentPerMille(current, unused);
-            SRect bounds;
-            drawing->GetBounds(bounds);
-            const long long width = static_cast<long long>(bounds.right) - bounds.left;
-            const int length = Clamped(width * (current - thumbPosition) / kPerMille);
-            shift = m_dc.LogicalToDeviceX(length) - m_dc.LogicalToDeviceX(0);
-        }
-        break;
-    default:
-        break;
+    int shift = StepShift(code);
+    if (code == SB_THUMBTRACK && HasDeviceContext()) {
+        int current = 0, unused = 0;
+        CurrentPerMille(current, unused);
+        SRect bounds;
+        drawing->GetBounds(bounds);
+        const long long width = static_cast<long long>(bounds.right) - bounds.left;
+        const int length = Clamped(width * (current - thumbPosition) / kPerMille);
+        shift = m_dc.LogicalToDeviceX(length) - m_dc.LogicalToDeviceX(0);
     }
     ScrollBy(shift, 0);
     if (code != SB_THUMBTRACK)
@@ -444,21 +442,8 @@ void kDrawingIntWnd::OnVScroll(UINT code, int thumbPosition)
     kDrawing* drawing = GetDrawing();
     if (!drawing || !HasDeviceContext())
         return;
-    int shift = 0;
-    switch (code) {
-    case SB_LINEUP:
-        shift = kLineShift;
-        break;
-    case SB_LINEDOWN:
-        shift = -kLineShift;
-        break;
-    case SB_PAGEUP:
-        shift = kPageShift;
-        break;
-    case SB_PAGEDOWN:
-        shift = -kPageShift;
-        break;
-    case SB_THUMBTRACK: {
+    int shift = StepShift(code);
+    if (code == SB_THUMBTRACK) {
         int unused = 0, current = 0;
         CurrentPerMille(unused, current);
         SRect bounds;
@@ -466,10 +451,6 @@ void kDrawingIntWnd::OnVScroll(UINT code, int thumbPosition)
         const long long height = static_cast<long long>(bounds.top) - bounds.bottom;
         const int length = Clamped(height * (thumbPosition - current) / kPerMille);
         shift = m_dc.LogicalToDeviceY(length) - m_dc.LogicalToDeviceY(0);
-        break;
-    }
-    default:
-        break;
     }
     ScrollBy(0, shift);
     if (code != SB_THUMBTRACK)

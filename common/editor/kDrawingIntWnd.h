@@ -85,6 +85,9 @@ public:
     // The scroll-bar messages.
     virtual void OnHScroll(UINT code, int thumbPosition);
     virtual void OnVScroll(UINT code, int thumbPosition);
+    // The picture's shift in pixels for a line or page step of either bar (towards the
+    // start is positive); 0 for any other code.
+    static int StepShift(UINT code);
     // The command fallback: the window's own commands, then the drawing's; false when no
     // one handled the command.
     virtual bool OnCommand(UINT id);
