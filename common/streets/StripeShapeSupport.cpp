@@ -8,6 +8,7 @@
 #include "common/context/kMouseEvent.h"
 #include "common/figures/ArcPieces.h"
 #include "common/figures/kFigure.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdMorphShape.h"
 #include "common/model/kCmdRecord.h"
@@ -16,6 +17,8 @@
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksHandleCache.h"
 #include "platform/services/StringTable.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,12 @@ const kScale& ScaleOf(kIntContext* context)
     if (context && context->GetSdc())
         return context->GetSdc()->m_scale;
     return plain;
+}
+
+WORD PreviewLineWidth(kIntContext* context, double tolerances)
+{
+    const double tolerance = context ? context->PickTolerance() : 0.0;
+    return static_cast<WORD>(std::clamp(RoundToInt(tolerances * tolerance), 0, 0xFFFF));
 }
 
 void InvalidateArea(kShape& shape, kIntContext* context, bool withHandles)

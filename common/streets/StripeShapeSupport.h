@@ -2,6 +2,7 @@
 // What the shapes holding a stripe figure share: the scale their pattern edits use, the
 // invalidation around a step, the two pattern verbs of the stripe bars and the boundary
 // shown while one is dragged.
+#include "platform/base/WinTypes.h"
 #include <string>
 
 class SPoint;
@@ -19,6 +20,9 @@ class olStrp;
 // A drawing's scale: the context's drawing's, else its drawing context's, else the scale
 // of one logical unit a pixel.
 const kScale& ScaleOf(kIntContext* context);
+
+// The line width of a tool preview: so many of the context's pick tolerances, rounded.
+WORD PreviewLineWidth(kIntContext* context, double tolerances);
 
 // The shape's area, with or without its grips, invalid in the context's window.
 void InvalidateArea(kShape& shape, kIntContext* context, bool withHandles);

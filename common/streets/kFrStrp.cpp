@@ -42,13 +42,6 @@ namespace {
 constexpr UINT kCmdIdProperties = 32774;
 constexpr int kCreateCursorPriority = 5;
 
-// The line width of a preview: one and a half pick tolerances.
-WORD PreviewLineWidth(kIntContext* context)
-{
-    const double tolerance = context ? context->PickTolerance() : 0.0;
-    return static_cast<WORD>(std::clamp(RoundToInt(1.5 * tolerance), 0, 0xFFFF));
-}
-
 // The straight arc from one point to another, as the tools and profiles make it.
 olArc StraightArc(const SPoint& start, const SPoint& end)
 {
@@ -390,7 +383,7 @@ kShape* kFrStrp::QueryToolMessage(kToolMsgRecord& record)
     } else {
         preview->ShowPatternPreview(record.m_strArgs[0], record.m_point, context);
     }
-    preview->GetStyle().SetLineWidth(PreviewLineWidth(context));
+    preview->GetStyle().SetLineWidth(PreviewLineWidth(context, 1.5));
     return preview.release();
 }
 

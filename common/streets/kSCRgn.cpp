@@ -1,5 +1,7 @@
 #include "kSCRgn.h"
 
+#include "StripeShapeSupport.h"
+
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 #include "common/figures/ArcPieces.h"
@@ -127,8 +129,7 @@ kShape* kSCRgn::QueryToolMessage(kToolMsgRecord& record)
     if (!shape)
         return nullptr;
     wrapper.release();
-    const double tolerance = record.m_pContext ? record.m_pContext->PickTolerance() : 0.0;
-    shape->GetStyle().SetLineWidth(static_cast<WORD>(std::clamp(RoundToInt(2.0 * tolerance), 0, 0xFFFF)));
+    shape->GetStyle().SetLineWidth(PreviewLineWidth(record.m_pContext, 2.0));
     return shape;
 }
 

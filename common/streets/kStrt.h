@@ -76,6 +76,9 @@ public:
     bool OnUpdateCommand(UINT commandId, std::string& text) override;
     // The street takes its tools near it ("SETPATTERN" near a stripe).
     kShape* FindToolMessageTarget(kToolMsgRecord& record, double tolerance) override;
+    // While a tool is dragged over the street: the highlight of what its drop would change
+    // (the edges, the stripe or band it works on), the caller's; null for any other tool.
+    kShape* QueryToolMessage(kToolMsgRecord& record) override;
 
     // --- creation and selection --------------------------------------------------------
     // The rubber band of the Street tool, snapped to the axes.

@@ -27,12 +27,16 @@
 #include "common/model/kCmdRecalcStreets.h"
 #include "common/model/kCmdRecord.h"
 #include "common/model/kDrawing.h"
+#include "common/model/kSymbolServices.h"
 #include "common/model/kToolMsgRecord.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/styles/ksText.h"
 #include "platform/base/WinTypes.h"
 #include "platform/services/StringTable.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,42 @@ int DividerKindOf(const std::string& name)
     if (name == "2WAYLTLANE")
         return kSCDiv::kTwoWayLeftTurn;
     return kSCDiv::kRaisedDepressed;
+}
+
+// A label box of the name tool is this many tolerance units wide and high.
+constexpr int kLabelPreviewWidth = 20;
+constexpr int kLabelPreviewHeight = 4;
+
+// A copy of the component drawn with the width alone: the highlight's own look shows,
+// never the component's colour or grips.
+kShape* PlainCopy(const kShape& component, WORD width)
+{
+    kShape* copy = component.Clone();
+    copy->GetStyle().CopyFrom(kStyleHead());
+    copy->GetStyle().SetLineWidth(width);
+    return copy;
+}
+
+// Copies of both edge stripes, and a label box centred on the point when one is given,
+// as one symbol drawn with the width; null without two edge stripes.
+kShape* EdgesPreview(const kStCompList& components, const SPoint* label, int unit, WORD width)
+{
+    kSCStrp* first = nullptr;
+    kSCStrp* last = nullptr;
+    kSymbolServices* symbols = SymbolServices();
+    if (!components.GetEdgeStripes(first, last) || !symbols)
+        return nullptr;
+    std::vector<kShape*> parts{PlainCopy(*first, width), PlainCopy(*last, width)};
+    if (label) {
+        if (kShape* box = symbols->MakeLabelBox(*label, kLabelPreviewWidth * unit, kLabelPreviewHeight * unit))
+            parts.push_back(box);
+    }
+    kShape* symbol = symbols->MakeRSymb(parts, 0);
+    for (kShape* left : parts)
+        delete left;
+    if (symbol)
+        symbol->GetStyle().SetLineWidth(width);
+    return symbol;
 }
 
 } // namespace
@@ -293,6 +333,62 @@ kShape* kStrt::FindToolMessageTarget(kToolMsgRecord& record, double tolerance)
             return Distance(record.m_point) < tolerance ? this : nullptr;
     }
     return nullptr;
+}
+
+kShape* kStrt::QueryToolMessage(kToolMsgRecord& record)
+{
+    kIntContext* context = record.m_pContext;
+    const double t = PickToleranceOf(context);
+    const std::string& message = record.m_strMessage;
+    const std::string& argument = record.m_strArgs[0];
+    const SPoint point = record.m_point;
+    const WORD stripeWidth = PreviewLineWidth(context, 1.5);
+    std::unique_ptr<kShape> preview;
+    if (message == "SETPROFILE" || (message == "SETTEXT" && argument == "STREET") ||
+        (message == "ADDSHOULDER" && argument == "BOTH")) {
+        preview.reset(EdgesPreview(m_components, message == "SETTEXT" ? &point : nullptr, RoundToInt(2.0 * t),
+                                   stripeWidth));
+    } else if (message == "SETPATTERN") {
+        // The drop itself still takes 2t; the highlight only what lies nearer.
+        double distance = 0.0;
+        kSCStrp* stripe = m_components.NearestStripe(point, distance);
+        if (stripe && distance < 2.0 * t) {
+            preview.reset(stripe->QueryToolMessage(record));
+            if (preview)
+                preview->GetStyle().SetLineWidth(stripeWidth);
+        }
+    } else if (message == "ADDLANE") {
+        int before = 0;
+        if (kSCStrp* stripe = m_components.FindLaneInsertStripe(point, before))
+            preview.reset(PlainCopy(*stripe, stripeWidth));
+    } else if (message == "ADDDIVIDER") {
+        // A divider there is shows its centre line; else the stripe it would be put at.
+        kStComp* anchor = m_components.FindDividerAnchor();
+        if (auto* divider = dynamic_cast<kSCDiv*>(anchor))
+            preview.reset(divider->QueryToolMessage(record));
+        else if (anchor)
+            preview.reset(PlainCopy(*anchor, stripeWidth));
+    } else if (message == "ADDSHOULDER") {
+        if (kSCStrp* edge = m_components.NearerEdgeStripe(point))
+            preview.reset(PlainCopy(*edge, stripeWidth));
+    } else if (message == "REMOVE") {
+        double distance = 0.0;
+        if (kSCRgn* band = m_components.NearestRegion(point, distance)) {
+            preview.reset(band->QueryToolMessage(record));
+            // A band narrower than the highlight is not painted wider than it is.
+            if (preview) {
+                const WORD width = PreviewLineWidth(context, 2.0);
+                preview->GetStyle().SetLineWidth(
+                    static_cast<WORD>(std::clamp(band->GetWidth(), 0, static_cast<int>(width))));
+            }
+        }
+    }
+    auto* stripe = dynamic_cast<kSCStrp*>(preview.get());
+    if (stripe && message != "SETPATTERN") {
+        // The highlight shows a solid line whatever the stripe paints.
+        stripe->Stripe().SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOfContext(context)));
+    }
+    return preview.release();
 }
 
 // --- menu commands ----------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "common/model/kSymbolServices.h"
 #include "common/model/kPaletteCmdBlock.h"
 #include "common/model/kWrkBk.h"
+#include "common/streets/kSCStrp.h"
+#include "common/streets/kStrt.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/ui/CBlockingUi.h"
@@ -18,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -413,4 +417,113 @@ TEST_F(kDrawingDropTargetTest, WithoutARegisteredWindowOrADrawingNothingIsTaken)
     m_window->SetDrawing(m_drawing.get(), nullptr);
     EXPECT_EQ(Target().GetWindow(), m_window);
     EXPECT_TRUE(Client()->acceptDrops());
+}
+
+// A street tool dragged over a street shows the street's preview, exclusive-or in the
+// window: only along the lines the drop would work on, and gone again when the drag ends.
+TEST_F(kDrawingDropTargetTest, AStreetToolOverAStreetShowsTheStreetsPreviewAlongItsLines)
+{
+    // Two lanes of 240 and shoulders of 96 along the x axis, across the window: the edges
+    // at y = +-336, the shoulders' stripes at +-240, the middle stripe at 0.
+    kLayer* streets = m_drawing->AddLayerByName(kLayer::kStreetsName);
+    ASSERT_NE(streets, nullptr);
+    streets->AddShape(new kStrt(SPoint(-3000, 0), SPoint(3000, 0), kEditScale, 2, 240, 1, 96), false);
+    ASSERT_TRUE(m_drawing->SetCurrentLayerByName(kLayer::kStreetsName, Context()));
+    Settle();
+    const QImage clean = m_window->BackBuffer();
+    const auto row = [this](int y) {
+        SPoint p(0, y);
+        Dc().LPtoDP(p);
+        return p.y;
+    };
+    const auto device = [this](const SPoint& world) {
+        SPoint p = world;
+        Dc().LPtoDP(p);
+        return QPoint(p.x, p.y);
+    };
+    // A changed pixel this many rows from a line still belongs to its pen.
+    const int slack = 4;
+    const struct
+    {
+        const char* message;
+        const char* argument;
+        SPoint point;
+        std::vector<int> lines; // world y of the lines shown
+        const char* screenshot;
+    } cases[] = {
+        {"ADDLANE", "", SPoint(100, 60), {0}, "kDrawingDropTarget_street_lane_preview"},
+        {"ADDSHOULDER", "", SPoint(100, -200), {-336}, nullptr},
+        {"REMOVE", "", SPoint(100, 100), {120}, "kDrawingDropTarget_street_remove_preview"},
+        {"SETPROFILE", "LINE", SPoint(100, 100), {336, -336}, "kDrawingDropTarget_street_profile_preview"},
+        {"NOSUCHTOOL", "", SPoint(100, 100), {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto data = Data(kToolType, ToolBlock(c.message, c.argument, "", "", ""));
+        ASSERT_EQ(Target().OnDragEnter(m_window, data.get(), 0, QPoint(5, 5)), DROPEFFECT_COPY);
+        Over(device(c.point));
+        EXPECT_EQ(Target().GetTracking() != nullptr, !c.lines.empty());
+        const QImage shown = m_window->BackBuffer();
+        if (c.screenshot)
+            SaveScreenshot(m_parent, c.screenshot);
+        // Every changed pixel lies on one of the lines, and each line shows across the
+        // whole window.
+        std::set<int> changedColumns[4];
+        int stray = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) == clean.pixel(x, y))
+                    continue;
+                bool onLine = false;
+                for (size_t i = 0; i < c.lines.size(); ++i) {
+                    if (std::abs(y - row(c.lines[i])) <= slack) {
+                        onLine = true;
+                        changedColumns[i].insert(x / 50);
+                    }
+                }
+                stray += onLine ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(stray, 0);
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(changedColumns[i].size(), size_t((shown.width() + 49) / 50)) << "line " << c.lines[i];
+        Target().OnDragLeave(m_window);
+        EXPECT_EQ(m_window->BackBuffer(), clean);
+    }
+    // The name tool shows the edges and a label box centred on the point, 20 by 4 units
+    // of twice the pick tolerance.
+    const int unit = int(std::lround(2.0 * Context().PickTolerance()));
+    const SPoint at(100, 100);
+    const auto name = Data(kToolType, ToolBlock("SETTEXT", "street", "", "Main St", ""));
+    Target().OnDragEnter(m_window, name.get(), 0, QPoint(5, 5));
+    Over(device(at));
+    const QImage named = m_window->BackBuffer();
+    SaveScreenshot(m_parent, "kDrawingDropTarget_street_name_preview");
+    const auto changedNear = [&](const SPoint& world) {
+        const QPoint p = device(world);
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                if (named.pixel(p.x() + dx, p.y() + dy) != clean.pixel(p.x() + dx, p.y() + dy))
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (const SPoint& edge : {SPoint(at.x, at.y + 2 * unit), SPoint(at.x, at.y - 2 * unit),
+                               SPoint(at.x - 10 * unit, at.y), SPoint(at.x + 10 * unit, at.y)})
+        EXPECT_TRUE(changedNear(edge)) << edge.x << "," << edge.y;
+    EXPECT_FALSE(changedNear(at));
+    Target().OnDragLeave(m_window);
+    EXPECT_EQ(m_window->BackBuffer(), clean);
+
+    // The stripe shown is the street's middle stripe, drawn solid.
+    const auto data = Data(kToolType, ToolBlock("ADDLANE", "", "", "", ""));
+    Target().OnDragEnter(m_window, data.get(), 0, QPoint(5, 5));
+    Over(device(SPoint(100, 60)));
+    auto* stripe = dynamic_cast<kSCStrp*>(Target().GetTracking());
+    ASSERT_NE(stripe, nullptr);
+    EXPECT_EQ(stripe->Stripe().GetStart().y, 0);
+    ASSERT_EQ(stripe->Stripe().Patterns().GetSize(), 1);
+    EXPECT_EQ(stripe->Stripe().Patterns()[0].type, kStrpPtrn::kSingleSolid);
+    Target().OnDragLeave(m_window);
 }

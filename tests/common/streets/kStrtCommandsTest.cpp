@@ -4,6 +4,8 @@
 #include "common/application/kTemplateLists.h"
 #include "common/context/kKeyEvent.h"
 #include "common/context/kMouseEvent.h"
+#include "common/geometry/GeometryHelpers.h"
+#include "common/streets/kFrStrp.h"
 #include "common/streets/kStrtLayer.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +85,39 @@ protected:
         kMouseEvent event(m_context.get(), code, 0, point, point);
         m_drawing->OnMouseEvent(event);
     }
+    // What the layer shows while the tool is dragged over the point.
+    std::unique_ptr<kShape> DragOver(const std::string& message, const std::string& argument, const SPoint& point)
+    {
+        kToolMsgRecord record(m_context.get(), kToolMsgRecord::kDragOver, point);
+        record.m_strMessage = message;
+        record.m_strArgs[0] = argument;
+        record.m_strArgs[1] = "Main St";
+        m_drawing->OnToolMessage(record);
+        std::unique_ptr<CObject> feedback(record.TakeFeedback());
+        auto* shape = dynamic_cast<kShape*>(feedback.get());
+        if (shape)
+            feedback.release();
+        return std::unique_ptr<kShape>(shape);
+    }
+    static SRect BoundsOf(const kShape& shape)
+    {
+        SRect bounds;
+        shape.GetBounds(bounds);
+        return bounds;
+    }
     int m_streetId = 0;
 };
+
+// The pattern types a stripe preview shows, the hidden segments left out.
+std::vector<int> VisibleTypes(const olStrp& stripe)
+{
+    std::vector<int> types;
+    for (int type : Types(stripe.Patterns())) {
+        if (type != kStrpPtrn::kInvisible)
+            types.push_back(type);
+    }
+    return types;
+}
 
 // The bars' verbs: what each changes, its step and whether the streets are rebuilt.
 TEST_F(kStrtCommandsTest, VerbsAsSteps)
@@ -237,6 +270,148 @@ TEST_F(kStrtCommandsTest, MenuMouseAndKeys)
     EXPECT_TRUE(Street().OnUpdateCommand(32860, text));
     EXPECT_EQ(text, "Set Lane Width");
     EXPECT_FALSE(Street().OnUpdateCommand(32865, text));
+}
+
+// While a tool is dragged over the street, the layer shows where its drop would work:
+// both edges for the whole-street tools, the stripe a lane, shoulder or divider goes
+// beside (drawn solid), the centre line of the band a removal takes.
+TEST_F(kStrtCommandsTest, ToolPreviewsLieWhereTheDropWorks)
+{
+    const double t = m_context->PickTolerance();
+    ASSERT_GT(t, 0.0);
+    const int stripeWidth = RoundToInt(1.5 * t);
+    const int bandWidth = RoundToInt(2.0 * t);
+    ASSERT_LT(bandWidth, 48); // narrower than every band of the street
+    enum Look { kNone, kEdges, kStripe, kBand };
+    struct Case {
+        const char* message;
+        const char* argument;
+        SPoint point;
+        Look look;
+        int y; // the line a stripe or band preview runs along
+    };
+    const Case cases[] = {
+        {"SETPROFILE", "ARC", SPoint(500, 30), kEdges, 0},
+        {"SETPROFILE", "NOSUCHPROFILE", SPoint(500, 30), kEdges, 0},
+        {"ADDSHOULDER", "BOTH", SPoint(500, -100), kEdges, 0},
+        {"SETTEXT", "STREET", SPoint(500, 30), kEdges, 0},
+        {"SETTEXT", "VEHICLE", SPoint(500, 30), kNone, 0},
+        // The dashed middle stripe, between two lanes; beside a shoulder the stripe of the
+        // lane, never the edge.
+        {"ADDLANE", "", SPoint(500, 10), kStripe, 0},
+        {"ADDLANE", "BIKE", SPoint(500, 150), kStripe, 120},
+        {"ADDSHOULDER", "", SPoint(500, -100), kStripe, -168},
+        {"ADDSHOULDER", "", SPoint(500, 100), kStripe, 168},
+        // Without a divider: the stripe after the middle lane.
+        {"ADDDIVIDER", "PAINTED", SPoint(500, 100), kStripe, 0},
+        {"REMOVE", "", SPoint(500, 60), kBand, 60},
+        {"REMOVE", "", SPoint(500, -150), kBand, -144},
+        {"NOSUCHTOOL", "", SPoint(500, 30), kNone, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + " " + c.argument);
+        std::unique_ptr<kShape> preview = DragOver(c.message, c.argument, c.point);
+        if (c.look == kNone) {
+            EXPECT_EQ(preview, nullptr);
+            continue;
+        }
+        ASSERT_NE(preview, nullptr);
+        const SRect bounds = BoundsOf(*preview);
+        auto* stripe = dynamic_cast<kSCStrp*>(preview.get());
+        EXPECT_EQ(stripe != nullptr, c.look == kStripe);
+        EXPECT_EQ(preview->IsSymbol(), c.look == kEdges);
+        if (c.look == kEdges) {
+            // Both edge lines, end to end, and nothing beyond their pens.
+            EXPECT_EQ(preview->GetStyle().GetRawLineWidth(), stripeWidth);
+            EXPECT_GE(bounds.top, 168);
+            EXPECT_LE(bounds.top, 168 + stripeWidth);
+            EXPECT_LE(bounds.bottom, -168);
+            EXPECT_GE(bounds.bottom, -168 - stripeWidth);
+            EXPECT_LE(bounds.left, 0);
+            EXPECT_GE(bounds.right, 1000);
+            EXPECT_EQ(preview->Distance(SPoint(500, 168)), 0.0);
+            EXPECT_EQ(preview->Distance(SPoint(500, -168)), 0.0);
+            EXPECT_GT(preview->Distance(SPoint(100, 0)), 90.0);
+            continue;
+        }
+        // One line along the street at y.
+        EXPECT_EQ(preview->Distance(SPoint(0, c.y)), 0.0);
+        EXPECT_EQ(preview->Distance(SPoint(1000, c.y)), 0.0);
+        EXPECT_NEAR((bounds.top + bounds.bottom) / 2.0, c.y, 1.0);
+        EXPECT_LE(bounds.top - bounds.bottom, 2 * bandWidth);
+        if (stripe) {
+            EXPECT_EQ(stripe->Stripe().GetStart(), SPoint(0, c.y));
+            EXPECT_EQ(stripe->Stripe().GetEnd(), SPoint(1000, c.y));
+            EXPECT_EQ(Types(stripe->Stripe().Patterns()), std::vector<int>{kStrpPtrn::kSingleSolid});
+            EXPECT_EQ(preview->GetStyle().GetRawLineWidth(), stripeWidth);
+        } else {
+            EXPECT_EQ(preview->GetStyle().GetRawLineWidth(), bandWidth);
+        }
+    }
+    // The street itself is left as it was: the dashed middle stripe stays dashed.
+    EXPECT_EQ(Kinds(Street().Components()), "S1 H S1 L S2 L S1 H S1");
+
+    // The name tool adds a label box 20 x 4 units of 2t centred on the point, where the
+    // profile tool shows the edges alone.
+    const SPoint corner(980, 150);
+    const SRect edges = BoundsOf(*DragOver("SETPROFILE", "LINE", corner));
+    const SRect named = BoundsOf(*DragOver("SETTEXT", "STREET", corner));
+    EXPECT_EQ(named.bottom, edges.bottom);
+    EXPECT_EQ(named.left, edges.left);
+    EXPECT_NEAR(named.right, corner.x + 10 * bandWidth, 1.0);
+    EXPECT_NEAR(named.top, corner.y + 2 * bandWidth, 1.0);
+}
+
+// The pattern tool's preview is the nearest stripe's own, within 2t only (the drop itself
+// still takes a stripe at exactly 2t); a divider there is shows its centre line; a band
+// narrower than the highlight is highlighted at its own width.
+TEST_F(kStrtCommandsTest, ToolPreviewsOfPatternsDividersAndNarrowBands)
+{
+    const double t = m_context->PickTolerance();
+    const int twice = RoundToInt(2.0 * t);
+    double measured = 0.0;
+    Street().Components().NearestStripe(SPoint(500, twice), measured);
+    const int atTwice = int(2.0 * t + (2.0 * t - measured));
+    Street().Components().NearestStripe(SPoint(500, atTwice), measured);
+    ASSERT_DOUBLE_EQ(measured, 2.0 * t);
+    EXPECT_EQ(DragOver("SETPATTERN", "DASH", SPoint(500, atTwice)), nullptr);
+    const struct {
+        const char* pattern;
+        int shown;
+    } patterns[] = {{"DOUBLESOLID", kStrpPtrn::kDoubleSolid}, {"INVISIBLE", kStrpPtrn::kSingleSolid}};
+    for (const auto& p : patterns) {
+        SCOPED_TRACE(p.pattern);
+        std::unique_ptr<kShape> preview = DragOver("SETPATTERN", p.pattern, SPoint(500, atTwice - 1));
+        auto* free = dynamic_cast<kFrStrp*>(preview.get());
+        ASSERT_NE(free, nullptr);
+        EXPECT_EQ(free->Stripe().GetStart(), SPoint(0, 0));
+        EXPECT_EQ(free->Stripe().GetEnd(), SPoint(1000, 0));
+        EXPECT_EQ(VisibleTypes(free->Stripe()), std::vector<int>{p.shown});
+        EXPECT_EQ(preview->GetStyle().GetRawLineWidth(), RoundToInt(1.5 * t));
+    }
+
+    Verb("SETDIVIDER", kSCDiv::kPainted);
+    kSCDiv* divider = nullptr;
+    ASSERT_TRUE(Street().Components().FindDivider(divider));
+    const SPoint start = divider->CentreLine().GetStart();
+    std::unique_ptr<kShape> line = DragOver("ADDDIVIDER", "", SPoint(500, 30));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(dynamic_cast<kSCStrp*>(line.get()), nullptr);
+    EXPECT_EQ(line->Distance(start), 0.0);
+    EXPECT_EQ(line->Distance(divider->CentreLine().GetEnd()), 0.0);
+    EXPECT_EQ(line->GetStyle().GetRawLineWidth(), twice);
+
+    // The first shoulder narrowed below 2t.
+    const int narrow = twice / 2;
+    Verb("SETREGIONWIDTH", 2, narrow);
+    kStComp* shoulder = nullptr;
+    ASSERT_TRUE(Street().Components().FindComponentById(2, shoulder));
+    ASSERT_EQ(shoulder->GetWidth(), narrow);
+    const SPoint middle = static_cast<kSCRgn*>(shoulder)->CentreLine().GetStart();
+    std::unique_ptr<kShape> band = DragOver("REMOVE", "", SPoint(500, middle.y));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->Distance(middle), 0.0);
+    EXPECT_EQ(band->GetStyle().GetRawLineWidth(), narrow);
 }
 
 } // namespace
