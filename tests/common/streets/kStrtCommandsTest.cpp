@@ -414,4 +414,22 @@ TEST_F(kStrtCommandsTest, ToolPreviewsOfPatternsDividersAndNarrowBands)
     EXPECT_EQ(band->GetStyle().GetRawLineWidth(), narrow);
 }
 
+// A street without components (as read from a damaged file, before its layout) has no
+// edges, stripes or bands to show: no tool makes a preview.
+TEST_F(kStrtCommandsTest, ToolPreviewsOfAStreetWithoutComponentsAreNone)
+{
+    kStrt bare;
+    ASSERT_TRUE(bare.Components().GetMembers().empty());
+    for (const char* message : {"SETPROFILE", "SETTEXT", "ADDSHOULDER", "SETPATTERN", "ADDLANE", "ADDDIVIDER",
+                                "REMOVE"}) {
+        for (const char* argument : {"", "STREET", "BOTH"}) {
+            SCOPED_TRACE(std::string(message) + " " + argument);
+            kToolMsgRecord record(m_context.get(), kToolMsgRecord::kDragOver, SPoint(50, 50));
+            record.m_strMessage = message;
+            record.m_strArgs[0] = argument;
+            EXPECT_EQ(std::unique_ptr<kShape>(bare.QueryToolMessage(record)), nullptr);
+        }
+    }
+}
+
 } // namespace
