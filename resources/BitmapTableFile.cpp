@@ -1,22 +1,14 @@
 #include "BitmapTableFile.h"
 #include "ResourceFileErrors.h"
+#include "ResourceName.h"
 
 #include "StringTableFile.h"
 #include "TabFields.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace {
-
-bool IsName(std::string_view text)
-{
-    if (text.empty() || text.size() > 64 || !std::isalpha(static_cast<unsigned char>(text[0])))
-        return false;
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
 
 // "cx cy": two numbers from 1 to 256.
 bool ParseSize(std::string_view text, int& cx, int& cy)
@@ -92,13 +84,11 @@ void BitmapTableFile::ParseLine(std::string_view line, int lineNumber)
             fail("BITMAP inside toolbar " + std::to_string(m_toolBars.back().resource.id) + "; close it with END first");
         else if (fields.size() != 3 || fields[2].empty())
             fail("BITMAP needs an id or a name and a picture");
-        else if (!StringTableFile::ParseId(fields[1], bitmap.id) && !IsName(fields[1]))
+        else if (!StringTableFile::ParseId(fields[1], bitmap.id) && !IsResourceName(fields[1]))
             fail("\"" + std::string(fields[1]) + "\" is neither an id from 1 to 65535 nor a name");
         else {
-            if (bitmap.id == 0) {
-                for (char c : fields[1])
-                    bitmap.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            }
+            if (bitmap.id == 0)
+                bitmap.name = ResourceNameKey(fields[1]);
             bitmap.picture = std::string(fields[2]);
             m_bitmaps.push_back(std::move(bitmap));
         }

@@ -12,9 +12,11 @@ struct ProgramStringEntry
     std::size_t length;
 };
 
+// A cursor by id, or by name when the name is not empty (CursorTableFile).
 struct ProgramCursorEntry
 {
     UINT id;
+    const char* name;
     int width;
     int height;
     int hotX;

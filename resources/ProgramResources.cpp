@@ -35,7 +35,11 @@ void LoadProgramResources()
     }
     for (std::size_t i = 0; i < kProgramCursorCount; ++i) {
         const ProgramCursorEntry& entry = kProgramCursors[i];
-        SetCursorResource(entry.id, Picture(entry.width, entry.height, entry.pixels), entry.hotX, entry.hotY);
+        const QImage image = Picture(entry.width, entry.height, entry.pixels);
+        if (*entry.name)
+            SetCursorResource(entry.name, image, entry.hotX, entry.hotY);
+        else
+            SetCursorResource(entry.id, image, entry.hotX, entry.hotY);
     }
     LoadProgramMenus();
     LoadProgramDialogs();

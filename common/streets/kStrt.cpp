@@ -619,10 +619,11 @@ bool kStrt::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
 
 void kStrt::PathHook(const kIndexPath& path, int position, int end, kIntContext* context)
 {
-    const int next = position + 1;
-    if (next != end - 1 || next < 0 || static_cast<size_t>(next) >= path.size())
+    // end is the path's last index: it names a component only when it follows the
+    // street's own position.
+    if (end != position + 1 || end < 0 || static_cast<size_t>(end) + 1 != path.size())
         return;
-    const int id = static_cast<int>(path[static_cast<size_t>(next)]);
+    const int id = static_cast<int>(path[static_cast<size_t>(end)]);
     if (!m_components.HasId(id))
         return;
     if (context)

@@ -9,6 +9,7 @@
 
 #include "common/application/kScale.h"
 #include "common/context/kCommandEvent.h"
+#include "common/context/kIntContext.h"
 #include "common/geometry/ArchiveVersion.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdRecalcStreets.h"
@@ -68,24 +69,44 @@ void kStrtLayer::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
         group.AddCommand(new kCmdRecalcStreets(group.GetDrawing(), group.GetPathStack()));
 }
 
-bool kStrtLayer::IsPainterCommand(UINT commandId)
-{
-    return commandId == kCmdIdStripeEraser || (commandId >= kCmdIdFirstPattern && commandId <= kCmdIdLastPattern) ||
-           commandId == kCmdIdDoubleDash;
-}
-
 void kStrtLayer::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
-    if (IsPainterCommand(event.m_nId))
+    std::uint16_t type = 0;
+    if (!kStripePainter::PatternOfCommand(event.m_nId, type)) {
+        kLayer::OnCommand(event, group);
         return;
-    kLayer::OnCommand(event, group);
+    }
+    kIntContext* context = event.m_pContext;
+    if (context)
+        m_members.DeselectAll(*context);
+    m_painter.SetPattern(type, context);
+    if (context)
+        context->RequestCursor(m_painter.GetCursor(), kStripePainter::kCursorPriority);
+}
+
+void kStrtLayer::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
+{
+    if (m_painter.IsActive())
+        m_painter.OnMouseEvent(event, group);
+    else
+        kLayer::OnMouseEvent(event, group);
 }
 
 bool kStrtLayer::OnUpdateCommand(UINT commandId, std::string& text)
 {
-    if (IsPainterCommand(commandId) && commandId != kCmdIdDoubleDash)
-        return false;
+    if (commandId == kCmdIdStripeEraser || (commandId >= kCmdIdFirstPattern && commandId <= kCmdIdLastPattern))
+        return !m_painter.IsActive();
     return kLayer::OnUpdateCommand(commandId, text);
+}
+
+bool kStrtLayer::GetHintText(std::string& text)
+{
+    return m_painter.IsActive() ? m_painter.GetHintText(text) : kLayer::GetHintText(text);
+}
+
+int kStrtLayer::GetStatusHint(std::string& text)
+{
+    return m_painter.IsActive() ? (m_painter.GetHintText(text) ? 1 : 0) : kLayer::GetStatusHint(text);
 }
 
 // --- queries ---------------------------------------------------------------------------
@@ -159,9 +180,12 @@ bool kStrtLayer::FindNearestStripe(const SPoint& point, double maxDistance, kInd
     return !path.empty();
 }
 
-bool kStrtLayer::GetPainterCursor(HCURSOR&) const
+bool kStrtLayer::GetPainterCursor(HCURSOR& cursor) const
 {
-    return false;
+    if (!m_painter.IsActive())
+        return false;
+    cursor = m_painter.GetCursor();
+    return true;
 }
 
 void kStrtLayer::ApplyLaneWidthOverride(const kScale& scale)

@@ -5,7 +5,10 @@
 // and end caps, each corner gets its curb return (kept with its setbacks and style when
 // one stood there before), the border stripes are hidden inside other streets and under
 // curb returns, and each street rebuilds its intersection areas. Its lines (the streets'
-// stripes) draw with the stripe width of the settings unless they carry their own.
+// stripes) draw with the stripe width of the settings unless they carry their own. It
+// holds the stripe painter, which takes the layer's mouse events while it is active.
+#include "kStripePainter.h"
+
 #include "common/model/kLayer.h"
 #include "common/model/kStreetsLayer.h"
 
@@ -17,7 +20,8 @@ class kStrtLayer : public kLayer, public kStreetsLayer
     DECLARE_SERIAL(kStrtLayer)
 public:
     static constexpr BYTE kVersion = 1;
-    // The stripe painter's commands: idle until the painter comes, they answer disabled.
+    // The stripe painter's commands (kStripePainter::PatternOfCommand); all but the last
+    // are enabled while the painter is idle.
     static constexpr UINT kCmdIdStripeEraser = 40026;
     static constexpr UINT kCmdIdFirstPattern = 40029;
     static constexpr UINT kCmdIdLastPattern = 40035;
@@ -33,11 +37,17 @@ public:
     void Serialize(CArchive& ar) override;
     // A dropped street asks for a rebuild; other tools go to the layer.
     void OnToolMessage(kToolMsgRecord& record, kCmdGroup& group) override;
-    // The painter's commands do nothing while it is idle; others are the layer's.
+    // A painter command clears the selection and arms the painter with its pattern;
+    // others are the layer's.
     void OnCommand(kCommandEvent& event, kCmdGroup& group) override;
+    // The painter's while it is active, else the layer's.
+    void OnMouseEvent(kMouseEvent& event, kCmdGroup& group) override;
     bool OnUpdateCommand(UINT commandId, std::string& text) override;
     // Written to a memory block and read back as a new object; null when that fails.
     kShape* Clone() const override;
+    // The painter's hint while it is active, else the layer's.
+    bool GetHintText(std::string& text) override;
+    int GetStatusHint(std::string& text) override;
 
     // --- kStreetsLayer -----------------------------------------------------------------
     void InitStreetsLayer(const std::string& name, const kScale& scale) override;
@@ -50,7 +60,7 @@ public:
     bool FindStreetAt(const SPoint& point, kIndexPath& path) override;
     void GetStreets(std::vector<kShape*>& out) const override;
     void GetCurbReturns(std::vector<kShape*>& out) const override;
-    // The painter's cursor while it is active; it is always idle here.
+    // The painter's cursor while it is active.
     bool GetPainterCursor(HCURSOR& cursor) const override;
 
     // The nearest stripe to the point strictly nearer than maxDistance: the streets'
@@ -59,7 +69,9 @@ public:
     bool FindNearestStripe(const SPoint& point, double maxDistance, kIndexPath& path) const;
     std::vector<kStrt*> Streets() const;
     std::vector<kCrbRet*> CurbReturns() const;
+    const kStripePainter& Painter() const { return m_painter; }
 
 private:
-    static bool IsPainterCommand(UINT commandId);
+    // Not stored, not copied.
+    kStripePainter m_painter;
 };

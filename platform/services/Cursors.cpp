@@ -2,11 +2,13 @@
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
+#include <cctype>
 #include <map>
 
 struct CursorHandle
 {
     UINT id = 0;
+    std::string name; // capitals; empty for a numbered cursor
     bool standard = false;
     Qt::CursorShape shape = Qt::ArrowCursor;
     // Resource cursors: the picture and its hot spot; an entry is kept when removed so
@@ -50,10 +52,32 @@ std::map<UINT, CursorHandle>& ResourceCursors()
     return cursors;
 }
 
-HCURSOR Present(const std::map<UINT, CursorHandle>& cursors, UINT id)
+std::map<std::string, CursorHandle>& NamedCursors()
 {
-    auto it = cursors.find(id);
+    static std::map<std::string, CursorHandle> cursors;
+    return cursors;
+}
+
+std::string Capitals(const std::string& name)
+{
+    std::string out = name;
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+template <class Key>
+HCURSOR Present(const std::map<Key, CursorHandle>& cursors, const Key& key)
+{
+    auto it = cursors.find(key);
     return it != cursors.end() && it->second.present ? &it->second : nullptr;
+}
+
+void SetPicture(CursorHandle& h, const QImage& image, int hotX, int hotY)
+{
+    h.image = image;
+    h.hotSpot = QPoint(hotX, hotY);
+    h.present = !image.isNull();
 }
 
 } // namespace
@@ -68,18 +92,34 @@ HCURSOR LoadResourceCursor(UINT id)
     return Present(ResourceCursors(), id);
 }
 
+HCURSOR LoadResourceCursor(const std::string& name)
+{
+    return Present(NamedCursors(), Capitals(name));
+}
+
 void SetCursorResource(UINT id, const QImage& image, int hotX, int hotY)
 {
     CursorHandle& h = ResourceCursors()[id];
     h.id = id;
-    h.image = image;
-    h.hotSpot = QPoint(hotX, hotY);
-    h.present = !image.isNull();
+    SetPicture(h, image, hotX, hotY);
+}
+
+void SetCursorResource(const std::string& name, const QImage& image, int hotX, int hotY)
+{
+    const std::string key = Capitals(name);
+    CursorHandle& h = NamedCursors()[key];
+    h.name = key;
+    SetPicture(h, image, hotX, hotY);
 }
 
 UINT CursorId(HCURSOR cursor)
 {
     return cursor ? cursor->id : 0;
+}
+
+std::string CursorName(HCURSOR cursor)
+{
+    return cursor ? cursor->name : std::string();
 }
 
 bool IsStandardCursor(HCURSOR cursor)

@@ -1,8 +1,10 @@
 #pragma once
 // Mouse cursors by numeric id: the system's standard cursors (IDC_ARROW ...) and the
-// program's own, which the resources register at start-up (tests too). A handle stays
-// valid for the whole run and always names the same cursor.
+// program's own, which the resources register at start-up (tests too), by number or by
+// name (names compare without regard to case). A handle stays valid for the whole run
+// and always names the same cursor.
 #include "platform/base/WinTypes.h"
+#include <string>
 
 class QCursor;
 class QImage;
@@ -31,14 +33,20 @@ enum : UINT {
 
 // The system's standard cursor of the id; null for an id it has no cursor for.
 HCURSOR LoadStandardCursor(UINT id);
-// The program's cursor registered under the id; null when there is none.
+// The program's cursor registered under the id, respectively the name; null when there
+// is none.
 HCURSOR LoadResourceCursor(UINT id);
+HCURSOR LoadResourceCursor(const std::string& name);
 // Adds or replaces one of the program's cursors (hot spot in image pixels); a null
 // image removes it, so it no longer loads.
 void SetCursorResource(UINT id, const QImage& image, int hotX, int hotY);
+void SetCursorResource(const std::string& name, const QImage& image, int hotX, int hotY);
 
-// The id the cursor was loaded by (0 for no cursor) and whether it is a standard one.
+// The id the cursor was loaded by (0 for no cursor or a named one) and whether it is a
+// standard one.
 UINT CursorId(HCURSOR cursor);
+// The name a named cursor was registered under, in capitals; empty for any other.
+std::string CursorName(HCURSOR cursor);
 bool IsStandardCursor(HCURSOR cursor);
 // The cursor as the window shows it; the arrow for no cursor.
 QCursor ToQCursor(HCURSOR cursor);

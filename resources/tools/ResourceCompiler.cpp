@@ -9,6 +9,7 @@
 // all.
 #include "resources/AcceleratorTableFile.h"
 #include "resources/BitmapTableFile.h"
+#include "resources/CursorTableFile.h"
 #include "resources/XpmImageFile.h"
 #include "resources/DialogTemplateFile.h"
 #include "resources/MenuTableFile.h"
@@ -192,7 +193,7 @@ void WriteDialogs(std::ostringstream& out, const DialogTemplateFile& dialogs)
 struct Sources
 {
     StringTableFile strings;
-    std::vector<std::pair<UINT, XpmImageFile>> cursors;
+    std::vector<std::pair<CursorTableFile::Entry, XpmImageFile>> cursors;
     MenuTableFile menus;
     DialogTemplateFile dialogs;
     AcceleratorTableFile accelerators;
@@ -209,8 +210,8 @@ bool WriteSource(const fs::path& output, const Sources& sources)
     out << "// Written by the build from the resource files of resources/.\n"
            "#include \"resources/ProgramResourceData.h\"\n\n"
            "namespace {\n";
-    for (const auto& [id, image] : cursors)
-        WritePixels(out, "kCursor" + std::to_string(id), image);
+    for (size_t i = 0; i < cursors.size(); ++i)
+        WritePixels(out, "kCursor" + std::to_string(i), cursors[i].second);
     for (size_t i = 0; i < sources.bitmapPictures.size(); ++i)
         WritePixels(out, "kBitmap" + std::to_string(i), sources.bitmapPictures[i]);
     out << "} // namespace\n\n"
@@ -219,9 +220,10 @@ bool WriteSource(const fs::path& output, const Sources& sources)
         out << "    {" << entry.id << ", " << Literal(entry.text) << ", " << entry.text.size() << "},\n";
     out << "};\nconst std::size_t kProgramStringCount = " << strings.Entries().size() << ";\n\n"
            "const ProgramCursorEntry kProgramCursors[] = {\n";
-    for (const auto& [id, image] : cursors) {
-        out << "    {" << id << ", " << image.Width() << ", " << image.Height() << ", " << image.HotX()
-            << ", " << image.HotY() << ", kCursor" << id << "},\n";
+    for (size_t i = 0; i < cursors.size(); ++i) {
+        const auto& [entry, image] = cursors[i];
+        out << "    {" << entry.id << ", " << Literal(entry.name) << ", " << image.Width() << ", " << image.Height()
+            << ", " << image.HotX() << ", " << image.HotY() << ", kCursor" << i << "},\n";
     }
     out << "};\nconst std::size_t kProgramCursorCount = " << cursors.size() << ";\n\n"
            "const ProgramMenuLine kProgramMenuLines[] = {\n";
@@ -313,7 +315,7 @@ int main(int argc, char** argv)
     const fs::path cursorsPath = folder / "cursors.txt";
     const fs::path bitmapsPath = folder / "bitmaps.txt";
     const auto strings = ReadTable(folder / "strings.txt");
-    const auto cursorList = ReadTable(cursorsPath);
+    const auto cursorList = ReadKeywordFile<CursorTableFile>(cursorsPath);
     const auto menus = ReadKeywordFile<MenuTableFile>(folder / "menus.txt");
     const auto dialogs = ReadKeywordFile<DialogTemplateFile>(folder / "dialogs.txt");
     const auto accelerators = ReadKeywordFile<AcceleratorTableFile>(folder / "accelerators.txt");
@@ -323,11 +325,15 @@ int main(int argc, char** argv)
 
     Sources sources{*strings, {}, *menus, *dialogs, *accelerators, *bitmaps, {}};
     bool ok = true;
+    if (cursorList->Entries().empty()) {
+        std::cerr << cursorsPath.string() << ": error: no entries\n";
+        ok = false;
+    }
     for (const auto& entry : cursorList->Entries()) {
         XpmImageFile image;
-        if (ReadPicture(cursorsPath, entry.text, entry.line, XpmImageFile::Kind::Cursor,
-                        "cursor " + std::to_string(entry.id), image))
-            sources.cursors.emplace_back(entry.id, std::move(image));
+        if (ReadPicture(cursorsPath, entry.picture, entry.line, XpmImageFile::Kind::Cursor,
+                        CursorTableFile::Describe(entry), image))
+            sources.cursors.emplace_back(entry, std::move(image));
         else
             ok = false;
     }

@@ -2,6 +2,7 @@
 #include "resources/ProgramResources.h"
 #include "resources/AcceleratorTableFile.h"
 #include "resources/BitmapTableFile.h"
+#include "resources/CursorTableFile.h"
 #include "resources/DialogTemplateFile.h"
 #include "resources/MenuTableFile.h"
 #include "resources/StringTableFile.h"
@@ -20,11 +21,13 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -59,10 +62,15 @@ TEST(ProgramResources, CompiledTablesAreTheDataFiles)
     for (const auto& entry : strings.Entries())
         EXPECT_EQ(LoadString(entry.id), entry.text) << "strings.txt:" << entry.line;
 
-    const StringTableFile cursors = ReadSourceTable("cursors.txt");
+    CursorTableFile cursors;
+    ASSERT_TRUE(cursors.Parse(ReadFile(std::string(CORVANE_SOURCE_DIR) + "/resources/cursors.txt")));
     EXPECT_EQ(cursors.Entries().size(), kProgramCursorCount);
-    for (const auto& entry : cursors.Entries())
-        EXPECT_EQ(CursorId(LoadResourceCursor(entry.id)), entry.id) << "cursors.txt:" << entry.line;
+    for (const auto& entry : cursors.Entries()) {
+        if (entry.name.empty())
+            EXPECT_EQ(CursorId(LoadResourceCursor(entry.id)), entry.id) << "cursors.txt:" << entry.line;
+        else
+            EXPECT_EQ(CursorName(LoadResourceCursor(entry.name)), entry.name) << "cursors.txt:" << entry.line;
+    }
 }
 
 // The bitmaps, toolbars and accelerators the program registers are those of their files.
@@ -138,28 +146,53 @@ TEST(ProgramResources, TextsAsTheProgramShowsThem)
               "drawing has been corrupted. ");
 }
 
-// Every cursor id the figures, shapes, grips and windows ask for.
+// The spot that acts is drawn, and the picture is see-through around its shape.
+void ExpectUsableCursor(HCURSOR cursor)
+{
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_FALSE(IsStandardCursor(cursor));
+    const QCursor shown = ToQCursor(cursor);
+    ASSERT_EQ(shown.shape(), Qt::BitmapCursor);
+    const QImage picture = shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(picture.isNull());
+    const QPoint hot = shown.hotSpot();
+    ASSERT_TRUE(picture.rect().contains(hot)) << hot.x() << ", " << hot.y();
+    EXPECT_EQ(qAlpha(picture.pixel(hot)), 255);
+    EXPECT_EQ(qAlpha(picture.pixel(picture.width() - 1, 0)) | qAlpha(picture.pixel(0, picture.height() - 1)), 0);
+}
+
+// Every cursor id the figures, shapes, grips and windows ask for, and every name the
+// stripe painter asks for (in any spelling).
 TEST(ProgramResources, EveryProgramCursorLoadsWithItsHotSpotOnThePicture)
 {
     const UINT ids[] = {95, 97, 98, 133, 145, 146, 148, 149, 150, 151, 152, 5001, 5100, 5102, 5104};
     for (UINT id : ids) {
         SCOPED_TRACE(id);
         const HCURSOR cursor = LoadResourceCursor(id);
-        ASSERT_NE(cursor, nullptr);
+        ExpectUsableCursor(cursor);
         EXPECT_EQ(CursorId(cursor), id);
-        EXPECT_FALSE(IsStandardCursor(cursor));
-
-        const QCursor shown = ToQCursor(cursor);
-        ASSERT_EQ(shown.shape(), Qt::BitmapCursor);
-        const QImage picture = shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-        ASSERT_FALSE(picture.isNull());
-        const QPoint hot = shown.hotSpot();
-        ASSERT_TRUE(picture.rect().contains(hot)) << hot.x() << ", " << hot.y();
-        // The spot that acts is drawn, and the picture is see-through around its shape.
-        EXPECT_EQ(qAlpha(picture.pixel(hot)), 255);
-        EXPECT_EQ(qAlpha(picture.pixel(picture.width() - 1, 0)) | qAlpha(picture.pixel(0, picture.height() - 1)),
-                  0);
+        EXPECT_EQ(CursorName(cursor), "");
     }
+    const char* names[] = {"PTRNINVISIBLE", "PTRNSINGLESOLID", "PTRNDASH",   "PTRNDOUBLESOLID",
+                           "PTRNDASHSOLID", "PTRNSOLIDDASH",   "PTRNCIRCLE", "PTRNDOUBLEDASH"};
+    std::vector<QImage> pictures;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const HCURSOR cursor = LoadResourceCursor(name);
+        ExpectUsableCursor(cursor);
+        EXPECT_EQ(CursorName(cursor), name);
+        EXPECT_EQ(CursorId(cursor), 0u);
+        std::string lower = name;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(LoadResourceCursor(lower), cursor);
+        // Each pattern shows a picture of its own.
+        const QImage picture = ToQCursor(cursor).pixmap().toImage();
+        for (const QImage& other : pictures)
+            EXPECT_NE(picture, other);
+        pictures.push_back(picture);
+    }
+    EXPECT_EQ(LoadResourceCursor("PTRNNOSUCH"), nullptr);
 }
 
 TEST(ProgramResources, LoadingAgainPutsBackWhatWasReplaced)
@@ -167,9 +200,12 @@ TEST(ProgramResources, LoadingAgainPutsBackWhatWasReplaced)
     SetString(31, "Something else");
     SetCursorResource(97, QImage(), 0, 0);
     ASSERT_EQ(LoadResourceCursor(97), nullptr);
+    SetCursorResource("ptrnDash", QImage(), 0, 0);
+    ASSERT_EQ(LoadResourceCursor("PTRNDASH"), nullptr);
     LoadProgramResources();
     EXPECT_EQ(LoadString(31), "Line");
     EXPECT_EQ(CursorId(LoadResourceCursor(97)), 97u);
+    EXPECT_EQ(CursorName(LoadResourceCursor("PTRNDASH")), "PTRNDASH");
 }
 
 // The build step refuses a damaged table and leaves no table behind for the compiler.
@@ -180,7 +216,7 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     const std::string output = dir.File("tables.cpp");
     const std::string errors = dir.File("errors.txt");
     WriteFile(dir.File("dot.xpm"), "\"1 1 1 1 0 0\",\n\". c #000000\",\n\".\"\n");
-    WriteFile(cursors, "5\tdot.xpm\n");
+    WriteFile(cursors, "5\tdot.xpm\nPtrnDot\tdot.xpm\n");
     const std::string menus = dir.File("menus.txt");
     WriteFile(menus, "MENU\t7\nPOPUP\nITEM\t9\tGo\nEND\nEND\n");
     const std::string dialogs = dir.File("dialogs.txt");
@@ -205,7 +241,8 @@ TEST(ProgramResources, CompilerFailsOnDamagedDataAndWritesNothing)
     ASSERT_EQ(run("31\tLine\n32\tA\\nrc\n"), 0) << ReadFile(errors);
     const std::string tables = ReadFile(output);
     EXPECT_NE(tables.find("{32, \"A\\012\"\n        \"rc\", 4}"), std::string::npos) << tables;
-    EXPECT_NE(tables.find("{5, 1, 1, 0, 0, kCursor5}"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("{5, \"\", 1, 1, 0, 0, kCursor0}"), std::string::npos) << tables;
+    EXPECT_NE(tables.find("{0, \"PTRNDOT\", 1, 1, 0, 0, kCursor1}"), std::string::npos) << tables;
     EXPECT_NE(tables.find("{7, 0, 9, \"Go\", 2}"), std::string::npos) << tables;
     EXPECT_NE(tables.find("{104, 1001, \"EDITTEXT\", 7, 7, 60, 14, 128u, \"\", 0}"), std::string::npos) << tables;
     EXPECT_NE(tables.find("{104, 0, 0, 180, 60, 8, \"MS Sans Serif\", \"Leg Length\", 10}"), std::string::npos)
