@@ -296,6 +296,46 @@ TEST_F(kStripePainterTest, DashAndSolidFollowsTheSideOfTheRelease)
     }
 }
 
+// On a street stripe whose start is shifted sideways, a stroke pressed nearer the unshifted
+// axis extension paints the axis extension only; one pressed nearer the main stripe paints
+// the main stripe only.
+TEST_F(kStripePainterTest, AStreetStripePaintsTheStripePressedNearer)
+{
+    // The start grip dragged 100 up: the axis extension runs on along y = 0 from the start.
+    m_centre->Stripe().MoveGrip(SPoint(-1200, 100), 7, 0, 0.0);
+    m_centre->Place(m_street->Centreline(), 0);
+    m_centre->FollowMainProfile();
+    ASSERT_TRUE(m_centre->HasAxisExtension());
+    ASSERT_EQ(TypeAt(m_centre->AxisExtension().Patterns(), 0.0), kStrpPtrn::kSingleSolid);
+    // Half way along and three quarters of the way along the shifted main stripe.
+    const outlineFigure& main = m_centre->Stripe().GetProfile();
+    const struct
+    {
+        const char* what;
+        SPoint from;
+        SPoint to;
+        int side;
+        double fraction; // the middle of the stroke
+    } cases[] = {
+        {"axis extension", SPoint(-1180, 3), SPoint(-1120, 3), kStripePainter::kAxisExtension, 0.025},
+        {"main stripe", main.PointAtDistance(0.5 * main.GetLength()), main.PointAtDistance(0.75 * main.GetLength()),
+         kStripePainter::kMainStripe, 0.625},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        olStrp& painted = c.side == kStripePainter::kMainStripe ? m_centre->Stripe() : m_centre->AxisExtension();
+        olStrp& other = c.side == kStripePainter::kMainStripe ? m_centre->AxisExtension() : m_centre->Stripe();
+        const Bytes untouched = Store(other);
+        Menu(kDouble);
+        Mouse(kMouseEvent::kLeftDown, c.from);
+        Mouse(kMouseEvent::kMove, c.to);
+        EXPECT_EQ(Painter().StripeSide(), c.side);
+        Mouse(kMouseEvent::kLeftUp, c.to);
+        EXPECT_EQ(TypeAt(painted.Patterns(), c.fraction), kStrpPtrn::kDoubleSolid);
+        EXPECT_EQ(Store(other), untouched);
+    }
+}
+
 // When the stripe at the stored path is gone at the release, nothing is painted, no step
 // is added and the painter is idle again.
 TEST_F(kStripePainterTest, StripeGoneAtReleaseAddsNoStep)
