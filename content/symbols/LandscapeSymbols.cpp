@@ -80,10 +80,5 @@ std::unique_ptr<kDrawing> Building()
 
 SymbolDrawings LandscapeSymbols()
 {
-    SymbolDrawings drawings;
-    drawings.push_back(Tree());
-    drawings.push_back(Shrub());
-    drawings.push_back(House());
-    drawings.push_back(Building());
-    return drawings;
+    return MakeSymbols({Tree, Shrub, House, Building});
 }

@@ -74,10 +74,5 @@ std::unique_ptr<kDrawing> ImpactCross()
 
 SymbolDrawings MarkerSymbols()
 {
-    SymbolDrawings drawings;
-    drawings.push_back(Arrow());
-    drawings.push_back(TurnArrow());
-    drawings.push_back(Impact());
-    drawings.push_back(ImpactCross());
-    return drawings;
+    return MakeSymbols({Arrow, TurnArrow, Impact, ImpactCross});
 }

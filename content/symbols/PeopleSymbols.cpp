@@ -64,9 +64,5 @@ std::unique_ptr<kDrawing> PersonLying()
 
 SymbolDrawings PeopleSymbols()
 {
-    SymbolDrawings drawings;
-    drawings.push_back(Pedestrian());
-    drawings.push_back(Child());
-    drawings.push_back(PersonLying());
-    return drawings;
+    return MakeSymbols({Pedestrian, Child, PersonLying});
 }

@@ -32,6 +32,14 @@ std::string ProfilePath(const std::string& fileName)
 
 } // namespace
 
+SymbolDrawings MakeSymbols(std::initializer_list<SymbolMaker> makers)
+{
+    SymbolDrawings drawings;
+    for (SymbolMaker make : makers)
+        drawings.push_back(make());
+    return drawings;
+}
+
 std::vector<SymbolSetFile> SymbolSetFiles()
 {
     std::vector<SymbolSetFile> files;

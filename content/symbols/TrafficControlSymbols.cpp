@@ -90,11 +90,5 @@ std::unique_ptr<kDrawing> Cone()
 
 SymbolDrawings TrafficControlSymbols()
 {
-    SymbolDrawings drawings;
-    drawings.push_back(StopSign());
-    drawings.push_back(YieldSign());
-    drawings.push_back(Signal());
-    drawings.push_back(SignalPole());
-    drawings.push_back(Cone());
-    return drawings;
+    return MakeSymbols({StopSign, YieldSign, Signal, SignalPole, Cone});
 }

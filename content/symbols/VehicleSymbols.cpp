@@ -222,14 +222,5 @@ std::unique_ptr<kDrawing> Bicycle()
 
 SymbolDrawings VehicleSymbols()
 {
-    SymbolDrawings drawings;
-    drawings.push_back(Car());
-    drawings.push_back(Pickup());
-    drawings.push_back(Van());
-    drawings.push_back(Truck());
-    drawings.push_back(TractorTrailer());
-    drawings.push_back(Bus());
-    drawings.push_back(Motorcycle());
-    drawings.push_back(Bicycle());
-    return drawings;
+    return MakeSymbols({Car, Pickup, Van, Truck, TractorTrailer, Bus, Motorcycle, Bicycle});
 }
