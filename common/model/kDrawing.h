@@ -235,6 +235,9 @@ public:
 
     // --- symbol drawings ---------------------------------------------------------------
     kShape* GetSymbolInfo() const { return m_pSymbolInfo.get(); }
+    // The drawing takes the shape as its symbol-info shape (null removes it): how a symbol
+    // set that is made rather than read gets the pictures of its icons.
+    void SetSymbolInfo(std::unique_ptr<kShape> shape) { m_pSymbolInfo = std::move(shape); }
     // Replaces the symbol-info shape's attribute text (empty removes it); nothing
     // without one.
     void SetSymbolInfoText(const std::string& text);
