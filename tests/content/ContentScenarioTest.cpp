@@ -7,6 +7,7 @@
 #include "common/editor/kCmdIconViewWnd.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/DocumentFiles.h"
+#include "common/streets/kStrt.h"
 #include "common/streets/kStrtLayer.h"
 #include "desktop/CLayerBar.h"
 #include <QGuiApplication>
@@ -199,6 +200,21 @@ TEST_F(ContentScenarioTest, AnIntersectionLaidFromTheStreetToolsIsSavedAndOpensT
             EXPECT_EQ(ra, rb) << kind;
         }
     }
+}
+
+TEST_F(ContentScenarioTest, AStreetLabelMadeFromTheLabelFileNamesTheStreetItFallsOn)
+{
+    // A host's street names: the streets layer's "Streets" set gets a label for each.
+    m_view->GetTemplateLists().SetNameList("Class=Street;Name1=Main Street;Name2=Oak Avenue");
+    ChooseLayer("Field Measurements");
+    ChooseLayer("Streets");
+    const QPoint centre = EditorPoint(0.5, 0.5);
+    DragIcon("Streets", "Two-Lane", centre);
+    DragIcon("Streets", "Oak Avenue", centre);
+    auto* streets = dynamic_cast<kStrtLayer*>(Drawing().FindLayer("Streets"));
+    ASSERT_NE(streets, nullptr);
+    ASSERT_EQ(streets->Streets().size(), 1u);
+    EXPECT_EQ(streets->Streets().front()->GetStreetName(), "Oak Avenue");
 }
 
 } // namespace
