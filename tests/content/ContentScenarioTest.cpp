@@ -202,7 +202,7 @@ TEST_F(ContentScenarioTest, AnIntersectionLaidFromTheStreetToolsIsSavedAndOpensT
     }
 }
 
-TEST_F(ContentScenarioTest, AStreetLabelMadeFromTheLabelFileNamesTheStreetItFallsOn)
+TEST_F(ContentScenarioTest, LabelsAndLaneToolsChangeTheStreetTheyFallOn)
 {
     // A host's street names: the streets layer's "Streets" set gets a label for each.
     m_view->GetTemplateLists().SetNameList("Class=Street;Name1=Main Street;Name2=Oak Avenue");
@@ -215,6 +215,12 @@ TEST_F(ContentScenarioTest, AStreetLabelMadeFromTheLabelFileNamesTheStreetItFall
     ASSERT_NE(streets, nullptr);
     ASSERT_EQ(streets->Streets().size(), 1u);
     EXPECT_EQ(streets->Streets().front()->GetStreetName(), "Oak Avenue");
+
+    // The lane tools act on the street they fall on.
+    DragIcon("Lanes", "Add Lane", centre);
+    EXPECT_EQ(streets->Streets().front()->Components().CountLanes(), 3);
+    DragIcon("Lanes", "Median", centre);
+    EXPECT_EQ(streets->Streets().front()->GetDividerType(), 1);
 }
 
 } // namespace
