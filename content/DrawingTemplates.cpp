@@ -1,0 +1,149 @@
+#include "DrawingTemplates.h"
+#include "ContentScales.h"
+#include "ShippedProfile.h"
+#include "StreetCrossSection.h"
+#include "SymbolSetFile.h"
+#include "common/application/kSettings.h"
+#include "common/context/kFontRec.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kIconLayer.h"
+#include "common/model/kStreetsLayer.h"
+#include "common/streets/kStrt.h"
+#include "common/styles/ksText.h"
+#include "platform/base/CFile.h"
+#include "platform/profile/AppProfile.h"
+#include "platform/profile/ProfileFolders.h"
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// The shipped files carry one fixed modification time, so that the icon caches made from
+// them (which record it) come out the same on every build; 2026-01-01 00:00 UTC.
+constexpr std::chrono::seconds kShippedFileTime{1767225600};
+
+struct UnitSystem
+{
+    const char* folder;
+    const char* label;
+    kScale scale;
+    // World units: a lane, a shoulder, half of a through street, the reach of a side street.
+    double laneWidth;
+    double shoulderWidth;
+    double halfLength;
+    double sideLength;
+};
+
+// The streets of a template, crossing at the origin.
+void AddStreets(kDrawing& drawing, const std::vector<kStrt*>& streets)
+{
+    kLayer* layer = drawing.FindLayer(kLayer::kStreetsName);
+    for (kStrt* street : streets)
+        layer->AddShape(street, false);
+    if (kStreetsLayer* streetsLayer = kStreetsLayer::Of(layer))
+        streetsLayer->RecalcIntersections(drawing.GetScale());
+}
+
+std::unique_ptr<kDrawing> TemplateDrawing(const UnitSystem& units, const std::string& label)
+{
+    auto drawing = std::make_unique<kDrawing>(kDrawing::kDefaultName, units.scale);
+    drawing->AddLayerByName(kLayer::kStreetsName);
+    drawing->AddLayerByName(kLayer::kSymbolsName);
+    drawing->EnsureMeasurementLayer();
+    drawing->SetAttribute("IconLabel", label);
+    const kScale& scale = drawing->GetScale();
+    const int half = scale.WorldToLogical(units.halfLength);
+    const StreetCrossSection section{2, units.laneWidth, units.shoulderWidth, true, 0};
+    if (label == "Four-Way Intersection") {
+        AddStreets(*drawing, {MakeStreet(section, SPoint(-half, 0), SPoint(half, 0), scale),
+                              MakeStreet(section, SPoint(0, half), SPoint(0, -half), scale)});
+    } else if (label == "T Intersection") {
+        AddStreets(*drawing, {MakeStreet(section, SPoint(-half, 0), SPoint(half, 0), scale),
+                              MakeStreet(section, SPoint(0, 0), SPoint(0, -scale.WorldToLogical(units.sideLength)),
+                                         scale)});
+    }
+    return drawing;
+}
+
+bool SetShippedFileTime(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto when =
+        fs::file_time_type::clock::from_sys(std::chrono::sys_time<std::chrono::seconds>(kShippedFileTime));
+    fs::last_write_time(CFile::NativePath(path), when, ec);
+    return !ec;
+}
+
+bool WriteTemplateGroup(const std::string& folder, const UnitSystem& units)
+{
+    if (!CreateFolder(folder))
+        return false;
+    const struct
+    {
+        const char* file;
+        const char* label;
+    } templates[] = {{"blank.qvd", "Blank"}, {"fourway.qvd", "Four-Way Intersection"}, {"tee.qvd", "T Intersection"}};
+    std::vector<std::string> files;
+    for (const auto& entry : templates) {
+        const std::string path = folder + "\\" + entry.file;
+        std::vector<std::unique_ptr<kDrawing>> drawings;
+        drawings.push_back(TemplateDrawing(units, entry.label));
+        if (!WriteDrawingFile(path, "", std::move(drawings)) || !SetShippedFileTime(path))
+            return false;
+        files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    return WriteIconCache(folder, files);
+}
+
+} // namespace
+
+bool WriteIconCache(const std::string& folder, const std::vector<std::string>& templateFiles)
+{
+    kSettings& settings = TheSettings();
+    const kScale pixels(kPaperPixel, kWorldPixel, 1.0, 1);
+    const int nameHeight = GetProfileInt("Fonts", "BaseDrawingNameHeight", 7);
+    const SSize textBox(settings.GetInt("BaseDrawings", "IconCellWidth", 80),
+                        pixels.PointsToLogical(settings.GetInt("Fonts", "BaseDrawingNameHeight", 7)) *
+                                settings.GetInt("BaseDrawings", "IconTextRows", 2) +
+                            pixels.PointsToLogical(2));
+    kFontRec font;
+    font.SetFaceName(GetProfileString("Fonts", "SymbolNameTypeFace", "Arial"));
+    font.lfHeight = -std::abs(nameHeight * 20);
+    const ksText nameStyle(font, 1, 0, RGB(0, 0, 0), static_cast<COLORREF>(-1), 0);
+
+    auto drawing = std::make_unique<kDrawing>("IconDrawing", pixels);
+    drawing->AddLayer(new kIconLayer("IconsLayer1"));
+    drawing->AddIconFromFile(templateFiles, textBox, nameStyle);
+    std::vector<std::unique_ptr<kDrawing>> drawings;
+    drawings.push_back(std::move(drawing));
+    return WriteDrawingFile(folder + "\\icons.qvi", "", std::move(drawings));
+}
+
+bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& profile)
+{
+    const UnitSystem systems[] = {
+        {"US", "US Templates", UsContentScale(), 12.0, 4.0, 100.0, 80.0},
+        {"Metric", "Metric Templates", MetricContentScale(), 3.5, 1.2, 30.0, 25.0},
+    };
+    const std::string root = systemFolder + "\\Template";
+    if (!CreateFolder(root))
+        return false;
+    for (const UnitSystem& units : systems) {
+        if (!WriteTemplateGroup(root + "\\" + units.folder, units))
+            return false;
+        const std::string key = profile.NextKey("BaseDrawings", "Folder");
+        profile.Add({"BaseDrawings", key, std::string("&SysFldr\\Template\\") + units.folder});
+        profile.Add({"BaseDrawings", key + "Name", units.label});
+    }
+    profile.Add({"BaseDrawings", "Default", "&SysFldr\\Template\\US\\blank.qvd"});
+    // Where the user's own templates go; New Drawing lists it once it is a folder.
+    if (!CreateFolder(root + "\\Saved"))
+        return false;
+    profile.Add({"PrivTemplates", "Folder1", "&SysFldr\\Template\\Saved"});
+    profile.Add({"PrivTemplates", "Folder1Name", "Saved Templates"});
+    return true;
+}

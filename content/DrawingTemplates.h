@@ -1,0 +1,18 @@
+#pragma once
+// The drawing templates New Drawing offers: a blank drawing and two intersections (a
+// four-way crossing and a T) in each unit system, each group in a folder of its own with
+// the icon cache "icons.qvi" that New Drawing keeps in step with the folder's files; and
+// the folder where Save As Drawing Template keeps the user's own templates.
+#include <string>
+#include <vector>
+
+class ShippedProfile;
+
+// Writes the template folders below "Template" in the system folder and lists them in
+// "BaseDrawings" (with the default template) and "PrivTemplates"; false when a file
+// could not be written.
+bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& profile);
+
+// Writes the folder's icon cache for the template files (full paths, in ascending byte
+// order): one icon per file on the layer "IconsLayer1", as New Drawing lays them out.
+bool WriteIconCache(const std::string& folder, const std::vector<std::string>& templateFiles);

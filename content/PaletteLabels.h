@@ -1,0 +1,16 @@
+#pragma once
+// What the palettes show besides their sets: the label file "label.qvds", whose
+// "StreetLabel" and "UnitLabel" drawings the palette clones into one label per street
+// and unit name (dropped, a label names the street or the vehicle unit it falls on), and
+// the captions above each layer's set list ("Streets" + "Header" and so on).
+#include <string>
+
+class ShippedProfile;
+
+// Writes "label.qvds" into the system folder and lists it as the "Labels" layer's set in
+// "DVLabels"; false when it could not be written.
+bool WriteLabelFile(const std::string& systemFolder, ShippedProfile& profile);
+
+// Writes "headers.qvd" with a caption drawing for each layer the program starts with and
+// names it in "Decorations"; false when it could not be written.
+bool WritePaletteHeaders(const std::string& systemFolder, ShippedProfile& profile);

@@ -1,0 +1,11 @@
+#pragma once
+// The street tool sets of the streets layer's palette: the streets themselves ("Streets",
+// whose set also holds the Dimension Line tool's symbol), the lane, shoulder, divider and
+// profile tools dropped onto a street ("Lanes"), and the stripe patterns ("Stripes").
+#include <string>
+
+class ShippedProfile;
+
+// Writes "streets.qvds", "lanes.qvds" and "stripes.qvds" into the system folder and
+// lists them in "StreetToolSets"; false when a file could not be written.
+bool WriteStreetToolSets(const std::string& systemFolder, ShippedProfile& profile);

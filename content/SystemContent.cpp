@@ -1,0 +1,77 @@
+#include "SystemContent.h"
+#include "DrawingTemplates.h"
+#include "MeasurementToolSets.h"
+#include "PaletteLabels.h"
+#include "ShippedProfile.h"
+#include "StreetToolSets.h"
+#include "common/application/kSettings.h"
+#include "platform/profile/AppProfile.h"
+#include "platform/profile/ProfileFolders.h"
+
+namespace {
+
+// The shipped profile in use, with settings of its own, while the content is written:
+// whatever the writers read comes from it (its defaults, as a fresh installation has).
+class ShippedProfileInUse
+{
+public:
+    explicit ShippedProfileInUse(const std::string& path)
+        : m_previousPath(GetProfileFilePath()), m_previousSettings(SetTheSettings(&m_settings))
+    {
+        SetProfileFilePath(path);
+    }
+    ~ShippedProfileInUse()
+    {
+        SetProfileFilePath(m_previousPath);
+        SetTheSettings(m_previousSettings);
+    }
+    ShippedProfileInUse(const ShippedProfileInUse&) = delete;
+    ShippedProfileInUse& operator=(const ShippedProfileInUse&) = delete;
+
+private:
+    std::string m_previousPath;
+    kSettings m_settings;
+    kSettings* m_previousSettings;
+};
+
+} // namespace
+
+bool WriteSystemContent(const std::string& systemFolder, std::string& error)
+{
+    if (!CreateFolder(systemFolder)) {
+        error = "cannot make the folder " + systemFolder;
+        return false;
+    }
+    const std::string profilePath = systemFolder + "\\" + DeliverableProfileFileName();
+    ShippedProfile profile(systemFolder);
+    if (!profile.Write(profilePath)) {
+        error = "cannot write " + profilePath;
+        return false;
+    }
+    {
+        ShippedProfileInUse inUse(profilePath);
+        const struct
+        {
+            const char* what;
+            bool (*write)(const std::string&, ShippedProfile&);
+        } writers[] = {
+            {"the drawing templates", WriteDrawingTemplates},
+            {"the street tool sets", WriteStreetToolSets},
+            {"the label file", WriteLabelFile},
+            {"the measurement tool sets", WriteMeasurementToolSets},
+            {"the palette captions", WritePaletteHeaders},
+        };
+        for (const auto& writer : writers) {
+            if (!writer.write(systemFolder, profile)) {
+                error = std::string("cannot write ") + writer.what;
+                return false;
+            }
+        }
+    }
+    // Written again last: the settings store probes the file it reads from.
+    if (!profile.Write(profilePath)) {
+        error = "cannot write " + profilePath;
+        return false;
+    }
+    return true;
+}

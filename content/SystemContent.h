@@ -1,0 +1,13 @@
+#pragma once
+// Everything the program ships in its system folder, written through the engine's own
+// classes: the street, lane and stripe tool sets, the measurement tools, the drawing
+// templates with their icon caches, the label file, the palette captions, and the
+// profile "qvd2de.ini" naming them all.
+#include <string>
+
+// Writes the content into the folder (created when missing) and the profile whose
+// "Symbolics"/"SysFldr" is the folder as given (an absolute path). While it writes, the
+// application's profile is that new file with settings of its own; the profile and
+// settings in use before are back afterwards. False, with what failed in the error text,
+// when something could not be written. Two runs into the same folder write the same bytes.
+bool WriteSystemContent(const std::string& systemFolder, std::string& error);

@@ -1,0 +1,46 @@
+// The content generator: writes every file the program ships, and the profile naming
+// them, into the folder given on the command line.
+#include "common/application/CQvDrawApp.h"
+#include "common/engine/EngineServices.h"
+#include "content/SystemContent.h"
+#include "platform/profile/AppProfile.h"
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// The window system's libraries keep buffers for the life of the process; no leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: corvane_content_generator FOLDER\n");
+        return 2;
+    }
+    // Pictures and texts are drawn without a screen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    InstallEngineServices();
+    SetDeliverable(Deliverable::DesktopProgram);
+    CQvDrawApp app;
+    app.m_nCoordinateMax = 10000;
+    CQvDrawApp* previous = SetTheApp(&app);
+
+    // The profile names the folder by its absolute path.
+    std::string folder = std::filesystem::absolute(argv[1]).lexically_normal().string();
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    std::string error;
+    const bool written = WriteSystemContent(folder, error);
+    SetTheApp(previous);
+    if (!written) {
+        std::fprintf(stderr, "corvane_content_generator: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "ContentTestSupport.h"
+#include "common/application/CheckDrawingFileHeader.h"
+#include "common/application/FileServices.h"
+#include "common/application/OptionText.h"
+#include "common/application/PathMacros.h"
+#include "common/application/kTemplateLists.h"
+#include "common/model/DocumentFiles.h"
+#include "common/model/kIconLayer.h"
+#include "common/styles/ksText.h"
+#include "platform/profile/AppProfile.h"
+#include "platform/profile/ProfileFolders.h"
+#include <algorithm>
+#include <set>
+
+namespace {
+
+class SystemContentTest : public ShippedContentWorld
+{
+protected:
+    static bool IsDrawingFile(const std::string& name)
+    {
+        for (const char* ending : {".qvd", ".qvds", ".qvi"}) {
+            const std::string e(ending);
+            if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(SystemContentTest, TheProfileNamesTheShippedFilesThroughTheSystemFolder)
+{
+    const std::string text = SettingsWorld::ReadFile(m_world.SharedPath());
+    const std::string expected = "[Symbolics]\nSysFldr=" + System() +
+                                 "\n"
+                                 "\n[BaseDrawings]\n"
+                                 "Folder1=&SysFldr\\Template\\US\n"
+                                 "Folder1Name=US Templates\n"
+                                 "Folder2=&SysFldr\\Template\\Metric\n"
+                                 "Folder2Name=Metric Templates\n"
+                                 "Default=&SysFldr\\Template\\US\\blank.qvd\n"
+                                 "\n[PrivTemplates]\n"
+                                 "Folder1=&SysFldr\\Template\\Saved\n"
+                                 "Folder1Name=Saved Templates\n"
+                                 "\n[StreetToolSets]\n"
+                                 "Set1=&SysFldr\\streets.qvds\n"
+                                 "Set2=&SysFldr\\lanes.qvds\n"
+                                 "Set3=&SysFldr\\stripes.qvds\n"
+                                 "\n[DVLabels]\n"
+                                 "Group1=&SysFldr\\label.qvds\n"
+                                 "\n[FMToolSets]\n"
+                                 "Group1=&SysFldr\\measure.qvds\n"
+                                 "\n[Decorations]\n"
+                                 "Set1=&SysFldr\\headers.qvd\n";
+    // The settings store may have probed the file since: only the shipped part counts.
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+
+    // The lists read from it name files and folders that exist.
+    kTemplateLists lists;
+    EXPECT_EQ(lists.GetTemplateFolders(),
+              (std::vector<std::string>{System() + "\\Template\\US", System() + "\\Template\\Metric",
+                                        System() + "\\Template\\Saved"}));
+    EXPECT_EQ(lists.GetFolderLabels(),
+              (std::vector<std::string>{"US Templates", "Metric Templates", "Saved Templates"}));
+    EXPECT_TRUE(IsRegularFile(lists.GetDefaultTemplate()));
+    ASSERT_EQ(lists.GetStreetToolSets().size(), 3u);
+    for (const std::string& set : lists.GetStreetToolSets())
+        EXPECT_TRUE(IsRegularFile(set)) << set;
+    for (const auto& [section, key] : {std::pair{"FMToolSets", "Group1"}, std::pair{"DVLabels", "Group1"},
+                                       std::pair{"Decorations", "Set1"}})
+        EXPECT_TRUE(IsRegularFile(ExpandPathMacros(GetProfileString(section, key, "")))) << section;
+    // The palettes' street labels and the Dimension Line tool find their files by name.
+    EXPECT_TRUE(IsRegularFile(ExpandPathMacros("&SysFldr\\label.qvds")));
+    EXPECT_TRUE(IsRegularFile(ExpandPathMacros("&sysfldr\\streets.qvds")));
+}
+
+TEST_F(SystemContentTest, EveryShippedFileLoadsCheckedAndWritesBackItsOwnBytes)
+{
+    int checked = 0;
+    for (const auto& [name, bytes] : ReadTree(System())) {
+        if (!IsDrawingFile(name))
+            continue;
+        SCOPED_TRACE(name);
+        const std::string path = System() + "/" + name;
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeRead));
+        EXPECT_EQ(CheckDrawingFileHeader(file), kDrawingFileReadable);
+        CCorvaneDoc document;
+        std::string error;
+        ASSERT_EQ(document.LoadFromFile(file, error), 1) << error;
+        ASSERT_NE(document.GetWrkBk(), nullptr);
+        EXPECT_GT(document.GetWrkBk()->GetCount(), 0u);
+        const std::string copy = m_world.user.File("copy");
+        ASSERT_EQ(document.SaveToPath(copy), 1);
+        EXPECT_TRUE(SettingsWorld::ReadFile(copy) == bytes) << "written back differently";
+        ++checked;
+    }
+    // Three templates and a cache in each unit system, three street sets, the labels,
+    // the measurement tools and the captions.
+    EXPECT_EQ(checked, 14);
+}
+
+TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
+{
+    const std::string folder = m_world.user.File("content");
+    const std::string profileBefore = GetProfileFilePath();
+    kSettings* settingsBefore = &TheSettings();
+    std::string error;
+    ASSERT_TRUE(WriteSystemContent(folder, error)) << error;
+    EXPECT_EQ(GetProfileFilePath(), profileBefore);
+    EXPECT_EQ(&TheSettings(), settingsBefore);
+    const auto first = ReadTree(folder);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WriteSystemContent(folder, error)) << error;
+    const auto second = ReadTree(folder);
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) {
+        ASSERT_TRUE(second.count(name)) << name;
+        EXPECT_TRUE(second.at(name) == bytes) << name << " differs between two runs";
+    }
+}
+
+TEST_F(SystemContentTest, EachTemplateFolderCarriesACurrentIconForEveryTemplate)
+{
+    kTemplateLists lists;
+    for (const std::string& folder : lists.GetTemplateFolders()) {
+        SCOPED_TRACE(folder);
+        std::vector<std::string> files;
+        for (const auto& [name, bytes] : ReadTree(folder)) {
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".qvd")
+                files.push_back(folder + "\\" + name);
+        }
+        std::sort(files.begin(), files.end());
+        if (folder.substr(folder.size() - 5) == "Saved") {
+            EXPECT_TRUE(files.empty());
+            continue;
+        }
+        ASSERT_EQ(files.size(), 3u);
+        std::vector<std::string> texts;
+        ASSERT_TRUE(ReadIconLibraryTexts(folder + "\\icons.qvi", texts));
+        std::set<std::string> named;
+        std::set<std::string> labels;
+        for (const std::string& text : texts) {
+            named.insert(GetOptionValue(text, "File", ""));
+            labels.insert(GetOptionValue(text, "Label", ""));
+        }
+        EXPECT_EQ(named, std::set<std::string>(files.begin(), files.end()));
+        EXPECT_EQ(labels, (std::set<std::string>{"Blank", "Four-Way Intersection", "T Intersection"}));
+
+        // New Drawing brings the cache in step with the folder: nothing to do.
+        std::unique_ptr<kDrawing> icons = LoadFirstDrawing(folder + "\\icons.qvi");
+        ASSERT_NE(icons, nullptr);
+        EXPECT_FALSE(icons->AddIconFromFile(files, SSize(80, 20), ksText()));
+    }
+}
+
+} // namespace
