@@ -155,6 +155,8 @@ public:
     void SetLaneWidth(int width);
     // Inside the outline of the two edge stripes and their caps.
     bool PointInStreet(const SPoint& point) const;
+    // The same with the street's two edge stripes already looked up.
+    bool PointInStreet(const SPoint& point, const kSCStrp& first, const kSCStrp& last) const;
     // The name label's text; empty without one. (GetName is the name lists find drawings
     // and layers by.)
     std::string GetStreetName() const;
