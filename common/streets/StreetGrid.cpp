@@ -3,6 +3,8 @@
 #include "kSCStrp.h"
 #include "kStrt.h"
 
+#include <utility>
+
 StreetGrid::StreetGrid(const std::vector<kStrt*>& streets) : m_entries(EntriesOf(streets)), m_grid(BoundsOf(m_entries)) {}
 
 std::vector<StreetGrid::Entry> StreetGrid::EntriesOf(const std::vector<kStrt*>& streets)
@@ -12,11 +14,12 @@ std::vector<StreetGrid::Entry> StreetGrid::EntriesOf(const std::vector<kStrt*>& 
     for (kStrt* street : streets) {
         kSCStrp* first = nullptr;
         kSCStrp* last = nullptr;
-        if (!street->Components().GetEdgeStripes(first, last) || !first || !last)
+        std::vector<kSCStrp*> inner;
+        if (!street->Components().TakeEdgeStripes(first, last, inner) || !first || !last)
             continue;
         SRect bounds;
         street->GetBounds(bounds);
-        entries.push_back({street, street->GetId(), first, last, bounds});
+        entries.push_back({street, street->GetId(), first, last, std::move(inner), bounds});
     }
     return entries;
 }

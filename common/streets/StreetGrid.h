@@ -20,12 +20,13 @@ public:
     // A street other than those of the two ids holds the point (kStrt::PointInStreet).
     bool InAnotherStreet(const SPoint& point, int streetId1, int streetId2) const;
 
-    // The streets with two stripes, in list order, with their edge stripes.
+    // The streets with two stripes, in list order, with their edge and inner stripes.
     struct Entry {
         kStrt* street;
         int id;
         kSCStrp* first;
         kSCStrp* last;
+        std::vector<kSCStrp*> inner;
         SRect bounds;
     };
     const std::vector<Entry>& Entries() const { return m_entries; }

@@ -176,6 +176,12 @@ public:
     // layout is not run. A street without two stripes keeps everything.
     void RebuildIntersectionAreas(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns,
                                   const kScale& scale);
+    // "BreakLineSetback": how far from a curb return's apex its break line lies.
+    static double BreakLineSetback(const kScale& scale);
+    // The same with the stripes already taken (kStCompList::TakeEdgeStripes) and the
+    // break-line setback already read, as the streets layer's rebuild has them.
+    void RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& first,
+                                  kSCStrp& last, const std::vector<kSCStrp*>& inner);
 
     kStCompList& Components() { return m_components; }
     const kStCompList& Components() const { return m_components; }

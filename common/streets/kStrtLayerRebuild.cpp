@@ -59,32 +59,6 @@ void SortUnique(std::vector<int>& indices)
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
 }
 
-// The indices of both keys above the floor, ascending, each once.
-template <class Key>
-void AppendUnion(const KeyedIndices<Key>& index, const Key& a, const Key& b, int floor, std::vector<int>& out,
-                 std::vector<int>& scratch)
-{
-    out.clear();
-    index.AppendAbove(a, floor, out);
-    if (b == a)
-        return;
-    scratch.clear();
-    index.AppendAbove(b, floor, scratch);
-    if (scratch.empty())
-        return;
-    if (out.empty()) {
-        out.swap(scratch);
-        return;
-    }
-    const size_t mid = out.size();
-    out.insert(out.end(), scratch.begin(), scratch.end());
-    scratch.resize(out.size());
-    std::merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(mid), out.begin() + static_cast<std::ptrdiff_t>(mid),
-               out.end(), scratch.begin());
-    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
-    out.swap(scratch);
-}
-
 // What a straight figure's intersection can reach: the rectangle spanned by its ends (the
 // segment solver rejects segments whose ranges do not meet). Curved figures are not
 // bounded here: they meet everything.
@@ -111,6 +85,7 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         owned.push_back(std::make_unique<kBorderManager>(entry.street, entry.last));
     }
     const int count = static_cast<int>(owned.size());
+    std::vector<int> partnersScratch;
     std::vector<kBorderManager*> borders;
     std::vector<int> streetOf;
     std::vector<SRect> extents;
@@ -130,6 +105,15 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         }
     }
     borderByKey.Sort();
+    // Border records with the same ids answer for each other (curb returns know borders
+    // only by ids): each record's group is the first record of its ids.
+    std::vector<int> groupOf(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        partnersScratch.clear();
+        borderByKey.AppendAbove(KeyOf(streetOf[static_cast<size_t>(i)], borders[static_cast<size_t>(i)]->GetEdgeId()),
+                                -1, partnersScratch);
+        groupOf[static_cast<size_t>(i)] = partnersScratch.front();
+    }
     const BoundsGrid grid(extents);
     const auto isCurved = [&](int i) { return extents[static_cast<size_t>(i)].left > extents[static_cast<size_t>(i)].right; };
 
@@ -142,7 +126,7 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     // Borders against borders, pair by pair in list order.
     std::vector<int> partners;
     std::vector<int> near;
-    std::vector<int> scratch;
+    std::vector<std::pair<int, int>> sidesOf;
     partners.reserve(static_cast<size_t>(count) + 2);
     for (int i = 0; i < count; ++i) {
         const SRect& extent = extents[static_cast<size_t>(i)];
@@ -163,8 +147,12 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
             std::sort(partners.begin(), partners.end());
         }
         for (const int j : partners) {
-            if (streetOf[static_cast<size_t>(i)] != streetOf[static_cast<size_t>(j)])
-                collector.IntersectBorders(*borders[static_cast<size_t>(i)], *borders[static_cast<size_t>(j)]);
+            if (streetOf[static_cast<size_t>(i)] == streetOf[static_cast<size_t>(j)])
+                continue;
+            collector.IntersectBorders(*borders[static_cast<size_t>(i)], *borders[static_cast<size_t>(j)]);
+            // Each curb return made here has its side 1 on border i, its side 2 on border j.
+            while (sidesOf.size() < made.size())
+                sidesOf.emplace_back(groupOf[static_cast<size_t>(i)], groupOf[static_cast<size_t>(j)]);
         }
     }
     // Borders against the other streets' end caps.
@@ -191,38 +179,54 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         }
     }
 
-    // The curb returns by the borders their sides lie on, and by their streets.
+    // The curb returns on each group of borders, and by their streets.
     const int corners = static_cast<int>(made.size());
-    KeyedIndices<BorderKey> cornerBySide;
+    std::vector<std::vector<int>> cornersOn(static_cast<size_t>(count));
     KeyedIndices<int> cornerByStreet;
     for (int k = 0; k < corners; ++k) {
+        const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
+        cornersOn[static_cast<size_t>(g1)].push_back(k);
+        if (g2 != g1)
+            cornersOn[static_cast<size_t>(g2)].push_back(k);
         const kCrbRet& c = *made[static_cast<size_t>(k)];
-        const BorderKey side1 = KeyOf(c.Street1(), c.Edge1());
-        const BorderKey side2 = KeyOf(c.Street2(), c.Edge2());
-        cornerBySide.Add(side1, k);
-        if (side2 != side1)
-            cornerBySide.Add(side2, k);
         cornerByStreet.Add(c.Street1(), k);
         if (c.Street2() != c.Street1())
             cornerByStreet.Add(c.Street2(), k);
     }
-    cornerBySide.Sort();
     cornerByStreet.Sort();
 
-    // Merging: only curb returns sharing a border can overlap.
+    // Merging: only curb returns sharing a border can overlap. The later ones on either
+    // border of each, in list order.
     for (int i = 0; i < corners; ++i) {
         kCrbRet& c = *made[static_cast<size_t>(i)];
-        AppendUnion(cornerBySide, KeyOf(c.Street1(), c.Edge1()), KeyOf(c.Street2(), c.Edge2()), i, partners,
-                    scratch);
-        for (const int j : partners) {
+        const auto [g1, g2] = sidesOf[static_cast<size_t>(i)];
+        const std::vector<int>& a = cornersOn[static_cast<size_t>(g1)];
+        const std::vector<int>& b = cornersOn[static_cast<size_t>(g2)];
+        auto p = std::upper_bound(a.begin(), a.end(), i);
+        auto q = g2 == g1 ? b.end() : std::upper_bound(b.begin(), b.end(), i);
+        while (p != a.end() || q != b.end()) {
+            int j = 0;
+            if (q == b.end() || (p != a.end() && *p < *q)) {
+                j = *p++;
+            } else {
+                if (p != a.end() && *p == *q)
+                    ++p;
+                j = *q++;
+            }
             if (c.Overlaps(*made[static_cast<size_t>(j)]))
                 c.MergeWith(*made[static_cast<size_t>(j)]);
         }
     }
     std::vector<kBorderManager*> touched;
-    for (kCrbRet* curbReturn : made) {
-        AppendUnion(borderByKey, KeyOf(curbReturn->Street1(), curbReturn->Edge1()),
-                    KeyOf(curbReturn->Street2(), curbReturn->Edge2()), -1, partners, scratch);
+    for (int k = 0; k < corners; ++k) {
+        kCrbRet* curbReturn = made[static_cast<size_t>(k)];
+        const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
+        partners.clear();
+        for (const int g : {g1, g2})
+            borderByKey.AppendAbove(KeyOf(streetOf[static_cast<size_t>(g)], borders[static_cast<size_t>(g)]->GetEdgeId()),
+                                    -1, partners);
+        if (partners.size() > 2 || (partners.size() == 2 && partners[0] >= partners[1]))
+            SortUnique(partners);
         touched.clear();
         for (const int i : partners)
             touched.push_back(borders[static_cast<size_t>(i)]);
@@ -236,21 +240,21 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         delete RemoveShape(gone->GetId(), position);
     }
     std::vector<kCrbRet*> onBorder;
-    for (kBorderManager* border : borders) {
-        partners.clear();
-        cornerBySide.AppendAbove(KeyOf(border->GetStreetId(), border->GetEdgeId()), -1, partners);
+    for (int b = 0; b < count; ++b) {
+        kBorderManager* border = borders[static_cast<size_t>(b)];
         onBorder.clear();
-        for (const int k : partners)
+        for (const int k : cornersOn[static_cast<size_t>(groupOf[static_cast<size_t>(b)])])
             onBorder.push_back(made[static_cast<size_t>(k)]);
         border->BuildZones(streetGrid, onBorder);
     }
+    const double breakSetback = kStrt::BreakLineSetback(scale);
     std::vector<kCrbRet*> onStreet;
-    for (kStrt* street : streets) {
+    for (const StreetGrid::Entry& entry : streetGrid.Entries()) {
         partners.clear();
-        cornerByStreet.AppendAbove(street->GetId(), -1, partners);
+        cornerByStreet.AppendAbove(entry.id, -1, partners);
         onStreet.clear();
         for (const int k : partners)
             onStreet.push_back(made[static_cast<size_t>(k)]);
-        street->RebuildIntersectionAreas(streets, onStreet, scale);
+        entry.street->RebuildIntersectionAreas(onStreet, breakSetback, *entry.first, *entry.last, entry.inner);
     }
 }
