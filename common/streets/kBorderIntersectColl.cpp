@@ -33,8 +33,10 @@ void kBorderIntersectColl::IndexOld()
     base1 = 0.0;
     base2 = 0.0;
     m_oldByPair.reserve(m_oldCurbReturns.size());
-    for (kCrbRet* c : m_oldCurbReturns)
-        m_oldByPair.push_back({PairOf(c->Street1(), c->Edge1(), c->Street2(), c->Edge2()), c, false});
+    for (size_t slot = 0; slot < m_oldCurbReturns.size(); ++slot) {
+        kCrbRet* c = m_oldCurbReturns[slot];
+        m_oldByPair.push_back({PairOf(c->Street1(), c->Edge1(), c->Street2(), c->Edge2()), c, slot, false});
+    }
     // Stable: equal keys keep the old list's order.
     std::stable_sort(m_oldByPair.begin(), m_oldByPair.end(),
                      [](const OldEntry& a, const OldEntry& b) { return a.key < b.key; });
@@ -66,9 +68,13 @@ void kBorderIntersectColl::IntersectBorderWithCap(kBorderManager& border, const 
 
 kBorderIntersectColl::BorderPair kBorderIntersectColl::PairOf(int street1, int edge1, int street2, int edge2)
 {
+    const auto pack = [](int street, int edge) {
+        return (std::uint64_t(std::uint32_t(street)) << 32) | std::uint32_t(edge);
+    };
+    // Signed order, as the ids compare.
     if (std::tie(street2, edge2) < std::tie(street1, edge1))
-        return {street2, edge2, street1, edge1};
-    return {street1, edge1, street2, edge2};
+        return {pack(street2, edge2), pack(street1, edge1)};
+    return {pack(street1, edge1), pack(street2, edge2)};
 }
 
 bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId1, int streetId2) const
@@ -79,7 +85,7 @@ bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId
 kCrbRet* kBorderIntersectColl::NearestOld(const kBorderManager& b1, const kBorderManager& b2, const SPoint& point)
 {
     const BorderPair key = PairOf(b1.GetStreetId(), b1.GetEdgeId(), b2.GetStreetId(), b2.GetEdgeId());
-    auto [it, end] = std::equal_range(m_oldByPair.begin(), m_oldByPair.end(), OldEntry{key, nullptr, false},
+    auto [it, end] = std::equal_range(m_oldByPair.begin(), m_oldByPair.end(), OldEntry{key, nullptr, 0, false},
                                       [](const OldEntry& a, const OldEntry& b) { return a.key < b.key; });
     OldEntry* nearest = nullptr;
     double best = std::numeric_limits<double>::infinity();
@@ -95,7 +101,7 @@ kCrbRet* kBorderIntersectColl::NearestOld(const kBorderManager& b1, const kBorde
     if (!nearest)
         return nullptr;
     nearest->taken = true;
-    m_oldCurbReturns.erase(std::find(m_oldCurbReturns.begin(), m_oldCurbReturns.end(), nearest->curbReturn));
+    m_oldCurbReturns[nearest->slot] = nullptr;
     return nearest->curbReturn;
 }
 

@@ -8,8 +8,9 @@
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olLn.h"
 
-#include <array>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class kBorderManager;
@@ -20,7 +21,8 @@ class kBorderIntersectColl : public kIntersectColl
 {
     DECLARE_DYNAMIC(kBorderIntersectColl)
 public:
-    // The streets of the layer, the curb returns it held (matched ones are taken out),
+    // The streets of the layer, the curb returns it held (a matched one's place is set
+    // to null),
     // those kept or made by this rebuild (the collector appends), and the setback of a
     // new curb return.
     kBorderIntersectColl(const std::vector<kStrt*>& streets, std::vector<kCrbRet*>& oldCurbReturns,
@@ -38,9 +40,9 @@ public:
 
 
 private:
-    // Two borders as (street id, edge id, street id, edge id), the smaller pair first, so
+    // Two borders as (street id, edge id) each packed in 64 bits, the smaller first, so
     // that a curb return joining them in either order has the same key.
-    using BorderPair = std::array<int, 4>;
+    using BorderPair = std::pair<std::uint64_t, std::uint64_t>;
     static BorderPair PairOf(int street1, int edge1, int street2, int edge2);
     void IndexOld();
     // A street other than the two of that id holds the point.
@@ -67,6 +69,7 @@ private:
     struct OldEntry {
         BorderPair key;
         kCrbRet* curbReturn;
+        size_t slot;
         bool taken;
     };
     std::vector<OldEntry> m_oldByPair;

@@ -235,9 +235,11 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         if (curbReturn->GetId() == 0)
             AddShapeFirst(curbReturn, false);
     }
+    // Those still in the old list stand at no corner any more.
     for (kCrbRet* gone : old) {
         int position = 0;
-        delete RemoveShape(gone->GetId(), position);
+        if (gone)
+            delete RemoveShape(gone->GetId(), position);
     }
     std::vector<kCrbRet*> onBorder;
     for (int b = 0; b < count; ++b) {
