@@ -5,19 +5,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct GridCase {
+struct BoundsGridCase {
     std::string name;
     std::vector<SRect> rects;
 };
 
 // SRect(left, top, right, bottom) with y up.
-std::vector<GridCase> GridCases()
+std::vector<BoundsGridCase> BoundsGridCases()
 {
     return {
         {"none", {}},
@@ -44,7 +45,7 @@ std::vector<GridCase> GridCases()
 }
 
 // Every coordinate that matters: each edge, one beyond, and a few between.
-std::vector<int> Probes(const std::vector<SRect>& rects, bool xAxis)
+std::vector<int> BoundsGridProbes(const std::vector<SRect>& rects, bool xAxis)
 {
     std::set<long long> values{0, 1, -1, 25, 49, 50, 51, 100, INT_MIN, INT_MAX};
     for (const SRect& r : rects) {
@@ -61,7 +62,7 @@ std::vector<int> Probes(const std::vector<SRect>& rects, bool xAxis)
     return out;
 }
 
-bool Holds(const SRect& r)
+bool HoldsAnyPoint(const SRect& r)
 {
     return r.left <= r.right && r.bottom <= r.top;
 }
@@ -70,11 +71,11 @@ bool Holds(const SRect& r)
 // meets a rectangle among its cells; the answers ascend, without repeats.
 TEST(BoundsGridTest, AnswersHoldEveryRectangleThatMeetsTheQuestion)
 {
-    for (const GridCase& c : GridCases()) {
+    for (const BoundsGridCase& c : BoundsGridCases()) {
         SCOPED_TRACE(c.name);
         const BoundsGrid grid(c.rects);
-        const std::vector<int> xs = Probes(c.rects, true);
-        const std::vector<int> ys = Probes(c.rects, false);
+        const std::vector<int> xs = BoundsGridProbes(c.rects, true);
+        const std::vector<int> ys = BoundsGridProbes(c.rects, false);
         for (int x : xs) {
             for (int y : ys) {
                 const SPoint point(x, y);
@@ -82,10 +83,12 @@ TEST(BoundsGridTest, AnswersHoldEveryRectangleThatMeetsTheQuestion)
                 EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
                 for (size_t i = 0; i < c.rects.size(); ++i) {
                     const bool found = std::find(near.begin(), near.end(), int(i)) != near.end();
-                    if (Holds(c.rects[i]) && c.rects[i].Contains(point))
+                    if (HoldsAnyPoint(c.rects[i]) && c.rects[i].Contains(point)) {
                         EXPECT_TRUE(found) << "rect " << i << " at " << x << "," << y;
-                    if (!Holds(c.rects[i]))
+                    }
+                    if (!HoldsAnyPoint(c.rects[i])) {
                         EXPECT_FALSE(found) << "rect " << i;
+                    }
                 }
             }
         }
@@ -99,10 +102,12 @@ TEST(BoundsGridTest, AnswersHoldEveryRectangleThatMeetsTheQuestion)
             EXPECT_TRUE(std::adjacent_find(near.begin(), near.end(), std::greater_equal<int>()) == near.end());
             for (size_t i = 0; i < c.rects.size(); ++i) {
                 const bool found = std::find(near.begin(), near.end(), int(i)) != near.end();
-                if (Holds(q) && Holds(c.rects[i]) && c.rects[i].Intersects(q))
+                if (HoldsAnyPoint(q) && HoldsAnyPoint(c.rects[i]) && c.rects[i].Intersects(q)) {
                     EXPECT_TRUE(found) << "rect " << i;
-                if (!Holds(c.rects[i]) || !Holds(q))
+                }
+                if (!HoldsAnyPoint(c.rects[i]) || !HoldsAnyPoint(q)) {
                     EXPECT_FALSE(found) << "rect " << i;
+                }
             }
         }
     }
