@@ -5,18 +5,41 @@
 #include "kSCStrp.h"
 #include "kStrt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 IMPLEMENT_DYNAMIC(kBorderIntersectColl, kIntersectColl)
 
 kBorderIntersectColl::kBorderIntersectColl(const std::vector<kStrt*>& streets, std::vector<kCrbRet*>& oldCurbReturns,
                                            std::vector<kCrbRet*>& newCurbReturns, int defaultSetback)
-    : m_streets(streets), m_oldCurbReturns(oldCurbReturns), m_newCurbReturns(newCurbReturns),
+    : m_ownGrid(std::make_unique<StreetGrid>(streets)), m_grid(*m_ownGrid), m_oldCurbReturns(oldCurbReturns),
+      m_newCurbReturns(newCurbReturns), m_nDefaultSetback(defaultSetback)
+{
+    IndexOld();
+}
+
+kBorderIntersectColl::kBorderIntersectColl(const StreetGrid& streets, std::vector<kCrbRet*>& oldCurbReturns,
+                                           std::vector<kCrbRet*>& newCurbReturns, int defaultSetback)
+    : m_grid(streets), m_oldCurbReturns(oldCurbReturns), m_newCurbReturns(newCurbReturns),
       m_nDefaultSetback(defaultSetback)
+{
+    IndexOld();
+}
+
+void kBorderIntersectColl::IndexOld()
 {
     base1 = 0.0;
     base2 = 0.0;
+    m_oldByPair.reserve(m_oldCurbReturns.size());
+    for (size_t slot = 0; slot < m_oldCurbReturns.size(); ++slot) {
+        kCrbRet* c = m_oldCurbReturns[slot];
+        m_oldByPair.push_back({PairOf(c->Street1(), c->Edge1(), c->Street2(), c->Edge2()), c, slot, false});
+    }
+    // Stable: equal keys keep the old list's order.
+    std::stable_sort(m_oldByPair.begin(), m_oldByPair.end(),
+                     [](const OldEntry& a, const OldEntry& b) { return a.key < b.key; });
 }
 
 kBorderIntersectColl::~kBorderIntersectColl() = default;
@@ -43,14 +66,43 @@ void kBorderIntersectColl::IntersectBorderWithCap(kBorderManager& border, const 
     base2 = 0.0;
 }
 
+kBorderIntersectColl::BorderPair kBorderIntersectColl::PairOf(int street1, int edge1, int street2, int edge2)
+{
+    const auto pack = [](int street, int edge) {
+        return (std::uint64_t(std::uint32_t(street)) << 32) | std::uint32_t(edge);
+    };
+    // Signed order, as the ids compare.
+    if (std::tie(street2, edge2) < std::tie(street1, edge1))
+        return {pack(street2, edge2), pack(street1, edge1)};
+    return {pack(street1, edge1), pack(street2, edge2)};
+}
+
 bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId1, int streetId2) const
 {
-    for (const kStrt* street : m_streets) {
-        const int id = street->GetId();
-        if (id != streetId1 && id != streetId2 && street->PointInStreet(point))
-            return true;
+    return m_grid.InAnotherStreet(point, streetId1, streetId2);
+}
+
+kCrbRet* kBorderIntersectColl::NearestOld(const kBorderManager& b1, const kBorderManager& b2, const SPoint& point)
+{
+    const BorderPair key = PairOf(b1.GetStreetId(), b1.GetEdgeId(), b2.GetStreetId(), b2.GetEdgeId());
+    auto [it, end] = std::equal_range(m_oldByPair.begin(), m_oldByPair.end(), OldEntry{key, nullptr, 0, false},
+                                      [](const OldEntry& a, const OldEntry& b) { return a.key < b.key; });
+    OldEntry* nearest = nullptr;
+    double best = std::numeric_limits<double>::infinity();
+    for (; it != end; ++it) {
+        if (it->taken)
+            continue;
+        const double distance = it->curbReturn->Apex().DistanceSquared(point);
+        if (distance < best) {
+            best = distance;
+            nearest = &*it;
+        }
     }
-    return false;
+    if (!nearest)
+        return nullptr;
+    nearest->taken = true;
+    m_oldCurbReturns[nearest->slot] = nullptr;
+    return nearest->curbReturn;
 }
 
 void kBorderIntersectColl::OnHit(const SPoint& point, double pos1, double pos2)
@@ -83,25 +135,14 @@ void kBorderIntersectColl::OnCornerHit(const SPoint& point, double pos1, double 
     if (InsideAnotherStreet(point, b1.GetStreetId(), b2.GetStreetId()))
         return;
     // The curb return that stood at this corner before: same borders, nearest apex.
-    auto match = m_oldCurbReturns.end();
-    double nearest = std::numeric_limits<double>::infinity();
-    for (auto it = m_oldCurbReturns.begin(); it != m_oldCurbReturns.end(); ++it) {
-        if (!(*it)->Matches(b1, b2))
-            continue;
-        const double distance = (*it)->Apex().DistanceSquared(point);
-        if (distance < nearest) {
-            nearest = distance;
-            match = it;
-        }
-    }
+    kCrbRet* match = NearestOld(b1, b2, point);
     double s1 = m_nDefaultSetback;
     double s2 = m_nDefaultSetback;
     // A matched curb return joins the borders in either order: its setbacks follow them.
-    const bool swapped = match != m_oldCurbReturns.end() && !((*match)->Street1() == b1.GetStreetId() &&
-                                                               (*match)->Edge1() == b1.GetEdgeId());
-    if (match != m_oldCurbReturns.end()) {
-        s1 = swapped ? (*match)->Setback2() : (*match)->Setback1();
-        s2 = swapped ? (*match)->Setback1() : (*match)->Setback2();
+    const bool swapped = match && !(match->Street1() == b1.GetStreetId() && match->Edge1() == b1.GetEdgeId());
+    if (match) {
+        s1 = swapped ? match->Setback2() : match->Setback1();
+        s2 = swapped ? match->Setback1() : match->Setback2();
     }
     const SPoint c1 = b1.GetStreet()->Centreline().NearestPoint(point);
     const SPoint c2 = b2.GetStreet()->Centreline().NearestPoint(point);
@@ -109,13 +150,11 @@ void kBorderIntersectColl::OnCornerHit(const SPoint& point, double pos1, double 
     s2 = AwayFrom(b2, pos2, s2, c1);
     const double t1 = pos1 + s1;
     const double t2 = pos2 + s2;
-    if (match == m_oldCurbReturns.end()) {
+    if (!match) {
         m_newCurbReturns.push_back(new kCrbRet(point, b1.GetStreetId(), *b1.GetEdge(), pos1, t1, b2.GetStreetId(),
                                                *b2.GetEdge(), pos2, t2));
         return;
     }
-    kCrbRet* kept = *match;
-    kept->Update(point, b1.GetStreetId(), *b1.GetEdge(), pos1, t1, b2.GetStreetId(), *b2.GetEdge(), pos2, t2);
-    m_oldCurbReturns.erase(match);
-    m_newCurbReturns.push_back(kept);
+    match->Update(point, b1.GetStreetId(), *b1.GetEdge(), pos1, t1, b2.GetStreetId(), *b2.GetEdge(), pos2, t2);
+    m_newCurbReturns.push_back(match);
 }

@@ -3,9 +3,14 @@
 // another street's border or end cap: every corner becomes a curb return (the one that
 // stood there before, updated, or a new one), every cut by an end cap a crossing of the
 // border. Never written.
+#include "StreetGrid.h"
+
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olLn.h"
 
+#include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class kBorderManager;
@@ -16,10 +21,14 @@ class kBorderIntersectColl : public kIntersectColl
 {
     DECLARE_DYNAMIC(kBorderIntersectColl)
 public:
-    // The streets of the layer, the curb returns it held (matched ones are taken out),
+    // The streets of the layer, the curb returns it held (a matched one's place is set
+    // to null),
     // those kept or made by this rebuild (the collector appends), and the setback of a
     // new curb return.
     kBorderIntersectColl(const std::vector<kStrt*>& streets, std::vector<kCrbRet*>& oldCurbReturns,
+                         std::vector<kCrbRet*>& newCurbReturns, int defaultSetback);
+    // The same over the rebuild's grid of those streets, which outlives the collector.
+    kBorderIntersectColl(const StreetGrid& streets, std::vector<kCrbRet*>& oldCurbReturns,
                          std::vector<kCrbRet*>& newCurbReturns, int defaultSetback);
     ~kBorderIntersectColl() override;
 
@@ -29,15 +38,25 @@ public:
     void IntersectBorderWithCap(kBorderManager& border, const olLn& cap, int capStreetId);
     void OnHit(const SPoint& point, double pos1, double pos2) override;
 
+
 private:
+    // Two borders as (street id, edge id) each packed in 64 bits, the smaller first, so
+    // that a curb return joining them in either order has the same key.
+    using BorderPair = std::pair<std::uint64_t, std::uint64_t>;
+    static BorderPair PairOf(int street1, int edge1, int street2, int edge2);
+    void IndexOld();
     // A street other than the two of that id holds the point.
     bool InsideAnotherStreet(const SPoint& point, int streetId1, int streetId2) const;
+    // The old curb return joining the two borders whose apex is nearest to the point (the
+    // first in the old list of equally near ones), or none.
+    kCrbRet* NearestOld(const kBorderManager& b1, const kBorderManager& b2, const SPoint& point);
     void OnCornerHit(const SPoint& point, double pos1, double pos2);
     // The signed setback that moves the tangent along the border away from the other
     // street's centreline point.
     static double AwayFrom(const kBorderManager& border, double position, double setback, const SPoint& other);
 
-    const std::vector<kStrt*>& m_streets;
+    std::unique_ptr<StreetGrid> m_ownGrid;
+    const StreetGrid& m_grid;
     std::vector<kCrbRet*>& m_oldCurbReturns;
     std::vector<kCrbRet*>& m_newCurbReturns;
     int m_nDefaultSetback;
@@ -45,4 +64,13 @@ private:
     kBorderManager* m_pBorder2 = nullptr;
     const olLn* m_pEndCap = nullptr;
     int m_nEndCapStreet = 0;
+    // The old curb returns by the borders they join, in old-list order within one pair;
+    // a taken one stays in place, marked.
+    struct OldEntry {
+        BorderPair key;
+        kCrbRet* curbReturn;
+        size_t slot;
+        bool taken;
+    };
+    std::vector<OldEntry> m_oldByPair;
 };

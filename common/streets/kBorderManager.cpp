@@ -1,13 +1,57 @@
 #include "kBorderManager.h"
 
+#include "StreetGrid.h"
 #include "kCrbRet.h"
 #include "kSCStrp.h"
 #include "kStrt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 IMPLEMENT_DYNAMIC(kBorderManager, CObject)
+
+namespace {
+
+// The stretches between crossing and tangent position that curb returns cover on one
+// border, asked whether a position lies in any of them, both ends included (as
+// kCrbRet::ContainsPositionOn): the stretches sorted by their lower end, with the
+// farthest upper end reached so far.
+class CoveredStretches
+{
+public:
+    void Add(double a, double b)
+    {
+        // A stretch with an end that is no number holds no position.
+        if (std::isnan(a) || std::isnan(b))
+            return;
+        m_stretches.emplace_back(std::min(a, b), std::max(a, b));
+    }
+    void Sort()
+    {
+        std::sort(m_stretches.begin(), m_stretches.end());
+        double reach = -HUGE_VAL;
+        m_reach.clear();
+        for (const auto& stretch : m_stretches) {
+            reach = std::max(reach, stretch.second);
+            m_reach.push_back(reach);
+        }
+    }
+    bool Covers(double position) const
+    {
+        const auto after = std::upper_bound(m_stretches.begin(), m_stretches.end(), position,
+                                            [](double p, const std::pair<double, double>& s) { return p < s.first; });
+        if (after == m_stretches.begin())
+            return false;
+        return m_reach[static_cast<size_t>(after - m_stretches.begin()) - 1] >= position;
+    }
+
+private:
+    std::vector<std::pair<double, double>> m_stretches;
+    std::vector<double> m_reach;
+};
+
+} // namespace
 
 int kBorderManager::GetStreetId() const
 {
@@ -29,34 +73,60 @@ void kBorderManager::AddCrossing(double distance)
 
 void kBorderManager::BuildZones(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns)
 {
+    const int streetId = GetStreetId();
+    MakeZones(
+        [&](const SPoint& point) {
+            return std::any_of(streets.begin(), streets.end(), [&](const kStrt* street) {
+                return street->GetId() != streetId && street->PointInStreet(point);
+            });
+        },
+        [&](double position) {
+            return std::any_of(curbReturns.begin(), curbReturns.end(),
+                               [&](const kCrbRet* c) { return c->ContainsPositionOn(*this, position); });
+        });
+}
+
+void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns)
+{
+    const int streetId = GetStreetId();
+    const int edgeId = GetEdgeId();
+    CoveredStretches covered;
+    for (const kCrbRet* c : curbReturns) {
+        // The side on this border, side 1 first.
+        if (c->Street1() == streetId && c->Edge1() == edgeId)
+            covered.Add(c->CrossPos1(), c->TangentPos1());
+        else if (c->Street2() == streetId && c->Edge2() == edgeId)
+            covered.Add(c->CrossPos2(), c->TangentPos2());
+    }
+    covered.Sort();
+    MakeZones([&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); },
+              [&](double position) { return covered.Covers(position); });
+}
+
+template <class InOtherStreet, class UnderCurbReturn>
+void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn)
+{
     if (!m_pEdge)
         return;
     olStrp& stripe = m_pEdge->Stripe();
     m_pEdge->ClearMainZones();
     const double length = stripe.GetLength();
-    std::vector<double> cuts = m_crossings;
-    if (cuts.empty() || cuts.front() > 0.0)
-        cuts.insert(cuts.begin(), 0.0);
+    std::vector<double> cuts;
+    cuts.reserve(m_crossings.size() + 2);
+    if (m_crossings.empty() || m_crossings.front() > 0.0)
+        cuts.push_back(0.0);
+    cuts.insert(cuts.end(), m_crossings.begin(), m_crossings.end());
     if (cuts.back() < length)
         cuts.push_back(length);
-    const int streetId = GetStreetId();
-    const auto inOtherStreet = [&](const SPoint& point) {
-        return std::any_of(streets.begin(), streets.end(), [&](const kStrt* street) {
-            return street->GetId() != streetId && street->PointInStreet(point);
-        });
-    };
-    const auto underCurbReturn = [&](double position) {
-        return std::any_of(curbReturns.begin(), curbReturns.end(),
-                           [&](const kCrbRet* c) { return c->ContainsPositionOn(*this, position); });
-    };
     kZoneArray zones;
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
         const double a = cuts[i];
         const double b = cuts[i + 1];
         const double q1 = a + (b - a) * (1.0 / 3.0);
         const double q2 = a + (b - a) * (2.0 / 3.0);
-        const bool hidden = inOtherStreet(stripe.PointAtDistance(q1)) || inOtherStreet(stripe.PointAtDistance(q2)) ||
-                            underCurbReturn(q1) || underCurbReturn(q2);
+        // The questions have no side effects: the cheap ones go first.
+        const bool hidden = underCurbReturn(q1) || underCurbReturn(q2) || inOtherStreet(stripe.PointAtDistance(q1)) ||
+                            inOtherStreet(stripe.PointAtDistance(q2));
         if (!hidden)
             continue;
         if (!zones.empty() && zones.back()->end == a)

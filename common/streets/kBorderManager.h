@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class SPoint;
+class StreetGrid;
 class kCrbRet;
 class kSCStrp;
 class kStrt;
@@ -26,12 +28,18 @@ public:
     // stripe's ends), those inside another street or under a curb return, neighbours
     // joined.
     void BuildZones(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns);
+    // The same zones, the streets asked through the rebuild's grid; curb returns that do
+    // not touch this border may be left out of the list.
+    void BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns);
 
     kStrt* GetStreet() const { return m_pStreet; }
     kSCStrp* GetEdge() const { return m_pEdge; }
     const std::vector<double>& Crossings() const { return m_crossings; }
 
 private:
+    template <class InOtherStreet, class UnderCurbReturn>
+    void MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn);
+
     kStrt* m_pStreet;
     kSCStrp* m_pEdge;
     std::vector<double> m_crossings;

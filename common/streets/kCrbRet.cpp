@@ -345,13 +345,6 @@ double kCrbRet::Distance(const SPoint& point) const
 
 // --- queries of the rebuild ------------------------------------------------------------
 
-kCrbRet::Side kCrbRet::SideOf(int side) const
-{
-    if (side == 1)
-        return {m_street1, m_edge1, m_crossPos1, m_tangentPos1, m_tangent1};
-    return {m_street2, m_edge2, m_crossPos2, m_tangentPos2, m_tangent2};
-}
-
 bool kCrbRet::Matches(const kBorderManager& b1, const kBorderManager& b2) const
 {
     return (b1.Is(m_street1, m_edge1) && b2.Is(m_street2, m_edge2)) ||

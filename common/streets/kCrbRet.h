@@ -141,7 +141,12 @@ private:
         double tangentPos;
         const SPoint& tangent;
     };
-    Side SideOf(int side) const;
+    Side SideOf(int side) const
+    {
+        if (side == 1)
+            return {m_street1, m_edge1, m_crossPos1, m_tangentPos1, m_tangent1};
+        return {m_street2, m_edge2, m_crossPos2, m_tangentPos2, m_tangent2};
+    }
     // 1 or 2 for the side on that street, 0 when none is.
     int StreetSide(int streetId) const;
     // 1 when the crossing lies below the tangent on the side.

@@ -200,8 +200,15 @@ bool kStrt::PointInStreet(const SPoint& point) const
     kSCStrp* last = nullptr;
     if (!m_bounds.Contains(point) || !m_components.GetEdgeStripes(first, last))
         return false;
-    const olStrp& a = first->Stripe();
-    const olStrp& b = last->Stripe();
+    return PointInStreet(point, *first, *last);
+}
+
+bool kStrt::PointInStreet(const SPoint& point, const kSCStrp& first, const kSCStrp& last) const
+{
+    if (!m_bounds.Contains(point))
+        return false;
+    const olStrp& a = first.Stripe();
+    const olStrp& b = last.Stripe();
     if (a.IsStraight() && b.IsStraight())
         return SPointQuad(a.GetStart(), b.GetStart(), b.GetEnd(), a.GetEnd()).Contains(point);
     const SPoint far(SaturateToInt(static_cast<long long>(m_bounds.right) + 1000), point.y);

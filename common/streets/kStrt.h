@@ -155,6 +155,8 @@ public:
     void SetLaneWidth(int width);
     // Inside the outline of the two edge stripes and their caps.
     bool PointInStreet(const SPoint& point) const;
+    // The same with the street's two edge stripes already looked up.
+    bool PointInStreet(const SPoint& point, const kSCStrp& first, const kSCStrp& last) const;
     // The name label's text; empty without one. (GetName is the name lists find drawings
     // and layers by.)
     std::string GetStreetName() const;
@@ -174,6 +176,12 @@ public:
     // layout is not run. A street without two stripes keeps everything.
     void RebuildIntersectionAreas(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns,
                                   const kScale& scale);
+    // "BreakLineSetback": how far from a curb return's apex its break line lies.
+    static double BreakLineSetback(const kScale& scale);
+    // The same with the stripes already taken (kStCompList::TakeEdgeStripes) and the
+    // break-line setback already read, as the streets layer's rebuild has them.
+    void RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& first,
+                                  kSCStrp& last, const std::vector<kSCStrp*>& inner);
 
     kStCompList& Components() { return m_components; }
     const kStCompList& Components() const { return m_components; }

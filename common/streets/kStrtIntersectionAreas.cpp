@@ -107,6 +107,11 @@ void HideInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas)
 
 } // namespace
 
+double kStrt::BreakLineSetback(const kScale& scale)
+{
+    return scale.ReadLengthSetting("StreetDefaults", "BreakLineSetback", "4 ft", kBreakLineSetbackFallback);
+}
+
 void kStrt::RebuildIntersectionAreas(const std::vector<kStrt*>&, const std::vector<kCrbRet*>& curbReturns,
                                      const kScale& scale)
 {
@@ -115,7 +120,14 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kStrt*>&, const std::vect
     std::vector<kSCStrp*> inner;
     if (!m_components.TakeEdgeStripes(first, last, inner) || !first || !last)
         return;
+    RebuildIntersectionAreas(curbReturns, BreakLineSetback(scale), *first, *last, inner);
+}
 
+void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& firstEdge,
+                                     kSCStrp& lastEdge, const std::vector<kSCStrp*>& inner)
+{
+    kSCStrp* first = &firstEdge;
+    kSCStrp* last = &lastEdge;
     const int id = GetId();
     std::vector<const kCrbRet*> a;
     std::vector<const kCrbRet*> b;
@@ -125,8 +137,6 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kStrt*>&, const std::vect
             continue;
         (edge == first->GetId() ? a : b).push_back(curbReturn);
     }
-    const double setback =
-        scale.ReadLengthSetting("StreetDefaults", "BreakLineSetback", "4 ft", kBreakLineSetbackFallback);
 
     BreakLines breaks;
     PairAcross(a, b, breaks, [&](const kCrbRet& c, const kCrbRet& d) {

@@ -1,7 +1,5 @@
 #include "kStrtLayer.h"
 
-#include "kBorderIntersectColl.h"
-#include "kBorderManager.h"
 #include "kCrbRet.h"
 #include "kFrStrp.h"
 #include "kSCStrp.h"
@@ -26,8 +24,6 @@ namespace {
 
 // The stripe width when the setting cannot be read, in logical units.
 constexpr int kStripeWidthFallback = 5;
-// A curb return's setback when the setting cannot be read, in logical units.
-constexpr int kCurbReturnSetbackFallback = 50;
 constexpr const char* kAddShapeMessage = "ADDSHAPE";
 
 } // namespace
@@ -198,64 +194,4 @@ void kStrtLayer::ApplyLaneWidthOverride(const kScale& scale)
         return;
     for (kStrt* street : Streets())
         street->SetLaneWidth(width);
-}
-
-// --- the rebuild -----------------------------------------------------------------------
-
-void kStrtLayer::RecalcIntersections(const kScale& scale)
-{
-    const std::vector<kStrt*> streets = Streets();
-    std::vector<std::unique_ptr<kBorderManager>> owned;
-    for (kStrt* street : streets) {
-        kSCStrp* first = nullptr;
-        kSCStrp* last = nullptr;
-        if (!street->Components().GetEdgeStripes(first, last) || !first || !last)
-            continue;
-        owned.push_back(std::make_unique<kBorderManager>(street, first));
-        owned.push_back(std::make_unique<kBorderManager>(street, last));
-    }
-    std::vector<kBorderManager*> borders;
-    for (const auto& border : owned)
-        borders.push_back(border.get());
-
-    std::vector<kCrbRet*> old = CurbReturns();
-    std::vector<kCrbRet*> made;
-    const int setback =
-        scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
-    kBorderIntersectColl collector(streets, old, made, setback);
-
-    for (size_t i = 0; i < borders.size(); ++i) {
-        for (size_t j = i + 1; j < borders.size(); ++j) {
-            if (borders[i]->GetStreetId() != borders[j]->GetStreetId())
-                collector.IntersectBorders(*borders[i], *borders[j]);
-        }
-    }
-    for (const kStrt* street : streets) {
-        for (kBorderManager* border : borders) {
-            if (border->GetStreetId() == street->GetId())
-                continue;
-            collector.IntersectBorderWithCap(*border, street->StartCap(), street->GetId());
-            collector.IntersectBorderWithCap(*border, street->EndCap(), street->GetId());
-        }
-    }
-    for (size_t i = 0; i < made.size(); ++i) {
-        for (size_t j = i + 1; j < made.size(); ++j) {
-            if (made[i]->Overlaps(*made[j]))
-                made[i]->MergeWith(*made[j]);
-        }
-    }
-    for (kCrbRet* curbReturn : made) {
-        curbReturn->AddTangentsTo(borders);
-        // New ones draw beneath the streets.
-        if (curbReturn->GetId() == 0)
-            AddShapeFirst(curbReturn, false);
-    }
-    for (kCrbRet* gone : old) {
-        int position = 0;
-        delete RemoveShape(gone->GetId(), position);
-    }
-    for (kBorderManager* border : borders)
-        border->BuildZones(streets, made);
-    for (kStrt* street : streets)
-        street->RebuildIntersectionAreas(streets, made, scale);
 }

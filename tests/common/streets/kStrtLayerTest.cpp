@@ -219,6 +219,35 @@ TEST_F(kStrtLayerTest, CornersInsideAThirdStreetAndLayersWithoutStreets)
     EXPECT_TRUE(m_layer->CurbReturns().empty());
 }
 
+// A long street across many short ones, which the rebuild sorts into grids of borders
+// and streets: every crossing has its four curb returns, and each border is hidden at
+// each crossing alone, from a setback before the other street to a setback past it.
+TEST_F(kStrtLayerTest, ALongStreetMeetsEveryStreetItCrosses)
+{
+    constexpr int kCrossings = 8;
+    kStrt* road = Draw(SPoint(-12000, 0), SPoint(12000, 0));
+    std::vector<kStrt*> across;
+    for (int k = 0; k < kCrossings; ++k)
+        across.push_back(Draw(SPoint(-10500 + 3000 * k, -1200), SPoint(-10500 + 3000 * k, 1200)));
+    ASSERT_TRUE(road);
+    EXPECT_EQ(m_layer->CurbReturns().size(), 4u * kCrossings);
+    for (bool first : {true, false}) {
+        const Zones zones = ZonesOf(Edge(*road, first)->Stripe());
+        ASSERT_EQ(zones.size(), size_t(kCrossings));
+        for (int k = 0; k < kCrossings; ++k) {
+            EXPECT_NEAR(zones[size_t(k)].first, 1500 + 3000 * k - kHalf - kSetback, 1.0);
+            EXPECT_NEAR(zones[size_t(k)].second, 1500 + 3000 * k + kHalf + kSetback, 1.0);
+        }
+        for (const kStrt* street : across) {
+            const Zones own = ZonesOf(Edge(*street, first)->Stripe());
+            ASSERT_EQ(own.size(), 1u);
+            EXPECT_NEAR(own[0].first, 1200 - kHalf - kSetback, 1.0);
+            EXPECT_NEAR(own[0].second, 1200 + kHalf + kSetback, 1.0);
+        }
+    }
+    EXPECT_EQ(Areas(*road).size(), size_t(kCrossings));
+}
+
 // Setbacks the user raised survive the rebuild; the user's hide setting survives the
 // rebuild after another street moved.
 TEST_F(kStrtLayerTest, UserSettingsSurviveRebuilds)

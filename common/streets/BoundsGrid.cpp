@@ -1,0 +1,129 @@
+#include "BoundsGrid.h"
+
+#include "common/geometry/SPoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Cells per side: about the square root of the count, so that a long rectangle crossing
+// the whole grid still meets few others in each cell; bounded so that a grid of many
+// long diagonal rectangles stays small.
+constexpr int kMaxCellsPerSide = 64;
+
+bool Holds(const SRect& rect)
+{
+    return rect.left <= rect.right && rect.bottom <= rect.top;
+}
+
+} // namespace
+
+BoundsGrid::BoundsGrid(const std::vector<SRect>& rects)
+{
+    bool any = false;
+    long long right = 0;
+    long long top = 0;
+    for (const SRect& rect : rects) {
+        if (!Holds(rect))
+            continue;
+        if (!any) {
+            m_nLeft = rect.left;
+            m_nBottom = rect.bottom;
+            right = rect.right;
+            top = rect.top;
+            any = true;
+            continue;
+        }
+        m_nLeft = std::min<long long>(m_nLeft, rect.left);
+        m_nBottom = std::min<long long>(m_nBottom, rect.bottom);
+        right = std::max<long long>(right, rect.right);
+        top = std::max<long long>(top, rect.top);
+    }
+    if (!any)
+        return;
+    m_nWidth = right - m_nLeft + 1;
+    m_nHeight = top - m_nBottom + 1;
+    const int side = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rects.size())))), 1,
+                                kMaxCellsPerSide);
+    m_nColumns = static_cast<int>(std::min<long long>(side, m_nWidth));
+    m_nRows = static_cast<int>(std::min<long long>(side, m_nHeight));
+
+    const auto eachCell = [&](const SRect& rect, auto&& visit) {
+        const int c0 = Column(rect.left);
+        const int c1 = Column(rect.right);
+        for (int r = Row(rect.bottom), r1 = Row(rect.top); r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c)
+                visit(r * m_nColumns + c);
+        }
+    };
+    m_cellStart.assign(static_cast<size_t>(m_nColumns) * m_nRows + 1, 0);
+    for (const SRect& rect : rects) {
+        if (Holds(rect))
+            eachCell(rect, [&](int cell) { ++m_cellStart[static_cast<size_t>(cell) + 1]; });
+    }
+    for (size_t i = 1; i < m_cellStart.size(); ++i)
+        m_cellStart[i] += m_cellStart[i - 1];
+    m_items.resize(static_cast<size_t>(m_cellStart.back()));
+    std::vector<int> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (Holds(rects[i]))
+            eachCell(rects[i], [&](int cell) { m_items[static_cast<size_t>(fill[static_cast<size_t>(cell)]++)] = int(i); });
+    }
+    m_seen.assign(rects.size(), 0);
+}
+
+// Monotone in x, so left <= x <= right gives Column(left) <= Column(x) <= Column(right).
+int BoundsGrid::Column(long long x) const
+{
+    return static_cast<int>((x - m_nLeft) * m_nColumns / m_nWidth);
+}
+
+int BoundsGrid::Row(long long y) const
+{
+    return static_cast<int>((y - m_nBottom) * m_nRows / m_nHeight);
+}
+
+bool BoundsGrid::Outside(const SRect& rect) const
+{
+    return m_nColumns == 0 || rect.right < m_nLeft || rect.left >= m_nLeft + m_nWidth || rect.top < m_nBottom ||
+           rect.bottom >= m_nBottom + m_nHeight;
+}
+
+std::span<const int> BoundsGrid::Near(const SPoint& point) const
+{
+    if (Outside(SRect(point.x, point.y, point.x, point.y)))
+        return {};
+    const size_t cell = static_cast<size_t>(Row(point.y)) * m_nColumns + Column(point.x);
+    return {m_items.data() + m_cellStart[cell], m_items.data() + m_cellStart[cell + 1]};
+}
+
+void BoundsGrid::Near(const SRect& rect, std::vector<int>& out) const
+{
+    out.clear();
+    if (!Holds(rect) || Outside(rect))
+        return;
+    if (++m_nStamp == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        m_nStamp = 1;
+    }
+    const long long last = m_nLeft + m_nWidth - 1;
+    const long long highest = m_nBottom + m_nHeight - 1;
+    const int c0 = Column(std::max<long long>(rect.left, m_nLeft));
+    const int c1 = Column(std::min<long long>(rect.right, last));
+    const int r0 = Row(std::max<long long>(rect.bottom, m_nBottom));
+    const int r1 = Row(std::min<long long>(rect.top, highest));
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const size_t cell = static_cast<size_t>(r) * m_nColumns + c;
+            for (int i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i) {
+                const int item = m_items[static_cast<size_t>(i)];
+                if (m_seen[static_cast<size_t>(item)] != m_nStamp) {
+                    m_seen[static_cast<size_t>(item)] = m_nStamp;
+                    out.push_back(item);
+                }
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+}

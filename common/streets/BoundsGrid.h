@@ -1,0 +1,46 @@
+#pragma once
+// Rectangles sorted into the cells of one grid over all of them, so that a question about
+// a point or a rectangle looks only at the rectangles whose cells it reaches instead of at
+// every one. The answers are supersets: the caller still makes its exact test on each
+// candidate. A rectangle goes into every cell its extent reaches, edges included, and a
+// point into the one cell that holds it, so a rectangle that contains a point is always
+// found in the point's cell, on a cell boundary as well.
+#include "common/geometry/SRect.h"
+
+#include <span>
+#include <vector>
+
+class SPoint;
+
+class BoundsGrid
+{
+public:
+    // Rectangles whose left lies right of their right (or bottom above top) hold no point
+    // and are left out.
+    explicit BoundsGrid(const std::vector<SRect>& rects);
+
+    // The indices of the rectangles in the point's cell, ascending; none outside the grid.
+    std::span<const int> Near(const SPoint& point) const;
+    // The indices of the rectangles sharing a cell with the rectangle, ascending, each once.
+    void Near(const SRect& rect, std::vector<int>& out) const;
+
+    int Columns() const { return m_nColumns; }
+    int Rows() const { return m_nRows; }
+
+private:
+    int Column(long long x) const;
+    int Row(long long y) const;
+    bool Outside(const SRect& rect) const;
+
+    long long m_nLeft = 0;
+    long long m_nBottom = 0;
+    long long m_nWidth = 1;
+    long long m_nHeight = 1;
+    int m_nColumns = 0;
+    int m_nRows = 0;
+    // The cell's rectangles are m_items[m_cellStart[cell] .. m_cellStart[cell + 1]).
+    std::vector<int> m_cellStart;
+    std::vector<int> m_items;
+    mutable std::vector<int> m_seen;
+    mutable int m_nStamp = 0;
+};

@@ -1,0 +1,139 @@
+#include "common/geometry/SPoint.h"
+#include "common/streets/BoundsGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BoundsGridCase {
+    std::string name;
+    std::vector<SRect> rects;
+};
+
+// SRect(left, top, right, bottom) with y up.
+std::vector<BoundsGridCase> BoundsGridCases()
+{
+    return {
+        {"none", {}},
+        {"one point", {SRect(5, 5, 5, 5)}},
+        // A 2 x 2 grid over x 0..99: the column boundary lies between 49 and 50; rectangles
+        // end and start on either side of it and on it.
+        {"edges on the cell boundary",
+         {SRect(0, 99, 49, 0), SRect(50, 99, 99, 0), SRect(49, 50, 50, 49), SRect(50, 49, 50, 49)}},
+        // Lines of no height or width (the bounds of straight borders), crossing.
+        {"lines",
+         {SRect(-1000, 0, 20000, 0), SRect(0, 20000, 0, -1000), SRect(-1000, 2000, 20000, 2000),
+          SRect(2000, 20000, 2000, -1000), SRect(-1000, 4000, 20000, 4000)}},
+        // One street across everything among many small ones.
+        {"very long",
+         {SRect(-30000, 10, 30000, -10), SRect(-5, 5, 5, -5), SRect(100, 300, 200, 200), SRect(-29990, 20, -29980, 0),
+          SRect(29980, 0, 29990, -20), SRect(0, 5000, 10, 4990), SRect(-7, 7, 7, -7), SRect(1, 1, 1, 1),
+          SRect(12000, 11, 12001, 9)}},
+        // The whole coordinate range: cell arithmetic must not overflow.
+        {"extremes", {SRect(INT_MIN, INT_MAX, INT_MAX, INT_MIN), SRect(INT_MIN, INT_MIN, INT_MIN, INT_MIN),
+                      SRect(INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX - 1), SRect(0, 0, 0, 0)}},
+        // A rectangle turned inside out holds nothing and is never offered.
+        {"inside out", {SRect(10, 0, 0, 10), SRect(0, 10, 10, 0), SRect(20, 30, 10, 40)}},
+    };
+}
+
+// Every coordinate that matters: each edge, one beyond, and a few between.
+std::vector<int> BoundsGridProbes(const std::vector<SRect>& rects, bool xAxis)
+{
+    std::set<long long> values{0, 1, -1, 25, 49, 50, 51, 100, INT_MIN, INT_MAX};
+    for (const SRect& r : rects) {
+        for (long long v : xAxis ? std::vector<long long>{r.left, r.right} : std::vector<long long>{r.bottom, r.top}) {
+            for (long long d : {-1LL, 0LL, 1LL})
+                values.insert(v + d);
+        }
+    }
+    std::vector<int> out;
+    for (long long v : values) {
+        if (v >= INT_MIN && v <= INT_MAX)
+            out.push_back(static_cast<int>(v));
+    }
+    return out;
+}
+
+bool HoldsAnyPoint(const SRect& r)
+{
+    return r.left <= r.right && r.bottom <= r.top;
+}
+
+// Every rectangle that holds a point is found in the point's cell, every rectangle that
+// meets a rectangle among its cells; the answers ascend, without repeats.
+TEST(BoundsGridTest, AnswersHoldEveryRectangleThatMeetsTheQuestion)
+{
+    for (const BoundsGridCase& c : BoundsGridCases()) {
+        SCOPED_TRACE(c.name);
+        const BoundsGrid grid(c.rects);
+        const std::vector<int> xs = BoundsGridProbes(c.rects, true);
+        const std::vector<int> ys = BoundsGridProbes(c.rects, false);
+        for (int x : xs) {
+            for (int y : ys) {
+                const SPoint point(x, y);
+                const auto near = grid.Near(point);
+                EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
+                for (size_t i = 0; i < c.rects.size(); ++i) {
+                    const bool found = std::find(near.begin(), near.end(), int(i)) != near.end();
+                    if (HoldsAnyPoint(c.rects[i]) && c.rects[i].Contains(point)) {
+                        EXPECT_TRUE(found) << "rect " << i << " at " << x << "," << y;
+                    }
+                    if (!HoldsAnyPoint(c.rects[i])) {
+                        EXPECT_FALSE(found) << "rect " << i;
+                    }
+                }
+            }
+        }
+        std::vector<int> near;
+        std::vector<SRect> questions = c.rects;
+        questions.push_back(SRect(-1, 1, 1, -1));
+        questions.push_back(SRect(49, 99, 49, 0));
+        questions.push_back(SRect(INT_MIN, INT_MAX, INT_MAX, INT_MIN));
+        for (const SRect& q : questions) {
+            grid.Near(q, near);
+            EXPECT_TRUE(std::adjacent_find(near.begin(), near.end(), std::greater_equal<int>()) == near.end());
+            for (size_t i = 0; i < c.rects.size(); ++i) {
+                const bool found = std::find(near.begin(), near.end(), int(i)) != near.end();
+                if (HoldsAnyPoint(q) && HoldsAnyPoint(c.rects[i]) && c.rects[i].Intersects(q)) {
+                    EXPECT_TRUE(found) << "rect " << i;
+                }
+                if (!HoldsAnyPoint(c.rects[i]) || !HoldsAnyPoint(q)) {
+                    EXPECT_FALSE(found) << "rect " << i;
+                }
+            }
+        }
+    }
+}
+
+// The grid sorts: a cell offers only what reaches it, and a long rectangle is offered
+// in every cell along its length. Over 0..1000 a 2 x 2 grid splits after 500.
+TEST(BoundsGridTest, CellsKeepApartWhatLiesApart)
+{
+    const std::vector<SRect> rects{SRect(0, 10, 10, 0), SRect(990, 1000, 1000, 990), SRect(0, 400, 1000, 400),
+                                   SRect(0, 1000, 0, 0)};
+    const BoundsGrid grid(rects);
+    EXPECT_EQ(grid.Columns(), 2);
+    EXPECT_EQ(grid.Rows(), 2);
+    const auto cell = [&](int x, int y) {
+        const auto near = grid.Near(SPoint(x, y));
+        return std::vector<int>(near.begin(), near.end());
+    };
+    EXPECT_EQ(cell(5, 5), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(cell(995, 5), (std::vector<int>{2}));
+    EXPECT_EQ(cell(5, 995), (std::vector<int>{3}));
+    EXPECT_EQ(cell(995, 995), (std::vector<int>{1}));
+    EXPECT_TRUE(cell(1001, 5).empty());
+    std::vector<int> near;
+    grid.Near(SRect(900, 900, 950, 850), near);
+    EXPECT_EQ(near, (std::vector<int>{1}));
+}
+
+} // namespace
