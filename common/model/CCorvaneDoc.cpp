@@ -13,6 +13,20 @@ IMPLEMENT_SERIAL(CCorvaneDoc, CObject, 1)
 
 CCorvaneDoc::CCorvaneDoc() = default;
 
+namespace {
+
+// A new workbook, null when there is no memory for one.
+kWrkBk* NewWorkbook()
+{
+    try {
+        return new kWrkBk;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 CCorvaneDoc::CCorvaneDoc(kWrkBk* workbook) : m_pWrkBk(workbook) {}
 
 CCorvaneDoc::~CCorvaneDoc() = default;
@@ -20,13 +34,13 @@ CCorvaneDoc::~CCorvaneDoc() = default;
 kWrkBk* CCorvaneDoc::GetWrkBk()
 {
     if (!m_pWrkBk)
-        m_pWrkBk.reset(new (std::nothrow) kWrkBk);
+        m_pWrkBk.reset(NewWorkbook());
     return m_pWrkBk.get();
 }
 
 int CCorvaneDoc::CreateDefaultContents()
 {
-    m_pWrkBk.reset(new (std::nothrow) kWrkBk);
+    m_pWrkBk.reset(NewWorkbook());
     if (m_pWrkBk)
         m_pWrkBk->AddDrawing(kDrawing::CreateDefault());
     return 1;

@@ -12,6 +12,7 @@
 #include "common/geometry/SPoint.h"
 #include "common/geometry/SRect.h"
 #include "common/geometry/SSize.h"
+#include "platform/base/PooledAllocator.h"
 #include "platform/base/WinTypes.h"
 #include <functional>
 #include <list>
@@ -31,7 +32,7 @@ struct CRuntimeClass;
 class kShapeList
 {
 public:
-    using Members = std::list<std::unique_ptr<kShape>>;
+    using Members = std::list<std::unique_ptr<kShape>, PooledAllocator<std::unique_ptr<kShape>>>;
 
     kShapeList();
     // Deletes every member.

@@ -127,7 +127,7 @@ void kShapeMapList::RebuildIndex()
     m_bIndexDue = true;
 }
 
-std::unordered_map<int, kShape*>& kShapeMapList::Index() const
+kShapeMapList::IdIndex& kShapeMapList::Index() const
 {
     if (m_bIndexDue) {
         m_index.reserve(m_members.size());

@@ -2,11 +2,15 @@
 // A shape list with an index from member id to member, so that large containers find
 // their members in constant time. The index always holds exactly the members' ids.
 #include "kShapeList.h"
+#include <functional>
 #include <unordered_map>
 
 class kShapeMapList : public kShapeList
 {
 public:
+    using IdIndex = std::unordered_map<int, kShape*, std::hash<int>, std::equal_to<int>,
+                                       PooledAllocator<std::pair<const int, kShape*>>>;
+
     kShapeMapList() = default;
 
     void DeleteAll() override;
@@ -32,11 +36,11 @@ protected:
     // drawn, copied or deleted without one member being looked up by id.
     void RebuildIndex();
     // The index, made first when it is due.
-    std::unordered_map<int, kShape*>& Index() const;
+    IdIndex& Index() const;
     void IndexMember(int id, kShape* shape);
     void UnindexMember(int id);
 
 private:
-    mutable std::unordered_map<int, kShape*> m_index;
+    mutable IdIndex m_index;
     mutable bool m_bIndexDue = false;
 };

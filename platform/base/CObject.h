@@ -1,5 +1,7 @@
 #pragma once
 #include "CRuntimeClass.h"
+#include "SmallObjectPool.h"
+#include <cstddef>
 #include <cstdint>
 
 class CArchive;
@@ -15,6 +17,13 @@ public:
     virtual void Serialize(CArchive& ar);
 
     bool IsKindOf(const CRuntimeClass* cls) const;
+
+    // Model objects come from the small-object pool (SmallObjectPool.h). The destructor
+    // is virtual, so a delete hands back the size of the object's own class.
+    static void* operator new(std::size_t bytes) { return SmallObjectPool::AllocateObject(bytes); }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* block, std::size_t bytes) noexcept { SmallObjectPool::FreeObject(block, bytes); }
+    static void operator delete(void*, void*) noexcept {}
     bool IsSerializable() const { return GetRuntimeClass()->IsSerializable(); }
 
 protected:

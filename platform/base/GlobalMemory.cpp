@@ -11,13 +11,15 @@ struct GlobalBlock
     int locks = 0;
 };
 
-HGLOBAL GlobalAlloc(UINT, size_t bytes)
+HGLOBAL GlobalAlloc(UINT flags, size_t bytes)
 {
-    // Blocks are always zero-filled: a reader never sees stale memory.
+    // Blocks are zero-filled, so that a reader never sees stale memory; only a large
+    // block handed out again without GMEM_ZEROINIT is left as it was, for callers that
+    // fill it whole (see LargeBlock).
     auto* block = new (std::nothrow) GlobalBlock;
     if (!block)
         return nullptr;
-    block->bytes = static_cast<BYTE*>(LargeBlock::Allocate(bytes));
+    block->bytes = static_cast<BYTE*>(LargeBlock::Allocate(bytes, (flags & GMEM_ZEROINIT) != 0));
     if (!block->bytes) {
         delete block;
         return nullptr;

@@ -6,6 +6,14 @@
 // fault, 300 ms for one page's picture). Such blocks are mapped here in 2 MB pages where
 // the kernel offers them on request (a fifteenth of that). Smaller blocks (a screen's
 // bitmap) come from the C library, whose heap reuses them.
+//
+// A freed mapped block is kept for the next block of the same mapped length: a page
+// exported again asks for its picture, its packed bitmap and its RGB pixels in the same
+// sizes, and faulting them in afresh (with the kernel compacting memory for huge pages on
+// a busy machine) costs more than clearing them. Kept blocks stay the process's memory,
+// at most kKeptBlocks of them (about 90 MB after a 300-dpi page); pages handed back for
+// the kernel to take when it likes were taken at once on a machine short of free memory,
+// and were then faulted in again.
 #include <cstddef>
 
 class LargeBlock
@@ -14,8 +22,13 @@ public:
     // Blocks of this size and more are mapped in huge pages.
     static constexpr std::size_t kMappedBytes = std::size_t(16) << 20;
 
-    // Null when the size cannot be had. A zero size gives a valid, distinct block.
-    static void* Allocate(std::size_t bytes);
+    // At most this many freed mapped blocks are kept.
+    static constexpr int kKeptBlocks = 3;
+
+    // Null when the size cannot be had. A zero size gives a valid, distinct block. The
+    // block is zero-filled, except that a kept block handed out again is not cleared
+    // when the caller asks not to (it writes every byte before reading it).
+    static void* Allocate(std::size_t bytes, bool zeroFilled = true);
     // Frees a block of Allocate with the size it was asked for; null is ignored.
     static void Free(void* block, std::size_t bytes);
 };

@@ -30,7 +30,7 @@ QImage LargeImage::Create(int width, int height, QImage::Format format)
     if (bytesPerLine > kLargeBytes || bytesPerLine * height < kLargeBytes)
         return QImage(width, height, format);
     const auto bytes = static_cast<std::size_t>(bytesPerLine * height);
-    auto* pixels = new (std::nothrow) Pixels{LargeBlock::Allocate(bytes), bytes};
+    auto* pixels = new (std::nothrow) Pixels{LargeBlock::Allocate(bytes, false), bytes};
     if (!pixels)
         return QImage();
     if (!pixels->block) {

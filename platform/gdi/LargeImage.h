@@ -7,7 +7,7 @@ class LargeImage
 {
 public:
     // An image of that size and format as QImage would make it (rows padded to 32 bits),
-    // its pixels zero-filled when they come from a large block and undefined otherwise;
-    // a null image when the size cannot be had.
+    // its pixels undefined as in QImage's own (a large block handed out again is not
+    // cleared); a null image when the size cannot be had.
     static QImage Create(int width, int height, QImage::Format format);
 };

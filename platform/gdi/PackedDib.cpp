@@ -3,6 +3,7 @@
 #include "GdiDefs.h"
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -184,6 +185,25 @@ QImage Band(const QImage& source, int top, int count)
     return rows.convertToFormat(QImage::Format_RGB32);
 }
 
+// Whether the rows [top, top + count) are premultiplied pixels that are all opaque, as a
+// rendered page's are: their bytes are already those of 32-bit pixels, and a conversion
+// would copy them unchanged.
+bool OpaquePremultiplied(const QImage& source, int top, int count)
+{
+    if (source.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const int width = source.width();
+    for (int y = top; y < top + count; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        QRgb all = 0xFF000000u;
+        for (int x = 0; x < width; ++x)
+            all &= in[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
+
 struct WriteLayout
 {
     int bpp = 0;
@@ -231,12 +251,14 @@ void PutWord(BYTE* out, size_t at, WORD value)
     out[at + 1] = static_cast<BYTE>(value >> 8);
 }
 
-// Writes the packed bitmap into out, plan.Bytes() zero-filled bytes.
+// Writes the packed bitmap into out, plan.Bytes() bytes, zero-filled unless the pixels
+// are 24-bit (whose rows are written whole).
 void WritePacked(const QImage& source, const WriteLayout& plan, BYTE* out)
 {
     const int bpp = plan.bpp;
     const int width = plan.width;
     const int height = plan.height;
+    std::memset(out, 0, plan.bitsAt);
     PutDword(out, 0, static_cast<DWORD>(plan.headerBytes));
     if (plan.core) {
         PutWord(out, 4, static_cast<WORD>(width));
@@ -259,14 +281,31 @@ void WritePacked(const QImage& source, const WriteLayout& plan, BYTE* out)
     const int bandRows = std::max(1, kBandPixels / std::max(width, 1));
     for (int top = 0; top < height; top += bandRows) {
         const int count = std::min(bandRows, height - top);
-        const bool direct = source.format() == QImage::Format_RGB32;
+        const bool direct = source.format() == QImage::Format_RGB32 || OpaquePremultiplied(source, top, count);
         const QImage band = direct ? QImage() : Band(source, top, count);
-        if (!direct && band.isNull())
-            continue; // without memory for a band its rows stay black
+        if (!direct && band.isNull()) {
+            // Without memory for a band its rows are black.
+            for (int y = top; y < top + count; ++y)
+                std::memset(out + plan.bitsAt + plan.stride * static_cast<size_t>(height - 1 - y), 0, plan.stride);
+            continue;
+        }
         for (int y = top; y < top + count; ++y) {
             BYTE* row = out + plan.bitsAt + plan.stride * static_cast<size_t>(height - 1 - y);
             const auto* in = reinterpret_cast<const QRgb*>(direct ? source.constScanLine(y) : band.constScanLine(y - top));
-            if (bpp == 24 || bpp == 32) {
+            if (bpp == 24) // the row's padding, which no pixel writes
+                std::memset(row + 3 * static_cast<size_t>(width), 0, plan.stride - 3 * static_cast<size_t>(width));
+            if (bpp == 24 && std::endian::native == std::endian::little) {
+                // A 32-bit pixel holds blue, green and red in the order of the packed row:
+                // each is stored whole and its fourth byte overwritten by the next pixel.
+                for (int x = 0; x + 1 < width; ++x)
+                    std::memcpy(row + 3 * static_cast<size_t>(x), &in[x], 4);
+                if (width > 0) {
+                    BYTE* px = row + 3 * static_cast<size_t>(width - 1);
+                    px[0] = static_cast<BYTE>(qBlue(in[width - 1]));
+                    px[1] = static_cast<BYTE>(qGreen(in[width - 1]));
+                    px[2] = static_cast<BYTE>(qRed(in[width - 1]));
+                }
+            } else if (bpp == 24 || bpp == 32) {
                 // The fourth byte of 32-bit pixels stays zero.
                 const size_t step = static_cast<size_t>(bpp / 8);
                 for (int x = 0; x < width; ++x) {
@@ -319,7 +358,8 @@ HGLOBAL PackedDib::WriteGlobal(const QImage& source, int bitCount)
     WriteLayout plan;
     if (!PlanWrite(source, bitCount, false, plan))
         return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, plan.Bytes());
+    // 24-bit rows are written whole, padding included; the other depths write into zeros.
+    HGLOBAL block = GlobalAlloc(plan.bpp == 24 ? GMEM_MOVEABLE : GHND, plan.Bytes());
     if (!block)
         return nullptr;
     WritePacked(source, plan, static_cast<BYTE*>(GlobalLock(block)));

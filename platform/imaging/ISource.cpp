@@ -8,6 +8,8 @@
 #include "TiffEncoder.h"
 #include "platform/gdi/PackedDib.h"
 #include <QImage>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -60,7 +62,18 @@ HGLOBAL Rgb24ToRGB(const void* dib, size_t size, UINT& width, UINT& height)
     for (size_t y = 0; y < rows; ++y) {
         const BYTE* in = bits + stride * (layout.height < 0 ? y : rows - 1 - y);
         BYTE* rgb = out + rowBytes * y;
-        for (size_t x = 0; x < columns; ++x) {
+        size_t x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four bytes at a time, the fourth being the next pixel's, which the next
+            // store overwrites: blue and red change places.
+            for (; x + 1 < columns; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, in + 3 * x, 4);
+                pixel = (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+                std::memcpy(rgb + 3 * x, &pixel, 4);
+            }
+        }
+        for (; x < columns; ++x) {
             rgb[3 * x] = in[3 * x + 2];
             rgb[3 * x + 1] = in[3 * x + 1];
             rgb[3 * x + 2] = in[3 * x];

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -193,6 +194,47 @@ TEST(LargeBlock, ZeroFilledAndKeptAcrossTheMappedSize)
     EXPECT_EQ(static_cast<const BYTE*>(GlobalLock(h))[0], 1);
     GlobalUnlock(h);
     GlobalFree(h);
+}
+
+// A freed block of the mapped size is kept and handed out again for the next block of its
+// mapped length, cleared unless the caller fills it whole; more freed blocks than are
+// kept let the oldest go, and every block handed out stays usable.
+TEST(LargeBlock, FreedMappedBlocksAreReusedAndCleared)
+{
+    const size_t bytes = LargeBlock::kMappedBytes + 5;
+    auto* first = static_cast<BYTE*>(LargeBlock::Allocate(bytes));
+    ASSERT_NE(first, nullptr);
+    first[0] = 9;
+    first[bytes - 1] = 9;
+    LargeBlock::Free(first, bytes);
+    auto* again = static_cast<BYTE*>(LargeBlock::Allocate(bytes - 3));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again[0], 0);
+    EXPECT_EQ(again[bytes - 4], 0);
+    LargeBlock::Free(again, bytes - 3);
+    auto* uncleared = static_cast<BYTE*>(LargeBlock::Allocate(bytes, false));
+    EXPECT_EQ(uncleared, first);
+    std::memset(uncleared, 3, bytes);
+    LargeBlock::Free(uncleared, bytes);
+
+    std::vector<BYTE*> blocks;
+    for (int i = 0; i < LargeBlock::kKeptBlocks + 2; ++i) {
+        blocks.push_back(static_cast<BYTE*>(LargeBlock::Allocate(bytes)));
+        ASSERT_NE(blocks.back(), nullptr);
+        EXPECT_EQ(blocks.back()[bytes / 2], 0);
+        blocks.back()[bytes - 1] = static_cast<BYTE>(i);
+    }
+    for (BYTE* block : blocks)
+        LargeBlock::Free(block, bytes);
+    for (int i = 0; i < LargeBlock::kKeptBlocks + 1; ++i) {
+        auto* block = static_cast<BYTE*>(LargeBlock::Allocate(bytes));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block[0], 0);
+        EXPECT_EQ(block[bytes - 1], 0);
+        blocks[static_cast<size_t>(i)] = block;
+    }
+    for (int i = 0; i < LargeBlock::kKeptBlocks + 1; ++i)
+        LargeBlock::Free(blocks[static_cast<size_t>(i)], bytes);
 }
 
 } // namespace

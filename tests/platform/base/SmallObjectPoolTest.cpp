@@ -1,0 +1,78 @@
+#include "platform/base/PooledAllocator.h"
+#include "platform/base/SmallObjectPool.h"
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <set>
+#include <vector>
+
+namespace {
+
+TEST(SmallObjectPool, FreedBlockServesTheNextRequestOfItsSizeClassOnly)
+{
+    SmallObjectPool pool;
+    void* a = pool.Allocate(40);
+    void* b = pool.Allocate(40);
+    pool.Free(a, 40);
+    // 33 to 48 bytes share one class; 16 bytes are another.
+    void* other = pool.Allocate(16);
+    EXPECT_NE(other, a);
+    EXPECT_EQ(pool.Allocate(33), a);
+    pool.Free(b, 40);
+    pool.Free(a, 33);
+    // Last freed, first handed out.
+    EXPECT_EQ(pool.Allocate(48), a);
+    EXPECT_EQ(pool.Allocate(48), b);
+    pool.Free(other, 16);
+    pool.Free(nullptr, 16);
+}
+
+TEST(SmallObjectPool, BlocksOverManySlabsAreAlignedAndDisjoint)
+{
+    SmallObjectPool pool;
+    // Every class, each over several slabs, and sizes beyond the pool, which the heap
+    // serves.
+    const std::vector<std::size_t> sizes{1, 8, 16, 17, 100, SmallObjectPool::kLargest, SmallObjectPool::kLargest + 1, 4000};
+    struct Block {
+        unsigned char* at;
+        std::size_t size;
+        unsigned char mark;
+    };
+    std::vector<Block> blocks;
+    for (const std::size_t size : sizes) {
+        const std::size_t count = 3 * SmallObjectPool::kSlabBytes / ((size + 15) / 16 * 16) + 1;
+        for (std::size_t i = 0; i < std::min<std::size_t>(count, 2000); ++i) {
+            auto* at = static_cast<unsigned char*>(pool.Allocate(size));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % alignof(std::max_align_t), 0u);
+            const auto mark = static_cast<unsigned char>(blocks.size() * 7 + 1);
+            std::memset(at, mark, size);
+            blocks.push_back({at, size, mark});
+        }
+    }
+    std::set<unsigned char*> starts;
+    for (const Block& block : blocks) {
+        EXPECT_TRUE(starts.insert(block.at).second);
+        for (std::size_t i = 0; i < block.size; ++i)
+            ASSERT_EQ(block.at[i], block.mark) << "a block of " << block.size << " bytes was overwritten";
+    }
+    for (const Block& block : blocks)
+        pool.Free(block.at, block.size);
+}
+
+TEST(SmallObjectPool, ContainersOverThePooledAllocatorHoldTheirElements)
+{
+    std::list<int, PooledAllocator<int>> numbers;
+    for (int i = 0; i < 10000; ++i)
+        numbers.push_back(i);
+    std::list<int, PooledAllocator<int>> moved;
+    moved.splice(moved.end(), numbers, numbers.begin(), std::next(numbers.begin(), 5000));
+    EXPECT_EQ(numbers.size(), 5000u);
+    EXPECT_EQ(moved.front(), 0);
+    EXPECT_EQ(numbers.front(), 5000);
+    // Bucket arrays are larger than any pool class and come from the heap.
+    std::vector<long long, PooledAllocator<long long>> wide(1000, 7);
+    EXPECT_EQ(wide[999], 7);
+}
+
+} // namespace
