@@ -5,6 +5,7 @@
 #include "ShippedProfile.h"
 #include "StreetToolSets.h"
 #include "common/application/kSettings.h"
+#include "content/symbols/SymbolSets.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/profile/ProfileFolders.h"
 
@@ -34,6 +35,18 @@ private:
     kSettings* m_previousSettings;
 };
 
+// The symbol sets, and the "Symbols" and "DVSymbols" groups that list them.
+bool WriteSymbolGroups(const std::string& systemFolder, ShippedProfile& profile)
+{
+    std::vector<SymbolProfileEntry> entries;
+    std::string error;
+    if (!WriteSymbolSets(systemFolder, entries, error))
+        return false;
+    for (const SymbolProfileEntry& entry : entries)
+        profile.Add({entry.section, entry.key, entry.value});
+    return true;
+}
+
 } // namespace
 
 bool WriteSystemContent(const std::string& systemFolder, std::string& error)
@@ -57,6 +70,7 @@ bool WriteSystemContent(const std::string& systemFolder, std::string& error)
         } writers[] = {
             {"the drawing templates", WriteDrawingTemplates},
             {"the street tool sets", WriteStreetToolSets},
+            {"the symbol sets", WriteSymbolGroups},
             {"the label file", WriteLabelFile},
             {"the measurement tool sets", WriteMeasurementToolSets},
             {"the palette captions", WritePaletteHeaders},

@@ -11,7 +11,7 @@ namespace {
 
 struct SetSource
 {
-    SymbolSetFile file;
+    ShippedSymbolSet file;
     SymbolDrawings (*drawings)();
     // Also listed for the people layer.
     bool people;
@@ -40,9 +40,9 @@ SymbolDrawings MakeSymbols(std::initializer_list<SymbolMaker> makers)
     return drawings;
 }
 
-std::vector<SymbolSetFile> SymbolSetFiles()
+std::vector<ShippedSymbolSet> SymbolSetFiles()
 {
-    std::vector<SymbolSetFile> files;
+    std::vector<ShippedSymbolSet> files;
     for (const SetSource& set : kSets)
         files.push_back(set.file);
     return files;

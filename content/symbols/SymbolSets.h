@@ -18,14 +18,14 @@ struct SymbolProfileEntry
 };
 
 // One set: its file name and the name the palette lists it by.
-struct SymbolSetFile
+struct ShippedSymbolSet
 {
     std::string fileName;
     std::string setName;
 };
 
 // The sets in palette order.
-std::vector<SymbolSetFile> SymbolSetFiles();
+std::vector<ShippedSymbolSet> SymbolSetFiles();
 
 // Writes every set file into the folder (which must exist) and gives the profile entries
 // that list them: the "Symbols" groups ("Group1", ...) for the symbols layer and the

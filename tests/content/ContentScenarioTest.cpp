@@ -11,6 +11,8 @@
 #include "common/streets/kStrtLayer.h"
 #include "desktop/CLayerBar.h"
 #include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
 #include <QMimeData>
 #include <QTest>
 
@@ -131,6 +133,9 @@ TEST_F(ContentScenarioTest, EachLayerOfANewDrawingShowsItsShippedSets)
     } table[] = {
         {"Streets", {"Streets", "Lanes", "Stripes"}, "StreetsHeader"},
         {"Field Measurements", {"Measurements"}, "Field MeasurementsHeader"},
+        {"Symbols",
+         {"Vehicles", "People", "Traffic Control", "Arrows and Impacts", "Trees and Buildings"},
+         "SymbolsHeader"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.layer);
@@ -170,6 +175,21 @@ TEST_F(ContentScenarioTest, AnIntersectionLaidFromTheStreetToolsIsSavedAndOpensT
     ChooseLayer("Field Measurements");
     DragIcon("Measurements", "Zero Point", EditorPoint(0.2, 0.25));
     EXPECT_EQ(MemberCount("Field Measurements"), 1u);
+
+    // A car and a truck from the vehicles, set down on the crossing's approaches.
+    ChooseLayer("Symbols");
+    DragIcon("Vehicles", "Car", EditorPoint(0.3, 0.5));
+    DragIcon("Vehicles", "Truck", EditorPoint(0.5, 0.3));
+    ASSERT_EQ(MemberCount("Symbols"), 2u);
+    for (const auto& member : Drawing().FindLayer("Symbols")->Members().GetMembers()) {
+        // Placed at real size: a car is about 15 ft long, the truck longer still.
+        SRect bounds;
+        member->GetBounds(bounds);
+        const double longest =
+            Drawing().GetScale().LogicalToFeetOrMeters(std::max(bounds.Width(), std::abs(bounds.Height())), false);
+        EXPECT_GT(longest, 12.0) << member->GetAttribute("Name");
+        EXPECT_LT(longest, 40.0) << member->GetAttribute("Name");
+    }
 
     ChooseLayer("Streets");
     Editor().viewport()->update();

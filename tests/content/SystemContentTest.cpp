@@ -46,6 +46,14 @@ TEST_F(SystemContentTest, TheProfileNamesTheShippedFilesThroughTheSystemFolder)
                                  "Set1=&SysFldr\\streets.qvds\n"
                                  "Set2=&SysFldr\\lanes.qvds\n"
                                  "Set3=&SysFldr\\stripes.qvds\n"
+                                 "\n[Symbols]\n"
+                                 "Group1=&SysFldr\\vehicles.qvds\n"
+                                 "Group2=&SysFldr\\people.qvds\n"
+                                 "Group3=&SysFldr\\traffic.qvds\n"
+                                 "Group4=&SysFldr\\markers.qvds\n"
+                                 "Group5=&SysFldr\\landscape.qvds\n"
+                                 "\n[DVSymbols]\n"
+                                 "Group1=&SysFldr\\people.qvds\n"
                                  "\n[DVLabels]\n"
                                  "Group1=&SysFldr\\label.qvds\n"
                                  "\n[FMToolSets]\n"
@@ -66,8 +74,9 @@ TEST_F(SystemContentTest, TheProfileNamesTheShippedFilesThroughTheSystemFolder)
     ASSERT_EQ(lists.GetStreetToolSets().size(), 3u);
     for (const std::string& set : lists.GetStreetToolSets())
         EXPECT_TRUE(IsRegularFile(set)) << set;
-    for (const auto& [section, key] : {std::pair{"FMToolSets", "Group1"}, std::pair{"DVLabels", "Group1"},
-                                       std::pair{"Decorations", "Set1"}})
+    for (const auto& [section, key] :
+         {std::pair{"FMToolSets", "Group1"}, std::pair{"DVLabels", "Group1"}, std::pair{"Decorations", "Set1"},
+          std::pair{"Symbols", "Group1"}, std::pair{"Symbols", "Group5"}, std::pair{"DVSymbols", "Group1"}})
         EXPECT_TRUE(IsRegularFile(ExpandPathMacros(GetProfileString(section, key, "")))) << section;
     // The palettes' street labels and the Dimension Line tool find their files by name.
     EXPECT_TRUE(IsRegularFile(ExpandPathMacros("&SysFldr\\label.qvds")));

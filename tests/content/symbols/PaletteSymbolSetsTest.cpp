@@ -91,7 +91,7 @@ TEST_F(CPaletteDlgTest, TheSymbolsLayerListsEverySymbolSetWithItsIcons)
     for (int i = 0; i < list->count(); ++i)
         names.push_back(list->item(i)->text().toStdString());
     std::vector<std::string> expected;
-    for (const SymbolSetFile& set : SymbolSetFiles())
+    for (const ShippedSymbolSet& set : SymbolSetFiles())
         expected.push_back(set.setName);
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(m_messages.messages.empty());

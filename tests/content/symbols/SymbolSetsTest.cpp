@@ -41,8 +41,8 @@ protected:
         std::string error;
         ASSERT_TRUE(WriteSymbolSets(m_world.sys.Path(), m_entries, error)) << error;
     }
-    std::string PathOf(const SymbolSetFile& set) const { return m_world.sys.File(set.fileName); }
-    std::unique_ptr<CCorvaneDoc> Load(const SymbolSetFile& set) const
+    std::string PathOf(const ShippedSymbolSet& set) const { return m_world.sys.File(set.fileName); }
+    std::unique_ptr<CCorvaneDoc> Load(const ShippedSymbolSet& set) const
     {
         return std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(PathOf(set)));
     }
@@ -50,7 +50,7 @@ protected:
     std::map<std::string, std::unique_ptr<kShape>> Symbols(const kScale& scale)
     {
         std::map<std::string, std::unique_ptr<kShape>> symbols;
-        for (const SymbolSetFile& set : SymbolSetFiles()) {
+        for (const ShippedSymbolSet& set : SymbolSetFiles()) {
             std::unique_ptr<CCorvaneDoc> document = Load(set);
             if (!document)
                 continue;
@@ -72,9 +72,9 @@ protected:
 
 TEST_F(SymbolSetsTest, EverySetPassesTheFileChecksAndLoadsThroughTheCheckedLoader)
 {
-    const std::vector<SymbolSetFile> sets = SymbolSetFiles();
+    const std::vector<ShippedSymbolSet> sets = SymbolSetFiles();
     ASSERT_EQ(sets.size(), 5u);
-    for (const SymbolSetFile& set : sets) {
+    for (const ShippedSymbolSet& set : sets) {
         SCOPED_TRACE(set.fileName);
         CFile file;
         ASSERT_TRUE(file.Open(PathOf(set), CFile::modeRead));
@@ -122,7 +122,7 @@ TEST_F(SymbolSetsTest, TwoRunsWriteTheSameBytesAndTheSameProfileEntries)
     std::vector<SymbolProfileEntry> entries;
     std::string error;
     ASSERT_TRUE(WriteSymbolSets(other.Path(), entries, error)) << error;
-    for (const SymbolSetFile& set : SymbolSetFiles()) {
+    for (const ShippedSymbolSet& set : SymbolSetFiles()) {
         SCOPED_TRACE(set.fileName);
         const std::string bytes = ServicesWorld::ReadFile(PathOf(set));
         EXPECT_GT(bytes.size(), 1000u);
@@ -248,7 +248,7 @@ TEST_F(SymbolSetsTest, EachIconCarriesItsSymbolsNameAndHelpText)
 TEST_F(SymbolSetsTest, EverySetIsDrawnIntoAPicture)
 {
     constexpr int kCellWidth = 260, kCellHeight = 190, kColumns = 4, kNameHeight = 24;
-    for (const SymbolSetFile& set : SymbolSetFiles()) {
+    for (const ShippedSymbolSet& set : SymbolSetFiles()) {
         SCOPED_TRACE(set.fileName);
         std::unique_ptr<CCorvaneDoc> document = Load(set);
         ASSERT_NE(document, nullptr);
