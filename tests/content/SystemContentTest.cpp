@@ -105,8 +105,8 @@ TEST_F(SystemContentTest, EveryShippedFileLoadsCheckedAndWritesBackItsOwnBytes)
         ++checked;
     }
     // Three templates and a cache in each unit system, three street sets, the labels,
-    // the measurement tools and the captions.
-    EXPECT_EQ(checked, 14);
+    // the measurement tools, the captions and the five symbol sets.
+    EXPECT_EQ(checked, 19);
 }
 
 TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
