@@ -51,7 +51,7 @@ bool SymbolSetFile::Write(const std::string& path)
         kShape* picture = MakeSymbolPicture(*m_drawings[i]);
         if (!picture)
             return false;
-        m_drawings[i]->SetSymbolInfo(picture);
+        m_drawings[i]->SetSymbolInfo(std::unique_ptr<kShape>(picture));
     }
     const bool written = WriteDrawingFile(path, m_name, std::move(m_drawings));
     m_drawings.clear();

@@ -241,9 +241,6 @@ public:
     // Replaces the symbol-info shape's attribute text (empty removes it); nothing
     // without one.
     void SetSymbolInfoText(const std::string& text);
-    // The symbol-info shape (taken; null removes it): the picture an authored symbol set
-    // shows for the drawing in a palette.
-    void SetSymbolInfo(kShape* shape) { m_pSymbolInfo.reset(shape); }
     void LayoutIconLayers(int columns, int cellWidth, int rowHeight);
 
     // --- drawing passes --------------------------------------------------------------
