@@ -10,6 +10,7 @@
 #include "common/streets/kStrt.h"
 #include "common/streets/kStrtLayer.h"
 #include "desktop/CLayerBar.h"
+#include "WindowDrop.h"
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
@@ -89,14 +90,7 @@ protected:
         view->GetSdc().LPtoDP(centre);
         const QPoint press(centre.x, centre.y);
         m_ui.drops.push_back([this, at](const QMimeData& data) {
-            QWidget* target = Editor().viewport();
-            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &enter);
-            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &move);
-            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &drop);
-            return drop.isAccepted() ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+            return DeliverDrop(Editor().viewport(), at, data) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
         });
         const size_t drags = m_ui.drags.size();
         QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, press);

@@ -15,7 +15,7 @@
 #include "Screenshot.h"
 #include "ServicesWorld.h"
 #include "SettingsWorld.h"
-
+#include "WindowDrop.h"
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -271,14 +271,7 @@ protected:
     std::function<int(const QMimeData&)> DropAt(const QPoint& at)
     {
         return [this, at](const QMimeData& data) {
-            QWidget* target = Editor().viewport();
-            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &enter);
-            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &move);
-            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &drop);
-            return drop.isAccepted() ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+            return DeliverDrop(Editor().viewport(), at, data) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
         };
     }
 
