@@ -67,6 +67,10 @@ CButtonListBox::CButtonListBox(QWidget* parent) : QListWidget(parent)
     setWrapping(true);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);
+    // The view starts a new column when an item would reach the last pixel row, so a
+    // column exactly as high as its items would hold one item fewer: the items get one
+    // pixel more to lay out in, out of sight below the list.
+    setViewportMargins(0, 0, 0, -1);
     QPalette light = palette();
     light.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     setPalette(light);

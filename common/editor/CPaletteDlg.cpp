@@ -12,7 +12,9 @@
 #include "common/application/UnitRatios.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
+#include "common/context/Sdc.h"
 #include "common/context/kFontRec.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/DocumentFiles.h"
 #include "common/model/kDrawing.h"
@@ -20,6 +22,7 @@
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
 #include "common/styles/ksText.h"
+#include "platform/gdi/CDC.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
@@ -244,13 +247,34 @@ void CPaletteDlg::LoadSets()
     OnSelChange();
 }
 
-int CPaletteDlg::CellHeight(const kDrawing& icons) const
+int CPaletteDlg::CellHeight(kDrawing& icons) const
 {
     kSettings& settings = TheSettings();
     const kScale& scale = icons.GetScale();
-    return settings.GetInt(kSymbolsSection, "IconHeight", 32) +
-           scale.PointsToLogical(SymbolNameHeight(true)) * settings.GetInt(kSymbolsSection, "IconTextRows", 2) +
-           scale.PointsToLogical(2) + settings.GetInt(kSymbolsSection, "IconRowGutter", 4);
+    const int planned = settings.GetInt(kSymbolsSection, "IconHeight", 32) +
+                        scale.PointsToLogical(SymbolNameHeight(true)) * settings.GetInt(kSymbolsSection, "IconTextRows", 2) +
+                        scale.PointsToLogical(2) + settings.GetInt(kSymbolsSection, "IconRowGutter", 4);
+    // The plan counts on icons of the usual height and names of the usual rows; a taller
+    // picture or a name that wraps into more rows gets the room it is drawn in, so that
+    // no name runs into the icons of the next row.
+    return std::max(planned, kIconGridTopMargin + TallestIcon(icons));
+}
+
+int CPaletteDlg::TallestIcon(kDrawing& icons)
+{
+    kLayer* layer = icons.FindLayer(kIconLayerName);
+    CDC screen;
+    if (!layer || !screen.CreateCompatibleDC(nullptr))
+        return 0;
+    // Measured as the view draws: one logical unit a pixel, the names' fonts at their size.
+    Sdc dc(&screen, icons.GetScale());
+    int tallest = 0;
+    for (const auto& icon : layer->Members().GetMembers()) {
+        SRect drawn;
+        icon->GetBoundsWithHandles(drawn, dc, true);
+        tallest = std::max(tallest, SaturateToInt(static_cast<long long>(drawn.top) - drawn.bottom));
+    }
+    return tallest;
 }
 
 void CPaletteDlg::OnSelChange()
@@ -274,8 +298,9 @@ void CPaletteDlg::OnSelChange()
         kFontRec font;
         font.SetFaceName(GetProfileString(kFontsSection, "SymbolNameTypeFace", "Arial"));
         font.lfHeight = -std::abs(SymbolNameHeight(false) * 20);
-        ksText nameStyle(font, 1, 0);
-        nameStyle.SetTextColor(RGB(0, 0, 0));
+        // Every property flagged: an icon takes only what its name style sets and falls
+        // back to the default (12-point) font for the rest.
+        const ksText nameStyle(font, 1, 0, RGB(0, 0, 0), kNoColor, 0);
         icons = set->BuildIconDrawing(SSize(GetIconTextWidth(), textHeight), nameStyle);
         if (!icons)
             return;

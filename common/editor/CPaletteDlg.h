@@ -36,6 +36,8 @@ public:
     // text a label's "S1" keeps.
     static constexpr size_t kLabelNameChars = 20;
     static constexpr size_t kLabelTextChars = 80;
+    // The icon grid leaves this many pixels above the icons of every row.
+    static constexpr int kIconGridTopMargin = 3;
 
     // Builds the palette of the layer in parent for the editor's drawing; the header is
     // the drawing of that name in the decorations file.
@@ -83,7 +85,11 @@ private:
     // the sub-command and the name; null when the template has no such layer.
     kDrawing* MakeLabel(const kDrawing& labelTemplate, const std::string& name, const char* subCommand,
                         size_t maxChars) const;
-    int CellHeight(const kDrawing& icons) const;
+    // The row height of the icon grid: the configured one, or more when an icon with its
+    // name as laid out is taller than that allows.
+    int CellHeight(kDrawing& icons) const;
+    // The height of the tallest icon of the drawing's icon layer, its name included.
+    static int TallestIcon(kDrawing& icons);
     void ShowHelp(const std::string& text);
 
     std::string m_strHeaderName;

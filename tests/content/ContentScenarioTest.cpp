@@ -11,6 +11,7 @@
 #include "common/streets/kStrtLayer.h"
 #include "desktop/CLayerBar.h"
 #include "WindowDrop.h"
+#include "symbols/PaletteNameChecks.h"
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,7 @@ TEST_F(ContentScenarioTest, EachLayerOfANewDrawingShowsItsShippedSets)
         EXPECT_EQ(SetNames(), row.sets);
         ASSERT_NE(Palette()->GetHeader(), nullptr);
         EXPECT_EQ(Palette()->GetHeader()->GetName(), row.header);
+        palette_names::ExpectNamesInTheirCells(*Palette());
         // Every drawing of each set has its icon.
         for (size_t i = 0; i < row.sets.size(); ++i) {
             kLayer* icons = ShowSet(row.sets[i]);

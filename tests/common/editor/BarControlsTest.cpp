@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -157,6 +158,39 @@ TEST(CButtonListBox, ColumnsShareTheWidth)
     // Item 5 runs down the second column.
     EXPECT_EQ(list.visualItemRect(list.item(5)).left() - list.visualItemRect(list.item(0)).left(), 100);
     SaveScreenshot(list, "CButtonListBox");
+}
+
+TEST(CButtonListBox, AListAsHighAsItsRowsShowsEveryItem)
+{
+    const int itemHeight = 17;
+    const struct
+    {
+        int items, rows;
+    } cases[] = {{5, 5}, {6, 3}, {7, 4}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        CButtonListBox list;
+        list.setFrameShape(QFrame::NoFrame);
+        list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (int i = 0; i < c.items; ++i)
+            list.addItem(QString("Set %1").arg(i));
+        list.SetItemHeight(itemHeight);
+        list.resize(200, c.rows * itemHeight);
+        list.FitColumns(list.rect(), c.rows);
+        list.show();
+        QApplication::processEvents();
+        for (int i = 0; i < c.items; ++i) {
+            const QRect item = list.visualItemRect(list.item(i));
+            EXPECT_TRUE(list.rect().contains(item)) << i;
+            EXPECT_EQ(item.top(), i % c.rows * itemHeight) << i;
+        }
+        // Choosing the last item scrolls nothing.
+        list.setCurrentRow(c.items - 1);
+        QApplication::processEvents();
+        EXPECT_EQ(list.horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+    }
 }
 
 TEST(CBarToolBar, TipsTextsAndButtonsNobodyHandlesAreDisabled)

@@ -1,4 +1,5 @@
 #include "content/symbols/SymbolSets.h"
+#include "PaletteNameChecks.h"
 
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kTemplateLists.h"
@@ -8,6 +9,8 @@
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/DocumentFiles.h"
 #include "common/model/kWrkBk.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/ScriptedBlockingUi.h"
@@ -16,8 +19,10 @@
 #include "ServicesWorld.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +114,47 @@ TEST_F(CPaletteDlgTest, TheSymbolsLayerListsEverySymbolSetWithItsIcons)
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->Members().GetCount(), set->GetCount() - 1);
         SaveScreenshot(m_pane, "PaletteSymbolSet_" + std::to_string(i + 1));
+    }
+    // All five set buttons in sight, the last one too when chosen.
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_TRUE(list->rect().contains(list->visualItemRect(list->item(i)))) << names[i];
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(CPaletteDlgTest, EveryNameSitsUnderItsIconInsideItsCell)
+{
+    palette_names::ExpectNamesInTheirCells(Open(kLayer::kSymbolsName));
+}
+
+TEST_F(CPaletteDlgTest, ANameOfMoreRowsGetsTallerCellsAndAWordWiderThanTheCellIsCut)
+{
+    const int usualCell = Open(kLayer::kSymbolsName).GetIconView()->GetCellHeight();
+    // The vehicles again under names that need more rows than planned, or hold a word
+    // that no line can take whole.
+    const std::string vehicles = m_world.sys.Path() + "\\" + SymbolSetFiles()[0].fileName;
+    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(vehicles));
+    ASSERT_NE(document, nullptr);
+    kWrkBk& set = *document->GetWrkBk();
+    const char* names[] = {"Supercalifragilisticexpialidocious", "Fire Engine With Ladder And Crew Cab",
+                           "Four-Lane Shoulders", "A"};
+    for (size_t i = 0; i < std::size(names); ++i)
+        set.GetDrawingAt(static_cast<int>(i))->SetName(names[i]);
+    ASSERT_TRUE(document->SaveToPath(m_world.sys.Path() + "\\names.qvds"));
+    m_world.ReloadProfile("[Symbolics]\nSysFldr=" + m_world.sys.Path() + "\n[DVSymbols]\nGroup1=&SysFldr\\names.qvds\n");
+
+    CPaletteDlg& palette = Open("Person");
+    EXPECT_GT(palette.GetIconView()->GetCellHeight(), usualCell);
+    palette_names::ExpectNamesInTheirCells(palette);
+    SaveScreenshot(m_pane, "PaletteLongNames");
+    // The long word went into pieces.
+    for (const auto& icon : palette.GetIconView()->GetDrawing()->FindLayer(CPaletteDlg::kIconLayerName)->Members().GetMembers()) {
+        if (icon->GetAttribute("Name") != names[0])
+            continue;
+        const auto& parts = dynamic_cast<const kRSymb&>(*icon).PlacedParts().GetMembers();
+        const ksText* text = parts.back()->GetStyle().FindText();
+        ASSERT_TRUE(text && text->Layout());
+        EXPECT_GE(text->Layout()->lines.size(), 2u);
     }
 }
 
