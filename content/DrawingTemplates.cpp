@@ -3,15 +3,11 @@
 #include "ShippedProfile.h"
 #include "StreetCrossSection.h"
 #include "SymbolSetFile.h"
-#include "common/application/kSettings.h"
-#include "common/context/kFontRec.h"
+#include "common/editor/CNewDrawingDlg.h"
 #include "common/model/kDrawing.h"
-#include "common/model/kIconLayer.h"
 #include "common/model/kStreetsLayer.h"
 #include "common/streets/kStrt.h"
-#include "common/styles/ksText.h"
 #include "platform/base/CFile.h"
-#include "platform/profile/AppProfile.h"
 #include "platform/profile/ProfileFolders.h"
 #include <algorithm>
 #include <chrono>
@@ -86,42 +82,22 @@ bool WriteTemplateGroup(const std::string& folder, const UnitSystem& units)
         const char* file;
         const char* label;
     } templates[] = {{"blank.qvd", "Blank"}, {"fourway.qvd", "Four-Way Intersection"}, {"tee.qvd", "T Intersection"}};
-    std::vector<std::string> files;
     for (const auto& entry : templates) {
         const std::string path = folder + "\\" + entry.file;
         std::vector<std::unique_ptr<kDrawing>> drawings;
         drawings.push_back(TemplateDrawing(units, entry.label));
         if (!WriteDrawingFile(path, "", std::move(drawings)) || !SetShippedFileTime(path))
             return false;
-        files.push_back(path);
     }
-    std::sort(files.begin(), files.end());
-    return WriteIconCache(folder, files);
+    // The icon cache exactly as New Drawing makes it, so that it finds nothing to change;
+    // made anew, since the templates keep one time whatever changed in them.
+    const std::string cache = folder + "\\" + CNewDrawingDlg::kIconCacheName;
+    RemoveFile(cache);
+    std::unique_ptr<kDrawing> icons(CNewDrawingDlg::BuildGroupDrawing(folder, CNewDrawingDlg::IconTextBox()));
+    return icons && IsRegularFile(cache);
 }
 
 } // namespace
-
-bool WriteIconCache(const std::string& folder, const std::vector<std::string>& templateFiles)
-{
-    kSettings& settings = TheSettings();
-    const kScale pixels(kPaperPixel, kWorldPixel, 1.0, 1);
-    const int nameHeight = GetProfileInt("Fonts", "BaseDrawingNameHeight", 7);
-    const SSize textBox(settings.GetInt("BaseDrawings", "IconCellWidth", 80),
-                        pixels.PointsToLogical(settings.GetInt("Fonts", "BaseDrawingNameHeight", 7)) *
-                                settings.GetInt("BaseDrawings", "IconTextRows", 2) +
-                            pixels.PointsToLogical(2));
-    kFontRec font;
-    font.SetFaceName(GetProfileString("Fonts", "SymbolNameTypeFace", "Arial"));
-    font.lfHeight = -std::abs(nameHeight * 20);
-    const ksText nameStyle(font, 1, 0, RGB(0, 0, 0), static_cast<COLORREF>(-1), 0);
-
-    auto drawing = std::make_unique<kDrawing>("IconDrawing", pixels);
-    drawing->AddLayer(new kIconLayer("IconsLayer1"));
-    drawing->AddIconFromFile(templateFiles, textBox, nameStyle);
-    std::vector<std::unique_ptr<kDrawing>> drawings;
-    drawings.push_back(std::move(drawing));
-    return WriteDrawingFile(folder + "\\icons.qvi", "", std::move(drawings));
-}
 
 bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& profile)
 {

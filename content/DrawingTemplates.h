@@ -4,7 +4,6 @@
 // the icon cache "icons.qvi" that New Drawing keeps in step with the folder's files; and
 // the folder where Save As Drawing Template keeps the user's own templates.
 #include <string>
-#include <vector>
 
 class ShippedProfile;
 
@@ -12,7 +11,3 @@ class ShippedProfile;
 // "BaseDrawings" (with the default template) and "PrivTemplates"; false when a file
 // could not be written.
 bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& profile);
-
-// Writes the folder's icon cache for the template files (full paths, in ascending byte
-// order): one icon per file on the layer "IconsLayer1", as New Drawing lays them out.
-bool WriteIconCache(const std::string& folder, const std::vector<std::string>& templateFiles);

@@ -3,13 +3,14 @@
 #include "CQvDrawView.h"
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/application/kSettings.h"
+#include "common/editor/CNewDrawingDlg.h"
 #include "common/editor/CPropertyBarHost.h"
 #include "common/editor/IconBackground.h"
 #include "common/editor/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CExportFileDialog.h"
-#include "common/model/CNewDrawingDlg.h"
+#include "common/model/kNewDrawingRequest.h"
 #include "platform/base/CFile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
@@ -379,12 +380,15 @@ CDC* CDesktopProgram::GetFramePrinterDC(CWnd*)
     return reinterpret_cast<CDC*>(SendWndMessage(m_pMainFrame.get(), kMsgGetPrinterDC, 0, 0));
 }
 
-int CDesktopProgram::RunNewDrawingDlg(CNewDrawingDlg& dlg)
+int CDesktopProgram::RunNewDrawingDlg(kNewDrawingRequest& request)
 {
-    // Until the template chooser exists a new drawing keeps the default drawing.
-    dlg.m_strTemplatePath.clear();
-    dlg.m_nRotation = 0;
-    return IDOK;
+    CNewDrawingDlg dlg(request.m_pTemplateLists, ToWidget(request.m_pParent));
+    const int result = dlg.DoModal();
+    if (result == IDOK) {
+        request.m_strTemplatePath = dlg.GetTemplatePath();
+        request.m_nRotation = dlg.GetRotation();
+    }
+    return result;
 }
 
 int CDesktopProgram::RunExportFileDialog(CExportFileDialog&)

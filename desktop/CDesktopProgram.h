@@ -70,7 +70,7 @@ public:
                                   bool makeVisible) override;
     void SendToActiveFrameTree(UINT message, std::uintptr_t wParam, std::intptr_t lParam) override;
     CDC* GetFramePrinterDC(CWnd* window) override;
-    int RunNewDrawingDlg(CNewDrawingDlg& dlg) override;
+    int RunNewDrawingDlg(kNewDrawingRequest& request) override;
     int RunExportFileDialog(CExportFileDialog& dlg) override;
     bool OpenWithShell(const std::string& path) override;
 

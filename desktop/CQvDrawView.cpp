@@ -3,10 +3,10 @@
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kSettings.h"
+#include "common/editor/CNewDrawingDlg.h"
 #include "common/editor/CPaletteDlg.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
-#include "common/model/CNewDrawingDlg.h"
 #include "common/model/DocumentFiles.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
@@ -240,6 +240,7 @@ void CQvDrawView::OnIdleUpdate()
         kDrawing* templateDrawing = workbook ? workbook->GetDrawingAt(0) : nullptr;
         if (templateDrawing) {
             templateDrawing->EnsureMeasurementLayer();
+            templateDrawing->ApplyLaneWidthOverride();
             templateDrawing->SetTextSize(TheSettings().GetString("Fonts", "TextHeight", "18 in"),
                                          templateDrawing->GetScale());
             drawing->Assign(*templateDrawing);

@@ -1,6 +1,6 @@
 #include "kCmdSelectTemplate.h"
 
-#include "CNewDrawingDlg.h"
+#include "kNewDrawingRequest.h"
 #include "kDesktopShell.h"
 #include "kDrawing.h"
 #include "common/application/FileServices.h"
@@ -60,7 +60,7 @@ int kCmdSelectTemplate::Do(kIntContext& context)
 bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
 {
     InteractionWindow* window = context.GetWindow();
-    CNewDrawingDlg dlg(context.GetTemplateLists(), window ? window->GetWnd() : nullptr);
+    kNewDrawingRequest dlg(context.GetTemplateLists(), window ? window->GetWnd() : nullptr);
     if (dlg.DoModal() != IDOK)
         return false;
 

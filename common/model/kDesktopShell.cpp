@@ -13,7 +13,7 @@ public:
     }
     void SendToActiveFrameTree(UINT, std::uintptr_t, std::intptr_t) override {}
     CDC* GetFramePrinterDC(CWnd*) override { return nullptr; }
-    int RunNewDrawingDlg(CNewDrawingDlg&) override { return IDCANCEL; }
+    int RunNewDrawingDlg(kNewDrawingRequest&) override { return IDCANCEL; }
     int RunExportFileDialog(CExportFileDialog&) override { return IDCANCEL; }
 };
 

@@ -11,7 +11,7 @@ class CCorvaneDoc;
 class CDC;
 class CDrawingDocTemplate;
 class CExportFileDialog;
-class CNewDrawingDlg;
+class kNewDrawingRequest;
 class CWnd;
 
 class kDesktopShell
@@ -33,7 +33,7 @@ public:
     // null when it has none or there is no such frame.
     virtual CDC* GetFramePrinterDC(CWnd* window) = 0;
     // Each runs the dialog modally and returns its result (IDOK, IDCANCEL).
-    virtual int RunNewDrawingDlg(CNewDrawingDlg& dlg) = 0;
+    virtual int RunNewDrawingDlg(kNewDrawingRequest& dlg) = 0;
     virtual int RunExportFileDialog(CExportFileDialog& dlg) = 0;
     // Opens the file in a normal window with the program the desktop assigns to its type
     // (the shell's "open"); false when nothing opened it. Without a shell nothing opens.

@@ -52,6 +52,8 @@ UINT ScriptedBlockingUi::TrackMenu(QMenu& menu, const QPoint& screenPoint)
 int ScriptedBlockingUi::DoModal(QDialog& dialog)
 {
     dialogTitles.push_back(dialog.windowTitle().toStdString());
+    if (const auto standing = standingDialogs.find(dialogTitles.back()); standing != standingDialogs.end())
+        return standing->second(dialog);
     std::function<int(QDialog&)> answer;
     if (!Take(dialogs, answer))
         return IDCANCEL;

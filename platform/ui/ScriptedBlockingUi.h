@@ -6,6 +6,7 @@
 #include "platform/services/CMenu.h"
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     std::deque<UINT> menuChoices;
     // Each gets the open dialog (to fill its fields) and returns its closing code.
     std::deque<std::function<int(QDialog&)>> dialogs;
+    // Answers that stay, for every dialog of the title; taken before the queue.
+    std::map<std::string, std::function<int(QDialog&)>> standingDialogs;
     std::deque<std::string> fileNames; // an empty name cancels
     std::deque<COLORREF> colors;
     std::deque<bool> printAnswers;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QStyle>
 #include <map>
 
@@ -28,6 +29,11 @@ int GetSystemMetrics(int index)
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
         return QApplication::style() ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    case SM_CXFULLSCREEN:
+        // The width a maximised window's client area gets on the main screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            return screen->availableGeometry().width();
+        return 0;
     default:
         return 0;
     }

@@ -3,7 +3,7 @@
 // platform's indexes, read from the application's style and palette. Tests may fix a size.
 #include "platform/base/WinTypes.h"
 
-enum : int { SM_CXVSCROLL = 2, SM_CYHSCROLL = 3 };
+enum : int { SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CXFULLSCREEN = 16 };
 enum : int {
     COLOR_SCROLLBAR = 0,
     COLOR_MENU = 4,

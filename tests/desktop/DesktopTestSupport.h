@@ -25,6 +25,15 @@
 class DesktopWorld : public ::testing::Test
 {
 protected:
+    DesktopWorld()
+    {
+        // An empty drawing asks for a template: OK, without a choice (the default one).
+        m_ui.standingDialogs["New Drawing"] = [](QDialog& dialog) {
+            dialog.accept();
+            return dialog.result();
+        };
+    }
+
     // A drawing file of one drawing "Drawing" whose layers have the names given, the
     // first with a rectangle, written under the world's folder.
     std::string WriteDrawing(const std::string& name, const std::vector<std::string>& layers)

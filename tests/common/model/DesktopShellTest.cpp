@@ -4,7 +4,7 @@
 #include "platform/services/Printers.h"
 #include "common/model/CDrawingDocTemplate.h"
 #include "common/model/CExportFileDialog.h"
-#include "common/model/CNewDrawingDlg.h"
+#include "common/model/kNewDrawingRequest.h"
 #include "common/model/CQvDrawSrvrItem.h"
 #include "platform/services/ClipboardFormats.h"
 #include "tests/support/common/model/RecordingDesktopShell.h"
@@ -156,7 +156,7 @@ TEST(DesktopShell, WithoutAShellNothingOpensAndDialogsCancel)
 {
     CDrawingDocTemplate docTemplate;
     EXPECT_EQ(docTemplate.OpenDocumentFile("C:\\a.qvd"), nullptr);
-    CNewDrawingDlg chooser(nullptr);
+    kNewDrawingRequest chooser(nullptr);
     EXPECT_EQ(chooser.DoModal(), IDCANCEL);
     EXPECT_EQ(DesktopShell().GetFramePrinterDC(nullptr), nullptr);
 }
@@ -189,11 +189,11 @@ TEST(DesktopShell, RecordsRequestsAndAnswersPreparedReplies)
 
     shell.newDrawingReplies.push_back({IDOK, "C:\\Templates\\cross.qvd", 90});
     shell.newDrawingReplies.push_back({IDCANCEL, "ignored", 45});
-    CNewDrawingDlg chooser(lists);
+    kNewDrawingRequest chooser(lists);
     EXPECT_EQ(chooser.DoModal(), IDOK);
     EXPECT_EQ(chooser.GetTemplatePath(), "C:\\Templates\\cross.qvd");
     EXPECT_EQ(chooser.GetRotation(), 90);
-    CNewDrawingDlg cancelled(lists);
+    kNewDrawingRequest cancelled(lists);
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetTemplatePath(), "");
     EXPECT_EQ(cancelled.GetRotation(), 0);

@@ -1,6 +1,6 @@
 #include "RecordingDesktopShell.h"
 #include "common/model/CExportFileDialog.h"
-#include "common/model/CNewDrawingDlg.h"
+#include "common/model/kNewDrawingRequest.h"
 #include "platform/services/MessageSink.h"
 
 RecordingDesktopShell::RecordingDesktopShell() : m_previous(SetDesktopShell(this))
@@ -35,7 +35,7 @@ CDC* RecordingDesktopShell::GetFramePrinterDC(CWnd* window)
     return printerDC;
 }
 
-int RecordingDesktopShell::RunNewDrawingDlg(CNewDrawingDlg& dlg)
+int RecordingDesktopShell::RunNewDrawingDlg(kNewDrawingRequest& dlg)
 {
     newDrawingDialogs.push_back({dlg.m_pTemplateLists, dlg.m_pParent});
     if (newDrawingReplies.empty())

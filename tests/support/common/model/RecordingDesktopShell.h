@@ -55,7 +55,7 @@ public:
     void SendToActiveFrameTree(UINT message, std::uintptr_t wParam,
                                std::intptr_t lParam) override;
     CDC* GetFramePrinterDC(CWnd* window) override;
-    int RunNewDrawingDlg(CNewDrawingDlg& dlg) override;
+    int RunNewDrawingDlg(kNewDrawingRequest& dlg) override;
     int RunExportFileDialog(CExportFileDialog& dlg) override;
     // Recorded in shellOpened; answers shellOpens.
     bool OpenWithShell(const std::string& path) override;

@@ -1,7 +1,7 @@
-#include "CNewDrawingDlg.h"
+#include "kNewDrawingRequest.h"
 #include "kDesktopShell.h"
 
-int CNewDrawingDlg::DoModal()
+int kNewDrawingRequest::DoModal()
 {
     return DesktopShell().RunNewDrawingDlg(*this);
 }

@@ -1,20 +1,21 @@
 #pragma once
-// The new-drawing chooser: a blank drawing or one of the templates, with a turn.
+// What the engine asks of the new-drawing chooser: run for the template lists over a
+// window, it answers with the chosen template's file and a turn. The window itself
+// belongs to the user interface, which the desktop shell reaches.
 #include <string>
 
 class CWnd;
 class kTemplateLists;
 
-class CNewDrawingDlg
+class kNewDrawingRequest
 {
 public:
-    enum { IDD = 208 };
-
-    explicit CNewDrawingDlg(kTemplateLists* templateLists, CWnd* parent = nullptr)
+    explicit kNewDrawingRequest(kTemplateLists* templateLists, CWnd* parent = nullptr)
         : m_pTemplateLists(templateLists), m_pParent(parent)
     {
     }
 
+    // The chooser run through the desktop shell: IDOK or IDCANCEL.
     int DoModal();
 
     // After IDOK: the chosen template's file, empty for the blank drawing.
