@@ -4,6 +4,7 @@
 #include "common/application/kTemplateLists.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CNewDrawingDlg.h"
+#include "common/editor/kDrawingEditWnd.h"
 #include "common/editor/kIconViewWnd.h"
 #include "common/editor/kSpinnerWnd.h"
 #include "common/streets/kStrt.h"
