@@ -313,9 +313,7 @@ void CNewDrawingDlg::FitGroupList(int columnsPerRow)
     const QRect place = m_pGroupList->geometry();
     const int rows = count > columnsPerRow ? (count + columnsPerRow - 1) / columnsPerRow : 1;
     m_pGroupList->SetItemHeight(place.height());
-    // One pixel more than the rows: the list view starts a new column where an item would
-    // reach its last pixel row.
-    m_pGroupList->setGeometry(place.x(), place.y(), place.width(), rows * place.height() + 1);
+    m_pGroupList->setGeometry(place.x(), place.y(), place.width(), rows * place.height());
     m_pGroupList->FitColumns(QRect(QPoint(0, 0), m_pGroupList->size()), rows);
 }
 

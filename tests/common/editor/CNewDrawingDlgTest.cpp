@@ -506,7 +506,7 @@ TEST_F(CNewDrawingDlgTest, TheGroupsShareTheirRowsAndTheWindowFitsTheGrid)
         const int rows = count == 5 ? 2 : 1;
         const int columns = count == 5 ? 3 : 4;
         EXPECT_EQ(list->GetItemHeight(), rowHeight);
-        EXPECT_EQ(list->height(), rows * rowHeight + 1);
+        EXPECT_EQ(list->height(), rows * rowHeight);
         for (int row = 0; row < count; ++row) {
             const QRect cell = list->visualItemRect(list->item(row));
             EXPECT_EQ(cell.topLeft(), QPoint(row / rows * list->GetColumnWidth(), row % rows * rowHeight)) << row;
