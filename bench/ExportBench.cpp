@@ -1,6 +1,9 @@
 // Exporting a drawing of 5,000 shapes as a 300-dpi Letter page to PNG and to JPEG against
 // Qt's own writer saving the same rendered pixels to the same format in the same run: the
 // ratio is what rendering, the conversions and our writers cost on top of the encoder.
+// Both are timed from their second run on: a process's first page maps its picture
+// memory afresh, at a cost that a single timed run of the slow PNG encoder would show as
+// the export's own (see LargeBlock).
 #include "BenchDrawing.h"
 #include "RatioReporter.h"
 
@@ -43,6 +46,7 @@ void BM_Baseline(benchmark::State& state)
         drawing->RenderToBitmap(24, kDpi, kPageWidth, kPageHeight, kMargin, false)->GetImage().convertToFormat(
             QImage::Format_RGB888);
     const QString path = QString::fromStdString(Target(format));
+    pixels.save(path, format == 0 ? "PNG" : "JPEG", format == 0 ? -1 : kQuality);
     for (auto _ : state) {
         if (!pixels.save(path, format == 0 ? "PNG" : "JPEG", format == 0 ? -1 : kQuality))
             state.SkipWithError("Qt could not save the picture");
@@ -57,6 +61,7 @@ void BM_ExportToFile(benchmark::State& state)
     const std::string path = Target(format);
     const std::string options = "Quality=" + std::to_string(kQuality);
     std::string error;
+    drawing->ExportToFile(path, 24, kDpi, options, kPageWidth, kPageHeight, kMargin, error);
     for (auto _ : state) {
         if (!drawing->ExportToFile(path, 24, kDpi, options, kPageWidth, kPageHeight, kMargin, error))
             state.SkipWithError(error.c_str());

@@ -4,9 +4,11 @@
 #include "common/application/OptionText.h"
 #include "common/application/PlaceableMetafile.h"
 #include "platform/base/CException.h"
+#include "platform/gdi/CBitmap.h"
 #include "platform/imaging/ISDest.h"
 #include "platform/imaging/ISource.h"
 #include "platform/services/StringTable.h"
+#include <QImage>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -15,6 +17,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -200,6 +203,36 @@ UINT WritePicture(HISDEST dest, const std::string& extension, int colorBits, int
     return ok ? 0 : failed;
 }
 
+// Writes the rendered packed bitmap through its RGB pixels, freeing the bitmap on the way.
+UINT WriteDib(HISDEST dest, OwnedBlock& dib, const std::string& extension, int colorBits, int quality,
+              bool compress)
+{
+    UINT message = 0;
+    OwnedBlock rgbBlock;
+    UINT pictureWidth = 0;
+    UINT pictureHeight = 0;
+    if (const void* bits = GlobalLock(dib.Get())) {
+        rgbBlock.Reset(ISDIBToRGB(bits, GlobalSize(dib.Get()), pictureWidth, pictureHeight));
+        GlobalUnlock(dib.Get());
+        if (!rgbBlock.Get())
+            message = kRgbFailed;
+    } else {
+        message = kNoDib;
+    }
+    dib.Free();
+    const BYTE* rgb = nullptr;
+    if (!message) {
+        rgb = static_cast<const BYTE*>(GlobalLock(rgbBlock.Get()));
+        if (!rgb)
+            message = kNoRgb;
+    }
+    if (!message)
+        message = WritePicture(dest, extension, colorBits, quality, compress, rgb, pictureWidth, pictureHeight);
+    if (rgb)
+        GlobalUnlock(rgbBlock.Get());
+    return message;
+}
+
 UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits, int pixelsPerInch,
                   const std::string& options, int width, int height, int margin)
 {
@@ -230,8 +263,16 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
             message = kMonochromeNotJpg;
     }
 
-    OwnedBlock dib(drawing.RenderToDib(colorBits, pixelsPerInch, width, height, margin, fit));
-    if (!dib.Get())
+    // A 24-bit JPEG is encoded straight from the rendered page's rows: the packed bitmap
+    // and its RGB copy that the other formats are written from would hold the same pixels.
+    const bool fromPage = colorBits == 24 && extension == "JPG";
+    std::unique_ptr<CBitmap> page;
+    OwnedBlock dib;
+    if (fromPage)
+        page = drawing.RenderToBitmap(colorBits, pixelsPerInch, width, height, margin, fit);
+    else
+        dib.Reset(drawing.RenderToDib(colorBits, pixelsPerInch, width, height, margin, fit));
+    if (fromPage ? !page : !dib.Get())
         message = kRenderFailed;
     if (message)
         return message;
@@ -239,28 +280,13 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
     const HISDEST dest = ISOpenFileDest(fileName);
     if (!dest)
         return kCannotCreate;
-    OwnedBlock rgbBlock;
-    UINT pictureWidth = 0;
-    UINT pictureHeight = 0;
-    if (const void* bits = GlobalLock(dib.Get())) {
-        rgbBlock.Reset(ISDIBToRGB(bits, GlobalSize(dib.Get()), pictureWidth, pictureHeight));
-        GlobalUnlock(dib.Get());
-        if (!rgbBlock.Get())
-            message = kRgbFailed;
+    if (fromPage) {
+        if (!ISWriteImageToJPG(dest, page->GetImage(), static_cast<UINT>(quality)))
+            message = kJpgFailed;
+        page.reset();
     } else {
-        message = kNoDib;
+        message = WriteDib(dest, dib, extension, colorBits, quality, compress);
     }
-    dib.Free();
-    const BYTE* rgb = nullptr;
-    if (!message) {
-        rgb = static_cast<const BYTE*>(GlobalLock(rgbBlock.Get()));
-        if (!rgb)
-            message = kNoRgb;
-    }
-    if (!message)
-        message = WritePicture(dest, extension, colorBits, quality, compress, rgb, pictureWidth, pictureHeight);
-    if (rgb)
-        GlobalUnlock(rgbBlock.Get());
     // The file is in place only now, and only when the whole picture went in.
     if (!ISCloseDest(dest) && !message)
         message = kCannotCreate;

@@ -1,6 +1,7 @@
 #include "PackedDib.h"
 #include "DibImage.h"
 #include "GdiDefs.h"
+#include "Rgb32Rows.h"
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -172,38 +173,6 @@ BYTE PackedDib::NearestIndex(const std::vector<RGBQUAD>& table, QRgb colour)
 
 namespace {
 
-// Rows are converted to 32 bits a band at a time, small enough to stay in the cache, so
-// that a page-sized picture is not copied whole first.
-constexpr int kBandPixels = 1 << 15;
-
-// The rows [top, top + count) of the image converted to 32-bit pixels.
-QImage Band(const QImage& source, int top, int count)
-{
-    QImage rows(source.constScanLine(top), source.width(), count, source.bytesPerLine(), source.format());
-    if (source.colorCount() > 0)
-        rows.setColorTable(source.colorTable());
-    return rows.convertToFormat(QImage::Format_RGB32);
-}
-
-// Whether the rows [top, top + count) are premultiplied pixels that are all opaque, as a
-// rendered page's are: their bytes are already those of 32-bit pixels, and a conversion
-// would copy them unchanged.
-bool OpaquePremultiplied(const QImage& source, int top, int count)
-{
-    if (source.format() != QImage::Format_ARGB32_Premultiplied)
-        return false;
-    const int width = source.width();
-    for (int y = top; y < top + count; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        QRgb all = 0xFF000000u;
-        for (int x = 0; x < width; ++x)
-            all &= in[x];
-        if ((all & 0xFF000000u) != 0xFF000000u)
-            return false;
-    }
-    return true;
-}
-
 struct WriteLayout
 {
     int bpp = 0;
@@ -278,64 +247,58 @@ void WritePacked(const QImage& source, const WriteLayout& plan, BYTE* out)
         entry[1] = plan.table[i].rgbGreen;
         entry[2] = plan.table[i].rgbRed;
     }
-    const int bandRows = std::max(1, kBandPixels / std::max(width, 1));
-    for (int top = 0; top < height; top += bandRows) {
-        const int count = std::min(bandRows, height - top);
-        const bool direct = source.format() == QImage::Format_RGB32 || OpaquePremultiplied(source, top, count);
-        const QImage band = direct ? QImage() : Band(source, top, count);
-        if (!direct && band.isNull()) {
+    Rgb32Rows rows(source);
+    for (int y = 0; y < height; ++y) {
+        BYTE* row = out + plan.bitsAt + plan.stride * static_cast<size_t>(height - 1 - y);
+        const QRgb* in = rows.Row(y);
+        if (!in) {
             // Without memory for a band its rows are black.
-            for (int y = top; y < top + count; ++y)
-                std::memset(out + plan.bitsAt + plan.stride * static_cast<size_t>(height - 1 - y), 0, plan.stride);
+            std::memset(row, 0, plan.stride);
             continue;
         }
-        for (int y = top; y < top + count; ++y) {
-            BYTE* row = out + plan.bitsAt + plan.stride * static_cast<size_t>(height - 1 - y);
-            const auto* in = reinterpret_cast<const QRgb*>(direct ? source.constScanLine(y) : band.constScanLine(y - top));
-            if (bpp == 24) // the row's padding, which no pixel writes
-                std::memset(row + 3 * static_cast<size_t>(width), 0, plan.stride - 3 * static_cast<size_t>(width));
-            if (bpp == 24 && std::endian::native == std::endian::little) {
-                // A 32-bit pixel holds blue, green and red in the order of the packed row:
-                // each is stored whole and its fourth byte overwritten by the next pixel.
-                for (int x = 0; x + 1 < width; ++x)
-                    std::memcpy(row + 3 * static_cast<size_t>(x), &in[x], 4);
-                if (width > 0) {
-                    BYTE* px = row + 3 * static_cast<size_t>(width - 1);
-                    px[0] = static_cast<BYTE>(qBlue(in[width - 1]));
-                    px[1] = static_cast<BYTE>(qGreen(in[width - 1]));
-                    px[2] = static_cast<BYTE>(qRed(in[width - 1]));
+        if (bpp == 24) // the row's padding, which no pixel writes
+            std::memset(row + 3 * static_cast<size_t>(width), 0, plan.stride - 3 * static_cast<size_t>(width));
+        if (bpp == 24 && std::endian::native == std::endian::little) {
+            // A 32-bit pixel holds blue, green and red in the order of the packed row:
+            // each is stored whole and its fourth byte overwritten by the next pixel.
+            for (int x = 0; x + 1 < width; ++x)
+                std::memcpy(row + 3 * static_cast<size_t>(x), &in[x], 4);
+            if (width > 0) {
+                BYTE* px = row + 3 * static_cast<size_t>(width - 1);
+                px[0] = static_cast<BYTE>(qBlue(in[width - 1]));
+                px[1] = static_cast<BYTE>(qGreen(in[width - 1]));
+                px[2] = static_cast<BYTE>(qRed(in[width - 1]));
+            }
+        } else if (bpp == 24 || bpp == 32) {
+            // The fourth byte of 32-bit pixels stays zero.
+            const size_t step = static_cast<size_t>(bpp / 8);
+            for (int x = 0; x < width; ++x) {
+                BYTE* px = row + static_cast<size_t>(x) * step;
+                px[0] = static_cast<BYTE>(qBlue(in[x]));
+                px[1] = static_cast<BYTE>(qGreen(in[x]));
+                px[2] = static_cast<BYTE>(qRed(in[x]));
+            }
+        } else if (bpp == 16) {
+            for (int x = 0; x < width; ++x) {
+                const QRgb c = in[x];
+                const unsigned v = (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3);
+                row[2 * x] = static_cast<BYTE>(v);
+                row[2 * x + 1] = static_cast<BYTE>(v >> 8);
+            }
+        } else {
+            QRgb lastColour = 0;
+            BYTE lastIndex = 0;
+            bool haveLast = false;
+            const int perByte = 8 / bpp;
+            for (int x = 0; x < width; ++x) {
+                const QRgb c = in[x];
+                if (!haveLast || c != lastColour) {
+                    lastIndex = PackedDib::NearestIndex(plan.table, c);
+                    lastColour = c;
+                    haveLast = true;
                 }
-            } else if (bpp == 24 || bpp == 32) {
-                // The fourth byte of 32-bit pixels stays zero.
-                const size_t step = static_cast<size_t>(bpp / 8);
-                for (int x = 0; x < width; ++x) {
-                    BYTE* px = row + static_cast<size_t>(x) * step;
-                    px[0] = static_cast<BYTE>(qBlue(in[x]));
-                    px[1] = static_cast<BYTE>(qGreen(in[x]));
-                    px[2] = static_cast<BYTE>(qRed(in[x]));
-                }
-            } else if (bpp == 16) {
-                for (int x = 0; x < width; ++x) {
-                    const QRgb c = in[x];
-                    const unsigned v = (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3);
-                    row[2 * x] = static_cast<BYTE>(v);
-                    row[2 * x + 1] = static_cast<BYTE>(v >> 8);
-                }
-            } else {
-                QRgb lastColour = 0;
-                BYTE lastIndex = 0;
-                bool haveLast = false;
-                const int perByte = 8 / bpp;
-                for (int x = 0; x < width; ++x) {
-                    const QRgb c = in[x];
-                    if (!haveLast || c != lastColour) {
-                        lastIndex = PackedDib::NearestIndex(plan.table, c);
-                        lastColour = c;
-                        haveLast = true;
-                    }
-                    const int shift = (perByte - 1 - x % perByte) * bpp;
-                    row[x / perByte] |= static_cast<BYTE>(lastIndex << shift);
-                }
+                const int shift = (perByte - 1 - x % perByte) * bpp;
+                row[x / perByte] |= static_cast<BYTE>(lastIndex << shift);
             }
         }
     }

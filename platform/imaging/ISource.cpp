@@ -1,6 +1,7 @@
 #include "ISource.h"
 #include "BmpEncoder.h"
 #include "ISDest.h"
+#include "JpegEncoder.h"
 #include "MedianCutQuantizer.h"
 #include "PcxEncoder.h"
 #include "QtImageEncoder.h"
@@ -143,7 +144,14 @@ BOOL ISWriteRGBToJPG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UIN
 {
     if (quality < 1 || quality > 100)
         return FALSE;
-    return Put(dest, QtImageEncoder::Encode(Rgb(rgb, width, height), "jpeg", static_cast<int>(quality)));
+    return Put(dest, JpegEncoder::Encode(Rgb(rgb, width, height), static_cast<int>(quality)));
+}
+
+BOOL ISWriteImageToJPG(HISDEST dest, const QImage& image, UINT quality)
+{
+    if (quality < 1 || quality > 100)
+        return FALSE;
+    return Put(dest, JpegEncoder::Encode(image, static_cast<int>(quality)));
 }
 
 BOOL ISWriteRGBToPNG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UINT, UINT)

@@ -14,6 +14,7 @@
 #include <string>
 
 class ISDest;
+class QImage;
 using HISDEST = ISDest*;
 
 // TIFF compressions.
@@ -44,6 +45,9 @@ BOOL ISSetTIFFCompressionMode(UINT mode);
 
 // quality: 1 to 100; flags: 0.
 BOOL ISWriteRGBToJPG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UINT quality, UINT flags);
+// The pixels of an image (a rendered page) written as ISWriteRGBToJPG writes them as RGB
+// pixels, read from the image's own rows without a converted copy of it.
+BOOL ISWriteImageToJPG(HISDEST dest, const QImage& image, UINT quality);
 // filter, flags: 0.
 BOOL ISWriteRGBToPNG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UINT filter, UINT flags);
 BOOL ISWriteRGBToBMP(HISDEST dest, const BYTE* rgb, UINT width, UINT height);

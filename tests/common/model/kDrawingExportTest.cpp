@@ -5,9 +5,12 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/services/Printers.h"
 #include "platform/services/StringTable.h"
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -95,6 +98,31 @@ TEST_F(kDrawingExport, RasterFilesAsImageMagickReadsThem)
         const QImage back = ExternalImageTools::Convert("convert", "'" + path + "' '" + path + ".png'", path + ".png");
         EXPECT_EQ(back.size(), rendered.size());
         EXPECT_LE(ExternalImageTools::Mismatch(rendered, back, c.tolerance), c.tolerance ? 0.03 : 0.0);
+    }
+}
+
+// A colour JPEG is encoded from the rendered page's own rows: the file is byte for byte
+// what Qt's writer makes of the rendered pixels at that quality, the way it was written
+// through the packed bitmap and its RGB copy.
+TEST_F(kDrawingExport, ColourJpegIsQtsEncodingOfTheRendering)
+{
+    for (const int quality : {25, 75, 100}) {
+        SCOPED_TRACE(quality);
+        const std::string path = m_dir.File("q" + std::to_string(quality) + ".jpg");
+        std::string error;
+        ASSERT_EQ(Export(path, 24, 150, "Quality=" + std::to_string(quality), error), 1) << error;
+        std::ifstream file(path, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+
+        const QImage rendered =
+            m_drawing->RenderToBitmap(24, 150, kExportWidth, kExportHeight, kExportMargin, false)->GetImage();
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(quality);
+        ASSERT_TRUE(writer.write(rendered.convertToFormat(QImage::Format_RGB888)));
+        EXPECT_EQ(written, expected.toStdString());
     }
 }
 

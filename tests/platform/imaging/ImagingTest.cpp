@@ -4,10 +4,13 @@
 #include "platform/imaging/BmpEncoder.h"
 #include "platform/imaging/ISDest.h"
 #include "platform/imaging/ISource.h"
+#include "platform/imaging/JpegEncoder.h"
 #include "platform/imaging/MedianCutQuantizer.h"
 #include "platform/imaging/PcxEncoder.h"
 #include "platform/imaging/TiffEncoder.h"
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <array>
 #include <functional>
 #include <cstdio>
@@ -66,6 +69,51 @@ QImage Gradient(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgb(x * 255 / (width - 1), y * 255 / (height - 1), (x + y) * 127 / (width + height)));
     return image;
+}
+
+// What Qt's image writer makes of the image as a JPEG file at the quality.
+Bytes QtJpeg(const QImage& image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(image))
+        return {};
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// The encoder writes the bytes Qt's writer writes, from RGB pixels and from 32-bit rows
+// read where they lie; premultiplied rows that are not all opaque are converted a band at
+// a time as packed bitmaps convert them. Pictures it cannot write give nothing.
+TEST(JpegEncoder, WritesWhatQtsWriterWrites)
+{
+    // At this width a band is 109 rows: the translucent rows make one band of five convert.
+    const UINT width = 300, height = 500;
+    const QImage gradient = Gradient(width, height);
+    const Bytes rgb = RgbOf(gradient);
+    const RasterPicture picture{rgb.data(), width, height, nullptr};
+    QImage page = gradient.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 240; y < 250; ++y)
+        for (int x = 0; x < 60; ++x)
+            page.setPixelColor(x, y, QColor(200, 40, 90, 100));
+    for (const int quality : {25, 75, 100}) {
+        SCOPED_TRACE(quality);
+        const Bytes fromRgb = JpegEncoder::Encode(picture, quality);
+        ASSERT_FALSE(fromRgb.empty());
+        EXPECT_EQ(fromRgb, QtJpeg(gradient, quality));
+        EXPECT_EQ(JpegEncoder::Encode(gradient.convertToFormat(QImage::Format_RGB32), quality), fromRgb);
+        EXPECT_EQ(JpegEncoder::Encode(page, quality), QtJpeg(page.convertToFormat(QImage::Format_RGB32), quality));
+    }
+
+    const Bytes wide(70000 * 3, 0x80);
+    const std::array<RGBQUAD, 256> palette{};
+    EXPECT_TRUE(JpegEncoder::Encode(picture, 0).empty());
+    EXPECT_TRUE(JpegEncoder::Encode(picture, 101).empty());
+    EXPECT_TRUE(JpegEncoder::Encode(RasterPicture{rgb.data(), width, height, palette.data()}, 75).empty());
+    EXPECT_TRUE(JpegEncoder::Encode(RasterPicture{wide.data(), 70000, 1, nullptr}, 75).empty());
+    EXPECT_TRUE(JpegEncoder::Encode(QImage(), 75).empty());
 }
 
 TEST(TiffEncoder, PackBitsRunsAndLiteralsAsReadersExpect)

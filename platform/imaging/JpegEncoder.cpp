@@ -1,0 +1,209 @@
+#include "JpegEncoder.h"
+#include "platform/gdi/Rgb32Rows.h"
+#include <QImage>
+#include <bit>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+// libjpeg reports a failure by calling error_exit, which must not return: it jumps back
+// to the compression, which gives up.
+struct ErrorManager
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void OnError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+// Warnings stay off the console.
+void Quiet(j_common_ptr) {}
+
+// The file's bytes grow in a vector, doubling as libjpeg fills it.
+struct Destination
+{
+    jpeg_destination_mgr pub;
+    std::vector<BYTE>* bytes;
+};
+
+constexpr size_t kFirstBytes = size_t(1) << 16;
+
+Destination& DestinationOf(j_compress_ptr info)
+{
+    return *reinterpret_cast<Destination*>(info->dest);
+}
+
+// False without memory for more.
+bool Grow(Destination& dest, size_t size)
+{
+    const size_t used = dest.bytes->size();
+    try {
+        dest.bytes->resize(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    dest.pub.next_output_byte = dest.bytes->data() + used;
+    dest.pub.free_in_buffer = size - used;
+    return true;
+}
+
+void InitDestination(j_compress_ptr info)
+{
+    Destination& dest = DestinationOf(info);
+    dest.bytes->clear();
+    if (!Grow(dest, kFirstBytes)) {
+        info->err->msg_code = JERR_OUT_OF_MEMORY;
+        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+    }
+}
+
+// Called when the whole buffer is full.
+boolean EmptyDestination(j_compress_ptr info)
+{
+    Destination& dest = DestinationOf(info);
+    if (!Grow(dest, dest.bytes->size() * 2)) {
+        info->err->msg_code = JERR_OUT_OF_MEMORY;
+        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+    }
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr info)
+{
+    Destination& dest = DestinationOf(info);
+    dest.bytes->resize(dest.bytes->size() - dest.pub.free_in_buffer);
+}
+
+// The rows the encoder reads, top first: a row of the picture's width in the colour
+// space given; null when a row cannot be had.
+struct RowFeed
+{
+    J_COLOR_SPACE space;
+    int components;
+    JSAMPROW (*row)(void* context, UINT y);
+    void* context;
+};
+
+// The header's density as Qt's writer derives it from an image's: in dots an inch when
+// that is the nearer whole number, else in dots a centimetre.
+void SetDensity(jpeg_compress_struct& info, int dotsPerMeterX, int dotsPerMeterY)
+{
+    const double inchX = dotsPerMeterX * 2.54 / 100.0;
+    const double inchY = dotsPerMeterY * 2.54 / 100.0;
+    const double cmX = dotsPerMeterX / 100.0;
+    const double cmY = dotsPerMeterY / 100.0;
+    const double offInch = std::abs(inchX - std::round(inchX)) + std::abs(inchY - std::round(inchY));
+    const double offCm = (std::abs(cmX - std::round(cmX)) + std::abs(cmY - std::round(cmY))) * 2.54;
+    if (offInch < offCm) {
+        info.density_unit = 1;
+        info.X_density = static_cast<UINT16>(std::lround(inchX));
+        info.Y_density = static_cast<UINT16>(std::lround(inchY));
+    } else {
+        info.density_unit = 2;
+        info.X_density = static_cast<UINT16>((dotsPerMeterX + 50) / 100);
+        info.Y_density = static_cast<UINT16>((dotsPerMeterY + 50) / 100);
+    }
+}
+
+// Compresses the rows into bytes; false when libjpeg or the feed gives up. Nothing in
+// this frame has a destructor: libjpeg's failures come back by longjmp.
+bool Compress(UINT width, UINT height, const RowFeed& feed, int quality, std::vector<BYTE>& bytes)
+{
+    // The density an image carries unless told otherwise, as files written through Qt's
+    // writer had it.
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    {
+        const QImage probe(1, 1, QImage::Format_RGB32);
+        dotsPerMeterX = probe.dotsPerMeterX();
+        dotsPerMeterY = probe.dotsPerMeterY();
+    }
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
+    Destination dest{};
+    dest.bytes = &bytes;
+    dest.pub.init_destination = InitDestination;
+    dest.pub.empty_output_buffer = EmptyDestination;
+    dest.pub.term_destination = TermDestination;
+    info.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = OnError;
+    errors.pub.output_message = Quiet;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    info.dest = &dest.pub;
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = feed.components;
+    info.in_color_space = feed.space;
+    jpeg_set_defaults(&info);
+    SetDensity(info, dotsPerMeterX, dotsPerMeterY);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = feed.row(feed.context, info.next_scanline);
+        if (!row) {
+            jpeg_destroy_compress(&info);
+            return false;
+        }
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+std::vector<BYTE> Encode(UINT width, UINT height, const RowFeed& feed, int quality)
+{
+    std::vector<BYTE> bytes;
+    if (quality < 1 || quality > 100 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION ||
+        !Compress(width, height, feed, quality, bytes))
+        return {};
+    return bytes;
+}
+
+JSAMPROW RgbRow(void* context, UINT y)
+{
+    return const_cast<JSAMPROW>(static_cast<const RasterPicture*>(context)->Row(y));
+}
+
+JSAMPROW Rgb32Row(void* context, UINT y)
+{
+    const QRgb* row = static_cast<Rgb32Rows*>(context)->Row(static_cast<int>(y));
+    return reinterpret_cast<JSAMPROW>(const_cast<QRgb*>(row));
+}
+
+} // namespace
+
+std::vector<BYTE> JpegEncoder::Encode(const RasterPicture& picture, int quality)
+{
+    if (!picture.IsValid() || picture.Indexed())
+        return {};
+    RasterPicture rows = picture;
+    return ::Encode(picture.width, picture.height, RowFeed{JCS_RGB, 3, RgbRow, &rows}, quality);
+}
+
+std::vector<BYTE> JpegEncoder::Encode(const QImage& image, int quality)
+{
+    if (image.isNull())
+        return {};
+    // A 32-bit pixel in memory: blue, green, red, unused on a little-endian machine.
+    constexpr J_COLOR_SPACE kSpace = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    Rgb32Rows rows(image);
+    return ::Encode(static_cast<UINT>(image.width()), static_cast<UINT>(image.height()),
+                    RowFeed{kSpace, 4, Rgb32Row, &rows}, quality);
+}

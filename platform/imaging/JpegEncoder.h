@@ -1,0 +1,19 @@
+#pragma once
+// JPEG files through libjpeg, written as Qt's image writer writes them (baseline coding,
+// the standard tables at the quality, the density Qt's images carry), so that a picture
+// comes out the same whichever way it was written. The encoder takes the rows as they lie:
+// RGB pixels, or the 32-bit pixels of a rendered page without a copy of the page.
+#include "RasterPicture.h"
+#include <vector>
+
+class QImage;
+
+class JpegEncoder
+{
+public:
+    // quality: 1 to 100. RGB pixels only. Empty when the picture is invalid or the
+    // encoder fails.
+    static std::vector<BYTE> Encode(const RasterPicture& picture, int quality);
+    // Any image's pixels as 32-bit colour (see Rgb32Rows).
+    static std::vector<BYTE> Encode(const QImage& image, int quality);
+};
