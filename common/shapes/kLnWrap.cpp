@@ -81,7 +81,9 @@ kLnWrap::kLnWrap(const SPoint& start, const SPoint& end, BYTE curved, const SPoi
 
 kLnWrap::kLnWrap(outlineFigure* figure)
 {
-    m_figure.SetFigure(figure ? figure : new olLn(SPoint(0, 0), SPoint(0, 0)));
+    if (!figure)
+        figure = new olLn(SPoint(0, 0), SPoint(0, 0));
+    m_figure.SetFigure(figure);
 }
 
 kLnWrap::kLnWrap(const outlineFigure& figure)
