@@ -72,18 +72,15 @@ std::vector<CArchive::LoadEntry>& CArchive::KeptLoadArray()
     return kept;
 }
 
-void CArchive::AddLoadEntry(const LoadEntry& entry)
+void CArchive::TakeKeptLoadArray()
 {
-    if (m_loadArray.size() == m_loadArray.capacity()) {
-        std::vector<LoadEntry>& kept = KeptLoadArray();
-        if (kept.capacity() > m_loadArray.capacity()) {
-            kept.assign(m_loadArray.begin(), m_loadArray.end());
-            m_loadArray.swap(kept);
-            kept.clear();
-            kept.shrink_to_fit();
-        }
+    std::vector<LoadEntry>& kept = KeptLoadArray();
+    if (kept.capacity() > m_loadArray.capacity()) {
+        kept.assign(m_loadArray.begin(), m_loadArray.end());
+        m_loadArray.swap(kept);
+        kept.clear();
+        kept.shrink_to_fit();
     }
-    m_loadArray.push_back(entry);
 }
 
 size_t CArchive::IndexMap::Slot(const void* key) const

@@ -189,7 +189,13 @@ private:
     // ended, up to 16 MB) takes over if it has more room. Reading a large drawing again
     // then neither copies its table as it grows nor has the system fault in fresh pages
     // for it.
-    void AddLoadEntry(const LoadEntry& entry);
+    void AddLoadEntry(const LoadEntry& entry)
+    {
+        if (m_loadArray.size() == m_loadArray.capacity())
+            TakeKeptLoadArray();
+        m_loadArray.push_back(entry);
+    }
+    void TakeKeptLoadArray();
     static std::vector<LoadEntry>& KeptLoadArray();
     int m_nDepth = 0;
 };
