@@ -200,12 +200,16 @@ Data& TheData(int shapes)
     return *entry;
 }
 
+constexpr int kSizes[] = {1000, 10000, 100000};
+
 // Each size runs a while before it is measured, the baseline as well: the first rounds of
 // a process take their memory fresh from the system, which on a virtual machine costs
 // more than the work measured and would make the figure depend on the order of the runs.
-void Sizes(benchmark::internal::Benchmark* bench)
+// The library we build with (1.7) honours a warm-up time only beside a minimum time of
+// the benchmark's own, and silently skips the warm-up otherwise; 0.5 s is its default.
+void Size(benchmark::internal::Benchmark* bench, int shapes)
 {
-    bench->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+    bench->Arg(shapes)->Unit(benchmark::kMillisecond)->MinTime(0.5)->MinWarmUpTime(0.5);
 }
 
 void BM_Baseline(benchmark::State& state)
@@ -222,7 +226,6 @@ void BM_Baseline(benchmark::State& state)
     }
     state.counters["body bytes"] = static_cast<double>(body.size());
 }
-BENCHMARK(BM_Baseline)->Apply(Sizes);
 
 // Save, reopen, first use of the layers, and deleting the reopened document: the whole
 // of what a drawing costs the archive and the model from one opening to the next.
@@ -250,7 +253,6 @@ void BM_SaveReopenDelete(benchmark::State& state)
         read.reset();
     }
 }
-BENCHMARK(BM_SaveReopenDelete)->Apply(Sizes);
 
 } // namespace
 
@@ -265,6 +267,15 @@ int main(int argc, char** argv)
     // The benchmark's own shape class is read back like the engine's.
     RegisterRuntimeClass(RUNTIME_CLASS(FigureShape));
     benchmark::Initialize(&argc, argv);
+    // Every drawing is made before anything is timed, so that the heap is in the same
+    // state for each size; the baseline of each size runs just before the size's own
+    // benchmark, so that both see the machine's load of the same moment.
+    for (const int shapes : kSizes)
+        TheData(shapes);
+    for (const int shapes : kSizes) {
+        Size(benchmark::RegisterBenchmark("BM_Baseline", BM_Baseline), shapes);
+        Size(benchmark::RegisterBenchmark("BM_SaveReopenDelete", BM_SaveReopenDelete), shapes);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

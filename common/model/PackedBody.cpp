@@ -2,9 +2,8 @@
 #include "CorruptFileException.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
-#include "platform/base/CMemFile.h"
-#include <memory>
 #include <new>
+#include <utility>
 #include <zlib.h>
 
 namespace {
@@ -14,7 +13,112 @@ namespace {
     throw CorruptFileException(ar.GetFile() ? ar.GetFile()->GetFilePath() : std::string());
 }
 
+// The buffer kept of each kind of room.
+struct KeptRoom
+{
+    std::unique_ptr<BYTE[]> buffer;
+    std::size_t size = 0;
+};
+
+KeptRoom& Kept(PackedBody::Room::Kind kind)
+{
+    static KeptRoom kept[2];
+    return kept[kind];
+}
+
+// zlib's compress2 at the default level and its uncompress, on states made once and reset
+// for each body instead of made and freed each time (the compression's is 270 KB).
+// Resetting a state leaves it as new, so a body packs to the same bytes.
+class KeptStreams
+{
+public:
+    ~KeptStreams()
+    {
+        if (m_bDeflating)
+            deflateEnd(&m_deflate);
+        if (m_bInflating)
+            inflateEnd(&m_inflate);
+    }
+
+    // The stream's size, or 0 when it does not fit in the room or compression fails.
+    std::size_t Compress(BYTE* room, std::size_t roomSize, const BYTE* body, std::size_t length)
+    {
+        if (m_bDeflating ? deflateReset(&m_deflate) != Z_OK : deflateInit(&m_deflate, Z_DEFAULT_COMPRESSION) != Z_OK)
+            return 0;
+        m_bDeflating = true;
+        m_deflate.next_in = const_cast<Bytef*>(body);
+        m_deflate.avail_in = static_cast<uInt>(length);
+        m_deflate.next_out = room;
+        m_deflate.avail_out = static_cast<uInt>(roomSize);
+        return deflate(&m_deflate, Z_FINISH) == Z_STREAM_END ? static_cast<std::size_t>(m_deflate.total_out) : 0;
+    }
+
+    // True when the stream inflates to exactly the body's size.
+    bool Inflate(BYTE* body, std::size_t length, const BYTE* stream, std::size_t streamSize)
+    {
+        if (m_bInflating ? inflateReset(&m_inflate) != Z_OK : inflateInit(&m_inflate) != Z_OK)
+            return false;
+        m_bInflating = true;
+        m_inflate.next_in = const_cast<Bytef*>(stream);
+        m_inflate.avail_in = static_cast<uInt>(streamSize);
+        m_inflate.next_out = body;
+        m_inflate.avail_out = static_cast<uInt>(length);
+        // A stream that ends early, runs past the size or is damaged does not end here.
+        return inflate(&m_inflate, Z_NO_FLUSH) == Z_STREAM_END && m_inflate.total_out == length;
+    }
+
+private:
+    z_stream m_deflate{};
+    z_stream m_inflate{};
+    bool m_bDeflating = false;
+    bool m_bInflating = false;
+};
+
+KeptStreams& Streams()
+{
+    static KeptStreams streams;
+    return streams;
+}
+
 } // namespace
+
+PackedBody::Room::Room(Kind kind, std::size_t bytes) : m_kind(kind)
+{
+    KeptRoom& kept = Kept(kind);
+    if (kept.buffer && kept.size >= bytes) {
+        m_buffer = std::move(kept.buffer);
+        m_nSize = kept.size;
+        kept.size = 0;
+        return;
+    }
+    // Too small to serve: freed before the larger one is taken.
+    kept.buffer.reset();
+    kept.size = 0;
+    if (bytes == 0)
+        return;
+    m_buffer.reset(new (std::nothrow) BYTE[bytes]);
+    m_nSize = m_buffer ? bytes : 0;
+}
+
+PackedBody::Room::~Room()
+{
+    KeptRoom& kept = Kept(m_kind);
+    if (!m_buffer || m_nSize > kKeptRoomBytes || (kept.buffer && kept.size >= m_nSize))
+        return;
+    kept.buffer = std::move(m_buffer);
+    kept.size = m_nSize;
+}
+
+PackedBody::RoomFile::RoomFile(Room& room, std::size_t contents, UINT growBytes) : m_room(room)
+{
+    m_file.AdoptRoom(std::move(room.m_buffer), room.m_nSize, contents, growBytes);
+    room.m_nSize = 0;
+}
+
+PackedBody::RoomFile::~RoomFile()
+{
+    m_room.m_buffer = m_file.ReleaseBuffer(m_room.m_nSize);
+}
 
 void PackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
                        const std::function<void(CArchive&)>& readBody)
@@ -24,45 +128,40 @@ void PackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
         static_cast<long long>(expanded) > static_cast<long long>(stored) * kMaxInflateRatio + kInflateSlack ||
         static_cast<ULONGLONG>(stored) > ar.Remaining())
         ThrowCorrupt(ar);
-    std::vector<BYTE> packed(static_cast<size_t>(stored));
-    ar.ReadExact(packed.data(), packed.size());
-    // Not zero-filled: only what inflation writes is ever read.
-    std::unique_ptr<BYTE[]> body(new (std::nothrow) BYTE[static_cast<size_t>(expanded)]);
-    if (!body)
-        ThrowCorrupt(ar);
-    uLongf size = static_cast<uLongf>(expanded);
-    // A stream that ends early, runs past E or is damaged is a damaged file.
-    if (uncompress(body.get(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
-        size != static_cast<uLongf>(expanded))
+    // Inflated where it lies when the archive reads memory, else from a copy.
+    std::vector<BYTE> packed;
+    const BYTE* stream = ar.ReadInPlace(static_cast<size_t>(stored));
+    if (!stream) {
+        packed.resize(static_cast<size_t>(stored));
+        ar.ReadExact(packed.data(), packed.size());
+        stream = packed.data();
+    }
+    Room body(Room::kBody, static_cast<size_t>(expanded));
+    if (!body.Data() || !Streams().Inflate(body.Data(), static_cast<size_t>(expanded), stream, static_cast<size_t>(stored)))
         ThrowCorrupt(ar);
     // What the inflated bytes hold is read now, so that a file is either read whole or
     // refused: a body that cannot be read is as damaged as a stream that cannot be
     // inflated.
     try {
-        CMemFile file;
-        file.Adopt(std::move(body), static_cast<size_t>(expanded));
-        CArchive inner(&file, CArchive::load);
+        RoomFile file(body, static_cast<size_t>(expanded), 0);
+        CArchive inner(&file.File(), CArchive::load);
         readBody(inner);
     } catch (const CException&) {
         ThrowCorrupt(ar);
     }
+    if (packed.empty())
+        packed.assign(stream, stream + stored);
     m_packed = std::move(packed);
     m_nExpanded = expanded;
 }
 
-bool PackedBody::Pack(const BYTE* body, size_t length, std::unique_ptr<BYTE[]>& packed, size_t& packedSize)
+bool PackedBody::Pack(const BYTE* body, size_t length, const Room& room, size_t& packedSize)
 {
-    packedSize = 0;
-    uLongf size = static_cast<uLongf>(length + length / 100 + 12);
-    packed.reset(new (std::nothrow) BYTE[size]);
-    if (!packed)
-        return false;
-    if (compress2(packed.get(), &size, body, static_cast<uLong>(length), Z_DEFAULT_COMPRESSION) != Z_OK ||
-        size >= length) {
-        packed.reset();
+    packedSize = room.Data() ? Streams().Compress(room.Data(), room.Size(), body, length) : 0;
+    if (packedSize == 0 || packedSize >= length) {
+        packedSize = 0;
         return false;
     }
-    packedSize = size;
     return true;
 }
 

@@ -61,16 +61,16 @@ void kLayerList::ReadLayers(CArchive& ar)
 
 void kLayerList::StoreCompressedOrInline(CArchive& ar)
 {
-    CMemFile file(kBodyGrowBytes);
     // Room for the body as large as it was last time, and some: a drawing saved again
     // has mostly grown a little, and its body is then written without being moved.
-    file.Reserve(m_nLastBodySize + m_nLastBodySize / 8);
+    PackedBody::Room bodyRoom(PackedBody::Room::kBody, m_nLastBodySize + m_nLastBodySize / 8);
+    PackedBody::RoomFile file(bodyRoom, 0, kBodyGrowBytes);
     {
-        CArchive body(&file, CArchive::store);
+        CArchive body(&file.File(), CArchive::store);
         StoreBody(body);
         body.Close();
     }
-    const ULONGLONG length = file.GetLength();
+    const ULONGLONG length = file.File().GetLength();
     if (length > static_cast<ULONGLONG>(INT_MAX))
         ar.Throw(CArchiveException::genericException);
     const auto bodySize = static_cast<std::int32_t>(length);
@@ -79,18 +79,16 @@ void kLayerList::StoreCompressedOrInline(CArchive& ar)
         ar << std::int32_t(0) << std::int32_t(0);
         return;
     }
-    std::unique_ptr<BYTE[]> packed;
+    PackedBody::Room streamRoom(PackedBody::Room::kStream, PackedBody::PackRoomFor(static_cast<size_t>(length)));
     size_t packedSize = 0;
-    if (!PackedBody::Pack(file.Data(), static_cast<size_t>(length), packed, packedSize)) {
+    if (!PackedBody::Pack(file.File().Data(), static_cast<size_t>(length), streamRoom, packedSize)) {
         // Nothing gained: the body goes inline, through this archive.
-        file.Close();
         ar << bodySize << bodySize;
         StoreBody(ar);
         return;
     }
-    file.Close();
     ar << bodySize << static_cast<std::int32_t>(packedSize);
-    ar.Write(packed.get(), packedSize);
+    ar.Write(streamRoom.Data(), packedSize);
 }
 
 void kLayerList::Clear()

@@ -15,6 +15,11 @@ constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
 constexpr WORD wUnicodeTag = 0xFFFE;
 // Longest class name an archive may name (a 64-byte name is refused).
 constexpr WORD nMaxClassName = 63;
+// A loading archive's table starts with room for this many objects (16 bytes each, so
+// that it comes from the heap's reused memory rather than fresh pages); a table that grew
+// larger is kept for the next archive that needs more, up to the largest size below.
+constexpr size_t nInitialLoadEntries = 4096;
+constexpr size_t nMaxKeptLoadEntries = size_t(1) << 20;
 // Objects nested deeper than this cannot come from a real drawing; refusing them keeps a
 // damaged file from exhausting the stack.
 constexpr int nMaxNesting = 512;
@@ -53,11 +58,29 @@ CArchive::CArchive(CFile* file, UINT mode) : m_pFile(file), m_nMode(mode & 1)
     }
     if (file && (typeid(*file) == typeid(CMemFile) || typeid(*file) == typeid(CSharedFile)))
         m_pMemFile = static_cast<CMemFile*>(file);
-    m_loadArray.push_back({}); // index 0: no object
-    // Each object takes at least a two-byte tag: room for all of a memory file's objects
-    // up front spares copying the table as it grows.
+    // Each object takes at least a two-byte tag: room for all of a small memory file's
+    // objects up front spares copying the table as it grows. A larger table is taken
+    // from the one kept when it is needed (AddLoadEntry).
     if (m_pMemFile && IsLoading())
-        m_loadArray.reserve(std::min<size_t>(m_pMemFile->BytesAfterPosition() / 2 + 1, size_t(1) << 16));
+        m_loadArray.reserve(std::min<size_t>(m_pMemFile->BytesAfterPosition() / 2 + 1, nInitialLoadEntries));
+    m_loadArray.push_back({}); // index 0: no object
+}
+
+std::vector<CArchive::LoadEntry>& CArchive::KeptLoadArray()
+{
+    static std::vector<LoadEntry> kept;
+    return kept;
+}
+
+void CArchive::TakeKeptLoadArray()
+{
+    std::vector<LoadEntry>& kept = KeptLoadArray();
+    if (kept.capacity() > m_loadArray.capacity()) {
+        kept.assign(m_loadArray.begin(), m_loadArray.end());
+        m_loadArray.swap(kept);
+        kept.clear();
+        kept.shrink_to_fit();
+    }
 }
 
 size_t CArchive::IndexMap::Slot(const void* key) const
@@ -103,6 +126,12 @@ void CArchive::IndexMap::Insert(const void* key, DWORD index)
 
 CArchive::~CArchive()
 {
+    std::vector<LoadEntry>& kept = KeptLoadArray();
+    if (m_loadArray.capacity() > nInitialLoadEntries && m_loadArray.capacity() <= nMaxKeptLoadEntries &&
+        m_loadArray.capacity() > kept.capacity()) {
+        m_loadArray.clear();
+        kept.swap(m_loadArray);
+    }
     if (IsStoring()) {
         std::vector<CArchive*>& open = OpenStoringArchives();
         open.erase(std::find(open.begin(), open.end(), this));
@@ -181,6 +210,12 @@ void CArchive::ReadExact(void* buffer, size_t count)
         p += got;
         count -= got;
     }
+}
+
+const BYTE* CArchive::ReadInPlace(size_t count)
+{
+    CheckLoading();
+    return m_pMemFile ? m_pMemFile->ReadInPlace(count) : nullptr;
 }
 
 void CArchive::Write(const void* buffer, size_t count)
@@ -411,7 +446,7 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly,
             Throw(CArchiveException::badSchema);
         if (m_loadArray.size() > nMaxMapCount)
             Throw(CArchiveException::badIndex);
-        m_loadArray.push_back({nullptr, cls});
+        AddLoadEntry({nullptr, cls});
     } else {
         DWORD index;
         bool isClass;
@@ -450,7 +485,7 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly,
     if (!object)
         Throw(CArchiveException::badClass);
     const size_t index = m_loadArray.size();
-    m_loadArray.push_back({object, nullptr});
+    AddLoadEntry({object, nullptr});
     ++m_nDepth;
     try {
         object->Serialize(*this);

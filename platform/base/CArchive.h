@@ -36,6 +36,10 @@ public:
     UINT Read(void* buffer, UINT count);
     void ReadExact(void* buffer, size_t count);
     void Write(const void* buffer, size_t count);
+    // Loading from a plain memory file that holds the next count bytes: where they lie
+    // (valid while the file is unchanged), the position moved past them. Null otherwise,
+    // and nothing read.
+    const BYTE* ReadInPlace(size_t count);
     // Bytes left to read (loading only).
     ULONGLONG Remaining() const;
 
@@ -181,5 +185,17 @@ private:
         const CRuntimeClass* cls = nullptr;
     };
     std::vector<LoadEntry> m_loadArray;
+    // Appends to the table; when it is full, the kept table (of the largest archive that
+    // ended, up to 16 MB) takes over if it has more room. Reading a large drawing again
+    // then neither copies its table as it grows nor has the system fault in fresh pages
+    // for it.
+    void AddLoadEntry(const LoadEntry& entry)
+    {
+        if (m_loadArray.size() == m_loadArray.capacity())
+            TakeKeptLoadArray();
+        m_loadArray.push_back(entry);
+    }
+    void TakeKeptLoadArray();
+    static std::vector<LoadEntry>& KeptLoadArray();
     int m_nDepth = 0;
 };

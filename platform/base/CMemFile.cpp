@@ -42,6 +42,20 @@ void CMemFile::Adopt(std::unique_ptr<BYTE[]> buffer, size_t size, UINT growBytes
     m_nGrowBytes = growBytes;
 }
 
+void CMemFile::AdoptRoom(std::unique_ptr<BYTE[]> buffer, size_t room, size_t size, UINT growBytes)
+{
+    Adopt(std::move(buffer), room, growBytes);
+    m_nFileSize = std::min(size, m_nBufferSize);
+}
+
+std::unique_ptr<BYTE[]> CMemFile::ReleaseBuffer(size_t& room)
+{
+    room = m_nBufferSize;
+    std::unique_ptr<BYTE[]> buffer = std::move(m_pBuffer);
+    Close();
+    return buffer;
+}
+
 std::vector<BYTE> CMemFile::Detach()
 {
     std::vector<BYTE> out = Bytes();

@@ -30,6 +30,12 @@ public:
     void Attach(const BYTE* buffer, UINT size, UINT growBytes = 0);
     // Takes the buffer itself, without copying, as the file's whole contents.
     void Adopt(std::unique_ptr<BYTE[]> buffer, size_t size, UINT growBytes = 0);
+    // Takes a buffer of that many bytes, without copying, as the room of a file whose
+    // contents are its first `size` bytes (0: an empty file writing into it).
+    void AdoptRoom(std::unique_ptr<BYTE[]> buffer, size_t room, size_t size, UINT growBytes);
+    // Hands over the buffer as it stands, contents and room, and leaves the file empty;
+    // room is set to the bytes the buffer holds.
+    std::unique_ptr<BYTE[]> ReleaseBuffer(size_t& room);
     // Hands over the contents and leaves the file empty.
     std::vector<BYTE> Detach();
     // Makes room for that many bytes at once, so that writing up to them moves nothing.
@@ -55,6 +61,16 @@ public:
         if (m_nPosition > m_nFileSize)
             m_nFileSize = m_nPosition;
         return true;
+    }
+    // The next count bytes where they lie, the position moved past them; null (nothing
+    // read) when the contents do not hold them.
+    const BYTE* ReadInPlace(size_t count)
+    {
+        if (m_nPosition > m_nFileSize || m_nFileSize - m_nPosition < count)
+            return nullptr;
+        const BYTE* at = m_pBuffer.get() + m_nPosition;
+        m_nPosition += count;
+        return at;
     }
     size_t BytesAfterPosition() const { return m_nFileSize > m_nPosition ? m_nFileSize - m_nPosition : 0; }
 

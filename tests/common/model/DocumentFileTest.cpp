@@ -506,6 +506,39 @@ TEST_F(DocumentFileTest, AnUntouchedLayerListIsWrittenBackByteForByte)
     EXPECT_EQ(LayerNames(*FirstDrawing(*again)), LayerNames(*read));
 }
 
+// Saving and opening keep their buffers, zlib states and object table for the next
+// time: whatever was saved or opened before, and however large, each list packs to
+// exactly zlib's own stream of its body and reads back whole. A drawing of thousands of
+// layers reads more objects than a loading archive's first table holds, so the table
+// kept by the last large read takes over in the middle of the list, and every later
+// layer names its class by the index the first one was given.
+TEST_F(DocumentFileTest, EachSavePacksItsLayerListAsZlibDoesWhateverCameBefore)
+{
+    for (const int layers : {40, 6000, 20, 6000, 40}) {
+        auto* drawing = new kDrawing;
+        drawing->SetName("D");
+        std::unique_ptr<CCorvaneDoc> doc = DocumentOf(drawing);
+        for (int i = 1; i <= layers; ++i)
+            drawing->AddLayer(new kLayer("Layer " + std::to_string(i)));
+        const std::vector<BYTE> bytes = Store(*doc);
+        const SizedRecordHead head = ReadSizedHead(bytes, LayerListOffset());
+        ASSERT_NE(head.expanded, head.stored) << layers;
+        const auto stream = bytes.begin() + static_cast<std::ptrdiff_t>(LayerListOffset() + 9);
+        Bytes body;
+        body.data.resize(static_cast<size_t>(head.expanded));
+        uLongf size = body.data.size();
+        ASSERT_EQ(uncompress(body.data.data(), &size, &*stream, static_cast<uLong>(head.stored)), Z_OK) << layers;
+        EXPECT_EQ(Deflate(body).data, std::vector<BYTE>(stream, stream + head.stored)) << layers;
+
+        std::unique_ptr<CCorvaneDoc> read = Loaded(bytes);
+        ASSERT_NE(read, nullptr) << layers;
+        EXPECT_EQ(Store(*read), bytes) << layers;
+        const std::vector<std::string> names = LayerNames(*FirstDrawing(*read));
+        ASSERT_EQ(names.size(), static_cast<size_t>(layers));
+        EXPECT_EQ(names.back(), "Layer " + std::to_string(layers));
+    }
+}
+
 // A compressed layer list or version 5 body that does not give exactly its stated size
 // fails the load with string 95 and leaves the document as it was.
 TEST_F(DocumentFileTest, DamagedCompressedDataFailsTheLoadAndReplacesNothing)

@@ -131,6 +131,39 @@ TEST(MemFile, AdoptedBufferIsTheContentsUncopied)
     EXPECT_THROW(f.Write("!", 1), CMemoryException); // adopted without room to grow
 }
 
+// A buffer lent to a file as room: the file writes into it in place, grows out of it
+// when it must, reads its contents where they lie, and hands the buffer back with its
+// room and contents.
+TEST(MemFile, AdoptedRoomIsWrittenInPlaceAndHandedBack)
+{
+    auto buffer = std::make_unique<BYTE[]>(8);
+    std::memcpy(buffer.get(), "xyz", 3);
+    const BYTE* address = buffer.get();
+    CMemFile f;
+    f.AdoptRoom(std::move(buffer), 8, 3, 4);
+    EXPECT_EQ(f.GetLength(), 3u);
+    f.SeekToEnd();
+    f.Write("abcde", 5);
+    EXPECT_EQ(f.Data(), address);
+    f.Write("!", 1);
+    EXPECT_EQ(f.GetLength(), 9u);
+
+    f.Seek(3, CFile::begin);
+    const BYTE* at = f.ReadInPlace(5);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(at), 5), "abcde");
+    EXPECT_EQ(f.GetPosition(), 8u);
+    EXPECT_EQ(f.ReadInPlace(2), nullptr); // one byte is left: nothing read
+    EXPECT_EQ(f.GetPosition(), 8u);
+
+    size_t room = 0;
+    const std::unique_ptr<BYTE[]> back = f.ReleaseBuffer(room);
+    EXPECT_GE(room, 9u);
+    EXPECT_EQ(std::memcmp(back.get(), "xyzabcde!", 9), 0);
+    EXPECT_EQ(f.GetLength(), 0u);
+    EXPECT_EQ(f.Data(), nullptr);
+}
+
 TEST(SharedFile, BlockReadTwiceIsNotConsumed)
 {
     CSharedFile out(GMEM_MOVEABLE, 256);
