@@ -26,7 +26,7 @@ double AngleBetweenVectors(const SVector& a, const SVector& b)
 
 } // namespace
 
-int RoundToInt(double x)
+int RoundToIntOutsideRange(double x)
 {
     if (std::isnan(x))
         return 0;
@@ -38,11 +38,6 @@ int RoundToInt(double x)
     if (t <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(t);
-}
-
-int SaturateToInt(long long value)
-{
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 double DegToRad(double degrees)

@@ -2,6 +2,8 @@
 // Rounding, angles and plane geometry shared by every figure and shape. Angles are
 // radians; the literals below are the exact values used throughout the drawing engine.
 #include "platform/base/WinTypes.h"
+#include <algorithm>
+#include <climits>
 #include <string>
 
 class SPoint;
@@ -19,11 +21,26 @@ inline constexpr double kDiagonalFullTurn = 6.2831853;
 inline constexpr double kDegreesToRadians = 0.017453293;
 inline constexpr double kRadiansToDegrees = 57.29577793714916;
 
+// RoundToInt for NaN and values at or beyond the ends of the 32-bit range.
+int RoundToIntOutsideRange(double x);
+
 // Halves round toward zero, everything else to the nearest integer; values beyond
-// the 32-bit range saturate and NaN gives 0.
-int RoundToInt(double x);
+// the 32-bit range saturate and NaN gives 0. Inline: every placed point comes through here.
+inline int RoundToInt(double x)
+{
+    if (x > -2147483647.0 && x < 2147483647.0) {
+        const int t = static_cast<int>(x);
+        const double fraction = x - t;
+        return fraction > 0.5 ? t + 1 : fraction < -0.5 ? t - 1 : t;
+    }
+    return RoundToIntOutsideRange(x);
+}
+
 // A 64-bit intermediate brought back into the 32-bit coordinate range.
-int SaturateToInt(long long value);
+inline int SaturateToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 double DegToRad(double degrees);
 int RadToDegRounded(double radians);

@@ -36,20 +36,9 @@ void SPoint::SetFromSize(const SSize& size)
     y = size.dy;
 }
 
-void SPoint::Offset(int dx, int dy)
-{
-    x = SaturateToInt(static_cast<long long>(x) + dx);
-    y = SaturateToInt(static_cast<long long>(y) + dy);
-}
-
 void SPoint::Offset(const SSize& size)
 {
     Offset(size.dx, size.dy);
-}
-
-void SPoint::Offset(const SVector& v)
-{
-    Offset(RoundToInt(v.x), RoundToInt(v.y));
 }
 
 SPoint& SPoint::operator+=(const SSize& size)
@@ -108,27 +97,6 @@ void SPoint::Transform(const Matrix& matrix)
     y = RoundToInt(product.GetElement(1));
 }
 
-SVector SPoint::VectorTo(const SPoint& other) const
-{
-    return SVector(static_cast<double>(other.x) - x, static_cast<double>(other.y) - y);
-}
-
-double SPoint::Distance(const SPoint& other) const
-{
-    if (*this == other)
-        return 0.0;
-    return std::sqrt(DistanceSquared(other));
-}
-
-double SPoint::DistanceSquared(const SPoint& other) const
-{
-    if (*this == other)
-        return 0.0;
-    const double dx = static_cast<double>(other.x) - x;
-    const double dy = static_cast<double>(other.y) - y;
-    return dx * dx + dy * dy;
-}
-
 bool SPoint::IsNear(const SPoint& other, int tolerance) const
 {
     const long long dx = std::llabs(static_cast<long long>(other.x) - x);
@@ -137,15 +105,6 @@ bool SPoint::IsNear(const SPoint& other, int tolerance) const
         return false;
     const double t = tolerance;
     return DistanceSquared(other) <= t * t;
-}
-
-void SPoint::MoveToward(const SPoint& target, double distance)
-{
-    if (*this == target)
-        return;
-    SVector v = VectorTo(target);
-    v.Scale(distance / v.Length());
-    Offset(v);
 }
 
 void SPoint::Serialize(CArchive& ar)

@@ -1,11 +1,12 @@
 #pragma once
+#include "GeometryHelpers.h"
+#include "SVector.h"
 #include "platform/base/WinTypes.h"
 #include <iosfwd>
 
 class CArchive;
 class Matrix;
 class SSize;
-class SVector;
 
 // A point in logical units of the drawing, y growing upward.
 class SPoint
@@ -51,10 +52,14 @@ public:
     bool operator==(const SPoint& other) const { return x == other.x && y == other.y; }
     bool operator!=(const SPoint& other) const { return !(*this == other); }
 
-    void Offset(int dx, int dy);
+    void Offset(int dx, int dy)
+    {
+        x = SaturateToInt(static_cast<long long>(x) + dx);
+        y = SaturateToInt(static_cast<long long>(y) + dy);
+    }
     void Offset(const SSize& size);
     // Each component is rounded before it is added.
-    void Offset(const SVector& v);
+    void Offset(const SVector& v) { Offset(RoundToInt(v.x), RoundToInt(v.y)); }
     SPoint& operator+=(const SSize& size);
 
     // About the origin.
@@ -67,12 +72,34 @@ public:
     // The row (x, y, 1) times the matrix; throws MatrixEx.
     void Transform(const Matrix& matrix);
 
-    SVector VectorTo(const SPoint& other) const;
-    double Distance(const SPoint& other) const;
-    double DistanceSquared(const SPoint& other) const;
+    SVector VectorTo(const SPoint& other) const
+    {
+        return SVector(static_cast<double>(other.x) - x, static_cast<double>(other.y) - y);
+    }
+    double Distance(const SPoint& other) const
+    {
+        if (*this == other)
+            return 0.0;
+        return std::sqrt(DistanceSquared(other));
+    }
+    double DistanceSquared(const SPoint& other) const
+    {
+        if (*this == other)
+            return 0.0;
+        const double dx = static_cast<double>(other.x) - x;
+        const double dy = static_cast<double>(other.y) - y;
+        return dx * dx + dy * dy;
+    }
     bool IsNear(const SPoint& other, int tolerance) const;
     // Moves by distance toward the target (away from it when negative).
-    void MoveToward(const SPoint& target, double distance);
+    void MoveToward(const SPoint& target, double distance)
+    {
+        if (*this == target)
+            return;
+        SVector v = VectorTo(target);
+        v.Scale(distance / v.Length());
+        Offset(v);
+    }
 
     // The compact point form of the archive.
     void Serialize(CArchive& ar);

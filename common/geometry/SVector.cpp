@@ -6,18 +6,6 @@
 
 SVector::SVector(const SPoint& p) : x(p.x), y(p.y) {}
 
-double SVector::Length() const
-{
-    return std::sqrt(LengthSquared());
-}
-
-SVector& SVector::Scale(double factor)
-{
-    x *= factor;
-    y *= factor;
-    return *this;
-}
-
 SVector& SVector::Normalize()
 {
     const double length = Length();

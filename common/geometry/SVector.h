@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <iosfwd>
 
 class SPoint;
@@ -15,10 +16,15 @@ public:
     SVector operator+(const SVector& other) const { return {x + other.x, y + other.y}; }
     double Dot(const SVector& other) const { return x * other.x + y * other.y; }
     double LengthSquared() const { return Dot(*this); }
-    double Length() const;
+    double Length() const { return std::sqrt(LengthSquared()); }
     // A quarter turn counter-clockwise.
     SVector Perpendicular() const { return {-y, x}; }
-    SVector& Scale(double factor);
+    SVector& Scale(double factor)
+    {
+        x *= factor;
+        y *= factor;
+        return *this;
+    }
     // A zero vector stays zero.
     SVector& Normalize();
     // The cosine of the angle between the two, clamped to [-1, 1].

@@ -33,7 +33,7 @@ bool IsZero(const SRect& r)
 template <class T>
 T* As(kShape* member)
 {
-    return dynamic_cast<T*>(member);
+    return ObjectAs<T>(member);
 }
 
 bool IsLane(const kSCRgn* region)
@@ -74,7 +74,7 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
 {
     std::vector<const kSCInt*> old;
     for (const auto& member : GetMembers()) {
-        if (const auto* area = dynamic_cast<const kSCInt*>(member.get()))
+        if (const auto* area = As<kSCInt>(member.get()))
             old.push_back(area);
     }
     std::vector<int> handedOn;

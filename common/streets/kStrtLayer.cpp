@@ -111,7 +111,7 @@ std::vector<kStrt*> kStrtLayer::Streets() const
 {
     std::vector<kStrt*> out;
     for (const auto& member : m_members.GetMembers()) {
-        if (auto* street = dynamic_cast<kStrt*>(member.get()))
+        if (auto* street = ObjectAs<kStrt>(member.get()))
             out.push_back(street);
     }
     return out;
@@ -121,7 +121,7 @@ std::vector<kCrbRet*> kStrtLayer::CurbReturns() const
 {
     std::vector<kCrbRet*> out;
     for (const auto& member : m_members.GetMembers()) {
-        if (auto* curbReturn = dynamic_cast<kCrbRet*>(member.get()))
+        if (auto* curbReturn = ObjectAs<kCrbRet>(member.get()))
             out.push_back(curbReturn);
     }
     return out;

@@ -3,6 +3,7 @@
 #include "SmallObjectPool.h"
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 class CArchive;
 
@@ -52,6 +53,8 @@ bool IsOfClassNamed(const CObject& object, const char* className);
 #define DECLARE_DYNAMIC(cls)                                                                  \
 public:                                                                                       \
     static const CRuntimeClass class##cls;                                                    \
+    using RecordOwner = cls;                                                                  \
+    static const CRuntimeClass* ThisClass() { return &class##cls; }                           \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 #define IMPLEMENT_DYNAMIC(cls, base)                                                          \
@@ -68,3 +71,13 @@ public:                                                                         
     const CRuntimeClass cls::class##cls(#cls, sizeof(cls), schema, cls::CreateObject,         \
                                         RUNTIME_CLASS(base));                                 \
     const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
+
+// The object as a T when its run-time class is T's or one derived from it, else null: a
+// dynamic_cast by the class records, for loops over many members (a failing dynamic_cast
+// compares type names). Every class derived from T must have its own record.
+template <class T, class Object>
+T* ObjectAs(Object* object)
+{
+    static_assert(std::is_same_v<typename T::RecordOwner, T>, "T declares no run-time class record of its own");
+    return object && object->IsKindOf(T::ThisClass()) ? static_cast<T*>(object) : nullptr;
+}

@@ -28,7 +28,8 @@ namespace {
 
 constexpr const char* kDrawingType = "application/x-qvd-doc6";
 constexpr const char* kToolType = "application/x-qvd-cmd";
-constexpr double kPi = 3.14159265358979323846;
+// The true value, not the engine's literal.
+constexpr double kExactPi = 3.14159265358979323846;
 
 // A crosswalk as the closed-figure shape a symbol drawing holds.
 class CrosswalkShape : public FigureShape
@@ -328,7 +329,7 @@ TEST_F(kDrawingDropTargetTest, ACrosswalkOverAStreetTurnsAcrossItAndSpansItsWidt
     Settle();
     const QImage clean = m_window->BackBuffer();
     Over(QPoint(200, 150));
-    EXPECT_NEAR(Target().GetAngle(), 0.3 + kPi / 2, 1e-12);
+    EXPECT_NEAR(Target().GetAngle(), 0.3 + kExactPi / 2, 1e-12);
     EXPECT_EQ(Target().GetCrosswalkLength(), 480 - 24);
     EXPECT_EQ(Target().GetCrosswalkAnchor(), SPoint(World(200, 150).x, 0));
     SaveScreenshot(m_parent, "kDrawingDropTarget_crosswalk_over_street");
@@ -350,7 +351,7 @@ TEST_F(kDrawingDropTargetTest, TheImageAngleTurnsTheDroppedShapeOnlyWhenItAligns
         layer->SetAttribute("AlignToWall", "1");
         layer->AddShape(new FigureShape(new cfRect(SRect(-300, 100, 300, -100)), 7001), false);
     });
-    m_layer->dragOverAngle = kPi / 2;
+    m_layer->dragOverAngle = kExactPi / 2;
     for (const auto& [bytes, turned] : {std::pair{plain, false}, std::pair{wall, true}}) {
         SCOPED_TRACE(turned);
         m_layer->tools.clear();
@@ -359,7 +360,7 @@ TEST_F(kDrawingDropTargetTest, TheImageAngleTurnsTheDroppedShapeOnlyWhenItAligns
         SRect before;
         Target().GetDropShape()->GetBounds(before);
         Over(QPoint(100, 100));
-        EXPECT_EQ(Target().GetAngle(), kPi / 2);
+        EXPECT_EQ(Target().GetAngle(), kExactPi / 2);
         Target().OnDrop(m_window, data.get(), DROPEFFECT_COPY, QPoint(100, 100));
         ASSERT_EQ(m_layer->tools.size(), 2u);
         const SRect dropped = m_layer->tools[1].shapeBounds;
