@@ -121,7 +121,9 @@ std::unique_ptr<CBitmap> kDrawing::RenderToBitmap(int colorBits, int pixelsPerIn
     }
 
     auto bitmap = std::make_unique<CBitmap>();
-    if (!bitmap->CreateBitmap(std::max(W, 1), std::max(H, 1), 1, monochrome ? 1 : 32, nullptr))
+    const bool made = monochrome ? bitmap->CreateBitmap(std::max(W, 1), std::max(H, 1), 1, 1, nullptr)
+                                 : bitmap->CreateFilled(std::max(W, 1), std::max(H, 1), background);
+    if (!made)
         return nullptr;
     CBitmap* oldBitmap = memory.SelectObject(bitmap.get());
     const int oldMapMode = memory.SetMapMode(MM_TEXT);
@@ -131,7 +133,10 @@ std::unique_ptr<CBitmap> kDrawing::RenderToBitmap(int colorBits, int pixelsPerIn
     CPen pen(PS_SOLID, 0, outline);
     CBrush* oldBrush = memory.SelectObject(&brush);
     CPen* oldPen = memory.SelectObject(&pen);
-    memory.Rectangle(0, 0, W, H);
+    // A colour page already is its paper unless the device shows the paper in another
+    // colour; the rectangle's outline is the paper's colour too.
+    if (monochrome || memory.GetNearestColor(background) != background)
+        memory.Rectangle(0, 0, W, H);
 
     const int saved = memory.SaveDC();
     memory.SetMapMode(MM_ISOTROPIC);

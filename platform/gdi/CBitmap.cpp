@@ -19,18 +19,28 @@ bool SizeAllowed(int width, int height)
     return width > 0 && height > 0 && qint64(width) * height <= kMaxPixels;
 }
 
+// Null when the size is refused or the memory cannot be had.
+QImage FilledImage(int width, int height, QRgb pixel)
+{
+    if (!SizeAllowed(width, height))
+        return QImage();
+    QImage image = LargeImage::Create(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull())
+        image.fill(pixel);
+    return image;
+}
+
 } // namespace
 
 CBitmap::CBitmap() = default;
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
-    if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32) || !SizeAllowed(width, height))
+    if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32))
         return FALSE;
-    QImage image = LargeImage::Create(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image = FilledImage(width, height, qRgb(0, 0, 0));
     if (image.isNull())
         return FALSE;
-    image.fill(qRgb(0, 0, 0));
     if (bits) {
         const auto* bytes = static_cast<const unsigned char*>(bits);
         const int stride = ((width * static_cast<int>(bitsPerPixel) + 15) / 16) * 2;
@@ -48,10 +58,21 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
             }
         }
     }
+    return AttachImage(std::move(image), static_cast<int>(bitsPerPixel));
+}
+
+BOOL CBitmap::CreateFilled(int width, int height, COLORREF colour)
+{
+    QImage image = FilledImage(width, height, qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    return !image.isNull() && AttachImage(std::move(image), 32);
+}
+
+BOOL CBitmap::AttachImage(QImage image, int bitsPixel)
+{
     auto data = std::make_shared<GdiObjectData>();
     data->type = OBJ_BITMAP;
     data->bits = std::move(image);
-    data->bitsPixel = static_cast<int>(bitsPerPixel);
+    data->bitsPixel = bitsPixel;
     return AttachNew(std::move(data));
 }
 
@@ -67,13 +88,7 @@ BOOL CBitmap::CreateFromImage(const QImage& image)
     if (image.isNull() || !SizeAllowed(image.width(), image.height()))
         return FALSE;
     QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (pixels.isNull())
-        return FALSE;
-    auto data = std::make_shared<GdiObjectData>();
-    data->type = OBJ_BITMAP;
-    data->bits = std::move(pixels);
-    data->bitsPixel = 32;
-    return AttachNew(std::move(data));
+    return !pixels.isNull() && AttachImage(std::move(pixels), 32);
 }
 
 BOOL CBitmap::LoadBitmap(UINT resourceId)

@@ -17,6 +17,9 @@ public:
     // Planes must be 1; bitsPerPixel 1 (rows of bits, each row padded to 16 bits, 1 =
     // white) or 32 (blue, green, red, unused bytes). Without bits the pixels are black.
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+    // A colour bitmap whose every pixel is the colour: a page that starts as its paper
+    // is written once instead of made black and then painted over.
+    BOOL CreateFilled(int width, int height, COLORREF colour);
     // A colour bitmap, or a monochrome one when the context is a memory context with a
     // monochrome bitmap selected (its default one), as on the original platform.
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
@@ -27,4 +30,7 @@ public:
     int GetBitmap(BITMAP* bitmap) const;
     // A copy of the pixels (ARGB32 premultiplied); a null image without a bitmap.
     QImage GetImage() const;
+
+private:
+    BOOL AttachImage(QImage image, int bitsPixel);
 };

@@ -158,6 +158,17 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
     const long long dy = static_cast<long long>(b.y) - a.y;
     const long long n = std::max(std::llabs(dx), std::llabs(dy));
     if (Within(bounds, a) && Within(bounds, b) && n < kExactSteps) {
+        // Level and upright runs, every edge of a box: the stepping coordinate moves one
+        // pixel a step and the other stays, which is what the steppers give them.
+        if (dy == 0 || dx == 0) {
+            const int stepX = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+            const int stepY = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+            int px = a.x;
+            int py = a.y;
+            for (long long i = 0; i < n; ++i, px += stepX, py += stepY)
+                visitWithin(px, py);
+            return;
+        }
         Stepper x(0, dx, n);
         Stepper y(0, dy, n);
         for (long long i = 0; i < n; ++i) {

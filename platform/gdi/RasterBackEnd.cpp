@@ -95,12 +95,14 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
     const bool filled = paint.brush && !figure.fill.isEmpty();
     if (!outlined && !filled)
         return;
+    // The control points' box holds the curve's and costs no solving for a curve's
+    // extremes; a few more pixels of it only make the area searched larger.
     QRectF extent;
     if (filled)
-        extent = figure.fill.boundingRect();
+        extent = figure.fill.controlPointRect();
     if (outlined) {
         const qreal grow = paint.penWidth / 2.0 + 2;
-        extent |= figure.outline.boundingRect().adjusted(-grow, -grow, grow, grow);
+        extent |= figure.outline.controlPointRect().adjusted(-grow, -grow, grow, grow);
     }
     // Cut to the image in real numbers first: far-away figures make no huge rectangles.
     extent = extent.adjusted(-1, -1, 1, 1).intersected(QRectF(m_image->rect()));

@@ -73,6 +73,8 @@ TEST(GdiObjects, InvalidRecordsAreRefused)
     EXPECT_FALSE(bitmap.CreateBitmap(0, 5, 1, 32, nullptr));
     EXPECT_FALSE(bitmap.CreateBitmap(5, 5, 1, 8, nullptr));
     EXPECT_FALSE(bitmap.CreateBitmap(1 << 15, 1 << 15, 1, 32, nullptr));
+    EXPECT_FALSE(bitmap.CreateFilled(5, 0, RGB(1, 2, 3)));
+    EXPECT_FALSE(bitmap.CreateFilled(1 << 15, 1 << 15, RGB(1, 2, 3)));
 }
 
 TEST(GdiSelection, SelectReturnsThePreviousObjectAndRestores)
@@ -247,6 +249,19 @@ TEST(LargeImage, PageSizedBitmapsDrawAndOutliveTheirBlock)
     }
     EXPECT_EQ(kept.pixel(2549, 3299), qRgb(1, 2, 3));
     EXPECT_EQ(kept.pixel(0, 0), qRgb(0, 0, 0));
+
+    // A page made in its paper colour: every pixel, small or large, a colour bitmap.
+    for (const QSize size : {QSize(3, 2), QSize(2550, 3300)}) {
+        SCOPED_TRACE(size.width());
+        CBitmap paper;
+        ASSERT_TRUE(paper.CreateFilled(size.width(), size.height(), RGB(192, 160, 128)));
+        BITMAP description;
+        paper.GetBitmap(&description);
+        EXPECT_EQ(description.bmBitsPixel, 32);
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(qRgb(192, 160, 128));
+        EXPECT_TRUE(paper.GetImage() == expected);
+    }
 }
 
 TEST(GdiRegions, CombineAndQuery)
