@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -28,9 +29,11 @@ constexpr int kMargin = 508;
 constexpr int kQuality = 75;
 const char* const kFormats[] = {"PNG", "JPG"};
 
+// A folder of the process's own: runs at the same time on one machine do not remove each
+// other's files.
 std::filesystem::path Folder()
 {
-    return std::filesystem::temp_directory_path() / "corvane-bench-export";
+    return std::filesystem::temp_directory_path() / ("corvane-bench-export-" + std::to_string(getpid()));
 }
 
 std::string Target(int format)

@@ -9,21 +9,32 @@ bool ISDest::Open(const std::string& path)
 
 bool ISDest::Write(const std::vector<BYTE>& bytes)
 {
-    if (m_written || m_failed || bytes.empty())
+    return !bytes.empty() && WritePart(bytes.data(), bytes.size()) && EndPicture();
+}
+
+bool ISDest::WritePart(const BYTE* bytes, size_t size)
+{
+    if (m_written || m_failed)
         return false;
     try {
-        const BYTE* data = bytes.data();
-        size_t left = bytes.size();
-        while (left > 0) {
-            const UINT chunk = static_cast<UINT>(std::min<size_t>(left, 1u << 30));
-            m_file.Write(data, chunk);
-            data += chunk;
-            left -= chunk;
+        while (size > 0) {
+            const UINT chunk = static_cast<UINT>(std::min<size_t>(size, 1u << 30));
+            m_file.Write(bytes, chunk);
+            bytes += chunk;
+            size -= chunk;
+            m_started = true;
         }
     } catch (const CException&) {
         m_failed = true;
         return false;
     }
+    return true;
+}
+
+bool ISDest::EndPicture()
+{
+    if (m_written || m_failed || !m_started)
+        return false;
     m_written = true;
     return true;
 }

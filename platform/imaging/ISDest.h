@@ -4,6 +4,7 @@
 // written and an existing file as it was.
 #include "platform/base/CReplacementFile.h"
 #include "platform/base/WinTypes.h"
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ public:
     // One picture's bytes; false when a picture was already written, the bytes are
     // empty (an encoder failed) or the disk refuses them.
     bool Write(const std::vector<BYTE>& bytes);
+    // A picture's bytes a part at a time, as an encoder makes them, then EndPicture once
+    // the last part went in. False when a picture was already written or the disk
+    // refuses the part; a picture never ended is never put in place. Never throws.
+    bool WritePart(const BYTE* bytes, size_t size);
+    // False when no bytes went in or a part failed.
+    bool EndPicture();
     // Puts the file in place when a picture was written; otherwise removes it. True when
     // the path now holds the picture.
     bool Close();
@@ -23,4 +30,5 @@ private:
     CReplacementFile m_file;
     bool m_written = false;
     bool m_failed = false;
+    bool m_started = false; // a part went in
 };

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -31,6 +32,15 @@ RasterPicture Indexed(const BYTE* pixels, UINT width, UINT height, const RGBQUAD
 BOOL Put(HISDEST dest, const std::vector<BYTE>& bytes)
 {
     return dest && dest->Write(bytes) ? TRUE : FALSE;
+}
+
+// The encoder's parts go straight into the file.
+BOOL Stream(HISDEST dest, const std::function<bool(const JpegEncoder::Sink&)>& encode)
+{
+    if (!dest)
+        return FALSE;
+    const JpegEncoder::Sink sink = [dest](const BYTE* part, size_t size) { return dest->WritePart(part, size); };
+    return encode(sink) && dest->EndPicture() ? TRUE : FALSE;
 }
 
 BOOL PutTiff(HISDEST dest, const RasterPicture& picture)
@@ -144,14 +154,18 @@ BOOL ISWriteRGBToJPG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UIN
 {
     if (quality < 1 || quality > 100)
         return FALSE;
-    return Put(dest, JpegEncoder::Encode(Rgb(rgb, width, height), static_cast<int>(quality)));
+    return Stream(dest, [&](const JpegEncoder::Sink& sink) {
+        return JpegEncoder::Encode(Rgb(rgb, width, height), static_cast<int>(quality), sink);
+    });
 }
 
 BOOL ISWriteImageToJPG(HISDEST dest, const QImage& image, UINT quality)
 {
     if (quality < 1 || quality > 100)
         return FALSE;
-    return Put(dest, JpegEncoder::Encode(image, static_cast<int>(quality)));
+    return Stream(dest, [&](const JpegEncoder::Sink& sink) {
+        return JpegEncoder::Encode(image, static_cast<int>(quality), sink);
+    });
 }
 
 BOOL ISWriteRGBToPNG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UINT, UINT)

@@ -6,7 +6,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <new>
+#include <stdexcept>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <jerror.h>
@@ -29,61 +32,50 @@ struct ErrorManager
 // Warnings stay off the console.
 void Quiet(j_common_ptr) {}
 
-// The file's bytes grow in a vector, doubling as libjpeg fills it.
+// The file's bytes go out a buffer at a time as libjpeg fills it, so that a page's file
+// is never held whole (a growing copy of it faults in fresh memory on every export).
 struct Destination
 {
     jpeg_destination_mgr pub;
-    std::vector<BYTE>* bytes;
+    BYTE* buffer;
+    size_t size;
+    const JpegEncoder::Sink* sink;
 };
-
-constexpr size_t kFirstBytes = size_t(1) << 16;
 
 Destination& DestinationOf(j_compress_ptr info)
 {
     return *reinterpret_cast<Destination*>(info->dest);
 }
 
-// False without memory for more.
-bool Grow(Destination& dest, size_t size)
+void Fail(j_compress_ptr info)
 {
-    const size_t used = dest.bytes->size();
-    try {
-        dest.bytes->resize(size);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    dest.pub.next_output_byte = dest.bytes->data() + used;
-    dest.pub.free_in_buffer = size - used;
-    return true;
+    info->err->msg_code = JERR_FILE_WRITE;
+    info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
 }
 
 void InitDestination(j_compress_ptr info)
 {
     Destination& dest = DestinationOf(info);
-    dest.bytes->clear();
-    if (!Grow(dest, kFirstBytes)) {
-        info->err->msg_code = JERR_OUT_OF_MEMORY;
-        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
-    }
+    dest.pub.next_output_byte = dest.buffer;
+    dest.pub.free_in_buffer = dest.size;
 }
 
 // Called when the whole buffer is full.
 boolean EmptyDestination(j_compress_ptr info)
 {
     Destination& dest = DestinationOf(info);
-    if (!Grow(dest, dest.bytes->size() * 2)) {
-        info->err->msg_code = JERR_OUT_OF_MEMORY;
-        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
-    }
+    if (!(*dest.sink)(dest.buffer, dest.size))
+        Fail(info);
+    InitDestination(info);
     return TRUE;
 }
 
 void TermDestination(j_compress_ptr info)
 {
     Destination& dest = DestinationOf(info);
-    dest.bytes->resize(dest.bytes->size() - dest.pub.free_in_buffer);
+    const size_t used = dest.size - dest.pub.free_in_buffer;
+    if (used > 0 && !(*dest.sink)(dest.buffer, used))
+        Fail(info);
 }
 
 // The rows the encoder reads, top first: a row of the picture's width in the colour
@@ -119,7 +111,8 @@ void SetDensity(jpeg_compress_struct& info, int dotsPerMeterX, int dotsPerMeterY
 
 // Compresses the rows into bytes; false when libjpeg or the feed gives up. Nothing in
 // this frame has a destructor: libjpeg's failures come back by longjmp.
-bool Compress(UINT width, UINT height, const RowFeed& feed, int quality, std::vector<BYTE>& bytes)
+bool Compress(UINT width, UINT height, const RowFeed& feed, int quality, BYTE* buffer, size_t size,
+              const JpegEncoder::Sink& sink)
 {
     // The density an image carries unless told otherwise, as files written through Qt's
     // writer had it.
@@ -133,7 +126,9 @@ bool Compress(UINT width, UINT height, const RowFeed& feed, int quality, std::ve
     jpeg_compress_struct info{};
     ErrorManager errors{};
     Destination dest{};
-    dest.bytes = &bytes;
+    dest.buffer = buffer;
+    dest.size = size;
+    dest.sink = &sink;
     dest.pub.init_destination = InitDestination;
     dest.pub.empty_output_buffer = EmptyDestination;
     dest.pub.term_destination = TermDestination;
@@ -167,12 +162,34 @@ bool Compress(UINT width, UINT height, const RowFeed& feed, int quality, std::ve
     return true;
 }
 
-std::vector<BYTE> Encode(UINT width, UINT height, const RowFeed& feed, int quality)
+// The buffer a part of the file is made in: small enough to stay in the cache and to come
+// from the C library's heap, large enough that a page takes few writes.
+constexpr size_t kPartBytes = size_t(1) << 16;
+
+bool Encode(UINT width, UINT height, const RowFeed& feed, int quality, const JpegEncoder::Sink& sink)
+{
+    if (quality < 1 || quality > 100 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+        return false;
+    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[kPartBytes]);
+    return buffer && Compress(width, height, feed, quality, buffer.get(), kPartBytes, sink);
+}
+
+// The whole file as bytes: empty when the encoder failed.
+std::vector<BYTE> Collect(const std::function<bool(const JpegEncoder::Sink&)>& encode)
 {
     std::vector<BYTE> bytes;
-    if (quality < 1 || quality > 100 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION ||
-        !Compress(width, height, feed, quality, bytes))
-        return {};
+    const JpegEncoder::Sink append = [&bytes](const BYTE* part, size_t size) {
+        try {
+            bytes.insert(bytes.end(), part, part + size);
+        } catch (const std::bad_alloc&) {
+            return false;
+        } catch (const std::length_error&) {
+            return false;
+        }
+        return true;
+    };
+    if (!encode(append))
+        bytes.clear();
     return bytes;
 }
 
@@ -189,21 +206,31 @@ JSAMPROW Rgb32Row(void* context, UINT y)
 
 } // namespace
 
-std::vector<BYTE> JpegEncoder::Encode(const RasterPicture& picture, int quality)
+bool JpegEncoder::Encode(const RasterPicture& picture, int quality, const Sink& sink)
 {
     if (!picture.IsValid() || picture.Indexed())
-        return {};
+        return false;
     RasterPicture rows = picture;
-    return ::Encode(picture.width, picture.height, RowFeed{JCS_RGB, 3, RgbRow, &rows}, quality);
+    return ::Encode(picture.width, picture.height, RowFeed{JCS_RGB, 3, RgbRow, &rows}, quality, sink);
 }
 
-std::vector<BYTE> JpegEncoder::Encode(const QImage& image, int quality)
+bool JpegEncoder::Encode(const QImage& image, int quality, const Sink& sink)
 {
     if (image.isNull())
-        return {};
+        return false;
     // A 32-bit pixel in memory: blue, green, red, unused on a little-endian machine.
     constexpr J_COLOR_SPACE kSpace = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     Rgb32Rows rows(image);
     return ::Encode(static_cast<UINT>(image.width()), static_cast<UINT>(image.height()),
-                    RowFeed{kSpace, 4, Rgb32Row, &rows}, quality);
+                    RowFeed{kSpace, 4, Rgb32Row, &rows}, quality, sink);
+}
+
+std::vector<BYTE> JpegEncoder::Encode(const RasterPicture& picture, int quality)
+{
+    return Collect([&](const Sink& sink) { return Encode(picture, quality, sink); });
+}
+
+std::vector<BYTE> JpegEncoder::Encode(const QImage& image, int quality)
+{
+    return Collect([&](const Sink& sink) { return Encode(image, quality, sink); });
 }

@@ -4,6 +4,8 @@
 // comes out the same whichever way it was written. The encoder takes the rows as they lie:
 // RGB pixels, or the 32-bit pixels of a rendered page without a copy of the page.
 #include "RasterPicture.h"
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 class QImage;
@@ -11,6 +13,15 @@ class QImage;
 class JpegEncoder
 {
 public:
+    // Takes the file's bytes a part at a time, in order, as they are made; false when they
+    // cannot be kept, which stops the encoder. Never throws.
+    using Sink = std::function<bool(const BYTE* part, size_t size)>;
+
+    // The file goes to the sink; false when the picture is invalid, the encoder fails or
+    // the sink refuses a part (the parts given so far are then no whole file).
+    static bool Encode(const RasterPicture& picture, int quality, const Sink& sink);
+    static bool Encode(const QImage& image, int quality, const Sink& sink);
+
     // quality: 1 to 100. RGB pixels only. Empty when the picture is invalid or the
     // encoder fails.
     static std::vector<BYTE> Encode(const RasterPicture& picture, int quality);

@@ -13,6 +13,7 @@
 #include <QImageWriter>
 #include <array>
 #include <functional>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -114,6 +115,61 @@ TEST(JpegEncoder, WritesWhatQtsWriterWrites)
     EXPECT_TRUE(JpegEncoder::Encode(RasterPicture{rgb.data(), width, height, palette.data()}, 75).empty());
     EXPECT_TRUE(JpegEncoder::Encode(RasterPicture{wide.data(), 70000, 1, nullptr}, 75).empty());
     EXPECT_TRUE(JpegEncoder::Encode(QImage(), 75).empty());
+}
+
+// A file larger than the encoder's buffer goes out in parts, in order: the parts make the
+// file Qt's writer makes, straight into the destination; a part refused stops the
+// encoder, and a destination whose picture never ended leaves no file.
+TEST(JpegEncoder, HandsTheFileOverInParts)
+{
+    // Noise compresses badly: the file is several buffers long.
+    QImage noise(401, 257, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    const Bytes expected = QtJpeg(noise, 100);
+    ASSERT_GT(expected.size(), 3u * 65536u);
+
+    std::vector<size_t> sizes;
+    Bytes joined;
+    ASSERT_TRUE(JpegEncoder::Encode(noise, 100, [&](const BYTE* part, size_t size) {
+        sizes.push_back(size);
+        joined.insert(joined.end(), part, part + size);
+        return true;
+    }));
+    EXPECT_GT(sizes.size(), 3u);
+    EXPECT_EQ(joined, expected);
+
+    TempDir dir;
+    const std::string path = dir.File("noise.jpg");
+    HISDEST dest = ISOpenFileDest(path);
+    ASSERT_NE(dest, nullptr);
+    EXPECT_TRUE(ISWriteImageToJPG(dest, noise, 100));
+    EXPECT_TRUE(ISCloseDest(dest));
+    EXPECT_EQ(ExternalImageTools::FileBytes(path), std::string(expected.begin(), expected.end()));
+
+    int calls = 0;
+    EXPECT_FALSE(JpegEncoder::Encode(noise, 100, [&](const BYTE*, size_t) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2) << "nothing is handed over after a refused part";
+
+    ISDest unfinished;
+    ASSERT_TRUE(unfinished.Open(dir.File("unfinished.jpg")));
+    EXPECT_TRUE(unfinished.WritePart(expected.data(), 100));
+    EXPECT_FALSE(unfinished.Close());
+    EXPECT_FALSE(ExternalImageTools::FileExists(dir.File("unfinished.jpg")));
+
+    ISDest parts;
+    ASSERT_TRUE(parts.Open(dir.File("parts.jpg")));
+    EXPECT_FALSE(parts.EndPicture()) << "no bytes, no picture";
+    EXPECT_TRUE(parts.WritePart(expected.data(), 100));
+    EXPECT_TRUE(parts.WritePart(expected.data() + 100, expected.size() - 100));
+    EXPECT_TRUE(parts.EndPicture());
+    EXPECT_FALSE(parts.WritePart(expected.data(), 1)) << "one picture a destination";
+    EXPECT_TRUE(parts.Close());
+    EXPECT_EQ(ExternalImageTools::FileBytes(dir.File("parts.jpg")), std::string(expected.begin(), expected.end()));
 }
 
 TEST(TiffEncoder, PackBitsRunsAndLiteralsAsReadersExpect)
