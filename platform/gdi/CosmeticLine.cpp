@@ -261,8 +261,12 @@ void Walk(const QPainterPath& outline, const QRect& bounds, Dasher& dasher, Visi
 
 } // namespace
 
-void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, const QRect& bounds,
-                        QImage& target, const QPoint& origin, const QRegion* only)
+namespace {
+
+// Sets the pixels that walk (bounds, dasher, visit, visitWithin) visits, as Draw says.
+template <class WalkFigure>
+void DrawWalked(const WalkFigure& walk, const GdiPaint& paint, const QRect& bounds, QImage& target,
+                const QPoint& origin, const QRegion* only)
 {
     if (bounds.isEmpty())
         return;
@@ -290,7 +294,7 @@ void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, cons
             if (x >= left && x <= right && y >= top && y <= bottom)
                 visitWithin(x, y);
         };
-        Walk(outline, bounds, dasher, visit, visitWithin);
+        walk(bounds, dasher, visit, visitWithin);
         return;
     }
     auto visitWithin = [&](int x, int y) {
@@ -306,5 +310,29 @@ void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, cons
         }
         visitWithin(x, y);
     };
-    Walk(outline, bounds, dasher, visit, visitWithin);
+    walk(bounds, dasher, visit, visitWithin);
+}
+
+} // namespace
+
+void CosmeticLine::Draw(const QPainterPath& outline, const GdiPaint& paint, const QRect& bounds,
+                        QImage& target, const QPoint& origin, const QRegion* only)
+{
+    DrawWalked([&outline](const QRect& area, Dasher& dasher, auto& visit,
+                          auto& visitWithin) { Walk(outline, area, dasher, visit, visitWithin); },
+               paint, bounds, target, origin, only);
+}
+
+void CosmeticLine::DrawPolyline(const QPointF* points, qsizetype count, const GdiPaint& paint,
+                                const QRect& bounds, QImage& target, const QPoint& origin, const QRegion* only)
+{
+    if (count < 2)
+        return;
+    DrawWalked(
+        [points, count](const QRect& area, Dasher& dasher, auto& visit, auto& visitWithin) {
+            std::vector<Pixel> pixels;
+            pixels.reserve(static_cast<std::size_t>(count));
+            WalkPolygon(points, count, pixels, area, dasher, visit, visitWithin);
+        },
+        paint, bounds, target, origin, only);
 }

@@ -3,9 +3,12 @@
 // leaves out its last pixel (so a closed outline touches every pixel once and XOR drawing
 // stays reversible), and a style's on and off runs continue across the segments of a
 // sub-path.
+#include <QtGlobal>
+
 class QImage;
 class QPainterPath;
 class QPoint;
+class QPointF;
 class QRect;
 class QRegion;
 struct GdiPaint;
@@ -20,4 +23,8 @@ public:
     // with a region given, only the pixels in it are set.
     static void Draw(const QPainterPath& outline, const GdiPaint& paint, const QRect& bounds,
                      QImage& target, const QPoint& origin, const QRegion* only = nullptr);
+    // The same for one open sub-path through the points, without a path made of them:
+    // the pixels Draw sets for a path of these points.
+    static void DrawPolyline(const QPointF* points, qsizetype count, const GdiPaint& paint, const QRect& bounds,
+                             QImage& target, const QPoint& origin, const QRegion* only = nullptr);
 };

@@ -22,8 +22,12 @@ namespace {
 
 QPointF Centre(const QPoint& device)
 {
-    return QPointF(device.x() + 0.5, device.y() + 0.5);
+    return GdiFigure::PixelCentre(device);
 }
+
+// Boxes whose corners lie within this of the origin have their pixels named: far
+// larger ones are left to the path, which surfaces cut to their size.
+constexpr double kPixelBoxLimit = 1 << 22;
 
 // The hatch lines of an 8 x 8 cell.
 bool HatchPixel(DWORD hatch, int x, int y)
@@ -197,11 +201,11 @@ BOOL DeviceContext::MoveToEx(int x, int y, POINT* old)
 BOOL DeviceContext::LineTo(int x, int y)
 {
     Trace("LineTo(%d,%d)", x, y);
-    GdiFigure figure;
-    figure.outline.moveTo(Centre(ToDevice(m_state.currentPosition.x, m_state.currentPosition.y)));
-    figure.outline.lineTo(Centre(ToDevice(x, y)));
+    const QPoint from = ToDevice(m_state.currentPosition.x, m_state.currentPosition.y);
+    const QPoint to = ToDevice(x, y);
     m_state.currentPosition = {x, y};
-    return Draw(figure, true, false);
+    m_backEnd->DrawLine(from, to, Paint(true, false));
+    return TRUE;
 }
 
 BOOL DeviceContext::Polyline(const POINT* points, int count)
@@ -324,6 +328,11 @@ BOOL DeviceContext::Rectangle(int left, int top, int right, int bottom)
     GdiFigure figure;
     figure.fill.addRect(fillBox);
     figure.outline.addRect(outlineBox);
+    // The box's corners are whole numbers: its pixels are those whose centres it holds.
+    const QRectF within(-kPixelBoxLimit, -kPixelBoxLimit, 2 * kPixelBoxLimit, 2 * kPixelBoxLimit);
+    if (within.contains(fillBox))
+        figure.fillPixels = QRect(static_cast<int>(fillBox.x()), static_cast<int>(fillBox.y()),
+                                  static_cast<int>(fillBox.width()), static_cast<int>(fillBox.height()));
     return Draw(figure, true, true);
 }
 

@@ -1,4 +1,5 @@
 #include "GdiBackEnd.h"
+#include "GdiFigure.h"
 
 GdiBackEnd::GdiBackEnd(const GdiDeviceInfo& info) : m_info(info)
 {
@@ -18,6 +19,14 @@ bool GdiBackEnd::CanDrawRop2(int rop2) const
         return rop2 >= R2_BLACK && rop2 <= R2_WHITE;
     return rop2 == R2_COPYPEN || rop2 == R2_NOTCOPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE ||
            rop2 == R2_NOP;
+}
+
+void GdiBackEnd::DrawLine(const QPoint& from, const QPoint& to, const GdiPaint& paint)
+{
+    GdiFigure figure;
+    figure.outline.moveTo(GdiFigure::PixelCentre(from));
+    figure.outline.lineTo(GdiFigure::PixelCentre(to));
+    DrawFigure(figure, paint);
 }
 
 COLORREF GdiBackEnd::GetPixel(int, int) const

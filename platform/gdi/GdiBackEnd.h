@@ -3,6 +3,7 @@
 // geometry with resolved colours; the back end paints it (raster image, printer or PDF)
 // or writes it down (recording).
 #include "GdiDeviceInfo.h"
+#include <QPoint>
 #include <QRect>
 #include <QRgb>
 #include <QSize>
@@ -32,6 +33,10 @@ public:
     virtual bool CanDrawRop2(int rop2) const;
 
     virtual void DrawFigure(const GdiFigure& figure, const GdiPaint& paint) = 0;
+    // The line from device point from to device point to, its last pixel left out: what
+    // DrawFigure draws of that outline, without a figure made for each line where the
+    // back end can.
+    virtual void DrawLine(const QPoint& from, const QPoint& to, const GdiPaint& paint);
     virtual void DrawText(const GdiTextRun& run) = 0;
     // The rectangle combined with the paint's brush by a ternary operation that reads no
     // source. False when the device cannot do the operation.

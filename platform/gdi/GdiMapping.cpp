@@ -6,30 +6,37 @@ namespace {
 
 using Wide = __int128;
 
-Wide Abs(Wide v)
+// Coordinates times extents: a difference of two coordinates is below 2^32 in size and
+// an extent at most 2^31, so their product, and it plus a coordinate, fit. Every point
+// drawn is mapped: 64-bit division costs a fraction of 128-bit.
+using Product = long long;
+
+template <class T>
+T Abs(T v)
 {
     return v < 0 ? -v : v;
 }
 
 // num / den rounded to nearest, halves away from zero; den != 0.
-Wide DivRound(Wide num, Wide den)
+template <class T>
+T DivRound(T num, T den)
 {
     if (den < 0) {
         num = -num;
         den = -den;
     }
-    const Wide half = den / 2;
+    const T half = den / 2;
     const bool exactHalfUp = (den % 2) == 0;
     // Round half away from zero: add half the divisor in the direction of the sign.
     if (num >= 0) {
-        Wide q = num / den;
-        const Wide r = num % den;
+        T q = num / den;
+        const T r = num % den;
         if (r > half || (r == half && exactHalfUp))
             ++q;
         return q;
     }
-    Wide q = num / den; // truncates toward zero
-    const Wide r = -(num % den);
+    T q = num / den; // truncates toward zero
+    const T r = -(num % den);
     if (r > half || (r == half && exactHalfUp))
         --q;
     return q;
@@ -48,15 +55,15 @@ int Map(int value, int fromOrg, int fromExt, int toExt, int toOrg)
 {
     if (fromExt == 0)
         return toOrg;
-    const Wide product = (Wide(value) - fromOrg) * toExt;
-    return Saturate(DivRound(product, fromExt) + toOrg);
+    const Product product = (Product(value) - fromOrg) * toExt;
+    return Saturate(DivRound<Product>(product, fromExt) + toOrg);
 }
 
 int MapLength(int length, int fromExt, int toExt)
 {
     if (fromExt == 0)
         return 0;
-    return Saturate(Abs(DivRound(Wide(length) * toExt, fromExt)));
+    return Saturate(Abs(DivRound<Product>(Product(length) * toExt, fromExt)));
 }
 
 } // namespace
@@ -158,8 +165,8 @@ void GdiMapping::FixIsotropic(int dpiX, int dpiY)
         dpiY = 96;
     // Device inches per logical unit: |vx| / (dpiX |wx|) across, |vy| / (dpiY |wy|) down.
     // The larger of the two shrinks to the smaller; the signs stay.
-    const Wide across = Abs(viewportExt.cx) * Wide(dpiY) * Abs(windowExt.cy);
-    const Wide down = Abs(viewportExt.cy) * Wide(dpiX) * Abs(windowExt.cx);
+    const Wide across = Abs(Wide(viewportExt.cx)) * Wide(dpiY) * Abs(Wide(windowExt.cy));
+    const Wide down = Abs(Wide(viewportExt.cy)) * Wide(dpiX) * Abs(Wide(windowExt.cx));
     if (across == down)
         return;
     // The larger shrinks: vx = |vy| dpiX |wx| / (dpiY |wy|), or vy the other way round.
@@ -167,7 +174,7 @@ void GdiMapping::FixIsotropic(int dpiX, int dpiY)
     LONG& shrinking = shrinkX ? viewportExt.cx : viewportExt.cy;
     const int sign = shrinking < 0 ? -1 : 1;
     const Wide num = shrinkX ? down : across;
-    const Wide den = shrinkX ? Wide(dpiY) * Abs(windowExt.cy) : Wide(dpiX) * Abs(windowExt.cx);
+    const Wide den = shrinkX ? Wide(dpiY) * Abs(Wide(windowExt.cy)) : Wide(dpiX) * Abs(Wide(windowExt.cx));
     const int size = Saturate(DivRound(num, den));
     shrinking = size == 0 ? sign : sign * size;
 }

@@ -7,6 +7,7 @@
 #include "GdiRop.h"
 #include "GdiTextRun.h"
 #include <QPainter>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -87,6 +88,28 @@ QRegion RasterBackEnd::Writable(const QRect& rect, const GdiPaint& paint) const
     return region;
 }
 
+// A one-pixel outline's box grown by what the pen may reach beyond it.
+QRectF RasterBackEnd::OutlineExtent(const QRectF& box, const GdiPaint& paint)
+{
+    const qreal grow = paint.penWidth / 2.0 + 2;
+    return box.adjusted(-grow, -grow, grow, grow);
+}
+
+bool RasterBackEnd::DrawingArea(QRectF extent, const GdiPaint& paint, QRect& area, QRegion& writable) const
+{
+    // Cut to the image in real numbers first: far-away figures make no huge rectangles.
+    extent = extent.adjusted(-1, -1, 1, 1).intersected(QRectF(m_image->rect()));
+    if (extent.isEmpty())
+        return false;
+    // A region only under a clip: most figures are drawn without one, into a rectangle.
+    area = extent.toAlignedRect().intersected(m_image->rect());
+    if (paint.clipped) {
+        writable = Writable(area, paint);
+        area = writable.boundingRect();
+    }
+    return !area.isEmpty();
+}
+
 void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
 {
     if (!m_image || m_image->isNull() || paint.rop2 == R2_NOP)
@@ -100,34 +123,30 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
     QRectF extent;
     if (filled)
         extent = figure.fill.controlPointRect();
-    if (outlined) {
-        const qreal grow = paint.penWidth / 2.0 + 2;
-        extent |= figure.outline.controlPointRect().adjusted(-grow, -grow, grow, grow);
-    }
-    // Cut to the image in real numbers first: far-away figures make no huge rectangles.
-    extent = extent.adjusted(-1, -1, 1, 1).intersected(QRectF(m_image->rect()));
-    if (extent.isEmpty())
-        return;
-    // A region only under a clip: most figures are drawn without one, into a rectangle.
-    QRect area = extent.toAlignedRect().intersected(m_image->rect());
+    if (outlined)
+        extent |= OutlineExtent(figure.outline.controlPointRect(), paint);
+    QRect area;
     QRegion writable;
-    if (paint.clipped) {
-        writable = Writable(area, paint);
-        area = writable.boundingRect();
-    }
-    if (area.isEmpty())
+    if (!DrawingArea(extent, paint, area, writable))
         return;
     const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
     const bool cosmetic = paint.penWidth <= 1;
 
     if (paint.rop2 == R2_COPYPEN) {
+        // A box of whole pixels in a plain colour is filled row by row: the pixels Qt's
+        // fill of its path sets, at a fraction of the cost.
+        const bool box = filled && !figure.fillPixels.isNull() && paint.brushTexture.isNull() &&
+                         qAlpha(paint.brushColor) == 255;
+        if (box)
+            FillPixels(figure.fillPixels, paint);
         // A painter only where Qt paints: a figure with a one-pixel outline and no fill
         // (most lines) costs none.
-        if (filled || (outlined && !cosmetic)) {
+        if ((filled && !box) || (outlined && !cosmetic)) {
             std::optional<QPainter> own;
             QPainter& painter = m_batched ? FigurePainter() : own.emplace(m_image);
             GdiQtPainter::Clip(painter, paint);
-            GdiQtPainter::Fill(painter, figure, paint);
+            if (!box)
+                GdiQtPainter::Fill(painter, figure, paint);
             if (outlined && !cosmetic)
                 GdiQtPainter::Stroke(painter, figure, paint);
         }
@@ -155,6 +174,51 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
     if (outlined && cosmetic)
         CosmeticLine::Draw(figure.outline, paint, area, layer, area.topLeft());
     Combine(layer, area.topLeft(), paint);
+}
+
+void RasterBackEnd::FillPixels(const QRect& box, const GdiPaint& paint)
+{
+    const QRect inside = box.intersected(m_image->rect());
+    if (inside.isEmpty())
+        return;
+    // Writing a shared image makes it a copy of its own, which a painter begun before
+    // would not see.
+    if (m_figurePainter && !m_image->isDetached())
+        EndFigurePainter();
+    auto* const bits = reinterpret_cast<QRgb*>(m_image->bits());
+    if (!bits)
+        return;
+    const qsizetype stride = m_image->bytesPerLine() / qsizetype(sizeof(QRgb));
+    const auto fill = [&](const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(bits + y * stride + r.left(), r.width(), paint.brushColor);
+    };
+    if (!paint.clipped) {
+        fill(inside);
+        return;
+    }
+    for (const QRect& r : Writable(inside, paint))
+        fill(r);
+}
+
+void RasterBackEnd::DrawLine(const QPoint& from, const QPoint& to, const GdiPaint& paint)
+{
+    // Wide pens and other operations take the figure's way.
+    if (paint.rop2 != R2_COPYPEN || paint.penWidth > 1) {
+        GdiBackEnd::DrawLine(from, to, paint);
+        return;
+    }
+    if (!m_image || m_image->isNull() || !paint.pen || from == to)
+        return;
+    const QPointF ends[2] = {GdiFigure::PixelCentre(from), GdiFigure::PixelCentre(to)};
+    const QRectF box(QPointF(std::min(ends[0].x(), ends[1].x()), std::min(ends[0].y(), ends[1].y())),
+                     QPointF(std::max(ends[0].x(), ends[1].x()), std::max(ends[0].y(), ends[1].y())));
+    QRect area;
+    QRegion writable;
+    if (!DrawingArea(OutlineExtent(box, paint), paint, area, writable))
+        return;
+    const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
+    CosmeticLine::DrawPolyline(ends, 2, paint, area, *m_image, QPoint(0, 0), only);
 }
 
 void RasterBackEnd::Combine(const QImage& layer, const QPoint& origin, const GdiPaint& paint)

@@ -17,6 +17,7 @@ public:
 
     QSize SurfaceSize() const override;
     void DrawFigure(const GdiFigure& figure, const GdiPaint& paint) override;
+    void DrawLine(const QPoint& from, const QPoint& to, const GdiPaint& paint) override;
     void DrawText(const GdiTextRun& run) override;
     bool PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop) override;
     bool Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop) override;
@@ -31,6 +32,12 @@ public:
 private:
     // The part of the rectangle that can change: inside the image and the clip.
     QRegion Writable(const QRect& rect, const GdiPaint& paint) const;
+    static QRectF OutlineExtent(const QRectF& box, const GdiPaint& paint);
+    // The pixels a figure reaching over the extent may change: the area within the image
+    // and clip, and under a clip the writable region. False when there are none.
+    bool DrawingArea(QRectF extent, const GdiPaint& paint, QRect& area, QRegion& writable) const;
+    // Sets the box's pixels within the image and clip to the brush's colour.
+    void FillPixels(const QRect& box, const GdiPaint& paint);
     // Applies the operation to each covered (non-transparent) pixel of the layer, whose
     // top-left corner lies at origin.
     void Combine(const QImage& layer, const QPoint& origin, const GdiPaint& paint);

@@ -4,6 +4,9 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
+#include "platform/gdi/GdiFigure.h"
+#include "platform/gdi/GdiPaint.h"
+#include "platform/gdi/RasterBackEnd.h"
 
 #include "RasterTestSupport.h"
 
@@ -62,6 +65,106 @@ std::vector<int> Runs(const std::vector<QRgb>& pixels)
         ++runs.back();
     }
     return runs;
+}
+
+// A raster back end over a white image of its own, for drawing the same figure two ways.
+struct Surface
+{
+    Surface() : image(100, 60, QImage::Format_ARGB32_Premultiplied), backEnd(GdiDeviceInfo(), &image)
+    {
+        image.fill(kWhite);
+    }
+    QImage image;
+    RasterBackEnd backEnd;
+};
+
+GdiPaint ClippedTo(GdiPaint paint, const QRegion& clip)
+{
+    paint.clipped = true;
+    paint.clip = clip;
+    return paint;
+}
+
+// A box of whole pixels is filled row by row, and a line is drawn without a path made
+// for it: the pixels are those Qt's fill of the box's path and the line's outline path
+// set, in and out of the surface, under a clip, dashed.
+TEST(RasterBackEnd, BoxesAndLinesSetThePixelsOfTheirPaths)
+{
+    GdiPaint fill;
+    fill.brush = true;
+    fill.brushColor = qRgb(200, 30, 60);
+    const QRegion twoParts = QRegion(5, 5, 20, 20) + QRegion(40, 30, 30, 10);
+    const struct
+    {
+        QRect box;
+        GdiPaint paint;
+        bool paints;
+    } boxes[] = {
+        {{10, 10, 30, 20}, fill, true},
+        {{10, 10, 1, 1}, fill, true},
+        {{10, 10, 0, 7}, fill, false},                         // no width
+        {{-5, -3, 20, 10}, fill, true},                        // over the top left corner
+        {{90, 50, 30, 30}, fill, true},                        // over the bottom right corner
+        {{200, 10, 5, 5}, fill, false},                        // beside the surface
+        {{-1000000, -1000000, 3000000, 3000000}, fill, true},  // around it
+        {{0, 0, 100, 60}, ClippedTo(fill, twoParts), true},
+        {{20, 8, 30, 40}, ClippedTo(fill, QRegion(0, 0, 30, 30)), true},
+    };
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(testing::Message() << c.box.x() << "," << c.box.y() << " " << c.box.width() << "x"
+                                        << c.box.height() << (c.paint.clipped ? " clipped" : ""));
+        GdiFigure path;
+        path.fill.addRect(QRectF(c.box));
+        GdiFigure pixels = path;
+        pixels.fillPixels = c.box;
+        Surface byPath;
+        Surface byPixels;
+        byPath.backEnd.DrawFigure(path, c.paint);
+        byPixels.backEnd.DrawFigure(pixels, c.paint);
+        EXPECT_EQ(byPixels.image, byPath.image);
+        EXPECT_EQ(byPath.image != Surface().image, c.paints);
+    }
+
+    GdiPaint pen;
+    pen.pen = true;
+    pen.penColor = qRgb(10, 20, 200);
+    GdiPaint dashed = pen;
+    dashed.penDashes = {3, 2};
+    dashed.bkColor = qRgb(0, 200, 0);
+    const struct
+    {
+        QPoint from;
+        QPoint to;
+        GdiPaint paint;
+        bool paints;
+    } lines[] = {
+        {{5, 5}, {60, 40}, pen, true},
+        {{60, 40}, {5, 5}, pen, true},
+        {{3, 20}, {97, 20}, pen, true},
+        {{50, 59}, {50, 0}, pen, true},
+        {{7, 7}, {8, 8}, pen, true},
+        {{7, 7}, {7, 7}, pen, false},               // no length
+        {{-50, -20}, {150, 90}, pen, true},         // across the surface
+        {{-2000000, 5}, {2000000, 40}, pen, true},  // from far away
+        {{300, 300}, {400, 500}, pen, false},       // beside it
+        {{0, 59}, {99, 0}, ClippedTo(pen, twoParts), true},
+        {{2, 3}, {90, 50}, dashed, true},
+        {{2, 2}, {90, 55}, ClippedTo(dashed, twoParts), true},
+    };
+    for (const auto& c : lines) {
+        SCOPED_TRACE(testing::Message() << c.from.x() << "," << c.from.y() << " to " << c.to.x() << ","
+                                        << c.to.y());
+        for (const bool opaque : {true, false}) {
+            GdiPaint paint = c.paint;
+            paint.opaque = opaque;
+            Surface byFigure;
+            Surface byLine;
+            byFigure.backEnd.GdiBackEnd::DrawLine(c.from, c.to, paint);
+            byLine.backEnd.DrawLine(c.from, c.to, paint);
+            EXPECT_EQ(byLine.image, byFigure.image);
+            EXPECT_EQ(byFigure.image != Surface().image, c.paints);
+        }
+    }
 }
 
 // A whole picture drawn as one batch (one painter kept from figure to figure) comes out
