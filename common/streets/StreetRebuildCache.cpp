@@ -81,8 +81,13 @@ size_t StreetRebuildCache::PairHash::operator()(const PairKey& key) const
 
 void StreetRebuildCache::Begin(const StreetGrid& streets)
 {
+    // A rebuild that never came to its end (it threw) leaves answers of no known state.
+    if (m_bEnabled)
+        Clear();
     m_dirty.clear();
-    m_corners.clear();
+    m_pairs.clear();
+    m_cornerList.clear();
+    m_nPairCursor = 0;
     m_stretches.clear();
     m_lineHits.clear();
     m_bEnabled = IdsDistinct(streets);
@@ -134,7 +139,14 @@ void StreetRebuildCache::End()
         return;
     for (auto& [id, street] : m_streets)
         street.unchanged = false;
-    Turn(m_lastCorners, m_corners);
+    Turn(m_lastPairs, m_pairs);
+    Turn(m_lastCornerList, m_cornerList);
+    m_lastPairOrder.resize(m_lastPairs.size());
+    for (size_t i = 0; i < m_lastPairOrder.size(); ++i)
+        m_lastPairOrder[i] = i;
+    const auto less = [](const PairKey& a, const PairKey& b) { return a.a != b.a ? a.a < b.a : a.b < b.b; };
+    std::sort(m_lastPairOrder.begin(), m_lastPairOrder.end(),
+              [&](size_t i, size_t j) { return less(m_lastPairs[i].key, m_lastPairs[j].key); });
     Turn(m_lastStretches, m_stretches);
     Turn(m_lastLineHits, m_lineHits);
     m_dirty.clear();
@@ -146,8 +158,11 @@ void StreetRebuildCache::Clear()
     m_bEnabled = false;
     m_streets.clear();
     m_dirty.clear();
-    m_lastCorners.clear();
-    m_corners.clear();
+    m_lastPairs.clear();
+    m_pairs.clear();
+    m_lastCornerList.clear();
+    m_cornerList.clear();
+    m_lastPairOrder.clear();
     m_lastStretches.clear();
     m_stretches.clear();
     m_lastLineHits.clear();
@@ -167,18 +182,44 @@ bool StreetRebuildCache::Clean(const SPoint& point) const
     return std::none_of(m_dirty.begin(), m_dirty.end(), [&](const SRect& rect) { return Holds(rect, point); });
 }
 
-const std::vector<StreetRebuildCache::Corner>* StreetRebuildCache::LastCorners(StripeKey border1,
-                                                                                StripeKey border2) const
+const StreetRebuildCache::PairRange* StreetRebuildCache::FindLastPair(const PairKey& key)
 {
-    if (!Unchanged(int(border1 >> 32)) || !Unchanged(int(border2 >> 32)))
+    if (m_nPairCursor < m_lastPairs.size() && m_lastPairs[m_nPairCursor].key == key)
+        return &m_lastPairs[m_nPairCursor++];
+    const auto less = [](const PairKey& a, const PairKey& b) { return a.a != b.a ? a.a < b.a : a.b < b.b; };
+    const auto it = std::lower_bound(m_lastPairOrder.begin(), m_lastPairOrder.end(), key,
+                                     [&](size_t i, const PairKey& k) { return less(m_lastPairs[i].key, k); });
+    if (it == m_lastPairOrder.end() || !(m_lastPairs[*it].key == key))
         return nullptr;
-    const auto it = m_lastCorners.find({border1, border2});
-    return it == m_lastCorners.end() ? nullptr : &it->second;
+    m_nPairCursor = *it + 1;
+    return &m_lastPairs[*it];
 }
 
-std::vector<StreetRebuildCache::Corner>& StreetRebuildCache::Corners(StripeKey border1, StripeKey border2)
+bool StreetRebuildCache::OpenCorners(StripeKey border1, StripeKey border2)
 {
-    return m_corners[{border1, border2}];
+    const PairKey key{border1, border2};
+    const size_t begin = m_cornerList.size();
+    const PairRange* last = nullptr;
+    if (Unchanged(int(border1 >> 32)) && Unchanged(int(border2 >> 32)))
+        last = FindLastPair(key);
+    if (last)
+        m_cornerList.insert(m_cornerList.end(), m_lastCornerList.begin() + std::ptrdiff_t(last->begin),
+                            m_lastCornerList.begin() + std::ptrdiff_t(last->end));
+    m_pairs.push_back({key, begin, m_cornerList.size()});
+    return last != nullptr;
+}
+
+void StreetRebuildCache::CornersOpened(size_t& begin, size_t& end) const
+{
+    begin = m_pairs.back().begin;
+    end = m_pairs.back().end;
+}
+
+StreetRebuildCache::Corner& StreetRebuildCache::AddCorner(const Corner& corner)
+{
+    m_cornerList.push_back(corner);
+    m_pairs.back().end = m_cornerList.size();
+    return m_cornerList.back();
 }
 
 const std::vector<StreetRebuildCache::Stretch>* StreetRebuildCache::LastStretches(StripeKey border) const

@@ -69,11 +69,15 @@ public:
     // No street that changed, came or went since the last rebuild reaches the point.
     bool Clean(const SPoint& point) const;
 
-    // The corners of the last rebuild of the two borders, both streets unchanged; null
-    // when there are none to take. Taken or not, the list that goes on to the next
-    // rebuild is the one Corners gives.
-    const std::vector<Corner>* LastCorners(StripeKey border1, StripeKey border2) const;
-    std::vector<Corner>& Corners(StripeKey border1, StripeKey border2);
+    // Opens this rebuild's corners of the two borders. When both streets are unchanged
+    // and the last rebuild cut the same two borders, its corners are taken over (true)
+    // and CornersOpened gives their range; otherwise the range is empty and AddCorner
+    // fills it.
+    bool OpenCorners(StripeKey border1, StripeKey border2);
+    void CornersOpened(size_t& begin, size_t& end) const;
+    // Appends to the corners opened last; the corner stays in place until the next call.
+    Corner& AddCorner(const Corner& corner);
+    Corner& CornerAt(size_t index) { return m_cornerList[index]; }
 
     const std::vector<Stretch>* LastStretches(StripeKey border) const;
     std::vector<Stretch>& Stretches(StripeKey border);
@@ -102,7 +106,19 @@ private:
     bool m_bEnabled = false;
     std::unordered_map<int, Street> m_streets;
     std::vector<SRect> m_dirty;
-    std::unordered_map<PairKey, std::vector<Corner>, PairHash> m_lastCorners, m_corners;
+    // Each pair's corners are a range of one list, the pairs in the order they were cut.
+    struct PairRange {
+        PairKey key;
+        size_t begin;
+        size_t end;
+    };
+    const PairRange* FindLastPair(const PairKey& key);
+    std::vector<PairRange> m_lastPairs, m_pairs;
+    std::vector<Corner> m_lastCornerList, m_cornerList;
+    // The last rebuild's pairs by key, and where the next look-up starts (pairs come in
+    // the order of the last rebuild's).
+    std::vector<size_t> m_lastPairOrder;
+    size_t m_nPairCursor = 0;
     std::unordered_map<StripeKey, std::vector<Stretch>> m_lastStretches, m_stretches;
     std::unordered_map<PairKey, std::vector<LineHit>, PairHash> m_lastLineHits, m_lineHits;
 };

@@ -58,22 +58,22 @@ void kBorderIntersectColl::IntersectBorders(kBorderManager& b1, kBorderManager& 
     }
     const auto key1 = StreetRebuildCache::KeyOf(b1.GetStreetId(), b1.GetEdgeId());
     const auto key2 = StreetRebuildCache::KeyOf(b2.GetStreetId(), b2.GetEdgeId());
-    const std::vector<StreetRebuildCache::Corner>* last = m_pCache->LastCorners(key1, key2);
-    std::vector<StreetRebuildCache::Corner>& corners = m_pCache->Corners(key1, key2);
-    if (last) {
+    if (m_pCache->OpenCorners(key1, key2)) {
         // The two borders are where they were: the same crossings, in the same order.
-        corners = *last;
-        for (StreetRebuildCache::Corner& corner : corners) {
+        size_t begin = 0;
+        size_t end = 0;
+        m_pCache->CornersOpened(begin, end);
+        for (size_t i = begin; i < end; ++i) {
+            StreetRebuildCache::Corner& corner = m_pCache->CornerAt(i);
             m_pCorner = &corner;
             OnCornerHit(corner.point, corner.pos1, corner.pos2);
         }
         m_pCorner = nullptr;
         return;
     }
-    corners.clear();
-    m_pRecording = &corners;
+    m_bRecording = true;
     b1.GetEdge()->Stripe().GetProfile().Intersect(b2.GetEdge()->Stripe().GetProfile(), *this, false);
-    m_pRecording = nullptr;
+    m_bRecording = false;
     base1 = 0.0;
     base2 = 0.0;
 }
@@ -139,13 +139,12 @@ void kBorderIntersectColl::OnHit(const SPoint& point, double pos1, double pos2)
     }
     if (!m_pBorder2)
         return;
-    if (m_pRecording) {
+    if (m_bRecording) {
         StreetRebuildCache::Corner corner;
         corner.point = point;
         corner.pos1 = pos1;
         corner.pos2 = pos2;
-        m_pRecording->push_back(corner);
-        m_pCorner = &m_pRecording->back();
+        m_pCorner = &m_pCache->AddCorner(corner);
     }
     OnCornerHit(point, pos1, pos2);
     m_pCorner = nullptr;

@@ -59,7 +59,7 @@ private:
 
     // The corner being worked out, as the cache keeps it.
     StreetRebuildCache::Corner* m_pCorner = nullptr;
-    std::vector<StreetRebuildCache::Corner>* m_pRecording = nullptr;
+    bool m_bRecording = false;
     StreetRebuildCache* m_pCache = nullptr;
     std::unique_ptr<StreetGrid> m_ownGrid;
     const StreetGrid& m_grid;
