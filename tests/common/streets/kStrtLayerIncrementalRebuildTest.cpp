@@ -117,6 +117,11 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
              Rebuild();
          },
          &kFigureScale},
+        // A street moved over a short one that it wholly holds: no border crosses another,
+        // yet the short street's borders now lie inside another street; then it moves off.
+        {"short street apart", [&] { Add(SPoint(-1000, 800), SPoint(-1000, 1200)); Rebuild(); }, &kFigureScale},
+        {"a street moved over it", [&] { StreetAt(2)->MoveBy(SSize(0, 1000)); Rebuild(); }, &kFigureScale},
+        {"and off it", [&] { StreetAt(2)->MoveBy(SSize(0, -1000)); Rebuild(); }, &kFigureScale},
         {"raised setbacks",
          [&] {
              const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
