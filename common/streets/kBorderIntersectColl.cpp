@@ -50,7 +50,30 @@ void kBorderIntersectColl::IntersectBorders(kBorderManager& b1, kBorderManager& 
     m_pBorder2 = &b2;
     m_pEndCap = nullptr;
     m_nEndCapStreet = 0;
+    if (!m_pCache) {
+        b1.GetEdge()->Stripe().GetProfile().Intersect(b2.GetEdge()->Stripe().GetProfile(), *this, false);
+        base1 = 0.0;
+        base2 = 0.0;
+        return;
+    }
+    const auto key1 = StreetRebuildCache::KeyOf(b1.GetStreetId(), b1.GetEdgeId());
+    const auto key2 = StreetRebuildCache::KeyOf(b2.GetStreetId(), b2.GetEdgeId());
+    if (m_pCache->OpenCorners(key1, key2)) {
+        // The two borders are where they were: the same crossings, in the same order.
+        size_t begin = 0;
+        size_t end = 0;
+        m_pCache->CornersOpened(begin, end);
+        for (size_t i = begin; i < end; ++i) {
+            StreetRebuildCache::Corner& corner = m_pCache->CornerAt(i);
+            m_pCorner = &corner;
+            OnCornerHit(corner.point, corner.pos1, corner.pos2);
+        }
+        m_pCorner = nullptr;
+        return;
+    }
+    m_bRecording = true;
     b1.GetEdge()->Stripe().GetProfile().Intersect(b2.GetEdge()->Stripe().GetProfile(), *this, false);
+    m_bRecording = false;
     base1 = 0.0;
     base2 = 0.0;
 }
@@ -114,8 +137,17 @@ void kBorderIntersectColl::OnHit(const SPoint& point, double pos1, double pos2)
             m_pBorder1->AddCrossing(pos1);
         return;
     }
-    if (m_pBorder2)
-        OnCornerHit(point, pos1, pos2);
+    if (!m_pBorder2)
+        return;
+    if (m_bRecording) {
+        StreetRebuildCache::Corner corner;
+        corner.point = point;
+        corner.pos1 = pos1;
+        corner.pos2 = pos2;
+        m_pCorner = &m_pCache->AddCorner(corner);
+    }
+    OnCornerHit(point, pos1, pos2);
+    m_pCorner = nullptr;
 }
 
 double kBorderIntersectColl::AwayFrom(const kBorderManager& border, double position, double setback,
@@ -144,10 +176,27 @@ void kBorderIntersectColl::OnCornerHit(const SPoint& point, double pos1, double 
         s1 = swapped ? match->Setback2() : match->Setback1();
         s2 = swapped ? match->Setback1() : match->Setback2();
     }
-    const SPoint c1 = b1.GetStreet()->Centreline().NearestPoint(point);
-    const SPoint c2 = b2.GetStreet()->Centreline().NearestPoint(point);
-    s1 = AwayFrom(b1, pos1, s1, c2);
-    s2 = AwayFrom(b2, pos2, s2, c1);
+    // The rest hangs on the two streets alone: a corner the cache keeps answers again.
+    StreetRebuildCache::Corner* kept = m_pCorner;
+    if (kept && !kept->hasCentres) {
+        kept->centre1 = b1.GetStreet()->Centreline().NearestPoint(point);
+        kept->centre2 = b2.GetStreet()->Centreline().NearestPoint(point);
+        kept->hasCentres = true;
+    }
+    const SPoint c1 = kept ? kept->centre1 : b1.GetStreet()->Centreline().NearestPoint(point);
+    const SPoint c2 = kept ? kept->centre2 : b2.GetStreet()->Centreline().NearestPoint(point);
+    const auto away = [&](const kBorderManager& border, double position, double setback, const SPoint& other,
+                          double* size, double* sign) {
+        if (!size)
+            return AwayFrom(border, position, setback, other);
+        if (*size != std::fabs(setback)) {
+            *sign = AwayFrom(border, position, setback, other);
+            *size = std::fabs(setback);
+        }
+        return *sign;
+    };
+    s1 = away(b1, pos1, s1, c2, kept ? &kept->size1 : nullptr, kept ? &kept->signed1 : nullptr);
+    s2 = away(b2, pos2, s2, c1, kept ? &kept->size2 : nullptr, kept ? &kept->signed2 : nullptr);
     const double t1 = pos1 + s1;
     const double t2 = pos2 + s2;
     if (!match) {

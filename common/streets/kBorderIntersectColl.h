@@ -4,6 +4,7 @@
 // stood there before, updated, or a new one), every cut by an end cap a crossing of the
 // border. Never written.
 #include "StreetGrid.h"
+#include "StreetRebuildCache.h"
 
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olLn.h"
@@ -37,7 +38,8 @@ public:
     // Crossings of the border with the end cap of the street of that id.
     void IntersectBorderWithCap(kBorderManager& border, const olLn& cap, int capStreetId);
     void OnHit(const SPoint& point, double pos1, double pos2) override;
-
+    // Answers of the last rebuild to take back, and the place for this rebuild's.
+    void UseCache(StreetRebuildCache* cache) { m_pCache = cache; }
 
 private:
     // Two borders as (street id, edge id) each packed in 64 bits, the smaller first, so
@@ -55,6 +57,10 @@ private:
     // street's centreline point.
     static double AwayFrom(const kBorderManager& border, double position, double setback, const SPoint& other);
 
+    // The corner being worked out, as the cache keeps it.
+    StreetRebuildCache::Corner* m_pCorner = nullptr;
+    bool m_bRecording = false;
+    StreetRebuildCache* m_pCache = nullptr;
     std::unique_ptr<StreetGrid> m_ownGrid;
     const StreetGrid& m_grid;
     std::vector<kCrbRet*>& m_oldCurbReturns;

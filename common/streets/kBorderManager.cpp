@@ -1,6 +1,7 @@
 #include "kBorderManager.h"
 
 #include "StreetGrid.h"
+#include "StreetRebuildCache.h"
 #include "kCrbRet.h"
 #include "kSCStrp.h"
 #include "kStrt.h"
@@ -73,12 +74,18 @@ void kBorderManager::AddCrossing(double distance)
 
 void kBorderManager::BuildZones(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns)
 {
+    if (!m_pEdge)
+        return;
     const int streetId = GetStreetId();
+    const olStrp& stripe = m_pEdge->Stripe();
+    const auto inOtherStreet = [&](const SPoint& point) {
+        return std::any_of(streets.begin(), streets.end(), [&](const kStrt* street) {
+            return street->GetId() != streetId && street->PointInStreet(point);
+        });
+    };
     MakeZones(
-        [&](const SPoint& point) {
-            return std::any_of(streets.begin(), streets.end(), [&](const kStrt* street) {
-                return street->GetId() != streetId && street->PointInStreet(point);
-            });
+        [&](double, double, double q1, double q2) {
+            return inOtherStreet(stripe.PointAtDistance(q1)) || inOtherStreet(stripe.PointAtDistance(q2));
         },
         [&](double position) {
             return std::any_of(curbReturns.begin(), curbReturns.end(),
@@ -86,7 +93,8 @@ void kBorderManager::BuildZones(const std::vector<kStrt*>& streets, const std::v
         });
 }
 
-void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns)
+void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
+                                StreetRebuildCache* cache)
 {
     const int streetId = GetStreetId();
     const int edgeId = GetEdgeId();
@@ -99,8 +107,54 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
             covered.Add(c->CrossPos2(), c->TangentPos2());
     }
     covered.Sort();
-    MakeZones([&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); },
-              [&](double position) { return covered.Covers(position); });
+    if (!m_pEdge)
+        return;
+    const olStrp& stripe = m_pEdge->Stripe();
+    const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
+    if (!cache) {
+        MakeZones(
+            [&](double, double, double q1, double q2) {
+                return inOtherStreet(stripe.PointAtDistance(q1)) || inOtherStreet(stripe.PointAtDistance(q2));
+            },
+            [&](double position) { return covered.Covers(position); });
+        return;
+    }
+    const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(streetId, edgeId);
+    const std::vector<StreetRebuildCache::Stretch>* last = cache->LastStretches(key);
+    std::vector<StreetRebuildCache::Stretch>& stretches = cache->Stretches(key);
+    stretches.clear();
+    size_t cursor = 0;
+    MakeZones(
+        [&](double a, double b, double q1, double q2) {
+            // The stretches come in the order of the last rebuild's.
+            StreetRebuildCache::Stretch stretch;
+            while (last && cursor < last->size() && (*last)[cursor].from < a)
+                ++cursor;
+            bool sampled = false;
+            if (last && cursor < last->size() && (*last)[cursor].from == a && (*last)[cursor].to == b) {
+                stretch = (*last)[cursor];
+                sampled = true;
+                // Another street may have come to, or gone from, a sample point.
+                if (!cache->Clean(stretch.sample1))
+                    stretch.inStreet1 = -1;
+                if (!cache->Clean(stretch.sample2))
+                    stretch.inStreet2 = -1;
+            } else {
+                stretch.from = a;
+                stretch.to = b;
+            }
+            if (!sampled) {
+                stretch.sample1 = stripe.PointAtDistance(q1);
+                stretch.sample2 = stripe.PointAtDistance(q2);
+            }
+            if (stretch.inStreet1 < 0)
+                stretch.inStreet1 = inOtherStreet(stretch.sample1) ? 1 : 0;
+            if (stretch.inStreet1 == 0 && stretch.inStreet2 < 0)
+                stretch.inStreet2 = inOtherStreet(stretch.sample2) ? 1 : 0;
+            stretches.push_back(stretch);
+            return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
+        },
+        [&](double position) { return covered.Covers(position); });
 }
 
 template <class InOtherStreet, class UnderCurbReturn>
@@ -125,8 +179,7 @@ void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCu
         const double q1 = a + (b - a) * (1.0 / 3.0);
         const double q2 = a + (b - a) * (2.0 / 3.0);
         // The questions have no side effects: the cheap ones go first.
-        const bool hidden = underCurbReturn(q1) || underCurbReturn(q2) || inOtherStreet(stripe.PointAtDistance(q1)) ||
-                            inOtherStreet(stripe.PointAtDistance(q2));
+        const bool hidden = underCurbReturn(q1) || underCurbReturn(q2) || inOtherStreet(a, b, q1, q2);
         if (!hidden)
             continue;
         if (!zones.empty() && zones.back()->end == a)

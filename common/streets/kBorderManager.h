@@ -8,6 +8,7 @@
 
 class SPoint;
 class StreetGrid;
+class StreetRebuildCache;
 class kCrbRet;
 class kSCStrp;
 class kStrt;
@@ -30,13 +31,18 @@ public:
     void BuildZones(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns);
     // The same zones, the streets asked through the rebuild's grid; curb returns that do
     // not touch this border may be left out of the list.
-    void BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns);
+    // With a cache, the answers whether a stretch's sample points lie in another street
+    // are taken from the last rebuild where they still hold, and kept for the next.
+    void BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
+                    StreetRebuildCache* cache = nullptr);
 
     kStrt* GetStreet() const { return m_pStreet; }
     kSCStrp* GetEdge() const { return m_pEdge; }
     const std::vector<double>& Crossings() const { return m_crossings; }
 
 private:
+    // inOtherStreet (a, b, q1, q2): a sample point of the stretch from a to b lies in
+    // another street.
     template <class InOtherStreet, class UnderCurbReturn>
     void MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn);
 

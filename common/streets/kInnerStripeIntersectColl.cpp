@@ -27,10 +27,29 @@ void kInnerStripeIntersectColl::OnHit(const SPoint&, double pos1, double)
 
 double kInnerStripeIntersectColl::HitOn(const olLn& line)
 {
+    const SPoint start = line.GetStart();
+    const SPoint end = line.GetEnd();
+    const auto same = [&](const StreetRebuildCache::LineHit& hit) { return hit.start == start && hit.end == end; };
+    if (m_pLastHits) {
+        // The lines come mostly in the order they came last time.
+        const auto& last = *m_pLastHits;
+        const size_t n = last.size();
+        for (size_t k = 0; k < n; ++k) {
+            const size_t at = (m_nLastCursor + k) % n;
+            if (!same(last[at]))
+                continue;
+            m_nLastCursor = at + 1;
+            if (m_pNextHits)
+                m_pNextHits->push_back(last[at]);
+            return last[at].at;
+        }
+    }
     m_lastHit = 0.0;
     m_stripe.IntersectWithLine(line, *this, false);
     base1 = 0.0;
     base2 = 0.0;
+    if (m_pNextHits)
+        m_pNextHits->push_back({start, end, m_lastHit});
     return m_lastHit;
 }
 

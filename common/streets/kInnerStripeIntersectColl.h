@@ -2,6 +2,7 @@
 // Collects, for one interior stripe of a street, the stretches inside the street's
 // intersection areas as hidden zones of its main stripe, during one rebuild of the
 // street's areas. Never written.
+#include "StreetRebuildCache.h"
 #include "olStrp.h"
 
 #include "common/figures/kIntersectColl.h"
@@ -27,6 +28,13 @@ public:
     void AddZoneFor(const kSCInt& area);
     // The collected zones, when there are any, go to the stripe.
     void Flush();
+    // Where the stripe met lines in the last rebuild (null: nowhere known), and the list
+    // that keeps this rebuild's answers.
+    void UseLineHits(const std::vector<StreetRebuildCache::LineHit>* last, std::vector<StreetRebuildCache::LineHit>* next)
+    {
+        m_pLastHits = last;
+        m_pNextHits = next;
+    }
 
     const kZoneArray& Zones() const { return m_zones; }
 
@@ -41,6 +49,9 @@ private:
     kSCStrp& m_component;
     olStrp& m_stripe;
     double m_lastHit = 0.0;
+    const std::vector<StreetRebuildCache::LineHit>* m_pLastHits = nullptr;
+    std::vector<StreetRebuildCache::LineHit>* m_pNextHits = nullptr;
+    size_t m_nLastCursor = 0;
     double m_stripeLength = 0.0;
     kZoneArray m_zones;
 };

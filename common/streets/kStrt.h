@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class StreetRebuildCache;
 class kCrbRet;
 class kSCStrp;
 class kStComp;
@@ -179,9 +180,11 @@ public:
     // "BreakLineSetback": how far from a curb return's apex its break line lies.
     static double BreakLineSetback(const kScale& scale);
     // The same with the stripes already taken (kStCompList::TakeEdgeStripes) and the
-    // break-line setback already read, as the streets layer's rebuild has them.
+    // break-line setback already read, as the streets layer's rebuild has them; with a
+    // cache, where the interior stripes meet break lines is taken from the last rebuild
+    // when the street is as it left it.
     void RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& first,
-                                  kSCStrp& last, const std::vector<kSCStrp*>& inner);
+                                  kSCStrp& last, const std::vector<kSCStrp*>& inner, StreetRebuildCache* cache = nullptr);
 
     kStCompList& Components() { return m_components; }
     const kStCompList& Components() const { return m_components; }

@@ -8,11 +8,13 @@
 #include "kInnerStripeIntersectColl.h"
 #include "kSCInt.h"
 #include "kSCStrp.h"
+#include "StreetRebuildCache.h"
 
 #include "common/application/kScale.h"
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -95,9 +97,16 @@ void MakeAreas(const BreakLines& breaks, const kSCStrp& first, const kSCStrp& la
 
 // The zones of one stripe of the collector inside the hiding areas.
 template <class Collector>
-void HideInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas)
+void HideInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuildCache* cache, int streetId)
 {
     Collector collector(stripe);
+    if (cache) {
+        const bool axis = std::is_same_v<Collector, kAxisExtensionIntersectColl>;
+        const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(streetId, stripe.GetId());
+        std::vector<StreetRebuildCache::LineHit>& next = cache->LineHits(key, axis);
+        next.clear();
+        collector.UseLineHits(cache->LastLineHits(key, axis), &next);
+    }
     for (const kSCInt* area : areas) {
         if (area->HidesInteriorStripes())
             collector.AddZoneFor(*area);
@@ -124,7 +133,7 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kStrt*>&, const std::vect
 }
 
 void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& firstEdge,
-                                     kSCStrp& lastEdge, const std::vector<kSCStrp*>& inner)
+                                     kSCStrp& lastEdge, const std::vector<kSCStrp*>& inner, StreetRebuildCache* cache)
 {
     kSCStrp* first = &firstEdge;
     kSCStrp* last = &lastEdge;
@@ -171,14 +180,14 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
         stripe->ClearAxisZones();
         if (areas.empty())
             continue;
-        HideInside<kInnerStripeIntersectColl>(*stripe, areas);
+        HideInside<kInnerStripeIntersectColl>(*stripe, areas, cache, id);
         if (stripe->HasAxisExtension())
-            HideInside<kAxisExtensionIntersectColl>(*stripe, areas);
+            HideInside<kAxisExtensionIntersectColl>(*stripe, areas, cache, id);
     }
     for (kSCStrp* edge : {first, last}) {
         if (!edge->HasAxisExtension())
             continue;
         edge->ClearAxisZones();
-        HideInside<kAxisExtensionIntersectColl>(*edge, areas);
+        HideInside<kAxisExtensionIntersectColl>(*edge, areas, cache, id);
     }
 }

@@ -3,6 +3,7 @@
 #include "kCrbRet.h"
 #include "kFrStrp.h"
 #include "kSCStrp.h"
+#include "StreetRebuildCache.h"
 #include "kStrt.h"
 
 #include "common/application/kScale.h"

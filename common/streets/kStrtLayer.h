@@ -12,6 +12,9 @@
 #include "common/model/kLayer.h"
 #include "common/model/kStreetsLayer.h"
 
+#include <memory>
+
+class StreetRebuildCache;
 class kCrbRet;
 class kStrt;
 
@@ -74,4 +77,7 @@ public:
 private:
     // Not stored, not copied.
     kStripePainter m_painter;
+    // What the last rebuild worked out from each street's own geometry; not stored, not
+    // copied.
+    std::unique_ptr<StreetRebuildCache> m_pRebuildCache;
 };

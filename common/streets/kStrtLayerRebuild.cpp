@@ -8,6 +8,7 @@
 
 #include "BoundsGrid.h"
 #include "StreetGrid.h"
+#include "StreetRebuildCache.h"
 #include "kBorderIntersectColl.h"
 #include "kBorderManager.h"
 #include "kCrbRet.h"
@@ -79,6 +80,10 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
 {
     const std::vector<kStrt*> streets = Streets();
     const StreetGrid streetGrid(streets);
+    if (!m_pRebuildCache)
+        m_pRebuildCache = std::make_unique<StreetRebuildCache>();
+    StreetRebuildCache& cache = *m_pRebuildCache;
+    cache.Begin(streetGrid);
     std::vector<std::unique_ptr<kBorderManager>> owned;
     for (const StreetGrid::Entry& entry : streetGrid.Entries()) {
         owned.push_back(std::make_unique<kBorderManager>(entry.street, entry.first));
@@ -122,6 +127,7 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     const int setback =
         scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
     kBorderIntersectColl collector(streetGrid, old, made, setback);
+    collector.UseCache(&cache);
 
     // Borders against borders, pair by pair in list order.
     std::vector<int> partners;
@@ -247,7 +253,7 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         onBorder.clear();
         for (const int k : cornersOn[static_cast<size_t>(groupOf[static_cast<size_t>(b)])])
             onBorder.push_back(made[static_cast<size_t>(k)]);
-        border->BuildZones(streetGrid, onBorder);
+        border->BuildZones(streetGrid, onBorder, &cache);
     }
     const double breakSetback = kStrt::BreakLineSetback(scale);
     std::vector<kCrbRet*> onStreet;
@@ -257,6 +263,8 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         onStreet.clear();
         for (const int k : partners)
             onStreet.push_back(made[static_cast<size_t>(k)]);
-        entry.street->RebuildIntersectionAreas(onStreet, breakSetback, *entry.first, *entry.last, entry.inner);
+        entry.street->RebuildIntersectionAreas(onStreet, breakSetback, *entry.first, *entry.last, entry.inner,
+                                               &cache);
     }
+    cache.End();
 }

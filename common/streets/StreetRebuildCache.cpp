@@ -1,0 +1,249 @@
+#include "StreetRebuildCache.h"
+
+#include "StreetGrid.h"
+#include "kSCStrp.h"
+#include "kStrt.h"
+
+#include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
+#include "platform/base/CMemFile.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+// What the rebuild's answers that the cache keeps hang on: the street's bounds, its
+// centreline and each stripe's id and profiles (main, and axis extension when it has
+// one), in order, each written with its class.
+bool GeometryOf(const StreetGrid::Entry& entry, std::vector<BYTE>& bytes)
+{
+    try {
+        CMemFile file(2048);
+        {
+            CArchive ar(&file, CArchive::store);
+            ar << entry.bounds.left << entry.bounds.top << entry.bounds.right << entry.bounds.bottom;
+            ar.WriteObject(&entry.street->Centreline());
+            const auto write = [&](const kSCStrp& stripe) {
+                ar << std::int32_t(stripe.GetId()) << std::uint8_t(stripe.HasAxisExtension() ? 1 : 0);
+                ar.WriteObject(&stripe.Stripe().GetProfile());
+                if (stripe.HasAxisExtension())
+                    ar.WriteObject(&stripe.AxisExtension().GetProfile());
+            };
+            write(*entry.first);
+            write(*entry.last);
+            for (const kSCStrp* stripe : entry.inner)
+                write(*stripe);
+            ar.Close();
+        }
+        bytes = file.Detach();
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+bool Holds(const SRect& rect, const SPoint& point)
+{
+    return point.x >= std::min(rect.left, rect.right) && point.x <= std::max(rect.left, rect.right) &&
+           point.y >= std::min(rect.top, rect.bottom) && point.y <= std::max(rect.top, rect.bottom);
+}
+
+// Answers are filed by ids: a layer where two streets, or two stripes of one street,
+// share an id gets none.
+bool IdsDistinct(const StreetGrid& streets)
+{
+    std::unordered_set<int> streetIds;
+    for (const StreetGrid::Entry& entry : streets.Entries()) {
+        if (!streetIds.insert(entry.id).second)
+            return false;
+        std::vector<int> stripeIds{entry.first->GetId(), entry.last->GetId()};
+        for (const kSCStrp* stripe : entry.inner)
+            stripeIds.push_back(stripe->GetId());
+        std::sort(stripeIds.begin(), stripeIds.end());
+        if (std::adjacent_find(stripeIds.begin(), stripeIds.end()) != stripeIds.end())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StreetRebuildCache::StripeKey StreetRebuildCache::KeyOf(int streetId, int stripeId)
+{
+    return (StripeKey(std::uint32_t(streetId)) << 32) | std::uint32_t(stripeId);
+}
+
+size_t StreetRebuildCache::PairHash::operator()(const PairKey& key) const
+{
+    return std::hash<StripeKey>()(key.a * 0x9E3779B97F4A7C15ull ^ key.b);
+}
+
+void StreetRebuildCache::Begin(const StreetGrid& streets)
+{
+    // A rebuild that never came to its end (it threw) leaves answers of no known state.
+    if (m_bEnabled)
+        Clear();
+    m_dirty.clear();
+    m_pairs.clear();
+    m_cornerList.clear();
+    m_nPairCursor = 0;
+    m_stretches.clear();
+    m_lineHits.clear();
+    m_bEnabled = IdsDistinct(streets);
+    if (!m_bEnabled) {
+        Clear();
+        return;
+    }
+    std::unordered_set<int> present;
+    std::vector<BYTE> bytes;
+    for (const StreetGrid::Entry& entry : streets.Entries()) {
+        present.insert(entry.id);
+        const auto it = m_streets.find(entry.id);
+        if (!GeometryOf(entry, bytes)) {
+            Clear();
+            return;
+        }
+        if (it != m_streets.end() && it->second.bytes == bytes) {
+            it->second.unchanged = true;
+            continue;
+        }
+        if (it != m_streets.end())
+            m_dirty.push_back(it->second.bounds);
+        m_dirty.push_back(entry.bounds);
+        Street& street = m_streets[entry.id];
+        street.bytes.swap(bytes);
+        street.bounds = entry.bounds;
+        street.unchanged = false;
+    }
+    for (auto it = m_streets.begin(); it != m_streets.end();) {
+        if (present.count(it->first)) {
+            ++it;
+            continue;
+        }
+        m_dirty.push_back(it->second.bounds);
+        it = m_streets.erase(it);
+    }
+}
+
+template <class Map>
+void StreetRebuildCache::Turn(Map& last, Map& next)
+{
+    last.swap(next);
+    next.clear();
+}
+
+void StreetRebuildCache::End()
+{
+    if (!m_bEnabled)
+        return;
+    for (auto& [id, street] : m_streets)
+        street.unchanged = false;
+    Turn(m_lastPairs, m_pairs);
+    Turn(m_lastCornerList, m_cornerList);
+    m_lastPairOrder.resize(m_lastPairs.size());
+    for (size_t i = 0; i < m_lastPairOrder.size(); ++i)
+        m_lastPairOrder[i] = i;
+    const auto less = [](const PairKey& a, const PairKey& b) { return a.a != b.a ? a.a < b.a : a.b < b.b; };
+    std::sort(m_lastPairOrder.begin(), m_lastPairOrder.end(),
+              [&](size_t i, size_t j) { return less(m_lastPairs[i].key, m_lastPairs[j].key); });
+    Turn(m_lastStretches, m_stretches);
+    Turn(m_lastLineHits, m_lineHits);
+    m_dirty.clear();
+    m_bEnabled = false;
+}
+
+void StreetRebuildCache::Clear()
+{
+    m_bEnabled = false;
+    m_streets.clear();
+    m_dirty.clear();
+    m_lastPairs.clear();
+    m_pairs.clear();
+    m_lastCornerList.clear();
+    m_cornerList.clear();
+    m_lastPairOrder.clear();
+    m_lastStretches.clear();
+    m_stretches.clear();
+    m_lastLineHits.clear();
+    m_lineHits.clear();
+}
+
+bool StreetRebuildCache::Unchanged(int streetId) const
+{
+    if (!m_bEnabled)
+        return false;
+    const auto it = m_streets.find(streetId);
+    return it != m_streets.end() && it->second.unchanged;
+}
+
+bool StreetRebuildCache::Clean(const SPoint& point) const
+{
+    return std::none_of(m_dirty.begin(), m_dirty.end(), [&](const SRect& rect) { return Holds(rect, point); });
+}
+
+const StreetRebuildCache::PairRange* StreetRebuildCache::FindLastPair(const PairKey& key)
+{
+    if (m_nPairCursor < m_lastPairs.size() && m_lastPairs[m_nPairCursor].key == key)
+        return &m_lastPairs[m_nPairCursor++];
+    const auto less = [](const PairKey& a, const PairKey& b) { return a.a != b.a ? a.a < b.a : a.b < b.b; };
+    const auto it = std::lower_bound(m_lastPairOrder.begin(), m_lastPairOrder.end(), key,
+                                     [&](size_t i, const PairKey& k) { return less(m_lastPairs[i].key, k); });
+    if (it == m_lastPairOrder.end() || !(m_lastPairs[*it].key == key))
+        return nullptr;
+    m_nPairCursor = *it + 1;
+    return &m_lastPairs[*it];
+}
+
+bool StreetRebuildCache::OpenCorners(StripeKey border1, StripeKey border2)
+{
+    const PairKey key{border1, border2};
+    const size_t begin = m_cornerList.size();
+    const PairRange* last = nullptr;
+    if (Unchanged(int(border1 >> 32)) && Unchanged(int(border2 >> 32)))
+        last = FindLastPair(key);
+    if (last)
+        m_cornerList.insert(m_cornerList.end(), m_lastCornerList.begin() + std::ptrdiff_t(last->begin),
+                            m_lastCornerList.begin() + std::ptrdiff_t(last->end));
+    m_pairs.push_back({key, begin, m_cornerList.size()});
+    return last != nullptr;
+}
+
+void StreetRebuildCache::CornersOpened(size_t& begin, size_t& end) const
+{
+    begin = m_pairs.back().begin;
+    end = m_pairs.back().end;
+}
+
+StreetRebuildCache::Corner& StreetRebuildCache::AddCorner(const Corner& corner)
+{
+    m_cornerList.push_back(corner);
+    m_pairs.back().end = m_cornerList.size();
+    return m_cornerList.back();
+}
+
+const std::vector<StreetRebuildCache::Stretch>* StreetRebuildCache::LastStretches(StripeKey border) const
+{
+    if (!Unchanged(int(border >> 32)))
+        return nullptr;
+    const auto it = m_lastStretches.find(border);
+    return it == m_lastStretches.end() ? nullptr : &it->second;
+}
+
+std::vector<StreetRebuildCache::Stretch>& StreetRebuildCache::Stretches(StripeKey border)
+{
+    return m_stretches[border];
+}
+
+const std::vector<StreetRebuildCache::LineHit>* StreetRebuildCache::LastLineHits(StripeKey stripe, bool axis) const
+{
+    if (!Unchanged(int(stripe >> 32)))
+        return nullptr;
+    const auto it = m_lastLineHits.find({stripe, axis ? 1u : 0u});
+    return it == m_lastLineHits.end() ? nullptr : &it->second;
+}
+
+std::vector<StreetRebuildCache::LineHit>& StreetRebuildCache::LineHits(StripeKey stripe, bool axis)
+{
+    return m_lineHits[{stripe, axis ? 1u : 0u}];
+}

@@ -1,0 +1,124 @@
+#pragma once
+// What one rebuild of the streets layer worked out from a street's own geometry, kept
+// for the next rebuild: where two borders cross and how their corner's tangents turn,
+// whether the sample points of a border's stretches lie in another street, where an
+// interior stripe meets a break line. An edit usually moves one street; the others'
+// answers are taken back when their streets are byte for byte as the last rebuild left
+// them. Answers that hang on other streets (a point inside another street) are taken
+// back only where no street that changed, came or went reaches. Everything that depends
+// on the curb returns is worked out afresh every time. Never stored, never copied.
+#include "common/geometry/SPoint.h"
+#include "common/geometry/SRect.h"
+#include "platform/base/WinTypes.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class StreetGrid;
+
+class StreetRebuildCache
+{
+public:
+    // A border, or a stripe of a street, by street id and stripe id.
+    using StripeKey = std::uint64_t;
+    static StripeKey KeyOf(int streetId, int stripeId);
+
+    // A corner where two borders cross, with the answers that come from the two streets
+    // alone: the nearest points of their centrelines and the signed setbacks last worked
+    // out for the setbacks' sizes.
+    struct Corner {
+        SPoint point;
+        double pos1 = 0.0;
+        double pos2 = 0.0;
+        bool hasCentres = false;
+        SPoint centre1;
+        SPoint centre2;
+        double size1 = -1.0;
+        double signed1 = 0.0;
+        double size2 = -1.0;
+        double signed2 = 0.0;
+    };
+    // A stretch of a border between two crossings and whether each of its sample points
+    // lies in another street (-1: not asked).
+    struct Stretch {
+        double from = 0.0;
+        double to = 0.0;
+        SPoint sample1;
+        SPoint sample2;
+        signed char inStreet1 = -1;
+        signed char inStreet2 = -1;
+    };
+    // Where a stripe meets a line (0: it does not).
+    struct LineHit {
+        SPoint start;
+        SPoint end;
+        double at = 0.0;
+    };
+
+    // At the start of a rebuild, over the streets it works on: which of them have the
+    // geometry they had in the last rebuild, and where the others stand and stood. (A
+    // rebuild moves no street and changes no stripe's profile.)
+    void Begin(const StreetGrid& streets);
+    // At the end: the answers of this rebuild become those offered to the next one.
+    void End();
+    // Forgets everything: the next rebuild works out every answer.
+    void Clear();
+
+    bool Unchanged(int streetId) const;
+    // No street that changed, came or went since the last rebuild reaches the point.
+    bool Clean(const SPoint& point) const;
+
+    // Opens this rebuild's corners of the two borders. When both streets are unchanged
+    // and the last rebuild cut the same two borders, its corners are taken over (true)
+    // and CornersOpened gives their range; otherwise the range is empty and AddCorner
+    // fills it.
+    bool OpenCorners(StripeKey border1, StripeKey border2);
+    void CornersOpened(size_t& begin, size_t& end) const;
+    // Appends to the corners opened last; the corner stays in place until the next call.
+    Corner& AddCorner(const Corner& corner);
+    Corner& CornerAt(size_t index) { return m_cornerList[index]; }
+
+    const std::vector<Stretch>* LastStretches(StripeKey border) const;
+    std::vector<Stretch>& Stretches(StripeKey border);
+
+    // Main stripe (axis false) or axis extension of an interior stripe.
+    const std::vector<LineHit>* LastLineHits(StripeKey stripe, bool axis) const;
+    std::vector<LineHit>& LineHits(StripeKey stripe, bool axis);
+
+private:
+    struct PairKey {
+        StripeKey a;
+        StripeKey b;
+        bool operator==(const PairKey& other) const { return a == other.a && b == other.b; }
+    };
+    struct PairHash {
+        size_t operator()(const PairKey& key) const;
+    };
+    struct Street {
+        std::vector<BYTE> bytes;
+        SRect bounds;
+        bool unchanged = false;
+    };
+    template <class Map>
+    static void Turn(Map& last, Map& next);
+
+    bool m_bEnabled = false;
+    std::unordered_map<int, Street> m_streets;
+    std::vector<SRect> m_dirty;
+    // Each pair's corners are a range of one list, the pairs in the order they were cut.
+    struct PairRange {
+        PairKey key;
+        size_t begin;
+        size_t end;
+    };
+    const PairRange* FindLastPair(const PairKey& key);
+    std::vector<PairRange> m_lastPairs, m_pairs;
+    std::vector<Corner> m_lastCornerList, m_cornerList;
+    // The last rebuild's pairs by key, and where the next look-up starts (pairs come in
+    // the order of the last rebuild's).
+    std::vector<size_t> m_lastPairOrder;
+    size_t m_nPairCursor = 0;
+    std::unordered_map<StripeKey, std::vector<Stretch>> m_lastStretches, m_stretches;
+    std::unordered_map<PairKey, std::vector<LineHit>, PairHash> m_lastLineHits, m_lineHits;
+};

@@ -1,0 +1,232 @@
+// The rebuild takes back answers of the last rebuild for streets whose geometry did not
+// change. After every edit and its rebuild the layer must be what a rebuild from scratch
+// makes of the same streets and curb returns: a copy of the layer (which knows nothing of
+// earlier rebuilds) is rebuilt and the two must store the same bytes, but for the areas'
+// ids.
+#include "IntersectionTestSupport.h"
+
+#include "common/application/UnitRatios.h"
+#include "common/figures/olLn.h"
+#include "common/model/kCmdRecord.h"
+#include "common/streets/kCrbRet.h"
+#include "common/streets/kSCInt.h"
+#include "common/streets/kStrtLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+// Half the streets' width: two lanes of 10 ft and shoulders of 4 ft at 24 units a foot.
+constexpr int kStreetHalf = 336;
+
+class kStrtLayerIncrementalRebuildTest : public StreetsDrawingTest
+{
+protected:
+    kStrt* Add(const SPoint& start, const SPoint& end)
+    {
+        auto* street = new kStrt(start, end, kFigureScale, 2, 240, 1, 96);
+        m_layer->AddShape(street, false);
+        return street;
+    }
+    // Three streets each way 2000 apart and a diagonal one, rebuilt.
+    void Grid()
+    {
+        for (int k = 0; k < 3; ++k) {
+            Add(SPoint(-3000, -2000 + 2000 * k), SPoint(3000, -2000 + 2000 * k));
+            Add(SPoint(-2000 + 2000 * k, -3000), SPoint(-2000 + 2000 * k, 3000));
+        }
+        Add(SPoint(-2600, -2900), SPoint(2900, 2600));
+        m_layer->RecalcIntersections(kFigureScale);
+    }
+    bool Verb(const kShape& target, const std::string& verb, int a = 0, int b = 0)
+    {
+        kCmdRecord record(m_context.get(), verb);
+        record.m_nValue1 = a;
+        record.m_nValue2 = b;
+        return m_drawing->ExecuteOnPath(record, PathOf(target)) != 0;
+    }
+    void Rebuild(const kScale& scale = kFigureScale) { m_layer->RecalcIntersections(scale); }
+    // The layer as a rebuild from scratch leaves it, in the scale of the last rebuild.
+    void ExpectAsFromScratch(const std::string& step, const kScale& scale = kFigureScale)
+    {
+        std::unique_ptr<kShape> copy(m_layer->Clone());
+        auto* fresh = dynamic_cast<kStrtLayer*>(copy.get());
+        ASSERT_NE(fresh, nullptr) << step;
+        fresh->RecalcIntersections(scale);
+        EXPECT_EQ(DerivedBytes(*m_layer), DerivedBytes(*fresh)) << step;
+    }
+    // A second rebuild of the same streets changes nothing but the areas' ids.
+    void ExpectSettled(const std::string& step)
+    {
+        const Bytes before = DerivedBytes(*m_layer);
+        Rebuild();
+        EXPECT_EQ(DerivedBytes(*m_layer), before) << step;
+    }
+    kStrt* StreetAt(size_t index)
+    {
+        const std::vector<kStrt*> streets = m_layer->Streets();
+        return streets.empty() ? nullptr : streets[index % streets.size()];
+    }
+};
+
+// Edits that change one street, another street's reach over a corner or stretch, the
+// curb returns or the settings, one at a time, each checked against a rebuild from
+// scratch.
+TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
+{
+    Grid();
+    ExpectAsFromScratch("grid");
+    const kScale coarse(kPaperInch, kWorldFoot, 20.0, 12);
+    struct Case {
+        const char* step;
+        std::function<void()> edit;
+        const kScale* scale;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, &kFigureScale},
+        {"lane width", [&] { ASSERT_TRUE(Verb(*StreetAt(0), "SETLANEWIDTH", 264)); }, &kFigureScale},
+        {"lane width back", [&] { ASSERT_TRUE(Verb(*StreetAt(0), "SETLANEWIDTH", 240)); }, &kFigureScale},
+        {"a lane more", [&] { ASSERT_TRUE(Verb(*StreetAt(1), "ADDLANE")); }, &kFigureScale},
+        // Its curb returns move; its neighbours' stretches and areas follow.
+        {"street moved a little", [&] { StreetAt(2)->MoveBy(SSize(37, 0)); Rebuild(); }, &kFigureScale},
+        // A street laid over a corner of two others: that corner lies inside it now.
+        {"street over a corner", [&] { StreetAt(3)->MoveBy(SSize(2000 - kStreetHalf, 0)); Rebuild(); },
+         &kFigureScale},
+        {"and away again", [&] { StreetAt(3)->MoveBy(SSize(-(2000 - kStreetHalf), 0)); Rebuild(); },
+         &kFigureScale},
+        // A short street that lies wholly inside another hides stretches of no border of
+        // its own but covers none either; then it grows out across a border.
+        {"short street inside another", [&] { Add(SPoint(-800, -60), SPoint(-400, -60)); Rebuild(); },
+         &kFigureScale},
+        {"its end moved out",
+         [&] {
+             kStrt* shortStreet = StreetAt(m_layer->Streets().size() - 1);
+             shortStreet->SetCentreline(new olLn(SPoint(-800, -60), SPoint(-400, 900)));
+             Rebuild();
+         },
+         &kFigureScale},
+        {"curved street",
+         [&] {
+             kStrt* street = StreetAt(4);
+             street->SetCentreline(street->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale));
+             Rebuild();
+         },
+         &kFigureScale},
+        // A street moved over a short one that it wholly holds: no border crosses another,
+        // yet the short street's borders now lie inside another street; then it moves off.
+        {"short street apart", [&] { Add(SPoint(-1000, 800), SPoint(-1000, 1200)); Rebuild(); }, &kFigureScale},
+        {"a street moved over it", [&] { StreetAt(2)->MoveBy(SSize(0, 1000)); Rebuild(); }, &kFigureScale},
+        {"and off it", [&] { StreetAt(2)->MoveBy(SSize(0, -1000)); Rebuild(); }, &kFigureScale},
+        {"raised setbacks",
+         [&] {
+             const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
+             ASSERT_FALSE(corners.empty());
+             ASSERT_TRUE(Verb(*corners[corners.size() / 2], "INCSETBACK"));
+         },
+         &kFigureScale},
+        {"stripes shown in an area",
+         [&] {
+             const std::vector<kSCInt*> areas = Areas(*StreetAt(5));
+             ASSERT_FALSE(areas.empty());
+             ASSERT_TRUE(Verb(*StreetAt(5), "SUPPRESSSTRIPES", areas.front()->GetId(), 0));
+         },
+         &kFigureScale},
+        {"another scale", [&] { Rebuild(coarse); }, &coarse},
+        {"and back", [&] { Rebuild(); }, &kFigureScale},
+        {"street deleted",
+         [&] {
+             int position = 0;
+             delete m_layer->RemoveShape(StreetAt(1)->GetId(), position);
+             Rebuild();
+         },
+         &kFigureScale},
+        {"undo", [&] { Undo(); }, &kFigureScale},
+        {"undo", [&] { Undo(); }, &kFigureScale},
+        {"redo", [&] { Redo(); }, &kFigureScale},
+    };
+    for (const Case& c : cases) {
+        c.edit();
+        ExpectAsFromScratch(c.step, *c.scale);
+    }
+    ExpectSettled("settled");
+}
+
+// A long random run of the same kinds of edits, each checked.
+TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
+{
+    Grid();
+    std::mt19937 random(31);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int step = 0; step < 120; ++step) {
+        kStrt* street = StreetAt(size_t(pick(64)));
+        ASSERT_NE(street, nullptr);
+        const int kind = pick(10);
+        const std::string what = "step " + std::to_string(step) + " kind " + std::to_string(kind);
+        switch (kind) {
+        case 0:
+            street->MoveBy(SSize(pick(801) - 400, pick(801) - 400));
+            Rebuild();
+            break;
+        case 1:
+            Verb(*street, "SETLANEWIDTH", 120 + 24 * pick(10));
+            break;
+        case 2:
+            Verb(*street, pick(2) ? "ADDLANE" : "REMOVELANE");
+            break;
+        case 3: {
+            const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
+            if (!corners.empty())
+                Verb(*corners[size_t(pick(int(corners.size())))], pick(3) ? "INCSETBACK" : "DECSETBACK");
+            break;
+        }
+        case 4: {
+            const std::vector<kSCInt*> areas = Areas(*street);
+            if (!areas.empty())
+                Verb(*street, "SUPPRESSSTRIPES", areas[size_t(pick(int(areas.size())))]->GetId(), pick(2));
+            break;
+        }
+        case 5:
+            if (m_layer->Streets().size() < 12) {
+                Add(SPoint(pick(6001) - 3000, pick(6001) - 3000), SPoint(pick(6001) - 3000, pick(6001) - 3000));
+            } else {
+                int position = 0;
+                delete m_layer->RemoveShape(street->GetId(), position);
+            }
+            Rebuild();
+            break;
+        case 6: {
+            SPoint end = street->Centreline().GetEnd();
+            end += SSize(pick(601) - 300, pick(601) - 300);
+            street->SetCentreline(new olLn(street->Centreline().GetStart(), end));
+            Rebuild();
+            break;
+        }
+        case 7:
+            if (pick(2))
+                Undo();
+            else
+                Redo();
+            break;
+        case 8:
+            if (outlineFigure* profile = street->MakeProfile(
+                    pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale))
+                street->SetCentreline(profile);
+            Rebuild();
+            break;
+        default:
+            // Nothing moved: every answer is taken back.
+            Rebuild();
+            break;
+        }
+        ExpectAsFromScratch(what);
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
