@@ -152,8 +152,12 @@ void CArchive::Renumber(const void* key, std::uint64_t& mark, DWORD index)
         m_storeMap.Insert(key, index);
         return;
     }
-    if (const std::uint64_t serial = mark >> nIndexBits) {
-        for (CArchive* other : OpenStoringArchives()) {
+    // The open archives are listed in the order they were made, so their numbers rise:
+    // a number below the first one's is that of an archive that has ended, which is
+    // what the marks of a drawing saved before mostly hold.
+    const std::vector<CArchive*>& open = OpenStoringArchives();
+    if (const std::uint64_t serial = mark >> nIndexBits; serial >= open.front()->m_nSerial) {
+        for (CArchive* other : open) {
             if (other != this && other->m_nSerial == serial) {
                 other->m_storeMap.Insert(key, DWORD(mark & nIndexMask));
                 break;
