@@ -11,6 +11,8 @@ namespace {
 constexpr BYTE kListVersion = 1;
 // The least a member reference can take in an archive (its 16-bit tag).
 constexpr size_t kMinReferenceBytes = 2;
+// How many members apart the steps of asking memory for a member ahead are.
+constexpr int kPrefetchDistance = 4;
 
 // Deletes the members, the last first, and empties the list. A list read from a file
 // lies in memory in member order; freed from the last member back, each freed block
@@ -53,8 +55,33 @@ void kShapeList::StoreBody(CArchive& ar) const
 {
     const Members& members = Items();
     ar.WriteCount(static_cast<DWORD>(members.size()));
-    for (const auto& member : members)
-        ar.WriteObject(member.get());
+    // The members of a large list lie far apart in memory, and a member is written
+    // faster than memory answers. Each is asked for ahead of its turn in three steps a
+    // few members apart, each step reading only what the one before brought in: its
+    // list node, then the shape, then the first link of its style.
+    auto styled = members.begin();
+    for (int i = 0; i < kPrefetchDistance && styled != members.end(); ++i)
+        ++styled;
+    auto member = styled;
+    for (int i = 0; i < kPrefetchDistance && member != members.end(); ++i)
+        ++member;
+    auto node = member;
+    for (int i = 0; i < kPrefetchDistance && node != members.end(); ++i)
+        ++node;
+    for (const auto& written : members) {
+        if (node != members.end() && ++node != members.end())
+            __builtin_prefetch(&*node);
+        if (member != members.end()) {
+            __builtin_prefetch(member->get());
+            ++member;
+        }
+        if (styled != members.end()) {
+            if (const kShape* shape = styled->get())
+                __builtin_prefetch(shape->GetStyle().GetNext());
+            ++styled;
+        }
+        ar.WriteObject(written.get());
+    }
     ar << static_cast<std::int32_t>(m_nNextId);
 }
 

@@ -15,11 +15,12 @@ constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
 constexpr WORD wUnicodeTag = 0xFFFE;
 // Longest class name an archive may name (a 64-byte name is refused).
 constexpr WORD nMaxClassName = 63;
-// A loading archive's table starts with room for this many objects (16 bytes each, so
+// A loading archive's table starts with room for this many objects (8 bytes each, so
 // that it comes from the heap's reused memory rather than fresh pages); a table that grew
-// larger is kept for the next archive that needs more, up to the largest size below.
+// larger is kept for the next archive that needs more, up to the largest size below
+// (16 MB, the table of a drawing of well over 100,000 shapes).
 constexpr size_t nInitialLoadEntries = 4096;
-constexpr size_t nMaxKeptLoadEntries = size_t(1) << 20;
+constexpr size_t nMaxKeptLoadEntries = size_t(1) << 21;
 // Objects nested deeper than this cannot come from a real drawing; refusing them keeps a
 // damaged file from exhausting the stack.
 constexpr int nMaxNesting = 512;
@@ -63,7 +64,7 @@ CArchive::CArchive(CFile* file, UINT mode) : m_pFile(file), m_nMode(mode & 1)
     // from the one kept when it is needed (AddLoadEntry).
     if (m_pMemFile && IsLoading())
         m_loadArray.reserve(std::min<size_t>(m_pMemFile->BytesAfterPosition() / 2 + 1, nInitialLoadEntries));
-    m_loadArray.push_back({}); // index 0: no object
+    m_loadArray.emplace_back(); // index 0: no object
 }
 
 std::vector<CArchive::LoadEntry>& CArchive::KeptLoadArray()
@@ -138,28 +139,32 @@ CArchive::~CArchive()
     }
 }
 
-DWORD CArchive::StoredIndex(const CObject* object) const
+DWORD CArchive::StoredIndex(const void* key, std::uint64_t mark) const
 {
-    if (m_nSerial != 0 && object->m_nStoreMark >> nIndexBits == m_nSerial)
-        return DWORD(object->m_nStoreMark & nIndexMask);
-    return m_storeMap.Find(object);
+    if (m_nSerial != 0 && mark >> nIndexBits == m_nSerial)
+        return DWORD(mark & nIndexMask);
+    return m_storeMap.Find(key);
 }
 
-void CArchive::Renumber(const CObject* object, DWORD index)
+void CArchive::Renumber(const void* key, std::uint64_t& mark, DWORD index)
 {
     if (m_nSerial == 0) {
-        m_storeMap.Insert(object, index);
+        m_storeMap.Insert(key, index);
         return;
     }
-    if (const std::uint64_t serial = object->m_nStoreMark >> nIndexBits) {
-        for (CArchive* other : OpenStoringArchives()) {
+    // The open archives are listed in the order they were made, so their numbers rise:
+    // a number below the first one's is that of an archive that has ended, which is
+    // what the marks of a drawing saved before mostly hold.
+    const std::vector<CArchive*>& open = OpenStoringArchives();
+    if (const std::uint64_t serial = mark >> nIndexBits; serial >= open.front()->m_nSerial) {
+        for (CArchive* other : open) {
             if (other != this && other->m_nSerial == serial) {
-                other->m_storeMap.Insert(object, DWORD(object->m_nStoreMark & nIndexMask));
+                other->m_storeMap.Insert(key, DWORD(mark & nIndexMask));
                 break;
             }
         }
     }
-    object->m_nStoreMark = m_nSerial << nIndexBits | index;
+    mark = m_nSerial << nIndexBits | index;
 }
 
 void CArchive::Close()
@@ -371,7 +376,7 @@ WORD CArchive::ReadArrayCount(size_t minElementBytes)
 
 void CArchive::WriteClass(const CRuntimeClass* cls)
 {
-    if (const DWORD c = m_storeMap.Find(cls)) {
+    if (const DWORD c = StoredIndex(cls, cls->m_nStoreMark)) {
         if (c < wBigObjectTag)
             *this << WORD(wClassTag | c);
         else
@@ -383,7 +388,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     Write(name.data(), name.size());
     if (m_nStoreCount >= nMaxMapCount)
         Throw(CArchiveException::badIndex);
-    m_storeMap.Insert(cls, ++m_nStoreCount);
+    Renumber(cls, cls->m_nStoreMark, ++m_nStoreCount);
 }
 
 void CArchive::WriteObject(const CObject* object)
@@ -393,7 +398,7 @@ void CArchive::WriteObject(const CObject* object)
         *this << wNullTag;
         return;
     }
-    if (const DWORD i = StoredIndex(object)) {
+    if (const DWORD i = StoredIndex(object, object->m_nStoreMark)) {
         if (i < wBigObjectTag)
             *this << WORD(i);
         else
@@ -406,7 +411,7 @@ void CArchive::WriteObject(const CObject* object)
     WriteClass(cls);
     if (m_nStoreCount >= nMaxMapCount)
         Throw(CArchiveException::badIndex);
-    Renumber(object, ++m_nStoreCount);
+    Renumber(object, object->m_nStoreMark, ++m_nStoreCount);
     // The archive writes what the object holds; the object itself does not change.
     const_cast<CObject*>(object)->Serialize(*this);
 }
@@ -446,7 +451,7 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly,
             Throw(CArchiveException::badSchema);
         if (m_loadArray.size() > nMaxMapCount)
             Throw(CArchiveException::badIndex);
-        AddLoadEntry({nullptr, cls});
+        AddLoadEntry(LoadEntry(cls));
     } else {
         DWORD index;
         bool isClass;
@@ -461,19 +466,20 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly,
         }
         if (index >= m_loadArray.size())
             Throw(CArchiveException::badIndex);
-        const LoadEntry& entry = m_loadArray[index];
+        const LoadEntry entry = m_loadArray[index];
         if (isClass) {
-            if (!entry.cls)
+            cls = entry.Class();
+            if (!cls)
                 Throw(CArchiveException::badIndex);
-            cls = entry.cls;
         } else {
             if (index == 0)
                 return nullptr;
-            if (!entry.object || ownedOnly)
+            CObject* object = entry.Object();
+            if (!object || ownedOnly)
                 Throw(CArchiveException::badIndex);
-            if (expected && !entry.object->IsKindOf(expected))
+            if (expected && !object->IsKindOf(expected))
                 Throw(CArchiveException::badClass);
-            return entry.object;
+            return object;
         }
     }
 
@@ -485,13 +491,13 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly,
     if (!object)
         Throw(CArchiveException::badClass);
     const size_t index = m_loadArray.size();
-    AddLoadEntry({object, nullptr});
+    AddLoadEntry(LoadEntry(object));
     ++m_nDepth;
     try {
         object->Serialize(*this);
     } catch (...) {
         --m_nDepth;
-        m_loadArray[index].object = nullptr;
+        m_loadArray[index] = LoadEntry();
         delete object;
         throw;
     }

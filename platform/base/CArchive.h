@@ -4,6 +4,7 @@
 #include "CObject.h"
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -153,9 +154,9 @@ private:
     // The file when it is exactly a memory file (no override of its reading and writing).
     CMemFile* m_pMemFile = nullptr;
     UINT m_nMode;
-    // Storing: every object written is numbered in the object itself (CObject), so the
-    // table below holds only the classes, and the objects that an archive opened
-    // meanwhile numbered anew (see Renumber); its index is 0 for "no object".
+    // Storing: every object and class written is numbered in itself (CObject,
+    // CRuntimeClass), so the table below holds only what an archive opened meanwhile
+    // numbered anew (see Renumber); its index is 0 for "no object".
     class IndexMap
     {
     public:
@@ -174,22 +175,36 @@ private:
     // object then), and the last index it handed out.
     std::uint64_t m_nSerial = 0;
     DWORD m_nStoreCount = 0;
-    // The index the archive gave the object, 0 when it has not written it.
-    DWORD StoredIndex(const CObject* object) const;
-    // Numbers the object for this archive. When a storing archive still open had
-    // numbered it, that archive keeps the object's index in its table.
-    void Renumber(const CObject* object, DWORD index);
-    // Loading: what each index names.
-    struct LoadEntry {
-        CObject* object = nullptr;
-        const CRuntimeClass* cls = nullptr;
+    // The index the archive gave the object or class (its store mark is given beside
+    // it), 0 when it has not written it.
+    DWORD StoredIndex(const void* key, std::uint64_t mark) const;
+    // Numbers the object or class for this archive. When a storing archive still open
+    // had numbered it, that archive keeps its index in its table.
+    void Renumber(const void* key, std::uint64_t& mark, DWORD index);
+    // Loading: what each index names, in one word: an object, or a class record with
+    // the low bit set (both are aligned to more than a byte); 0 names nothing.
+    class LoadEntry
+    {
+    public:
+        LoadEntry() = default;
+        explicit LoadEntry(CObject* object) : m_word(reinterpret_cast<std::uintptr_t>(object)) {}
+        explicit LoadEntry(const CRuntimeClass* cls) : m_word(reinterpret_cast<std::uintptr_t>(cls) | 1) {}
+        CObject* Object() const { return m_word & 1 ? nullptr : reinterpret_cast<CObject*>(m_word); }
+        const CRuntimeClass* Class() const
+        {
+            return m_word & 1 ? reinterpret_cast<const CRuntimeClass*>(m_word & ~std::uintptr_t(1)) : nullptr;
+        }
+
+    private:
+        std::uintptr_t m_word = 0;
     };
+    static_assert(alignof(CObject) > 1 && alignof(CRuntimeClass) > 1);
     std::vector<LoadEntry> m_loadArray;
     // Appends to the table; when it is full, the kept table (of the largest archive that
     // ended, up to 16 MB) takes over if it has more room. Reading a large drawing again
     // then neither copies its table as it grows nor has the system fault in fresh pages
     // for it.
-    void AddLoadEntry(const LoadEntry& entry)
+    void AddLoadEntry(LoadEntry entry)
     {
         if (m_loadArray.size() == m_loadArray.capacity())
             TakeKeptLoadArray();

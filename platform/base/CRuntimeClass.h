@@ -1,5 +1,6 @@
 #pragma once
 #include "WinTypes.h"
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,4 +31,10 @@ struct CRuntimeClass
     // Creates an object of the named class; null for an unknown or abstract class.
     static CObject* CreateObject(const std::string& name);
     static const std::vector<const CRuntimeClass*>& Registered();
+
+private:
+    friend class CArchive;
+    // As an object's (CObject): the storing archive that numbered the class last and the
+    // index it gave it, so that writing an object of a class met before costs no search.
+    mutable std::uint64_t m_nStoreMark = 0;
 };

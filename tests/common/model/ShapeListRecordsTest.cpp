@@ -110,6 +110,35 @@ TEST(ShapeListRecords, ReadBack)
     }
 }
 
+// A list is written looking a few members ahead; lists shorter and longer than that
+// look-ahead, with and without style links, write every member once and in order.
+TEST(ShapeListRecords, ListsOfEveryLengthReadBack)
+{
+    for (int count = 0; count <= 14; ++count) {
+        SCOPED_TRACE(count);
+        kShapeList list;
+        std::vector<int> expected;
+        for (int i = 0; i < count; ++i) {
+            ShapeTestBox* box = Box(10 * i, i);
+            if (i % 2 == 1)
+                box->GetStyle().SetLineColor(RGB(i, 0, 0));
+            expected.push_back(list.AddTail(box));
+        }
+        const std::vector<BYTE> bytes = Store(list);
+        kShapeList back;
+        Load(back, bytes);
+        EXPECT_EQ(Ids(back), expected);
+        int i = 0;
+        for (const auto& member : back.GetMembers()) {
+            EXPECT_EQ(static_cast<ShapeTestBox&>(*member).m_value, i);
+            COLORREF color = 0;
+            EXPECT_EQ(member->GetStyle().GetLineColor(color), i % 2 == 1);
+            ++i;
+        }
+        EXPECT_EQ(Store(back), bytes);
+    }
+}
+
 TEST(ShapeListRecords, LayerListReadBack)
 {
     const std::vector<Bytes> records = {Bytes().u8(1).add(OneBoxBody()), InlineLayerList()};

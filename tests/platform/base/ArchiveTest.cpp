@@ -256,6 +256,47 @@ TEST(ArchiveObjects, NestedArchivesAndCopiesKeepTheirOwnNumbers)
                              {0x01, 0x80, 0x01, 0, 0, 0, 0x00, 0x00}, {0x03, 0x00}}));
 }
 
+// Archives in a row each number the classes afresh: what one archive numbered means
+// nothing to the next, and a class numbered past the 15-bit tag is referred to in the
+// escaped form.
+TEST(ArchiveObjects, EachArchiveNumbersTheClassesAfresh)
+{
+    TestNode a(1), b(2);
+    const auto write = [&](CArchive& ar) {
+        ar.WriteObject(&a);
+        ar.WriteObject(&b);
+    };
+    const Bytes first = StoreBytes(write);
+    EXPECT_EQ(first, Concat({kClassTestNode, {0x01, 0, 0, 0, 0x00, 0x00}, {0x01, 0x80, 0x02, 0, 0, 0, 0x00, 0x00}}));
+    EXPECT_EQ(StoreBytes(write), first);
+
+    // Class 1 and nodes 2 to 0x7FFE; OtherNode takes 0x7FFF, its first object 0x8000.
+    std::vector<std::unique_ptr<TestNode>> nodes;
+    for (int i = 0; i < 0x7FFD; ++i)
+        nodes.push_back(std::make_unique<TestNode>(i));
+    OtherNode firstOther, secondOther;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const Bytes bytes = StoreBytes([&](CArchive& ar) {
+            for (auto& n : nodes)
+                ar.WriteObject(n.get());
+            ar.WriteObject(&firstOther);
+            ar.WriteObject(&secondOther);
+        });
+        const Bytes tail(bytes.end() - 21, bytes.end());
+        EXPECT_EQ(tail, Concat({{0xFF, 0xFF, 0x00, 0x00, 0x09, 0x00}, Text("OtherNode"), {0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x80}}));
+        Arena arena;
+        std::vector<CObject*> read;
+        LoadBytes(bytes, [&](CArchive& ar) {
+            for (size_t i = 0; i < nodes.size() + 2; ++i)
+                read.push_back(arena.Keep(ar.ReadObject(nullptr)));
+        });
+        ASSERT_NE(read.back(), nullptr);
+        EXPECT_NE(read.back(), read[read.size() - 2]);
+        EXPECT_EQ(read.back()->GetRuntimeClass(), RUNTIME_CLASS(OtherNode));
+    }
+}
+
 TEST(ArchiveObjects, LargeIndexesUseTheEscapedForms)
 {
     // 0x7FFF objects push the next indexes past the 15-bit tag.
