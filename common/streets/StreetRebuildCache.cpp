@@ -3,6 +3,8 @@
 #include "StreetGrid.h"
 #include "kSCStrp.h"
 #include "kStrt.h"
+#include "kZone.h"
+#include "olStrp.h"
 
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
@@ -43,7 +45,7 @@ bool GeometryOf(const StreetGrid::Entry& entry, std::vector<BYTE>& bytes)
     }
 }
 
-bool Holds(const SRect& rect, const SPoint& point)
+bool Reaches(const SRect& rect, const SPoint& point)
 {
     return point.x >= std::min(rect.left, rect.right) && point.x <= std::max(rect.left, rect.right) &&
            point.y >= std::min(rect.top, rect.bottom) && point.y <= std::max(rect.top, rect.bottom);
@@ -90,6 +92,8 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
     m_nPairCursor = 0;
     m_stretches.clear();
     m_lineHits.clear();
+    ++m_nStamp;
+    m_nZoneStatesGiven = 0;
     m_bEnabled = IdsDistinct(streets);
     if (!m_bEnabled) {
         Clear();
@@ -149,6 +153,9 @@ void StreetRebuildCache::End()
               [&](size_t i, size_t j) { return less(m_lastPairs[i].key, m_lastPairs[j].key); });
     Turn(m_lastStretches, m_stretches);
     Turn(m_lastLineHits, m_lineHits);
+    // States of stripes no longer there are dropped now and then.
+    if (m_zoneStates.size() > 2 * m_nZoneStatesGiven + 64)
+        std::erase_if(m_zoneStates, [&](const auto& entry) { return entry.second.stamp != m_nStamp; });
     m_dirty.clear();
     m_bEnabled = false;
 }
@@ -167,6 +174,7 @@ void StreetRebuildCache::Clear()
     m_stretches.clear();
     m_lastLineHits.clear();
     m_lineHits.clear();
+    m_zoneStates.clear();
 }
 
 bool StreetRebuildCache::Unchanged(int streetId) const
@@ -179,7 +187,7 @@ bool StreetRebuildCache::Unchanged(int streetId) const
 
 bool StreetRebuildCache::Clean(const SPoint& point) const
 {
-    return std::none_of(m_dirty.begin(), m_dirty.end(), [&](const SRect& rect) { return Holds(rect, point); });
+    return std::none_of(m_dirty.begin(), m_dirty.end(), [&](const SRect& rect) { return Reaches(rect, point); });
 }
 
 const StreetRebuildCache::PairRange* StreetRebuildCache::FindLastPair(const PairKey& key)
@@ -246,4 +254,74 @@ const std::vector<StreetRebuildCache::LineHit>* StreetRebuildCache::LastLineHits
 std::vector<StreetRebuildCache::LineHit>& StreetRebuildCache::LineHits(StripeKey stripe, bool axis)
 {
     return m_lineHits[{stripe, axis ? 1u : 0u}];
+}
+
+void StreetRebuildCache::StateOf(const olStrp& stripe, ZoneState& state)
+{
+    state.zones.clear();
+    for (const auto& zone : stripe.Zones())
+        state.zones.insert(state.zones.end(), {zone->start, zone->end, zone->length});
+    state.patterns.clear();
+    const kSPArray& patterns = stripe.Patterns();
+    for (int i = 0; i < patterns.GetSize(); ++i) {
+        const kStrpPtrn& p = patterns[i];
+        state.patterns.insert(state.patterns.end(), {p.start, double(p.type), double(p.innerGap), p.dashLength,
+                                                     p.gapLength, p.firstDash, p.firstGap});
+    }
+}
+
+bool StreetRebuildCache::Holds(const olStrp& stripe, const ZoneState& state)
+{
+    const kZoneArray& zones = stripe.Zones();
+    const kSPArray& patterns = stripe.Patterns();
+    if (state.zones.size() != 3 * zones.size() || state.patterns.size() != 7 * size_t(patterns.GetSize()))
+        return false;
+    for (size_t i = 0; i < zones.size(); ++i) {
+        const kZone& zone = *zones[i];
+        if (zone.start != state.zones[3 * i] || zone.end != state.zones[3 * i + 1] ||
+            zone.length != state.zones[3 * i + 2])
+            return false;
+    }
+    for (int i = 0; i < patterns.GetSize(); ++i) {
+        const kStrpPtrn& p = patterns[i];
+        const double* q = &state.patterns[7 * size_t(i)];
+        if (p.start != q[0] || double(p.type) != q[1] || double(p.innerGap) != q[2] || p.dashLength != q[3] ||
+            p.gapLength != q[4] || p.firstDash != q[5] || p.firstGap != q[6])
+            return false;
+    }
+    return true;
+}
+
+void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
+                                    std::vector<std::unique_ptr<kZone>>& zones)
+{
+    const auto apply = [&] {
+        target.ClearZones();
+        if (!zones.empty())
+            target.SetZones(zones);
+    };
+    if (!cache || !cache->m_bEnabled) {
+        apply();
+        return;
+    }
+    ZoneState& state = cache->m_zoneStates[{stripe, axis ? 1u : 0u}];
+    const bool given = state.stamp == cache->m_nStamp - 1;
+    state.stamp = cache->m_nStamp;
+    ++cache->m_nZoneStatesGiven;
+    if (given && cache->Unchanged(int(stripe >> 32)) &&
+        // Cleared zones leave no drawn segments; set ones leave some.
+        target.Expanded().IsEmpty() == zones.empty() && Holds(target, state)) {
+        const std::vector<double>& held = state.zones;
+        bool same = held.size() == 3 * zones.size();
+        for (size_t i = 0; same && i < zones.size(); ++i) {
+            same = zones[i]->start == held[3 * i] && zones[i]->end == held[3 * i + 1] &&
+                   zones[i]->length == held[3 * i + 2];
+        }
+        if (same) {
+            zones.clear();
+            return;
+        }
+    }
+    apply();
+    StateOf(target, state);
 }

@@ -12,10 +12,13 @@
 #include "platform/base/WinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 class StreetGrid;
+class olStrp;
+class kZone;
 
 class StreetRebuildCache
 {
@@ -86,6 +89,14 @@ public:
     const std::vector<LineHit>* LastLineHits(StripeKey stripe, bool axis) const;
     std::vector<LineHit>& LineHits(StripeKey stripe, bool axis);
 
+    // Gives the stripe (main, or axis extension when axis) these zones as clearing it
+    // and setting them does (olStrp::ClearZones, SetZones). A stripe of an unchanged
+    // street that holds exactly the zones and patterns the last rebuild left it, and is
+    // to get the same zones, is left alone: its drawn segments stand. Without a cache the
+    // stripe is cleared and set.
+    static void ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
+                           std::vector<std::unique_ptr<kZone>>& zones);
+
 private:
     struct PairKey {
         StripeKey a;
@@ -102,6 +113,17 @@ private:
     };
     template <class Map>
     static void Turn(Map& last, Map& next);
+    // A stripe's zones and pattern segments as the last rebuild left them.
+    // Kept from rebuild to rebuild (so their room is reused); one whose stamp is not the
+    // last rebuild's was not given by it.
+    struct ZoneState {
+        std::vector<double> zones;
+        std::vector<double> patterns;
+        unsigned stamp = 0;
+    };
+    static void StateOf(const olStrp& stripe, ZoneState& state);
+    // The stripe holds exactly those zones and patterns.
+    static bool Holds(const olStrp& stripe, const ZoneState& state);
 
     bool m_bEnabled = false;
     std::unordered_map<int, Street> m_streets;
@@ -121,4 +143,8 @@ private:
     size_t m_nPairCursor = 0;
     std::unordered_map<StripeKey, std::vector<Stretch>> m_lastStretches, m_stretches;
     std::unordered_map<PairKey, std::vector<LineHit>, PairHash> m_lastLineHits, m_lineHits;
+    std::unordered_map<PairKey, ZoneState, PairHash> m_zoneStates;
+    // Counts the rebuilds; the stamp of the one under way.
+    unsigned m_nStamp = 1;
+    size_t m_nZoneStatesGiven = 0;
 };

@@ -154,16 +154,16 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
             stretches.push_back(stretch);
             return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
         },
-        [&](double position) { return covered.Covers(position); });
+        [&](double position) { return covered.Covers(position); }, cache);
 }
 
 template <class InOtherStreet, class UnderCurbReturn>
-void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn)
+void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn,
+                               StreetRebuildCache* cache)
 {
     if (!m_pEdge)
         return;
     olStrp& stripe = m_pEdge->Stripe();
-    m_pEdge->ClearMainZones();
     const double length = stripe.GetLength();
     std::vector<double> cuts;
     cuts.reserve(m_crossings.size() + 2);
@@ -187,6 +187,5 @@ void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCu
         else
             zones.push_back(std::make_unique<kZone>(a, b, length));
     }
-    if (!zones.empty())
-        m_pEdge->SetMainZones(zones);
+    StreetRebuildCache::ApplyZones(cache, StreetRebuildCache::KeyOf(GetStreetId(), GetEdgeId()), false, stripe, zones);
 }

@@ -44,7 +44,8 @@ private:
     // inOtherStreet (a, b, q1, q2): a sample point of the stretch from a to b lies in
     // another street.
     template <class InOtherStreet, class UnderCurbReturn>
-    void MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn);
+    void MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn,
+                   StreetRebuildCache* cache = nullptr);
 
     kStrt* m_pStreet;
     kSCStrp* m_pEdge;

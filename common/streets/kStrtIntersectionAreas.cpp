@@ -95,9 +95,10 @@ void MakeAreas(const BreakLines& breaks, const kSCStrp& first, const kSCStrp& la
     }
 }
 
-// The zones of one stripe of the collector inside the hiding areas.
+// The zones of one stripe of the collector (the main stripe or its axis extension)
+// inside the hiding areas.
 template <class Collector>
-void HideInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuildCache* cache, int streetId)
+kZoneArray ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuildCache* cache, int streetId)
 {
     Collector collector(stripe);
     if (cache) {
@@ -111,7 +112,7 @@ void HideInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuil
         if (area->HidesInteriorStripes())
             collector.AddZoneFor(*area);
     }
-    collector.Flush();
+    return collector.TakeZones();
 }
 
 } // namespace
@@ -176,18 +177,21 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
     m_components.ReplaceIntersectionAreas(made);
 
     for (kSCStrp* stripe : inner) {
-        stripe->ClearMainZones();
-        stripe->ClearAxisZones();
-        if (areas.empty())
-            continue;
-        HideInside<kInnerStripeIntersectColl>(*stripe, areas, cache, id);
-        if (stripe->HasAxisExtension())
-            HideInside<kAxisExtensionIntersectColl>(*stripe, areas, cache, id);
+        const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(id, stripe->GetId());
+        kZoneArray zones;
+        if (!areas.empty())
+            zones = ZonesInside<kInnerStripeIntersectColl>(*stripe, areas, cache, id);
+        StreetRebuildCache::ApplyZones(cache, key, false, stripe->Stripe(), zones);
+        zones.clear();
+        if (!areas.empty() && stripe->HasAxisExtension())
+            zones = ZonesInside<kAxisExtensionIntersectColl>(*stripe, areas, cache, id);
+        StreetRebuildCache::ApplyZones(cache, key, true, stripe->AxisExtension(), zones);
     }
     for (kSCStrp* edge : {first, last}) {
         if (!edge->HasAxisExtension())
             continue;
-        edge->ClearAxisZones();
-        HideInside<kAxisExtensionIntersectColl>(*edge, areas, cache, id);
+        kZoneArray zones = ZonesInside<kAxisExtensionIntersectColl>(*edge, areas, cache, id);
+        StreetRebuildCache::ApplyZones(cache, StreetRebuildCache::KeyOf(id, edge->GetId()), true, edge->AxisExtension(),
+                                       zones);
     }
 }

@@ -10,6 +10,8 @@
 #include "common/model/kCmdRecord.h"
 #include "common/streets/kCrbRet.h"
 #include "common/streets/kSCInt.h"
+#include "common/streets/kSCStrp.h"
+#include "common/streets/kSPArray.h"
 #include "common/streets/kStrtLayer.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,25 @@ namespace {
 
 // Half the streets' width: two lanes of 10 ft and shoulders of 4 ft at 24 units a foot.
 constexpr int kStreetHalf = 336;
+
+// The segments every stripe of the layer's streets draws (which the record does not hold).
+Bytes DrawnSegments(const kLayer& layer)
+{
+    return StoreBytes([&](CArchive& ar) {
+        for (const auto& member : layer.Members().GetMembers()) {
+            const auto* street = dynamic_cast<const kStrt*>(member.get());
+            if (!street)
+                continue;
+            for (const auto& component : street->Components().GetMembers()) {
+                auto* stripe = dynamic_cast<kSCStrp*>(component.get());
+                if (!stripe)
+                    continue;
+                const_cast<kSPArray&>(stripe->Stripe().Expanded()).Serialize(ar);
+                const_cast<kSPArray&>(stripe->AxisExtension().Expanded()).Serialize(ar);
+            }
+        }
+    });
+}
 
 class kStrtLayerIncrementalRebuildTest : public StreetsDrawingTest
 {
@@ -59,6 +80,15 @@ protected:
         ASSERT_NE(fresh, nullptr) << step;
         fresh->RecalcIntersections(scale);
         EXPECT_EQ(DerivedBytes(*m_layer), DerivedBytes(*fresh)) << step;
+        EXPECT_EQ(DrawnSegments(*m_layer), DrawnSegments(*fresh)) << step;
+    }
+    static kSCStrp* InnerStripe(const kStrt& street)
+    {
+        kSCStrp* first = nullptr;
+        kSCStrp* last = nullptr;
+        std::vector<kSCStrp*> inner;
+        street.Components().TakeEdgeStripes(first, last, inner);
+        return inner.empty() ? nullptr : inner.front();
     }
     // A second rebuild of the same streets changes nothing but the areas' ids.
     void ExpectSettled(const std::string& step)
@@ -122,6 +152,16 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
         {"short street apart", [&] { Add(SPoint(-1000, 800), SPoint(-1000, 1200)); Rebuild(); }, &kFigureScale},
         {"a street moved over it", [&] { StreetAt(2)->MoveBy(SSize(0, 1000)); Rebuild(); }, &kFigureScale},
         {"and off it", [&] { StreetAt(2)->MoveBy(SSize(0, -1000)); Rebuild(); }, &kFigureScale},
+        // Segments of a stripe of a street that did not move change: its drawn segments
+        // are made again, with the same zones.
+        {"another pattern",
+         [&] {
+             kSCStrp* stripe = InnerStripe(*StreetAt(0));
+             ASSERT_NE(stripe, nullptr);
+             stripe->Stripe().NextPattern(0, kFigureScale);
+             Rebuild();
+         },
+         &kFigureScale},
         {"raised setbacks",
          [&] {
              const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
@@ -165,7 +205,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
     for (int step = 0; step < 120; ++step) {
         kStrt* street = StreetAt(size_t(pick(64)));
         ASSERT_NE(street, nullptr);
-        const int kind = pick(10);
+        const int kind = pick(11);
         const std::string what = "step " + std::to_string(step) + " kind " + std::to_string(kind);
         switch (kind) {
         case 0:
@@ -216,6 +256,11 @@ TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
             if (outlineFigure* profile = street->MakeProfile(
                     pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale))
                 street->SetCentreline(profile);
+            Rebuild();
+            break;
+        case 9:
+            if (kSCStrp* stripe = InnerStripe(*street))
+                stripe->Stripe().NextPattern(pick(stripe->Stripe().Patterns().GetSize()), kFigureScale);
             Rebuild();
             break;
         default:
