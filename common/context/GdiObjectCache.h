@@ -8,8 +8,9 @@
 // destroyed then: it waits, alive, until no context holds it any more (checked on every
 // lookup), so the context and whoever remembers the object keep a valid one.
 #include "platform/base/WinTypes.h"
+#include <algorithm>
 #include <cstring>
-#include <list>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -36,7 +37,7 @@ public:
         std::unique_ptr<Object> object;
     };
 
-    GdiObjectCache() : m_capacity(ReadGdiCacheCapacity()) {}
+    GdiObjectCache() : m_capacity(ReadGdiCacheCapacity()) { m_entries.reserve(std::size_t(m_capacity)); }
     ~GdiObjectCache() { RemoveAll(); }
     GdiObjectCache(const GdiObjectCache&) = delete;
     GdiObjectCache& operator=(const GdiObjectCache&) = delete;
@@ -49,7 +50,7 @@ public:
         SweepRetired();
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
             if (std::memcmp(&it->key, &record, sizeof(Record)) == 0) {
-                m_entries.splice(m_entries.begin(), m_entries, it);
+                std::rotate(m_entries.begin(), it, std::next(it));
                 object = m_entries.front().object.get();
                 return TRUE;
             }
@@ -68,7 +69,7 @@ public:
         std::memset(static_cast<void*>(&entry.key), 0, sizeof(Record));
         std::memcpy(static_cast<void*>(&entry.key), &record, sizeof(Record));
         entry.object = std::move(owned);
-        m_entries.push_front(std::move(entry));
+        m_entries.insert(m_entries.begin(), std::move(entry));
         object = m_entries.front().object.get();
         return TRUE;
     }
@@ -77,8 +78,10 @@ public:
     // is left to that context, which lets it go when it selects another.
     void RemoveAll()
     {
-        while (!m_entries.empty())
-            m_entries.pop_front();
+        // From the head, as the entries were used.
+        for (Entry& entry : m_entries)
+            entry.object.reset();
+        m_entries.clear();
         m_retired.clear();
     }
 
@@ -87,7 +90,7 @@ public:
     // Objects pushed out while still selected, waiting to be destroyed.
     int GetRetiredCount() const { return int(m_retired.size()); }
     // The entries, most recently used first.
-    const std::list<Entry>& Entries() const { return m_entries; }
+    const std::vector<Entry>& Entries() const { return m_entries; }
 
 private:
     void Retire(std::unique_ptr<Object> object)
@@ -106,7 +109,9 @@ private:
         }
     }
 
-    std::list<Entry> m_entries;
+    // Most recently used first; a few entries side by side are searched faster than a
+    // linked list, and a hit or a new entry moves at most the capacity's worth of them.
+    std::vector<Entry> m_entries;
     int m_capacity;
     std::vector<std::unique_ptr<Object>> m_retired;
 };
