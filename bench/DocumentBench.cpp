@@ -266,7 +266,7 @@ int main(int argc, char** argv)
     InstallEngineServices();
     // The benchmark's own shape class is read back like the engine's.
     RegisterRuntimeClass(RUNTIME_CLASS(FigureShape));
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     // Every drawing is made before anything is timed, so that the heap is in the same
     // state for each size; the baseline of each size runs just before the size's own
     // benchmark, so that both see the machine's load of the same moment.

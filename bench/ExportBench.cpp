@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -13,6 +13,23 @@
 #include <utility>
 #include <vector>
 
+// Reads the command line as benchmark::Initialize does, but by default runs every
+// benchmark five times, the baseline's and the measured work's runs taking turns in
+// random order: the machines are shared, and a load that comes and goes then weighs on
+// both sides alike instead of on whichever happened to run during it. Options given on
+// the command line come later and win.
+inline void InitializeInterleaved(int argc, char** argv)
+{
+    static std::string repetitions = "--benchmark_repetitions=5";
+    static std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    static std::vector<char*> arguments;
+    arguments.assign(argv, argv + argc);
+    arguments.insert(arguments.begin() + (arguments.empty() ? 0 : 1), {repetitions.data(), interleaving.data()});
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+}
+
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
