@@ -38,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -259,7 +260,7 @@ void BM_SaveReopenDelete(benchmark::State& state)
 int main(int argc, char** argv)
 {
     // Settings are read from a folder of the run's own, never from the user's.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvane-bench-document";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corvane-bench-document-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     setenv("CORVANE_SYSTEM_DIR", folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -133,7 +135,7 @@ BENCHMARK(BM_RenderToBitmap)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     // Settings are read from a folder of the run's own, never from the user's.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvane-bench-render";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corvane-bench-render-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     setenv("CORVANE_SYSTEM_DIR", folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
