@@ -148,9 +148,8 @@ void StreetRebuildCache::End()
     m_lastPairOrder.resize(m_lastPairs.size());
     for (size_t i = 0; i < m_lastPairOrder.size(); ++i)
         m_lastPairOrder[i] = i;
-    const auto less = [](const PairKey& a, const PairKey& b) { return a.a != b.a ? a.a < b.a : a.b < b.b; };
     std::sort(m_lastPairOrder.begin(), m_lastPairOrder.end(),
-              [&](size_t i, size_t j) { return less(m_lastPairs[i].key, m_lastPairs[j].key); });
+              [&](size_t i, size_t j) { return m_lastPairs[i].key < m_lastPairs[j].key; });
     Turn(m_lastStretches, m_stretches);
     Turn(m_lastLineHits, m_lineHits);
     // States of stripes no longer there are dropped now and then.
@@ -194,9 +193,8 @@ const StreetRebuildCache::PairRange* StreetRebuildCache::FindLastPair(const Pair
 {
     if (m_nPairCursor < m_lastPairs.size() && m_lastPairs[m_nPairCursor].key == key)
         return &m_lastPairs[m_nPairCursor++];
-    const auto less = [](const PairKey& a, const PairKey& b) { return a.a != b.a ? a.a < b.a : a.b < b.b; };
     const auto it = std::lower_bound(m_lastPairOrder.begin(), m_lastPairOrder.end(), key,
-                                     [&](size_t i, const PairKey& k) { return less(m_lastPairs[i].key, k); });
+                                     [&](size_t i, const PairKey& k) { return m_lastPairs[i].key < k; });
     if (it == m_lastPairOrder.end() || !(m_lastPairs[*it].key == key))
         return nullptr;
     m_nPairCursor = *it + 1;
@@ -270,18 +268,23 @@ void StreetRebuildCache::StateOf(const olStrp& stripe, ZoneState& state)
     }
 }
 
-bool StreetRebuildCache::Holds(const olStrp& stripe, const ZoneState& state)
+bool StreetRebuildCache::SameZones(const kZoneArray& zones, const std::vector<double>& held)
 {
-    const kZoneArray& zones = stripe.Zones();
-    const kSPArray& patterns = stripe.Patterns();
-    if (state.zones.size() != 3 * zones.size() || state.patterns.size() != 7 * size_t(patterns.GetSize()))
+    if (held.size() != 3 * zones.size())
         return false;
     for (size_t i = 0; i < zones.size(); ++i) {
         const kZone& zone = *zones[i];
-        if (zone.start != state.zones[3 * i] || zone.end != state.zones[3 * i + 1] ||
-            zone.length != state.zones[3 * i + 2])
+        if (zone.start != held[3 * i] || zone.end != held[3 * i + 1] || zone.length != held[3 * i + 2])
             return false;
     }
+    return true;
+}
+
+bool StreetRebuildCache::Holds(const olStrp& stripe, const ZoneState& state)
+{
+    const kSPArray& patterns = stripe.Patterns();
+    if (!SameZones(stripe.Zones(), state.zones) || state.patterns.size() != 7 * size_t(patterns.GetSize()))
+        return false;
     for (int i = 0; i < patterns.GetSize(); ++i) {
         const kStrpPtrn& p = patterns[i];
         const double* q = &state.patterns[7 * size_t(i)];
@@ -310,17 +313,9 @@ void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe,
     ++cache->m_nZoneStatesGiven;
     if (given && cache->Unchanged(int(stripe >> 32)) &&
         // Cleared zones leave no drawn segments; set ones leave some.
-        target.Expanded().IsEmpty() == zones.empty() && Holds(target, state)) {
-        const std::vector<double>& held = state.zones;
-        bool same = held.size() == 3 * zones.size();
-        for (size_t i = 0; same && i < zones.size(); ++i) {
-            same = zones[i]->start == held[3 * i] && zones[i]->end == held[3 * i + 1] &&
-                   zones[i]->length == held[3 * i + 2];
-        }
-        if (same) {
-            zones.clear();
-            return;
-        }
+        target.Expanded().IsEmpty() == zones.empty() && Holds(target, state) && SameZones(zones, state.zones)) {
+        zones.clear();
+        return;
     }
     apply();
     StateOf(target, state);

@@ -102,6 +102,7 @@ private:
         StripeKey a;
         StripeKey b;
         bool operator==(const PairKey& other) const { return a == other.a && b == other.b; }
+        bool operator<(const PairKey& other) const { return a != other.a ? a < other.a : b < other.b; }
     };
     struct PairHash {
         size_t operator()(const PairKey& key) const;
@@ -124,6 +125,8 @@ private:
     static void StateOf(const olStrp& stripe, ZoneState& state);
     // The stripe holds exactly those zones and patterns.
     static bool Holds(const olStrp& stripe, const ZoneState& state);
+    // The zones are those held (start, end, length each).
+    static bool SameZones(const std::vector<std::unique_ptr<kZone>>& zones, const std::vector<double>& held);
 
     bool m_bEnabled = false;
     std::unordered_map<int, Street> m_streets;

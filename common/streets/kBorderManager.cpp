@@ -14,6 +14,15 @@ IMPLEMENT_DYNAMIC(kBorderManager, CObject)
 
 namespace {
 
+// A stretch of the stripe lies in another street when either of its sample points does.
+template <class InOtherStreet>
+auto EitherSampleIn(const olStrp& stripe, const InOtherStreet& inOtherStreet)
+{
+    return [&stripe, &inOtherStreet](double, double, double q1, double q2) {
+        return inOtherStreet(stripe.PointAtDistance(q1)) || inOtherStreet(stripe.PointAtDistance(q2));
+    };
+}
+
 // The stretches between crossing and tangent position that curb returns cover on one
 // border, asked whether a position lies in any of them, both ends included (as
 // kCrbRet::ContainsPositionOn): the stretches sorted by their lower end, with the
@@ -84,9 +93,7 @@ void kBorderManager::BuildZones(const std::vector<kStrt*>& streets, const std::v
         });
     };
     MakeZones(
-        [&](double, double, double q1, double q2) {
-            return inOtherStreet(stripe.PointAtDistance(q1)) || inOtherStreet(stripe.PointAtDistance(q2));
-        },
+        EitherSampleIn(stripe, inOtherStreet),
         [&](double position) {
             return std::any_of(curbReturns.begin(), curbReturns.end(),
                                [&](const kCrbRet* c) { return c->ContainsPositionOn(*this, position); });
@@ -112,11 +119,7 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     const olStrp& stripe = m_pEdge->Stripe();
     const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
     if (!cache) {
-        MakeZones(
-            [&](double, double, double q1, double q2) {
-                return inOtherStreet(stripe.PointAtDistance(q1)) || inOtherStreet(stripe.PointAtDistance(q2));
-            },
-            [&](double position) { return covered.Covers(position); });
+        MakeZones(EitherSampleIn(stripe, inOtherStreet), [&](double position) { return covered.Covers(position); });
         return;
     }
     const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(streetId, edgeId);
