@@ -17,28 +17,27 @@ namespace {
 
 // What the rebuild's answers that the cache keeps hang on: the street's bounds, its
 // centreline and each stripe's id and profiles (main, and axis extension when it has
-// one), in order, each written with its class.
-bool GeometryOf(const StreetGrid::Entry& entry, std::vector<BYTE>& bytes)
+// one), in order, each written with its class, into the file from its start (an archive
+// of its own for each street, so that no street's record hangs on another's).
+bool GeometryOf(const StreetGrid::Entry& entry, CMemFile& file)
 {
     try {
-        CMemFile file(2048);
-        {
-            CArchive ar(&file, CArchive::store);
-            ar << entry.bounds.left << entry.bounds.top << entry.bounds.right << entry.bounds.bottom;
-            ar.WriteObject(&entry.street->Centreline());
-            const auto write = [&](const kSCStrp& stripe) {
-                ar << std::int32_t(stripe.GetId()) << std::uint8_t(stripe.HasAxisExtension() ? 1 : 0);
-                ar.WriteObject(&stripe.Stripe().GetProfile());
-                if (stripe.HasAxisExtension())
-                    ar.WriteObject(&stripe.AxisExtension().GetProfile());
-            };
-            write(*entry.first);
-            write(*entry.last);
-            for (const kSCStrp* stripe : entry.inner)
-                write(*stripe);
-            ar.Close();
-        }
-        bytes = file.Detach();
+        file.SetLength(0);
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::store);
+        ar << entry.bounds.left << entry.bounds.top << entry.bounds.right << entry.bounds.bottom;
+        ar.WriteObject(&entry.street->Centreline());
+        const auto write = [&](const kSCStrp& stripe) {
+            ar << std::int32_t(stripe.GetId()) << std::uint8_t(stripe.HasAxisExtension() ? 1 : 0);
+            ar.WriteObject(&stripe.Stripe().GetProfile());
+            if (stripe.HasAxisExtension())
+                ar.WriteObject(&stripe.AxisExtension().GetProfile());
+        };
+        write(*entry.first);
+        write(*entry.last);
+        for (const kSCStrp* stripe : entry.inner)
+            write(*stripe);
+        ar.Close();
         return true;
     } catch (const CException&) {
         return false;
@@ -71,6 +70,10 @@ bool IdsDistinct(const StreetGrid& streets)
 
 } // namespace
 
+StreetRebuildCache::StreetRebuildCache() = default;
+
+StreetRebuildCache::~StreetRebuildCache() = default;
+
 StreetRebuildCache::StripeKey StreetRebuildCache::KeyOf(int streetId, int stripeId)
 {
     return (StripeKey(std::uint32_t(streetId)) << 32) | std::uint32_t(stripeId);
@@ -99,29 +102,32 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
         Clear();
         return;
     }
-    std::unordered_set<int> present;
-    std::vector<BYTE> bytes;
+    if (!m_pScratch)
+        m_pScratch = std::make_unique<CMemFile>(2048);
     for (const StreetGrid::Entry& entry : streets.Entries()) {
-        present.insert(entry.id);
-        const auto it = m_streets.find(entry.id);
-        if (!GeometryOf(entry, bytes)) {
+        if (!GeometryOf(entry, *m_pScratch)) {
             Clear();
             return;
         }
-        if (it != m_streets.end() && it->second.bytes == bytes) {
-            it->second.unchanged = true;
+        const size_t size = size_t(m_pScratch->GetLength());
+        m_pScratch->SeekToBegin();
+        const BYTE* bytes = m_pScratch->ReadInPlace(size);
+        const auto [it, added] = m_streets.try_emplace(entry.id);
+        Street& street = it->second;
+        street.stamp = m_nStamp;
+        if (!added && street.bytes.size() == size && std::equal(bytes, bytes + size, street.bytes.begin())) {
+            street.unchanged = true;
             continue;
         }
-        if (it != m_streets.end())
-            m_dirty.push_back(it->second.bounds);
+        if (!added)
+            m_dirty.push_back(street.bounds);
         m_dirty.push_back(entry.bounds);
-        Street& street = m_streets[entry.id];
-        street.bytes.swap(bytes);
+        street.bytes.assign(bytes, bytes + size);
         street.bounds = entry.bounds;
         street.unchanged = false;
     }
     for (auto it = m_streets.begin(); it != m_streets.end();) {
-        if (present.count(it->first)) {
+        if (it->second.stamp == m_nStamp) {
             ++it;
             continue;
         }

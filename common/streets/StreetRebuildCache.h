@@ -12,10 +12,12 @@
 #include "platform/base/WinTypes.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+class CMemFile;
 class StreetGrid;
 class olStrp;
 class kZone;
@@ -41,6 +43,14 @@ public:
         double signed1 = 0.0;
         double size2 = -1.0;
         double signed2 = 0.0;
+        // Whether a third street holds the point (-1: not asked); the collector asks
+        // again where a street that changed reaches the point.
+        signed char inAnother = -1;
+        // The tangent points last worked out, at those tangent positions.
+        double tangentPos1 = std::numeric_limits<double>::quiet_NaN();
+        SPoint tangent1;
+        double tangentPos2 = std::numeric_limits<double>::quiet_NaN();
+        SPoint tangent2;
     };
     // A stretch of a border between two crossings and whether each of its sample points
     // lies in another street (-1: not asked).
@@ -58,6 +68,11 @@ public:
         SPoint end;
         double at = 0.0;
     };
+
+    StreetRebuildCache();
+    ~StreetRebuildCache();
+    StreetRebuildCache(const StreetRebuildCache&) = delete;
+    StreetRebuildCache& operator=(const StreetRebuildCache&) = delete;
 
     // At the start of a rebuild, over the streets it works on: which of them have the
     // geometry they had in the last rebuild, and where the others stand and stood. (A
@@ -111,6 +126,8 @@ private:
         std::vector<BYTE> bytes;
         SRect bounds;
         bool unchanged = false;
+        // The rebuild that last met the street.
+        unsigned stamp = 0;
     };
     template <class Map>
     static void Turn(Map& last, Map& next);
@@ -130,6 +147,8 @@ private:
 
     bool m_bEnabled = false;
     std::unordered_map<int, Street> m_streets;
+    // Where each street's geometry is written before it is compared.
+    std::unique_ptr<CMemFile> m_pScratch;
     std::vector<SRect> m_dirty;
     // Each pair's corners are a range of one list, the pairs in the order they were cut.
     struct PairRange {

@@ -65,6 +65,8 @@ void kBorderIntersectColl::IntersectBorders(kBorderManager& b1, kBorderManager& 
         m_pCache->CornersOpened(begin, end);
         for (size_t i = begin; i < end; ++i) {
             StreetRebuildCache::Corner& corner = m_pCache->CornerAt(i);
+            if (corner.inAnother >= 0 && !m_pCache->Clean(corner.point))
+                corner.inAnother = -1;
             m_pCorner = &corner;
             OnCornerHit(corner.point, corner.pos1, corner.pos2);
         }
@@ -164,20 +166,30 @@ void kBorderIntersectColl::OnCornerHit(const SPoint& point, double pos1, double 
 {
     kBorderManager& b1 = *m_pBorder1;
     kBorderManager& b2 = *m_pBorder2;
-    if (InsideAnotherStreet(point, b1.GetStreetId(), b2.GetStreetId()))
+    // The corner as the cache keeps it: what hangs on the two streets alone is asked once.
+    StreetRebuildCache::Corner* kept = m_pCorner;
+    const int street1 = b1.GetStreetId();
+    const int street2 = b2.GetStreetId();
+    if (kept) {
+        if (kept->inAnother < 0)
+            kept->inAnother = InsideAnotherStreet(point, street1, street2) ? 1 : 0;
+        if (kept->inAnother)
+            return;
+    } else if (InsideAnotherStreet(point, street1, street2)) {
         return;
+    }
     // The curb return that stood at this corner before: same borders, nearest apex.
     kCrbRet* match = NearestOld(b1, b2, point);
     double s1 = m_nDefaultSetback;
     double s2 = m_nDefaultSetback;
+    const int edge1 = b1.GetEdgeId();
+    const int edge2 = b2.GetEdgeId();
     // A matched curb return joins the borders in either order: its setbacks follow them.
-    const bool swapped = match && !(match->Street1() == b1.GetStreetId() && match->Edge1() == b1.GetEdgeId());
+    const bool swapped = match && !(match->Street1() == street1 && match->Edge1() == edge1);
     if (match) {
         s1 = swapped ? match->Setback2() : match->Setback1();
         s2 = swapped ? match->Setback1() : match->Setback2();
     }
-    // The rest hangs on the two streets alone: a corner the cache keeps answers again.
-    StreetRebuildCache::Corner* kept = m_pCorner;
     if (kept && !kept->hasCentres) {
         kept->centre1 = b1.GetStreet()->Centreline().NearestPoint(point);
         kept->centre2 = b2.GetStreet()->Centreline().NearestPoint(point);
@@ -199,11 +211,20 @@ void kBorderIntersectColl::OnCornerHit(const SPoint& point, double pos1, double 
     s2 = away(b2, pos2, s2, c1, kept ? &kept->size2 : nullptr, kept ? &kept->signed2 : nullptr);
     const double t1 = pos1 + s1;
     const double t2 = pos2 + s2;
-    if (!match) {
-        m_newCurbReturns.push_back(new kCrbRet(point, b1.GetStreetId(), *b1.GetEdge(), pos1, t1, b2.GetStreetId(),
-                                               *b2.GetEdge(), pos2, t2));
-        return;
-    }
-    match->Update(point, b1.GetStreetId(), *b1.GetEdge(), pos1, t1, b2.GetStreetId(), *b2.GetEdge(), pos2, t2);
+    // The edge's point at the tangent position; a kept corner keeps the last one.
+    const auto tangentAt = [&](const kBorderManager& border, double t, double* at, SPoint* tangent) {
+        if (!at)
+            return border.GetEdge()->Stripe().PointAtDistance(t);
+        if (!(*at == t)) {
+            *tangent = border.GetEdge()->Stripe().PointAtDistance(t);
+            *at = t;
+        }
+        return *tangent;
+    };
+    const SPoint tangent1 = tangentAt(b1, t1, kept ? &kept->tangentPos1 : nullptr, kept ? &kept->tangent1 : nullptr);
+    const SPoint tangent2 = tangentAt(b2, t2, kept ? &kept->tangentPos2 : nullptr, kept ? &kept->tangent2 : nullptr);
+    if (!match)
+        match = new kCrbRet();
+    match->Update(point, street1, edge1, pos1, t1, tangent1, street2, edge2, pos2, t2, tangent2);
     m_newCurbReturns.push_back(match);
 }

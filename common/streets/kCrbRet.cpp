@@ -91,20 +91,30 @@ kCrbRet::~kCrbRet() = default;
 void kCrbRet::Update(const SPoint& apex, int street1Id, const kSCStrp& edge1, double crossPos1, double tangentPos1,
                      int street2Id, const kSCStrp& edge2, double crossPos2, double tangentPos2)
 {
+    Update(apex, street1Id, edge1.GetId(), crossPos1, tangentPos1, edge1.Stripe().PointAtDistance(tangentPos1),
+           street2Id, edge2.GetId(), crossPos2, tangentPos2, edge2.Stripe().PointAtDistance(tangentPos2));
+}
+
+void kCrbRet::Update(const SPoint& apex, int street1Id, int edge1Id, double crossPos1, double tangentPos1,
+                     const SPoint& tangent1, int street2Id, int edge2Id, double crossPos2, double tangentPos2,
+                     const SPoint& tangent2)
+{
+    // The flattened curve stands while its three points do.
+    if (m_apex != apex || m_tangent1 != tangent1 || m_tangent2 != tangent2)
+        MarkDirty();
     m_apex = apex;
     m_street1 = street1Id;
-    m_edge1 = edge1.GetId();
+    m_edge1 = edge1Id;
     m_crossPos1 = crossPos1;
     m_tangentPos1 = tangentPos1;
-    m_tangent1 = edge1.Stripe().PointAtDistance(tangentPos1);
+    m_tangent1 = tangent1;
     m_setback1 = std::fabs(crossPos1 - tangentPos1);
     m_street2 = street2Id;
-    m_edge2 = edge2.GetId();
+    m_edge2 = edge2Id;
     m_crossPos2 = crossPos2;
     m_tangentPos2 = tangentPos2;
-    m_tangent2 = edge2.Stripe().PointAtDistance(tangentPos2);
+    m_tangent2 = tangent2;
     m_setback2 = std::fabs(crossPos2 - tangentPos2);
-    MarkDirty();
 }
 
 // --- records ---------------------------------------------------------------------------

@@ -40,6 +40,10 @@ public:
     // The same assignments as the constructor on this curb return.
     void Update(const SPoint& apex, int street1Id, const kSCStrp& edge1, double crossPos1, double tangentPos1,
                 int street2Id, const kSCStrp& edge2, double crossPos2, double tangentPos2);
+    // The same, each tangent point already worked out on its edge at the tangent position.
+    void Update(const SPoint& apex, int street1Id, int edge1Id, double crossPos1, double tangentPos1,
+                const SPoint& tangent1, int street2Id, int edge2Id, double crossPos2, double tangentPos2,
+                const SPoint& tangent2);
 
     // Version 1, the shape record, then the geometry.
     void Serialize(CArchive& ar) override;

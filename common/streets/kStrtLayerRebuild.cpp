@@ -18,6 +18,7 @@
 #include "common/application/kScale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -113,11 +114,14 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     // Border records with the same ids answer for each other (curb returns know borders
     // only by ids): each record's group is the first record of its ids.
     std::vector<int> groupOf(static_cast<size_t>(count));
+    // The record is the only one of its ids.
+    std::vector<char> alone(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         partnersScratch.clear();
         borderByKey.AppendAbove(KeyOf(streetOf[static_cast<size_t>(i)], borders[static_cast<size_t>(i)]->GetEdgeId()),
                                 -1, partnersScratch);
         groupOf[static_cast<size_t>(i)] = partnersScratch.front();
+        alone[static_cast<size_t>(i)] = partnersScratch.size() == 1 ? 1 : 0;
     }
     const BoundsGrid grid(extents);
     const auto isCurved = [&](int i) { return extents[static_cast<size_t>(i)].left > extents[static_cast<size_t>(i)].right; };
@@ -185,37 +189,87 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         }
     }
 
-    // The curb returns on each group of borders, and by their streets.
+    // The curb returns on each group of borders (ascending, one run per group), and by
+    // their streets.
     const int corners = static_cast<int>(made.size());
-    std::vector<std::vector<int>> cornersOn(static_cast<size_t>(count));
+    std::vector<int> onGroupStart(static_cast<size_t>(count) + 1, 0);
+    std::vector<int> onGroup;
     KeyedIndices<int> cornerByStreet;
     for (int k = 0; k < corners; ++k) {
         const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
-        cornersOn[static_cast<size_t>(g1)].push_back(k);
+        ++onGroupStart[static_cast<size_t>(g1) + 1];
         if (g2 != g1)
-            cornersOn[static_cast<size_t>(g2)].push_back(k);
+            ++onGroupStart[static_cast<size_t>(g2) + 1];
         const kCrbRet& c = *made[static_cast<size_t>(k)];
         cornerByStreet.Add(c.Street1(), k);
         if (c.Street2() != c.Street1())
             cornerByStreet.Add(c.Street2(), k);
     }
     cornerByStreet.Sort();
+    for (int g = 0; g < count; ++g)
+        onGroupStart[static_cast<size_t>(g) + 1] += onGroupStart[static_cast<size_t>(g)];
+    onGroup.resize(static_cast<size_t>(onGroupStart.back()));
+    {
+        std::vector<int> fill(onGroupStart.begin(), onGroupStart.end() - 1);
+        for (int k = 0; k < corners; ++k) {
+            const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
+            onGroup[static_cast<size_t>(fill[static_cast<size_t>(g1)]++)] = k;
+            if (g2 != g1)
+                onGroup[static_cast<size_t>(fill[static_cast<size_t>(g2)]++)] = k;
+        }
+    }
+    const auto cornersOn = [&](int g) {
+        return std::pair<const int*, const int*>(onGroup.data() + onGroupStart[static_cast<size_t>(g)],
+                                                 onGroup.data() + onGroupStart[static_cast<size_t>(g) + 1]);
+    };
 
-    // Merging: only curb returns sharing a border can overlap. The later ones on either
-    // border of each, in list order.
+    // Merging: only curb returns sharing a border can overlap, and only on a border where
+    // two of their stretches from crossing to tangent meet: elsewhere no merge can start,
+    // and a merge changes positions on the border where the stretches met alone. The
+    // later ones on either such border of each, in list order.
+    std::vector<char> mergesOn(static_cast<size_t>(count), 0);
+    std::vector<std::pair<double, double>> stretches;
+    for (int g = 0; g < count; ++g) {
+        const auto [first, last] = cornersOn(g);
+        if (last - first < 2)
+            continue;
+        stretches.clear();
+        bool meet = false;
+        for (const int* k = first; k != last && !meet; ++k) {
+            const kCrbRet& c = *made[static_cast<size_t>(*k)];
+            const auto [g1, g2] = sidesOf[static_cast<size_t>(*k)];
+            const auto add = [&](double a, double b) {
+                if (std::isnan(a) || std::isnan(b))
+                    meet = true;
+                stretches.emplace_back(std::min(a, b), std::max(a, b));
+            };
+            if (g1 == g)
+                add(c.CrossPos1(), c.TangentPos1());
+            if (g2 == g)
+                add(c.CrossPos2(), c.TangentPos2());
+        }
+        std::sort(stretches.begin(), stretches.end());
+        for (size_t n = 1; n < stretches.size() && !meet; ++n)
+            meet = stretches[n].first <= stretches[n - 1].second;
+        mergesOn[static_cast<size_t>(g)] = meet ? 1 : 0;
+    }
     for (int i = 0; i < corners; ++i) {
         kCrbRet& c = *made[static_cast<size_t>(i)];
         const auto [g1, g2] = sidesOf[static_cast<size_t>(i)];
-        const std::vector<int>& a = cornersOn[static_cast<size_t>(g1)];
-        const std::vector<int>& b = cornersOn[static_cast<size_t>(g2)];
-        auto p = std::upper_bound(a.begin(), a.end(), i);
-        auto q = g2 == g1 ? b.end() : std::upper_bound(b.begin(), b.end(), i);
-        while (p != a.end() || q != b.end()) {
+        const bool on1 = mergesOn[static_cast<size_t>(g1)] != 0;
+        const bool on2 = g2 != g1 && mergesOn[static_cast<size_t>(g2)] != 0;
+        if (!on1 && !on2)
+            continue;
+        const auto [a0, aEnd] = on1 ? cornersOn(g1) : std::pair<const int*, const int*>(nullptr, nullptr);
+        const auto [b0, bEnd] = on2 ? cornersOn(g2) : std::pair<const int*, const int*>(nullptr, nullptr);
+        const int* p = on1 ? std::upper_bound(a0, aEnd, i) : aEnd;
+        const int* q = on2 ? std::upper_bound(b0, bEnd, i) : bEnd;
+        while (p != aEnd || q != bEnd) {
             int j = 0;
-            if (q == b.end() || (p != a.end() && *p < *q)) {
+            if (q == bEnd || (p != aEnd && *p < *q)) {
                 j = *p++;
             } else {
-                if (p != a.end() && *p == *q)
+                if (p != aEnd && *p == *q)
                     ++p;
                 j = *q++;
             }
@@ -228,11 +282,17 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         kCrbRet* curbReturn = made[static_cast<size_t>(k)];
         const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
         partners.clear();
-        for (const int g : {g1, g2})
-            borderByKey.AppendAbove(KeyOf(streetOf[static_cast<size_t>(g)], borders[static_cast<size_t>(g)]->GetEdgeId()),
-                                    -1, partners);
-        if (partners.size() > 2 || (partners.size() == 2 && partners[0] >= partners[1]))
+        if (alone[static_cast<size_t>(g1)] && alone[static_cast<size_t>(g2)]) {
+            // The usual case: each border the only record of its ids.
+            partners.push_back(std::min(g1, g2));
+            if (g2 != g1)
+                partners.push_back(std::max(g1, g2));
+        } else {
+            for (const int g : {g1, g2})
+                borderByKey.AppendAbove(
+                    KeyOf(streetOf[static_cast<size_t>(g)], borders[static_cast<size_t>(g)]->GetEdgeId()), -1, partners);
             SortUnique(partners);
+        }
         touched.clear();
         for (const int i : partners)
             touched.push_back(borders[static_cast<size_t>(i)]);
@@ -251,8 +311,9 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     for (int b = 0; b < count; ++b) {
         kBorderManager* border = borders[static_cast<size_t>(b)];
         onBorder.clear();
-        for (const int k : cornersOn[static_cast<size_t>(groupOf[static_cast<size_t>(b)])])
-            onBorder.push_back(made[static_cast<size_t>(k)]);
+        const auto [first, last] = cornersOn(groupOf[static_cast<size_t>(b)]);
+        for (const int* k = first; k != last; ++k)
+            onBorder.push_back(made[static_cast<size_t>(*k)]);
         border->BuildZones(streetGrid, onBorder, &cache);
     }
     const double breakSetback = kStrt::BreakLineSetback(scale);

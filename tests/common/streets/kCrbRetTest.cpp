@@ -194,6 +194,14 @@ TEST_F(kCrbRetTest, HitsFollowTheCurrentCurveNotTheLastPaint)
     SRect bounds;
     corner.GetBounds(bounds);
     EXPECT_EQ(bounds, SRect(SPoint(240, 240), SPoint(360, 360)));
+    // A rebuild's update that moves the tangents twice as far out: the painted curve is
+    // made again, its middle now at (300, 300).
+    corner.Draw(sdc());
+    corner.Update(corner.Apex(), corner.Street1(), FirstEdge(*m_a), corner.CrossPos1(),
+                  2 * corner.TangentPos1() - corner.CrossPos1(), corner.Street2(), LastEdge(*m_b),
+                  corner.CrossPos2(), 2 * corner.TangentPos2() - corner.CrossPos2());
+    EXPECT_TRUE(corner.HitTest(SPoint(300, 300), 0.0));
+    EXPECT_FALSE(corner.HitTest(onCurve, 0.0));
 }
 
 // Which borders a curb return joins, which stretches it covers and how two meet.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -97,6 +99,39 @@ protected:
         Rebuild();
         EXPECT_EQ(DerivedBytes(*m_layer), before) << step;
     }
+    // A merge moved the curb return's tangents off the setback from its apex.
+    static bool Merged(const kCrbRet& c)
+    {
+        return std::fabs(std::fabs(c.CrossPos1() - c.TangentPos1()) - c.Setback1()) > 1e-6 ||
+               std::fabs(std::fabs(c.CrossPos2() - c.TangentPos2()) - c.Setback2()) > 1e-6;
+    }
+    size_t MergedCorners() const
+    {
+        const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
+        return size_t(std::count_if(corners.begin(), corners.end(), [](const kCrbRet* c) { return Merged(*c); }));
+    }
+    // Pairs of curb returns whose stretches from crossing to tangent still cross on a
+    // border they share (a merge leaves none where corners merge in pairs).
+    size_t UnmergedPairs() const
+    {
+        const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
+        size_t pairs = 0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            for (size_t j = i + 1; j < corners.size(); ++j)
+                pairs += corners[i]->Overlaps(*corners[j]) ? 1 : 0;
+        }
+        return pairs;
+    }
+    // The curb returns joining a border of that street.
+    std::vector<kCrbRet*> CornersOf(const kStrt& street) const
+    {
+        std::vector<kCrbRet*> found;
+        for (kCrbRet* c : m_layer->CurbReturns()) {
+            if (c->Street1() == street.GetId() || c->Street2() == street.GetId())
+                found.push_back(c);
+        }
+        return found;
+    }
     kStrt* StreetAt(size_t index)
     {
         const std::vector<kStrt*> streets = m_layer->Streets();
@@ -112,6 +147,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
     Grid();
     ExpectAsFromScratch("grid");
     const kScale coarse(kPaperInch, kWorldFoot, 20.0, 12);
+    kStrt* beside = nullptr;
     struct Case {
         const char* step;
         std::function<void()> edit;
@@ -167,6 +203,74 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
              const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
              ASSERT_FALSE(corners.empty());
              ASSERT_TRUE(Verb(*corners[corners.size() / 2], "INCSETBACK"));
+         },
+         &kFigureScale},
+        // Corners close together merge: a street laid beside another, so that on each
+        // crossing street's borders the two streets' corners reach past each other; then
+        // each street at the merged corners changes in turn, and the corners' setbacks.
+        {"a street beside another",
+         [&] {
+             beside = Add(SPoint(-3000, 700), SPoint(3000, 700));
+             Rebuild();
+             EXPECT_GT(MergedCorners(), 0u);
+             EXPECT_EQ(UnmergedPairs(), 0u);
+         },
+         &kFigureScale},
+        {"its lanes wider",
+         [&] {
+             ASSERT_TRUE(Verb(*beside, "SETLANEWIDTH", 252));
+             EXPECT_EQ(UnmergedPairs(), 0u);
+         },
+         &kFigureScale},
+        {"a crossing street's lanes wider",
+         [&] {
+             ASSERT_TRUE(Verb(*StreetAt(3), "SETLANEWIDTH", 252));
+             EXPECT_EQ(UnmergedPairs(), 0u);
+         },
+         &kFigureScale},
+        {"the street it lies beside moved a little",
+         [&] {
+             StreetAt(2)->MoveBy(SSize(0, 9));
+             Rebuild();
+             EXPECT_EQ(UnmergedPairs(), 0u);
+         },
+         &kFigureScale},
+        // (One of the street it lies beside, which outlives it.)
+        {"a merged corner's setbacks raised",
+         [&] {
+             kCrbRet* merged = nullptr;
+             for (kCrbRet* c : CornersOf(*StreetAt(2))) {
+                 if (Merged(*c))
+                     merged = c;
+             }
+             ASSERT_NE(merged, nullptr);
+             ASSERT_TRUE(Verb(*merged, "INCSETBACK"));
+         },
+         &kFigureScale},
+        // Setbacks of different sizes on the two sides, then none: both tangents on the
+        // apex.
+        {"uneven setbacks",
+         [&] {
+             const std::vector<kCrbRet*> corners = CornersOf(*StreetAt(0));
+             ASSERT_GT(corners.size(), 1u);
+             corners[1]->SetSetbacks(200, 30);
+             Rebuild();
+         },
+         &kFigureScale},
+        {"no setbacks",
+         [&] {
+             const std::vector<kCrbRet*> corners = CornersOf(*StreetAt(0));
+             ASSERT_GT(corners.size(), 1u);
+             corners[1]->SetSetbacks(0, 0);
+             Rebuild();
+         },
+         &kFigureScale},
+        {"the beside street gone",
+         [&] {
+             int position = 0;
+             delete m_layer->RemoveShape(beside->GetId(), position);
+             beside = nullptr;
+             Rebuild();
          },
          &kFigureScale},
         {"stripes shown in an area",
