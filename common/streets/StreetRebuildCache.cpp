@@ -180,6 +180,7 @@ void StreetRebuildCache::Clear()
     m_lastLineHits.clear();
     m_lineHits.clear();
     m_zoneStates.clear();
+    m_filing = OldFiling();
 }
 
 bool StreetRebuildCache::Unchanged(int streetId) const

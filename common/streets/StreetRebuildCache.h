@@ -5,8 +5,9 @@
 // interior stripe meets a break line. An edit usually moves one street; the others'
 // answers are taken back when their streets are byte for byte as the last rebuild left
 // them. Answers that hang on other streets (a point inside another street) are taken
-// back only where no street that changed, came or went reaches. Everything that depends
-// on the curb returns is worked out afresh every time. Never stored, never copied.
+// back only where no street that changed, came or went reaches. What depends on the curb
+// returns is worked out afresh every time, but for the order of the old ones by their
+// borders, taken back only for the very same list. Never stored, never copied.
 #include "common/geometry/SPoint.h"
 #include "common/geometry/SRect.h"
 #include "platform/base/WinTypes.h"
@@ -15,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CMemFile;
@@ -51,6 +53,8 @@ public:
         SPoint tangent1;
         double tangentPos2 = std::numeric_limits<double>::quiet_NaN();
         SPoint tangent2;
+        // Where the old curb returns of the two borders began in the filing.
+        size_t oldAt = 0;
     };
     // A stretch of a border between two crossings and whether each of its sample points
     // lies in another street (-1: not asked).
@@ -86,6 +90,19 @@ public:
     bool Unchanged(int streetId) const;
     // No street that changed, came or went since the last rebuild reaches the point.
     bool Clean(const SPoint& point) const;
+
+    // The curb returns a rebuild found in the layer, the borders each joins (the smaller
+    // key first) and their places in the order of those borders: the next rebuild takes
+    // the order back when it finds the same curb returns joining the same borders in the
+    // same places.
+    struct OldFiling {
+        std::vector<const void*> curbReturns;
+        std::vector<std::pair<StripeKey, StripeKey>> keys;
+        std::vector<size_t> order;
+    };
+    OldFiling& Filing() { return m_filing; }
+    // Between Begin and End, with ids that do not collide.
+    bool Enabled() const { return m_bEnabled; }
 
     // Opens this rebuild's corners of the two borders. When both streets are unchanged
     // and the last rebuild cut the same two borders, its corners are taken over (true)
@@ -166,6 +183,7 @@ private:
     std::unordered_map<StripeKey, std::vector<Stretch>> m_lastStretches, m_stretches;
     std::unordered_map<PairKey, std::vector<LineHit>, PairHash> m_lastLineHits, m_lineHits;
     std::unordered_map<PairKey, ZoneState, PairHash> m_zoneStates;
+    OldFiling m_filing;
     // Counts the rebuilds; the stamp of the one under way.
     unsigned m_nStamp = 1;
     size_t m_nZoneStatesGiven = 0;

@@ -17,7 +17,8 @@ kBorderIntersectColl::kBorderIntersectColl(const std::vector<kStrt*>& streets, s
     : m_ownGrid(std::make_unique<StreetGrid>(streets)), m_grid(*m_ownGrid), m_oldCurbReturns(oldCurbReturns),
       m_newCurbReturns(newCurbReturns), m_nDefaultSetback(defaultSetback)
 {
-    IndexOld();
+    base1 = 0.0;
+    base2 = 0.0;
 }
 
 kBorderIntersectColl::kBorderIntersectColl(const StreetGrid& streets, std::vector<kCrbRet*>& oldCurbReturns,
@@ -25,21 +26,44 @@ kBorderIntersectColl::kBorderIntersectColl(const StreetGrid& streets, std::vecto
     : m_grid(streets), m_oldCurbReturns(oldCurbReturns), m_newCurbReturns(newCurbReturns),
       m_nDefaultSetback(defaultSetback)
 {
-    IndexOld();
+    base1 = 0.0;
+    base2 = 0.0;
 }
 
 void kBorderIntersectColl::IndexOld()
 {
-    base1 = 0.0;
-    base2 = 0.0;
-    m_oldByPair.reserve(m_oldCurbReturns.size());
-    for (size_t slot = 0; slot < m_oldCurbReturns.size(); ++slot) {
-        kCrbRet* c = m_oldCurbReturns[slot];
-        m_oldByPair.push_back({PairOf(c->Street1(), c->Edge1(), c->Street2(), c->Edge2()), c, slot, false});
+    m_bIndexed = true;
+    const size_t count = m_oldCurbReturns.size();
+    // The last rebuild's order by borders serves when the list holds the same curb
+    // returns in the same places, each joining the same borders.
+    StreetRebuildCache::OldFiling* filing = m_pCache && m_pCache->Enabled() ? &m_pCache->Filing() : nullptr;
+    bool same = filing && filing->curbReturns.size() == count;
+    std::vector<BorderPair> keys;
+    keys.reserve(count);
+    for (size_t slot = 0; slot < count; ++slot) {
+        const kCrbRet* c = m_oldCurbReturns[slot];
+        keys.push_back(PairOf(c->Street1(), c->Edge1(), c->Street2(), c->Edge2()));
+        same = same && filing->curbReturns[slot] == c && filing->keys[slot] == keys.back();
     }
-    // Stable: equal keys keep the old list's order.
-    std::stable_sort(m_oldByPair.begin(), m_oldByPair.end(),
-                     [](const OldEntry& a, const OldEntry& b) { return a.key < b.key; });
+    std::vector<size_t> ownOrder;
+    std::vector<size_t>& order = filing ? filing->order : ownOrder;
+    if (!same) {
+        order.resize(count);
+        for (size_t slot = 0; slot < count; ++slot)
+            order[slot] = slot;
+        // Equal keys keep the old list's order.
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+        });
+        if (filing) {
+            filing->curbReturns.assign(m_oldCurbReturns.begin(), m_oldCurbReturns.end());
+            filing->keys = keys;
+        }
+    }
+    m_oldByPair.clear();
+    m_oldByPair.reserve(count);
+    for (const size_t slot : order)
+        m_oldByPair.push_back({keys[slot], m_oldCurbReturns[slot], slot, false});
 }
 
 kBorderIntersectColl::~kBorderIntersectColl() = default;
@@ -107,14 +131,25 @@ bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId
     return m_grid.InAnotherStreet(point, streetId1, streetId2);
 }
 
-kCrbRet* kBorderIntersectColl::NearestOld(const kBorderManager& b1, const kBorderManager& b2, const SPoint& point)
+kCrbRet* kBorderIntersectColl::NearestOld(const kBorderManager& b1, const kBorderManager& b2, const SPoint& point,
+                                          size_t* at)
 {
+    if (!m_bIndexed)
+        IndexOld();
     const BorderPair key = PairOf(b1.GetStreetId(), b1.GetEdgeId(), b2.GetStreetId(), b2.GetEdgeId());
-    auto [it, end] = std::equal_range(m_oldByPair.begin(), m_oldByPair.end(), OldEntry{key, nullptr, 0, false},
-                                      [](const OldEntry& a, const OldEntry& b) { return a.key < b.key; });
+    // Where the curb returns of these borders began last time, when that is still where
+    // they begin.
+    auto it = m_oldByPair.end();
+    if (at && *at < m_oldByPair.size() && m_oldByPair[*at].key == key && (*at == 0 || m_oldByPair[*at - 1].key < key))
+        it = m_oldByPair.begin() + std::ptrdiff_t(*at);
+    else
+        it = std::lower_bound(m_oldByPair.begin(), m_oldByPair.end(), key,
+                              [](const OldEntry& a, const BorderPair& k) { return a.key < k; });
+    if (at)
+        *at = size_t(it - m_oldByPair.begin());
     OldEntry* nearest = nullptr;
     double best = std::numeric_limits<double>::infinity();
-    for (; it != end; ++it) {
+    for (; it != m_oldByPair.end() && it->key == key; ++it) {
         if (it->taken)
             continue;
         const double distance = it->curbReturn->Apex().DistanceSquared(point);
@@ -179,7 +214,7 @@ void kBorderIntersectColl::OnCornerHit(const SPoint& point, double pos1, double 
         return;
     }
     // The curb return that stood at this corner before: same borders, nearest apex.
-    kCrbRet* match = NearestOld(b1, b2, point);
+    kCrbRet* match = NearestOld(b1, b2, point, kept ? &kept->oldAt : nullptr);
     double s1 = m_nDefaultSetback;
     double s2 = m_nDefaultSetback;
     const int edge1 = b1.GetEdgeId();

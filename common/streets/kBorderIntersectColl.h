@@ -46,12 +46,16 @@ private:
     // that a curb return joining them in either order has the same key.
     using BorderPair = std::pair<std::uint64_t, std::uint64_t>;
     static BorderPair PairOf(int street1, int edge1, int street2, int edge2);
+    // Files the old curb returns by the borders they join (once, before the first match).
     void IndexOld();
     // A street other than the two of that id holds the point.
     bool InsideAnotherStreet(const SPoint& point, int streetId1, int streetId2) const;
     // The old curb return joining the two borders whose apex is nearest to the point (the
     // first in the old list of equally near ones), or none.
-    kCrbRet* NearestOld(const kBorderManager& b1, const kBorderManager& b2, const SPoint& point);
+    // At: where the old curb returns of the two borders began in the filing the last
+    // time (tried first), set to where they begin now.
+    kCrbRet* NearestOld(const kBorderManager& b1, const kBorderManager& b2, const SPoint& point,
+                        size_t* at = nullptr);
     void OnCornerHit(const SPoint& point, double pos1, double pos2);
     // The signed setback that moves the tangent along the border away from the other
     // street's centreline point.
@@ -79,4 +83,5 @@ private:
         bool taken;
     };
     std::vector<OldEntry> m_oldByPair;
+    bool m_bIndexed = false;
 };

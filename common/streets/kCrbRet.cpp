@@ -420,17 +420,26 @@ void kCrbRet::AddTangentsTo(std::vector<kBorderManager*>& borders) const
         if (matched == 2)
             break;
         const kSCStrp* edge = border->GetEdge();
-        const double length = edge ? edge->Stripe().GetLength() : 0.0;
-        if (border->Is(m_street1, m_edge1)) {
-            ++matched;
-            if (0.0 < m_tangentPos1 && m_tangentPos1 < length)
-                border->AddCrossing(m_tangentPos1);
-        } else if (border->Is(m_street2, m_edge2)) {
-            ++matched;
-            if (0.0 < m_tangentPos2 && m_tangentPos2 < length)
-                border->AddCrossing(m_tangentPos2);
-        }
+        bool inside = false;
+        double position = 0.0;
+        if (!TangentInside(*border, edge ? edge->Stripe().GetLength() : 0.0, inside, position))
+            continue;
+        ++matched;
+        if (inside)
+            border->AddCrossing(position);
     }
+}
+
+bool kCrbRet::TangentInside(const kBorderManager& border, double length, bool& inside, double& position) const
+{
+    if (border.Is(m_street1, m_edge1))
+        position = m_tangentPos1;
+    else if (border.Is(m_street2, m_edge2))
+        position = m_tangentPos2;
+    else
+        return false;
+    inside = 0.0 < position && position < length;
+    return true;
 }
 
 // --- break lines -----------------------------------------------------------------------

@@ -277,26 +277,42 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
                 c.MergeWith(*made[static_cast<size_t>(j)]);
         }
     }
+    // The tangents become crossings of the borders. A curb return whose borders are
+    // each the only record of their ids gives each its tangent on it, border by border,
+    // the edge's length asked once (the crossings come out the same in any order).
+    const auto bothAlone = [&](int k) {
+        const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
+        return alone[static_cast<size_t>(g1)] && alone[static_cast<size_t>(g2)];
+    };
+    for (int g = 0; g < count; ++g) {
+        const auto [first, last] = cornersOn(g);
+        if (first == last || !alone[static_cast<size_t>(g)])
+            continue;
+        kBorderManager& border = *borders[static_cast<size_t>(g)];
+        const double length = border.GetEdge() ? border.GetEdge()->Stripe().GetLength() : 0.0;
+        for (const int* k = first; k != last; ++k) {
+            bool inside = false;
+            double position = 0.0;
+            if (bothAlone(*k) && made[static_cast<size_t>(*k)]->TangentInside(border, length, inside, position) &&
+                inside)
+                border.AddCrossing(position);
+        }
+    }
     std::vector<kBorderManager*> touched;
     for (int k = 0; k < corners; ++k) {
         kCrbRet* curbReturn = made[static_cast<size_t>(k)];
-        const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
-        partners.clear();
-        if (alone[static_cast<size_t>(g1)] && alone[static_cast<size_t>(g2)]) {
-            // The usual case: each border the only record of its ids.
-            partners.push_back(std::min(g1, g2));
-            if (g2 != g1)
-                partners.push_back(std::max(g1, g2));
-        } else {
+        if (!bothAlone(k)) {
+            const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
+            partners.clear();
             for (const int g : {g1, g2})
                 borderByKey.AppendAbove(
                     KeyOf(streetOf[static_cast<size_t>(g)], borders[static_cast<size_t>(g)]->GetEdgeId()), -1, partners);
             SortUnique(partners);
+            touched.clear();
+            for (const int i : partners)
+                touched.push_back(borders[static_cast<size_t>(i)]);
+            curbReturn->AddTangentsTo(touched);
         }
-        touched.clear();
-        for (const int i : partners)
-            touched.push_back(borders[static_cast<size_t>(i)]);
-        curbReturn->AddTangentsTo(touched);
         // New ones draw beneath the streets.
         if (curbReturn->GetId() == 0)
             AddShapeFirst(curbReturn, false);

@@ -73,7 +73,18 @@ protected:
         record.m_nValue2 = b;
         return m_drawing->ExecuteOnPath(record, PathOf(target)) != 0;
     }
-    void Rebuild(const kScale& scale = kFigureScale) { m_layer->RecalcIntersections(scale); }
+    // The rebuild must leave the layer as a rebuild from scratch of the same layer
+    // leaves a copy taken before it (which knows nothing of earlier rebuilds): curb
+    // returns matched back to their corners, none made anew.
+    void Rebuild(const kScale& scale = kFigureScale)
+    {
+        std::unique_ptr<kShape> copy(m_layer->Clone());
+        auto* before = dynamic_cast<kStrtLayer*>(copy.get());
+        ASSERT_NE(before, nullptr);
+        m_layer->RecalcIntersections(scale);
+        before->RecalcIntersections(scale);
+        EXPECT_EQ(DerivedBytes(*m_layer), DerivedBytes(*before)) << "rebuilt from the same layer";
+    }
     // The layer as a rebuild from scratch leaves it, in the scale of the last rebuild.
     void ExpectAsFromScratch(const std::string& step, const kScale& scale = kFigureScale)
     {
@@ -270,6 +281,29 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
              int position = 0;
              delete m_layer->RemoveShape(beside->GetId(), position);
              beside = nullptr;
+             Rebuild();
+         },
+         &kFigureScale},
+        // The same number of curb returns, in another order, then one of them a copy.
+        {"a curb return moved to the top",
+         [&] {
+             const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
+             ASSERT_GT(corners.size(), 2u);
+             int position = 0;
+             kShape* moved = m_layer->RemoveShape(corners[1]->GetId(), position);
+             ASSERT_NE(moved, nullptr);
+             m_layer->AddShape(moved, false);
+             Rebuild();
+         },
+         &kFigureScale},
+        {"a curb return in place of another",
+         [&] {
+             const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
+             ASSERT_GT(corners.size(), 2u);
+             std::unique_ptr<kShape> copy(corners[2]->Clone());
+             int position = 0;
+             delete m_layer->RemoveShape(corners[2]->GetId(), position);
+             m_layer->AddShape(copy.release(), false);
              Rebuild();
          },
          &kFigureScale},
