@@ -131,12 +131,10 @@ bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId
     return m_grid.InAnotherStreet(point, streetId1, streetId2);
 }
 
-kCrbRet* kBorderIntersectColl::NearestOld(const kBorderManager& b1, const kBorderManager& b2, const SPoint& point,
-                                          size_t* at)
+kCrbRet* kBorderIntersectColl::NearestOld(const BorderPair& key, const SPoint& point, size_t* at)
 {
     if (!m_bIndexed)
         IndexOld();
-    const BorderPair key = PairOf(b1.GetStreetId(), b1.GetEdgeId(), b2.GetStreetId(), b2.GetEdgeId());
     // Where the curb returns of these borders began last time, when that is still where
     // they begin.
     auto it = m_oldByPair.end();
@@ -213,12 +211,12 @@ void kBorderIntersectColl::OnCornerHit(const SPoint& point, double pos1, double 
     } else if (InsideAnotherStreet(point, street1, street2)) {
         return;
     }
-    // The curb return that stood at this corner before: same borders, nearest apex.
-    kCrbRet* match = NearestOld(b1, b2, point, kept ? &kept->oldAt : nullptr);
-    double s1 = m_nDefaultSetback;
-    double s2 = m_nDefaultSetback;
     const int edge1 = b1.GetEdgeId();
     const int edge2 = b2.GetEdgeId();
+    // The curb return that stood at this corner before: same borders, nearest apex.
+    kCrbRet* match = NearestOld(PairOf(street1, edge1, street2, edge2), point, kept ? &kept->oldAt : nullptr);
+    double s1 = m_nDefaultSetback;
+    double s2 = m_nDefaultSetback;
     // A matched curb return joins the borders in either order: its setbacks follow them.
     const bool swapped = match && !(match->Street1() == street1 && match->Edge1() == edge1);
     if (match) {

@@ -50,12 +50,11 @@ private:
     void IndexOld();
     // A street other than the two of that id holds the point.
     bool InsideAnotherStreet(const SPoint& point, int streetId1, int streetId2) const;
-    // The old curb return joining the two borders whose apex is nearest to the point (the
-    // first in the old list of equally near ones), or none.
+    // The old curb return joining the two borders (by their pair's key) whose apex is
+    // nearest to the point (the first in the old list of equally near ones), or none.
     // At: where the old curb returns of the two borders began in the filing the last
     // time (tried first), set to where they begin now.
-    kCrbRet* NearestOld(const kBorderManager& b1, const kBorderManager& b2, const SPoint& point,
-                        size_t* at = nullptr);
+    kCrbRet* NearestOld(const BorderPair& key, const SPoint& point, size_t* at = nullptr);
     void OnCornerHit(const SPoint& point, double pos1, double pos2);
     // The signed setback that moves the tangent along the border away from the other
     // street's centreline point.

@@ -422,7 +422,8 @@ void kCrbRet::AddTangentsTo(std::vector<kBorderManager*>& borders) const
         const kSCStrp* edge = border->GetEdge();
         bool inside = false;
         double position = 0.0;
-        if (!TangentInside(*border, edge ? edge->Stripe().GetLength() : 0.0, inside, position))
+        if (!TangentInside(border->GetStreetId(), border->GetEdgeId(), edge ? edge->Stripe().GetLength() : 0.0, inside,
+                           position))
             continue;
         ++matched;
         if (inside)
@@ -430,11 +431,11 @@ void kCrbRet::AddTangentsTo(std::vector<kBorderManager*>& borders) const
     }
 }
 
-bool kCrbRet::TangentInside(const kBorderManager& border, double length, bool& inside, double& position) const
+bool kCrbRet::TangentInside(int streetId, int edgeId, double length, bool& inside, double& position) const
 {
-    if (border.Is(m_street1, m_edge1))
+    if (streetId == m_street1 && edgeId == m_edge1)
         position = m_tangentPos1;
-    else if (border.Is(m_street2, m_edge2))
+    else if (streetId == m_street2 && edgeId == m_edge2)
         position = m_tangentPos2;
     else
         return false;

@@ -99,9 +99,10 @@ public:
     void MergeWith(kCrbRet& other);
     // Each tangent position inside its edge stripe becomes a crossing of its border.
     void AddTangentsTo(std::vector<kBorderManager*>& borders) const;
-    // On the side that is the border (side 1 tried first): whether it is, and whether its
-    // tangent position lies inside the border's edge stripe of that length (position).
-    bool TangentInside(const kBorderManager& border, double length, bool& inside, double& position) const;
+    // On the side that is the border, by its street and edge ids (side 1 tried first):
+    // whether it is, and whether its tangent position lies inside the border's edge
+    // stripe of that length (position).
+    bool TangentInside(int streetId, int edgeId, double length, bool& inside, double& position) const;
 
     // --- the areas' break lines -------------------------------------------------------
     // The edge id of the side on that street; false when neither side is.

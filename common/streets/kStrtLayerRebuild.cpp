@@ -290,11 +290,13 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
             continue;
         kBorderManager& border = *borders[static_cast<size_t>(g)];
         const double length = border.GetEdge() ? border.GetEdge()->Stripe().GetLength() : 0.0;
+        const int streetId = border.GetStreetId();
+        const int edgeId = border.GetEdgeId();
         for (const int* k = first; k != last; ++k) {
             bool inside = false;
             double position = 0.0;
-            if (bothAlone(*k) && made[static_cast<size_t>(*k)]->TangentInside(border, length, inside, position) &&
-                inside)
+            if (bothAlone(*k) &&
+                made[static_cast<size_t>(*k)]->TangentInside(streetId, edgeId, length, inside, position) && inside)
                 border.AddCrossing(position);
         }
     }
