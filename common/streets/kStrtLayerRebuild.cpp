@@ -79,7 +79,16 @@ const SRect kNoExtent(1, 0, 0, 0);
 
 void kStrtLayer::RecalcIntersections(const kScale& scale)
 {
-    const std::vector<kStrt*> streets = Streets();
+    // The streets and the curb returns in list order, in one pass over the members (most
+    // of them curb returns).
+    std::vector<kStrt*> streets;
+    std::vector<kCrbRet*> old;
+    for (const auto& member : Members().GetMembers()) {
+        if (auto* curbReturn = ObjectAs<kCrbRet>(member.get()))
+            old.push_back(curbReturn);
+        else if (auto* street = ObjectAs<kStrt>(member.get()))
+            streets.push_back(street);
+    }
     const StreetGrid streetGrid(streets);
     if (!m_pRebuildCache)
         m_pRebuildCache = std::make_unique<StreetRebuildCache>();
@@ -126,7 +135,6 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     const BoundsGrid grid(extents);
     const auto isCurved = [&](int i) { return extents[static_cast<size_t>(i)].left > extents[static_cast<size_t>(i)].right; };
 
-    std::vector<kCrbRet*> old = CurbReturns();
     std::vector<kCrbRet*> made;
     const int setback =
         scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
@@ -200,10 +208,12 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         ++onGroupStart[static_cast<size_t>(g1) + 1];
         if (g2 != g1)
             ++onGroupStart[static_cast<size_t>(g2) + 1];
-        const kCrbRet& c = *made[static_cast<size_t>(k)];
-        cornerByStreet.Add(c.Street1(), k);
-        if (c.Street2() != c.Street1())
-            cornerByStreet.Add(c.Street2(), k);
+        // Side 1 lies on border g1's street, side 2 on border g2's.
+        const int street1 = streetOf[static_cast<size_t>(g1)];
+        const int street2 = streetOf[static_cast<size_t>(g2)];
+        cornerByStreet.Add(street1, k);
+        if (street2 != street1)
+            cornerByStreet.Add(street2, k);
     }
     cornerByStreet.Sort();
     for (int g = 0; g < count; ++g)
