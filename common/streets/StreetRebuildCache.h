@@ -96,7 +96,8 @@ public:
     // the order back when it finds the same curb returns joining the same borders in the
     // same places.
     struct OldFiling {
-        std::vector<const void*> curbReturns;
+        // By address only: one that went may have left its address to another.
+        std::vector<std::uintptr_t> curbReturns;
         std::vector<std::pair<StripeKey, StripeKey>> keys;
         std::vector<size_t> order;
     };

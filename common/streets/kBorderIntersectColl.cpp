@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <tuple>
 
@@ -43,7 +44,8 @@ void kBorderIntersectColl::IndexOld()
     for (size_t slot = 0; slot < count; ++slot) {
         const kCrbRet* c = m_oldCurbReturns[slot];
         keys.push_back(PairOf(c->Street1(), c->Edge1(), c->Street2(), c->Edge2()));
-        same = same && filing->curbReturns[slot] == c && filing->keys[slot] == keys.back();
+        same = same && filing->curbReturns[slot] == reinterpret_cast<std::uintptr_t>(c) &&
+               filing->keys[slot] == keys.back();
     }
     std::vector<size_t> ownOrder;
     std::vector<size_t>& order = filing ? filing->order : ownOrder;
@@ -56,7 +58,9 @@ void kBorderIntersectColl::IndexOld()
             return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
         });
         if (filing) {
-            filing->curbReturns.assign(m_oldCurbReturns.begin(), m_oldCurbReturns.end());
+            filing->curbReturns.resize(count);
+            for (size_t slot = 0; slot < count; ++slot)
+                filing->curbReturns[slot] = reinterpret_cast<std::uintptr_t>(m_oldCurbReturns[slot]);
             filing->keys = keys;
         }
     }

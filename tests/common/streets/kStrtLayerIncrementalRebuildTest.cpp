@@ -159,6 +159,13 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
     ExpectAsFromScratch("grid");
     const kScale coarse(kPaperInch, kWorldFoot, 20.0, 12);
     kStrt* beside = nullptr;
+    // The setbacks of one curb return of the first street, as its bar would set them.
+    const auto SetbacksOfACorner = [&](double s1, double s2) {
+        const std::vector<kCrbRet*> corners = CornersOf(*StreetAt(0));
+        ASSERT_GT(corners.size(), 1u);
+        corners[1]->SetSetbacks(s1, s2);
+        Rebuild();
+    };
     struct Case {
         const char* step;
         std::function<void()> edit;
@@ -260,22 +267,8 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
          &kFigureScale},
         // Setbacks of different sizes on the two sides, then none: both tangents on the
         // apex.
-        {"uneven setbacks",
-         [&] {
-             const std::vector<kCrbRet*> corners = CornersOf(*StreetAt(0));
-             ASSERT_GT(corners.size(), 1u);
-             corners[1]->SetSetbacks(200, 30);
-             Rebuild();
-         },
-         &kFigureScale},
-        {"no setbacks",
-         [&] {
-             const std::vector<kCrbRet*> corners = CornersOf(*StreetAt(0));
-             ASSERT_GT(corners.size(), 1u);
-             corners[1]->SetSetbacks(0, 0);
-             Rebuild();
-         },
-         &kFigureScale},
+        {"uneven setbacks", [&] { SetbacksOfACorner(200, 30); }, &kFigureScale},
+        {"no setbacks", [&] { SetbacksOfACorner(0, 0); }, &kFigureScale},
         {"the beside street gone",
          [&] {
              int position = 0;
