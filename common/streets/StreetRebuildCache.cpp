@@ -132,6 +132,7 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
             continue;
         }
         m_dirty.push_back(it->second.bounds);
+        m_areaRecords.erase(it->first);
         it = m_streets.erase(it);
     }
 }
@@ -181,6 +182,7 @@ void StreetRebuildCache::Clear()
     m_lineHits.clear();
     m_zoneStates.clear();
     m_filing = OldFiling();
+    m_areaRecords.clear();
 }
 
 bool StreetRebuildCache::Unchanged(int streetId) const
@@ -326,4 +328,34 @@ void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe,
     }
     apply();
     StateOf(target, state);
+}
+
+bool StreetRebuildCache::KeepZones(StripeKey stripe, bool axis, const olStrp& target)
+{
+    if (!m_bEnabled || !Unchanged(int(stripe >> 32)))
+        return false;
+    const PairKey key{stripe, axis ? 1u : 0u};
+    const auto it = m_zoneStates.find(key);
+    if (it == m_zoneStates.end())
+        return false;
+    ZoneState& state = it->second;
+    if (state.stamp != m_nStamp - 1 || target.Expanded().IsEmpty() != state.zones.empty() || !Holds(target, state))
+        return false;
+    state.stamp = m_nStamp;
+    ++m_nZoneStatesGiven;
+    const auto hits = m_lastLineHits.find(key);
+    if (hits != m_lastLineHits.end())
+        m_lineHits[key].swap(hits->second);
+    return true;
+}
+
+StreetRebuildCache::AreaRecord* StreetRebuildCache::Areas(int streetId, bool& given)
+{
+    given = false;
+    if (!m_bEnabled)
+        return nullptr;
+    AreaRecord& record = m_areaRecords[streetId];
+    given = record.stamp == m_nStamp - 1 && Unchanged(streetId);
+    record.stamp = m_nStamp;
+    return &record;
 }

@@ -129,6 +129,51 @@ public:
     // stripe is cleared and set.
     static void ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
                            std::vector<std::unique_ptr<kZone>>& zones);
+    // For a stripe that is to get the same zones as in the last rebuild: when it holds
+    // exactly the zones and patterns that rebuild left it and its street is unchanged, it
+    // is left alone as ApplyZones would leave it, where it met lines is kept for the
+    // next rebuild, and the answer is true; false when the zones must be worked out.
+    bool KeepZones(StripeKey stripe, bool axis, const olStrp& target);
+
+    // What a street's intersection areas were made of and what they were when a rebuild
+    // left them; the street's pass writes it.
+    struct AreaRecord {
+        // A curb return at the street's edge as the break lines read it.
+        struct Side {
+            std::int32_t curbReturn = 0;
+            std::int32_t side = 0;
+            std::int32_t edge = 0;
+            std::int32_t otherStreet = 0;
+            std::int32_t otherEdge = 0;
+            SPoint apex;
+            SPoint tangent;
+            double crossPos = 0.0;
+            double tangentPos = 0.0;
+            bool operator==(const Side&) const = default;
+        };
+        // An area with all a new one holds.
+        struct Area {
+            std::int32_t id = 0;
+            std::int32_t kind = 0;
+            std::int32_t hide = 0;
+            std::int32_t curbReturns[4] = {};
+            SPoint lines[4];
+            std::int32_t styleFlags = 0;
+            std::int32_t styleHollow = 0;
+            std::int32_t lineWidth = 0;
+            bool operator==(const Area&) const = default;
+        };
+        std::vector<Side> sides;
+        double setback = 0.0;
+        // The street's width, when the areas were made with it.
+        bool widthRead = false;
+        int width = 0;
+        std::vector<Area> areas;
+        unsigned stamp = 0;
+    };
+    // The street's record, to be written over in this rebuild (null without a cache).
+    // given: the last rebuild wrote it and the street is unchanged since.
+    AreaRecord* Areas(int streetId, bool& given);
 
 private:
     struct PairKey {
@@ -185,6 +230,7 @@ private:
     std::unordered_map<PairKey, std::vector<LineHit>, PairHash> m_lastLineHits, m_lineHits;
     std::unordered_map<PairKey, ZoneState, PairHash> m_zoneStates;
     OldFiling m_filing;
+    std::unordered_map<int, AreaRecord> m_areaRecords;
     // Counts the rebuilds; the stamp of the one under way.
     unsigned m_nStamp = 1;
     size_t m_nZoneStatesGiven = 0;

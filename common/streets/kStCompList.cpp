@@ -14,6 +14,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -70,25 +71,39 @@ bool kStCompList::IsIntersectionArea(const kShape& member)
     return std::strcmp(member.GetRuntimeClass()->m_lpszClassName, "kSCInt") == 0;
 }
 
+std::vector<kSCInt*> kStCompList::IntersectionAreas() const
+{
+    std::vector<kSCInt*> areas;
+    for (const auto& member : GetMembers()) {
+        if (auto* area = As<kSCInt>(member.get()))
+            areas.push_back(area);
+    }
+    return areas;
+}
+
+bool kStCompList::TakeOverFrom(kSCInt& area, const std::vector<kSCInt*>& old, std::vector<int>& handedOn) const
+{
+    const auto same = std::find_if(old.begin(), old.end(), [&](const kSCInt* o) { return o->SameBreaks(area); });
+    if (same == old.end())
+        return false;
+    const int id = (*same)->GetId();
+    area.SetHideInteriorStripes((*same)->HidesInteriorStripes());
+    // A rebuild while the user works on an area keeps it selected under its new id.
+    if (!IsSelected(id) || std::find(handedOn.begin(), handedOn.end(), id) != handedOn.end())
+        return false;
+    handedOn.push_back(id);
+    return true;
+}
+
 void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas)
 {
-    std::vector<const kSCInt*> old;
-    for (const auto& member : GetMembers()) {
-        if (const auto* area = As<kSCInt>(member.get()))
-            old.push_back(area);
-    }
+    const std::vector<kSCInt*> old = IntersectionAreas();
     std::vector<int> handedOn;
     for (auto& area : areas) {
-        const auto same = std::find_if(old.begin(), old.end(), [&](const kSCInt* o) { return o->SameBreaks(*area); });
-        const bool selected = same != old.end() && IsSelected((*same)->GetId());
-        if (same != old.end())
-            area->SetHideInteriorStripes((*same)->HidesInteriorStripes());
+        const bool selected = TakeOverFrom(*area, old, handedOn);
         const int id = AddTail(area.release());
-        // A rebuild while the user works on an area keeps it selected under its new id.
-        if (selected && std::find(handedOn.begin(), handedOn.end(), (*same)->GetId()) == handedOn.end()) {
-            handedOn.push_back((*same)->GetId());
+        if (selected)
             SelectById(id);
-        }
     }
     areas.clear();
     for (const kSCInt* area : old) {
@@ -96,6 +111,25 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
         while (Unselect(id)) {
         }
         delete Detach(id);
+    }
+}
+
+void kStCompList::RenewIntersectionAreaIds(const std::vector<kSCInt*>& areas)
+{
+    // Decided before any id changes, as for new areas with the same breaks.
+    std::vector<int> handedOn;
+    std::vector<char> selected;
+    selected.reserve(areas.size());
+    for (kSCInt* area : areas)
+        selected.push_back(TakeOverFrom(*area, areas, handedOn) ? 1 : 0);
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const int id = areas[i]->GetId();
+        while (Unselect(id)) {
+        }
+        Detach(id);
+        const int renewed = AddTail(areas[i]);
+        if (selected[i])
+            SelectById(renewed);
     }
 }
 

@@ -86,6 +86,11 @@ public:
     // first old area with the same breaks, and selected in its place when that one was;
     // the old areas are deleted.
     void ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas);
+    // The areas there are (all of them, in list order), as if each were replaced by a
+    // new one with the same breaks: each goes to the tail in order under a new id,
+    // taking the hide setting and the selection as a new area would.
+    void RenewIntersectionAreaIds(const std::vector<kSCInt*>& areas);
+    std::vector<kSCInt*> IntersectionAreas() const;
 
     // --- edits -----------------------------------------------------------------------
     // Deletes the name label there is; appends the new one when given (taken).
@@ -119,4 +124,7 @@ private:
     SRect UniteBoundsOf(const std::function<SRect(const kShape&)>& boundsOf) const;
     // Deletes the member of that id.
     void DeleteMember(int id);
+    // What an area takes over from the first old area with the same breaks: its hide
+    // setting, and its selection (true) unless an area before took that already.
+    bool TakeOverFrom(kSCInt& area, const std::vector<kSCInt*>& old, std::vector<int>& handedOn) const;
 };

@@ -39,6 +39,7 @@ inline Bytes DerivedBytes(const kLayer& layer)
                 for (std::int32_t id : area->SecondCurbReturnIds())
                     ar << id;
                 ar << area->Kind() << BYTE(area->HidesInteriorStripes());
+                area->GetStyle().Serialize(ar);
             }
         }
     });

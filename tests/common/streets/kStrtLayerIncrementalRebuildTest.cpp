@@ -307,6 +307,28 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
              ASSERT_TRUE(Verb(*StreetAt(5), "SUPPRESSSTRIPES", areas.front()->GetId(), 0));
          },
          &kFigureScale},
+        // An area's setting changed outside a step: its street's stripes follow at the
+        // next rebuild though nothing moved.
+        {"hide setting flipped",
+         [&] {
+             const std::vector<kSCInt*> areas = Areas(*StreetAt(4));
+             ASSERT_GE(areas.size(), 2u);
+             areas[1]->SetHideInteriorStripes(!areas[1]->HidesInteriorStripes());
+             Rebuild();
+         },
+         &kFigureScale},
+        // An area given a style of its own is not what the rebuild makes.
+        {"an area's own style",
+         [&] {
+             const std::vector<kSCInt*> areas = Areas(*StreetAt(3));
+             ASSERT_FALSE(areas.empty());
+             areas.back()->GetStyle().SetLineWidth(9);
+             Rebuild();
+         },
+         &kFigureScale},
+        // Only the break lines move: no street and no curb return changed.
+        {"break lines nearer", [&] { m_settings.Set("BreakLineSetback", "2 ft"); Rebuild(); }, &kFigureScale},
+        {"and back again", [&] { m_settings.Set("BreakLineSetback", "4 ft"); Rebuild(); }, &kFigureScale},
         {"another scale", [&] { Rebuild(coarse); }, &coarse},
         {"and back", [&] { Rebuild(); }, &kFigureScale},
         {"street deleted",
@@ -325,6 +347,40 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
         ExpectAsFromScratch(c.step, *c.scale);
     }
     ExpectSettled("settled");
+}
+
+// Areas that the rebuild keeps because nothing they are made of changed take new ids as
+// new areas would: in order at the tail of the list, each selected and hiding as the
+// area it stands for was.
+TEST_F(kStrtLayerIncrementalRebuildTest, KeptAreasTakeNewIdsAsNewAreasWould)
+{
+    Grid();
+    kStrt& untouched = *StreetAt(0);
+    ASSERT_GE(Areas(untouched).size(), 3u);
+    ASSERT_TRUE(Verb(untouched, "SUPPRESSSTRIPES", Areas(untouched)[1]->GetId(), 0));
+    const std::vector<kSCInt*> before = Areas(untouched);
+    untouched.Components().SelectById(before[1]->GetId());
+    int highest = 0;
+    for (const auto& member : untouched.Components().GetMembers())
+        highest = std::max(highest, member->GetId());
+
+    // A parallel street's lanes change: no curb return of the first street moves.
+    ASSERT_TRUE(Verb(*StreetAt(2), "SETLANEWIDTH", 264));
+    const std::vector<kSCInt*> after = Areas(untouched);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i], before[i]) << i;
+        EXPECT_EQ(after[i]->GetId(), highest + 1 + int(i)) << i;
+    }
+    std::vector<const kShape*> tail;
+    for (const auto& member : untouched.Components().GetMembers())
+        tail.push_back(member.get());
+    ASSERT_GE(tail.size(), after.size());
+    tail.erase(tail.begin(), tail.end() - std::ptrdiff_t(after.size()));
+    EXPECT_EQ(tail, std::vector<const kShape*>(after.begin(), after.end()));
+    EXPECT_FALSE(after[1]->HidesInteriorStripes());
+    EXPECT_EQ(untouched.Components().Selected(), (kShapeSelList::Selection{DWORD(after[1]->GetId())}));
+    ExpectAsFromScratch("lanes of a parallel street");
 }
 
 // A long random run of the same kinds of edits, each checked.
