@@ -97,6 +97,7 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
     m_lineHits.clear();
     ++m_nStamp;
     m_nZoneStatesGiven = 0;
+    m_nBorderRecordsGiven = 0;
     m_bEnabled = IdsDistinct(streets);
     if (!m_bEnabled) {
         Clear();
@@ -162,6 +163,8 @@ void StreetRebuildCache::End()
     // States of stripes no longer there are dropped now and then.
     if (m_zoneStates.size() > 2 * m_nZoneStatesGiven + 64)
         std::erase_if(m_zoneStates, [&](const auto& entry) { return entry.second.stamp != m_nStamp; });
+    if (m_borderRecords.size() > 2 * m_nBorderRecordsGiven + 64)
+        std::erase_if(m_borderRecords, [&](const auto& entry) { return entry.second.stamp != m_nStamp; });
     m_dirty.clear();
     m_bEnabled = false;
 }
@@ -183,6 +186,7 @@ void StreetRebuildCache::Clear()
     m_zoneStates.clear();
     m_filing = OldFiling();
     m_areaRecords.clear();
+    m_borderRecords.clear();
 }
 
 bool StreetRebuildCache::Unchanged(int streetId) const
@@ -358,4 +362,33 @@ StreetRebuildCache::AreaRecord* StreetRebuildCache::Areas(int streetId, bool& gi
     given = record.stamp == m_nStamp - 1 && Unchanged(streetId);
     record.stamp = m_nStamp;
     return &record;
+}
+
+StreetRebuildCache::BorderRecord* StreetRebuildCache::Border(StripeKey border, bool& given)
+{
+    given = false;
+    if (!m_bEnabled)
+        return nullptr;
+    BorderRecord& record = m_borderRecords[border];
+    given = record.stamp == m_nStamp - 1 && Unchanged(int(border >> 32));
+    record.stamp = m_nStamp;
+    ++m_nBorderRecordsGiven;
+    return &record;
+}
+
+bool StreetRebuildCache::Clean(const SRect& rect) const
+{
+    return std::none_of(m_dirty.begin(), m_dirty.end(), [&](const SRect& dirty) {
+        return std::max(rect.left, rect.right) >= std::min(dirty.left, dirty.right) &&
+               std::min(rect.left, rect.right) <= std::max(dirty.left, dirty.right) &&
+               std::max(rect.top, rect.bottom) >= std::min(dirty.top, dirty.bottom) &&
+               std::min(rect.top, rect.bottom) <= std::max(dirty.top, dirty.bottom);
+    });
+}
+
+void StreetRebuildCache::KeepStretches(StripeKey border)
+{
+    const auto last = m_lastStretches.find(border);
+    if (last != m_lastStretches.end())
+        m_stretches[border].swap(last->second);
 }

@@ -175,6 +175,19 @@ public:
     // given: the last rebuild wrote it and the street is unchanged since.
     AreaRecord* Areas(int streetId, bool& given);
 
+    // The stretches of a border that curb returns cover (from, to; sorted) when a rebuild
+    // gave the border its zones.
+    struct BorderRecord {
+        std::vector<std::pair<double, double>> covered;
+        unsigned stamp = 0;
+    };
+    // The border's record, as Areas gives a street's.
+    BorderRecord* Border(StripeKey border, bool& given);
+    // Whether a street that changed, came or went reaches into the rectangle.
+    bool Clean(const SRect& rect) const;
+    // The border's stretches of the last rebuild are this rebuild's.
+    void KeepStretches(StripeKey border);
+
 private:
     struct PairKey {
         StripeKey a;
@@ -231,6 +244,8 @@ private:
     std::unordered_map<PairKey, ZoneState, PairHash> m_zoneStates;
     OldFiling m_filing;
     std::unordered_map<int, AreaRecord> m_areaRecords;
+    std::unordered_map<StripeKey, BorderRecord> m_borderRecords;
+    size_t m_nBorderRecordsGiven = 0;
     // Counts the rebuilds; the stamp of the one under way.
     unsigned m_nStamp = 1;
     size_t m_nZoneStatesGiven = 0;

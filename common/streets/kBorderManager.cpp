@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(kBorderManager, CObject)
 
@@ -47,6 +48,7 @@ public:
             m_reach.push_back(reach);
         }
     }
+    const std::vector<std::pair<double, double>>& Stretches() const { return m_stretches; }
     bool Covers(double position) const
     {
         const auto after = std::upper_bound(m_stretches.begin(), m_stretches.end(), position,
@@ -60,6 +62,43 @@ private:
     std::vector<std::pair<double, double>> m_stretches;
     std::vector<double> m_reach;
 };
+
+// The positions that cut the stripe into stretches: the crossings, with 0 in front and
+// the length at the end unless the crossings reach there.
+void CutsOf(const std::vector<double>& crossings, double length, std::vector<double>& cuts)
+{
+    cuts.clear();
+    cuts.reserve(crossings.size() + 2);
+    if (crossings.empty() || crossings.front() > 0.0)
+        cuts.push_back(0.0);
+    cuts.insert(cuts.end(), crossings.begin(), crossings.end());
+    if (cuts.back() < length)
+        cuts.push_back(length);
+}
+
+// The stretches are those between the cuts, and no street that changed, came or went
+// reaches any of their sample points.
+bool SameStretches(const std::vector<StreetRebuildCache::Stretch>& stretches, const std::vector<double>& cuts,
+                   const StreetRebuildCache& cache)
+{
+    if (stretches.size() + 1 != cuts.size())
+        return false;
+    if (stretches.empty())
+        return true;
+    SRect reach(stretches.front().sample1, stretches.front().sample1);
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        const StreetRebuildCache::Stretch& stretch = stretches[i];
+        if (stretch.from != cuts[i] || stretch.to != cuts[i + 1])
+            return false;
+        for (const SPoint& sample : {stretch.sample1, stretch.sample2}) {
+            reach.left = std::min(reach.left, sample.x);
+            reach.right = std::max(reach.right, sample.x);
+            reach.top = std::min(reach.top, sample.y);
+            reach.bottom = std::max(reach.bottom, sample.y);
+        }
+    }
+    return cache.Clean(reach);
+}
 
 } // namespace
 
@@ -124,6 +163,21 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     }
     const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(streetId, edgeId);
     const std::vector<StreetRebuildCache::Stretch>* last = cache->LastStretches(key);
+    // With the same cuts, the same curb returns over them and no street come near, every
+    // stretch is hidden as before: a stripe that holds the zones it was given keeps them.
+    bool given = false;
+    StreetRebuildCache::BorderRecord* record = cache->Border(key, given);
+    bool same = record && record->covered == covered.Stretches();
+    if (record && !same)
+        record->covered = covered.Stretches();
+    if (same && given && last) {
+        std::vector<double> cuts;
+        CutsOf(m_crossings, stripe.GetLength(), cuts);
+        if (SameStretches(*last, cuts, *cache) && cache->KeepZones(key, false, stripe)) {
+            cache->KeepStretches(key);
+            return;
+        }
+    }
     std::vector<StreetRebuildCache::Stretch>& stretches = cache->Stretches(key);
     stretches.clear();
     size_t cursor = 0;
@@ -169,12 +223,7 @@ void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCu
     olStrp& stripe = m_pEdge->Stripe();
     const double length = stripe.GetLength();
     std::vector<double> cuts;
-    cuts.reserve(m_crossings.size() + 2);
-    if (m_crossings.empty() || m_crossings.front() > 0.0)
-        cuts.push_back(0.0);
-    cuts.insert(cuts.end(), m_crossings.begin(), m_crossings.end());
-    if (cuts.back() < length)
-        cuts.push_back(length);
+    CutsOf(m_crossings, length, cuts);
     kZoneArray zones;
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
         const double a = cuts[i];

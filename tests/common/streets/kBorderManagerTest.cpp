@@ -1,0 +1,84 @@
+// A border's zones with the rebuild's cache: after one rebuild of two streets that stay
+// where they are, the next rebuild's crossings and curb returns may differ, and the zones
+// must be those a border without a cache makes of them.
+#include "IntersectionTestSupport.h"
+
+#include "common/streets/StreetGrid.h"
+#include "common/streets/StreetRebuildCache.h"
+#include "common/streets/kBorderManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class kBorderManagerTest : public CrossingStreetsTest
+{
+protected:
+    // A curb return's stretch on A's first edge: from its crossing to its tangent.
+    using Covered = std::pair<double, double>;
+    struct Step {
+        std::vector<double> crossings;
+        std::vector<Covered> covered;
+    };
+    using Zones = std::vector<std::pair<double, double>>;
+
+    // The zones of A's first edge after one rebuild of its border.
+    Zones Build(const StreetGrid& grid, const Step& step, StreetRebuildCache* cache)
+    {
+        kSCStrp& edge = FirstEdge(*m_a);
+        std::vector<std::unique_ptr<kCrbRet>> owned;
+        std::vector<kCrbRet*> corners;
+        for (const Covered& covered : step.covered) {
+            owned.push_back(std::make_unique<kCrbRet>(SPoint(-240, 240), m_a->GetId(), edge, covered.first,
+                                                      covered.second, m_b->GetId(), FirstEdge(*m_b), 1440, 1560));
+            corners.push_back(owned.back().get());
+        }
+        kBorderManager border(m_a, &edge);
+        for (const double crossing : step.crossings)
+            border.AddCrossing(crossing);
+        if (cache)
+            cache->Begin(grid);
+        border.BuildZones(grid, corners, cache);
+        if (cache)
+            cache->End();
+        Zones zones;
+        for (const auto& zone : edge.Stripe().Zones())
+            zones.emplace_back(zone->start, zone->end);
+        return zones;
+    }
+};
+
+// Positions 960 to 1440 of A's first edge lie inside B; the stretches of the cases lie
+// before B.
+TEST_F(kBorderManagerTest, ZonesWithTheCacheAreThoseWithout)
+{
+    struct Case {
+        const char* name;
+        Step first;
+        Step second;
+        bool zonesChange;
+    };
+    const Case cases[] = {
+        {"the same again", {{300, 600}, {{300, 600}}}, {{300, 600}, {{300, 600}}}, false},
+        // Only the curb return changes: the cuts stay, the stretch comes out.
+        {"covering less", {{300, 600}, {{300, 600}}}, {{300, 600}, {{300, 350}}}, true},
+        {"covering more", {{300, 600}, {{300, 350}}}, {{300, 600}, {{300, 600}}}, true},
+        // Only the cuts change: a stretch between 600 and 700 that no curb return covers.
+        {"one cut more", {{300, 600}, {{300, 600}}}, {{300, 600, 700}, {{300, 600}}}, true},
+        {"one cut less", {{300, 600, 700}, {{300, 600}}}, {{300, 600}, {{300, 600}}}, true},
+    };
+    const StreetGrid grid({m_a, m_b});
+    for (const Case& c : cases) {
+        StreetRebuildCache cache;
+        const Zones first = Build(grid, c.first, &cache);
+        const Zones cached = Build(grid, c.second, &cache);
+        EXPECT_EQ(cached, Build(grid, c.second, nullptr)) << c.name;
+        EXPECT_EQ(cached != first, c.zonesChange) << c.name;
+    }
+}
+
+} // namespace
