@@ -308,14 +308,10 @@ bool StreetRebuildCache::Holds(const olStrp& stripe, const ZoneState& state)
     return true;
 }
 
-void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
-                                    std::vector<std::unique_ptr<kZone>>& zones)
+template <class Same, class Apply>
+void StreetRebuildCache::ApplyZonesWith(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
+                                        bool empty, const Same& same, const Apply& apply)
 {
-    const auto apply = [&] {
-        target.ClearZones();
-        if (!zones.empty())
-            target.SetZones(zones);
-    };
     if (!cache || !cache->m_bEnabled) {
         apply();
         return;
@@ -326,12 +322,40 @@ void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe,
     ++cache->m_nZoneStatesGiven;
     if (given && cache->Unchanged(int(stripe >> 32)) &&
         // Cleared zones leave no drawn segments; set ones leave some.
-        target.Expanded().IsEmpty() == zones.empty() && Holds(target, state) && SameZones(zones, state.zones)) {
-        zones.clear();
+        target.Expanded().IsEmpty() == empty && Holds(target, state) && same(state.zones))
         return;
-    }
     apply();
     StateOf(target, state);
+}
+
+void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
+                                    std::vector<std::unique_ptr<kZone>>& zones)
+{
+    ApplyZonesWith(
+        cache, stripe, axis, target, zones.empty(), [&](const std::vector<double>& held) { return SameZones(zones, held); },
+        [&] {
+            target.ClearZones();
+            if (!zones.empty())
+                target.SetZones(zones);
+        });
+    zones.clear();
+}
+
+void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
+                                    const std::vector<double>& zones)
+{
+    ApplyZonesWith(
+        cache, stripe, axis, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
+        [&] {
+            target.ClearZones();
+            if (zones.empty())
+                return;
+            std::vector<std::unique_ptr<kZone>> made;
+            made.reserve(zones.size() / 3);
+            for (size_t i = 0; i + 2 < zones.size(); i += 3)
+                made.push_back(std::make_unique<kZone>(zones[i], zones[i + 1], zones[i + 2]));
+            target.SetZones(made);
+        });
 }
 
 bool StreetRebuildCache::KeepZones(StripeKey stripe, bool axis, const olStrp& target)

@@ -129,6 +129,10 @@ public:
     // stripe is cleared and set.
     static void ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
                            std::vector<std::unique_ptr<kZone>>& zones);
+    // The same with the zones as start, end and length each; zone objects are made only
+    // when the stripe gets them.
+    static void ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
+                           const std::vector<double>& zones);
     // For a stripe that is to get the same zones as in the last rebuild: when it holds
     // exactly the zones and patterns that rebuild left it and its street is unchanged, it
     // is left alone as ApplyZones would leave it, where it met lines is kept for the
@@ -216,6 +220,11 @@ private:
         unsigned stamp = 0;
     };
     static void StateOf(const olStrp& stripe, ZoneState& state);
+    // ApplyZones given whether the zones are none, whether they are those held and how
+    // the stripe gets them.
+    template <class Same, class Apply>
+    static void ApplyZonesWith(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target, bool empty,
+                               const Same& same, const Apply& apply);
     // The stripe holds exactly those zones and patterns.
     static bool Holds(const olStrp& stripe, const ZoneState& state);
     // The zones are those held (start, end, length each).

@@ -31,6 +31,11 @@ auto EitherSampleIn(const olStrp& stripe, const InOtherStreet& inOtherStreet)
 class CoveredStretches
 {
 public:
+    void Reserve(size_t count)
+    {
+        m_stretches.reserve(count);
+        m_reach.reserve(count);
+    }
     void Add(double a, double b)
     {
         // A stretch with an end that is no number holds no position.
@@ -145,6 +150,7 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     const int streetId = GetStreetId();
     const int edgeId = GetEdgeId();
     CoveredStretches covered;
+    covered.Reserve(curbReturns.size());
     for (const kCrbRet* c : curbReturns) {
         // The side on this border, side 1 first.
         if (c->Street1() == streetId && c->Edge1() == edgeId)
@@ -180,6 +186,7 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     }
     std::vector<StreetRebuildCache::Stretch>& stretches = cache->Stretches(key);
     stretches.clear();
+    stretches.reserve(m_crossings.size() + 1);
     size_t cursor = 0;
     MakeZones(
         [&](double a, double b, double q1, double q2) {
@@ -224,7 +231,8 @@ void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCu
     const double length = stripe.GetLength();
     std::vector<double> cuts;
     CutsOf(m_crossings, length, cuts);
-    kZoneArray zones;
+    // Start, end and length of each zone.
+    std::vector<double> zones;
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
         const double a = cuts[i];
         const double b = cuts[i + 1];
@@ -234,10 +242,10 @@ void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCu
         const bool hidden = underCurbReturn(q1) || underCurbReturn(q2) || inOtherStreet(a, b, q1, q2);
         if (!hidden)
             continue;
-        if (!zones.empty() && zones.back()->end == a)
-            zones.back()->end = b;
+        if (!zones.empty() && zones[zones.size() - 2] == a)
+            zones[zones.size() - 2] = b;
         else
-            zones.push_back(std::make_unique<kZone>(a, b, length));
+            zones.insert(zones.end(), {a, b, length});
     }
     StreetRebuildCache::ApplyZones(cache, StreetRebuildCache::KeyOf(GetStreetId(), GetEdgeId()), false, stripe, zones);
 }

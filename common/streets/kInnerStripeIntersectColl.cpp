@@ -34,8 +34,9 @@ double kInnerStripeIntersectColl::HitOn(const olLn& line)
         // The lines come mostly in the order they came last time.
         const auto& last = *m_pLastHits;
         const size_t n = last.size();
-        for (size_t k = 0; k < n; ++k) {
-            const size_t at = (m_nLastCursor + k) % n;
+        for (size_t k = 0, at = m_nLastCursor; k < n; ++k, ++at) {
+            if (at >= n)
+                at = 0;
             if (!same(last[at]))
                 continue;
             m_nLastCursor = at + 1;

@@ -34,6 +34,8 @@ public:
     {
         m_pLastHits = last;
         m_pNextHits = next;
+        if (last && next)
+            next->reserve(last->size());
     }
 
     const kZoneArray& Zones() const { return m_zones; }
