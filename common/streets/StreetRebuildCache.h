@@ -173,6 +173,8 @@ public:
         bool widthRead = false;
         int width = 0;
         std::vector<Area> areas;
+        // No two areas have the same breaks.
+        bool breaksDistinct = false;
         unsigned stamp = 0;
     };
     // The street's record, to be written over in this rebuild (null without a cache).

@@ -114,20 +114,38 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
     }
 }
 
-void kStCompList::RenewIntersectionAreaIds(const std::vector<kSCInt*>& areas)
+void kStCompList::RenewIntersectionAreaIds(const std::vector<kSCInt*>& areas, bool breaksDistinct)
 {
-    // Decided before any id changes, as for new areas with the same breaks.
-    std::vector<int> handedOn;
+    // Decided before any id changes, as for new areas with the same breaks. With no two
+    // areas of the same breaks each stands for itself.
     std::vector<char> selected;
     selected.reserve(areas.size());
-    for (kSCInt* area : areas)
-        selected.push_back(TakeOverFrom(*area, areas, handedOn) ? 1 : 0);
+    std::vector<int> handedOn;
+    for (kSCInt* area : areas) {
+        const bool taken = breaksDistinct ? IsSelected(area->GetId()) : TakeOverFrom(*area, areas, handedOn);
+        selected.push_back(taken ? 1 : 0);
+    }
+    // Areas that end the list already, in order, stay where they are.
+    const Members& members = Items();
+    bool atTail = members.size() >= areas.size();
+    auto member = members.rbegin();
+    for (size_t i = areas.size(); atTail && i-- > 0; ++member)
+        atTail = member->get() == areas[i];
     for (size_t i = 0; i < areas.size(); ++i) {
-        const int id = areas[i]->GetId();
+        kSCInt* area = areas[i];
+        const int id = area->GetId();
         while (Unselect(id)) {
         }
-        Detach(id);
-        const int renewed = AddTail(areas[i]);
+        int renewed = 0;
+        if (atTail) {
+            UnindexMember(id);
+            renewed = TakeNextId();
+            area->SetId(renewed);
+            IndexMember(renewed, area);
+        } else {
+            Detach(id);
+            renewed = AddTail(area);
+        }
         if (selected[i])
             SelectById(renewed);
     }

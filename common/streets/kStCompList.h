@@ -88,8 +88,9 @@ public:
     void ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas);
     // The areas there are (all of them, in list order), as if each were replaced by a
     // new one with the same breaks: each goes to the tail in order under a new id,
-    // taking the hide setting and the selection as a new area would.
-    void RenewIntersectionAreaIds(const std::vector<kSCInt*>& areas);
+    // taking the hide setting and the selection as a new area would. breaksDistinct: no
+    // two of them have the same breaks.
+    void RenewIntersectionAreaIds(const std::vector<kSCInt*>& areas, bool breaksDistinct);
     std::vector<kSCInt*> IntersectionAreas() const;
 
     // --- edits -----------------------------------------------------------------------

@@ -200,11 +200,15 @@ bool AreasAsRecorded(const std::vector<kSCInt*>& areas, const std::vector<AreaRe
     return true;
 }
 
-void RecordAreas(const std::vector<kSCInt*>& areas, std::vector<AreaRecord::Area>& recorded)
+void RecordAreas(const std::vector<kSCInt*>& areas, AreaRecord& record)
 {
-    recorded.resize(areas.size());
-    for (size_t i = 0; i < areas.size(); ++i)
-        AreaOf(*areas[i], recorded[i]);
+    record.areas.resize(areas.size());
+    record.breaksDistinct = true;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        AreaOf(*areas[i], record.areas[i]);
+        for (size_t j = 0; j < i && record.breaksDistinct; ++j)
+            record.breaksDistinct = !areas[j]->SameBreaks(*areas[i]);
+    }
 }
 
 } // namespace
@@ -255,7 +259,7 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
         keep = AreasAsRecorded(areas, record->areas);
     }
     if (keep) {
-        m_components.RenewIntersectionAreaIds(areas);
+        m_components.RenewIntersectionAreaIds(areas, record->breaksDistinct);
         for (size_t i = 0; i < areas.size(); ++i)
             record->areas[i].id = areas[i]->GetId();
     } else {
@@ -291,7 +295,7 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
             record->setback = setback;
             record->widthRead = widthRead;
             record->width = width;
-            RecordAreas(areas, record->areas);
+            RecordAreas(areas, *record);
         }
     }
 

@@ -1,6 +1,8 @@
 #include "StreetTestSupport.h"
 
 #include "common/streets/kFrStrp.h"
+#include "common/streets/kBreakLine.h"
+#include "common/streets/kSCInt.h"
 #include "common/streets/kStCompList.h"
 #include "common/figures/olLn.h"
 
@@ -8,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -354,6 +357,55 @@ TEST_F(kStCompListTest, ANewNameLabelReplacesTheOld)
     EXPECT_EQ(Ids(list), (std::vector<int>{1, 3}));
     list.SetName(nullptr);
     EXPECT_EQ(Kinds(list), "S1");
+}
+
+// Renewing the areas' ids does what replacing them by new areas with the same breaks
+// does: the same ids, order, hide settings and selection, with the areas at the end of
+// the list, behind a label, or two of them with the same breaks.
+TEST_F(kStCompListTest, RenewingAreaIdsAsReplacingThem)
+{
+    const auto breakAt = [](int x, int curbReturn) {
+        return kBreakLine(x, SPoint(x, 50), SPoint(x, -50), curbReturn, curbReturn + 1, 0, 1);
+    };
+    const auto describe = [](const kStCompList& list) {
+        std::string text;
+        for (const auto& member : list.GetMembers()) {
+            text += std::string(member->GetRuntimeClass()->m_lpszClassName) + std::to_string(member->GetId());
+            if (const auto* area = dynamic_cast<const kSCInt*>(member.get()))
+                text += area->HidesInteriorStripes() ? "h" : "s";
+            text += list.IsSelected(member->GetId()) ? "* " : " ";
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        bool labelAfter;
+        int secondBreaks;
+    };
+    const Case cases[] = {{"areas last", false, 20}, {"a label after them", true, 20}, {"the same breaks", false, 1}};
+    for (const Case& c : cases) {
+        kStCompList replaced;
+        kStCompList renewed;
+        for (kStCompList* list : {&replaced, &renewed}) {
+            list->AddTail(new kSCStrp(SPoint(0, 0), SPoint(1000, 0)));
+            list->AddTail(new kSCInt(breakAt(100, 1), breakAt(200, 3), kSCInt::kKindBetween));
+            list->AddTail(new kSCInt(breakAt(300, c.secondBreaks), breakAt(400, c.secondBreaks + 2),
+                                     kSCInt::kKindBetween));
+            if (c.labelAfter)
+                list->SetName(new kSCName());
+            list->IntersectionAreas().front()->SetHideInteriorStripes(false);
+            list->SelectById(list->IntersectionAreas().back()->GetId());
+        }
+        std::vector<std::unique_ptr<kSCInt>> made;
+        for (const kSCInt* area : replaced.IntersectionAreas())
+            made.push_back(std::make_unique<kSCInt>(breakAt(area->FirstEdge().start.x, area->FirstCurbReturnIds()[0]),
+                                                    breakAt(area->SecondEdge().start.x, area->SecondCurbReturnIds()[0]),
+                                                    kSCInt::kKindBetween));
+        replaced.ReplaceIntersectionAreas(made);
+        renewed.RenewIntersectionAreaIds(renewed.IntersectionAreas(), c.secondBreaks != 1);
+        EXPECT_EQ(describe(renewed), describe(replaced)) << c.name;
+        EXPECT_EQ(renewed.Selected(), replaced.Selected()) << c.name;
+    }
 }
 
 } // namespace

@@ -216,6 +216,15 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
              Rebuild();
          },
          &kFigureScale},
+        // A label joins a street's list behind its areas; kept areas still go to the tail.
+        {"a name label",
+         [&] {
+             kCmdRecord record(m_context.get(), "SETNAME");
+             record.m_strArg2 = "Main";
+             ASSERT_NE(m_drawing->ExecuteOnPath(record, PathOf(*StreetAt(6))), 0);
+             Rebuild();
+         },
+         &kFigureScale},
         {"raised setbacks",
          [&] {
              const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
