@@ -1,8 +1,8 @@
 #include "CosmeticLine.h"
 #include "GdiPaint.h"
+#include "PathFlattener.h"
 #include <QImage>
 #include <QPainterPath>
-#include <QPolygonF>
 #include <QRect>
 #include <QRegion>
 #include <algorithm>
@@ -225,23 +225,14 @@ void WalkPolygon(const QPointF* polygon, qsizetype count, std::vector<Pixel>& po
         Segment(points[i - 1], points[i], bounds, dasher, visit, visitWithin);
 }
 
-// Every sub-path of the outline as Qt flattens it: a sub-path of straight lines (most
-// outlines) is read from the path's own points, which is what flattening gives, without
-// making the list of polygons.
+// Every sub-path of the outline as Qt flattens it into polygons (curves as PathFlattener
+// gives them), without making the list of polygons.
 template <class Visit, class VisitWithin>
 void Walk(const QPainterPath& outline, const QRect& bounds, Dasher& dasher, Visit& visit, VisitWithin& visitWithin)
 {
     const int elements = outline.elementCount();
-    bool curved = false;
-    for (int i = 0; i < elements && !curved; ++i)
-        curved = outline.elementAt(i).type == QPainterPath::CurveToElement;
-    std::vector<Pixel> points;
-    if (curved) {
-        for (const QPolygonF& polygon : outline.toSubpathPolygons())
-            WalkPolygon(polygon.constData(), polygon.size(), points, bounds, dasher, visit, visitWithin);
-        return;
-    }
     std::vector<QPointF> polygon;
+    std::vector<Pixel> points;
     polygon.reserve(static_cast<std::size_t>(elements));
     points.reserve(static_cast<std::size_t>(elements));
     auto flush = [&] {
@@ -252,8 +243,18 @@ void Walk(const QPainterPath& outline, const QRect& bounds, Dasher& dasher, Visi
     };
     for (int i = 0; i < elements; ++i) {
         const QPainterPath::Element& element = outline.elementAt(i);
-        if (element.isMoveTo())
+        if (element.isMoveTo()) {
             flush();
+        } else if (element.isCurveTo() && i > 0 && i + 2 < elements) {
+            const QPainterPath::Element& previous = outline.elementAt(i - 1);
+            const QPainterPath::Element& control = outline.elementAt(i + 1);
+            const QPainterPath::Element& end = outline.elementAt(i + 2);
+            PathFlattener::AddCurve(polygon, QPointF(previous.x, previous.y), QPointF(element.x, element.y),
+                                    QPointF(control.x, control.y), QPointF(end.x, end.y),
+                                    PathFlattener::kPolygonTolerance);
+            i += 2;
+            continue;
+        }
         polygon.emplace_back(element.x, element.y);
     }
     flush();
