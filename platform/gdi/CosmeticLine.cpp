@@ -115,6 +115,9 @@ public:
             --m_quotient;
         }
     }
+    // From the segment's start (first = 0): the quotient of n / 2n is 0, the rest n,
+    // without a division.
+    Stepper(long long d, long long n) : m_step(2 * d), m_den(2 * n), m_rest(n) {}
     long long Value() const { return m_quotient; }
     void Next()
     {
@@ -158,6 +161,9 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
     const long long dy = static_cast<long long>(b.y) - a.y;
     const long long n = std::max(std::llabs(dx), std::llabs(dy));
     if (Within(bounds, a) && Within(bounds, b) && n < kExactSteps) {
+        // A copy of the visitor of its own, whose values the pixels written cannot change,
+        // stays in registers.
+        VisitWithin set = visitWithin;
         // Level and upright runs, every edge of a box: the stepping coordinate moves one
         // pixel a step and the other stays, which is what the steppers give them.
         if (dy == 0 || dx == 0) {
@@ -166,13 +172,13 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
             int px = a.x;
             int py = a.y;
             for (long long i = 0; i < n; ++i, px += stepX, py += stepY)
-                visitWithin(px, py);
+                set(px, py);
             return;
         }
-        Stepper x(0, dx, n);
-        Stepper y(0, dy, n);
+        Stepper x(dx, n);
+        Stepper y(dy, n);
         for (long long i = 0; i < n; ++i) {
-            visitWithin(static_cast<int>(a.x + x.Value()), static_cast<int>(a.y + y.Value()));
+            set(static_cast<int>(a.x + x.Value()), static_cast<int>(a.y + y.Value()));
             x.Next();
             y.Next();
         }
@@ -331,6 +337,15 @@ void CosmeticLine::DrawPolyline(const QPointF* points, qsizetype count, const Gd
         return;
     DrawWalked(
         [points, count](const QRect& area, Dasher& dasher, auto& visit, auto& visitWithin) {
+            if (count == 2) {
+                // One segment, most lines: nothing to keep.
+                const Pixel a = ToPixel(points[0]);
+                const Pixel b = ToPixel(points[1]);
+                dasher.Restart();
+                if (a.x != b.x || a.y != b.y)
+                    Segment(a, b, area, dasher, visit, visitWithin);
+                return;
+            }
             std::vector<Pixel> pixels;
             pixels.reserve(static_cast<std::size_t>(count));
             WalkPolygon(points, count, pixels, area, dasher, visit, visitWithin);

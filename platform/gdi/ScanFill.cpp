@@ -147,29 +147,33 @@ bool ScanFill::Fill(const QPainterPath& path, QRgb colour, QImage& target)
     const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
     const int mask = path.fillRule() == Qt::WindingFill ? ~0 : 1;
     std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
-    m_active.clear();
+    // The edges crossing the row, the first active of them.
+    m_active.resize(m_edges.size());
+    Edge** const active = m_active.data();
+    std::size_t count = 0;
     std::size_t next = 0;
     for (int y = m_edges.front().top; y <= bottom; ++y) {
         for (; next < m_edges.size() && m_edges[next].top == y; ++next)
-            m_active.push_back(&m_edges[next]);
-        if (m_active.empty()) {
+            active[count++] = &m_edges[next];
+        if (count == 0) {
             if (next == m_edges.size())
                 break;
             continue;
         }
         // Few edges cross a row, mostly in the order of the row before.
-        for (std::size_t i = 1; i < m_active.size(); ++i) {
-            Edge* const e = m_active[i];
+        for (std::size_t i = 1; i < count; ++i) {
+            Edge* const e = active[i];
             std::size_t j = i;
-            for (; j > 0 && e->x < m_active[j - 1]->x; --j)
-                m_active[j] = m_active[j - 1];
-            m_active[j] = e;
+            for (; j > 0 && e->x < active[j - 1]->x; --j)
+                active[j] = active[j - 1];
+            active[j] = e;
         }
         QRgb* const row = bits + y * stride;
         int x = 0;
         int winding = 0;
         std::size_t kept = 0;
-        for (Edge* const e : m_active) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Edge* const e = active[i];
             const auto at = static_cast<int>(e->x >> 16);
             if ((winding & mask) && at > x)
                 std::fill_n(row + x, at - x, colour);
@@ -177,10 +181,10 @@ bool ScanFill::Fill(const QPainterPath& path, QRgb colour, QImage& target)
             winding += e->winding;
             if (e->bottom != y) {
                 e->x += e->delta;
-                m_active[kept++] = e;
+                active[kept++] = e;
             }
         }
-        m_active.resize(kept);
+        count = kept;
     }
     return true;
 }
