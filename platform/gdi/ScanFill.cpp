@@ -80,7 +80,7 @@ bool ScanFill::AddEdge(Vertex a, Vertex b, int top, int bottom, qint64 left, qin
     if (b.x == a.x) {
         if (start < left || start > right)
             return false;
-        m_edges.push_back(Edge{start, 0, first, last, winding});
+        m_edges.push_back(Edge{start, 0, first, last, winding, -1});
         return true;
     }
     const double slope = static_cast<double>(b.x - a.x) / static_cast<double>(b.y - a.y);
@@ -90,7 +90,7 @@ bool ScanFill::AddEdge(Vertex a, Vertex b, int top, int bottom, qint64 left, qin
     const qint64 end = x + step * (last - first);
     if (x <= left || end <= left || x >= right || end >= right)
         return false;
-    m_edges.push_back(Edge{x, step, first, last, winding});
+    m_edges.push_back(Edge{x, step, first, last, winding, -1});
     return true;
 }
 
@@ -146,17 +146,25 @@ bool ScanFill::Fill(const QPainterPath& path, QRgb colour, QImage& target)
         return false;
     const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
     const int mask = path.fillRule() == Qt::WindingFill ? ~0 : 1;
-    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    // The edges by the row they start on, each row's in a chain.
+    m_rowFirst.assign(static_cast<std::size_t>(bottom - top + 1), -1);
+    for (std::size_t i = 0; i < m_edges.size(); ++i) {
+        Edge& e = m_edges[i];
+        e.next = m_rowFirst[static_cast<std::size_t>(e.top - top)];
+        m_rowFirst[static_cast<std::size_t>(e.top - top)] = static_cast<int>(i);
+    }
     // The edges crossing the row, the first active of them.
     m_active.resize(m_edges.size());
     Edge** const active = m_active.data();
     std::size_t count = 0;
-    std::size_t next = 0;
-    for (int y = m_edges.front().top; y <= bottom; ++y) {
-        for (; next < m_edges.size() && m_edges[next].top == y; ++next)
-            active[count++] = &m_edges[next];
+    std::size_t added = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int i = m_rowFirst[static_cast<std::size_t>(y - top)]; i >= 0; i = m_edges[static_cast<std::size_t>(i)].next) {
+            active[count++] = &m_edges[static_cast<std::size_t>(i)];
+            ++added;
+        }
         if (count == 0) {
-            if (next == m_edges.size())
+            if (added == m_edges.size())
                 break;
             continue;
         }

@@ -27,6 +27,7 @@ private:
         int top;
         int bottom;
         int winding;
+        int next; // the next edge starting on the same row, or -1
     };
     struct Vertex
     {
@@ -41,5 +42,6 @@ private:
     std::vector<int> m_ends; // the last point of each closed sub-path
     std::vector<Vertex> m_vertices;
     std::vector<Edge> m_edges;
+    std::vector<int> m_rowFirst; // the first edge starting on each row, or -1
     std::vector<Edge*> m_active;
 };
