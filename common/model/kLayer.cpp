@@ -11,6 +11,7 @@
 #include "common/styles/ksLn.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
+#include <iterator>
 #include <ostream>
 
 IMPLEMENT_SERIAL(kLayer, kShape, 1)
@@ -275,7 +276,13 @@ void kLayer::DrawPass4(Sdc& dc)
     ScopedStyle scope(dc, m_style);
     // Measurement points and notes never reach printed output, only station lines.
     const bool stationLinesOnly = IsFieldMeasurements();
-    for (const auto& member : m_members.GetMembers()) {
+    const kShapeList::Members& members = m_members.GetMembers();
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        // The next shape is asked for while this one draws: drawing a large picture pushes
+        // the shapes out of the cache, and each would otherwise be waited for.
+        if (const auto next = std::next(it); next != members.end())
+            __builtin_prefetch(next->get());
+        const auto& member = *it;
         if (!stationLinesOnly || member->IsKindOf(RUNTIME_CLASS(kStationLn)))
             member->DrawPass4(dc);
     }

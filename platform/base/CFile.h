@@ -54,6 +54,8 @@ public:
 
 protected:
     [[noreturn]] void ThrowErrno(int err) const;
+    // The open stream, for what only the system's own calls do; null when closed.
+    FILE* Stream() const { return m_file; }
 
     std::string m_strFileName;
 

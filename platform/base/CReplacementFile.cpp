@@ -92,6 +92,15 @@ bool CReplacementFile::OpenReplacement(const std::string& target)
     return true;
 }
 
+void CReplacementFile::StartSync()
+{
+    FILE* const stream = Stream();
+    if (m_temp.empty() || !stream || std::fflush(stream) != 0)
+        return;
+    // Only advice: a failure shows in Commit's own sync.
+    ::sync_file_range(fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool CReplacementFile::Commit()
 {
     if (m_temp.empty() || !IsOpen())

@@ -18,6 +18,10 @@ public:
     // Closes the new file, makes sure its data reached the disk and renames it over the
     // target. False on any failure, the new file then removed and the target untouched.
     bool Commit();
+    // Starts the disk writing what went into the new file so far, without waiting for
+    // it: Commit then waits only for what is left. Written as a large file goes in, the
+    // writing overlaps the making of what follows.
+    void StartSync();
     // Closes and removes the new file; the target stays as it was.
     void Discard();
 

@@ -26,7 +26,7 @@ QImage FilledImage(int width, int height, QRgb pixel)
         return QImage();
     QImage image = LargeImage::Create(width, height, QImage::Format_ARGB32_Premultiplied);
     if (!image.isNull())
-        image.fill(pixel);
+        LargeImage::Fill(image, pixel);
     return image;
 }
 

@@ -1,8 +1,8 @@
 #include "CosmeticLine.h"
 #include "GdiPaint.h"
+#include "PathFlattener.h"
 #include <QImage>
 #include <QPainterPath>
-#include <QPolygonF>
 #include <QRect>
 #include <QRegion>
 #include <algorithm>
@@ -115,6 +115,9 @@ public:
             --m_quotient;
         }
     }
+    // From the segment's start (first = 0): the quotient of n / 2n is 0, the rest n,
+    // without a division.
+    Stepper(long long d, long long n) : m_step(2 * d), m_den(2 * n), m_rest(n) {}
     long long Value() const { return m_quotient; }
     void Next()
     {
@@ -158,6 +161,9 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
     const long long dy = static_cast<long long>(b.y) - a.y;
     const long long n = std::max(std::llabs(dx), std::llabs(dy));
     if (Within(bounds, a) && Within(bounds, b) && n < kExactSteps) {
+        // A copy of the visitor of its own, whose values the pixels written cannot change,
+        // stays in registers.
+        VisitWithin set = visitWithin;
         // Level and upright runs, every edge of a box: the stepping coordinate moves one
         // pixel a step and the other stays, which is what the steppers give them.
         if (dy == 0 || dx == 0) {
@@ -166,13 +172,13 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
             int px = a.x;
             int py = a.y;
             for (long long i = 0; i < n; ++i, px += stepX, py += stepY)
-                visitWithin(px, py);
+                set(px, py);
             return;
         }
-        Stepper x(0, dx, n);
-        Stepper y(0, dy, n);
+        Stepper x(dx, n);
+        Stepper y(dy, n);
         for (long long i = 0; i < n; ++i) {
-            visitWithin(static_cast<int>(a.x + x.Value()), static_cast<int>(a.y + y.Value()));
+            set(static_cast<int>(a.x + x.Value()), static_cast<int>(a.y + y.Value()));
             x.Next();
             y.Next();
         }
@@ -225,23 +231,14 @@ void WalkPolygon(const QPointF* polygon, qsizetype count, std::vector<Pixel>& po
         Segment(points[i - 1], points[i], bounds, dasher, visit, visitWithin);
 }
 
-// Every sub-path of the outline as Qt flattens it: a sub-path of straight lines (most
-// outlines) is read from the path's own points, which is what flattening gives, without
-// making the list of polygons.
+// Every sub-path of the outline as Qt flattens it into polygons (curves as PathFlattener
+// gives them), without making the list of polygons.
 template <class Visit, class VisitWithin>
 void Walk(const QPainterPath& outline, const QRect& bounds, Dasher& dasher, Visit& visit, VisitWithin& visitWithin)
 {
     const int elements = outline.elementCount();
-    bool curved = false;
-    for (int i = 0; i < elements && !curved; ++i)
-        curved = outline.elementAt(i).type == QPainterPath::CurveToElement;
-    std::vector<Pixel> points;
-    if (curved) {
-        for (const QPolygonF& polygon : outline.toSubpathPolygons())
-            WalkPolygon(polygon.constData(), polygon.size(), points, bounds, dasher, visit, visitWithin);
-        return;
-    }
     std::vector<QPointF> polygon;
+    std::vector<Pixel> points;
     polygon.reserve(static_cast<std::size_t>(elements));
     points.reserve(static_cast<std::size_t>(elements));
     auto flush = [&] {
@@ -252,8 +249,18 @@ void Walk(const QPainterPath& outline, const QRect& bounds, Dasher& dasher, Visi
     };
     for (int i = 0; i < elements; ++i) {
         const QPainterPath::Element& element = outline.elementAt(i);
-        if (element.isMoveTo())
+        if (element.isMoveTo()) {
             flush();
+        } else if (element.isCurveTo() && i > 0 && i + 2 < elements) {
+            const QPainterPath::Element& previous = outline.elementAt(i - 1);
+            const QPainterPath::Element& control = outline.elementAt(i + 1);
+            const QPainterPath::Element& end = outline.elementAt(i + 2);
+            PathFlattener::AddCurve(polygon, QPointF(previous.x, previous.y), QPointF(element.x, element.y),
+                                    QPointF(control.x, control.y), QPointF(end.x, end.y),
+                                    PathFlattener::kPolygonTolerance);
+            i += 2;
+            continue;
+        }
         polygon.emplace_back(element.x, element.y);
     }
     flush();
@@ -330,6 +337,15 @@ void CosmeticLine::DrawPolyline(const QPointF* points, qsizetype count, const Gd
         return;
     DrawWalked(
         [points, count](const QRect& area, Dasher& dasher, auto& visit, auto& visitWithin) {
+            if (count == 2) {
+                // One segment, most lines: nothing to keep.
+                const Pixel a = ToPixel(points[0]);
+                const Pixel b = ToPixel(points[1]);
+                dasher.Restart();
+                if (a.x != b.x || a.y != b.y)
+                    Segment(a, b, area, dasher, visit, visitWithin);
+                return;
+            }
             std::vector<Pixel> pixels;
             pixels.reserve(static_cast<std::size_t>(count));
             WalkPolygon(points, count, pixels, area, dasher, visit, visitWithin);

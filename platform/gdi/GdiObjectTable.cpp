@@ -102,10 +102,8 @@ std::shared_ptr<GdiObjectData> MakeStock(int index)
     }
 }
 
-void EnsureStock(Table& table)
+void MakeAllStock(Table& table)
 {
-    if (table.stockCount != 0)
-        return;
     for (int index = WHITE_BRUSH; index <= DEFAULT_BITMAP; ++index) {
         std::shared_ptr<GdiObjectData> data = MakeStock(index);
         if (!data)
@@ -115,6 +113,13 @@ void EnsureStock(Table& table)
         table.objects[data->handle.value] = std::move(data);
         ++table.stockCount;
     }
+}
+
+// Every call asks: the stock objects are made once.
+inline void EnsureStock(Table& table)
+{
+    if (table.stockCount == 0)
+        MakeAllStock(table);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "platform/base/LargeBlock.h"
 #include <cstddef>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -41,4 +44,28 @@ QImage LargeImage::Create(int width, int height, QImage::Format format)
     if (image.isNull())
         Release(pixels);
     return image;
+}
+
+void LargeImage::Fill(QImage& image, QRgb pixel)
+{
+#if defined(__SSE2__)
+    if (image.depth() == 32 && image.sizeInBytes() >= static_cast<qsizetype>(LargeBlock::kMappedBytes)) {
+        uchar* const bits = image.bits();
+        if (!bits)
+            return;
+        auto* word = reinterpret_cast<quint32*>(bits);
+        quint32* const end = word + image.sizeInBytes() / 4;
+        while (word != end && reinterpret_cast<quintptr>(word) % 16 != 0)
+            *word++ = pixel;
+        const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+        for (; end - word >= 4; word += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(word), four);
+        while (word != end)
+            *word++ = pixel;
+        // The streamed stores are seen before anything written after them.
+        _mm_sfence();
+        return;
+    }
+#endif
+    image.fill(pixel);
 }

@@ -10,4 +10,8 @@ public:
     // its pixels undefined as in QImage's own (a large block handed out again is not
     // cleared); a null image when the size cannot be had.
     static QImage Create(int width, int height, QImage::Format format);
+    // Sets every pixel of a 32-bit image to the value. A page-sized image is written past
+    // the cache, which it would only fill with lines pushed out again before they are
+    // read, and without first reading what it overwrites.
+    static void Fill(QImage& image, QRgb pixel);
 };

@@ -135,17 +135,20 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
     if (paint.rop2 == R2_COPYPEN) {
         // A box of whole pixels in a plain colour is filled row by row: the pixels Qt's
         // fill of its path sets, at a fraction of the cost.
-        const bool box = filled && !figure.fillPixels.isNull() && paint.brushTexture.isNull() &&
-                         qAlpha(paint.brushColor) == 255;
+        const bool solid = filled && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255;
+        const bool box = solid && !figure.fillPixels.isNull();
         if (box)
             FillPixels(figure.fillPixels, paint);
+        // Other plain fills in the pixels Qt's fill sets, without its painter where they can.
+        const bool scanned = solid && !box && !paint.clipped && ScanFilled(figure.fill, paint.brushColor);
         // A painter only where Qt paints: a figure with a one-pixel outline and no fill
         // (most lines) costs none.
-        if ((filled && !box) || (outlined && !cosmetic)) {
+        const bool painted = filled && !box && !scanned;
+        if (painted || (outlined && !cosmetic)) {
             std::optional<QPainter> own;
             QPainter& painter = m_batched ? FigurePainter() : own.emplace(m_image);
             GdiQtPainter::Clip(painter, paint);
-            if (!box)
+            if (painted)
                 GdiQtPainter::Fill(painter, figure, paint);
             if (outlined && !cosmetic)
                 GdiQtPainter::Stroke(painter, figure, paint);
@@ -176,16 +179,26 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
     Combine(layer, area.topLeft(), paint);
 }
 
+QRgb* RasterBackEnd::OwnBits()
+{
+    // Writing a shared image makes it a copy of its own, which a painter begun before
+    // would not see.
+    if (m_figurePainter && !m_image->isDetached())
+        EndFigurePainter();
+    return reinterpret_cast<QRgb*>(m_image->bits());
+}
+
+bool RasterBackEnd::ScanFilled(const QPainterPath& path, QRgb colour)
+{
+    return OwnBits() && m_scanFill.Fill(path, colour, *m_image);
+}
+
 void RasterBackEnd::FillPixels(const QRect& box, const GdiPaint& paint)
 {
     const QRect inside = box.intersected(m_image->rect());
     if (inside.isEmpty())
         return;
-    // Writing a shared image makes it a copy of its own, which a painter begun before
-    // would not see.
-    if (m_figurePainter && !m_image->isDetached())
-        EndFigurePainter();
-    auto* const bits = reinterpret_cast<QRgb*>(m_image->bits());
+    QRgb* const bits = OwnBits();
     if (!bits)
         return;
     const qsizetype stride = m_image->bytesPerLine() / qsizetype(sizeof(QRgb));

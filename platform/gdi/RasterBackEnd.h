@@ -4,6 +4,7 @@
 // applied to the red, green and blue bits of the pixels (alpha is kept), so drawing with
 // XOR twice restores the image.
 #include "GdiBackEnd.h"
+#include "ScanFill.h"
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -38,6 +39,12 @@ private:
     bool DrawingArea(QRectF extent, const GdiPaint& paint, QRect& area, QRegion& writable) const;
     // Sets the box's pixels within the image and clip to the brush's colour.
     void FillPixels(const QRect& box, const GdiPaint& paint);
+    // Fills the path in the opaque colour as Qt's painter would, without it; false,
+    // with nothing drawn, where only the painter gives Qt's pixels (see ScanFill).
+    bool ScanFilled(const QPainterPath& path, QRgb colour);
+    // The image's pixels for writing, the image first made a copy of its own (null
+    // when it cannot be had).
+    QRgb* OwnBits();
     // Applies the operation to each covered (non-transparent) pixel of the layer, whose
     // top-left corner lies at origin.
     void Combine(const QImage& layer, const QPoint& origin, const GdiPaint& paint);
@@ -51,4 +58,5 @@ private:
     QImage* m_image = nullptr;
     bool m_batched = false;
     std::unique_ptr<QPainter> m_figurePainter;
+    ScanFill m_scanFill;
 };

@@ -23,6 +23,12 @@ bool ISDest::WritePart(const BYTE* bytes, size_t size)
             bytes += chunk;
             size -= chunk;
             m_started = true;
+            m_unsynced += chunk;
+        }
+        // The disk takes the file a piece at a time while the rest is made.
+        if (m_unsynced >= kSyncBytes) {
+            m_file.StartSync();
+            m_unsynced = 0;
         }
     } catch (const CException&) {
         m_failed = true;

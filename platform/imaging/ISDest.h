@@ -31,4 +31,7 @@ private:
     bool m_written = false;
     bool m_failed = false;
     bool m_started = false; // a part went in
+    // Bytes written since the disk was last asked to take them (see StartSync).
+    static constexpr size_t kSyncBytes = size_t(1) << 18;
+    size_t m_unsynced = 0;
 };

@@ -55,6 +55,33 @@ TEST(ReplacementFile, TheTargetChangesOnlyWhenTheNewFileIsCommitted)
     EXPECT_FALSE(file.Commit()) << "a committed file is done";
 }
 
+// Handing the written part to the disk early changes neither the new file nor the target.
+TEST(ReplacementFile, SyncingEarlyKeepsTheWholeFileAndTheTarget)
+{
+    TempDir dir;
+    const std::string target = dir.File("scene.qvd");
+    WriteAll(target, "old");
+    {
+        CReplacementFile abandoned;
+        ASSERT_TRUE(abandoned.OpenReplacement(target));
+        abandoned.Write("half", 4);
+        abandoned.StartSync();
+        abandoned.Discard();
+        abandoned.StartSync();
+    }
+    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"scene.qvd"});
+
+    CReplacementFile file;
+    ASSERT_TRUE(file.OpenReplacement(target));
+    file.Write("first ", 6);
+    file.StartSync();
+    EXPECT_EQ(ReadAll(target), "old");
+    file.Write("second", 6);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadAll(target), "first second");
+}
+
 TEST(ReplacementFile, ANewTargetIsCreatedAndAMissingFolderRefused)
 {
     TempDir dir;

@@ -262,6 +262,13 @@ TEST(LargeImage, PageSizedBitmapsDrawAndOutliveTheirBlock)
         expected.fill(qRgb(192, 160, 128));
         EXPECT_TRUE(paper.GetImage() == expected);
     }
+    // A large image not of a large block is filled to its last pixel too, whatever its
+    // count of pixels.
+    QImage odd(2049, 2049, QImage::Format_RGB32);
+    LargeImage::Fill(odd, 0xFF102030u);
+    QImage expected(odd.size(), odd.format());
+    expected.fill(0xFF102030u);
+    EXPECT_TRUE(odd == expected);
 }
 
 TEST(GdiRegions, CombineAndQuery)
