@@ -156,8 +156,10 @@ void StreetRebuildCache::End()
     m_lastPairOrder.resize(m_lastPairs.size());
     for (size_t i = 0; i < m_lastPairOrder.size(); ++i)
         m_lastPairOrder[i] = i;
-    std::sort(m_lastPairOrder.begin(), m_lastPairOrder.end(),
-              [&](size_t i, size_t j) { return m_lastPairs[i].key < m_lastPairs[j].key; });
+    // Pairs are usually cut in the order of their keys already.
+    const auto byKey = [&](size_t i, size_t j) { return m_lastPairs[i].key < m_lastPairs[j].key; };
+    if (!std::is_sorted(m_lastPairOrder.begin(), m_lastPairOrder.end(), byKey))
+        std::sort(m_lastPairOrder.begin(), m_lastPairOrder.end(), byKey);
     Turn(m_lastStretches, m_stretches);
     Turn(m_lastLineHits, m_lineHits);
     // States of stripes no longer there are dropped now and then.

@@ -55,6 +55,47 @@ private:
     std::vector<std::pair<Key, int>> m_entries;
 };
 
+// Lists of indices filed under the slots 0 .. n-1, each index under the one or two slots
+// it is given (-1: none), each list ascending.
+class SlotLists
+{
+public:
+    // slotsOf (index) gives the index's two slots.
+    template <class SlotsOf>
+    void Build(int slots, int indices, const SlotsOf& slotsOf)
+    {
+        m_start.assign(static_cast<size_t>(slots) + 1, 0);
+        for (int k = 0; k < indices; ++k) {
+            const auto [a, b] = slotsOf(k);
+            for (const int slot : {a, b}) {
+                if (slot >= 0)
+                    ++m_start[static_cast<size_t>(slot) + 1];
+            }
+        }
+        for (int slot = 0; slot < slots; ++slot)
+            m_start[static_cast<size_t>(slot) + 1] += m_start[static_cast<size_t>(slot)];
+        m_items.resize(static_cast<size_t>(m_start.back()));
+        m_fill.assign(m_start.begin(), m_start.end() - 1);
+        for (int k = 0; k < indices; ++k) {
+            const auto [a, b] = slotsOf(k);
+            for (const int slot : {a, b}) {
+                if (slot >= 0)
+                    m_items[static_cast<size_t>(m_fill[static_cast<size_t>(slot)]++)] = k;
+            }
+        }
+    }
+    std::pair<const int*, const int*> Of(int slot) const
+    {
+        return {m_items.data() + m_start[static_cast<size_t>(slot)],
+                m_items.data() + m_start[static_cast<size_t>(slot) + 1]};
+    }
+
+private:
+    std::vector<int> m_start;
+    std::vector<int> m_fill;
+    std::vector<int> m_items;
+};
+
 void SortUnique(std::vector<int>& indices)
 {
     std::sort(indices.begin(), indices.end());
@@ -197,41 +238,36 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         }
     }
 
-    // The curb returns on each group of borders (ascending, one run per group), and by
-    // their streets.
+    // The curb returns on each group of borders, and on each street: under the first
+    // street of its id (side 1 lies on border g1's street, side 2 on g2's; each street
+    // gave two border records in turn). Ascending, each once.
     const int corners = static_cast<int>(made.size());
-    std::vector<int> onGroupStart(static_cast<size_t>(count) + 1, 0);
-    std::vector<int> onGroup;
-    KeyedIndices<int> cornerByStreet;
-    for (int k = 0; k < corners; ++k) {
+    SlotLists onGroups;
+    onGroups.Build(count, corners, [&](int k) {
         const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
-        ++onGroupStart[static_cast<size_t>(g1) + 1];
-        if (g2 != g1)
-            ++onGroupStart[static_cast<size_t>(g2) + 1];
-        // Side 1 lies on border g1's street, side 2 on border g2's.
-        const int street1 = streetOf[static_cast<size_t>(g1)];
-        const int street2 = streetOf[static_cast<size_t>(g2)];
-        cornerByStreet.Add(street1, k);
-        if (street2 != street1)
-            cornerByStreet.Add(street2, k);
-    }
-    cornerByStreet.Sort();
-    for (int g = 0; g < count; ++g)
-        onGroupStart[static_cast<size_t>(g) + 1] += onGroupStart[static_cast<size_t>(g)];
-    onGroup.resize(static_cast<size_t>(onGroupStart.back()));
+        return std::pair<int, int>(g1, g2 != g1 ? g2 : -1);
+    });
+    const auto cornersOn = [&](int g) { return onGroups.Of(g); };
+    const std::vector<StreetGrid::Entry>& entries = streetGrid.Entries();
+    std::vector<int> firstOfId(entries.size());
     {
-        std::vector<int> fill(onGroupStart.begin(), onGroupStart.end() - 1);
-        for (int k = 0; k < corners; ++k) {
-            const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
-            onGroup[static_cast<size_t>(fill[static_cast<size_t>(g1)]++)] = k;
-            if (g2 != g1)
-                onGroup[static_cast<size_t>(fill[static_cast<size_t>(g2)]++)] = k;
+        KeyedIndices<int> entryById;
+        for (size_t e = 0; e < entries.size(); ++e)
+            entryById.Add(entries[e].id, static_cast<int>(e));
+        entryById.Sort();
+        for (size_t e = 0; e < entries.size(); ++e) {
+            partnersScratch.clear();
+            entryById.AppendAbove(entries[e].id, -1, partnersScratch);
+            firstOfId[e] = partnersScratch.front();
         }
     }
-    const auto cornersOn = [&](int g) {
-        return std::pair<const int*, const int*>(onGroup.data() + onGroupStart[static_cast<size_t>(g)],
-                                                 onGroup.data() + onGroupStart[static_cast<size_t>(g) + 1]);
-    };
+    SlotLists onStreets;
+    onStreets.Build(static_cast<int>(entries.size()), corners, [&](int k) {
+        const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
+        const int s1 = firstOfId[static_cast<size_t>(g1 / 2)];
+        const int s2 = firstOfId[static_cast<size_t>(g2 / 2)];
+        return std::pair<int, int>(s1, s2 != s1 ? s2 : -1);
+    });
 
     // Merging: only curb returns sharing a border can overlap, and only on a border where
     // two of their stretches from crossing to tangent meet: elsewhere no merge can start,
@@ -346,12 +382,12 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     }
     const double breakSetback = kStrt::BreakLineSetback(scale);
     std::vector<kCrbRet*> onStreet;
-    for (const StreetGrid::Entry& entry : streetGrid.Entries()) {
-        partners.clear();
-        cornerByStreet.AppendAbove(entry.id, -1, partners);
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const StreetGrid::Entry& entry = entries[e];
         onStreet.clear();
-        for (const int k : partners)
-            onStreet.push_back(made[static_cast<size_t>(k)]);
+        const auto [first, last] = onStreets.Of(firstOfId[e]);
+        for (const int* k = first; k != last; ++k)
+            onStreet.push_back(made[static_cast<size_t>(*k)]);
         entry.street->RebuildIntersectionAreas(onStreet, breakSetback, *entry.first, *entry.last, entry.inner,
                                                &cache);
     }

@@ -392,6 +392,35 @@ TEST_F(kStrtLayerIncrementalRebuildTest, KeptAreasTakeNewIdsAsNewAreasWould)
     ExpectAsFromScratch("lanes of a parallel street");
 }
 
+// Two streets that share an id (no file brings them; a copy of such a layer is refused):
+// no answer is taken back (answers are filed by ids); the borders still cross at the same
+// corners, and a rebuild of the same streets changes nothing.
+TEST_F(kStrtLayerIncrementalRebuildTest, StreetsSharingAnIdKeepTheirCorners)
+{
+    kStrt* first = Add(SPoint(-3000, 0), SPoint(3000, 0));
+    kStrt* second = Add(SPoint(-3000, 2000), SPoint(3000, 2000));
+    Add(SPoint(0, -3000), SPoint(0, 3000));
+    const auto apexes = [&] {
+        std::vector<std::pair<int, int>> points;
+        for (const kCrbRet* c : m_layer->CurbReturns())
+            points.emplace_back(c->Apex().x, c->Apex().y);
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    m_layer->RecalcIntersections(kFigureScale);
+    const auto ownIds = apexes();
+    ASSERT_EQ(ownIds.size(), 8u);
+    second->SetId(first->GetId());
+    m_layer->RecalcIntersections(kFigureScale);
+    EXPECT_EQ(apexes(), ownIds);
+    const Bytes settled = DerivedBytes(*m_layer);
+    const Bytes drawn = DrawnSegments(*m_layer);
+    m_layer->RecalcIntersections(kFigureScale);
+    EXPECT_EQ(apexes(), ownIds);
+    EXPECT_EQ(DerivedBytes(*m_layer), settled);
+    EXPECT_EQ(DrawnSegments(*m_layer), drawn);
+}
+
 // A long random run of the same kinds of edits, each checked.
 TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
 {
