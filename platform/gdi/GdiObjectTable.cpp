@@ -1,6 +1,7 @@
 #include "GdiObjectTable.h"
 #include "GdiDefs.h"
 #include "GdiObjectData.h"
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -11,6 +12,17 @@ struct Table
     std::unordered_map<DWORD, std::shared_ptr<GdiObjectData>> objects;
     DWORD next = 0x100; // below are the stock objects
     std::size_t stockCount = 0;
+    // The entries of handles asked for lately, by the handle's low bits: a context asks
+    // again and again for the few objects it has just selected. The map keeps an entry in
+    // place until it is erased, which clears its slot here.
+    struct Recent
+    {
+        DWORD handle = 0;
+        std::shared_ptr<GdiObjectData>* data = nullptr;
+    };
+    std::array<Recent, 64> recent;
+
+    Recent& RecentSlot(DWORD handle) { return recent[handle % recent.size()]; }
 };
 
 // Never destroyed: wrappers with static lifetime may still delete their objects at exit.
@@ -141,16 +153,26 @@ std::shared_ptr<GdiObjectData> GdiObjectTable::Find(HGDIOBJ handle)
 {
     Table& table = TheTable();
     EnsureStock(table);
+    Table::Recent& recent = table.RecentSlot(handle.value);
+    if (recent.data && recent.handle == handle.value)
+        return *recent.data;
     auto it = table.objects.find(handle.value);
-    return it == table.objects.end() ? nullptr : it->second;
+    if (it == table.objects.end())
+        return nullptr;
+    recent = Table::Recent{handle.value, &it->second};
+    return it->second;
 }
 
 void GdiObjectTable::Remove(HGDIOBJ handle)
 {
     Table& table = TheTable();
     auto it = table.objects.find(handle.value);
-    if (it != table.objects.end() && !it->second->stock)
+    if (it != table.objects.end() && !it->second->stock) {
+        Table::Recent& recent = table.RecentSlot(handle.value);
+        if (recent.data == &it->second)
+            recent = Table::Recent{};
         table.objects.erase(it);
+    }
 }
 
 HGDIOBJ GdiObjectTable::Stock(int index)

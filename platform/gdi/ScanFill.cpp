@@ -46,10 +46,12 @@ bool ScanFill::Outline(const QPainterPath& path)
             if (i + 2 >= count)
                 return false;
             if (!m_points.empty()) {
+                // A copy: the points grow while the curve is flattened.
+                const QPointF from = m_points.back();
                 const QPainterPath::Element& c2 = path.elementAt(i + 1);
                 const QPainterPath::Element& end = path.elementAt(i + 2);
-                PathFlattener::AddCurve(m_points, m_points.back(), QPointF(e.x, e.y), QPointF(c2.x, c2.y),
-                                        QPointF(end.x, end.y), PathFlattener::kFillTolerance);
+                PathFlattener::AddCurve(m_points, from, QPointF(e.x, e.y), QPointF(c2.x, c2.y), QPointF(end.x, end.y),
+                                        PathFlattener::kFillTolerance);
             }
             i += 2;
             break;
