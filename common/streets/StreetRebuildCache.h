@@ -102,6 +102,9 @@ public:
         std::vector<size_t> order;
     };
     OldFiling& Filing() { return m_filing; }
+    // Room for the borders' crossings, one list a border, reused from rebuild to rebuild
+    // (what it holds is never read back).
+    std::vector<std::vector<double>>& CrossingRoom() { return m_crossingRoom; }
     // Between Begin and End, with ids that do not collide.
     bool Enabled() const { return m_bEnabled; }
 
@@ -254,6 +257,7 @@ private:
     std::unordered_map<PairKey, std::vector<LineHit>, PairHash> m_lastLineHits, m_lineHits;
     std::unordered_map<PairKey, ZoneState, PairHash> m_zoneStates;
     OldFiling m_filing;
+    std::vector<std::vector<double>> m_crossingRoom;
     std::unordered_map<int, AreaRecord> m_areaRecords;
     std::unordered_map<StripeKey, BorderRecord> m_borderRecords;
     size_t m_nBorderRecordsGiven = 0;

@@ -39,6 +39,14 @@ public:
     kStrt* GetStreet() const { return m_pStreet; }
     kSCStrp* GetEdge() const { return m_pEdge; }
     const std::vector<double>& Crossings() const { return m_crossings; }
+    // Room for the crossings kept from rebuild to rebuild: the border takes the room
+    // (emptied) before its first crossing and gives it back, crossings and all, when done.
+    void TakeRoom(std::vector<double>& room)
+    {
+        room.clear();
+        m_crossings.swap(room);
+    }
+    void GiveRoom(std::vector<double>& room) { room.swap(m_crossings); }
 
 private:
     // inOtherStreet (a, b, q1, q2): a sample point of the stretch from a to b lies in

@@ -141,6 +141,11 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         owned.push_back(std::make_unique<kBorderManager>(entry.street, entry.last));
     }
     const int count = static_cast<int>(owned.size());
+    std::vector<std::vector<double>>& room = cache.CrossingRoom();
+    if (room.size() < owned.size())
+        room.resize(owned.size());
+    for (size_t i = 0; i < owned.size(); ++i)
+        owned[i]->TakeRoom(room[i]);
     std::vector<int> partnersScratch;
     std::vector<kBorderManager*> borders;
     std::vector<int> streetOf;
@@ -391,5 +396,7 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         entry.street->RebuildIntersectionAreas(onStreet, breakSetback, *entry.first, *entry.last, entry.inner,
                                                &cache);
     }
+    for (size_t i = 0; i < owned.size(); ++i)
+        owned[i]->GiveRoom(room[i]);
     cache.End();
 }
