@@ -332,8 +332,11 @@ int kCrbRet::AppendDescription(std::ostream&, kIntContext*, const kScale&)
 
 void kCrbRet::GetBounds(SRect& bounds) const
 {
-    bounds = SRect(m_tangent1, m_tangent2);
-    bounds.Include(m_apex);
+    // Asked of every curb return each time the layer's bounds are; in one go.
+    bounds.left = std::min({m_tangent1.x, m_tangent2.x, m_apex.x});
+    bounds.top = std::max({m_tangent1.y, m_tangent2.y, m_apex.y});
+    bounds.right = std::max({m_tangent1.x, m_tangent2.x, m_apex.x});
+    bounds.bottom = std::min({m_tangent1.y, m_tangent2.y, m_apex.y});
 }
 
 int kCrbRet::Reach() const
