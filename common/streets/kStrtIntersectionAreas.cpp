@@ -235,8 +235,11 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
     kSCStrp* first = &firstEdge;
     kSCStrp* last = &lastEdge;
     const int id = GetId();
+    // The curb returns at the first edge, and at the last.
     std::vector<const kCrbRet*> a;
     std::vector<const kCrbRet*> b;
+    a.reserve(curbReturns.size());
+    b.reserve(curbReturns.size());
     bool given = false;
     AreaRecord* record = cache ? cache->Areas(id, given) : nullptr;
     std::vector<AreaRecord::Side> scratch;
