@@ -74,6 +74,8 @@ bool kStCompList::IsIntersectionArea(const kShape& member)
 std::vector<kSCInt*> kStCompList::IntersectionAreas() const
 {
     std::vector<kSCInt*> areas;
+    // Sized once for the most there can be.
+    areas.reserve(GetMembers().size());
     for (const auto& member : GetMembers()) {
         if (auto* area = As<kSCInt>(member.get()))
             areas.push_back(area);
@@ -287,6 +289,7 @@ bool kStCompList::FindComponentById(int id, kStComp*& component) const
 void kStCompList::CollectStripes(std::vector<kSCStrp*>& stripes) const
 {
     stripes.clear();
+    stripes.reserve(GetMembers().size());
     for (const auto& member : GetMembers()) {
         if (auto* stripe = As<kSCStrp>(member.get()))
             stripes.push_back(stripe);
