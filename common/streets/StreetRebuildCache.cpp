@@ -93,8 +93,8 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
     m_pairs.clear();
     m_cornerList.clear();
     m_nPairCursor = 0;
-    m_stretches.clear();
-    m_lineHits.clear();
+    m_stretches.Clear();
+    m_lineHits.Clear();
     ++m_nStamp;
     m_nZoneStatesGiven = 0;
     m_nBorderRecordsGiven = 0;
@@ -145,6 +145,38 @@ void StreetRebuildCache::Turn(Map& last, Map& next)
     next.clear();
 }
 
+template <class Map>
+typename Map::mapped_type& StreetRebuildCache::Recycled<Map>::operator[](const typename Map::key_type& key)
+{
+    const auto it = map.find(key);
+    if (it != map.end())
+        return it->second;
+    if (spare.empty())
+        return map[key];
+    auto node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    node.mapped().clear();
+    return map.insert(std::move(node)).position->second;
+}
+
+template <class Map>
+void StreetRebuildCache::Recycled<Map>::Clear()
+{
+    while (!map.empty())
+        spare.push_back(map.extract(map.begin()));
+}
+
+template <class Map>
+void StreetRebuildCache::Turn(Map& last, Recycled<Map>& next)
+{
+    last.swap(next.map);
+    next.Clear();
+    // Spare entries beyond what a rebuild lately asked for are let go.
+    if (next.spare.size() > 2 * last.size() + 64)
+        next.spare.resize(last.size());
+}
+
 void StreetRebuildCache::End()
 {
     if (!m_bEnabled)
@@ -182,9 +214,9 @@ void StreetRebuildCache::Clear()
     m_cornerList.clear();
     m_lastPairOrder.clear();
     m_lastStretches.clear();
-    m_stretches.clear();
+    m_stretches = {};
     m_lastLineHits.clear();
-    m_lineHits.clear();
+    m_lineHits = {};
     m_zoneStates.clear();
     m_filing = OldFiling();
     m_areaRecords.clear();

@@ -216,6 +216,19 @@ private:
     };
     template <class Map>
     static void Turn(Map& last, Map& next);
+    // Lists of one rebuild by key, whose entries (room and all) are kept for the next
+    // rebuilds' keys instead of being freed and made again.
+    template <class Map>
+    struct Recycled {
+        Map map;
+        std::vector<typename Map::node_type> spare;
+        // The key's list: the one it has, or an empty one.
+        typename Map::mapped_type& operator[](const typename Map::key_type& key);
+        // Gives every entry to the spare ones.
+        void Clear();
+    };
+    template <class Map>
+    static void Turn(Map& last, Recycled<Map>& next);
     // A stripe's zones and pattern segments as the last rebuild left them.
     // Kept from rebuild to rebuild (so their room is reused); one whose stamp is not the
     // last rebuild's was not given by it.
@@ -253,8 +266,12 @@ private:
     // the order of the last rebuild's).
     std::vector<size_t> m_lastPairOrder;
     size_t m_nPairCursor = 0;
-    std::unordered_map<StripeKey, std::vector<Stretch>> m_lastStretches, m_stretches;
-    std::unordered_map<PairKey, std::vector<LineHit>, PairHash> m_lastLineHits, m_lineHits;
+    using StretchMap = std::unordered_map<StripeKey, std::vector<Stretch>>;
+    StretchMap m_lastStretches;
+    Recycled<StretchMap> m_stretches;
+    using LineHitMap = std::unordered_map<PairKey, std::vector<LineHit>, PairHash>;
+    LineHitMap m_lastLineHits;
+    Recycled<LineHitMap> m_lineHits;
     std::unordered_map<PairKey, ZoneState, PairHash> m_zoneStates;
     OldFiling m_filing;
     std::vector<std::vector<double>> m_crossingRoom;
