@@ -55,12 +55,14 @@ public:
                 return TRUE;
             }
         }
-        // Room is made before anything is created, even when creation then fails.
+        // Room is made before anything is created, even when creation then fails. The
+        // wrapper of an entry deleted here takes the new object.
+        std::unique_ptr<Object> spare;
         while (!m_entries.empty() && int(m_entries.size()) >= m_capacity) {
-            Retire(std::move(m_entries.back().object));
+            Retire(std::move(m_entries.back().object), spare);
             m_entries.pop_back();
         }
-        Object* made = nullptr;
+        Object* made = spare.release();
         const BOOL created = Create(record, made);
         std::unique_ptr<Object> owned(made);
         if (!created)
@@ -93,10 +95,14 @@ public:
     const std::vector<Entry>& Entries() const { return m_entries; }
 
 private:
-    void Retire(std::unique_ptr<Object> object)
+    void Retire(std::unique_ptr<Object> object, std::unique_ptr<Object>& spare)
     {
-        if (object && !DeleteUnlessSelected(*object))
+        if (!object)
+            return;
+        if (!DeleteUnlessSelected(*object))
             m_retired.push_back(std::move(object));
+        else if (!spare)
+            spare = std::move(object);
     }
 
     void SweepRetired()

@@ -2,6 +2,7 @@
 
 BOOL NewBrushObject(const LOGBRUSH& logBrush, CBrush*& brush)
 {
-    brush = new CBrush;
+    if (!brush)
+        brush = new CBrush;
     return brush->CreateBrushIndirect(&logBrush);
 }

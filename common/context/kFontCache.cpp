@@ -2,6 +2,7 @@
 
 BOOL NewFontObject(const LOGFONT& logFont, CFont*& font)
 {
-    font = new CFont;
+    if (!font)
+        font = new CFont;
     return font->CreateFontIndirect(&logFont);
 }

@@ -2,6 +2,7 @@
 
 BOOL NewPenObject(const LOGPEN& logPen, CPen*& pen)
 {
-    pen = new CPen;
+    if (!pen)
+        pen = new CPen;
     return pen->CreatePenIndirect(&logPen);
 }

@@ -5,8 +5,9 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/LOGPEN.h"
 
-// Makes a new empty pen object, hands it out and creates the pen from the record into
-// it; false when the pen cannot be made (the caller then deletes the empty object).
+// Creates the pen from the record into the empty object handed in, or into a new one
+// handed out when none comes in; false when the pen cannot be made (the caller then
+// deletes the empty object).
 BOOL NewPenObject(const LOGPEN& logPen, CPen*& pen);
 
 class kPenCache : public GdiObjectCache<LOGPEN, CPen, &NewPenObject>

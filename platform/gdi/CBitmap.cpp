@@ -3,6 +3,7 @@
 #include "DeviceContext.h"
 #include "GdiDefs.h"
 #include "GdiObjectData.h"
+#include "GdiObjectTable.h"
 #include "LargeImage.h"
 #include "platform/services/ResourceBitmap.h"
 #include <QImage>
@@ -69,7 +70,7 @@ BOOL CBitmap::CreateFilled(int width, int height, COLORREF colour)
 
 BOOL CBitmap::AttachImage(QImage image, int bitsPixel)
 {
-    auto data = std::make_shared<GdiObjectData>();
+    auto data = GdiObjectTable::NewObject();
     data->type = OBJ_BITMAP;
     data->bits = std::move(image);
     data->bitsPixel = bitsPixel;

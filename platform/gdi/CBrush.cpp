@@ -46,7 +46,7 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush)
 {
     if (!logBrush)
         return FALSE;
-    auto data = std::make_shared<GdiObjectData>();
+    auto data = GdiObjectTable::NewObject();
     data->type = OBJ_BRUSH;
     data->brush = *logBrush;
     switch (logBrush->lbStyle) {

@@ -1,6 +1,7 @@
 #include "CFont.h"
 #include "GdiDefs.h"
 #include "GdiObjectData.h"
+#include "GdiObjectTable.h"
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)
@@ -11,7 +12,7 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont)
 {
     if (!logFont)
         return FALSE;
-    auto data = std::make_shared<GdiObjectData>();
+    auto data = GdiObjectTable::NewObject();
     data->type = OBJ_FONT;
     data->font = *logFont;
     return AttachNew(std::move(data));

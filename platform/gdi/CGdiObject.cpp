@@ -62,6 +62,7 @@ BOOL CGdiObject::DeleteObject()
     if (data->selections > 0)
         return FALSE;
     data->owner = nullptr;
+    data.reset(); // the table may keep the storage for the next object
     GdiObjectTable::Remove(m_hObject);
     m_hObject = HGDIOBJ{};
     return TRUE;

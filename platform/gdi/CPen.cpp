@@ -1,6 +1,7 @@
 #include "CPen.h"
 #include "GdiDefs.h"
 #include "GdiObjectData.h"
+#include "GdiObjectTable.h"
 
 IMPLEMENT_DYNAMIC(CPen, CGdiObject)
 
@@ -24,7 +25,7 @@ BOOL CPen::CreatePenIndirect(const LOGPEN* logPen)
 {
     if (!logPen || (logPen->lopnStyle & PS_STYLE_MASK) > PS_INSIDEFRAME)
         return FALSE;
-    auto data = std::make_shared<GdiObjectData>();
+    auto data = GdiObjectTable::NewObject();
     data->type = OBJ_PEN;
     data->pen = *logPen;
     return AttachNew(std::move(data));

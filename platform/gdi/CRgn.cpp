@@ -1,6 +1,7 @@
 #include "CRgn.h"
 #include "GdiDefs.h"
 #include "GdiObjectData.h"
+#include "GdiObjectTable.h"
 #include <QPolygon>
 #include <QRegion>
 #include <algorithm>
@@ -39,7 +40,7 @@ BOOL CRgn::SetRegion(const QRegion& region)
         data->region = region;
         return TRUE;
     }
-    auto data = std::make_shared<GdiObjectData>();
+    auto data = GdiObjectTable::NewObject();
     data->type = OBJ_REGION;
     data->region = region;
     return AttachNew(std::move(data));

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,12 @@ struct Table
         std::shared_ptr<GdiObjectData>* data = nullptr;
     };
     std::array<Recent, 64> recent;
+    // Map entries and blank objects left by removed objects, taken again by the next ones
+    // made: a context that keeps making and dropping pens and brushes then allocates nothing.
+    using Node = std::unordered_map<DWORD, std::shared_ptr<GdiObjectData>>::node_type;
+    static constexpr std::size_t kSpares = 16;
+    std::vector<Node> spareNodes;
+    std::vector<std::shared_ptr<GdiObjectData>> spareObjects;
 
     Recent& RecentSlot(DWORD handle) { return recent[handle % recent.size()]; }
 };
@@ -145,7 +153,15 @@ HGDIOBJ GdiObjectTable::Add(std::shared_ptr<GdiObjectData> object)
         value = value == 0xFFFFFFFF ? 0x100 : value + 1;
     table.next = value == 0xFFFFFFFF ? 0x100 : value + 1;
     object->handle = HGDIOBJ{value};
-    table.objects[value] = std::move(object);
+    if (table.spareNodes.empty()) {
+        table.objects[value] = std::move(object);
+    } else {
+        Table::Node node = std::move(table.spareNodes.back());
+        table.spareNodes.pop_back();
+        node.key() = value;
+        node.mapped() = std::move(object);
+        table.objects.insert(std::move(node));
+    }
     return HGDIOBJ{value};
 }
 
@@ -171,8 +187,26 @@ void GdiObjectTable::Remove(HGDIOBJ handle)
         Table::Recent& recent = table.RecentSlot(handle.value);
         if (recent.data == &it->second)
             recent = Table::Recent{};
-        table.objects.erase(it);
+        Table::Node node = table.objects.extract(it);
+        // Nobody else holds the object: it is blanked now (freeing what it owned) and kept.
+        if (node.mapped().use_count() == 1 && table.spareObjects.size() < Table::kSpares) {
+            *node.mapped() = GdiObjectData{};
+            table.spareObjects.push_back(std::move(node.mapped()));
+        }
+        node.mapped().reset();
+        if (table.spareNodes.size() < Table::kSpares)
+            table.spareNodes.push_back(std::move(node));
     }
+}
+
+std::shared_ptr<GdiObjectData> GdiObjectTable::NewObject()
+{
+    Table& table = TheTable();
+    if (table.spareObjects.empty())
+        return std::make_shared<GdiObjectData>();
+    std::shared_ptr<GdiObjectData> object = std::move(table.spareObjects.back());
+    table.spareObjects.pop_back();
+    return object;
 }
 
 HGDIOBJ GdiObjectTable::Stock(int index)

@@ -10,6 +10,8 @@ class GdiObjectData;
 class GdiObjectTable
 {
 public:
+    // A blank object to fill in and Add (the storage of one removed lately when there is).
+    static std::shared_ptr<GdiObjectData> NewObject();
     // Enters a new object and gives it a fresh handle value (never 0, never in use).
     static HGDIOBJ Add(std::shared_ptr<GdiObjectData> object);
     // The live object of the handle, or null for 0, a deleted or an unknown handle.

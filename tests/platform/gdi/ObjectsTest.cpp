@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -223,6 +224,58 @@ TEST(GdiSelection, ABitmapIsSelectedIntoOneMemoryContextAtATime)
 
 // Page-sized pictures keep their pixels in a large block: laid out as Qt lays out its own
 // images, drawn into through a context, and their pixels outlive the bitmap in a copy.
+TEST(GdiObjectTable, ObjectsMadeAfterRemovalsStartBlankUnderFreshHandles)
+{
+    const std::size_t before = GdiObjectTable::LiveObjects();
+    CBitmap target;
+    ASSERT_TRUE(target.CreateBitmap(4, 4, 1, 32, nullptr));
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    CBitmap* old = memory.SelectObject(&target);
+    // Pattern brushes and regions own pixels and rectangles; once removed, their storage
+    // may serve the next objects made, which must not inherit any of it.
+    std::vector<HGDIOBJ> removed;
+    for (int i = 0; i < 3; ++i) {
+        CBitmap tile;
+        const unsigned char bits[] = {0x80, 0x00, 0x00, 0x00};
+        ASSERT_TRUE(tile.CreateBitmap(2, 2, 1, 1, bits));
+        CBrush pattern;
+        ASSERT_TRUE(pattern.CreatePatternBrush(&tile));
+        CRgn region;
+        ASSERT_TRUE(region.CreateRectRgn(0, 0, 3, 3));
+        for (CGdiObject* object : {static_cast<CGdiObject*>(&tile), static_cast<CGdiObject*>(&pattern),
+                                   static_cast<CGdiObject*>(&region)}) {
+            removed.push_back(object->m_hObject);
+            EXPECT_TRUE(object->DeleteObject());
+        }
+    }
+    CBrush solid(RGB(10, 20, 30));
+    CPen pen(PS_SOLID, 1, RGB(40, 50, 60));
+    CRgn none;
+    ASSERT_TRUE(none.CreateRectRgn(0, 0, 0, 0));
+    for (const HGDIOBJ handle : removed) {
+        CGdiObject probe;
+        EXPECT_FALSE(probe.Attach(handle)); // a removed handle stays unknown
+        EXPECT_NE(handle, solid.m_hObject);
+        EXPECT_NE(handle, pen.m_hObject);
+        EXPECT_NE(handle, none.m_hObject);
+    }
+    RECT all{0, 0, 4, 4};
+    memory.FillRect(&all, &solid);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(memory.GetPixel(x, y), RGB(10, 20, 30)) << x << "," << y;
+    EXPECT_FALSE(none.PtInRegion(1, 1));
+    EXPECT_EQ(pen.GetObjectType(), UINT(OBJ_PEN));
+    // Nothing selected holds them: each goes at once.
+    EXPECT_TRUE(solid.DeleteObject());
+    EXPECT_TRUE(pen.DeleteObject());
+    EXPECT_TRUE(none.DeleteObject());
+    memory.SelectObject(old);
+    EXPECT_TRUE(target.DeleteObject());
+    EXPECT_EQ(GdiObjectTable::LiveObjects(), before);
+}
+
 TEST(LargeImage, PageSizedBitmapsDrawAndOutliveTheirBlock)
 {
     for (const QSize size : {QSize(40, 30), QSize(2550, 3300)}) {
