@@ -41,9 +41,11 @@ std::string UnsignedUserLength(double v, bool metric, bool unitMarks)
 std::string UserLength(double v, bool metric, bool unitMarks)
 {
     // A negative length is the positive one behind a minus sign, never its complement.
-    if (v < 0.0)
-        return "-" + UnsignedUserLength(-v, metric, unitMarks);
-    return UnsignedUserLength(v, metric, unitMarks);
+    if (v >= 0.0)
+        return UnsignedUserLength(v, metric, unitMarks);
+    std::string text = UnsignedUserLength(-v, metric, unitMarks);
+    text.insert(text.begin(), '-');
+    return text;
 }
 
 } // namespace
