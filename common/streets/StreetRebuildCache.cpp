@@ -411,13 +411,13 @@ bool StreetRebuildCache::KeepZones(StripeKey stripe, bool axis, const olStrp& ta
     return true;
 }
 
-StreetRebuildCache::AreaRecord* StreetRebuildCache::Areas(int streetId, bool& given)
+StreetRebuildCache::AreaRecord* StreetRebuildCache::Areas(int streetId, bool& fresh)
 {
-    given = false;
+    fresh = false;
     if (!m_bEnabled)
         return nullptr;
     AreaRecord& record = m_areaRecords[streetId];
-    given = record.stamp == m_nStamp - 1 && Unchanged(streetId);
+    fresh = record.stamp == m_nStamp - 1;
     record.stamp = m_nStamp;
     return &record;
 }

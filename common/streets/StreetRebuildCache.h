@@ -181,8 +181,8 @@ public:
         unsigned stamp = 0;
     };
     // The street's record, to be written over in this rebuild (null without a cache).
-    // given: the last rebuild wrote it and the street is unchanged since.
-    AreaRecord* Areas(int streetId, bool& given);
+    // fresh: the last rebuild wrote it (the street may have changed since).
+    AreaRecord* Areas(int streetId, bool& fresh);
 
     // The stretches of a border that curb returns cover (from, to; sorted) when a rebuild
     // gave the border its zones.

@@ -493,63 +493,69 @@ void kCrbRet::BreakPointOnSide2(double& position, SPoint& point, double setback)
     BreakPointOnSide(2, position, point, setback);
 }
 
-kBreakLine* kCrbRet::PairedBreakLine(int mine, const kCrbRet& other, int theirs, double setback, int pairing) const
+void kCrbRet::PairedBreakLine(int mine, const kCrbRet& other, int theirs, double setback, int pairing,
+                              kBreakLine& line) const
 {
-    double position = 0.0;
     double ignored = 0.0;
-    SPoint a;
-    SPoint b;
-    BreakPointOnSide(mine, position, a, setback);
-    other.BreakPointOnSide(theirs, ignored, b, setback);
-    return new kBreakLine(position, a, b, GetId(), other.GetId(), Direction(mine), pairing);
+    BreakPointOnSide(mine, line.position, line.pointA, setback);
+    other.BreakPointOnSide(theirs, ignored, line.pointB, setback);
+    line.curbReturnA = GetId();
+    line.curbReturnB = other.GetId();
+    line.areaBefore = Direction(mine);
+    line.pairing = pairing;
 }
 
-kBreakLine* kCrbRet::MakeBreakLinePair(int streetId, const kCrbRet& other, double setback) const
+bool kCrbRet::MakeBreakLinePair(int streetId, const kCrbRet& other, double setback, kBreakLine& line) const
 {
     const int mine = StreetSide(streetId);
     const int theirs = other.StreetSide(streetId);
     if (mine == 0 || theirs == 0)
-        return nullptr;
+        return false;
     const Side myOther = SideOf(3 - mine);
     const Side theirOther = other.SideOf(3 - theirs);
     if (myOther.street != theirOther.street || myOther.edge != theirOther.edge)
-        return nullptr;
+        return false;
     if (Direction(mine) != other.Direction(theirs))
-        return nullptr;
-    return PairedBreakLine(mine, other, theirs, setback, kBreakLine::kPairedOnBorder);
+        return false;
+    PairedBreakLine(mine, other, theirs, setback, kBreakLine::kPairedOnBorder, line);
+    return true;
 }
 
-kBreakLine* kCrbRet::MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double setback) const
+bool kCrbRet::MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double setback,
+                                kBreakLine& line) const
 {
     const int mine = StreetSide(streetId);
     const int theirs = other.StreetSide(streetId);
     if (mine == 0 || theirs == 0 || Direction(mine) != other.Direction(theirs))
-        return nullptr;
+        return false;
     if (!(std::fabs(SideOf(mine).tangentPos - other.SideOf(theirs).tangentPos) < streetWidth))
-        return nullptr;
-    return PairedBreakLine(mine, other, theirs, setback, kBreakLine::kPairedNear);
+        return false;
+    PairedBreakLine(mine, other, theirs, setback, kBreakLine::kPairedNear, line);
+    return true;
 }
 
-kBreakLine* kCrbRet::MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const kSCStrp& lastEdge,
-                                         double setback) const
+bool kCrbRet::MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const kSCStrp& lastEdge, double setback,
+                                  kBreakLine& line) const
 {
     const int side = StreetSide(streetId);
     if (side == 0)
-        return nullptr;
+        return false;
     double position = 0.0;
     SPoint point;
     BreakPointOnSide(side, position, point, setback);
     const int edge = SideOf(side).edge;
     if (firstEdge.GetId() == edge) {
         const SPoint across = lastEdge.Stripe().NearestPoint(point);
-        return new kBreakLine(position, point, across, GetId(), 0, Direction(side), kBreakLine::kSingle);
+        line = kBreakLine(position, point, across, GetId(), 0, Direction(side), kBreakLine::kSingle);
+        return true;
     }
     if (lastEdge.GetId() == edge) {
         const SPoint across = firstEdge.Stripe().NearestPoint(point);
-        return new kBreakLine(firstEdge.Stripe().DistanceAlong(across), across, point, 0, GetId(), Direction(side),
-                              kBreakLine::kSingle);
+        line = kBreakLine(firstEdge.Stripe().DistanceAlong(across), across, point, 0, GetId(), Direction(side),
+                          kBreakLine::kSingle);
+        return true;
     }
-    return nullptr;
+    return false;
 }
 
 // --- text ------------------------------------------------------------------------------

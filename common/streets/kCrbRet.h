@@ -111,11 +111,13 @@ public:
     // along the edge.
     void BreakPointOnSide1(double& position, SPoint& point, double setback) const;
     void BreakPointOnSide2(double& position, SPoint& point, double setback) const;
-    // New break lines the caller owns; null when the two (or this one) make none.
-    kBreakLine* MakeBreakLinePair(int streetId, const kCrbRet& other, double setback) const;
-    kBreakLine* MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double setback) const;
-    kBreakLine* MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const kSCStrp& lastEdge,
-                                    double setback) const;
+    // The break line the two (or this one) make; false when they make none (the line
+    // is left as it was).
+    bool MakeBreakLinePair(int streetId, const kCrbRet& other, double setback, kBreakLine& line) const;
+    bool MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double setback,
+                           kBreakLine& line) const;
+    bool MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const kSCStrp& lastEdge, double setback,
+                             kBreakLine& line) const;
 
     // "Setbacks: " and the apex's distance to each tangent in the user's units, the
     // second only when it reads differently.
@@ -161,7 +163,8 @@ private:
     int Direction(int side) const;
     void BreakPointOnSide(int side, double& position, SPoint& point, double setback) const;
     // The break line from this side across to the other's side.
-    kBreakLine* PairedBreakLine(int mine, const kCrbRet& other, int theirs, double setback, int pairing) const;
+    void PairedBreakLine(int mine, const kCrbRet& other, int theirs, double setback, int pairing,
+                         kBreakLine& line) const;
     // The curve flattened when it changed, at the context's flatness or (without one)
     // at a fine fixed tolerance.
     void RefreshCurve(Sdc* dc) const;

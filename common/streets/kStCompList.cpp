@@ -99,58 +99,82 @@ bool kStCompList::TakeOverFrom(kSCInt& area, const std::vector<kSCInt*>& old, st
 
 void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas)
 {
-    const std::vector<kSCInt*> old = IntersectionAreas();
-    std::vector<int> handedOn;
-    for (auto& area : areas) {
-        const bool selected = TakeOverFrom(*area, old, handedOn);
-        const int id = AddTail(area.release());
-        if (selected)
-            SelectById(id);
-    }
-    areas.clear();
-    for (const kSCInt* area : old) {
-        const int id = area->GetId();
-        while (Unselect(id)) {
-        }
-        delete Detach(id);
-    }
+    ReplaceIntersectionAreas(areas, IntersectionAreas(), false);
 }
 
 void kStCompList::RenewIntersectionAreaIds(const std::vector<kSCInt*>& areas, bool breaksDistinct)
 {
-    // Decided before any id changes, as for new areas with the same breaks. With no two
-    // areas of the same breaks each stands for itself.
-    std::vector<char> selected;
-    selected.reserve(areas.size());
+    std::vector<std::unique_ptr<kSCInt>> standing(areas.size());
+    ReplaceIntersectionAreas(standing, areas, breaksDistinct);
+}
+
+void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas, const std::vector<kSCInt*>& old,
+                                           bool breaksDistinct)
+{
+    const size_t n = areas.size();
+    // The old areas that stay.
+    std::vector<char> stays(old.size(), 0);
+    for (size_t i = 0; i < n && i < old.size(); ++i)
+        stays[i] = areas[i] ? 0 : 1;
+    const auto areaAt = [&](size_t i) { return areas[i] ? areas[i].get() : old[i]; };
+    // Decided before any area changes, as for new areas. An old area that stays is the
+    // first of its breaks when no two have the same.
+    std::vector<char> selected(n);
     std::vector<int> handedOn;
-    for (kSCInt* area : areas) {
-        const bool taken = breaksDistinct ? IsSelected(area->GetId()) : TakeOverFrom(*area, areas, handedOn);
-        selected.push_back(taken ? 1 : 0);
-    }
-    // Areas that end the list already, in order, stay where they are.
-    const Members& members = Items();
-    bool atTail = members.size() >= areas.size();
-    auto member = members.rbegin();
-    for (size_t i = areas.size(); atTail && i-- > 0; ++member)
-        atTail = member->get() == areas[i];
-    for (size_t i = 0; i < areas.size(); ++i) {
-        kSCInt* area = areas[i];
-        const int id = area->GetId();
-        while (Unselect(id)) {
-        }
-        int renewed = 0;
-        if (atTail) {
-            UnindexMember(id);
-            renewed = TakeNextId();
-            area->SetId(renewed);
-            IndexMember(renewed, area);
+    for (size_t i = 0; i < n; ++i) {
+        bool taken = false;
+        if (!areas[i] && breaksDistinct) {
+            const int id = old[i]->GetId();
+            taken = IsSelected(id) && std::find(handedOn.begin(), handedOn.end(), id) == handedOn.end();
+            if (taken)
+                handedOn.push_back(id);
         } else {
-            Detach(id);
-            renewed = AddTail(area);
+            taken = TakeOverFrom(*areaAt(i), old, handedOn);
+        }
+        selected[i] = taken ? 1 : 0;
+    }
+    // Old areas that end the list already, in order, as many as there are to be, give
+    // their places in turn.
+    Members& members = Items();
+    bool inPlace = old.size() == n && members.size() >= n;
+    auto member = members.end();
+    for (size_t i = n; inPlace && i-- > 0;)
+        inPlace = (--member)->get() == old[i];
+    for (size_t i = 0; i < n; ++i) {
+        int renewed = 0;
+        if (i < old.size() && (inPlace || !areas[i])) {
+            const int id = old[i]->GetId();
+            while (Unselect(id)) {
+            }
+            if (inPlace) {
+                UnindexMember(id);
+                renewed = TakeNextId();
+                if (areas[i])
+                    member->reset(areas[i].release());
+                (*member)->SetId(renewed);
+                IndexMember(renewed, member->get());
+                ++member;
+            } else {
+                Detach(id);
+                renewed = AddTail(old[i]);
+            }
+        } else {
+            renewed = AddTail(areas[i].release());
         }
         if (selected[i])
             SelectById(renewed);
     }
+    if (!inPlace) {
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (stays[i])
+                continue;
+            const int id = old[i]->GetId();
+            while (Unselect(id)) {
+            }
+            delete Detach(id);
+        }
+    }
+    areas.clear();
 }
 
 void kStCompList::DropSelection()

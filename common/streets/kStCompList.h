@@ -91,6 +91,13 @@ public:
     // taking the hide setting and the selection as a new area would. breaksDistinct: no
     // two of them have the same breaks.
     void RenewIntersectionAreaIds(const std::vector<kSCInt*>& areas, bool breaksDistinct);
+    // Both in one: the areas a rebuild makes, in order, in place of the old ones (all of
+    // them, in list order). A new one (taken) goes as ReplaceIntersectionAreas puts it; a
+    // null one stands for the old area at its index, which is what a new area would be:
+    // it stays, renewed as RenewIntersectionAreaIds renews it. The old areas that do not
+    // stay are deleted. breaksDistinct: no two old areas have the same breaks.
+    void ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas, const std::vector<kSCInt*>& old,
+                                  bool breaksDistinct);
     std::vector<kSCInt*> IntersectionAreas() const;
 
     // --- edits -----------------------------------------------------------------------

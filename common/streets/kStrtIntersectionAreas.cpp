@@ -12,7 +12,9 @@
 
 #include "common/application/kScale.h"
 
-#include <functional>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -22,35 +24,59 @@ namespace {
 // How far from a curb return's apex its break line lies, when the setting cannot be read.
 constexpr int kBreakLineSetbackFallback = 48;
 
-using BreakLines = std::vector<std::unique_ptr<kBreakLine>>;
+using BreakLines = std::vector<kBreakLine>;
+// Break lines of one list in order.
+using BreakOrder = std::vector<const kBreakLine*>;
 
 // Pairs across the street: each curb return of side A, from the last, with the last
 // curb return of the other list that makes a break line with it; both leave their lists.
-void PairAcross(std::vector<const kCrbRet*>& a, std::vector<const kCrbRet*>& b, BreakLines& breaks,
-                const std::function<kBreakLine*(const kCrbRet&, const kCrbRet&)>& make)
+template <class Make>
+void PairAcross(std::vector<const kCrbRet*>& a, std::vector<const kCrbRet*>& b, BreakLines& breaks, const Make& make)
 {
-    for (int i = static_cast<int>(a.size()) - 1; i >= 0; --i) {
-        for (int j = static_cast<int>(b.size()) - 1; j >= 0; --j) {
-            kBreakLine* line = make(*a[static_cast<size_t>(i)], *b[static_cast<size_t>(j)]);
-            if (!line)
+    // Paired ones are marked and leave at the end, the others keeping their order.
+    kBreakLine line;
+    bool paired = false;
+    for (size_t i = a.size(); i-- > 0;) {
+        for (size_t j = b.size(); j-- > 0;) {
+            if (!b[j] || !make(*a[i], *b[j], line))
                 continue;
-            breaks.emplace_back(line);
-            a.erase(a.begin() + i);
-            b.erase(b.begin() + j);
+            breaks.push_back(line);
+            a[i] = nullptr;
+            b[j] = nullptr;
+            paired = true;
             break;
         }
+    }
+    if (paired) {
+        std::erase(a, nullptr);
+        std::erase(b, nullptr);
     }
 }
 
 // Ascending by position; breaks at equal positions keep their order.
-void SortByPosition(BreakLines& breaks)
+void SortByPosition(const BreakLines& breaks, BreakOrder& order)
 {
+    order.clear();
+    bool ordered = true;
+    for (const kBreakLine& line : breaks) {
+        if (std::isnan(line.position))
+            ordered = false;
+        order.push_back(&line);
+    }
+    if (ordered) {
+        // Positions are ordered: equal ones by their place in the list.
+        std::sort(order.begin(), order.end(), [](const kBreakLine* p, const kBreakLine* q) {
+            return p->position < q->position || (p->position == q->position && p < q);
+        });
+        return;
+    }
+    // Swaps of neighbours, whatever the positions compare as.
     bool swapped = true;
     while (swapped) {
         swapped = false;
-        for (size_t i = 0; i + 1 < breaks.size(); ++i) {
-            if (breaks[i]->position > breaks[i + 1]->position) {
-                std::swap(breaks[i], breaks[i + 1]);
+        for (size_t i = 0; i + 1 < order.size(); ++i) {
+            if (order[i]->position > order[i + 1]->position) {
+                std::swap(order[i], order[i + 1]);
                 swapped = true;
             }
         }
@@ -62,21 +88,26 @@ bool Closes(const kBreakLine& line)
     return line.areaBefore == 1;
 }
 
+// What an area is made of: its kind and the breaks it lies between (null: the street's
+// start or end).
+struct AreaPlan {
+    BYTE kind = 0;
+    const kBreakLine* first = nullptr;
+    const kBreakLine* second = nullptr;
+};
+
 // One area for each stretch between an opening and a closing break, or between a break
 // and an end of the street.
-void MakeAreas(const BreakLines& breaks, const kSCStrp& first, const kSCStrp& last,
-               std::vector<std::unique_ptr<kSCInt>>& areas)
+void PlanAreas(const BreakOrder& breaks, std::vector<AreaPlan>& plans)
 {
     const size_t n = breaks.size();
     for (size_t i = 0; i < n; ++i) {
         const kBreakLine& line = *breaks[i];
         if (i == 0 && Closes(line) && line.pairing != kBreakLine::kSingle)
-            areas.push_back(std::make_unique<kSCInt>(first.Stripe().GetStart(), last.Stripe().GetStart(), line,
-                                                     kSCInt::kKindStart));
+            plans.push_back({kSCInt::kKindStart, nullptr, &line});
         if (i == n - 1) {
             if (!Closes(line) && line.pairing != kBreakLine::kSingle)
-                areas.push_back(std::make_unique<kSCInt>(line, first.Stripe().GetEnd(), last.Stripe().GetEnd(),
-                                                         kSCInt::kKindEnd));
+                plans.push_back({kSCInt::kKindEnd, &line, nullptr});
             break;
         }
         if (Closes(line))
@@ -86,13 +117,22 @@ void MakeAreas(const BreakLines& breaks, const kSCStrp& first, const kSCStrp& la
             size_t k = i + 1;
             while (k + 1 < n && Closes(*breaks[k + 1]))
                 ++k;
-            closing = breaks[k].get();
+            closing = breaks[k];
         } else if (i + 2 < n && Closes(*breaks[i + 2])) {
-            closing = breaks[i + 2].get();
+            closing = breaks[i + 2];
         }
         if (closing)
-            areas.push_back(std::make_unique<kSCInt>(line, *closing, kSCInt::kKindBetween));
+            plans.push_back({kSCInt::kKindBetween, &line, closing});
     }
+}
+
+std::unique_ptr<kSCInt> MakeArea(const AreaPlan& plan, const kSCStrp& first, const kSCStrp& last)
+{
+    if (!plan.first)
+        return std::make_unique<kSCInt>(first.Stripe().GetStart(), last.Stripe().GetStart(), *plan.second, plan.kind);
+    if (!plan.second)
+        return std::make_unique<kSCInt>(*plan.first, first.Stripe().GetEnd(), last.Stripe().GetEnd(), plan.kind);
+    return std::make_unique<kSCInt>(*plan.first, *plan.second, plan.kind);
 }
 
 // The zones of one stripe of the collector (the main stripe or its axis extension)
@@ -187,6 +227,22 @@ bool AreaOf(const kSCInt& area, AreaRecord::Area& entry)
     return style.GetNext() == nullptr;
 }
 
+// The area the plan makes has the kind, breaks and lines recorded.
+bool MakesRecorded(const AreaPlan& plan, const kSCStrp& first, const kSCStrp& last, const AreaRecord::Area& recorded)
+{
+    const auto sameBreak = [&](const kBreakLine* line, const SPoint& p, const SPoint& q, int at) {
+        const std::int32_t* ids = recorded.curbReturns + 2 * at;
+        const SPoint* lines = recorded.lines + 2 * at;
+        if (!line)
+            return ids[0] == 0 && ids[1] == 0 && lines[0] == p && lines[1] == q;
+        return ids[0] == line->curbReturnA && ids[1] == line->curbReturnB && lines[0] == line->pointA &&
+               lines[1] == line->pointB;
+    };
+    return recorded.kind == plan.kind &&
+           sameBreak(plan.first, first.Stripe().GetStart(), last.Stripe().GetStart(), 0) &&
+           sameBreak(plan.second, first.Stripe().GetEnd(), last.Stripe().GetEnd(), 1);
+}
+
 // The areas are those recorded.
 bool AreasAsRecorded(const std::vector<kSCInt*>& areas, const std::vector<AreaRecord::Area>& recorded)
 {
@@ -203,12 +259,15 @@ bool AreasAsRecorded(const std::vector<kSCInt*>& areas, const std::vector<AreaRe
 void RecordAreas(const std::vector<kSCInt*>& areas, AreaRecord& record)
 {
     record.areas.resize(areas.size());
-    record.breaksDistinct = true;
+    // The breaks are the four curb return ids (kSCInt::SameBreaks).
+    std::vector<std::array<std::int32_t, 4>> breaks(areas.size());
     for (size_t i = 0; i < areas.size(); ++i) {
-        AreaOf(*areas[i], record.areas[i]);
-        for (size_t j = 0; j < i && record.breaksDistinct; ++j)
-            record.breaksDistinct = !areas[j]->SameBreaks(*areas[i]);
+        AreaRecord::Area& entry = record.areas[i];
+        AreaOf(*areas[i], entry);
+        std::copy(std::begin(entry.curbReturns), std::end(entry.curbReturns), breaks[i].begin());
     }
+    std::sort(breaks.begin(), breaks.end());
+    record.breaksDistinct = std::adjacent_find(breaks.begin(), breaks.end()) == breaks.end();
 }
 
 } // namespace
@@ -240,8 +299,9 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
     std::vector<const kCrbRet*> b;
     a.reserve(curbReturns.size());
     b.reserve(curbReturns.size());
-    bool given = false;
-    AreaRecord* record = cache ? cache->Areas(id, given) : nullptr;
+    bool fresh = false;
+    AreaRecord* record = cache ? cache->Areas(id, fresh) : nullptr;
+    const bool given = fresh && cache->Unchanged(id);
     std::vector<AreaRecord::Side> scratch;
     Overwrite<AreaRecord::Side> sides(record ? record->sides : scratch);
     for (const kCrbRet* curbReturn : curbReturns) {
@@ -268,32 +328,50 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
     } else {
         areas.clear();
         BreakLines breaks;
-        PairAcross(a, b, breaks, [&](const kCrbRet& c, const kCrbRet& d) {
-            return c.MakeBreakLinePair(id, d, setback);
+        breaks.reserve(a.size() + b.size());
+        PairAcross(a, b, breaks, [&](const kCrbRet& c, const kCrbRet& d, kBreakLine& line) {
+            return c.MakeBreakLinePair(id, d, setback, line);
         });
         // The street's width is read only for curb returns left over.
         const bool widthRead = !a.empty() || !b.empty();
         const int width = widthRead ? m_components.GetTotalWidth() : 0;
         if (widthRead) {
-            PairAcross(a, b, breaks, [&](const kCrbRet& c, const kCrbRet& d) {
-                return c.MakeBreakLineNear(id, width, d, setback);
+            PairAcross(a, b, breaks, [&](const kCrbRet& c, const kCrbRet& d, kBreakLine& line) {
+                return c.MakeBreakLineNear(id, width, d, setback, line);
             });
         }
+        kBreakLine line;
         for (auto* list : {&a, &b}) {
             for (const kCrbRet* curbReturn : *list) {
-                if (kBreakLine* line = curbReturn->MakeBreakLineSingle(id, *first, *last, setback))
-                    breaks.emplace_back(line);
+                if (curbReturn->MakeBreakLineSingle(id, *first, *last, setback, line))
+                    breaks.push_back(line);
             }
             list->clear();
         }
-        SortByPosition(breaks);
+        BreakOrder order;
+        SortByPosition(breaks, order);
 
-        std::vector<std::unique_ptr<kSCInt>> made;
-        MakeAreas(breaks, *first, *last, made);
+        // An area the last rebuild left as it made it, and which would be made the same
+        // again, stays in its place; the others are made anew.
+        std::vector<AreaPlan> plans;
+        PlanAreas(order, plans);
+        const std::vector<kSCInt*> old = m_components.IntersectionAreas();
+        const bool recorded = record && fresh;
+        bool oldAsRecorded = recorded && old.size() == record->areas.size();
+        std::vector<char> asRecorded(old.size(), 0);
+        AreaRecord::Area entry;
+        for (size_t i = 0; recorded && i < old.size() && i < record->areas.size(); ++i)
+            asRecorded[i] = AreaOf(*old[i], entry) && entry == record->areas[i] ? 1 : 0;
+        std::vector<std::unique_ptr<kSCInt>> made(plans.size());
+        for (size_t i = 0; i < plans.size(); ++i) {
+            if (i >= old.size() || !asRecorded[i] || !MakesRecorded(plans[i], *first, *last, record->areas[i]))
+                made[i] = MakeArea(plans[i], *first, *last);
+            areas.push_back(made[i] ? made[i].get() : old[i]);
+        }
         breaks.clear();
-        for (const auto& area : made)
-            areas.push_back(area.get());
-        m_components.ReplaceIntersectionAreas(made);
+        for (size_t i = 0; oldAsRecorded && i < old.size(); ++i)
+            oldAsRecorded = asRecorded[i] != 0;
+        m_components.ReplaceIntersectionAreas(made, old, oldAsRecorded && record->breaksDistinct);
         if (record) {
             record->setback = setback;
             record->widthRead = widthRead;

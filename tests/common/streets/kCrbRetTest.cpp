@@ -287,50 +287,51 @@ TEST_F(kCrbRetTest, BreakLinesOfEachPairing)
 
     // Across A on the same border of B, turning the same way: pairing 1, the break the
     // setback from each apex toward its tangent.
-    std::unique_ptr<kBreakLine> pair(northEast.MakeBreakLinePair(a, southEast, setback));
-    ASSERT_TRUE(pair);
-    EXPECT_DOUBLE_EQ(pair->position, 1440 + 96);
-    EXPECT_EQ(pair->pointA, SPoint(336, 240));
-    EXPECT_EQ(pair->pointB, SPoint(336, -240));
-    EXPECT_EQ(pair->curbReturnA, northEast.GetId());
-    EXPECT_EQ(pair->curbReturnB, southEast.GetId());
-    EXPECT_EQ(pair->areaBefore, 1);
-    EXPECT_EQ(pair->pairing, 1);
-    std::unique_ptr<kBreakLine> opening(northWest.MakeBreakLinePair(a, southWest, setback));
-    ASSERT_TRUE(opening);
-    EXPECT_EQ(opening->areaBefore, 0);
-    EXPECT_DOUBLE_EQ(opening->position, 960 - 96);
+    kBreakLine pair;
+    ASSERT_TRUE(northEast.MakeBreakLinePair(a, southEast, setback, pair));
+    EXPECT_DOUBLE_EQ(pair.position, 1440 + 96);
+    EXPECT_EQ(pair.pointA, SPoint(336, 240));
+    EXPECT_EQ(pair.pointB, SPoint(336, -240));
+    EXPECT_EQ(pair.curbReturnA, northEast.GetId());
+    EXPECT_EQ(pair.curbReturnB, southEast.GetId());
+    EXPECT_EQ(pair.areaBefore, 1);
+    EXPECT_EQ(pair.pairing, 1);
+    kBreakLine opening;
+    ASSERT_TRUE(northWest.MakeBreakLinePair(a, southWest, setback, opening));
+    EXPECT_EQ(opening.areaBefore, 0);
+    EXPECT_DOUBLE_EQ(opening.position, 960 - 96);
     // Different borders of B, or turning different ways: no pair; but near enough.
-    EXPECT_FALSE(northWest.MakeBreakLinePair(a, southEast, setback));
-    EXPECT_FALSE(northEast.MakeBreakLinePair(99, southEast, setback));
-    std::unique_ptr<kBreakLine> near(northEast.MakeBreakLineNear(a, 480, southEast, setback));
-    ASSERT_TRUE(near);
-    EXPECT_EQ(near->pairing, 2);
-    EXPECT_EQ(near->pointB, SPoint(336, -240));
-    EXPECT_FALSE(northWest.MakeBreakLineNear(a, 480, southEast, setback));
+    kBreakLine unused;
+    EXPECT_FALSE(northWest.MakeBreakLinePair(a, southEast, setback, unused));
+    EXPECT_FALSE(northEast.MakeBreakLinePair(99, southEast, setback, unused));
+    kBreakLine near;
+    ASSERT_TRUE(northEast.MakeBreakLineNear(a, 480, southEast, setback, near));
+    EXPECT_EQ(near.pairing, 2);
+    EXPECT_EQ(near.pointB, SPoint(336, -240));
+    EXPECT_FALSE(northWest.MakeBreakLineNear(a, 480, southEast, setback, unused));
     kCrbRet farAlong(southEast);
     farAlong.Update(SPoint(240 + 480, -240), southEast.Street1(), LastEdge(*m_a), 1440 + 480, 1560 + 480,
                     southEast.Street2(), LastEdge(*m_b), 960, 840);
-    EXPECT_FALSE(northEast.MakeBreakLineNear(a, 480, farAlong, setback)); // 480 apart is not closer
+    EXPECT_FALSE(northEast.MakeBreakLineNear(a, 480, farAlong, setback, unused)); // 480 apart is not closer
 
     // A single one on the first edge projects across; on the last edge the projected
     // point on the first edge is pointA and the position is measured along the first edge.
-    std::unique_ptr<kBreakLine> single(northEast.MakeBreakLineSingle(a, FirstEdge(*m_a), LastEdge(*m_a), setback));
-    ASSERT_TRUE(single);
-    EXPECT_EQ(single->pointA, SPoint(336, 240));
-    EXPECT_EQ(single->pointB, SPoint(336, -240));
-    EXPECT_EQ(single->curbReturnA, northEast.GetId());
-    EXPECT_EQ(single->curbReturnB, 0);
-    EXPECT_EQ(single->pairing, 3);
-    std::unique_ptr<kBreakLine> onLast(southWest.MakeBreakLineSingle(a, FirstEdge(*m_a), LastEdge(*m_a), setback));
-    ASSERT_TRUE(onLast);
-    EXPECT_EQ(onLast->pointA, SPoint(-336, 240));
-    EXPECT_EQ(onLast->pointB, SPoint(-336, -240));
-    EXPECT_NEAR(onLast->position, 864, 1.0);
-    EXPECT_EQ(onLast->curbReturnA, 0);
-    EXPECT_EQ(onLast->curbReturnB, southWest.GetId());
-    EXPECT_EQ(onLast->areaBefore, 0);
-    EXPECT_FALSE(northEast.MakeBreakLineSingle(99, FirstEdge(*m_a), LastEdge(*m_a), setback));
+    kBreakLine single;
+    ASSERT_TRUE(northEast.MakeBreakLineSingle(a, FirstEdge(*m_a), LastEdge(*m_a), setback, single));
+    EXPECT_EQ(single.pointA, SPoint(336, 240));
+    EXPECT_EQ(single.pointB, SPoint(336, -240));
+    EXPECT_EQ(single.curbReturnA, northEast.GetId());
+    EXPECT_EQ(single.curbReturnB, 0);
+    EXPECT_EQ(single.pairing, 3);
+    kBreakLine onLast;
+    ASSERT_TRUE(southWest.MakeBreakLineSingle(a, FirstEdge(*m_a), LastEdge(*m_a), setback, onLast));
+    EXPECT_EQ(onLast.pointA, SPoint(-336, 240));
+    EXPECT_EQ(onLast.pointB, SPoint(-336, -240));
+    EXPECT_NEAR(onLast.position, 864, 1.0);
+    EXPECT_EQ(onLast.curbReturnA, 0);
+    EXPECT_EQ(onLast.curbReturnB, southWest.GetId());
+    EXPECT_EQ(onLast.areaBefore, 0);
+    EXPECT_FALSE(northEast.MakeBreakLineSingle(99, FirstEdge(*m_a), LastEdge(*m_a), setback, unused));
 
     // A curb return without a stretch on this side breaks at its apex.
     kCrbRet flat(northEast);

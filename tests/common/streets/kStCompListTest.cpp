@@ -359,9 +359,10 @@ TEST_F(kStCompListTest, ANewNameLabelReplacesTheOld)
     EXPECT_EQ(Kinds(list), "S1");
 }
 
-// Renewing the areas' ids does what replacing them by new areas with the same breaks
-// does: the same ids, order, hide settings and selection, with the areas at the end of
-// the list, behind a label, or two of them with the same breaks.
+// Renewing the areas' ids, or some of them while the others are replaced, does what
+// replacing them all by new areas with the same breaks does: the same ids, order, hide
+// settings and selection, with the areas at the end of the list, behind a label, two of
+// them with the same breaks, or one more area to come.
 TEST_F(kStCompListTest, RenewingAreaIdsAsReplacingThem)
 {
     const auto breakAt = [](int x, int curbReturn) {
@@ -381,12 +382,18 @@ TEST_F(kStCompListTest, RenewingAreaIdsAsReplacingThem)
         const char* name;
         bool labelAfter;
         int secondBreaks;
+        bool oneMore;
     };
-    const Case cases[] = {{"areas last", false, 20}, {"a label after them", true, 20}, {"the same breaks", false, 1}};
+    const Case cases[] = {{"areas last", false, 20, false},
+                          {"a label after them", true, 20, false},
+                          {"the same breaks", false, 1, false},
+                          {"one more", false, 20, true},
+                          {"one more behind a label", true, 20, true}};
     for (const Case& c : cases) {
         kStCompList replaced;
         kStCompList renewed;
-        for (kStCompList* list : {&replaced, &renewed}) {
+        kStCompList mixed;
+        for (kStCompList* list : {&replaced, &renewed, &mixed}) {
             list->AddTail(new kSCStrp(SPoint(0, 0), SPoint(1000, 0)));
             list->AddTail(new kSCInt(breakAt(100, 1), breakAt(200, 3), kSCInt::kKindBetween));
             list->AddTail(new kSCInt(breakAt(300, c.secondBreaks), breakAt(400, c.secondBreaks + 2),
@@ -396,15 +403,34 @@ TEST_F(kStCompListTest, RenewingAreaIdsAsReplacingThem)
             list->IntersectionAreas().front()->SetHideInteriorStripes(false);
             list->SelectById(list->IntersectionAreas().back()->GetId());
         }
+        const auto sameAs = [&](const kSCInt& area) {
+            return std::make_unique<kSCInt>(breakAt(area.FirstEdge().start.x, area.FirstCurbReturnIds()[0]),
+                                            breakAt(area.SecondEdge().start.x, area.SecondCurbReturnIds()[0]),
+                                            kSCInt::kKindBetween);
+        };
+        const auto oneMore = [&](std::vector<std::unique_ptr<kSCInt>>& made) {
+            if (c.oneMore)
+                made.push_back(std::make_unique<kSCInt>(breakAt(500, 40), breakAt(600, 42), kSCInt::kKindBetween));
+        };
         std::vector<std::unique_ptr<kSCInt>> made;
         for (const kSCInt* area : replaced.IntersectionAreas())
-            made.push_back(std::make_unique<kSCInt>(breakAt(area->FirstEdge().start.x, area->FirstCurbReturnIds()[0]),
-                                                    breakAt(area->SecondEdge().start.x, area->SecondCurbReturnIds()[0]),
-                                                    kSCInt::kKindBetween));
+            made.push_back(sameAs(*area));
+        oneMore(made);
         replaced.ReplaceIntersectionAreas(made);
-        renewed.RenewIntersectionAreaIds(renewed.IntersectionAreas(), c.secondBreaks != 1);
-        EXPECT_EQ(describe(renewed), describe(replaced)) << c.name;
-        EXPECT_EQ(renewed.Selected(), replaced.Selected()) << c.name;
+        if (!c.oneMore) {
+            renewed.RenewIntersectionAreaIds(renewed.IntersectionAreas(), c.secondBreaks != 1);
+            EXPECT_EQ(describe(renewed), describe(replaced)) << c.name;
+            EXPECT_EQ(renewed.Selected(), replaced.Selected()) << c.name;
+        }
+        // The first area stays, the second is made anew.
+        const std::vector<kSCInt*> old = mixed.IntersectionAreas();
+        std::vector<std::unique_ptr<kSCInt>> some;
+        some.emplace_back();
+        some.push_back(sameAs(*old[1]));
+        oneMore(some);
+        mixed.ReplaceIntersectionAreas(some, old, c.secondBreaks != 1);
+        EXPECT_EQ(describe(mixed), describe(replaced)) << c.name;
+        EXPECT_EQ(mixed.Selected(), replaced.Selected()) << c.name;
     }
 }
 
