@@ -368,8 +368,10 @@ void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe,
     ApplyZonesWith(
         cache, stripe, axis, target, zones.empty(), [&](const std::vector<double>& held) { return SameZones(zones, held); },
         [&] {
-            target.ClearZones();
-            if (!zones.empty())
+            // Setting zones clears those there were.
+            if (zones.empty())
+                target.ClearZones();
+            else
                 target.SetZones(zones);
         });
     zones.clear();
@@ -381,9 +383,10 @@ void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe,
     ApplyZonesWith(
         cache, stripe, axis, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
         [&] {
-            target.ClearZones();
-            if (zones.empty())
+            if (zones.empty()) {
+                target.ClearZones();
                 return;
+            }
             std::vector<std::unique_ptr<kZone>> made;
             made.reserve(zones.size() / 3);
             for (size_t i = 0; i + 2 < zones.size(); i += 3)

@@ -1,5 +1,7 @@
 #include "kSPArray.h"
 
+#include <algorithm>
+
 #include "platform/base/OwnedObjectArray.h"
 
 IMPLEMENT_SERIAL(kSPArray, CObject, 1)
@@ -37,6 +39,12 @@ void kSPArray::CopyFrom(const kSPArray& other)
 void kSPArray::DeleteAll()
 {
     m_segments.clear();
+}
+
+void kSPArray::Truncate(int count)
+{
+    if (count < GetSize())
+        m_segments.resize(static_cast<size_t>(std::max(count, 0)));
 }
 
 void kSPArray::ScaleAll(double factor)

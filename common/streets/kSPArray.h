@@ -34,6 +34,8 @@ public:
     // Deletes every segment, then appends a clone of each of the other's.
     void CopyFrom(const kSPArray& other);
     void DeleteAll();
+    // Deletes the segments from index count on.
+    void Truncate(int count);
     void ScaleAll(double factor);
 
     // The class library's object array: the count, then every segment by reference.

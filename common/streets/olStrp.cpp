@@ -306,23 +306,29 @@ void olStrp::ClearZones()
 
 void olStrp::BuildExpanded()
 {
-    m_expanded.DeleteAll();
     if (m_zones.empty()) {
         m_expanded.CopyFrom(m_patterns);
         return;
     }
-    auto add = [this](kStrpPtrn* segment) {
-        std::unique_ptr<kStrpPtrn> owned(segment);
-        if (m_expanded.GetSize() < kMaxSegments)
-            m_expanded.Add(owned.release());
+    // The segments there are take the new values in turn; those left over go at the end.
+    int used = 0;
+    // The copy of the segment appended, null past the most segments.
+    auto add = [&](const kStrpPtrn& segment) -> kStrpPtrn* {
+        if (used >= kMaxSegments)
+            return nullptr;
+        if (used < m_expanded.GetSize())
+            m_expanded[used] = segment;
+        else
+            m_expanded.Add(segment.Clone());
+        return &m_expanded[used++];
     };
     auto startOf = [](const kZone& zone) { return zone.start / zone.length; };
 
     const double first = startOf(*m_zones.front());
     for (int i = 0; i < m_patterns.GetSize(); ++i)
         if (m_patterns[i].start < first)
-            add(m_patterns[i].Clone());
-    if (m_expanded.GetSize() == 1 && kStrpPtrn::IsDashed(m_expanded[0].type)) {
+            add(m_patterns[i]);
+    if (used == 1 && kStrpPtrn::IsDashed(m_expanded[0].type)) {
         // A dash ends exactly where the first zone begins.
         kStrpPtrn& only = m_expanded[0];
         const double toZone = GetLength() * first;
@@ -339,24 +345,24 @@ void olStrp::BuildExpanded()
         }
     }
     const size_t zoneCount = m_zones.size();
-    for (size_t z = 0; z < zoneCount && m_expanded.GetSize() < kMaxSegments; ++z) {
+    for (size_t z = 0; z < zoneCount && used < kMaxSegments; ++z) {
         const kZone& zone = *m_zones[z];
-        add(new kStrpPtrn(startOf(zone), kStrpPtrn::kInvisible, 0, 100.0, 50.0, 100.0, 0.0));
+        add(kStrpPtrn(startOf(zone), kStrpPtrn::kInvisible, 0, 100.0, 50.0, 100.0, 0.0));
         const double e = zone.end / zone.length;
         if (!(e < 1.0) || m_patterns.IsEmpty())
             continue;
         const int j = std::max(LastSegmentBelow(e), 0);
-        auto* resumed = m_patterns[j].Clone();
-        resumed->start = e;
-        add(resumed);
+        if (kStrpPtrn* resumed = add(m_patterns[j]))
+            resumed->start = e;
         const bool last = z + 1 == zoneCount;
         const double nextStart = last ? 0.0 : startOf(*m_zones[z + 1]);
-        for (int k = j + 1; k < m_patterns.GetSize() && m_expanded.GetSize() < kMaxSegments; ++k) {
+        for (int k = j + 1; k < m_patterns.GetSize() && used < kMaxSegments; ++k) {
             if (!last && !(m_patterns[k].start < nextStart))
                 break;
-            add(m_patterns[k].Clone());
+            add(m_patterns[k]);
         }
     }
+    m_expanded.Truncate(used);
 }
 
 void olStrp::RebuildSideProfiles()
