@@ -178,6 +178,17 @@ public:
         std::vector<Area> areas;
         // No two areas have the same breaks.
         bool breaksDistinct = false;
+        // Where each stripe's stretch inside each area lay when last worked out, the
+        // stripes in the street's order (main stripe and axis extension of each interior
+        // one, then the axis extensions of the two edges), each with one entry an area.
+        struct Zone {
+            double start = 0.0;
+            double end = 0.0;
+            // -1: not worked out; 0: no zone; 1: the zone from start to end.
+            signed char state = -1;
+        };
+        std::vector<Zone> zones;
+        size_t zoneAreas = 0;
         unsigned stamp = 0;
     };
     // The street's record, to be written over in this rebuild (null without a cache).

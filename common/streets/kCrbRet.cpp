@@ -333,10 +333,10 @@ int kCrbRet::AppendDescription(std::ostream&, kIntContext*, const kScale&)
 void kCrbRet::GetBounds(SRect& bounds) const
 {
     // Asked of every curb return each time the layer's bounds are; in one go.
-    bounds.left = std::min({m_tangent1.x, m_tangent2.x, m_apex.x});
-    bounds.top = std::max({m_tangent1.y, m_tangent2.y, m_apex.y});
-    bounds.right = std::max({m_tangent1.x, m_tangent2.x, m_apex.x});
-    bounds.bottom = std::min({m_tangent1.y, m_tangent2.y, m_apex.y});
+    bounds.left = std::min(std::min(m_tangent1.x, m_tangent2.x), m_apex.x);
+    bounds.top = std::max(std::max(m_tangent1.y, m_tangent2.y), m_apex.y);
+    bounds.right = std::max(std::max(m_tangent1.x, m_tangent2.x), m_apex.x);
+    bounds.bottom = std::min(std::min(m_tangent1.y, m_tangent2.y), m_apex.y);
 }
 
 int kCrbRet::Reach() const

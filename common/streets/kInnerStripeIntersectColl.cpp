@@ -57,19 +57,27 @@ double kInnerStripeIntersectColl::HitOn(const olLn& line)
 void kInnerStripeIntersectColl::AddZoneFor(const kSCInt& area)
 {
     double start = 0.0;
-    double end = m_stripeLength;
+    double end = 0.0;
+    if (ZoneFor(area, start, end))
+        AddZone(start, end);
+}
+
+bool kInnerStripeIntersectColl::ZoneFor(const kSCInt& area, double& start, double& end)
+{
+    start = 0.0;
+    end = m_stripeLength;
     switch (area.Kind()) {
     case kSCInt::kKindStart: {
         const double hit = HitOn(area.SecondEdge());
         if (hit == 0.0)
-            return;
+            return false;
         end = hit;
         break;
     }
     case kSCInt::kKindEnd: {
         const double hit = HitOn(area.FirstEdge());
         if (hit == 0.0)
-            return;
+            return false;
         start = hit;
         break;
     }
@@ -77,15 +85,19 @@ void kInnerStripeIntersectColl::AddZoneFor(const kSCInt& area)
         start = HitOn(area.FirstEdge());
         const double hit = HitOn(area.SecondEdge());
         if (hit == 0.0 || start == 0.0)
-            return;
+            return false;
         end = hit;
         break;
     }
     default:
-        return;
+        return false;
     }
-    if (start < end)
-        m_zones.push_back(std::make_unique<kZone>(start, end, m_stripeLength));
+    return start < end;
+}
+
+void kInnerStripeIntersectColl::AddZone(double start, double end)
+{
+    m_zones.push_back(std::make_unique<kZone>(start, end, m_stripeLength));
 }
 
 void kInnerStripeIntersectColl::Flush()

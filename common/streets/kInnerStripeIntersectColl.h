@@ -26,6 +26,10 @@ public:
     // A zone for the stretch of the stripe inside the area, when the stripe reaches the
     // area's lines.
     void AddZoneFor(const kSCInt& area);
+    // The stretch of the stripe inside the area; false when the area makes no zone.
+    bool ZoneFor(const kSCInt& area, double& start, double& end);
+    // A zone for the stretch, as AddZoneFor gives it.
+    void AddZone(double start, double end);
     // The collected zones, when there are any, go to the stripe.
     void Flush();
     // Where the stripe met lines in the last rebuild (null: nowhere known), and the list

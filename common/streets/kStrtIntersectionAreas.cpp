@@ -135,10 +135,14 @@ std::unique_ptr<kSCInt> MakeArea(const AreaPlan& plan, const kSCStrp& first, con
     return std::make_unique<kSCInt>(*plan.first, *plan.second, plan.kind);
 }
 
+using AreaRecord = StreetRebuildCache::AreaRecord;
+
 // The zones of one stripe of the collector (the main stripe or its axis extension)
-// inside the hiding areas.
+// inside the hiding areas. known: the stripe's stretch in each area as last worked out,
+// taken where it was and written where it was not.
 template <class Collector>
-kZoneArray ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuildCache* cache, int streetId)
+kZoneArray ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuildCache* cache, int streetId,
+                       AreaRecord::Zone* known)
 {
     Collector collector(stripe);
     if (cache) {
@@ -148,14 +152,22 @@ kZoneArray ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, Stree
         next.clear();
         collector.UseLineHits(cache->LastLineHits(key, axis), &next);
     }
-    for (const kSCInt* area : areas) {
-        if (area->HidesInteriorStripes())
-            collector.AddZoneFor(*area);
+    for (size_t i = 0; i < areas.size(); ++i) {
+        if (!areas[i]->HidesInteriorStripes())
+            continue;
+        if (!known) {
+            collector.AddZoneFor(*areas[i]);
+            continue;
+        }
+        AreaRecord::Zone& zone = known[i];
+        if (zone.state < 0)
+            zone.state = collector.ZoneFor(*areas[i], zone.start, zone.end) ? 1 : 0;
+        if (zone.state == 1)
+            collector.AddZone(zone.start, zone.end);
     }
     return collector.TakeZones();
 }
 
-using AreaRecord = StreetRebuildCache::AreaRecord;
 
 // Writes entries over those a record holds, noting whether each was already there.
 template <class T>
@@ -317,6 +329,8 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
     bool keep = sides.Same() && given && record->setback == setback &&
                 (!record->widthRead || record->width == m_components.GetTotalWidth());
     std::vector<kSCInt*> areas;
+    // The areas made anew in this rebuild (by index).
+    std::vector<char> madeAnew;
     if (keep) {
         areas = m_components.IntersectionAreas();
         keep = AreasAsRecorded(areas, record->areas);
@@ -367,6 +381,7 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
             if (i >= old.size() || !asRecorded[i] || !MakesRecorded(plans[i], *first, *last, record->areas[i]))
                 made[i] = MakeArea(plans[i], *first, *last);
             areas.push_back(made[i] ? made[i].get() : old[i]);
+            madeAnew.push_back(made[i] ? 1 : 0);
         }
         breaks.clear();
         for (size_t i = 0; oldAsRecorded && i < old.size(); ++i)
@@ -380,32 +395,48 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
         }
     }
 
+    // A stripe's stretch in an area stays where the street and the area are as before.
+    const size_t slots = 2 * inner.size() + 2;
+    if (record) {
+        if (!given || record->zoneAreas != areas.size() || record->zones.size() != slots * areas.size()) {
+            record->zones.assign(slots * areas.size(), AreaRecord::Zone());
+            record->zoneAreas = areas.size();
+        } else {
+            for (size_t i = 0; i < madeAnew.size(); ++i) {
+                for (size_t slot = 0; madeAnew[i] && slot < slots; ++slot)
+                    record->zones[slot * areas.size() + i] = AreaRecord::Zone();
+            }
+        }
+    }
+    const auto known = [&](size_t slot) { return record ? record->zones.data() + slot * areas.size() : nullptr; };
     // With the same areas a stripe that stands as the last rebuild left it keeps its zones.
     const auto kept = [&](StreetRebuildCache::StripeKey key, bool axis, const olStrp& stripe) {
         return keep && cache->KeepZones(key, axis, stripe);
     };
-    for (kSCStrp* stripe : inner) {
+    for (size_t j = 0; j < inner.size(); ++j) {
+        kSCStrp* stripe = inner[j];
         const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(id, stripe->GetId());
         if (!kept(key, false, stripe->Stripe())) {
             kZoneArray zones;
             if (!areas.empty())
-                zones = ZonesInside<kInnerStripeIntersectColl>(*stripe, areas, cache, id);
+                zones = ZonesInside<kInnerStripeIntersectColl>(*stripe, areas, cache, id, known(2 * j));
             StreetRebuildCache::ApplyZones(cache, key, false, stripe->Stripe(), zones);
         }
         if (!kept(key, true, stripe->AxisExtension())) {
             kZoneArray zones;
             if (!areas.empty() && stripe->HasAxisExtension())
-                zones = ZonesInside<kAxisExtensionIntersectColl>(*stripe, areas, cache, id);
+                zones = ZonesInside<kAxisExtensionIntersectColl>(*stripe, areas, cache, id, known(2 * j + 1));
             StreetRebuildCache::ApplyZones(cache, key, true, stripe->AxisExtension(), zones);
         }
     }
-    for (kSCStrp* edge : {first, last}) {
+    for (size_t e = 0; e < 2; ++e) {
+        kSCStrp* edge = e == 0 ? first : last;
         if (!edge->HasAxisExtension())
             continue;
         const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(id, edge->GetId());
         if (kept(key, true, edge->AxisExtension()))
             continue;
-        kZoneArray zones = ZonesInside<kAxisExtensionIntersectColl>(*edge, areas, cache, id);
+        kZoneArray zones = ZonesInside<kAxisExtensionIntersectColl>(*edge, areas, cache, id, known(2 * inner.size() + e));
         StreetRebuildCache::ApplyZones(cache, key, true, edge->AxisExtension(), zones);
     }
 }

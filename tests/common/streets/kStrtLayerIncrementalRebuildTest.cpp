@@ -10,6 +10,7 @@
 #include "common/model/kCmdRecord.h"
 #include "common/streets/kCrbRet.h"
 #include "common/streets/kSCInt.h"
+#include "common/streets/kSCLane.h"
 #include "common/streets/kSCStrp.h"
 #include "common/streets/kSPArray.h"
 #include "common/streets/kStrtLayer.h"
@@ -213,6 +214,20 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
              kSCStrp* stripe = InnerStripe(*StreetAt(0));
              ASSERT_NE(stripe, nullptr);
              stripe->Stripe().NextPattern(0, kFigureScale);
+             Rebuild();
+         },
+         &kFigureScale},
+        // The diagonal street's lanes split the other way: its edges, curb returns and
+        // areas stay, its middle stripe moves across the areas' slanted lines.
+        {"lanes split differently",
+         [&] {
+             kStrt* diagonal = StreetAt(6);
+             std::vector<kSCLane*> lanes;
+             diagonal->Components().CollectLanes(lanes);
+             ASSERT_EQ(lanes.size(), 2u);
+             lanes[0]->SetWidth(lanes[0]->GetWidth() + 72);
+             lanes[1]->SetWidth(lanes[1]->GetWidth() - 72);
+             diagonal->Recalc();
              Rebuild();
          },
          &kFigureScale},
