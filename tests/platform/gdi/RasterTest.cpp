@@ -167,6 +167,87 @@ TEST(RasterBackEnd, BoxesAndLinesSetThePixelsOfTheirPaths)
     }
 }
 
+// A box drawn from its corners sets the pixels DrawFigure sets for the paths of its fill
+// and outline, whatever the pen, brush, operation, clip and place.
+TEST(RasterBackEnd, BoxesSetThePixelsOfTheirFigures)
+{
+    GdiPaint none;
+    GdiPaint pen = none;
+    pen.pen = true;
+    pen.penColor = qRgb(10, 20, 200);
+    GdiPaint dashed = pen;
+    dashed.penDashes = {3, 2};
+    dashed.bkColor = qRgb(0, 200, 0);
+    GdiPaint see = dashed;
+    see.opaque = false;
+    GdiPaint wide = pen;
+    wide.penWidth = 3;
+    GdiPaint brushes[4] = {none, none, none, none};
+    brushes[1].brush = true;
+    brushes[1].brushColor = qRgb(200, 30, 60);
+    brushes[2] = brushes[1];
+    brushes[2].brushColor = qRgba(100, 15, 30, 128); // see-through
+    brushes[3] = brushes[1];
+    brushes[3].brushTexture = QImage(8, 8, QImage::Format_ARGB32_Premultiplied);
+    brushes[3].brushTexture.fill(qRgb(1, 150, 2));
+    const QRegion twoParts = QRegion(5, 5, 20, 20) + QRegion(40, 30, 30, 10);
+    const struct
+    {
+        const char* name;
+        QRect box; // device pixels, right and bottom edges left out
+        bool pixels; // the fill's pixels are named
+    } boxes[] = {
+        {"inside", {10, 10, 30, 20}, true},
+        {"one pixel", {10, 10, 1, 1}, true},
+        {"one column", {10, 10, 1, 7}, true},
+        {"fill not named", {12, 8, 20, 9}, false},
+        {"over the top left corner", {-5, -3, 20, 10}, true},
+        {"over the bottom right corner", {90, 50, 30, 30}, true},
+        {"beside the surface", {200, 10, 5, 5}, true},
+        {"around it", {-1000000, -1000000, 3000000, 3000000}, true},
+    };
+    const struct
+    {
+        const char* name;
+        GdiPaint paint;
+    } pens[] = {{"no pen", none}, {"pen", pen}, {"dashed", dashed}, {"dashed, see-through", see}, {"wide", wide}};
+    for (const auto& b : boxes) {
+        const QRectF fillBox(b.box.x(), b.box.y(), b.box.width() - 1, b.box.height() - 1);
+        const QRectF outlineBox = fillBox.translated(0.5, 0.5);
+        const QRect fillPixels = b.pixels ? QRect(b.box.x(), b.box.y(), b.box.width() - 1, b.box.height() - 1) : QRect();
+        for (const auto& p : pens) {
+            for (std::size_t brush = 0; brush < std::size(brushes); ++brush) {
+                for (const int rop : {R2_COPYPEN, R2_XORPEN}) {
+                    for (const bool clipped : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << b.name << ", " << p.name << ", brush " << brush << ", rop "
+                                                        << rop << (clipped ? ", clipped" : ""));
+                        GdiPaint paint = p.paint;
+                        paint.brush = brushes[brush].brush;
+                        paint.brushColor = brushes[brush].brushColor;
+                        paint.brushTexture = brushes[brush].brushTexture;
+                        paint.rop2 = rop;
+                        if (clipped)
+                            paint = ClippedTo(paint, twoParts);
+                        Surface byFigure;
+                        Surface byCorners;
+                        byFigure.image.fill(qRgb(90, 90, 90));
+                        byCorners.image.fill(qRgb(90, 90, 90));
+                        byFigure.backEnd.GdiBackEnd::DrawBox(fillBox, outlineBox, fillPixels, paint);
+                        byCorners.backEnd.DrawBox(fillBox, outlineBox, fillPixels, paint);
+                        ASSERT_EQ(byCorners.image, byFigure.image);
+                        // Not two blank pictures: the box inside shows whatever draws it.
+                        if (&b == &boxes[0] && (paint.pen || paint.brush)) {
+                            Surface blank;
+                            blank.image.fill(qRgb(90, 90, 90));
+                            EXPECT_NE(byCorners.image, blank.image);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A whole picture drawn as one batch (one painter kept from figure to figure) comes out
 // pixel for pixel as figures drawn one by one, with text, blits, clipping, raster
 // operations and a copy of the picture taken half-way mixed in.
