@@ -175,12 +175,24 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
                 set(px, py);
             return;
         }
-        Stepper x(dx, n);
-        Stepper y(dy, n);
-        for (long long i = 0; i < n; ++i) {
-            set(static_cast<int>(a.x + x.Value()), static_cast<int>(a.y + y.Value()));
-            x.Next();
-            y.Next();
+        // The coordinate that moves the full length steps one pixel a step, as its stepper
+        // would give it; only the other needs one.
+        if (std::llabs(dx) == n) {
+            const int stepX = dx > 0 ? 1 : -1;
+            Stepper y(dy, n);
+            int px = a.x;
+            for (long long i = 0; i < n; ++i, px += stepX) {
+                set(px, static_cast<int>(a.y + y.Value()));
+                y.Next();
+            }
+        } else {
+            const int stepY = dy > 0 ? 1 : -1;
+            Stepper x(dx, n);
+            int py = a.y;
+            for (long long i = 0; i < n; ++i, py += stepY) {
+                set(static_cast<int>(a.x + x.Value()), py);
+                x.Next();
+            }
         }
         return;
     }
