@@ -221,26 +221,25 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
 }
 
 // The pixels of one sub-path (count > 1 points), each segment's last left out; a sub-path
-// starts the dashes afresh.
+// starts the dashes afresh. Points on the pixel of the point before add no segment.
 template <class Visit, class VisitWithin>
-void WalkPolygon(const QPointF* polygon, qsizetype count, std::vector<Pixel>& points, const QRect& bounds,
-                 Dasher& dasher, Visit& visit, VisitWithin& visitWithin)
+void WalkPolygon(const QPointF* polygon, qsizetype count, const QRect& bounds, Dasher& dasher, Visit& visit,
+                 VisitWithin& visitWithin)
 {
     dasher.Restart();
-    points.clear();
-    for (qsizetype i = 0; i < count; ++i) {
+    Pixel last = ToPixel(polygon[0]);
+    bool moved = false;
+    for (qsizetype i = 1; i < count; ++i) {
         const Pixel px = ToPixel(polygon[i]);
-        if (points.empty() || points.back().x != px.x || points.back().y != px.y)
-            points.push_back(px);
+        if (px.x == last.x && px.y == last.y)
+            continue;
+        Segment(last, px, bounds, dasher, visit, visitWithin);
+        last = px;
+        moved = true;
     }
-    if (points.size() == 1) {
-        // A zero-length line draws nothing; a closed curve shrunk to one pixel is a dot.
-        if (count > 2 && polygon[0] == polygon[count - 1])
-            visit(points[0].x, points[0].y);
-        return;
-    }
-    for (std::size_t i = 1; i < points.size(); ++i)
-        Segment(points[i - 1], points[i], bounds, dasher, visit, visitWithin);
+    // A zero-length line draws nothing; a closed curve shrunk to one pixel is a dot.
+    if (!moved && count > 2 && polygon[0] == polygon[count - 1])
+        visit(last.x, last.y);
 }
 
 // Every sub-path of the outline as Qt flattens it into polygons (curves as PathFlattener
@@ -250,13 +249,10 @@ void Walk(const QPainterPath& outline, const QRect& bounds, Dasher& dasher, Visi
 {
     const int elements = outline.elementCount();
     std::vector<QPointF> polygon;
-    std::vector<Pixel> points;
     polygon.reserve(static_cast<std::size_t>(elements));
-    points.reserve(static_cast<std::size_t>(elements));
     auto flush = [&] {
         if (polygon.size() > 1)
-            WalkPolygon(polygon.data(), static_cast<qsizetype>(polygon.size()), points, bounds, dasher, visit,
-                        visitWithin);
+            WalkPolygon(polygon.data(), static_cast<qsizetype>(polygon.size()), bounds, dasher, visit, visitWithin);
         polygon.clear();
     };
     for (int i = 0; i < elements; ++i) {
@@ -349,18 +345,7 @@ void CosmeticLine::DrawPolyline(const QPointF* points, qsizetype count, const Gd
         return;
     DrawWalked(
         [points, count](const QRect& area, Dasher& dasher, auto& visit, auto& visitWithin) {
-            if (count == 2) {
-                // One segment, most lines: nothing to keep.
-                const Pixel a = ToPixel(points[0]);
-                const Pixel b = ToPixel(points[1]);
-                dasher.Restart();
-                if (a.x != b.x || a.y != b.y)
-                    Segment(a, b, area, dasher, visit, visitWithin);
-                return;
-            }
-            std::vector<Pixel> pixels;
-            pixels.reserve(static_cast<std::size_t>(count));
-            WalkPolygon(points, count, pixels, area, dasher, visit, visitWithin);
+            WalkPolygon(points, count, area, dasher, visit, visitWithin);
         },
         paint, bounds, target, origin, only);
 }

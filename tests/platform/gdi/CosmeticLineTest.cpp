@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,49 @@ TEST(CosmeticLine, SegmentsSetThePixelsNearestTheLine)
                 }
             }
         }
+    }
+}
+
+// A polyline is its segments between the pixels its points lie on, points on the pixel
+// of the point before adding none; one whose points all lie on one pixel is a dot when it
+// closes, and nothing when it does not.
+TEST(CosmeticLine, PolylinesJoinTheSegmentsBetweenTheirPixels)
+{
+    const QRect surface(0, 0, 40, 30);
+    GdiPaint paint;
+    paint.pen = true;
+    paint.penColor = kInk;
+    const struct
+    {
+        const char* name;
+        std::vector<QPointF> points;
+        bool dot;
+    } cases[] = {
+        {"zigzag", {{2.5, 25.5}, {8.5, 3.5}, {14.5, 25.5}, {20.5, 3.5}, {26.5, 25.5}}, false},
+        {"repeated points", {{2.5, 2.5}, {2.7, 2.9}, {9.5, 7.5}, {9.5, 7.5}, {9.9, 7.1}, {30.5, 20.5}}, false},
+        {"closed, through whole pixels", {{5.5, 5.5}, {25.5, 6.5}, {15.5, 20.5}, {5.5, 5.5}}, false},
+        {"closed on one pixel", {{7.2, 8.3}, {7.9, 8.1}, {7.5, 8.9}, {7.2, 8.3}}, true},
+        {"open on one pixel", {{7.2, 8.3}, {7.9, 8.1}, {7.5, 8.9}}, false},
+        {"two points on one pixel", {{7.2, 8.3}, {7.2, 8.3}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::set<std::pair<int, int>> expected;
+        QPoint last(int(c.points[0].x()), int(c.points[0].y()));
+        for (const QPointF& p : c.points) {
+            const QPoint pixel(int(p.x()), int(p.y()));
+            if (pixel == last)
+                continue;
+            const std::set<std::pair<int, int>> segment = Expected(last, pixel, surface);
+            expected.insert(segment.begin(), segment.end());
+            last = pixel;
+        }
+        if (c.dot)
+            expected.insert({last.x(), last.y()});
+        QImage image(surface.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(kPaper);
+        CosmeticLine::DrawPolyline(c.points.data(), qsizetype(c.points.size()), paint, surface, image, QPoint(0, 0));
+        EXPECT_EQ(Inked(image), expected);
     }
 }
 
