@@ -349,3 +349,22 @@ void CosmeticLine::DrawPolyline(const QPointF* points, qsizetype count, const Gd
         },
         paint, bounds, target, origin, only);
 }
+
+void CosmeticLine::DrawCurves(const QPointF* points, qsizetype count, const GdiPaint& paint, const QRect& bounds,
+                              QImage& target, const QPoint& origin, const QRegion* only)
+{
+    if (count < 4)
+        return;
+    DrawWalked(
+        [points, count](const QRect& area, Dasher& dasher, auto& visit, auto& visitWithin) {
+            // Flattened as Walk flattens a path of them.
+            std::vector<QPointF> polygon;
+            polygon.reserve(static_cast<std::size_t>(count) * 4);
+            polygon.push_back(points[0]);
+            for (qsizetype i = 1; i + 2 < count; i += 3)
+                PathFlattener::AddCurve(polygon, points[i - 1], points[i], points[i + 1], points[i + 2],
+                                        PathFlattener::kPolygonTolerance);
+            WalkPolygon(polygon.data(), static_cast<qsizetype>(polygon.size()), area, dasher, visit, visitWithin);
+        },
+        paint, bounds, target, origin, only);
+}

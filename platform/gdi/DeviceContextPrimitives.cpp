@@ -358,10 +358,8 @@ BOOL DeviceContext::Ellipse(int left, int top, int right, int bottom)
     QRectF outlineBox;
     if (!BoxGeometry(left, top, right, bottom, fillBox, outlineBox))
         return TRUE;
-    GdiFigure figure;
-    figure.fill.addEllipse(fillBox);
-    figure.outline.addEllipse(outlineBox);
-    return Draw(figure, true, true);
+    m_backEnd->DrawEllipse(fillBox, outlineBox, Paint(true, true));
+    return TRUE;
 }
 
 BOOL DeviceContext::ArcFigure(int kind, int left, int top, int right, int bottom, int xStart, int yStart,

@@ -39,6 +39,14 @@ void GdiBackEnd::DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const 
     DrawFigure(figure, paint);
 }
 
+void GdiBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint)
+{
+    GdiFigure figure;
+    figure.fill.addEllipse(fillBox);
+    figure.outline.addEllipse(outlineBox);
+    DrawFigure(figure, paint);
+}
+
 COLORREF GdiBackEnd::GetPixel(int, int) const
 {
     return CLR_INVALID;

@@ -42,6 +42,9 @@ public:
     // paths, without the paths made where the back end can.
     virtual void DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const QRect& fillPixels,
                          const GdiPaint& paint);
+    // The ellipse filled in fillBox and outlined in outlineBox: what DrawFigure draws of the
+    // figure of the two boxes' ellipse paths, without the paths made where the back end can.
+    virtual void DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint);
     virtual void DrawText(const GdiTextRun& run) = 0;
     // The rectangle combined with the paint's brush by a ternary operation that reads no
     // source. False when the device cannot do the operation.

@@ -274,6 +274,48 @@ void RasterBackEnd::DrawBox(const QRectF& fillBox, const QRectF& outlineBox, con
     }
 }
 
+void RasterBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint)
+{
+    // An ellipse's path holds nothing when both sides of its box are 0.
+    const bool outlined = paint.pen && !outlineBox.isNull();
+    const bool filled = paint.brush && !fillBox.isNull();
+    // Copied, an unclipped plain opaque fill and a one-pixel outline are drawn as DrawFigure
+    // draws them, from the curves' points; anything else takes the figure's way.
+    const bool plainFill =
+        !filled || (!paint.clipped && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255);
+    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || !plainFill ||
+        (outlined && paint.penWidth > 1)) {
+        GdiBackEnd::DrawEllipse(fillBox, outlineBox, paint);
+        return;
+    }
+    if (!outlined && !filled)
+        return;
+    QPointF fill[GdiFigure::kEllipsePoints];
+    QPointF outline[GdiFigure::kEllipsePoints];
+    QRectF extent;
+    if (filled) {
+        GdiFigure::EllipseCurves(fillBox, fill);
+        extent = GdiFigure::ControlBox(fill, GdiFigure::kEllipsePoints);
+    }
+    if (outlined) {
+        GdiFigure::EllipseCurves(outlineBox, outline);
+        extent |= OutlineExtent(GdiFigure::ControlBox(outline, GdiFigure::kEllipsePoints), paint);
+    }
+    QRect area;
+    QRegion writable;
+    if (!DrawingArea(extent, paint, area, writable))
+        return;
+    // Where only the painter fills it as Qt does, nothing is drawn yet: the figure's way.
+    if (filled && !(OwnBits() && m_scanFill.FillCurves(fill, GdiFigure::kEllipsePoints, paint.brushColor, *m_image))) {
+        GdiBackEnd::DrawEllipse(fillBox, outlineBox, paint);
+        return;
+    }
+    if (outlined) {
+        const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
+        CosmeticLine::DrawCurves(outline, GdiFigure::kEllipsePoints, paint, area, *m_image, QPoint(0, 0), only);
+    }
+}
+
 void RasterBackEnd::Combine(const QImage& layer, const QPoint& origin, const GdiPaint& paint)
 {
     const QRegion writable = Writable(QRect(origin, layer.size()), paint);

@@ -104,10 +104,11 @@ TEST(GdiObjects, RecreationReplacesTheObjectUnderItsHandleUnlessHeldOrRefused)
         ASSERT_TRUE(dc.CreateRecordingDC());
         CPen pen;
         CPen* original = nullptr;
-        if (c.start == kStock)
+        if (c.start == kStock) {
             ASSERT_TRUE(pen.CreateStockObject(WHITE_PEN));
-        else if (c.start != kNothing)
+        } else if (c.start != kNothing) {
             ASSERT_TRUE(pen.CreatePen(PS_SOLID, 3, RGB(1, 2, 3)));
+        }
         if (c.start == kSelected)
             original = dc.SelectObject(&pen);
         const HGDIOBJ handle = pen.m_hObject;
