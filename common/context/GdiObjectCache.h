@@ -31,10 +31,12 @@ class GdiObjectCache
                   "a key with padding bytes could differ where the record does not");
 
 public:
+    // The object is the cache's: a plain pointer keeps an entry a few bytes that a hit or a
+    // new entry moves as a block.
     struct Entry
     {
         Record key;
-        std::unique_ptr<Object> object;
+        Object* object;
     };
 
     GdiObjectCache() : m_capacity(ReadGdiCacheCapacity()) { m_entries.reserve(std::size_t(m_capacity)); }
@@ -47,19 +49,20 @@ public:
     BOOL Find(const Record& record, Object*& object)
     {
         object = nullptr;
-        SweepRetired();
+        if (!m_retired.empty())
+            SweepRetired();
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
             if (std::memcmp(&it->key, &record, sizeof(Record)) == 0) {
                 std::rotate(m_entries.begin(), it, std::next(it));
-                object = m_entries.front().object.get();
+                object = m_entries.front().object;
                 return TRUE;
             }
         }
         // Room is made before anything is created, even when creation then fails. The
-        // wrapper of an entry deleted here takes the new object.
+        // wrapper of an entry pushed out here takes the new object in place of its own.
         std::unique_ptr<Object> spare;
         while (!m_entries.empty() && int(m_entries.size()) >= m_capacity) {
-            Retire(std::move(m_entries.back().object), spare);
+            Retire(std::unique_ptr<Object>(m_entries.back().object), spare);
             m_entries.pop_back();
         }
         Object* made = spare.release();
@@ -70,9 +73,9 @@ public:
         Entry entry;
         std::memset(static_cast<void*>(&entry.key), 0, sizeof(Record));
         std::memcpy(static_cast<void*>(&entry.key), &record, sizeof(Record));
-        entry.object = std::move(owned);
-        m_entries.insert(m_entries.begin(), std::move(entry));
-        object = m_entries.front().object.get();
+        entry.object = owned.get();
+        m_entries.insert(m_entries.begin(), entry);
+        object = owned.release();
         return TRUE;
     }
 
@@ -82,7 +85,7 @@ public:
     {
         // From the head, as the entries were used.
         for (Entry& entry : m_entries)
-            entry.object.reset();
+            delete entry.object;
         m_entries.clear();
         m_retired.clear();
     }
@@ -99,6 +102,11 @@ private:
     {
         if (!object)
             return;
+        // One no context holds is replaced by the new object, under its handle.
+        if (!spare && object->GetSafeHandle() && !object->IsSelected()) {
+            spare = std::move(object);
+            return;
+        }
         if (!DeleteUnlessSelected(*object))
             m_retired.push_back(std::move(object));
         else if (!spare)
@@ -117,6 +125,7 @@ private:
 
     // Most recently used first; a few entries side by side are searched faster than a
     // linked list, and a hit or a new entry moves at most the capacity's worth of them.
+    static_assert(std::is_trivially_copyable_v<Entry>);
     std::vector<Entry> m_entries;
     int m_capacity;
     std::vector<std::unique_ptr<Object>> m_retired;

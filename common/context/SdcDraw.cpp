@@ -69,7 +69,7 @@ BOOL Sdc::SelectMappedPen(const LOGPEN& mapped)
     if (m_crPen == kNoColor)
         CDC::SelectStockObject(NULL_PEN);
     else
-        CDC::SelectObject(pen);
+        CDC::SelectOnly(pen);
     m_pPen = pen;
     m_curLogPen = mapped;
     return TRUE;
@@ -171,7 +171,7 @@ BOOL Sdc::FindBrush(const LOGBRUSH& rec)
     CBrush* brush = nullptr;
     if (!m_brushCache.Find(mapped, brush) || !brush)
         return FALSE;
-    CDC::SelectObject(brush);
+    CDC::SelectOnly(brush);
     m_pBrush = brush;
     m_curLogBrush = mapped;
     m_nPatternId = patternId;

@@ -4,5 +4,5 @@ BOOL NewBrushObject(const LOGBRUSH& logBrush, CBrush*& brush)
 {
     if (!brush)
         brush = new CBrush;
-    return brush->CreateBrushIndirect(&logBrush);
+    return brush->RecreateBrushIndirect(&logBrush);
 }

@@ -5,9 +5,9 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/LOGBRUSH.h"
 
-// Creates the brush from the record into the empty object handed in, or into a new one
-// handed out when none comes in; false when the brush cannot be made (the caller then
-// deletes the empty object).
+// Creates the brush from the record in the object handed in, replacing the one it holds
+// (no context holds that), or in a new one handed out when none comes in; false when the
+// brush cannot be made (the caller then deletes the object).
 BOOL NewBrushObject(const LOGBRUSH& logBrush, CBrush*& brush);
 
 class kBrushCache : public GdiObjectCache<LOGBRUSH, CBrush, &NewBrushObject>

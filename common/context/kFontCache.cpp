@@ -4,5 +4,7 @@ BOOL NewFontObject(const LOGFONT& logFont, CFont*& font)
 {
     if (!font)
         font = new CFont;
+    else if (font->GetSafeHandle() && !font->DeleteObject() && font->GetSafeHandle())
+        return FALSE;
     return font->CreateFontIndirect(&logFont);
 }

@@ -5,9 +5,9 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/LOGFONT.h"
 
-// Creates the font from the record into the empty object handed in, or into a new one
-// handed out when none comes in; false when the font cannot be made (the caller then
-// deletes the empty object).
+// Creates the font from the record in the object handed in, replacing the one it holds
+// (no context holds that), or in a new one handed out when none comes in; false when the
+// font cannot be made (the caller then deletes the object).
 BOOL NewFontObject(const LOGFONT& logFont, CFont*& font);
 
 class kFontCache : public GdiObjectCache<LOGFONT, CFont, &NewFontObject>

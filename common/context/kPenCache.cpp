@@ -4,5 +4,5 @@ BOOL NewPenObject(const LOGPEN& logPen, CPen*& pen)
 {
     if (!pen)
         pen = new CPen;
-    return pen->CreatePenIndirect(&logPen);
+    return pen->RecreatePenIndirect(&logPen);
 }

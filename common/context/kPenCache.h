@@ -5,9 +5,9 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/LOGPEN.h"
 
-// Creates the pen from the record into the empty object handed in, or into a new one
-// handed out when none comes in; false when the pen cannot be made (the caller then
-// deletes the empty object).
+// Creates the pen from the record in the object handed in, replacing the one it holds
+// (no context holds that), or in a new one handed out when none comes in; false when the
+// pen cannot be made (the caller then deletes the object).
 BOOL NewPenObject(const LOGPEN& logPen, CPen*& pen);
 
 class kPenCache : public GdiObjectCache<LOGPEN, CPen, &NewPenObject>

@@ -42,34 +42,70 @@ BOOL CBrush::CreatePatternBrush(CBitmap* bitmap)
     return CreateBrushIndirect(&logBrush);
 }
 
-BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush)
+namespace {
+
+// Writes the brush of the record into the object; false, with the object as it was, for
+// a record that is no brush.
+bool MakeBrush(const LOGBRUSH* logBrush, GdiObjectData& data)
 {
     if (!logBrush)
-        return FALSE;
-    auto data = GdiObjectTable::NewObject();
-    data->type = OBJ_BRUSH;
-    data->brush = *logBrush;
+        return false;
+    QImage pattern;
+    bool monoPattern = false;
+    LOGBRUSH record = *logBrush;
     switch (logBrush->lbStyle) {
     case BS_SOLID:
     case BS_NULL:
         break;
     case BS_HATCHED:
         if (logBrush->lbHatch > static_cast<DWORD>(HS_DIAGCROSS))
-            return FALSE;
+            return false;
         break;
     case BS_PATTERN: {
         std::shared_ptr<GdiObjectData> bitmap = GdiObjectTable::Find(HGDIOBJ{logBrush->lbHatch});
         if (!bitmap || bitmap->type != OBJ_BITMAP || bitmap->bits.isNull())
-            return FALSE;
-        data->pattern = bitmap->bits.copy();
-        data->monoPattern = bitmap->bitsPixel == 1;
-        data->brush.lbColor = 0;
+            return false;
+        pattern = bitmap->bits.copy();
+        monoPattern = bitmap->bitsPixel == 1;
+        record.lbColor = 0;
         break;
     }
     default:
-        return FALSE;
+        return false;
     }
+    data.type = OBJ_BRUSH;
+    data.brush = record;
+    data.pattern = std::move(pattern);
+    data.monoPattern = monoPattern;
+    return true;
+}
+
+} // namespace
+
+BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush)
+{
+    if (m_hObject)
+        return FALSE;
+    auto data = GdiObjectTable::NewObject();
+    if (!MakeBrush(logBrush, *data))
+        return FALSE;
     return AttachNew(std::move(data));
+}
+
+BOOL CBrush::RecreateBrushIndirect(const LOGBRUSH* logBrush)
+{
+    if (const std::shared_ptr<GdiObjectData> data = Renewable(OBJ_BRUSH))
+        return MakeBrush(logBrush, *data);
+    if (m_hObject) {
+        // Tried first: a record that is no brush leaves the attached one.
+        GdiObjectData trial;
+        if (!MakeBrush(logBrush, trial))
+            return FALSE;
+        // A handle another wrapper deleted is let go by DeleteObject too.
+        if (!DeleteObject() && m_hObject)
+            return FALSE;
+    }
+    return CreateBrushIndirect(logBrush);
 }
 
 int CBrush::GetLogBrush(LOGBRUSH* logBrush) const

@@ -21,5 +21,9 @@ public:
     // BS_SOLID, BS_NULL, BS_HATCHED (hatch HS_*), BS_PATTERN (hatch = the bitmap's
     // handle value). Anything else fails.
     BOOL CreateBrushIndirect(const LOGBRUSH* logBrush);
+    // Replaces the attached brush by one made from the record (with none attached,
+    // creates it); the handle may stay the same. FALSE, with nothing changed, for a
+    // record CreateBrushIndirect refuses or a brush a context holds.
+    BOOL RecreateBrushIndirect(const LOGBRUSH* logBrush);
     int GetLogBrush(LOGBRUSH* logBrush) const;
 };

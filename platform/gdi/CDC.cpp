@@ -383,6 +383,16 @@ CBrush* CDC::SelectObject(CBrush* brush)
     return static_cast<CBrush*>(Query()->Wrapper(Select(brush->m_hObject), OBJ_BRUSH));
 }
 
+BOOL CDC::SelectOnly(CPen* pen)
+{
+    return pen && Query() && Select(pen->m_hObject) ? TRUE : FALSE;
+}
+
+BOOL CDC::SelectOnly(CBrush* brush)
+{
+    return brush && Query() && Select(brush->m_hObject) ? TRUE : FALSE;
+}
+
 CFont* CDC::SelectObject(CFont* font)
 {
     if (!font || !Query())

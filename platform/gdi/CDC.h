@@ -116,6 +116,10 @@ public:
     // A region becomes the clip region; returns its kind.
     int SelectObject(CRgn* region);
     CGdiObject* SelectObject(CGdiObject* object);
+    // Selects the pen or brush without finding the wrapper of the one it replaces, for
+    // callers that keep their own record of what to put back; FALSE on failure.
+    BOOL SelectOnly(CPen* pen);
+    BOOL SelectOnly(CBrush* brush);
     virtual CGdiObject* SelectStockObject(int index);
     CPen* GetCurrentPen() const;
     CBrush* GetCurrentBrush() const;

@@ -112,6 +112,12 @@ UINT CGdiObject::GetObjectType() const
     return data ? static_cast<UINT>(data->type) : 0;
 }
 
+bool CGdiObject::IsSelected() const
+{
+    std::shared_ptr<GdiObjectData> data = Data();
+    return data && data->selections > 0;
+}
+
 BOOL CGdiObject::CreateStockObject(int index)
 {
     if (m_hObject)
@@ -130,6 +136,14 @@ BOOL CGdiObject::AttachNew(std::shared_ptr<GdiObjectData> data)
     data->owner = this;
     m_hObject = GdiObjectTable::Add(std::move(data));
     return TRUE;
+}
+
+std::shared_ptr<GdiObjectData> CGdiObject::Renewable(int type) const
+{
+    std::shared_ptr<GdiObjectData> data = Data();
+    if (!data || data->type != type || data->stock || data->selections > 0 || data->orphan || data->owner != this)
+        return nullptr;
+    return data;
 }
 
 std::shared_ptr<GdiObjectData> CGdiObject::Data() const

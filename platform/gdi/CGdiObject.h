@@ -32,12 +32,19 @@ public:
     int GetObject(int count, void* buffer) const;
     // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_REGION; 0 for no object.
     UINT GetObjectType() const;
+    // Whether a device context holds the object, as its current one or in a saved state.
+    bool IsSelected() const;
     BOOL CreateStockObject(int index);
 
 protected:
     // Enters a newly made object in the table and attaches it; FALSE when a handle is
     // attached already.
     BOOL AttachNew(std::shared_ptr<GdiObjectData> data);
+    // The attached object of the type when nothing but this wrapper has a hold on it (this
+    // wrapper made it, it is no stock object and no context holds it): a new object may be
+    // made in its place under the same handle, which saves removing it from the table and
+    // entering another. Null otherwise.
+    std::shared_ptr<GdiObjectData> Renewable(int type) const;
     // The attached object, or null.
     std::shared_ptr<GdiObjectData> Data() const;
 

@@ -21,14 +21,37 @@ BOOL CPen::CreatePen(int penStyle, int width, COLORREF color)
     return CreatePenIndirect(&logPen);
 }
 
+namespace {
+
+bool IsPen(const LOGPEN* logPen)
+{
+    return logPen && (logPen->lopnStyle & PS_STYLE_MASK) <= PS_INSIDEFRAME;
+}
+
+} // namespace
+
 BOOL CPen::CreatePenIndirect(const LOGPEN* logPen)
 {
-    if (!logPen || (logPen->lopnStyle & PS_STYLE_MASK) > PS_INSIDEFRAME)
+    if (!IsPen(logPen))
         return FALSE;
     auto data = GdiObjectTable::NewObject();
     data->type = OBJ_PEN;
     data->pen = *logPen;
     return AttachNew(std::move(data));
+}
+
+BOOL CPen::RecreatePenIndirect(const LOGPEN* logPen)
+{
+    if (!IsPen(logPen))
+        return FALSE;
+    if (const std::shared_ptr<GdiObjectData> data = Renewable(OBJ_PEN)) {
+        data->pen = *logPen;
+        return TRUE;
+    }
+    // A handle another wrapper deleted is let go by DeleteObject too.
+    if (m_hObject && !DeleteObject() && m_hObject)
+        return FALSE;
+    return CreatePenIndirect(logPen);
 }
 
 int CPen::GetLogPen(LOGPEN* logPen) const

@@ -15,5 +15,9 @@ public:
     // one device pixel.
     BOOL CreatePen(int penStyle, int width, COLORREF color);
     BOOL CreatePenIndirect(const LOGPEN* logPen);
+    // Replaces the attached pen by one made from the record (with none attached, creates
+    // it); the handle may stay the same. FALSE, with nothing changed, for a record that is
+    // no pen or a pen a context holds.
+    BOOL RecreatePenIndirect(const LOGPEN* logPen);
     int GetLogPen(LOGPEN* logPen) const;
 };

@@ -175,12 +175,24 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
                 set(px, py);
             return;
         }
-        Stepper x(dx, n);
-        Stepper y(dy, n);
-        for (long long i = 0; i < n; ++i) {
-            set(static_cast<int>(a.x + x.Value()), static_cast<int>(a.y + y.Value()));
-            x.Next();
-            y.Next();
+        // The coordinate that moves the full length steps one pixel a step, as its stepper
+        // would give it; only the other needs one.
+        if (std::llabs(dx) == n) {
+            const int stepX = dx > 0 ? 1 : -1;
+            Stepper y(dy, n);
+            int px = a.x;
+            for (long long i = 0; i < n; ++i, px += stepX) {
+                set(px, static_cast<int>(a.y + y.Value()));
+                y.Next();
+            }
+        } else {
+            const int stepY = dy > 0 ? 1 : -1;
+            Stepper x(dx, n);
+            int py = a.y;
+            for (long long i = 0; i < n; ++i, py += stepY) {
+                set(static_cast<int>(a.x + x.Value()), py);
+                x.Next();
+            }
         }
         return;
     }
@@ -209,26 +221,25 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
 }
 
 // The pixels of one sub-path (count > 1 points), each segment's last left out; a sub-path
-// starts the dashes afresh.
+// starts the dashes afresh. Points on the pixel of the point before add no segment.
 template <class Visit, class VisitWithin>
-void WalkPolygon(const QPointF* polygon, qsizetype count, std::vector<Pixel>& points, const QRect& bounds,
-                 Dasher& dasher, Visit& visit, VisitWithin& visitWithin)
+void WalkPolygon(const QPointF* polygon, qsizetype count, const QRect& bounds, Dasher& dasher, Visit& visit,
+                 VisitWithin& visitWithin)
 {
     dasher.Restart();
-    points.clear();
-    for (qsizetype i = 0; i < count; ++i) {
+    Pixel last = ToPixel(polygon[0]);
+    bool moved = false;
+    for (qsizetype i = 1; i < count; ++i) {
         const Pixel px = ToPixel(polygon[i]);
-        if (points.empty() || points.back().x != px.x || points.back().y != px.y)
-            points.push_back(px);
+        if (px.x == last.x && px.y == last.y)
+            continue;
+        Segment(last, px, bounds, dasher, visit, visitWithin);
+        last = px;
+        moved = true;
     }
-    if (points.size() == 1) {
-        // A zero-length line draws nothing; a closed curve shrunk to one pixel is a dot.
-        if (count > 2 && polygon[0] == polygon[count - 1])
-            visit(points[0].x, points[0].y);
-        return;
-    }
-    for (std::size_t i = 1; i < points.size(); ++i)
-        Segment(points[i - 1], points[i], bounds, dasher, visit, visitWithin);
+    // A zero-length line draws nothing; a closed curve shrunk to one pixel is a dot.
+    if (!moved && count > 2 && polygon[0] == polygon[count - 1])
+        visit(last.x, last.y);
 }
 
 // Every sub-path of the outline as Qt flattens it into polygons (curves as PathFlattener
@@ -238,13 +249,10 @@ void Walk(const QPainterPath& outline, const QRect& bounds, Dasher& dasher, Visi
 {
     const int elements = outline.elementCount();
     std::vector<QPointF> polygon;
-    std::vector<Pixel> points;
     polygon.reserve(static_cast<std::size_t>(elements));
-    points.reserve(static_cast<std::size_t>(elements));
     auto flush = [&] {
         if (polygon.size() > 1)
-            WalkPolygon(polygon.data(), static_cast<qsizetype>(polygon.size()), points, bounds, dasher, visit,
-                        visitWithin);
+            WalkPolygon(polygon.data(), static_cast<qsizetype>(polygon.size()), bounds, dasher, visit, visitWithin);
         polygon.clear();
     };
     for (int i = 0; i < elements; ++i) {
@@ -337,18 +345,26 @@ void CosmeticLine::DrawPolyline(const QPointF* points, qsizetype count, const Gd
         return;
     DrawWalked(
         [points, count](const QRect& area, Dasher& dasher, auto& visit, auto& visitWithin) {
-            if (count == 2) {
-                // One segment, most lines: nothing to keep.
-                const Pixel a = ToPixel(points[0]);
-                const Pixel b = ToPixel(points[1]);
-                dasher.Restart();
-                if (a.x != b.x || a.y != b.y)
-                    Segment(a, b, area, dasher, visit, visitWithin);
-                return;
-            }
-            std::vector<Pixel> pixels;
-            pixels.reserve(static_cast<std::size_t>(count));
-            WalkPolygon(points, count, pixels, area, dasher, visit, visitWithin);
+            WalkPolygon(points, count, area, dasher, visit, visitWithin);
+        },
+        paint, bounds, target, origin, only);
+}
+
+void CosmeticLine::DrawCurves(const QPointF* points, qsizetype count, const GdiPaint& paint, const QRect& bounds,
+                              QImage& target, const QPoint& origin, const QRegion* only)
+{
+    if (count < 4)
+        return;
+    DrawWalked(
+        [points, count](const QRect& area, Dasher& dasher, auto& visit, auto& visitWithin) {
+            // Flattened as Walk flattens a path of them.
+            std::vector<QPointF> polygon;
+            polygon.reserve(static_cast<std::size_t>(count) * 4);
+            polygon.push_back(points[0]);
+            for (qsizetype i = 1; i + 2 < count; i += 3)
+                PathFlattener::AddCurve(polygon, points[i - 1], points[i], points[i + 1], points[i + 2],
+                                        PathFlattener::kPolygonTolerance);
+            WalkPolygon(polygon.data(), static_cast<qsizetype>(polygon.size()), area, dasher, visit, visitWithin);
         },
         paint, bounds, target, origin, only);
 }

@@ -27,4 +27,8 @@ public:
     // the pixels Draw sets for a path of these points.
     static void DrawPolyline(const QPointF* points, qsizetype count, const GdiPaint& paint, const QRect& bounds,
                              QImage& target, const QPoint& origin, const QRegion* only = nullptr);
+    // The same for one sub-path of cubic curves (the start, then three points a curve),
+    // without a path made of them: the pixels Draw sets for such a path.
+    static void DrawCurves(const QPointF* points, qsizetype count, const GdiPaint& paint, const QRect& bounds,
+                           QImage& target, const QPoint& origin, const QRegion* only = nullptr);
 };

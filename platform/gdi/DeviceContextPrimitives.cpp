@@ -325,15 +325,14 @@ BOOL DeviceContext::Rectangle(int left, int top, int right, int bottom)
     QRectF outlineBox;
     if (!BoxGeometry(left, top, right, bottom, fillBox, outlineBox))
         return TRUE;
-    GdiFigure figure;
-    figure.fill.addRect(fillBox);
-    figure.outline.addRect(outlineBox);
     // The box's corners are whole numbers: its pixels are those whose centres it holds.
+    QRect fillPixels;
     const QRectF within(-kPixelBoxLimit, -kPixelBoxLimit, 2 * kPixelBoxLimit, 2 * kPixelBoxLimit);
     if (within.contains(fillBox))
-        figure.fillPixels = QRect(static_cast<int>(fillBox.x()), static_cast<int>(fillBox.y()),
-                                  static_cast<int>(fillBox.width()), static_cast<int>(fillBox.height()));
-    return Draw(figure, true, true);
+        fillPixels = QRect(static_cast<int>(fillBox.x()), static_cast<int>(fillBox.y()),
+                           static_cast<int>(fillBox.width()), static_cast<int>(fillBox.height()));
+    m_backEnd->DrawBox(fillBox, outlineBox, fillPixels, Paint(true, true));
+    return TRUE;
 }
 
 BOOL DeviceContext::RoundRect(int left, int top, int right, int bottom, int width, int height)
@@ -359,10 +358,8 @@ BOOL DeviceContext::Ellipse(int left, int top, int right, int bottom)
     QRectF outlineBox;
     if (!BoxGeometry(left, top, right, bottom, fillBox, outlineBox))
         return TRUE;
-    GdiFigure figure;
-    figure.fill.addEllipse(fillBox);
-    figure.outline.addEllipse(outlineBox);
-    return Draw(figure, true, true);
+    m_backEnd->DrawEllipse(fillBox, outlineBox, Paint(true, true));
+    return TRUE;
 }
 
 BOOL DeviceContext::ArcFigure(int kind, int left, int top, int right, int bottom, int xStart, int yStart,

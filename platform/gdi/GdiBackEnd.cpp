@@ -29,6 +29,24 @@ void GdiBackEnd::DrawLine(const QPoint& from, const QPoint& to, const GdiPaint& 
     DrawFigure(figure, paint);
 }
 
+void GdiBackEnd::DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const QRect& fillPixels,
+                         const GdiPaint& paint)
+{
+    GdiFigure figure;
+    figure.fill.addRect(fillBox);
+    figure.outline.addRect(outlineBox);
+    figure.fillPixels = fillPixels;
+    DrawFigure(figure, paint);
+}
+
+void GdiBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint)
+{
+    GdiFigure figure;
+    figure.fill.addEllipse(fillBox);
+    figure.outline.addEllipse(outlineBox);
+    DrawFigure(figure, paint);
+}
+
 COLORREF GdiBackEnd::GetPixel(int, int) const
 {
     return CLR_INVALID;

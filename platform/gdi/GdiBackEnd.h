@@ -37,6 +37,14 @@ public:
     // DrawFigure draws of that outline, without a figure made for each line where the
     // back end can.
     virtual void DrawLine(const QPoint& from, const QPoint& to, const GdiPaint& paint);
+    // A box filled over fillBox and outlined along outlineBox (pixel-centre convention),
+    // neither of negative size, fillPixels as GdiFigure says: what DrawFigure draws of the figure of the two boxes'
+    // paths, without the paths made where the back end can.
+    virtual void DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const QRect& fillPixels,
+                         const GdiPaint& paint);
+    // The ellipse filled in fillBox and outlined in outlineBox: what DrawFigure draws of the
+    // figure of the two boxes' ellipse paths, without the paths made where the back end can.
+    virtual void DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint);
     virtual void DrawText(const GdiTextRun& run) = 0;
     // The rectangle combined with the paint's brush by a ternary operation that reads no
     // source. False when the device cannot do the operation.

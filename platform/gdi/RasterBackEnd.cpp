@@ -234,6 +234,88 @@ void RasterBackEnd::DrawLine(const QPoint& from, const QPoint& to, const GdiPain
     CosmeticLine::DrawPolyline(ends, 2, paint, area, *m_image, QPoint(0, 0), only);
 }
 
+void RasterBackEnd::DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const QRect& fillPixels,
+                            const GdiPaint& paint)
+{
+    // A box's path holds nothing when both its sides are 0.
+    const bool outlined = paint.pen && !outlineBox.isNull();
+    const bool filled = paint.brush && !fillBox.isNull();
+    // Copied, a plain opaque fill of whole pixels and a one-pixel outline are drawn as
+    // DrawFigure draws them, from the corners; anything else takes the figure's way.
+    const bool plainFill = !filled || (!fillPixels.isNull() && paint.brushTexture.isNull() &&
+                                       qAlpha(paint.brushColor) == 255);
+    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || !plainFill ||
+        (outlined && paint.penWidth > 1)) {
+        GdiBackEnd::DrawBox(fillBox, outlineBox, fillPixels, paint);
+        return;
+    }
+    if (!outlined && !filled)
+        return;
+    // The corners in the order of the box's path, and its control points' box from them.
+    const QPointF corners[5] = {outlineBox.topLeft(),
+                                QPointF(outlineBox.x() + outlineBox.width(), outlineBox.y()),
+                                QPointF(outlineBox.x() + outlineBox.width(), outlineBox.y() + outlineBox.height()),
+                                QPointF(outlineBox.x(), outlineBox.y() + outlineBox.height()),
+                                outlineBox.topLeft()};
+    QRectF extent;
+    if (filled)
+        extent = QRectF(fillBox.topLeft(), QPointF(fillBox.x() + fillBox.width(), fillBox.y() + fillBox.height()));
+    if (outlined)
+        extent |= OutlineExtent(QRectF(corners[0], corners[2]), paint);
+    QRect area;
+    QRegion writable;
+    if (!DrawingArea(extent, paint, area, writable))
+        return;
+    if (filled)
+        FillPixels(fillPixels, paint);
+    if (outlined) {
+        const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
+        CosmeticLine::DrawPolyline(corners, 5, paint, area, *m_image, QPoint(0, 0), only);
+    }
+}
+
+void RasterBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint)
+{
+    // An ellipse's path holds nothing when both sides of its box are 0.
+    const bool outlined = paint.pen && !outlineBox.isNull();
+    const bool filled = paint.brush && !fillBox.isNull();
+    // Copied, an unclipped plain opaque fill and a one-pixel outline are drawn as DrawFigure
+    // draws them, from the curves' points; anything else takes the figure's way.
+    const bool plainFill =
+        !filled || (!paint.clipped && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255);
+    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || !plainFill ||
+        (outlined && paint.penWidth > 1)) {
+        GdiBackEnd::DrawEllipse(fillBox, outlineBox, paint);
+        return;
+    }
+    if (!outlined && !filled)
+        return;
+    QPointF fill[GdiFigure::kEllipsePoints];
+    QPointF outline[GdiFigure::kEllipsePoints];
+    QRectF extent;
+    if (filled) {
+        GdiFigure::EllipseCurves(fillBox, fill);
+        extent = GdiFigure::ControlBox(fill, GdiFigure::kEllipsePoints);
+    }
+    if (outlined) {
+        GdiFigure::EllipseCurves(outlineBox, outline);
+        extent |= OutlineExtent(GdiFigure::ControlBox(outline, GdiFigure::kEllipsePoints), paint);
+    }
+    QRect area;
+    QRegion writable;
+    if (!DrawingArea(extent, paint, area, writable))
+        return;
+    // Where only the painter fills it as Qt does, nothing is drawn yet: the figure's way.
+    if (filled && !(OwnBits() && m_scanFill.FillCurves(fill, GdiFigure::kEllipsePoints, paint.brushColor, *m_image))) {
+        GdiBackEnd::DrawEllipse(fillBox, outlineBox, paint);
+        return;
+    }
+    if (outlined) {
+        const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
+        CosmeticLine::DrawCurves(outline, GdiFigure::kEllipsePoints, paint, area, *m_image, QPoint(0, 0), only);
+    }
+}
+
 void RasterBackEnd::Combine(const QImage& layer, const QPoint& origin, const GdiPaint& paint)
 {
     const QRegion writable = Writable(QRect(origin, layer.size()), paint);

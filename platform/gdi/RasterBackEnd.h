@@ -19,6 +19,9 @@ public:
     QSize SurfaceSize() const override;
     void DrawFigure(const GdiFigure& figure, const GdiPaint& paint) override;
     void DrawLine(const QPoint& from, const QPoint& to, const GdiPaint& paint) override;
+    void DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const QRect& fillPixels,
+                 const GdiPaint& paint) override;
+    void DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint) override;
     void DrawText(const GdiTextRun& run) override;
     bool PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop) override;
     bool Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop) override;

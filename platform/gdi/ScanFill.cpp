@@ -1,10 +1,19 @@
 #include "ScanFill.h"
+#include "GdiFigure.h"
 #include "PathFlattener.h"
 #include <algorithm>
 
 namespace {
 
 constexpr qint64 kHalf = qint64(1) << 15; // half a pixel in 16.16
+
+// Curves ending outside the image are drawn as lines by the engine, edges beyond it are
+// cut: only paths within it are filled here.
+bool Within(const QRectF& bounds, const QImage& target)
+{
+    return target.depth() == 32 && target.width() > 0 && target.height() > 0 && bounds.left() >= 0 &&
+           bounds.top() >= 0 && bounds.right() <= target.width() && bounds.bottom() <= target.height();
+}
 
 // A point on the 1/64-pixel grid.
 long ToGrid(double v)
@@ -98,17 +107,36 @@ bool ScanFill::AddEdge(Vertex a, Vertex b, int top, int bottom, qint64 left, qin
 
 bool ScanFill::Fill(const QPainterPath& path, QRgb colour, QImage& target)
 {
+    const QRectF bounds = path.controlPointRect();
+    if (!Within(bounds, target) || !Outline(path))
+        return false;
+    return FillOutline(path.fillRule(), colour, target);
+}
+
+bool ScanFill::FillCurves(const QPointF* points, int count, QRgb colour, QImage& target)
+{
+    if (count < 1)
+        return false;
+    const QRectF bounds = GdiFigure::ControlBox(points, count);
+    if (!Within(bounds, target))
+        return false;
+    // As Outline makes it of the path.
+    m_points.clear();
+    m_ends.clear();
+    m_points.push_back(points[0]);
+    for (int i = 1; i + 2 < count; i += 3)
+        PathFlattener::AddCurve(m_points, points[i - 1], points[i], points[i + 1], points[i + 2],
+                                PathFlattener::kFillTolerance);
+    if (m_points.back() != m_points.front())
+        m_points.push_back(m_points.front());
+    m_ends.push_back(static_cast<int>(m_points.size()) - 1);
+    return FillOutline(Qt::OddEvenFill, colour, target);
+}
+
+bool ScanFill::FillOutline(Qt::FillRule rule, QRgb colour, QImage& target)
+{
     const int width = target.width();
     const int height = target.height();
-    if (target.depth() != 32 || width <= 0 || height <= 0)
-        return false;
-    // Curves ending outside the image are drawn as lines by the engine, edges beyond it
-    // are cut: only paths within it are filled here.
-    const QRectF bounds = path.controlPointRect();
-    if (!(bounds.left() >= 0 && bounds.top() >= 0 && bounds.right() <= width && bounds.bottom() <= height))
-        return false;
-    if (!Outline(path))
-        return false;
 
     m_vertices.clear();
     long minY = 0;
@@ -147,7 +175,7 @@ bool ScanFill::Fill(const QPainterPath& path, QRgb colour, QImage& target)
     if (!bits)
         return false;
     const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
-    const int mask = path.fillRule() == Qt::WindingFill ? ~0 : 1;
+    const int mask = rule == Qt::WindingFill ? ~0 : 1;
     // The edges by the row they start on, each row's in a chain.
     m_rowFirst.assign(static_cast<std::size_t>(bottom - top + 1), -1);
     for (std::size_t i = 0; i < m_edges.size(); ++i) {

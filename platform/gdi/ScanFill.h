@@ -16,6 +16,9 @@ public:
     // reaches the image's edges, where Qt cuts the path's edges, so that only its own
     // filling gives its pixels.
     bool Fill(const QPainterPath& path, QRgb colour, QImage& target);
+    // The same for a path of one closed sub-path of cubic curves (the start, then three
+    // points a curve) under the odd-even rule, without the path made.
+    bool FillCurves(const QPointF* points, int count, QRgb colour, QImage& target);
 
 private:
     // An edge crossing the rows from top to bottom: x (16.16 fixed point, half a pixel on)
@@ -36,6 +39,8 @@ private:
     };
 
     bool Outline(const QPainterPath& path);
+    // Fills the outline made (of a path within the target) by the rule.
+    bool FillOutline(Qt::FillRule rule, QRgb colour, QImage& target);
     bool AddEdge(Vertex a, Vertex b, int top, int bottom, qint64 left, qint64 right);
 
     std::vector<QPointF> m_points;

@@ -191,8 +191,8 @@ TEST_F(GdiCacheTest, LeastRecentlyUsedEntryGoesFirst)
 
         // B was the least recently used: A and C stay, C at the head.
         ASSERT_EQ(cache.GetCount(), 2);
-        EXPECT_EQ(cache.Entries().front().object.get(), c);
-        EXPECT_EQ(cache.Entries().back().object.get(), a);
+        EXPECT_EQ(cache.Entries().front().object, c);
+        EXPECT_EQ(cache.Entries().back().object, a);
         EXPECT_EQ(cache.Entries().back().key.lopnColor, RGB(255, 0, 0));
         EXPECT_EQ(GdiObjectTable::LiveObjects(), before + 2);
         EXPECT_EQ(ColourOf(a), RGB(255, 0, 0));
@@ -250,6 +250,47 @@ TEST_F(GdiCacheTest, KeysAreWholeRecordsComparedByteForByte)
     ASSERT_TRUE(cache.Find(*rebuilt, third));
     EXPECT_EQ(third, first);
     EXPECT_EQ(cache.GetCount(), 2);
+}
+
+TEST_F(GdiCacheTest, EntryPushedOutWhileNoContextHoldsItIsRemadeUnderItsHandle)
+{
+    SetCacheSize("1");
+    const std::size_t before = GdiObjectTable::LiveObjects();
+    {
+        kPenCache pens;
+        kBrushCache brushes;
+        CPen* red = nullptr;
+        CPen* blue = nullptr;
+        ASSERT_TRUE(pens.Find(LogPen(RGB(255, 0, 0)), red));
+        const HGDIOBJ handle = red->m_hObject;
+        ASSERT_TRUE(pens.Find(LogPen(RGB(0, 0, 255), 3), blue));
+        EXPECT_EQ(blue->m_hObject, handle);
+        EXPECT_EQ(ColourOf(blue), RGB(0, 0, 255));
+        LOGPEN record;
+        blue->GetLogPen(&record);
+        EXPECT_EQ(record.lopnWidth.x, 3);
+        EXPECT_EQ(pens.GetRetiredCount(), 0);
+
+        LOGBRUSH solid;
+        solid.lbStyle = BS_SOLID;
+        solid.lbColor = RGB(1, 2, 3);
+        LOGBRUSH hatched;
+        hatched.lbStyle = BS_HATCHED;
+        hatched.lbHatch = HS_CROSS;
+        hatched.lbColor = RGB(4, 5, 6);
+        CBrush* first = nullptr;
+        CBrush* second = nullptr;
+        ASSERT_TRUE(brushes.Find(solid, first));
+        const HGDIOBJ brushHandle = first->m_hObject;
+        ASSERT_TRUE(brushes.Find(hatched, second));
+        EXPECT_EQ(second->m_hObject, brushHandle);
+        LOGBRUSH now;
+        second->GetLogBrush(&now);
+        EXPECT_EQ(now.lbStyle, UINT(BS_HATCHED));
+        EXPECT_EQ(now.lbHatch, DWORD(HS_CROSS));
+        EXPECT_EQ(GdiObjectTable::LiveObjects(), before + 2);
+    }
+    EXPECT_EQ(GdiObjectTable::LiveObjects(), before);
 }
 
 TEST_F(GdiCacheTest, EntryEvictedWhileSelectedLivesUntilTheContextLetsItGo)

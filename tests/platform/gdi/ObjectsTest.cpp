@@ -78,6 +78,143 @@ TEST(GdiObjects, InvalidRecordsAreRefused)
     EXPECT_FALSE(bitmap.CreateFilled(1 << 15, 1 << 15, RGB(1, 2, 3)));
 }
 
+// Remaking an object in place keeps its handle where nothing else has a hold on it, and
+// never changes an object a context holds or takes a record that is no object.
+TEST(GdiObjects, RecreationReplacesTheObjectUnderItsHandleUnlessHeldOrRefused)
+{
+    enum Start { kNothing, kMade, kSelected, kStock };
+    struct Case {
+        const char* name;
+        Start start;
+        UINT style; // 7: no pen style
+        bool made;
+        bool sameHandle;
+    };
+    const Case cases[] = {
+        {"nothing attached: made anew", kNothing, PS_DASH, true, false},
+        {"made here, held by nobody: in place", kMade, PS_DASH, true, true},
+        {"held by a context: refused", kSelected, PS_DASH, false, true},
+        {"no pen: refused", kMade, 7, false, true},
+        {"stock pen: let go, made anew", kStock, PS_DASH, true, false},
+    };
+    const std::size_t before = GdiObjectTable::LiveObjects();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDC dc;
+        ASSERT_TRUE(dc.CreateRecordingDC());
+        CPen pen;
+        CPen* original = nullptr;
+        if (c.start == kStock) {
+            ASSERT_TRUE(pen.CreateStockObject(WHITE_PEN));
+        } else if (c.start != kNothing) {
+            ASSERT_TRUE(pen.CreatePen(PS_SOLID, 3, RGB(1, 2, 3)));
+        }
+        if (c.start == kSelected)
+            original = dc.SelectObject(&pen);
+        const HGDIOBJ handle = pen.m_hObject;
+        const std::size_t live = GdiObjectTable::LiveObjects();
+
+        LOGPEN wanted;
+        wanted.lopnStyle = c.style;
+        wanted.lopnWidth.x = 0;
+        wanted.lopnColor = RGB(200, 100, 50);
+        EXPECT_EQ(pen.RecreatePenIndirect(&wanted), c.made ? TRUE : FALSE);
+        EXPECT_EQ(pen.m_hObject == handle, c.sameHandle);
+        LOGPEN now;
+        ASSERT_EQ(pen.GetLogPen(&now), int(sizeof(LOGPEN)));
+        EXPECT_EQ(now.lopnColor, c.made ? wanted.lopnColor : RGB(1, 2, 3));
+        EXPECT_EQ(now.lopnStyle, c.made ? wanted.lopnStyle : UINT(PS_SOLID));
+        // In place or refused, the table holds as many objects as before.
+        EXPECT_EQ(GdiObjectTable::LiveObjects(), live + (c.start == kNothing || c.start == kStock ? 1 : 0));
+        if (c.start == kSelected) {
+            EXPECT_EQ(dc.GetCurrentPen(), &pen);
+        }
+        if (original)
+            dc.SelectObject(original);
+    }
+    // The stock pen is whole.
+    CPen white;
+    ASSERT_TRUE(white.CreateStockObject(WHITE_PEN));
+    LOGPEN stock;
+    white.GetLogPen(&stock);
+    EXPECT_EQ(stock.lopnColor, RGB(255, 255, 255));
+    EXPECT_EQ(GdiObjectTable::LiveObjects(), before);
+}
+
+// A brush remade in place paints as one made anew: a pattern's pixels come and go with it.
+TEST(GdiObjects, BrushRecreatedInPlacePaintsAsANewOne)
+{
+    CBitmap tile;
+    const unsigned char bits[] = {0x80, 0x00, 0x00, 0x00}; // one pixel of four differs
+    ASSERT_TRUE(tile.CreateBitmap(2, 2, 1, 1, bits));
+    CBitmap target;
+    ASSERT_TRUE(target.CreateBitmap(4, 4, 1, 32, nullptr));
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    CBitmap* old = memory.SelectObject(&target);
+    memory.SetTextColor(RGB(0, 0, 200));
+    memory.SetBkColor(RGB(0, 200, 0));
+    const auto paint = [&memory](CBrush& brush) {
+        RECT all{0, 0, 4, 4};
+        memory.FillRect(&all, &brush);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                pixels.push_back(memory.GetPixel(x, y));
+        return pixels;
+    };
+
+    LOGBRUSH solid;
+    solid.lbStyle = BS_SOLID;
+    solid.lbColor = RGB(10, 20, 30);
+    LOGBRUSH pattern;
+    pattern.lbStyle = BS_PATTERN;
+    pattern.lbHatch = tile.m_hObject.value;
+    LOGBRUSH hatched;
+    hatched.lbStyle = BS_HATCHED;
+    hatched.lbHatch = HS_CROSS;
+    hatched.lbColor = RGB(90, 80, 70);
+    LOGBRUSH badHatch;
+    badHatch.lbStyle = BS_HATCHED;
+    badHatch.lbHatch = 9;
+    struct Step {
+        const char* name;
+        const LOGBRUSH* record;
+        const LOGBRUSH* painted; // what the brush is after the step
+    };
+    const Step steps[] = {
+        {"solid", &solid, &solid},
+        {"pattern", &pattern, &pattern},
+        {"no brush: the pattern stays", &badHatch, &pattern},
+        {"hatched: no pattern left", &hatched, &hatched},
+        {"solid again", &solid, &solid},
+    };
+    CBrush brush;
+    ASSERT_TRUE(brush.CreateSolidBrush(RGB(1, 1, 1)));
+    const HGDIOBJ handle = brush.m_hObject;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(brush.RecreateBrushIndirect(step.record), step.record == step.painted ? TRUE : FALSE);
+        EXPECT_EQ(brush.m_hObject, handle);
+        CBrush fresh;
+        ASSERT_TRUE(fresh.CreateBrushIndirect(step.painted));
+        const std::vector<COLORREF> expected = paint(fresh);
+        EXPECT_EQ(paint(brush), expected);
+        if (step.painted == &pattern) {
+            EXPECT_NE(expected[0], expected[1]);
+        }
+    }
+    // Selected, it is refused and stays as it was.
+    CBrush* previous = memory.SelectObject(&brush);
+    EXPECT_FALSE(brush.RecreateBrushIndirect(&pattern));
+    LOGBRUSH now;
+    brush.GetLogBrush(&now);
+    EXPECT_EQ(now.lbStyle, UINT(BS_SOLID));
+    EXPECT_EQ(now.lbColor, RGB(10, 20, 30));
+    memory.SelectObject(previous);
+    memory.SelectObject(old);
+}
+
 TEST(GdiSelection, SelectReturnsThePreviousObjectAndRestores)
 {
     CDC dc;

@@ -11,7 +11,10 @@
 #include "RasterTestSupport.h"
 
 #include <QImage>
+#include <QPainterPath>
+#include <QRandomGenerator>
 #include <cstring>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -164,6 +167,172 @@ TEST(RasterBackEnd, BoxesAndLinesSetThePixelsOfTheirPaths)
             EXPECT_EQ(byLine.image, byFigure.image);
             EXPECT_EQ(byFigure.image != Surface().image, c.paints);
         }
+    }
+}
+
+// Calls check(paint, name) for every pen (none, one pixel, dashed with the gaps opaque and
+// see-through, wide), brush (none, plain, see-through, textured), operation (copy, XOR)
+// and clip (none, two parts).
+template <class Check>
+void ForEachPaint(const Check& check)
+{
+    GdiPaint none;
+    GdiPaint pen = none;
+    pen.pen = true;
+    pen.penColor = qRgb(10, 20, 200);
+    GdiPaint dashed = pen;
+    dashed.penDashes = {3, 2};
+    dashed.bkColor = qRgb(0, 200, 0);
+    GdiPaint see = dashed;
+    see.opaque = false;
+    GdiPaint wide = pen;
+    wide.penWidth = 3;
+    GdiPaint brushes[4] = {none, none, none, none};
+    brushes[1].brush = true;
+    brushes[1].brushColor = qRgb(200, 30, 60);
+    brushes[2] = brushes[1];
+    brushes[2].brushColor = qRgba(100, 15, 30, 128); // see-through
+    brushes[3] = brushes[1];
+    brushes[3].brushTexture = QImage(8, 8, QImage::Format_ARGB32_Premultiplied);
+    brushes[3].brushTexture.fill(qRgb(1, 150, 2));
+    const QRegion twoParts = QRegion(5, 5, 20, 20) + QRegion(40, 30, 30, 10);
+    const struct
+    {
+        const char* name;
+        GdiPaint paint;
+    } pens[] = {{"no pen", none}, {"pen", pen}, {"dashed", dashed}, {"dashed, see-through", see}, {"wide", wide}};
+    for (const auto& p : pens) {
+        for (std::size_t brush = 0; brush < std::size(brushes); ++brush) {
+            for (const int rop : {R2_COPYPEN, R2_XORPEN}) {
+                for (const bool clipped : {false, true}) {
+                    GdiPaint paint = p.paint;
+                    paint.brush = brushes[brush].brush;
+                    paint.brushColor = brushes[brush].brushColor;
+                    paint.brushTexture = brushes[brush].brushTexture;
+                    paint.rop2 = rop;
+                    if (clipped)
+                        paint = ClippedTo(paint, twoParts);
+                    check(paint, std::string(p.name) + ", brush " + std::to_string(brush) + ", rop " +
+                                     std::to_string(rop) + (clipped ? ", clipped" : ""));
+                }
+            }
+        }
+    }
+}
+
+// Draws twice on gray, through the figure and the back end's own way, and compares; the
+// first box, inside the surface and the clip, must show whatever draws it.
+template <class Draw>
+void ExpectSameAsFigure(const Draw& draw, bool shows, const GdiPaint& paint)
+{
+    Surface byFigure;
+    Surface byOwnWay;
+    byFigure.image.fill(qRgb(90, 90, 90));
+    byOwnWay.image.fill(qRgb(90, 90, 90));
+    draw(byFigure.backEnd, true);
+    draw(byOwnWay.backEnd, false);
+    ASSERT_EQ(byOwnWay.image, byFigure.image);
+    if (shows && (paint.pen || paint.brush)) {
+        Surface blank;
+        blank.image.fill(qRgb(90, 90, 90));
+        EXPECT_NE(byOwnWay.image, blank.image);
+    }
+}
+
+// The boxes of the figures drawn two ways: in, at and beyond the edges, and of one pixel.
+const struct
+{
+    const char* name;
+    QRect box; // device pixels, right and bottom edges left out
+    bool pixels; // a box's fill has its pixels named
+} kFigureBoxes[] = {
+    {"inside", {10, 10, 30, 20}, true},
+    {"one pixel", {10, 10, 1, 1}, true},
+    {"one column", {10, 10, 1, 7}, true},
+    {"fill not named", {12, 8, 20, 9}, false},
+    {"up to the edges", {0, 0, 100, 60}, true},
+    {"over the top left corner", {-5, -3, 20, 10}, true},
+    {"over the bottom right corner", {90, 50, 30, 30}, true},
+    {"beside the surface", {200, 10, 5, 5}, true},
+    {"around it", {-1000000, -1000000, 3000000, 3000000}, true},
+};
+
+// A box drawn from its corners sets the pixels DrawFigure sets for the paths of its fill
+// and outline, whatever the pen, brush, operation, clip and place.
+TEST(RasterBackEnd, BoxesSetThePixelsOfTheirFigures)
+{
+    for (const auto& b : kFigureBoxes) {
+        const QRectF fillBox(b.box.x(), b.box.y(), b.box.width() - 1, b.box.height() - 1);
+        const QRectF outlineBox = fillBox.translated(0.5, 0.5);
+        const QRect fillPixels = b.pixels ? QRect(b.box.x(), b.box.y(), b.box.width() - 1, b.box.height() - 1) : QRect();
+        ForEachPaint([&](const GdiPaint& paint, const std::string& name) {
+            SCOPED_TRACE(testing::Message() << b.name << ", " << name);
+            ExpectSameAsFigure(
+                [&](RasterBackEnd& backEnd, bool byFigure) {
+                    if (byFigure)
+                        backEnd.GdiBackEnd::DrawBox(fillBox, outlineBox, fillPixels, paint);
+                    else
+                        backEnd.DrawBox(fillBox, outlineBox, fillPixels, paint);
+                },
+                &b == &kFigureBoxes[0], paint);
+        });
+    }
+}
+
+// An ellipse drawn from its curves' points sets the pixels DrawFigure sets for its paths,
+// whatever the pen, brush, operation, clip and place.
+TEST(RasterBackEnd, EllipsesSetThePixelsOfTheirFigures)
+{
+    for (const auto& b : kFigureBoxes) {
+        const QRectF fillBox(b.box.x(), b.box.y(), b.box.width() - 1, b.box.height() - 1);
+        const QRectF outlineBox = fillBox.translated(0.5, 0.5);
+        ForEachPaint([&](const GdiPaint& paint, const std::string& name) {
+            SCOPED_TRACE(testing::Message() << b.name << ", " << name);
+            ExpectSameAsFigure(
+                [&](RasterBackEnd& backEnd, bool byFigure) {
+                    if (byFigure)
+                        backEnd.GdiBackEnd::DrawEllipse(fillBox, outlineBox, paint);
+                    else
+                        backEnd.DrawEllipse(fillBox, outlineBox, paint);
+                },
+                &b == &kFigureBoxes[0], paint);
+        });
+    }
+}
+
+// The points of an ellipse's curves are those of Qt's ellipse path, exactly.
+TEST(GdiFigure, EllipseCurvesAreQtsEllipsePath)
+{
+    QRandomGenerator random(13);
+    std::vector<QRectF> boxes;
+    for (int w = 0; w <= 40; ++w)
+        for (int h = 0; h <= 40; ++h)
+            boxes.emplace_back(3 + w % 5 + 0.5 * (h % 2), 2 + h % 3, w, h);
+    for (int i = 0; i < 2000; ++i) {
+        boxes.emplace_back(random.bounded(-5000, 5000), random.bounded(-5000, 5000), random.bounded(3000),
+                           random.bounded(3000));
+        boxes.emplace_back(random.bounded(2e6) - 1e6, random.bounded(2e6) - 1e6, random.bounded(1e4),
+                           random.bounded(1e4));
+    }
+    for (const QRectF& box : boxes) {
+        if (box.isNull())
+            continue;
+        QPainterPath path;
+        path.addEllipse(box);
+        QPointF points[GdiFigure::kEllipsePoints];
+        GdiFigure::EllipseCurves(box, points);
+        ASSERT_EQ(path.elementCount(), GdiFigure::kEllipsePoints);
+        for (int k = 0; k < GdiFigure::kEllipsePoints; ++k) {
+            // Exactly equal, not within Qt's fuzzy comparison.
+            ASSERT_EQ(path.elementAt(k).x, points[k].x()) << box.x() << "," << box.y() << " " << k;
+            ASSERT_EQ(path.elementAt(k).y, points[k].y()) << box.x() << "," << box.y() << " " << k;
+        }
+        const QRectF control = GdiFigure::ControlBox(points, GdiFigure::kEllipsePoints);
+        const QRectF qt = path.controlPointRect();
+        ASSERT_EQ(control.x(), qt.x());
+        ASSERT_EQ(control.y(), qt.y());
+        ASSERT_EQ(control.width(), qt.width());
+        ASSERT_EQ(control.height(), qt.height());
     }
 }
 
