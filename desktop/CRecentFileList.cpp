@@ -1,6 +1,7 @@
 #include "CRecentFileList.h"
 #include "common/application/kSettings.h"
 #include <algorithm>
+#include <utility>
 
 void CRecentFileList::ReadList()
 {
@@ -43,7 +44,12 @@ void CRecentFileList::Remove(int index)
 std::vector<std::string> CRecentFileList::MenuTexts() const
 {
     std::vector<std::string> texts;
-    for (size_t i = 0; i < m_paths.size(); ++i)
-        texts.push_back("&" + std::to_string(i + 1) + " " + m_paths[i]);
+    for (size_t i = 0; i < m_paths.size(); ++i) {
+        std::string text = "&";
+        text += std::to_string(i + 1);
+        text += ' ';
+        text += m_paths[i];
+        texts.push_back(std::move(text));
+    }
     return texts;
 }
