@@ -1,5 +1,8 @@
 #include "Rgb32Rows.h"
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -12,15 +15,36 @@ bool OpaquePremultiplied(const QImage& source, int top, int count)
     if (source.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
     const int width = source.width();
+    // The pixels of all the rows combined: opaque when every alpha byte stays 0xFF.
+    QRgb all = 0xFF000000u;
+#if defined(__SSE2__)
+    // Four blocks of four pixels a step, each combined on its own.
+    const __m128i ones = _mm_set1_epi32(-1);
+    __m128i a = ones;
+    __m128i b = ones;
+    __m128i c = ones;
+    __m128i d = ones;
+#endif
     for (int y = top; y < top + count; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        QRgb all = 0xFF000000u;
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 16 <= width; x += 16) {
+            a = _mm_and_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+            b = _mm_and_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4)));
+            c = _mm_and_si128(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 8)));
+            d = _mm_and_si128(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 12)));
+        }
+#endif
+        for (; x < width; ++x)
             all &= in[x];
-        if ((all & 0xFF000000u) != 0xFF000000u)
-            return false;
     }
-    return true;
+#if defined(__SSE2__)
+    alignas(16) QRgb lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)));
+    all &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    return (all & 0xFF000000u) == 0xFF000000u;
 }
 
 } // namespace

@@ -117,6 +117,26 @@ TEST(JpegEncoder, WritesWhatQtsWriterWrites)
     EXPECT_TRUE(JpegEncoder::Encode(QImage(), 75).empty());
 }
 
+// One translucent pixel anywhere in a band, in a full block of pixels or among the last
+// few of its row, makes that band convert.
+TEST(JpegEncoder, OneTranslucentPixelMakesItsBandConvert)
+{
+    const int width = 300;
+    const int height = 40;
+    const QImage opaque = Gradient(width, height).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const Bytes direct = JpegEncoder::Encode(opaque, 75);
+    ASSERT_EQ(direct, QtJpeg(opaque.convertToFormat(QImage::Format_RGB32), 75));
+    for (const QPoint at : {QPoint(0, 0), QPoint(15, 3), QPoint(16, 20), QPoint(287, 39), QPoint(288, 7),
+                            QPoint(299, 39)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+        QImage page = opaque;
+        page.setPixelColor(at, QColor(200, 40, 90, 100));
+        const Bytes encoded = JpegEncoder::Encode(page, 75);
+        EXPECT_EQ(encoded, QtJpeg(page.convertToFormat(QImage::Format_RGB32), 75));
+        EXPECT_NE(encoded, direct);
+    }
+}
+
 // A file larger than the encoder's buffer goes out in parts, in order: the parts make the
 // file Qt's writer makes, straight into the destination; a part refused stops the
 // encoder, and a destination whose picture never ended leaves no file.
