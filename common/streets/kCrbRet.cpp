@@ -448,15 +448,6 @@ bool kCrbRet::TangentInside(int streetId, int edgeId, double length, bool& insid
 
 // --- break lines -----------------------------------------------------------------------
 
-bool kCrbRet::GetEdgeOnStreet(int streetId, int& edgeId) const
-{
-    const int side = StreetSide(streetId);
-    if (side == 0)
-        return false;
-    edgeId = SideOf(side).edge;
-    return true;
-}
-
 int kCrbRet::StreetSide(int streetId) const
 {
     if (m_street1 == streetId)

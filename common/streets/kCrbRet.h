@@ -105,8 +105,15 @@ public:
     bool TangentInside(int streetId, int edgeId, double length, bool& inside, double& position) const;
 
     // --- the areas' break lines -------------------------------------------------------
-    // The edge id of the side on that street; false when neither side is.
-    bool GetEdgeOnStreet(int streetId, int& edgeId) const;
+    // The edge id of the side on that street (side 1 first); false when neither side is.
+    // Asked of every curb return at a street in each rebuild.
+    bool GetEdgeOnStreet(int streetId, int& edgeId) const
+    {
+        if (m_street1 != streetId && m_street2 != streetId)
+            return false;
+        edgeId = m_street1 == streetId ? m_edge1 : m_edge2;
+        return true;
+    }
     // The point the setback away from the apex toward the tangent, and its distance
     // along the edge.
     void BreakPointOnSide1(double& position, SPoint& point, double setback) const;
