@@ -105,6 +105,15 @@ public:
     // Room for the borders' crossings, one list a border, reused from rebuild to rebuild
     // (what it holds is never read back).
     std::vector<std::vector<double>>& CrossingRoom() { return m_crossingRoom; }
+    // Room for the lists a border works with while it makes its zones, reused border by
+    // border (what it holds is never read back).
+    struct ZonesRoom {
+        std::vector<std::pair<double, double>> covered;
+        std::vector<double> reach;
+        std::vector<double> cuts;
+        std::vector<double> zones;
+    };
+    ZonesRoom& BorderZonesRoom() { return m_zonesRoom; }
     // Between Begin and End, with ids that do not collide.
     bool Enabled() const { return m_bEnabled; }
 
@@ -286,6 +295,7 @@ private:
     std::unordered_map<PairKey, ZoneState, PairHash> m_zoneStates;
     OldFiling m_filing;
     std::vector<std::vector<double>> m_crossingRoom;
+    ZonesRoom m_zonesRoom;
     std::unordered_map<int, AreaRecord> m_areaRecords;
     std::unordered_map<StripeKey, BorderRecord> m_borderRecords;
     size_t m_nBorderRecordsGiven = 0;

@@ -27,10 +27,16 @@ auto EitherSampleIn(const olStrp& stripe, const InOtherStreet& inOtherStreet)
 // The stretches between crossing and tangent position that curb returns cover on one
 // border, asked whether a position lies in any of them, both ends included (as
 // kCrbRet::ContainsPositionOn): the stretches sorted by their lower end, with the
-// farthest upper end reached so far.
+// farthest upper end reached so far. The lists are lent by the caller, so that their
+// room serves border after border.
 class CoveredStretches
 {
 public:
+    CoveredStretches(std::vector<std::pair<double, double>>& stretches, std::vector<double>& reach)
+        : m_stretches(stretches), m_reach(reach)
+    {
+        m_stretches.clear();
+    }
     void Reserve(size_t count)
     {
         m_stretches.reserve(count);
@@ -52,20 +58,35 @@ public:
             reach = std::max(reach, stretch.second);
             m_reach.push_back(reach);
         }
+        m_asked = -HUGE_VAL;
+        m_begun = 0;
     }
     const std::vector<std::pair<double, double>>& Stretches() const { return m_stretches; }
-    bool Covers(double position) const
+    // The stretches of a border are asked about in rising positions: the count of those
+    // begun by the position goes on from the last one asked.
+    bool Covers(double position)
     {
-        const auto after = std::upper_bound(m_stretches.begin(), m_stretches.end(), position,
-                                            [](double p, const std::pair<double, double>& s) { return p < s.first; });
-        if (after == m_stretches.begin())
-            return false;
-        return m_reach[static_cast<size_t>(after - m_stretches.begin()) - 1] >= position;
+        size_t begun = m_begun;
+        if (position >= m_asked) {
+            while (begun < m_stretches.size() && m_stretches[begun].first <= position)
+                ++begun;
+        } else {
+            begun = static_cast<size_t>(
+                std::upper_bound(m_stretches.begin(), m_stretches.end(), position,
+                                 [](double p, const std::pair<double, double>& s) { return p < s.first; }) -
+                m_stretches.begin());
+        }
+        m_asked = position;
+        m_begun = begun;
+        return begun > 0 && m_reach[begun - 1] >= position;
     }
 
 private:
-    std::vector<std::pair<double, double>> m_stretches;
-    std::vector<double> m_reach;
+    std::vector<std::pair<double, double>>& m_stretches;
+    std::vector<double>& m_reach;
+    // Every stretch before m_begun begins at or before m_asked.
+    double m_asked = -HUGE_VAL;
+    size_t m_begun = 0;
 };
 
 // The positions that cut the stripe into stretches: the crossings, with 0 in front and
@@ -119,6 +140,11 @@ int kBorderManager::GetEdgeId() const
 
 void kBorderManager::AddCrossing(double distance)
 {
+    // Crossings mostly come along the border.
+    if (m_crossings.empty() || distance > m_crossings.back()) {
+        m_crossings.push_back(distance);
+        return;
+    }
     const auto at = std::lower_bound(m_crossings.begin(), m_crossings.end(), distance);
     if (at != m_crossings.end() && *at == distance)
         return;
@@ -136,12 +162,15 @@ void kBorderManager::BuildZones(const std::vector<kStrt*>& streets, const std::v
             return street->GetId() != streetId && street->PointInStreet(point);
         });
     };
+    std::vector<double> cuts;
+    std::vector<double> zones;
     MakeZones(
         EitherSampleIn(stripe, inOtherStreet),
         [&](double position) {
             return std::any_of(curbReturns.begin(), curbReturns.end(),
                                [&](const kCrbRet* c) { return c->ContainsPositionOn(*this, position); });
-        });
+        },
+        cuts, zones);
 }
 
 void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
@@ -149,7 +178,9 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
 {
     const int streetId = GetStreetId();
     const int edgeId = GetEdgeId();
-    CoveredStretches covered;
+    StreetRebuildCache::ZonesRoom ownRoom;
+    StreetRebuildCache::ZonesRoom& room = cache ? cache->BorderZonesRoom() : ownRoom;
+    CoveredStretches covered(room.covered, room.reach);
     covered.Reserve(curbReturns.size());
     for (const kCrbRet* c : curbReturns) {
         // The side on this border, side 1 first.
@@ -164,7 +195,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     const olStrp& stripe = m_pEdge->Stripe();
     const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
     if (!cache) {
-        MakeZones(EitherSampleIn(stripe, inOtherStreet), [&](double position) { return covered.Covers(position); });
+        MakeZones(EitherSampleIn(stripe, inOtherStreet), [&](double position) { return covered.Covers(position); },
+                  room.cuts, room.zones);
         return;
     }
     const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(streetId, edgeId);
@@ -177,9 +209,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     if (record && !same)
         record->covered = covered.Stretches();
     if (same && given && last) {
-        std::vector<double> cuts;
-        CutsOf(m_crossings, stripe.GetLength(), cuts);
-        if (SameStretches(*last, cuts, *cache) && cache->KeepZones(key, false, stripe)) {
+        CutsOf(m_crossings, stripe.GetLength(), room.cuts);
+        if (SameStretches(*last, room.cuts, *cache) && cache->KeepZones(key, false, stripe)) {
             cache->KeepStretches(key);
             return;
         }
@@ -218,21 +249,20 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
             stretches.push_back(stretch);
             return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
         },
-        [&](double position) { return covered.Covers(position); }, cache);
+        [&](double position) { return covered.Covers(position); }, room.cuts, room.zones, cache);
 }
 
 template <class InOtherStreet, class UnderCurbReturn>
 void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn,
-                               StreetRebuildCache* cache)
+                               std::vector<double>& cuts, std::vector<double>& zones, StreetRebuildCache* cache)
 {
     if (!m_pEdge)
         return;
     olStrp& stripe = m_pEdge->Stripe();
     const double length = stripe.GetLength();
-    std::vector<double> cuts;
     CutsOf(m_crossings, length, cuts);
     // Start, end and length of each zone.
-    std::vector<double> zones;
+    zones.clear();
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
         const double a = cuts[i];
         const double b = cuts[i + 1];

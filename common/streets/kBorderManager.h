@@ -51,9 +51,10 @@ public:
 private:
     // inOtherStreet (a, b, q1, q2): a sample point of the stretch from a to b lies in
     // another street.
+    // cuts and zones: room for the lists it works with.
     template <class InOtherStreet, class UnderCurbReturn>
     void MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn,
-                   StreetRebuildCache* cache = nullptr);
+                   std::vector<double>& cuts, std::vector<double>& zones, StreetRebuildCache* cache = nullptr);
 
     kStrt* m_pStreet;
     kSCStrp* m_pEdge;
