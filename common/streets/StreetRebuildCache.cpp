@@ -363,21 +363,6 @@ void StreetRebuildCache::ApplyZonesWith(StreetRebuildCache* cache, StripeKey str
 }
 
 void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
-                                    std::vector<std::unique_ptr<kZone>>& zones)
-{
-    ApplyZonesWith(
-        cache, stripe, axis, target, zones.empty(), [&](const std::vector<double>& held) { return SameZones(zones, held); },
-        [&] {
-            // Setting zones clears those there were.
-            if (zones.empty())
-                target.ClearZones();
-            else
-                target.SetZones(zones);
-        });
-    zones.clear();
-}
-
-void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
                                     const std::vector<double>& zones)
 {
     ApplyZonesWith(

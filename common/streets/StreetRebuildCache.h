@@ -134,14 +134,11 @@ public:
     const std::vector<LineHit>* LastLineHits(StripeKey stripe, bool axis) const;
     std::vector<LineHit>& LineHits(StripeKey stripe, bool axis);
 
-    // Gives the stripe (main, or axis extension when axis) these zones as clearing it
-    // and setting them does (olStrp::ClearZones, SetZones). A stripe of an unchanged
-    // street that holds exactly the zones and patterns the last rebuild left it, and is
-    // to get the same zones, is left alone: its drawn segments stand. Without a cache the
-    // stripe is cleared and set.
-    static void ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
-                           std::vector<std::unique_ptr<kZone>>& zones);
-    // The same with the zones as start, end and length each; zone objects are made only
+    // Gives the stripe (main, or axis extension when axis) these zones (start, end and
+    // length each) as clearing it and setting them does (olStrp::ClearZones, SetZones).
+    // A stripe of an unchanged street that holds exactly the zones and patterns the last
+    // rebuild left it, and is to get the same zones, is left alone: its drawn segments
+    // stand. Without a cache the stripe is cleared and set. Zone objects are made only
     // when the stripe gets them.
     static void ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
                            const std::vector<double>& zones);

@@ -30,6 +30,8 @@ public:
     bool ZoneFor(const kSCInt& area, double& start, double& end);
     // A zone for the stretch, as AddZoneFor gives it.
     void AddZone(double start, double end);
+    // The length each zone is given.
+    double StripeLength() const { return m_stripeLength; }
     // The collected zones, when there are any, go to the stripe.
     void Flush();
     // Where the stripe met lines in the last rebuild (null: nowhere known), and the list

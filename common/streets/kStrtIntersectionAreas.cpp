@@ -138,12 +138,14 @@ std::unique_ptr<kSCInt> MakeArea(const AreaPlan& plan, const kSCStrp& first, con
 using AreaRecord = StreetRebuildCache::AreaRecord;
 
 // The zones of one stripe of the collector (the main stripe or its axis extension)
-// inside the hiding areas. known: the stripe's stretch in each area as last worked out,
+// inside the hiding areas, as start, end and length each (zone objects are made only for
+// a stripe that gets them). known: the stripe's stretch in each area as last worked out,
 // taken where it was and written where it was not.
 template <class Collector>
-kZoneArray ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuildCache* cache, int streetId,
-                       AreaRecord::Zone* known)
+void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuildCache* cache, int streetId,
+                 AreaRecord::Zone* known, std::vector<double>& zones)
 {
+    zones.clear();
     Collector collector(stripe);
     if (cache) {
         const bool axis = std::is_same_v<Collector, kAxisExtensionIntersectColl>;
@@ -152,20 +154,23 @@ kZoneArray ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, Stree
         next.clear();
         collector.UseLineHits(cache->LastLineHits(key, axis), &next);
     }
+    const double length = collector.StripeLength();
     for (size_t i = 0; i < areas.size(); ++i) {
         if (!areas[i]->HidesInteriorStripes())
             continue;
         if (!known) {
-            collector.AddZoneFor(*areas[i]);
+            double start = 0.0;
+            double end = 0.0;
+            if (collector.ZoneFor(*areas[i], start, end))
+                zones.insert(zones.end(), {start, end, length});
             continue;
         }
         AreaRecord::Zone& zone = known[i];
         if (zone.state < 0)
             zone.state = collector.ZoneFor(*areas[i], zone.start, zone.end) ? 1 : 0;
         if (zone.state == 1)
-            collector.AddZone(zone.start, zone.end);
+            zones.insert(zones.end(), {zone.start, zone.end, length});
     }
-    return collector.TakeZones();
 }
 
 
@@ -413,19 +418,20 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
     const auto kept = [&](StreetRebuildCache::StripeKey key, bool axis, const olStrp& stripe) {
         return keep && cache->KeepZones(key, axis, stripe);
     };
+    std::vector<double> zones;
     for (size_t j = 0; j < inner.size(); ++j) {
         kSCStrp* stripe = inner[j];
         const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(id, stripe->GetId());
         if (!kept(key, false, stripe->Stripe())) {
-            kZoneArray zones;
+            zones.clear();
             if (!areas.empty())
-                zones = ZonesInside<kInnerStripeIntersectColl>(*stripe, areas, cache, id, known(2 * j));
+                ZonesInside<kInnerStripeIntersectColl>(*stripe, areas, cache, id, known(2 * j), zones);
             StreetRebuildCache::ApplyZones(cache, key, false, stripe->Stripe(), zones);
         }
         if (!kept(key, true, stripe->AxisExtension())) {
-            kZoneArray zones;
+            zones.clear();
             if (!areas.empty() && stripe->HasAxisExtension())
-                zones = ZonesInside<kAxisExtensionIntersectColl>(*stripe, areas, cache, id, known(2 * j + 1));
+                ZonesInside<kAxisExtensionIntersectColl>(*stripe, areas, cache, id, known(2 * j + 1), zones);
             StreetRebuildCache::ApplyZones(cache, key, true, stripe->AxisExtension(), zones);
         }
     }
@@ -436,7 +442,7 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
         const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(id, edge->GetId());
         if (kept(key, true, edge->AxisExtension()))
             continue;
-        kZoneArray zones = ZonesInside<kAxisExtensionIntersectColl>(*edge, areas, cache, id, known(2 * inner.size() + e));
+        ZonesInside<kAxisExtensionIntersectColl>(*edge, areas, cache, id, known(2 * inner.size() + e), zones);
         StreetRebuildCache::ApplyZones(cache, key, true, edge->AxisExtension(), zones);
     }
 }
