@@ -81,4 +81,35 @@ TEST_F(kBorderManagerTest, ZonesWithTheCacheAreThoseWithout)
     }
 }
 
+// Each stretch between cuts whose sample point (a third, two thirds along) lies under a
+// curb return is hidden, however the curb returns' stretches lie among each other.
+TEST_F(kBorderManagerTest, CurbReturnsHideTheStretchesTheyCover)
+{
+    struct Case {
+        const char* name;
+        std::vector<Covered> covered;
+        Zones zones;
+    };
+    const Case cases[] = {
+        {"two apart", {{100, 200}, {400, 450}}, {{100, 200}, {400, 500}}},
+        {"given backwards, out of order", {{450, 400}, {100, 200}}, {{100, 200}, {400, 500}}},
+        {"a short one inside a long one", {{100, 600}, {150, 160}}, {{100, 600}}},
+        {"between the sample points", {{180, 190}}, {}},
+    };
+    const StreetGrid grid({m_a, m_b});
+    for (const Case& c : cases) {
+        const Step step{{100, 200, 300, 400, 500, 600, 700, 800, 900}, c.covered};
+        for (const bool cached : {false, true}) {
+            StreetRebuildCache cache;
+            Zones zones;
+            // The zones before B.
+            for (const auto& zone : Build(grid, step, cached ? &cache : nullptr)) {
+                if (zone.first < 900)
+                    zones.push_back(zone);
+            }
+            EXPECT_EQ(zones, c.zones) << c.name << (cached ? " (cache)" : "");
+        }
+    }
+}
+
 } // namespace
