@@ -22,11 +22,14 @@ protected:
         street.Components().TakeEdgeStripes(first, last, inner);
         return *inner.at(0);
     }
+    // Each zone also carries the length of the stripe it was made on.
     static std::vector<std::pair<double, double>> ZonesOf(const olStrp& stripe)
     {
         std::vector<std::pair<double, double>> out;
-        for (const auto& zone : stripe.Zones())
+        for (const auto& zone : stripe.Zones()) {
+            EXPECT_EQ(zone->length, stripe.GetLength());
             out.emplace_back(zone->start, zone->end);
+        }
         return out;
     }
     // Every line of the area lies across the street: its ends on the two edge stripes.
