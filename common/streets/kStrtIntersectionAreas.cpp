@@ -173,7 +173,6 @@ void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebui
     }
 }
 
-
 // Writes entries over those a record holds, noting whether each was already there.
 template <class T>
 class Overwrite
