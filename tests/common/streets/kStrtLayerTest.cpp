@@ -1,6 +1,8 @@
 #include "IntersectionTestSupport.h"
 
 #include "common/context/kMouseEvent.h"
+#include "common/streets/kBorderIntersectColl.h"
+#include "common/streets/kBorderManager.h"
 #include "common/streets/kCrbRet.h"
 #include "common/streets/kSCInt.h"
 #include "common/streets/kStrtLayer.h"
@@ -9,6 +11,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -289,6 +293,136 @@ TEST_F(kStrtLayerTest, CloseCornersMerge)
     EXPECT_EQ(SideOn(*left, *m_a).tangent, middle);
     EXPECT_EQ(SideOn(*right, *m_a).tangent, middle);
     EXPECT_DOUBLE_EQ(SideOn(*left, *m_a).tangentPos, SideOn(*right, *m_a).tangentPos);
+}
+
+// The rebuild in its plainest form: every border against every later border of another
+// street and against every other street's end caps, in list order; every curb return
+// merged with every later one it overlaps.
+void PlainRebuild(kStrtLayer& layer, const kScale& scale)
+{
+    const std::vector<kStrt*> streets = layer.Streets();
+    std::vector<std::unique_ptr<kBorderManager>> owned;
+    for (kStrt* street : streets) {
+        kSCStrp* first = nullptr;
+        kSCStrp* last = nullptr;
+        if (!street->Components().GetEdgeStripes(first, last) || !first || !last)
+            continue;
+        owned.push_back(std::make_unique<kBorderManager>(street, first));
+        owned.push_back(std::make_unique<kBorderManager>(street, last));
+    }
+    std::vector<kBorderManager*> borders;
+    for (const auto& border : owned)
+        borders.push_back(border.get());
+    std::vector<kCrbRet*> old = layer.CurbReturns();
+    std::vector<kCrbRet*> made;
+    kBorderIntersectColl collector(streets, old, made,
+                                   scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", 50));
+    for (size_t i = 0; i < borders.size(); ++i) {
+        for (size_t j = i + 1; j < borders.size(); ++j) {
+            if (borders[i]->GetStreetId() != borders[j]->GetStreetId())
+                collector.IntersectBorders(*borders[i], *borders[j]);
+        }
+    }
+    for (const kStrt* street : streets) {
+        for (kBorderManager* border : borders) {
+            if (border->GetStreetId() == street->GetId())
+                continue;
+            collector.IntersectBorderWithCap(*border, street->StartCap(), street->GetId());
+            collector.IntersectBorderWithCap(*border, street->EndCap(), street->GetId());
+        }
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        for (size_t j = i + 1; j < made.size(); ++j) {
+            if (made[i]->Overlaps(*made[j]))
+                made[i]->MergeWith(*made[j]);
+        }
+    }
+    for (kCrbRet* curbReturn : made) {
+        curbReturn->AddTangentsTo(borders);
+        if (curbReturn->GetId() == 0)
+            layer.AddShapeFirst(curbReturn, false);
+    }
+    for (kCrbRet* gone : old) {
+        int position = 0;
+        if (gone)
+            delete layer.RemoveShape(gone->GetId(), position);
+    }
+    for (kBorderManager* border : borders)
+        border->BuildZones(streets, made);
+    for (kStrt* street : streets)
+        street->RebuildIntersectionAreas(streets, made, scale);
+}
+
+// The rebuild looks only at what can meet and takes back what it worked out the last
+// time, yet it leaves what the plain rebuild of a copy leaves: the same corners met in
+// the same order (which orders new curb returns and their ids, picks the old curb return
+// each corner keeps and which ones merge), straight and curved borders mixed.
+TEST_F(kStrtLayerTest, RebuildLeavesWhatThePlainRebuildLeaves)
+{
+    struct Street {
+        SPoint start;
+        SPoint end;
+        int lanes;
+        bool curved;
+    };
+    struct Scene {
+        std::string name;
+        std::vector<Street> streets;
+    };
+    const Scene scenes[] = {
+        // A curved street listed before straight ones that cross the same borders.
+        {"curved among straight",
+         {{SPoint(-3000, 0), SPoint(3000, 0), 2, false},
+          {SPoint(-1500, -3000), SPoint(-1500, 3000), 2, true},
+          {SPoint(1500, -3000), SPoint(1500, 3000), 2, false},
+          {SPoint(-3000, 1800), SPoint(3000, 1800), 2, false},
+          {SPoint(-2600, -2900), SPoint(2900, 2600), 2, false}}},
+        // Two curved streets crossing each other and two straight ones.
+        {"curved across curved",
+         {{SPoint(-3000, -600), SPoint(3000, -600), 2, true},
+          {SPoint(-3000, 600), SPoint(3000, 600), 2, false},
+          {SPoint(0, -3000), SPoint(0, 3000), 2, true},
+          {SPoint(900, -3000), SPoint(900, 3000), 2, false}}},
+        // Corners close enough to merge, a tee, and a wide street over a crossing.
+        {"merges, a tee and a corner inside a third street",
+         {{SPoint(-2400, 0), SPoint(2400, 0), 2, false},
+          {SPoint(0, -2400), SPoint(0, 2400), 2, false},
+          {SPoint(700, -2400), SPoint(700, 2400), 2, true},
+          {SPoint(-1500, -2400), SPoint(-1500, 0), 2, false},
+          {SPoint(-2400, 1700), SPoint(2400, 1700), 4, false},
+          {SPoint(-1200, 1000), SPoint(-1200, 2400), 2, false}}},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        for (kStrt* street : m_layer->Streets()) {
+            int position = 0;
+            delete m_layer->RemoveShape(street->GetId(), position);
+        }
+        m_layer->RecalcIntersections(kFigureScale);
+        for (const Street& s : scene.streets) {
+            auto* street = new kStrt(s.start, s.end, kFigureScale, s.lanes, 240, 1, 96);
+            if (s.curved)
+                street->SetCentreline(street->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale));
+            m_layer->AddShape(street, false);
+        }
+        const auto expectAsPlain = [&](const std::string& step) {
+            std::unique_ptr<kShape> copy(m_layer->Clone());
+            auto* plain = dynamic_cast<kStrtLayer*>(copy.get());
+            ASSERT_NE(plain, nullptr);
+            PlainRebuild(*plain, kFigureScale);
+            m_layer->RecalcIntersections(kFigureScale);
+            EXPECT_EQ(Derived(), DerivedBytes(*plain)) << step;
+        };
+        expectAsPlain("from scratch");
+        expectAsPlain("again");
+        const std::vector<kStrt*> streets = m_layer->Streets();
+        // Each corner of the moved street keeps the old curb return nearest to it.
+        streets[1]->MoveBy(SSize(170, 90));
+        expectAsPlain("a street moved");
+        streets[0]->MoveBy(SSize(-40, 700));
+        expectAsPlain("another street moved over corners");
+        expectAsPlain("nothing changed");
+    }
 }
 
 // The layer's record and queries.
