@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -19,7 +20,7 @@ bool Holds(const SRect& rect)
 
 } // namespace
 
-BoundsGrid::BoundsGrid(const std::vector<SRect>& rects)
+BoundsGrid::BoundsGrid(const std::vector<SRect>& rects) : m_rects(rects)
 {
     bool any = false;
     long long right = 0;
@@ -126,4 +127,51 @@ void BoundsGrid::Near(const SRect& rect, std::vector<int>& out) const
         }
     }
     std::sort(out.begin(), out.end());
+}
+
+void BoundsGrid::Pairs(std::vector<int>& start, std::vector<int>& partners) const
+{
+    // Each pair is met once: in the cell that holds the lower left corner of the two
+    // rectangles' overlap, which both reach (a cell's rectangles ascending).
+    std::vector<std::pair<int, int>> met;
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nColumns; ++c) {
+            const size_t cell = static_cast<size_t>(r) * m_nColumns + c;
+            const int end = m_cellStart[cell + 1];
+            for (int a = m_cellStart[cell]; a < end; ++a) {
+                const int i = m_items[static_cast<size_t>(a)];
+                const SRect& p = m_rects[static_cast<size_t>(i)];
+                for (int b = a + 1; b < end; ++b) {
+                    const int j = m_items[static_cast<size_t>(b)];
+                    const SRect& q = m_rects[static_cast<size_t>(j)];
+                    const int left = std::max(p.left, q.left);
+                    const int bottom = std::max(p.bottom, q.bottom);
+                    if (left <= std::min(p.right, q.right) && bottom <= std::min(p.top, q.top) &&
+                        Column(left) == c && Row(bottom) == r)
+                        met.emplace_back(i, j);
+                }
+            }
+        }
+    }
+    start.assign(m_rects.size() + 1, 0);
+    for (const auto& [i, j] : met)
+        ++start[static_cast<size_t>(i) + 1];
+    for (size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    partners.resize(met.size());
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (const auto& [i, j] : met)
+        partners[static_cast<size_t>(fill[static_cast<size_t>(i)]++)] = j;
+    // The cells give each rectangle's partners in nearly rising order.
+    for (size_t i = 0; i + 1 < start.size(); ++i) {
+        int* first = partners.data() + start[i];
+        int* last = partners.data() + start[i + 1];
+        for (int* k = first + 1; k < last; ++k) {
+            const int value = *k;
+            int* hole = k;
+            for (; hole > first && hole[-1] > value; --hole)
+                *hole = hole[-1];
+            *hole = value;
+        }
+    }
 }

@@ -23,6 +23,9 @@ public:
     std::span<const int> Near(const SPoint& point) const;
     // The indices of the rectangles sharing a cell with the rectangle, ascending, each once.
     void Near(const SRect& rect, std::vector<int>& out) const;
+    // Every pair of rectangles that meet (edges included): the partners j > i of each
+    // rectangle i, ascending, are partners[start[i] .. start[i + 1]).
+    void Pairs(std::vector<int>& start, std::vector<int>& partners) const;
 
     int Columns() const { return m_nColumns; }
     int Rows() const { return m_nRows; }
@@ -41,6 +44,7 @@ private:
     // The cell's rectangles are m_items[m_cellStart[cell] .. m_cellStart[cell + 1]).
     std::vector<int> m_cellStart;
     std::vector<int> m_items;
+    std::vector<SRect> m_rects;
     mutable std::vector<int> m_seen;
     mutable int m_nStamp = 0;
 };

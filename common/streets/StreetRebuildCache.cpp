@@ -91,7 +91,6 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
         Clear();
     m_dirty.clear();
     m_pairs.clear();
-    m_cornerList.clear();
     m_nPairCursor = 0;
     m_stretches.Clear();
     m_lineHits.Clear();
@@ -184,7 +183,23 @@ void StreetRebuildCache::End()
     for (auto& [id, street] : m_streets)
         street.unchanged = false;
     Turn(m_lastPairs, m_pairs);
-    Turn(m_lastCornerList, m_cornerList);
+    // Corners of pairs no longer cut, or cut anew, are let go now and then: the others
+    // move to the front in the order of their pairs.
+    size_t kept = 0;
+    for (const PairRange& pair : m_lastPairs)
+        kept += pair.end - pair.begin;
+    if (m_corners.size() > 2 * kept + 64) {
+        std::vector<Corner> corners;
+        corners.reserve(kept);
+        for (PairRange& pair : m_lastPairs) {
+            const size_t begin = corners.size();
+            corners.insert(corners.end(), m_corners.begin() + std::ptrdiff_t(pair.begin),
+                           m_corners.begin() + std::ptrdiff_t(pair.end));
+            pair.begin = begin;
+            pair.end = corners.size();
+        }
+        m_corners.swap(corners);
+    }
     m_lastPairOrder.resize(m_lastPairs.size());
     for (size_t i = 0; i < m_lastPairOrder.size(); ++i)
         m_lastPairOrder[i] = i;
@@ -210,8 +225,7 @@ void StreetRebuildCache::Clear()
     m_dirty.clear();
     m_lastPairs.clear();
     m_pairs.clear();
-    m_lastCornerList.clear();
-    m_cornerList.clear();
+    m_corners.clear();
     m_lastPairOrder.clear();
     m_lastStretches.clear();
     m_stretches = {};
@@ -248,17 +262,15 @@ const StreetRebuildCache::PairRange* StreetRebuildCache::FindLastPair(const Pair
     return &m_lastPairs[*it];
 }
 
-bool StreetRebuildCache::OpenCorners(StripeKey border1, StripeKey border2)
+bool StreetRebuildCache::OpenCorners(StripeKey border1, StripeKey border2, bool unchanged)
 {
     const PairKey key{border1, border2};
-    const size_t begin = m_cornerList.size();
-    const PairRange* last = nullptr;
-    if (Unchanged(int(border1 >> 32)) && Unchanged(int(border2 >> 32)))
-        last = FindLastPair(key);
+    const PairRange* last = unchanged && m_bEnabled ? FindLastPair(key) : nullptr;
+    // Corners taken over stay where they are.
     if (last)
-        m_cornerList.insert(m_cornerList.end(), m_lastCornerList.begin() + std::ptrdiff_t(last->begin),
-                            m_lastCornerList.begin() + std::ptrdiff_t(last->end));
-    m_pairs.push_back({key, begin, m_cornerList.size()});
+        m_pairs.push_back({key, last->begin, last->end});
+    else
+        m_pairs.push_back({key, m_corners.size(), m_corners.size()});
     return last != nullptr;
 }
 
@@ -270,9 +282,9 @@ void StreetRebuildCache::CornersOpened(size_t& begin, size_t& end) const
 
 StreetRebuildCache::Corner& StreetRebuildCache::AddCorner(const Corner& corner)
 {
-    m_cornerList.push_back(corner);
-    m_pairs.back().end = m_cornerList.size();
-    return m_cornerList.back();
+    m_corners.push_back(corner);
+    m_pairs.back().end = m_corners.size();
+    return m_corners.back();
 }
 
 const std::vector<StreetRebuildCache::Stretch>* StreetRebuildCache::LastStretches(StripeKey border) const

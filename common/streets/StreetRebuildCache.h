@@ -118,14 +118,14 @@ public:
     bool Enabled() const { return m_bEnabled; }
 
     // Opens this rebuild's corners of the two borders. When both streets are unchanged
-    // and the last rebuild cut the same two borders, its corners are taken over (true)
-    // and CornersOpened gives their range; otherwise the range is empty and AddCorner
-    // fills it.
-    bool OpenCorners(StripeKey border1, StripeKey border2);
+    // (as the caller asked Unchanged) and the last rebuild cut the same two borders, its
+    // corners are taken over (true) and CornersOpened gives their range; otherwise the
+    // range is empty and AddCorner fills it.
+    bool OpenCorners(StripeKey border1, StripeKey border2, bool unchanged);
     void CornersOpened(size_t& begin, size_t& end) const;
     // Appends to the corners opened last; the corner stays in place until the next call.
     Corner& AddCorner(const Corner& corner);
-    Corner& CornerAt(size_t index) { return m_cornerList[index]; }
+    Corner& CornerAt(size_t index) { return m_corners[index]; }
 
     const std::vector<Stretch>* LastStretches(StripeKey border) const;
     std::vector<Stretch>& Stretches(StripeKey border);
@@ -270,7 +270,9 @@ private:
     // Where each street's geometry is written before it is compared.
     std::unique_ptr<CMemFile> m_pScratch;
     std::vector<SRect> m_dirty;
-    // Each pair's corners are a range of one list, the pairs in the order they were cut.
+    // Each pair's corners are a range of one list kept from rebuild to rebuild (a pair
+    // taken over keeps its range, one cut anew appends its corners), the pairs in the
+    // order they were cut.
     struct PairRange {
         PairKey key;
         size_t begin;
@@ -278,7 +280,7 @@ private:
     };
     const PairRange* FindLastPair(const PairKey& key);
     std::vector<PairRange> m_lastPairs, m_pairs;
-    std::vector<Corner> m_lastCornerList, m_cornerList;
+    std::vector<Corner> m_corners;
     // The last rebuild's pairs by key, and where the next look-up starts (pairs come in
     // the order of the last rebuild's).
     std::vector<size_t> m_lastPairOrder;

@@ -31,28 +31,41 @@ kBorderIntersectColl::kBorderIntersectColl(const StreetGrid& streets, std::vecto
     base2 = 0.0;
 }
 
+kBorderIntersectColl::BorderPair kBorderIntersectColl::PairOf(int street1, int edge1, int street2, int edge2)
+{
+    const auto pack = [](int street, int edge) {
+        return (std::uint64_t(std::uint32_t(street)) << 32) | std::uint32_t(edge);
+    };
+    // Signed order, as the ids compare.
+    if (std::tie(street2, edge2) < std::tie(street1, edge1))
+        return {pack(street2, edge2), pack(street1, edge1)};
+    return {pack(street1, edge1), pack(street2, edge2)};
+}
+
 void kBorderIntersectColl::IndexOld()
 {
     m_bIndexed = true;
     const size_t count = m_oldCurbReturns.size();
+    const auto keyOf = [](const kCrbRet& c) { return PairOf(c.Street1(), c.Edge1(), c.Street2(), c.Edge2()); };
     // The last rebuild's order by borders serves when the list holds the same curb
     // returns in the same places, each joining the same borders.
     StreetRebuildCache::OldFiling* filing = m_pCache && m_pCache->Enabled() ? &m_pCache->Filing() : nullptr;
-    bool same = filing && filing->curbReturns.size() == count;
-    std::vector<BorderPair> keys;
-    keys.reserve(count);
-    for (size_t slot = 0; slot < count; ++slot) {
+    std::vector<BorderPair> ownKeys;
+    std::vector<BorderPair>& keys = filing ? filing->keys : ownKeys;
+    bool same = filing && filing->curbReturns.size() == count && keys.size() == count;
+    for (size_t slot = 0; same && slot < count; ++slot) {
         const kCrbRet* c = m_oldCurbReturns[slot];
-        keys.push_back(PairOf(c->Street1(), c->Edge1(), c->Street2(), c->Edge2()));
-        same = same && filing->curbReturns[slot] == reinterpret_cast<std::uintptr_t>(c) &&
-               filing->keys[slot] == keys.back();
+        same = filing->curbReturns[slot] == reinterpret_cast<std::uintptr_t>(c) && keys[slot] == keyOf(*c);
     }
     std::vector<size_t> ownOrder;
     std::vector<size_t>& order = filing ? filing->order : ownOrder;
     if (!same) {
+        keys.resize(count);
         order.resize(count);
-        for (size_t slot = 0; slot < count; ++slot)
+        for (size_t slot = 0; slot < count; ++slot) {
+            keys[slot] = keyOf(*m_oldCurbReturns[slot]);
             order[slot] = slot;
+        }
         // Equal keys keep the old list's order.
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
@@ -61,13 +74,13 @@ void kBorderIntersectColl::IndexOld()
             filing->curbReturns.resize(count);
             for (size_t slot = 0; slot < count; ++slot)
                 filing->curbReturns[slot] = reinterpret_cast<std::uintptr_t>(m_oldCurbReturns[slot]);
-            filing->keys = keys;
         }
     }
-    m_oldByPair.clear();
-    m_oldByPair.reserve(count);
-    for (const size_t slot : order)
-        m_oldByPair.push_back({keys[slot], m_oldCurbReturns[slot], slot, false});
+    m_oldByPair.resize(count);
+    for (size_t n = 0; n < count; ++n) {
+        const size_t slot = order[n];
+        m_oldByPair[n] = {keys[slot], m_oldCurbReturns[slot], slot, false};
+    }
 }
 
 kBorderIntersectColl::~kBorderIntersectColl() = default;
@@ -78,6 +91,7 @@ void kBorderIntersectColl::IntersectBorders(kBorderManager& b1, kBorderManager& 
     m_pBorder2 = &b2;
     m_pEndCap = nullptr;
     m_nEndCapStreet = 0;
+    m_pair = PairOf(b1.GetStreetId(), b1.GetEdgeId(), b2.GetStreetId(), b2.GetEdgeId());
     if (!m_pCache) {
         b1.GetEdge()->Stripe().GetProfile().Intersect(b2.GetEdge()->Stripe().GetProfile(), *this, false);
         base1 = 0.0;
@@ -86,7 +100,7 @@ void kBorderIntersectColl::IntersectBorders(kBorderManager& b1, kBorderManager& 
     }
     const auto key1 = StreetRebuildCache::KeyOf(b1.GetStreetId(), b1.GetEdgeId());
     const auto key2 = StreetRebuildCache::KeyOf(b2.GetStreetId(), b2.GetEdgeId());
-    if (m_pCache->OpenCorners(key1, key2)) {
+    if (m_pCache->OpenCorners(key1, key2, b1.StreetUnchanged() && b2.StreetUnchanged())) {
         // The two borders are where they were: the same crossings, in the same order.
         size_t begin = 0;
         size_t end = 0;
@@ -95,10 +109,8 @@ void kBorderIntersectColl::IntersectBorders(kBorderManager& b1, kBorderManager& 
             StreetRebuildCache::Corner& corner = m_pCache->CornerAt(i);
             if (corner.inAnother >= 0 && !m_pCache->Clean(corner.point))
                 corner.inAnother = -1;
-            m_pCorner = &corner;
-            OnCornerHit(corner.point, corner.pos1, corner.pos2);
+            OnCornerHit(corner);
         }
-        m_pCorner = nullptr;
         return;
     }
     m_bRecording = true;
@@ -117,17 +129,6 @@ void kBorderIntersectColl::IntersectBorderWithCap(kBorderManager& border, const 
     border.GetEdge()->Stripe().GetProfile().IntersectWithLine(cap, *this, false);
     base1 = 0.0;
     base2 = 0.0;
-}
-
-kBorderIntersectColl::BorderPair kBorderIntersectColl::PairOf(int street1, int edge1, int street2, int edge2)
-{
-    const auto pack = [](int street, int edge) {
-        return (std::uint64_t(std::uint32_t(street)) << 32) | std::uint32_t(edge);
-    };
-    // Signed order, as the ids compare.
-    if (std::tie(street2, edge2) < std::tie(street1, edge1))
-        return {pack(street2, edge2), pack(street1, edge1)};
-    return {pack(street1, edge1), pack(street2, edge2)};
 }
 
 bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId1, int streetId2) const
@@ -178,15 +179,12 @@ void kBorderIntersectColl::OnHit(const SPoint& point, double pos1, double pos2)
     }
     if (!m_pBorder2)
         return;
-    if (m_bRecording) {
-        StreetRebuildCache::Corner corner;
-        corner.point = point;
-        corner.pos1 = pos1;
-        corner.pos2 = pos2;
-        m_pCorner = &m_pCache->AddCorner(corner);
-    }
-    OnCornerHit(point, pos1, pos2);
-    m_pCorner = nullptr;
+    // Without a cache the corner is worked out as one met for the first time.
+    StreetRebuildCache::Corner corner;
+    corner.point = point;
+    corner.pos1 = pos1;
+    corner.pos2 = pos2;
+    OnCornerHit(m_bRecording ? m_pCache->AddCorner(corner) : corner);
 }
 
 double kBorderIntersectColl::AwayFrom(const kBorderManager& border, double position, double setback,
@@ -199,69 +197,57 @@ double kBorderIntersectColl::AwayFrom(const kBorderManager& border, double posit
     return behind.DistanceSquared(other) > ahead.DistanceSquared(other) ? -s : s;
 }
 
-void kBorderIntersectColl::OnCornerHit(const SPoint& point, double pos1, double pos2)
+void kBorderIntersectColl::OnCornerHit(StreetRebuildCache::Corner& corner)
 {
     kBorderManager& b1 = *m_pBorder1;
     kBorderManager& b2 = *m_pBorder2;
-    // The corner as the cache keeps it: what hangs on the two streets alone is asked once.
-    StreetRebuildCache::Corner* kept = m_pCorner;
     const int street1 = b1.GetStreetId();
     const int street2 = b2.GetStreetId();
-    if (kept) {
-        if (kept->inAnother < 0)
-            kept->inAnother = InsideAnotherStreet(point, street1, street2) ? 1 : 0;
-        if (kept->inAnother)
-            return;
-    } else if (InsideAnotherStreet(point, street1, street2)) {
+    // What hangs on the two streets alone is worked out when the corner does not hold it.
+    if (corner.inAnother < 0)
+        corner.inAnother = InsideAnotherStreet(corner.point, street1, street2) ? 1 : 0;
+    if (corner.inAnother)
         return;
-    }
     const int edge1 = b1.GetEdgeId();
     const int edge2 = b2.GetEdgeId();
     // The curb return that stood at this corner before: same borders, nearest apex.
-    kCrbRet* match = NearestOld(PairOf(street1, edge1, street2, edge2), point, kept ? &kept->oldAt : nullptr);
+    kCrbRet* match = NearestOld(m_pair, corner.point, &corner.oldAt);
     double s1 = m_nDefaultSetback;
     double s2 = m_nDefaultSetback;
     // A matched curb return joins the borders in either order: its setbacks follow them.
-    const bool swapped = match && !(match->Street1() == street1 && match->Edge1() == edge1);
     if (match) {
+        const bool swapped = !(match->Street1() == street1 && match->Edge1() == edge1);
         s1 = swapped ? match->Setback2() : match->Setback1();
         s2 = swapped ? match->Setback1() : match->Setback2();
     }
-    if (kept && !kept->hasCentres) {
-        kept->centre1 = b1.GetStreet()->Centreline().NearestPoint(point);
-        kept->centre2 = b2.GetStreet()->Centreline().NearestPoint(point);
-        kept->hasCentres = true;
+    if (!corner.hasCentres) {
+        corner.centre1 = b1.GetStreet()->Centreline().NearestPoint(corner.point);
+        corner.centre2 = b2.GetStreet()->Centreline().NearestPoint(corner.point);
+        corner.hasCentres = true;
     }
-    const SPoint c1 = kept ? kept->centre1 : b1.GetStreet()->Centreline().NearestPoint(point);
-    const SPoint c2 = kept ? kept->centre2 : b2.GetStreet()->Centreline().NearestPoint(point);
-    const auto away = [&](const kBorderManager& border, double position, double setback, const SPoint& other,
-                          double* size, double* sign) {
-        if (!size)
-            return AwayFrom(border, position, setback, other);
-        if (*size != std::fabs(setback)) {
-            *sign = AwayFrom(border, position, setback, other);
-            *size = std::fabs(setback);
-        }
-        return *sign;
-    };
-    s1 = away(b1, pos1, s1, c2, kept ? &kept->size1 : nullptr, kept ? &kept->signed1 : nullptr);
-    s2 = away(b2, pos2, s2, c1, kept ? &kept->size2 : nullptr, kept ? &kept->signed2 : nullptr);
-    const double t1 = pos1 + s1;
-    const double t2 = pos2 + s2;
-    // The edge's point at the tangent position; a kept corner keeps the last one.
-    const auto tangentAt = [&](const kBorderManager& border, double t, double* at, SPoint* tangent) {
-        if (!at)
-            return border.GetEdge()->Stripe().PointAtDistance(t);
-        if (!(*at == t)) {
-            *tangent = border.GetEdge()->Stripe().PointAtDistance(t);
-            *at = t;
-        }
-        return *tangent;
-    };
-    const SPoint tangent1 = tangentAt(b1, t1, kept ? &kept->tangentPos1 : nullptr, kept ? &kept->tangent1 : nullptr);
-    const SPoint tangent2 = tangentAt(b2, t2, kept ? &kept->tangentPos2 : nullptr, kept ? &kept->tangent2 : nullptr);
+    // The signs of the setbacks, worked out again when their sizes changed.
+    if (corner.size1 != std::fabs(s1)) {
+        corner.signed1 = AwayFrom(b1, corner.pos1, s1, corner.centre2);
+        corner.size1 = std::fabs(s1);
+    }
+    if (corner.size2 != std::fabs(s2)) {
+        corner.signed2 = AwayFrom(b2, corner.pos2, s2, corner.centre1);
+        corner.size2 = std::fabs(s2);
+    }
+    const double t1 = corner.pos1 + corner.signed1;
+    const double t2 = corner.pos2 + corner.signed2;
+    // The edges' points at the tangent positions, worked out again when those moved.
+    if (!(corner.tangentPos1 == t1)) {
+        corner.tangent1 = b1.GetEdge()->Stripe().PointAtDistance(t1);
+        corner.tangentPos1 = t1;
+    }
+    if (!(corner.tangentPos2 == t2)) {
+        corner.tangent2 = b2.GetEdge()->Stripe().PointAtDistance(t2);
+        corner.tangentPos2 = t2;
+    }
     if (!match)
         match = new kCrbRet();
-    match->Update(point, street1, edge1, pos1, t1, tangent1, street2, edge2, pos2, t2, tangent2);
+    match->Update(corner.point, street1, edge1, corner.pos1, t1, corner.tangent1, street2, edge2, corner.pos2, t2,
+                  corner.tangent2);
     m_newCurbReturns.push_back(match);
 }

@@ -55,13 +55,13 @@ private:
     // At: where the old curb returns of the two borders began in the filing the last
     // time (tried first), set to where they begin now.
     kCrbRet* NearestOld(const BorderPair& key, const SPoint& point, size_t* at = nullptr);
-    void OnCornerHit(const SPoint& point, double pos1, double pos2);
+    // The corner of the two borders met now (the cache's, or one of this call), with what
+    // it holds of the answers that hang on the two streets alone, which are filled in.
+    void OnCornerHit(StreetRebuildCache::Corner& corner);
     // The signed setback that moves the tangent along the border away from the other
     // street's centreline point.
     static double AwayFrom(const kBorderManager& border, double position, double setback, const SPoint& other);
 
-    // The corner being worked out, as the cache keeps it.
-    StreetRebuildCache::Corner* m_pCorner = nullptr;
     bool m_bRecording = false;
     StreetRebuildCache* m_pCache = nullptr;
     std::unique_ptr<StreetGrid> m_ownGrid;
@@ -73,6 +73,8 @@ private:
     kBorderManager* m_pBorder2 = nullptr;
     const olLn* m_pEndCap = nullptr;
     int m_nEndCapStreet = 0;
+    // The two borders' pair.
+    BorderPair m_pair;
     // The old curb returns by the borders they join, in old-list order within one pair;
     // a taken one stays in place, marked.
     struct OldEntry {

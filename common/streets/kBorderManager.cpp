@@ -128,23 +128,13 @@ bool SameStretches(const std::vector<StreetRebuildCache::Stretch>& stretches, co
 
 } // namespace
 
-int kBorderManager::GetStreetId() const
+kBorderManager::kBorderManager(kStrt* street, kSCStrp* edge)
+    : m_pStreet(street), m_pEdge(edge), m_nStreetId(street ? street->GetId() : 0), m_nEdgeId(edge ? edge->GetId() : 0)
 {
-    return m_pStreet ? m_pStreet->GetId() : 0;
 }
 
-int kBorderManager::GetEdgeId() const
+void kBorderManager::InsertCrossing(double distance)
 {
-    return m_pEdge ? m_pEdge->GetId() : 0;
-}
-
-void kBorderManager::AddCrossing(double distance)
-{
-    // Crossings mostly come along the border.
-    if (m_crossings.empty() || distance > m_crossings.back()) {
-        m_crossings.push_back(distance);
-        return;
-    }
     const auto at = std::lower_bound(m_crossings.begin(), m_crossings.end(), distance);
     if (at != m_crossings.end() && *at == distance)
         return;

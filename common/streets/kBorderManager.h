@@ -17,14 +17,26 @@ class kBorderManager : public CObject
 {
     DECLARE_DYNAMIC(kBorderManager)
 public:
-    kBorderManager(kStrt* street, kSCStrp* edge) : m_pStreet(street), m_pEdge(edge) {}
+    // The ids are taken now: a rebuild changes none.
+    kBorderManager(kStrt* street, kSCStrp* edge);
     ~kBorderManager() override = default;
 
-    int GetStreetId() const;
-    int GetEdgeId() const;
+    int GetStreetId() const { return m_nStreetId; }
+    int GetEdgeId() const { return m_nEdgeId; }
     bool Is(int streetId, int edgeId) const { return GetStreetId() == streetId && GetEdgeId() == edgeId; }
+    // Whether the street's geometry is as the last rebuild left it, as the rebuild's cache
+    // answered once for the border (false when it was not asked).
+    bool StreetUnchanged() const { return m_bStreetUnchanged; }
+    void SetStreetUnchanged(bool unchanged) { m_bStreetUnchanged = unchanged; }
     // Keeps the list sorted; a value already there is not added again.
-    void AddCrossing(double distance);
+    void AddCrossing(double distance)
+    {
+        // Crossings mostly come along the border.
+        if (m_crossings.empty() || distance > m_crossings.back())
+            m_crossings.push_back(distance);
+        else
+            InsertCrossing(distance);
+    }
     // The edge stripe's hidden zones: of the stretches between the crossings (and the
     // stripe's ends), those inside another street or under a curb return, neighbours
     // joined.
@@ -49,6 +61,8 @@ public:
     void GiveRoom(std::vector<double>& room) { room.swap(m_crossings); }
 
 private:
+    // AddCrossing for a distance not beyond the last crossing.
+    void InsertCrossing(double distance);
     // inOtherStreet (a, b, q1, q2): a sample point of the stretch from a to b lies in
     // another street.
     // cuts and zones: room for the lists it works with.
@@ -58,5 +72,8 @@ private:
 
     kStrt* m_pStreet;
     kSCStrp* m_pEdge;
+    int m_nStreetId;
+    int m_nEdgeId;
+    bool m_bStreetUnchanged = false;
     std::vector<double> m_crossings;
 };

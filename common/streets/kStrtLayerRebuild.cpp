@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -124,10 +125,15 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     // of them curb returns).
     std::vector<kStrt*> streets;
     std::vector<kCrbRet*> old;
+    old.reserve(Members().GetMembers().size());
     for (const auto& member : Members().GetMembers()) {
-        if (auto* curbReturn = ObjectAs<kCrbRet>(member.get()))
+        kShape* shape = member.get();
+        // Most members are plain curb returns: their class record is told first.
+        if (shape && shape->GetRuntimeClass() == RUNTIME_CLASS(kCrbRet))
+            old.push_back(static_cast<kCrbRet*>(shape));
+        else if (auto* curbReturn = ObjectAs<kCrbRet>(shape))
             old.push_back(curbReturn);
-        else if (auto* street = ObjectAs<kStrt>(member.get()))
+        else if (auto* street = ObjectAs<kStrt>(shape))
             streets.push_back(street);
     }
     const StreetGrid streetGrid(streets);
@@ -137,8 +143,11 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     cache.Begin(streetGrid);
     std::vector<std::unique_ptr<kBorderManager>> owned;
     for (const StreetGrid::Entry& entry : streetGrid.Entries()) {
-        owned.push_back(std::make_unique<kBorderManager>(entry.street, entry.first));
-        owned.push_back(std::make_unique<kBorderManager>(entry.street, entry.last));
+        const bool unchanged = cache.Unchanged(entry.id);
+        for (kSCStrp* edge : {entry.first, entry.last}) {
+            owned.push_back(std::make_unique<kBorderManager>(entry.street, edge));
+            owned.back()->SetStreetUnchanged(unchanged);
+        }
     }
     const int count = static_cast<int>(owned.size());
     std::vector<std::vector<double>>& room = cache.CrossingRoom();
@@ -182,33 +191,32 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     const auto isCurved = [&](int i) { return extents[static_cast<size_t>(i)].left > extents[static_cast<size_t>(i)].right; };
 
     std::vector<kCrbRet*> made;
+    made.reserve(old.size());
     const int setback =
         scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
     kBorderIntersectColl collector(streetGrid, old, made, setback);
     collector.UseCache(&cache);
 
-    // Borders against borders, pair by pair in list order.
+    // Borders against borders, pair by pair in list order: a straight border against
+    // the later straight ones whose extents meet its own and every later curved one.
     std::vector<int> partners;
     std::vector<int> near;
     std::vector<std::pair<int, int>> sidesOf;
-    partners.reserve(static_cast<size_t>(count) + 2);
+    sidesOf.reserve(old.size());
+    std::vector<int> pairStart;
+    std::vector<int> straightPartners;
+    grid.Pairs(pairStart, straightPartners);
+    partners.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const SRect& extent = extents[static_cast<size_t>(i)];
         partners.clear();
         if (isCurved(i)) {
             for (int j = i + 1; j < count; ++j)
                 partners.push_back(j);
         } else {
-            grid.Near(extent, near);
-            for (const int j : near) {
-                if (j > i && extent.Intersects(extents[static_cast<size_t>(j)]))
-                    partners.push_back(j);
-            }
-            for (const int j : curved) {
-                if (j > i)
-                    partners.push_back(j);
-            }
-            std::sort(partners.begin(), partners.end());
+            const auto laterCurved = std::upper_bound(curved.begin(), curved.end(), i);
+            std::merge(straightPartners.begin() + pairStart[static_cast<size_t>(i)],
+                       straightPartners.begin() + pairStart[static_cast<size_t>(i) + 1], laterCurved, curved.end(),
+                       std::back_inserter(partners));
         }
         for (const int j : partners) {
             if (streetOf[static_cast<size_t>(i)] == streetOf[static_cast<size_t>(j)])
@@ -299,7 +307,11 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
             if (g2 == g)
                 add(c.CrossPos2(), c.TangentPos2());
         }
-        std::sort(stretches.begin(), stretches.end());
+        // Any order by lower ends finds the same meeting (equal lower ends meet); the
+        // corners along a border mostly come in it already.
+        if (!std::is_sorted(stretches.begin(), stretches.end(),
+                            [](const auto& a, const auto& b) { return a.first < b.first; }))
+            std::sort(stretches.begin(), stretches.end());
         for (size_t n = 1; n < stretches.size() && !meet; ++n)
             meet = stretches[n].first <= stretches[n - 1].second;
         mergesOn[static_cast<size_t>(g)] = meet ? 1 : 0;
@@ -329,26 +341,28 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         }
     }
     // The tangents become crossings of the borders. A curb return whose borders are
-    // each the only record of their ids gives each its tangent on it, border by border,
-    // the edge's length asked once (the crossings come out the same in any order).
+    // each the only record of their ids gives each its tangent on it (side 1 lies on
+    // border g1, side 2 on g2), the edge's length asked once a border (the crossings
+    // come out the same in any order).
     const auto bothAlone = [&](int k) {
         const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
         return alone[static_cast<size_t>(g1)] && alone[static_cast<size_t>(g2)];
     };
+    std::vector<double> lengths(static_cast<size_t>(count), 0.0);
     for (int g = 0; g < count; ++g) {
         const auto [first, last] = cornersOn(g);
-        if (first == last || !alone[static_cast<size_t>(g)])
-            continue;
         kBorderManager& border = *borders[static_cast<size_t>(g)];
-        const double length = border.GetEdge() ? border.GetEdge()->Stripe().GetLength() : 0.0;
-        const int streetId = border.GetStreetId();
-        const int edgeId = border.GetEdgeId();
-        for (const int* k = first; k != last; ++k) {
-            bool inside = false;
-            double position = 0.0;
-            if (bothAlone(*k) &&
-                made[static_cast<size_t>(*k)]->TangentInside(streetId, edgeId, length, inside, position) && inside)
-                border.AddCrossing(position);
+        if (first != last && alone[static_cast<size_t>(g)] && border.GetEdge())
+            lengths[static_cast<size_t>(g)] = border.GetEdge()->Stripe().GetLength();
+    }
+    for (int k = 0; k < corners; ++k) {
+        const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
+        if (!alone[static_cast<size_t>(g1)] || !alone[static_cast<size_t>(g2)])
+            continue;
+        const kCrbRet& c = *made[static_cast<size_t>(k)];
+        for (const auto& [g, position] : {std::pair(g1, c.TangentPos1()), std::pair(g2, c.TangentPos2())}) {
+            if (0.0 < position && position < lengths[static_cast<size_t>(g)])
+                borders[static_cast<size_t>(g)]->AddCrossing(position);
         }
     }
     std::vector<kBorderManager*> touched;

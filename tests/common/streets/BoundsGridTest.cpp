@@ -113,6 +113,42 @@ TEST(BoundsGridTest, AnswersHoldEveryRectangleThatMeetsTheQuestion)
     }
 }
 
+// The pairs are exactly the pairs of rectangles that meet, edges included, each once, the
+// partners of each rectangle ascending.
+TEST(BoundsGridTest, PairsAreThoseThatMeet)
+{
+    std::vector<BoundsGridCase> cases = BoundsGridCases();
+    // Many crossing lines and small boxes, each meeting several others in several cells.
+    BoundsGridCase many{"many", {}};
+    for (int k = 0; k < 12; ++k) {
+        many.rects.push_back(SRect(-1000, 700 * k, 9000, 700 * k));
+        many.rects.push_back(SRect(750 * k, 9000, 750 * k, -1000));
+        many.rects.push_back(SRect(750 * k - 20, 700 * k + 20, 750 * k + 20, 700 * k - 20));
+    }
+    cases.push_back(many);
+    // The same listed the other way: cells meet each rectangle's partners out of order.
+    many.name = "many, listed backwards";
+    std::reverse(many.rects.begin(), many.rects.end());
+    cases.push_back(many);
+    for (const BoundsGridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoundsGrid grid(c.rects);
+        std::vector<int> start;
+        std::vector<int> partners;
+        grid.Pairs(start, partners);
+        ASSERT_EQ(start.size(), c.rects.size() + 1);
+        for (size_t i = 0; i < c.rects.size(); ++i) {
+            std::vector<int> expected;
+            for (size_t j = i + 1; j < c.rects.size(); ++j) {
+                if (HoldsAnyPoint(c.rects[i]) && HoldsAnyPoint(c.rects[j]) && c.rects[i].Intersects(c.rects[j]))
+                    expected.push_back(int(j));
+            }
+            EXPECT_EQ(std::vector<int>(partners.begin() + start[i], partners.begin() + start[i + 1]), expected)
+                << "rect " << i;
+        }
+    }
+}
+
 // The grid sorts: a cell offers only what reaches it, and a long rectangle is offered
 // in every cell along its length. Over 0..1000 a 2 x 2 grid splits after 500.
 TEST(BoundsGridTest, CellsKeepApartWhatLiesApart)
