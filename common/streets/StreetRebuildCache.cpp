@@ -1,6 +1,8 @@
 #include "StreetRebuildCache.h"
 
 #include "StreetGrid.h"
+#include "kBreakLine.h"
+#include "kSCInt.h"
 #include "kSCStrp.h"
 #include "kStrt.h"
 #include "kZone.h"
@@ -73,6 +75,10 @@ bool IdsDistinct(const StreetGrid& streets)
 StreetRebuildCache::StreetRebuildCache() = default;
 
 StreetRebuildCache::~StreetRebuildCache() = default;
+
+StreetRebuildCache::AreasRoom::AreasRoom() = default;
+
+StreetRebuildCache::AreasRoom::~AreasRoom() = default;
 
 StreetRebuildCache::StripeKey StreetRebuildCache::KeyOf(int streetId, int stripeId)
 {
@@ -380,15 +386,10 @@ void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe,
     ApplyZonesWith(
         cache, stripe, axis, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
         [&] {
-            if (zones.empty()) {
+            if (zones.empty())
                 target.ClearZones();
-                return;
-            }
-            std::vector<std::unique_ptr<kZone>> made;
-            made.reserve(zones.size() / 3);
-            for (size_t i = 0; i + 2 < zones.size(); i += 3)
-                made.push_back(std::make_unique<kZone>(zones[i], zones[i + 1], zones[i + 2]));
-            target.SetZones(made);
+            else
+                target.SetZones(zones);
         });
 }
 

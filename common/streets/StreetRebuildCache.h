@@ -22,6 +22,9 @@
 class CMemFile;
 class StreetGrid;
 class olStrp;
+class kBreakLine;
+class kCrbRet;
+class kSCInt;
 class kZone;
 
 class StreetRebuildCache
@@ -196,10 +199,41 @@ public:
         std::vector<Zone> zones;
         size_t zoneAreas = 0;
         unsigned stamp = 0;
+        // The break point of each side (where it lies along the edge and the point), at
+        // breakSetback, kept while the side reads the same.
+        struct BreakPoint {
+            double position = 0.0;
+            SPoint point;
+            bool known = false;
+        };
+        std::vector<BreakPoint> breakPoints;
+        double breakSetback = 0.0;
+        // A curb return at one of the street's edges and its place among the sides.
+        struct AtEdge {
+            const kCrbRet* curbReturn = nullptr;
+            size_t at = 0;
+        };
     };
     // The street's record, to be written over in this rebuild (null without a cache).
     // fresh: the last rebuild wrote it (the street may have changed since).
     AreaRecord* Areas(int streetId, bool& fresh);
+    // Room for the lists a street's pass works with while it makes its areas, reused
+    // street by street (what it holds is never read back).
+    struct AreasRoom {
+        std::vector<AreaRecord::AtEdge> a;
+        std::vector<AreaRecord::AtEdge> b;
+        std::vector<kBreakLine> breaks;
+        std::vector<const kBreakLine*> order;
+        std::vector<kSCInt*> areas;
+        std::vector<kSCInt*> old;
+        std::vector<std::unique_ptr<kSCInt>> made;
+        std::vector<char> madeAnew;
+        std::vector<char> asRecorded;
+        std::vector<double> zones;
+        AreasRoom();
+        ~AreasRoom();
+    };
+    AreasRoom& AreaPassRoom() { return m_areasRoom; }
 
     // The stretches of a border that curb returns cover (from, to; sorted) when a rebuild
     // gave the border its zones.
@@ -295,6 +329,7 @@ private:
     OldFiling m_filing;
     std::vector<std::vector<double>> m_crossingRoom;
     ZonesRoom m_zonesRoom;
+    AreasRoom m_areasRoom;
     std::unordered_map<int, AreaRecord> m_areaRecords;
     std::unordered_map<StripeKey, BorderRecord> m_borderRecords;
     size_t m_nBorderRecordsGiven = 0;

@@ -484,19 +484,37 @@ void kCrbRet::BreakPointOnSide2(double& position, SPoint& point, double setback)
     BreakPointOnSide(2, position, point, setback);
 }
 
-void kCrbRet::PairedBreakLine(int mine, const kCrbRet& other, int theirs, double setback, int pairing,
-                              kBreakLine& line) const
+void kCrbRet::PairedBreakLine(int mine, const kCrbRet& other, double position, const SPoint& from, const SPoint& to,
+                              int pairing, kBreakLine& line) const
 {
-    double ignored = 0.0;
-    BreakPointOnSide(mine, line.position, line.pointA, setback);
-    other.BreakPointOnSide(theirs, ignored, line.pointB, setback);
+    line.position = position;
+    line.pointA = from;
+    line.pointB = to;
     line.curbReturnA = GetId();
     line.curbReturnB = other.GetId();
     line.areaBefore = Direction(mine);
     line.pairing = pairing;
 }
 
+void kCrbRet::BreakPointsOn(int streetId, const kCrbRet& other, double setback, double& position, SPoint& mine,
+                            SPoint& theirs) const
+{
+    double ignored = 0.0;
+    BreakPointOnSide(StreetSide(streetId), position, mine, setback);
+    other.BreakPointOnSide(other.StreetSide(streetId), ignored, theirs, setback);
+}
+
 bool kCrbRet::MakeBreakLinePair(int streetId, const kCrbRet& other, double setback, kBreakLine& line) const
+{
+    double position = 0.0;
+    SPoint mine;
+    SPoint theirs;
+    BreakPointsOn(streetId, other, setback, position, mine, theirs);
+    return MakeBreakLinePair(streetId, other, position, mine, theirs, line);
+}
+
+bool kCrbRet::MakeBreakLinePair(int streetId, const kCrbRet& other, double position, const SPoint& from,
+                                const SPoint& to, kBreakLine& line) const
 {
     const int mine = StreetSide(streetId);
     const int theirs = other.StreetSide(streetId);
@@ -508,12 +526,22 @@ bool kCrbRet::MakeBreakLinePair(int streetId, const kCrbRet& other, double setba
         return false;
     if (Direction(mine) != other.Direction(theirs))
         return false;
-    PairedBreakLine(mine, other, theirs, setback, kBreakLine::kPairedOnBorder, line);
+    PairedBreakLine(mine, other, position, from, to, kBreakLine::kPairedOnBorder, line);
     return true;
 }
 
 bool kCrbRet::MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double setback,
                                 kBreakLine& line) const
+{
+    double position = 0.0;
+    SPoint mine;
+    SPoint theirs;
+    BreakPointsOn(streetId, other, setback, position, mine, theirs);
+    return MakeBreakLineNear(streetId, streetWidth, other, position, mine, theirs, line);
+}
+
+bool kCrbRet::MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double position,
+                                const SPoint& from, const SPoint& to, kBreakLine& line) const
 {
     const int mine = StreetSide(streetId);
     const int theirs = other.StreetSide(streetId);
@@ -521,7 +549,7 @@ bool kCrbRet::MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet&
         return false;
     if (!(std::fabs(SideOf(mine).tangentPos - other.SideOf(theirs).tangentPos) < streetWidth))
         return false;
-    PairedBreakLine(mine, other, theirs, setback, kBreakLine::kPairedNear, line);
+    PairedBreakLine(mine, other, position, from, to, kBreakLine::kPairedNear, line);
     return true;
 }
 

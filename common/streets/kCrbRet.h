@@ -123,6 +123,12 @@ public:
     bool MakeBreakLinePair(int streetId, const kCrbRet& other, double setback, kBreakLine& line) const;
     bool MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double setback,
                            kBreakLine& line) const;
+    // The same two with the break points of both sides on the street worked out already
+    // (BreakPointOnSide1 or 2): this one's position and point, and the other's point.
+    bool MakeBreakLinePair(int streetId, const kCrbRet& other, double position, const SPoint& mine,
+                           const SPoint& theirs, kBreakLine& line) const;
+    bool MakeBreakLineNear(int streetId, double streetWidth, const kCrbRet& other, double position,
+                           const SPoint& mine, const SPoint& theirs, kBreakLine& line) const;
     bool MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const kSCStrp& lastEdge, double setback,
                              kBreakLine& line) const;
 
@@ -169,9 +175,12 @@ private:
     // 1 when the crossing lies below the tangent on the side.
     int Direction(int side) const;
     void BreakPointOnSide(int side, double& position, SPoint& point, double setback) const;
-    // The break line from this side across to the other's side.
-    void PairedBreakLine(int mine, const kCrbRet& other, int theirs, double setback, int pairing,
-                         kBreakLine& line) const;
+    // The break line from this side across to the other's side, from their break points.
+    void PairedBreakLine(int mine, const kCrbRet& other, double position, const SPoint& from, const SPoint& to,
+                         int pairing, kBreakLine& line) const;
+    // Both break points of the two sides on the street.
+    void BreakPointsOn(int streetId, const kCrbRet& other, double setback, double& position, SPoint& mine,
+                       SPoint& theirs) const;
     // The curve flattened when it changed, at the context's flatness or (without one)
     // at a fine fixed tolerance.
     void RefreshCurve(Sdc* dc) const;

@@ -74,13 +74,19 @@ bool kStCompList::IsIntersectionArea(const kShape& member)
 std::vector<kSCInt*> kStCompList::IntersectionAreas() const
 {
     std::vector<kSCInt*> areas;
+    IntersectionAreas(areas);
+    return areas;
+}
+
+void kStCompList::IntersectionAreas(std::vector<kSCInt*>& areas) const
+{
+    areas.clear();
     // Sized once for the most there can be.
     areas.reserve(GetMembers().size());
     for (const auto& member : GetMembers()) {
         if (auto* area = As<kSCInt>(member.get()))
             areas.push_back(area);
     }
-    return areas;
 }
 
 bool kStCompList::TakeOverFrom(kSCInt& area, const std::vector<kSCInt*>& old, std::vector<int>& handedOn) const

@@ -99,6 +99,8 @@ public:
     void ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas, const std::vector<kSCInt*>& old,
                                   bool breaksDistinct);
     std::vector<kSCInt*> IntersectionAreas() const;
+    // The same into the list (emptied first).
+    void IntersectionAreas(std::vector<kSCInt*>& areas) const;
 
     // --- edits -----------------------------------------------------------------------
     // Deletes the name label there is; appends the new one when given (taken).

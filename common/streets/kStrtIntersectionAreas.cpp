@@ -27,29 +27,32 @@ constexpr int kBreakLineSetbackFallback = 48;
 using BreakLines = std::vector<kBreakLine>;
 // Break lines of one list in order.
 using BreakOrder = std::vector<const kBreakLine*>;
+using AreaRecord = StreetRebuildCache::AreaRecord;
+using AtEdge = AreaRecord::AtEdge;
 
 // Pairs across the street: each curb return of side A, from the last, with the last
 // curb return of the other list that makes a break line with it; both leave their lists.
 template <class Make>
-void PairAcross(std::vector<const kCrbRet*>& a, std::vector<const kCrbRet*>& b, BreakLines& breaks, const Make& make)
+void PairAcross(std::vector<AtEdge>& a, std::vector<AtEdge>& b, BreakLines& breaks, const Make& make)
 {
     // Paired ones are marked and leave at the end, the others keeping their order.
     kBreakLine line;
     bool paired = false;
     for (size_t i = a.size(); i-- > 0;) {
         for (size_t j = b.size(); j-- > 0;) {
-            if (!b[j] || !make(*a[i], *b[j], line))
+            if (!b[j].curbReturn || !make(a[i], b[j], line))
                 continue;
             breaks.push_back(line);
-            a[i] = nullptr;
-            b[j] = nullptr;
+            a[i].curbReturn = nullptr;
+            b[j].curbReturn = nullptr;
             paired = true;
             break;
         }
     }
     if (paired) {
-        std::erase(a, nullptr);
-        std::erase(b, nullptr);
+        const auto gone = [](const AtEdge& entry) { return !entry.curbReturn; };
+        std::erase_if(a, gone);
+        std::erase_if(b, gone);
     }
 }
 
@@ -135,8 +138,6 @@ std::unique_ptr<kSCInt> MakeArea(const AreaPlan& plan, const kSCStrp& first, con
     return std::make_unique<kSCInt>(*plan.first, *plan.second, plan.kind);
 }
 
-using AreaRecord = StreetRebuildCache::AreaRecord;
-
 // The zones of one stripe of the collector (the main stripe or its axis extension)
 // inside the hiding areas, as start, end and length each (zone objects are made only for
 // a stripe that gets them). known: the stripe's stretch in each area as last worked out,
@@ -173,38 +174,18 @@ void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebui
     }
 }
 
-// Writes entries over those a record holds, noting whether each was already there.
-template <class T>
-class Overwrite
+// The curb return's side as the break lines read it is the one held.
+bool SameSide(const AreaRecord::Side& held, const kCrbRet& curbReturn, int side)
 {
-public:
-    explicit Overwrite(std::vector<T>& held) : m_held(held) {}
-    void Add(const T& entry)
-    {
-        if (m_at < m_held.size()) {
-            m_same = m_same && m_held[m_at] == entry;
-            m_held[m_at] = entry;
-        } else {
-            m_held.push_back(entry);
-            m_same = false;
-        }
-        ++m_at;
-    }
-    // Ends the record; true when it holds what it held before.
-    bool Same()
-    {
-        if (m_at != m_held.size()) {
-            m_held.resize(m_at);
-            m_same = false;
-        }
-        return m_same;
-    }
-
-private:
-    std::vector<T>& m_held;
-    size_t m_at = 0;
-    bool m_same = true;
-};
+    const bool first = side == 1;
+    return held.curbReturn == curbReturn.GetId() && held.side == side &&
+           held.edge == (first ? curbReturn.Edge1() : curbReturn.Edge2()) &&
+           held.otherStreet == (first ? curbReturn.Street2() : curbReturn.Street1()) &&
+           held.otherEdge == (first ? curbReturn.Edge2() : curbReturn.Edge1()) && held.apex == curbReturn.Apex() &&
+           held.tangent == (first ? curbReturn.Tangent1() : curbReturn.Tangent2()) &&
+           held.crossPos == (first ? curbReturn.CrossPos1() : curbReturn.CrossPos2()) &&
+           held.tangentPos == (first ? curbReturn.TangentPos1() : curbReturn.TangentPos2());
+}
 
 AreaRecord::Side SideOf(const kCrbRet& curbReturn, int side)
 {
@@ -221,6 +202,48 @@ AreaRecord::Side SideOf(const kCrbRet& curbReturn, int side)
     entry.tangentPos = first ? curbReturn.TangentPos1() : curbReturn.TangentPos2();
     return entry;
 }
+
+// Writes the sides of the street's curb returns over those a record holds, noting
+// whether each was already there; a side that was not loses its break point.
+class SideWriter
+{
+public:
+    SideWriter(std::vector<AreaRecord::Side>& held, std::vector<AreaRecord::BreakPoint>& points)
+        : m_held(held), m_points(points)
+    {
+    }
+    void Add(const kCrbRet& curbReturn, int side)
+    {
+        if (m_at < m_held.size()) {
+            if (!SameSide(m_held[m_at], curbReturn, side)) {
+                m_held[m_at] = SideOf(curbReturn, side);
+                m_points[m_at].known = false;
+                m_same = false;
+            }
+        } else {
+            m_held.push_back(SideOf(curbReturn, side));
+            m_points.emplace_back();
+            m_same = false;
+        }
+        ++m_at;
+    }
+    // Ends the record; true when it holds what it held before.
+    bool Same()
+    {
+        if (m_at != m_held.size()) {
+            m_held.resize(m_at);
+            m_points.resize(m_at);
+            m_same = false;
+        }
+        return m_same;
+    }
+
+private:
+    std::vector<AreaRecord::Side>& m_held;
+    std::vector<AreaRecord::BreakPoint>& m_points;
+    size_t m_at = 0;
+    bool m_same = true;
+};
 
 // An area whose style has a chain of its own is never the same as one recorded.
 bool AreaOf(const kSCInt& area, AreaRecord::Area& entry)
@@ -310,84 +333,112 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
     kSCStrp* first = &firstEdge;
     kSCStrp* last = &lastEdge;
     const int id = GetId();
+    StreetRebuildCache::AreasRoom ownRoom;
+    StreetRebuildCache::AreasRoom& room = cache ? cache->AreaPassRoom() : ownRoom;
     // The curb returns at the first edge, and at the last.
-    std::vector<const kCrbRet*> a;
-    std::vector<const kCrbRet*> b;
-    a.reserve(curbReturns.size());
-    b.reserve(curbReturns.size());
+    std::vector<AtEdge>& a = room.a;
+    std::vector<AtEdge>& b = room.b;
+    a.clear();
+    b.clear();
     bool fresh = false;
     AreaRecord* record = cache ? cache->Areas(id, fresh) : nullptr;
     const bool given = fresh && cache->Unchanged(id);
-    std::vector<AreaRecord::Side> scratch;
-    Overwrite<AreaRecord::Side> sides(record ? record->sides : scratch);
+    AreaRecord scratch;
+    AreaRecord& held = record ? *record : scratch;
+    // Break points are kept for one setback.
+    if (held.breakSetback != setback || held.breakPoints.size() != held.sides.size()) {
+        held.breakPoints.assign(held.sides.size(), AreaRecord::BreakPoint());
+        held.breakSetback = setback;
+    }
+    SideWriter sides(held.sides, held.breakPoints);
     for (const kCrbRet* curbReturn : curbReturns) {
         int edge = 0;
         if (!curbReturn->GetEdgeOnStreet(id, edge))
             continue;
-        (edge == first->GetId() ? a : b).push_back(curbReturn);
-        if (record)
-            sides.Add(SideOf(*curbReturn, curbReturn->Street1() == id ? 1 : 2));
+        (edge == first->GetId() ? a : b).push_back({curbReturn, a.size() + b.size()});
+        sides.Add(*curbReturn, curbReturn->Street1() == id ? 1 : 2);
     }
     // An unchanged street whose curb returns read the same and which holds the areas the
     // last rebuild left it would get the same areas again: they stay, under new ids.
     bool keep = sides.Same() && given && record->setback == setback &&
                 (!record->widthRead || record->width == m_components.GetTotalWidth());
-    std::vector<kSCInt*> areas;
+    std::vector<kSCInt*>& areas = room.areas;
+    m_components.IntersectionAreas(areas);
     // The areas made anew in this rebuild (by index).
-    std::vector<char> madeAnew;
-    if (keep) {
-        areas = m_components.IntersectionAreas();
+    std::vector<char>& madeAnew = room.madeAnew;
+    madeAnew.clear();
+    if (keep)
         keep = AreasAsRecorded(areas, record->areas);
-    }
     if (keep) {
         m_components.RenewIntersectionAreaIds(areas, record->breaksDistinct);
         for (size_t i = 0; i < areas.size(); ++i)
             record->areas[i].id = areas[i]->GetId();
     } else {
+        // The areas there are now are the old ones.
+        std::vector<kSCInt*>& old = room.old;
+        old.swap(areas);
         areas.clear();
-        BreakLines breaks;
-        breaks.reserve(a.size() + b.size());
-        PairAcross(a, b, breaks, [&](const kCrbRet& c, const kCrbRet& d, kBreakLine& line) {
-            return c.MakeBreakLinePair(id, d, setback, line);
+        BreakLines& breaks = room.breaks;
+        breaks.clear();
+        // A side's break point, worked out once for the setback.
+        const auto pointOf = [&](const AtEdge& entry) -> const AreaRecord::BreakPoint& {
+            AreaRecord::BreakPoint& point = held.breakPoints[entry.at];
+            if (!point.known) {
+                if (entry.curbReturn->Street1() == id)
+                    entry.curbReturn->BreakPointOnSide1(point.position, point.point, setback);
+                else
+                    entry.curbReturn->BreakPointOnSide2(point.position, point.point, setback);
+                point.known = true;
+            }
+            return point;
+        };
+        PairAcross(a, b, breaks, [&](const AtEdge& c, const AtEdge& d, kBreakLine& line) {
+            const AreaRecord::BreakPoint& mine = pointOf(c);
+            return c.curbReturn->MakeBreakLinePair(id, *d.curbReturn, mine.position, mine.point, pointOf(d).point,
+                                                   line);
         });
         // The street's width is read only for curb returns left over.
         const bool widthRead = !a.empty() || !b.empty();
         const int width = widthRead ? m_components.GetTotalWidth() : 0;
         if (widthRead) {
-            PairAcross(a, b, breaks, [&](const kCrbRet& c, const kCrbRet& d, kBreakLine& line) {
-                return c.MakeBreakLineNear(id, width, d, setback, line);
+            PairAcross(a, b, breaks, [&](const AtEdge& c, const AtEdge& d, kBreakLine& line) {
+                const AreaRecord::BreakPoint& mine = pointOf(c);
+                return c.curbReturn->MakeBreakLineNear(id, width, *d.curbReturn, mine.position, mine.point,
+                                                       pointOf(d).point, line);
             });
         }
         kBreakLine line;
         for (auto* list : {&a, &b}) {
-            for (const kCrbRet* curbReturn : *list) {
-                if (curbReturn->MakeBreakLineSingle(id, *first, *last, setback, line))
+            for (const AtEdge& entry : *list) {
+                if (entry.curbReturn->MakeBreakLineSingle(id, *first, *last, setback, line))
                     breaks.push_back(line);
             }
             list->clear();
         }
-        BreakOrder order;
+        BreakOrder& order = room.order;
         SortByPosition(breaks, order);
 
         // An area the last rebuild left as it made it, and which would be made the same
         // again, stays in its place; the others are made anew.
         std::vector<AreaPlan> plans;
+        plans.reserve(order.size() + 1);
         PlanAreas(order, plans);
-        const std::vector<kSCInt*> old = m_components.IntersectionAreas();
         const bool recorded = record && fresh;
         bool oldAsRecorded = recorded && old.size() == record->areas.size();
-        std::vector<char> asRecorded(old.size(), 0);
+        std::vector<char>& asRecorded = room.asRecorded;
+        asRecorded.assign(old.size(), 0);
         AreaRecord::Area entry;
         for (size_t i = 0; recorded && i < old.size() && i < record->areas.size(); ++i)
             asRecorded[i] = AreaOf(*old[i], entry) && entry == record->areas[i] ? 1 : 0;
-        std::vector<std::unique_ptr<kSCInt>> made(plans.size());
+        std::vector<std::unique_ptr<kSCInt>>& made = room.made;
+        made.clear();
+        made.resize(plans.size());
         for (size_t i = 0; i < plans.size(); ++i) {
             if (i >= old.size() || !asRecorded[i] || !MakesRecorded(plans[i], *first, *last, record->areas[i]))
                 made[i] = MakeArea(plans[i], *first, *last);
             areas.push_back(made[i] ? made[i].get() : old[i]);
             madeAnew.push_back(made[i] ? 1 : 0);
         }
-        breaks.clear();
         for (size_t i = 0; oldAsRecorded && i < old.size(); ++i)
             oldAsRecorded = asRecorded[i] != 0;
         m_components.ReplaceIntersectionAreas(made, old, oldAsRecorded && record->breaksDistinct);
@@ -417,7 +468,7 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
     const auto kept = [&](StreetRebuildCache::StripeKey key, bool axis, const olStrp& stripe) {
         return keep && cache->KeepZones(key, axis, stripe);
     };
-    std::vector<double> zones;
+    std::vector<double>& zones = room.zones;
     for (size_t j = 0; j < inner.size(); ++j) {
         kSCStrp* stripe = inner[j];
         const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(id, stripe->GetId());

@@ -298,6 +298,25 @@ void olStrp::SetZones(kZoneArray& zones)
     BuildExpanded();
 }
 
+void olStrp::SetZones(const std::vector<double>& zones)
+{
+    const size_t count = zones.size() / 3;
+    if (m_zones.size() > count)
+        m_zones.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const double* values = &zones[3 * i];
+        if (i < m_zones.size()) {
+            kZone& zone = *m_zones[i];
+            zone.start = values[0];
+            zone.end = values[1];
+            zone.length = values[2];
+        } else {
+            m_zones.push_back(std::make_unique<kZone>(values[0], values[1], values[2]));
+        }
+    }
+    BuildExpanded();
+}
+
 void olStrp::ClearZones()
 {
     m_expanded.DeleteAll();

@@ -92,6 +92,9 @@ public:
     // --- zones -----------------------------------------------------------------------
     // Takes every zone of the array (which is left empty) and expands at once.
     void SetZones(kZoneArray& zones);
+    // The same with zones given as start, end and length each: the zone objects there
+    // are take the values in turn.
+    void SetZones(const std::vector<double>& zones);
     void ClearZones();
 
     // --- boundaries: the start of segment i for i from 1 to n-1 -----------------------
