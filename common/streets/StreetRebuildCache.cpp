@@ -99,7 +99,6 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
     m_pairs.clear();
     m_nPairCursor = 0;
     m_stretches.Clear();
-    m_lineHits.Clear();
     ++m_nStamp;
     m_nZoneStatesGiven = 0;
     m_nBorderRecordsGiven = 0;
@@ -214,7 +213,6 @@ void StreetRebuildCache::End()
     if (!std::is_sorted(m_lastPairOrder.begin(), m_lastPairOrder.end(), byKey))
         std::sort(m_lastPairOrder.begin(), m_lastPairOrder.end(), byKey);
     Turn(m_lastStretches, m_stretches);
-    Turn(m_lastLineHits, m_lineHits);
     // States of stripes no longer there are dropped now and then.
     if (m_zoneStates.size() > 2 * m_nZoneStatesGiven + 64)
         std::erase_if(m_zoneStates, [&](const auto& entry) { return entry.second.stamp != m_nStamp; });
@@ -235,8 +233,6 @@ void StreetRebuildCache::Clear()
     m_lastPairOrder.clear();
     m_lastStretches.clear();
     m_stretches = {};
-    m_lastLineHits.clear();
-    m_lineHits = {};
     m_zoneStates.clear();
     m_filing = OldFiling();
     m_areaRecords.clear();
@@ -306,30 +302,29 @@ std::vector<StreetRebuildCache::Stretch>& StreetRebuildCache::Stretches(StripeKe
     return m_stretches[border];
 }
 
-const std::vector<StreetRebuildCache::LineHit>* StreetRebuildCache::LastLineHits(StripeKey stripe, bool axis) const
-{
-    if (!Unchanged(int(stripe >> 32)))
-        return nullptr;
-    const auto it = m_lastLineHits.find({stripe, axis ? 1u : 0u});
-    return it == m_lastLineHits.end() ? nullptr : &it->second;
-}
-
-std::vector<StreetRebuildCache::LineHit>& StreetRebuildCache::LineHits(StripeKey stripe, bool axis)
-{
-    return m_lineHits[{stripe, axis ? 1u : 0u}];
-}
-
 void StreetRebuildCache::StateOf(const olStrp& stripe, ZoneState& state)
 {
-    state.zones.clear();
-    for (const auto& zone : stripe.Zones())
-        state.zones.insert(state.zones.end(), {zone->start, zone->end, zone->length});
-    state.patterns.clear();
+    const kZoneArray& zones = stripe.Zones();
+    state.zones.resize(3 * zones.size());
+    double* z = state.zones.data();
+    for (const auto& zone : zones) {
+        z[0] = zone->start;
+        z[1] = zone->end;
+        z[2] = zone->length;
+        z += 3;
+    }
     const kSPArray& patterns = stripe.Patterns();
-    for (int i = 0; i < patterns.GetSize(); ++i) {
+    state.patterns.resize(7 * size_t(patterns.GetSize()));
+    double* q = state.patterns.data();
+    for (int i = 0; i < patterns.GetSize(); ++i, q += 7) {
         const kStrpPtrn& p = patterns[i];
-        state.patterns.insert(state.patterns.end(), {p.start, double(p.type), double(p.innerGap), p.dashLength,
-                                                     p.gapLength, p.firstDash, p.firstGap});
+        q[0] = p.start;
+        q[1] = double(p.type);
+        q[2] = double(p.innerGap);
+        q[3] = p.dashLength;
+        q[4] = p.gapLength;
+        q[5] = p.firstDash;
+        q[6] = p.firstGap;
     }
 }
 
@@ -361,55 +356,108 @@ bool StreetRebuildCache::Holds(const olStrp& stripe, const ZoneState& state)
 }
 
 template <class Same, class Apply>
-void StreetRebuildCache::ApplyZonesWith(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
-                                        bool empty, const Same& same, const Apply& apply)
+void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& target, bool empty, const Same& same,
+                                        const Apply& apply)
 {
-    if (!cache || !cache->m_bEnabled) {
-        apply();
-        return;
-    }
-    ZoneState& state = cache->m_zoneStates[{stripe, axis ? 1u : 0u}];
-    const bool given = state.stamp == cache->m_nStamp - 1;
-    state.stamp = cache->m_nStamp;
-    ++cache->m_nZoneStatesGiven;
-    if (given && cache->Unchanged(int(stripe >> 32)) &&
+    const bool given = state.stamp == m_nStamp - 1;
+    state.stamp = m_nStamp;
+    if (given && Unchanged(streetId) &&
         // Cleared zones leave no drawn segments; set ones leave some.
-        target.Expanded().IsEmpty() == empty && Holds(target, state) && same(state.zones))
+        target.Expanded().IsEmpty() == empty && same(state.zones) && Holds(target, state))
         return;
     apply();
     StateOf(target, state);
 }
 
+void StreetRebuildCache::SetZonesOf(olStrp& target, const std::vector<double>& zones)
+{
+    if (zones.empty())
+        target.ClearZones();
+    else
+        target.SetZones(zones);
+}
+
 void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
                                     const std::vector<double>& zones)
 {
-    ApplyZonesWith(
-        cache, stripe, axis, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
-        [&] {
-            if (zones.empty())
-                target.ClearZones();
-            else
-                target.SetZones(zones);
-        });
+    if (!cache || !cache->m_bEnabled) {
+        SetZonesOf(target, zones);
+        return;
+    }
+    ++cache->m_nZoneStatesGiven;
+    cache->ApplyZonesWith(
+        cache->m_zoneStates[{stripe, axis ? 1u : 0u}], int(stripe >> 32), target, zones.empty(),
+        [&](const std::vector<double>& held) { return held == zones; }, [&] { SetZonesOf(target, zones); });
+}
+
+void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, AreaRecord::Slot* slot, int streetId, olStrp& target,
+                                    const std::vector<double>& zones)
+{
+    if (!cache || !cache->m_bEnabled || !slot) {
+        SetZonesOf(target, zones);
+        return;
+    }
+    cache->ApplyZonesWith(
+        slot->state, streetId, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
+        [&] { SetZonesOf(target, zones); });
+}
+
+bool StreetRebuildCache::KeepZonesWith(ZoneState& state, int streetId, const olStrp& target)
+{
+    if (!m_bEnabled || !Unchanged(streetId) || state.stamp != m_nStamp - 1 ||
+        target.Expanded().IsEmpty() != state.zones.empty() || !Holds(target, state))
+        return false;
+    state.stamp = m_nStamp;
+    return true;
 }
 
 bool StreetRebuildCache::KeepZones(StripeKey stripe, bool axis, const olStrp& target)
 {
     if (!m_bEnabled || !Unchanged(int(stripe >> 32)))
         return false;
-    const PairKey key{stripe, axis ? 1u : 0u};
-    const auto it = m_zoneStates.find(key);
-    if (it == m_zoneStates.end())
+    const auto it = m_zoneStates.find({stripe, axis ? 1u : 0u});
+    if (it == m_zoneStates.end() || !KeepZonesWith(it->second, int(stripe >> 32), target))
         return false;
-    ZoneState& state = it->second;
-    if (state.stamp != m_nStamp - 1 || target.Expanded().IsEmpty() != state.zones.empty() || !Holds(target, state))
-        return false;
-    state.stamp = m_nStamp;
     ++m_nZoneStatesGiven;
-    const auto hits = m_lastLineHits.find(key);
-    if (hits != m_lastLineHits.end())
-        m_lineHits[key].swap(hits->second);
     return true;
+}
+
+bool StreetRebuildCache::KeepZones(AreaRecord::Slot& slot, int streetId, const olStrp& target)
+{
+    if (!KeepZonesWith(slot.state, streetId, target))
+        return false;
+    // Where it met lines stays for the next rebuild.
+    if (slot.hitsStamp == m_nStamp - 1)
+        slot.hitsStamp = m_nStamp;
+    return true;
+}
+
+StreetRebuildCache::AreaRecord::Slot& StreetRebuildCache::SlotOf(AreaRecord& record, size_t index, int stripeId,
+                                                                 bool axis)
+{
+    if (record.stripes.size() <= index)
+        record.stripes.resize(index + 1);
+    AreaRecord::Slot& slot = record.stripes[index];
+    if (slot.stripeId != stripeId || slot.axis != axis) {
+        slot.stripeId = stripeId;
+        slot.axis = axis;
+        slot.state.stamp = 0;
+        slot.hitsStamp = 0;
+    }
+    return slot;
+}
+
+void StreetRebuildCache::OpenLineHits(AreaRecord::Slot& slot, int streetId, const std::vector<LineHit>*& last,
+                                      std::vector<LineHit>*& next)
+{
+    last = nullptr;
+    if (slot.hitsStamp == m_nStamp - 1 && Unchanged(streetId)) {
+        slot.lastHits.swap(slot.hits);
+        last = &slot.lastHits;
+    }
+    slot.hits.clear();
+    slot.hitsStamp = m_nStamp;
+    next = &slot.hits;
 }
 
 StreetRebuildCache::AreaRecord* StreetRebuildCache::Areas(int streetId, bool& fresh)

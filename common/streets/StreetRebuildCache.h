@@ -133,9 +133,14 @@ public:
     const std::vector<Stretch>* LastStretches(StripeKey border) const;
     std::vector<Stretch>& Stretches(StripeKey border);
 
-    // Main stripe (axis false) or axis extension of an interior stripe.
-    const std::vector<LineHit>* LastLineHits(StripeKey stripe, bool axis) const;
-    std::vector<LineHit>& LineHits(StripeKey stripe, bool axis);
+    // A stripe's zones and pattern segments as the last rebuild left them.
+    // Kept from rebuild to rebuild (so their room is reused); one whose stamp is not the
+    // last rebuild's was not given by it.
+    struct ZoneState {
+        std::vector<double> zones;
+        std::vector<double> patterns;
+        unsigned stamp = 0;
+    };
 
     // Gives the stripe (main, or axis extension when axis) these zones (start, end and
     // length each) as clearing it and setting them does (olStrp::ClearZones, SetZones).
@@ -208,6 +213,18 @@ public:
         };
         std::vector<BreakPoint> breakPoints;
         double breakSetback = 0.0;
+        // What the rebuilds keep of one stripe of the street (main stripe or axis
+        // extension, as the zones above order them): its zone state, and where it met
+        // lines in the rebuild of hitsStamp (and the list it read them from).
+        struct Slot {
+            int stripeId = 0;
+            bool axis = false;
+            ZoneState state;
+            std::vector<LineHit> hits;
+            std::vector<LineHit> lastHits;
+            unsigned hitsStamp = 0;
+        };
+        std::vector<Slot> stripes;
         // A curb return at one of the street's edges and its place among the sides.
         struct AtEdge {
             const kCrbRet* curbReturn = nullptr;
@@ -234,6 +251,18 @@ public:
         ~AreasRoom();
     };
     AreasRoom& AreaPassRoom() { return m_areasRoom; }
+    // The record's slot for that stripe of the street: the one it has, or one emptied
+    // for it when the slot held another stripe.
+    static AreaRecord::Slot& SlotOf(AreaRecord& record, size_t index, int stripeId, bool axis);
+    // Where the slot's stripe met lines in the last rebuild (null: nowhere known), and
+    // the list for this rebuild's answers.
+    void OpenLineHits(AreaRecord::Slot& slot, int streetId, const std::vector<LineHit>*& last,
+                      std::vector<LineHit>*& next);
+    // ApplyZones and KeepZones for a stripe of the street whose state the slot keeps
+    // (ApplyZones without a slot clears and sets).
+    static void ApplyZones(StreetRebuildCache* cache, AreaRecord::Slot* slot, int streetId, olStrp& target,
+                           const std::vector<double>& zones);
+    bool KeepZones(AreaRecord::Slot& slot, int streetId, const olStrp& target);
 
     // The stretches of a border that curb returns cover (from, to; sorted) when a rebuild
     // gave the border its zones.
@@ -280,20 +309,16 @@ private:
     };
     template <class Map>
     static void Turn(Map& last, Recycled<Map>& next);
-    // A stripe's zones and pattern segments as the last rebuild left them.
-    // Kept from rebuild to rebuild (so their room is reused); one whose stamp is not the
-    // last rebuild's was not given by it.
-    struct ZoneState {
-        std::vector<double> zones;
-        std::vector<double> patterns;
-        unsigned stamp = 0;
-    };
     static void StateOf(const olStrp& stripe, ZoneState& state);
-    // ApplyZones given whether the zones are none, whether they are those held and how
-    // the stripe gets them.
+    // ApplyZones on the stripe's state (of a street) given whether the zones are none,
+    // whether they are those held and how the stripe gets them.
     template <class Same, class Apply>
-    static void ApplyZonesWith(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target, bool empty,
-                               const Same& same, const Apply& apply);
+    void ApplyZonesWith(ZoneState& state, int streetId, olStrp& target, bool empty, const Same& same,
+                        const Apply& apply);
+    // The stripe is left as it is: it holds what the state says.
+    bool KeepZonesWith(ZoneState& state, int streetId, const olStrp& target);
+    // Clears the stripe's zones and sets them.
+    static void SetZonesOf(olStrp& target, const std::vector<double>& zones);
     // The stripe holds exactly those zones and patterns.
     static bool Holds(const olStrp& stripe, const ZoneState& state);
     // The zones are those held (start, end, length each).
@@ -322,9 +347,6 @@ private:
     using StretchMap = std::unordered_map<StripeKey, std::vector<Stretch>>;
     StretchMap m_lastStretches;
     Recycled<StretchMap> m_stretches;
-    using LineHitMap = std::unordered_map<PairKey, std::vector<LineHit>, PairHash>;
-    LineHitMap m_lastLineHits;
-    Recycled<LineHitMap> m_lineHits;
     std::unordered_map<PairKey, ZoneState, PairHash> m_zoneStates;
     OldFiling m_filing;
     std::vector<std::vector<double>> m_crossingRoom;

@@ -68,9 +68,18 @@ void SortByPosition(const BreakLines& breaks, BreakOrder& order)
     }
     if (ordered) {
         // Positions are ordered: equal ones by their place in the list.
-        std::sort(order.begin(), order.end(), [](const kBreakLine* p, const kBreakLine* q) {
+        const auto before = [](const kBreakLine* p, const kBreakLine* q) {
             return p->position < q->position || (p->position == q->position && p < q);
-        });
+        };
+        // Pairs are made from the street's end back: the breaks come mostly in reverse.
+        const auto after = [](const kBreakLine* p, const kBreakLine* q) { return p->position > q->position; };
+        if (std::is_sorted(order.begin(), order.end(), after) &&
+            std::adjacent_find(order.begin(), order.end(), [](const kBreakLine* p, const kBreakLine* q) {
+                return p->position == q->position;
+            }) == order.end())
+            std::reverse(order.begin(), order.end());
+        else
+            std::sort(order.begin(), order.end(), before);
         return;
     }
     // Swaps of neighbours, whatever the positions compare as.
@@ -144,18 +153,26 @@ std::unique_ptr<kSCInt> MakeArea(const AreaPlan& plan, const kSCStrp& first, con
 // taken where it was and written where it was not.
 template <class Collector>
 void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuildCache* cache, int streetId,
-                 AreaRecord::Zone* known, std::vector<double>& zones)
+                 AreaRecord::Slot* slot, AreaRecord::Zone* known, std::vector<double>& zones)
 {
     zones.clear();
     Collector collector(stripe);
-    if (cache) {
-        const bool axis = std::is_same_v<Collector, kAxisExtensionIntersectColl>;
-        const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(streetId, stripe.GetId());
-        std::vector<StreetRebuildCache::LineHit>& next = cache->LineHits(key, axis);
-        next.clear();
-        collector.UseLineHits(cache->LastLineHits(key, axis), &next);
+    if (cache && slot) {
+        const std::vector<StreetRebuildCache::LineHit>* last = nullptr;
+        std::vector<StreetRebuildCache::LineHit>* next = nullptr;
+        cache->OpenLineHits(*slot, streetId, last, next);
+        collector.UseLineHits(last, next);
     }
     const double length = collector.StripeLength();
+    // Room for a zone in every area, cut to those found at the end.
+    zones.resize(3 * areas.size());
+    double* next = zones.data();
+    const auto add = [&](double start, double end) {
+        next[0] = start;
+        next[1] = end;
+        next[2] = length;
+        next += 3;
+    };
     for (size_t i = 0; i < areas.size(); ++i) {
         if (!areas[i]->HidesInteriorStripes())
             continue;
@@ -163,28 +180,31 @@ void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebui
             double start = 0.0;
             double end = 0.0;
             if (collector.ZoneFor(*areas[i], start, end))
-                zones.insert(zones.end(), {start, end, length});
+                add(start, end);
             continue;
         }
         AreaRecord::Zone& zone = known[i];
         if (zone.state < 0)
             zone.state = collector.ZoneFor(*areas[i], zone.start, zone.end) ? 1 : 0;
         if (zone.state == 1)
-            zones.insert(zones.end(), {zone.start, zone.end, length});
+            add(zone.start, zone.end);
     }
+    zones.resize(size_t(next - zones.data()));
 }
 
 // The curb return's side as the break lines read it is the one held.
 bool SameSide(const AreaRecord::Side& held, const kCrbRet& curbReturn, int side)
 {
-    const bool first = side == 1;
-    return held.curbReturn == curbReturn.GetId() && held.side == side &&
-           held.edge == (first ? curbReturn.Edge1() : curbReturn.Edge2()) &&
-           held.otherStreet == (first ? curbReturn.Street2() : curbReturn.Street1()) &&
-           held.otherEdge == (first ? curbReturn.Edge2() : curbReturn.Edge1()) && held.apex == curbReturn.Apex() &&
-           held.tangent == (first ? curbReturn.Tangent1() : curbReturn.Tangent2()) &&
-           held.crossPos == (first ? curbReturn.CrossPos1() : curbReturn.CrossPos2()) &&
-           held.tangentPos == (first ? curbReturn.TangentPos1() : curbReturn.TangentPos2());
+    if (side == 1) {
+        return held.crossPos == curbReturn.CrossPos1() && held.tangentPos == curbReturn.TangentPos1() &&
+               held.apex == curbReturn.Apex() && held.tangent == curbReturn.Tangent1() && held.side == 1 &&
+               held.edge == curbReturn.Edge1() && held.otherStreet == curbReturn.Street2() &&
+               held.otherEdge == curbReturn.Edge2() && held.curbReturn == curbReturn.GetId();
+    }
+    return held.crossPos == curbReturn.CrossPos2() && held.tangentPos == curbReturn.TangentPos2() &&
+           held.apex == curbReturn.Apex() && held.tangent == curbReturn.Tangent2() && held.side == 2 &&
+           held.edge == curbReturn.Edge2() && held.otherStreet == curbReturn.Street1() &&
+           held.otherEdge == curbReturn.Edge1() && held.curbReturn == curbReturn.GetId();
 }
 
 AreaRecord::Side SideOf(const kCrbRet& curbReturn, int side)
@@ -351,11 +371,14 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
         held.breakSetback = setback;
     }
     SideWriter sides(held.sides, held.breakPoints);
+    a.reserve(curbReturns.size());
+    b.reserve(curbReturns.size());
+    const int firstId = first->GetId();
     for (const kCrbRet* curbReturn : curbReturns) {
         int edge = 0;
         if (!curbReturn->GetEdgeOnStreet(id, edge))
             continue;
-        (edge == first->GetId() ? a : b).push_back({curbReturn, a.size() + b.size()});
+        (edge == firstId ? a : b).push_back({curbReturn, a.size() + b.size()});
         sides.Add(*curbReturn, curbReturn->Street1() == id ? 1 : 2);
     }
     // An unchanged street whose curb returns read the same and which holds the areas the
@@ -464,35 +487,42 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
         }
     }
     const auto known = [&](size_t slot) { return record ? record->zones.data() + slot * areas.size() : nullptr; };
+    if (record)
+        record->stripes.resize(slots);
+    // What the rebuilds keep of the stripe at that place.
+    const auto slotOf = [&](size_t index, const kSCStrp& stripe, bool axis) -> AreaRecord::Slot* {
+        return record ? &StreetRebuildCache::SlotOf(*record, index, stripe.GetId(), axis) : nullptr;
+    };
     // With the same areas a stripe that stands as the last rebuild left it keeps its zones.
-    const auto kept = [&](StreetRebuildCache::StripeKey key, bool axis, const olStrp& stripe) {
-        return keep && cache->KeepZones(key, axis, stripe);
+    const auto kept = [&](AreaRecord::Slot* slot, const olStrp& stripe) {
+        return keep && slot && cache->KeepZones(*slot, id, stripe);
     };
     std::vector<double>& zones = room.zones;
     for (size_t j = 0; j < inner.size(); ++j) {
         kSCStrp* stripe = inner[j];
-        const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(id, stripe->GetId());
-        if (!kept(key, false, stripe->Stripe())) {
+        AreaRecord::Slot* main = slotOf(2 * j, *stripe, false);
+        if (!kept(main, stripe->Stripe())) {
             zones.clear();
             if (!areas.empty())
-                ZonesInside<kInnerStripeIntersectColl>(*stripe, areas, cache, id, known(2 * j), zones);
-            StreetRebuildCache::ApplyZones(cache, key, false, stripe->Stripe(), zones);
+                ZonesInside<kInnerStripeIntersectColl>(*stripe, areas, cache, id, main, known(2 * j), zones);
+            StreetRebuildCache::ApplyZones(cache, main, id, stripe->Stripe(), zones);
         }
-        if (!kept(key, true, stripe->AxisExtension())) {
+        AreaRecord::Slot* axis = slotOf(2 * j + 1, *stripe, true);
+        if (!kept(axis, stripe->AxisExtension())) {
             zones.clear();
             if (!areas.empty() && stripe->HasAxisExtension())
-                ZonesInside<kAxisExtensionIntersectColl>(*stripe, areas, cache, id, known(2 * j + 1), zones);
-            StreetRebuildCache::ApplyZones(cache, key, true, stripe->AxisExtension(), zones);
+                ZonesInside<kAxisExtensionIntersectColl>(*stripe, areas, cache, id, axis, known(2 * j + 1), zones);
+            StreetRebuildCache::ApplyZones(cache, axis, id, stripe->AxisExtension(), zones);
         }
     }
     for (size_t e = 0; e < 2; ++e) {
         kSCStrp* edge = e == 0 ? first : last;
         if (!edge->HasAxisExtension())
             continue;
-        const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(id, edge->GetId());
-        if (kept(key, true, edge->AxisExtension()))
+        AreaRecord::Slot* axis = slotOf(2 * inner.size() + e, *edge, true);
+        if (kept(axis, edge->AxisExtension()))
             continue;
-        ZonesInside<kAxisExtensionIntersectColl>(*edge, areas, cache, id, known(2 * inner.size() + e), zones);
-        StreetRebuildCache::ApplyZones(cache, key, true, edge->AxisExtension(), zones);
+        ZonesInside<kAxisExtensionIntersectColl>(*edge, areas, cache, id, axis, known(2 * inner.size() + e), zones);
+        StreetRebuildCache::ApplyZones(cache, axis, id, edge->AxisExtension(), zones);
     }
 }
