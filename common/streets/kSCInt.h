@@ -13,7 +13,8 @@
 
 class kBreakLine;
 
-class kSCInt : public kStComp
+// Final: a rebuild finds the areas among a street's members by their exact class.
+class kSCInt final : public kStComp
 {
     DECLARE_SERIAL(kSCInt)
 public:

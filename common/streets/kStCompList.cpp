@@ -84,8 +84,8 @@ void kStCompList::IntersectionAreas(std::vector<kSCInt*>& areas) const
     // Sized once for the most there can be.
     areas.reserve(GetMembers().size());
     for (const auto& member : GetMembers()) {
-        if (auto* area = As<kSCInt>(member.get()))
-            areas.push_back(area);
+        if (member->GetRuntimeClass() == RUNTIME_CLASS(kSCInt))
+            areas.push_back(static_cast<kSCInt*>(member.get()));
     }
 }
 

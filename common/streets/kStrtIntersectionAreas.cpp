@@ -315,14 +315,21 @@ bool AreasAsRecorded(const std::vector<kSCInt*>& areas, const std::vector<AreaRe
     return true;
 }
 
-void RecordAreas(const std::vector<kSCInt*>& areas, AreaRecord& record)
+// madeAnew: by index, whether the area was made anew; any other is the one recorded at its
+// place, which may have changed only its id and its hide setting.
+void RecordAreas(const std::vector<kSCInt*>& areas, const std::vector<char>& madeAnew, AreaRecord& record)
 {
     record.areas.resize(areas.size());
     // The breaks are the four curb return ids (kSCInt::SameBreaks).
     std::vector<std::array<std::int32_t, 4>> breaks(areas.size());
     for (size_t i = 0; i < areas.size(); ++i) {
         AreaRecord::Area& entry = record.areas[i];
-        AreaOf(*areas[i], entry);
+        if (i < madeAnew.size() && !madeAnew[i]) {
+            entry.id = areas[i]->GetId();
+            entry.hide = areas[i]->HidesInteriorStripes() ? 1 : 0;
+        } else {
+            AreaOf(*areas[i], entry);
+        }
         std::copy(std::begin(entry.curbReturns), std::end(entry.curbReturns), breaks[i].begin());
     }
     std::sort(breaks.begin(), breaks.end());
@@ -469,7 +476,7 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
             record->setback = setback;
             record->widthRead = widthRead;
             record->width = width;
-            RecordAreas(areas, *record);
+            RecordAreas(areas, madeAnew, *record);
         }
     }
 
