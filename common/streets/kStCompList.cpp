@@ -143,11 +143,14 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
     // first of its breaks when no two have the same.
     std::vector<char> selected(n);
     std::vector<int> handedOn;
+    // With no member selected no old area is, and none comes to be selected below.
+    const bool noneSelected = Selected().empty();
     for (size_t i = 0; i < n; ++i) {
         bool taken = false;
         if (!areas[i] && breaksDistinct) {
             const int id = old[i]->GetId();
-            taken = IsSelected(id) && std::find(handedOn.begin(), handedOn.end(), id) == handedOn.end();
+            taken = !noneSelected && IsSelected(id) &&
+                    std::find(handedOn.begin(), handedOn.end(), id) == handedOn.end();
             if (taken)
                 handedOn.push_back(id);
         } else {
@@ -167,7 +170,7 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
         int renewed = 0;
         if (i < old.size() && (inPlace || !areas[i])) {
             const int id = old[i]->GetId();
-            while (Unselect(id)) {
+            while (!noneSelected && Unselect(id)) {
             }
             if (inPlace) {
                 renewed = TakeNextId();
@@ -191,7 +194,7 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
             if (stays[i])
                 continue;
             const int id = old[i]->GetId();
-            while (Unselect(id)) {
+            while (!noneSelected && Unselect(id)) {
             }
             delete Detach(id);
         }
