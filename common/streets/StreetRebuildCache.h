@@ -8,6 +8,8 @@
 // back only where no street that changed, came or went reaches. What depends on the curb
 // returns is worked out afresh every time, but for the order of the old ones by their
 // borders, taken back only for the very same list. Never stored, never copied.
+#include "kBreakLine.h"
+
 #include "common/geometry/SPoint.h"
 #include "common/geometry/SRect.h"
 #include "platform/base/WinTypes.h"
@@ -22,7 +24,6 @@
 class CMemFile;
 class StreetGrid;
 class olStrp;
-class kBreakLine;
 class kCrbRet;
 class kSCInt;
 class kZone;
@@ -205,14 +206,23 @@ public:
         size_t zoneAreas = 0;
         unsigned stamp = 0;
         // The break point of each side (where it lies along the edge and the point), at
-        // breakSetback, kept while the side reads the same.
+        // breakSetback, kept while the side reads the same; and the break line it made
+        // across with the side at partner, while that one reads as it did then (its
+        // written then).
         struct BreakPoint {
             double position = 0.0;
             SPoint point;
             bool known = false;
+            // Which of the record's side writes wrote this side last.
+            unsigned written = 0;
+            std::int32_t partner = -1;
+            unsigned partnerWritten = 0;
+            kBreakLine line;
         };
         std::vector<BreakPoint> breakPoints;
         double breakSetback = 0.0;
+        // Counts the record's side writes.
+        unsigned sideWrites = 0;
         // What the rebuilds keep of one stripe of the street (main stripe or axis
         // extension, as the zones above order them): its zone state, and where it met
         // lines in the rebuild of hitsStamp (and the list it read them from).

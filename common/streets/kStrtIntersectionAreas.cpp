@@ -228,22 +228,17 @@ AreaRecord::Side SideOf(const kCrbRet& curbReturn, int side)
 class SideWriter
 {
 public:
-    SideWriter(std::vector<AreaRecord::Side>& held, std::vector<AreaRecord::BreakPoint>& points)
-        : m_held(held), m_points(points)
-    {
-    }
+    explicit SideWriter(AreaRecord& record) : m_record(record), m_held(record.sides), m_points(record.breakPoints) {}
     void Add(const kCrbRet& curbReturn, int side)
     {
         if (m_at < m_held.size()) {
             if (!SameSide(m_held[m_at], curbReturn, side)) {
                 m_held[m_at] = SideOf(curbReturn, side);
-                m_points[m_at].known = false;
-                m_same = false;
+                Written(m_points[m_at]);
             }
         } else {
             m_held.push_back(SideOf(curbReturn, side));
-            m_points.emplace_back();
-            m_same = false;
+            Written(m_points.emplace_back());
         }
         ++m_at;
     }
@@ -259,6 +254,14 @@ public:
     }
 
 private:
+    void Written(AreaRecord::BreakPoint& point)
+    {
+        point = AreaRecord::BreakPoint();
+        point.written = ++m_record.sideWrites;
+        m_same = false;
+    }
+
+    AreaRecord& m_record;
     std::vector<AreaRecord::Side>& m_held;
     std::vector<AreaRecord::BreakPoint>& m_points;
     size_t m_at = 0;
@@ -377,7 +380,7 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
         held.breakPoints.assign(held.sides.size(), AreaRecord::BreakPoint());
         held.breakSetback = setback;
     }
-    SideWriter sides(held.sides, held.breakPoints);
+    SideWriter sides(held);
     a.reserve(curbReturns.size());
     b.reserve(curbReturns.size());
     const int firstId = first->GetId();
@@ -423,9 +426,21 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
             return point;
         };
         PairAcross(a, b, breaks, [&](const AtEdge& c, const AtEdge& d, kBreakLine& line) {
+            // Two sides that read as when they made a line make it again.
+            AreaRecord::BreakPoint& made = held.breakPoints[c.at];
+            const unsigned written = held.breakPoints[d.at].written;
+            if (made.partner == std::int32_t(d.at) && made.partnerWritten == written) {
+                line = made.line;
+                return true;
+            }
             const AreaRecord::BreakPoint& mine = pointOf(c);
-            return c.curbReturn->MakeBreakLinePair(id, *d.curbReturn, mine.position, mine.point, pointOf(d).point,
-                                                   line);
+            if (!c.curbReturn->MakeBreakLinePair(id, *d.curbReturn, mine.position, mine.point, pointOf(d).point,
+                                                 line))
+                return false;
+            made.partner = std::int32_t(d.at);
+            made.partnerWritten = written;
+            made.line = line;
+            return true;
         });
         // The street's width is read only for curb returns left over.
         const bool widthRead = !a.empty() || !b.empty();
