@@ -74,17 +74,6 @@ BoundsGrid::BoundsGrid(const std::vector<SRect>& rects) : m_rects(rects)
     m_seen.assign(rects.size(), 0);
 }
 
-// Monotone in x, so left <= x <= right gives Column(left) <= Column(x) <= Column(right).
-int BoundsGrid::Column(long long x) const
-{
-    return static_cast<int>((x - m_nLeft) * m_nColumns / m_nWidth);
-}
-
-int BoundsGrid::Row(long long y) const
-{
-    return static_cast<int>((y - m_nBottom) * m_nRows / m_nHeight);
-}
-
 bool BoundsGrid::Outside(const SRect& rect) const
 {
     return m_nColumns == 0 || rect.right < m_nLeft || rect.left >= m_nLeft + m_nWidth || rect.top < m_nBottom ||
@@ -134,6 +123,7 @@ void BoundsGrid::Pairs(std::vector<int>& start, std::vector<int>& partners) cons
     // Each pair is met once: in the cell that holds the lower left corner of the two
     // rectangles' overlap, which both reach (a cell's rectangles ascending).
     std::vector<std::pair<int, int>> met;
+    met.reserve(2 * m_items.size());
     for (int r = 0; r < m_nRows; ++r) {
         for (int c = 0; c < m_nColumns; ++c) {
             const size_t cell = static_cast<size_t>(r) * m_nColumns + c;

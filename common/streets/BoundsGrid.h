@@ -31,8 +31,9 @@ public:
     int Rows() const { return m_nRows; }
 
 private:
-    int Column(long long x) const;
-    int Row(long long y) const;
+    // Monotone in x, so left <= x <= right gives Column(left) <= Column(x) <= Column(right).
+    int Column(long long x) const { return static_cast<int>((x - m_nLeft) * m_nColumns / m_nWidth); }
+    int Row(long long y) const { return static_cast<int>((y - m_nBottom) * m_nRows / m_nHeight); }
     bool Outside(const SRect& rect) const;
 
     long long m_nLeft = 0;

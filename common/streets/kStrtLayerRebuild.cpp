@@ -56,33 +56,34 @@ private:
     std::vector<std::pair<Key, int>> m_entries;
 };
 
-// Lists of indices filed under the slots 0 .. n-1, each index under the one or two slots
-// it is given (-1: none), each list ascending.
+// Lists of indices filed under the slots 0 .. n-1, each list ascending: index k under the
+// slots of its two sides (sides[k], each side mapped to its slot), once when they share
+// the slot.
 class SlotLists
 {
 public:
-    // slotsOf (index) gives the index's two slots.
-    template <class SlotsOf>
-    void Build(int slots, int indices, const SlotsOf& slotsOf)
+    void Build(int slots, const std::vector<std::pair<int, int>>& sides, const std::vector<int>& slotOf)
     {
         m_start.assign(static_cast<size_t>(slots) + 1, 0);
-        for (int k = 0; k < indices; ++k) {
-            const auto [a, b] = slotsOf(k);
-            for (const int slot : {a, b}) {
-                if (slot >= 0)
-                    ++m_start[static_cast<size_t>(slot) + 1];
-            }
+        for (const auto& [a, b] : sides) {
+            const int slotA = slotOf[static_cast<size_t>(a)];
+            const int slotB = slotOf[static_cast<size_t>(b)];
+            ++m_start[static_cast<size_t>(slotA) + 1];
+            if (slotB != slotA)
+                ++m_start[static_cast<size_t>(slotB) + 1];
         }
         for (int slot = 0; slot < slots; ++slot)
             m_start[static_cast<size_t>(slot) + 1] += m_start[static_cast<size_t>(slot)];
         m_items.resize(static_cast<size_t>(m_start.back()));
         m_fill.assign(m_start.begin(), m_start.end() - 1);
-        for (int k = 0; k < indices; ++k) {
-            const auto [a, b] = slotsOf(k);
-            for (const int slot : {a, b}) {
-                if (slot >= 0)
-                    m_items[static_cast<size_t>(m_fill[static_cast<size_t>(slot)]++)] = k;
-            }
+        int* items = m_items.data();
+        int* fill = m_fill.data();
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const int slotA = slotOf[static_cast<size_t>(sides[k].first)];
+            const int slotB = slotOf[static_cast<size_t>(sides[k].second)];
+            items[fill[slotA]++] = static_cast<int>(k);
+            if (slotB != slotA)
+                items[fill[slotB]++] = static_cast<int>(k);
         }
     }
     std::pair<const int*, const int*> Of(int slot) const
@@ -255,11 +256,11 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     // street of its id (side 1 lies on border g1's street, side 2 on g2's; each street
     // gave two border records in turn). Ascending, each once.
     const int corners = static_cast<int>(made.size());
+    std::vector<int> slotOf(static_cast<size_t>(count));
+    for (int g = 0; g < count; ++g)
+        slotOf[static_cast<size_t>(g)] = g;
     SlotLists onGroups;
-    onGroups.Build(count, corners, [&](int k) {
-        const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
-        return std::pair<int, int>(g1, g2 != g1 ? g2 : -1);
-    });
+    onGroups.Build(count, sidesOf, slotOf);
     const auto cornersOn = [&](int g) { return onGroups.Of(g); };
     const std::vector<StreetGrid::Entry>& entries = streetGrid.Entries();
     std::vector<int> firstOfId(entries.size());
@@ -274,13 +275,10 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
             firstOfId[e] = partnersScratch.front();
         }
     }
+    for (int g = 0; g < count; ++g)
+        slotOf[static_cast<size_t>(g)] = firstOfId[static_cast<size_t>(g / 2)];
     SlotLists onStreets;
-    onStreets.Build(static_cast<int>(entries.size()), corners, [&](int k) {
-        const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
-        const int s1 = firstOfId[static_cast<size_t>(g1 / 2)];
-        const int s2 = firstOfId[static_cast<size_t>(g2 / 2)];
-        return std::pair<int, int>(s1, s2 != s1 ? s2 : -1);
-    });
+    onStreets.Build(static_cast<int>(entries.size()), sidesOf, slotOf);
 
     // Merging: only curb returns sharing a border can overlap, and only on a border where
     // two of their stretches from crossing to tangent meet: elsewhere no merge can start,
