@@ -103,7 +103,13 @@ public:
         // By address only: one that went may have left its address to another.
         std::vector<std::uintptr_t> curbReturns;
         std::vector<std::pair<StripeKey, StripeKey>> keys;
-        std::vector<size_t> order;
+        // The places in the order of their keys (equal keys in list order), each with its
+        // key.
+        struct Entry {
+            std::pair<StripeKey, StripeKey> key;
+            size_t slot;
+        };
+        std::vector<Entry> byPair;
     };
     OldFiling& Filing() { return m_filing; }
     // Room for the borders' crossings, one list a border, reused from rebuild to rebuild

@@ -47,39 +47,35 @@ void kBorderIntersectColl::IndexOld()
     m_bIndexed = true;
     const size_t count = m_oldCurbReturns.size();
     const auto keyOf = [](const kCrbRet& c) { return PairOf(c.Street1(), c.Edge1(), c.Street2(), c.Edge2()); };
-    // The last rebuild's order by borders serves when the list holds the same curb
-    // returns in the same places, each joining the same borders.
+    // The last rebuild's filing serves when the list holds the same curb returns in the
+    // same places, each joining the same borders.
     StreetRebuildCache::OldFiling* filing = m_pCache && m_pCache->Enabled() ? &m_pCache->Filing() : nullptr;
     std::vector<BorderPair> ownKeys;
     std::vector<BorderPair>& keys = filing ? filing->keys : ownKeys;
-    bool same = filing && filing->curbReturns.size() == count && keys.size() == count;
+    bool same = filing && filing->curbReturns.size() == count && keys.size() == count &&
+                filing->byPair.size() == count;
     for (size_t slot = 0; same && slot < count; ++slot) {
         const kCrbRet* c = m_oldCurbReturns[slot];
         same = filing->curbReturns[slot] == reinterpret_cast<std::uintptr_t>(c) && keys[slot] == keyOf(*c);
     }
-    std::vector<size_t> ownOrder;
-    std::vector<size_t>& order = filing ? filing->order : ownOrder;
-    if (!same) {
-        keys.resize(count);
-        order.resize(count);
-        for (size_t slot = 0; slot < count; ++slot) {
-            keys[slot] = keyOf(*m_oldCurbReturns[slot]);
-            order[slot] = slot;
-        }
-        // Equal keys keep the old list's order.
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
-        });
-        if (filing) {
-            filing->curbReturns.resize(count);
-            for (size_t slot = 0; slot < count; ++slot)
-                filing->curbReturns[slot] = reinterpret_cast<std::uintptr_t>(m_oldCurbReturns[slot]);
-        }
+    std::vector<StreetRebuildCache::OldFiling::Entry>& byPair = filing ? filing->byPair : m_ownByPair;
+    m_pByPair = &byPair;
+    if (same)
+        return;
+    keys.resize(count);
+    byPair.resize(count);
+    for (size_t slot = 0; slot < count; ++slot) {
+        keys[slot] = keyOf(*m_oldCurbReturns[slot]);
+        byPair[slot] = {keys[slot], slot};
     }
-    m_oldByPair.resize(count);
-    for (size_t n = 0; n < count; ++n) {
-        const size_t slot = order[n];
-        m_oldByPair[n] = {keys[slot], m_oldCurbReturns[slot], slot, false};
+    // Equal keys keep the old list's order.
+    std::sort(byPair.begin(), byPair.end(), [](const auto& a, const auto& b) {
+        return a.key != b.key ? a.key < b.key : a.slot < b.slot;
+    });
+    if (filing) {
+        filing->curbReturns.resize(count);
+        for (size_t slot = 0; slot < count; ++slot)
+            filing->curbReturns[slot] = reinterpret_cast<std::uintptr_t>(m_oldCurbReturns[slot]);
     }
 }
 
@@ -140,32 +136,34 @@ kCrbRet* kBorderIntersectColl::NearestOld(const BorderPair& key, const SPoint& p
 {
     if (!m_bIndexed)
         IndexOld();
+    const std::vector<StreetRebuildCache::OldFiling::Entry>& byPair = *m_pByPair;
     // Where the curb returns of these borders began last time, when that is still where
     // they begin.
-    auto it = m_oldByPair.end();
-    if (at && *at < m_oldByPair.size() && m_oldByPair[*at].key == key && (*at == 0 || m_oldByPair[*at - 1].key < key))
-        it = m_oldByPair.begin() + std::ptrdiff_t(*at);
-    else
-        it = std::lower_bound(m_oldByPair.begin(), m_oldByPair.end(), key,
-                              [](const OldEntry& a, const BorderPair& k) { return a.key < k; });
+    size_t n = at ? *at : byPair.size();
+    if (!(n < byPair.size() && byPair[n].key == key && (n == 0 || byPair[n - 1].key < key)))
+        n = size_t(std::lower_bound(byPair.begin(), byPair.end(), key,
+                                    [](const auto& a, const BorderPair& k) { return a.key < k; }) -
+                   byPair.begin());
     if (at)
-        *at = size_t(it - m_oldByPair.begin());
-    OldEntry* nearest = nullptr;
+        *at = n;
+    size_t nearest = 0;
+    kCrbRet* found = nullptr;
     double best = std::numeric_limits<double>::infinity();
-    for (; it != m_oldByPair.end() && it->key == key; ++it) {
-        if (it->taken)
+    for (; n < byPair.size() && byPair[n].key == key; ++n) {
+        kCrbRet* c = m_oldCurbReturns[byPair[n].slot];
+        // Taken by a nearer corner.
+        if (!c)
             continue;
-        const double distance = it->curbReturn->Apex().DistanceSquared(point);
+        const double distance = c->Apex().DistanceSquared(point);
         if (distance < best) {
             best = distance;
-            nearest = &*it;
+            nearest = byPair[n].slot;
+            found = c;
         }
     }
-    if (!nearest)
-        return nullptr;
-    nearest->taken = true;
-    m_oldCurbReturns[nearest->slot] = nullptr;
-    return nearest->curbReturn;
+    if (found)
+        m_oldCurbReturns[nearest] = nullptr;
+    return found;
 }
 
 void kBorderIntersectColl::OnHit(const SPoint& point, double pos1, double pos2)

@@ -75,14 +75,10 @@ private:
     int m_nEndCapStreet = 0;
     // The two borders' pair.
     BorderPair m_pair;
-    // The old curb returns by the borders they join, in old-list order within one pair;
-    // a taken one stays in place, marked.
-    struct OldEntry {
-        BorderPair key;
-        kCrbRet* curbReturn;
-        size_t slot;
-        bool taken;
-    };
-    std::vector<OldEntry> m_oldByPair;
+    // The places of the old curb returns by the borders they join, in old-list order
+    // within one pair (a taken one's place in the old list is null): the cache's filing
+    // or the collector's own.
+    std::vector<StreetRebuildCache::OldFiling::Entry> m_ownByPair;
+    const std::vector<StreetRebuildCache::OldFiling::Entry>* m_pByPair = &m_ownByPair;
     bool m_bIndexed = false;
 };
