@@ -93,16 +93,22 @@ void BoundsGrid::Near(const SRect& rect, std::vector<int>& out) const
     out.clear();
     if (!Holds(rect) || Outside(rect))
         return;
-    if (++m_nStamp == 0) {
-        std::fill(m_seen.begin(), m_seen.end(), 0);
-        m_nStamp = 1;
-    }
     const long long last = m_nLeft + m_nWidth - 1;
     const long long highest = m_nBottom + m_nHeight - 1;
     const int c0 = Column(std::max<long long>(rect.left, m_nLeft));
     const int c1 = Column(std::min<long long>(rect.right, last));
     const int r0 = Row(std::max<long long>(rect.bottom, m_nBottom));
     const int r1 = Row(std::min<long long>(rect.top, highest));
+    // One cell gives its rectangles as they are: ascending, each once.
+    if (c0 == c1 && r0 == r1) {
+        const size_t cell = static_cast<size_t>(r0) * m_nColumns + c0;
+        out.assign(m_items.begin() + m_cellStart[cell], m_items.begin() + m_cellStart[cell + 1]);
+        return;
+    }
+    if (++m_nStamp == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        m_nStamp = 1;
+    }
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             const size_t cell = static_cast<size_t>(r) * m_nColumns + c;

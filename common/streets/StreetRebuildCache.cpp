@@ -80,11 +80,6 @@ StreetRebuildCache::AreasRoom::AreasRoom() = default;
 
 StreetRebuildCache::AreasRoom::~AreasRoom() = default;
 
-StreetRebuildCache::StripeKey StreetRebuildCache::KeyOf(int streetId, int stripeId)
-{
-    return (StripeKey(std::uint32_t(streetId)) << 32) | std::uint32_t(stripeId);
-}
-
 size_t StreetRebuildCache::PairHash::operator()(const PairKey& key) const
 {
     return std::hash<StripeKey>()(key.a * 0x9E3779B97F4A7C15ull ^ key.b);

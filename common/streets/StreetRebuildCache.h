@@ -33,7 +33,10 @@ class StreetRebuildCache
 public:
     // A border, or a stripe of a street, by street id and stripe id.
     using StripeKey = std::uint64_t;
-    static StripeKey KeyOf(int streetId, int stripeId);
+    static StripeKey KeyOf(int streetId, int stripeId)
+    {
+        return (StripeKey(std::uint32_t(streetId)) << 32) | std::uint32_t(stripeId);
+    }
 
     // A corner where two borders cross, with the answers that come from the two streets
     // alone: the nearest points of their centrelines and the signed setbacks last worked

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <tuple>
 
 IMPLEMENT_DYNAMIC(kBorderIntersectColl, kIntersectColl)
 
@@ -29,17 +28,6 @@ kBorderIntersectColl::kBorderIntersectColl(const StreetGrid& streets, std::vecto
 {
     base1 = 0.0;
     base2 = 0.0;
-}
-
-kBorderIntersectColl::BorderPair kBorderIntersectColl::PairOf(int street1, int edge1, int street2, int edge2)
-{
-    const auto pack = [](int street, int edge) {
-        return (std::uint64_t(std::uint32_t(street)) << 32) | std::uint32_t(edge);
-    };
-    // Signed order, as the ids compare.
-    if (std::tie(street2, edge2) < std::tie(street1, edge1))
-        return {pack(street2, edge2), pack(street1, edge1)};
-    return {pack(street1, edge1), pack(street2, edge2)};
 }
 
 void kBorderIntersectColl::IndexOld()

@@ -45,7 +45,14 @@ private:
     // Two borders as (street id, edge id) each packed in 64 bits, the smaller first, so
     // that a curb return joining them in either order has the same key.
     using BorderPair = std::pair<std::uint64_t, std::uint64_t>;
-    static BorderPair PairOf(int street1, int edge1, int street2, int edge2);
+    static BorderPair PairOf(int street1, int edge1, int street2, int edge2)
+    {
+        const std::uint64_t key1 = StreetRebuildCache::KeyOf(street1, edge1);
+        const std::uint64_t key2 = StreetRebuildCache::KeyOf(street2, edge2);
+        // Signed order, as the ids compare.
+        const bool swap = street2 < street1 || (street2 == street1 && edge2 < edge1);
+        return swap ? BorderPair(key2, key1) : BorderPair(key1, key2);
+    }
     // Files the old curb returns by the borders they join (once, before the first match).
     void IndexOld();
     // A street other than the two of that id holds the point.
