@@ -128,10 +128,25 @@ void BoundsGrid::Pairs(std::vector<int>& start, std::vector<int>& partners) cons
 {
     // Each pair is met once: in the cell that holds the lower left corner of the two
     // rectangles' overlap, which both reach (a cell's rectangles ascending).
+    start.assign(m_rects.size() + 1, 0);
+    partners.clear();
+    if (m_nColumns == 0 || m_nRows == 0)
+        return;
     std::vector<std::pair<int, int>> met;
     met.reserve(2 * m_items.size());
+    // Where each column and row begins: the least x with Column (x) >= c, the least y
+    // with Row (y) >= r. Both rectangles reach the cell, so the corner lies in it or in
+    // a cell below or left of it.
+    std::vector<long long> columnStart(static_cast<size_t>(m_nColumns));
+    for (int c = 0; c < m_nColumns; ++c)
+        columnStart[static_cast<size_t>(c)] = m_nLeft + (c * m_nWidth + m_nColumns - 1) / m_nColumns;
+    std::vector<long long> rowStart(static_cast<size_t>(m_nRows));
+    for (int r = 0; r < m_nRows; ++r)
+        rowStart[static_cast<size_t>(r)] = m_nBottom + (r * m_nHeight + m_nRows - 1) / m_nRows;
     for (int r = 0; r < m_nRows; ++r) {
+        const long long rowFrom = rowStart[static_cast<size_t>(r)];
         for (int c = 0; c < m_nColumns; ++c) {
+            const long long columnFrom = columnStart[static_cast<size_t>(c)];
             const size_t cell = static_cast<size_t>(r) * m_nColumns + c;
             const int end = m_cellStart[cell + 1];
             for (int a = m_cellStart[cell]; a < end; ++a) {
@@ -143,13 +158,12 @@ void BoundsGrid::Pairs(std::vector<int>& start, std::vector<int>& partners) cons
                     const int left = std::max(p.left, q.left);
                     const int bottom = std::max(p.bottom, q.bottom);
                     if (left <= std::min(p.right, q.right) && bottom <= std::min(p.top, q.top) &&
-                        Column(left) == c && Row(bottom) == r)
+                        left >= columnFrom && bottom >= rowFrom)
                         met.emplace_back(i, j);
                 }
             }
         }
     }
-    start.assign(m_rects.size() + 1, 0);
     for (const auto& [i, j] : met)
         ++start[static_cast<size_t>(i) + 1];
     for (size_t i = 1; i < start.size(); ++i)

@@ -39,6 +39,10 @@ std::vector<BoundsGridCase> BoundsGridCases()
         // The whole coordinate range: cell arithmetic must not overflow.
         {"extremes", {SRect(INT_MIN, INT_MAX, INT_MAX, INT_MIN), SRect(INT_MIN, INT_MIN, INT_MIN, INT_MIN),
                       SRect(INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX - 1), SRect(0, 0, 0, 0)}},
+        // Rectangles over one another across several cells each way.
+        {"stacked",
+         {SRect(0, 1000, 1000, 0), SRect(100, 900, 900, 100), SRect(200, 300, 800, 250), SRect(250, 800, 300, 100),
+          SRect(-50, 620, 1050, 600)}},
         // A rectangle turned inside out holds nothing and is never offered.
         {"inside out", {SRect(10, 0, 0, 10), SRect(0, 10, 10, 0), SRect(20, 30, 10, 40)}},
     };
