@@ -135,7 +135,11 @@ kBorderManager::kBorderManager(kStrt* street, kSCStrp* edge)
 
 void kBorderManager::InsertCrossing(double distance)
 {
-    const auto at = std::lower_bound(m_crossings.begin(), m_crossings.end(), distance);
+    // The last crossing is not below the distance; one out of order mostly belongs just
+    // before it.
+    auto at = m_crossings.end() - 1;
+    if (at != m_crossings.begin() && !(at[-1] < distance))
+        at = std::lower_bound(m_crossings.begin(), at, distance);
     if (at != m_crossings.end() && *at == distance)
         return;
     m_crossings.insert(at, distance);

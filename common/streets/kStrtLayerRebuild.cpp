@@ -229,9 +229,10 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
                 partners.push_back(j);
         } else {
             const auto laterCurved = std::upper_bound(curved.begin(), curved.end(), i);
-            std::merge(straightPartners.begin() + pairStart[static_cast<size_t>(i)],
-                       straightPartners.begin() + pairStart[static_cast<size_t>(i) + 1], laterCurved, curved.end(),
-                       std::back_inserter(partners));
+            const auto from = straightPartners.begin() + pairStart[static_cast<size_t>(i)];
+            const auto to = straightPartners.begin() + pairStart[static_cast<size_t>(i) + 1];
+            partners.resize(static_cast<size_t>((to - from) + (curved.end() - laterCurved)));
+            std::merge(from, to, laterCurved, curved.end(), partners.begin());
         }
         for (const int j : partners) {
             if (streetOf[static_cast<size_t>(i)] == streetOf[static_cast<size_t>(j)])
@@ -243,16 +244,19 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         }
     }
     // Borders against the other streets' end caps.
+    std::vector<int> nearEnd;
+    std::vector<int> joined;
     for (const kStrt* street : streets) {
         const int id = street->GetId();
         const SRect startCap(street->StartCap().GetStart(), street->StartCap().GetEnd());
         const SRect endCap(street->EndCap().GetStart(), street->EndCap().GetEnd());
-        partners = curved;
-        for (const SRect& cap : {startCap, endCap}) {
-            grid.Near(cap, near);
-            partners.insert(partners.end(), near.begin(), near.end());
-        }
-        SortUnique(partners);
+        // The grid's answers and the curved borders ascend, each once: joined, they do.
+        grid.Near(startCap, near);
+        grid.Near(endCap, nearEnd);
+        joined.clear();
+        std::set_union(near.begin(), near.end(), nearEnd.begin(), nearEnd.end(), std::back_inserter(joined));
+        partners.clear();
+        std::set_union(joined.begin(), joined.end(), curved.begin(), curved.end(), std::back_inserter(partners));
         for (const int i : partners) {
             kBorderManager& border = *borders[static_cast<size_t>(i)];
             if (streetOf[static_cast<size_t>(i)] == id)

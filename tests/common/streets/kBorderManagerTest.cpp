@@ -1,6 +1,6 @@
-// A border's zones with the rebuild's cache: after one rebuild of two streets that stay
-// where they are, the next rebuild's crossings and curb returns may differ, and the zones
-// must be those a border without a cache makes of them.
+// A border's crossings, and its zones with the rebuild's cache: after one rebuild of two
+// streets that stay where they are, the next rebuild's crossings and curb returns may
+// differ, and the zones must be those a border without a cache makes of them.
 #include "IntersectionTestSupport.h"
 
 #include "common/streets/StreetGrid.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -109,6 +110,29 @@ TEST_F(kBorderManagerTest, CurbReturnsHideTheStretchesTheyCover)
             }
             EXPECT_EQ(zones, c.zones) << c.name << (cached ? " (cache)" : "");
         }
+    }
+}
+
+// Crossings come in any order, the border keeps them ascending, each value once: in
+// order, just before the last one, far back, at the front, again.
+TEST_F(kBorderManagerTest, CrossingsStayAscendingEachOnce)
+{
+    const std::vector<std::vector<double>> orders{
+        {100, 200, 300},
+        {300, 200, 100},
+        {100, 300, 200, 400, 350},
+        {500, 600, 700, 150, 650, 100},
+        {200, 200, 100, 100, 300, 150, 150},
+        {0, 2400, 1200, 600, 1800, 900, 2100, 300},
+    };
+    for (const std::vector<double>& order : orders) {
+        kBorderManager border(m_a, &FirstEdge(*m_a));
+        for (const double crossing : order)
+            border.AddCrossing(crossing);
+        std::vector<double> expected = order;
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(border.Crossings(), expected) << ::testing::PrintToString(order);
     }
 }
 
