@@ -2,6 +2,12 @@
 
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/Matrix.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CMemFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
 IMPLEMENT_SERIAL(kFigure, CObject, 1)
 
@@ -17,6 +23,39 @@ int Difference(int b, int a)
 
 void kFigure::Serialize(CArchive&)
 {
+}
+
+void kFigure::AppendGeometryKey(std::vector<std::uint64_t>& key) const
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar.WriteObject(this);
+    ar.Close();
+    const size_t size = size_t(file.GetLength());
+    file.SeekToBegin();
+    const BYTE* bytes = file.ReadInPlace(size);
+    key.push_back(std::uint64_t(reinterpret_cast<std::uintptr_t>(GetRuntimeClass())));
+    key.push_back(size);
+    for (size_t at = 0; at < size; at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, std::min(sizeof word, size - at));
+        key.push_back(word);
+    }
+}
+
+bool kFigure::StartGeometryKey(const CRuntimeClass* own, std::vector<std::uint64_t>& key) const
+{
+    if (GetRuntimeClass() != own) {
+        kFigure::AppendGeometryKey(key);
+        return false;
+    }
+    key.push_back(std::uint64_t(reinterpret_cast<std::uintptr_t>(own)));
+    return true;
+}
+
+std::uint64_t kFigure::KeyWord(double value)
+{
+    return std::bit_cast<std::uint64_t>(value);
 }
 
 int kFigure::TrackMouse(kMouseEvent&, ksDrawTracker&)

@@ -12,7 +12,9 @@
 #include "platform/base/WinTypes.h"
 #include <functional>
 #include "platform/services/Cursors.h"
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class Matrix;
 class Sdc;
@@ -44,6 +46,11 @@ public:
 
     // The abstract figure classes store nothing.
     void Serialize(CArchive& ar) override;
+    // Appends the figure's stored geometry to the key as words, behind its class: two
+    // figures that append the same words hold the same geometry (and so compute the
+    // same). The default appends the figure's record; the figures streets are made of
+    // append their values as they are, without a record.
+    virtual void AppendGeometryKey(std::vector<std::uint64_t>& key) const;
 
     // One step of a creation by mouse: 0 goes on, anything else ends it (2 finished).
     virtual int TrackMouse(kMouseEvent& event, ksDrawTracker& tracker);
@@ -110,6 +117,15 @@ public:
 protected:
     kFigure(const kFigure&) = default;
     kFigure& operator=(const kFigure&) = default;
+
+    // Starts the key of a figure of exactly that class (true); a figure of a class
+    // derived from it, which may store more, appends its record instead (false).
+    bool StartGeometryKey(const CRuntimeClass* own, std::vector<std::uint64_t>& key) const;
+    static std::uint64_t KeyWord(const SPoint& point)
+    {
+        return (std::uint64_t(std::uint32_t(point.x)) << 32) | std::uint32_t(point.y);
+    }
+    static std::uint64_t KeyWord(double value);
 
     // A figure that is nothing but a set of points moves them all through the map, every
     // one or (when the map throws) none; the default has no points to move.

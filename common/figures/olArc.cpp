@@ -114,6 +114,14 @@ void olArc::Serialize(CArchive& ar)
     Assign(read);
 }
 
+void olArc::AppendGeometryKey(std::vector<std::uint64_t>& key) const
+{
+    if (!StartGeometryKey(RUNTIME_CLASS(olArc), key))
+        return;
+    key.insert(key.end(), {KeyWord(start), KeyWord(end), KeyWord(centre),
+                           (std::uint64_t(std::uint32_t(radius)) << 8) | direction});
+}
+
 void olArc::MakeStraight()
 {
     radius = 0;

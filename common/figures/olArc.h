@@ -28,6 +28,7 @@ public:
     // Version byte 1; start, end and centre in the compact point form; radius (int32);
     // direction (byte).
     void Serialize(CArchive& ar) override;
+    void AppendGeometryKey(std::vector<std::uint64_t>& key) const override;
 
     UINT GetNameId() const override;
     UINT GetHintId() const override;

@@ -55,6 +55,12 @@ void olLn::Serialize(CArchive& ar)
     end = b;
 }
 
+void olLn::AppendGeometryKey(std::vector<std::uint64_t>& key) const
+{
+    if (StartGeometryKey(RUNTIME_CLASS(olLn), key))
+        key.insert(key.end(), {KeyWord(start), KeyWord(end)});
+}
+
 UINT olLn::GetNameId() const
 {
     return kNameId;

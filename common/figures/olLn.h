@@ -20,6 +20,7 @@ public:
 
     // Version byte 1, then start and end in the compact point form.
     void Serialize(CArchive& ar) override;
+    void AppendGeometryKey(std::vector<std::uint64_t>& key) const override;
 
     UINT GetNameId() const override;
     UINT GetHintId() const override;

@@ -80,6 +80,14 @@ void olOffsetArc::Serialize(CArchive& ar)
     Recompute();
 }
 
+void olOffsetArc::AppendGeometryKey(std::vector<std::uint64_t>& key) const
+{
+    if (!StartGeometryKey(RUNTIME_CLASS(olOffsetArc), key))
+        return;
+    base.AppendGeometryKey(key);
+    key.insert(key.end(), {KeyWord(offset), KeyWord(radiusFactor), KeyWord(centrePosition)});
+}
+
 UINT olOffsetArc::GetNameId() const
 {
     return kNameId;

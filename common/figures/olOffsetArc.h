@@ -34,6 +34,7 @@ public:
     // position as doubles; the rest is computed again on loading. A record whose numbers
     // are no finite numbers is damaged.
     void Serialize(CArchive& ar) override;
+    void AppendGeometryKey(std::vector<std::uint64_t>& key) const override;
 
     UINT GetNameId() const override;
     UINT GetHintId() const override;

@@ -120,6 +120,15 @@ void olPolyArc::Serialize(CArchive& ar)
     SerializeArcPieces(ar, pieces);
 }
 
+void olPolyArc::AppendGeometryKey(std::vector<std::uint64_t>& key) const
+{
+    if (!StartGeometryKey(RUNTIME_CLASS(olPolyArc), key))
+        return;
+    key.push_back(pieces.size());
+    for (const auto& piece : pieces)
+        piece->AppendGeometryKey(key);
+}
+
 int olPolyArc::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
 {
     switch (event.m_nCode) {

@@ -29,6 +29,7 @@ public:
     // Version byte 1, then the pieces as an object array. A loaded chain's cache is empty
     // and dirty.
     void Serialize(CArchive& ar) override;
+    void AppendGeometryKey(std::vector<std::uint64_t>& key) const override;
 
     // Connected lines: a click at every corner, the right button or Enter to finish.
     int TrackMouse(kMouseEvent& event, ksDrawTracker& tracker) override;

@@ -117,6 +117,23 @@ void olPolyOffsetArc::Serialize(CArchive& ar)
     Recompute();
 }
 
+void olPolyOffsetArc::AppendGeometryKey(std::vector<std::uint64_t>& key) const
+{
+    if (!StartGeometryKey(RUNTIME_CLASS(olPolyOffsetArc), key))
+        return;
+    // Which shift pieces there are, then each with its shift.
+    key.push_back((startPiece ? 1u : 0u) | (endPiece ? 2u : 0u));
+    if (startPiece) {
+        startPiece->AppendGeometryKey(key);
+        key.push_back(KeyWord(startShift));
+    }
+    if (endPiece) {
+        endPiece->AppendGeometryKey(key);
+        key.push_back(KeyWord(endShift));
+    }
+    base.AppendGeometryKey(key);
+}
+
 UINT olPolyOffsetArc::GetNameId() const
 {
     return kNameId;

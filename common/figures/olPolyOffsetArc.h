@@ -35,6 +35,7 @@ public:
     // there is an end piece; the chain's own record. The line is computed again on
     // loading; a record that fails leaves the figure as it was.
     void Serialize(CArchive& ar) override;
+    void AppendGeometryKey(std::vector<std::uint64_t>& key) const override;
 
     UINT GetNameId() const override;
     UINT GetHintId() const override;

@@ -8,42 +8,31 @@
 #include "kZone.h"
 #include "olStrp.h"
 
-#include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
-#include "platform/base/CMemFile.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 
 // What the rebuild's answers that the cache keeps hang on: the street's bounds, its
 // centreline and each stripe's id and profiles (main, and axis extension when it has
-// one), in order, each written with its class, into the file from its start (an archive
-// of its own for each street, so that no street's record hangs on another's).
-bool GeometryOf(const StreetGrid::Entry& entry, CMemFile& file)
+// one), in order, as the figures give their geometry's keys.
+void GeometryOf(const StreetGrid::Entry& entry, std::vector<std::uint64_t>& key)
 {
-    try {
-        file.SetLength(0);
-        file.SeekToBegin();
-        CArchive ar(&file, CArchive::store);
-        ar << entry.bounds.left << entry.bounds.top << entry.bounds.right << entry.bounds.bottom;
-        ar.WriteObject(&entry.street->Centreline());
-        const auto write = [&](const kSCStrp& stripe) {
-            ar << std::int32_t(stripe.GetId()) << std::uint8_t(stripe.HasAxisExtension() ? 1 : 0);
-            ar.WriteObject(&stripe.Stripe().GetProfile());
-            if (stripe.HasAxisExtension())
-                ar.WriteObject(&stripe.AxisExtension().GetProfile());
-        };
-        write(*entry.first);
-        write(*entry.last);
-        for (const kSCStrp* stripe : entry.inner)
-            write(*stripe);
-        ar.Close();
-        return true;
-    } catch (const CException&) {
-        return false;
-    }
+    key.clear();
+    const auto pair = [](int a, int b) { return (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b); };
+    key.insert(key.end(), {pair(entry.bounds.left, entry.bounds.top), pair(entry.bounds.right, entry.bounds.bottom)});
+    entry.street->Centreline().AppendGeometryKey(key);
+    const auto add = [&](const kSCStrp& stripe) {
+        key.push_back(pair(stripe.GetId(), stripe.HasAxisExtension() ? 1 : 0));
+        stripe.Stripe().GetProfile().AppendGeometryKey(key);
+        if (stripe.HasAxisExtension())
+            stripe.AxisExtension().GetProfile().AppendGeometryKey(key);
+    };
+    add(*entry.first);
+    add(*entry.last);
+    for (const kSCStrp* stripe : entry.inner)
+        add(*stripe);
 }
 
 bool Reaches(const SRect& rect, const SPoint& point)
@@ -53,21 +42,24 @@ bool Reaches(const SRect& rect, const SPoint& point)
 }
 
 // Answers are filed by ids: a layer where two streets, or two stripes of one street,
-// share an id gets none.
-bool IdsDistinct(const StreetGrid& streets)
+// share an id gets none. ids: room for the ids.
+bool IdsDistinct(const StreetGrid& streets, std::vector<int>& ids)
 {
-    std::unordered_set<int> streetIds;
+    const auto distinct = [&] {
+        std::sort(ids.begin(), ids.end());
+        return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+    };
     for (const StreetGrid::Entry& entry : streets.Entries()) {
-        if (!streetIds.insert(entry.id).second)
-            return false;
-        std::vector<int> stripeIds{entry.first->GetId(), entry.last->GetId()};
+        ids.assign({entry.first->GetId(), entry.last->GetId()});
         for (const kSCStrp* stripe : entry.inner)
-            stripeIds.push_back(stripe->GetId());
-        std::sort(stripeIds.begin(), stripeIds.end());
-        if (std::adjacent_find(stripeIds.begin(), stripeIds.end()) != stripeIds.end())
+            ids.push_back(stripe->GetId());
+        if (!distinct())
             return false;
     }
-    return true;
+    ids.clear();
+    for (const StreetGrid::Entry& entry : streets.Entries())
+        ids.push_back(entry.id);
+    return distinct();
 }
 
 } // namespace
@@ -97,32 +89,29 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
     ++m_nStamp;
     m_nZoneStatesGiven = 0;
     m_nBorderRecordsGiven = 0;
-    m_bEnabled = IdsDistinct(streets);
+    m_bEnabled = IdsDistinct(streets, m_ids);
     if (!m_bEnabled) {
         Clear();
         return;
     }
-    if (!m_pScratch)
-        m_pScratch = std::make_unique<CMemFile>(2048);
     for (const StreetGrid::Entry& entry : streets.Entries()) {
-        if (!GeometryOf(entry, *m_pScratch)) {
+        try {
+            GeometryOf(entry, m_scratch);
+        } catch (const CException&) {
             Clear();
             return;
         }
-        const size_t size = size_t(m_pScratch->GetLength());
-        m_pScratch->SeekToBegin();
-        const BYTE* bytes = m_pScratch->ReadInPlace(size);
         const auto [it, added] = m_streets.try_emplace(entry.id);
         Street& street = it->second;
         street.stamp = m_nStamp;
-        if (!added && street.bytes.size() == size && std::equal(bytes, bytes + size, street.bytes.begin())) {
+        if (!added && street.key == m_scratch) {
             street.unchanged = true;
             continue;
         }
         if (!added)
             m_dirty.push_back(street.bounds);
         m_dirty.push_back(entry.bounds);
-        street.bytes.assign(bytes, bytes + size);
+        street.key.swap(m_scratch);
         street.bounds = entry.bounds;
         street.unchanged = false;
     }

@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-class CMemFile;
 class StreetGrid;
 class olStrp;
 class kCrbRet;
@@ -307,7 +306,8 @@ private:
         size_t operator()(const PairKey& key) const;
     };
     struct Street {
-        std::vector<BYTE> bytes;
+        // The geometry's key (see kFigure::AppendGeometryKey).
+        std::vector<std::uint64_t> key;
         SRect bounds;
         bool unchanged = false;
         // The rebuild that last met the street.
@@ -345,8 +345,9 @@ private:
 
     bool m_bEnabled = false;
     std::unordered_map<int, Street> m_streets;
-    // Where each street's geometry is written before it is compared.
-    std::unique_ptr<CMemFile> m_pScratch;
+    // Where each street's geometry key is made before it is compared.
+    std::vector<std::uint64_t> m_scratch;
+    std::vector<int> m_ids;
     std::vector<SRect> m_dirty;
     // Each pair's corners are a range of one list kept from rebuild to rebuild (a pair
     // taken over keeps its range, one cut anew appends its corners), the pairs in the

@@ -21,9 +21,12 @@
 #include "common/geometry/SPointArray.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,5 +210,52 @@ TEST(kFigureContract, BoundsHoldTheFlattenedPoints)
         bounds.Inflate(1, 1);
         for (int i = 0; i < points.GetSize(); ++i)
             EXPECT_TRUE(bounds.Contains(points[i])) << "point " << i << ": " << points[i].x << "," << points[i].y;
+    }
+}
+
+TEST(kFigureContract, GeometryKeysAreEqualExactlyWhenRecordsAre)
+{
+    // Every figure of the cases, changed in each of these ways, and offset figures that
+    // differ in one stored number each; any two of them.
+    const std::function<void(kFigure&)> changes[] = {
+        [](kFigure&) {},
+        [](kFigure& f) { f.Offset(SSize(1, 0)); },
+        [](kFigure& f) { f.Offset(SSize(0, -1)); },
+        [](kFigure& f) { f.MirrorX(37); },
+        [](kFigure& f) { f.Scale(1.5); },
+        [](kFigure& f) { f.Rotate(0.25, SPoint(10, 20)); },
+    };
+    std::vector<std::unique_ptr<kFigure>> figures;
+    for (const ContractCase& c : ContractCases()) {
+        for (const auto& change : changes) {
+            figures.push_back(c.make());
+            change(*figures.back());
+        }
+    }
+    const olArc straight(SPoint(0, 0), SPoint(1000, 0), olArc::kStraight, SPoint(0, 0));
+    for (const auto& [offset, factor, position] :
+         {std::tuple(30.0, 1.33, 0.5), {31.0, 1.33, 0.5}, {30.0, 1.4, 0.5}, {30.0, 1.33, 0.6}})
+        figures.push_back(std::make_unique<olOffsetArc>(straight, offset, factor, position));
+    const SPointArray zigzag = PointsOf({{0, 0}, {300, 120}, {520, -80}, {900, 40}});
+    for (const auto& [start, end] : {std::pair(SPoint(0, -80), SPoint()), {SPoint(0, -60), SPoint()},
+                                     {SPoint(), SPoint(900, 110)}, {SPoint(0, -80), SPoint(900, 110)}}) {
+        auto chain = std::make_unique<olPolyOffsetArc>(olPolyArc(zigzag));
+        if (start != SPoint())
+            chain->MoveGrip(start, kFigure::kGripStartLine, 0, 0.0);
+        if (end != SPoint())
+            chain->MoveGrip(end, kFigure::kGripEndLine, 0, 0.0);
+        figures.push_back(std::move(chain));
+    }
+    std::vector<Bytes> records;
+    std::vector<std::vector<std::uint64_t>> keys(figures.size());
+    for (size_t i = 0; i < figures.size(); ++i) {
+        records.push_back(StoreObject(*figures[i]));
+        figures[i]->AppendGeometryKey(keys[i]);
+    }
+    for (size_t i = 0; i < figures.size(); ++i) {
+        for (size_t j = 0; j < figures.size(); ++j)
+            EXPECT_EQ(keys[i] == keys[j], records[i] == records[j])
+                << figures[i]->GetRuntimeClass()->m_lpszClassName << " " << i << " against "
+                << figures[j]->GetRuntimeClass()->m_lpszClassName << " " << j;
     }
 }

@@ -14,6 +14,7 @@
 #include "common/streets/kSCStrp.h"
 #include "common/streets/kSPArray.h"
 #include "common/streets/kStrtLayer.h"
+#include "common/streets/olStrp.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -228,6 +230,24 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
              lanes[0]->SetWidth(lanes[0]->GetWidth() + 72);
              lanes[1]->SetWidth(lanes[1]->GetWidth() - 72);
              diagonal->Recalc();
+             Rebuild();
+         },
+         &kFigureScale},
+        // A border's end shifted in towards the middle of its street: the street's bounds
+        // stay, the border and its crossings near that end move.
+        {"a border's end shifted in",
+         [&] {
+             kStrt* street = StreetAt(5);
+             kSCStrp* first = nullptr;
+             kSCStrp* last = nullptr;
+             std::vector<kSCStrp*> inner;
+             ASSERT_TRUE(street->Components().TakeEdgeStripes(first, last, inner));
+             olStrp& border = first->Stripe();
+             const SPoint end = border.GetEnd();
+             const SPoint middle = street->Centreline().GetEnd();
+             border.MoveGrip(SPoint(end.x + (middle.x - end.x) / 4, end.y + (middle.y - end.y) / 4),
+                             kFigure::kGripEndLine, 0, 0.0);
+             ASSERT_NE(border.GetEnd(), end);
              Rebuild();
          },
          &kFigureScale},
