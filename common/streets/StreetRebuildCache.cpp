@@ -35,10 +35,11 @@ void GeometryOf(const StreetGrid::Entry& entry, std::vector<std::uint64_t>& key)
         add(*stripe);
 }
 
-bool Reaches(const SRect& rect, const SPoint& point)
+// With left <= right and bottom <= top.
+SRect Normalised(const SRect& rect)
 {
-    return point.x >= std::min(rect.left, rect.right) && point.x <= std::max(rect.left, rect.right) &&
-           point.y >= std::min(rect.top, rect.bottom) && point.y <= std::max(rect.top, rect.bottom);
+    return SRect(std::min(rect.left, rect.right), std::max(rect.top, rect.bottom), std::max(rect.left, rect.right),
+                 std::min(rect.top, rect.bottom));
 }
 
 // Answers are filed by ids: a layer where two streets, or two stripes of one street,
@@ -109,8 +110,8 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
             continue;
         }
         if (!added)
-            m_dirty.push_back(street.bounds);
-        m_dirty.push_back(entry.bounds);
+            m_dirty.push_back(Normalised(street.bounds));
+        m_dirty.push_back(Normalised(entry.bounds));
         street.key.swap(m_scratch);
         street.bounds = entry.bounds;
         street.unchanged = false;
@@ -120,7 +121,7 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
             ++it;
             continue;
         }
-        m_dirty.push_back(it->second.bounds);
+        m_dirty.push_back(Normalised(it->second.bounds));
         m_areaRecords.erase(it->first);
         it = m_streets.erase(it);
     }
@@ -229,11 +230,6 @@ bool StreetRebuildCache::Unchanged(int streetId) const
         return false;
     const auto it = m_streets.find(streetId);
     return it != m_streets.end() && it->second.unchanged;
-}
-
-bool StreetRebuildCache::Clean(const SPoint& point) const
-{
-    return std::none_of(m_dirty.begin(), m_dirty.end(), [&](const SRect& rect) { return Reaches(rect, point); });
 }
 
 const StreetRebuildCache::PairRange* StreetRebuildCache::FindLastPair(const PairKey& key)
@@ -470,10 +466,8 @@ StreetRebuildCache::BorderRecord* StreetRebuildCache::Border(StripeKey border, b
 bool StreetRebuildCache::Clean(const SRect& rect) const
 {
     return std::none_of(m_dirty.begin(), m_dirty.end(), [&](const SRect& dirty) {
-        return std::max(rect.left, rect.right) >= std::min(dirty.left, dirty.right) &&
-               std::min(rect.left, rect.right) <= std::max(dirty.left, dirty.right) &&
-               std::max(rect.top, rect.bottom) >= std::min(dirty.top, dirty.bottom) &&
-               std::min(rect.top, rect.bottom) <= std::max(dirty.top, dirty.bottom);
+        return std::max(rect.left, rect.right) >= dirty.left && std::min(rect.left, rect.right) <= dirty.right &&
+               std::max(rect.top, rect.bottom) >= dirty.bottom && std::min(rect.top, rect.bottom) <= dirty.top;
     });
 }
 

@@ -95,7 +95,14 @@ public:
 
     bool Unchanged(int streetId) const;
     // No street that changed, came or went since the last rebuild reaches the point.
-    bool Clean(const SPoint& point) const;
+    bool Clean(const SPoint& point) const
+    {
+        for (const SRect& dirty : m_dirty) {
+            if (point.x >= dirty.left && point.x <= dirty.right && point.y >= dirty.bottom && point.y <= dirty.top)
+                return false;
+        }
+        return true;
+    }
 
     // The curb returns a rebuild found in the layer, the borders each joins (the smaller
     // key first) and their places in the order of those borders: the next rebuild takes
@@ -348,6 +355,7 @@ private:
     // Where each street's geometry key is made before it is compared.
     std::vector<std::uint64_t> m_scratch;
     std::vector<int> m_ids;
+    // The bounds of the streets that changed, came or went (left <= right, bottom <= top).
     std::vector<SRect> m_dirty;
     // Each pair's corners are a range of one list kept from rebuild to rebuild (a pair
     // taken over keeps its range, one cut anew appends its corners), the pairs in the

@@ -51,7 +51,13 @@ public:
     }
     void Sort()
     {
-        std::sort(m_stretches.begin(), m_stretches.end());
+        // In the order of the pairs (no end is NaN); the curb returns of a border mostly
+        // come along it already.
+        const auto before = [](const std::pair<double, double>& s, const std::pair<double, double>& t) {
+            return s.first < t.first || (s.first == t.first && s.second < t.second);
+        };
+        if (!std::is_sorted(m_stretches.begin(), m_stretches.end(), before))
+            std::sort(m_stretches.begin(), m_stretches.end(), before);
         double reach = -HUGE_VAL;
         m_reach.clear();
         for (const auto& stretch : m_stretches) {
@@ -216,13 +222,11 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     MakeZones(
         [&](double a, double b, double q1, double q2) {
             // The stretches come in the order of the last rebuild's.
-            StreetRebuildCache::Stretch stretch;
             while (last && cursor < last->size() && (*last)[cursor].from < a)
                 ++cursor;
-            bool sampled = false;
+            StreetRebuildCache::Stretch& stretch = stretches.emplace_back();
             if (last && cursor < last->size() && (*last)[cursor].from == a && (*last)[cursor].to == b) {
                 stretch = (*last)[cursor];
-                sampled = true;
                 // Another street may have come to, or gone from, a sample point.
                 if (!cache->Clean(stretch.sample1))
                     stretch.inStreet1 = -1;
@@ -231,8 +235,6 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
             } else {
                 stretch.from = a;
                 stretch.to = b;
-            }
-            if (!sampled) {
                 stretch.sample1 = stripe.PointAtDistance(q1);
                 stretch.sample2 = stripe.PointAtDistance(q2);
             }
@@ -240,7 +242,6 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
                 stretch.inStreet1 = inOtherStreet(stretch.sample1) ? 1 : 0;
             if (stretch.inStreet1 == 0 && stretch.inStreet2 < 0)
                 stretch.inStreet2 = inOtherStreet(stretch.sample2) ? 1 : 0;
-            stretches.push_back(stretch);
             return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
         },
         [&](double position) { return covered.Covers(position); }, room.cuts, room.zones, cache);
