@@ -183,9 +183,46 @@ int kCmdGroup::RunCommands(kIntContext& context)
     return ok;
 }
 
+namespace {
+
+// The drawing's bounds as kCmdGroup::DrawingBounds gives them, right after the group's
+// re-cut: the layer it re-cut is not walked again, its bounds are those the re-cut
+// left (asked the same way, of the same drawing, with nothing run in between).
+SRect BoundsAfterRecut(kDrawing* drawing, const std::vector<std::unique_ptr<kCmd>>& recalcCommands,
+                       kIntContext& context)
+{
+    SRect result;
+    if (!drawing)
+        return result;
+    SRect recutBounds;
+    const kShape* recut = recalcCommands.empty()
+                              ? nullptr
+                              : static_cast<const kCmdRecalcStreets&>(*recalcCommands.front()).RecutLayer(recutBounds);
+    Sdc* dc = context.GetSdc();
+    // As kShapeList unites its members' bounds: null ones left out, the first starts it.
+    for (const auto& layer : drawing->Layers().GetMembers()) {
+        SRect bounds = recutBounds;
+        if (layer.get() != recut) {
+            if (dc)
+                layer->GetBoundsWithHandles(bounds, *dc, true);
+            else
+                layer->GetBounds(bounds);
+        }
+        if (bounds.IsNull())
+            continue;
+        if (result.IsNull())
+            result = bounds;
+        else
+            result.Union(bounds);
+    }
+    return result;
+}
+
+} // namespace
+
 void kCmdGroup::Normalise(kIntContext& context)
 {
-    m_bounds = DrawingBounds(context);
+    m_bounds = BoundsAfterRecut(m_pDrawing, m_recalcCommands, context);
     if (!m_pDrawing)
         return;
     const long long half = TheApp().m_nCoordinateMax / 2;

@@ -15,6 +15,7 @@ kCmdRecalcStreets::kCmdRecalcStreets(kDrawing* root, const kIndexPath& path, std
 
 int kCmdRecalcStreets::Do(kIntContext& context)
 {
+    m_pRecut = nullptr;
     kShape* layer = FindFirst();
     kStreetsLayer* streets = kStreetsLayer::Of(layer);
     if (!streets)
@@ -35,7 +36,13 @@ int kCmdRecalcStreets::Do(kIntContext& context)
         streets->RecalcIntersections(dc->m_scale);
     else if (m_pRoot)
         streets->RecalcIntersections(m_pRoot->GetScale());
-    InvalidateShape(*layer, context);
+    // As InvalidateShape, the bounds kept for the group that runs the re-cut.
+    if (dc)
+        layer->GetBoundsWithHandles(m_recutBounds, *dc, true);
+    else
+        layer->GetBounds(m_recutBounds);
+    context.Invalidate(m_recutBounds);
+    m_pRecut = layer;
     return 1;
 }
 

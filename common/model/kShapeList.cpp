@@ -236,13 +236,33 @@ void kShapeList::DetachAll(std::vector<std::unique_ptr<kShape>>& members)
     m_members.clear();
 }
 
+namespace {
+
+// kShapeList::UniteBounds, written out where the bounds of every member of a layer come
+// through.
+inline void Unite(SRect& result, const SRect& bounds)
+{
+    if (bounds.IsNull())
+        return;
+    if (result.IsNull()) {
+        result = bounds;
+        return;
+    }
+    result.left = std::min(result.left, bounds.left);
+    result.top = std::max(result.top, bounds.top);
+    result.right = std::max(result.right, bounds.right);
+    result.bottom = std::min(result.bottom, bounds.bottom);
+}
+
+} // namespace
+
 SRect kShapeList::GetBounds() const
 {
     SRect result;
     for (const auto& member : Items()) {
         SRect bounds;
         member->GetBounds(bounds);
-        UniteBounds(result, bounds);
+        Unite(result, bounds);
     }
     return result;
 }
@@ -253,7 +273,7 @@ SRect kShapeList::GetBoundsEx(Sdc& dc, bool withHandles) const
     for (const auto& member : Items()) {
         SRect bounds;
         member->GetBoundsWithHandles(bounds, dc, withHandles);
-        UniteBounds(result, bounds);
+        Unite(result, bounds);
     }
     return result;
 }
@@ -424,12 +444,7 @@ kShape* kShapeList::FindNearestAccepting(kToolMsgRecord& record, double toleranc
 
 void kShapeList::UniteBounds(SRect& result, const SRect& bounds)
 {
-    if (bounds.IsNull())
-        return;
-    if (result.IsNull())
-        result = bounds;
-    else
-        result.Union(bounds);
+    Unite(result, bounds);
 }
 
 int kShapeList::AddNew(kShape* shape, const std::function<void(kShape*)>& link)

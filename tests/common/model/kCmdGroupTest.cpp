@@ -113,6 +113,37 @@ TEST_F(CmdGroupTest, EachDoAndUndoReportsTheChangedExtentOnce)
     EXPECT_FALSE(group->IsExecuted());
 }
 
+// The group's extent after a re-cut takes the re-cut layer's bounds from the re-cut; the
+// other layers are asked as ever, with and without a device context, wherever the
+// moved shape lies against the streets.
+TEST_F(CmdGroupTest, AStepWithARecutTakesEveryLayerIntoItsExtent)
+{
+    kLayer* streets = Drawing().AddLayerByName(kLayer::kStreetsName);
+    ASSERT_NE(streets, nullptr);
+    streets->AddShape(new CmdTestQuad(SRect(-300, 400, -100, 200)), false);
+    const kIndexPath streetsPath{DWORD(streets->GetId())};
+    kIntContext noDc(&m_window, nullptr);
+    noDc.SetDrawing(&Drawing());
+    for (const SSize offset : {SSize(0, 900), SSize(-900, 0), SSize(0, 0)}) {
+        for (kIntContext* context : {&Context(), &noDc}) {
+            SCOPED_TRACE(testing::Message() << offset.dx << "," << offset.dy << (context == &noDc ? " no dc" : ""));
+            auto group = MoveGroup(0, offset);
+            group->AddCommand(new kCmdRecalcStreets(&Drawing(), streetsPath));
+            m_changes.reports.clear();
+            ASSERT_EQ(group->Do(*context), 1);
+            SRect expected;
+            if (context == &noDc)
+                Drawing().GetBounds(expected);
+            else
+                expected = Bounds();
+            EXPECT_EQ(group->GetBounds(), expected);
+            ASSERT_EQ(m_changes.reports.size(), 1u);
+            EXPECT_EQ(m_changes.reports[0].bounds, expected);
+            group->Undo(*context);
+        }
+    }
+}
+
 TEST_F(CmdGroupTest, MoreThanAHundredCommandsRunUnderProgressWithUpdatesLocked)
 {
     for (int count : {100, 101}) {
