@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -339,9 +340,30 @@ void kStCompList::CollectStripes(std::vector<kSCStrp*>& stripes) const
 {
     stripes.clear();
     stripes.reserve(GetMembers().size());
+    // A street is made of components of a few classes (stripes, lanes, shoulders, areas):
+    // each class is asked once whether it is a stripe's.
+    const CRuntimeClass* asked[4] = {};
+    bool answers[4] = {};
+    size_t count = 0;
     for (const auto& member : GetMembers()) {
-        if (auto* stripe = As<kSCStrp>(member.get()))
-            stripes.push_back(stripe);
+        if (!member)
+            continue;
+        const CRuntimeClass* cls = member->GetRuntimeClass();
+        size_t at = 0;
+        while (at < count && asked[at] != cls)
+            ++at;
+        bool isStripe = false;
+        if (at < count) {
+            isStripe = answers[at];
+        } else {
+            isStripe = cls->IsDerivedFrom(RUNTIME_CLASS(kSCStrp));
+            if (count < std::size(asked)) {
+                asked[count] = cls;
+                answers[count++] = isStripe;
+            }
+        }
+        if (isStripe)
+            stripes.push_back(static_cast<kSCStrp*>(member.get()));
     }
 }
 
