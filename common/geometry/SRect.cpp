@@ -77,14 +77,6 @@ void SRect::Include(const SPointQuad& quad)
     Union(quad.Bounds());
 }
 
-void SRect::Union(const SRect& other)
-{
-    left = std::min(left, other.left);
-    top = std::max(top, other.top);
-    right = std::max(right, other.right);
-    bottom = std::min(bottom, other.bottom);
-}
-
 bool SRect::IsEmpty() const
 {
     return static_cast<long long>(right) - left <= 0 && static_cast<long long>(top) - bottom <= 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <iosfwd>
 
 class SPoint;
@@ -39,7 +40,13 @@ public:
     // Neither side is tested for emptiness: an all-zero rectangle counts as the origin.
     void Include(const SPoint& point);
     void Include(const SPointQuad& quad);
-    void Union(const SRect& other);
+    void Union(const SRect& other)
+    {
+        left = std::min(left, other.left);
+        top = std::max(top, other.top);
+        right = std::max(right, other.right);
+        bottom = std::min(bottom, other.bottom);
+    }
 
     bool IsNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     // Only when both width and height are <= 0: a line's bounds are not empty.

@@ -199,7 +199,6 @@ SRect BoundsAfterRecut(kDrawing* drawing, const std::vector<std::unique_ptr<kCmd
                               ? nullptr
                               : static_cast<const kCmdRecalcStreets&>(*recalcCommands.front()).RecutLayer(recutBounds);
     Sdc* dc = context.GetSdc();
-    // As kShapeList unites its members' bounds: null ones left out, the first starts it.
     for (const auto& layer : drawing->Layers().GetMembers()) {
         SRect bounds = recutBounds;
         if (layer.get() != recut) {
@@ -208,12 +207,7 @@ SRect BoundsAfterRecut(kDrawing* drawing, const std::vector<std::unique_ptr<kCmd
             else
                 layer->GetBounds(bounds);
         }
-        if (bounds.IsNull())
-            continue;
-        if (result.IsNull())
-            result = bounds;
-        else
-            result.Union(bounds);
+        kShapeList::UniteBounds(result, bounds);
     }
     return result;
 }

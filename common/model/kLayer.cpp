@@ -556,12 +556,7 @@ void kLayer::AddExtentTo(Sdc& dc, bool withHandles, SRect& rect)
     }
     SRect extent;
     GetBoundsWithHandles(extent, dc, withHandles);
-    if (extent.IsNull())
-        return;
-    if (rect.IsNull())
-        rect = extent;
-    else
-        rect.Union(extent);
+    kShapeList::UniteBounds(rect, extent);
 }
 
 int kLayer::GetSymbolText(std::string& text) const

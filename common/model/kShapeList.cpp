@@ -236,33 +236,13 @@ void kShapeList::DetachAll(std::vector<std::unique_ptr<kShape>>& members)
     m_members.clear();
 }
 
-namespace {
-
-// kShapeList::UniteBounds, written out where the bounds of every member of a layer come
-// through.
-inline void Unite(SRect& result, const SRect& bounds)
-{
-    if (bounds.IsNull())
-        return;
-    if (result.IsNull()) {
-        result = bounds;
-        return;
-    }
-    result.left = std::min(result.left, bounds.left);
-    result.top = std::max(result.top, bounds.top);
-    result.right = std::max(result.right, bounds.right);
-    result.bottom = std::min(result.bottom, bounds.bottom);
-}
-
-} // namespace
-
 SRect kShapeList::GetBounds() const
 {
     SRect result;
     for (const auto& member : Items()) {
         SRect bounds;
         member->GetBounds(bounds);
-        Unite(result, bounds);
+        UniteBounds(result, bounds);
     }
     return result;
 }
@@ -273,7 +253,7 @@ SRect kShapeList::GetBoundsEx(Sdc& dc, bool withHandles) const
     for (const auto& member : Items()) {
         SRect bounds;
         member->GetBoundsWithHandles(bounds, dc, withHandles);
-        Unite(result, bounds);
+        UniteBounds(result, bounds);
     }
     return result;
 }
@@ -441,11 +421,6 @@ kShape* kShapeList::FindNearestAccepting(kToolMsgRecord& record, double toleranc
 }
 
 // --- helpers ---------------------------------------------------------------------------
-
-void kShapeList::UniteBounds(SRect& result, const SRect& bounds)
-{
-    Unite(result, bounds);
-}
 
 int kShapeList::AddNew(kShape* shape, const std::function<void(kShape*)>& link)
 {

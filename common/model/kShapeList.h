@@ -129,6 +129,17 @@ public:
         return m_nNextId;
     }
 
+    // Bounds that are not null join the union; the first of them starts it.
+    static void UniteBounds(SRect& result, const SRect& bounds)
+    {
+        if (bounds.IsNull())
+            return;
+        if (result.IsNull())
+            result = bounds;
+        else
+            result.Union(bounds);
+    }
+
 protected:
     // Brings the members into memory; every operation calls it first. The layer list
     // keeps its members compressed until they are first used.
@@ -143,8 +154,6 @@ protected:
         EnsureMembers();
         return m_members;
     }
-    // Bounds that are not null join the union; the first of them starts it.
-    static void UniteBounds(SRect& result, const SRect& bounds);
     // Gives the shape the next id and lets link put it in the list; 0 for no shape.
     int AddNew(kShape* shape, const std::function<void(kShape*)>& link);
     // The counter moved on by one: the id of a new member.
