@@ -57,7 +57,7 @@ DWORD kCmd::GetLastId() const
     return m_path.empty() ? 0 : m_path.back();
 }
 
-void kCmd::InvalidateShape(kShape& shape, kIntContext& context)
+SRect kCmd::InvalidateShape(kShape& shape, kIntContext& context)
 {
     SRect bounds;
     if (Sdc* dc = context.GetSdc())
@@ -65,6 +65,7 @@ void kCmd::InvalidateShape(kShape& shape, kIntContext& context)
     else
         shape.GetBounds(bounds);
     context.Invalidate(bounds);
+    return bounds;
 }
 
 kMemento kCmd::TakeMemento(kShape& shape, MementoKind kind)

@@ -7,6 +7,7 @@
 // Commands are made by the code that handles an edit, handed to the current kCmdGroup
 // (which owns them from then on) and run, undone and merged only by that group. They are
 // never written to a file.
+#include "common/geometry/SRect.h"
 #include "common/geometry/kIndexPath.h"
 #include "platform/base/CObject.h"
 #include "platform/base/GlobalMemory.h"
@@ -56,7 +57,8 @@ public:
     // The target's id: the last element (0 for an empty path).
     DWORD GetLastId() const;
     // Invalidates the shape's bounds with handles in the context's window.
-    void InvalidateShape(kShape& shape, kIntContext& context);
+    // Gives back the rectangle it invalidated.
+    SRect InvalidateShape(kShape& shape, kIntContext& context);
 
     kDrawing* GetRoot() const { return m_pRoot; }
     const kIndexPath& GetPath() const { return m_path; }

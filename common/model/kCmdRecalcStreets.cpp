@@ -36,12 +36,8 @@ int kCmdRecalcStreets::Do(kIntContext& context)
         streets->RecalcIntersections(dc->m_scale);
     else if (m_pRoot)
         streets->RecalcIntersections(m_pRoot->GetScale());
-    // As InvalidateShape, the bounds kept for the group that runs the re-cut.
-    if (dc)
-        layer->GetBoundsWithHandles(m_recutBounds, *dc, true);
-    else
-        layer->GetBounds(m_recutBounds);
-    context.Invalidate(m_recutBounds);
+    // The bounds are kept for the group that runs the re-cut.
+    m_recutBounds = InvalidateShape(*layer, context);
     m_pRecut = layer;
     return 1;
 }

@@ -149,3 +149,19 @@ void kShapeMapList::UnindexMember(int id)
     if (!m_bIndexDue)
         m_index.erase(id);
 }
+
+void kShapeMapList::ReindexMember(int oldId, int newId, kShape* shape)
+{
+    if (m_bIndexDue)
+        return;
+    auto entry = m_index.extract(oldId);
+    if (entry.empty()) {
+        m_index[newId] = shape;
+        return;
+    }
+    entry.key() = newId;
+    entry.mapped() = shape;
+    const auto placed = m_index.insert(std::move(entry));
+    if (!placed.inserted)
+        placed.position->second = shape;
+}

@@ -39,6 +39,9 @@ protected:
     IdIndex& Index() const;
     void IndexMember(int id, kShape* shape);
     void UnindexMember(int id);
+    // The member's entry moves from its old id to its new one, as unindexing the one and
+    // indexing the other would leave it.
+    void ReindexMember(int oldId, int newId, kShape* shape);
 
 private:
     mutable IdIndex m_index;

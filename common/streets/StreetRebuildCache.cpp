@@ -20,11 +20,11 @@ namespace {
 void GeometryOf(const StreetGrid::Entry& entry, std::vector<std::uint64_t>& key)
 {
     key.clear();
-    const auto pair = [](int a, int b) { return (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b); };
-    key.insert(key.end(), {pair(entry.bounds.left, entry.bounds.top), pair(entry.bounds.right, entry.bounds.bottom)});
+    key.insert(key.end(), {StreetRebuildCache::KeyOf(entry.bounds.left, entry.bounds.top),
+                           StreetRebuildCache::KeyOf(entry.bounds.right, entry.bounds.bottom)});
     entry.street->Centreline().AppendGeometryKey(key);
     const auto add = [&](const kSCStrp& stripe) {
-        key.push_back(pair(stripe.GetId(), stripe.HasAxisExtension() ? 1 : 0));
+        key.push_back(StreetRebuildCache::KeyOf(stripe.GetId(), stripe.HasAxisExtension() ? 1 : 0));
         stripe.Stripe().GetProfile().AppendGeometryKey(key);
         if (stripe.HasAxisExtension())
             stripe.AxisExtension().GetProfile().AppendGeometryKey(key);
@@ -357,7 +357,7 @@ void StreetRebuildCache::SetZonesOf(olStrp& target, const std::vector<double>& z
         target.SetZones(zones);
 }
 
-void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
+void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey border, olStrp& target,
                                     const std::vector<double>& zones)
 {
     if (!cache || !cache->m_bEnabled) {
@@ -366,7 +366,7 @@ void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey stripe,
     }
     ++cache->m_nZoneStatesGiven;
     cache->ApplyZonesWith(
-        cache->m_zoneStates[{stripe, axis ? 1u : 0u}], int(stripe >> 32), target, zones.empty(),
+        cache->m_zoneStates[border], int(border >> 32), target, zones.empty(),
         [&](const std::vector<double>& held) { return held == zones; }, [&] { SetZonesOf(target, zones); });
 }
 
@@ -391,12 +391,10 @@ bool StreetRebuildCache::KeepZonesWith(ZoneState& state, int streetId, const olS
     return true;
 }
 
-bool StreetRebuildCache::KeepZones(StripeKey stripe, bool axis, const olStrp& target)
+bool StreetRebuildCache::KeepZones(StripeKey border, const olStrp& target)
 {
-    if (!m_bEnabled || !Unchanged(int(stripe >> 32)))
-        return false;
-    const auto it = m_zoneStates.find({stripe, axis ? 1u : 0u});
-    if (it == m_zoneStates.end() || !KeepZonesWith(it->second, int(stripe >> 32), target))
+    const auto it = m_zoneStates.find(border);
+    if (it == m_zoneStates.end() || !KeepZonesWith(it->second, int(border >> 32), target))
         return false;
     ++m_nZoneStatesGiven;
     return true;

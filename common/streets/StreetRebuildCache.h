@@ -3,11 +3,12 @@
 // for the next rebuild: where two borders cross and how their corner's tangents turn,
 // whether the sample points of a border's stretches lie in another street, where an
 // interior stripe meets a break line. An edit usually moves one street; the others'
-// answers are taken back when their streets are byte for byte as the last rebuild left
-// them. Answers that hang on other streets (a point inside another street) are taken
+// answers are taken back when their streets' geometry keys are those the last rebuild
+// saw. Answers that hang on other streets (a point inside another street) are taken
 // back only where no street that changed, came or went reaches. What depends on the curb
-// returns is worked out afresh every time, but for the order of the old ones by their
-// borders, taken back only for the very same list. Never stored, never copied.
+// returns is taken back only where they read exactly as they did: the order of the old
+// ones by their borders for the very same list, a street's break points and areas for
+// the same sides and setback. Never stored, never copied.
 #include "kBreakLine.h"
 
 #include "common/geometry/SPoint.h"
@@ -158,19 +159,18 @@ public:
         unsigned stamp = 0;
     };
 
-    // Gives the stripe (main, or axis extension when axis) these zones (start, end and
-    // length each) as clearing it and setting them does (olStrp::ClearZones, SetZones).
-    // A stripe of an unchanged street that holds exactly the zones and patterns the last
-    // rebuild left it, and is to get the same zones, is left alone: its drawn segments
-    // stand. Without a cache the stripe is cleared and set. Zone objects are made only
-    // when the stripe gets them.
-    static void ApplyZones(StreetRebuildCache* cache, StripeKey stripe, bool axis, olStrp& target,
+    // Gives the border's stripe these zones (start, end and length each) as clearing it
+    // and setting them does (olStrp::ClearZones, SetZones). A border of an unchanged
+    // street that holds exactly the zones and patterns the last rebuild left it, and is
+    // to get the same zones, is left alone: its drawn segments stand. Without a cache the
+    // stripe is cleared and set.
+    static void ApplyZones(StreetRebuildCache* cache, StripeKey border, olStrp& target,
                            const std::vector<double>& zones);
-    // For a stripe that is to get the same zones as in the last rebuild: when it holds
+    // For a border that is to get the same zones as in the last rebuild: when it holds
     // exactly the zones and patterns that rebuild left it and its street is unchanged, it
-    // is left alone as ApplyZones would leave it, where it met lines is kept for the
-    // next rebuild, and the answer is true; false when the zones must be worked out.
-    bool KeepZones(StripeKey stripe, bool axis, const olStrp& target);
+    // is left alone as ApplyZones would leave it and the answer is true; false when the
+    // zones must be worked out.
+    bool KeepZones(StripeKey border, const olStrp& target);
 
     // What a street's intersection areas were made of and what they were when a rebuild
     // left them; the street's pass writes it.
@@ -221,7 +221,7 @@ public:
         size_t zoneAreas = 0;
         unsigned stamp = 0;
         // The break point of each side (where it lies along the edge and the point), at
-        // breakSetback, kept while the side reads the same; and the break line it made
+        // the setback, kept while the side reads the same; and the break line it made
         // across with the side at partner, while that one reads as it did then (its
         // written then).
         struct BreakPoint {
@@ -235,7 +235,6 @@ public:
             kBreakLine line;
         };
         std::vector<BreakPoint> breakPoints;
-        double breakSetback = 0.0;
         // Counts the record's side writes.
         unsigned sideWrites = 0;
         // What the rebuilds keep of one stripe of the street (main stripe or axis
@@ -375,7 +374,8 @@ private:
     using StretchMap = std::unordered_map<StripeKey, std::vector<Stretch>>;
     StretchMap m_lastStretches;
     Recycled<StretchMap> m_stretches;
-    std::unordered_map<PairKey, ZoneState, PairHash> m_zoneStates;
+    // The borders' zone states.
+    std::unordered_map<StripeKey, ZoneState> m_zoneStates;
     OldFiling m_filing;
     std::vector<std::vector<double>> m_crossingRoom;
     ZonesRoom m_zonesRoom;

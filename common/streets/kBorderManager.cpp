@@ -210,7 +210,7 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
         record->covered = covered.Stretches();
     if (same && given && last) {
         CutsOf(m_crossings, stripe.GetLength(), room.cuts);
-        if (SameStretches(*last, room.cuts, *cache) && cache->KeepZones(key, false, stripe)) {
+        if (SameStretches(*last, room.cuts, *cache) && cache->KeepZones(key, stripe)) {
             cache->KeepStretches(key);
             return;
         }
@@ -272,5 +272,5 @@ void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCu
         else
             zones.insert(zones.end(), {a, b, length});
     }
-    StreetRebuildCache::ApplyZones(cache, StreetRebuildCache::KeyOf(GetStreetId(), GetEdgeId()), false, stripe, zones);
+    StreetRebuildCache::ApplyZones(cache, StreetRebuildCache::KeyOf(GetStreetId(), GetEdgeId()), stripe, zones);
 }

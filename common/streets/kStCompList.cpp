@@ -65,22 +65,6 @@ std::unique_ptr<kSCStrp> StripeAlong(const kSCStrp& other)
     return std::make_unique<kSCStrp>(other.Stripe().GetStart(), other.Stripe().GetEnd());
 }
 
-// The member's entry in the index moves from its old id to its new one, as dropping the
-// one and adding the other would leave it.
-void Rekey(kShapeMapList::IdIndex& index, int oldId, int newId, kShape* member)
-{
-    auto entry = index.extract(oldId);
-    if (entry.empty()) {
-        index[newId] = member;
-        return;
-    }
-    entry.key() = newId;
-    entry.mapped() = member;
-    const auto placed = index.insert(std::move(entry));
-    if (!placed.inserted)
-        placed.position->second = member;
-}
-
 } // namespace
 
 bool kStCompList::IsIntersectionArea(const kShape& member)
@@ -166,7 +150,6 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
     auto member = members.end();
     for (size_t i = n; inPlace && i-- > 0;)
         inPlace = (--member)->get() == old[i];
-    IdIndex* index = inPlace ? &Index() : nullptr;
     for (size_t i = 0; i < n; ++i) {
         int renewed = 0;
         if (i < old.size() && (inPlace || !areas[i])) {
@@ -178,7 +161,7 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
                 if (areas[i])
                     member->reset(areas[i].release());
                 (*member)->SetId(renewed);
-                Rekey(*index, id, renewed, member->get());
+                ReindexMember(id, renewed, member->get());
                 ++member;
             } else {
                 Detach(id);

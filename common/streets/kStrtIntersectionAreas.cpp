@@ -192,21 +192,6 @@ void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebui
     zones.resize(size_t(next - zones.data()));
 }
 
-// The curb return's side as the break lines read it is the one held.
-bool SameSide(const AreaRecord::Side& held, const kCrbRet& curbReturn, int side)
-{
-    if (side == 1) {
-        return held.crossPos == curbReturn.CrossPos1() && held.tangentPos == curbReturn.TangentPos1() &&
-               held.apex == curbReturn.Apex() && held.tangent == curbReturn.Tangent1() && held.side == 1 &&
-               held.edge == curbReturn.Edge1() && held.otherStreet == curbReturn.Street2() &&
-               held.otherEdge == curbReturn.Edge2() && held.curbReturn == curbReturn.GetId();
-    }
-    return held.crossPos == curbReturn.CrossPos2() && held.tangentPos == curbReturn.TangentPos2() &&
-           held.apex == curbReturn.Apex() && held.tangent == curbReturn.Tangent2() && held.side == 2 &&
-           held.edge == curbReturn.Edge2() && held.otherStreet == curbReturn.Street1() &&
-           held.otherEdge == curbReturn.Edge1() && held.curbReturn == curbReturn.GetId();
-}
-
 AreaRecord::Side SideOf(const kCrbRet& curbReturn, int side)
 {
     const bool first = side == 1;
@@ -232,8 +217,9 @@ public:
     void Add(const kCrbRet& curbReturn, int side)
     {
         if (m_at < m_held.size()) {
-            if (!SameSide(m_held[m_at], curbReturn, side)) {
-                m_held[m_at] = SideOf(curbReturn, side);
+            const AreaRecord::Side now = SideOf(curbReturn, side);
+            if (!(m_held[m_at] == now)) {
+                m_held[m_at] = now;
                 Written(m_points[m_at]);
             }
         } else {
@@ -376,10 +362,8 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
     AreaRecord scratch;
     AreaRecord& held = record ? *record : scratch;
     // Break points are kept for one setback.
-    if (held.breakSetback != setback || held.breakPoints.size() != held.sides.size()) {
+    if (held.setback != setback || held.breakPoints.size() != held.sides.size())
         held.breakPoints.assign(held.sides.size(), AreaRecord::BreakPoint());
-        held.breakSetback = setback;
-    }
     SideWriter sides(held);
     a.reserve(curbReturns.size());
     b.reserve(curbReturns.size());

@@ -98,20 +98,6 @@ private:
     std::vector<int> m_items;
 };
 
-// Stretches of a border sorted by insertion, each moved past the few before it that it
-// lies below.
-constexpr size_t kFewStretches = 64;
-void SortByLowerEnd(std::vector<std::pair<double, double>>& stretches)
-{
-    for (size_t n = 1; n < stretches.size(); ++n) {
-        const std::pair<double, double> stretch = stretches[n];
-        size_t hole = n;
-        for (; hole > 0 && stretch.first < stretches[hole - 1].first; --hole)
-            stretches[hole] = stretches[hole - 1];
-        stretches[hole] = stretch;
-    }
-}
-
 void SortUnique(std::vector<int>& indices)
 {
     std::sort(indices.begin(), indices.end());
@@ -327,10 +313,8 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         // ends meet); out of order, neighbours may seem to meet where none do, which costs
         // the exact checks below but changes nothing. The corners along a border come
         // nearly in order, but for the two borders of a street met in turn.
-        if (!meet && stretches.size() > kFewStretches)
+        if (!meet && !std::is_sorted(stretches.begin(), stretches.end()))
             std::sort(stretches.begin(), stretches.end());
-        else if (!meet)
-            SortByLowerEnd(stretches);
         for (size_t n = 1; n < stretches.size() && !meet; ++n)
             meet = stretches[n].first <= stretches[n - 1].second;
         mergesOn[static_cast<size_t>(g)] = meet ? 1 : 0;

@@ -341,21 +341,6 @@ void olStrp::BuildExpanded()
             m_expanded.Add(segment.Clone());
         return &m_expanded[used++];
     };
-    // An invisible segment from the fraction on, written into a segment there is.
-    auto hide = [&](double start) {
-        if (used >= kMaxSegments || used >= m_expanded.GetSize()) {
-            add(kStrpPtrn(start, kStrpPtrn::kInvisible, 0, 100.0, 50.0, 100.0, 0.0));
-            return;
-        }
-        kStrpPtrn& segment = m_expanded[used++];
-        segment.start = start;
-        segment.type = kStrpPtrn::kInvisible;
-        segment.innerGap = 0;
-        segment.dashLength = 100.0;
-        segment.gapLength = 50.0;
-        segment.firstDash = 100.0;
-        segment.firstGap = 0.0;
-    };
     auto startOf = [](const kZone& zone) { return zone.start / zone.length; };
 
     const double first = startOf(*m_zones.front());
@@ -381,7 +366,7 @@ void olStrp::BuildExpanded()
     const size_t zoneCount = m_zones.size();
     for (size_t z = 0; z < zoneCount && used < kMaxSegments; ++z) {
         const kZone& zone = *m_zones[z];
-        hide(startOf(zone));
+        add(kStrpPtrn(startOf(zone), kStrpPtrn::kInvisible, 0, 100.0, 50.0, 100.0, 0.0));
         const double e = zone.end / zone.length;
         if (!(e < 1.0) || m_patterns.IsEmpty())
             continue;
