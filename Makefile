@@ -1,7 +1,11 @@
-# make run  - installs what is missing, builds and starts the editor
-# make test - installs what is missing, builds and runs every test, says how long each took
+# make run  - installs what is missing, builds the optimised editor and starts it
+# make test - installs what is missing, builds with the sanitizers and runs every test, says
+#             how long each took
+# make test-rel - the same suite against an optimised build (RelWithDebInfo, no sanitizers)
 # make bench - builds the benchmarks optimised and runs every one
 BUILD      ?= build
+RUN_BUILD  ?= build-run
+REL_BUILD  ?= build-rel
 JOBS       ?= $(shell nproc)
 export CCACHE_BASEDIR   := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
@@ -9,7 +13,7 @@ export CCACHE_MAXSIZE   ?= 5G
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
 
-.PHONY: all bootstrap configure build test run bench clean
+.PHONY: all bootstrap configure build test test-rel run bench clean
 
 all: build
 
@@ -29,15 +33,22 @@ test: configure
 	if [ $$rc -eq 0 ]; then (cd $(BUILD) && ctest --output-on-failure -j $(JOBS)); rc=$$?; fi; \
 	echo "build: $$((built - start)) s, tests: $$(($$(date +%s) - built)) s"; exit $$rc
 
-# A drawing to open: make run FILE=scene.qvd. The desktop entry and the ".qvd" file type
-# are installed for the user on the way.
-run: build
-	@./scripts/install-desktop-entry $(BUILD)/desktop/corvane
-	@$(BUILD)/desktop/corvane $(FILE)
+# The suite against an optimised build of its own, as users run the program.
+test-rel:
+	@$(MAKE) --no-print-directory test BUILD=$(REL_BUILD) CMAKE_FLAGS="-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+
+# The optimised program, in a build folder of its own: the sanitized test build starts
+# several times slower. A drawing to open: make run FILE=scene.qvd. The desktop entry and
+# the ".qvd" file type are installed for the user on the way.
+run: bootstrap
+	@cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target corvane
+	@./scripts/install-desktop-entry $(RUN_BUILD)/desktop/corvane
+	@$(RUN_BUILD)/desktop/corvane $(FILE)
 
 bench: bootstrap
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target run_benchmarks
 
 clean:
-	rm -rf $(BUILD) build-bench
+	rm -rf $(BUILD) $(RUN_BUILD) $(REL_BUILD) build-bench

@@ -2,6 +2,7 @@
 #include "CMainFrame.h"
 #include "CQvDrawView.h"
 #include "common/application/CheckDrawingFileHeader.h"
+#include "common/application/UserProfile.h"
 #include "common/application/kSettings.h"
 #include "common/editor/CNewDrawingDlg.h"
 #include "common/editor/CPropertyBarHost.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CWndHandle.h"
+#include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/WndMessages.h"
 #include <QApplication>
 #include <QComboBox>
@@ -57,6 +59,7 @@ CDesktopProgram::CDesktopProgram()
 {
     m_pPreviousApp = SetTheApp(&m_app);
     m_pPreviousShell = SetDesktopShell(this);
+    m_pPreviousSink = SetDrawingChangeSink(this);
 }
 
 CDesktopProgram::~CDesktopProgram()
@@ -65,6 +68,7 @@ CDesktopProgram::~CDesktopProgram()
         qApp->removeEventFilter(this);
     m_app.m_sendToMainWnd = nullptr;
     m_pMainFrame.reset();
+    SetDrawingChangeSink(m_pPreviousSink);
     SetDesktopShell(m_pPreviousShell);
     SetTheApp(m_pPreviousApp);
 }
@@ -95,7 +99,7 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     m_pMainFrame->onCanClose = [this] { return SaveAllModified(); };
     QObject::connect(m_pMainFrame->GetMdiArea(), &QMdiArea::subWindowActivated, this,
                      [this] { OnSubWindowActivated(); });
-    UpdateRecentFileMenu();
+    OnRecentFilesChanged();
     qApp->installEventFilter(this);
 
     m_cmdInfo.ParseCommandLine(arguments);
@@ -146,7 +150,9 @@ int CDesktopProgram::ExitInstance()
 
 void CDesktopProgram::RestoreWindowPlacement()
 {
-    std::istringstream text(TheSettings().GetString(kPlacementSection, kPlacementKey, ""));
+    // The user's own placement, else the one the shared profile gives everyone.
+    std::istringstream text(GetUserProfileString(kPlacementSection, kPlacementKey,
+                                                 TheSettings().GetString(kPlacementSection, kPlacementKey, "")));
     int x = 0, y = 0, width = 0, height = 0;
     if (text >> x >> y >> width >> height && width > 0 && height > 0)
         m_pMainFrame->setGeometry(x, y, width, height);
@@ -161,7 +167,7 @@ void CDesktopProgram::SaveWindowPlacement()
         return;
     std::ostringstream text;
     text << normal.x() << ' ' << normal.y() << ' ' << normal.width() << ' ' << normal.height();
-    TheSettings().WriteString(kPlacementSection, kPlacementKey, text.str());
+    WriteUserProfileString(kPlacementSection, kPlacementKey, text.str().c_str());
 }
 
 // --- documents -----------------------------------------------------------------------
@@ -229,7 +235,7 @@ CCorvaneDoc* CDesktopProgram::OpenDocumentFile(CDrawingDocTemplate&, const std::
     if (!view)
         return nullptr;
     m_recentFiles.Add(path);
-    UpdateRecentFileMenu();
+    OnRecentFilesChanged();
     return view->GetDocument();
 }
 
@@ -251,7 +257,7 @@ CQvDrawView* CDesktopProgram::CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> 
         view->SetPathName(path);
     view->onSavedAs = [this](const std::string& saved) {
         m_recentFiles.Add(saved);
-        UpdateRecentFileMenu();
+        OnRecentFilesChanged();
     };
     kDgmEditorFrame* editorFrame = frame.get();
     view->onDrawingSelected = [editorFrame](CQvDrawView& selected) {
@@ -292,10 +298,13 @@ void CDesktopProgram::OnSubWindowActivated()
     m_pMainFrame->UpdateMenuBar();
 }
 
-void CDesktopProgram::UpdateRecentFileMenu()
+void CDesktopProgram::OnRecentFilesChanged()
 {
     if (m_pMainFrame)
         m_pMainFrame->SetRecentFileTexts(m_recentFiles.MenuTexts());
+    // The newest file, opened or saved, was the last in a folder the user chose.
+    if (!m_recentFiles.GetPaths().empty())
+        RememberFileFolder(m_recentFiles.GetPaths().front());
 }
 
 // --- idle ----------------------------------------------------------------------------
@@ -391,9 +400,29 @@ int CDesktopProgram::RunNewDrawingDlg(kNewDrawingRequest& request)
     return result;
 }
 
+// The image export dialog comes later: its command stays disabled until it is offered.
+bool CDesktopProgram::Offers(Dialog dialog) const
+{
+    return dialog == kNewDrawing;
+}
+
 int CDesktopProgram::RunExportFileDialog(CExportFileDialog&)
 {
     return IDCANCEL;
+}
+
+void CDesktopProgram::DrawingChanged(kDrawing* drawing, const SRect& bounds)
+{
+    for (CQvDrawView* view : GetViews()) {
+        if (view->GetCurrentDrawing() != drawing)
+            continue;
+        for (QWidget* w = view; w; w = w->parentWidget()) {
+            if (auto* frame = dynamic_cast<kDgmEditorFrame*>(w)) {
+                SendWndMessage(frame, kMsgDrawingChanged, 0, reinterpret_cast<LPARAM>(&bounds));
+                break;
+            }
+        }
+    }
 }
 
 // The desktop's own handler for the file's type opens it; only files we wrote ourselves
@@ -432,7 +461,7 @@ bool CDesktopProgram::OnCmdMsg(UINT id)
             const std::string path = m_recentFiles.GetPaths()[index];
             if (!OpenDocumentFile(path)) {
                 m_recentFiles.Remove(index);
-                UpdateRecentFileMenu();
+                OnRecentFilesChanged();
             }
         }
         return true;

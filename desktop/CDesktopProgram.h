@@ -2,13 +2,15 @@
 // The running desktop program: the start-up sequence around the application object, the
 // main frame, the document windows with their documents, the recent-file list, idle
 // processing and the exit. It is the program's shell for the engine (opening documents,
-// messages to the frames, the dialogs the engine asks for) and the last target of the
-// command chain (New, Open, the recent files, Exit).
+// messages to the frames, the dialogs the engine asks for), where the steps on drawings
+// report (each goes to the document window showing the drawing as 0x466) and the last
+// target of the command chain (New, Open, the recent files, Exit).
 #include "CCommandLineInfo.h"
 #include "CRecentFileList.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/model/CDrawingDocTemplate.h"
 #include "common/model/kDesktopShell.h"
+#include "common/model/kDrawingChangeSink.h"
 #include "platform/ui/CCmdTarget.h"
 #include <QObject>
 #include <QPointer>
@@ -22,7 +24,7 @@ class CMainFrame;
 class CQvDrawView;
 class QMdiSubWindow;
 
-class CDesktopProgram : public QObject, public kDesktopShell, public CCmdTarget
+class CDesktopProgram : public QObject, public kDesktopShell, public kDrawingChangeSink, public CCmdTarget
 {
 public:
     enum : UINT {
@@ -34,7 +36,8 @@ public:
     // The recent-file list's length.
     static constexpr int kRecentFiles = 4;
 
-    // Installs the application object, which the program owns, and itself as the shell.
+    // Installs the application object, which the program owns, and itself as the shell
+    // and the sink of changed drawings.
     CDesktopProgram();
     ~CDesktopProgram() override;
 
@@ -66,6 +69,7 @@ public:
     static CQvDrawView* ViewOf(QWidget* content);
 
     // kDesktopShell
+    bool Offers(Dialog dialog) const override;
     CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate, const std::string& path,
                                   bool makeVisible) override;
     void SendToActiveFrameTree(UINT message, std::uintptr_t wParam, std::intptr_t lParam) override;
@@ -73,6 +77,9 @@ public:
     int RunNewDrawingDlg(kNewDrawingRequest& request) override;
     int RunExportFileDialog(CExportFileDialog& dlg) override;
     bool OpenWithShell(const std::string& path) override;
+
+    // kDrawingChangeSink
+    void DrawingChanged(kDrawing* drawing, const SRect& bounds) override;
 
     // CCmdTarget
     bool OnCmdMsg(UINT id) override;
@@ -87,7 +94,8 @@ private:
     // drawing selected.
     CQvDrawView* CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> document, const std::string& path);
     void OnSubWindowActivated();
-    void UpdateRecentFileMenu();
+    // The File menu shows the list; the file dialogs open in the newest file's folder.
+    void OnRecentFilesChanged();
     // Every document asked to save its changes; false when the user cancels.
     bool SaveAllModified();
     void RequestIdle();
@@ -97,6 +105,7 @@ private:
     CQvDrawApp m_app;
     CQvDrawApp* m_pPreviousApp = nullptr;
     kDesktopShell* m_pPreviousShell = nullptr;
+    kDrawingChangeSink* m_pPreviousSink = nullptr;
     CDrawingDocTemplate m_docTemplate;
     CRecentFileList m_recentFiles{kRecentFiles};
     CCommandLineInfo m_cmdInfo;

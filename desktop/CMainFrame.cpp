@@ -157,9 +157,16 @@ void CMainFrame::DiscardPrinterDC()
     m_pPrinterDC.reset();
 }
 
-LRESULT CMainFrame::OnWndMessage(UINT message, WPARAM, LPARAM)
+LRESULT CMainFrame::OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_COMMAND:
+        // A choice of a popup menu the frame owns goes the way of its menu bar's.
+        return m_pRouter->Execute(static_cast<UINT>(wParam)) ? 1 : 0;
+    case WM_INITMENUPOPUP:
+        if (auto* menu = reinterpret_cast<CMenu*>(lParam))
+            m_pRouter->UpdateMenu(*menu);
+        return 0;
     case kMsgGetPrinterDC:
         return reinterpret_cast<LRESULT>(GetPrinterDC());
     case kMsgDiscardPrinterDC:

@@ -1,7 +1,8 @@
 #pragma once
 // The program's main window: the document windows in a multiple-document area, the menu
 // of the active document window (menu 801) or, with none open, the main menu 800, and the
-// keys of accelerator table 800. It keeps one reference context of the program's printer
+// keys of accelerator table 800; the popup menus it owns (the windows' context menus) show
+// its commands' states and send it their choices. It keeps one reference context of the program's printer
 // for everyone who measures text for the page (0x46A), dropped whenever the printer or
 // the system settings change (0x46B).
 #include "platform/ui/CCmdTarget.h"

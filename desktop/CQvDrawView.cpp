@@ -34,13 +34,6 @@ CQvDrawView::PaletteFactory& Palettes()
 
 constexpr const char* kFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
 
-// Commands whose dialogs the program does not have yet (image export, the options
-// sheet): disabled, whatever the edit window would do with them.
-bool IsCommandWithoutDialog(UINT id)
-{
-    return id == 37001 || id == 37005;
-}
-
 // A wait cursor while it lives.
 struct WaitCursor
 {
@@ -247,6 +240,8 @@ void CQvDrawView::OnIdleUpdate()
             if (dlg.GetRotation() != 0)
                 drawing->RotateAboutCentre(dlg.GetRotation() * std::numbers::pi / 180.0);
             m_pDocument->SetModifiedFlag(true);
+            // The title shows it, as it shows every other change.
+            SetWindowsModified(true);
         }
     }
     SelectDrawing({});
@@ -358,8 +353,6 @@ bool CQvDrawView::SaveModified()
 
 bool CQvDrawView::OnCmdMsg(UINT id)
 {
-    if (IsCommandWithoutDialog(id))
-        return false;
     if (m_pEditWnd && m_pEditWnd->OnCmdMsg(id))
         return true;
     switch (id) {
@@ -379,10 +372,6 @@ bool CQvDrawView::OnCmdMsg(UINT id)
 
 bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
-    if (IsCommandWithoutDialog(id)) {
-        ui.Enable(false);
-        return true;
-    }
     if (m_pEditWnd && m_pEditWnd->OnUpdateCmdUI(id, ui))
         return true;
     switch (id) {

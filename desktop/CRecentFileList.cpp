@@ -1,5 +1,5 @@
 #include "CRecentFileList.h"
-#include "common/application/kSettings.h"
+#include "common/application/UserProfile.h"
 #include <algorithm>
 #include <utility>
 
@@ -7,7 +7,7 @@ void CRecentFileList::ReadList()
 {
     m_paths.clear();
     for (int i = 0; i < m_nSize; ++i) {
-        const std::string path = TheSettings().GetString(kSection, "File" + std::to_string(i + 1), "");
+        const std::string path = GetUserProfileString(kSection, "File" + std::to_string(i + 1), "");
         if (path.empty())
             break;
         m_paths.push_back(path);
@@ -18,10 +18,7 @@ void CRecentFileList::WriteList() const
 {
     for (int i = 0; i < m_nSize; ++i) {
         const std::string key = "File" + std::to_string(i + 1);
-        if (i < static_cast<int>(m_paths.size()))
-            TheSettings().WriteString(kSection, key, m_paths[i]);
-        else
-            TheSettings().WriteString(kSection, key, static_cast<const char*>(nullptr));
+        WriteUserProfileString(kSection, key, i < static_cast<int>(m_paths.size()) ? m_paths[i].c_str() : nullptr);
     }
 }
 

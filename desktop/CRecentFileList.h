@@ -1,6 +1,6 @@
 #pragma once
-// The most recently opened or saved drawings, newest first, kept in the profile's section
-// "Recent File List" as "File1" to "File4".
+// The most recently opened or saved drawings, newest first, kept in the user's profile
+// (not the shared one) in the section "Recent File List" as "File1" to "File4".
 #include <string>
 #include <vector>
 
@@ -11,9 +11,9 @@ public:
 
     explicit CRecentFileList(int size) : m_nSize(size) {}
 
-    // Read from the profile; empty values end the list.
+    // Read from the user's profile; empty values end the list.
     void ReadList();
-    // Written to the profile; unused entries are removed.
+    // Written to the user's profile; unused entries are removed.
     void WriteList() const;
     // The path becomes the newest entry (an earlier entry of the same path goes).
     void Add(const std::string& path);

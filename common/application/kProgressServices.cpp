@@ -1,4 +1,5 @@
 #include "kProgressServices.h"
+#include "platform/services/CSeam.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ public:
 
 kNoProgressServices g_noServices;
 kProgressServices* g_services = nullptr;
+
+// Imports and long rebuilds show their progress in it.
+const CSeam g_seam("the progress dialog", CSeam::kAlways, {}, [] { return g_services == nullptr; });
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/profile/AppProfile.h"
 #include "platform/profile/CProfileFile.h"
 #include "platform/profile/ProfileFolders.h"
+#include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
 #include <functional>
 
@@ -16,6 +17,9 @@ kSettings::IconLibraryReader& IconReader()
     static kSettings::IconLibraryReader reader;
     return reader;
 }
+
+// The template lists name their templates through it.
+const CSeam g_iconReaderSeam("the icon library's reader", CSeam::kAlways, {}, [] { return !IconReader(); });
 
 // Both separators count: stored paths carry backslashes, paths of this system slashes.
 std::size_t LastSeparator(const std::string& path)

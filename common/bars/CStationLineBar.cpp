@@ -100,8 +100,9 @@ void CStationLineBar::OnMore()
     const CMenu* popup = menu.LoadMenu(kMenuId) ? menu.GetSubMenu(0) : nullptr;
     if (!popup || !m_pMore)
         return;
-    const CMenu shown(*popup);
+    CMenu shown(*popup);
     QWidget* owner = window();
+    SendWndMessage(owner, WM_INITMENUPOPUP, 0, reinterpret_cast<LPARAM>(&shown));
     const UINT chosen =
         BlockingUi().TrackPopupMenu(shown, m_pMore->mapToGlobal(QPoint(m_pMore->width(), 0)), owner);
     if (!chosen)

@@ -9,6 +9,11 @@
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CWndHandle.h"
 
+bool kBarDialogServices::Offers(Dialog dialog) const
+{
+    return dialog == kInPlaceText || (m_pNext && m_pNext->Offers(dialog));
+}
+
 int kBarDialogServices::RunPointPosition(CPointPositionDlg& dlg)
 {
     return m_pNext ? m_pNext->RunPointPosition(dlg) : IDCANCEL;

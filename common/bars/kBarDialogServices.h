@@ -12,6 +12,7 @@ public:
     // The services asked for the dialogs these do not offer; null for none.
     void SetNext(kDialogServices* next) { m_pNext = next; }
 
+    bool Offers(Dialog dialog) const override;
     int RunPointPosition(CPointPositionDlg& dlg) override;
     int RunInPlaceText(CInPlaceTextDlg& dlg) override;
 
@@ -19,6 +20,6 @@ private:
     kDialogServices* m_pNext;
 };
 
-// Installs the services, those of the measure dialogs and the bars at start-up (after
-// the engine's); may be run again.
+// Installs the services, those of the measure dialogs, the shape dialogs and the bars at
+// start-up (after the engine's); may be run again.
 void InstallBarServices();

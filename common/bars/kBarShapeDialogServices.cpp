@@ -3,6 +3,11 @@
 #include "platform/ui/CBlockingUi.h"
 #include <QApplication>
 
+bool kBarShapeDialogServices::Offers(Dialog dialog) const
+{
+    return dialog == kStationLineSheet || dialog == kOpenFile || (m_pNext && m_pNext->Offers(dialog));
+}
+
 int kBarShapeDialogServices::RunEditText(CEditTextDlg& dlg)
 {
     return m_pNext ? m_pNext->RunEditText(dlg) : IDCANCEL;
@@ -24,7 +29,13 @@ int kBarShapeDialogServices::RunStationLineSheet(kStationLn& copy, const kScale&
     return BlockingUi().DoModal(sheet);
 }
 
-int kBarShapeDialogServices::RunOpenFile(const std::string& filter, DWORD flags, std::string& path)
+// The flags ask for the explorer look without the read-only box, which is how the window
+// system's file dialog shows anyway.
+int kBarShapeDialogServices::RunOpenFile(const std::string& filter, DWORD, std::string& path)
 {
-    return m_pNext ? m_pNext->RunOpenFile(filter, flags, path) : IDCANCEL;
+    std::string chosen = path;
+    if (!BlockingUi().GetFileName(true, filter, chosen, QApplication::activeWindow()))
+        return IDCANCEL;
+    path = chosen;
+    return IDOK;
 }

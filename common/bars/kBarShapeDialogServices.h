@@ -1,7 +1,7 @@
 #pragma once
-// The shape dialogs the bars' windows offer: the "Station Line" sheet runs in its window
-// through the blocking seam. The dialogs it does not offer go to the services installed
-// before it (Cancel without any).
+// The shape dialogs the bars' windows offer: the "Station Line" sheet and the file dialog
+// of the import run in their windows through the blocking seam. The dialogs it does not
+// offer go to the services installed before it (Cancel without any).
 #include "common/model/kShapeDialogServices.h"
 
 class kBarShapeDialogServices : public kShapeDialogServices
@@ -11,6 +11,7 @@ public:
 
     void SetNext(kShapeDialogServices* next) { m_pNext = next; }
 
+    bool Offers(Dialog dialog) const override;
     int RunEditText(CEditTextDlg& dlg) override;
     int RunFormattedText(CFormattedTextDlg& dlg) override;
     int RunPropertySheet(StylePropertySheet& sheet) override;

@@ -25,7 +25,7 @@ protected:
         QImage canvas(size(), QImage::Format_ARGB32_Premultiplied);
         {
             QPainter painter(&canvas);
-            m_menu.DrawItem(painter, rect(), m_index, m_bSelected);
+            m_menu.DrawItem(painter, rect(), m_index, m_bSelected && isEnabled(), isEnabled());
         }
         QPainter(this).drawImage(0, 0, canvas);
     }
@@ -107,7 +107,7 @@ QSize CBitmapMenu::MeasureItem(int index) const
     return size;
 }
 
-void CBitmapMenu::DrawItem(QPainter& painter, const QRect& rect, int index, bool selected)
+void CBitmapMenu::DrawItem(QPainter& painter, const QRect& rect, int index, bool selected, bool enabled)
 {
     if (index < 0 || index >= static_cast<int>(m_ids.size()) || !m_strip.GetSafeHandle())
         return;
@@ -129,7 +129,7 @@ void CBitmapMenu::DrawItem(QPainter& painter, const QRect& rect, int index, bool
         painter.begin(image);
     }
     painter.setFont(m_font);
-    painter.setPen(SysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    painter.setPen(SysColor(!enabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     const QRect text(rect.left() + 2 * m_nMargin + m_nFrameWidth, rect.top(), rect.width() - 2 * m_nMargin - m_nFrameWidth,
                      rect.height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(m_texts[index]));

@@ -32,8 +32,9 @@ public:
     // The size of the item of the index: 25 wide and a frame plus three margins high; an
     // item with a text is the frame and the text wide plus 5.
     QSize MeasureItem(int index) const;
-    // Draws the item of the index into the rectangle, highlighted when selected.
-    void DrawItem(QPainter& painter, const QRect& rect, int index, bool selected);
+    // Draws the item of the index into the rectangle, highlighted when selected, its text
+    // greyed when the command cannot run.
+    void DrawItem(QPainter& painter, const QRect& rect, int index, bool selected, bool enabled = true);
 
     const std::vector<std::string>& GetTexts() const { return m_texts; }
     int GetFrameWidth() const { return m_nFrameWidth; }

@@ -181,7 +181,7 @@ kDrawing* kDgmEditorFrame::CurrentDrawing() const
     return m_pView ? m_pView->GetCurrentDrawing() : nullptr;
 }
 
-LRESULT kDgmEditorFrame::OnWndMessage(UINT message, WPARAM, LPARAM)
+LRESULT kDgmEditorFrame::OnWndMessage(UINT message, WPARAM, LPARAM lParam)
 {
     switch (message) {
     case kMsgIdleUpdate:
@@ -197,7 +197,7 @@ LRESULT kDgmEditorFrame::OnWndMessage(UINT message, WPARAM, LPARAM)
             m_pBarHost->OnDrawingChanged();
         if (m_pView) {
             if (kDrawingEditWnd* editor = m_pView->GetEditorWnd())
-                SendWndMessage(editor, kMsgDrawingChanged, 0, 0);
+                SendWndMessage(editor, kMsgDrawingChanged, 0, lParam);
         }
         return 0;
     default:
@@ -356,6 +356,11 @@ void kDgmEditorFrame::DropToolMenu(UINT buttonId, UINT stripId, const std::vecto
         CBitmapMenu menu(this, *m_pToolBar->GetFont(), kMenuMargin);
         menu.Build(stripId, ids.data(), static_cast<int>(ids.size()));
         if (QMenu* popup = menu.GetSubMenu(0)) {
+            // A tool that cannot run now is greyed, as in the menus.
+            for (QAction* entry : popup->actions()) {
+                if (const UINT id = entry->data().toUInt())
+                    entry->setEnabled(m_pRouter->Query(id).IsEnabled());
+            }
             QWidget* face = m_pToolBar->widgetForAction(button);
             const QPoint corner = face ? face->mapToGlobal(QPoint(0, face->height())) : mapToGlobal(QPoint(0, 0));
             m_pTrackedMenu = &menu;

@@ -17,6 +17,7 @@
 #include "common/model/SettingsChangeRequest.h"
 #include "common/model/kWrkBk.h"
 #include "platform/base/CException.h"
+#include "platform/services/CSeam.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/ClipboardFormats.h"
 #include "platform/services/MessageSink.h"
@@ -47,6 +48,9 @@ kDrawingEditWnd::OptionsSheetFactory& OptionsSheets()
     static kDrawingEditWnd::OptionsSheetFactory factory;
     return factory;
 }
+
+const CSeam g_optionsSheet("the options sheet", CSeam::kByCommands, {kDrawingEditWnd::kCmdOptions},
+                           [] { return !OptionsSheets(); });
 
 // Shifts of the scroll codes, device pixels.
 constexpr int kLineShift = 10;
@@ -605,11 +609,13 @@ void kDrawingEditWnd::TrackRequestedPopup()
         m_context.ClearPopupMenu();
         return;
     }
-    const CMenu shown(*popup);
+    CMenu shown(*popup);
     SPoint device = m_context.GetPopupPoint();
     m_dc.LPtoDP(device);
     const QPoint screen = viewport()->mapToGlobal(QPoint(device.x, device.y));
     QWidget* owner = window();
+    // The main window greys what its commands' states say cannot run.
+    SendWndMessage(owner, WM_INITMENUPOPUP, 0, reinterpret_cast<LPARAM>(&shown));
     const UINT chosen = BlockingUi().TrackPopupMenu(shown, screen, owner);
     m_context.ClearPopupMenu();
     if (!chosen)

@@ -1,8 +1,12 @@
 #include "FigureShapeFactory.h"
+#include "platform/services/CSeam.h"
 
 namespace {
 
 constinit FigureShapeFactory* g_factory = nullptr;
+
+// Every figure drawn with a tool becomes a shape through it.
+const CSeam g_seam("the shapes of figures", CSeam::kAlways, {}, [] { return g_factory == nullptr; });
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "common/application/LengthTexts.h"
 #include "common/application/UnitRatios.h"
 #include "common/figures/kIntersectColl.h"
+#include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 
@@ -12,6 +13,11 @@ kMeasureDialogServices*& Installed()
     static kMeasureDialogServices* services = nullptr;
     return services;
 }
+
+enum : UINT { kCmdLegLengths = 40007 };
+
+const CSeam g_seam("the Leg Length dialog", CSeam::kByCommands, {kCmdLegLengths},
+                   [] { return Installed() == nullptr; });
 
 // The step of one arrow click in the unit.
 double StepOf(int unit)

@@ -1,12 +1,16 @@
 #include "kCmdDrag.h"
 
 #include "kShape.h"
+#include "platform/services/CSeam.h"
 
 IMPLEMENT_DYNAMIC(kCmdDrag, kCmd)
 
 namespace {
 
 kCmdDrag::StreetLayout g_streetLayout = nullptr;
+
+// A street dragged by its grips is laid out again through it.
+const CSeam g_seam("the streets' layout after a drag", CSeam::kAlways, {}, [] { return g_streetLayout == nullptr; });
 
 } // namespace
 

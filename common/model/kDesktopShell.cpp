@@ -1,4 +1,5 @@
 #include "kDesktopShell.h"
+#include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
 
 namespace {
@@ -20,7 +21,22 @@ public:
 kNoDesktopShell g_noShell;
 kDesktopShell* g_shell = nullptr;
 
+enum : UINT { kCmdExport = 37001 };
+
+// Opening files, the frames' messages, the printer's reference context.
+const CSeam g_shellSeam("the desktop shell", CSeam::kAlways, {}, [] { return g_shell == nullptr; });
+// An empty drawing asks for its template at once.
+const CSeam g_newDrawing("the New Drawing dialog", CSeam::kAlways, {},
+                         [] { return !DesktopShell().Offers(kDesktopShell::kNewDrawing); });
+const CSeam g_exportFile("the image export dialog", CSeam::kByCommands, {kCmdExport},
+                         [] { return !DesktopShell().Offers(kDesktopShell::kExportFile); });
+
 } // namespace
+
+bool kDesktopShell::Offers(Dialog) const
+{
+    return false;
+}
 
 bool kDesktopShell::OpenWithShell(const std::string&)
 {

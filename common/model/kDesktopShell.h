@@ -2,7 +2,9 @@
 // What the engine asks of the desktop program's shell: opening a document through the
 // document template, messages to the frame windows, and the new-drawing and image-export
 // dialogs. The program installs its shell, tests a recording fake. Without one,
-// nothing opens, no frame answers and every dialog is cancelled.
+// nothing opens, no frame answers and every dialog is cancelled. The shell is a seam,
+// and so is each of its dialogs: the commands that open one are disabled while the shell
+// does not offer it.
 #include "platform/base/WinTypes.h"
 #include <cstdint>
 #include <string>
@@ -22,7 +24,13 @@ public:
     static constexpr UINT kMsgGetPrinterDC = 0x46A;       // a frame's cached printer reference context
     static constexpr UINT kMsgSelectFirstDrawing = 0x4C9; // a view selects its document's first drawing
 
+    // The dialogs, as Offers names them.
+    enum Dialog { kNewDrawing, kExportFile };
+
     virtual ~kDesktopShell() = default;
+    // Whether the dialog opens a window here; the default shell, which cancels them,
+    // offers none.
+    virtual bool Offers(Dialog dialog) const;
     // The template's opening of a drawing file; null when nothing was opened.
     virtual CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate,
                                           const std::string& path, bool makeVisible) = 0;

@@ -1,4 +1,5 @@
 #include "kDrawingChangeSink.h"
+#include "platform/services/CSeam.h"
 
 namespace {
 
@@ -10,6 +11,9 @@ public:
 
 NoDrawingChangeSink g_noSink;
 kDrawingChangeSink* g_sink = nullptr;
+
+// Every step reports through it: the frame's scroll range and property bar follow it.
+const CSeam g_seam("the frames' news of changed drawings", CSeam::kAlways, {}, [] { return g_sink == nullptr; });
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "kDrawingCopyServices.h"
+#include "platform/services/CSeam.h"
 
 namespace {
 
@@ -7,6 +8,9 @@ kDrawingCopyServices*& Installed()
     static kDrawingCopyServices* services = nullptr;
     return services;
 }
+
+// Copying, pasting and the drawing's pictures go through them.
+const CSeam g_seam("the clipboard and the drawing's renderings", CSeam::kAlways, {}, [] { return Installed() == nullptr; });
 
 } // namespace
 

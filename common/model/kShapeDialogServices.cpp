@@ -1,4 +1,5 @@
 #include "kShapeDialogServices.h"
+#include "platform/services/CSeam.h"
 
 namespace {
 
@@ -15,7 +16,42 @@ public:
 kNoShapeDialogServices g_noServices;
 kShapeDialogServices* g_services = nullptr;
 
+enum : UINT {
+    kCmdShapeProperties = 32774,
+    kCmdLayerProperties = 32783,
+    kCmdEditText = 32793,
+    kCmdTextTool = 32842,
+    kCmdDrawingProperties = 32875,
+    kCmdImport = 37002,
+    kCmdEditMeasurements = 40042,
+};
+
+bool Missing(kShapeDialogServices::Dialog dialog)
+{
+    return !ShapeDialogServices().Offers(dialog);
+}
+
+// A text box's text is typed in the editor as soon as the box is drawn; a double click on
+// a shape with a text opens it too. "Visual"/"SimpleTextEdit" chooses between the two.
+const CSeam g_simpleTextEditor("the simple text editor", CSeam::kByCommands, {kCmdEditText, kCmdTextTool},
+                               [] { return Missing(kShapeDialogServices::kEditText); });
+const CSeam g_formattedTextEditor("the formatted text editor", CSeam::kByCommands, {kCmdEditText, kCmdTextTool},
+                                  [] { return Missing(kShapeDialogServices::kFormattedText); });
+// A layer's F6 key and a right click on a shape without a menu of its own open it too.
+const CSeam g_styleSheet("the style sheet", CSeam::kByCommands,
+                         {kCmdShapeProperties, kCmdLayerProperties, kCmdDrawingProperties},
+                         [] { return Missing(kShapeDialogServices::kPropertySheet); });
+const CSeam g_stationLineSheet("the station line sheet", CSeam::kByCommands, {kCmdEditMeasurements},
+                               [] { return Missing(kShapeDialogServices::kStationLineSheet); });
+const CSeam g_importFile("the file dialog of the import", CSeam::kByCommands, {kCmdImport},
+                         [] { return Missing(kShapeDialogServices::kOpenFile); });
+
 } // namespace
+
+bool kShapeDialogServices::Offers(Dialog) const
+{
+    return false;
+}
 
 int kShapeDialogServices::RunStationLineSheet(kStationLn&, const kScale&, bool)
 {

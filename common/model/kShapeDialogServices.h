@@ -1,7 +1,8 @@
 #pragma once
 // The modal dialogs that edit a shape or a drawing (the text editors, the style sheet)
 // run through one process-wide service: the program installs the real dialogs, tests a
-// recording fake. Without one installed every dialog is cancelled.
+// recording fake. Without one installed every dialog is cancelled. Each dialog is a
+// seam: the commands that open it are disabled while the services in use do not offer it.
 #include "platform/services/MessageSink.h"
 #include <string>
 
@@ -14,7 +15,12 @@ class kStationLn;
 class kShapeDialogServices
 {
 public:
+    // The dialogs, as Offers names them.
+    enum Dialog { kEditText, kFormattedText, kPropertySheet, kStationLineSheet, kOpenFile };
+
     virtual ~kShapeDialogServices() = default;
+    // Whether the dialog opens a window here; the defaults, which answer Cancel, offer none.
+    virtual bool Offers(Dialog dialog) const;
     // Each runs the dialog modally and returns its result (IDOK, IDCANCEL).
     virtual int RunEditText(CEditTextDlg& dlg) = 0;
     virtual int RunFormattedText(CFormattedTextDlg& dlg) = 0;

@@ -1,4 +1,5 @@
 #include "kStreetServices.h"
+#include "platform/services/CSeam.h"
 
 namespace {
 
@@ -7,6 +8,9 @@ kStreetServices*& Installed()
     static kStreetServices* services = nullptr;
     return services;
 }
+
+// A vehicle dropped on a street turns with it; a label snaps to it.
+const CSeam g_seam("the streets' answers to drops", CSeam::kAlways, {}, [] { return Installed() == nullptr; });
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "kMultiShapeWrap.h"
 #include "common/figures/outlineFigure.h"
 #include "platform/base/CObject.h"
+#include "platform/services/CSeam.h"
 #include "platform/services/StringTable.h"
 
 namespace {
@@ -12,6 +13,9 @@ kSymbolServices*& Installed()
     static kSymbolServices* services = nullptr;
     return services;
 }
+
+// Grouping, icons, symbols along a line and the import make their shapes through them.
+const CSeam g_seam("the symbol shapes", CSeam::kAlways, {}, [] { return Installed() == nullptr; });
 
 // "Import: Format error reading DXF file".
 constexpr UINT kDxfFormatErrorId = 35921;
@@ -69,6 +73,10 @@ kShape* ImportDxfFile(const std::string& path, const kScale& scale, bool showPro
 namespace {
 
 kSymbolServices::StreetLaneWidth g_streetLaneWidth = nullptr;
+
+// A street tool dropped on a street sets its lanes' width through it.
+const CSeam g_laneWidthSeam("the streets' lane width", CSeam::kAlways, {},
+                            [] { return g_streetLaneWidth == nullptr; });
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "kToolShapeServices.h"
 #include "common/figures/olArc.h"
 #include "common/figures/outlineFigure.h"
+#include "platform/services/CSeam.h"
 
 namespace {
 
@@ -9,6 +10,9 @@ kToolShapeServices*& Installed()
     static kToolShapeServices* services = nullptr;
     return services;
 }
+
+// Streets, stripes, text boxes, tapes, callouts, stalls and pictures are made through them.
+const CSeam g_seam("the shapes of the creation tools", CSeam::kAlways, {}, [] { return Installed() == nullptr; });
 
 } // namespace
 

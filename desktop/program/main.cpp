@@ -1,9 +1,7 @@
 // The desktop program: installs the engine and the window side of its services, then
 // runs the start-up sequence and the event loop.
-#include "common/engine/EngineServices.h"
-#include "common/editor/QtProgressServices.h"
 #include "desktop/CDesktopProgram.h"
-#include "platform/ui/QtMessageSink.h"
+#include "desktop/ProgramServices.h"
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -41,10 +39,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Corvane Draw");
-    InstallEngineServices();
-    InstallEditorServices();
-    QtMessageSink messages;
-    IMessageSink* previousSink = SetMessageSink(&messages);
+    InstallProgramServices();
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -63,6 +58,5 @@ int main(int argc, char** argv)
         if (result == 0)
             result = exitCode;
     }
-    SetMessageSink(previousSink);
     return result;
 }

@@ -83,6 +83,21 @@ CMenu* CMenu::GetSubMenu(int position) const
     return item ? item->popup.get() : nullptr;
 }
 
+bool CMenu::EnableMenuItem(int position, UINT enable)
+{
+    if (!At(position) || m_items[static_cast<size_t>(position)].flags & (MF_SEPARATOR | MF_POPUP))
+        return false;
+    UINT& flags = m_items[static_cast<size_t>(position)].flags;
+    flags = (flags & ~MF_GRAYED) | (enable & MF_GRAYED);
+    return true;
+}
+
+bool CMenu::IsMenuItemEnabled(int position) const
+{
+    const Item* item = At(position);
+    return item && !(item->flags & MF_GRAYED);
+}
+
 void SetMenuResource(UINT id, const CMenu& menu)
 {
     MenuResources()[id] = menu;

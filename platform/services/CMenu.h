@@ -9,6 +9,8 @@
 
 enum : UINT {
     MF_STRING = 0x0000,
+    MF_ENABLED = 0x0000,
+    MF_GRAYED = 0x0001,
     MF_SEPARATOR = 0x0800,
     MF_POPUP = 0x0010,
 };
@@ -40,6 +42,10 @@ public:
     std::string GetMenuString(int position) const;
     // The submenu at the position, still this menu's; null for any other item.
     CMenu* GetSubMenu(int position) const;
+    // Greys (MF_GRAYED) or enables (MF_ENABLED) the command at the position, which can
+    // then not be chosen; false for a position without a command.
+    bool EnableMenuItem(int position, UINT enable);
+    bool IsMenuItemEnabled(int position) const;
 
 private:
     struct Item

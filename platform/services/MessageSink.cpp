@@ -1,4 +1,5 @@
 #include "MessageSink.h"
+#include "CSeam.h"
 #include "StringTable.h"
 #include <cstdio>
 
@@ -22,6 +23,9 @@ public:
 
 StderrSink g_stderrSink;
 IMessageSink* g_sink = nullptr;
+
+// Every part of the program tells the user things.
+const CSeam g_messageBoxes("the message boxes", CSeam::kAlways, {}, [] { return g_sink == nullptr; });
 } // namespace
 
 IMessageSink& MessageSink()

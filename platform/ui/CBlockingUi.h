@@ -30,7 +30,8 @@ public:
     // Runs the dialog until it closes; IDOK or IDCANCEL (or the code it closed with).
     virtual int DoModal(QDialog& dialog) = 0;
     // An open or save-as file dialog with a filter "Name (*.x)|*.x|...||"; true with the
-    // chosen path (path comes in as the proposed name).
+    // chosen path (path comes in as the proposed name; a bare name opens the dialog in
+    // FileDialogFolder()).
     virtual bool GetFileName(bool open, const std::string& filter, std::string& path, QWidget* parent) = 0;
     // The colour dialog; true with the chosen colour (color comes in as the current one).
     virtual bool ChooseColor(COLORREF& color, QWidget* parent) = 0;

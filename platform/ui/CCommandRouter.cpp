@@ -2,6 +2,7 @@
 
 #include "CCmdTarget.h"
 #include "platform/services/AcceleratorResource.h"
+#include "platform/services/CSeam.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/ResourceBitmap.h"
 #include "platform/services/ToolBarResource.h"
@@ -47,6 +48,8 @@ CCommandRouter::~CCommandRouter()
 
 bool CCommandRouter::Execute(UINT id)
 {
+    if (CSeam::MissingFor(id))
+        return false;
     for (CCmdTarget* target : m_chain()) {
         if (target && target->OnCmdMsg(id)) {
             RequestUpdate();
@@ -58,21 +61,33 @@ bool CCommandRouter::Execute(UINT id)
 
 CCmdUI CCommandRouter::Query(UINT id)
 {
+    CCmdUI ui;
+    bool handled = false;
     for (CCmdTarget* target : m_chain()) {
-        CCmdUI ui;
-        if (target && target->OnUpdateCmdUI(id, ui))
-            return ui;
+        if (target && target->OnUpdateCmdUI(id, ui)) {
+            handled = true;
+            break;
+        }
+        ui = CCmdUI();
     }
-    CCmdUI none;
-    none.Enable(false);
-    return none;
+    // A command that would reach a seam the program left at its default would do nothing.
+    if (!handled || CSeam::MissingFor(id))
+        ui.Enable(false);
+    return ui;
 }
 
 QAction* CCommandRouter::Action(UINT id, const std::string& text)
 {
     auto it = m_actions.find(id);
-    if (it != m_actions.end())
+    if (it != m_actions.end()) {
+        // The menu shown last gives the item its text: an action made for a key or a
+        // button has none, and two menus may name one command apart.
+        if (!text.empty() && m_itemTexts[id] != text) {
+            m_itemTexts[id] = text;
+            it->second->setText(ItemText(text));
+        }
         return it->second;
+    }
     auto* action = new QAction(ItemText(text));
     action->setData(QVariant::fromValue(id));
     // A menu or toolbar that goes takes no action with it: the router owns them all.
@@ -183,6 +198,16 @@ void CCommandRouter::UpdateActions()
         action->setCheckable(marked);
         action->setChecked(marked);
         action->setText(ItemText(ui.GetText() ? *ui.GetText() : m_itemTexts[id]));
+    }
+}
+
+void CCommandRouter::UpdateMenu(CMenu& menu)
+{
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (CMenu* sub = menu.GetSubMenu(i))
+            UpdateMenu(*sub);
+        else if (const UINT id = menu.GetMenuItemID(i); id != 0)
+            menu.EnableMenuItem(i, Query(id).IsEnabled() ? MF_ENABLED : MF_GRAYED);
     }
 }
 

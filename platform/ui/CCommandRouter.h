@@ -3,8 +3,9 @@
 // the focused window first, the application last) and keeps the QActions of menus and
 // toolbars in step with them. Each id has one QAction carrying it; triggering it executes
 // the command. An update pass asks the chain for the state of every action's id: the
-// first target that handles the id sets it, and an id no target handles is disabled. The
-// pass runs before a menu opens and once the event queue falls idle after user input.
+// first target that handles the id sets it, and an id no target handles is disabled, as is
+// one that reaches a seam left at its default (CSeam). The pass runs before a menu opens
+// and once the event queue falls idle after user input.
 #include "CCmdUI.h"
 #include "platform/base/WinTypes.h"
 #include <QObject>
@@ -30,14 +31,15 @@ public:
     explicit CCommandRouter(Chain chain, QObject* parent = nullptr);
     ~CCommandRouter() override;
 
-    // Offers the command to the chain in order; true once a target took it.
+    // Offers the command to the chain in order; true once a target took it. A command that
+    // reaches a seam left at its default is not offered.
     bool Execute(UINT id);
     // The state of the id as the first target that handles it gives it; disabled when
-    // none does.
+    // none does or it reaches a seam left at its default.
     CCmdUI Query(UINT id);
 
-    // The action of the id; made on first request with the text (the item text the
-    // update pass falls back to when no target replaces it).
+    // The action of the id; made on first request. A text given becomes the item text
+    // (the one the update pass falls back to when no target replaces it).
     QAction* Action(UINT id, const std::string& text = {});
     // A menu of the items: commands become their ids' actions, submenus menus of their own.
     QMenu* BuildMenu(const CMenu& menu, QWidget* parent);
@@ -57,6 +59,9 @@ public:
 
     // The update pass over every action.
     void UpdateActions();
+    // The update pass over a popup menu of the window's: each command the chain would
+    // not run is greyed, the others enabled.
+    void UpdateMenu(CMenu& menu);
     // An update pass once the event queue is empty; several requests make one pass.
     void RequestUpdate();
 

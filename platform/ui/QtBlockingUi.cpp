@@ -1,4 +1,5 @@
 #include "QtBlockingUi.h"
+#include "FileDialogFolder.h"
 
 #include "platform/services/CMenu.h"
 #include "platform/services/Cursors.h"
@@ -31,6 +32,7 @@ void FillMenu(QMenu& qmenu, const CMenu& menu)
         } else {
             QAction* action = qmenu.addAction(QString::fromStdString(menu.GetMenuString(i)));
             action->setData(QVariant::fromValue(menu.GetMenuItemID(i)));
+            action->setEnabled(menu.IsMenuItemEnabled(i));
         }
     }
 }
@@ -98,11 +100,13 @@ std::string QtBlockingUi::QtFilter(const std::string& filter)
 bool QtBlockingUi::GetFileName(bool open, const std::string& filter, std::string& path, QWidget* parent)
 {
     const QString qfilter = QString::fromStdString(QtFilter(filter));
-    const QString chosen = open ? QFileDialog::getOpenFileName(parent, {}, QString::fromStdString(path), qfilter)
-                                : QFileDialog::getSaveFileName(parent, {}, QString::fromStdString(path), qfilter);
+    const QString proposed = QString::fromStdString(InFileDialogFolder(path));
+    const QString chosen = open ? QFileDialog::getOpenFileName(parent, {}, proposed, qfilter)
+                                : QFileDialog::getSaveFileName(parent, {}, proposed, qfilter);
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdString();
+    RememberFileFolder(path);
     return true;
 }
 

@@ -20,6 +20,20 @@ bool Take(std::deque<T>& queue, T& value)
     return true;
 }
 
+// False only when the menu holds the command greyed.
+bool ItemEnabled(const CMenu& menu, UINT id)
+{
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (const CMenu* sub = menu.GetSubMenu(i)) {
+            if (!ItemEnabled(*sub, id))
+                return false;
+        } else if (menu.GetMenuItemID(i) == id && !menu.IsMenuItemEnabled(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ScriptedBlockingUi::ScriptedBlockingUi() : m_previous(SetBlockingUi(this)) {}
@@ -34,7 +48,8 @@ UINT ScriptedBlockingUi::TrackPopupMenu(const CMenu& menu, const QPoint& screenP
     menus.push_back({menu, screenPoint});
     UINT id = 0;
     Take(menuChoices, id);
-    return id;
+    // A greyed item cannot be chosen: the menu closes without a choice.
+    return ItemEnabled(menu, id) ? id : 0;
 }
 
 UINT ScriptedBlockingUi::TrackMenu(QMenu& menu, const QPoint& screenPoint)

@@ -40,7 +40,7 @@ public:
         HCURSOR cursor = nullptr;
     };
 
-    // Answers, taken from the front.
+    // Answers, taken from the front; choosing an item the menu greys chooses nothing.
     std::deque<UINT> menuChoices;
     // Each gets the open dialog (to fill its fields) and returns its closing code.
     std::deque<std::function<int(QDialog&)>> dialogs;

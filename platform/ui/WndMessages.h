@@ -17,6 +17,7 @@ class QWidget;
 
 enum : UINT {
     WM_COMMAND = 0x0111,
+    WM_INITMENUPOPUP = 0x0117, // lParam: the CMenu about to show, whose items the receiver greys
     WM_HSCROLL = 0x0114, // wParam: the scroll-bar code
     WM_VSCROLL = 0x0115,
     WM_USER = 0x0400,

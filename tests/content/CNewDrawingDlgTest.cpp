@@ -147,6 +147,9 @@ TEST_F(NewDrawingContentTest, FileNewMakesTheDrawingFromTheChosenTemplate)
         EXPECT_GT(std::min(w, h) / std::max(w, h), 0.4) << "the template was not turned";
     }
     EXPECT_TRUE(view->GetDocument()->IsModified());
+    // The titles say so, as they do for every change.
+    EXPECT_TRUE(view->GetFrame()->isWindowModified());
+    EXPECT_EQ(view->GetFrame()->windowTitle(), "Drawing2[*]");
 
     view->GetEditorWnd()->viewport()->update();
     QApplication::processEvents();

@@ -32,6 +32,8 @@ protected:
         std::filesystem::copy_file(CFile::NativePath(SystemFile("Template\\US\\blank.qvd")), m_scene);
         ASSERT_TRUE(Start({m_scene}));
         m_program->GetMainFrame()->resize(1100, 760);
+        // On a real X server the window is shown when the server says so.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_program->GetMainFrame(), 20000));
         QApplication::processEvents();
         m_view = m_program->GetActiveView();
         ASSERT_NE(m_view, nullptr);

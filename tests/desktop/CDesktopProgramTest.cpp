@@ -4,7 +4,10 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/services/StringTable.h"
+#include "platform/profile/CProfileFile.h"
 #include "platform/ui/CCommandRouter.h"
+#include "platform/ui/FileDialogFolder.h"
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -131,16 +134,23 @@ TEST_F(CDesktopProgramTest, ShellOpensOnlyRegularFiles)
     EXPECT_FALSE(shell.OpenWithShell(""));
 }
 
-TEST_F(CDesktopProgramTest, RecentFilesAndPlacementLiveInTheProfile)
+// The recent files and the window's place are the user's: read from the user's own
+// profile (the placement, where the user has none, from the shared one) and written there,
+// the shared profile left as the installation wrote it.
+TEST_F(CDesktopProgramTest, RecentFilesAndPlacementLiveInTheUsersProfile)
 {
     const std::string first = WriteDrawing("first.qvd", {"Layer"});
     const std::string second = WriteDrawing("second.qvd", {"Layer"});
-    m_world.ReloadProfile("[Recent File List]\nFile1=" + second + "\n[Visual]\nStartMaximized=0\n"
-                          "WindowPlacement=10 20 640 480\n");
+    m_world.ReloadProfile("[Visual]\nStartMaximized=0\nWindowPlacement=10 20 640 480\n");
+    const std::string user = m_world.PerUserPath();
+    std::filesystem::create_directories(std::filesystem::path(SettingsWorld::NativeOf(user)).parent_path());
+    SettingsWorld::WriteFile(user, "[Recent File List]\nFile1=" + second + "\n");
     auto program = std::make_unique<CDesktopProgram>();
     ASSERT_TRUE(program->InitInstance({first}));
     EXPECT_EQ(program->GetMainFrame()->normalGeometry().size(), QSize(640, 480));
     EXPECT_EQ(program->GetRecentFileList().GetPaths(), (std::vector<std::string>{first, second}));
+    // The file dialogs open where the newest file is.
+    EXPECT_EQ(FileDialogFolder(), QFileInfo(QString::fromStdString(first)).absolutePath().toStdString());
 
     // The File menu shows both, numbered; the recent command opens the second one.
     CCommandRouter& router = program->GetMainFrame()->GetRouter();
@@ -159,10 +169,33 @@ TEST_F(CDesktopProgramTest, RecentFilesAndPlacementLiveInTheProfile)
 
     program->GetMainFrame()->setGeometry(30, 40, 700, 500);
     program->ExitInstance();
-    EXPECT_EQ(TheSettings().GetString("Recent File List", "File1", ""), second);
-    EXPECT_EQ(TheSettings().GetString("Recent File List", "File2", ""), first);
-    EXPECT_EQ(TheSettings().GetString("Recent File List", "File3", ""), "");
-    EXPECT_EQ(TheSettings().GetString("Visual", "WindowPlacement", ""), "30 40 700 500");
+    const CProfileFile saved(user);
+    EXPECT_EQ(saved.GetString("Recent File List", "File1", ""), second);
+    EXPECT_EQ(saved.GetString("Recent File List", "File2", ""), first);
+    EXPECT_FALSE(saved.HasKey("Recent File List", "File3"));
+    EXPECT_EQ(saved.GetString("Visual", "WindowPlacement", ""), "30 40 700 500");
+    const CProfileFile installed(m_world.SharedPath());
+    EXPECT_TRUE(installed.GetKeyNames("Recent File List").empty());
+    EXPECT_EQ(installed.GetString("Visual", "WindowPlacement", ""), "10 20 640 480");
+}
+
+// Save As of a new drawing proposes its name in the folder of the file last opened or
+// saved; with none, the user's documents folder (the home folder when there is none).
+TEST_F(CDesktopProgramTest, FileDialogsOpenInTheLastFolderUsed)
+{
+    RememberFileFolder({});
+    const std::string home = FileDialogFolder();
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(home)).isDir());
+    EXPECT_EQ(InFileDialogFolder("Drawing1.qvd"), home + "/Drawing1.qvd");
+    EXPECT_EQ(InFileDialogFolder("/elsewhere/Drawing1.qvd"), "/elsewhere/Drawing1.qvd");
+
+    ASSERT_TRUE(Start({}));
+    const std::string saved = m_world.user.File("kept/scene.qvd");
+    std::filesystem::create_directories(std::filesystem::path(saved).parent_path());
+    m_ui.fileNames.push_back(saved);
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSaveAs));
+    EXPECT_EQ(FileDialogFolder(), m_world.user.File("kept"));
+    EXPECT_EQ(InFileDialogFolder("Drawing2.qvd"), m_world.user.File("kept/Drawing2.qvd"));
 }
 
 } // namespace

@@ -7,8 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +95,7 @@ TEST(CMainFrame, AcceleratorsRunTheirCommands)
         {"Ctrl+N", 57600},    {"Ctrl+O", 57601},    {"Ctrl+S", 57603},        {"Ctrl+P", 57607},
         {"Ctrl+C", 57634},    {"Ctrl+Ins", 57634},  {"Ctrl+V", 57637},        {"Shift+Ins", 57637},
         {"Ctrl+X", 57635},    {"Shift+Del", 57635}, {"Ctrl+Z", 57643},        {"Alt+Backspace", 57643},
+        {"Ctrl+A", 57644},
         {"Ctrl+Alt+F", 32772}, {"Ctrl+Alt+B", 32773}, {"F1", 57670},          {"Shift+F1", 57669},
         {"F6", 57680},        {"Shift+F6", 57681},
     };
@@ -114,7 +119,52 @@ TEST(CMainFrame, AcceleratorsRunTheirCommands)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     QTest::keyClick(&frame, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
     QTest::keyClick(&frame, Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(target.commands, (std::vector<UINT>{32772, 57637}));
+    QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(target.commands, (std::vector<UINT>{32772, 57637, 57644}));
+}
+
+// Each item of the menu bar as the menu resource shown names it, its key included (an
+// item whose command has a key but whose text names none gets it from the action), for
+// menu 800 and, once a document window is open, menu 801 with its own Help item.
+TEST(CMainFrame, EveryItemShowsItsResourceTextAndKey)
+{
+    RecordingTarget target;
+    CMainFrame frame([&] { return std::vector<CCmdTarget*>{&target}; });
+    ASSERT_TRUE(frame.LoadFrame());
+    const std::function<void(const CMenu&, const QMenu&)> compare = [&](const CMenu& menu, const QMenu& shown) {
+        // The recent files after the first are hidden while there are none.
+        QList<QAction*> actions = shown.actions();
+        actions.removeIf([](const QAction* action) { return !action->isVisible(); });
+        ASSERT_EQ(actions.size(), menu.GetMenuItemCount()) << shown.title().toStdString();
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+            if (const CMenu* sub = menu.GetSubMenu(i)) {
+                ASSERT_NE(actions[i]->menu(), nullptr);
+                EXPECT_EQ(actions[i]->menu()->title().toStdString(), menu.GetMenuString(i));
+                compare(*sub, *actions[i]->menu());
+            } else if (menu.GetMenuItemID(i) != 0) {
+                EXPECT_EQ(actions[i]->text().toStdString(), menu.GetMenuString(i));
+                EXPECT_FALSE(actions[i]->text().isEmpty()) << menu.GetMenuItemID(i);
+            }
+        }
+    };
+    const auto compareBar = [&](UINT id) {
+        SCOPED_TRACE(id);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(id));
+        frame.GetRouter().UpdateActions();
+        const QList<QAction*> menus = frame.menuBar()->actions();
+        ASSERT_EQ(menus.size(), menu.GetMenuItemCount());
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+            compare(*menu.GetSubMenu(i), *menus[i]->menu());
+    };
+    compareBar(800);
+    frame.GetMdiArea()->addSubWindow(new QWidget)->show();
+    frame.UpdateMenuBar();
+    ASSERT_EQ(frame.GetShownMenu(), 801u);
+    compareBar(801);
+    EXPECT_EQ(frame.GetRouter().Action(CMainFrame::kCmdHelpFinder)->text(), "&Contents and Index");
+    // A key the text does not name is shown from the action's own.
+    EXPECT_EQ(frame.GetRouter().Action(32772)->shortcut().toString(), "Ctrl+Alt+F");
 }
 
 TEST(CMainFrame, PrinterContextIsCachedUntilThePrinterOrTheSettingsChange)

@@ -24,6 +24,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -105,11 +106,46 @@ TEST(ProgramResources, BitmapsToolbarsAndAcceleratorsAreTheDataFiles)
             EXPECT_EQ(loaded->entries[i].command, table.entries[i].command);
         }
     }
-    // The main frame's table: Ctrl+Z and Alt+Backspace undo.
+    // The main frame's table: Ctrl+Z and Alt+Backspace undo, Ctrl+A redoes (the menus
+    // say so).
     const AcceleratorResource* main = FindAcceleratorResource(800);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->entries.size(), 18u);
-    EXPECT_EQ(FindAcceleratorResource(5)->entries.size(), 16u);
+    EXPECT_EQ(main->entries.size(), 19u);
+    EXPECT_EQ(FindAcceleratorResource(5)->entries.size(), 17u);
+}
+
+// Each key a menu names after its item's tab runs that item's command: the menus of the
+// main window, the document windows and the layers' right-click menus, with table 800.
+TEST(ProgramResources, EveryKeyAMenuNamesRunsItsCommand)
+{
+    const std::function<void(const CMenu&, const AcceleratorResource&, std::vector<std::string>&)> check =
+        [&check](const CMenu& menu, const AcceleratorResource& table, std::vector<std::string>& named) {
+            for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+                if (const CMenu* sub = menu.GetSubMenu(i)) {
+                    check(*sub, table, named);
+                    continue;
+                }
+                const std::string text = menu.GetMenuString(i);
+                const size_t tab = text.find('\t');
+                if (tab == std::string::npos)
+                    continue;
+                const std::string keys = text.substr(tab + 1);
+                named.push_back(keys);
+                bool found = false;
+                for (const AcceleratorEntry& entry : table.entries)
+                    found = found || (entry.keys == keys && entry.command == menu.GetMenuItemID(i));
+                EXPECT_TRUE(found) << keys << " of " << text << " in table " << table.id;
+            }
+        };
+    for (const auto& [menuId, tableId] : {std::pair{800u, 800u}, {801u, 800u}, {135u, 800u}, {136u, 800u}}) {
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(menuId)) << menuId;
+        const AcceleratorResource* table = FindAcceleratorResource(tableId);
+        ASSERT_NE(table, nullptr);
+        std::vector<std::string> named;
+        check(menu, *table, named);
+        EXPECT_FALSE(named.empty()) << menuId;
+    }
 }
 
 TEST(ProgramResources, TextsAsTheProgramShowsThem)

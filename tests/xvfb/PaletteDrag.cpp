@@ -3,6 +3,7 @@
 // it over the drawing and lets go. The square must land in the drawing's "Symbols" layer
 // near where it was let go. A picture of the frame afterwards is kept with the test output.
 #include "EditorFrameTestSupport.h"
+#include "XScript.h"
 #include "PaletteTestSupport.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kSettings.h"
@@ -13,10 +14,10 @@
 #include "resources/ProgramResources.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QCursor>
 #include <QDir>
+#include <QDrag>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
         return Fail("no frame");
     frame->setGeometry(0, 0, 900, 600);
     frame->show();
+    QApplication::setActiveWindow(frame.get());
     if (!QTest::qWaitForWindowExposed(frame.get()))
         return Fail("the frame is never shown");
     auto& view = static_cast<PaneEditorView&>(*frame->GetView());
@@ -99,27 +101,32 @@ int main(int argc, char** argv)
 
     const QPoint from = icons->viewport()->mapToGlobal(QPoint(icons->GetCellWidth() / 2, 20));
     const QPoint to = editor->viewport()->mapToGlobal(editor->viewport()->rect().center());
-    const auto xy = [](const QPoint& p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    QStringList steps{"mousemove"};
-    steps << xy(from) << "mousedown" << "1" << "sleep" << "0.3" << "mousemove" << xy(from + QPoint(12, 4));
+    // Each step waits for the program before the pointer goes on: the drag runs inside the
+    // palette's mouse handling, where the script's timer keeps going.
+    const auto dragging = [icons] { return !icons->findChildren<QDrag*>().isEmpty(); };
+    XScript script;
+    script.Add("the frame active", [&] { return QApplication::activeWindow() == frame.get(); },
+               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(from) << "mousedown" << "1"); });
+    script.Add("the press seen", [] { return QApplication::mouseButtons() & Qt::LeftButton; },
+               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + QPoint(12, 4))); });
+    script.Add("the drag started", dragging);
     for (int i = 1; i <= 4; ++i)
-        steps << "sleep" << "0.2" << "mousemove" << xy(from + (to - from) * i / 4);
-    steps << "sleep" << "0.3" << "mouseup" << "1";
-    QProcess pointer;
-    pointer.start("xdotool", steps);
-    if (!pointer.waitForStarted())
-        return Fail("xdotool does not start");
-    // The drag runs inside the palette's mouse handling until the pointer lets go.
-    const QDeadlineTimer guard(30000);
-    while (pointer.state() != QProcess::NotRunning && !guard.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        script.Do("over the drawing " + std::to_string(i),
+                  [&, i] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * i / 4)); });
+    // The drawing has told the drag it takes the square: the cursor no longer forbids it.
+    script.Add("the drawing accepting the square", [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() != Qt::ForbiddenCursor;
+    }, [&] { XdoTool({"mouseup", "1"}); });
+    script.Add("the square dropped", [&] { return layer->Members().GetMembers().size() == before + 1; });
+    const bool done = script.Run();
     QApplication::processEvents();
 
     const QString pictures = QStringLiteral(CORVANE_SCREENSHOT_DIR);
     QDir().mkpath(pictures);
     frame->grab().save(pictures + "/palette_drag_xvfb.png");
-    if (layer->Members().GetMembers().size() != before + 1)
-        return Fail("the square did not land in the drawing");
+    if (!done)
+        return Fail(("the square did not land in the drawing: " + script.Failure()).c_str());
     SRect bounds;
     layer->Members().GetMembers().back()->GetBounds(bounds);
     SPoint centre = bounds.Center();

@@ -13,10 +13,13 @@
 #include "common/model/kWrkBk.h"
 #include "common/shapes/kCfWrap.h"
 #include "platform/base/CFile.h"
+#include "XScript.h"
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -38,13 +41,6 @@ QString Run(const QString& program, const QStringList& arguments, int timeoutMs 
     if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-bool XdoTool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start("xdotool", arguments);
-    return process.waitForFinished(20000) && process.exitCode() == 0;
 }
 
 std::string WriteScene(const std::string& path)
@@ -128,11 +124,12 @@ int main(int argc, char** argv)
         return Fail("the program did not start", program);
     // The main window, named after the program and the drawing, once it is shown.
     QString window;
-    while (window.isEmpty() && clock.elapsed() < 60000 && program.state() == QProcess::Running) {
-        window = Run("xdotool", {"search", "--onlyvisible", "--name", "^Corvane Draw - \\[scene.qvd\\]$"});
-        if (window.isEmpty())
-            program.waitForFinished(20);
-    }
+    WaitFor(
+        [&] {
+            window = Run("xdotool", {"search", "--onlyvisible", "--name", "^Corvane Draw - \\[scene.qvd\\]$"});
+            return !window.isEmpty() || program.state() != QProcess::Running;
+        },
+        60000);
     if (window.isEmpty())
         return Fail("no main window appeared", program);
     window = window.section('\n', 0, 0);
@@ -155,26 +152,41 @@ int main(int argc, char** argv)
     if (width < 400 || height < 300)
         return Fail("the main window is too small", program);
     XdoTool({"windowfocus", "--sync", window});
-    // Let the program paint what it shows before the picture is taken.
-    program.waitForFinished(1500);
+    // The picture once the program has painted what it shows: two pictures alike.
     const QString shot = QString(argv[2]) + "/corvane_end_to_end.png";
     QDir().mkpath(argv[2]);
-    Run("import", {"-window", "root", shot});
+    QByteArray previous;
+    const bool painted = WaitFor([&] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QImage picture = screen ? screen->grabWindow(0).toImage() : QImage();
+        QByteArray bytes(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
+        const bool same = !bytes.isEmpty() && bytes == previous;
+        previous = std::move(bytes);
+        if (same)
+            picture.save(shot);
+        return same;
+    });
+    if (!painted)
+        return Fail("the screen never settled", program);
 
+    // The modified mark of the title tells a change, its going a save.
+    const auto title = [&] { return Run("xdotool", {"getwindowname", window}); };
     // Tools > Draw > Rectangle, then a drag left of the window's middle (the palette is
     // on the right).
-    XdoTool({"key", "--window", window, "--delay", "150", "alt+t", "Right", "r"});
+    XdoTool({"key", "--window", window, "alt+t", "Right", "r"});
     const int cx = x + width / 2 - 120, cy = y + height / 2;
     XdoTool({"mousemove", "--sync", QString::number(cx - 120), QString::number(cy - 60)});
     XdoTool({"mousedown", "1"});
     for (int step = 1; step <= 6; ++step)
         XdoTool({"mousemove", "--sync", QString::number(cx - 120 + step * 40), QString::number(cy - 60 + step * 25)});
     XdoTool({"mouseup", "1"});
-    program.waitForFinished(300);
+    if (!WaitFor([&] { return title().contains('*'); }))
+        return Fail("the drawing never showed a change", program);
     Run("import", {"-window", "root", QString(argv[2]) + "/corvane_end_to_end_drawn.png"});
-    XdoTool({"key", "--window", window, "--delay", "150", "ctrl+s"});
-    program.waitForFinished(500);
-    XdoTool({"key", "--window", window, "--delay", "150", "alt+f", "x"});
+    XdoTool({"key", "--window", window, "ctrl+s"});
+    if (!WaitFor([&] { return !title().contains('*'); }))
+        return Fail("the drawing was never saved", program);
+    XdoTool({"key", "--window", window, "alt+f", "x"});
     if (!program.waitForFinished(30000))
         return Fail("the program did not end after File, Exit", program);
     if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)

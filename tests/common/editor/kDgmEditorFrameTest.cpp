@@ -16,6 +16,7 @@
 #include "ServicesWorld.h"
 #include "SettingsWorld.h"
 #include "WindowDrop.h"
+#include "tests/support/common/model/RecordingShapeDialogServices.h"
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -120,6 +121,9 @@ TEST_F(kDgmEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
     } cases[] = {{kDgmEditorFrame::kCmdStreet, kDgmEditorFrame::kStreetTool},
                  {kDgmEditorFrame::kCmdStripe, kDgmEditorFrame::kStripeTool},
                  {kDgmEditorFrame::kCmdTextBox, kDgmEditorFrame::kTextBoxTool}};
+    // A text box's text is typed in the text editor: without one its button waits.
+    EXPECT_FALSE(State(kDgmEditorFrame::kCmdTextBox).IsEnabled());
+    RecordingShapeDialogServices editors;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         EXPECT_TRUE(State(c.button).IsEnabled());

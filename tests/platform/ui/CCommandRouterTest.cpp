@@ -2,6 +2,7 @@
 #include "platform/ui/CCommandRouter.h"
 #include "platform/services/AcceleratorResource.h"
 #include "platform/services/CMenu.h"
+#include "platform/services/CSeam.h"
 #include "platform/services/ResourceBitmap.h"
 #include "platform/services/ToolBarResource.h"
 #include "Screenshot.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -228,4 +230,66 @@ TEST(CCommandRouter, ResourceToolbarsShowTheirStripsPictures)
     window.resize(460, 60);
     window.show();
     SaveScreenshot(window, "CCommandRouter_toolbar800");
+}
+
+// A command that reaches a seam left at its default is disabled whatever its handler says,
+// in the menus, the popups the window greys and the keys, and is not run; once something
+// is installed at the seam the handler decides again.
+TEST(CCommandRouter, ACommandReachingASeamAtItsDefaultIsDisabledAndNotRun)
+{
+    static bool installed = false;
+    const CSeam seam("the test's dialog", CSeam::kByCommands, {9501}, [] { return !installed; });
+    std::vector<std::string> log;
+    Target frame("frame", log);
+    frame.states[9501] = Enabled(true);
+    frame.states[9502] = Enabled(true);
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; });
+    router.Action(9501);
+    router.Action(9502);
+
+    CMenu popup;
+    popup.AppendMenu(MF_STRING, 9501, "&Dialog...");
+    popup.AppendMenu(MF_SEPARATOR);
+    auto sub = std::make_unique<CMenu>();
+    sub->AppendMenu(MF_STRING, 9502, "&Other");
+    popup.AppendPopup(std::move(sub), "More");
+    router.UpdateMenu(popup);
+    EXPECT_FALSE(router.Query(9501).IsEnabled());
+    EXPECT_FALSE(popup.IsMenuItemEnabled(0));
+    EXPECT_TRUE(popup.GetSubMenu(2)->IsMenuItemEnabled(0));
+    EXPECT_FALSE(router.Execute(9501));
+    router.UpdateActions();
+    EXPECT_FALSE(router.Action(9501)->isEnabled());
+    EXPECT_TRUE(router.Action(9502)->isEnabled());
+    EXPECT_TRUE(log.empty());
+
+    installed = true;
+    router.UpdateMenu(popup);
+    EXPECT_TRUE(popup.IsMenuItemEnabled(0));
+    EXPECT_TRUE(router.Execute(9501));
+    EXPECT_EQ(log, std::vector<std::string>{"frame 9501"});
+    installed = false;
+}
+
+// An action made first for a key or a button takes the text of the menu that shows it,
+// and the menu built last gives the text of a command two menus name apart.
+TEST(CCommandRouter, TheMenuShownGivesTheItemsTheirTexts)
+{
+    std::vector<std::string> log;
+    Target frame("frame", log);
+    frame.states[57667] = Enabled(true);
+    frame.states[57600] = Enabled(true);
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; });
+    QAction* newFile = router.Action(57600);
+    EXPECT_TRUE(newFile->text().isEmpty());
+    for (const char* help : {"&Help Topics", "&Contents and Index"}) {
+        CMenu items;
+        items.AppendMenu(MF_STRING, 57600, "&New\tCtrl+N");
+        items.AppendMenu(MF_STRING, 57667, help);
+        QMainWindow window;
+        std::unique_ptr<QMenu> menu(router.BuildMenu(items, &window));
+        router.UpdateActions();
+        EXPECT_EQ(newFile->text().toStdString(), "&New\tCtrl+N");
+        EXPECT_EQ(router.Action(57667)->text().toStdString(), help);
+    }
 }

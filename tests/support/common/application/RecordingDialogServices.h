@@ -50,6 +50,8 @@ public:
     RecordingDialogServices(const RecordingDialogServices&) = delete;
     RecordingDialogServices& operator=(const RecordingDialogServices&) = delete;
 
+    // Both dialogs, recorded.
+    bool Offers(Dialog) const override { return true; }
     int RunPointPosition(CPointPositionDlg& dlg) override;
     int RunInPlaceText(CInPlaceTextDlg& dlg) override;
 

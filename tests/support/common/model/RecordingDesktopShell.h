@@ -50,6 +50,8 @@ public:
     RecordingDesktopShell(const RecordingDesktopShell&) = delete;
     RecordingDesktopShell& operator=(const RecordingDesktopShell&) = delete;
 
+    // Both dialogs, recorded.
+    bool Offers(Dialog) const override { return true; }
     CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate, const std::string& path,
                                   bool makeVisible) override;
     void SendToActiveFrameTree(UINT message, std::uintptr_t wParam,

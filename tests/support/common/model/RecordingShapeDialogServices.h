@@ -40,6 +40,8 @@ public:
     RecordingShapeDialogServices(const RecordingShapeDialogServices&) = delete;
     RecordingShapeDialogServices& operator=(const RecordingShapeDialogServices&) = delete;
 
+    // Every dialog, recorded.
+    bool Offers(Dialog) const override { return true; }
     int RunEditText(CEditTextDlg& dlg) override;
     int RunFormattedText(CFormattedTextDlg& dlg) override;
     int RunPropertySheet(StylePropertySheet& sheet) override;

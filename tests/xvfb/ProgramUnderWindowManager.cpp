@@ -1,0 +1,312 @@
+// The program as its users meet it, on a real X server with a window manager: started by
+// its own start-up function with a drawing, driven only by the server's pointer and keys.
+// The menus of the document windows (801) and of the main window (800) show each item's
+// text and key; a click selects a station line and its bar shows; "Edit Measurements..."
+// of the line's context menu opens its sheet; File > Import of a small DXF file adds it as
+// one step, which Ctrl+Z takes back and Ctrl+A (Redo) brings again. Pictures of the screen
+// at each stage are kept.
+#include "XScript.h"
+#include "common/application/UnitRatios.h"
+#include "common/bars/CStationLineBar.h"
+#include "common/editor/CButtonListBox.h"
+#include "common/editor/CPropertyBarHost.h"
+#include "common/editor/kDgmEditorFrame.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/model/kStationLn.h"
+#include "common/model/kWrkBk.h"
+#include "common/shapes/kCfWrap.h"
+#include "desktop/CDesktopProgram.h"
+#include "desktop/CLayerBar.h"
+#include "desktop/CMainFrame.h"
+#include "desktop/CQvDrawView.h"
+#include "desktop/ProgramServices.h"
+#include "platform/services/CMenu.h"
+#include "platform/ui/CCommandRouter.h"
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+// The window system's message bus keeps a buffer for the life of the process; that is no
+// leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
+namespace {
+
+constexpr const char* kDxf = "0\nSECTION\n2\nENTITIES\n"
+                             "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n40\n21\n0\n"
+                             "0\nLINE\n8\n0\n10\n40\n20\n0\n11\n40\n21\n30\n"
+                             "0\nCIRCLE\n8\n0\n10\n20\n20\n15\n40\n8\n"
+                             "0\nENDSEC\n0\nEOF\n";
+
+bool WriteScene(const std::string& path)
+{
+    auto workbook = std::make_unique<kWrkBk>();
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    drawing->AddLayerByName("Sketch")->AddShape(new kCfWrap(SRect(-3000, 1500, -1500, 500)), false);
+    auto* line = new kStationLn;
+    line->m_nForwardLength = 2500;
+    line->m_nBackLength = 500;
+    line->m_cForwardLetter = 'E';
+    line->m_cBackLetter = 'W';
+    line->m_cLeftLetter = 'N';
+    line->m_cRightLetter = 'S';
+    line->m_nIncrement = 100;
+    drawing->AddLayerByName("Field Measurements")->AddShape(line, false);
+    workbook->AddDrawing(drawing);
+    CCorvaneDoc document(workbook.release());
+    return document.SaveToPath(path) == 1;
+}
+
+// Shown by the X server, and so painted: the picture taken now shows it.
+bool Exposed(QWidget* widget)
+{
+    return widget && widget->windowHandle() && widget->windowHandle()->isExposed();
+}
+
+QMenu* OpenMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return Exposed(menu) ? menu : nullptr;
+}
+
+// The modal window of the kind, once the window manager has made it the active window
+// with the keyboard focus inside: keys typed now reach it.
+template <class T>
+T* ActiveModal()
+{
+    auto* shown = qobject_cast<T*>(QApplication::activeModalWidget());
+    return Exposed(shown) && QApplication::activeWindow() == shown && QApplication::focusWidget() &&
+                   shown->isAncestorOf(QApplication::focusWidget())
+               ? shown
+               : nullptr;
+}
+
+// The key that opens a menu of the bar: the letter after its '&'.
+QString MenuKey(const std::string& title)
+{
+    const size_t amp = title.find('&');
+    return amp == std::string::npos || amp + 1 >= title.size() ? QString() : QString("alt+") + QChar(title[amp + 1]).toLower();
+}
+
+// Each item of the shown menu against the resource: its text as the resource gives it (or
+// as the update pass replaced it) and the key the resource names after a tab, shown by the
+// text or by the action's own key. Empty when all hold, else what differs.
+std::string CompareItems(const CMenu& resource, const QMenu& shown, CCommandRouter& router)
+{
+    QList<QAction*> actions = shown.actions();
+    actions.removeIf([](const QAction* action) { return !action->isVisible(); });
+    if (actions.size() != resource.GetMenuItemCount())
+        return shown.title().toStdString() + ": " + std::to_string(actions.size()) + " items shown";
+    std::string differences;
+    for (int i = 0; i < resource.GetMenuItemCount(); ++i) {
+        const std::string text = resource.GetMenuString(i);
+        if (const CMenu* sub = resource.GetSubMenu(i)) {
+            if (!actions[i]->menu())
+                differences += text + ": no submenu\n";
+            else
+                differences += CompareItems(*sub, *actions[i]->menu(), router);
+            continue;
+        }
+        const UINT id = resource.GetMenuItemID(i);
+        if (id == 0)
+            continue;
+        const std::string showing = actions[i]->text().toStdString();
+        const CCmdUI state = router.Query(id);
+        if (showing != text && (!state.GetText() || showing != *state.GetText()))
+            differences += std::to_string(id) + " shows \"" + showing + "\", not \"" + text + "\"\n";
+        const size_t tab = text.find('\t');
+        if (tab != std::string::npos) {
+            const QString key = QString::fromStdString(text.substr(tab + 1));
+            const bool shownKey = QString::fromStdString(showing).endsWith("\t" + key) ||
+                                  actions[i]->shortcut().toString(QKeySequence::PortableText) == key;
+            if (!shownKey)
+                differences += std::to_string(id) + " does not show its key " + key.toStdString() + "\n";
+        }
+    }
+    return differences;
+}
+
+int Fail(const std::string& what)
+{
+    std::fprintf(stderr, "program under a window manager: %s\n", what.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString pictures = argv[1];
+    QTemporaryDir system;
+    QTemporaryDir user;
+    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Corvane Draw");
+    WindowManager manager;
+    if (!manager.Started())
+        return Fail("the window manager did not start");
+
+    InstallProgramServices();
+    const std::string scene = user.filePath("scene.qvd").toStdString();
+    const QString dxf = user.filePath("marks.dxf");
+    QFile dxfFile(dxf);
+    if (!WriteScene(scene) || !dxfFile.open(QIODevice::WriteOnly) || dxfFile.write(kDxf) <= 0)
+        return Fail("no scene to open");
+    dxfFile.close();
+
+    auto program = std::make_unique<CDesktopProgram>();
+    if (!program->InitInstance({scene}))
+        return Fail("the program did not start");
+    CMainFrame& frame = *program->GetMainFrame();
+    CCommandRouter& router = frame.GetRouter();
+    CQvDrawView* view = program->GetActiveView();
+    if (!view)
+        return Fail("no document window");
+    kDrawingEditWnd& editor = *view->GetEditorWnd();
+    kDrawing& drawing = *view->GetCurrentDrawing();
+    // The import goes to the current layer, the station line's by then.
+    kLayer& measurements = *drawing.FindLayer("Field Measurements");
+    const size_t shapes = measurements.Members().GetCount();
+    const auto barHost = [&] {
+        auto* content = dynamic_cast<kDgmEditorFrame*>(frame.GetActiveFrameContent());
+        return content ? content->GetBarHost() : nullptr;
+    };
+    const auto linePoint = [&] {
+        SPoint point(1200, 0);
+        editor.GetSdc().LPtoDP(point);
+        return editor.viewport()->mapToGlobal(QPoint(point.x, point.y));
+    };
+    const auto modal = [](const char* title) {
+        QWidget* shown = ActiveModal<QWidget>();
+        return shown && shown->windowTitle() == title;
+    };
+    const auto noModal = [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); };
+
+    XScript script;
+    // Every menu of the bar, opened by its key, against the resource shown; the File and
+    // Edit menus pictured.
+    const auto checkMenus = [&](UINT menuId) {
+        CMenu resource;
+        resource.LoadMenu(menuId);
+        for (int i = 0; i < resource.GetMenuItemCount(); ++i) {
+            const std::string title = resource.GetMenuString(i);
+            const CMenu sub = *resource.GetSubMenu(i);
+            const std::string what = "menu " + std::to_string(menuId) + " " + title;
+            script.Do("open " + what, [=] { XdoTool({"key", MenuKey(title)}); });
+            script.Add(what + " shown", [=] { return OpenMenu() && OpenMenu()->title().toStdString() == title; },
+                       [&, sub, what, title, menuId] {
+                           const std::string differences = CompareItems(sub, *OpenMenu(), router);
+                           if (!differences.empty())
+                               script.Fail(what + ":\n" + differences);
+                           if (title == "&File" || title == "&Edit")
+                               SaveScreen(pictures, QString("program_menu_%1_%2").arg(menuId).arg(QString::fromStdString(title).remove('&')));
+                           XdoTool({"key", "Escape"});
+                       });
+            script.Add("closed " + what, [] { return !QApplication::activePopupWidget(); });
+        }
+    };
+
+    script.Add("the main window shown and active",
+               [&] { return frame.isVisible() && QApplication::activeWindow() == &frame && frame.GetShownMenu() == 801; },
+               [&] { SaveScreen(pictures, "program_started"); });
+    checkMenus(CMainFrame::IDR_DOCUMENT);
+
+    // The station line's layer chosen in the layer bar, the line clicked.
+    script.Do("choose the measurements layer", [&] {
+        CButtonListBox* layers = view->GetLayerBar()->GetList();
+        for (int row = 0; row < layers->count(); ++row) {
+            if (layers->item(row)->text() == "Field Measurements") {
+                const QPoint at = layers->viewport()->mapToGlobal(layers->visualItemRect(layers->item(row)).center());
+                XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "1");
+            }
+        }
+    });
+    script.Add("the measurements layer current", [&] { return drawing.GetCurrentLayerName() == "Field Measurements"; },
+               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(linePoint()) << "click" << "1"); });
+    script.Add("the station line's bar shown", [&] {
+        CPropertyBarHost* host = barHost();
+        auto* bar = host ? dynamic_cast<CStationLineBar*>(host->GetBar()) : nullptr;
+        return bar && bar->isVisible();
+    }, [&] { SaveScreen(pictures, "program_station_line_bar"); });
+
+    // Its context menu: Edit Measurements opens the sheet.
+    script.Do("right click on the line", [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(linePoint()) << "click" << "3"); });
+    script.Add("the line's menu shown",
+               [&] { return OpenMenu() && !OpenMenu()->actions().isEmpty() && OpenMenu()->actions()[0]->text() == "Edit Measurements..."; },
+               [&] {
+                   SaveScreen(pictures, "program_station_line_menu");
+                   QMenu* menu = OpenMenu();
+                   const QPoint at = menu->mapToGlobal(menu->actionGeometry(menu->actions()[0]).center());
+                   XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "1");
+               });
+    script.Add("the sheet open", [&] { return modal("Station Line"); }, [&] {
+        SaveScreen(pictures, "program_station_line_sheet");
+        XdoTool({"key", "Escape"});
+    });
+    script.Add("the sheet closed", noModal);
+
+    // File > Import, the file typed into the dialog.
+    script.Do("File > Import", [&] { XdoTool({"key", "alt+f"}); });
+    script.Add("the File menu open", [&] { return OpenMenu() && OpenMenu()->title() == "&File"; },
+               [&] { XdoTool({"key", "i"}); });
+    script.Add("the file dialog open",
+               [&] { return ActiveModal<QFileDialog>() != nullptr; }, [&] {
+                   SaveScreen(pictures, "program_import_dialog");
+                   XdoTool({"type", "--delay", "20", dxf});
+                   XdoTool({"key", "Return"});
+               });
+    script.Add("the DXF drawing imported", [&] { return noModal() && measurements.Members().GetCount() == shapes + 1; },
+               [&] {
+                   std::string undo;
+                   drawing.History().GetUndoText(undo);
+                   if (undo != "Undo Import")
+                       script.Fail("the import is not one step: " + undo);
+                   SaveScreen(pictures, "program_imported");
+                   XdoTool({"key", "ctrl+z"});
+               });
+    script.Add("Ctrl+Z took it back", [&] { return measurements.Members().GetCount() == shapes; },
+               [&] { XdoTool({"key", "ctrl+a"}); });
+    script.Add("Ctrl+A brought it again", [&] { return measurements.Members().GetCount() == shapes + 1; },
+               [&] { SaveScreen(pictures, "program_redone"); });
+
+    // The document closed without saving: the main window's own menu.
+    script.Do("File > Close", [&] { XdoTool({"key", "alt+f"}); });
+    script.Add("the File menu open again", [&] { return OpenMenu() && OpenMenu()->title() == "&File"; },
+               [&] { XdoTool({"key", "c"}); });
+    script.Add("asked to save", [&] { return ActiveModal<QMessageBox>() != nullptr; },
+               [&] { XdoTool({"key", "alt+n"}); });
+    script.Add("no document open", [&] { return noModal() && program->GetViews().empty() && frame.GetShownMenu() == 800; },
+               [&] { SaveScreen(pictures, "program_no_document"); });
+    checkMenus(CMainFrame::IDR_MAINFRAME);
+
+    const bool passed = script.Run();
+    if (!passed)
+        SaveScreen(pictures, "program_failed");
+    program->ExitInstance();
+    program.reset();
+    if (!passed)
+        return Fail(script.Failure());
+    std::printf("program under a window manager: every step done; pictures in %s\n", argv[1]);
+    return 0;
+}

@@ -1,0 +1,169 @@
+#pragma once
+// What the tests under an X server share: input through the server's test extension
+// (xdotool), pictures of the whole screen, a window manager of their own, and a script of
+// steps in which each step waits, for a bounded time, for what it needs (a window shown, a
+// menu open, a drag started, a shape added) before it acts. The steps run from a timer, so
+// they go on inside the modal loops the program enters (a context menu, a dialog, a drag)
+// and never depend on how fast the program answers.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Runs xdotool with the arguments to its end (it only talks to the X server, never waits
+// for the program); its output, trimmed, or an empty text when it fails.
+inline QString XdoTool(const QStringList& arguments, bool* ok = nullptr)
+{
+    QProcess process;
+    process.start("xdotool", arguments);
+    const bool done = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+                      process.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return done ? QString::fromUtf8(process.readAllStandardOutput()).trimmed() : QString();
+}
+
+inline QStringList At(const QPoint& point)
+{
+    return {QString::number(point.x()), QString::number(point.y())};
+}
+
+// Spins the event loop until the condition holds; false when the time ran out first.
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// The whole screen as the X server shows it, saved under the folder.
+inline void SaveScreen(const QString& folder, const QString& name)
+{
+    QDir().mkpath(folder);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(folder + "/" + name + ".png");
+}
+
+// A window manager (openbox) on the display for the life of the object; Started() once it
+// manages the screen.
+class WindowManager
+{
+public:
+    WindowManager()
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start("openbox", {"--sm-disable"});
+    }
+    ~WindowManager()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    // Waits until the manager answers for the screen's desktops.
+    bool Started(int timeoutMs = 20000)
+    {
+        return m_process.waitForStarted(timeoutMs) && WaitFor(
+                                                          [] {
+                                                              bool ok = false;
+                                                              XdoTool({"get_desktop"}, &ok);
+                                                              return ok;
+                                                          },
+                                                          timeoutMs);
+    }
+
+private:
+    QProcess m_process;
+};
+
+// Steps run in order from a timer: each waits until it is ready, then acts; a step that is
+// not ready within its time ends the script with its name.
+class XScript : public QObject
+{
+public:
+    struct Step
+    {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+        int timeoutMs;
+    };
+
+    void Add(std::string what, std::function<bool()> ready, std::function<void()> act = {}, int timeoutMs = 20000)
+    {
+        m_steps.push_back({std::move(what), std::move(ready), std::move(act), timeoutMs});
+    }
+    // A step that only acts.
+    void Do(std::string what, std::function<void()> act)
+    {
+        Add(std::move(what), [] { return true; }, std::move(act));
+    }
+    // Ends the script as failed (from inside a step), with the reason.
+    void Fail(const std::string& why)
+    {
+        if (m_failure.empty())
+            m_failure = why;
+    }
+
+    // Runs every step; false with Failure() telling which step ran out of time or failed.
+    bool Run()
+    {
+        QEventLoop loop;
+        QTimer timer;
+        QElapsedTimer waited;
+        size_t next = 0;
+        bool finished = false;
+        waited.start();
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (finished)
+                return;
+            // A step acting may enter a modal loop of the program: the timer goes on in it,
+            // and the step after waits for what that loop shows.
+            while (next < m_steps.size() && m_failure.empty()) {
+                Step& step = m_steps[next];
+                if (!step.ready()) {
+                    if (waited.elapsed() > step.timeoutMs)
+                        Fail("waited in vain: " + step.what);
+                    break;
+                }
+                std::printf("step: %s\n", step.what.c_str());
+                std::fflush(stdout);
+                ++next;
+                waited.restart();
+                if (step.act)
+                    step.act();
+            }
+            if (next >= m_steps.size() || !m_failure.empty()) {
+                finished = true;
+                loop.quit();
+            }
+        });
+        timer.start(20);
+        loop.exec();
+        return m_failure.empty();
+    }
+    const std::string& Failure() const { return m_failure; }
+
+private:
+    std::vector<Step> m_steps;
+    std::string m_failure;
+};
