@@ -9,6 +9,7 @@
 
 #include "common/application/CQvDrawApp.h"
 #include "common/application/CheckDrawingFileHeader.h"
+#include "common/application/FileServices.h"
 #include "common/application/UnitRatios.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CDrawingDocTemplate.h"
@@ -22,6 +23,7 @@
 #include "platform/services/StringTable.h"
 #include "tests/support/common/model/RecordingDesktopShell.h"
 
+#include "NotAFile.h"
 #include "ServicesWorld.h"
 #include "TempDir.h"
 #include "TestClasses.h"
@@ -908,6 +910,23 @@ TEST_F(DocumentFileTest, LoadersGiveNothingForWhatDoesNotLoad)
     SampleDocument()->SaveToPath(m_dir.File("icons.qvi"));
     EXPECT_FALSE(ReadIconLibraryTexts(m_dir.File("icons.qvi"), texts));
     EXPECT_TRUE(texts.empty());
+}
+
+// A pipe or a folder in place of a drawing, a template, a symbol set or the icon library
+// is refused at once by every reader of a named file.
+TEST_F(DocumentFileTest, LoadersRefuseAPipeOrAFolderAtOnce)
+{
+    const ReaderDeadline deadline;
+    for (const std::string& path : NotAFile(m_dir, "scene.qvd")) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(LoadDocumentFile(path), nullptr);
+        EXPECT_EQ(LoadFirstDrawing(path), nullptr);
+        EXPECT_EQ(LoadNamedDrawing(path, "Drawing"), nullptr);
+        std::vector<std::string> texts;
+        EXPECT_FALSE(ReadIconLibraryTexts(path, texts));
+        EXPECT_EQ(ReadFileToGlobalMemory(path), nullptr);
+        EXPECT_TRUE(FileExists(path)) << "there, though it does not read";
+    }
 }
 
 // --- saving never destroys the previous file -----------------------------------------

@@ -1,3 +1,4 @@
+#include "NotAFile.h"
 #include "ShapeWorld.h"
 #include "TempDir.h"
 
@@ -104,6 +105,14 @@ TEST(kDxfImport, RefusalsSayWhy)
     std::string error;
     EXPECT_EQ(importer.Import(dir.File("missing.dxf"), kDxfScale, false, error), nullptr);
     EXPECT_EQ(error, "Error opening " + dir.File("missing.dxf"));
+    // A pipe or a folder is no file to open, and fails at once.
+    {
+        const ReaderDeadline deadline;
+        for (const std::string& path : NotAFile(dir, "scene.dxf")) {
+            EXPECT_EQ(kDxfImport().Import(path, kDxfScale, false, error), nullptr);
+            EXPECT_EQ(error, "Error opening " + path);
+        }
+    }
 }
 
 TEST(kDxfImport, AFileBecomesOneSymbolCentredOnTheOrigin)

@@ -1,4 +1,5 @@
 #include "platform/profile/CProfileFile.h"
+#include "NotAFile.h"
 #include "TempDir.h"
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -249,6 +250,7 @@ TEST(ProfileWrite, FailsWhereTheFileSystemRefuses)
 TEST(ProfileRead, UnreadablePlacesGiveDefaultsAndRefuseWrites)
 {
     TempDir dir;
+    const ReaderDeadline deadline;
     std::filesystem::create_directory(dir.File("folder.ini"));
     CProfileFile folder(dir.File("folder.ini"));
     EXPECT_EQ(folder.GetString("a", "k", "d"), "d");
