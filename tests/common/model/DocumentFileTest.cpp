@@ -394,13 +394,23 @@ TEST_F(DocumentFileTest, AVersionOneWorkbookHasNoName)
     EXPECT_EQ(doc->GetWrkBk()->GetCount(), 0u);
 }
 
+// A workbook holding another shape than a drawing, and outer object tags that name no
+// class or object, are damage: refused with string 95.
 TEST_F(DocumentFileTest, AWorkbookHoldsOnlyDrawings)
 {
     const Bytes record = Bytes().newClass("kWrkBk").u8(2).u8(1).u16(1).newClass("kShape").add(ShapeRecord(1)).i32(1)
                              .add(Name(""));
-    std::string error;
-    EXPECT_EQ(Loaded(DocumentHeader().add(record).data, &error), nullptr);
-    EXPECT_EQ(error, "");
+    const Bytes documents[] = {
+        DocumentHeader().add(record),
+        DocumentHeader().u16(0x7FF0).add(WorkbookRecord(DrawingRecord(6))),
+        DocumentHeader().newClass("kWrkBq").u8(2),
+        DocumentHeader().u16(0x8005),
+    };
+    for (const Bytes& document : documents) {
+        std::string error;
+        EXPECT_EQ(Loaded(document.data, &error), nullptr);
+        EXPECT_EQ(error, kNotADrawingText);
+    }
 }
 
 // Read without the header check, a later version or a wrong signature gives the new
@@ -682,7 +692,7 @@ TEST_F(DocumentFileTest, ADrawingInsideALayerIsDamage)
 }
 
 // Every cut of a document fails without leaving anything behind (the sanitizer reports
-// leaks); an archive failure leaves the error text empty.
+// leaks) and says the file is damaged.
 TEST_F(DocumentFileTest, EveryTruncationFails)
 {
     const std::vector<BYTE> bytes = Document(DrawingRecord(6)).data;
@@ -690,7 +700,7 @@ TEST_F(DocumentFileTest, EveryTruncationFails)
         const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
         std::string error;
         EXPECT_EQ(Loaded(cut, &error), nullptr) << n;
-        EXPECT_TRUE(error.empty() || error == kNotADrawingText) << n;
+        EXPECT_EQ(error, kNotADrawingText) << n;
     }
 }
 
