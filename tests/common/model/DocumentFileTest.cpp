@@ -26,6 +26,7 @@
 
 #include "LimitedRun.h"
 #include "NotAFile.h"
+#include "SavingChild.h"
 #include "ServicesWorld.h"
 #include "TempDir.h"
 #include "TestClasses.h"
@@ -1049,6 +1050,51 @@ TEST_F(DocumentFileTest, ASaveThatFailsLeavesThePreviousFileAndNoOther)
     EXPECT_EQ(good->SaveToPath(m_dir.File("folder")), 0);
     EXPECT_TRUE(fs::is_directory(m_dir.File("folder")));
     EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"folder", "scene.qvd"}));
+}
+
+// A shape whose record, once written, waits halfway through the save for what the test
+// does then.
+std::function<void()> g_halfway;
+
+class HalfwayShape : public kShape
+{
+    DECLARE_SERIAL(HalfwayShape)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        kShape::Serialize(ar);
+        if (ar.IsStoring() && g_halfway) {
+            ar.Flush();
+            g_halfway();
+        }
+    }
+};
+IMPLEMENT_SERIAL(HalfwayShape, kShape, 1)
+REGISTER_TEST_CLASS(HalfwayShape);
+
+// A save killed halfway leaves the previous file byte for byte, and the next save leaves
+// nothing of it behind.
+TEST_F(DocumentFileTest, AKilledSaveKeepsTheFileAndTheNextSaveClearsItsDebris)
+{
+    const std::vector<BYTE> previous = Store(*SampleDocument());
+    const std::string path = m_dir.File("scene.qvd");
+    WriteAll(path, previous);
+    SavingChild child([&path](const std::function<void()>& halfway) {
+        g_halfway = halfway;
+        std::unique_ptr<CCorvaneDoc> doc = SampleDocument();
+        FirstDrawing(*doc)->FindLayer("Symbols")->AddShape(new HalfwayShape, false);
+        doc->SaveToPath(path);
+    });
+    ASSERT_TRUE(child.IsHalfway());
+    child.Kill();
+    EXPECT_EQ(ReadAll(path), previous);
+    EXPECT_EQ(FolderEntries(m_dir.Path()).size(), 2u);
+
+    std::unique_ptr<CCorvaneDoc> doc = SampleDocument();
+    FirstDrawing(*doc)->FindLayer("Symbols")->AddShape(new ShapeTestBox(SRect(0, 5, 5, 0)), false);
+    ASSERT_EQ(doc->SaveToPath(path), 1);
+    EXPECT_EQ(ReadAll(path), Store(*doc));
+    EXPECT_EQ(FolderEntries(m_dir.Path()), std::vector<std::string>{"scene.qvd"});
 }
 
 // A read-only folder or a read-only file is not written, though a rename could replace
