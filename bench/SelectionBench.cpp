@@ -4,25 +4,19 @@
 // drawing order costs, and it stays flat as the layer grows when that cost is linear.
 // Selecting every member by id in drawing order (as undo puts a selection back) and by a
 // rubber band around the whole layer are set against the same walk.
-#include "RatioReporter.h"
+#include "EngineBenchMain.h"
 
 #include "common/application/UnitRatios.h"
 #include "common/application/kScale.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
-#include "common/engine/EngineServices.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "tests/common/model/SceneShape.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -117,19 +111,5 @@ BENCHMARK(BM_SelectInRect)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    // Settings are read from a folder of the run's own, never from the user's.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("corvane-bench-select-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    setenv("CORVANE_SYSTEM_DIR", folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    InstallEngineServices();
-    InitializeInterleaved(argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::filesystem::remove_all(folder);
-    return 0;
+    return RunEngineBenchmarks(argc, argv, "select");
 }
