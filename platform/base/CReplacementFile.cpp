@@ -1,5 +1,4 @@
 #include "CReplacementFile.h"
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -50,10 +49,10 @@ pid_t MakerOf(const std::string& leaf, const std::string& prefix)
         return 0;
     const std::string middle = leaf.substr(prefix.size(), leaf.size() - prefix.size() - kSuffix.size());
     const size_t dash = middle.find('-');
-    if (dash == 0 || dash == std::string::npos || dash + 1 == middle.size() ||
+    if (dash == 0 || dash == std::string::npos || dash > 10 || dash + 1 == middle.size() ||
         middle.find_first_not_of("0123456789-") != std::string::npos || middle.find('-', dash + 1) != std::string::npos)
         return 0;
-    const long long pid = std::atoll(middle.substr(0, std::min<size_t>(dash, 10)).c_str());
+    const long long pid = std::atoll(middle.substr(0, dash).c_str());
     return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
 }
 
