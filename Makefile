@@ -3,9 +3,12 @@
 #             how long each took
 # make test-rel - the same suite against an optimised build (RelWithDebInfo, no sanitizers)
 # make bench - builds the benchmarks optimised and runs every one
+# make fuzz  - builds the fuzz targets with clang and libFuzzer, runs each FUZZ_SECONDS (60)
 BUILD      ?= build
 RUN_BUILD  ?= build-run
 REL_BUILD  ?= build-rel
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 JOBS       ?= $(shell nproc)
 export CCACHE_BASEDIR   := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
@@ -13,7 +16,7 @@ export CCACHE_MAXSIZE   ?= 5G
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
 
-.PHONY: all bootstrap configure build test test-rel run bench clean
+.PHONY: all bootstrap configure build test test-rel run bench fuzz clean
 
 all: build
 
@@ -50,5 +53,12 @@ bench: bootstrap
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target run_benchmarks
 
+# The fuzz targets in their own build folder, each run for FUZZ_SECONDS from its seeds
+# (FUZZ_TARGETS="records dxf" for some only); what a run finds is kept in
+# build-fuzz/findings.
+fuzz:
+	@./scripts/bootstrap fuzz
+	@./scripts/fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD) $(REL_BUILD) build-bench
+	rm -rf $(BUILD) $(RUN_BUILD) $(REL_BUILD) build-bench build-fuzz

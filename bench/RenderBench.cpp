@@ -2,26 +2,20 @@
 // the same rectangles, ellipses and polylines straight into an image of that size in the
 // same run: the ratio is what the model, the style chains, the scaled context and the
 // device context add on top of Qt's own painting.
-#include "RatioReporter.h"
+#include "EngineBenchMain.h"
 
 #include "common/application/UnitRatios.h"
-#include "common/engine/EngineServices.h"
 #include "common/application/kScale.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "platform/gdi/CBitmap.h"
 #include "tests/common/model/SceneShape.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -134,18 +128,5 @@ BENCHMARK(BM_RenderToBitmap)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Settings are read from a folder of the run's own, never from the user's.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corvane-bench-render-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    setenv("CORVANE_SYSTEM_DIR", folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    InstallEngineServices();
-    InitializeInterleaved(argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::filesystem::remove_all(folder);
-    return 0;
+    return RunEngineBenchmarks(argc, argv, "render");
 }

@@ -1,5 +1,4 @@
 #include "CCorvaneDoc.h"
-#include "CorruptFileException.h"
 #include "kDrawing.h"
 #include "kWrkBk.h"
 #include "common/application/CheckDrawingFileHeader.h"
@@ -8,6 +7,7 @@
 #include "platform/base/CReplacementFile.h"
 #include <cstring>
 #include <new>
+#include <utility>
 
 IMPLEMENT_SERIAL(CCorvaneDoc, CObject, 1)
 
@@ -110,17 +110,24 @@ int CCorvaneDoc::SerializeGuarded(CArchive& ar)
     return SerializeGuarded(ar, nullptr);
 }
 
-int CCorvaneDoc::SerializeGuarded(CArchive& ar, bool* corrupt)
+int CCorvaneDoc::SerializeGuarded(CArchive& ar, std::string* error)
 {
+    std::string reason;
     try {
         Serialize(ar);
         return 1;
-    } catch (const CorruptFileException&) {
-        if (corrupt)
-            *corrupt = true;
+    } catch (const CFileException& e) {
+        reason = e.GetErrorMessage();
+    } catch (const CMemoryException& e) {
+        reason = e.GetErrorMessage();
     } catch (const CException&) {
+        // Tags, counts, classes or packed data no writer makes: the file is damaged.
+        reason = DrawingFileHeaderMessage(kDrawingFileNotADrawing);
     } catch (const std::bad_alloc&) {
+        reason = CMemoryException().GetErrorMessage();
     }
+    if (error)
+        *error = std::move(reason);
     return 0;
 }
 
@@ -158,10 +165,7 @@ int CCorvaneDoc::LoadFromFile(CFile& file, std::string& error)
     }
     CArchive ar(&file, CArchive::load);
     ar.m_pDocument = nullptr;
-    bool corrupt = false;
-    const int loaded = SerializeGuarded(ar, &corrupt);
+    const int loaded = SerializeGuarded(ar, &error);
     ar.Close();
-    if (corrupt)
-        error = DrawingFileHeaderMessage(kDrawingFileNotADrawing);
     return loaded;
 }

@@ -54,16 +54,17 @@ public:
     int SaveToPath(const std::string& path);
     // Reads the document from the start of the open file: 1 loaded, 0 failed. A file
     // from a later release or not a drawing (header check) is not read and the error
-    // text becomes string 88 or 95; so does a file whose compressed data is damaged.
-    // Other archive failures leave the text empty.
+    // text becomes string 88 or 95. A read that fails says why: string 95 for damaged
+    // data, the system's text for a file that cannot be read, "Out of memory." when
+    // memory ran out.
     int LoadFromFile(CFile& file, std::string& error);
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
 private:
-    // The guarded run; *corrupt tells whether it failed on damaged compressed data.
-    int SerializeGuarded(CArchive& ar, bool* corrupt);
+    // The guarded run; *error, when given, tells why it failed.
+    int SerializeGuarded(CArchive& ar, std::string* error);
     void StoreHeader(CArchive& ar);
     // False when the version or the signature refuses the file.
     bool LoadHeader(CArchive& ar);

@@ -1,7 +1,6 @@
 #pragma once
 // Data no writer of drawing files produces: a compressed body that does not inflate to
-// exactly its stated size, or stored sizes that cannot be true. Loading fails and tells
-// the user the file is damaged, where other archive failures fail without a text.
+// exactly its stated size or is not all read, or stored sizes that cannot be true.
 #include "platform/base/CException.h"
 #include <string>
 #include <utility>

@@ -124,7 +124,7 @@ void PackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
                        const std::function<void(CArchive&)>& readBody)
 {
     Clear();
-    if (stored <= 0 || expanded <= 0 ||
+    if (stored <= 0 || expanded <= 0 || expanded > kMaxExpandedBytes ||
         static_cast<long long>(expanded) > static_cast<long long>(stored) * kMaxInflateRatio + kInflateSlack ||
         static_cast<ULONGLONG>(stored) > ar.Remaining())
         ThrowCorrupt(ar);
@@ -141,14 +141,17 @@ void PackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
         ThrowCorrupt(ar);
     // What the inflated bytes hold is read now, so that a file is either read whole or
     // refused: a body that cannot be read is as damaged as a stream that cannot be
-    // inflated.
+    // inflated, and so is one that leaves bytes over (no writer pads a body).
+    bool whole = false;
     try {
         RoomFile file(body, static_cast<size_t>(expanded), 0);
         CArchive inner(&file.File(), CArchive::load);
         readBody(inner);
+        whole = inner.Remaining() == 0;
     } catch (const CException&) {
-        ThrowCorrupt(ar);
     }
+    if (!whole)
+        ThrowCorrupt(ar);
     if (packed.empty())
         packed.assign(stream, stream + stored);
     m_packed = std::move(packed);
@@ -157,7 +160,8 @@ void PackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
 
 bool PackedBody::Pack(const BYTE* body, size_t length, const Room& room, size_t& packedSize)
 {
-    packedSize = room.Data() ? Streams().Compress(room.Data(), room.Size(), body, length) : 0;
+    const bool packable = room.Data() && length <= static_cast<size_t>(kMaxExpandedBytes);
+    packedSize = packable ? Streams().Compress(room.Data(), room.Size(), body, length) : 0;
     if (packedSize == 0 || packedSize >= length) {
         packedSize = 0;
         return false;

@@ -30,6 +30,10 @@ public:
     // and nothing is allocated for it.
     static constexpr long long kMaxInflateRatio = 1032;
     static constexpr long long kInflateSlack = 1024;
+    // The most a packed body unpacks to. No drawing reaches it: a body larger than this
+    // is never packed but written inline, where the file's own length bounds it. A stated
+    // E above it is a bomb, refused before anything is allocated or inflated.
+    static constexpr std::int32_t kMaxExpandedBytes = std::int32_t(256) << 20;
     // A buffer larger than this is freed after use rather than kept.
     static constexpr std::size_t kKeptRoomBytes = std::size_t(16) << 20;
 
@@ -79,15 +83,16 @@ public:
     // Reads the S stored bytes of a compressed body (E differs from S, S is not 0),
     // inflates them and lets readBody read the body from a loading archive of its own
     // over the E bytes. Sizes that cannot be true (negative, S beyond what remains of the
-    // archive, E beyond what S bytes can give), a stream that does not inflate to
-    // exactly E bytes and a body that does not read throw CorruptFileException; nothing
-    // is held then. Afterwards the stored bytes are held, not the inflated ones.
+    // archive, E beyond what S bytes can give or beyond kMaxExpandedBytes), a stream that
+    // does not inflate to exactly E bytes, and a body that does not read or leaves some
+    // of the E bytes unread throw CorruptFileException; nothing is held then. Afterwards
+    // the stored bytes are held, not the inflated ones.
     void Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
               const std::function<void(CArchive&)>& readBody);
     // Compresses the body at the default level, as zlib's compress2 does, into the room
     // (which the caller takes as a stream room of L + L / 100 + 12 bytes). False when
-    // compression fails or gains nothing; else packedSize bytes of the room hold the
-    // stream.
+    // compression fails or gains nothing, and for a body over kMaxExpandedBytes; else
+    // packedSize bytes of the room hold the stream.
     static bool Pack(const BYTE* body, size_t length, const Room& room, size_t& packedSize);
     // The stream room Pack asks for a body of that length.
     static std::size_t PackRoomFor(std::size_t length) { return length + length / 100 + 12; }

@@ -79,7 +79,10 @@ void kLayerList::StoreCompressedOrInline(CArchive& ar)
         ar << std::int32_t(0) << std::int32_t(0);
         return;
     }
-    PackedBody::Room streamRoom(PackedBody::Room::kStream, PackedBody::PackRoomFor(static_cast<size_t>(length)));
+    // A body too large to pack takes no room for a stream.
+    const bool packable = length <= static_cast<ULONGLONG>(PackedBody::kMaxExpandedBytes);
+    PackedBody::Room streamRoom(PackedBody::Room::kStream,
+                                packable ? PackedBody::PackRoomFor(static_cast<size_t>(length)) : 0);
     size_t packedSize = 0;
     if (!PackedBody::Pack(file.File().Data(), static_cast<size_t>(length), streamRoom, packedSize)) {
         // Nothing gained: the body goes inline, through this archive.

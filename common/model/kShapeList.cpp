@@ -38,6 +38,7 @@ kShapeList::~kShapeList()
 void kShapeList::DeleteAll()
 {
     DeleteFromLast(Items());
+    OrderChanged();
 }
 
 void kShapeList::Serialize(CArchive& ar)
@@ -111,6 +112,7 @@ void kShapeList::LoadBody(CArchive& ar)
     std::int32_t nextId = 0;
     ar >> nextId;
     m_members.splice(m_members.end(), read);
+    OrderChanged();
     m_nNextId = nextId;
     // The ids gathered above are every member's: no need to visit the members again.
     for (const int id : ids)
@@ -189,6 +191,7 @@ int kShapeList::BringToFront(int id)
     if (!member)
         return 0;
     m_members.emplace_back(member);
+    OrderChanged();
     return position;
 }
 
@@ -199,6 +202,7 @@ int kShapeList::SendToBack(int id)
     if (!member)
         return 0;
     m_members.emplace_front(member);
+    OrderChanged();
     return position;
 }
 
@@ -234,6 +238,7 @@ void kShapeList::DetachAll(std::vector<std::unique_ptr<kShape>>& members)
     for (auto& member : Items())
         members.push_back(std::move(member));
     m_members.clear();
+    OrderChanged();
 }
 
 SRect kShapeList::GetBounds() const
@@ -363,6 +368,7 @@ void kShapeList::CopyMembers(const Members& members, int nextId)
             continue;
         clone->SetId(member->GetId());
         m_members.emplace_back(clone);
+        OrderChanged();
         largest = std::max(largest, static_cast<DWORD>(member->GetId()));
     }
     m_nNextId = static_cast<int>(std::max(static_cast<DWORD>(nextId), largest));
@@ -430,6 +436,7 @@ int kShapeList::AddNew(kShape* shape, const std::function<void(kShape*)>& link)
     const int id = TakeNextId();
     shape->SetId(id);
     link(shape);
+    OrderChanged();
     return id;
 }
 
@@ -458,11 +465,13 @@ void kShapeList::LinkBefore(kShape* shape, int position)
 {
     auto pos = position == 0 ? m_members.end() : FindPos(position);
     m_members.emplace(pos, shape);
+    OrderChanged();
 }
 
 kShape* kShapeList::Unlink(Members::iterator pos)
 {
     kShape* member = pos->release();
     m_members.erase(pos);
+    OrderChanged();
     return member;
 }

@@ -14,6 +14,7 @@
 #include "common/geometry/SSize.h"
 #include "platform/base/PooledAllocator.h"
 #include "platform/base/WinTypes.h"
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -173,7 +174,14 @@ protected:
     // The counter is raised to the id when that is larger (unsigned), so that no id
     // in the list can be handed out again.
     void CoverId(int id);
+    // Counts every change of which ids the members have or of their order, so that what
+    // is kept of the order (the selection's places) knows when it must be made again.
+    std::uint64_t OrderStamp() const { return m_nOrderStamp; }
+    void OrderChanged() { ++m_nOrderStamp; }
 
     Members m_members;
     int m_nNextId = 0;
+
+private:
+    std::uint64_t m_nOrderStamp = 0;
 };

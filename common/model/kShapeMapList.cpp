@@ -152,6 +152,7 @@ void kShapeMapList::UnindexMember(int id)
 
 void kShapeMapList::ReindexMember(int oldId, int newId, kShape* shape)
 {
+    OrderChanged();
     if (m_bIndexDue)
         return;
     auto entry = m_index.extract(oldId);

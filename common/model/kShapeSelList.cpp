@@ -9,7 +9,7 @@
 void kShapeSelList::DeleteAll()
 {
     kShapeMapList::DeleteAll();
-    m_selection.clear();
+    ClearSelection();
 }
 
 void kShapeSelList::Serialize(CArchive& ar)
@@ -17,7 +17,7 @@ void kShapeSelList::Serialize(CArchive& ar)
     ArchiveVersion(ar, kVersion); // every stored version reads the same way
     kShapeMapList::Serialize(ar);
     if (ar.IsLoading())
-        m_selection.clear();
+        ClearSelection();
 }
 
 kShape* kShapeSelList::RemoveById(int id, int& position)
@@ -35,7 +35,7 @@ kShape* kShapeSelList::Detach(int id)
 void kShapeSelList::DetachAll(std::vector<std::unique_ptr<kShape>>& members)
 {
     kShapeMapList::DetachAll(members);
-    m_selection.clear();
+    ClearSelection();
 }
 
 int kShapeSelList::MoveTo(int id, int position)
@@ -78,8 +78,30 @@ void kShapeSelList::AddToSelection(kShape* member)
 {
     if (!member)
         return;
-    const DWORD id = static_cast<DWORD>(member->GetId());
-    if (IsSelected(member->GetId()))
+    const auto id = static_cast<DWORD>(member->GetId());
+    if (!m_selected.insert(id).second)
+        return;
+    // Before the first selected member drawn after it: the selection is in drawing order,
+    // so that is where the members' places put it.
+    const Places& places = MemberPlaces();
+    const auto placeOf = [&places](DWORD selected) {
+        const auto found = places.find(selected);
+        return found == places.end() ? places.size() : found->second;
+    };
+    const size_t place = placeOf(id);
+    const auto at = place >= places.size() || m_selection.empty() || placeOf(m_selection.back()) < place
+                        ? m_selection.end()
+                        : std::upper_bound(m_selection.begin(), m_selection.end(), place,
+                                           [&placeOf](size_t p, DWORD selected) { return p < placeOf(selected); });
+    m_selection.insert(at, id);
+}
+
+void kShapeSelList::AddToSelectionByWalk(kShape* member)
+{
+    if (!member)
+        return;
+    const auto id = static_cast<DWORD>(member->GetId());
+    if (!m_selected.insert(id).second)
         return;
     const Members& members = Items();
     for (size_t i = 0; i < m_selection.size(); ++i) {
@@ -121,18 +143,39 @@ void kShapeSelList::SelectAndInvalidate(int id, kIntContext& context)
         SelectShape(member, context);
 }
 
+template <class Test>
+void kShapeSelList::SelectWhere(kIntContext& context, Test takes)
+{
+    // One walk: the members taken and those selected before, in drawing order.
+    const Members& members = Items();
+    const bool noneBefore = m_selected.empty();
+    Selection merged;
+    merged.reserve(noneBefore ? 0 : m_selection.size());
+    for (const auto& member : members) {
+        const auto id = static_cast<DWORD>(member->GetId());
+        if (takes(*member)) {
+            m_selected.insert(id);
+            Repaint(*member, context, true);
+            merged.push_back(id);
+        } else if (!noneBefore && m_selected.count(id)) {
+            merged.push_back(id);
+        }
+    }
+    m_selection.swap(merged);
+    // Only ids that name no member (none should be selected) are left out of the walk.
+    if (m_selected.size() != m_selection.size())
+        m_selected = IdSet(m_selection.begin(), m_selection.end());
+}
+
 void kShapeSelList::SelectAll(kIntContext& context)
 {
-    for (const auto& member : Items())
-        SelectShape(member.get(), context);
+    m_selected.reserve(GetCount());
+    SelectWhere(context, [](const kShape&) { return true; });
 }
 
 void kShapeSelList::SelectInRect(const SRect& rect, kIntContext& context)
 {
-    for (const auto& member : Items()) {
-        if (member->IsInside(rect))
-            SelectShape(member.get(), context);
-    }
+    SelectWhere(context, [&rect](kShape& member) { return member.IsInside(rect); });
 }
 
 void kShapeSelList::Deselect(kShape* member, kIntContext& context)
@@ -153,12 +196,12 @@ void kShapeSelList::DeselectAll(kIntContext& context)
         Repaint(*member, context, false);
         member->OnDeselect(&context);
     }
-    m_selection.clear();
+    ClearSelection();
 }
 
 bool kShapeSelList::IsSelected(int id) const
 {
-    return std::find(m_selection.begin(), m_selection.end(), static_cast<DWORD>(id)) != m_selection.end();
+    return m_selected.count(static_cast<DWORD>(id)) != 0;
 }
 
 bool kShapeSelList::GetSelection(Selection& ids) const
@@ -200,16 +243,36 @@ void kShapeSelList::CollectSelectedAttributeTexts(std::vector<std::string>& text
 void kShapeSelList::Assign(const kShapeSelList& other)
 {
     CopyFrom(other);
-    m_selection.clear();
+    ClearSelection();
 }
 
 bool kShapeSelList::Unselect(int id)
 {
-    auto it = std::find(m_selection.begin(), m_selection.end(), static_cast<DWORD>(id));
-    if (it == m_selection.end())
+    if (!m_selected.erase(static_cast<DWORD>(id)))
         return false;
-    m_selection.erase(it);
+    m_selection.erase(std::find(m_selection.begin(), m_selection.end(), static_cast<DWORD>(id)));
     return true;
+}
+
+void kShapeSelList::ClearSelection()
+{
+    m_selection.clear();
+    m_selected.clear();
+}
+
+const kShapeSelList::Places& kShapeSelList::MemberPlaces() const
+{
+    const Members& members = Items();
+    if (m_bPlacesMade && m_nPlacesStamp == OrderStamp())
+        return m_places;
+    m_places.clear();
+    m_places.reserve(members.size());
+    size_t place = 0;
+    for (const auto& member : members)
+        m_places.emplace(static_cast<DWORD>(member->GetId()), place++);
+    m_nPlacesStamp = OrderStamp();
+    m_bPlacesMade = true;
+    return m_places;
 }
 
 void kShapeSelList::Repaint(kShape& member, kIntContext& context, bool withHandles)

@@ -2,8 +2,15 @@
 // A map list with a selection: the ids of the selected members, kept in the members'
 // drawing order and without duplicates. Every layer keeps its members in one, and so
 // does a street's list of components. The selection is never stored.
+//
+// Every selection operation takes time in proportion to the members or the selection,
+// never to their product, so that selecting all of a drawing of a hundred thousand
+// shapes is a walk over them: whether an id is selected is looked up, and where a new
+// id goes in the order is found by the members' places, kept until the order changes.
 #include "kShapeMapList.h"
 #include "common/geometry/kIndexPath.h"
+#include <unordered_map>
+#include <unordered_set>
 
 class kIntContext;
 
@@ -27,15 +34,21 @@ public:
 
     // --- selection -----------------------------------------------------------------
     // Inserts the member's id where the drawing order puts it; nothing when selected.
+    // A member of no place in the list (none should be selected) goes last.
     void AddToSelection(kShape* member);
+    // The same by the plain rule: for each selected member in turn the members are walked
+    // from the head up to it, and the new id goes before the first one the walk meets
+    // the new member before. As slow as it is simple; kept to check the other against.
+    void AddToSelectionByWalk(kShape* member);
     // AddToSelection of the member of that id, if any.
     void SelectById(int id);
     // AddToSelection, then the member's bounds with handles are repainted.
     void SelectShape(kShape* member, kIntContext& context);
     // SelectShape of the member of that id, if any.
     void SelectAndInvalidate(int id, kIntContext& context);
+    // SelectShape of every member in list order, in one walk.
     void SelectAll(kIntContext& context);
-    // SelectShape of every member inside the rectangle.
+    // SelectShape of every member inside the rectangle, in one walk.
     void SelectInRect(const SRect& rect, kIntContext& context);
     // When selected: repaints its bounds without handles, drops its first entry and
     // lets it deselect itself.
@@ -59,7 +72,7 @@ public:
     static constexpr BYTE kVersion = 1;
 
 protected:
-    // Removes the id's first selection entry; false when it was not selected.
+    // Removes the id's selection entry; false when it was not selected.
     bool Unselect(int id);
     // Repaints the member's bounds, with or without handles, in the window.
     static void Repaint(kShape& member, kIntContext& context, bool withHandles);
@@ -79,5 +92,23 @@ protected:
         return result;
     }
 
+private:
+    using IdSet = std::unordered_set<DWORD, std::hash<DWORD>, std::equal_to<DWORD>, PooledAllocator<DWORD>>;
+    using Places = std::unordered_map<DWORD, size_t, std::hash<DWORD>, std::equal_to<DWORD>,
+                                      PooledAllocator<std::pair<const DWORD, size_t>>>;
+
+    // SelectShape of every member the test takes, the selection made anew in drawing
+    // order in the same walk.
+    template <class Test>
+    void SelectWhere(kIntContext& context, Test takes);
+    void ClearSelection();
+    // Each member's place in the drawing order by id, made again when the order changed.
+    const Places& MemberPlaces() const;
+
     Selection m_selection;
+    // The ids of m_selection.
+    IdSet m_selected;
+    mutable Places m_places;
+    mutable std::uint64_t m_nPlacesStamp = 0;
+    mutable bool m_bPlacesMade = false;
 };

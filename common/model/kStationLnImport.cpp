@@ -5,11 +5,10 @@
 #include "common/application/kScale.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "platform/base/CFile.h"
+#include "platform/base/CFileReadBuffer.h"
 #include "platform/base/CodePage1252.h"
 #include <algorithm>
-#include <fstream>
 #include <istream>
-#include <sys/stat.h>
 
 std::string GetKeyValue(const std::string& line, const std::string& key, const std::string& defaultValue)
 {
@@ -60,15 +59,13 @@ size_t kStationLn::ImportLtiRaw(std::istream& in, const kScale& scale)
 bool kStationLn::ImportLtiRaw(const std::string& path, const kScale& scale, std::string& error)
 {
     error.clear();
-    // Only a plain file: a pipe or a device could block or never end.
-    struct stat info {};
-    const std::string native = CFile::NativePath(path);
-    std::ifstream in;
-    if (stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        in.open(native, std::ios::binary);
-    if (!in.is_open()) {
+    // Only a file on disk opens: a pipe or a device could block or never end.
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
         error = "Error opening " + path;
         return false;
     }
+    CFileReadBuffer buffer(file);
+    std::istream in(&buffer);
     return ImportLtiRaw(in, scale) > 0;
 }

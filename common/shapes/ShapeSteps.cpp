@@ -2,6 +2,7 @@
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 #include "common/figures/kFigure.h"
+#include "common/geometry/TruncateToInt.h"
 #include "common/model/kShape.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksDrawTracker.h"
@@ -91,7 +92,8 @@ bool HeldFigureHint(const kFigure& figure, std::string& text)
 
 SPoint FrameGripPoint(const SPoint& centre, int width, double angle, const Sdc& dc)
 {
-    SPoint grip(static_cast<int>(centre.x + std::ceil(width * 0.5 + dc.m_dLogUnitsPerPixel * 15.0)), centre.y);
+    // A frame read from a file may lie near the end of the range: the grip stays at it.
+    SPoint grip(TruncateToInt(centre.x + std::ceil(width * 0.5 + dc.m_dLogUnitsPerPixel * 15.0)), centre.y);
     if (angle != 0.0)
         grip.Rotate(angle, centre);
     return grip;

@@ -98,7 +98,7 @@ kRSymb* kDxfImport::Import(const std::string& path, const kScale& scale, bool sh
         CFile file(path, CFile::modeRead | CFile::shareExclusive | CFile::typeText);
         const ULONGLONG length = file.GetLength();
         if (length > kMaxFileBytes) {
-            error = LoadString(kFormatErrorId);
+            error = TooLargeText();
             return nullptr;
         }
         text.resize(static_cast<size_t>(length));
@@ -108,6 +108,11 @@ kRSymb* kDxfImport::Import(const std::string& path, const kScale& scale, bool sh
         return nullptr;
     }
     return ImportText(text, scale, showProgress, error);
+}
+
+std::string kDxfImport::TooLargeText()
+{
+    return "Import: DXF file too large to read (more than " + std::to_string(kMaxFileBytes >> 20) + " MB)";
 }
 
 void kDxfImport::SplitGroups(const std::string& text, const kScale& scale)

@@ -15,8 +15,8 @@
 class kDxfImport
 {
 public:
-    // A file longer than this is refused as one that cannot be read: the whole file is
-    // held as groups while it is read.
+    // A file longer than this is refused, with TooLargeText: the whole file is held as
+    // groups while it is read.
     static constexpr unsigned long long kMaxFileBytes = 8ULL << 20;
     // The most shapes one import makes, blocks and their placed copies counted: a few
     // lines of blocks inserting blocks must not ask for millions.
@@ -32,6 +32,8 @@ public:
     // The file's drawing as a new symbol centred on (0, 0), the caller's; null with the
     // reason in the error text. One importer serves one call.
     kRSymb* Import(const std::string& path, const kScale& scale, bool showProgress, std::string& error);
+    // The error text of a file longer than kMaxFileBytes.
+    static std::string TooLargeText();
     // The same from the file's text, for readers that hold it already.
     kRSymb* ImportText(const std::string& text, const kScale& scale, bool showProgress, std::string& error);
 

@@ -251,8 +251,10 @@ SRect kLnTp::DrawTape(Sdc& dc, bool drawing)
     const double k = leftIsUp ? -0.5 * band : 0.5 * band;
     const double labelOffset = leftIsUp ? band / 2 + 0.5 * band : -(0.5 * band + band / 2);
 
-    // 7. Density; a tick is never closer than a device pixel to the next.
+    // 7. Density; a tick is never closer than a device pixel to the next, and there are
+    // never more ticks than the device's size allows.
     const double pixel = dc.m_dLogUnitsPerPixel > 0.0 ? dc.m_dLogUnitsPerPixel : 1.0;
+    const double maxTicks = MaxTicksOn(dc);
     long long advance = 1;
     if (step / pixel < 2.0) {
         step *= 10.0;
@@ -261,7 +263,7 @@ SRect kLnTp::DrawTape(Sdc& dc, bool drawing)
         step *= 5.0;
         advance = 5;
     }
-    while (step > 0.0 && (step / pixel < 1.0 || length / step > kMaxTicks)) {
+    while (step > 0.0 && (step / pixel < 1.0 || length / step > maxTicks)) {
         step *= 10.0;
         advance *= 10;
     }
@@ -325,6 +327,12 @@ SRect kLnTp::DrawTape(Sdc& dc, bool drawing)
     }
     scope.Restore();
     return bounds;
+}
+
+double kLnTp::MaxTicksOn(Sdc& dc)
+{
+    const double span = static_cast<double>(std::max(dc.GetDeviceCaps(HORZRES), 0)) + std::max(dc.GetDeviceCaps(VERTRES), 0);
+    return span > 0.0 ? std::min(kMaxTicks, kTicksPerDevicePixel * span) : kMaxTicks;
 }
 
 kShape* kLnTp::Clone() const

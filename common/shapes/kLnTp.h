@@ -23,6 +23,12 @@ public:
     static constexpr int kMetreLabelEvery = 5;
     // Ticks a tape draws at most: beyond, they thin out tenfold again.
     static constexpr double kMaxTicks = 100000.0;
+    // Nor more ticks than this many times the pixels the device has across and down
+    // (MaxTicksOn): a tape that fits on the device, straight or curved, keeps every tick,
+    // and one that runs far beyond it (a length or a zoom can make it millions of pixels
+    // long) draws in a time the device's size bounds.
+    static constexpr double kTicksPerDevicePixel = 2.0;
+    static double MaxTicksOn(Sdc& dc);
 
     // The default line shape, for reading.
     kLnTp();

@@ -1,5 +1,6 @@
 #include "CFile.h"
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,30 +36,33 @@ bool CFile::Open(const std::string& path, UINT openFlags, CFileException* error)
     const bool create = openFlags & modeCreate;
     const bool keep = openFlags & modeNoTruncate;
 
-    const char* mode = "rb";
-    if (access == modeRead)
-        mode = "rb";
-    else if (create && !keep)
-        mode = access == modeWrite ? "wb" : "w+b";
-    else
-        mode = "r+b";
-
-    errno = 0;
-    m_file = std::fopen(native.c_str(), mode);
-    if (!m_file && create && keep && errno == ENOENT)
-        m_file = std::fopen(native.c_str(), "w+b");
-    if (!m_file) {
+    int flags = access == modeRead ? O_RDONLY : access == modeWrite ? O_WRONLY : O_RDWR;
+    if (create && access != modeRead)
+        flags |= keep ? O_CREAT : O_CREAT | O_TRUNC;
+    const auto fail = [&](int cause, int err) {
         if (error)
-            *error = CFileException(CFileException::ErrnoToCause(errno), errno, path);
+            *error = CFileException(cause, err, path);
         return false;
-    }
+    };
+    // Only a file on disk: a pipe, device or folder under the name could block the open
+    // or the reads for good, or never end. Decided on what was opened, so the name cannot
+    // be swapped between a look and the open; the open itself does not wait (a pipe
+    // without a writer or reader would hold it).
+    const int fd = ::open(native.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(CFileException::ErrnoToCause(errno), errno);
     struct stat st {};
-    if (fstat(fileno(m_file), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(m_file);
-        m_file = nullptr;
-        if (error)
-            *error = CFileException(CFileException::accessDenied, EISDIR, path);
-        return false;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return fail(CFileException::accessDenied, err);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_file = ::fdopen(fd, access == modeRead ? "rb" : access == modeWrite ? "wb" : "r+b");
+    if (!m_file) {
+        const int err = errno;
+        ::close(fd);
+        return fail(CFileException::ErrnoToCause(err), err);
     }
     return true;
 }

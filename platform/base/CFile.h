@@ -32,7 +32,8 @@ public:
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // False on failure, with the cause in *error when given.
+    // False on failure, with the cause in *error when given. Only a regular file opens:
+    // a folder, pipe or device fails at once with accessDenied.
     virtual bool Open(const std::string& path, UINT openFlags, CFileException* error = nullptr);
     virtual UINT Read(void* buffer, UINT count);
     virtual void Write(const void* buffer, UINT count);

@@ -1,16 +1,14 @@
 #include "CProfileFile.h"
 #include "platform/base/CFile.h"
+#include "platform/base/CReplacementFile.h"
 #include "platform/base/CodePage1252.h"
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <fcntl.h>
-#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -201,7 +199,8 @@ bool BreaksLine(const char* text)
     return false;
 }
 
-// Writes the whole document next to the file and renames it over the file.
+// Writes the whole document next to the file and renames it over the file (the file a
+// symbolic link names, keeping its permissions and owner where it may).
 BOOL Save(const std::string& path, const Document& doc)
 {
     std::string content;
@@ -212,57 +211,15 @@ BOOL Save(const std::string& path, const Document& doc)
         if (i + 1 < doc.lines.size() || doc.finalEol)
             content += doc.eol;
     }
-
-    fs::path target = CFile::NativePath(path);
-    std::error_code ec;
-    // A profile reached through a symbolic link is written where the link points.
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
-    struct stat st;
-    bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && access(target.c_str(), W_OK) != 0)
+    CReplacementFile file;
+    if (!file.OpenReplacement(path))
         return FALSE;
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    fs::path folder = target.parent_path();
-    std::string temp = ((folder.empty() ? fs::path(".") : folder) /
-                        (target.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return FALSE;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < content.size();) {
-        ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && fchmod(fd, mode) == 0;
-    if (ok && exists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
-        // Keep the owner of a file written by another account; failing that is harmless.
-        [[maybe_unused]] int ignored = fchown(fd, st.st_uid, st.st_gid);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
+    try {
+        file.Write(content.data(), static_cast<UINT>(content.size()));
+    } catch (const CFileException&) {
         return FALSE;
     }
-    return TRUE;
+    return file.Commit() ? TRUE : FALSE;
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // section and key names compared without case, the first of duplicate entries wins,
 // values trimmed and stripped of one pair of enclosing quotes, at most 4095 characters
 // returned, comment and blank lines kept, and every write rewritten to the file at once
-// through a temporary file in the same folder, so a crash never leaves half a file.
+// through a new file in the same folder that replaces it when complete
+// (CReplacementFile), so a crash never leaves half a file, and what a killed write left
+// beside it goes with the next write.
 //
 // The file is UTF-8; a line that is not valid UTF-8 is read as code page 1252. A file
 // that cannot be read (too large, not a regular file) gives every read its default and

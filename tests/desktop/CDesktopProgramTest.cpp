@@ -1,4 +1,6 @@
 #include "DesktopTestSupport.h"
+#include "NotAFile.h"
+#include "TempDir.h"
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/editor/IconBackground.h"
 #include "platform/gdi/CBrush.h"
@@ -109,6 +111,23 @@ TEST_F(CDesktopProgramTest, RefusedFilesShowTheirMessageAndOpenNothing)
         EXPECT_EQ(m_messages.messages[0].text, expected);
     }
     EXPECT_EQ(LoadString(95).back(), ' ');
+}
+
+// A pipe or a folder named on the command line is refused at once: start-up ends with the
+// message instead of waiting for a writer.
+TEST_F(CDesktopProgramTest, APipeOrAFolderOnTheCommandLineIsRefusedAtOnce)
+{
+    TempDir dir;
+    const ReaderDeadline deadline;
+    for (const std::string& path : NotAFile(dir, "scene.qvd")) {
+        SCOPED_TRACE(path);
+        m_messages.messages.clear();
+        auto program = std::make_unique<CDesktopProgram>();
+        EXPECT_FALSE(program->InitInstance({path}));
+        EXPECT_TRUE(program->GetViews().empty());
+        ASSERT_EQ(m_messages.messages.size(), 1u);
+        EXPECT_EQ(m_messages.messages[0].text, "Failed to open document.");
+    }
 }
 
 TEST_F(CDesktopProgramTest, EmbeddingAndAutomationStartNoWindow)

@@ -13,6 +13,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,8 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CCorvaneDoc doc;
     std::string error;
-    if (!doc.LoadFromFile(file, error))
+    if (!doc.LoadFromFile(file, error)) {
+        // A file refused is refused with a reason.
+        if (error.empty())
+            std::abort();
         return 0;
+    }
     Save(doc);
     if (kWrkBk* workbook = doc.GetWrkBk())
         Walk(*workbook);

@@ -1,5 +1,6 @@
 #include "common/application/DibHelpers.h"
 #include "common/application/PlaceableMetafile.h"
+#include "NotAFile.h"
 #include "TempDir.h"
 #include "platform/base/CFile.h"
 #include "platform/gdi/CDC.h"
@@ -80,6 +81,17 @@ TEST(DibHelpers, ReadDIBFileKeepsOnlyWellFormedBitmaps)
     const DWORD offset = 0x10000;
     std::memcpy(badOffset.data() + 10, &offset, 4);
     EXPECT_EQ(ReadFileBytes(badOffset), nullptr);
+}
+
+// A picture named by a pipe or a folder never reaches the reader: its file does not open.
+TEST(DibHelpers, APictureThatIsAPipeOrAFolderIsRefusedAtOnce)
+{
+    TempDir dir;
+    const ReaderDeadline deadline;
+    for (const std::string& path : NotAFile(dir, "picture.bmp")) {
+        CFile file;
+        EXPECT_FALSE(file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) << path;
+    }
 }
 
 TEST(DibHelpers, PaintDIBCopiesOrStretchesTheSourceRectangle)

@@ -18,6 +18,7 @@
 #include "platform/ui/CDialogTemplate.h"
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "platform/ui/SystemMetrics.h"
+#include "NotAFile.h"
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "ServicesWorld.h"
@@ -486,6 +487,27 @@ TEST_F(CNewDrawingDlgTest, DamagedCachesAndTemplatesNeverStopTheDialog)
     Open();
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"Alpha", "Empty"}));
     EXPECT_EQ(Bytes(betaCache), emptyCache);
+}
+
+// A pipe or a folder in place of a folder's icon cache or of a template holds up nothing:
+// the cache is made anew where it can be, and every real template gets its icon.
+TEST_F(CNewDrawingDlgTest, PipesAndFoldersInPlaceOfCachesAndTemplatesHoldUpNothing)
+{
+    TwoGroups();
+    const std::string alphaCache = CFile::NativePath(Folder("Alpha") + "\\icons.qvi");
+    const std::string betaCache = CFile::NativePath(Folder("Beta") + "\\icons.qvi");
+    ASSERT_TRUE(MakePipe(alphaCache));
+    fs::create_directory(betaCache);
+    ASSERT_TRUE(MakePipe(CFile::NativePath(Folder("Alpha") + "\\pipe.qvd")));
+    fs::create_directory(CFile::NativePath(Folder("Beta") + "\\folder.qvd"));
+    const ReaderDeadline deadline;
+    CNewDrawingDlg& dialog = Open();
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"Alpha Templates", "Beta Templates"}));
+    EXPECT_EQ(IconFiles(dialog.GetGroupDrawing(0)), (std::vector<std::string>{m_cross, m_mine}));
+    EXPECT_EQ(IconFiles(dialog.GetGroupDrawing(1)), std::vector<std::string>{m_other});
+    EXPECT_TRUE(fs::is_regular_file(alphaCache)) << "the pipe gave way to a cache";
+    EXPECT_TRUE(fs::is_directory(betaCache));
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 TEST_F(CNewDrawingDlgTest, TheGroupsShareTheirRowsAndTheWindowFitsTheGrid)

@@ -10,7 +10,9 @@
 #include "common/editor/kHelpPanelWnd.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
+#include "platform/base/CFile.h"
 #include "platform/ui/ScriptedBlockingUi.h"
+#include "NotAFile.h"
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "ServicesWorld.h"
@@ -20,6 +22,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +171,21 @@ TEST_F(CPaletteDlgTest, ADamagedSetIsLeftOutWithAMessageAndTheOthersStay)
     EXPECT_NE(m_messages.messages[0].text.find(SetPath("damaged.qvds")), std::string::npos);
     ASSERT_NE(palette.GetIconView(), nullptr);
     EXPECT_NE(palette.GetIconView()->GetDrawing(), nullptr);
+}
+
+// A pipe or a folder standing in the system folder as a set holds up nothing: each is
+// left out at once with the message of a set that does not read.
+TEST_F(CPaletteDlgTest, APipeOrAFolderInPlaceOfASetIsLeftOutAtOnce)
+{
+    Profile(NumberedSets("Symbols", "Group", 1) + "Group2=&SysFldr\\pipe.qvds\nGroup3=&SysFldr\\folder.qvds\n");
+    ASSERT_TRUE(MakePipe(CFile::NativePath(SetPath("pipe.qvds"))));
+    std::filesystem::create_directory(CFile::NativePath(SetPath("folder.qvds")));
+    const ReaderDeadline deadline;
+    CPaletteDlg& palette = Open("Symbols");
+    EXPECT_EQ(palette.GetSetList()->count(), 1);
+    ASSERT_EQ(m_messages.messages.size(), 2u);
+    EXPECT_NE(m_messages.messages[0].text.find(SetPath("pipe.qvds")), std::string::npos);
+    EXPECT_NE(m_messages.messages[1].text.find(SetPath("folder.qvds")), std::string::npos);
 }
 
 TEST_F(CPaletteDlgTest, TheStreetsSetGetsALabelForEveryStreetName)

@@ -9,10 +9,12 @@
 
 #include "common/application/CQvDrawApp.h"
 #include "common/application/CheckDrawingFileHeader.h"
+#include "common/application/FileServices.h"
 #include "common/application/UnitRatios.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CDrawingDocTemplate.h"
 #include "common/model/DocumentFiles.h"
+#include "common/model/PackedBody.h"
 #include "common/model/kCmdSelectTemplate.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
@@ -22,6 +24,9 @@
 #include "platform/services/StringTable.h"
 #include "tests/support/common/model/RecordingDesktopShell.h"
 
+#include "LimitedRun.h"
+#include "NotAFile.h"
+#include "SavingChild.h"
 #include "ServicesWorld.h"
 #include "TempDir.h"
 #include "TestClasses.h"
@@ -29,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -392,13 +398,23 @@ TEST_F(DocumentFileTest, AVersionOneWorkbookHasNoName)
     EXPECT_EQ(doc->GetWrkBk()->GetCount(), 0u);
 }
 
+// A workbook holding another shape than a drawing, and outer object tags that name no
+// class or object, are damage: refused with string 95.
 TEST_F(DocumentFileTest, AWorkbookHoldsOnlyDrawings)
 {
     const Bytes record = Bytes().newClass("kWrkBk").u8(2).u8(1).u16(1).newClass("kShape").add(ShapeRecord(1)).i32(1)
                              .add(Name(""));
-    std::string error;
-    EXPECT_EQ(Loaded(DocumentHeader().add(record).data, &error), nullptr);
-    EXPECT_EQ(error, "");
+    const Bytes documents[] = {
+        DocumentHeader().add(record),
+        DocumentHeader().u16(0x7FF0).add(WorkbookRecord(DrawingRecord(6))),
+        DocumentHeader().newClass("kWrkBq").u8(2),
+        DocumentHeader().u16(0x8005),
+    };
+    for (const Bytes& document : documents) {
+        std::string error;
+        EXPECT_EQ(Loaded(document.data, &error), nullptr);
+        EXPECT_EQ(error, kNotADrawingText);
+    }
 }
 
 // Read without the header check, a later version or a wrong signature gives the new
@@ -539,8 +555,9 @@ TEST_F(DocumentFileTest, EachSavePacksItsLayerListAsZlibDoesWhateverCameBefore)
     }
 }
 
-// A compressed layer list or version 5 body that does not give exactly its stated size
-// fails the load with string 95 and leaves the document as it was.
+// A compressed layer list or version 5 body that does not give exactly its stated size,
+// states more than any drawing unpacks to, or holds bytes its body leaves unread fails
+// the load with string 95 and leaves the document as it was.
 TEST_F(DocumentFileTest, DamagedCompressedDataFailsTheLoadAndReplacesNothing)
 {
     const Bytes body = ManyLayersBody();
@@ -560,12 +577,26 @@ TEST_F(DocumentFileTest, DamagedCompressedDataFailsTheLoadAndReplacesNothing)
     const Bytes packed5 = Deflate(version5Body);
     const auto size5 = static_cast<std::int32_t>(version5Body.data.size());
     const auto packedSize5 = static_cast<std::int32_t>(packed5.data.size());
+    // Bodies that read, followed by bytes nothing reads.
+    const Bytes padded = Deflate(Bytes(body).u8(0).u8(0));
+    const auto paddedSize = static_cast<std::int32_t>(padded.data.size());
+    const Bytes padded5 = Deflate(Bytes(version5Body).u8(0));
+    const auto padded5Size = static_cast<std::int32_t>(padded5.data.size());
+    // A stream long enough that deflate could give more than any drawing unpacks to.
+    constexpr std::int32_t kOverLimit = PackedBody::kMaxExpandedBytes + 1;
+    Bytes bulky = packed;
+    bulky.data.resize(std::size_t(kOverLimit / PackedBody::kMaxInflateRatio) + 1);
+    const auto bulkySize = static_cast<std::int32_t>(bulky.data.size());
     struct Case {
         const char* name;
         Bytes drawing;
     };
     const Case cases[] = {
         {"layer list: stream damaged", layerList(size, packedSize, corrupt)},
+        {"layer list: body not all used", layerList(size + 2, paddedSize, padded)},
+        {"layer list: more than any drawing unpacks to", layerList(kOverLimit, bulkySize, bulky)},
+        {"version 5: body not all used", version5(size5 + 1, padded5Size, padded5)},
+        {"version 5: more than any drawing unpacks to", version5(kOverLimit, bulkySize, bulky)},
         {"layer list: stated size one more", layerList(size + 1, packedSize, packed)},
         {"layer list: stated size one less", layerList(size - 1, packedSize, packed)},
         {"layer list: more stored than the file holds", layerList(size, 1 << 20, packed)},
@@ -610,6 +641,73 @@ std::vector<std::pair<const char*, std::vector<BYTE>>> UnreadableBodies()
         {"version 5 body: cut short",
          Document(Bytes().u8(5).add(ShapeRecord(1)).add(Name("D")).u16(0).add(SizedBody(version5, true))).data},
     };
+}
+
+// The bomb of a drawing file: a zlib stream of 1,943,919 bytes that inflates to
+// 2,000,000,000 zero bytes, itself packed twice over into these bytes.
+const BYTE kBombPackedTwice[] = {
+    0x78, 0xDA, 0xAB, 0xB8, 0xF5, 0xF6, 0x8E, 0xA2, 0x5F, 0x0C, 0xA3, 0x48, 0xDB, 0x45, 0xF3, 0xB9,
+    0x8A, 0x99, 0x02, 0x01, 0x2C, 0xAB, 0x96, 0xA9, 0xBC, 0x59, 0x38, 0x43, 0x2D, 0xE1, 0x02, 0xC7,
+    0x85, 0xC9, 0x7A, 0x0B, 0xF6, 0xAD, 0x9B, 0xCC, 0x30, 0x8F, 0xB5, 0x84, 0x3F, 0x34, 0x96, 0xA1,
+    0x4F, 0x56, 0xC4, 0x6D, 0x23, 0x43, 0x50, 0xA3, 0x83, 0x60, 0x9B, 0xC1, 0xEE, 0x07, 0xB5, 0xCF,
+    0x75, 0x1E, 0x9E, 0xB2, 0x37, 0xBF, 0x7F, 0xFE, 0xE9, 0xE1, 0xAF, 0x29, 0x46, 0x3C, 0x87, 0x1F,
+    0xBD, 0x7A, 0x7A, 0xFE, 0x7F, 0xFF, 0x6C, 0x66, 0x06, 0x06, 0x06, 0x83, 0xA2, 0xEE, 0xDD, 0x9F,
+    0x5F, 0xDE, 0x96, 0x30, 0xA8, 0x89, 0xFC, 0x6B, 0x6D, 0x67, 0x09, 0x12, 0x3A, 0xF6, 0xEE, 0xF7,
+    0xB7, 0x6B, 0x39, 0xB6, 0x5C, 0x36, 0xE7, 0xED, 0xE5, 0x2D, 0xD9, 0x81, 0x02, 0x3D, 0xF7, 0x9E,
+    0x6E, 0x6F, 0xF6, 0x7F, 0xCD, 0xDF, 0x78, 0x3C, 0xDE, 0x3E, 0xED, 0x1C, 0x23, 0x50, 0x64, 0xF1,
+    0xF6, 0xDF, 0x25, 0xF5, 0x3B, 0xEE, 0x31, 0xE5, 0x85, 0xD5, 0x97, 0xFB, 0xDD, 0x05, 0x69, 0x72,
+    0x7B, 0x1F, 0x66, 0x00, 0xA4, 0x18, 0x82, 0x58, 0x40, 0xBC, 0x05, 0xAE, 0x60, 0x4E, 0x14, 0x98,
+    0xA3, 0xE0, 0x86, 0xC4, 0x19, 0x95, 0x19, 0x95, 0x19, 0x95, 0x19, 0x95, 0x19, 0x95, 0x19, 0x95,
+    0x19, 0x95, 0x19, 0x95, 0x19, 0x95, 0x19, 0x95, 0x19, 0x95, 0x19, 0x1A, 0x32, 0x69, 0x95, 0x76,
+    0x7F, 0x3F, 0x6C, 0x63, 0x7D, 0xB3, 0xF6, 0x59, 0xFC, 0x77, 0xF6, 0x8A, 0xFA, 0xBA, 0xFC, 0x98,
+    0x58, 0x9E, 0xC9, 0xE1, 0xA7, 0x7E, 0xDA, 0x6D, 0x00, 0x00, 0xBC, 0x57, 0x6F, 0x48
+};
+constexpr std::int32_t kBombExpanded = 2000000000;
+
+Bytes BombStream()
+{
+    std::vector<BYTE> once(4096);
+    uLongf onceSize = once.size();
+    uncompress(once.data(), &onceSize, kBombPackedTwice, sizeof kBombPackedTwice);
+    Bytes stream;
+    stream.data.resize(2000000);
+    uLongf streamSize = stream.data.size();
+    uncompress(stream.data.data(), &streamSize, once.data(), onceSize);
+    stream.data.resize(streamSize);
+    return stream;
+}
+
+// A drawing whose packed layer list, or version 5 body, states and holds 2,000,000,000
+// bytes is refused at once, in little memory: the reader holds itself to 200 MB and a
+// second in a process of its own.
+TEST_F(DocumentFileTest, ADrawingThatUnpacksToGigabytesIsRefusedAtOnce)
+{
+    const Bytes stream = BombStream();
+    ASSERT_EQ(stream.data.size(), 1943919u);
+    const auto stored = static_cast<std::int32_t>(stream.data.size());
+    ASSERT_LE(kBombExpanded, stored * PackedBody::kMaxInflateRatio + PackedBody::kInflateSlack)
+        << "deflate could give that much: only the limit refuses it";
+    const std::pair<const char*, Bytes> bombs[] = {
+        {"layer list", Bytes().u8(6).add(ShapeRecord(1)).add(Name("D")).u16(0).u16(0).u8(2).i32(kBombExpanded)
+                           .i32(stored).add(stream).i32(0).add(ScaleRecord(kFixtureScale))},
+        {"version 5 body",
+         Bytes().u8(5).add(ShapeRecord(1)).add(Name("D")).u16(0).i32(kBombExpanded).i32(stored).add(stream)},
+    };
+    for (const auto& [name, drawing] : bombs) {
+        SCOPED_TRACE(name);
+        const std::string path = m_dir.File("bomb.qvd");
+        WriteAll(path, Document(drawing).data);
+        const LimitedRun run = RunLimited(200u << 20, 10, [&path] {
+            std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+            return document ? 1 : 0;
+        });
+        EXPECT_FALSE(run.overMemory);
+        ASSERT_TRUE(run.completed);
+        EXPECT_EQ(run.result, 0) << "refused";
+        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_LT(run.peakBytes, 200u << 20);
+        std::printf("%s bomb refused in %.3f s, heap peak %.1f MB\n", name, run.seconds, run.peakBytes / 1048576.0);
+    }
 }
 
 // A file is read whole when it is opened or refused: no entry point opens a drawing
@@ -680,7 +778,7 @@ TEST_F(DocumentFileTest, ADrawingInsideALayerIsDamage)
 }
 
 // Every cut of a document fails without leaving anything behind (the sanitizer reports
-// leaks); an archive failure leaves the error text empty.
+// leaks) and says the file is damaged.
 TEST_F(DocumentFileTest, EveryTruncationFails)
 {
     const std::vector<BYTE> bytes = Document(DrawingRecord(6)).data;
@@ -688,7 +786,7 @@ TEST_F(DocumentFileTest, EveryTruncationFails)
         const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
         std::string error;
         EXPECT_EQ(Loaded(cut, &error), nullptr) << n;
-        EXPECT_TRUE(error.empty() || error == kNotADrawingText) << n;
+        EXPECT_EQ(error, kNotADrawingText) << n;
     }
 }
 
@@ -910,6 +1008,23 @@ TEST_F(DocumentFileTest, LoadersGiveNothingForWhatDoesNotLoad)
     EXPECT_TRUE(texts.empty());
 }
 
+// A pipe or a folder in place of a drawing, a template, a symbol set or the icon library
+// is refused at once by every reader of a named file.
+TEST_F(DocumentFileTest, LoadersRefuseAPipeOrAFolderAtOnce)
+{
+    const ReaderDeadline deadline;
+    for (const std::string& path : NotAFile(m_dir, "scene.qvd")) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(LoadDocumentFile(path), nullptr);
+        EXPECT_EQ(LoadFirstDrawing(path), nullptr);
+        EXPECT_EQ(LoadNamedDrawing(path, "Drawing"), nullptr);
+        std::vector<std::string> texts;
+        EXPECT_FALSE(ReadIconLibraryTexts(path, texts));
+        EXPECT_EQ(ReadFileToGlobalMemory(path), nullptr);
+        EXPECT_TRUE(FileExists(path)) << "there, though it does not read";
+    }
+}
+
 // --- saving never destroys the previous file -----------------------------------------
 
 TEST_F(DocumentFileTest, ASaveThatFailsLeavesThePreviousFileAndNoOther)
@@ -935,6 +1050,51 @@ TEST_F(DocumentFileTest, ASaveThatFailsLeavesThePreviousFileAndNoOther)
     EXPECT_EQ(good->SaveToPath(m_dir.File("folder")), 0);
     EXPECT_TRUE(fs::is_directory(m_dir.File("folder")));
     EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"folder", "scene.qvd"}));
+}
+
+// A shape whose record, once written, waits halfway through the save for what the test
+// does then.
+std::function<void()> g_halfway;
+
+class HalfwayShape : public kShape
+{
+    DECLARE_SERIAL(HalfwayShape)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        kShape::Serialize(ar);
+        if (ar.IsStoring() && g_halfway) {
+            ar.Flush();
+            g_halfway();
+        }
+    }
+};
+IMPLEMENT_SERIAL(HalfwayShape, kShape, 1)
+REGISTER_TEST_CLASS(HalfwayShape);
+
+// A save killed halfway leaves the previous file byte for byte, and the next save leaves
+// nothing of it behind.
+TEST_F(DocumentFileTest, AKilledSaveKeepsTheFileAndTheNextSaveClearsItsDebris)
+{
+    const std::vector<BYTE> previous = Store(*SampleDocument());
+    const std::string path = m_dir.File("scene.qvd");
+    WriteAll(path, previous);
+    SavingChild child([&path](const std::function<void()>& halfway) {
+        g_halfway = halfway;
+        std::unique_ptr<CCorvaneDoc> doc = SampleDocument();
+        FirstDrawing(*doc)->FindLayer("Symbols")->AddShape(new HalfwayShape, false);
+        doc->SaveToPath(path);
+    });
+    ASSERT_TRUE(child.IsHalfway());
+    child.Kill();
+    EXPECT_EQ(ReadAll(path), previous);
+    EXPECT_EQ(FolderEntries(m_dir.Path()).size(), 2u);
+
+    std::unique_ptr<CCorvaneDoc> doc = SampleDocument();
+    FirstDrawing(*doc)->FindLayer("Symbols")->AddShape(new ShapeTestBox(SRect(0, 5, 5, 0)), false);
+    ASSERT_EQ(doc->SaveToPath(path), 1);
+    EXPECT_EQ(ReadAll(path), Store(*doc));
+    EXPECT_EQ(FolderEntries(m_dir.Path()), std::vector<std::string>{"scene.qvd"});
 }
 
 // A read-only folder or a read-only file is not written, though a rename could replace

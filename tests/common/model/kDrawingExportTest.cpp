@@ -1,15 +1,19 @@
 #include "SceneShape.h"
 #include "ExternalImageTools.h"
+#include "SavingChild.h"
 #include "TempDir.h"
 #include "common/application/UnitRatios.h"
 #include "platform/gdi/CBitmap.h"
+#include "platform/imaging/ISDest.h"
 #include "platform/services/Printers.h"
 #include "platform/services/StringTable.h"
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -202,6 +206,30 @@ TEST_F(kDrawingExport, FailuresSayWhyAndLeaveNoFile)
     EXPECT_EQ(empty.ExportToFile(m_dir.File("e.emf"), 24, 96, "", kExportWidth, kExportHeight, kExportMargin, error), 0);
     EXPECT_EQ(error.rfind(LoadString(35897) + " (", 0), 0u) << error;
     EXPECT_FALSE(ExternalImageTools::FileExists(m_dir.File("e.png")) || ExternalImageTools::FileExists(m_dir.File("e.wmf")) || ExternalImageTools::FileExists(m_dir.File("e.emf")));
+}
+
+// An export killed halfway leaves the picture file as it was, and the next export leaves
+// nothing of it beside the file.
+TEST_F(kDrawingExport, AKilledExportKeepsTheFileAndTheNextClearsItsDebris)
+{
+    const std::string path = m_dir.File("scene.png");
+    std::ofstream(path) << "old";
+    SavingChild child([&path](const std::function<void()>& halfway) {
+        ISDest dest;
+        const BYTE part[] = {0x89, 'P', 'N', 'G'};
+        if (dest.Open(path) && dest.WritePart(part, sizeof part))
+            halfway();
+    });
+    ASSERT_TRUE(child.IsHalfway());
+    child.Kill();
+    EXPECT_EQ(ExternalImageTools::FileBytes(path), "old");
+    std::string error;
+    ASSERT_EQ(Export(path, 24, 96, "", error), 1) << error;
+    EXPECT_NE(ExternalImageTools::FileBytes(path), "old");
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(m_dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -450,6 +451,129 @@ TEST(kShapeSelection, SelectingAndDeselectingRepaint)
     EXPECT_EQ(Member(list, 1).deselects, 1);
     EXPECT_EQ(Member(list, 2).deselects, 2);
     EXPECT_EQ(Member(list, 3).deselects, 1);
+}
+
+// The selected ids of the list in its drawing order.
+kShapeSelList::Selection InDrawingOrder(const kShapeSelList& list, const std::set<int>& chosen)
+{
+    kShapeSelList::Selection ids;
+    for (int id : Ids(list)) {
+        if (chosen.count(id))
+            ids.push_back(static_cast<DWORD>(id));
+    }
+    return ids;
+}
+
+// Whatever is done to the members and the selection, the selection holds the ids chosen
+// in the members' drawing order, and says which ids it holds.
+TEST(kShapeSelection, EveryOperationKeepsTheSelectionInDrawingOrder)
+{
+    kShapeSelList list;
+    for (int i = 0; i < 40; ++i)
+        list.AddTail(new ShapeTestBox(SRect(10 * i, 10, 10 * i + 8, 0)));
+    std::set<int> chosen;
+    InvalidationLog context;
+    std::mt19937 random(54);
+    const auto anyId = [&] { return std::uniform_int_distribution<int>(1, list.GetNextId() + 2)(random); };
+    for (int step = 0; step < 3000; ++step) {
+        const int id = anyId();
+        const bool member = list.HasId(id) != 0;
+        switch (random() % 11) {
+        case 0:
+        case 1:
+        case 2:
+            list.SelectById(id);
+            if (member)
+                chosen.insert(id);
+            break;
+        case 3:
+            list.BringToFront(id);
+            break;
+        case 4:
+            list.SendToBack(id);
+            break;
+        case 5:
+            list.MoveTo(id, anyId());
+            break;
+        case 6: {
+            int position = 0;
+            kShape* removed = list.RemoveById(id, position);
+            chosen.erase(id);
+            if (removed && !list.PlaceAt(removed, random() % 2 ? position : anyId()))
+                delete removed;
+            break;
+        }
+        case 7:
+            list.InsertAt(new ShapeTestBox(SRect(0, 10, 8, 0)), anyId());
+            break;
+        case 8:
+            if (random() % 8 == 0) {
+                list.SelectAll(context);
+                for (int each : Ids(list))
+                    chosen.insert(each);
+            } else {
+                const int left = 10 * static_cast<int>(random() % 40);
+                list.SelectInRect(SRect(left - 1, 11, left + 29, -1), context);
+                for (const auto& each : list.GetMembers()) {
+                    if (each->IsInside(SRect(left - 1, 11, left + 29, -1)))
+                        chosen.insert(each->GetId());
+                }
+            }
+            break;
+        case 9:
+            if (kShape* shape = nullptr; list.FindById(id, shape))
+                list.Deselect(shape, context);
+            chosen.erase(id);
+            break;
+        default:
+            if (random() % 6 == 0) {
+                list.DeselectAll(context);
+                chosen.clear();
+            } else {
+                delete list.Detach(id);
+                chosen.erase(id);
+            }
+            break;
+        }
+        ASSERT_EQ(list.Selected(), InDrawingOrder(list, chosen)) << "step " << step;
+        ASSERT_EQ(list.IsSelected(id), chosen.count(id) != 0) << "step " << step;
+    }
+}
+
+// The places kept and the plain walk put every new id in the same place.
+TEST(kShapeSelection, ThePlacesAndThePlainWalkAgree)
+{
+    kShapeSelList fast;
+    kShapeSelList plain;
+    for (int i = 0; i < 50; ++i) {
+        fast.AddTail(Box(i));
+        plain.AddTail(Box(i));
+    }
+    std::mt19937 random(4);
+    for (int step = 0; step < 2000; ++step) {
+        const int id = std::uniform_int_distribution<int>(1, 50)(random);
+        if (random() % 5 == 0) {
+            // The same move in both, the selection following.
+            const int position = std::uniform_int_distribution<int>(0, 50)(random);
+            fast.MoveTo(id, position);
+            plain.MoveTo(id, position);
+        } else if (random() % 9 == 0) {
+            kShape* shape = nullptr;
+            InvalidationLog context;
+            if (fast.FindById(id, shape))
+                fast.Deselect(shape, context);
+            if (plain.FindById(id, shape))
+                plain.Deselect(shape, context);
+        } else {
+            kShape* shape = nullptr;
+            if (fast.FindById(id, shape))
+                fast.AddToSelection(shape);
+            if (plain.FindById(id, shape))
+                plain.AddToSelectionByWalk(shape);
+        }
+        ASSERT_EQ(Ids(fast), Ids(plain));
+        ASSERT_EQ(fast.Selected(), plain.Selected()) << "step " << step;
+    }
 }
 
 TEST(kShapeSelection, QueriesOverTheSelection)

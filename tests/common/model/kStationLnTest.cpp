@@ -13,6 +13,7 @@
 #include "common/model/kStationLn.h"
 #include "platform/base/CException.h"
 
+#include "NotAFile.h"
 #include "TempDir.h"
 
 #include "MenuOutline.h"
@@ -1007,9 +1008,14 @@ TEST_F(kStationLnTest, ImportLtiRawFromAFile)
     const std::string missing = dir.File("none.raw");
     EXPECT_FALSE(line->ImportLtiRaw(missing, kFeet, error));
     EXPECT_EQ(error, "Error opening " + missing);
-    // A folder is no point file.
-    EXPECT_FALSE(line->ImportLtiRaw(dir.Path(), kFeet, error));
-    EXPECT_EQ(error, "Error opening " + dir.Path());
+    // A pipe or a folder is no point file: refused at once.
+    {
+        const ReaderDeadline deadline;
+        for (const std::string& path : NotAFile(dir, "points.raw")) {
+            EXPECT_FALSE(line->ImportLtiRaw(path, kFeet, error));
+            EXPECT_EQ(error, "Error opening " + path);
+        }
+    }
 
     const std::string noX = dir.File("noX.raw");
     std::ofstream(noX) << "PT=3,Y=12\nPT=4,Y=13\n";

@@ -1,3 +1,4 @@
+#include "NotAFile.h"
 #include "ShapeWorld.h"
 #include "TempDir.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -104,6 +106,21 @@ TEST(kDxfImport, RefusalsSayWhy)
     std::string error;
     EXPECT_EQ(importer.Import(dir.File("missing.dxf"), kDxfScale, false, error), nullptr);
     EXPECT_EQ(error, "Error opening " + dir.File("missing.dxf"));
+    // A pipe or a folder is no file to open, and fails at once.
+    {
+        const ReaderDeadline deadline;
+        for (const std::string& path : NotAFile(dir, "scene.dxf")) {
+            EXPECT_EQ(kDxfImport().Import(path, kDxfScale, false, error), nullptr);
+            EXPECT_EQ(error, "Error opening " + path);
+        }
+    }
+    // A file over the limit is refused for its size, before anything of it is read.
+    const std::string large = dir.File("large.dxf");
+    std::ofstream(large) << Entities({{0, "LINE"}, {10, "10"}, {20, "20"}, {11, "14"}, {21, "22"}});
+    std::filesystem::resize_file(large, kDxfImport::kMaxFileBytes + 1);
+    EXPECT_EQ(kDxfImport().Import(large, kDxfScale, false, error), nullptr);
+    EXPECT_EQ(error, kDxfImport::TooLargeText());
+    EXPECT_NE(error.find("too large"), std::string::npos);
 }
 
 TEST(kDxfImport, AFileBecomesOneSymbolCentredOnTheOrigin)

@@ -252,6 +252,47 @@ TEST_F(kLnTpDrawing, TickLoopAlwaysAdvances)
         EXPECT_GE((ticks[i].feet - ticks[i - 1].feet) * 24.0, m_calls->m_dLogUnitsPerPixel);
 }
 
+// However long a record makes a tape, it draws no more ticks than the device's size
+// allows: a tape far beyond the device thins out, one that fits on it keeps every tick.
+TEST_F(kLnTpDrawing, TicksNeverOutnumberWhatTheDeviceAllows)
+{
+    const double allowed = kLnTp::MaxTicksOn(*m_calls);
+    EXPECT_EQ(allowed, kLnTp::kTicksPerDevicePixel * (960 + 960));
+    struct Case {
+        const char* what;
+        bool metric;
+        int length;
+        double pixelsPerFoot;
+    };
+    const int metre = kUsScale.WorldToLogical(WorldUnitRatio(kWorldMetre, kWorldFoot));
+    const Case cases[] = {
+        {"100,000 ft at 10 px/ft", false, 24 * 100000, 10.0},
+        {"the longest a record can state", false, 2000000000, 10.0},
+        {"20,000 m at 40 px/m, sub-ticks too", true, metre * 20000, 12.0},
+    };
+    for (const Case& c : cases) {
+        TheSettings().WriteInt("WorldSettings", "UnitType", c.metric ? 1 : 0);
+        kLnTp tape = TapeOf(c.length);
+        m_calls->ShowFootAs(c.pixelsPerFoot, kWindow);
+        m_calls->Forget();
+        tape.Draw(*m_calls);
+        const std::vector<Tick> ticks = Ticks(tape);
+        const size_t main = ticks.size() - FeetOf(ticks, kSub).size();
+        EXPECT_GE(main, 2u) << c.what;
+        EXPECT_LE(static_cast<double>(main), allowed) << c.what;
+        EXPECT_LE(static_cast<double>(ticks.size()), 10 * allowed) << c.what;
+        EXPECT_LE(m_calls->texts.size(), main) << c.what;
+    }
+    TheSettings().WriteInt("WorldSettings", "UnitType", 0);
+
+    // Across the whole device at four pixels a foot, every foot keeps its tick.
+    kLnTp across = TapeOf(24 * 225);
+    m_calls->ShowFootAs(4.0, kWindow);
+    m_calls->Forget();
+    across.Draw(*m_calls);
+    EXPECT_EQ(Ticks(across).size(), 225u);
+}
+
 TEST_F(kLnTpDrawing, AZeroTextZoomIsReportedOnce)
 {
     kLnTp tape = TapeOf(492);

@@ -8,6 +8,7 @@
 #include "common/model/kMultiShapeWrap.h"
 #include "common/shapes/kLnSymb.h"
 #include "common/shapes/kLnWrap.h"
+#include "common/shapes/ShapeSteps.h"
 #include "common/shapes/kRSymb.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
@@ -222,6 +223,16 @@ TEST_F(kRSymbGeometry, AnIconHasNoRotationGrip)
     icon.CreateHandles(sdc(), iconGrips);
     symbol->CreateHandles(sdc(), symbolGrips);
     EXPECT_EQ(symbolGrips.size(), iconGrips.size() + 1);
+}
+
+// A symbol whose frame a file put at the end of the coordinate range has its turning grip
+// there too, not at an undefined place beyond it.
+TEST_F(kRSymbGeometry, TheTurningGripOfAFrameAtTheEndOfTheRangeStaysAtTheEnd)
+{
+    EXPECT_EQ(FrameGripPoint(SPoint(2147483600, 7), 1000, 0.0, sdc()), SPoint(2147483647, 7));
+    EXPECT_EQ(FrameGripPoint(SPoint(-2147483647, 7), -2147483647, 0.0, sdc()).x, -2147483647 - 1);
+    EXPECT_EQ(FrameGripPoint(SPoint(100, 7), 200, 0.0, sdc()).x,
+              100 + static_cast<int>(std::ceil(100 + sdc().m_dLogUnitsPerPixel * 15.0)));
 }
 
 TEST_F(kRSymbGeometry, AVehicleLabelFrameStaysLevelWhenTheProfileSaysSo)

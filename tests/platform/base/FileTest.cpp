@@ -1,3 +1,4 @@
+#include "NotAFile.h"
 #include "TempDir.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CSharedFile.h"
@@ -63,6 +64,33 @@ TEST(File, OpenFailuresCarryTheirCause)
         EXPECT_EQ(error.m_cause, c.cause);
         EXPECT_THROW(CFile(c.path, c.flags), CFileException);
     }
+}
+
+// A pipe, a folder or a device under the name fails the open at once, whatever the mode,
+// and the pipe is left as it was.
+TEST(File, OnlyARegularFileOpens)
+{
+    TempDir dir;
+    const ReaderDeadline deadline;
+    std::vector<std::string> paths = NotAFile(dir, "x.bin");
+    ASSERT_EQ(paths.size(), 2u);
+    paths.push_back("/dev/zero");
+    for (const std::string& path : paths) {
+        for (const UINT flags : {UINT(CFile::modeRead), UINT(CFile::modeCreate | CFile::modeWrite),
+                                 UINT(CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite)}) {
+            SCOPED_TRACE(path + " " + std::to_string(flags));
+            CFile f;
+            CFileException error;
+            EXPECT_FALSE(f.Open(path, flags, &error));
+            EXPECT_FALSE(f.IsOpen());
+            // There, though it does not open (a pipe without a reader refuses writing).
+            EXPECT_NE(error.m_cause, CFileException::fileNotFound);
+            EXPECT_NE(error.m_cause, CFileException::badPath);
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(paths[0].c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
 }
 
 TEST(File, NoTruncateKeepsTheContents)

@@ -1,9 +1,11 @@
+#include "SavingChild.h"
 #include "TempDir.h"
 #include "platform/base/CReplacementFile.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -127,6 +129,56 @@ TEST(ReplacementFile, LinksStayAndPermissionsAreKept)
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A save killed halfway leaves its new file beside the target and the target as it was;
+// the next save of that target removes it. The new file of a save still going on, in
+// this process or another, stays, and so do files of other targets.
+TEST(ReplacementFile, WhatAKilledSaveLeftGoesWithTheNextSave)
+{
+    TempDir dir;
+    const std::string target = dir.File("scene.qvd");
+    WriteAll(target, "old");
+    const auto halfSave = [&target](const std::function<void()>& halfway) {
+        CReplacementFile file;
+        if (file.OpenReplacement(target)) {
+            file.Write("half", 4);
+            file.Flush();
+            halfway();
+        }
+    };
+    SavingChild killed(halfSave);
+    ASSERT_TRUE(killed.IsHalfway());
+    killed.Kill();
+    EXPECT_EQ(Entries(dir.Path()).size(), 2u);
+    EXPECT_EQ(ReadAll(target), "old");
+    // The next save begins: the killed save's file goes.
+    SavingChild living(halfSave);
+    ASSERT_TRUE(living.IsHalfway());
+    EXPECT_EQ(Entries(dir.Path()).size(), 2u);
+    WriteAll(dir.File(".other.qvd.99999-1.tmp"), "another target's");
+    WriteAll(dir.File(".scene.qvd.backup"), "not a new file's name");
+
+    CReplacementFile unfinished; // this process's own, still open
+    ASSERT_TRUE(unfinished.OpenReplacement(target));
+    CReplacementFile file;
+    ASSERT_TRUE(file.OpenReplacement(target));
+    file.Write("new", 3);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadAll(target), "new");
+    // The living save's file and this process's stay.
+    EXPECT_EQ(Entries(dir.Path()).size(), 5u);
+    unfinished.Write("newer", 5);
+    ASSERT_TRUE(unfinished.Commit());
+
+    living.Kill();
+    CReplacementFile last;
+    ASSERT_TRUE(last.OpenReplacement(target));
+    last.Write("last", 4);
+    ASSERT_TRUE(last.Commit());
+    EXPECT_EQ(ReadAll(target), "last");
+    EXPECT_EQ(Entries(dir.Path()),
+              (std::vector<std::string>{".other.qvd.99999-1.tmp", ".scene.qvd.backup", "scene.qvd"}));
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "platform/profile/CProfileFile.h"
+#include "platform/base/CReplacementFile.h"
+#include "NotAFile.h"
+#include "SavingChild.h"
 #include "TempDir.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -209,6 +213,34 @@ TEST(ProfileWrite, LeavesNoTemporaryFileAndKeepsPermissions)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A settings write killed halfway leaves the profile as it was, and the next write
+// leaves nothing of it beside the profile.
+TEST(ProfileWrite, AKilledWriteLeavesTheFileAndTheNextWriteClearsItsDebris)
+{
+    TempDir dir;
+    const std::string path = dir.File("p.ini");
+    WriteBytes(path, "[a]\nk=old\n");
+    SavingChild child([&path](const std::function<void()>& halfway) {
+        // As a write rewrites the profile: a new file beside it, then the rename.
+        CReplacementFile file;
+        if (file.OpenReplacement(path)) {
+            file.Write("[a]\nk=", 6);
+            file.Flush();
+            halfway();
+        }
+    });
+    ASSERT_TRUE(child.IsHalfway());
+    child.Kill();
+    EXPECT_EQ(ReadBytes(path), "[a]\nk=old\n");
+    CProfileFile file(path);
+    ASSERT_TRUE(file.WriteString("a", "k", "new"));
+    EXPECT_EQ(ReadBytes(path), "[a]\nk=new\n");
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
 TEST(ProfileWrite, GoesThroughASymbolicLink)
 {
     TempDir dir;
@@ -249,6 +281,7 @@ TEST(ProfileWrite, FailsWhereTheFileSystemRefuses)
 TEST(ProfileRead, UnreadablePlacesGiveDefaultsAndRefuseWrites)
 {
     TempDir dir;
+    const ReaderDeadline deadline;
     std::filesystem::create_directory(dir.File("folder.ini"));
     CProfileFile folder(dir.File("folder.ini"));
     EXPECT_EQ(folder.GetString("a", "k", "d"), "d");
