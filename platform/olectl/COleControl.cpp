@@ -1,6 +1,7 @@
 #include "COleControl.h"
 
 #include "CControlWindow.h"
+#include "COlePropertyFrame.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/SystemMetrics.h"
 
@@ -227,6 +228,13 @@ COLORREF COleControl::TranslateColor(OLE_COLOR color)
     if ((color & 0xFF000000u) == kSystemColorFlag)
         return GetSysColor(static_cast<int>(color & 0xFFu));
     return color & 0x00FFFFFFu;
+}
+
+void COleControl::OnProperties(QWidget* parent, const std::string& caption)
+{
+    PreModalDialog();
+    OleCreatePropertyFrame(parent, caption, static_cast<IDispatch*>(this), GetPropPageIDs());
+    PostModalDialog();
 }
 
 void COleControl::PreModalDialog()

@@ -76,6 +76,10 @@ public:
     // The COLORREF of an OLE_COLOR: system colours by index, others as they are.
     static COLORREF TranslateColor(OLE_COLOR color);
 
+    // The Properties verb: the frame of the control's property pages, as a modal dialog
+    // the container is told of.
+    void OnProperties(QWidget* parent, const std::string& caption);
+
     // The container's notice around a modal dialog of the control.
     void PreModalDialog();
     void PostModalDialog();

@@ -7,6 +7,8 @@
 #include "platform/gdi/CDC.h"
 #include "platform/olectl/CDCHandleTable.h"
 #include "platform/olectl/COleControl.h"
+#include "platform/olectl/COlePropertyPage.h"
+#include "platform/services/DialogResource.h"
 
 #include <cstdio>
 
@@ -16,6 +18,8 @@ const char* const kClsid = "{5E0C3F7A-1B2D-4C6E-8F90-A1B2C3D4E5F8}";
 const char* const kProgId = "CorvaneTest.Lamp";
 const char* const kDispatchIid = "{5E0C3F7A-1B2D-4C6E-8F90-A1B2C3D4E511}";
 const char* const kEventIid = "{5E0C3F7A-1B2D-4C6E-8F90-A1B2C3D4E512}";
+const char* const kPageClsid = "{5E0C3F7A-1B2D-4C6E-8F90-A1B2C3D4E5F9}";
+constexpr UINT kPageTemplate = 300;
 constexpr DWORD kVersion = 0x00010001;
 constexpr DISPID kToggled = 1;
 constexpr COLORREF kLitColor = 0x00FFFF;   // yellow
@@ -63,6 +67,7 @@ public:
     }
 
     std::uint32_t GetControlMiscStatus() const override { return 0x20191; }
+    std::vector<CLSID> GetPropPageIDs() const override { return {GUID::FromText(kPageClsid)}; }
 
     void Changed()
     {
@@ -147,6 +152,48 @@ CLamp::CLamp() : COleControl(g_module, Table(), MakeType(kDispatchIid, "_DLamp")
 {
     EnableEvents(Events(), MakeType(kEventIid, "_DLampEvents"));
 }
+
+// The lamp's page: its fields bound to the lamp's properties by name.
+void RegisterPageTemplate()
+{
+    DialogResource dialog;
+    dialog.id = kPageTemplate;
+    dialog.cx = 250;
+    dialog.cy = 110;
+    dialog.fontFace = "MS Sans Serif";
+    dialog.caption = "Lamp";
+    const auto add = [&](UINT id, const char* kind, int y, const char* text) {
+        DialogItemResource item;
+        item.id = id;
+        item.kind = kind;
+        item.x = 10;
+        item.y = y;
+        item.cx = 100;
+        item.cy = 12;
+        item.text = text;
+        dialog.items.push_back(item);
+    };
+    add(301, "EDITTEXT", 10, "");
+    add(302, "EDITTEXT", 30, "");
+    add(303, "CHECKBOX", 50, "Lit");
+    add(304, "EDITTEXT", 70, "");
+    SetDialogResource(dialog);
+}
+
+IUnknown* MakePage()
+{
+    RegisterPageTemplate();
+    auto* page = new COlePropertyPage(g_module, kPageTemplate, "Lamp");
+    page->BindProperty(301, "Brightness", COlePropertyPage::FieldKind::Short);
+    page->BindProperty(302, "Ratio", COlePropertyPage::FieldKind::Float);
+    page->BindProperty(303, "Lit", COlePropertyPage::FieldKind::Bool);
+    page->BindProperty(304, "Label", COlePropertyPage::FieldKind::Text);
+    return page;
+}
+
+CClassFactory g_pageFactory(g_module, ClassInfo{GUID::FromText(kPageClsid), "CorvaneTest.LampPage", "Lamp Property Page",
+                                                      "Apartment", 0, 0, false, GUID_NULL, ""},
+                            MakePage);
 
 CClassFactory g_factory(g_module,
                         ClassInfo{GUID::FromText(kClsid), kProgId, "Corvane Test Lamp", "Apartment", 0x20191, 1, true,
