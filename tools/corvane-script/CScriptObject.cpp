@@ -1,6 +1,6 @@
 #include "CScriptObject.h"
 
-#include "CScriptEventSink.h"
+#include "platform/com/CDispatchSink.h"
 #include "CScriptHost.h"
 #include "ScriptValues.h"
 
@@ -19,6 +19,8 @@ CScriptObject::~CScriptObject()
     }
     if (m_sink)
         m_sink->Release();
+    if (m_events)
+        m_events->Release();
     m_object->Release();
 }
 
@@ -139,8 +141,20 @@ void CScriptObject::Connect(const QString& prefix)
     }
     if (m_sink)
         m_sink->Release();
-    m_sink = new CScriptEventSink(m_host, events, prefix);
-    events->Release();
+    if (m_events)
+        m_events->Release();
+    // Each event goes to the script's function prefix + the event's name.
+    CScriptHost& host = m_host;
+    m_sink = new CDispatchSink([&host, events, prefix](DISPID id, const std::vector<const VARIANT*>& args) {
+        MemberDescription event;
+        if (FAILED(events->GetMemberById(id, &event)))
+            return;
+        QJSValueList arguments;
+        for (const VARIANT* arg : args)
+            arguments.append(FromVariant(host.Engine(), *arg, [&host](IDispatch* object) { return host.Wrap(object); }));
+        host.CallHandler(prefix + QString::fromStdString(event.name), arguments);
+    });
+    m_events = events;
     const HRESULT hr = point->Advise(m_sink, &m_cookie);
     if (FAILED(hr)) {
         point->Release();

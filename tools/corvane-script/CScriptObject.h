@@ -41,4 +41,5 @@ private:
     IConnectionPoint* m_point = nullptr;
     std::uint32_t m_cookie = 0;
     IDispatch* m_sink = nullptr;
+    ITypeInfo* m_events = nullptr; // names the events the sink receives
 };
