@@ -101,7 +101,7 @@ void LoadProgramDialogs()
             const ProgramDialogItem& item = kProgramDialogItems[k];
             if (item.dialog == entry.id) {
                 dialog.items.push_back(
-                    {item.id, item.kind, item.x, item.y, item.cx, item.cy, item.style, std::string(item.text, item.length)});
+                    {item.id, item.kind, item.x, item.y, item.cx, item.cy, item.style, std::string(item.text, item.length), {}});
             }
         }
         SetDialogResource(dialog);

@@ -21,6 +21,8 @@ struct DialogItemResource
     int cy = 0;
     DWORD style = 0;
     std::string text;
+    // A CONTROL item's window class; "{CLSID}" makes the item a hosted control.
+    std::string windowClass;
 };
 
 struct DialogResource

@@ -1,0 +1,26 @@
+#pragma once
+// What a member of a dispatch table throws to fail with a status code and a text; the
+// table's Invoke turns it into DISP_E_EXCEPTION with an EXCEPINFO for the caller.
+#include "ComApi.h"
+#include "HResult.h"
+#include <cstdint>
+#include <string>
+
+class CORVANE_COM_API CAutomationException
+{
+public:
+    CAutomationException(HRESULT scode, std::string description, std::uint32_t helpContext = 0);
+    virtual ~CAutomationException();
+
+    HRESULT GetCode() const { return m_scode; }
+    const std::string& GetDescription() const { return m_description; }
+    std::uint32_t GetHelpContext() const { return m_helpContext; }
+
+private:
+    HRESULT m_scode;
+    std::string m_description;
+    std::uint32_t m_helpContext;
+};
+
+// A control's error: a status code under 0x10000 becomes the control facility's code.
+[[noreturn]] CORVANE_COM_API void ThrowError(HRESULT code, const std::string& description, std::uint32_t helpContext = 0);

@@ -1,0 +1,67 @@
+#pragma once
+// One loadable module's side of the layer: its lock count (objects alive, factories held,
+// LockServer), its class factories and their registration. Each module has its own static
+// instance; the module may be unloaded only while the count is 0 (DllCanUnloadNow).
+#include "ComApi.h"
+#include "GUID.h"
+#include "IDispatch.h"
+#include <atomic>
+#include <string>
+#include <vector>
+
+class CClassFactory;
+
+// What the registry records of a type library: its help string and version.
+struct TypeLibInfo
+{
+    GUID guid;
+    std::uint16_t majorVersion = 1;
+    std::uint16_t minorVersion = 0;
+    LCID lcid = 0;
+    std::string helpString;
+    std::string helpFile;
+};
+
+class CORVANE_COM_API CComModule
+{
+public:
+    // anchor: any address inside the module, so the module can find its own file.
+    explicit CComModule(const void* anchor);
+    ~CComModule();
+    CComModule(const CComModule&) = delete;
+    CComModule& operator=(const CComModule&) = delete;
+
+    void Lock();
+    void Unlock();
+    long GetLockCount() const { return m_locks.load(); }
+
+    void AddFactory(CClassFactory* factory);
+    const std::vector<CClassFactory*>& GetFactories() const { return m_factories; }
+
+    // The module's file (absolute); empty when it cannot be found.
+    std::string GetModulePath() const;
+
+    // The four entry points' work.
+    HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object);
+    HRESULT CanUnloadNow() const;
+    // Every factory's registry update; SELFREG_E_CLASS when one fails.
+    HRESULT RegisterServer();
+    HRESULT UnregisterServer();
+    // The type library's registry entry; SELFREG_E_TYPELIB when it cannot be written.
+    HRESULT RegisterTypeLib(const TypeLibInfo& info);
+    HRESULT UnregisterTypeLib(const GUID& guid, std::uint16_t major, std::uint16_t minor, LCID lcid);
+
+private:
+    const void* m_anchor;
+    std::atomic<long> m_locks{0};
+    std::vector<CClassFactory*> m_factories;
+};
+
+// The entry points a module exports, written out by each module with its module object.
+#define CORVANE_MODULE_ENTRY_POINTS(module)                                                                            \
+    extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid,           \
+                                                                                 void** object)                        \
+    {                                                                                                                  \
+        return (module).GetClassObject(clsid, iid, object);                                                           \
+    }                                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() { return (module).CanUnloadNow(); }

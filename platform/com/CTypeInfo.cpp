@@ -1,0 +1,74 @@
+#include "CTypeInfo.h"
+
+#include <utility>
+
+CTypeInfo::CTypeInfo(const CDispatchTable& table, TypeAttributes attributes, IUnknown* owner)
+    : m_table(table), m_attributes(std::move(attributes)), m_owner(owner)
+{
+    m_attributes.memberCount = static_cast<std::uint32_t>(table.Entries().size());
+    if (m_owner)
+        m_owner->AddRef();
+}
+
+CTypeInfo::~CTypeInfo()
+{
+    if (m_owner)
+        m_owner->Release();
+}
+
+HRESULT CTypeInfo::QueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
+        *object = static_cast<ITypeInfo*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG CTypeInfo::AddRef() { return ++m_references; }
+
+ULONG CTypeInfo::Release()
+{
+    const ULONG left = --m_references;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+HRESULT CTypeInfo::GetTypeAttr(TypeAttributes* attributes)
+{
+    if (!attributes)
+        return E_POINTER;
+    *attributes = m_attributes;
+    return S_OK;
+}
+
+HRESULT CTypeInfo::GetMember(std::uint32_t index, MemberDescription* member)
+{
+    if (!member)
+        return E_POINTER;
+    if (index >= m_table.Entries().size())
+        return TYPE_E_ELEMENTNOTFOUND;
+    *member = m_table.Entries()[index].member;
+    return S_OK;
+}
+
+HRESULT CTypeInfo::GetMemberById(DISPID id, MemberDescription* member)
+{
+    if (!member)
+        return E_POINTER;
+    const DispatchEntry* entry = m_table.Find(id);
+    if (!entry)
+        return TYPE_E_ELEMENTNOTFOUND;
+    *member = entry->member;
+    return S_OK;
+}
+
+HRESULT CTypeInfo::GetIDsOfNames(const OLECHAR* const* names, std::uint32_t count, DISPID* ids)
+{
+    return m_table.GetIDsOfNames(names, count, ids);
+}

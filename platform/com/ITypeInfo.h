@@ -1,0 +1,48 @@
+#pragma once
+// The description of a dispatch or event interface, served from the same table that
+// dispatches its calls: its identifier, version and locale, and for every member its
+// name, dispatch identifier, kind, result and argument types, help string and context.
+#include "ComApi.h"
+#include "IDispatch.h"
+#include <string>
+#include <vector>
+
+enum class DispKind : std::uint8_t { Method, Property, ReadOnlyProperty };
+
+struct MemberDescription
+{
+    std::string name;
+    DISPID dispid = 0;
+    DispKind kind = DispKind::Method;
+    VARTYPE result = VT_EMPTY;      // VT_EMPTY: no result
+    std::vector<VARTYPE> arguments; // in declaration order
+    std::vector<std::string> argumentNames;
+    std::string helpString;
+    std::uint32_t helpContext = 0;
+};
+
+struct TypeAttributes
+{
+    GUID guid;
+    std::uint16_t majorVersion = 0;
+    std::uint16_t minorVersion = 0;
+    LCID lcid = 0;
+    std::string name;
+    std::string helpString;
+    std::string helpFile;
+    std::uint32_t memberCount = 0;
+};
+
+struct CORVANE_COM_API ITypeInfo : IUnknown
+{
+    virtual HRESULT GetTypeAttr(TypeAttributes* attributes) = 0;
+    // The member at index (0 to memberCount - 1); TYPE_E_ELEMENTNOTFOUND past the end.
+    virtual HRESULT GetMember(std::uint32_t index, MemberDescription* member) = 0;
+    virtual HRESULT GetMemberById(DISPID id, MemberDescription* member) = 0;
+    virtual HRESULT GetIDsOfNames(const OLECHAR* const* names, std::uint32_t count, DISPID* ids) = 0;
+
+protected:
+    ~ITypeInfo() = default;
+};
+
+extern CORVANE_COM_API const IID IID_ITypeInfo;

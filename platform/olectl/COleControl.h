@@ -1,0 +1,117 @@
+#pragma once
+// The base of a control: an automation object (its dispatch map and events) that draws
+// into a container's device context or, when active, into a window of its own; exchanges
+// its persistent properties in the stream and the property-bag forms; has the stock
+// BackColor (an OLE_COLOR, system colours translated) and the stock events DblClick and
+// MouseDown; keeps a modified flag; and tells its site when a modal dialog starts and ends.
+#include "CPropExchange.h"
+#include "OleInterfaces.h"
+#include "platform/com/CDispatchObject.h"
+
+#include <memory>
+
+class CControlWindow;
+
+constexpr DISPID DISPID_BACKCOLOR = -501;
+constexpr DISPID DISPID_ABOUTBOX = -552;
+constexpr DISPID DISPID_DBLCLICK = -601;
+constexpr DISPID DISPID_MOUSEDOWN = -605;
+
+// A system colour in an OLE_COLOR: the high byte 0x80 and the colour index.
+constexpr OLE_COLOR kSystemColorFlag = 0x80000000u;
+constexpr OLE_COLOR kDefaultBackColor = kSystemColorFlag | 5; // the window colour
+
+class COleControl : public CDispatchObject,
+                    public IOleControl,
+                    public IPersistStreamInit,
+                    public IPersistPropertyBag
+{
+public:
+    COleControl(CComModule& module, const CDispatchTable& table, TypeAttributes dispatchType, std::string progId,
+                void* self);
+    ~COleControl() override;
+
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    // IOleControl
+    HRESULT SetClientSite(IOleControlSite* site) override;
+    HRESULT CreateControlWindow(QWidget* parent, const RECT& rect, QWidget** window) override;
+    HRESULT DestroyControlWindow() override;
+    HRESULT Draw(CDC* dc, const RECT& bounds) override;
+    HRESULT GetMiscStatus(std::uint32_t* status) override;
+    HRESULT GetExtent(SIZE* himetric) override;
+    HRESULT SetExtent(const SIZE& himetric) override;
+    HRESULT GetPropertyPages(std::vector<CLSID>* pages) override;
+    // IPersistStreamInit and IPersistPropertyBag
+    HRESULT InitNew() override;
+    HRESULT Load(const std::vector<std::uint8_t>& stream) override;
+    HRESULT Save(std::vector<std::uint8_t>* stream, bool clearDirty) override;
+    HRESULT IsDirty() override;
+    HRESULT Load(const CPropertyBag& bag) override;
+    HRESULT Save(CPropertyBag* bag, bool clearDirty) override;
+
+    // What a control overrides.
+    virtual void OnDraw(CDC& dc, const RECT& bounds);
+    // The control's exchange; a control calls ExchangeVersion first, then this base
+    // (the extent and the stock properties), then its own properties.
+    virtual void DoPropExchange(CPropExchange& exchange);
+    // Every persistent property back to its default, then the control is invalidated.
+    virtual void OnResetState();
+    virtual std::uint32_t GetControlMiscStatus() const { return 0; }
+    virtual std::vector<CLSID> GetPropPageIDs() const { return {}; }
+
+    void ExchangeVersion(CPropExchange& exchange, DWORD version) { exchange.ExchangeVersion(version); }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    bool IsModified() const { return m_modified; }
+    // Repaints the control: its window, or asks its site when it has none.
+    void InvalidateControl();
+    QWidget* GetControlWindow() const;
+    IOleControlSite* GetClientSite() const { return m_site; }
+    SIZE GetExtentHimetric() const { return m_extent; }
+
+    OLE_COLOR GetBackColor() const { return m_backColor; }
+    void SetBackColor(OLE_COLOR color);
+    // The COLORREF of an OLE_COLOR: system colours by index, others as they are.
+    static COLORREF TranslateColor(OLE_COLOR color);
+
+    // The Properties verb: the frame of the control's property pages, as a modal dialog
+    // the container is told of.
+    void OnProperties(QWidget* parent, const std::string& caption);
+
+    // The container's notice around a modal dialog of the control.
+    void PreModalDialog();
+    void PostModalDialog();
+
+    void FireDblClick();
+    void FireMouseDown(std::int16_t button, std::int16_t shift, std::int32_t x, std::int32_t y);
+
+    // Adds the stock members to a control's tables.
+    template <class T>
+    static void AddStockBackColor(CDispatchMap<T>& table, std::uint32_t helpContext = 0)
+    {
+        table.Property("BackColor", DISPID_BACKCOLOR, VT_I4,
+                       [](T& c) { return VariantFromI4(static_cast<std::int32_t>(c.GetBackColor())); },
+                       [](T& c, const VARIANT& v) { c.SetBackColor(static_cast<OLE_COLOR>(v.lVal)); },
+                       "Background color", helpContext);
+    }
+    template <class T>
+    static void AddStockEvents(CDispatchMap<T>& events, std::uint32_t dblClickHelp = 0, std::uint32_t mouseDownHelp = 0)
+    {
+        events.Event("DblClick", DISPID_DBLCLICK, {}, "", dblClickHelp);
+        events.Event("MouseDown", DISPID_MOUSEDOWN, {VT_I2, VT_I2, VT_I4, VT_I4}, "", mouseDownHelp,
+                     {"Button", "Shift", "x", "y"});
+    }
+
+private:
+    // Runs an exchange that loads; on failure puts back what the control held before.
+    HRESULT LoadWith(CPropExchange& exchange);
+
+    IOleControlSite* m_site = nullptr;
+    std::unique_ptr<CControlWindow> m_window;
+    SIZE m_extent{2540, 2540};
+    OLE_COLOR m_backColor = kDefaultBackColor;
+    bool m_modified = false;
+    int m_modalDepth = 0;
+};

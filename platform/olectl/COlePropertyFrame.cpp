@@ -1,0 +1,93 @@
+#include "COlePropertyFrame.h"
+
+#include "platform/com/ComActivation.h"
+#include "platform/ui/CBlockingUi.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+COlePropertyFrame::COlePropertyFrame(QWidget* parent, const std::string& caption, IDispatch* object,
+                                     const std::vector<CLSID>& pages)
+    : QDialog(parent), m_tabs(new QTabWidget(this))
+{
+    setWindowTitle(QString::fromStdString(caption));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] { ApplyAll(); });
+    for (const CLSID& clsid : pages) {
+        IPropertyPage* page = nullptr;
+        if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                                    reinterpret_cast<void**>(&page))))
+            continue;
+        AddPage(page, object);
+        page->Release();
+    }
+}
+
+bool COlePropertyFrame::AddPage(IPropertyPage* page, IDispatch* object)
+{
+    IDispatch* objects[] = {object};
+    page->SetObjects(object ? 1 : 0, objects);
+    QWidget* window = nullptr;
+    std::string title;
+    page->GetCaption(&title);
+    if (FAILED(page->CreatePageWindow(m_tabs, &window)) || !window) {
+        page->SetObjects(0, nullptr);
+        return false;
+    }
+    page->AddRef();
+    m_tabs->addTab(window, QString::fromStdString(title));
+    m_pages.push_back(page);
+    m_windows.push_back(window);
+    return true;
+}
+
+COlePropertyFrame::~COlePropertyFrame()
+{
+    // The pages own their windows: take them out of the tabs before the pages go.
+    while (m_tabs->count())
+        m_tabs->removeTab(0);
+    for (QWidget* window : m_windows)
+        window->setParent(nullptr);
+    for (IPropertyPage* page : m_pages) {
+        page->SetObjects(0, nullptr);
+        page->Release();
+    }
+}
+
+QWidget* COlePropertyFrame::GetPageWindow(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_windows.size()) ? m_windows[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool COlePropertyFrame::ApplyAll()
+{
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        if (m_pages[i]->Apply() == S_FALSE) {
+            m_tabs->setCurrentIndex(static_cast<int>(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+void COlePropertyFrame::accept()
+{
+    if (ApplyAll())
+        QDialog::accept();
+}
+
+int COlePropertyFrame::Run() { return BlockingUi().DoModal(*this); }
+
+int OleCreatePropertyFrame(QWidget* parent, const std::string& caption, IDispatch* object,
+                           const std::vector<CLSID>& pages)
+{
+    COlePropertyFrame frame(parent, caption, object, pages);
+    return frame.Run();
+}

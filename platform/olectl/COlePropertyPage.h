@@ -1,0 +1,58 @@
+#pragma once
+// A property page: a dialog template whose fields are bound to the properties of the
+// objects it edits by name. When its window opens each field reads its property from the
+// first object; Apply reads the fields back (a whole number within a short's range, a
+// number, a check box, a text; a wrong entry is reported with the standard prompt and the
+// page stays) and writes them to every object. A class of a module, made by activation.
+#include "OleInterfaces.h"
+#include "platform/base/WinTypes.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CComModule;
+class QWidget;
+
+class COlePropertyPage : public IPropertyPage
+{
+public:
+    enum class FieldKind { Short, Float, Bool, Text };
+
+    COlePropertyPage(CComModule& module, UINT templateId, std::string caption);
+    virtual ~COlePropertyPage();
+
+    // Binds the template's control of the id to the objects' property of the name.
+    void BindProperty(UINT controlId, const std::string& property, FieldKind kind);
+
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT SetObjects(std::uint32_t count, IDispatch* const* objects) override;
+    HRESULT CreatePageWindow(QWidget* parent, QWidget** window) override;
+    HRESULT GetCaption(std::string* caption) override;
+    HRESULT Apply() override;
+
+    QWidget* GetPageWindow() const { return m_window.get(); }
+
+private:
+    struct Binding
+    {
+        UINT controlId;
+        std::string property;
+        FieldKind kind;
+    };
+
+    void Exchange(bool save, std::vector<VARIANT>& values);
+    bool ReadProperty(const std::string& property, VARTYPE type, VARIANT& value) const;
+    bool WriteProperty(IDispatch* object, const std::string& property, const VARIANT& value) const;
+
+    CComModule& m_module;
+    UINT m_templateId;
+    std::string m_caption;
+    std::vector<Binding> m_bindings;
+    std::vector<IDispatch*> m_objects;
+    std::unique_ptr<QWidget> m_window;
+    std::atomic<ULONG> m_references{1};
+};

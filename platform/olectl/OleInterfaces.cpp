@@ -1,0 +1,7 @@
+#include "OleInterfaces.h"
+
+const IID IID_IOleControlSite = GUID::FromText("{6C1E52A0-3B7D-4E0B-9A52-1D0C4F0E7A10}");
+const IID IID_IOleControl = GUID::FromText("{6C1E52A0-3B7D-4E0B-9A52-1D0C4F0E7A11}");
+const IID IID_IPersistStreamInit = GUID::FromText("{6C1E52A0-3B7D-4E0B-9A52-1D0C4F0E7A12}");
+const IID IID_IPersistPropertyBag = GUID::FromText("{6C1E52A0-3B7D-4E0B-9A52-1D0C4F0E7A13}");
+const IID IID_IPropertyPage = GUID::FromText("{6C1E52A0-3B7D-4E0B-9A52-1D0C4F0E7A14}");

@@ -1,0 +1,269 @@
+// Invoke through a dispatch table as a script or page calls it: names found without
+// regard to case, arguments in the platform's reversed order coerced to their declared
+// types, and each kind of wrong call answered with its code.
+#include "platform/com/CDispatchTable.h"
+#include "platform/com/CTypeInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Gauge
+{
+    float level = 1.0f;
+    std::int16_t calls = 0;
+};
+
+const CDispatchMap<Gauge>& GaugeTable()
+{
+    static const CDispatchMap<Gauge> table = [] {
+        CDispatchMap<Gauge> t;
+        t.Property("Level", 1, VT_R4, [](Gauge& g) { return VariantFromR4(g.level); },
+                   [](Gauge& g, const VARIANT& v) { g.level = v.fltVal; }, "The level", 10);
+        t.ReadOnlyProperty("Calls", 2, VT_I2, [](Gauge& g) { return VariantFromI2(g.calls); }, "Calls so far", 20);
+        t.Method("Scale", 3, VT_R4, {VT_R4, VT_I2},
+                 [](Gauge& g, DispatchCall& call) {
+                     ++g.calls;
+                     call.SetResult(VariantFromR8(double(call.R4(0)) * call.I2(1)));
+                 },
+                 "Multiplies", 30, {"Factor", "Times"});
+        t.Method("Raise", 4, VT_EMPTY, {VT_I4, VT_BSTR},
+                 [](Gauge&, DispatchCall& call) { ThrowError(call.I4(0), call.Text(1), 99); }, "Fails", 40);
+        t.Method("Echo", 5, VT_VARIANT, {VT_VARIANT},
+                 [](Gauge&, DispatchCall& call) {
+                     VARIANT copy;
+                     VariantCopy(&copy, &call.Arg(0));
+                     call.SetResult(copy);
+                 });
+        return t;
+    }();
+    return table;
+}
+
+struct Invocation
+{
+    HRESULT hr = S_OK;
+    VARIANT result;
+    EXCEPINFO exception;
+    std::uint32_t argError = 12345;
+
+    ~Invocation()
+    {
+        VariantClear(&result);
+        ClearExcepInfo(&exception);
+    }
+};
+
+// Arguments in declaration order; handed over reversed, as the platform does.
+void Call(Gauge& gauge, DISPID id, WORD16 flags, std::vector<VARIANT> args, Invocation& out, bool put = false)
+{
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params;
+    params.rgvarg = reversed.empty() ? nullptr : reversed.data();
+    params.cArgs = static_cast<std::uint32_t>(reversed.size());
+    if (put) {
+        params.rgdispidNamedArgs = &named;
+        params.cNamedArgs = 1;
+    }
+    out.hr = GaugeTable().Invoke(&gauge, id, flags, &params, &out.result, &out.exception, &out.argError, "Test.Gauge");
+    for (VARIANT& v : reversed)
+        VariantClear(&v);
+}
+
+TEST(CDispatchTableTest, NamesAreFoundWithoutCaseAndUnknownNamesSaySo)
+{
+    const OLECHAR* names[] = {u"sCALE", u"times", u"FACTOR"};
+    DISPID ids[3] = {};
+    EXPECT_EQ(GaugeTable().GetIDsOfNames(names, 3, ids), S_OK);
+    EXPECT_EQ(ids[0], 3);
+    EXPECT_EQ(ids[1], 1);
+    EXPECT_EQ(ids[2], 0);
+
+    const OLECHAR* unknown[] = {u"LoadFromFile"};
+    EXPECT_EQ(GaugeTable().GetIDsOfNames(unknown, 1, ids), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(ids[0], DISPID_UNKNOWN);
+    const OLECHAR* badArgument[] = {u"Scale", u"Nope"};
+    EXPECT_EQ(GaugeTable().GetIDsOfNames(badArgument, 2, ids), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(ids[0], 3);
+    EXPECT_EQ(ids[1], DISPID_UNKNOWN);
+}
+
+TEST(CDispatchTableTest, ArgumentsAreCoercedInDeclarationOrder)
+{
+    Gauge gauge;
+    Invocation call;
+    Call(gauge, 3, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {VariantFromString("2.5"), VariantFromR8(3.0)}, call);
+    ASSERT_EQ(call.hr, S_OK);
+    EXPECT_EQ(call.result.vt, VT_R4) << "the result takes the declared type";
+    EXPECT_FLOAT_EQ(call.result.fltVal, 7.5f);
+    EXPECT_EQ(gauge.calls, 1);
+}
+
+TEST(CDispatchTableTest, WrongCallsGetTheirCodes)
+{
+    struct Case
+    {
+        const char* what;
+        DISPID id;
+        WORD16 flags;
+        std::vector<VARIANT> args;
+        bool put;
+        HRESULT hr;
+        std::uint32_t argError;
+    };
+    const std::uint32_t untouched = 12345;
+    const Case cases[] = {
+        {"unknown dispid", 77, DISPATCH_METHOD, {}, false, DISP_E_MEMBERNOTFOUND, untouched},
+        {"text for a float", 3, DISPATCH_METHOD, {VariantFromString("abc"), VariantFromI2(1)}, false,
+         DISP_E_TYPEMISMATCH, 1},
+        {"second argument overflows", 3, DISPATCH_METHOD, {VariantFromI2(1), VariantFromI4(70000)}, false,
+         DISP_E_OVERFLOW, 0},
+        {"missing argument", 3, DISPATCH_METHOD, {VariantFromI2(1)}, false, DISP_E_PARAMNOTFOUND, 0},
+        {"too many arguments", 3, DISPATCH_METHOD, {VariantFromI2(1), VariantFromI2(1), VariantFromI2(1)}, false,
+         DISP_E_BADPARAMCOUNT, untouched},
+        {"property put on a method", 3, DISPATCH_PROPERTYPUT, {VariantFromI2(1)}, true, DISP_E_MEMBERNOTFOUND,
+         untouched},
+        {"put without the put name", 1, DISPATCH_PROPERTYPUT, {VariantFromI2(1)}, false, DISP_E_PARAMNOTFOUND,
+         untouched},
+        {"put of a text that is no number", 1, DISPATCH_PROPERTYPUT, {VariantFromString("high")}, true,
+         DISP_E_TYPEMISMATCH, 0},
+        {"get with an argument", 1, DISPATCH_PROPERTYGET, {VariantFromI2(1)}, false, DISP_E_BADPARAMCOUNT, untouched},
+        {"no kind of call", 1, 0, {}, false, DISP_E_MEMBERNOTFOUND, untouched},
+    };
+    for (const Case& c : cases) {
+        Gauge gauge;
+        Invocation call;
+        Call(gauge, c.id, c.flags, c.args, call, c.put);
+        EXPECT_EQ(call.hr, c.hr) << c.what;
+        EXPECT_EQ(call.argError, c.argError) << c.what;
+        EXPECT_EQ(gauge.calls, 0) << c.what;
+        EXPECT_FLOAT_EQ(gauge.level, 1.0f) << c.what;
+    }
+}
+
+TEST(CDispatchTableTest, MissingMarkersByReferenceAndNamedArguments)
+{
+    Gauge gauge;
+    VARIANT missing;
+    missing.vt = VT_ERROR;
+    missing.scode = DISP_E_PARAMNOTFOUND;
+    Invocation call;
+    Call(gauge, 3, DISPATCH_METHOD, {VariantFromI2(1), missing}, call);
+    EXPECT_EQ(call.hr, DISP_E_PARAMNOTFOUND);
+    EXPECT_EQ(call.argError, 0u);
+
+    VARIANT inner = VariantFromI2(4);
+    VARIANT reference;
+    reference.vt = VT_BYREF | VT_VARIANT;
+    reference.pvarVal = &inner;
+    Invocation byRef;
+    std::vector<VARIANT> reversed = {reference, VariantFromR4(2.0f)};
+    DISPPARAMS params{reversed.data(), nullptr, 2, 0};
+    byRef.hr = GaugeTable().Invoke(&gauge, 3, DISPATCH_METHOD, &params, &byRef.result, &byRef.exception, nullptr, "");
+    EXPECT_EQ(byRef.hr, S_OK);
+    EXPECT_FLOAT_EQ(byRef.result.fltVal, 8.0f);
+
+    DISPID named = 0;
+    DISPPARAMS withNames{reversed.data(), &named, 2, 1};
+    Invocation namedCall;
+    namedCall.hr = GaugeTable().Invoke(&gauge, 3, DISPATCH_METHOD, &withNames, &namedCall.result, nullptr, nullptr, "");
+    EXPECT_EQ(namedCall.hr, DISP_E_NONAMEDARGS);
+
+    DISPPARAMS inconsistent{nullptr, nullptr, 2, 0};
+    EXPECT_EQ(GaugeTable().Invoke(&gauge, 3, DISPATCH_METHOD, &inconsistent, nullptr, nullptr, nullptr, ""), E_INVALIDARG);
+}
+
+TEST(CDispatchTableTest, PropertiesReadAndWriteAndTheReadOnlyOneRefuses)
+{
+    Gauge gauge;
+    Invocation put;
+    Call(gauge, 1, DISPATCH_PROPERTYPUT, {VariantFromString("0.25")}, put, true);
+    EXPECT_EQ(put.hr, S_OK);
+    EXPECT_FLOAT_EQ(gauge.level, 0.25f);
+    Invocation get;
+    Call(gauge, 1, DISPATCH_PROPERTYGET, {}, get);
+    EXPECT_EQ(get.result.vt, VT_R4);
+    EXPECT_FLOAT_EQ(get.result.fltVal, 0.25f);
+
+    Invocation readOnly;
+    Call(gauge, 2, DISPATCH_PROPERTYPUT, {VariantFromI2(5)}, readOnly, true);
+    EXPECT_EQ(readOnly.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(readOnly.exception.scode, MakeHResult(0x800A017F));
+    EXPECT_EQ(Utf8FromBstr(readOnly.exception.bstrDescription), "Property is read-only");
+    EXPECT_EQ(Utf8FromBstr(readOnly.exception.bstrSource), "Test.Gauge");
+}
+
+TEST(CDispatchTableTest, AMemberErrorArrivesAsAnExceptionWithCodeAndText)
+{
+    struct Case
+    {
+        std::int32_t code;
+        HRESULT scode;
+    };
+    const Case cases[] = {{1860, MakeHResult(0x800A0744)}, {1100, MakeHResult(0x800A044C)},
+                          {static_cast<std::int32_t>(E_FAIL), E_FAIL}};
+    for (const Case& c : cases) {
+        Gauge gauge;
+        Invocation call;
+        Call(gauge, 4, DISPATCH_METHOD, {VariantFromI4(c.code), VariantFromString("Unrecognized Execute command: X")},
+             call);
+        EXPECT_EQ(call.hr, DISP_E_EXCEPTION);
+        EXPECT_EQ(call.exception.scode, c.scode);
+        EXPECT_EQ(call.exception.dwHelpContext, 99u);
+        EXPECT_EQ(Utf8FromBstr(call.exception.bstrDescription), "Unrecognized Execute command: X");
+    }
+}
+
+TEST(CDispatchTableTest, VariantArgumentsPassAsTheyCame)
+{
+    Gauge gauge;
+    VARIANT bytes;
+    bytes.vt = VT_ARRAY | VT_UI1;
+    bytes.parray = SafeArrayCreateVector(VT_UI1, 0, 3);
+    Invocation call;
+    Call(gauge, 5, DISPATCH_METHOD, {bytes}, call);
+    ASSERT_EQ(call.hr, S_OK);
+    ASSERT_EQ(call.result.vt, VT_ARRAY | VT_UI1);
+    std::int32_t high = 0;
+    SafeArrayGetUBound(call.result.parray, 1, &high);
+    EXPECT_EQ(high, 2);
+}
+
+TEST(CTypeInfoTest, TheTypeInformationComesFromTheSameTable)
+{
+    TypeAttributes type;
+    type.guid = GUID::FromText("{7F35ABB2-2E25-4717-BD5D-07A8AA349BC0}");
+    type.majorVersion = 2;
+    type.minorVersion = 1;
+    type.lcid = 0x409;
+    type.helpString = "Dispatch interface";
+    ITypeInfo* info = new CTypeInfo(GaugeTable(), type, nullptr);
+    TypeAttributes read;
+    ASSERT_EQ(info->GetTypeAttr(&read), S_OK);
+    EXPECT_EQ(read.guid, type.guid);
+    EXPECT_EQ(read.majorVersion, 2);
+    EXPECT_EQ(read.minorVersion, 1);
+    EXPECT_EQ(read.lcid, 0x409u);
+    EXPECT_EQ(read.memberCount, 5u);
+    MemberDescription member;
+    ASSERT_EQ(info->GetMemberById(3, &member), S_OK);
+    EXPECT_EQ(member.name, "Scale");
+    EXPECT_EQ(member.kind, DispKind::Method);
+    EXPECT_EQ(member.result, VT_R4);
+    EXPECT_EQ(member.arguments, (std::vector<VARTYPE>{VT_R4, VT_I2}));
+    EXPECT_EQ(member.helpString, "Multiplies");
+    EXPECT_EQ(member.helpContext, 30u);
+    ASSERT_EQ(info->GetMember(1, &member), S_OK);
+    EXPECT_EQ(member.kind, DispKind::ReadOnlyProperty);
+    EXPECT_EQ(info->GetMember(5, &member), TYPE_E_ELEMENTNOTFOUND);
+    const OLECHAR* names[] = {u"level"};
+    DISPID id = 0;
+    EXPECT_EQ(info->GetIDsOfNames(names, 1, &id), S_OK);
+    EXPECT_EQ(id, 1);
+    info->Release();
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "TwinState.h"
+
+int TwinBump() { return ++TwinState::count; }

@@ -1,0 +1,189 @@
+// corvane-regsvr and corvane-script as a user runs them: the sample server registered,
+// created by ProgID from a script, called by name with coerced arguments, its properties
+// read and written, its errors caught as JavaScript errors, its event received, and its
+// module unloaded once the script lets go of it. As a page's host, the script host refuses
+// what is not marked safe.
+#include "HostProcess.h"
+#include "RegistryText.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
+#include "platform/com/CRegistry.h"
+#include "platform/com/ICatRegister.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class CorvaneScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Regsvr({CORVANE_COM_LIBRARY}).exitCode, 0);
+        const HostRun run = Regsvr({CORVANE_COUNTER_MODULE});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("DllRegisterServer in "), std::string::npos);
+    }
+
+    HostRun Regsvr(const QStringList& arguments) { return RunHost(CORVANE_REGSVR, arguments, Registry()); }
+
+    HostRun Script(const std::string& source, bool page = false)
+    {
+        const std::string path = dir.File("script.js");
+        std::ofstream(path) << source;
+        QStringList arguments;
+        if (page)
+            arguments << QStringLiteral("--page");
+        arguments << QString::fromStdString(path);
+        return RunHost(CORVANE_SCRIPT, arguments, Registry());
+    }
+
+    std::string Registry() const { return dir.File("registry.ini"); }
+
+    TempDir dir;
+};
+
+TEST_F(CorvaneScriptTest, AScriptDrivesTheCounterByName)
+{
+    const HostRun run = Script(R"JS(
+var c = new ActiveXObject("CorvaneTest.Counter");
+console.log("version", c.Version, typeof c.Version);
+c.step = "3";
+console.log("step", c.Step, typeof c.Step);
+console.log("increment", c.Increment(2.4));
+c.Value = 100;
+console.log("value", c.value);
+console.log("describe", c.Describe("7", 1.5, 1, 42));
+c.Name = "Sam";
+console.log("name", c.Name);
+var bytes = c.MakeBytes(4);
+console.log("bytes", bytes.byteLength, c.ByteCount(bytes), c.ByteCount([1, 2, 3]));
+)JS");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "version 1.0 string\n"
+                       "step 3 number\n"
+                       "increment 6\n"
+                       "value 100\n"
+                       "describe 7|1.5|true|42\n"
+                       "name Sam\n"
+                       "bytes 4 4 3\n"
+                       "counter module unloaded\n");
+}
+
+TEST_F(CorvaneScriptTest, ErrorsArriveAsJavaScriptErrorsWithCodeAndText)
+{
+    const HostRun run = Script(R"JS(
+var c = new ActiveXObject("CorvaneTest.Counter");
+function report(what, f) {
+    try { f(); console.log(what, "no error"); }
+    catch (e) {
+        console.log(what, e instanceof Error, (e.number >>> 0).toString(16), e.number & 0xFFFF, e.description);
+    }
+}
+report("readonly", function () { c.Version = "2.0"; });
+report("raised", function () { c.Fail(1860, "Unrecognized Execute command: Zap"); });
+report("mismatch", function () { c.Increment("many"); });
+report("overflow", function () { c.Increment(40000); });
+report("missing", function () { c.Increment(); });
+report("unknown", function () { c.LoadFromFile("x.qvd"); });
+report("unknown used", function () { return 1 + c.NoSuchValue; });
+report("unregistered", function () { new ActiveXObject("No.Such.Class"); });
+c.Fail(1100, "uncaught");
+)JS");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "readonly true 800a017f 383 Property is read-only\n"
+                       "raised true 800a0744 1860 Unrecognized Execute command: Zap\n"
+                       "mismatch true 80020005 5 Type mismatch\n"
+                       "overflow true 8002000a 10 Out of present range\n"
+                       "missing true 80020004 4 Parameter not found\n"
+                       "unknown true 80020006 6 Object doesn't support this property or method: LoadFromFile\n"
+                       "unknown used true 80020006 6 Object doesn't support this property or method: NoSuchValue\n"
+                       "unregistered true 80040154 340 Automation server can't create object: No.Such.Class (Class not registered)\n"
+                       "counter module unloaded\n");
+    EXPECT_NE(run.err.find("uncaught (0x800A044C)"), std::string::npos) << run.err;
+}
+
+TEST_F(CorvaneScriptTest, EventsReachTheScriptAndReleasingUnloadsTheModule)
+{
+    const HostRun run = Script(R"JS(
+function counter_Changed(value) { console.log("changed to", value); }
+function work() {
+    var c = new ActiveXObject("CorvaneTest.Counter");
+    ConnectObject(c, "counter_");
+    c.Increment(5);
+    c.Increment(-2);
+}
+work();
+CollectGarbage();
+console.log("after release");
+)JS");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "changed to 5\nchanged to 3\ncounter module unloaded\nafter release\n");
+}
+
+TEST_F(CorvaneScriptTest, RegisteringTwiceKeepsTheRegistryAndUnregisteringTakesBackWhatWasAdded)
+{
+    std::remove(Registry().c_str());
+    ASSERT_EQ(Regsvr({CORVANE_COM_LIBRARY}).exitCode, 0);
+    const std::string before = ReadRegistryText(Registry());
+    ASSERT_EQ(Regsvr({CORVANE_COUNTER_MODULE}).exitCode, 0);
+    const std::string once = ReadRegistryText(Registry());
+    EXPECT_NE(once, before);
+    ASSERT_EQ(Regsvr({CORVANE_COUNTER_MODULE}).exitCode, 0);
+    EXPECT_EQ(ReadRegistryText(Registry()), once);
+    const HostRun removed = Regsvr({QStringLiteral("-u"), CORVANE_COUNTER_MODULE});
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_EQ(ReadRegistryText(Registry()), before);
+
+    const HostRun missing = Regsvr({dir.File("none.so").c_str()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
+    const HostRun folder = Regsvr({dir.Path().c_str()});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_NE(folder.err.find("not a regular file"), std::string::npos) << folder.err;
+}
+
+TEST_F(CorvaneScriptTest, APageMayScriptOnlyWhatIsMarkedSafe)
+{
+    const std::string page = R"JS(
+var c = new ActiveXObject("CorvaneTest.Counter");
+console.log("created", c.Increment(1));
+try { c.LoadFromFile("a.qvd"); } catch (e) { console.log("unknown", (e.number >>> 0).toString(16)); }
+)JS";
+    const HostRun refused = Script(page, true);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("not marked safe for scripting: CorvaneTest.Counter (0x80070005)"), std::string::npos)
+        << refused.err;
+
+    // Marked safe for scripting (through the categories manager, as a module's registration does).
+    {
+        ScopedEnv scoped("CORVANE_REGISTRY", Registry());
+        CLSID clsid = *CRegistry::FindProgId("CorvaneTest.Counter");
+        ASSERT_EQ(CRegistry::RegisterClassCategory(clsid, CATID_SafeForScripting), S_OK);
+    }
+    const HostRun allowed = Script(page, true);
+    EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
+    EXPECT_EQ(allowed.out, "created 1\nunknown 80020006\ncounter module unloaded\n");
+
+    // Initialising it from the page's data needs the second mark.
+    const std::string initialised = R"JS(
+var c = new ActiveXObject("CorvaneTest.Counter", { Value: 41, Name: "page" });
+console.log("initialised", c.Increment(1), c.Name);
+)JS";
+    const HostRun uninitialisable = Script(initialised, true);
+    EXPECT_EQ(uninitialisable.exitCode, 1);
+    EXPECT_NE(uninitialisable.err.find("not marked safe for initialization"), std::string::npos) << uninitialisable.err;
+    {
+        ScopedEnv scoped("CORVANE_REGISTRY", Registry());
+        CLSID clsid = *CRegistry::FindProgId("CorvaneTest.Counter");
+        ASSERT_EQ(CRegistry::RegisterClassCategory(clsid, CATID_SafeForInitializing), S_OK);
+    }
+    const HostRun initialisable = Script(initialised, true);
+    EXPECT_EQ(initialisable.exitCode, 0) << initialisable.err;
+    EXPECT_EQ(initialisable.out, "initialised 42 page\ncounter module unloaded\n");
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "ScriptValues.h"
+
+#include "CScriptObject.h"
+#include "platform/com/IDispatch.h"
+
+#include <QByteArray>
+#include <QJSEngine>
+#include <QVariant>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool ToByteArray(const QByteArray& bytes, VARIANT& out)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(bytes.size()));
+    if (!array)
+        return false;
+    void* data = nullptr;
+    SafeArrayAccessData(array, &data);
+    if (!bytes.isEmpty())
+        std::memcpy(data, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    SafeArrayUnaccessData(array);
+    out.vt = VT_ARRAY | VT_UI1;
+    out.parray = array;
+    return true;
+}
+
+} // namespace
+
+bool ToVariant(const QJSValue& value, VARIANT& out)
+{
+    VariantClear(&out);
+    if (value.isUndefined())
+        return true;
+    if (value.isNull()) {
+        out.vt = VT_NULL;
+        return true;
+    }
+    if (value.isBool()) {
+        out = VariantFromBool(value.toBool());
+        return true;
+    }
+    if (value.isNumber()) {
+        const double number = value.toNumber();
+        if (std::trunc(number) == number && number >= std::numeric_limits<std::int32_t>::min() &&
+            number <= std::numeric_limits<std::int32_t>::max() && !(number == 0 && std::signbit(number)))
+            out = VariantFromI4(static_cast<std::int32_t>(number));
+        else
+            out = VariantFromR8(number);
+        return true;
+    }
+    if (value.isString()) {
+        out = VariantFromString(value.toString().toStdString());
+        return true;
+    }
+    if (auto* object = qobject_cast<CScriptObject*>(value.toQObject())) {
+        out.vt = VT_DISPATCH;
+        out.pdispVal = object->GetDispatch();
+        out.pdispVal->AddRef();
+        return true;
+    }
+    if (value.isObject() && value.hasProperty(QStringLiteral("__corvaneObject"))) {
+        return ToVariant(value.property(QStringLiteral("__corvaneObject")), out);
+    }
+    const QVariant variant = value.toVariant();
+    if (variant.typeId() == QMetaType::QByteArray)
+        return ToByteArray(variant.toByteArray(), out);
+    if (value.isArray()) {
+        // An array of byte values.
+        const int length = value.property(QStringLiteral("length")).toInt();
+        QByteArray bytes;
+        for (int i = 0; i < length; ++i) {
+            const QJSValue item = value.property(static_cast<quint32>(i));
+            if (!item.isNumber())
+                return false;
+            const double number = item.toNumber();
+            if (number < 0 || number > 255 || std::trunc(number) != number)
+                return false;
+            bytes.append(static_cast<char>(static_cast<int>(number)));
+        }
+        return ToByteArray(bytes, out);
+    }
+    return false;
+}
+
+QJSValue FromVariant(QJSEngine& engine, const VARIANT& value, const WrapDispatch& wrap)
+{
+    const VARIANT* v = &value;
+    if (value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal)
+        v = value.pvarVal;
+    switch (v->vt) {
+    case VT_NULL: return QJSValue(QJSValue::NullValue);
+    case VT_I2: return QJSValue(v->iVal);
+    case VT_I4: return QJSValue(v->lVal);
+    case VT_UI1: return QJSValue(v->bVal);
+    case VT_R4: return QJSValue(double(v->fltVal));
+    case VT_R8: return QJSValue(v->dblVal);
+    case VT_BOOL: return QJSValue(v->boolVal != VARIANT_FALSE);
+    case VT_BSTR: return QJSValue(QString::fromStdString(Utf8FromBstr(v->bstrVal)));
+    case VT_STR8: return QJSValue(QString::fromUtf8(v->pszVal ? v->pszVal : ""));
+    case VT_DISPATCH: return v->pdispVal ? wrap(v->pdispVal) : QJSValue(QJSValue::NullValue);
+    default:
+        if (v->vt == (VT_ARRAY | VT_UI1) && v->parray) {
+            std::int32_t low = 0, high = -1;
+            SafeArrayGetLBound(v->parray, 1, &low);
+            SafeArrayGetUBound(v->parray, 1, &high);
+            void* data = nullptr;
+            SafeArrayAccessData(v->parray, &data);
+            QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(std::int64_t(high) - low + 1));
+            SafeArrayUnaccessData(v->parray);
+            return engine.toScriptValue(bytes);
+        }
+        return QJSValue(QJSValue::UndefinedValue);
+    }
+}

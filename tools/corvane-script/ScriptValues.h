@@ -1,0 +1,17 @@
+#pragma once
+// Values between the script engine and VARIANTs: numbers become a long when whole and in
+// range, else a double; strings BSTRs; booleans, null and undefined their counterparts;
+// an ArrayBuffer or an array of byte values a byte array; a wrapped object its IDispatch.
+#include "platform/com/VARIANT.h"
+
+#include <QJSValue>
+#include <functional>
+
+class QJSEngine;
+
+// Wraps an object for the script (the host's proxy around it); takes its own reference.
+using WrapDispatch = std::function<QJSValue(IDispatch*)>;
+
+// False when the value has no VARIANT form (a function, a plain object).
+bool ToVariant(const QJSValue& value, VARIANT& out);
+QJSValue FromVariant(QJSEngine& engine, const VARIANT& value, const WrapDispatch& wrap);

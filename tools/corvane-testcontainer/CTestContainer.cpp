@@ -1,0 +1,197 @@
+#include "CTestContainer.h"
+
+#include "platform/com/ComActivation.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kSiteId = 100;
+
+std::string Hex(HRESULT code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+    return text;
+}
+
+} // namespace
+
+CTestContainer::CTestContainer() : m_container(std::make_unique<COleControlContainer>(*this))
+{
+    setWindowTitle(QStringLiteral("Corvane Test Container"));
+    resize(400, 300);
+}
+
+CTestContainer::~CTestContainer() { Release(); }
+
+std::vector<std::string> CTestContainer::SplitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    bool inWord = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word.push_back(c);
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+void CTestContainer::Print(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+COleControlSite* CTestContainer::Site() { return m_container->FindSite(kSiteId); }
+
+std::string CTestContainer::ValueText(const VARIANT& value)
+{
+    if (value.vt == VT_EMPTY)
+        return "(empty)";
+    if (value.vt == VT_NULL)
+        return "(null)";
+    if (value.vt == (VT_ARRAY | VT_UI1)) {
+        std::int32_t low = 0, high = -1;
+        SafeArrayGetLBound(value.parray, 1, &low);
+        SafeArrayGetUBound(value.parray, 1, &high);
+        return "bytes[" + std::to_string(std::int64_t(high) - low + 1) + "]";
+    }
+    if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN)
+        return "(object)";
+    VARIANT text;
+    if (FAILED(VariantChangeType(&text, &value, VARIANT_ALPHABOOL, VT_BSTR)))
+        return "(vt " + std::to_string(value.vt) + ")";
+    std::string result = Utf8FromBstr(text.bstrVal);
+    VariantClear(&text);
+    return result;
+}
+
+void CTestContainer::Release()
+{
+    m_container->DestroySite(kSiteId);
+    CoFreeUnusedLibraries();
+}
+
+bool CTestContainer::Execute(const std::string& line)
+{
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#')
+        return true;
+    const std::string& command = words[0];
+    if (command == "create" && words.size() == 2) {
+        Release();
+        HRESULT hr = S_OK;
+        COleControlSite* site = m_container->CreateControl(words[1], kSiteId, QRect(20, 20, 360, 260), nullptr, &hr);
+        if (!site)
+            Print("error " + Hex(hr) + ": " + DescribeHResult(hr));
+        else
+            Print("created " + words[1]);
+        return true;
+    }
+    if (command == "show" && words.size() == 1) {
+        show();
+        QApplication::processEvents();
+        Print("shown");
+        return true;
+    }
+    if (command == "screenshot" && words.size() == 2) {
+        QApplication::processEvents();
+        const bool saved = grab().save(QString::fromStdString(words[1]));
+        Print(saved ? "saved " + words[1] : "error: cannot save " + words[1]);
+        return true;
+    }
+    if (command == "release" && words.size() == 1) {
+        Release();
+        Print("released");
+        return true;
+    }
+    COleControlSite* site = Site();
+    const bool needsName = command == "set" || command == "get" || command == "call";
+    if (needsName && words.size() < 2) {
+        Print("error: " + command + " needs a name");
+        return false;
+    }
+    if ((command == "events" && words.size() == 2 && words[1] == "on") || needsName) {
+        if (!site) {
+            Print("error: nothing created");
+            return true;
+        }
+    }
+    if (command == "events" && words.size() == 2 && words[1] == "on") {
+        if (!m_events) {
+            const HRESULT hr = site->AdviseEvents([this, site](DISPID id, const std::vector<const VARIANT*>& args) {
+                std::string text = "event " + site->GetEventName(id);
+                for (const VARIANT* arg : args)
+                    text += " " + ValueText(*arg);
+                Print(text);
+            });
+            if (FAILED(hr)) {
+                Print("error " + Hex(hr) + ": the object fires no events");
+                return true;
+            }
+            m_events = true;
+        }
+        Print("events on");
+        return true;
+    }
+    if (!needsName) {
+        Print("error: unknown command " + command);
+        return false;
+    }
+    const std::string& name = words[1];
+    const DISPID id = site->GetIDOfName(name);
+    if (id == DISPID_UNKNOWN) {
+        Print("error " + Hex(DISP_E_UNKNOWNNAME) + ": Unknown name " + name);
+        return true;
+    }
+    try {
+        if (command == "set") {
+            if (words.size() != 3) {
+                Print("error: set needs a name and a value");
+                return false;
+            }
+            VARIANT value = VariantFromString(words[2]);
+            try {
+                site->SetProperty(id, value);
+            } catch (const COleDispatchException&) {
+                VariantClear(&value);
+                throw;
+            }
+            VariantClear(&value);
+            Print("set " + name);
+        } else if (command == "get") {
+            VARIANT value = site->GetProperty(id, VT_VARIANT);
+            Print(name + " = " + ValueText(value));
+            VariantClear(&value);
+        } else {
+            std::vector<VARIANT> arguments;
+            for (std::size_t i = 2; i < words.size(); ++i)
+                arguments.push_back(VariantFromString(words[i]));
+            VARIANT result;
+            site->InvokeHelper(id, DISPATCH_METHOD, VT_VARIANT, &result, std::move(arguments));
+            Print(name + " returned " + ValueText(result));
+            VariantClear(&result);
+        }
+    } catch (const COleDispatchException& error) {
+        Print("error " + Hex(error.GetCode()) + ": " + error.GetDescription());
+    }
+    QApplication::processEvents();
+    return true;
+}
