@@ -3,6 +3,7 @@
 #include "ShippedProfile.h"
 #include "SymbolSetFile.h"
 #include "common/figures/olArc.h"
+#include "common/model/kDrawing.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kStationLn.h"
 #include "common/shapes/kLnTp.h"
@@ -29,8 +30,11 @@ bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& p
                   {{"ToolMsg", "Drag into the drawing to lay a station line; its points are measured along it."}});
 
     const int tape = scale.WorldToLogical(25.0);
-    set.AddSymbol("Measuring Tape", {new kLnTp(olArc(SPoint(0, 0), SPoint(tape, 0), olArc::kStraight, SPoint(0, 0)))},
-                  {{"ToolMsg", "Drag into the drawing to lay a measuring tape that shows its length."}});
+    kDrawing& tapeTool =
+        set.AddSymbol("Measuring Tape", {new kLnTp(olArc(SPoint(0, 0), SPoint(tape, 0), olArc::kStraight, SPoint(0, 0)))},
+                      {{"ToolMsg", "Drag into the drawing to lay a measuring tape that shows its length."}});
+    // A tape of a few feet is a hairline at icon size: the palette shows a drawn tape.
+    tapeTool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture("TOOLTAPE")));
 
     if (!set.Write(systemFolder + "\\measure.qvds"))
         return false;
