@@ -3,8 +3,11 @@
 #include "ShippedProfile.h"
 #include "SymbolSetFile.h"
 #include "common/figures/olArc.h"
+#include "common/model/kDrawing.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kStationLn.h"
+#include "common/measure/kTrigBase.h"
+#include "common/shapes/kCallout.h"
 #include "common/shapes/kLnTp.h"
 
 bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& profile)
@@ -29,8 +32,21 @@ bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& p
                   {{"ToolMsg", "Drag into the drawing to lay a station line; its points are measured along it."}});
 
     const int tape = scale.WorldToLogical(25.0);
-    set.AddSymbol("Measuring Tape", {new kLnTp(olArc(SPoint(0, 0), SPoint(tape, 0), olArc::kStraight, SPoint(0, 0)))},
-                  {{"ToolMsg", "Drag into the drawing to lay a measuring tape that shows its length."}});
+    kDrawing& tapeTool =
+        set.AddSymbol("Measuring Tape", {new kLnTp(olArc(SPoint(0, 0), SPoint(tape, 0), olArc::kStraight, SPoint(0, 0)))},
+                      {{"ToolMsg", "Drag into the drawing to lay a measuring tape that shows its length."}});
+    // A tape of a few feet is a hairline at icon size: the palette shows a drawn tape.
+    tapeTool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture("TOOLTAPE")));
+
+    // A triangulation starts from the baseline between its two reference points; the
+    // triangulated point itself is placed on one by its tool (Tools > Draw).
+    const int baseline = scale.WorldToLogical(30.0);
+    set.AddSymbol("Reference Points", {new kTrigBase(SPoint(0, 0), SPoint(baseline, 0))},
+                  {{"ToolMsg", "Drag into the drawing to lay the baseline between two reference points; "
+                               "then place a triangulated point on it from Tools > Draw."}});
+    set.AddSymbol("Callout",
+                  {new kCallout(SPoint(0, 0), SPoint(scale.WorldToLogical(12.0), scale.WorldToLogical(6.0)), "Note")},
+                  {{"ToolMsg", "Drag into the drawing to add a callout; double-click it to change its text."}});
 
     if (!set.Write(systemFolder + "\\measure.qvds"))
         return false;

@@ -120,8 +120,10 @@ void AddDimensionLine(SymbolSetFile& set)
     axis->SetAttributeText("AXIS=1\r\nDRAW=TRUE");
     auto* ends = new kLnWrap(SPoint(0, -tick), SPoint(0, tick), 0, SPoint(0, 0));
     ends->SetAttributeText("RTERMINATOR=1");
-    set.AddSymbol("Dimension Line", {axis, ends},
-                  {{"ToolMsg", "Click and drag in the drawing to draw a dimension line."}});
+    kDrawing& tool = set.AddSymbol("Dimension Line", {axis, ends},
+                                   {{"ToolMsg", "Click and drag in the drawing to draw a dimension line."}});
+    // Its shapes are only a pattern for the tool: the palette shows a drawn dimension line.
+    tool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture("TOOLDIMENSION")));
 }
 
 bool WriteStreets(const std::string& path)

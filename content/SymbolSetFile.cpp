@@ -8,6 +8,10 @@
 #include "common/model/kWrkBk.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/PackedDib.h"
+#include "platform/services/ResourceBitmap.h"
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -59,15 +63,17 @@ bool SymbolSetFile::Write(const std::string& path)
     return written;
 }
 
-kShape* MakeSymbolPicture(kDrawing& drawing)
+namespace {
+
+// The picture shape of the packed bitmap, which it frees.
+kShape* PictureOfDib(HGLOBAL dib)
 {
     kToolShapeServices* pictures = ToolShapeServices();
-    if (!pictures)
+    if (!dib || !pictures) {
+        if (dib)
+            GlobalFree(dib);
         return nullptr;
-    HGLOBAL dib = drawing.RenderToDib(drawing.GetScale(), SSize(kPictureWidth, kPictureHeight), kPictureMargin,
-                                      kPictureBackground, kPictureBackground);
-    if (!dib)
-        return nullptr;
+    }
     kShape* picture = nullptr;
     CDC screen;
     if (screen.CreateCompatibleDC(nullptr)) {
@@ -77,6 +83,30 @@ kShape* MakeSymbolPicture(kDrawing& drawing)
     }
     GlobalFree(dib);
     return picture;
+}
+
+} // namespace
+
+kShape* MakeSymbolPicture(kDrawing& drawing)
+{
+    if (!ToolShapeServices())
+        return nullptr;
+    return PictureOfDib(drawing.RenderToDib(drawing.GetScale(), SSize(kPictureWidth, kPictureHeight), kPictureMargin,
+                                            kPictureBackground, kPictureBackground));
+}
+
+kShape* MakeResourcePicture(const std::string& bitmapName)
+{
+    ResourceBitmap bitmap;
+    if (!bitmap.LoadBitmap(bitmapName))
+        return nullptr;
+    // What the picture leaves transparent shows the pictures' background.
+    QImage opaque(bitmap.Image().size(), QImage::Format_RGB32);
+    opaque.fill(QColor(GetRValue(kPictureBackground), GetGValue(kPictureBackground), GetBValue(kPictureBackground)));
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, bitmap.Image());
+    painter.end();
+    return PictureOfDib(PackedDib::WriteGlobal(opaque, 24));
 }
 
 bool WriteDrawingFile(const std::string& path, const std::string& workbookName,

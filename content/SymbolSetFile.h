@@ -46,6 +46,11 @@ private:
 // bitmap, as a picture shape in screen pixels. Null when it cannot be rendered.
 kShape* MakeSymbolPicture(kDrawing& drawing);
 
+// A picture for a palette from a bitmap of the program's resources, as a picture shape in
+// screen pixels: for the tools whose own shapes show too little at icon size. Null when
+// there is no such bitmap or it cannot be made.
+kShape* MakeResourcePicture(const std::string& bitmapName);
+
 // Writes the drawings (taken) as one drawing file whose workbook has the name; false when
 // the file could not be written.
 bool WriteDrawingFile(const std::string& path, const std::string& workbookName,

@@ -1,13 +1,11 @@
 #include "BarTexts.h"
 
 #include "platform/services/StringTable.h"
+#include "platform/ui/CommandTexts.h"
 
 #include <QString>
 
 namespace {
-
-constexpr int kLongestString = 256;
-constexpr int kLongestTip = 80;
 
 // The first count characters of the text, code points counted.
 std::string Left(const std::string& text, int count)
@@ -44,15 +42,6 @@ std::string BitmapMenuText(UINT commandId)
 
 BOOL OnToolTipNeedText(UINT id, std::string& text)
 {
-    const std::string whole = Left(LoadString(id), kLongestString);
-    const size_t newline = whole.find('\n');
-    std::string tip;
-    if (newline != std::string::npos) {
-        const size_t end = whole.find('\n', newline + 1);
-        tip = whole.substr(newline + 1, end == std::string::npos ? std::string::npos : end - newline - 1);
-    }
-    if (tip.empty())
-        tip = whole;
-    text = Left(tip, kLongestTip);
+    text = CommandTipText(id);
     return TRUE;
 }

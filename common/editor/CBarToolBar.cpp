@@ -4,6 +4,7 @@
 #include "platform/services/ResourceBitmap.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CommandTexts.h"
 
 #include <QAction>
 #include <QIcon>
@@ -44,6 +45,8 @@ BOOL CBarToolBar::LoadToolBar(UINT bitmapId, const std::vector<UINT>& ids, int c
         std::string tip;
         OnToolTipNeedText(id, tip);
         action->setToolTip(QString::fromStdString(tip));
+        // Shown in the status bar of the window that holds the bar while the pointer rests on it.
+        action->setStatusTip(QString::fromStdString(CommandPromptText(id)));
         QObject::connect(action, &QAction::triggered, this,
                          [this, id] { SendWndMessage(parentWidget(), WM_COMMAND, id, 0); });
     }

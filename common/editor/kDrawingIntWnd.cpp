@@ -336,6 +336,8 @@ void kDrawingIntWnd::ScrollBy(int dx, int dy)
     if (!m_bLocked && isVisible())
         viewport()->repaint();
     drawing->BroadcastToCurrentLayer(m_context, kDrawing::kScrolled);
+    // The tracking drawn again in the buffer is shown.
+    viewport()->update();
 }
 
 bool kDrawingIntWnd::CurrentPerMille(int& horizontal, int& vertical) const

@@ -64,7 +64,6 @@ void kIconViewWnd::SetDrawing(kDrawing* drawing, CBrush* brush, int cellWidth, i
     viewport()->setAcceptDrops(true);
     m_dc.SetScale(kScale(kPaperPixel, kWorldPixel, 1.0, 1), 1.0);
     m_dc.SetMapping(ClientRect(), SPoint(0, 0));
-    verticalScrollBar()->setRange(0, kPerMille);
     UpdateScrollBars();
     InvalidateRect(ClientRect(), true);
     if (drawing)
@@ -125,8 +124,13 @@ int kIconViewWnd::ScrollPosition() const
 
 void kIconViewWnd::UpdateScrollBars()
 {
-    if (GetDrawing())
-        verticalScrollBar()->setValue(ScrollPosition());
+    if (!GetDrawing())
+        return;
+    // A grid that does not scroll shows a bar without a thumb.
+    const bool scrolls = GridHeight() > static_cast<int>(ClientRect().bottom / 2);
+    verticalScrollBar()->setRange(0, scrolls ? kPerMille : 0);
+    verticalScrollBar()->setEnabled(scrolls);
+    verticalScrollBar()->setValue(ScrollPosition());
 }
 
 void kIconViewWnd::OnVScroll(UINT code, int thumbPosition)

@@ -13,5 +13,6 @@ void InstallEngineServices()
     InstallDocumentReaders();
     InstallRenderCopyServices();
     InstallStreetToolShapes();
+    InstallMeasureToolShapes();
     InstallShapeServices();
 }

@@ -2,6 +2,8 @@
 #include "kTrigBase.h"
 #include "kTrigLegs.h"
 #include "common/shapes/ShapeClasses.h"
+#include "common/figures/olArc.h"
+#include "common/model/kToolShapeServices.h"
 #include "platform/base/RuntimeClassRegistry.h"
 
 void RegisterMeasureClasses()
@@ -13,4 +15,48 @@ void RegisterMeasureClasses()
     };
     for (const CRuntimeClass* cls : classes)
         RegisterRuntimeClass(cls);
+}
+
+namespace {
+
+// The triangulation tools' shapes; the rest are asked of the services installed before.
+class kMeasureToolShapes : public kToolShapeServices
+{
+public:
+    void SetNext(kToolShapeServices* next) { m_pNext = next; }
+
+    kShape* MakeTriangulationBase(const SPoint& start, const SPoint& end) override
+    {
+        return new kTrigBase(start, end);
+    }
+    kShape* MakeTriangulatedPoint() override { return new kTrigLegs; }
+
+    kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes, int laneWidth,
+                       int shoulders, int shoulderWidth) override
+    {
+        return m_pNext ? m_pNext->MakeStreet(start, end, scale, lanes, laneWidth, shoulders, shoulderWidth) : nullptr;
+    }
+    kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override
+    {
+        return m_pNext ? m_pNext->MakeFreeStripe(std::move(arc)) : nullptr;
+    }
+    bool SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure) override
+    {
+        return m_pNext ? m_pNext->SetLineFigure(line, std::move(figure)) : false;
+    }
+
+private:
+    kToolShapeServices* m_pNext = nullptr;
+};
+
+} // namespace
+
+void InstallMeasureToolShapes()
+{
+    static kMeasureToolShapes tools;
+    // Installed again, the services must not become their own next.
+    kToolShapeServices* installed = ToolShapeServices();
+    if (installed != &tools)
+        tools.SetNext(installed);
+    SetToolShapeServices(&tools);
 }

@@ -92,11 +92,13 @@ bool kDrawing::RunOnLayer(kLayer& layer, void (kShape::*handler)(Event&, kCmdGro
 
 // --- view notices --------------------------------------------------------------------------
 
-void kDrawing::BroadcastToCurrentLayer(kIntContext&, int)
+void kDrawing::BroadcastToCurrentLayer(kIntContext& context, int notice)
 {
-    // A layer's creation tracking is drawn exclusive-or into the window's buffer, which
-    // scrolls it along with the picture, and a change of zoom or size repaints the whole
-    // view: no layer has anything to take away first or to draw again.
+    // Grips are fixed in device pixels when they are made: a change of zoom or size and a
+    // scroll drop them, and the next paint makes them anew where the shapes now lie.
+    // Around a scroll the layer also takes its exclusive-or tracking away and draws it
+    // again, so that what the scroll uncovers shows it too.
+    DrawToolPreview(context, notice);
 }
 
 // --- keys ----------------------------------------------------------------------------------

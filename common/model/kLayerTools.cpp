@@ -51,6 +51,8 @@ enum : DWORD {
     kCrosswalkTool = 40021,
     kParkingStallsTool = 40022,
     kCalloutTool = 40027,
+    kTriangulatedPointTool = 40036,
+    kTriangulationBaseTool = 40037,
     kLassoZoomTool = 40043,
     kLineSymbolPaintTool = 40049,
 };
@@ -214,6 +216,10 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
         return services ? services->MakeMeasuringTape(StartArc()) : nullptr;
     case kCalloutTool:
         return services ? services->MakeCallout() : nullptr;
+    case kTriangulationBaseTool:
+        return services ? services->MakeTriangulationBase(SPoint(0, 0), SPoint(5, 0)) : nullptr;
+    case kTriangulatedPointTool:
+        return services ? services->MakeTriangulatedPoint() : nullptr;
     case kParkingStallsTool: {
         if (!services)
             return nullptr;
@@ -248,6 +254,7 @@ void kLayer::OnCommand(kCommandEvent& event, kCmdGroup& group)
     case kStreetTool: case kStripeTool: case kSquareTool: case kCircleTool: case kEllipseTool:
     case kClosedShapeTool: case kTextTool: case kMeasuringTapeTool: case kDimensionLineTool: case kMedianTool:
     case kCrosswalkTool: case kParkingStallsTool: case kCalloutTool: case kLassoZoomTool: case kLineSymbolPaintTool:
+    case kTriangulatedPointTool: case kTriangulationBaseTool:
         break;
     default:
         LayerCommand(event, group);

@@ -63,6 +63,16 @@ kShape* kToolShapeServices::MakeParkingStalls(const SPoint&, int, int)
     return nullptr;
 }
 
+kShape* kToolShapeServices::MakeTriangulationBase(const SPoint&, const SPoint&)
+{
+    return nullptr;
+}
+
+kShape* kToolShapeServices::MakeTriangulatedPoint()
+{
+    return nullptr;
+}
+
 bool kToolShapeServices::SetLineFigure(kShape&, std::unique_ptr<outlineFigure>)
 {
     return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The shapes of the creation tools that are not a figure in a plain line or closed-figure
 // shape: text boxes, command buttons, streets, free stripes, measuring tapes, callouts and
-// parking stalls belong to the subsystems above the shape model, and so do pictures, which the
+// parking stalls, triangulation baselines and points belong to the subsystems above the
+// shape model, and so do pictures, which the
 // clipboard makes and copies. They install these services at
 // start-up, tests a fake. Without them those tools make nothing and stay unchosen.
 #include "platform/base/GlobalMemory.h"
@@ -35,6 +36,10 @@ public:
     virtual kShape* MakeCallout();
     // Parking stalls (kLnParking) at the point with the stall width and length.
     virtual kShape* MakeParkingStalls(const SPoint& origin, int stallWidth, int stallLength);
+    // A triangulation baseline (kTrigBase) from start to end, drawn like a line; a
+    // triangulated point (kTrigLegs) to be attached to the nearest baseline.
+    virtual kShape* MakeTriangulationBase(const SPoint& start, const SPoint& end);
+    virtual kShape* MakeTriangulatedPoint();
     // A line shape takes the figure in place of its own; false (and the figure deleted)
     // for any other shape.
     virtual bool SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure);

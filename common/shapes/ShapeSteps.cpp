@@ -56,15 +56,6 @@ bool TextLayoutContains(const kShape& shape, const SPoint& point)
     return text && text->Layout() && text->Layout()->corners.Contains(point);
 }
 
-bool GripUnder(kShape& shape, Sdc& dc, const SPoint& point, SPoint& grip)
-{
-    kStyleHead& style = shape.GetStyle();
-    if (!style.FindHandleCache())
-        style.RebuildHandles(shape, dc);
-    const ksHandleCache* cache = style.FindHandleCache();
-    return cache && cache->GetHandlePoint(point, grip);
-}
-
 int DescribeHeldFigure(std::ostream& text, const kFigure& figure, const kShape& shape, const kScale& scale)
 {
     // Mode 14 turns the shape; it is no grip of the figure.

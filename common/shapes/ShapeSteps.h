@@ -4,6 +4,7 @@
 #include "common/geometry/SPoint.h"
 #include "common/geometry/SRect.h"
 #include "common/geometry/SSize.h"
+#include "common/model/ShapeGrips.h"
 
 #include <iosfwd>
 #include <string>
@@ -29,9 +30,6 @@ void DrawTextLayoutOutline(kShape& shape, Sdc& dc);
 // The point lies inside the cached text layout's corners.
 bool TextLayoutContains(const kShape& shape, const SPoint& point);
 
-// The point of the grip under the point, the shape's grips built for the context when
-// it has none; false when no grip lies there.
-bool GripUnder(kShape& shape, Sdc& dc, const SPoint& point, SPoint& grip);
 // The status text of a shape holding the figure: the last piece while it is created, the
 // grip being dragged (a drag tracker in a mode other than a move or a turn), else the
 // figure's own description. The result tells whether anything was written.

@@ -58,6 +58,16 @@ kShape* kShapeToolShapes::MakeParkingStalls(const SPoint& origin, int stallWidth
     return new kLnParking(origin, origin, olArc::kStraight, origin, stallWidth, stallLength);
 }
 
+kShape* kShapeToolShapes::MakeTriangulationBase(const SPoint& start, const SPoint& end)
+{
+    return m_pNext ? m_pNext->MakeTriangulationBase(start, end) : nullptr;
+}
+
+kShape* kShapeToolShapes::MakeTriangulatedPoint()
+{
+    return m_pNext ? m_pNext->MakeTriangulatedPoint() : nullptr;
+}
+
 bool kShapeToolShapes::SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure)
 {
     auto* wrap = dynamic_cast<kLnWrap*>(&line);

@@ -28,6 +28,8 @@ public:
     kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc) override;
     kShape* MakeCallout() override;
     kShape* MakeParkingStalls(const SPoint& origin, int stallWidth, int stallLength) override;
+    kShape* MakeTriangulationBase(const SPoint& start, const SPoint& end) override;
+    kShape* MakeTriangulatedPoint() override;
     bool SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure) override;
     kShape* MakePicture(HGLOBAL dib, Sdc& dc) override;
     bool CopyPictureToClipboard(kShape& picture, const kScale& scale) override;

@@ -13,6 +13,7 @@
 #include "common/model/kCmdMorphShape.h"
 #include "common/model/kCmdRecord.h"
 #include "common/model/kDrawing.h"
+#include "common/model/ShapeGrips.h"
 #include "common/model/kShape.h"
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksHandleCache.h"
@@ -85,15 +86,6 @@ void HighlightDraggedBoundary(const olStrp& stripe, Sdc& dc, int index)
         stripe.HighlightBoundary(dc, index < segments ? index : 0);
 }
 
-bool GripAtEvent(kShape& shape, const kMouseEvent& event, Sdc& dc, SPoint& grip)
-{
-    kStyleHead& style = shape.GetStyle();
-    if (!style.FindHandleCache())
-        style.RebuildHandles(shape, dc);
-    const ksHandleCache* cache = style.FindHandleCache();
-    return cache && cache->GetHandlePoint(event.m_point, grip);
-}
-
 bool StartGripDrag(kShape& shape, const SRect& rect, const SPoint& point, int kind, int index, double data)
 {
     kStyleHead& style = shape.GetStyle();
@@ -109,12 +101,12 @@ bool StartGripDrag(kShape& shape, const SRect& rect, const SPoint& point, int ki
 bool StartFigureGripDrag(kShape& shape, const kFigure& figure, const kMouseEvent& event, Sdc& dc, const SRect& rect)
 {
     SPoint grip;
-    if (!GripAtEvent(shape, event, dc, grip))
+    if (!GripUnder(shape, dc, event.m_anchor, grip))
         return false;
     int kind = 0;
     int index = 0;
     double data = 0.0;
     if (!figure.HitGrip(grip, kind, index, data))
         return false;
-    return StartGripDrag(shape, rect, event.m_point, kind, index, data);
+    return StartGripDrag(shape, rect, event.m_anchor, kind, index, data);
 }

@@ -35,13 +35,11 @@ bool RunPatternVerb(kShape& shape, olStrp& stripe, kCmdRecord& record, kCmdGroup
 // highlighted; nothing for a stripe without segments.
 void HighlightDraggedBoundary(const olStrp& stripe, Sdc& dc, int index);
 
-// The grip under the event point, the shape's grip cache built first when missing.
-bool GripAtEvent(kShape& shape, const kMouseEvent& event, Sdc& dc, SPoint& grip);
-
 // A drag of the grip (its kind, index and what the grip test gave) starts for the shape
 // over the rectangle; false when no tracker could be attached.
 bool StartGripDrag(kShape& shape, const SRect& rect, const SPoint& point, int kind, int index, double data);
 
-// A drag of the figure's grip under the event point, over the rectangle; false when the
-// figure has no grip there.
+// A drag of the figure's grip under the press point of the event (the pointer may have
+// left the grip by the first motion), over the rectangle; false when the figure has no
+// grip there.
 bool StartFigureGripDrag(kShape& shape, const kFigure& figure, const kMouseEvent& event, Sdc& dc, const SRect& rect);

@@ -1,6 +1,7 @@
 #include "kCrbRet.h"
 
 #include "StripeShapeSupport.h"
+#include "common/model/ShapeGrips.h"
 #include "kBorderManager.h"
 #include "kBreakLine.h"
 #include "kSCStrp.h"
@@ -265,7 +266,7 @@ bool kCrbRet::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
 {
     Sdc* dc = context.GetSdc();
     SPoint grip;
-    if (!dc || !GripAtEvent(*this, event, *dc, grip))
+    if (!dc || !GripUnder(*this, *dc, event.m_anchor, grip))
         return false;
     int mode = 0;
     if (grip == m_tangent1)
@@ -276,7 +277,7 @@ bool kCrbRet::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
         return false;
     SRect bounds;
     GetBoundsWithHandles(bounds, *dc, false);
-    m_style.AddDragTracker(*this, bounds, mode, event.m_point);
+    m_style.AddDragTracker(*this, bounds, mode, event.m_anchor);
     return IsDragging();
 }
 

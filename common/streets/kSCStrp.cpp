@@ -1,6 +1,7 @@
 #include "kSCStrp.h"
 
 #include "StripeShapeSupport.h"
+#include "common/model/ShapeGrips.h"
 #include "kFrStrp.h"
 
 #include "common/context/Sdc.h"
@@ -385,7 +386,7 @@ bool kSCStrp::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
 {
     Sdc* dc = context.GetSdc();
     SPoint grip;
-    if (!dc || !GripAtEvent(*this, event, *dc, grip))
+    if (!dc || !GripUnder(*this, *dc, event.m_anchor, grip))
         return false;
     int mode = 0;
     int index = 0;
@@ -403,7 +404,7 @@ bool kSCStrp::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
         return false;
     SRect bounds;
     GetBoundsWithHandles(bounds, *dc, false);
-    return StartGripDrag(*this, bounds, event.m_point, mode, index, data);
+    return StartGripDrag(*this, bounds, event.m_anchor, mode, index, data);
 }
 
 void kSCStrp::DragTo(const SPoint& point)

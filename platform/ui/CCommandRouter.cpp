@@ -1,6 +1,7 @@
 #include "CCommandRouter.h"
 
 #include "CCmdTarget.h"
+#include "CommandTexts.h"
 #include "platform/services/AcceleratorResource.h"
 #include "platform/services/CSeam.h"
 #include "platform/services/CMenu.h"
@@ -184,6 +185,9 @@ bool CCommandRouter::AddToolBarButtons(QToolBar& bar, UINT resourceId)
         action->setIcon(QIcon(QPixmap::fromImage(frame)));
         // Menus show the items' texts alone, as their resources give them.
         action->setIconVisibleInMenu(false);
+        // The button's tip, and its prompt in the status bar while the pointer rests on it.
+        action->setToolTip(QString::fromStdString(CommandTipText(id)));
+        action->setStatusTip(QString::fromStdString(CommandPromptText(id)));
     }
     return true;
 }

@@ -142,6 +142,7 @@ TEST_F(ContentScenarioTest, EachLayerOfANewDrawingShowsItsShippedSets)
         ASSERT_NE(Palette()->GetHeader(), nullptr);
         EXPECT_EQ(Palette()->GetHeader()->GetName(), row.header);
         palette_names::ExpectNamesInTheirCells(*Palette());
+        palette_names::ExpectPicturesDrawnInTheirCells(*Palette());
         // Every drawing of each set has its icon.
         for (size_t i = 0; i < row.sets.size(); ++i) {
             kLayer* icons = ShowSet(row.sets[i]);

@@ -3,7 +3,9 @@
 // The menus of the document windows (801) and of the main window (800) show each item's
 // text and key; a click selects a station line and its bar shows; "Edit Measurements..."
 // of the line's context menu opens its sheet; File > Import of a small DXF file adds it as
-// one step, which Ctrl+Z takes back and Ctrl+A (Redo) brings again. Pictures of the screen
+// one step, which Ctrl+Z takes back and Ctrl+A (Redo) brings again. A street's end grip
+// dragged by a hand whose first motion already leaves the grip moves that end alone; after
+// View > Zoom > Out the grips are where a fresh repaint puts them. Pictures of the screen
 // at each stage are kept.
 #include "XScript.h"
 #include "common/application/UnitRatios.h"
@@ -18,6 +20,8 @@
 #include "common/model/kStationLn.h"
 #include "common/model/kWrkBk.h"
 #include "common/shapes/kCfWrap.h"
+#include "common/streets/kStrt.h"
+#include "common/streets/kStrtLayer.h"
 #include "desktop/CDesktopProgram.h"
 #include "desktop/CLayerBar.h"
 #include "desktop/CMainFrame.h"
@@ -66,6 +70,9 @@ bool WriteScene(const std::string& path)
     line->m_cLeftLetter = 'N';
     line->m_cRightLetter = 'S';
     line->m_nIncrement = 100;
+    auto* streets = new kStrtLayer("Streets", drawing->GetScale());
+    drawing->AddLayer(streets);
+    streets->AddShape(new kStrt(SPoint(-2500, -2500), SPoint(1500, -2500), drawing->GetScale(), 2, 1200, 0, 0), false);
     drawing->AddLayerByName("Field Measurements")->AddShape(line, false);
     workbook->AddDrawing(drawing);
     CCorvaneDoc document(workbook.release());
@@ -289,6 +296,84 @@ int main(int argc, char** argv)
                [&] { XdoTool({"key", "ctrl+a"}); });
     script.Add("Ctrl+A brought it again", [&] { return measurements.Members().GetCount() == shapes + 1; },
                [&] { SaveScreen(pictures, "program_redone"); });
+
+    // The street chosen, selected by a click, its end grip dragged: the first motion goes
+    // 10 pixels at once, as a quick hand does.
+    kLayer& streetsLayer = *drawing.FindLayer("Streets");
+    const auto street = [&]() -> kStrt* {
+        const auto& members = streetsLayer.Members().GetMembers();
+        return members.empty() ? nullptr : dynamic_cast<kStrt*>(members.front().get());
+    };
+    const auto globalOf = [&](SPoint point) {
+        editor.GetSdc().LPtoDP(point);
+        return editor.viewport()->mapToGlobal(QPoint(point.x, point.y));
+    };
+    SPoint streetStart, streetEnd;
+    QPoint grip;
+    script.Do("choose the streets layer", [&] {
+        CButtonListBox* layers = view->GetLayerBar()->GetList();
+        for (int row = 0; row < layers->count(); ++row) {
+            if (layers->item(row)->text() == "Streets") {
+                const QPoint at = layers->viewport()->mapToGlobal(layers->visualItemRect(layers->item(row)).center());
+                XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "1");
+            }
+        }
+    });
+    script.Add("the streets layer current", [&] { return drawing.GetCurrentLayerName() == "Streets" && street(); },
+               [&] {
+                   streetStart = street()->Centreline().GetStart();
+                   streetEnd = street()->Centreline().GetEnd();
+                   const SPoint middle((streetStart.x + streetEnd.x) / 2, (streetStart.y + streetEnd.y) / 2);
+                   XdoTool(QStringList{"mousemove", "--sync"} << At(globalOf(middle)) << "click" << "1");
+               });
+    script.Add("the street selected", [&] { return streetsLayer.Members().Selected().size() == 1; }, [&] {
+        editor.viewport()->repaint();
+        SaveScreen(pictures, "program_street_selected");
+        grip = globalOf(streetEnd);
+        XdoTool(QStringList{"mousemove", "--sync"} << At(grip) << "mousedown" << "1");
+    });
+    script.Add("the press seen", [] { return QApplication::mouseButtons() & Qt::LeftButton; },
+               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(grip + QPoint(0, 10))); });
+    script.Add("the drag started", [&] { return street() && street()->IsDragging(); },
+               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(grip + QPoint(0, 60)) << "mouseup" << "1"); });
+    script.Add("the drag ended", [&] { return street() && !street()->IsDragging(); }, [&] {
+        SaveScreen(pictures, "program_street_end_dragged");
+        SPoint dropped(grip.x(), grip.y() + 60);
+        const QPoint local = editor.viewport()->mapFromGlobal(QPoint(dropped.x, dropped.y));
+        dropped = SPoint(local.x(), local.y());
+        editor.GetSdc().DPtoLP(dropped);
+        const double pixel = editor.GetSdc().m_dLogUnitsPerPixel + 1;
+        const SPoint start = street()->Centreline().GetStart();
+        const SPoint end = street()->Centreline().GetEnd();
+        if (start != streetStart)
+            script.Fail("the street's other end moved too");
+        if (std::abs(end.x - dropped.x) > pixel || std::abs(end.y - dropped.y) > pixel)
+            script.Fail("the dragged end is not where the pointer let go");
+        // View > Zoom > Out by the menu keys.
+        XdoTool({"key", "alt+v"});
+    });
+    double zoom = 0.0;
+    script.Add("the View menu open", [&] { return OpenMenu() && OpenMenu()->title() == "&View"; }, [&] {
+        zoom = editor.GetSdc().m_dZoom;
+        XdoTool({"key", "z"});
+    });
+    script.Add("the Zoom menu open", [&] { return OpenMenu() && OpenMenu()->title() == "&Zoom"; },
+               [&] { XdoTool({"key", "o"}); });
+    script.Add("zoomed out and shown", [&] { return noModal() && editor.GetSdc().m_dZoom < zoom; }, [&] {
+        editor.viewport()->repaint();
+        SaveScreen(pictures, "program_zoomed_out");
+        const QImage shown = editor.BackBuffer();
+        // The same view painted afresh, its grips made anew.
+        drawing.RemoveHandles();
+        editor.InvalidateRect(editor.ClientRect(), true);
+        editor.viewport()->repaint();
+        const QImage fresh = editor.BackBuffer();
+        if (shown != fresh) {
+            shown.save(pictures + "/program_zoomed_out_shown.png");
+            fresh.save(pictures + "/program_zoomed_out_fresh.png");
+            script.Fail("after Zoom Out the window shows grips a fresh repaint does not");
+        }
+    });
 
     // The document closed without saving: the main window's own menu.
     script.Do("File > Close", [&] { XdoTool({"key", "alt+f"}); });

@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
+#include <QStatusBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,4 +99,32 @@ TEST_F(CEditorToolBarTest, UpdateMessageSetsTheButtonStatesAtOnce)
     EXPECT_TRUE(m_toolBar->FindButton(32816)->isChecked());
     EXPECT_FALSE(m_toolBar->FindButton(57643)->isEnabled());
     EXPECT_TRUE(m_toolBar->FindButton(57601)->isEnabled());
+}
+
+// Every button has a tooltip and a status prompt from its string (the prompt first, the
+// tip after the line break); resting the pointer on a button shows its prompt in the
+// status bar of the window holding the bar.
+TEST_F(CEditorToolBarTest, EachButtonShowsItsTooltipAndItsPromptOnHover)
+{
+    QStatusBar* status = m_frame.statusBar();
+    for (UINT id : m_toolBar->EntryIds()) {
+        if (id == 0)
+            continue;
+        SCOPED_TRACE(id);
+        const QAction* button = m_toolBar->FindButton(id);
+        const std::string text = LoadString(id);
+        const size_t newline = text.find('\n');
+        ASSERT_FALSE(text.empty()) << "no string";
+        EXPECT_EQ(button->statusTip().toStdString(), text.substr(0, newline));
+        EXPECT_EQ(button->toolTip().toStdString(), newline == std::string::npos ? text : text.substr(newline + 1));
+        EXPECT_FALSE(button->toolTip().isEmpty());
+    }
+    QWidget* open = m_toolBar->widgetForAction(m_toolBar->FindButton(57601));
+    QWidget* zoom = m_toolBar->widgetForAction(m_toolBar->FindButton(32778));
+    QTest::mouseMove(open, open->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(status->currentMessage().toStdString(), "Open an existing drawing");
+    QTest::mouseMove(zoom, zoom->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(status->currentMessage().toStdString(), "Zoom in on the drawing");
 }

@@ -69,7 +69,58 @@ public:
     std::vector<UINT> codes;
 };
 
+// A rectangle that shows its figure's grips while selected.
+class GrippedRectangle : public FigureShape
+{
+public:
+    using FigureShape::FigureShape;
+    void CreateHandles(Sdc& dc, kHandleList& handles) override { m_figure->CreateHandles(dc, handles); }
+};
+
 } // namespace
+
+// Grips are made in device pixels: after each change of view the window shows them
+// where a repaint with grips made afresh puts them, not where the shape was before.
+TEST_F(kDrawingEditWndTest, AfterAChangeOfViewTheGripsAreThoseOfAFreshRepaint)
+{
+    const int id = m_layer->AddShape(new GrippedRectangle(new cfRect(SRect(-600, 300, 0, -300)), 0), false);
+    const auto repaint = [this] {
+        m_window->InvalidateRect(m_window->ClientRect(), true);
+        Settle();
+        return m_window->BackBuffer();
+    };
+    const QImage unselected = repaint();
+    m_layer->Members().SelectById(id);
+    const QImage selected = repaint();
+    ASSERT_NE(selected, unselected);
+    ASSERT_TRUE(m_layer->Members().GetMembers().back()->GetStyle().FindHandleCache());
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"zoom out", [&] { ASSERT_TRUE(m_window->OnCmdMsg(kDrawingIntWnd::kCmdZoomOut)); }},
+        {"wheel zoom in", [&] { Wheel(QPoint(90, 70), 120); }},
+        {"wheel zoom out", [&] { Wheel(QPoint(300, 200), -120); }},
+        {"smaller window", [&] { m_window->resize(300, 220); }},
+        {"larger window", [&] { m_window->resize(400, 300); }},
+        {"scrolled a page", [&] { SendWndMessage(m_window, WM_HSCROLL, kDrawingIntWnd::SB_PAGERIGHT, 0); }},
+        {"scrolled a line", [&] { SendWndMessage(m_window, WM_VSCROLL, kDrawingIntWnd::SB_LINEDOWN, 0); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Settle();
+        const QImage shown = m_window->BackBuffer();
+        m_drawing->RemoveHandles();
+        EXPECT_TRUE(shown == repaint());
+        if (HasFailure()) {
+            shown.save(QString("kDrawingEditWnd_stale_grips_%1.png").arg(c.name));
+            return;
+        }
+    }
+}
 
 TEST_F(kDrawingEditWndTest, CoordinateRangeIsFourTimesTheExtentWithinATenthOfTheLimitAndTheLimit)
 {

@@ -186,6 +186,9 @@ TEST_F(kIconViewWndTest, AShortGridDoesNotScroll)
     QApplication::sendEvent(view->viewport(), &wheel);
     EXPECT_EQ(WorldY(*view, 0), 0);
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    // Nothing to scroll: no thumb to take.
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), view->verticalScrollBar()->minimum());
+    EXPECT_FALSE(view->verticalScrollBar()->isEnabled());
 }
 
 TEST_F(kIconViewWndTest, ATallGridScrollsBetweenItsFirstRowAndTheMiddleOfTheWindow)
@@ -193,6 +196,8 @@ TEST_F(kIconViewWndTest, ATallGridScrollsBetweenItsFirstRowAndTheMiddleOfTheWind
     MakeIcons(12);
     kIconViewWnd* view = MakeView(kCellWidth + 30, 200, new kIconViewWnd);
     ASSERT_EQ(view->GetColumns(), 1);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 1000);
+    EXPECT_TRUE(view->verticalScrollBar()->isEnabled());
     // At the top nothing moves further up.
     view->OnVScroll(kDrawingIntWnd::SB_LINEUP, 0);
     EXPECT_EQ(WorldY(*view, 0), 0);

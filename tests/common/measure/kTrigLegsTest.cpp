@@ -311,6 +311,33 @@ TEST_F(kTrigLegsPlacement, PressAndReleaseAttachesToTheBaseline)
     }
 }
 
+// The two triangulation tools of the menus: the reference points' tool draws a baseline
+// by a drag, the point tool then attaches a point to it with a click.
+TEST_F(kTrigLegsPlacement, TheMenuToolsDrawABaselineAndAttachAPointToIt)
+{
+    CreateByDrag(40037, SPoint(0, 0), SPoint(300, 0));
+    kTrigBase* baseline = Member<kTrigBase>();
+    ASSERT_NE(baseline, nullptr);
+    EXPECT_EQ(baseline->GetStart(), SPoint(0, 0));
+    EXPECT_EQ(baseline->GetEnd(), SPoint(300, 0));
+
+    m_window.posted.clear();
+    Command(40036);
+    ASSERT_NE(Preview(), nullptr) << "the point tool is chosen";
+    ExpectOneStep(
+        "point",
+        [&] {
+            Press(SPoint(100, 40));
+            Release(SPoint(100, 40));
+        },
+        1);
+    ASSERT_NE(Point(), nullptr);
+    EXPECT_EQ(Point()->GetLegA(), 200);
+    EXPECT_EQ(Point()->GetLegB(), 200);
+    EXPECT_EQ(Point()->GetSide(), 1) << "above, where the pointer was";
+    EXPECT_EQ(LegLengthPosts(), 1);
+}
+
 TEST_F(kTrigLegsPlacement, PreviewFollowsThePointerAndTheNearestBaseline)
 {
     AddBaseline(SPoint(0, 100), SPoint(100, 100));

@@ -37,8 +37,10 @@ protected:
     {
         corner.RemoveHandles();
         corner.ShowHandles(sdc());
-        kMouseEvent down(m_context.get(), kMouseEvent::kLeftDown, 0, grip, grip);
-        EXPECT_TRUE(corner.BeginHandleDrag(down, *m_context));
+        // The drag starts with the first motion, already 10 pixels off the grip pressed.
+        kMouseEvent first(m_context.get(), kMouseEvent::kMove, kMouseEvent::kLeftButtonFlag, SPoint(grip.x + 50, grip.y),
+                          grip);
+        EXPECT_TRUE(corner.BeginHandleDrag(first, *m_context));
         kCmdGroup group(m_drawing.get());
         for (DWORD id : PathOf(corner))
             group.PushPath(id);

@@ -275,8 +275,9 @@ TEST_F(kFrStrpTest, BoundaryDragsMoveTheBoundary)
     Shape().Stripe().NextPattern(1, kFigureScale);
     const Bytes before = State();
     const SPoint boundary(320, 0); // a third of the way
-    kMouseEvent down(m_context.get(), kMouseEvent::kLeftDown, kMouseEvent::kLeftButtonFlag, SPoint(321, 2), SPoint(321, 2));
-    ASSERT_TRUE(Shape().BeginHandleDrag(down, *m_context));
+    // The first motion is already 10 pixels off the boundary pressed: the boundary is dragged.
+    kMouseEvent first(m_context.get(), kMouseEvent::kMove, kMouseEvent::kLeftButtonFlag, SPoint(371, 2), SPoint(321, 2));
+    ASSERT_TRUE(Shape().BeginHandleDrag(first, *m_context));
     const ksDragTracker* tracker = Shape().GetStyle().FindDragTracker();
     ASSERT_NE(tracker, nullptr);
     EXPECT_EQ(tracker->m_nMode, olStrp::kGripBoundary);

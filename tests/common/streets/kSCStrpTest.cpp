@@ -363,8 +363,9 @@ TEST_F(kSCStrpTest, ABoundaryDragEndsAsOneStepWithARecalculation)
 {
     ASSERT_TRUE(Verb("SETNPATTERNS", 2));
     const Bytes before = State();
-    kMouseEvent down = Mouse(kMouseEvent::kLeftDown, SPoint(481, 2), SPoint(481, 2));
-    ASSERT_TRUE(Shape().BeginHandleDrag(down, *m_context));
+    // The first motion is already 10 pixels off the boundary pressed: the boundary is dragged.
+    kMouseEvent first = Mouse(kMouseEvent::kMove, SPoint(531, 2), SPoint(481, 2));
+    ASSERT_TRUE(Shape().BeginHandleDrag(first, *m_context));
     ASSERT_EQ(Shape().GetStyle().FindDragTracker()->m_nMode, kSCStrp::kGripMainBoundary);
     Shape().DragTo(SPoint(720, 5));
     EXPECT_DOUBLE_EQ(Shape().Stripe().Patterns()[1].start, 0.75);

@@ -446,6 +446,32 @@ TEST_F(kStrtTest, DraggingTheStreetShowsItsEdgesAndCentreline)
     EXPECT_EQ(State(), before);
 }
 
+// Through the layer's mouse logic, as the window hands it on: the press on the end grip,
+// a first motion already 10 pixels away (a quick hand), then on. The grip is the one at the
+// press point, so that end follows the pointer and the other end stays.
+TEST_F(kStrtTest, AnEndGripDraggedAtOnceOffTheGripMovesThatEndOnly)
+{
+    m_drawing->FindLayer("Layer")->Members().SelectById(m_shapeId);
+    const SPoint end = Shape().Centreline().GetEnd();
+    const SPoint start = Shape().Centreline().GetStart();
+    const Bytes before = State();
+    const auto mouse = [&](int code, const SPoint& point) {
+        kMouseEvent event(m_context.get(), code, code == kMouseEvent::kLeftUp ? 0u : UINT(kMouseEvent::kLeftButtonFlag),
+                          point, end);
+        m_drawing->OnMouseEvent(event);
+    };
+    mouse(kMouseEvent::kLeftDown, end);
+    mouse(kMouseEvent::kMove, SPoint(end.x, end.y + 50));
+    mouse(kMouseEvent::kMove, SPoint(end.x, end.y + 300));
+    mouse(kMouseEvent::kLeftUp, SPoint(end.x, end.y + 300));
+    EXPECT_EQ(Shape().Centreline().GetStart(), start);
+    EXPECT_EQ(Shape().Centreline().GetEnd(), SPoint(end.x, end.y + 300));
+    EXPECT_FALSE(Shape().IsDragging());
+    EXPECT_EQ(UndoText(), "Undo Drag Shape");
+    Undo();
+    EXPECT_EQ(State(), before);
+}
+
 TEST_F(kStrtTest, FinishingOffTheStreetsLayerGivesStripeWidthAndFill)
 {
     auto* streets = new kStrtLayer("Streets", kFigureScale);

@@ -2,7 +2,8 @@
 // Checks, for every set of a palette, how the icon view shows each icon's name: in the
 // symbol-name font, under the icon's picture, broken into lines only between words (a
 // word wider than the name box alone is cut where it must be), and inside the icon's own
-// cell of the grid, so that no name reaches another cell.
+// cell of the grid, so that no name reaches another cell; and that each icon's picture
+// shows something there.
 #include "common/application/IconMetrics.h"
 #include "common/context/Sdc.h"
 #include "common/editor/CButtonListBox.h"
@@ -14,8 +15,11 @@
 #include "common/shapes/kRSymb.h"
 #include "common/styles/ksText.h"
 #include "platform/gdi/CDC.h"
+#include "platform/services/ResourceBitmap.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +133,60 @@ inline void ExpectNamesInTheirCells(CPaletteDlg& palette)
             EXPECT_GE(block.left, cell.left);
             EXPECT_LE(block.right, cell.right);
             EXPECT_GE(block.bottom, cell.bottom) << "the name runs into the next row";
+        }
+    }
+}
+
+// Shows every set of the palette in turn: within its cell, each icon's picture has drawn
+// pixels, of a colour neither of the grid's background nor of the pictures' white ground.
+inline void ExpectPicturesDrawnInTheirCells(CPaletteDlg& palette)
+{
+    kCmdIconViewWnd* view = palette.GetIconView();
+    ASSERT_NE(view, nullptr);
+    ResourceBitmap background;
+    ASSERT_TRUE(background.LoadBitmap(125));
+    QSet<QRgb> ground{qRgb(255, 255, 255)};
+    for (int y = 0; y < background.Height(); ++y) {
+        for (int x = 0; x < background.Width(); ++x)
+            ground.insert(background.Image().pixel(x, y) | 0xFF000000u);
+    }
+    for (int set = 0; set < palette.GetSetList()->count(); ++set) {
+        SCOPED_TRACE(palette.GetSetList()->item(set)->text().toStdString());
+        palette.GetSetList()->setCurrentRow(set);
+        QApplication::processEvents();
+        const auto& members = view->GetDrawing()->FindLayer(CPaletteDlg::kIconLayerName)->Members().GetMembers();
+        const int columns = std::max(1, view->GetColumns());
+        const int rows = (static_cast<int>(members.size()) + columns - 1) / columns;
+        view->resize(view->width(), std::max(view->height(), rows * view->GetCellHeight() + 8));
+        const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int member = 0;
+        for (const auto& shape : members) {
+            const auto* icon = dynamic_cast<const kRSymb*>(shape.get());
+            ASSERT_NE(icon, nullptr);
+            SCOPED_TRACE(icon->GetAttribute("Name"));
+            SRect area = CellOf(member++, static_cast<int>(members.size()), *view);
+            SRect picture;
+            for (const auto& part : icon->PlacedParts().GetMembers()) {
+                const ksText* own = part->GetStyle().FindText();
+                if (!own || own->Text().empty())
+                    part->GetBounds(picture);
+            }
+            ASSERT_FALSE(picture.IsNull()) << "no picture";
+            area.left = std::max(area.left, picture.left);
+            area.right = std::min(area.right, picture.right);
+            area.top = std::min(area.top, picture.top);
+            area.bottom = std::max(area.bottom, picture.bottom);
+            view->GetSdc().LPtoDPRect(area);
+            const QRect device = QRect(QPoint(std::min(area.left, area.right), std::min(area.top, area.bottom)),
+                                       QPoint(std::max(area.left, area.right), std::max(area.top, area.bottom)))
+                                     .adjusted(1, 1, -1, -1) &
+                                 shown.rect();
+            int drawn = 0;
+            for (int y = device.top(); y <= device.bottom(); ++y) {
+                for (int x = device.left(); x <= device.right(); ++x)
+                    drawn += ground.contains(shown.pixel(x, y)) ? 0 : 1;
+            }
+            EXPECT_GE(drawn, 20) << "a blank picture";
         }
     }
 }
