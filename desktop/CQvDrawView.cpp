@@ -378,6 +378,9 @@ bool CQvDrawView::OnCmdMsg(UINT id)
     case kCmdPrintPreview:
         OnFilePrintPreview();
         return true;
+    case kCmdPrintToScale:
+        OnPrintToScale();
+        return true;
     default:
         return false;
     }
@@ -399,6 +402,7 @@ bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     case kCmdPrint:
     case kCmdPrintDirect:
     case kCmdPrintPreview:
+    case kCmdPrintToScale:
         ui.Enable(GetCurrentDrawing() != nullptr);
         return true;
     default:

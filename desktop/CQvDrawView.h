@@ -35,6 +35,7 @@ public:
         kCmdPrint = 57607,
         kCmdPrintDirect = 57608,
         kCmdPrintPreview = 57609,
+        kCmdPrintToScale = 36014,
     };
 
     // The view takes the document.
@@ -108,6 +109,7 @@ public:
     void OnFilePrintPreview();
     void OnPageSetup();
     void OnPrintSetup();
+    void OnPrintToScale();
     // The page as the last preparation laid it out.
     const RECT& GetPrintFitRect() const { return m_rcPrintFit; }
     const RECT& GetPrintAreaRect() const { return m_rcPrintArea; }

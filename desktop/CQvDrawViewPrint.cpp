@@ -2,6 +2,7 @@
 // page margins, its preview, and the printer commands that store their choices in the
 // drawing.
 #include "CQvDrawView.h"
+#include "CPrintScaleDlg.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "common/application/MeasurementFields.h"
@@ -283,4 +284,39 @@ void CQvDrawView::OnPrintSetup()
     DiscardPrinterDC();
     OnLayerSelChange();
     update();
+}
+
+void CQvDrawView::OnPrintToScale()
+{
+    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
+    if (!printer) {
+        AfxMessageBox(std::string(CPrintScaleDlg::kNoPrinter1) + CPrintScaleDlg::kNoPrinter2, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    printer.reset();
+    kDrawing* drawing = GetCurrentDrawing();
+    if (!drawing)
+        return;
+    std::unique_ptr<kDrawing> clone(dynamic_cast<kDrawing*>(drawing->Clone()));
+    if (!clone)
+        return;
+    if (std::unique_ptr<kPrtSettingsDrawing> settings = SettingsOf(*drawing))
+        clone->SetPrintSettings(*settings);
+    const std::string title = GetPrintTitle();
+    for (;;) {
+        CPrintScaleDlg dlg(clone.get(), title, this);
+        if (dlg.DoModal() != IDOK)
+            break;
+        // The choice is kept in the drawing's file: a change of it is a change to save.
+        const std::string before = drawing->GetAttributeText();
+        dlg.StoreChoice(*drawing);
+        if (drawing->GetAttributeText() != before)
+            SetWindowsModified(true);
+        if (!dlg.PageSetupChosen())
+            break;
+        dlg.StoreChoice(*clone);
+        OnPageSetup();
+        if (std::unique_ptr<kPrtSettingsDrawing> settings = SettingsOf(*drawing))
+            clone->SetPrintSettings(*settings);
+    }
 }

@@ -180,14 +180,14 @@ TEST_F(CQvDrawViewPrintTest, PrintAsksTheDialogAndTheCommandsActOnlyWhenTheyCan)
     EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE) << "the dialog's choice is the program's";
 
     for (UINT id : {CQvDrawView::kCmdPageSetup, CQvDrawView::kCmdPrintSetup, CQvDrawView::kCmdPrint,
-                    CQvDrawView::kCmdPrintDirect, CQvDrawView::kCmdPrintPreview})
+                    CQvDrawView::kCmdPrintDirect, CQvDrawView::kCmdPrintPreview, CQvDrawView::kCmdPrintToScale})
         EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
     {
         // The dialogs taken away: the commands that need them are off.
         kPrintDialogServices* scripted = SetPrintDialogServices(nullptr);
         for (UINT id : {CQvDrawView::kCmdPageSetup, CQvDrawView::kCmdPrintSetup, CQvDrawView::kCmdPrint})
             EXPECT_FALSE(Router().Query(id).IsEnabled()) << id;
-        for (UINT id : {CQvDrawView::kCmdPrintDirect, CQvDrawView::kCmdPrintPreview})
+        for (UINT id : {CQvDrawView::kCmdPrintDirect, CQvDrawView::kCmdPrintPreview, CQvDrawView::kCmdPrintToScale})
             EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
         SetPrintDialogServices(scripted);
     }
