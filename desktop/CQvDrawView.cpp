@@ -365,6 +365,22 @@ bool CQvDrawView::OnCmdMsg(UINT id)
     case kCmdFileClose:
         GetFrame()->close();
         return true;
+    case kCmdPageSetup:
+        OnPageSetup();
+        return true;
+    case kCmdPrintSetup:
+        OnPrintSetup();
+        return true;
+    case kCmdPrint:
+    case kCmdPrintDirect:
+        OnFilePrint(id == kCmdPrintDirect);
+        return true;
+    case kCmdPrintPreview:
+        OnFilePrintPreview();
+        return true;
+    case kCmdPrintToScale:
+        OnPrintToScale();
+        return true;
     default:
         return false;
     }
@@ -379,6 +395,15 @@ bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     case kCmdFileSaveAs:
     case kCmdFileClose:
         ui.Enable(true);
+        return true;
+    // The printer commands work on the current drawing.
+    case kCmdPageSetup:
+    case kCmdPrintSetup:
+    case kCmdPrint:
+    case kCmdPrintDirect:
+    case kCmdPrintPreview:
+    case kCmdPrintToScale:
+        ui.Enable(GetCurrentDrawing() != nullptr);
         return true;
     default:
         return false;

@@ -6,23 +6,37 @@
 // active, and holds the document with its file while its window is open.
 #include "common/application/kTemplateLists.h"
 #include "common/editor/CEditorView.h"
+#include "common/geometry/SRect.h"
 #include "platform/ui/WndMessages.h"
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 class CCorvaneDoc;
+class CDC;
 class CLayerBar;
+class QPrinter;
+struct CPrintInfo;
 class kDrawing;
 class kDrawingEditWnd;
+class kPrtSettingsDrawing;
 
 class CQvDrawView : public CEditorView, public CWndMessageTarget
 {
 public:
     // The view's own commands.
     enum : UINT { kCmdSaveAsTemplate = 36000, kCmdFileClose = 57602, kCmdFileSave = 57603, kCmdFileSaveAs = 57604 };
+    enum : UINT {
+        kCmdPageSetup = 57605,
+        kCmdPrintSetup = 57606,
+        kCmdPrint = 57607,
+        kCmdPrintDirect = 57608,
+        kCmdPrintPreview = 57609,
+        kCmdPrintToScale = 36014,
+    };
 
     // The view takes the document.
     explicit CQvDrawView(std::unique_ptr<CCorvaneDoc> document, QWidget* parent = nullptr);
@@ -81,6 +95,29 @@ public:
     // else its top-level window.
     QWidget* GetFrame();
 
+    // --- printing (CQvDrawViewPrint.cpp) ------------------------------------------
+    // The page's layout for the current drawing on the printer the job goes to (the
+    // print dialog runs unless the job is a preview or direct); false when there is
+    // nothing to print or the dialog was cancelled.
+    bool OnPreparePrinting(CPrintInfo& info);
+    // The drawing fitted into the page, left on the context for OnPrint.
+    void OnPrepareDC(CDC& dc, CPrintInfo* info);
+    // The drawing and, with "Print"/"Border", the border along the printable area.
+    void OnPrint(CDC& dc, CPrintInfo& info);
+    // Print (with the dialog) or Print Direct: one page on the program's printer.
+    void OnFilePrint(bool direct);
+    void OnFilePrintPreview();
+    void OnPageSetup();
+    void OnPrintSetup();
+    void OnPrintToScale();
+    // The page as the last preparation laid it out.
+    const RECT& GetPrintFitRect() const { return m_rcPrintFit; }
+    const RECT& GetPrintAreaRect() const { return m_rcPrintArea; }
+    std::int16_t GetPrintBorderWidth() const { return m_nPrintBorderWidth; }
+    double GetPrintZoom() const { return m_dPrintZoom; }
+    // "QVD" and ": " with the document's title.
+    std::string GetPrintTitle() const;
+
     // 0x465 idle update, 0x4C9 select the first drawing.
     LRESULT OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The edit window first, then the view's commands.
@@ -93,6 +130,15 @@ protected:
 
 private:
     void OnIdleUpdate();
+    // The print dialog (unless the job is a preview or direct) and the printer the job
+    // goes to; false when cancelled or there is no printer.
+    bool DoPreparePrinting(CPrintInfo& info);
+    // Draws the prepared page on the context as a job of its own.
+    void PrintPage(CDC& dc, CPrintInfo& info);
+    // The text zoom refitted for the editor after the printer changed.
+    void RefitTextZoom();
+    // A printer dialog changed the drawing's settings from those given: one undoable step.
+    void RecordPrintSettings(kDrawing& drawing, const kPrtSettingsDrawing* before, const std::string& name);
     // The modified mark of the windows from the view up to its frame.
     void SetWindowsModified(bool modified);
     // The bars at the top, the edit window over the rest.
@@ -107,4 +153,11 @@ private:
     std::unique_ptr<CCorvaneDoc> m_pDocument;
     std::string m_strPathName;
     std::string m_strTitle;
+
+    // Printing state, kept from preparing to printing.
+    RECT m_rcPrintFit{0, 0, 0, 0};
+    RECT m_rcPrintArea{0, 0, 0, 0};
+    std::int16_t m_nPrintBorderWidth = 0;
+    SRect m_rcPrintExtent;
+    double m_dPrintZoom = 1.0;
 };

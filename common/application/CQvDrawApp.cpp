@@ -3,7 +3,11 @@
 #include "IconMetrics.h"
 #include "MeasurementFields.h"
 #include "DefaultPrinter.h"
+#include "kPrintDialogServices.h"
+#include "kPrintSettingsHolder.h"
 #include "kPrtSettingsDrawing.h"
+#include "LengthTexts.h"
+#include "UnitRatios.h"
 #include "kSettings.h"
 #include "common/geometry/TruncateToInt.h"
 #include "platform/base/NumberFormat.h"
@@ -11,8 +15,11 @@
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/ClipboardFormats.h"
 #include "platform/services/DevNames.h"
+#include "platform/gdi/PrinterBlocks.h"
 #include "platform/services/Printers.h"
 #include "platform/services/ProgramInfo.h"
+#include <QPageLayout>
+#include <QPrinter>
 #include <algorithm>
 
 namespace {
@@ -151,15 +158,94 @@ bool CQvDrawApp::GetPrinterDevMode(DEVMODE& mode) const
     return ReadDevMode(m_hDevMode, mode);
 }
 
-void CQvDrawApp::ApplyDrawingPrinter(const kPrtSettingsDrawing& settings, CWnd* view)
+bool CQvDrawApp::SelectDefaultPrinter()
 {
-    m_pPrinterOwnerView = view;
     if (!m_hDevMode) {
         std::string name;
         HGLOBAL devMode = nullptr, devNames = nullptr;
         if (GetDefaultPrinterName(name) && CreatePrinterHandles(name, devMode, devNames))
             SetPrinterHandles(devMode, devNames);
     }
+    return m_hDevMode && m_hDevNames;
+}
+
+std::unique_ptr<QPrinter> CQvDrawApp::CreateCurrentPrinter()
+{
+    if (!SelectDefaultPrinter())
+        return nullptr;
+    return CreatePrinterFromBlocks(m_hDevMode, m_hDevNames);
+}
+
+void CQvDrawApp::TakePrinter(const QPrinter& printer)
+{
+    HGLOBAL devMode = nullptr, devNames = nullptr;
+    if (CreatePrinterBlocks(printer, devMode, devNames))
+        SetPrinterHandles(devMode, devNames);
+}
+
+void CQvDrawApp::StorePrinterInDrawing(kPrintSettingsHolder& drawing)
+{
+    if (!m_hDevMode || !m_hDevNames)
+        return;
+    kPrtSettingsDrawing settings(m_hDevMode, m_hDevNames);
+    kPrtSettingsDrawing existing;
+    if (drawing.GetPrintSettings(existing)) {
+        settings.m_strTopMargin = existing.m_strTopMargin;
+        settings.m_strBottomMargin = existing.m_strBottomMargin;
+        settings.m_strLeftMargin = existing.m_strLeftMargin;
+        settings.m_strRightMargin = existing.m_strRightMargin;
+    }
+    drawing.SetPrintSettings(settings);
+}
+
+bool CQvDrawApp::DoPageSetup(kPrintSettingsHolder& drawing)
+{
+    std::unique_ptr<QPrinter> printer = CreateCurrentPrinter();
+    if (!printer)
+        return false;
+    kPrtSettingsDrawing settings;
+    settings.LoadDefaults();
+    drawing.GetPrintSettings(settings);
+    RECT margins{};
+    int unit = kPaperInch;
+    const bool parsed = ParsePrintRectangle(settings.m_strTopMargin, settings.m_strBottomMargin,
+                                            settings.m_strLeftMargin, settings.m_strRightMargin, margins, unit);
+    // Thousandths of an inch, or hundredths of a millimetre.
+    const QPageLayout::Unit layoutUnit = unit == kPaperInch ? QPageLayout::Inch : QPageLayout::Millimeter;
+    const double toLayout = unit == kPaperInch ? 0.001 : 0.01;
+    QPageLayout layout = printer->pageLayout();
+    // The dialog shows the drawing's margins, wherever the printer's edge lies.
+    layout.setMode(QPageLayout::FullPageMode);
+    layout.setUnits(layoutUnit);
+    if (parsed)
+        layout.setMargins(QMarginsF(margins.left * toLayout, margins.top * toLayout, margins.right * toLayout,
+                                    margins.bottom * toLayout));
+    printer->setPageLayout(layout);
+    const bool ok = PrintDialogServices().RunPageSetup(*printer);
+    TakePrinter(*printer);
+    if (!ok)
+        return false;
+    if (m_sendToMainWnd)
+        m_sendToMainWnd(kMsgDiscardPrinterDC);
+    StorePrinterInDrawing(drawing);
+    kPrtSettingsDrawing stored;
+    if (drawing.GetPrintSettings(stored)) {
+        // Back in the unit's paper unit: inches, or centimetres.
+        const QMarginsF chosen = printer->pageLayout().margins(layoutUnit);
+        const double toPaper = unit == kPaperInch ? 1.0 : 0.1;
+        stored.m_strLeftMargin = FormatPaperMeasurement(unit, chosen.left() * toPaper);
+        stored.m_strTopMargin = FormatPaperMeasurement(unit, chosen.top() * toPaper);
+        stored.m_strRightMargin = FormatPaperMeasurement(unit, chosen.right() * toPaper);
+        stored.m_strBottomMargin = FormatPaperMeasurement(unit, chosen.bottom() * toPaper);
+        drawing.SetPrintSettings(stored);
+    }
+    return true;
+}
+
+void CQvDrawApp::ApplyDrawingPrinter(const kPrtSettingsDrawing& settings, CWnd* view)
+{
+    m_pPrinterOwnerView = view;
+    SelectDefaultPrinter();
     // A drawing that names a printer the system does not have keeps the current
     // printer's paper and orientation too: they were chosen for another printer.
     bool samePrinter = true;

@@ -7,9 +7,12 @@
 #include "platform/base/WinTypes.h"
 #include "platform/services/DevMode.h"
 #include <functional>
+#include <memory>
 #include <string>
 
 class CWnd;
+class QPrinter;
+class kPrintSettingsHolder;
 class kPrtSettingsDrawing;
 
 class CQvDrawApp
@@ -58,6 +61,22 @@ public:
     std::string GetPrinterName() const;
     // The printer's device mode; false while the program has none.
     bool GetPrinterDevMode(DEVMODE& mode) const;
+    // The system's default printer becomes the program's when it has none yet; false
+    // when there is still none.
+    bool SelectDefaultPrinter();
+    // The print system's printer for the program's printer, set up by its device mode;
+    // null when there is no printer or it cannot be opened.
+    std::unique_ptr<QPrinter> CreateCurrentPrinter();
+    // The printer a dialog set up becomes the program's.
+    void TakePrinter(const QPrinter& printer);
+    // The program's printer (name, orientation, paper) becomes the drawing's printer
+    // settings; margins it had stay. Nothing while the program has no printer.
+    void StorePrinterInDrawing(kPrintSettingsHolder& drawing);
+    // The page set-up dialog for the drawing: its margins (or the profile's) shown in the
+    // user's unit, the printer the dialog leaves taken over whatever the answer, and on OK
+    // the printer and the margins stored in the drawing. True on OK.
+    bool DoPageSetup(kPrintSettingsHolder& drawing);
+
     // Sends a message to the main window (the program sets it when its main frame
     // exists; until then, and in tests, messages go nowhere).
     std::function<void(UINT message)> m_sendToMainWnd;

@@ -1,15 +1,16 @@
 #include "DefaultPrinterDC.h"
-#include "DefaultPrinter.h"
+#include "CQvDrawApp.h"
 #include "platform/gdi/CPrinterDC.h"
+#include <QPrinter>
 #include <memory>
 
 CDC* CreateDefaultPrinterDC()
 {
-    std::string name;
-    if (!GetDefaultPrinterName(name) || name.empty())
+    std::unique_ptr<QPrinter> printer = TheApp().CreateCurrentPrinter();
+    if (!printer)
         return nullptr;
     auto dc = std::make_unique<CPrinterDC>();
-    if (!dc->CreatePrinterDC(name))
+    if (!dc->CreateFromPrinter(std::move(printer)))
         return nullptr;
     return dc.release();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A device context on the default printer.
+// A device context on the application's current printer.
 class CDC;
 
-// A new context on the application's default printer, owned by the caller; null when
-// there is no printer or it cannot be opened.
+// A new context on the application's current printer (the system's default until one is
+// chosen), owned by the caller; null when there is no printer or it cannot be opened.
 CDC* CreateDefaultPrinterDC();

@@ -4,6 +4,7 @@
 #include "kSettings.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/TruncateToInt.h"
+#include <algorithm>
 
 bool ParsePrintRectangle(const std::string& top, const std::string& bottom,
                          const std::string& left, const std::string& right, RECT& rectangle,
@@ -81,4 +82,13 @@ double PaperTextToCentimetres(const std::string& text, bool* parsed)
 LONG PaperTextToHimetric(const std::string& text, bool* parsed)
 {
     return TruncateToInt(PaperTextToCentimetres(text, parsed) * 1000.0);
+}
+
+double PaperMarginInches(const std::string& text)
+{
+    int unit = 0;
+    double value = 0.0;
+    if (!ParsePaperMeasurement(text, unit, value))
+        return 1.0;
+    return std::max(0.0, value * PaperUnitRatio(unit, kPaperInch));
 }

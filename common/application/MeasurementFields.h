@@ -24,6 +24,10 @@ std::string ClampFormatMeasurement(int unit, double value, double minimum, doubl
 // Small-units fields take inches (4) or centimetres (5), others feet (2) or metres (3).
 bool IsUnitAllowed(int unit, bool smallUnits);
 
+// A page margin text ("1 in", "2 cm") in inches: 1 when it names no paper unit, never
+// below 0.
+double PaperMarginInches(const std::string& text);
+
 // A paper length text ("4 in", "7 cm") in centimetres; parsed tells whether it named an
 // inch, centimetre or pixel unit (without one the number counts in the unknown unit's
 // factor, as the dialogs that take such texts always did).

@@ -1,4 +1,5 @@
 #include "QtProgressServices.h"
+#include "QtPrintDialogServices.h"
 
 #include "common/application/CProgressDlg.h"
 #include "platform/services/MessageSink.h"
@@ -113,4 +114,6 @@ void InstallEditorServices()
 {
     static QtProgressServices progress;
     SetProgressServices(&progress);
+    static QtPrintDialogServices printDialogs;
+    SetPrintDialogServices(&printDialogs);
 }

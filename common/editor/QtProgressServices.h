@@ -47,6 +47,6 @@ private:
     std::map<const CProgressDlg*, Open> m_open;
 };
 
-// Installs the window-side services of the editor's windows (the progress dialog); run by
-// the program at start-up.
+// Installs the window-side services of the editor's windows (the progress dialog, the
+// print dialogs); run by the program at start-up.
 void InstallEditorServices();

@@ -12,6 +12,7 @@
 #include "kCmdMorphPosition.h"
 #include "kCmdMorphShape.h"
 #include "kCmdOffset.h"
+#include "kCmdPrintSettings.h"
 #include "kCmdRecalcStreets.h"
 #include "kCmdRotate.h"
 #include "kCmdSelectShape.h"
@@ -52,6 +53,7 @@ void RegisterModelClasses()
         RUNTIME_CLASS(kCmdMorphPosition),
         RUNTIME_CLASS(kCmdMorphShape),
         RUNTIME_CLASS(kCmdOffset),
+        RUNTIME_CLASS(kCmdPrintSettings),
         RUNTIME_CLASS(kCmdRecalcStreets),
         RUNTIME_CLASS(kCmdRotate),
         RUNTIME_CLASS(kCmdSelectShape),

@@ -232,6 +232,10 @@ public:
     bool GetPrintSettings(kPrtSettingsDrawing& settings) const;
     void SetPrintSettings(const kPrtSettingsDrawing& settings);
     bool HasPrintSettings() const { return m_pPrintSettings != nullptr; }
+    void ClearPrintSettings() { m_pPrintSettings.reset(); }
+    // The printer settings were changed by a printer dialog from those given (null: the
+    // drawing had none): one step, named after the dialog, that can take them back.
+    void ApplyPrintSettingsChange(kIntContext* context, const kPrtSettingsDrawing* before, const std::string& name);
 
     // --- symbol drawings ---------------------------------------------------------------
     kShape* GetSymbolInfo() const { return m_pSymbolInfo.get(); }

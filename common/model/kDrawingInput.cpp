@@ -8,6 +8,7 @@
 #include "kCmdGroup.h"
 #include "kCmdRecord.h"
 #include "kCmdSelectTemplate.h"
+#include "kCmdPrintSettings.h"
 #include "kCmdSettingsChange.h"
 #include "kDrawing.h"
 #include "kDrawingCopyServices.h"
@@ -343,6 +344,15 @@ int kDrawing::ExecuteOnPath(kCmdRecord& record, const kIndexPath& path)
 }
 
 // --- settings ------------------------------------------------------------------------------
+
+void kDrawing::ApplyPrintSettingsChange(kIntContext* context, const kPrtSettingsDrawing* before,
+                                        const std::string& name)
+{
+    auto group = std::make_unique<kCmdGroup>(this);
+    const kPrtSettingsDrawing* after = m_pPrintSettings.get();
+    group->AddCommand(new kCmdPrintSettings(this, group->GetPathStack(), before, after, name));
+    RunGroup(std::move(group), context);
+}
 
 void kDrawing::ApplySettingsChange(SettingsChangeRequest& request)
 {

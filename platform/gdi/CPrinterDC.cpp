@@ -1,6 +1,6 @@
 #include "CPrinterDC.h"
 #include <QPrinter>
-#include <QPrinterInfo>
+#include "PrinterBlocks.h"
 
 IMPLEMENT_DYNAMIC(CPrinterDC, CDC)
 
@@ -16,19 +16,21 @@ BOOL CPrinterDC::CreatePrinterDC(const std::string& printerName)
 {
     if (m_hDC || printerName.empty())
         return FALSE;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(printerName));
-    if (info.isNull())
-        return FALSE;
-    return Open(std::make_unique<QPrinter>(info, QPrinter::HighResolution));
+    std::unique_ptr<QPrinter> printer = CreateQueuePrinter(printerName);
+    return printer ? Open(std::move(printer)) : FALSE;
 }
 
 BOOL CPrinterDC::CreatePdfPrinterDC(const std::string& path)
 {
     if (m_hDC || path.empty())
         return FALSE;
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(path));
+    return Open(CreatePdfPrinter(path));
+}
+
+BOOL CPrinterDC::CreateFromPrinter(std::unique_ptr<QPrinter> printer)
+{
+    if (m_hDC || !printer)
+        return FALSE;
     return Open(std::move(printer));
 }
 

@@ -17,8 +17,10 @@ public:
     // The print system's printer of that name; FALSE when it has none of that name or
     // the printer cannot be used.
     BOOL CreatePrinterDC(const std::string& printerName);
-    // A printer that writes its pages to a PDF file.
+    // A printer that writes its pages to a PDF file (the PDF writer of PrinterBlocks.h).
     BOOL CreatePdfPrinterDC(const std::string& path);
+    // A context on the printer, which it takes over; FALSE when it cannot be used.
+    BOOL CreateFromPrinter(std::unique_ptr<QPrinter> printer);
 
     // The printer drawn on; null before creation.
     QPrinter* GetPrinter() const { return m_printer.get(); }

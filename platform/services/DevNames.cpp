@@ -37,7 +37,24 @@ HGLOBAL CreateDevNamesBlock(const std::string& driver, const std::string& device
     return block;
 }
 
-bool ReadDevNamesDevice(HGLOBAL block, std::string& device)
+namespace {
+
+// The text at the offset: up to its terminator or the block's end; false for an offset
+// inside the header or past the block.
+bool TextAt(const char* data, size_t size, WORD offset, std::string& text)
+{
+    if (offset < sizeof(DEVNAMES) || offset >= size)
+        return false;
+    const char* begin = data + offset;
+    const char* end = data + size;
+    const void* nul = std::memchr(begin, 0, size_t(end - begin));
+    text.assign(begin, nul ? static_cast<const char*>(nul) : end);
+    return true;
+}
+
+} // namespace
+
+bool ReadDevNames(HGLOBAL block, std::string& driver, std::string& device, std::string& output)
 {
     if (!block)
         return false;
@@ -49,13 +66,24 @@ bool ReadDevNamesDevice(HGLOBAL block, std::string& device)
         return false;
     DEVNAMES header;
     std::memcpy(&header, data, sizeof header);
-    bool ok = header.wDeviceOffset >= sizeof(DEVNAMES) && header.wDeviceOffset < size;
+    std::string d, v, o;
+    const bool ok = TextAt(data, size, header.wDeviceOffset, v);
+    // A block without a driver or port text still names its device.
     if (ok) {
-        const char* begin = data + header.wDeviceOffset;
-        const char* end = data + size;
-        const void* nul = std::memchr(begin, 0, size_t(end - begin));
-        device.assign(begin, nul ? static_cast<const char*>(nul) : end);
+        if (!TextAt(data, size, header.wDriverOffset, d))
+            d.clear();
+        if (!TextAt(data, size, header.wOutputOffset, o))
+            o.clear();
+        driver = d;
+        device = v;
+        output = o;
     }
     GlobalUnlock(block);
     return ok;
+}
+
+bool ReadDevNamesDevice(HGLOBAL block, std::string& device)
+{
+    std::string driver, output;
+    return ReadDevNames(block, driver, device, output);
 }

@@ -22,3 +22,6 @@ HGLOBAL CreateDevNamesBlock(const std::string& driver, const std::string& device
 // end. False when the block is null, shorter than the header, or the offset lies
 // outside it.
 bool ReadDevNamesDevice(HGLOBAL block, std::string& device);
+// The three texts of the block; false (texts untouched) on the same terms as
+// ReadDevNamesDevice. A driver or port offset that lies outside gives an empty text.
+bool ReadDevNames(HGLOBAL block, std::string& driver, std::string& device, std::string& output);

@@ -1,3 +1,4 @@
+#include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "platform/gdi/CDC.h"
 #include "platform/services/Printers.h"
@@ -9,6 +10,8 @@ namespace {
 
 TEST(DefaultPrinterDC, NoContextWithoutAUsableDefaultPrinter)
 {
+    CQvDrawApp app;
+    CQvDrawApp* previous = SetTheApp(&app);
     FakePrinters printers;
     EXPECT_EQ(CreateDefaultPrinterDC(), nullptr);
 
@@ -16,6 +19,7 @@ TEST(DefaultPrinterDC, NoContextWithoutAUsableDefaultPrinter)
     printers.names = {"Gone 5e1c"};
     printers.defaultName = "Gone 5e1c";
     EXPECT_EQ(CreateDefaultPrinterDC(), nullptr);
+    SetTheApp(previous);
 }
 
 TEST(DefaultPrinterDC, ContextOnAPrinterThePrintSystemKnows)
@@ -23,9 +27,13 @@ TEST(DefaultPrinterDC, ContextOnAPrinterThePrintSystemKnows)
     const QStringList available = QPrinterInfo::availablePrinterNames();
     if (available.isEmpty())
         GTEST_SKIP() << "the print system has no printer here";
+    CQvDrawApp app;
+    CQvDrawApp* previous = SetTheApp(&app);
     FakePrinters printers;
+    printers.names = {available.front().toStdString()};
     printers.defaultName = available.front().toStdString();
     std::unique_ptr<CDC> dc(CreateDefaultPrinterDC());
+    SetTheApp(previous);
     ASSERT_NE(dc, nullptr);
     EXPECT_TRUE(dc->IsPrinting());
     EXPECT_GT(dc->GetDeviceCaps(LOGPIXELSX), 0);

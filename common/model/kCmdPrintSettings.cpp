@@ -1,0 +1,41 @@
+#include "kCmdPrintSettings.h"
+#include "kDrawing.h"
+
+IMPLEMENT_DYNAMIC(kCmdPrintSettings, kCmd)
+
+namespace {
+
+std::unique_ptr<kPrtSettingsDrawing> CopyOf(const kPrtSettingsDrawing* settings)
+{
+    return settings ? std::make_unique<kPrtSettingsDrawing>(*settings) : nullptr;
+}
+
+} // namespace
+
+kCmdPrintSettings::kCmdPrintSettings(kDrawing* root, const kIndexPath& path, const kPrtSettingsDrawing* before,
+                                     const kPrtSettingsDrawing* after, std::string name)
+    : kCmd(root, path, std::move(name)), m_before(CopyOf(before)), m_after(CopyOf(after))
+{
+}
+
+void kCmdPrintSettings::Put(const std::unique_ptr<kPrtSettingsDrawing>& settings)
+{
+    kDrawing* drawing = GetRoot();
+    if (!drawing)
+        return;
+    if (settings)
+        drawing->SetPrintSettings(*settings);
+    else
+        drawing->ClearPrintSettings();
+}
+
+int kCmdPrintSettings::Do(kIntContext&)
+{
+    Put(m_after);
+    return 1;
+}
+
+void kCmdPrintSettings::Undo(kIntContext&)
+{
+    Put(m_before);
+}

@@ -1,0 +1,213 @@
+// The program's printer operations: the printer the print dialogs leave becomes the
+// program's, a drawing takes it over with its own margins, and the page set-up shows and
+// stores the drawing's margins in the user's unit.
+#include "ServicesWorld.h"
+#include "tests/support/common/application/ScriptedPrintDialogs.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/application/DefaultPrinterDC.h"
+#include "common/application/kPrintDialogServices.h"
+#include "common/application/kPrintSettingsHolder.h"
+#include "common/application/kPrtSettingsDrawing.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/PrinterBlocks.h"
+#include "platform/services/DevNames.h"
+#include "platform/services/PaperCodes.h"
+#include "platform/services/Printers.h"
+#include <QPageLayout>
+#include <QPrinter>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// A drawing's printer settings, or none.
+class Holder : public kPrintSettingsHolder
+{
+public:
+    bool GetPrintSettings(kPrtSettingsDrawing& settings) const override
+    {
+        if (!stored)
+            return false;
+        settings = *stored;
+        return true;
+    }
+    void SetPrintSettings(const kPrtSettingsDrawing& settings) override
+    {
+        stored = settings;
+        ++writes;
+    }
+    std::optional<kPrtSettingsDrawing> stored;
+    int writes = 0;
+};
+
+class PrinterOperations : public ::testing::Test
+{
+protected:
+    PrinterOperations() : m_previousApp(SetTheApp(&m_app)) {}
+    ~PrinterOperations() override { SetTheApp(m_previousApp); }
+
+    // The PDF writer on a file becomes the program's printer, as the print dialog leaves it.
+    void UsePdfPrinter(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
+    {
+        std::unique_ptr<QPrinter> printer = CreatePdfPrinter(m_world.user.File("out.pdf"));
+        printer->setPageSize(QPageSize(size));
+        printer->setPageOrientation(orientation);
+        m_app.TakePrinter(*printer);
+    }
+
+    ServicesWorld m_world;
+    FakePrinters m_printers; // no printer on the system
+    CQvDrawApp m_app;
+    CQvDrawApp* m_previousApp;
+};
+
+TEST_F(PrinterOperations, DeviceNamesReadBackEachText)
+{
+    HGLOBAL block = CreateDevNamesBlock("PDF", "Print to File (PDF)", "/tmp/a.pdf");
+    ASSERT_NE(block, nullptr);
+    std::string driver, device, output;
+    ASSERT_TRUE(ReadDevNames(block, driver, device, output));
+    EXPECT_EQ(driver, "PDF");
+    EXPECT_EQ(device, "Print to File (PDF)");
+    EXPECT_EQ(output, "/tmp/a.pdf");
+    GlobalFree(block);
+    // A device offset inside the header names nothing.
+    HGLOBAL bad = GlobalAlloc(GMEM_MOVEABLE, sizeof(DEVNAMES) + 4);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(bad));
+    std::fill(bytes, bytes + sizeof(DEVNAMES) + 4, BYTE(0));
+    bytes[2] = 2; // wDeviceOffset = 2
+    GlobalUnlock(bad);
+    EXPECT_FALSE(ReadDevNames(bad, driver, device, output));
+    EXPECT_EQ(device, "Print to File (PDF)") << "untouched";
+    GlobalFree(bad);
+}
+
+// The PDF writer goes through the blocks and back with its paper, orientation and file,
+// and prints like the reference printer: 600 dpi, a quarter inch it cannot print on.
+TEST_F(PrinterOperations, PdfWriterGoesThroughTheBlocks)
+{
+    EXPECT_EQ(CreateDefaultPrinterDC(), nullptr) << "no printer yet";
+    UsePdfPrinter(QPageSize::A4, QPageLayout::Landscape);
+    EXPECT_EQ(m_app.GetPrinterName(), kPdfDeviceName);
+    DEVMODE mode;
+    ASSERT_TRUE(m_app.GetPrinterDevMode(mode));
+    EXPECT_EQ(mode.dmPaperSize, DMPAPER_A4);
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
+
+    std::unique_ptr<QPrinter> printer = m_app.CreateCurrentPrinter();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer->outputFileName().toStdString(), m_world.user.File("out.pdf"));
+    EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+
+    std::unique_ptr<CDC> dc(CreateDefaultPrinterDC());
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->GetDeviceCaps(LOGPIXELSX), 600);
+    EXPECT_EQ(dc->GetDeviceCaps(PHYSICALOFFSETX), 150);
+    EXPECT_EQ(dc->GetDeviceCaps(PHYSICALOFFSETY), 150);
+    // A4 across: 297 mm (the print system keeps whole points).
+    EXPECT_NEAR(dc->GetDeviceCaps(PHYSICALWIDTH), 297.0 / 25.4 * 600, 6);
+    EXPECT_NEAR(dc->GetDeviceCaps(PHYSICALHEIGHT), 210.0 / 25.4 * 600, 6);
+    EXPECT_EQ(dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(PHYSICALWIDTH) - 300);
+}
+
+TEST_F(PrinterOperations, StoringThePrinterKeepsTheDrawingsMargins)
+{
+    Holder drawing;
+    m_app.StorePrinterInDrawing(drawing);
+    EXPECT_EQ(drawing.writes, 0) << "no printer, nothing stored";
+
+    UsePdfPrinter(QPageSize::Legal, QPageLayout::Portrait);
+    kPrtSettingsDrawing own;
+    own.m_strPrinterName = "Office";
+    own.m_strTopMargin = "2 cm";
+    own.m_strBottomMargin = "3 cm";
+    own.m_strLeftMargin = "0.5 in";
+    own.m_strRightMargin = "0 in";
+    drawing.stored = own;
+    m_app.StorePrinterInDrawing(drawing);
+    ASSERT_TRUE(drawing.stored);
+    EXPECT_EQ(drawing.stored->m_strPrinterName, kPdfDeviceName);
+    EXPECT_EQ(drawing.stored->m_nPaperSize, DMPAPER_LEGAL);
+    EXPECT_EQ(drawing.stored->m_nOrientation, DMORIENT_PORTRAIT);
+    EXPECT_EQ(drawing.stored->m_strTopMargin, "2 cm");
+    EXPECT_EQ(drawing.stored->m_strBottomMargin, "3 cm");
+    EXPECT_EQ(drawing.stored->m_strLeftMargin, "0.5 in");
+    EXPECT_EQ(drawing.stored->m_strRightMargin, "0 in");
+}
+
+// The margins go to the dialog in the user's unit and come back as paper lengths in it;
+// the printer the dialog leaves is the program's even when it is cancelled.
+TEST_F(PrinterOperations, PageSetupShowsAndStoresTheMargins)
+{
+    struct Case
+    {
+        int unitType;
+        const char* top;
+        QPageLayout::Unit shownUnit;
+        double shownTop;
+        double chosenLeft; // in the shown unit
+        const char* storedLeft;
+        const char* storedTop;
+    };
+    const Case cases[] = {
+        {0, "2 cm", QPageLayout::Inch, 0.787, 1.5, "1.5 in", "0.8 in"},
+        {1, "1 in", QPageLayout::Millimeter, 25.4, 30.0, "3 cm", "2.5 cm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unitType);
+        m_world.Store().WriteInt("WorldSettings", "UnitType", c.unitType);
+        UsePdfPrinter(QPageSize::Letter, QPageLayout::Portrait);
+        ScriptedPrintDialogs dialogs;
+        Holder drawing;
+        kPrtSettingsDrawing own;
+        own.LoadDefaults();
+        own.m_strTopMargin = c.top;
+        drawing.stored = own;
+
+        // Cancelled: the drawing stays, the landscape chosen is the program's.
+        dialogs.pageSetup = [](QPrinter& printer) {
+            printer.setPageOrientation(QPageLayout::Landscape);
+            return false;
+        };
+        EXPECT_FALSE(m_app.DoPageSetup(drawing));
+        EXPECT_EQ(drawing.writes, 0);
+        EXPECT_EQ(dialogs.shownLayout.units(), c.shownUnit);
+        EXPECT_NEAR(dialogs.shownLayout.margins().top(), c.shownTop, 1e-6);
+        EXPECT_NEAR(dialogs.shownLayout.margins().left(), c.shownUnit == QPageLayout::Inch ? 1.0 : 25.4, 1e-6);
+        DEVMODE mode;
+        ASSERT_TRUE(m_app.GetPrinterDevMode(mode));
+        EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
+
+        std::vector<UINT> sent;
+        m_app.m_sendToMainWnd = [&](UINT message) { sent.push_back(message); };
+        dialogs.pageSetup = [&](QPrinter& printer) {
+            QMarginsF margins = printer.pageLayout().margins();
+            margins.setLeft(c.chosenLeft);
+            printer.setPageMargins(margins, printer.pageLayout().units());
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        };
+        EXPECT_TRUE(m_app.DoPageSetup(drawing));
+        EXPECT_EQ(sent, std::vector<UINT>{0x46B});
+        ASSERT_TRUE(drawing.stored);
+        EXPECT_EQ(drawing.stored->m_nPaperSize, DMPAPER_A4);
+        EXPECT_EQ(drawing.stored->m_strLeftMargin, c.storedLeft);
+        EXPECT_EQ(drawing.stored->m_strTopMargin, c.storedTop);
+        m_app.m_sendToMainWnd = nullptr;
+    }
+}
+
+TEST_F(PrinterOperations, WithoutDialogsThePageSetupCancels)
+{
+    UsePdfPrinter(QPageSize::Letter, QPageLayout::Portrait);
+    Holder drawing;
+    EXPECT_FALSE(PrintDialogServices().Offers());
+    EXPECT_FALSE(m_app.DoPageSetup(drawing));
+    EXPECT_FALSE(drawing.stored);
+}
+
+} // namespace

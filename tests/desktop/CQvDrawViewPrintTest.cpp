@@ -1,0 +1,299 @@
+// The view's printing as a user meets it: Print, Print Direct and Print Preview of one
+// page through the program's printer (the PDF writer here), and Page Setup and Print
+// Setup storing their choices in the drawing as one step that is saved with it.
+#include "PrintTestSupport.h"
+#include "common/application/kPrtSettingsDrawing.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/model/DocumentFiles.h"
+#include "platform/gdi/CPrintInfo.h"
+#include "platform/gdi/CPrinterDC.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/RasterBackEnd.h"
+#include "platform/gdi/VectorBackEnd.h"
+#include "platform/ui/CCommandRouter.h"
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+
+namespace {
+
+class CQvDrawViewPrintTest : public PrintWorld
+{
+protected:
+    void Open(const std::string& path)
+    {
+        ASSERT_TRUE(Start({path}));
+        m_view = m_program->GetActiveView();
+        ASSERT_NE(m_view, nullptr);
+    }
+    CCommandRouter& Router() { return m_program->GetMainFrame()->GetRouter(); }
+    kDrawing& Drawing() { return *m_view->GetCurrentDrawing(); }
+    std::string UndoText()
+    {
+        std::string text;
+        Drawing().History().GetUndoText(text);
+        return text;
+    }
+
+    CQvDrawView* m_view = nullptr;
+};
+
+// The page inside the margins at 600 dpi with a quarter inch the printer cannot reach: the
+// border along the margins, the drawing fitted a further quarter inch inside, the border
+// 1/64 inch at the drawing's scale (1 in = 20 ft at 24 units a foot: 7.5 units).
+TEST_F(CQvDrawViewPrintTest, PreparesThePageInsideTheMargins)
+{
+    UsePdfPrinter();
+    Open(WriteDrawing("scene.qvd", {"Sketch"}));
+    struct Case
+    {
+        const char* margin; // all four; null: the profile's
+        RECT area;
+    };
+    const Case cases[] = {
+        {nullptr, {450, 450, 5100 - 600 - 150, 6600 - 600 - 150}},
+        {"2 cm", {322, 322, 4477, 5977}}, // 472.4 device units of margin
+        {"0 in", {0, 0, 5100 - 300, 6600 - 300}},
+        {"what", {450, 450, 4350, 5850}}, // a text without a unit is an inch
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.margin ? c.margin : "profile");
+        if (c.margin) {
+            kPrtSettingsDrawing settings;
+            settings.m_strTopMargin = settings.m_strBottomMargin = c.margin;
+            settings.m_strLeftMargin = settings.m_strRightMargin = c.margin;
+            Drawing().SetPrintSettings(settings);
+        }
+        CPrintInfo info;
+        info.m_bDirect = true;
+        ASSERT_TRUE(m_view->OnPreparePrinting(info));
+        EXPECT_EQ(info.GetMaxPage(), 1u);
+        const RECT& area = m_view->GetPrintAreaRect();
+        EXPECT_EQ(area.left, c.area.left);
+        EXPECT_EQ(area.top, c.area.top);
+        EXPECT_EQ(area.right, c.area.right);
+        EXPECT_EQ(area.bottom, c.area.bottom);
+        const RECT& fit = m_view->GetPrintFitRect();
+        EXPECT_EQ(fit.left, area.left + 150);
+        EXPECT_EQ(fit.bottom, area.bottom - 150);
+        EXPECT_EQ(m_view->GetPrintBorderWidth(), 7);
+        EXPECT_GT(m_view->GetPrintZoom(), 1.0) << "the 1 in drawing is enlarged to the page";
+    }
+}
+
+// Print Direct writes one page to the PDF file; rasterised, it shows what the engine's
+// own bitmap of the same page shows.
+TEST_F(CQvDrawViewPrintTest, PrintDirectWritesThePageTheEngineDraws)
+{
+    UsePdfPrinter(QPageSize::A6);
+    Open(WriteDrawing("scene.qvd", {"Sketch"}));
+    kLayer* sketch = Drawing().FindLayer("Sketch");
+    sketch->AddShape(new kCfWrap(SRect(-600, 600, -300, 100)), false);
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
+    EXPECT_EQ(PdfPageCount(PdfPath()), 1);
+    const QSizeF size = PdfPageSize(PdfPath());
+    EXPECT_NEAR(size.width(), 105 / 25.4 * 72, 1.0);
+    EXPECT_NEAR(size.height(), 148 / 25.4 * 72, 1.0);
+
+    // The engine's drawing of the same page on a bitmap with the printer's description.
+    CPrintInfo info;
+    info.m_bDirect = true;
+    ASSERT_TRUE(m_view->OnPreparePrinting(info));
+    std::unique_ptr<QPrinter> printer = TheApp().CreateCurrentPrinter();
+    GdiDeviceInfo device = VectorBackEnd::DescribeDevice(printer.get(), true);
+    QImage engine(device.horzRes, device.vertRes, QImage::Format_ARGB32_Premultiplied);
+    engine.fill(Qt::white);
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.Attach(new DeviceContext(std::make_unique<RasterBackEnd>(device, &engine), false)));
+        m_view->OnPrepareDC(dc, &info);
+        m_view->OnPrint(dc, info);
+    }
+    const QImage page = RasterPage(PdfPath(), 1, 600);
+    ASSERT_FALSE(page.isNull());
+    const QImage printable = page.copy(device.physicalOffsetX, device.physicalOffsetY, device.horzRes, device.vertRes);
+    engine.save(QString::fromStdString(m_world.user.File("engine.png")));
+    EXPECT_GT(ExternalImageTools::Coverage(printable), 0.001) << "something is printed";
+    EXPECT_LT(DarkMismatch(printable, engine, 2), 0.01);
+}
+
+// An empty drawing prints an empty page with the border along the margins, or none.
+TEST_F(CQvDrawViewPrintTest, AnEmptyDrawingPrintsItsBorder)
+{
+    UsePdfPrinter();
+    m_ui.standingDialogs["New Drawing"] = [](QDialog&) { return IDCANCEL; };
+    auto workbook = std::make_unique<kWrkBk>();
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    drawing->AddLayerByName("Sketch");
+    workbook->AddDrawing(drawing);
+    CCorvaneDoc document(workbook.release());
+    const std::string path = m_world.user.File("empty.qvd");
+    ASSERT_EQ(document.SaveToPath(path), 1);
+    Open(path);
+    for (int border : {1, 0}) {
+        SCOPED_TRACE(border);
+        m_world.Store().WriteInt("Print", "Border", border);
+        ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
+        ASSERT_EQ(PdfPageCount(PdfPath()), 1);
+        const QImage page = RasterPage(PdfPath(), 1, 100);
+        ASSERT_EQ(page.width(), 850);
+        // Along the middle the border's two sides, 1 in from the paper's edges.
+        const std::vector<double> across = DarkRuns(page, page.height() / 2, true);
+        const std::vector<double> down = DarkRuns(page, page.width() / 2, false);
+        if (border) {
+            ASSERT_EQ(across.size(), 2u);
+            EXPECT_NEAR(across[0], 100, 1.5);
+            EXPECT_NEAR(across[1], 750, 1.5);
+            ASSERT_EQ(down.size(), 2u);
+            EXPECT_NEAR(down[0], 100, 1.5);
+            EXPECT_NEAR(down[1], 1000, 1.5);
+        } else {
+            EXPECT_TRUE(across.empty());
+            EXPECT_EQ(ExternalImageTools::Coverage(page), 0.0);
+        }
+    }
+}
+
+// Print runs the print dialog: cancelled nothing is printed, confirmed the page goes to
+// the printer it chose. Without print dialogs, Page Setup, Print Setup and Print are off,
+// while Print Direct and Print Preview still work.
+TEST_F(CQvDrawViewPrintTest, PrintAsksTheDialogAndTheCommandsActOnlyWhenTheyCan)
+{
+    UsePdfPrinter();
+    Open(WriteDrawing("scene.qvd", {"Sketch"}));
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrint));
+    ASSERT_EQ(m_printDialogs.shown, std::vector<std::string>{"Print"});
+    EXPECT_FALSE(ExternalImageTools::FileExists(PdfPath()));
+
+    const std::string chosen = m_world.user.File("chosen.pdf");
+    m_printDialogs.print = [&](QPrinter& printer) {
+        printer.setOutputFileName(QString::fromStdString(chosen));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    };
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrint));
+    EXPECT_EQ(PdfPageCount(chosen), 1);
+    const QSizeF size = PdfPageSize(chosen);
+    EXPECT_NEAR(size.width(), 792, 1);
+    EXPECT_EQ(TheApp().GetPrinterName(), kPdfDeviceName);
+    DEVMODE mode;
+    ASSERT_TRUE(TheApp().GetPrinterDevMode(mode));
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE) << "the dialog's choice is the program's";
+
+    for (UINT id : {CQvDrawView::kCmdPageSetup, CQvDrawView::kCmdPrintSetup, CQvDrawView::kCmdPrint,
+                    CQvDrawView::kCmdPrintDirect, CQvDrawView::kCmdPrintPreview, CQvDrawView::kCmdPrintToScale})
+        EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
+    {
+        // The dialogs taken away: the commands that need them are off.
+        kPrintDialogServices* scripted = SetPrintDialogServices(nullptr);
+        for (UINT id : {CQvDrawView::kCmdPageSetup, CQvDrawView::kCmdPrintSetup, CQvDrawView::kCmdPrint})
+            EXPECT_FALSE(Router().Query(id).IsEnabled()) << id;
+        for (UINT id : {CQvDrawView::kCmdPrintDirect, CQvDrawView::kCmdPrintPreview, CQvDrawView::kCmdPrintToScale})
+            EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
+        SetPrintDialogServices(scripted);
+    }
+}
+
+// Print Preview shows the page the printer would print.
+TEST_F(CQvDrawViewPrintTest, PrintPreviewShowsThePage)
+{
+    UsePdfPrinter();
+    Open(WriteDrawing("scene.qvd", {"Sketch"}));
+    int pages = -1;
+    m_ui.dialogs.push_back([&](QDialog& dialog) {
+        auto* widget = dialog.findChild<QPrintPreviewWidget*>();
+        if (!widget)
+            return IDCANCEL;
+        dialog.resize(700, 800);
+        dialog.show();
+        widget->fitInView();
+        widget->updatePreview();
+        QApplication::processEvents();
+        pages = widget->pageCount();
+        SaveScreenshot(dialog, "CQvDrawView_print_preview");
+        // The page shows the drawing: dark lines on white paper.
+        const QImage shot = dialog.grab().toImage();
+        EXPECT_GT(ExternalImageTools::Coverage(shot), 0.01);
+        dialog.close();
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintPreview));
+    ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
+    EXPECT_EQ(m_ui.dialogTitles.back(), "Print Preview");
+    EXPECT_EQ(pages, 1);
+    EXPECT_FALSE(ExternalImageTools::FileExists(PdfPath())) << "a preview prints nothing";
+}
+
+// Page Setup stores the printer and the margins chosen in the drawing as one step, which
+// Undo takes back; saved and opened again, the drawing prints with them.
+TEST_F(CQvDrawViewPrintTest, PageSetupIsOneStepKeptInTheFile)
+{
+    UsePdfPrinter();
+    Open(WriteDrawing("scene.qvd", {"Sketch"}));
+    ASSERT_FALSE(Drawing().HasPrintSettings());
+    m_printDialogs.pageSetup = [](QPrinter& printer) {
+        const QPageLayout layout = printer.pageLayout();
+        QMarginsF margins = layout.margins();
+        margins.setLeft(2.0);
+        printer.setPageMargins(margins, layout.units());
+        printer.setPageSize(QPageSize(QPageSize::Legal));
+        return true;
+    };
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPageSetup));
+    kPrtSettingsDrawing settings;
+    ASSERT_TRUE(Drawing().GetPrintSettings(settings));
+    EXPECT_EQ(settings.m_strLeftMargin, "2 in");
+    EXPECT_EQ(settings.m_strTopMargin, "1 in");
+    EXPECT_EQ(settings.m_nPaperSize, DMPAPER_LEGAL);
+    EXPECT_EQ(settings.m_strPrinterName, kPdfDeviceName);
+    EXPECT_EQ(UndoText(), "Undo Page Setup");
+    EXPECT_TRUE(m_view->GetDocument()->IsModified());
+
+    ASSERT_TRUE(Router().Execute(57643)); // Undo
+    EXPECT_FALSE(Drawing().HasPrintSettings());
+    ASSERT_TRUE(Router().Execute(57644)); // Redo
+    ASSERT_TRUE(Drawing().GetPrintSettings(settings));
+    EXPECT_EQ(settings.m_strLeftMargin, "2 in");
+
+    // A cancelled page set-up is no step.
+    m_printDialogs.pageSetup = nullptr;
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPageSetup));
+    EXPECT_EQ(UndoText(), "Undo Page Setup");
+    std::string redo;
+    Drawing().History().GetRedoText(redo);
+    EXPECT_EQ(redo, "Redo ");
+
+    const std::string saved = m_world.user.File("saved.qvd");
+    ASSERT_TRUE(m_view->DoSave(saved));
+    m_program.reset();
+    m_program = std::make_unique<CDesktopProgram>();
+    UsePdfPrinter(QPageSize::Letter);
+    Open(saved);
+    ASSERT_TRUE(Drawing().GetPrintSettings(settings));
+    EXPECT_EQ(settings.m_strLeftMargin, "2 in");
+    CPrintInfo info;
+    info.m_bDirect = true;
+    ASSERT_TRUE(m_view->OnPreparePrinting(info));
+    EXPECT_EQ(m_view->GetPrintAreaRect().left, 2 * 600 - 150);
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
+    const QSizeF size = PdfPageSize(PdfPath());
+    EXPECT_NEAR(size.height(), 14 * 72, 1) << "the drawing's legal paper";
+}
+
+// Print Setup: the printer chosen becomes the drawing's, one step named after it.
+TEST_F(CQvDrawViewPrintTest, PrintSetupStoresThePrinterChosen)
+{
+    UsePdfPrinter();
+    Open(WriteDrawing("scene.qvd", {"Sketch"}));
+    m_printDialogs.printSetup = [](QPrinter& printer) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    };
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintSetup));
+    kPrtSettingsDrawing settings;
+    ASSERT_TRUE(Drawing().GetPrintSettings(settings));
+    EXPECT_EQ(settings.m_nOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(settings.m_strLeftMargin, "1 in") << "the profile's margins";
+    EXPECT_EQ(UndoText(), "Undo Print Setup");
+}
+
+} // namespace
