@@ -46,7 +46,8 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             Times& times = m_times[run.run_name.str()];
-            times.sum += run.GetAdjustedCPUTime();
+            // A benchmark that times itself (a child process's run) counts its own time.
+            times.sum += run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
             ++times.runs;
         }
     }
