@@ -19,12 +19,15 @@
 
 struct CapturedPrimitive
 {
-    enum Kind { kFigure, kLine, kBox, kEllipse, kText, kOther } kind = kOther;
+    enum Kind { kFigure, kLine, kBox, kEllipse, kText, kBlit, kOther } kind = kOther;
     GdiFigure figure;
     QPoint from, to;
     QRectF fillBox, outlineBox;
     GdiPaint paint;
     GdiTextRun text;
+    QRect rect;   // of a blit
+    QImage image; // what a blit puts there
+    DWORD rop = 0;
 };
 
 class CaptureBackEnd : public GdiBackEnd
@@ -79,7 +82,17 @@ public:
         m_out.push_back(std::move(p));
     }
     bool PatBlt(const QRect&, const GdiPaint&, DWORD) override { return Other(); }
-    bool Blit(const QRect&, const QImage&, const GdiPaint&, DWORD) override { return Other(); }
+    bool Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop) override
+    {
+        CapturedPrimitive p;
+        p.kind = CapturedPrimitive::kBlit;
+        p.rect = rect;
+        p.image = source;
+        p.paint = paint;
+        p.rop = rop;
+        m_out.push_back(std::move(p));
+        return true;
+    }
     bool SetPixel(int, int, QRgb, const GdiPaint&) override { return Other(); }
 
 private:
@@ -197,6 +210,14 @@ inline void ReplayCaptured(QPainter& painter, const std::vector<CapturedPrimitiv
             painter.restore();
             break;
         }
+        case CapturedPrimitive::kBlit:
+            // Pictures combined by exclusive-or (dimension lines) or copied.
+            clip(p.paint);
+            painter.setCompositionMode(p.rop == SRCCOPY ? QPainter::CompositionMode_SourceOver
+                                                        : QPainter::RasterOp_SourceXorDestination);
+            painter.drawImage(p.rect.topLeft(), p.image);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            break;
         case CapturedPrimitive::kOther:
             break;
         }
