@@ -4,6 +4,11 @@
 // adds to zlib's. Run at 1,000, 10,000 and 100,000 shapes, so that a cost growing faster
 // than the drawing shows as a rising ratio. The document is written to and read from
 // memory, so disk and cache timing stay out of the figure.
+// A second figure is the first open of a drawing file in a fresh process, as a user
+// meets it: the program's own run reads the file, builds the model and uses its layers
+// once, with nothing warmed; the baseline is zlib's first deflate and inflate of the same
+// body in a fresh process of its own. Each side is one run of this program started
+// again, which times itself and prints the nanoseconds.
 #include "RatioReporter.h"
 
 #include "common/application/UnitRatios.h"
@@ -22,6 +27,7 @@
 #include "common/model/kLayer.h"
 #include "common/model/kLayerList.h"
 #include "common/model/kStationLn.h"
+#include "common/model/DocumentFiles.h"
 #include "common/model/kWrkBk.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
@@ -30,7 +36,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,8 +46,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
+
+extern char** environ;
 
 namespace {
 
@@ -255,10 +267,144 @@ void BM_SaveReopenDelete(benchmark::State& state)
     }
 }
 
+// --- the first open, each side in a process of its own -------------------------------
+
+constexpr int kFirstOpenSizes[] = {10000, 100000};
+const char* const kChildSwitch = "--first-run";
+
+std::filesystem::path g_folder;
+
+std::string FileOf(int shapes, const char* extension)
+{
+    return (g_folder / ("first-" + std::to_string(shapes) + extension)).string();
+}
+
+// The drawing file and the layer-list body of each size, written before anything runs.
+void WriteFirstOpenFiles()
+{
+    for (const int shapes : kFirstOpenSizes) {
+        Data& data = TheData(shapes);
+        if (data.doc->SaveToPath(FileOf(shapes, ".qvd")) != 1)
+            std::abort();
+        std::FILE* file = std::fopen(FileOf(shapes, ".body").c_str(), "wb");
+        if (!file || std::fwrite(data.body.data(), 1, data.body.size(), file) != data.body.size())
+            std::abort();
+        std::fclose(file);
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+
+long long Nanoseconds(Clock::time_point from)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - from).count();
+}
+
+// The child's side: "open" reads the drawing file and uses its layers once; "zlib"
+// deflates and inflates the body with buffers taken fresh. Prints the nanoseconds taken.
+int RunFirst(const std::string& side, const std::string& path)
+{
+    if (side == "open") {
+        InstallEngineServices();
+        RegisterRuntimeClass(RUNTIME_CLASS(FigureShape));
+        const Clock::time_point start = Clock::now();
+        std::unique_ptr<CCorvaneDoc> doc(LoadDocumentFile(path));
+        if (!doc)
+            return 1;
+        size_t members = 0;
+        for (kLayer* layer : doc->GetWrkBk()->GetDrawingAt(0)->GetLayers())
+            members += layer->Members().GetCount();
+        const long long taken = Nanoseconds(start);
+        benchmark::DoNotOptimize(members);
+        std::printf("%lld\n", taken);
+        std::fflush(stdout);
+        // The process ends without deleting the drawing, as the measured part ended.
+        std::_Exit(0);
+    }
+    std::vector<BYTE> body;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        BYTE buffer[65536];
+        size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            body.insert(body.end(), buffer, buffer + read);
+        std::fclose(file);
+    }
+    if (body.empty())
+        return 1;
+    const Clock::time_point start = Clock::now();
+    uLongf packedSize = compressBound(body.size());
+    std::unique_ptr<BYTE[]> packed(new BYTE[packedSize]);
+    if (compress2(packed.get(), &packedSize, body.data(), body.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return 1;
+    uLongf size = body.size();
+    std::unique_ptr<BYTE[]> unpacked(new BYTE[size]);
+    if (uncompress(unpacked.get(), &size, packed.get(), packedSize) != Z_OK)
+        return 1;
+    const long long taken = Nanoseconds(start);
+    benchmark::DoNotOptimize(unpacked.get());
+    std::printf("%lld\n", taken);
+    return 0;
+}
+
+// This program started again for one side; the nanoseconds it printed, or -1.
+long long RunChild(const std::string& side, const std::string& path)
+{
+    std::string self = "/proc/self/exe";
+    std::string flag = kChildSwitch;
+    std::vector<char*> args = {self.data(), flag.data(), const_cast<char*>(side.c_str()),
+                               const_cast<char*>(path.c_str()), nullptr};
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe[0]);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    std::string out;
+    char buffer[128];
+    ssize_t got = 0;
+    while (spawned == 0 && (got = ::read(pipe[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(got));
+    ::close(pipe[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::atoll(out.c_str());
+}
+
+void FirstRun(benchmark::State& state, const char* side, const char* extension)
+{
+    const std::string path = FileOf(static_cast<int>(state.range(0)), extension);
+    for (auto _ : state) {
+        const long long taken = RunChild(side, path);
+        if (taken <= 0) {
+            state.SkipWithError("the child run failed");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(taken) / 1e9);
+    }
+}
+
+void BM_FirstBaseline(benchmark::State& state)
+{
+    FirstRun(state, "zlib", ".body");
+}
+
+void BM_FirstOpen(benchmark::State& state)
+{
+    FirstRun(state, "open", ".qvd");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == kChildSwitch)
+        return RunFirst(argv[2], argv[3]);
     // Settings are read from a folder of the run's own, never from the user's.
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corvane-bench-document-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -277,7 +423,14 @@ int main(int argc, char** argv)
         Size(benchmark::RegisterBenchmark("BM_Baseline", BM_Baseline), shapes);
         Size(benchmark::RegisterBenchmark("BM_SaveReopenDelete", BM_SaveReopenDelete), shapes);
     }
-    RatioReporter reporter;
+    g_folder = folder;
+    WriteFirstOpenFiles();
+    for (const int shapes : kFirstOpenSizes) {
+        for (auto* bench : {benchmark::RegisterBenchmark("BM_FirstBaseline", BM_FirstBaseline),
+                            benchmark::RegisterBenchmark("BM_FirstOpen", BM_FirstOpen)})
+            bench->Arg(shapes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+    }
+    RatioReporter reporter("BM_Baseline", {{"BM_FirstOpen", "BM_FirstBaseline"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove_all(folder);

@@ -2,7 +2,8 @@
 // Prints the usual table, then each benchmark's time over the baseline's measured in the
 // same run (the machines are shared and absolute times wander). A benchmark run with
 // arguments ("BM_Save/1000") is set against the baseline of the same arguments
-// ("BM_Baseline/1000") when there is one. With repetitions a benchmark's time is the mean
+// ("BM_Baseline/1000") when there is one; a benchmark may also be given a baseline of its
+// own by name (an edit window's repaint against the render to a bitmap). With repetitions a benchmark's time is the mean
 // of all its repetitions; the spread rows the library adds (mean, median, deviation) are
 // its own and give no ratio.
 #include <benchmark/benchmark.h>
@@ -33,7 +34,10 @@ inline void InitializeInterleaved(int argc, char** argv)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit RatioReporter(std::string baseline = "BM_Baseline") : m_baseline(std::move(baseline)) {}
+    explicit RatioReporter(std::string baseline = "BM_Baseline", std::map<std::string, std::string> own = {})
+        : m_baseline(std::move(baseline)), m_own(std::move(own))
+    {
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -42,7 +46,8 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             Times& times = m_times[run.run_name.str()];
-            times.sum += run.GetAdjustedCPUTime();
+            // A benchmark that times itself (a child process's run) counts its own time.
+            times.sum += run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
             ++times.runs;
         }
     }
@@ -72,6 +77,8 @@ private:
     std::string BaselineOf(const std::string& name) const
     {
         const size_t slash = name.find('/');
+        if (const auto own = m_own.find(name.substr(0, slash)); own != m_own.end())
+            return own->second + (slash != std::string::npos ? name.substr(slash) : std::string());
         if (slash != std::string::npos) {
             std::string withArguments = m_baseline + name.substr(slash);
             if (m_times.count(withArguments))
@@ -81,5 +88,6 @@ private:
     }
 
     std::string m_baseline;
+    std::map<std::string, std::string> m_own;
     std::map<std::string, Times> m_times;
 };

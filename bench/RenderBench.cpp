@@ -1,64 +1,50 @@
-// Rendering a drawing of 5,000 shapes to a 1920 x 1080 bitmap against QPainter drawing
-// the same rectangles, ellipses and polylines straight into an image of that size in the
-// same run: the ratio is what the model, the style chains, the scaled context and the
-// device context add on top of Qt's own painting.
-#include "EngineBenchMain.h"
+// Rendering a scene as users draw it (UserScene.h: streets with stripes and
+// intersections, vehicles from the shipped set, 300 texts, dimension lines, a tape) to a
+// 1920 x 1080 bitmap against QPainter drawing the same primitives and the same text into
+// an image of that size in the same run: the primitives are those the rendering hands the
+// device, taken down once, so the ratio is what the model, the style chains, the scaled
+// context and the device context add on top of Qt's own painting.
+// A second figure: the edit window's full repaint of the scene at 1920 x 1080 against the
+// rendering to a bitmap of the same view.
+#include "CapturedPicture.h"
+#include "RatioReporter.h"
+#include "UserScene.h"
 
-#include "common/application/UnitRatios.h"
-#include "common/application/kScale.h"
-#include "common/model/kDrawing.h"
-#include "common/model/kLayer.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/context/Sdc.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/engine/EngineServices.h"
 #include "platform/gdi/CBitmap.h"
-#include "tests/common/model/SceneShape.h"
+#include "platform/gdi/CDC.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kShapes = 5000;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kDpi = 96;
-// 1 in = 20 ft at 24 units a foot.
-const kScale kBenchScale(kPaperInch, kWorldFoot, 20.0, 24);
-// The drawing's bounds: 16 x 9 paper inches.
-constexpr int kSpanX = 16 * 480;
-constexpr int kSpanY = 9 * 480;
+// RenderToBitmap's least margin in pixels.
+constexpr int kMargin = 2;
 
-struct Primitive {
-    SceneShape::Kind kind;
-    SRect box;
-    COLORREF line;
-    COLORREF fill;
-};
+std::string g_systemFolder;
 
-std::vector<Primitive> Primitives()
+kDrawing& Scene()
 {
-    std::vector<Primitive> out;
-    for (int i = 0; i < kShapes; ++i) {
-        const int x = (i * 7919) % (kSpanX - 300);
-        const int y = (i * 104729) % (kSpanY - 200) + 200;
-        const int w = 60 + (i * 31) % 240;
-        const int h = 40 + (i * 17) % 160;
-        const auto kind = static_cast<SceneShape::Kind>(i % 3);
-        out.push_back({kind, SRect(x, y, x + w, y - h), RGB(i % 256, 0, 255 - i % 256),
-                       kind == SceneShape::kZigzag ? SceneShape::kNoFill : RGB(0, (i * 5) % 256, 128)});
-    }
-    return out;
-}
-
-std::unique_ptr<kDrawing> MakeDrawing()
-{
-    auto drawing = std::make_unique<kDrawing>("Bench", kBenchScale);
-    kLayer* layer = drawing->AddLayerByName("Symbols");
-    for (const Primitive& p : Primitives())
-        layer->AddShape(new SceneShape(p.kind, p.box, p.line, p.fill), false);
-    return drawing;
+    static std::unique_ptr<kDrawing> scene = UserScene::Make(g_systemFolder);
+    return *scene;
 }
 
 int Hundredths(int pixels)
@@ -66,67 +52,151 @@ int Hundredths(int pixels)
     return (pixels * 2540 + kDpi - 1) / kDpi;
 }
 
+// The primitives RenderToBitmap hands the device for the scene: the same fit of the
+// drawing into the bitmap, the same pass, on a context that takes them down.
+const std::vector<CapturedPrimitive>& Captured()
+{
+    static const std::vector<CapturedPrimitive> primitives = [] {
+        std::vector<CapturedPrimitive> out;
+        kDrawing& drawing = Scene();
+        CDC dc;
+        dc.Attach(NewCaptureContext(QSize(kWidth, kHeight), out));
+        SIZE windowExt{};
+        SIZE viewportExt{};
+        SPoint centre;
+        double textZoom = 1.0;
+        {
+            Sdc measure(&dc, drawing.GetScale(), TRUE);
+            RECT target{0, 0, kWidth, kHeight};
+            SRect extent;
+            drawing.GetExtent(extent, measure, false);
+            measure.ZoomToFit(target, extent, kMargin);
+            textZoom = measure.ResetTextZoom();
+            for (;;) {
+                drawing.GetExtent(extent, measure, false);
+                SRect device = extent;
+                measure.LPtoDPRect(device);
+                if (std::abs(device.right - device.left) <= kWidth - 2 * kMargin &&
+                    std::abs(device.top - device.bottom) <= kHeight - 2 * kMargin)
+                    break;
+                target.right -= 4;
+                target.bottom -= 4;
+                if (target.right < (kWidth - 2 * kMargin) / 4 || target.bottom < (kHeight - 2 * kMargin) / 4)
+                    break;
+                measure.ZoomToFit(target, extent, kMargin);
+                measure.SetTextZoom(textZoom, TRUE);
+            }
+            windowExt = dc.GetWindowExt();
+            viewportExt = dc.GetViewportExt();
+            centre = extent.Center();
+        }
+        dc.SetMapMode(MM_ISOTROPIC);
+        dc.SetWindowExt(windowExt.cx, windowExt.cy);
+        dc.SetViewportExt(viewportExt.cx, viewportExt.cy);
+        dc.SetViewportOrg(kWidth / 2, kHeight / 2);
+        dc.SetWindowOrg(centre.x, centre.y);
+        {
+            Sdc draw(&dc, drawing.GetScale(), FALSE);
+            draw.SetTextZoom(textZoom, TRUE);
+            drawing.DrawOutputPass(draw, Sdc::kColorPrint);
+        }
+        out.shrink_to_fit();
+        return out;
+    }();
+    return primitives;
+}
+
+void Count(benchmark::State& state, const std::vector<CapturedPrimitive>& primitives)
+{
+    int texts = 0;
+    for (const CapturedPrimitive& p : primitives)
+        texts += p.kind == CapturedPrimitive::kText;
+    state.counters["primitives"] = static_cast<double>(primitives.size());
+    state.counters["texts"] = texts;
+}
+
 void BM_Baseline(benchmark::State& state)
 {
-    const std::vector<Primitive> primitives = Primitives();
+    const std::vector<CapturedPrimitive>& primitives = Captured();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    // The drawing's world fitted into the image, y up, as the renderer maps it.
-    const double scale = std::min(double(kWidth - 4) / kSpanX, double(kHeight - 4) / kSpanY);
-    QTransform world;
-    world.translate(kWidth / 2.0, kHeight / 2.0);
-    world.scale(scale, -scale);
-    world.translate(-kSpanX / 2.0, -kSpanY / 2.0);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        for (const Primitive& p : primitives) {
-            painter.setPen(QPen(QColor(GetRValue(p.line), GetGValue(p.line), GetBValue(p.line)), 0));
-            if (p.fill == SceneShape::kNoFill)
-                painter.setBrush(Qt::NoBrush);
-            else
-                painter.setBrush(QColor(GetRValue(p.fill), GetGValue(p.fill), GetBValue(p.fill)));
-            const QRectF box =
-                world.mapRect(QRectF(QPointF(p.box.left, p.box.top), QPointF(p.box.right, p.box.bottom)));
-            switch (p.kind) {
-            case SceneShape::kBox:
-                painter.drawRect(box);
-                break;
-            case SceneShape::kRound:
-                painter.drawEllipse(box);
-                break;
-            default: {
-                const double step = box.width() / 4;
-                const QPointF points[] = {{box.left(), box.bottom()},
-                                          {box.left() + step, box.top()},
-                                          {box.left() + 2 * step, box.bottom()},
-                                          {box.left() + 3 * step, box.top()},
-                                          {box.right(), box.bottom()}};
-                painter.drawPolyline(points, 5);
-                break;
-            }
-            }
-        }
+        ReplayCaptured(painter, primitives);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
+    Count(state, primitives);
 }
 BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond);
 
 void BM_RenderToBitmap(benchmark::State& state)
 {
-    std::unique_ptr<kDrawing> drawing = MakeDrawing();
+    kDrawing& drawing = Scene();
     for (auto _ : state) {
         std::unique_ptr<CBitmap> bitmap =
-            drawing->RenderToBitmap(24, kDpi, Hundredths(kWidth), Hundredths(kHeight), 0, false);
+            drawing.RenderToBitmap(24, kDpi, Hundredths(kWidth), Hundredths(kHeight), 0, false);
         benchmark::DoNotOptimize(bitmap.get());
     }
 }
 BENCHMARK(BM_RenderToBitmap)->Unit(benchmark::kMillisecond);
 
+// The edit window showing the whole scene at 1920 x 1080, painted over completely.
+void BM_EditWindowRepaint(benchmark::State& state)
+{
+    QWidget parent;
+    parent.resize(kWidth, kHeight);
+    auto* window = new kDrawingEditWnd;
+    if (!window->Create(nullptr, "Drawing", 0, QRect(0, 0, kWidth, kHeight), &parent, kDrawingEditWnd::kWindowId)) {
+        state.SkipWithError("no edit window");
+        return;
+    }
+    parent.show();
+    window->SetDrawing(&Scene(), nullptr);
+    QApplication::processEvents();
+    const RECT client{0, 0, window->viewport()->width(), window->viewport()->height()};
+    for (auto _ : state) {
+        window->InvalidateRect(client, true);
+        window->viewport()->repaint();
+    }
+    window->SetDrawing(nullptr, nullptr);
+    delete window;
+}
+BENCHMARK(BM_EditWindowRepaint)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunEngineBenchmarks(argc, argv, "render");
+    // Settings and content in a folder of the run's own, never the user's.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("corvane-bench-render-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    setenv("CORVANE_SYSTEM_DIR", folder.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    g_systemFolder = folder.string();
+    {
+        QApplication application(argc, argv);
+        InstallEngineServices();
+        InitializeInterleaved(argc, argv);
+        Captured();
+        // Both pictures, to look at: CORVANE_BENCH_PICTURES names a folder.
+        if (const char* pictures = std::getenv("CORVANE_BENCH_PICTURES")) {
+            const std::string at = pictures;
+            Scene().RenderToBitmap(24, kDpi, Hundredths(kWidth), Hundredths(kHeight), 0, false)->GetImage().save(
+                QString::fromStdString(at + "/render.png"));
+            QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            ReplayCaptured(painter, Captured());
+            painter.end();
+            image.save(QString::fromStdString(at + "/baseline.png"));
+        }
+        RatioReporter reporter("BM_Baseline", {{"BM_EditWindowRepaint", "BM_RenderToBitmap"}});
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
 }

@@ -8,9 +8,29 @@
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
+#include <chrono>
 #include <functional>
 
 namespace {
+
+// How long a look that found no installed profile holds.
+constexpr long long kLookAgainNs = 250'000'000;
+
+// A store's last look for the installed profile that found none: the profile file then,
+// the profile writes made by then and when (steady clock, nanoseconds). Kept beside the
+// stores, which come and go with their owners.
+struct Look
+{
+    std::string path;
+    unsigned long long writes = 0;
+    long long at = 0;
+};
+
+std::unordered_map<const kSettings*, Look>& Looks()
+{
+    static std::unordered_map<const kSettings*, Look> looks;
+    return looks;
+}
 
 kSettings::IconLibraryReader& IconReader()
 {
@@ -42,6 +62,7 @@ kSettings::kSettings()
 
 kSettings::~kSettings()
 {
+    Looks().erase(this);
     m_cache.clear();
 }
 
@@ -123,7 +144,18 @@ void kSettings::CheckFirstUse()
     if (m_firstUseDone)
         return;
     // Until the installation has written its system folder the profile is not set up;
-    // look again at the next access.
+    // look again at a later access. A look reads the whole file, and without an
+    // installation every setting read asks (a drawing's shapes read many), so the next
+    // look waits until this process wrote a profile, the profile file moved, or a
+    // quarter of a second passed (another process installing).
+    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    auto looked = Looks().find(this);
+    if (looked != Looks().end() && looked->second.writes == CProfileFile::Writes() &&
+        now - looked->second.at < kLookAgainNs && looked->second.path == GetProfileFilePath())
+        return;
+    Looks()[this] = Look{GetProfileFilePath(), CProfileFile::Writes(), now};
     if (GetProfileString("Symbolics", "SysFldr", "(*)") == "(*)")
         return;
     m_firstUseDone = TRUE;

@@ -208,6 +208,8 @@ void kDrawingIntWnd::PaintBuffer(const QRect& area)
         m_memory.IntersectClipRect(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
         m_dc.RestoreMapping();
     }
+    // The buffer is only shown once the paint is done: one painter serves the whole paint.
+    m_memory.SetBatchDrawing(true);
     EraseBackground(area);
     if (kDrawing* drawing = GetDrawing(); drawing && HasDeviceContext())
         drawing->DrawClippedPasses(m_dc, WorldPaintRect(area), true);
@@ -215,6 +217,7 @@ void kDrawingIntWnd::PaintBuffer(const QRect& area)
         ReapplyFeedback(area);
         m_memory.SelectClipRgn(nullptr);
     }
+    m_memory.SetBatchDrawing(false);
 }
 
 void kDrawingIntWnd::ReapplyFeedback(const QRect&)

@@ -117,6 +117,9 @@ bool ksText::GetText(std::string& text) const
 
 void ksText::SetText(const std::string& text)
 {
+    // The same text keeps its layout (line labels set their text on every paint).
+    if (text == m_strText)
+        return;
     m_strText = text;
     DropLayout();
 }

@@ -1,5 +1,13 @@
 #include "SmallObjectPool.h"
+#include <algorithm>
 #include <new>
+
+namespace {
+
+constexpr std::size_t kLargestSlabBytes = 4 * 1024 * 1024;
+constexpr std::size_t kDoublings = 6;
+
+} // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CORVANE_POOL_OBJECTS 0
@@ -34,11 +42,19 @@ void* SmallObjectPool::Carve(std::size_t sizeClass)
 {
     const std::size_t size = (sizeClass + 1) * kGrain;
     if (static_cast<std::size_t>(m_end[sizeClass] - m_next[sizeClass]) < size) {
-        m_slabs.reserve(m_slabs.size() + 1);
-        char* slab = static_cast<char*>(::operator new(kSlabBytes));
+        // The list has room before the slab is taken, so that nothing leaks when it has
+        // not; it grows by half, not by one, or every slab would copy it whole.
+        if (m_slabs.size() == m_slabs.capacity())
+            m_slabs.reserve(m_slabs.size() + m_slabs.size() / 2 + 16);
+        // A pool that keeps growing takes larger slabs (twice as large every four, up to
+        // kLargestSlabBytes): a drawing of 100,000 shapes then asks the system a few
+        // dozen times, not a thousand. Pages of a slab not yet used cost no memory.
+        const std::size_t bytes =
+            std::min(kSlabBytes << std::min<std::size_t>(m_slabs.size() / 4, kDoublings), kLargestSlabBytes);
+        char* slab = static_cast<char*>(::operator new(bytes));
         m_slabs.push_back(slab);
         m_next[sizeClass] = slab;
-        m_end[sizeClass] = slab + kSlabBytes / size * size;
+        m_end[sizeClass] = slab + bytes / size * size;
     }
     void* block = m_next[sizeClass];
     m_next[sizeClass] += size;

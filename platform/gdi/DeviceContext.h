@@ -226,5 +226,5 @@ private:
     DCState m_state;
     std::vector<DCState> m_saved;
     std::map<DWORD, std::unique_ptr<CGdiObject>> m_temporaries;
-    mutable std::unique_ptr<GdiFont> m_font; // the realised current font, made on demand
+    mutable std::shared_ptr<const GdiFont> m_font; // the realised current font, found on demand
 };

@@ -7,7 +7,6 @@
 #include "GdiPaint.h"
 #include "GdiTextRun.h"
 #include "platform/base/NumberFormat.h"
-#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +21,7 @@ const GdiFont& DeviceContext::Font() const
 {
     const LOGFONT& logFont = m_state.font->font;
     if (!m_font || !m_font->Matches(logFont, m_state.mapping, DpiY()))
-        m_font = std::make_unique<GdiFont>(logFont, m_state.mapping, DpiY());
+        m_font = GdiFont::Realise(logFont, m_state.mapping, DpiY());
     return *m_font;
 }
 
@@ -33,7 +32,7 @@ BOOL DeviceContext::OutputText(const QPoint& reference, bool updateCp, UINT opti
     GdiTextRun run;
     run.text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     run.font = font.Font();
-    const double width = run.text.isEmpty() ? 0.0 : font.Advance(run.text);
+    const double width = text.empty() ? 0.0 : font.Advance(text);
     const double radians = font.Angle() * M_PI / 180.0;
     const QPointF along(std::cos(radians), -std::sin(radians)); // the baseline's direction
     const QPointF down(-along.y(), along.x());                  // toward the descent
@@ -114,7 +113,7 @@ BOOL DeviceContext::ExtTextOut(int x, int y, UINT options, const RECT* rect, con
 namespace {
 
 // Lines of DrawText: paragraphs split at line breaks, words wrapped when asked.
-std::vector<QString> LayOut(const QString& text, UINT format, double width, const QFontMetricsF& metrics)
+std::vector<QString> LayOut(const QString& text, UINT format, double width, const GdiFont& font)
 {
     std::vector<QString> lines;
     if (format & DT_SINGLELINE) {
@@ -137,7 +136,7 @@ std::vector<QString> LayOut(const QString& text, UINT format, double width, cons
         QString line;
         for (const QString& word : words) {
             const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+            if (!line.isEmpty() && font.Advance(candidate) > width) {
                 lines.push_back(line);
                 line = word;
             } else {
@@ -186,11 +185,10 @@ int DeviceContext::DrawText(const std::string& text, RECT* rect, UINT format)
     const int boxWidth = std::abs(far.x() - corner.x());
     const int boxHeight = std::abs(far.y() - corner.y());
     const GdiFont& font = Font();
-    const QFontMetricsF metrics(font.Font());
     const int lineHeight = font.Height();
 
     std::vector<QString> lines =
-        LayOut(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), format, boxWidth, metrics);
+        LayOut(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), format, boxWidth, font);
     std::vector<int> marked(lines.size(), -1);
     if (!(format & DT_NOPREFIX)) {
         for (std::size_t i = 0; i < lines.size(); ++i)
@@ -198,7 +196,7 @@ int DeviceContext::DrawText(const std::string& text, RECT* rect, UINT format)
     }
     double widest = 0;
     for (const QString& line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, font.Advance(line));
     const int textHeight = lineHeight * static_cast<int>(lines.size());
 
     if (format & DT_CALCRECT) {
@@ -223,7 +221,7 @@ int DeviceContext::DrawText(const std::string& text, RECT* rect, UINT format)
     const QRect box(left, top, boxWidth, boxHeight);
     const UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
     for (std::size_t i = 0; i < lines.size(); ++i, y += lineHeight) {
-        const double w = metrics.horizontalAdvance(lines[i]);
+        const double w = font.Advance(lines[i]);
         int x = left;
         if (format & DT_CENTER)
             x = left + static_cast<int>(std::lround((boxWidth - w) / 2));
@@ -233,8 +231,8 @@ int DeviceContext::DrawText(const std::string& text, RECT* rect, UINT format)
         OutputText(QPoint(x, y), false, options, &box, utf8);
         if (marked[i] >= 0 && marked[i] < lines[i].size()) {
             // The marked character is underlined.
-            const double from = metrics.horizontalAdvance(lines[i].left(marked[i]));
-            const double to = metrics.horizontalAdvance(lines[i].left(marked[i] + 1));
+            const double from = font.Advance(lines[i].left(marked[i]));
+            const double to = font.Advance(lines[i].left(marked[i] + 1));
             GdiFigure figure;
             const double underline = y + font.Ascent() + 1.5;
             figure.outline.moveTo(x + from + 0.5, underline);
@@ -255,8 +253,7 @@ BOOL DeviceContext::GetTextExtentPoint(const std::string& text, SIZE* size) cons
     if (!size)
         return FALSE;
     const GdiFont& font = Font();
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const long long advance = s.isEmpty() ? 0 : std::llround(font.Advance(s));
+    const long long advance = text.empty() ? 0 : std::llround(font.Advance(text));
     size->cx = m_state.mapping.DeviceToLogicalWidth(Clamp(advance));
     size->cy = m_state.mapping.DeviceToLogicalHeight(font.Height());
     return TRUE;

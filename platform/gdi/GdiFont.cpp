@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +40,47 @@ int CeilMetric(double value)
 LONG AbsHeight(LONG value)
 {
     return value == LONG(0x80000000) ? LONG(0x7FFFFFFF) : std::abs(value);
+}
+
+// Kept fonts and advances stay bounded: past these sizes the store starts over.
+constexpr std::size_t kMaxFonts = 256;
+constexpr std::size_t kMaxAdvances = 8192;
+
+bool g_caching = true;
+std::uint64_t g_measurements = 0;
+
+struct FontKey
+{
+    LOGFONT logFont;
+    int deviceHeight;
+    int deviceWidth;
+    int signX;
+    int signY;
+    int dpiY;
+
+    bool operator==(const FontKey& other) const
+    {
+        return std::memcmp(&logFont, &other.logFont, sizeof(LOGFONT)) == 0 && deviceHeight == other.deviceHeight &&
+               deviceWidth == other.deviceWidth && signX == other.signX && signY == other.signY && dpiY == other.dpiY;
+    }
+};
+
+struct FontKeyHash
+{
+    std::size_t operator()(const FontKey& key) const
+    {
+        const std::string_view bytes(reinterpret_cast<const char*>(&key.logFont), sizeof(LOGFONT));
+        std::size_t h = std::hash<std::string_view>()(bytes);
+        for (int v : {key.deviceHeight, key.deviceWidth, key.signX, key.signY, key.dpiY})
+            h = h * 1000003u ^ static_cast<std::size_t>(v);
+        return h;
+    }
+};
+
+std::unordered_map<FontKey, std::shared_ptr<const GdiFont>, FontKeyHash>& KeptFonts()
+{
+    static std::unordered_map<FontKey, std::shared_ptr<const GdiFont>, FontKeyHash> fonts;
+    return fonts;
 }
 
 int ClampPixels(double value)
@@ -113,6 +155,7 @@ GdiFont::GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY) : 
     m_charHeight = ClampPixels(em);
     m_font.setPixelSize(m_charHeight);
 
+    Counted();
     QFontMetricsF metrics(m_font);
     if (logFont.lfWidth != 0) {
         const double wanted = m_deviceWidth;
@@ -150,9 +193,74 @@ bool GdiFont::Matches(const LOGFONT& logFont, const GdiMapping& mapping, int dpi
            mapping.SignX() == m_signX && mapping.SignY() == m_signY;
 }
 
+double GdiFont::MeasureAdvance(const QString& text) const
+{
+    Counted();
+    return QFontMetricsF(m_font).horizontalAdvance(text);
+}
+
 double GdiFont::Advance(const QString& text) const
 {
-    return QFontMetricsF(m_font).horizontalAdvance(text);
+    return g_caching ? Kept(text.toStdString(), text) : MeasureAdvance(text);
+}
+
+double GdiFont::Advance(const std::string& utf8) const
+{
+    if (g_caching) {
+        if (const auto found = m_advances.find(utf8); found != m_advances.end())
+            return found->second;
+    }
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return g_caching ? Kept(utf8, text) : MeasureAdvance(text);
+}
+
+double GdiFont::Kept(const std::string& key, const QString& text) const
+{
+    if (const auto found = m_advances.find(key); found != m_advances.end())
+        return found->second;
+    const double advance = MeasureAdvance(text);
+    if (m_advances.size() >= kMaxAdvances)
+        m_advances.clear();
+    m_advances.emplace(key, advance);
+    return advance;
+}
+
+std::shared_ptr<const GdiFont> GdiFont::Realise(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY)
+{
+    if (!g_caching)
+        return std::make_shared<const GdiFont>(logFont, mapping, dpiY);
+    const FontKey key{logFont, mapping.LogicalToDeviceHeight(AbsHeight(logFont.lfHeight)),
+                      mapping.LogicalToDeviceWidth(AbsHeight(logFont.lfWidth)), mapping.SignX(), mapping.SignY(), dpiY};
+    auto& fonts = KeptFonts();
+    if (const auto found = fonts.find(key); found != fonts.end())
+        return found->second;
+    auto font = std::make_shared<const GdiFont>(logFont, mapping, dpiY);
+    if (fonts.size() >= kMaxFonts)
+        fonts.clear();
+    fonts.emplace(key, font);
+    return font;
+}
+
+void GdiFont::SetCaching(bool on)
+{
+    g_caching = on;
+    if (!on)
+        KeptFonts().clear();
+}
+
+bool GdiFont::Caching()
+{
+    return g_caching;
+}
+
+std::uint64_t GdiFont::Measurements()
+{
+    return g_measurements;
+}
+
+void GdiFont::Counted()
+{
+    ++g_measurements;
 }
 
 TEXTMETRIC GdiFont::Metrics(const GdiMapping& mapping, int dpiX, int dpiY) const
@@ -176,8 +284,12 @@ TEXTMETRIC GdiFont::Metrics(const GdiMapping& mapping, int dpiX, int dpiY) const
     tm.tmItalic = m_logFont.lfItalic ? 1 : 0;
     tm.tmUnderlined = m_logFont.lfUnderline ? 1 : 0;
     tm.tmStruckOut = m_logFont.lfStrikeOut ? 1 : 0;
-    const bool fixed = QFontMetricsF(m_font).horizontalAdvance(QLatin1Char('i')) ==
-                       QFontMetricsF(m_font).horizontalAdvance(QLatin1Char('W'));
+    if (!m_fixedPitch || !g_caching) {
+        Counted();
+        const QFontMetricsF metrics(m_font);
+        m_fixedPitch = metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));
+    }
+    const bool fixed = *m_fixedPitch;
     BYTE family = m_logFont.lfPitchAndFamily & 0xF0;
     if (family == FF_DONTCARE)
         family = fixed ? FF_MODERN : FF_SWISS;

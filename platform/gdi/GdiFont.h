@@ -2,10 +2,18 @@
 // A logical font made real for a device: the face resolved, the size turned from the
 // logical height into device pixels through the mapping (a pixel size, never a point
 // size, so a printer's resolution does not scale it a second time), and its metrics.
+// Realising a font and measuring text with it are the costly part of every paint with
+// text, so realised fonts are kept for the process and each keeps the advances it
+// measured: a repaint at the same zoom on the same device asks the font system nothing.
 #include "LOGFONT.h"
 #include "TEXTMETRIC.h"
 #include <QFont>
 #include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <map>
+#include <string>
 
 class GdiMapping;
 
@@ -22,8 +30,12 @@ public:
     int Height() const { return m_ascent + m_descent; }
     // The character height (em) in device pixels.
     int CharHeight() const { return m_charHeight; }
-    // The advance of the text in device pixels.
+    // The advance of the text in device pixels, kept once measured (while caching is on).
     double Advance(const QString& text) const;
+    double Advance(const std::string& utf8) const;
+    // The same measured by the font system every time: the plain path the kept one must
+    // equal.
+    double MeasureAdvance(const QString& text) const;
     // The direction of the baseline in degrees, counter-clockwise as seen on the device.
     double Angle() const { return m_angle; }
     // The metrics in the mapping's logical units.
@@ -35,7 +47,21 @@ public:
     // Whether the two records make the same device font under the mapping.
     bool Matches(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY) const;
 
+    // The font the record makes under the mapping: the one realised before when caching
+    // is on, a new one otherwise.
+    static std::shared_ptr<const GdiFont> Realise(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY);
+    // Caching on (the default) keeps realised fonts and measured advances; off, every
+    // font is realised and every text measured anew. Turning it off forgets what was kept.
+    static void SetCaching(bool on);
+    static bool Caching();
+    // How often the font system was asked to realise a font or measure text.
+    static std::uint64_t Measurements();
+
 private:
+    static void Counted();
+    // The advance kept under the key (the text's UTF-8), measured when not kept yet.
+    double Kept(const std::string& key, const QString& text) const;
+
     LOGFONT m_logFont;
     int m_dpiY = 0;
     int m_deviceHeight = 0; // the record's height and width through the mapping
@@ -50,4 +76,6 @@ private:
     double m_angle = 0;
     int m_signX = 1;
     int m_signY = 1;
+    mutable std::optional<bool> m_fixedPitch;
+    mutable std::map<std::string, double, std::less<>> m_advances;
 };

@@ -335,9 +335,17 @@ void RasterBackEnd::Combine(const QImage& layer, const QPoint& origin, const Gdi
 
 void RasterBackEnd::DrawText(const GdiTextRun& run)
 {
-    EndFigurePainter();
-    if (!m_image || m_image->isNull())
+    if (!m_image || m_image->isNull()) {
+        EndFigurePainter();
         return;
+    }
+    // A batch keeps one painter for its figures and its text: beginning a painter for
+    // every line of text costs more than drawing the line.
+    if (m_batched) {
+        GdiQtPainter::Text(FigurePainter(), run);
+        return;
+    }
+    EndFigurePainter();
     QPainter painter(m_image);
     GdiQtPainter::Text(painter, run);
 }

@@ -201,8 +201,11 @@ bool BreaksLine(const char* text)
 
 // Writes the whole document next to the file and renames it over the file (the file a
 // symbolic link names, keeping its permissions and owner where it may).
+unsigned long long g_writes = 0;
+
 BOOL Save(const std::string& path, const Document& doc)
 {
+    ++g_writes;
     std::string content;
     if (doc.bom)
         content = "\xEF\xBB\xBF";
@@ -292,6 +295,11 @@ std::vector<std::string> CProfileFile::GetKeyNames(const std::string& section) c
             names.Add(line.name);
     }
     return names.Take();
+}
+
+unsigned long long CProfileFile::Writes()
+{
+    return g_writes;
 }
 
 BOOL CProfileFile::WriteString(const char* section, const char* key, const char* text)

@@ -51,6 +51,9 @@ public:
     static bool SameName(const std::string& a, const std::string& b);
     // The text with ASCII and Latin-1 capitals made small, for comparisons without case.
     static std::string FoldCase(const std::string& text);
+    // How many times a profile file was rewritten in this process: a reader that keeps
+    // what it read knows whether to read again.
+    static unsigned long long Writes();
 
 private:
     std::string m_path;

@@ -5,7 +5,9 @@
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/MessageSink.h"
 #include <gtest/gtest.h>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -128,6 +130,28 @@ TEST_F(SettingsTest, FirstUseCheckWaitsForTheSystemFolderEntry)
     settings.GetInt("S", "other", 0);
     EXPECT_EQ(shared.GetInt(kSettings::kProbeSection, kSettings::kProbeKey, -1), probed);
     EXPECT_EQ(GetProfileFilePath(), world.SharedPath()); // writable: stays on the shared file
+}
+
+TEST_F(SettingsTest, WithoutAnInstalledProfileTheNextLookWaitsForAWriteOrAMoment)
+{
+    // Without the system folder entry every read would read the file again; a look that
+    // found none holds until a profile is written here or a moment passed.
+    world.WriteFile(world.SharedPath(), "[S]\nk=1\n");
+    kSettings settings;
+    settings.GetInt("S", "k", 0);
+    // Installed by another process: a plain write of the file.
+    world.WriteFile(world.SharedPath(), kInstalled + "[S]\nk=1\n");
+    settings.GetInt("S", "other", 0);
+    CProfileFile shared(world.SharedPath());
+    EXPECT_FALSE(shared.HasKey(kSettings::kProbeSection, kSettings::kProbeKey));
+    // Seen within a bounded wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!shared.HasKey(kSettings::kProbeSection, kSettings::kProbeKey) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        settings.GetInt("S", "again", 0);
+    }
+    EXPECT_TRUE(shared.HasKey(kSettings::kProbeSection, kSettings::kProbeKey));
 }
 
 // Root writes everywhere; a file name of the longest length leaves no room for the

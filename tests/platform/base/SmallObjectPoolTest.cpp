@@ -1,6 +1,7 @@
 #include "platform/base/PooledAllocator.h"
 #include "platform/base/SmallObjectPool.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <list>
@@ -58,6 +59,39 @@ TEST(SmallObjectPool, BlocksOverManySlabsAreAlignedAndDisjoint)
     }
     for (const Block& block : blocks)
         pool.Free(block.at, block.size);
+}
+
+TEST(SmallObjectPool, AClassThatKeepsGrowingTakesLargerSlabs)
+{
+    // 20 MiB of one size: in slabs of the first size that would be 320 runs of adjacent
+    // blocks; slabs that grow make a few dozen.
+    SmallObjectPool pool;
+    constexpr std::size_t kSize = 32;
+    const std::size_t count = 20 * 1024 * 1024 / kSize;
+    std::vector<unsigned char*> blocks;
+    blocks.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* at = static_cast<unsigned char*>(pool.Allocate(kSize));
+        at[0] = static_cast<unsigned char>(i);
+        at[kSize - 1] = static_cast<unsigned char>(i >> 8);
+        blocks.push_back(at);
+    }
+    std::size_t runs = 1;
+    for (std::size_t i = 1; i < count; ++i)
+        runs += blocks[i] != blocks[i - 1] + kSize;
+    EXPECT_LE(runs, 40u);
+    std::vector<unsigned char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 1; i < count; ++i)
+        ASSERT_GE(sorted[i] - sorted[i - 1], static_cast<std::ptrdiff_t>(kSize));
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(blocks[i][0], static_cast<unsigned char>(i));
+        ASSERT_EQ(blocks[i][kSize - 1], static_cast<unsigned char>(i >> 8));
+    }
+    for (unsigned char* block : blocks)
+        pool.Free(block, kSize);
+    // Freed, the blocks serve again, the last freed first.
+    EXPECT_EQ(pool.Allocate(kSize), blocks.back());
 }
 
 TEST(SmallObjectPool, ContainersOverThePooledAllocatorHoldTheirElements)

@@ -12,9 +12,9 @@
 
 namespace {
 
-struct Surface
+struct TextSurface
 {
-    Surface(int width, int height) : image(width, height, QImage::Format_ARGB32_Premultiplied)
+    TextSurface(int width, int height) : image(width, height, QImage::Format_ARGB32_Premultiplied)
     {
         image.fill(kWhite);
         EXPECT_TRUE(dc.CreateImageDC(&image, 96));
@@ -44,7 +44,7 @@ struct Surface
 
 TEST(TextOutput, OpaqueAndClippedRectangles)
 {
-    Surface s(200, 60);
+    TextSurface s(200, 60);
     s.dc.SetBkColor(RGB(255, 0, 0));
     s.dc.SetBkMode(TRANSPARENT);
     // ETO_OPAQUE fills the rectangle whatever the background mode, even without text.
@@ -70,7 +70,7 @@ TEST(TextOutput, OpaqueAndClippedRectangles)
 
 TEST(TextOutput, UpdateCpMovesTheCurrentPositionByTheAdvance)
 {
-    Surface s(300, 60);
+    TextSurface s(300, 60);
     s.dc.SetTextAlign(TA_UPDATECP | TA_BASELINE);
     s.dc.MoveTo(10, 30);
     const SIZE first = s.dc.GetTextExtent("Scene ");
@@ -86,7 +86,7 @@ TEST(TextOutput, UpdateCpMovesTheCurrentPositionByTheAdvance)
 
 TEST(TextOutput, DrawTextMeasuresWrapsAndPlacesLines)
 {
-    Surface s(300, 200);
+    TextSurface s(300, 200);
     TEXTMETRIC tm;
     s.dc.GetTextMetrics(&tm);
 
@@ -119,7 +119,7 @@ TEST(TextOutput, DrawTextMeasuresWrapsAndPlacesLines)
 
 TEST(Fills, FrameRectIsOneLogicalUnitWide)
 {
-    Surface s(60, 60);
+    TextSurface s(60, 60);
     CBrush red(RGB(255, 0, 0));
     RECT box{5, 5, 15, 12};
     EXPECT_TRUE(s.dc.FrameRect(&box, &red));
@@ -147,7 +147,7 @@ TEST(Fills, FrameRectIsOneLogicalUnitWide)
 
 TEST(Fills, ScrollMovesPixelsAndReportsWhatWasUncovered)
 {
-    Surface s(40, 40);
+    TextSurface s(40, 40);
     s.dc.SetPixel(10, 10, RGB(255, 0, 0));
     RECT area{0, 0, 40, 40};
     RECT update;

@@ -1,0 +1,119 @@
+#include "platform/gdi/GdiFont.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/GdiMapping.h"
+
+#include <QImage>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+LOGFONT FontRecord(const char* face, LONG height, LONG escapement = 0, LONG weight = 0)
+{
+    LOGFONT logFont;
+    std::memset(static_cast<void*>(&logFont), 0, sizeof logFont);
+    logFont.lfHeight = height;
+    logFont.lfEscapement = escapement;
+    logFont.lfOrientation = escapement;
+    logFont.lfWeight = weight;
+    std::strncpy(logFont.lfFaceName, face, LF_FACESIZE - 1);
+    return logFont;
+}
+
+// Turns caching back on whatever a test did.
+struct CachingOn
+{
+    ~CachingOn() { GdiFont::SetCaching(true); }
+};
+
+// Several lines in several fonts, upright, turned, centred and right-aligned, over an
+// opaque background, then the measuring calls the engine makes.
+QImage DrawTexts(CDC& dc, QImage& image)
+{
+    image.fill(Qt::white);
+    const struct
+    {
+        LOGFONT font;
+        UINT align;
+        int x, y;
+        const char* text;
+    } lines[] = {
+        {FontRecord("Arial", -16), TA_LEFT | TA_TOP, 10, 10, "Vehicle 1 northbound, 35 mph"},
+        {FontRecord("Arial", -16), TA_CENTER | TA_BASELINE, 200, 60, "Main St"},
+        {FontRecord("Arial", 22, 0, 700), TA_RIGHT | TA_BOTTOM, 390, 110, "Skid 42 ft \xC3\xA9"},
+        {FontRecord("Times New Roman", -13, 450), TA_LEFT | TA_BASELINE, 60, 250, "Point of impact"},
+        {FontRecord("MS Sans Serif", -11), TA_CENTER | TA_TOP, 300, 200, "12.5 m"},
+    };
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(RGB(255, 255, 0));
+    for (const auto& line : lines) {
+        CFont font;
+        font.CreateFontIndirect(&line.font);
+        CFont* old = dc.SelectObject(&font);
+        dc.SetTextAlign(line.align);
+        dc.TextOut(line.x, line.y, line.text);
+        (void)dc.GetTextExtent(line.text);
+        TEXTMETRIC metrics;
+        dc.GetTextMetrics(&metrics);
+        RECT box{20, 280, 380, 300};
+        dc.DrawText(line.text, &box, DT_CENTER | DT_SINGLELINE);
+        dc.SelectObject(old);
+    }
+    return image.copy();
+}
+
+} // namespace
+
+TEST(GdiFontTest, KeptAdvancesAreTheMeasuredOnes)
+{
+    CachingOn restore;
+    GdiMapping mapping;
+    const std::vector<LOGFONT> fonts = {FontRecord("Arial", -16), FontRecord("Arial", 40, 0, 700),
+                                        FontRecord("Courier New", -9), FontRecord("Arial", -16, 900)};
+    const std::vector<std::string> texts = {"", " ", "A", "AEIOUW12345aeiouwl ", "Main St", "\xC3\xA9t\xC3\xA9",
+                                            "bad \xFF byte", std::string(300, 'x')};
+    for (const LOGFONT& logFont : fonts) {
+        const std::shared_ptr<const GdiFont> font = GdiFont::Realise(logFont, mapping, 96);
+        // The same record under the same mapping is the same realised font.
+        EXPECT_EQ(GdiFont::Realise(logFont, mapping, 96), font);
+        for (const std::string& text : texts) {
+            const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            const double measured = font->MeasureAdvance(q);
+            // Asked twice each way: the first time measures, the second finds it kept.
+            for (int round = 0; round < 2; ++round) {
+                EXPECT_EQ(font->Advance(text), measured) << text;
+                EXPECT_EQ(font->Advance(q), measured) << text;
+            }
+        }
+    }
+    // A record made at another resolution is another font.
+    EXPECT_NE(GdiFont::Realise(fonts[0], mapping, 300), GdiFont::Realise(fonts[0], mapping, 96));
+}
+
+TEST(GdiFontTest, KeptFontsDrawWhatFreshOnesDrawAndMeasureOnlyOnce)
+{
+    CachingOn restore;
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImageDC(&image, 96));
+
+    GdiFont::SetCaching(false);
+    const std::uint64_t plainStart = GdiFont::Measurements();
+    const QImage plain = DrawTexts(dc, image);
+    const std::uint64_t plainFirst = GdiFont::Measurements() - plainStart;
+    DrawTexts(dc, image);
+    // Without caching every drawing measures as much again.
+    EXPECT_EQ(GdiFont::Measurements() - plainStart, 2 * plainFirst);
+    EXPECT_GT(plainFirst, 0u);
+
+    GdiFont::SetCaching(true);
+    const QImage first = DrawTexts(dc, image);
+    const std::uint64_t kept = GdiFont::Measurements();
+    const QImage second = DrawTexts(dc, image);
+    EXPECT_EQ(GdiFont::Measurements(), kept);
+    EXPECT_EQ(first, plain);
+    EXPECT_EQ(second, plain);
+}
