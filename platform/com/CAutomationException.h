@@ -3,6 +3,7 @@
 // table's Invoke turns it into DISP_E_EXCEPTION with an EXCEPINFO for the caller.
 #include "ComApi.h"
 #include "HResult.h"
+#include "IDispatch.h"
 #include <cstdint>
 #include <string>
 
@@ -24,3 +25,7 @@ private:
 
 // A control's error: a status code under 0x10000 becomes the control facility's code.
 [[noreturn]] CORVANE_COM_API void ThrowError(HRESULT code, const std::string& description, std::uint32_t helpContext = 0);
+
+// A failed Invoke as an exception: for DISP_E_EXCEPTION the code, text and help context the
+// EXCEPINFO carries, else the status code with its description. Frees the EXCEPINFO's texts.
+CORVANE_COM_API CAutomationException ExceptionFromInvoke(HRESULT hr, EXCEPINFO& exception);

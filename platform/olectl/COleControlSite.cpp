@@ -1,6 +1,7 @@
 #include "COleControlSite.h"
 
 #include "COleControlContainer.h"
+#include "platform/com/CAutomationException.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/IConnectionPoint.h"
 
@@ -130,16 +131,8 @@ void COleControlSite::InvokeHelper(DISPID id, WORD16 flags, VARTYPE resultType, 
     clear();
     if (FAILED(hr)) {
         VariantClear(&value);
-        HRESULT code = hr;
-        std::string text = DescribeHResult(hr);
-        std::uint32_t help = 0;
-        if (hr == DISP_E_EXCEPTION) {
-            code = exception.scode ? exception.scode : CustomControlError(exception.wCode);
-            text = Utf8FromBstr(exception.bstrDescription);
-            help = exception.dwHelpContext;
-        }
-        ClearExcepInfo(&exception);
-        throw COleDispatchException(code, text, help);
+        const CAutomationException error = ExceptionFromInvoke(hr, exception);
+        throw COleDispatchException(error.GetCode(), error.GetDescription(), error.GetHelpContext());
     }
     ClearExcepInfo(&exception);
     if (result && resultType != VT_EMPTY) {

@@ -137,7 +137,7 @@ void COlePropertyPage::Exchange(bool save, std::vector<VARIANT>& values)
         case FieldKind::Short: {
             int number = value.vt == VT_I2 ? value.iVal : 0;
             exchange.Text(binding.controlId, number);
-            exchange.MinMax(binding.controlId, number, std::numeric_limits<std::int16_t>::min(),
+            exchange.MinMaxInt(binding.controlId, number, std::numeric_limits<std::int16_t>::min(),
                             std::numeric_limits<std::int16_t>::max());
             if (save && !exchange.Failed())
                 value = VariantFromI2(static_cast<std::int16_t>(number));

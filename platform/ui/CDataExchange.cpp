@@ -124,7 +124,7 @@ void CDataExchange::MinMax(UINT id, UINT value, UINT min, UINT max)
     Fail(control, FormatMessageText(kPromptIntegerRange, std::to_string(min), std::to_string(max)));
 }
 
-void CDataExchange::MinMax(UINT id, int value, int min, int max)
+void CDataExchange::MinMaxInt(UINT id, int value, int min, int max)
 {
     QWidget* control = Control(id);
     if (m_bFailed || !control || !m_bSaveAndValidate || (value >= min && value <= max))

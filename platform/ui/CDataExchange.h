@@ -31,7 +31,8 @@ public:
     void Text(UINT id, std::string& value);
     // After reading the field: a value outside min..max fails it with the range prompt.
     void MinMax(UINT id, UINT value, UINT min, UINT max);
-    void MinMax(UINT id, int value, int min, int max);
+    // The same for a signed field.
+    void MinMaxInt(UINT id, int value, int min, int max);
     // A check box: 0 clear, 1 checked, 2 indeterminate.
     void Check(UINT id, int& value);
     // A group of radio buttons starting at the id, in the dialog's order up to the next

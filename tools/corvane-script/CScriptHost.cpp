@@ -1,6 +1,7 @@
 #include "CScriptHost.h"
 
 #include "CScriptObject.h"
+#include "platform/com/CAutomationException.h"
 #include "platform/com/CRegistry.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ICatRegister.h"
@@ -112,14 +113,8 @@ void CScriptHost::ThrowError(HRESULT code, const QString& text)
 
 void CScriptHost::ThrowInvokeError(HRESULT hr, EXCEPINFO& exception)
 {
-    HRESULT code = hr;
-    QString text = QString::fromStdString(DescribeHResult(hr));
-    if (hr == DISP_E_EXCEPTION) {
-        code = exception.scode ? exception.scode : CustomControlError(exception.wCode);
-        text = QString::fromStdString(Utf8FromBstr(exception.bstrDescription));
-    }
-    ClearExcepInfo(&exception);
-    ThrowError(code, text);
+    const CAutomationException error = ExceptionFromInvoke(hr, exception);
+    ThrowError(error.GetCode(), QString::fromStdString(error.GetDescription()));
 }
 
 QJSValue CScriptHost::Wrap(IDispatch* object)

@@ -7,29 +7,18 @@
 #include "platform/com/ICatRegister.h"
 
 #include "RegistryText.h"
+#include "ModuleEntryPoint.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 namespace {
-
-HRESULT CallEntryPoint(const char* library, const char* name)
-{
-    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return CO_E_DLLNOTFOUND;
-    auto entry = reinterpret_cast<DllRegisterServerFunction>(dlsym(handle, name));
-    const HRESULT hr = entry ? entry() : CO_E_ERRORINDLL;
-    dlclose(handle);
-    return hr;
-}
 
 DISPID IdOf(IDispatch* object, const char16_t* name)
 {
@@ -104,8 +93,8 @@ class ComActivationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(CallEntryPoint(CORVANE_COM_LIBRARY, "DllRegisterServer"), S_OK);
-        ASSERT_EQ(CallEntryPoint(CORVANE_COUNTER_MODULE, "DllRegisterServer"), S_OK);
+        ASSERT_EQ(CallModuleEntryPoint(CORVANE_COM_LIBRARY, "DllRegisterServer"), S_OK);
+        ASSERT_EQ(CallModuleEntryPoint(CORVANE_COUNTER_MODULE, "DllRegisterServer"), S_OK);
     }
 
     IDispatch* Create(const char* progId)
@@ -221,7 +210,7 @@ TEST_F(ComActivationTest, TheCategoriesManagerIsARegisteredClassThatCanBeTakenAw
     ASSERT_TRUE(CRegistry::Load(contents));
     EXPECT_EQ(contents.categories[CATID_SafeForScripting][0x409].size(), 127u);
 
-    ASSERT_EQ(CallEntryPoint(CORVANE_COM_LIBRARY, "DllUnregisterServer"), S_OK);
+    ASSERT_EQ(CallModuleEntryPoint(CORVANE_COM_LIBRARY, "DllUnregisterServer"), S_OK);
     ICatRegister* gone = nullptr;
     EXPECT_EQ(CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER, IID_ICatRegister,
                                reinterpret_cast<void**>(&gone)),
@@ -232,10 +221,10 @@ TEST_F(ComActivationTest, RegistrationIsRepeatableAndUndoneExactly)
 {
     const std::string path = dir.File("registry.ini");
     const std::string registered = ReadRegistryText(path);
-    ASSERT_EQ(CallEntryPoint(CORVANE_COUNTER_MODULE, "DllRegisterServer"), S_OK);
+    ASSERT_EQ(CallModuleEntryPoint(CORVANE_COUNTER_MODULE, "DllRegisterServer"), S_OK);
     EXPECT_EQ(ReadRegistryText(path), registered);
-    ASSERT_EQ(CallEntryPoint(CORVANE_COUNTER_MODULE, "DllUnregisterServer"), S_OK);
-    ASSERT_EQ(CallEntryPoint(CORVANE_COM_LIBRARY, "DllUnregisterServer"), S_OK);
+    ASSERT_EQ(CallModuleEntryPoint(CORVANE_COUNTER_MODULE, "DllUnregisterServer"), S_OK);
+    ASSERT_EQ(CallModuleEntryPoint(CORVANE_COM_LIBRARY, "DllUnregisterServer"), S_OK);
     EXPECT_EQ(ReadRegistryText(path), "; Classes registered for this user. Written by the automation layer.\n");
     CLSID clsid;
     EXPECT_EQ(CLSIDFromProgID("CorvaneTest.Counter", &clsid), REGDB_E_CLASSNOTREG);
@@ -267,7 +256,7 @@ TEST_F(ComActivationTest, OnlyAbsolutePathsOfRegularFilesAreLoaded)
 
 TEST_F(ComActivationTest, TwoModulesWithTheSameStaticLibraryKeepTheirCopiesApart)
 {
-    ASSERT_EQ(CallEntryPoint(CORVANE_COUNTER_TWIN_MODULE, "DllRegisterServer"), S_OK);
+    ASSERT_EQ(CallModuleEntryPoint(CORVANE_COUNTER_TWIN_MODULE, "DllRegisterServer"), S_OK);
     IDispatch* first = Create("CorvaneTest.Counter");
     IDispatch* second = Create("CorvaneTest.CounterTwin");
     ASSERT_NE(first, nullptr);

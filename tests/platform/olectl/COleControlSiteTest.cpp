@@ -10,6 +10,7 @@
 #include "platform/services/DialogResource.h"
 #include "platform/ui/CDialogTemplate.h"
 
+#include "ModuleEntryPoint.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 
@@ -19,27 +20,15 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
-#include <dlfcn.h>
 
 namespace {
-
-HRESULT RegisterModule(const char* library)
-{
-    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return CO_E_DLLNOTFOUND;
-    auto entry = reinterpret_cast<DllRegisterServerFunction>(dlsym(handle, "DllRegisterServer"));
-    const HRESULT hr = entry ? entry() : CO_E_ERRORINDLL;
-    dlclose(handle);
-    return hr;
-}
 
 class COleControlSiteTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(RegisterModule(CORVANE_LAMP_MODULE), S_OK);
+        ASSERT_EQ(CallModuleEntryPoint(CORVANE_LAMP_MODULE, "DllRegisterServer"), S_OK);
         window.resize(300, 200);
     }
 

@@ -10,6 +10,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDialogTemplate.h"
 
+#include "ModuleEntryPoint.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 
@@ -18,22 +19,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QWidget>
-#include <dlfcn.h>
 
 namespace {
 
 CComModule g_pageModule(&g_pageModule);
-
-HRESULT RegisterLamp()
-{
-    void* handle = dlopen(CORVANE_LAMP_MODULE, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return CO_E_DLLNOTFOUND;
-    auto entry = reinterpret_cast<DllRegisterServerFunction>(dlsym(handle, "DllRegisterServer"));
-    const HRESULT hr = entry ? entry() : CO_E_ERRORINDLL;
-    dlclose(handle);
-    return hr;
-}
 
 QString FieldText(QWidget* page, UINT id)
 {
@@ -53,7 +42,7 @@ class COlePropertyFrameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(RegisterLamp(), S_OK);
+        ASSERT_EQ(CallModuleEntryPoint(CORVANE_LAMP_MODULE, "DllRegisterServer"), S_OK);
         HRESULT hr = S_OK;
         site = container.CreateControl("CorvaneTest.Lamp", 100, QRect(0, 0, 100, 100), nullptr, &hr);
         ASSERT_NE(site, nullptr);
