@@ -42,12 +42,15 @@ LONG AbsHeight(LONG value)
     return value == LONG(0x80000000) ? LONG(0x7FFFFFFF) : std::abs(value);
 }
 
-// Kept fonts and advances stay bounded: past these sizes the store starts over.
+// Kept fonts and advances stay bounded: past these sizes the store starts over (a font
+// still selected somewhere keeps what it has until it is let go).
 constexpr std::size_t kMaxFonts = 256;
 constexpr std::size_t kMaxAdvances = 8192;
+constexpr std::size_t kMaxKeptAdvances = 65536;
 
 bool g_caching = true;
 std::uint64_t g_measurements = 0;
+std::size_t g_keptAdvances = 0;
 
 struct FontKey
 {
@@ -221,6 +224,10 @@ double GdiFont::Kept(const std::string& key, const QString& text) const
     const double advance = MeasureAdvance(text);
     if (m_advances.size() >= kMaxAdvances)
         m_advances.clear();
+    if (++g_keptAdvances > kMaxKeptAdvances) {
+        KeptFonts().clear();
+        g_keptAdvances = 0;
+    }
     m_advances.emplace(key, advance);
     return advance;
 }
@@ -244,8 +251,10 @@ std::shared_ptr<const GdiFont> GdiFont::Realise(const LOGFONT& logFont, const Gd
 void GdiFont::SetCaching(bool on)
 {
     g_caching = on;
-    if (!on)
+    if (!on) {
         KeptFonts().clear();
+        g_keptAdvances = 0;
+    }
 }
 
 bool GdiFont::Caching()
