@@ -37,5 +37,5 @@ void InstallBarServices()
     static kBarShapeDialogServices shapeServices;
     if (&ShapeDialogServices() != &shapeServices)
         shapeServices.SetNext(SetShapeDialogServices(&shapeServices));
-    CPropertyBarHost::SetBarConstructor(CStationLineBar::kTemplateId, &CStationLineBar::Construct);
+    CPropertyBarHost::SetBarConstructor(CStationLineBar::kTemplateId, &CPropertyBar::Construct<CStationLineBar>);
 }
