@@ -1,6 +1,7 @@
 #include "kBarDialogServices.h"
 
 #include "CInPlaceTextWnd.h"
+#include "CLineBar.h"
 #include "CStationLineBar.h"
 #include "kBarMeasureDialogServices.h"
 #include "kBarShapeDialogServices.h"
@@ -38,4 +39,5 @@ void InstallBarServices()
     if (&ShapeDialogServices() != &shapeServices)
         shapeServices.SetNext(SetShapeDialogServices(&shapeServices));
     CPropertyBarHost::SetBarConstructor(CStationLineBar::kTemplateId, &CPropertyBar::Construct<CStationLineBar>);
+    CPropertyBarHost::SetBarConstructor(CLineBar::kBarId, &CPropertyBar::Construct<CLineBar>);
 }
