@@ -2,6 +2,7 @@
 
 #include "CInPlaceTextWnd.h"
 #include "CLineBar.h"
+#include "CTapeBar.h"
 #include "CStationLineBar.h"
 #include "kBarMeasureDialogServices.h"
 #include "kBarShapeDialogServices.h"
@@ -40,4 +41,5 @@ void InstallBarServices()
         shapeServices.SetNext(SetShapeDialogServices(&shapeServices));
     CPropertyBarHost::SetBarConstructor(CStationLineBar::kTemplateId, &CPropertyBar::Construct<CStationLineBar>);
     CPropertyBarHost::SetBarConstructor(CLineBar::kBarId, &CPropertyBar::Construct<CLineBar>);
+    CPropertyBarHost::SetBarConstructor(CTapeBar::kBarId, &CPropertyBar::Construct<CTapeBar>);
 }
