@@ -2,6 +2,7 @@
 
 #include "CInPlaceTextWnd.h"
 #include "CLineBar.h"
+#include "CLineTextBar.h"
 #include "CTapeBar.h"
 #include "CStationLineBar.h"
 #include "kBarMeasureDialogServices.h"
@@ -41,5 +42,6 @@ void InstallBarServices()
         shapeServices.SetNext(SetShapeDialogServices(&shapeServices));
     CPropertyBarHost::SetBarConstructor(CStationLineBar::kTemplateId, &CPropertyBar::Construct<CStationLineBar>);
     CPropertyBarHost::SetBarConstructor(CLineBar::kBarId, &CPropertyBar::Construct<CLineBar>);
+    CPropertyBarHost::SetBarConstructor(CLineTextBar::kBarId, &CPropertyBar::Construct<CLineTextBar>);
     CPropertyBarHost::SetBarConstructor(CTapeBar::kBarId, &CPropertyBar::Construct<CTapeBar>);
 }
