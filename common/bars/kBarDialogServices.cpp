@@ -3,6 +3,7 @@
 #include "CInPlaceTextWnd.h"
 #include "CLineBar.h"
 #include "CLineTextBar.h"
+#include "CClosedShapeBar.h"
 #include "CTapeBar.h"
 #include "CStationLineBar.h"
 #include "kBarMeasureDialogServices.h"
@@ -44,4 +45,5 @@ void InstallBarServices()
     CPropertyBarHost::SetBarConstructor(CLineBar::kBarId, &CPropertyBar::Construct<CLineBar>);
     CPropertyBarHost::SetBarConstructor(CLineTextBar::kBarId, &CPropertyBar::Construct<CLineTextBar>);
     CPropertyBarHost::SetBarConstructor(CTapeBar::kBarId, &CPropertyBar::Construct<CTapeBar>);
+    CPropertyBarHost::SetBarConstructor(CClosedShapeBar::kBarId, &CPropertyBar::Construct<CClosedShapeBar>);
 }
