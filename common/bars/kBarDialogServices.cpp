@@ -4,6 +4,7 @@
 #include "CLineBar.h"
 #include "CLineTextBar.h"
 #include "CClosedShapeBar.h"
+#include "CShapeTextBar.h"
 #include "CTapeBar.h"
 #include "CStationLineBar.h"
 #include "kBarMeasureDialogServices.h"
@@ -46,4 +47,5 @@ void InstallBarServices()
     CPropertyBarHost::SetBarConstructor(CLineTextBar::kBarId, &CPropertyBar::Construct<CLineTextBar>);
     CPropertyBarHost::SetBarConstructor(CTapeBar::kBarId, &CPropertyBar::Construct<CTapeBar>);
     CPropertyBarHost::SetBarConstructor(CClosedShapeBar::kBarId, &CPropertyBar::Construct<CClosedShapeBar>);
+    CPropertyBarHost::SetBarConstructor(CShapeTextBar::kBarId, &CPropertyBar::Construct<CShapeTextBar>);
 }
