@@ -4,6 +4,7 @@
 #include "CLineBar.h"
 #include "CLineTextBar.h"
 #include "CClosedShapeBar.h"
+#include "CFreeStripeBar.h"
 #include "CShapeTextBar.h"
 #include "CTapeBar.h"
 #include "CStationLineBar.h"
@@ -48,4 +49,5 @@ void InstallBarServices()
     CPropertyBarHost::SetBarConstructor(CTapeBar::kBarId, &CPropertyBar::Construct<CTapeBar>);
     CPropertyBarHost::SetBarConstructor(CClosedShapeBar::kBarId, &CPropertyBar::Construct<CClosedShapeBar>);
     CPropertyBarHost::SetBarConstructor(CShapeTextBar::kBarId, &CPropertyBar::Construct<CShapeTextBar>);
+    CPropertyBarHost::SetBarConstructor(CFreeStripeBar::kBarId, &CPropertyBar::Construct<CFreeStripeBar>);
 }
