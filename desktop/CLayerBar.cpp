@@ -15,12 +15,7 @@ CLayerBar::CLayerBar(QWidget* parent) : QWidget(parent)
         m_pList = nullptr;
         return;
     }
-    // One row of buttons that always fits: nothing to scroll, no frame around it.
-    m_pList->setFrameShape(QFrame::NoFrame);
-    m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pList->setFlow(QListView::LeftToRight);
-    m_pList->setWrapping(false);
+    m_pList->ShowAsOneRow();
     // The list lies on light grey; the rest of the bar keeps its own colours.
     QPalette palette = m_pList->palette();
     palette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));

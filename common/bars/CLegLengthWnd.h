@@ -7,7 +7,7 @@
 #include <QDialog>
 
 class CLegLengthDlg;
-class QScrollBar;
+class CUpDownSpin;
 
 class CLegLengthWnd : public QDialog
 {
@@ -15,19 +15,19 @@ public:
     CLegLengthWnd(CLegLengthDlg& dlg, QWidget* owner = nullptr);
 
     // The up-down control of leg A (or leg B).
-    QScrollBar* Spin(bool legA) const { return legA ? m_pSpinA : m_pSpinB; }
+    CUpDownSpin* Spin(bool legA) const { return legA ? m_pSpinA : m_pSpinB; }
 
     // Takes the texts; ends with OK when the dialog accepts them.
     void accept() override;
 
 private:
-    // An arrow of a spin: -1 down, +1 up; the control goes back to its middle position.
+    // An arrow of a spin: -1 down, +1 up.
     void OnDeltaPos(bool legA, int delta);
     // Both fields from the dialog's texts, or the texts from the fields.
     void Exchange(bool save);
-    QScrollBar* MakeSpin(UINT id, bool legA);
+    CUpDownSpin* MakeSpin(UINT id, bool legA);
 
     CLegLengthDlg& m_dlg;
-    QScrollBar* m_pSpinA = nullptr;
-    QScrollBar* m_pSpinB = nullptr;
+    CUpDownSpin* m_pSpinA = nullptr;
+    CUpDownSpin* m_pSpinB = nullptr;
 };

@@ -1,6 +1,12 @@
 #include "kBarDialogServices.h"
 
 #include "CInPlaceTextWnd.h"
+#include "CLineBar.h"
+#include "CLineTextBar.h"
+#include "CClosedShapeBar.h"
+#include "CFreeStripeBar.h"
+#include "CShapeTextBar.h"
+#include "CTapeBar.h"
 #include "CStationLineBar.h"
 #include "kBarMeasureDialogServices.h"
 #include "kBarShapeDialogServices.h"
@@ -37,5 +43,11 @@ void InstallBarServices()
     static kBarShapeDialogServices shapeServices;
     if (&ShapeDialogServices() != &shapeServices)
         shapeServices.SetNext(SetShapeDialogServices(&shapeServices));
-    CPropertyBarHost::SetBarConstructor(CStationLineBar::kTemplateId, &CStationLineBar::Construct);
+    CPropertyBarHost::SetBarConstructor(CStationLineBar::kTemplateId, &CPropertyBar::Construct<CStationLineBar>);
+    CPropertyBarHost::SetBarConstructor(CLineBar::kBarId, &CPropertyBar::Construct<CLineBar>);
+    CPropertyBarHost::SetBarConstructor(CLineTextBar::kBarId, &CPropertyBar::Construct<CLineTextBar>);
+    CPropertyBarHost::SetBarConstructor(CTapeBar::kBarId, &CPropertyBar::Construct<CTapeBar>);
+    CPropertyBarHost::SetBarConstructor(CClosedShapeBar::kBarId, &CPropertyBar::Construct<CClosedShapeBar>);
+    CPropertyBarHost::SetBarConstructor(CShapeTextBar::kBarId, &CPropertyBar::Construct<CShapeTextBar>);
+    CPropertyBarHost::SetBarConstructor(CFreeStripeBar::kBarId, &CPropertyBar::Construct<CFreeStripeBar>);
 }

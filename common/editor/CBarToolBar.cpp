@@ -95,7 +95,7 @@ void CBarToolBar::UpdateButtons()
             continue;
         }
         action->setEnabled(ui.IsEnabled());
-        if (action->isCheckable())
+        if (action->isCheckable() && ui.HasCheck())
             action->setChecked(ui.GetCheck() != 0);
     }
 }

@@ -99,3 +99,12 @@ void CButtonListBox::ApplyGrid()
     setGridSize(QSize(m_nColumnWidth, m_nItemHeight));
     doItemsLayout();
 }
+
+void CButtonListBox::ShowAsOneRow()
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFlow(QListView::LeftToRight);
+    setWrapping(false);
+}

@@ -14,6 +14,8 @@ public:
     // Columns of the rectangle's width for the rows: as many as items with fewer than two
     // rows, else the items over the rows rounded up; each column the width's share.
     void FitColumns(const QRect& rect, int rows);
+    // One row of buttons that always fits: nothing to scroll, no frame around it.
+    void ShowAsOneRow();
     int GetColumnWidth() const { return m_nColumnWidth; }
     void SetItemHeight(int height);
     int GetItemHeight() const { return m_nItemHeight; }

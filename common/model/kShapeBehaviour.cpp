@@ -17,6 +17,7 @@
 #include "kCmdSendToBack.h"
 #include "kCmdTransform.h"
 #include "kDrawing.h"
+#include "kFontCommand.h"
 #include "kLayer.h"
 #include "kShape.h"
 #include "common/application/KeyState.h"
@@ -204,37 +205,15 @@ void SendHorizontalAlign(kShape& shape, kCmdGroup& group, kIntContext* context, 
 
 // --- keys --------------------------------------------------------------------------------
 
-enum class FontToggle { Bold, Italic, Underline };
-
 // The font in effect at the shape's path with one property switched, sent as "FONT" with
 // the alignments in effect.
-void ToggleFont(kShape& shape, kCmdGroup& group, kIntContext* context, FontToggle toggle)
+void SendFontToggle(kShape& shape, kCmdGroup& group, kIntContext* context, kFontToggle toggle)
 {
     kDrawing* drawing = group.GetDrawing();
     if (!drawing)
         return;
-    std::unique_ptr<ksText> effective = drawing->GetPathTextStyle(group.GetPathStack());
-    kFontRec font;
-    effective->GetFont(font); // the default record when no level sets one
-    switch (toggle) {
-    case FontToggle::Bold:
-        font.lfWeight = font.lfWeight == 700 ? 400 : 700;
-        break;
-    case FontToggle::Italic:
-        font.lfItalic = font.lfItalic == 0 ? 1 : 0;
-        break;
-    case FontToggle::Underline:
-        font.lfUnderline = font.lfUnderline == 0 ? 1 : 0;
-        break;
-    }
-    BYTE hAlign = Sdc::kAlignLeft;
-    BYTE vAlign = Sdc::kAlignTop;
-    effective->GetHAlign(hAlign);
-    effective->GetVAlign(vAlign);
-    kCmdRecord record(context, "FONT");
-    record.m_nValue1 = hAlign;
-    record.m_nValue2 = vAlign;
-    record.m_font = font;
+    kCmdRecord record =
+        MakeFontCommand(*drawing, group.GetPathStack(), context, [toggle](kFontRec& font) { ToggleFont(font, toggle); });
     shape.ExecuteCommand(record, group);
 }
 
@@ -445,13 +424,13 @@ void kShape::OnKey(kKeyEvent& event, kCmdGroup& group)
             return;
         }
         case 'B':
-            ToggleFont(*this, group, context, FontToggle::Bold);
+            SendFontToggle(*this, group, context, kFontToggle::Bold);
             return;
         case 'I':
-            ToggleFont(*this, group, context, FontToggle::Italic);
+            SendFontToggle(*this, group, context, kFontToggle::Italic);
             return;
         case 'U':
-            ToggleFont(*this, group, context, FontToggle::Underline);
+            SendFontToggle(*this, group, context, kFontToggle::Underline);
             return;
         case 'L':
             SendHorizontalAlign(*this, group, context, Sdc::kAlignLeft);

@@ -78,8 +78,11 @@ std::string CDataExchange::GetText(QWidget* control) const
 void CDataExchange::SetText(QWidget* control, const std::string& text) const
 {
     const QString q = QString::fromStdString(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(q);
+    // A field that already shows the text is left alone, its cursor and selection too.
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (edit->text() != q)
+            edit->setText(q);
+    }
     else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable())
         combo->setEditText(q);
     else if (combo)

@@ -8,6 +8,7 @@
 // View > Zoom > Out the grips are where a fresh repaint puts them. Pictures of the screen
 // at each stage are kept.
 #include "XScript.h"
+#include "XWidgets.h"
 #include "common/application/UnitRatios.h"
 #include "common/bars/CStationLineBar.h"
 #include "common/editor/CButtonListBox.h"
@@ -79,12 +80,6 @@ bool WriteScene(const std::string& path)
     return document.SaveToPath(path) == 1;
 }
 
-// Shown by the X server, and so painted: the picture taken now shows it.
-bool Exposed(QWidget* widget)
-{
-    return widget && widget->windowHandle() && widget->windowHandle()->isExposed();
-}
-
 QMenu* OpenMenu()
 {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -93,16 +88,6 @@ QMenu* OpenMenu()
 
 // The modal window of the kind, once the window manager has made it the active window
 // with the keyboard focus inside: keys typed now reach it.
-template <class T>
-T* ActiveModal()
-{
-    auto* shown = qobject_cast<T*>(QApplication::activeModalWidget());
-    return Exposed(shown) && QApplication::activeWindow() == shown && QApplication::focusWidget() &&
-                   shown->isAncestorOf(QApplication::focusWidget())
-               ? shown
-               : nullptr;
-}
-
 // The key that opens a menu of the bar: the letter after its '&'.
 QString MenuKey(const std::string& title)
 {

@@ -1,0 +1,48 @@
+#pragma once
+// The bar of a closed shape's text side: font face and size, bold, italic, underline, the
+// horizontal alignment, whether the text keeps to the shape's width, its colour, "Edit"
+// for the shape's text editor; "Shape" for the shape's own bar and "More" for its menu.
+#include "CTextBar.h"
+
+class QComboBox;
+class QPushButton;
+
+class CShapeTextBar : public CTextBar
+{
+public:
+    enum : UINT {
+        kBarId = 7070,
+        kFaceId = 1112,
+        kEditId = 1030,
+        kMenuId = 5105,
+        kToolBarBitmapId = 128,
+        kCmdAlignLeft = 32794,
+        kCmdAlignCentre = 32795,
+        kCmdAlignRight = 32796,
+        kCmdAlignTop = 32797,
+        kCmdAlignMiddle = 32798,
+        kCmdAlignBottom = 32799,
+        kCmdConstrainWidth = 40006,
+        kCmdEditText = 32793,
+    };
+
+    CShapeTextBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
+                  kIntContext* context, QWidget* host);
+
+    bool OnCmdMsg(UINT id) override;
+    bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override;
+
+protected:
+    bool OnInitDialog() override;
+    bool Serves(const kShape& shape) const override;
+    void OnDrawingChanged() override;
+    // Edit is offered while the editor can edit the text.
+    void OnIdleUpdate() override;
+    void SwitchToOtherSide(kShape& shape) override;
+
+private:
+    void OnEdit();
+
+    QComboBox* m_pFaces = nullptr;
+    QPushButton* m_pEdit = nullptr;
+};

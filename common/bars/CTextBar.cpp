@@ -1,0 +1,219 @@
+#include "CTextBar.h"
+
+#include "common/application/kScale.h"
+#include "common/editor/CBarToolBar.h"
+#include "common/editor/CColorCombo.h"
+#include "common/editor/kSpinnerWnd.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kFontCommand.h"
+#include "common/styles/ksText.h"
+#include "platform/services/MessageSink.h"
+#include "platform/ui/CDataExchange.h"
+
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr int kInches = 4;
+constexpr int kCentimetres = 5;
+
+} // namespace
+
+CTextBar::CTextBar(UINT barId, CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
+                   kIntContext* context, QWidget* host)
+    : CPropertyBar(barId, document, drawingName, path, context, host), m_bMetric(MetricUser()),
+      m_nDefaultUnit(m_bMetric ? kCentimetres : kInches)
+{
+}
+
+bool CTextBar::CreateSizeSpinner()
+{
+    auto* field = qobject_cast<QLineEdit*>(Item(kSizeId));
+    if (!field)
+        return false;
+    m_pSpinner = new kSpinnerWnd;
+    if (!m_pSpinner->CreateBeside(field, this, kSizeSpinnerId, 0, kSizeUpId, kSizeDownId, 0)) {
+        delete m_pSpinner;
+        m_pSpinner = nullptr;
+        return false;
+    }
+    OnFocusLost(field, [this] { OnSizeFocusLost(); });
+    return true;
+}
+
+bool CTextBar::CreateToolBar(UINT bitmapId, const std::vector<UINT>& ids, const std::vector<UINT>& checks)
+{
+    m_pToolBar = new CBarToolBar(this);
+    if (!m_pToolBar->LoadToolBar(bitmapId, ids)) {
+        delete m_pToolBar;
+        m_pToolBar = nullptr;
+        return false;
+    }
+    for (UINT id : checks)
+        m_pToolBar->SetCheckButton(id);
+    m_pToolBar->show();
+    return true;
+}
+
+void CTextBar::LayOutRightEnd(int referenceTop, const std::vector<QWidget*>& following)
+{
+    if (!m_pToolBar || !m_pSpinner)
+        return;
+    m_pToolBar->adjustSize();
+    QSize size;
+    int offset = 0;
+    QRect first, last;
+    const int buttons = static_cast<int>(m_pToolBar->actions().size());
+    m_pToolBar->GetLayout(buttons, size, offset, first, last);
+    m_pToolBar->setGeometry(m_pSpinner->geometry().right() + 2, std::max(0, referenceTop - offset), size.width(),
+                            size.height());
+    const int buttonHeight = last.height() > 0 ? last.height() : size.height();
+    int x = m_pToolBar->geometry().right() + 1 + 5;
+    QWidget* colours = Item(kTextColorId);
+    const int moreRight = [&] {
+        int right = x + (colours ? colours->width() + 5 : 0);
+        for (QWidget* control : following)
+            right += control->width() + 5;
+        return right - 5;
+    }();
+    const bool narrow = parentWidget() && parentWidget()->width() < moreRight;
+    if (colours) {
+        if (narrow) {
+            colours->hide();
+        } else {
+            colours->setFixedHeight(buttonHeight);
+            colours->move(x, referenceTop);
+            colours->show();
+            x += colours->width() + 5;
+        }
+    }
+    int right = x;
+    for (QWidget* control : following) {
+        control->setGeometry(x, referenceTop, control->width(), buttonHeight);
+        right = x + control->width();
+        x = right + 5;
+    }
+    resize(right + 2, height());
+}
+
+void CTextBar::ExchangeSize(bool save)
+{
+    CDataExchange exchange(*this, save);
+    exchange.Text(kSizeId, m_strSize);
+}
+
+void CTextBar::ReloadText()
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing)
+        return;
+    kFontRec font;
+    drawing->GetPathTextStyle(m_path)->GetFont(font);
+    const std::string size = font.lfHeight <= 0 ? font.PointSizeText() + " Pts"
+                                                : drawing->GetScale().FormatLength(font.lfHeight, m_bMetric, true);
+    if (auto* field = qobject_cast<QLineEdit*>(Item(kSizeId)); field && field->text().toStdString() != size) {
+        m_strSize = size;
+        field->setText(QString::fromStdString(size));
+    }
+    ReloadLists();
+}
+
+void CTextBar::SendFont(const std::function<void(kFontRec&)>& change)
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing)
+        return;
+    kCmdRecord record = MakeFontCommand(*drawing, m_path, m_pContext, change);
+    SendShapeCommand(record);
+}
+
+void CTextBar::SetFace(const std::string& face)
+{
+    SendFont([&face](kFontRec& font) { font.SetFaceName(face); });
+}
+
+bool CTextBar::SetSize(int stepMode)
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing) {
+        ExchangeSize(false);
+        return true;
+    }
+    ExchangeSize(true);
+    const kScale& scale = drawing->GetScale();
+    std::string display;
+    int height = 0;
+    int points = 0;
+    if (scale.ParsePointSize(stepMode, m_strSize, display, points)) {
+        height = -20 * points;
+        m_strSize = display;
+    } else {
+        std::string number;
+        double value = 0.0;
+        int unit = 0;
+        int logical = 0;
+        if (!scale.ParseLength(stepMode, m_strSize, m_nDefaultUnit, display, number, value, unit, logical, true))
+            return false;
+        height = std::max(logical, 1);
+        m_strSize = scale.FormatLengthForUser(height);
+    }
+    // Leaving the field without a change makes no step.
+    kFontRec current;
+    drawing->GetPathTextStyle(m_path)->GetFont(current);
+    if (current.lfHeight != height)
+        SendFont([height](kFontRec& font) { font.lfHeight = height; });
+    ExchangeSize(false);
+    return true;
+}
+
+void CTextBar::OnSizeFocusLost()
+{
+    if (SetSize(kScale::kStepNone))
+        return;
+    AfxMessageBox(kSizeMessageId, MB_OK);
+    // Back into the field once the focus change under way has ended.
+    if (QWidget* field = Item(kSizeId))
+        QTimer::singleShot(0, field, [field] { field->setFocus(); });
+}
+
+bool CTextBar::OnCmdMsg(UINT id)
+{
+    switch (id) {
+    case kSizeUpId:
+    case kSizeDownId:
+        // A size that does not read: the focus leaves the field, whose check then speaks.
+        if (!SetSize(id == kSizeUpId ? kScale::kStepUp : kScale::kStepDown)) {
+            if (QWidget* colours = Item(kTextColorId))
+                colours->setFocus();
+        }
+        return true;
+    case kCmdBold:
+        SendFont([](kFontRec& font) { ToggleFont(font, kFontToggle::Bold); });
+        return true;
+    case kCmdItalic:
+        SendFont([](kFontRec& font) { ToggleFont(font, kFontToggle::Italic); });
+        return true;
+    case kCmdUnderline:
+        SendFont([](kFontRec& font) { ToggleFont(font, kFontToggle::Underline); });
+        return true;
+    default:
+        return CPropertyBar::OnCmdMsg(id);
+    }
+}
+
+bool CTextBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
+{
+    if (id != kCmdBold && id != kCmdItalic && id != kCmdUnderline)
+        return CPropertyBar::OnUpdateCmdUI(id, ui);
+    kDrawing* drawing = FindDrawing();
+    if (!drawing)
+        return false;
+    kFontRec font;
+    drawing->GetPathTextStyle(m_path)->GetFont(font);
+    const bool pressed = id == kCmdBold ? font.lfWeight == 700 : id == kCmdItalic ? font.lfItalic != 0 : font.lfUnderline != 0;
+    ui.Enable(true);
+    ui.SetCheck(pressed ? 1 : 0);
+    return true;
+}

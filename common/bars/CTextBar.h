@@ -1,0 +1,67 @@
+#pragma once
+// What the bars that edit a shape's text share: the font commands (bold, italic,
+// underline, a face, a size), the size field with its spinner, the text-colour list and
+// the layout of the bar's right end. Bare numbers in the size field are inches, or
+// centimetres for a metric user, read when the bar is made.
+#include "CPropertyBar.h"
+#include <vector>
+
+class CBarToolBar;
+class kSpinnerWnd;
+
+class CTextBar : public CPropertyBar
+{
+public:
+    enum : UINT {
+        kSizeId = 1073,
+        kSizeSpinnerId = 1082,
+        kSizeUpId = 1083,
+        kSizeDownId = 1084,
+        kTextColorId = 1113,
+        kCmdBold = 32872,
+        kCmdItalic = 32873,
+        kCmdUnderline = 32874,
+        kSizeMessageId = 84,
+    };
+
+    CTextBar(UINT barId, CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
+             kIntContext* context, QWidget* host);
+
+    // Steps the size as typed (0), one step up (3) or down (4) and sends it; false when
+    // the text does not read (nothing sent).
+    bool SetSize(int stepMode);
+    // The font in effect with the face replaced, sent.
+    void SetFace(const std::string& face);
+
+    bool OnCmdMsg(UINT id) override;
+    bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override;
+
+    CBarToolBar* ToolBar() const { return m_pToolBar; }
+    kSpinnerWnd* SizeSpinner() const { return m_pSpinner; }
+    bool IsMetric() const { return m_bMetric; }
+
+protected:
+    // The spinner beside the size field; false without the field.
+    bool CreateSizeSpinner();
+    // The tool bar of the bitmap with the buttons (0 a separator), the given ones check
+    // buttons; false when it cannot be made.
+    bool CreateToolBar(UINT bitmapId, const std::vector<UINT>& ids, const std::vector<UINT>& checks);
+    // The tool bar right of the spinner, the colour list and the following controls
+    // after it at the reference top; the colour list left out when the host is too
+    // narrow. The bar ends 2 pixels after the last control.
+    void LayOutRightEnd(int referenceTop, const std::vector<QWidget*>& following);
+    // The size field and the colour list from the text style in effect.
+    void ReloadText();
+
+    std::string m_strSize;
+
+private:
+    void SendFont(const std::function<void(kFontRec&)>& change);
+    void OnSizeFocusLost();
+    void ExchangeSize(bool save);
+
+    bool m_bMetric;
+    int m_nDefaultUnit;
+    kSpinnerWnd* m_pSpinner = nullptr;
+    CBarToolBar* m_pToolBar = nullptr;
+};
