@@ -1,4 +1,6 @@
 #include "CDesktopProgram.h"
+#include "CExportFileWnd.h"
+#include "CImageExportWnd.h"
 #include "CMainFrame.h"
 #include "CQvDrawView.h"
 #include "common/application/CheckDrawingFileHeader.h"
@@ -11,6 +13,7 @@
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CExportFileDialog.h"
+#include "common/model/CImageExportDlg.h"
 #include "common/model/kNewDrawingRequest.h"
 #include "platform/base/CFile.h"
 #include "platform/services/MessageSink.h"
@@ -400,15 +403,23 @@ int CDesktopProgram::RunNewDrawingDlg(kNewDrawingRequest& request)
     return result;
 }
 
-// The image export dialog comes later: its command stays disabled until it is offered.
 bool CDesktopProgram::Offers(Dialog dialog) const
 {
-    return dialog == kNewDrawing;
+    return dialog == kNewDrawing || dialog == kExportFile;
 }
 
-int CDesktopProgram::RunExportFileDialog(CExportFileDialog&)
+int CDesktopProgram::RunExportFileDialog(CExportFileDialog& dlg)
 {
-    return IDCANCEL;
+    QWidget* parent = dlg.m_pParent ? ToWidget(dlg.m_pParent) : m_pMainFrame.get();
+    CExportFileWnd window(dlg, parent);
+    return BlockingUi().DoModal(window);
+}
+
+int CDesktopProgram::RunImageExportDlg(CImageExportDlg& dlg)
+{
+    // Over the export dialog that opened it.
+    CImageExportWnd window(dlg, QApplication::activeModalWidget());
+    return BlockingUi().DoModal(window);
 }
 
 void CDesktopProgram::DrawingChanged(kDrawing* drawing, const SRect& bounds)

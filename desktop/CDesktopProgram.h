@@ -76,6 +76,7 @@ public:
     CDC* GetFramePrinterDC(CWnd* window) override;
     int RunNewDrawingDlg(kNewDrawingRequest& request) override;
     int RunExportFileDialog(CExportFileDialog& dlg) override;
+    int RunImageExportDlg(CImageExportDlg& dlg) override;
     bool OpenWithShell(const std::string& path) override;
 
     // kDrawingChangeSink
