@@ -1,6 +1,7 @@
 // File > Export as the user meets it in the program: the save dialog with its
 // "Options >>" panel, the extension a file type puts on the typed name, the options of
-// the run, and the file written when a name is accepted.
+// the run, the file written when a name is accepted, and a failed write that keeps the
+// dialog open with the reason and leaves no file.
 #include "DesktopTestSupport.h"
 #include "common/model/CImageExportDlg.h"
 #include "desktop/CExportFileWnd.h"
@@ -165,6 +166,60 @@ TEST_F(CExportFileWndTest, TypeChangeAndOptionsThenTheFileIsWritten)
     EXPECT_EQ(picture.size(), QSize(150, 118));
     const QImage image = picture.read();
     EXPECT_EQ(image.depth(), 32); // true colour
+}
+
+// A write that fails shows the reason and leaves the dialog open with the typed name and
+// no file; the next name of the same run is written with the same options. A name that
+// has an extension is written as typed; one that exists is replaced only when the user
+// says so.
+TEST_F(CExportFileWndTest, AFailedWriteKeepsTheDialogOpenAndLeavesNoFile)
+{
+    SettingsWorld::WriteFile(Out("old.bmp"), "keep");
+    Export([&](CExportFileWnd& window) {
+        m_ui.dialogs.push_back([](QDialog& dialog) {
+            SetField(dialog, CImageExportDlg::IDC_RESOLUTION, "30");
+            dialog.accept();
+            return IDOK;
+        });
+        QTest::mouseClick(window.OptionsButton(), Qt::LeftButton);
+
+        Type(window, "plan.xyz");
+        window.accept();
+        EXPECT_NE(window.result(), QDialog::Accepted);
+        EXPECT_TRUE(window.isVisible());
+        ASSERT_FALSE(m_messages.messages.empty());
+        const std::string& shown = m_messages.messages.back().text;
+        EXPECT_EQ(shown.rfind(LoadString(35916), 0), 0u) << shown;
+        EXPECT_NE(shown.find("File Name: " + Out("plan.xyz")), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Settings: 8, 30"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Options: Compress=1"), std::string::npos) << shown;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(Out("plan.xyz"))));
+        EXPECT_EQ(window.NameBox()->text(), "plan.xyz");
+
+        // An existing file, not replaced.
+        m_messages.replies = {IDNO};
+        Type(window, "old");
+        window.accept();
+        EXPECT_NE(window.result(), QDialog::Accepted);
+        EXPECT_EQ(m_messages.messages.back().text, "old.bmp already exists.\nDo you want to replace it?");
+        EXPECT_EQ(SettingsWorld::ReadFile(Out("old.bmp")), "keep");
+
+        Type(window, "plan.tga");
+        window.accept();
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    });
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Out("plan.tga"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Out("plan.bmp"))));
+
+    // The options of that run are gone with it.
+    Export([&](CExportFileWnd& window) {
+        m_ui.dialogs.push_back([](QDialog& dialog) {
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_RESOLUTION), "100");
+            return IDCANCEL;
+        });
+        QTest::mouseClick(window.OptionsButton(), Qt::LeftButton);
+        window.reject();
+    });
 }
 
 } // namespace
