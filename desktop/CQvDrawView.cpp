@@ -5,6 +5,7 @@
 #include "common/application/kSettings.h"
 #include "common/editor/CNewDrawingDlg.h"
 #include "common/editor/CPaletteDlg.h"
+#include "common/editor/CSaveTemplateDlg.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/DocumentFiles.h"
@@ -365,6 +366,9 @@ bool CQvDrawView::OnCmdMsg(UINT id)
     case kCmdFileClose:
         GetFrame()->close();
         return true;
+    case kCmdSaveAsTemplate:
+        SaveAsDrawingTemplate(GetCurrentDrawing(), &m_templateLists, this);
+        return true;
     default:
         return false;
     }
@@ -379,6 +383,9 @@ bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     case kCmdFileSaveAs:
     case kCmdFileClose:
         ui.Enable(true);
+        return true;
+    case kCmdSaveAsTemplate:
+        ui.Enable(GetCurrentDrawing() != nullptr);
         return true;
     default:
         return false;
