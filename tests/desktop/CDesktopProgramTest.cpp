@@ -37,13 +37,13 @@ TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
     EXPECT_EQ(frame->windowTitle().remove("[*]"), "Corvane Draw - [Drawing1]");
 
     // Items whose dialogs come later stay disabled, and so does Export of the empty
-    // drawing; the file commands and Save As Template work.
+    // drawing; the file commands, Save As Template and About work.
     CCommandRouter& router = frame->GetRouter();
-    for (UINT later : {57605u, 57606u, 57607u, 57609u, 36014u, 37001u, 37005u, 57664u}) {
+    for (UINT later : {57605u, 57606u, 57607u, 57609u, 36014u, 37001u, 37005u}) {
         SCOPED_TRACE(later);
         EXPECT_FALSE(router.Query(later).IsEnabled());
     }
-    for (UINT working : {57600u, 57601u, 57602u, 57603u, 57604u, 57665u, 32782u, 57650u, 36000u}) {
+    for (UINT working : {57600u, 57601u, 57602u, 57603u, 57604u, 57665u, 32782u, 57650u, 36000u, 57664u}) {
         SCOPED_TRACE(working);
         EXPECT_TRUE(router.Query(working).IsEnabled());
     }
