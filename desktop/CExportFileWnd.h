@@ -8,6 +8,8 @@
 #include <string>
 
 class CExportFileDialog;
+class QLineEdit;
+class QPushButton;
 
 class CExportFileWnd : public QFileDialog
 {
