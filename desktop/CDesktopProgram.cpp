@@ -1,6 +1,10 @@
 #include "CDesktopProgram.h"
+#include "CExportFileWnd.h"
+#include "CImageExportWnd.h"
 #include "CMainFrame.h"
 #include "CQvDrawView.h"
+#include "CAboutDlg.h"
+#include "CSplashWnd.h"
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/application/UserProfile.h"
 #include "common/application/kSettings.h"
@@ -11,6 +15,7 @@
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CExportFileDialog.h"
+#include "common/model/CImageExportDlg.h"
 #include "common/model/kNewDrawingRequest.h"
 #include "platform/base/CFile.h"
 #include "platform/services/MessageSink.h"
@@ -25,10 +30,12 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 
@@ -39,6 +46,12 @@ constexpr const char* kPlacementSection = "Visual";
 constexpr const char* kPlacementKey = "WindowPlacement";
 // New documents are named after the template's document name and a number.
 constexpr const char* kDocumentName = "Drawing";
+
+DWORD SystemTickCount()
+{
+    using namespace std::chrono;
+    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 } // namespace
 
@@ -55,7 +68,7 @@ CQvDrawView* CDesktopProgram::ViewOf(QWidget* content)
     return nullptr;
 }
 
-CDesktopProgram::CDesktopProgram()
+CDesktopProgram::CDesktopProgram() : m_tickCount(SystemTickCount)
 {
     m_pPreviousApp = SetTheApp(&m_app);
     m_pPreviousShell = SetDesktopShell(this);
@@ -67,6 +80,7 @@ CDesktopProgram::~CDesktopProgram()
     if (qApp)
         qApp->removeEventFilter(this);
     m_app.m_sendToMainWnd = nullptr;
+    m_pSplashWnd.reset();
     m_pMainFrame.reset();
     SetDrawingChangeSink(m_pPreviousSink);
     SetDesktopShell(m_pPreviousShell);
@@ -114,8 +128,15 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
         m_pMainFrame->showMaximized();
     else
         m_pMainFrame->showNormal();
+    m_pSplashWnd = std::make_unique<CSplashWnd>(m_pMainFrame.get());
+    m_dwSplashTick = m_tickCount();
     RequestIdle();
     return true;
+}
+
+void CDesktopProgram::SetTickSource(TickSource source)
+{
+    m_tickCount = source ? std::move(source) : SystemTickCount;
 }
 
 bool CDesktopProgram::ProcessShellCommand()
@@ -323,6 +344,20 @@ void CDesktopProgram::RequestIdle()
 bool CDesktopProgram::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+        // A key or a click takes the splash away sooner.
+        if (m_pSplashWnd && watched->isWidgetType()) {
+            const bool key = event->type() == QEvent::KeyPress;
+            const bool button = !key && (static_cast<QMouseEvent*>(event)->button() &
+                                         (Qt::LeftButton | Qt::RightButton));
+            if (key || button) {
+                m_dwSplashTick -= kSplashTime;
+                RequestIdle();
+            }
+        }
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::KeyRelease:
     case QEvent::WindowActivate:
@@ -343,32 +378,45 @@ bool CDesktopProgram::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void CDesktopProgram::OnIdle()
+bool CDesktopProgram::OnIdle()
 {
+    if (m_pSplashWnd) {
+        const DWORD elapsed = m_tickCount() - m_dwSplashTick;
+        // A shell that starts the program to hand it a file keeps the splash up longer.
+        const DWORD shown = m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE ? kSplashTimeDde : kSplashTime;
+        if (elapsed < shown) {
+            // The clock is looked at again shortly, with or without an event.
+            QTimer::singleShot(kSplashPoll, this, [this] { RequestIdle(); });
+            return true;
+        }
+        // Gone; the rest of the idle work runs in this same pass.
+        m_pSplashWnd.reset();
+    }
     if (!m_pMainFrame)
-        return;
+        return false;
     if (m_app.m_pPendingView) {
         QWidget* pending = ToWidget(m_app.m_pPendingView);
         m_app.m_pPendingView = nullptr;
         SendWndMessage(pending, kMsgIdleUpdate, 0, 0);
     }
     if (!m_app.m_pActiveView || QApplication::activeWindow() != m_pMainFrame.get())
-        return;
+        return false;
     QWidget* content = m_pMainFrame->GetActiveFrameContent();
     if (!content)
-        return;
+        return false;
     if (!m_pMainFrame->menuBar()->actions().isEmpty())
         SendWndMessage(content, kMsgIdleUpdate, 0, 0);
     CQvDrawView* view = ViewOf(content);
     kDrawingEditWnd* editWnd = view ? view->GetEditorWnd() : nullptr;
     if (!editWnd || !editWnd->isEnabled())
-        return;
+        return false;
     QWidget* focus = QApplication::focusWidget();
     const bool typing = qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus);
     const bool buttonDown = QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
     if (focus != editWnd && !typing && !buttonDown)
         editWnd->setFocus();
     SendWndMessage(editWnd, kMsgIdleUpdate, 0, 0);
+    return false;
 }
 
 // --- the engine's shell --------------------------------------------------------------
@@ -400,15 +448,23 @@ int CDesktopProgram::RunNewDrawingDlg(kNewDrawingRequest& request)
     return result;
 }
 
-// The image export dialog comes later: its command stays disabled until it is offered.
 bool CDesktopProgram::Offers(Dialog dialog) const
 {
-    return dialog == kNewDrawing;
+    return dialog == kNewDrawing || dialog == kExportFile;
 }
 
-int CDesktopProgram::RunExportFileDialog(CExportFileDialog&)
+int CDesktopProgram::RunExportFileDialog(CExportFileDialog& dlg)
 {
-    return IDCANCEL;
+    QWidget* parent = dlg.m_pParent ? ToWidget(dlg.m_pParent) : m_pMainFrame.get();
+    CExportFileWnd window(dlg, parent);
+    return BlockingUi().DoModal(window);
+}
+
+int CDesktopProgram::RunImageExportDlg(CImageExportDlg& dlg)
+{
+    // Over the export dialog that opened it.
+    CImageExportWnd window(dlg, QApplication::activeModalWidget());
+    return BlockingUi().DoModal(window);
 }
 
 void CDesktopProgram::DrawingChanged(kDrawing* drawing, const SRect& bounds)
@@ -452,6 +508,11 @@ bool CDesktopProgram::OnCmdMsg(UINT id)
     case kCmdAppExit:
         m_pMainFrame->close();
         return true;
+    case kCmdAppAbout: {
+        CAboutDlg about;
+        about.DoModal();
+        return true;
+    }
     default:
         break;
     }
@@ -475,6 +536,7 @@ bool CDesktopProgram::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     case kCmdFileNew:
     case kCmdFileOpen:
     case kCmdAppExit:
+    case kCmdAppAbout:
         ui.Enable(true);
         return true;
     default:

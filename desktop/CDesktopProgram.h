@@ -22,6 +22,7 @@
 class CCorvaneDoc;
 class CMainFrame;
 class CQvDrawView;
+class CSplashWnd;
 class QMdiSubWindow;
 
 class CDesktopProgram : public QObject, public kDesktopShell, public kDrawingChangeSink, public CCmdTarget
@@ -30,11 +31,18 @@ public:
     enum : UINT {
         kCmdFileNew = 57600,
         kCmdFileOpen = 57601,
+        kCmdAppAbout = 57664,
         kCmdAppExit = 57665,
         kCmdRecentFileFirst = 57616,
     };
     // The recent-file list's length.
     static constexpr int kRecentFiles = 4;
+    // How long the splash window stays (ms), and after a start by the shell's dynamic
+    // data exchange; a click or a key takes kSplashTime off.
+    static constexpr DWORD kSplashTime = 1500;
+    static constexpr DWORD kSplashTimeDde = 15000;
+    // How often idle processing looks at the clock while the splash is shown (ms).
+    static constexpr int kSplashPoll = 20;
 
     // Installs the application object, which the program owns, and itself as the shell
     // and the sink of changed drawings.
@@ -44,10 +52,11 @@ public:
     // The start-up sequence: false ends the program. The arguments are those after the
     // program's name.
     bool InitInstance(const std::vector<std::string>& arguments);
-    // Idle work once the event queue has drained: the pending view's first idle update,
-    // the idle update of the active document window and its edit window, and the focus
-    // back to the drawing unless the user is typing in a field or holds a mouse button.
-    void OnIdle();
+    // Idle work once the event queue has drained: the splash window taken away once its
+    // time is up, the pending view's first idle update, the idle update of the active
+    // document window and its edit window, and the focus back to the drawing unless the
+    // user is typing in a field or holds a mouse button. True while the splash is shown.
+    bool OnIdle();
     // The recent files and the window placement saved; the program's exit code.
     int ExitInstance();
 
@@ -64,6 +73,13 @@ public:
     std::vector<CQvDrawView*> GetViews() const;
     // The active document window's view; null when none is open.
     CQvDrawView* GetActiveView() const;
+    // The splash window while it is shown; null otherwise.
+    CSplashWnd* GetSplashWnd() const { return m_pSplashWnd.get(); }
+    DWORD GetSplashTick() const { return m_dwSplashTick; }
+    // The clock of the splash's timing, in milliseconds; tests set their own (null
+    // restores the system's).
+    using TickSource = std::function<DWORD()>;
+    void SetTickSource(TickSource source);
 
     // The view inside a document window's content (the editor frame).
     static CQvDrawView* ViewOf(QWidget* content);
@@ -76,6 +92,7 @@ public:
     CDC* GetFramePrinterDC(CWnd* window) override;
     int RunNewDrawingDlg(kNewDrawingRequest& request) override;
     int RunExportFileDialog(CExportFileDialog& dlg) override;
+    int RunImageExportDlg(CImageExportDlg& dlg) override;
     bool OpenWithShell(const std::string& path) override;
 
     // kDrawingChangeSink
@@ -113,4 +130,7 @@ private:
     QPointer<CQvDrawView> m_pLastActiveView;
     int m_nUntitled = 0;
     bool m_bIdlePending = false;
+    std::unique_ptr<CSplashWnd> m_pSplashWnd;
+    DWORD m_dwSplashTick = 0;
+    TickSource m_tickCount;
 };

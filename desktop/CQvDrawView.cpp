@@ -5,6 +5,7 @@
 #include "common/application/kSettings.h"
 #include "common/editor/CNewDrawingDlg.h"
 #include "common/editor/CPaletteDlg.h"
+#include "common/editor/CSaveTemplateDlg.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/DocumentFiles.h"
@@ -381,6 +382,9 @@ bool CQvDrawView::OnCmdMsg(UINT id)
     case kCmdPrintToScale:
         OnPrintToScale();
         return true;
+    case kCmdSaveAsTemplate:
+        SaveAsDrawingTemplate(GetCurrentDrawing(), &m_templateLists, this);
+        return true;
     default:
         return false;
     }
@@ -396,13 +400,14 @@ bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     case kCmdFileClose:
         ui.Enable(true);
         return true;
-    // The printer commands work on the current drawing.
+    // The printer commands and Save As Template work on the current drawing.
     case kCmdPageSetup:
     case kCmdPrintSetup:
     case kCmdPrint:
     case kCmdPrintDirect:
     case kCmdPrintPreview:
     case kCmdPrintToScale:
+    case kCmdSaveAsTemplate:
         ui.Enable(GetCurrentDrawing() != nullptr);
         return true;
     default:

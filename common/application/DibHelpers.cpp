@@ -1,6 +1,7 @@
 #include "DibHelpers.h"
 #include "platform/base/CFile.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CPalette.h"
 #include "platform/gdi/PackedDib.h"
 #include <cstring>
 #include <vector>
@@ -116,4 +117,27 @@ HGLOBAL ReadDIBFile(CFile& file)
     if (file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
         return nullptr;
     return PackedDib::ToGlobal(PackedDib::PackFile(bytes.data(), bytes.size()));
+}
+
+BOOL CreateDIBPalette(HGLOBAL dib, CPalette* palette)
+{
+    if (!dib || !palette)
+        return FALSE;
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(dib));
+    PackedDib::Layout layout;
+    BOOL created = FALSE;
+    if (bytes && PackedDib::Parse(bytes, GlobalSize(dib), layout) && layout.bitCount <= 8 && layout.colours > 0) {
+        std::vector<PALETTEENTRY> entries(static_cast<size_t>(layout.colours));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            // Blue, green, red in each entry.
+            const BYTE* entry = bytes + layout.tableOffset + i * static_cast<size_t>(layout.entrySize);
+            entries[i].peRed = entry[2];
+            entries[i].peGreen = entry[1];
+            entries[i].peBlue = entry[0];
+            entries[i].peFlags = 0;
+        }
+        created = palette->CreatePalette(0x300, entries);
+    }
+    GlobalUnlock(dib);
+    return created;
 }

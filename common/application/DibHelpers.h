@@ -7,6 +7,7 @@
 
 class CDC;
 class CFile;
+class CPalette;
 
 // Draws the source rectangle of the bitmap into the destination rectangle (device
 // rectangles, top above bottom): unscaled when both have the same size, else stretched.
@@ -25,3 +26,6 @@ WORD DIBNumColors(const BYTE* dib);
 // moved behind the colour table when the file keeps them elsewhere; null when the file
 // is not a bitmap file, cannot be read whole or its header does not fit its contents.
 HGLOBAL ReadDIBFile(CFile& file);
+// A logical palette (version 0x300) of the bitmap's colour table; false for a null or
+// unreadable block and for a bitmap without a colour table (more than 8 bits a pixel).
+BOOL CreateDIBPalette(HGLOBAL dib, CPalette* palette);

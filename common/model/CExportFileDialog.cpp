@@ -1,7 +1,40 @@
 #include "CExportFileDialog.h"
+#include "CImageExportDlg.h"
 #include "kDesktopShell.h"
+#include "kDrawing.h"
+#include "common/application/LengthTexts.h"
 #include "common/application/MeasurementFields.h"
+#include "common/application/UnitRatios.h"
 #include "common/application/kSettings.h"
+#include "platform/services/MessageSink.h"
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Where the file's name starts: after the last separator of either kind.
+size_t NameStart(const std::string& path)
+{
+    const size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// The path less its trailing points and blanks.
+std::string WithoutTrailingDots(std::string path)
+{
+    const size_t start = NameStart(path);
+    while (path.size() > start && (path.back() == '.' || path.back() == ' '))
+        path.pop_back();
+    return path;
+}
+
+// A HIMETRIC length as the options dialog shows it, in inches.
+std::string InchesText(LONG himetric)
+{
+    return FormatPaperMeasurement(kPaperInch, himetric * 0.001 * PaperUnitRatio(kPaperCentimetre, kPaperInch));
+}
+
+} // namespace
 
 CExportFileDialog::CExportFileDialog(kDrawing* drawing, BOOL openFileDialog,
                                      const char* defaultExt, const char* fileName, DWORD flags,
@@ -27,4 +60,100 @@ CExportFileDialog::CExportFileDialog(kDrawing* drawing, BOOL openFileDialog,
 int CExportFileDialog::DoModal()
 {
     return DesktopShell().RunExportFileDialog(*this);
+}
+
+std::string CExportFileDialog::FormatFilter()
+{
+    std::string filter;
+    for (const Format& format : kFormats) {
+        filter += format.description;
+        filter += '|';
+        filter += format.pattern;
+        filter += '|';
+    }
+    return filter + '|';
+}
+
+DWORD CExportFileDialog::FormatIndex(const std::string& extension)
+{
+    for (size_t row = 0; row < kFormats.size(); ++row) {
+        if (extension == kFormats[row].pattern + 2) // the pattern less its "*."
+            return static_cast<DWORD>(row + 1);
+    }
+    return 0;
+}
+
+std::string CExportFileDialog::OnTypeChange(const std::string& path) const
+{
+    const DWORD index = m_ofn.nFilterIndex;
+    if (index < 1 || index > kFormats.size() || path.empty())
+        return {};
+    std::string name = path;
+    // The extension is what follows the last point of the file's name.
+    const size_t start = NameStart(name);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot >= start)
+        name.erase(dot + 1);
+    name = WithoutTrailingDots(name);
+    std::string extension = kFormats[index - 1].pattern;
+    extension.erase(0, extension.find_first_not_of("*."));
+    return name + "." + extension;
+}
+
+std::string CExportFileDialog::CompletePath(const std::string& path) const
+{
+    const DWORD index = m_ofn.nFilterIndex;
+    const size_t start = NameStart(path);
+    if (path.find('.', start) != std::string::npos && path.rfind('.') + 1 < path.size())
+        return path;
+    if (index < 1 || index > kFormats.size())
+        return path;
+    return WithoutTrailingDots(path) + (kFormats[index - 1].pattern + 1); // the pattern less its "*"
+}
+
+void CExportFileDialog::OnOptions()
+{
+    CImageExportDlg dlg;
+    char resolution[16];
+    std::snprintf(resolution, sizeof resolution, "%d", m_nPPI);
+    dlg.m_strResolution = resolution;
+    dlg.m_strPalette = CImageExportDlg::kPalettes[0].text;
+    for (const CImageExportDlg::Palette& palette : CImageExportDlg::kPalettes) {
+        dlg.m_paletteTexts.emplace_back(palette.text);
+        if (palette.bits == m_nColorBits)
+            dlg.m_strPalette = palette.text;
+    }
+    dlg.m_strWidth = InchesText(m_nWidth);
+    dlg.m_strHeight = InchesText(m_nHeight);
+    dlg.m_strMargin = InchesText(m_nMargin);
+    dlg.m_bCompress = m_bCompress;
+    if (dlg.DoModal() != IDOK)
+        return;
+
+    m_nColorBits = CImageExportDlg::kPalettes[0].bits;
+    for (const CImageExportDlg::Palette& palette : CImageExportDlg::kPalettes) {
+        if (dlg.m_strPalette == palette.text)
+            m_nColorBits = palette.bits;
+    }
+    m_nPPI = static_cast<short>(std::strtol(dlg.m_strResolution.c_str(), nullptr, 10));
+    bool widthRead = false, heightRead = false, marginRead = false;
+    const LONG width = PaperTextToHimetric(dlg.m_strWidth, &widthRead);
+    const LONG height = PaperTextToHimetric(dlg.m_strHeight, &heightRead);
+    const LONG margin = PaperTextToHimetric(dlg.m_strMargin, &marginRead);
+    if (widthRead && heightRead && marginRead) {
+        m_nWidth = width;
+        m_nHeight = height;
+        m_nMargin = margin;
+    }
+    m_bCompress = dlg.m_bCompress;
+}
+
+bool CExportFileDialog::WriteFile(const std::string& path, std::string& error)
+{
+    error.clear();
+    if (!m_pDrawing)
+        return false;
+    const std::string options = m_bCompress ? "Compress=1" : "";
+    return m_pDrawing->ExportToFile(path, m_nColorBits, m_nPPI, options, m_nWidth, m_nHeight, m_nMargin,
+                                    error) != 0;
 }

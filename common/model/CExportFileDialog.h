@@ -1,7 +1,11 @@
 #pragma once
 // The image-export save dialog: picks the file and writes the drawing as a picture in it,
-// with the sizes and colour depth of the "Export" settings.
+// with the sizes and colour depth of the "Export" settings. The engine keeps its format
+// table, its settings for one run and what it does with a name; the window belongs to the
+// user interface, which runs it through the desktop shell. A failed write keeps the
+// dialog open, so the user can try another name, type or option.
 #include "platform/base/WinTypes.h"
+#include <array>
 #include <string>
 
 class CWnd;
@@ -11,9 +15,26 @@ class CExportFileDialog
 {
 public:
     enum { IDD = 807 };
+    enum : UINT { IDC_OPTIONS = 1064 };
     static constexpr const char* kTitle = "Image Export";
     // Flags of the Export command: explorer style, hide read-only, prompt to overwrite.
     static constexpr DWORD kExportFlags = 0x80006;
+    static constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;
+
+    // One row of the file-type list: the filter index is its position counting from 1.
+    struct Format {
+        const char* description;
+        const char* pattern;
+    };
+    static constexpr std::array<Format, 7> kFormats{{
+        {"Windows Bitmap File (*.bmp)", "*.bmp"},
+        {"JPEG File Interchange Format (*.jpg)", "*.jpg"},
+        {"Tag Image File Format (*.tif)", "*.tif"},
+        {"PC Paintbrush (*.pcx)", "*.pcx"},
+        {"Truevision Targa (*.tga)", "*.tga"},
+        {"Portable Network Graphics (*.png)", "*.png"},
+        {"Windows Metafile (*.wmf)", "*.wmf"},
+    }};
 
     // The file dialog's own settings that callers fill in before it is shown.
     struct OpenFileName {
@@ -31,6 +52,24 @@ public:
                       const char* fileName, DWORD flags, const char* filter, CWnd* parent);
 
     int DoModal();
+
+    // The filter text of the format table: each row's description and pattern, then "|".
+    static std::string FormatFilter();
+    // The row whose pattern less its "*." is the text exactly; 0 when none is.
+    static DWORD FormatIndex(const std::string& extension);
+
+    // Another file type was picked (m_ofn.nFilterIndex holds it): the path typed so far
+    // with the type's extension in place of its own; empty when the name box keeps what
+    // it shows (no type of the table, nothing typed).
+    std::string OnTypeChange(const std::string& path) const;
+    // The name accepted: a name without an extension gets the chosen type's.
+    std::string CompletePath(const std::string& path) const;
+    // "Options >>": the options dialog over the settings of this run; OK takes its
+    // values, Cancel leaves them.
+    void OnOptions();
+    // Writes the drawing to the file with the settings of this run; false with the
+    // reason, the file name and the settings in the error text.
+    bool WriteFile(const std::string& path, std::string& error);
 
     kDrawing* m_pDrawing;
     BOOL m_bOpenFileDialog;

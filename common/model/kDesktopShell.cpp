@@ -16,6 +16,7 @@ public:
     CDC* GetFramePrinterDC(CWnd*) override { return nullptr; }
     int RunNewDrawingDlg(kNewDrawingRequest&) override { return IDCANCEL; }
     int RunExportFileDialog(CExportFileDialog&) override { return IDCANCEL; }
+    int RunImageExportDlg(CImageExportDlg&) override { return IDCANCEL; }
 };
 
 kNoDesktopShell g_noShell;

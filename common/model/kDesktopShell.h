@@ -13,6 +13,7 @@ class CCorvaneDoc;
 class CDC;
 class CDrawingDocTemplate;
 class CExportFileDialog;
+class CImageExportDlg;
 class kNewDrawingRequest;
 class CWnd;
 
@@ -43,6 +44,8 @@ public:
     // Each runs the dialog modally and returns its result (IDOK, IDCANCEL).
     virtual int RunNewDrawingDlg(kNewDrawingRequest& dlg) = 0;
     virtual int RunExportFileDialog(CExportFileDialog& dlg) = 0;
+    // The export's options dialog, offered with the export dialog that opens it.
+    virtual int RunImageExportDlg(CImageExportDlg& dlg) = 0;
     // Opens the file in a normal window with the program the desktop assigns to its type
     // (the shell's "open"); false when nothing opened it. Without a shell nothing opens.
     virtual bool OpenWithShell(const std::string& path);

@@ -41,21 +41,6 @@ constexpr COLORREF kMarkerColor = 0xFFFF00;
 constexpr int kDragModeSnapFirst = 2;
 constexpr int kDragModeSnapLast = 3;
 
-// The export formats in filter order: description and pattern.
-struct ExportFormat {
-    const char* description;
-    const char* pattern;
-};
-constexpr ExportFormat kExportFormats[] = {
-    {"Windows Bitmap File (*.bmp)", "*.bmp"},
-    {"JPEG File Interchange Format (*.jpg)", "*.jpg"},
-    {"Tag Image File Format (*.tif)", "*.tif"},
-    {"PC Paintbrush (*.pcx)", "*.pcx"},
-    {"Truevision Targa (*.tga)", "*.tga"},
-    {"Portable Network Graphics (*.png)", "*.png"},
-    {"Windows Metafile (*.wmf)", "*.wmf"},
-};
-
 // Copy Drawing: the bitmap and the metafile of a letter page, in 0.01 mm.
 constexpr int kCopyColorBits = 8;
 constexpr int kCopyPixelsPerInch = 150;
@@ -217,20 +202,8 @@ int kDrawing::Export(kIntContext* context)
     GetBounds(bounds);
     if (bounds.IsEmpty())
         return 0;
-    std::string filter;
-    const std::string defaultFormat = TheSettings().GetString("Export", "DefaultFormat", "");
-    DWORD filterIndex = 0;
-    DWORD position = 0;
-    for (const ExportFormat& format : kExportFormats) {
-        ++position;
-        filter += format.description;
-        filter += '|';
-        filter += format.pattern;
-        filter += '|';
-        if (defaultFormat == format.pattern + 2) // the pattern less its "*."
-            filterIndex = position;
-    }
-    filter += '|';
+    const std::string filter = CExportFileDialog::FormatFilter();
+    const DWORD filterIndex = CExportFileDialog::FormatIndex(TheSettings().GetString("Export", "DefaultFormat", ""));
     InteractionWindow* window = context ? context->GetWindow() : nullptr;
     CExportFileDialog dialog(this, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags, filter.c_str(),
                              window ? window->GetWnd() : nullptr);

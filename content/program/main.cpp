@@ -1,7 +1,9 @@
 // The content generator: writes every file the program ships, and the profile naming
-// them, into the folder given on the command line.
+// them, into the folder given on the command line, and the program's picture into the
+// program's folder when one is given after it.
 #include "common/application/CQvDrawApp.h"
 #include "common/engine/EngineServices.h"
+#include "content/ProgramPicture.h"
 #include "content/SystemContent.h"
 #include "platform/profile/AppProfile.h"
 #include <QGuiApplication>
@@ -18,8 +20,8 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: corvane_content_generator FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: corvane_content_generator FOLDER [PROGRAM-FOLDER]\n");
         return 2;
     }
     // Pictures and texts are drawn without a screen.
@@ -41,6 +43,14 @@ int main(int argc, char** argv)
     if (!written) {
         std::fprintf(stderr, "corvane_content_generator: %s\n", error.c_str());
         return 1;
+    }
+    if (argc == 3) {
+        const std::string picture = std::filesystem::absolute(argv[2]).lexically_normal().string() + "/splash256.bmp";
+        if (!WriteProgramPicture(picture)) {
+            std::fprintf(stderr, "corvane_content_generator: the program's picture could not be written to %s\n",
+                         picture.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -37,13 +37,13 @@ TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
     EXPECT_EQ(frame->windowTitle().remove("[*]"), "Corvane Draw - [Drawing1]");
 
     // Items whose dialogs are not installed here stay disabled (the print dialogs among
-    // them); the file commands, the preview and Print to Scale work.
+    // them); the file commands, the preview, Print to Scale, Save As Template and About work.
     CCommandRouter& router = frame->GetRouter();
-    for (UINT later : {36000u, 57605u, 57606u, 57607u, 37001u, 37005u, 57664u}) {
+    for (UINT later : {57605u, 57606u, 57607u, 37001u, 37005u}) {
         SCOPED_TRACE(later);
         EXPECT_FALSE(router.Query(later).IsEnabled());
     }
-    for (UINT working : {57600u, 57601u, 57602u, 57603u, 57604u, 57665u, 32782u, 57650u, 57609u, 36014u}) {
+    for (UINT working : {57600u, 57601u, 57602u, 57603u, 57604u, 57665u, 32782u, 57650u, 57609u, 36014u, 36000u, 57664u}) {
         SCOPED_TRACE(working);
         EXPECT_TRUE(router.Query(working).IsEnabled());
     }

@@ -32,6 +32,8 @@ protected:
             dialog.accept();
             return dialog.result();
         };
+        // A clock that runs so fast that the first idle pass takes the splash away.
+        m_program->SetTickSource([this] { return m_tick += CDesktopProgram::kSplashTimeDde; });
     }
 
     // A drawing file of one drawing "Drawing" whose layers have the names given, the
@@ -69,4 +71,5 @@ protected:
     ScriptedBlockingUi m_ui;
     RecordingMessageSink m_messages;
     std::unique_ptr<CDesktopProgram> m_program = std::make_unique<CDesktopProgram>();
+    DWORD m_tick = 0;
 };

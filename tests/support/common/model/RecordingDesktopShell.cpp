@@ -1,5 +1,6 @@
 #include "RecordingDesktopShell.h"
 #include "common/model/CExportFileDialog.h"
+#include "common/model/CImageExportDlg.h"
 #include "common/model/kNewDrawingRequest.h"
 #include "platform/services/MessageSink.h"
 
@@ -60,6 +61,15 @@ int RecordingDesktopShell::RunExportFileDialog(CExportFileDialog& dlg)
     int result = exportReplies.front();
     exportReplies.pop_front();
     return result;
+}
+
+int RecordingDesktopShell::RunImageExportDlg(CImageExportDlg& dlg)
+{
+    if (imageExportReplies.empty())
+        return IDCANCEL;
+    auto reply = std::move(imageExportReplies.front());
+    imageExportReplies.pop_front();
+    return reply(dlg);
 }
 
 bool RecordingDesktopShell::OpenWithShell(const std::string& path)

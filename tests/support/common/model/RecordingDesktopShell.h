@@ -59,6 +59,9 @@ public:
     CDC* GetFramePrinterDC(CWnd* window) override;
     int RunNewDrawingDlg(kNewDrawingRequest& dlg) override;
     int RunExportFileDialog(CExportFileDialog& dlg) override;
+    // Each reply gets the options dialog (to change its texts) and returns its result;
+    // cancelled once they run out.
+    int RunImageExportDlg(CImageExportDlg& dlg) override;
     // Recorded in shellOpened; answers shellOpens.
     bool OpenWithShell(const std::string& path) override;
 
@@ -75,6 +78,7 @@ public:
     CDC* printerDC = nullptr;
     std::deque<NewDrawingReply> newDrawingReplies;
     std::deque<int> exportReplies;
+    std::deque<std::function<int(CImageExportDlg&)>> imageExportReplies;
     bool shellOpens = true;
 
 private:

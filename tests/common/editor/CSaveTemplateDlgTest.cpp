@@ -1,0 +1,211 @@
+// Save As Drawing Template: the dialog's groups and layers, the refusal of OK without a
+// layer, and the template written into the group's folder under the next free number,
+// with its label and only the chosen layers' contents.
+#include "common/application/CQvDrawApp.h"
+#include "common/application/UnitRatios.h"
+#include "common/application/kTemplateLists.h"
+#include "common/editor/CSaveTemplateDlg.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/DocumentFiles.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/model/kWrkBk.h"
+#include "common/figures/FigureShapeFactory.h"
+#include "common/figures/cfRect.h"
+#include "platform/base/CFile.h"
+#include "platform/services/MessageSink.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/CDialogTemplate.h"
+#include "platform/ui/ScriptedBlockingUi.h"
+#include "ScreenAt96Dpi.h"
+#include "Screenshot.h"
+#include "ServicesWorld.h"
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+kShape* Box(const SRect& rect)
+{
+    return static_cast<kShape*>(FigureShapeFactory::Get()->MakeClosedFigureShape(new cfRect(rect), 7068));
+}
+
+class CSaveTemplateDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousApp = SetTheApp(&m_app);
+        for (const char* folder : {"Pub", "Saved", "Shared"})
+            fs::create_directories(CFile::NativePath(Folder(folder)));
+        // A public group without a folder shares its name with a private one; a private
+        // group whose folder is missing is not offered.
+        m_world.ReloadProfile("[Symbolics]\nSysFldr=" + m_world.sys.Path() +
+                              "\n[BaseDrawings]\nFolder1=&SysFldr\\Pub\nFolder1Name=Public\n"
+                              "Folder2=\nFolder2Name=Shared\n"
+                              "[PrivTemplates]\nFolder1=&SysFldr\\Saved\nFolder1Name=Saved Templates\n"
+                              "Folder2=&SysFldr\\Shared\nFolder2Name=Shared\n"
+                              "Folder3=&SysFldr\\Missing\nFolder3Name=Missing\n");
+        m_drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+        m_drawing->AddLayerByName("Streets")->AddShape(Box(SRect(-240, 120, 240, -120)), false);
+        m_drawing->AddLayerByName("Symbols")->AddShape(Box(SRect(0, 60, 60, 0)), false);
+        m_drawing->AddLayerByName("Field Measurements");
+        m_drawing->SetAttributeText("IconLabel=Scene");
+    }
+    void TearDown() override { SetTheApp(m_previousApp); }
+
+    std::string Folder(const std::string& name) const { return m_world.sys.Path() + "\\" + name; }
+    static bool Exists(const std::string& path) { return fs::exists(CFile::NativePath(path)); }
+    // The dialog answered: the group and layers chosen by their rows, the description typed.
+    void Answer(int group, const std::vector<int>& layers, const QString& description)
+    {
+        m_ui.dialogs.push_back([=](QDialog& dialog) {
+            auto& save = dynamic_cast<CSaveTemplateDlg&>(dialog);
+            save.GetGroupList()->setCurrentRow(group);
+            save.GetLayerList()->clearSelection();
+            for (int row : layers)
+                save.GetLayerList()->item(row)->setSelected(true);
+            auto* edit = qobject_cast<QLineEdit*>(CDialogTemplate::GetDlgItem(dialog, CSaveTemplateDlg::IDC_DESCRIPTION));
+            QTest::keyClicks(edit, description);
+            dialog.accept();
+            return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+    }
+    std::unique_ptr<kDrawing> Read(const std::string& path)
+    {
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+        if (!document)
+            return nullptr;
+        return std::unique_ptr<kDrawing>(document->GetWrkBk()->RemoveDrawingAt(0));
+    }
+
+    ScreenAt96Dpi m_screen;
+    ServicesWorld m_world;
+    ScriptedBlockingUi m_ui;
+    RecordingMessageSink m_messages;
+    CQvDrawApp m_app;
+    CQvDrawApp* m_previousApp = nullptr;
+    kTemplateLists m_lists;
+    std::unique_ptr<kDrawing> m_drawing;
+};
+
+TEST_F(CSaveTemplateDlgTest, OffersTheGroupsAndLayersAndWantsALayer)
+{
+    CSaveTemplateDlg dialog(m_drawing.get(), &m_lists);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Save As Drawing Template");
+    QStringList groups, layers;
+    for (int row = 0; row < dialog.GetGroupList()->count(); ++row)
+        groups << dialog.GetGroupList()->item(row)->text();
+    for (int row = 0; row < dialog.GetLayerList()->count(); ++row)
+        layers << dialog.GetLayerList()->item(row)->text();
+    EXPECT_EQ(groups, (QStringList{"Public", "Shared", "Saved Templates", "Shared"}));
+    EXPECT_EQ(dialog.GetGroupList()->currentRow(), 0);
+    EXPECT_EQ(layers, (QStringList{"Streets", "Symbols", "Field Measurements"}));
+    EXPECT_EQ(dialog.GetLayerList()->selectedItems().size(), 1);
+    EXPECT_TRUE(dialog.GetLayerList()->item(0)->isSelected());
+    auto* intro = qobject_cast<QLabel*>(CDialogTemplate::GetDlgItem(dialog, CSaveTemplateDlg::IDC_INTRO));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->text().startsWith("When you create a new drawing, Corvane Draw provides a collection"))
+        << intro->text().toStdString();
+    SaveScreenshot(dialog, "CSaveTemplateDlg_opened");
+
+    // Clicks turn layers on and off; with none on, OK is refused and the dialog stays.
+    const auto click = [&](int row) {
+        QListWidget* list = dialog.GetLayerList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+    };
+    click(1);
+    EXPECT_EQ(dialog.GetLayerList()->selectedItems().size(), 2);
+    click(0);
+    click(1);
+    EXPECT_TRUE(dialog.GetLayerList()->selectedItems().isEmpty());
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, "Please choose at lease one layer to save.");
+    click(2);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetLayers(), std::vector<std::string>{"Field Measurements"});
+    EXPECT_EQ(dialog.GetGroup(), "Public");
+}
+
+// The first template of a folder is user0000, the next user0010 even when user0001 is
+// free; the label is the description, or nothing without one; layers not chosen are kept
+// empty; the drawing edited stays as it was.
+TEST_F(CSaveTemplateDlgTest, WritesTheNextUserFileOfTheGroupsFolder)
+{
+    const std::string saved = Folder("Saved");
+    SettingsWorld::WriteFile(saved + "\\user0001.qvd", "x");
+    Answer(2, {0, 2}, "Main & 5th");
+    SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
+    ASSERT_TRUE(Exists(saved + "\\user0000.qvd"));
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, "The Drawing Template has been saved");
+    std::unique_ptr<kDrawing> first = Read(saved + "\\user0000.qvd");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetAttributeText(), "IconLabel=Main & 5th");
+    EXPECT_EQ(first->FindLayer("Streets")->Members().GetCount(), 1u);
+    ASSERT_NE(first->FindLayer("Symbols"), nullptr);
+    EXPECT_EQ(first->FindLayer("Symbols")->Members().GetCount(), 0u);
+    EXPECT_EQ(m_drawing->FindLayer("Symbols")->Members().GetCount(), 1u);
+    EXPECT_EQ(m_drawing->GetAttributeText(), "IconLabel=Scene");
+
+    Answer(2, {1}, "");
+    SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
+    std::unique_ptr<kDrawing> second = Read(saved + "\\user0010.qvd");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetAttributeText(), "");
+    EXPECT_EQ(second->FindLayer("Streets")->Members().GetCount(), 0u);
+    EXPECT_EQ(second->FindLayer("Symbols")->Members().GetCount(), 1u);
+
+    // Cancel writes nothing.
+    m_ui.dialogs.push_back([](QDialog&) { return IDCANCEL; });
+    SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
+    EXPECT_FALSE(Exists(saved + "\\user0020.qvd"));
+}
+
+// Which folder a group writes to: a public group without a folder gives way to the
+// private group of its name; a public folder that is missing writes nothing and says
+// nothing; a folder with every number taken says so.
+TEST_F(CSaveTemplateDlgTest, TheGroupsFolder)
+{
+    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Public"), m_world.sys.Path() + "\\Pub");
+    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Shared"), m_world.sys.Path() + "\\Shared");
+    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Missing"), "");
+    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Nobody"), "");
+
+    Answer(1, {0}, "Shared one");
+    SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
+    EXPECT_TRUE(Exists(Folder("Shared") + "\\user0000.qvd"));
+
+    fs::remove_all(CFile::NativePath(Folder("Pub")));
+    m_messages.messages.clear();
+    Answer(0, {0}, "Gone");
+    SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
+    EXPECT_FALSE(Exists(Folder("Pub")));
+    EXPECT_TRUE(m_messages.messages.empty());
+
+    fs::create_directories(CFile::NativePath(Folder("Pub")));
+    for (int number = 0; number <= CSaveTemplateDlg::kLastNumber; number += CSaveTemplateDlg::kNumberStep) {
+        char name[32];
+        std::snprintf(name, sizeof name, "\\user%04d.qvd", number);
+        SettingsWorld::WriteFile(Folder("Pub") + name, "");
+    }
+    EXPECT_EQ(CSaveTemplateDlg::FreeTemplatePath(Folder("Pub")), "");
+    Answer(0, {0}, "Full");
+    SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_NE(m_messages.messages[0].text, "The Drawing Template has been saved");
+}
+
+} // namespace

@@ -1,0 +1,376 @@
+// File > Export as users meet it, on a real X server with a window manager: the program
+// started by its own start-up function shows its splash for its time, then every format
+// the export dialog offers is written through the dialog, driven only by the server's
+// pointer and keys: the type picked in the list (the name takes its extension), the size,
+// resolution and palette set under "Options >>". ImageMagick reads each picture back at the
+// size chosen; the Windows metafile keeps the drawing's proportions inside that size and
+// libwmf reads it so; Inkscape reads the enhanced metafile, which the export writes at the
+// drawing's own size. A name the export cannot write keeps the dialog open with
+// the reason and leaves no file. The About box is looked at last. Pictures of the screen
+// at each stage are kept.
+#include "XScript.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/CImageExportDlg.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/model/kWrkBk.h"
+#include "common/shapes/kCfWrap.h"
+#include "common/application/MeasurementFields.h"
+#include "common/application/UnitRatios.h"
+#include "common/application/kSettings.h"
+#include "desktop/CAboutDlg.h"
+#include "desktop/CDesktopProgram.h"
+#include "desktop/CExportFileWnd.h"
+#include "desktop/CImageExportWnd.h"
+#include "desktop/CMainFrame.h"
+#include "desktop/CSplashWnd.h"
+#include "desktop/ProgramServices.h"
+#include "platform/ui/CDialogTemplate.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
+namespace {
+
+bool WriteScene(const std::string& path)
+{
+    auto workbook = std::make_unique<kWrkBk>();
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    kLayer* sketch = drawing->AddLayerByName("Sketch");
+    sketch->AddShape(new kCfWrap(SRect(-3000, 1500, -1500, 500)), false);
+    sketch->AddShape(new kCfWrap(SRect(0, 600, 2500, -900)), false);
+    workbook->AddDrawing(drawing);
+    CCorvaneDoc document(workbook.release());
+    return document.SaveToPath(path) == 1;
+}
+
+bool Exposed(QWidget* widget)
+{
+    return widget && widget->windowHandle() && widget->windowHandle()->isExposed();
+}
+
+QMenu* OpenMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return Exposed(menu) ? menu : nullptr;
+}
+
+// The modal window of the kind once it is active with the keyboard focus inside.
+template <class T>
+T* ActiveModal()
+{
+    auto* shown = dynamic_cast<T*>(QApplication::activeModalWidget());
+    return Exposed(shown) && QApplication::activeWindow() == shown && QApplication::focusWidget() &&
+                   shown->isAncestorOf(QApplication::focusWidget())
+               ? shown
+               : nullptr;
+}
+
+QPoint CentreOf(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+void ClickAt(const QPoint& at)
+{
+    XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "1");
+}
+
+// A field emptied and typed into, as a user does it.
+void TypeInto(const QWidget* field, const QString& text)
+{
+    ClickAt(CentreOf(field));
+    XdoTool({"key", "ctrl+a"});
+    XdoTool({"type", "--delay", "15", text});
+}
+
+// What a standard program prints for the file; empty when it fails.
+QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+int Fail(const std::string& what)
+{
+    std::fprintf(stderr, "program export: %s\n", what.c_str());
+    return 1;
+}
+
+// One export through the dialog.
+struct Export {
+    QString name;    // typed into the name box
+    int type;        // the row picked in the type list (0: the type stays)
+    QString written; // the file's name then
+    QString width, height, resolution;
+    int palette;     // 0: 256 colours, 1: true colour
+    QString format;  // ImageMagick's name of the format; "WMF" and "EMF" are read otherwise
+};
+
+// The pixels a paper length gives at the resolution, as the export counts them.
+int Pixels(const QString& length, const QString& resolution)
+{
+    const float inches = static_cast<float>(PaperTextToHimetric(length.toStdString())) * (1.0f / 2540.0f);
+    return static_cast<int>(resolution.toFloat() * inches);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s SPLASH-PICTURE SCREENSHOT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString pictures = argv[2];
+    QTemporaryDir system;
+    QTemporaryDir user;
+    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Corvane Draw");
+    // The program's picture lies beside the program.
+    const QString picture = QCoreApplication::applicationDirPath() + "/splash256.bmp";
+    QFile::remove(picture);
+    if (!QFile::copy(argv[1], picture))
+        return Fail("no picture to show");
+    WindowManager manager;
+    if (!manager.Started())
+        return Fail("the window manager did not start");
+
+    InstallProgramServices();
+    const std::string scene = user.filePath("scene.qvd").toStdString();
+    const QString out = user.filePath("out");
+    QDir().mkpath(out);
+    if (!WriteScene(scene))
+        return Fail("no scene to open");
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    auto program = std::make_unique<CDesktopProgram>();
+    if (!program->InitInstance({scene}))
+        return Fail("the program did not start");
+    TheSettings().WriteString("Export", "DefaultFolder", out.toStdString());
+    CMainFrame& frame = *program->GetMainFrame();
+    const auto noModal = [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); };
+
+    XScript script;
+    qint64 splashGone = 0;
+    script.Add("the splash shown over the main window", [&] {
+        CSplashWnd* splash = program->GetSplashWnd();
+        return splash && Exposed(splash) && frame.isVisible();
+    }, [&] {
+        CSplashWnd* splash = program->GetSplashWnd();
+        if (!splash->GetPicture().CanPaint())
+            script.Fail("the splash has no picture");
+        const QPoint offset = splash->frameGeometry().center() - frame.frameGeometry().center();
+        if (offset.manhattanLength() > 4)
+            script.Fail("the splash is not over the middle of the main window");
+        SaveScreen(pictures, "export_splash");
+    });
+    script.Add("the splash gone", [&] { return program->GetSplashWnd() == nullptr; }, [&] {
+        splashGone = sinceStart.elapsed();
+        if (splashGone < CDesktopProgram::kSplashTime)
+            script.Fail("the splash went after " + std::to_string(splashGone) + " ms");
+    });
+    script.Add("the main window active", [&] { return QApplication::activeWindow() == &frame && frame.GetShownMenu() == 801; });
+
+    const Export exports[] = {
+        {"scene_bmp", 0, "scene_bmp.bmp", "3 in", "2 in", "100", 0, "BMP"},
+        {"scene_jpg", 2, "scene_jpg.jpg", "4 in", "3 in", "75", 1, "JPEG"},
+        {"scene_tif", 3, "scene_tif.tif", "8 cm", "6 cm", "150", 0, "TIFF"},
+        {"scene_pcx", 4, "scene_pcx.pcx", "2.5 in", "2 in", "120", 1, "PCX"},
+        {"scene_tga", 5, "scene_tga.tga", "3 in", "3 in", "80", 0, "TGA"},
+        {"scene_png", 6, "scene_png.png", "5 in", "2.5 in", "90", 1, "PNG"},
+        {"scene_wmf", 7, "scene_wmf.wmf", "6 in", "4 in", "100", 0, "WMF"},
+        {"scene.emf", 0, "scene.emf", "4 in", "4 in", "100", 0, "EMF"},
+    };
+    std::vector<QString> failures;
+    for (const Export& e : exports) {
+        const std::string what = e.written.toStdString();
+        script.Do("File > Export for " + what, [&] { XdoTool({"key", "alt+f"}); });
+        script.Add("the File menu open for " + what, [&] { return OpenMenu() && OpenMenu()->title() == "&File"; },
+                   [&] { XdoTool({"key", "e"}); });
+        script.Add("the export dialog open for " + what, [&] { return ActiveModal<CExportFileWnd>() != nullptr; },
+                   [&, what] {
+                       CExportFileWnd* dialog = ActiveModal<CExportFileWnd>();
+                       if (&e == &exports[0])
+                           SaveScreen(pictures, "export_dialog");
+                       ClickAt(CentreOf(dialog->OptionsButton()));
+                   });
+        script.Add("the options open for " + what, [&] { return ActiveModal<CImageExportWnd>() != nullptr; }, [&] {
+            CImageExportWnd* options = ActiveModal<CImageExportWnd>();
+            TypeInto(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_WIDTH), e.width);
+            TypeInto(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_HEIGHT), e.height);
+            auto* resolution = qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_RESOLUTION));
+            TypeInto(resolution->lineEdit(), e.resolution);
+            ClickAt(CentreOf(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)));
+        });
+        script.Add("the palettes listed for " + what, [] { return OpenMenu() == nullptr && QApplication::activePopupWidget() != nullptr; },
+                   [&] {
+                       XdoTool({"key", "Up", "Up"});
+                       if (e.palette)
+                           XdoTool({"key", "Down"});
+                       XdoTool({"key", "Return"});
+                   });
+        script.Add("a palette chosen for " + what, [&] {
+            CImageExportWnd* options = ActiveModal<CImageExportWnd>();
+            auto* palette = options ? qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)) : nullptr;
+            return palette && !QApplication::activePopupWidget() && palette->currentIndex() == e.palette;
+        }, [&] {
+            if (&e == &exports[0])
+                SaveScreen(pictures, "export_options");
+            XdoTool({"key", "Return"});
+        });
+        script.Add("the options taken for " + what, [&] { return ActiveModal<CExportFileWnd>() != nullptr; }, [&] {
+            TypeInto(ActiveModal<CExportFileWnd>()->NameBox(), e.name);
+            if (e.type)
+                ClickAt(CentreOf(ActiveModal<CExportFileWnd>()->findChild<QComboBox*>("fileTypeCombo")));
+        });
+        if (e.type) {
+            script.Add("the types listed for " + what, [] { return QApplication::activePopupWidget() != nullptr; }, [&] {
+                for (int i = 0; i < 8; ++i)
+                    XdoTool({"key", "Up"});
+                for (int i = 1; i < e.type; ++i)
+                    XdoTool({"key", "Down"});
+                XdoTool({"key", "Return"});
+            });
+            script.Add("the name took the type's extension for " + what, [&] {
+                CExportFileWnd* dialog = ActiveModal<CExportFileWnd>();
+                return dialog && !QApplication::activePopupWidget() && dialog->NameBox()->text() == out + "/" + e.written;
+            });
+        }
+        if (&e == &exports[0]) {
+            // A name the export cannot write: the reason, the dialog stays, no file.
+            script.Do("a name of no format", [&] {
+                TypeInto(ActiveModal<CExportFileWnd>()->NameBox(), "scene.xyz");
+                XdoTool({"key", "Return"});
+            });
+            script.Add("the reason shown", [&] {
+                auto* box = ActiveModal<QMessageBox>();
+                return box && box->text().startsWith("ExportToFile: Unsupported file extension");
+            }, [&] {
+                SaveScreen(pictures, "export_failed");
+                XdoTool({"key", "Return"});
+            });
+            script.Add("the dialog still open", [&] { return ActiveModal<CExportFileWnd>() != nullptr; }, [&] {
+                if (QFile::exists(out + "/scene.xyz"))
+                    script.Fail("a failed export left a file");
+                if (ActiveModal<CExportFileWnd>()->NameBox()->text() != "scene.xyz")
+                    script.Fail("the typed name is gone");
+                TypeInto(ActiveModal<CExportFileWnd>()->NameBox(), e.name);
+            });
+        }
+        script.Do("accept the name for " + what, [&] {
+            ClickAt(CentreOf(ActiveModal<CExportFileWnd>()->NameBox()));
+            XdoTool({"key", "Return"});
+        });
+        script.Add(what + " written", [&] { return noModal() && QFile::exists(out + "/" + e.written); }, [&] {
+            const QString file = out + "/" + e.written;
+            if (e.format == "WMF") {
+                // The placeable header: the picture keeps the drawing's proportions inside
+                // the size chosen (6 x 4 in), in 1440 units an inch.
+                QFile read(file);
+                read.open(QIODevice::ReadOnly);
+                const QByteArray header = read.read(22);
+                const auto word = [&](int at) {
+                    return static_cast<int>(static_cast<qint16>(static_cast<quint8>(header[at]) |
+                                                                static_cast<quint8>(header[at + 1]) << 8));
+                };
+                const int wide = header.size() == 22 ? word(10) - word(6) : 0;
+                const int high = header.size() == 22 ? word(12) - word(8) : 0;
+                const int inch = header.size() == 22 ? word(14) : 0;
+                if (inch != 1440 || std::abs(wide - 6 * 1440) > 2 || high <= 0 || high > 4 * 1440)
+                    failures.push_back(e.written + QString(": a picture of %1 x %2 at %3 an inch").arg(wide).arg(high).arg(inch));
+                // libwmf reads it in the same proportions.
+                const QString svg = out + "/wmf.svg";
+                Run("wmf2svg", {"-o", svg, file});
+                QFile drawn(svg);
+                drawn.open(QIODevice::ReadOnly);
+                const QString text = QString::fromUtf8(drawn.readAll());
+                const QRegularExpression size("width=\"([0-9.]+)\"\\s+height=\"([0-9.]+)\"");
+                const auto match = size.match(text);
+                const double ratio = match.hasMatch() && high > 0 && match.captured(2).toDouble() > 0
+                                         ? (match.captured(1).toDouble() / match.captured(2).toDouble()) / (double(wide) / high)
+                                         : 0.0;
+                if (std::abs(ratio - 1.0) > 0.02)
+                    failures.push_back(e.written + ": wmf2svg read " + match.captured(0));
+                return;
+            }
+            if (e.format == "EMF") {
+                // Inkscape imports enhanced metafiles; the header starts the file.
+                QFile read(file);
+                read.open(QIODevice::ReadOnly);
+                const QByteArray bytes = read.read(44);
+                const QString width = Run("inkscape", {"--query-width", file});
+                if (bytes.size() < 44 || bytes.mid(40, 4) != " EMF" || width.toDouble() <= 0)
+                    failures.push_back(e.written + ": not an enhanced metafile Inkscape reads (" + width + ")");
+                return;
+            }
+            const QString identified = Run("identify", {"-format", "%m %w %h", file});
+            const QString expected = QString("%1 %2 %3")
+                                         .arg(e.format)
+                                         .arg(Pixels(e.width, e.resolution))
+                                         .arg(Pixels(e.height, e.resolution));
+            // ImageMagick names the bitmap's header version too ("BMP3").
+            if (!identified.startsWith(e.format) || identified.section(' ', 1) != expected.section(' ', 1))
+                failures.push_back(e.written + ": identify read \"" + identified + "\", not \"" + expected + "\"");
+            if (e.palette == 0) {
+                const QString colours = Run("identify", {"-format", "%k", file});
+                if (colours.toInt() > 256)
+                    failures.push_back(e.written + ": " + colours + " colours in a 256-colour picture");
+            }
+        });
+    }
+
+    // Help > About: the version and our picture.
+    script.Do("Help > About", [&] { XdoTool({"key", "alt+h"}); });
+    script.Add("the Help menu open", [&] { return OpenMenu() && OpenMenu()->title() == "&Help"; },
+               [&] { XdoTool({"key", "a"}); });
+    script.Add("the About box open", [&] { return ActiveModal<CAboutDlg>() != nullptr; }, [&] {
+        CAboutDlg* about = ActiveModal<CAboutDlg>();
+        if (!about->GetPicture().CanPaint())
+            script.Fail("the About box has no picture");
+        SaveScreen(pictures, "export_about");
+        XdoTool({"key", "Return"});
+    });
+    script.Add("the About box closed", noModal);
+
+    const bool passed = script.Run();
+    if (!passed)
+        SaveScreen(pictures, "export_failed_run");
+    program->ExitInstance();
+    program.reset();
+    QFile::remove(picture);
+    if (!passed)
+        return Fail(script.Failure());
+    if (!failures.empty()) {
+        for (const QString& failure : failures)
+            std::fprintf(stderr, "program export: %s\n", failure.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("program export: every format written and read back; the splash went after %lld ms; pictures in %s\n",
+                static_cast<long long>(splashGone), argv[2]);
+    return 0;
+}
