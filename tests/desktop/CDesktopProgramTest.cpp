@@ -36,10 +36,10 @@ TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
     // A maximised document names itself ("[*]" is its modified mark's place).
     EXPECT_EQ(frame->windowTitle().remove("[*]"), "Corvane Draw - [Drawing1]");
 
-    // Items whose dialogs are not installed here stay disabled (the print dialogs among
-    // them); the file commands, the preview and Print to Scale work.
+    // Items whose dialogs come later stay disabled; the file commands, the print preview
+    // and Print to Scale work (the print dialogs are the program's services' to offer).
     CCommandRouter& router = frame->GetRouter();
-    for (UINT later : {36000u, 57605u, 57606u, 57607u, 37001u, 37005u, 57664u}) {
+    for (UINT later : {36000u, 37001u, 37005u, 57664u}) {
         SCOPED_TRACE(later);
         EXPECT_FALSE(router.Query(later).IsEnabled());
     }
