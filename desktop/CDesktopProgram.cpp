@@ -148,7 +148,8 @@ bool CDesktopProgram::ProcessShellCommand()
         return OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
-        std::fprintf(stderr, "corvane: printing from the command line is not available yet\n");
+        PrintFromCommandLine();
+        // The program ends once the drawing is printed.
         return false;
     case CCommandLineInfo::AppUnregister:
         // The set-up installs and removes the desktop entry; nothing is registered here.
@@ -158,6 +159,31 @@ bool CDesktopProgram::ProcessShellCommand()
         return true;
     }
     return false;
+}
+
+void CDesktopProgram::PrintFromCommandLine()
+{
+    if (!OpenDocumentFile(m_cmdInfo.m_strFileName))
+        return;
+    QApplication::processEvents();
+    CQvDrawView* view = GetActiveView();
+    if (!view)
+        return;
+    // The opened drawing made its own printer current; a printer named on the command
+    // line goes before it, when the system has it.
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        HGLOBAL devMode = nullptr, devNames = nullptr;
+        if (CQvDrawApp::CreatePrinterHandles(m_cmdInfo.m_strPrinterName, devMode, devNames)) {
+            DEVMODE mode;
+            if (m_app.GetPrinterDevMode(mode))
+                WriteDevMode(devMode, mode);
+            m_app.SetPrinterHandles(devMode, devNames);
+        } else {
+            std::fprintf(stderr, "corvane: no printer \"%s\"; printing on the current printer\n",
+                         m_cmdInfo.m_strPrinterName.c_str());
+        }
+    }
+    view->OnCmdMsg(CQvDrawView::kCmdPrintDirect);
 }
 
 int CDesktopProgram::ExitInstance()

@@ -107,6 +107,8 @@ protected:
 
 private:
     bool ProcessShellCommand();
+    // /p and /pt: the drawing of the command line printed on one page, without a dialog.
+    void PrintFromCommandLine();
     // A window for the document; the view's document and file set, shown and its first
     // drawing selected.
     CQvDrawView* CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> document, const std::string& path);

@@ -246,17 +246,15 @@ void CQvDrawApp::ApplyDrawingPrinter(const kPrtSettingsDrawing& settings, CWnd* 
 {
     m_pPrinterOwnerView = view;
     SelectDefaultPrinter();
-    // A drawing that names a printer the system does not have keeps the current
-    // printer's paper and orientation too: they were chosen for another printer.
-    bool samePrinter = true;
+    // A drawing that names a printer the system does not have prints on the current
+    // one, still on its own paper and orientation.
     if (m_hDevNames && GetPrinterName() != settings.m_strPrinterName) {
         HGLOBAL devMode = nullptr, devNames = nullptr;
-        samePrinter = CreatePrinterHandles(settings.m_strPrinterName, devMode, devNames);
-        if (samePrinter)
+        if (CreatePrinterHandles(settings.m_strPrinterName, devMode, devNames))
             SetPrinterHandles(devMode, devNames);
     }
     DEVMODE mode;
-    if (samePrinter && ReadDevMode(m_hDevMode, mode)) {
+    if (ReadDevMode(m_hDevMode, mode)) {
         if ((mode.dmFields & DM_ORIENTATION) && settings.m_nOrientation != -1)
             mode.dmOrientation = settings.m_nOrientation;
         if ((mode.dmFields & DM_DEFAULTSOURCE) && settings.m_nPaperSource != -1)

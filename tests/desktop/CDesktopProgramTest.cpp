@@ -36,10 +36,11 @@ TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
     // A maximised document names itself ("[*]" is its modified mark's place).
     EXPECT_EQ(frame->windowTitle().remove("[*]"), "Corvane Draw - [Drawing1]");
 
-    // Items whose dialogs are not installed here stay disabled (the print dialogs among
-    // them); the file commands, the preview, Print to Scale, Save As Template and About work.
+    // Items whose dialogs come later stay disabled; the file commands, the print preview,
+    // Print to Scale, Save As Template and About work (the print dialogs are the program's
+    // services' to offer).
     CCommandRouter& router = frame->GetRouter();
-    for (UINT later : {57605u, 57606u, 57607u, 37001u, 37005u}) {
+    for (UINT later : {37001u, 37005u}) {
         SCOPED_TRACE(later);
         EXPECT_FALSE(router.Query(later).IsEnabled());
     }

@@ -12,6 +12,7 @@
 #include "platform/gdi/VectorBackEnd.h"
 #include "platform/ui/CCommandRouter.h"
 #include <QPrintPreviewDialog>
+#include <QFile>
 #include <QPrintPreviewWidget>
 
 namespace {
@@ -84,8 +85,10 @@ TEST_F(CQvDrawViewPrintTest, PreparesThePageInsideTheMargins)
 // own bitmap of the same page shows.
 TEST_F(CQvDrawViewPrintTest, PrintDirectWritesThePageTheEngineDraws)
 {
-    UsePdfPrinter(QPageSize::A6);
+    // Chosen after opening: a drawing without printer settings of its own brings the
+    // profile's paper back when its view becomes active.
     Open(WriteDrawing("scene.qvd", {"Sketch"}));
+    UsePdfPrinter(QPageSize::A6);
     kLayer* sketch = Drawing().FindLayer("Sketch");
     sketch->AddShape(new kCfWrap(SRect(-600, 600, -300, 100)), false);
     ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
@@ -294,6 +297,29 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupStoresThePrinterChosen)
     EXPECT_EQ(settings.m_nOrientation, DMORIENT_LANDSCAPE);
     EXPECT_EQ(settings.m_strLeftMargin, "1 in") << "the profile's margins";
     EXPECT_EQ(UndoText(), "Undo Print Setup");
+}
+
+} // namespace
+
+namespace {
+
+// "/p FILE" prints the drawing on the program's printer without a dialog and ends the
+// program; "/pt FILE PRINTER" names a printer, and one the system lacks leaves the
+// current one.
+TEST_F(CQvDrawViewPrintTest, TheCommandLinePrintsDirectAndEnds)
+{
+    UsePdfPrinter();
+    const std::string path = WriteDrawing("scene.qvd", {"Sketch"});
+    EXPECT_FALSE(Start({"/p", path})) << "the program ends after printing";
+    EXPECT_EQ(PdfPageCount(PdfPath()), 1);
+    EXPECT_TRUE(m_printDialogs.shown.empty());
+
+    QFile::remove(QString::fromStdString(PdfPath()));
+    m_program.reset();
+    m_program = std::make_unique<CDesktopProgram>();
+    UsePdfPrinter();
+    EXPECT_FALSE(Start({"/pt", path, "No printer 9c2e", "cups", ""}));
+    EXPECT_EQ(PdfPageCount(PdfPath()), 1) << "on the current printer";
 }
 
 } // namespace

@@ -118,7 +118,8 @@ TEST(CQvDrawApp, ApplyDrawingPrinter)
     EXPECT_EQ(app.m_pPrinterOwnerView, view);
     EXPECT_EQ(sent, std::vector<UINT>{0x46B});
 
-    // A printer the system does not have forces nothing onto the current one.
+    // A printer the system does not have: the current one stays, with the drawing's
+    // orientation, paper and bin.
     kPrtSettingsDrawing missing;
     missing.m_strPrinterName = "Gone";
     missing.m_nOrientation = 1;
@@ -127,9 +128,9 @@ TEST(CQvDrawApp, ApplyDrawingPrinter)
     app.ApplyDrawingPrinter(missing, nullptr);
     EXPECT_EQ(app.GetPrinterName(), "Plotter");
     ASSERT_TRUE(app.GetPrinterDevMode(mode));
-    EXPECT_EQ(mode.dmOrientation, 2);
-    EXPECT_EQ(mode.dmPaperSize, 8);
-    EXPECT_EQ(mode.dmDefaultSource, 7);
+    EXPECT_EQ(mode.dmOrientation, 1);
+    EXPECT_EQ(mode.dmPaperSize, 9);
+    EXPECT_EQ(mode.dmDefaultSource, 4);
     EXPECT_EQ(sent.size(), 2u);
 
     HGLOBAL devMode = nullptr, devNames = nullptr;
