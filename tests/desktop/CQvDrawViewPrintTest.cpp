@@ -123,7 +123,9 @@ TEST_F(CQvDrawViewPrintTest, PrintDirectWritesThePageTheEngineDraws)
 TEST_F(CQvDrawViewPrintTest, AnEmptyDrawingPrintsItsBorder)
 {
     UsePdfPrinter();
-    m_ui.standingDialogs["New Drawing"] = [](QDialog&) { return IDCANCEL; };
+    // An empty drawing's window offers the templates once it is idle; answered OK with no
+    // template chosen, the drawing stays empty and its window open (Cancel closes it).
+    m_ui.standingDialogs["New Drawing"] = [](QDialog&) { return IDOK; };
     auto workbook = std::make_unique<kWrkBk>();
     auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
     drawing->AddLayerByName("Sketch");
