@@ -1,9 +1,9 @@
 // The program's print job through a real print queue: a CUPS server of the test's own with
 // Debian's PDF printer (scripts/cups-pdf-queue), the program started with /pt to print a
-// drawing on that queue, and the PDF the printer writes read back: one page of paper. .ci/run starts the
-// server beforehand and names its folder in CORVANE_CUPS_DIR; otherwise the test starts
-// one itself. Where no server can start the test says why and is skipped (exit 77),
-// except in CI, where that is a failure.
+// drawing on that queue, and the PDF the printer writes read back: one page of the drawing's
+// legal paper. .ci/run starts the server beforehand and names its folder in
+// CORVANE_CUPS_DIR; otherwise the test starts one itself. Where no server can start the test
+// says why and is skipped (exit 77), except in CI, where that is a failure.
 #include "common/application/UnitRatios.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kScale.h"
@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +127,10 @@ int main(int argc, char** argv)
     bool own = false;
     if (serverDir.isEmpty()) {
         serverDir = work.filePath("cups");
+        // The queue's filters run as lp and must reach the server's folder in ours.
+        QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                               QFile::ExeOther);
         const Result started = Run(script, {"start", serverDir}, 60000);
         if (started.code != 0)
             return NotRun("no CUPS server could start here: " + started.output);
@@ -191,17 +194,10 @@ int main(int argc, char** argv)
     if (!size.hasMatch())
         return Fail("no page size: " + info);
     const double width = size.captured(1).toDouble(), height = size.captured(2).toDouble();
-    // A page of paper: letter, legal or A4 either way up. The job asks for legal; where
-    // the queue's driver cannot be read the printer takes its own default paper.
-    auto near = [](double a, double b) { return std::abs(a - b) < 2; };
-    const double papers[][2] = {{612, 792}, {612, 1008}, {595, 842}};
-    bool paper = false;
-    for (const auto& p : papers)
-        paper = paper || (near(width, p[0]) && near(height, p[1])) || (near(width, p[1]) && near(height, p[0]));
-    if (!paper)
-        return Fail("expected a page of paper: " + info);
-    if (!near(std::max(width, height), 1008))
-        std::printf("print_to_cups_queue: note: the queue printed on its default paper, not legal\n");
+    // The drawing's legal paper (8.5 x 14 in), not the queue's default A4: the printer
+    // writes the sheet upright and turns a landscape page on it.
+    if (std::abs(width - 612) > 0.01 || std::abs(height - 1008) > 0.01)
+        return Fail("expected a page of legal paper, 612 x 1008 pt: " + info);
     std::printf("print_to_cups_queue: %s, 1 page of %.0f x %.0f pt\n", qPrintable(QFileInfo(pdf).fileName()), width,
                 height);
     return 0;
