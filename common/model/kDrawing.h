@@ -292,7 +292,9 @@ public:
     int RenderToMetafile(METAFILEPICT& picture, int width, int height, int margin);
     // An enhanced metafile of the metafile copy, one logical unit 0.01 mm, on the default
     // printer or, without one, a 600-dpi Letter reference; null for an empty drawing.
-    HENHMETAFILE RenderToEnhMetafile();
+    // With a size (0.01 mm) its frame is that size, the drawing fitted into it less the
+    // margin; without one it is the drawing's own size.
+    HENHMETAFILE RenderToEnhMetafile(int width = 0, int height = 0, int margin = 0);
 
     // --- image export (kDrawingExport.cpp) --------------------------------------------
     // Writes the drawing to the file, its extension choosing the format: ".wmf" and

@@ -136,10 +136,11 @@ std::string LastErrorSuffix()
     return " (" + std::to_string(errno) + ")";
 }
 
-UINT ExportEnhMetafile(kDrawing& drawing, const std::string& fileName, std::string& suffix)
+UINT ExportEnhMetafile(kDrawing& drawing, const std::string& fileName, int width, int height, int margin,
+                       std::string& suffix)
 {
     errno = 0;
-    const HENHMETAFILE metafile = drawing.RenderToEnhMetafile();
+    const HENHMETAFILE metafile = drawing.RenderToEnhMetafile(width, height, margin);
     if (!metafile) {
         suffix = LastErrorSuffix();
         return kEmfCreateFailed;
@@ -303,7 +304,7 @@ int kDrawing::ExportToFile(const std::string& fileName, std::int16_t colorBits, 
     if (EndsWithNoCase(fileName, ".wmf"))
         message = ExportMetafile(*this, fileName, width, height, margin);
     else if (EndsWithNoCase(fileName, ".emf"))
-        message = ExportEnhMetafile(*this, fileName, suffix);
+        message = ExportEnhMetafile(*this, fileName, width, height, margin, suffix);
     else
         message = ExportRaster(*this, fileName, colorBits, pixelsPerInch, options, width, height, margin);
     if (!message) {

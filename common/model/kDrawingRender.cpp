@@ -275,7 +275,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
     return 1;
 }
 
-HENHMETAFILE kDrawing::RenderToEnhMetafile()
+HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
 {
     std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
     if (!printer)
@@ -294,12 +294,32 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile()
     if (!extent.IsEmpty()) {
         CMetaFileDC metafile;
         if (metafile.CreateEnhanced(printer.get(), kMetafileDescription)) {
-            metafile.SetMapMode(MM_HIMETRIC);
-            // The picture's top left corner at the device origin: the records stay in
-            // positive device units, where the context draws.
-            POINT corner{extent.left, extent.top};
-            metafile.LPtoDP(&corner);
-            metafile.SetViewportOrg(-corner.x, -corner.y);
+            const int ppiX = std::max(printer->GetDeviceCaps(LOGPIXELSX), 1);
+            const int ppiY = std::max(printer->GetDeviceCaps(LOGPIXELSY), 1);
+            const int W = Pixels(ppiX, width);
+            const int H = Pixels(ppiY, height);
+            if (W > 0 && H > 0) {
+                // A chosen size: the frame is that size and the drawing fills it less the
+                // margin, centred, in its own proportions, as the bitmaps have it.
+                const int T = std::min({std::max(Pixels(ppiX, margin), 0), W / 4, H / 4});
+                const double dx = std::max(DeviceWidth(extent), 1);
+                const double dy = std::max(DeviceHeight(extent), 1);
+                const double fit = std::min((W - 2 * T) / dx, (H - 2 * T) / dy);
+                const SPoint centre = extent.Center();
+                metafile.SetMapMode(MM_ANISOTROPIC);
+                metafile.SetWindowExt(static_cast<int>(dx), static_cast<int>(dy));
+                metafile.SetViewportExt(std::max(RoundToInt(dx * fit), 1), -std::max(RoundToInt(dy * fit), 1));
+                metafile.SetWindowOrg(centre.x, centre.y);
+                metafile.SetViewportOrg(W / 2, H / 2);
+                metafile.SetFrame(RECT{0, 0, W, H});
+            } else {
+                metafile.SetMapMode(MM_HIMETRIC);
+                // The picture's top left corner at the device origin: the records stay in
+                // positive device units, where the context draws.
+                POINT corner{extent.left, extent.top};
+                metafile.LPtoDP(&corner);
+                metafile.SetViewportOrg(-corner.x, -corner.y);
+            }
             {
                 Sdc draw(&metafile, copy->m_scale, FALSE);
                 copy->DrawOutputPass(draw, Sdc::kColorPrint);

@@ -40,6 +40,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 extern "C" const char* __lsan_default_suppressions()
@@ -204,7 +205,7 @@ int main(int argc, char** argv)
         {"scene_tga", 5, "scene_tga.tga", "3 in", "3 in", "80", 0, "TGA"},
         {"scene_png", 6, "scene_png.png", "5 in", "2.5 in", "90", 1, "PNG"},
         {"scene_wmf", 7, "scene_wmf.wmf", "6 in", "4 in", "100", 0, "WMF"},
-        {"scene.emf", 0, "scene.emf", "4 in", "4 in", "100", 0, "EMF"},
+        {"scene.emf", 0, "scene.emf", "5 in", "3 in", "100", 0, "EMF"},
     };
     std::vector<QString> failures;
     for (const Export& e : exports) {
@@ -319,13 +320,25 @@ int main(int argc, char** argv)
                 return;
             }
             if (e.format == "EMF") {
-                // Inkscape imports enhanced metafiles; the header starts the file.
+                // Inkscape imports enhanced metafiles; the header starts the file, its frame
+                // (0.01 mm) the size chosen (5 x 3 in).
                 QFile read(file);
                 read.open(QIODevice::ReadOnly);
                 const QByteArray bytes = read.read(44);
                 const QString width = Run("inkscape", {"--query-width", file});
-                if (bytes.size() < 44 || bytes.mid(40, 4) != " EMF" || width.toDouble() <= 0)
+                if (bytes.size() < 44 || bytes.mid(40, 4) != " EMF" || width.toDouble() <= 0) {
                     failures.push_back(e.written + ": not an enhanced metafile Inkscape reads (" + width + ")");
+                    return;
+                }
+                const auto field = [&](int at) {
+                    qint32 value = 0;
+                    std::memcpy(&value, bytes.constData() + at, 4);
+                    return value;
+                };
+                const int wide = field(32) - field(24);
+                const int high = field(36) - field(28);
+                if (std::abs(wide - 5 * 2540) > 3 || std::abs(high - 3 * 2540) > 3)
+                    failures.push_back(e.written + QString(": a frame of %1 x %2 (0.01 mm)").arg(wide).arg(high));
                 return;
             }
             const QString identified = Run("identify", {"-format", "%m %w %h", file});

@@ -10,7 +10,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -145,9 +148,41 @@ TEST_F(kDrawingExport, MetafilesThroughTheMetafileWriters)
     const std::string record = ExternalImageTools::FileBytes(emf);
     ASSERT_GT(record.size(), 44u);
     EXPECT_EQ(record.substr(40, 4), " EMF");
-    const HENHMETAFILE rendered = m_drawing->RenderToEnhMetafile();
+    const HENHMETAFILE rendered = m_drawing->RenderToEnhMetafile(kExportWidth, kExportHeight, kExportMargin);
     EXPECT_EQ(record, std::string(MetafileBits(rendered).begin(), MetafileBits(rendered).end()));
     DeleteEnhMetaFile(rendered);
+
+    // The header's frame (0.01 mm) is the size asked; the drawn bounds (device pixels)
+    // lie inside it, centred, and reach the margin on one side.
+    const auto field = [&record](size_t at) {
+        std::int32_t value = 0;
+        std::memcpy(&value, record.data() + at, 4);
+        return value;
+    };
+    EXPECT_EQ(field(24), 0);
+    EXPECT_EQ(field(28), 0);
+    EXPECT_NEAR(field(32), kExportWidth, 3);
+    EXPECT_NEAR(field(36), kExportHeight, 3);
+    const double pixelsPerUnit = field(72) / (field(100) / 10.0); // device pixels over its width
+    const double W = kExportWidth * pixelsPerUnit, H = kExportHeight * pixelsPerUnit;
+    const double T = kExportMargin * pixelsPerUnit;
+    const int left = field(8), top = field(12), right = field(16), bottom = field(20);
+    EXPECT_GE(left, 0);
+    EXPECT_GE(top, 0);
+    EXPECT_LE(right, W + 1);
+    EXPECT_LE(bottom, H + 1);
+    EXPECT_NEAR(left, W - right, W * 0.03);
+    EXPECT_NEAR(top, H - bottom, H * 0.03);
+    EXPECT_GT(std::max((right - left) / (W - 2 * T), (bottom - top) / (H - 2 * T)), 0.9);
+
+    // Without a size the frame is the drawing's own.
+    const HENHMETAFILE own = m_drawing->RenderToEnhMetafile();
+    const std::vector<BYTE> ownBits = MetafileBits(own);
+    DeleteEnhMetaFile(own);
+    ASSERT_GT(ownBits.size(), 40u);
+    std::int32_t ownRight = 0;
+    std::memcpy(&ownRight, ownBits.data() + 32, 4);
+    EXPECT_NE(ownRight, field(32));
 }
 
 // The failures: the message of the last failing check, with the request after it, no
