@@ -26,6 +26,7 @@
 #include "desktop/CSplashWnd.h"
 #include "desktop/ProgramServices.h"
 #include "platform/ui/CDialogTemplate.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -92,6 +93,21 @@ QPoint CentreOf(const QWidget* widget)
 void ClickAt(const QPoint& at)
 {
     XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "1");
+}
+
+// A combo box's list open and drawn on the screen, ready for a click.
+bool ListShown(const QComboBox* box)
+{
+    return box && box->view()->isVisible() && Exposed(box->view()->window()) && QApplication::activePopupWidget();
+}
+
+// Clicks a row of an open combo box list. Keys sent to a list that has not taken the
+// keyboard yet would land on the box itself, so the row is clicked where it stands.
+void ClickRow(QComboBox* box, int row)
+{
+    QAbstractItemView* rows = box->view();
+    rows->scrollTo(rows->model()->index(row, 0));
+    ClickAt(rows->viewport()->mapToGlobal(rows->visualRect(rows->model()->index(row, 0)).center()));
 }
 
 // A field emptied and typed into, as a user does it.
@@ -228,13 +244,13 @@ int main(int argc, char** argv)
             TypeInto(resolution->lineEdit(), e.resolution);
             ClickAt(CentreOf(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)));
         });
-        script.Add("the palettes listed for " + what, [] { return OpenMenu() == nullptr && QApplication::activePopupWidget() != nullptr; },
-                   [&] {
-                       XdoTool({"key", "Up", "Up"});
-                       if (e.palette)
-                           XdoTool({"key", "Down"});
-                       XdoTool({"key", "Return"});
-                   });
+        script.Add("the palettes listed for " + what, [&] {
+            CImageExportWnd* options = ActiveModal<CImageExportWnd>();
+            return options && ListShown(qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)));
+        }, [&] {
+            CImageExportWnd* options = ActiveModal<CImageExportWnd>();
+            ClickRow(qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)), e.palette);
+        });
         script.Add("a palette chosen for " + what, [&] {
             CImageExportWnd* options = ActiveModal<CImageExportWnd>();
             auto* palette = options ? qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)) : nullptr;
@@ -250,13 +266,12 @@ int main(int argc, char** argv)
                 ClickAt(CentreOf(ActiveModal<CExportFileWnd>()->findChild<QComboBox*>("fileTypeCombo")));
         });
         if (e.type) {
-            script.Add("the types listed for " + what, [] { return QApplication::activePopupWidget() != nullptr; }, [&] {
-                for (int i = 0; i < 8; ++i)
-                    XdoTool({"key", "Up"});
-                for (int i = 1; i < e.type; ++i)
-                    XdoTool({"key", "Down"});
-                XdoTool({"key", "Return"});
-            });
+            const auto types = [] {
+                CExportFileWnd* dialog = ActiveModal<CExportFileWnd>();
+                return dialog ? dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+            };
+            script.Add("the types listed for " + what, [types] { return ListShown(types()); },
+                       [&, types] { ClickRow(types(), e.type - 1); });
             script.Add("the name took the type's extension for " + what, [&] {
                 CExportFileWnd* dialog = ActiveModal<CExportFileWnd>();
                 return dialog && !QApplication::activePopupWidget() && dialog->NameBox()->text() == out + "/" + e.written;
