@@ -16,6 +16,11 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <QMenu>
+#include <QAction>
+#include <memory>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,4 +233,46 @@ TEST(QtBlockingUi, FileFiltersTakeQtsForm)
               "DXF Files (*.dxf);;All files (*.*)");
     EXPECT_EQ(QtBlockingUi::QtFilter(""), "");
     EXPECT_EQ(QtBlockingUi::QtFilter("Broken"), "Broken");
+}
+
+// The popup shows the check marks of the menu's items; the chosen item comes back.
+TEST(QtBlockingUi, PopupShowsTheCheckMarks)
+{
+    CMenu menu;
+    menu.AppendMenu(MF_STRING, 32850, "No Divider");
+    menu.AppendMenu(MF_STRING | MF_CHECKED, 32851, "&Raised / Depressed");
+    auto sub = std::make_unique<CMenu>();
+    sub->AppendMenu(MF_STRING | MF_CHECKED, 32852, "&Painted Divider");
+    menu.AppendPopup(std::move(sub), "More");
+    QWidget owner;
+    owner.show();
+    std::vector<std::pair<std::string, bool>> shown;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup || seen)
+            return;
+        seen = true;
+        for (QAction* action : popup->actions()) {
+            if (action->menu())
+                shown.emplace_back(action->menu()->actions().at(0)->text().toStdString(),
+                                   action->menu()->actions().at(0)->isChecked());
+            else
+                shown.emplace_back(action->text().toStdString(), action->isChecked());
+        }
+        popup->setActiveAction(popup->actions().at(1));
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    poll.start();
+    QtBlockingUi ui;
+    // Bounded: the popup closes itself after its first look, or the guard closes it.
+    QTimer::singleShot(5000, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    EXPECT_EQ(ui.TrackPopupMenu(menu, QPoint(10, 10), &owner), 32851u);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
+                         {"No Divider", false}, {"&Raised / Depressed", true}, {"&Painted Divider", true}}));
 }
