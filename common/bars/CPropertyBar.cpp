@@ -1,20 +1,28 @@
 #include "CPropertyBar.h"
 
+#include "CLineWidthDlg.h"
+#include "CUpDownSpin.h"
+
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
 #include "common/context/kCommandEvent.h"
+#include "common/context/kIntContext.h"
 #include "common/editor/CBarToolBar.h"
 #include "common/editor/CBitTextButton.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CColorCombo.h"
 #include "common/editor/CLineStyleCombo.h"
+#include "common/editor/CTransBmpButton.h"
+#include "common/context/Sdc.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kCmdRecord.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
 #include "common/styles/ksText.h"
 #include "platform/services/CMenu.h"
+#include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
+#include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialogTemplate.h"
 
 #include <QAbstractButton>
@@ -385,6 +393,96 @@ bool CPropertyBar::SetUpSideSwitch(int ownSide)
             SwitchToOtherSide(*shape);
     });
     return true;
+}
+
+// --- line width --------------------------------------------------------------------------
+
+bool CPropertyBar::AttachWidthArrow(UINT id)
+{
+    m_pWidthArrow = new CTransBmpButton;
+    if (!m_pWidthArrow->AutoLoad(id, this)) {
+        delete m_pWidthArrow;
+        m_pWidthArrow = nullptr;
+        return false;
+    }
+    connect(m_pWidthArrow, &QAbstractButton::clicked, this, [this] { EditLineWidth(); });
+    return true;
+}
+
+void CPropertyBar::EditLineWidth()
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing || !m_pWidthArrow)
+        return;
+    const QRect button(m_pWidthArrow->mapToGlobal(QPoint(0, 0)), m_pWidthArrow->size());
+    // The dialog keeps the scale: a copy outlives any change of the drawing meanwhile.
+    const kScale scale = drawing->GetScale();
+    CLineWidthDlg dialog(scale, button.left(), button.bottom() + 1, CLineWidthDlg::kLineWidths, "Line Width");
+    int inherited = 0;
+    dialog.m_strWidth = scale.FormatLengthForUser(drawing->GetPathLineWidth(m_path, inherited));
+    if (dialog.DoModal() != IDOK)
+        return;
+    // A line's width is held in 16 bits: a wider one is held at the widest.
+    const int width = std::min(dialog.GetWidth(), 0xFFFF);
+    if (width > 0)
+        SendShapeCommand("LineWidth", width);
+}
+
+void CPropertyBar::ReloadWidthLabel(const std::string& prefix, std::string& text, UINT labelId)
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing)
+        return;
+    int inherited = 0;
+    const WORD width = drawing->GetPathLineWidth(m_path, inherited);
+    text = prefix + (width == 0 ? std::string("0") : drawing->GetScale().FormatLengthForUser(width));
+    CDataExchange exchange(*this, false);
+    exchange.Text(labelId, text);
+}
+
+// --- lengths with up-down controls ----------------------------------------------------------
+
+CUpDownSpin* CPropertyBar::AttachStepper(UINT id, std::function<void(bool up)> step)
+{
+    CUpDownSpin* spin = nullptr;
+    spin = CUpDownSpin::Replace(*this, id, [this, id, step = std::move(step)](int delta) {
+        // The field beside it commits what was typed before the step.
+        if (QWidget* arrows = Item(id))
+            arrows->setFocus();
+        step(delta != -1);
+    });
+    return spin;
+}
+
+bool CPropertyBar::ReadLengthField(UINT fieldId, std::string& text, int stepMode, int defaultUnit, int& logical)
+{
+    {
+        CDataExchange exchange(*this, true);
+        exchange.Text(fieldId, text);
+    }
+    kDrawing* drawing = FindDrawing();
+    if (!drawing)
+        return false;
+    const kScale scale = drawing->GetScale();
+    std::string display;
+    std::string number;
+    double value = 0.0;
+    int unit = 0;
+    if (!scale.ParseLength(stepMode, text, defaultUnit, display, number, value, unit, logical, true))
+        return false;
+    text = scale.FormatLengthForUser(logical);
+    CDataExchange exchange(*this, false);
+    exchange.Text(fieldId, text);
+    return true;
+}
+
+bool CPropertyBar::GetContextScale(kScale& scale) const
+{
+    if (m_pContext && m_pContext->GetSdc()) {
+        scale = m_pContext->GetSdc()->m_scale;
+        return true;
+    }
+    return GetScale(scale);
 }
 
 // --- text fields -----------------------------------------------------------------------

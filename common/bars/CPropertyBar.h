@@ -25,6 +25,8 @@ class CButtonListBox;
 class CColorCombo;
 class CCorvaneDoc;
 class CLineStyleCombo;
+class CTransBmpButton;
+class CUpDownSpin;
 class OwnerDrawCombo;
 class QLineEdit;
 class kCmdRecord;
@@ -37,7 +39,7 @@ struct kFontRec;
 class CPropertyBar : public QWidget, public CWndMessageTarget, public CCmdTarget
 {
 public:
-    enum : UINT { kSideSwitchId = 1033, kMoreId = 1105 };
+    enum : UINT { kSideSwitchId = 1033, kMoreId = 1105, kWidthLabelId = 1107, kWidthArrowId = 1108 };
     // The two items of the Shape/Text switch.
     enum : int { kShapeSide = 0, kTextSide = 1 };
 
@@ -141,6 +143,21 @@ protected:
     // The Shape/Text switch shown with the bar's own side selected; false when it cannot
     // be set up.
     bool SetUpSideSwitch(int ownSide);
+    // The arrow that opens the line width dialog; false when it cannot be attached.
+    bool AttachWidthArrow(UINT id = kWidthArrowId);
+    // The line width dialog over the arrow; "LINEWIDTH" on OK with a width above 0.
+    void EditLineWidth();
+    // The label shows the prefix and the line width in effect ("0" for none).
+    void ReloadWidthLabel(const std::string& prefix, std::string& text, UINT labelId = kWidthLabelId);
+    // An up-down control in the template item's place. Its arrows first take the focus,
+    // so that a value typed beside it is committed before the step runs.
+    CUpDownSpin* AttachStepper(UINT id, std::function<void(bool up)> step);
+    // The field's length read as typed or stepped (kScale's step modes) with bare numbers
+    // in the default unit; on success the field shows it as the user reads lengths.
+    bool ReadLengthField(UINT fieldId, std::string& text, int stepMode, int defaultUnit, int& logical);
+    // The scale of the editor's drawing context, else the drawing's; false with neither.
+    bool GetContextScale(kScale& scale) const;
+
     // The handler runs when the field loses the focus (Enter and Esc commit nothing).
     void OnFocusLost(QLineEdit* field, std::function<void()> handler);
     // The drawing's scale; a default one without the drawing.
@@ -162,4 +179,5 @@ private:
     CButtonListBox* m_pSideSwitch = nullptr;
     int m_nOwnSide = kShapeSide;
     CBitTextButton* m_pMore = nullptr;
+    CTransBmpButton* m_pWidthArrow = nullptr;
 };

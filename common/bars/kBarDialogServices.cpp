@@ -1,12 +1,19 @@
 #include "kBarDialogServices.h"
 
+#include "CCalloutBar.h"
+#include "CCalloutLineBar.h"
+#include "CCrosswalkBar.h"
 #include "CInPlaceTextWnd.h"
+#include "CMedianBar.h"
+#include "CParkingBar.h"
 #include "CLineBar.h"
 #include "CLineTextBar.h"
 #include "CClosedShapeBar.h"
 #include "CFreeStripeBar.h"
 #include "CShapeTextBar.h"
+#include "CSymbolTextBar.h"
 #include "CTapeBar.h"
+#include "CTrigLegsBar.h"
 #include "CStationLineBar.h"
 #include "kBarMeasureDialogServices.h"
 #include "kBarShapeDialogServices.h"
@@ -50,4 +57,11 @@ void InstallBarServices()
     CPropertyBarHost::SetBarConstructor(CClosedShapeBar::kBarId, &CPropertyBar::Construct<CClosedShapeBar>);
     CPropertyBarHost::SetBarConstructor(CShapeTextBar::kBarId, &CPropertyBar::Construct<CShapeTextBar>);
     CPropertyBarHost::SetBarConstructor(CFreeStripeBar::kBarId, &CPropertyBar::Construct<CFreeStripeBar>);
+    CPropertyBarHost::SetBarConstructor(CSymbolTextBar::kBarId, &CPropertyBar::Construct<CSymbolTextBar>);
+    CPropertyBarHost::SetBarConstructor(CCalloutBar::kBarId, &CPropertyBar::Construct<CCalloutBar>);
+    CPropertyBarHost::SetBarConstructor(CCalloutLineBar::kBarId, &CPropertyBar::Construct<CCalloutLineBar>);
+    CPropertyBarHost::SetBarConstructor(CTrigLegsBar::kBarId, &CPropertyBar::Construct<CTrigLegsBar>);
+    CPropertyBarHost::SetBarConstructor(CParkingBar::kBarId, &CPropertyBar::Construct<CParkingBar>);
+    CPropertyBarHost::SetBarConstructor(CMedianBar::kBarId, &CPropertyBar::Construct<CMedianBar>);
+    CPropertyBarHost::SetBarConstructor(CCrosswalkBar::kBarId, &CPropertyBar::Construct<CCrosswalkBar>);
 }

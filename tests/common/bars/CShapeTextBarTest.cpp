@@ -9,6 +9,7 @@
 #include "common/bars/CShapeTextBar.h"
 #include "common/editor/CBarToolBar.h"
 #include "common/editor/CButtonListBox.h"
+#include "common/editor/kSpinnerWnd.h"
 #include "common/figures/cfMedian.h"
 #include "common/figures/olLn.h"
 #include "common/shapes/kCfTxt.h"
