@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,55 @@ TEST(CDataExchange, ValuesGoBothWaysAndABadNumberKeepsTheFocusOnItsField)
     huge.Text(kWidth, read.width);
     EXPECT_TRUE(huge.Failed());
     EXPECT_EQ(sink.messages.back().text, CDataExchange::kPromptNumber);
+}
+
+// A list's row goes both ways; no row, a row out of range and, in an editable list, a
+// typed text that is no row all count as no selection.
+TEST(CDataExchange, ListIndexIsTheRowChosen)
+{
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable);
+        DialogResource d;
+        d.id = kDialog;
+        d.cx = 120;
+        d.cy = 40;
+        d.items = {{kName, "COMBOBOX", 7, 7, 100, 60, editable ? 0x50210042u : 0x50210003u, "", ""}};
+        SetDialogResource(d);
+        QDialog dialog;
+        ASSERT_TRUE(CDialogTemplate::Create(kDialog, dialog));
+        auto* list = qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(dialog, kName));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->isEditable(), editable);
+        list->addItems({"75", "100", "150", "300"});
+        const struct
+        {
+            int given;
+            int shown;
+        } cases[] = {{2, 2}, {0, 0}, {-1, -1}, {4, -1}};
+        for (const auto& c : cases) {
+            int value = c.given;
+            CDataExchange out(dialog, false);
+            out.ListIndex(kName, value);
+            EXPECT_EQ(list->currentIndex(), c.shown) << c.given;
+            int read = 99;
+            CDataExchange in(dialog, true);
+            in.ListIndex(kName, read);
+            EXPECT_EQ(read, c.shown) << c.given;
+        }
+        if (editable) {
+            list->setCurrentIndex(1);
+            list->setEditText("120");
+            int read = 99;
+            CDataExchange in(dialog, true);
+            in.ListIndex(kName, read);
+            EXPECT_EQ(read, -1);
+            list->setCurrentIndex(-1);
+            list->setEditText("300");
+            CDataExchange again(dialog, true);
+            again.ListIndex(kName, read);
+            EXPECT_EQ(read, 3);
+        }
+    }
 }
 
 TEST(ScriptedBlockingUi, AnswersFromItsQueueAndThenCancels)
