@@ -149,8 +149,9 @@ GdiPaint DeviceContext::Paint(bool withPen, bool withBrush, const GdiObjectData*
     paint.opaque = m_state.bkMode == OPAQUE;
     paint.rop2 = m_state.rop2;
     paint.brushOrigin = QPoint(m_state.brushOrg.x, m_state.brushOrg.y);
-    paint.clipped = m_state.hasClip;
-    paint.clip = m_state.clip;
+    paint.clipped = m_state.hasClip && m_backEnd->NeedsClip(m_state.clip);
+    if (paint.clipped)
+        paint.clip = m_state.clip;
     if (withPen && m_state.pen) {
         const UINT style = m_state.pen->pen.lopnStyle & PS_STYLE_MASK;
         if (style != PS_NULL) {

@@ -68,6 +68,13 @@ bool RasterBackEnd::SetTarget(QImage* image)
     return true;
 }
 
+bool RasterBackEnd::NeedsClip(const QRegion& clip) const
+{
+    // A window's paint clips to what it repaints, often the whole buffer: drawing through
+    // such a clip took the painter and region ways everywhere instead of the fast ones.
+    return !m_image || clip.rectCount() != 1 || !clip.boundingRect().contains(m_image->rect());
+}
+
 QSize RasterBackEnd::SurfaceSize() const
 {
     return m_image ? m_image->size() : QSize();
