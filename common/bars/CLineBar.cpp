@@ -27,13 +27,9 @@ bool CLineBar::OnInitDialog()
         return false;
     if (!AttachLists({{kColorId, ListValue::LineColor}, {kStyleId, ListValue::LinePattern}}))
         return false;
-    m_pArrow = new CTransBmpButton;
-    if (!m_pArrow->AutoLoad(kWidthArrowId, this)) {
-        delete m_pArrow;
-        m_pArrow = nullptr;
+    m_pArrow = AttachArrow(kWidthArrowId, [this] { OnWidthArrow(); });
+    if (!m_pArrow)
         return false;
-    }
-    connect(m_pArrow, &QAbstractButton::clicked, this, [this] { OnWidthArrow(); });
     if (!AttachMore(kMenuId))
         return false;
     OnDrawingChanged();
@@ -58,16 +54,11 @@ void CLineBar::OnWidthArrow()
     kDrawing* drawing = FindDrawing();
     if (!drawing || !m_pArrow)
         return;
-    const QRect button(m_pArrow->mapToGlobal(QPoint(0, 0)), m_pArrow->size());
-    // The dialog keeps the scale: a copy outlives any change of the drawing meanwhile.
-    const kScale scale = drawing->GetScale();
-    CLineWidthDlg dialog(scale, button.left(), button.bottom() + 1, CLineWidthDlg::kLineWidths, "Line Width");
     int inherited = 0;
-    dialog.m_strWidth = scale.FormatLengthForUser(drawing->GetPathLineWidth(m_path, inherited));
-    if (dialog.DoModal() != IDOK)
-        return;
+    const int typed = AskWidth(m_pArrow, CLineWidthDlg::kLineWidths, "Line Width",
+                               drawing->GetPathLineWidth(m_path, inherited));
     // A line's width is held in 16 bits: a wider one is held at the widest.
-    const int width = std::min(dialog.GetWidth(), 0xFFFF);
+    const int width = std::min(typed, 0xFFFF);
     if (width > 0)
         SendShapeCommand("LineWidth", width);
 }

@@ -31,19 +31,7 @@ bool CShapeTextBar::OnInitDialog()
         return false;
     m_pFaces = qobject_cast<QComboBox*>(Item(kFaceId));
     m_pEdit = qobject_cast<QPushButton*>(Item(kEditId));
-    if (m_pFaces) {
-        // The list sorts its names, as a sorted list box does: without regard to case.
-        QStringList faces;
-        for (const std::string& face : GetTrueTypeFontNames())
-            faces << QString::fromStdString(face);
-        std::sort(faces.begin(), faces.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        m_pFaces->addItems(faces);
-        connect(m_pFaces, &QComboBox::activated, this, [this](int index) {
-            if (index >= 0)
-                SetFace(m_pFaces->itemText(index).toStdString());
-        });
-    }
+    SetUpFaces(m_pFaces);
     CreateSizeSpinner();
     if (!AttachLists({{kTextColorId, ListValue::TextColor, false, false}}))
         return false;
@@ -68,23 +56,7 @@ bool CShapeTextBar::OnInitDialog()
 
 void CShapeTextBar::OnDrawingChanged()
 {
-    kDrawing* drawing = FindDrawing();
-    if (!drawing)
-        return;
-    kFontRec font;
-    drawing->GetPathTextStyle(m_path)->GetFont(font);
-    const QString face = QString::fromStdString(std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
-    if (m_pFaces && m_pFaces->count() > 0 && m_pFaces->currentText() != face) {
-        // The first name that begins with the face, else the first name.
-        int found = 0;
-        for (int i = 0; i < m_pFaces->count(); ++i) {
-            if (m_pFaces->itemText(i).startsWith(face, Qt::CaseInsensitive)) {
-                found = i;
-                break;
-            }
-        }
-        m_pFaces->setCurrentIndex(found);
-    }
+    ReloadFace(m_pFaces);
     ReloadText();
 }
 

@@ -1,5 +1,6 @@
 #include "CTextBar.h"
 
+#include "common/application/FontNames.h"
 #include "common/application/kScale.h"
 #include "common/editor/CBarToolBar.h"
 #include "common/editor/CColorCombo.h"
@@ -10,9 +11,11 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -216,4 +219,41 @@ bool CTextBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     ui.Enable(true);
     ui.SetCheck(pressed ? 1 : 0);
     return true;
+}
+
+void CTextBar::SetUpFaces(QComboBox* faces)
+{
+    if (!faces)
+        return;
+    // The list sorts its names, as a sorted list box does: without regard to case.
+    QStringList names;
+    for (const std::string& face : GetTrueTypeFontNames())
+        names << QString::fromStdString(face);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    faces->addItems(names);
+    connect(faces, &QComboBox::activated, this, [this, faces](int index) {
+        if (index >= 0)
+            SetFace(faces->itemText(index).toStdString());
+    });
+}
+
+void CTextBar::ReloadFace(QComboBox* faces)
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing || !faces || faces->count() == 0)
+        return;
+    kFontRec font;
+    drawing->GetPathTextStyle(m_path)->GetFont(font);
+    const QString face = QString::fromStdString(std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
+    if (faces->currentText() == face)
+        return;
+    int found = 0;
+    for (int i = 0; i < faces->count(); ++i) {
+        if (faces->itemText(i).startsWith(face, Qt::CaseInsensitive)) {
+            found = i;
+            break;
+        }
+    }
+    faces->setCurrentIndex(found);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CBarToolBar;
+class QComboBox;
 class kSpinnerWnd;
 
 class CTextBar : public CPropertyBar
@@ -52,6 +53,11 @@ protected:
     void LayOutRightEnd(int referenceTop, const std::vector<QWidget*>& following);
     // The size field and the colour list from the text style in effect.
     void ReloadText();
+    // The face list filled with the font families, sorted, each choice sending the face.
+    void SetUpFaces(QComboBox* faces);
+    // The face list shows the face in effect: the first name that begins with it, else
+    // the first name.
+    void ReloadFace(QComboBox* faces);
 
     std::string m_strSize;
 
