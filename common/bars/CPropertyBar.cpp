@@ -14,6 +14,7 @@
 #include "common/editor/CLineStyleCombo.h"
 #include "common/editor/CTransBmpButton.h"
 #include "common/context/Sdc.h"
+#include "common/editor/kSpinnerWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kCmdRecord.h"
 #include "common/model/kDrawing.h"
@@ -125,21 +126,31 @@ bool CPropertyBar::GetScale(kScale& scale) const
 
 void CPropertyBar::SendShapeCommand(kCmdRecord& record)
 {
+    SendShapeCommandTo(m_path, record);
+}
+
+void CPropertyBar::SendShapeCommand(const std::string& verb, int value1, int value2)
+{
+    SendShapeCommandTo(m_path, verb, value1, value2);
+}
+
+void CPropertyBar::SendShapeCommandTo(const kIndexPath& path, kCmdRecord& record)
+{
     kDrawing* drawing = FindDrawing();
     if (!drawing)
         return;
     record.m_pContext = m_pContext;
     record.m_strVerb = Upper(record.m_strVerb);
     record.m_strArg1 = Upper(record.m_strArg1);
-    drawing->ExecuteOnPath(record, m_path);
+    drawing->ExecuteOnPath(record, path);
 }
 
-void CPropertyBar::SendShapeCommand(const std::string& verb, int value1, int value2)
+void CPropertyBar::SendShapeCommandTo(const kIndexPath& path, const std::string& verb, int value1, int value2)
 {
     kCmdRecord record(m_pContext, verb);
     record.m_nValue1 = value1;
     record.m_nValue2 = value2;
-    SendShapeCommand(record);
+    SendShapeCommandTo(path, record);
 }
 
 void CPropertyBar::SendShapeMenuCommand(UINT commandId)
@@ -399,14 +410,8 @@ bool CPropertyBar::SetUpSideSwitch(int ownSide)
 
 bool CPropertyBar::AttachWidthArrow(UINT id)
 {
-    m_pWidthArrow = new CTransBmpButton;
-    if (!m_pWidthArrow->AutoLoad(id, this)) {
-        delete m_pWidthArrow;
-        m_pWidthArrow = nullptr;
-        return false;
-    }
-    connect(m_pWidthArrow, &QAbstractButton::clicked, this, [this] { EditLineWidth(); });
-    return true;
+    m_pWidthArrow = AttachArrow(id, [this] { EditLineWidth(); });
+    return m_pWidthArrow != nullptr;
 }
 
 void CPropertyBar::EditLineWidth()
@@ -414,16 +419,11 @@ void CPropertyBar::EditLineWidth()
     kDrawing* drawing = FindDrawing();
     if (!drawing || !m_pWidthArrow)
         return;
-    const QRect button(m_pWidthArrow->mapToGlobal(QPoint(0, 0)), m_pWidthArrow->size());
-    // The dialog keeps the scale: a copy outlives any change of the drawing meanwhile.
-    const kScale scale = drawing->GetScale();
-    CLineWidthDlg dialog(scale, button.left(), button.bottom() + 1, CLineWidthDlg::kLineWidths, "Line Width");
     int inherited = 0;
-    dialog.m_strWidth = scale.FormatLengthForUser(drawing->GetPathLineWidth(m_path, inherited));
-    if (dialog.DoModal() != IDOK)
-        return;
+    const int typed = AskWidth(m_pWidthArrow, CLineWidthDlg::kLineWidths, "Line Width",
+                               drawing->GetPathLineWidth(m_path, inherited));
     // A line's width is held in 16 bits: a wider one is held at the widest.
-    const int width = std::min(dialog.GetWidth(), 0xFFFF);
+    const int width = std::min(typed, 0xFFFF);
     if (width > 0)
         SendShapeCommand("LineWidth", width);
 }
@@ -491,6 +491,60 @@ void CPropertyBar::OnFocusLost(QLineEdit* field, std::function<void()> handler)
 {
     if (field)
         field->installEventFilter(new FocusLossFilter(field, std::move(handler)));
+}
+
+CTransBmpButton* CPropertyBar::AttachArrow(UINT id, std::function<void()> onClick)
+{
+    auto* arrow = new CTransBmpButton;
+    if (!arrow->AutoLoad(id, this)) {
+        delete arrow;
+        return nullptr;
+    }
+    connect(arrow, &QAbstractButton::clicked, this, std::move(onClick));
+    return arrow;
+}
+
+bool CPropertyBar::CreateSpinner(UINT buddyId, UINT spinnerId, UINT upCommand, UINT downCommand)
+{
+    QWidget* buddy = Item(buddyId);
+    if (!buddy)
+        return false;
+    // The spinner is the bar's child and goes with it.
+    auto* spinner = new kSpinnerWnd;
+    if (!spinner->CreateBeside(buddy, this, spinnerId, 0, upCommand, downCommand, 0)) {
+        delete spinner;
+        return false;
+    }
+    return true;
+}
+
+void CPropertyBar::TrackValueMenu(UINT menuId, QWidget* button, UINT checkedId)
+{
+    CMenu menu;
+    const CMenu* popup = menu.LoadMenu(menuId) ? menu.GetSubMenu(0) : nullptr;
+    if (!popup || !button)
+        return;
+    CMenu shown(*popup);
+    if (checkedId)
+        shown.CheckMenuItem(checkedId, MF_BYCOMMAND | MF_CHECKED);
+    const UINT chosen = BlockingUi().TrackPopupMenu(shown, button->mapToGlobal(QPoint(button->width(), 0)), this);
+    if (chosen)
+        OnCmdMsg(chosen);
+}
+
+int CPropertyBar::AskWidth(QWidget* button, int kind, const std::string& caption, int current)
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing || !button)
+        return 0;
+    const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+    // The dialog keeps the scale: a copy outlives any change of the drawing meanwhile.
+    const kScale scale = drawing->GetScale();
+    CLineWidthDlg dialog(scale, place.left(), place.bottom() + 1, kind, caption);
+    dialog.m_strWidth = scale.FormatLengthForUser(current);
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    return std::max(dialog.GetWidth(), 0);
 }
 
 std::string CPropertyBar::ToOneLine(const std::string& text)

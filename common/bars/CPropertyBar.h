@@ -89,6 +89,9 @@ public:
     // case and the bar's context filled in; nothing without the drawing.
     void SendShapeCommand(kCmdRecord& record);
     void SendShapeCommand(const std::string& verb, int value1 = 0, int value2 = 0);
+    // The same to the shape at another path (a street component's bar to its street).
+    void SendShapeCommandTo(const kIndexPath& path, kCmdRecord& record);
+    void SendShapeCommandTo(const kIndexPath& path, const std::string& verb, int value1 = 0, int value2 = 0);
     // The command goes to the drawing as the editor's menu command would.
     void SendShapeMenuCommand(UINT commandId);
     // The bar's context menu at the More button's top right, owned by the main window.
@@ -160,6 +163,20 @@ protected:
 
     // The handler runs when the field loses the focus (Enter and Esc commit nothing).
     void OnFocusLost(QLineEdit* field, std::function<void()> handler);
+    // An arrow button ("ARROW" bitmaps) whose click runs the handler; null when it cannot
+    // be attached.
+    CTransBmpButton* AttachArrow(UINT id, std::function<void()> onClick);
+    // A spinner beside the template's control sending the two commands to the bar; false
+    // without the control.
+    bool CreateSpinner(UINT buddyId, UINT spinnerId, UINT upCommand, UINT downCommand);
+    // A value menu: the first popup of the resource at the button's top right corner,
+    // owned by the bar, with the check mark on the command checkedId (0: none); the chosen
+    // command goes to the bar's own command handling.
+    void TrackValueMenu(UINT menuId, QWidget* button, UINT checkedId = 0);
+    // The line width dialog of the kind (CLineWidthDlg) over the button, titled with the
+    // caption and starting from the current width; the width typed in logical units, 0
+    // when cancelled or not above 0.
+    int AskWidth(QWidget* button, int kind, const std::string& caption, int current);
     // The drawing's scale; a default one without the drawing.
     bool GetScale(kScale& scale) const;
 

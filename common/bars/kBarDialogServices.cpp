@@ -10,6 +10,15 @@
 #include "CLineTextBar.h"
 #include "CClosedShapeBar.h"
 #include "CFreeStripeBar.h"
+#include "CCurbReturnBar.h"
+#include "CDividerBar.h"
+#include "CIntersectionBar.h"
+#include "CLaneBar.h"
+#include "CShoulderBar.h"
+#include "CStreetBar.h"
+#include "CStreetNameBar.h"
+#include "CStreetStripeBar.h"
+#include "CSymbolBar.h"
 #include "CShapeTextBar.h"
 #include "CSymbolTextBar.h"
 #include "CTapeBar.h"
@@ -64,4 +73,13 @@ void InstallBarServices()
     CPropertyBarHost::SetBarConstructor(CParkingBar::kBarId, &CPropertyBar::Construct<CParkingBar>);
     CPropertyBarHost::SetBarConstructor(CMedianBar::kBarId, &CPropertyBar::Construct<CMedianBar>);
     CPropertyBarHost::SetBarConstructor(CCrosswalkBar::kBarId, &CPropertyBar::Construct<CCrosswalkBar>);
+    CPropertyBarHost::SetBarConstructor(CStreetBar::kBarId, &CPropertyBar::Construct<CStreetBar>);
+    CPropertyBarHost::SetBarConstructor(CLaneBar::kBarId, &CPropertyBar::Construct<CLaneBar>);
+    CPropertyBarHost::SetBarConstructor(CShoulderBar::kBarId, &CPropertyBar::Construct<CShoulderBar>);
+    CPropertyBarHost::SetBarConstructor(CDividerBar::kBarId, &CPropertyBar::Construct<CDividerBar>);
+    CPropertyBarHost::SetBarConstructor(CStreetStripeBar::kBarId, &CPropertyBar::Construct<CStreetStripeBar>);
+    CPropertyBarHost::SetBarConstructor(CStreetNameBar::kBarId, &CPropertyBar::Construct<CStreetNameBar>);
+    CPropertyBarHost::SetBarConstructor(CIntersectionBar::kBarId, &CPropertyBar::Construct<CIntersectionBar>);
+    CPropertyBarHost::SetBarConstructor(CCurbReturnBar::kBarId, &CPropertyBar::Construct<CCurbReturnBar>);
+    CPropertyBarHost::SetBarConstructor(CSymbolBar::kBarId, &CPropertyBar::Construct<CSymbolBar>);
 }
