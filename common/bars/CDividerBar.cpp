@@ -65,12 +65,12 @@ void CDividerBar::OnKindArrow()
     TrackValueMenu(kKindMenuId, m_pKindArrow, divider ? DividerKindCommand(divider->DividerType()) : 0);
 }
 
-bool CDividerBar::OnCmdMsg(UINT id)
+void CDividerBar::OnValueMenuCommand(UINT id)
 {
     if (id == kCmdRaisedDivider || id == kCmdPaintedDivider || id == kCmdTurnLaneDivider) {
         // The kind is the street's: sent whether or not the divider is still there.
         SendShapeCommandTo(m_streetPath, "SetDivider", DividerKindOf(id));
-        return true;
+        return;
     }
-    return CStreetRegionBar::OnCmdMsg(id);
+    CStreetRegionBar::OnValueMenuCommand(id);
 }

@@ -21,10 +21,10 @@ public:
     CDividerBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path, kIntContext* context,
                 QWidget* host);
 
-    bool OnCmdMsg(UINT id) override;
     void OnKindArrow();
 
 protected:
+    void OnValueMenuCommand(UINT id) override;
     bool OnInitDialog() override;
     bool Serves(const kShape& shape) const override;
     void OnIdleUpdate() override;

@@ -529,7 +529,7 @@ void CPropertyBar::TrackValueMenu(UINT menuId, QWidget* button, UINT checkedId)
         shown.CheckMenuItem(checkedId, MF_BYCOMMAND | MF_CHECKED);
     const UINT chosen = BlockingUi().TrackPopupMenu(shown, button->mapToGlobal(QPoint(button->width(), 0)), this);
     if (chosen)
-        OnCmdMsg(chosen);
+        OnValueMenuCommand(chosen);
 }
 
 int CPropertyBar::AskWidth(QWidget* button, int kind, const std::string& caption, int current)

@@ -171,8 +171,11 @@ protected:
     bool CreateSpinner(UINT buddyId, UINT spinnerId, UINT upCommand, UINT downCommand);
     // A value menu: the first popup of the resource at the button's top right corner,
     // owned by the bar, with the check mark on the command checkedId (0: none); the chosen
-    // command goes to the bar's own command handling.
+    // command goes to OnValueMenuCommand (not through the editor's command chain, where
+    // the same ids may mean something else).
     void TrackValueMenu(UINT menuId, QWidget* button, UINT checkedId = 0);
+    // The item chosen from one of the bar's value menus.
+    virtual void OnValueMenuCommand(UINT) {}
     // The line width dialog of the kind (CLineWidthDlg) over the button, titled with the
     // caption and starting from the current width; the width typed in logical units, 0
     // when cancelled or not above 0.

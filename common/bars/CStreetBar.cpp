@@ -86,7 +86,6 @@ void CStreetBar::OnDividerArrow()
 
 bool CStreetBar::OnCmdMsg(UINT id)
 {
-    double number = 0.0;
     switch (id) {
     case kCmdAddLane:
         SendShapeCommand("AddLane");
@@ -94,31 +93,31 @@ bool CStreetBar::OnCmdMsg(UINT id)
     case kCmdRemoveLane:
         SendShapeCommand("RemoveLane");
         return true;
-    case kCmdNoDivider:
-    case kCmdRaisedDivider:
-    case kCmdPaintedDivider:
-    case kCmdTurnLaneDivider:
-        SendShapeCommand("SetDivider", DividerKindOf(id));
-        return true;
-    case kCmdWidthOther: {
+    default:
+        return CPropertyBar::OnCmdMsg(id);
+    }
+}
+
+void CStreetBar::OnValueMenuCommand(UINT id)
+{
+    if (const int kind = DividerKindOf(id); kind >= 0) {
+        SendShapeCommand("SetDivider", kind);
+        return;
+    }
+    if (id == kCmdWidthOther) {
         kStrt* street = Street();
         if (!street)
-            return true;
+            return;
         const int width = AskWidth(m_pLaneWidthArrow, CLineWidthDlg::kStreetWidths, LoadString(kLaneWidthTitleId),
                                    street->LaneWidth());
         if (width > 0)
             SendShapeCommand("SetLaneWidth", width);
-        return true;
-    }
-    default:
-        break;
+        return;
     }
     // The street bar's presets: the lane widths of its two menus.
+    double number = 0.0;
     const bool preset = (id >= 32858 && id <= 32863) || (id >= 40014 && id <= 40020);
-    if (preset && PresetStreetWidth(id, number)) {
-        if (kDrawing* drawing = FindDrawing())
-            SendShapeCommand("SetLaneWidth", StreetWidthToLogical(number, MetricUser(), drawing->GetScale()));
-        return true;
-    }
-    return CPropertyBar::OnCmdMsg(id);
+    kDrawing* drawing = FindDrawing();
+    if (preset && drawing && PresetStreetWidth(id, number))
+        SendShapeCommand("SetLaneWidth", StreetWidthToLogical(number, MetricUser(), drawing->GetScale()));
 }

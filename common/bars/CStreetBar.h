@@ -42,6 +42,7 @@ public:
     const CStreetNameFields& NameFields() const { return m_names; }
 
 protected:
+    void OnValueMenuCommand(UINT id) override;
     bool OnInitDialog() override;
     bool Serves(const kShape& shape) const override;
     void OnDrawingChanged() override;

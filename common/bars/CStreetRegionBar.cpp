@@ -71,21 +71,18 @@ void CStreetRegionBar::SetWidth(int width)
         SendShapeCommandTo(m_streetPath, "SetRegionWidth", region->GetId(), width);
 }
 
-bool CStreetRegionBar::OnCmdMsg(UINT id)
+void CStreetRegionBar::OnValueMenuCommand(UINT id)
 {
     if (id == kCmdWidthOther) {
         kSCRgn* region = Region();
         if (FindDrawing() && region)
             SetWidth(AskWidth(m_pWidthArrow, CLineWidthDlg::kStreetWidths, LoadString(m_kind.titleId),
                               region->GetWidth()));
-        return true;
+        return;
     }
     double number = 0.0;
-    if (std::find(m_kind.presets.begin(), m_kind.presets.end(), id) != m_kind.presets.end() &&
-        PresetStreetWidth(id, number)) {
-        if (kDrawing* drawing = FindDrawing())
-            SetWidth(StreetWidthToLogical(number, MetricUser(), drawing->GetScale()));
-        return true;
-    }
-    return CPropertyBar::OnCmdMsg(id);
+    kDrawing* drawing = FindDrawing();
+    if (drawing && std::find(m_kind.presets.begin(), m_kind.presets.end(), id) != m_kind.presets.end() &&
+        PresetStreetWidth(id, number))
+        SetWidth(StreetWidthToLogical(number, MetricUser(), drawing->GetScale()));
 }

@@ -34,13 +34,12 @@ public:
     CStreetRegionBar(const Kind& kind, CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                      kIntContext* context, QWidget* host);
 
-    bool OnCmdMsg(UINT id) override;
-
     const kIndexPath& GetStreetPath() const { return m_streetPath; }
     void OnWidthArrow();
     void OnRemove();
 
 protected:
+    void OnValueMenuCommand(UINT id) override;
     bool OnInitDialog() override;
     void OnDrawingChanged() override {}
     void OnIdleUpdate() override;

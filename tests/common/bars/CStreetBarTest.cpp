@@ -290,6 +290,12 @@ TEST_F(CStreetBarTest, AChangeMadeElsewhereShowsAtOnce)
     width.m_nValue1 = 1150;
     m_drawing->ExecuteOnPath(width, StreetPath(a));
     EXPECT_EQ(Label(*bar, CStreetBar::kLaneWidthId), "Lane Width: 11' 6\"");
+    // The menu ids of the bar's value menus that reach the editor's command chain are
+    // not the bar's: the chain's menus may give them other meanings.
+    const int steps = Steps();
+    for (UINT id : {32850u, 32851u, 32860u, 32864u, 40016u})
+        EXPECT_FALSE(m_host->OnCmdMsg(id)) << id;
+    EXPECT_EQ(Steps(), steps);
     // More: the street's menu at the More button.
     QTest::mouseClick(bar->Item(CStreetBar::kMoreButtonId), Qt::LeftButton);
     CMenu menu;
