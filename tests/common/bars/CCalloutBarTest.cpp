@@ -83,13 +83,7 @@ TEST_F(CCalloutBarTest, EachControlOfTheTextBarIsOneStepThatUndoTakesBack)
     CCalloutBar* bar = Select<CCalloutBar>(id);
     ASSERT_NE(bar, nullptr);
     const WORD style = Callout(id)->Style();
-    struct Row
-    {
-        const char* name;
-        std::function<void()> edit;
-        std::function<void()> check;
-    };
-    const Row rows[] = {
+    const std::vector<BarStep> rows = {
         {"SETCALLOUTTEXT",
          [&] {
              bar->TextField()->setFocus();
@@ -126,16 +120,11 @@ TEST_F(CCalloutBarTest, EachControlOfTheTextBarIsOneStepThatUndoTakesBack)
         {"Set Font", [&] { bar->OnCmdMsg(CTextBar::kSizeDownId); }, [&] { EXPECT_EQ(Size(*bar)->text(), "11 Pts"); }},
         {"Set Color", [&] { ChooseNext(bar->List(CTextBar::kTextColorId)); }, [] {}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ExpectOneStep([&] {
-            row.edit();
-            row.check();
-        }, row.name);
+    ExpectEachStep(rows, [&] {
         SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
         EXPECT_EQ(bar->TextField()->text(), "Point of impact");
         EXPECT_EQ(Size(*bar)->text(), "12 Pts");
-    }
+    });
     // Left unchanged: sent, and no step.
     bar->TextField()->setFocus();
     Faces(*bar)->setFocus();
@@ -183,14 +172,8 @@ TEST_F(CCalloutBarTest, TheLineBarSetsTheLeadersLines)
     EXPECT_EQ(bar->SideSwitch()->currentRow(), CPropertyBar::kShapeSide);
     EXPECT_TRUE(bar->SideSwitch()->isVisible());
     SaveScreenshot(m_frame, "CCalloutLineBar");
-    struct Row
-    {
-        const char* name;
-        std::function<void()> edit;
-        std::function<void()> check;
-    };
     int inherited = 0;
-    const Row rows[] = {
+    const std::vector<BarStep> rows = {
         {"Set Color", [&] { ChooseNext(bar->List(CCalloutLineBar::kColorId)); },
          [&] {
              OwnerDrawCombo* list = bar->List(CCalloutLineBar::kColorId);
@@ -211,13 +194,7 @@ TEST_F(CCalloutBarTest, TheLineBarSetsTheLeadersLines)
              EXPECT_EQ(WidthLabel(*bar), "Width: 2\"");
          }},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ExpectOneStep([&] {
-            row.edit();
-            row.check();
-        }, row.name);
-    }
+    ExpectEachStep(rows);
     EXPECT_EQ(WidthLabel(*bar), "Width: 0");
     EXPECT_EQ(m_ui.dialogTitles, std::vector<std::string>{"Line Width"});
 

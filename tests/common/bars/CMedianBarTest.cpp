@@ -88,13 +88,7 @@ TEST_F(CMedianBarTest, EachMedianControlIsOneStepThatUndoTakesBack)
     EXPECT_EQ(Field(*bar, CMedianBar::kWidthAId)->text().toStdString(), "4'");
     EXPECT_EQ(bar->SideSwitch()->currentRow(), CPropertyBar::kShapeSide);
     SaveScreenshot(m_frame, "CMedianBar");
-    struct Row
-    {
-        const char* name;
-        std::function<void()> edit;
-        std::function<void()> check;
-    };
-    const Row rows[] = {
+    const std::vector<BarStep> rows = {
         {"Set Color", [&] { ChooseNext(bar->List(CCentreLineFigureBar::kBorderColorId)); }, [] {}},
         {"Set Pattern", [&] { ChooseNext(bar->List(CCentreLineFigureBar::kBorderStyleId)); }, [] {}},
         {"Set Interior Color", [&] { ChooseNext(bar->List(CCentreLineFigureBar::kFillColorId)); }, [] {}},
@@ -110,16 +104,11 @@ TEST_F(CMedianBarTest, EachMedianControlIsOneStepThatUndoTakesBack)
              EXPECT_EQ(bar->Spin(false)->value(), 1);
          }},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ExpectOneStep([&] {
-            row.edit();
-            row.check();
-        }, row.name);
+    ExpectEachStep(rows, [&] {
         SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
         EXPECT_EQ(Field(*bar, CMedianBar::kWidthAId)->text().toStdString(), "4'");
         EXPECT_EQ(Field(*bar, CMedianBar::kWidthBId)->text().toStdString(), "4'");
-    }
+    });
 }
 
 TEST_F(CMedianBarTest, MedianWidthsNeedTheirUnitAndStepByTheUnitsSize)
@@ -194,13 +183,7 @@ TEST_F(CMedianBarTest, EachCrosswalkControlIsOneStepThatUndoTakesBack)
     EXPECT_EQ(Field(*bar, CCrosswalkBar::kWidthId)->text().toStdString(), "10'");
     SaveScreenshot(m_frame, "CCrosswalkBar");
     int inherited = 0;
-    struct Row
-    {
-        const char* name;
-        std::function<void()> edit;
-        std::function<void()> check;
-    };
-    const Row rows[] = {
+    const std::vector<BarStep> rows = {
         {"Set Color", [&] { ChooseNext(bar->List(CCentreLineFigureBar::kBorderColorId)); }, [] {}},
         {"Set Interior Color", [&] { ChooseNext(bar->List(CCentreLineFigureBar::kFillColorId)); }, [] {}},
         {"CHANGECROSSWALKSTYLE", [&] { QTest::mouseClick(bar->Item(CCrosswalkBar::kStyleId), Qt::LeftButton); },
@@ -219,16 +202,11 @@ TEST_F(CMedianBarTest, EachCrosswalkControlIsOneStepThatUndoTakesBack)
              EXPECT_EQ(Field(*bar, CCrosswalkBar::kLineWidthId)->text().toStdString(), "5\"");
          }},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ExpectOneStep([&] {
-            row.edit();
-            row.check();
-        }, row.name);
+    ExpectEachStep(rows, [&] {
         // The width comes back at the idle pass; the line width keeps what was shown.
         SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
         EXPECT_EQ(Field(*bar, CCrosswalkBar::kWidthId)->text().toStdString(), "10'");
-    }
+    });
     EXPECT_EQ(Field(*bar, CCrosswalkBar::kLineWidthId)->text().toStdString(), "5\"");
     // A width that does not read.
     Type(*bar, CCrosswalkBar::kWidthId, "1e999 in");

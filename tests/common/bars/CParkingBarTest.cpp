@@ -63,13 +63,7 @@ TEST_F(CParkingBarTest, EachControlIsOneStepThatUndoTakesBack)
     EXPECT_EQ(WidthLabel(*bar), "Line Width: 0");
     SaveScreenshot(m_frame, "CParkingBar");
     int inherited = 0;
-    struct Step
-    {
-        const char* name;
-        std::function<void()> edit;
-        std::function<void()> check;
-    };
-    const Step rows[] = {
+    const std::vector<BarStep> rows = {
         {"Set Profile", [&] { QTest::mouseClick(bar->Item(CParkingBar::kStyleId), Qt::LeftButton); },
          [&] { EXPECT_EQ(Row(id)->StallStyle(), 1); }},
         {"Set Color", [&] { ChooseNext(bar->List(CParkingBar::kColorId)); },
@@ -98,16 +92,11 @@ TEST_F(CParkingBarTest, EachControlIsOneStepThatUndoTakesBack)
              EXPECT_EQ(bar->Spin(false)->value(), 1);
          }},
     };
-    for (const Step& row : rows) {
-        SCOPED_TRACE(row.name);
-        ExpectOneStep([&] {
-            row.edit();
-            row.check();
-        }, row.name);
+    ExpectEachStep(rows, [&] {
         SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
         EXPECT_EQ(Field(*bar, true)->text().toStdString(), "8' 6\"");
         EXPECT_EQ(Field(*bar, false)->text().toStdString(), "18'");
-    }
+    });
     // Three presses of Style bring the first style back.
     for (int press = 0; press < 3; ++press)
         QTest::mouseClick(bar->Item(CParkingBar::kStyleId), Qt::LeftButton);

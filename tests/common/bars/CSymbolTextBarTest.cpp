@@ -112,13 +112,7 @@ TEST_F(CSymbolTextBarTest, EachControlIsOneStepThatUndoTakesBack)
     const int id = AddSymbol("");
     CSymbolTextBar* bar = Select<CSymbolTextBar>(id);
     ASSERT_NE(bar, nullptr);
-    struct Row
-    {
-        const char* name;
-        std::function<void()> edit;
-        std::function<void()> check;
-    };
-    const Row rows[] = {
+    const std::vector<BarStep> rows = {
         {"Set Text",
          [&] {
              TextField(*bar)->setFocus();
@@ -174,18 +168,13 @@ TEST_F(CSymbolTextBarTest, EachControlIsOneStepThatUndoTakesBack)
          [&] { EXPECT_EQ(Size(*bar)->text(), "13 Pts"); }},
         {"Set Color", [&] { ChooseNext(bar->List(CTextBar::kTextColorId)); }, [] {}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ExpectOneStep([&] {
-            row.edit();
-            row.check();
-        }, row.name);
+    ExpectEachStep(rows, [&] {
         bar = LabelSideAgain(id);
         ASSERT_NE(bar, nullptr);
         // Undo gave the label back as it was.
         EXPECT_EQ(TextField(*bar)->text(), "Car");
         EXPECT_EQ(Size(*bar)->text(), "12 Pts");
-    }
+    });
 }
 
 TEST_F(CSymbolTextBarTest, ANameIsPickedOnceAndItsOwnNameSendsNothing)

@@ -79,13 +79,7 @@ TEST_F(CTrigLegsBarTest, EachControlIsOneStepThatUndoTakesBack)
     SaveScreenshot(m_frame, "CTrigLegsBar");
     std::vector<std::string> shownLegs;
     int inherited = 0;
-    struct Row
-    {
-        const char* name;
-        std::function<void()> edit;
-        std::function<void()> check;
-    };
-    const Row rows[] = {
+    const std::vector<BarStep> rows = {
         {"Set Color", [&] { ChooseNext(bar->List(CTrigLegsBar::kColorId)); },
          [&] {
              OwnerDrawCombo* list = bar->List(CTrigLegsBar::kColorId);
@@ -120,17 +114,12 @@ TEST_F(CTrigLegsBarTest, EachControlIsOneStepThatUndoTakesBack)
         {"Change Print Status", [&] { QTest::mouseClick(Printable(*bar), Qt::LeftButton); },
          [&] { EXPECT_EQ(Point(id)->GetPrintFlag(), Printable(*bar)->isChecked() ? 1 : 0); }},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const bool printable = Printable(*bar)->isChecked();
-        ExpectOneStep([&] {
-            row.edit();
-            row.check();
-        }, row.name);
+    const bool printable = Printable(*bar)->isChecked();
+    ExpectEachStep(rows, [&] {
         // Undo showed the point as it was, the print flag too.
         EXPECT_EQ(Printable(*bar)->isChecked(), printable);
         EXPECT_EQ(WidthLabel(*bar), "Width: 0");
-    }
+    });
     // Cancel sends nothing.
     AnswerLegs("", "");
     QTest::mouseClick(bar->Item(CTrigLegsBar::kLegArrowId), Qt::LeftButton);
