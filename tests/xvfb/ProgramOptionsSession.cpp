@@ -51,11 +51,6 @@ bool WriteScene(const std::string& path)
     return document.SaveToPath(path) == 1;
 }
 
-void ClickAt(const QPoint& at)
-{
-    XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "1");
-}
-
 QMenu* OpenMenu()
 {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
