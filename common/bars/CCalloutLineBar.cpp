@@ -4,26 +4,14 @@
 
 CCalloutLineBar::CCalloutLineBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                                  kIntContext* context, QWidget* host)
-    : CPropertyBar(kBarId, document, drawingName, path, context, host)
+    : CLineBar(kBarId, kMenuId, document, drawingName, path, context, host)
 {
 }
 
-bool CCalloutLineBar::OnInitDialog()
+// The host shows this bar for whatever carries its id, not only for lines.
+bool CCalloutLineBar::Serves(const kShape& shape) const
 {
-    if (!SetUpSideSwitch(kShapeSide))
-        return false;
-    if (!AttachLists({{kColorId, ListValue::LineColor}, {kStyleId, ListValue::LinePattern}}))
-        return false;
-    if (!AttachWidthArrow() || !AttachMore(kMenuId))
-        return false;
-    OnDrawingChanged();
-    return true;
-}
-
-void CCalloutLineBar::OnDrawingChanged()
-{
-    ReloadLists();
-    ReloadWidthLabel("Width: ", m_strWidth);
+    return CPropertyBar::Serves(shape);
 }
 
 void CCalloutLineBar::SwitchToOtherSide(kShape& shape)

@@ -1,23 +1,18 @@
 #pragma once
 // The bar of a callout's shape side: the colour, line style and width of its leader and
-// frame lines, "Text" for the callout's text bar and "More" for the callout's menu.
-#include "CPropertyBar.h"
+// frame lines, "Text" for the callout's text bar and "More" for the callout's menu. Its
+// controls are a line's, on its own template and menu.
+#include "CLineBar.h"
 
-class CCalloutLineBar : public CPropertyBar
+class CCalloutLineBar : public CLineBar
 {
 public:
-    enum : UINT { kBarId = 7101, kColorId = 1026, kStyleId = 1015, kMenuId = 5130 };
+    enum : UINT { kBarId = 7101, kMenuId = 5130 };
 
     CCalloutLineBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                     kIntContext* context, QWidget* host);
 
-    const std::string& GetWidthText() const { return m_strWidth; }
-
 protected:
-    bool OnInitDialog() override;
-    void OnDrawingChanged() override;
+    bool Serves(const kShape& shape) const override;
     void SwitchToOtherSide(kShape& shape) override;
-
-private:
-    std::string m_strWidth;
 };

@@ -4,7 +4,13 @@
 
 CLineBar::CLineBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                    kIntContext* context, QWidget* host)
-    : CPropertyBar(kBarId, document, drawingName, path, context, host)
+    : CLineBar(kBarId, kMenuId, document, drawingName, path, context, host)
+{
+}
+
+CLineBar::CLineBar(UINT barId, UINT menuId, CCorvaneDoc* document, const std::string& drawingName,
+                   const kIndexPath& path, kIntContext* context, QWidget* host)
+    : CPropertyBar(barId, document, drawingName, path, context, host), m_menuId(menuId)
 {
 }
 
@@ -19,7 +25,7 @@ bool CLineBar::OnInitDialog()
         return false;
     if (!AttachLists({{kColorId, ListValue::LineColor}, {kStyleId, ListValue::LinePattern}}))
         return false;
-    if (!AttachWidthArrow() || !AttachMore(kMenuId))
+    if (!AttachWidthArrow() || !AttachMore(m_menuId))
         return false;
     OnDrawingChanged();
     return true;

@@ -16,11 +16,16 @@ public:
     const std::string& GetWidthText() const { return m_strWidth; }
 
 protected:
+    // A bar of the same controls under another template and "More" menu.
+    CLineBar(UINT barId, UINT menuId, CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
+             kIntContext* context, QWidget* host);
+
     bool OnInitDialog() override;
     bool Serves(const kShape& shape) const override;
     void OnDrawingChanged() override;
     void SwitchToOtherSide(kShape& shape) override;
 
 private:
+    UINT m_menuId;
     std::string m_strWidth;
 };
