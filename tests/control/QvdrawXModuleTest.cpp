@@ -134,6 +134,7 @@ TEST_F(QvdrawXModuleTest, AScriptMovesTheDrawingThroughEveryFormAndMeetsEveryErr
     const auto saved = ReadFileBytes(dir.File("scene.qvd"));
     std::ofstream(dir.File("exists.qvd")) << "x";
     std::ofstream(dir.File("bad.dxf")) << "0\nSECTION\n2\nNOPE\n";
+    std::filesystem::copy_file(CORVANE_SOURCE_DIR "/tests/fuzz/corpus/dxf/scene.dxf", dir.File("scene.DXF"));
     std::ofstream(dir.File("cut.qvd"), std::ios::binary)
         .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size() / 2));
     const std::string d = dir.Path();
@@ -177,6 +178,8 @@ report("1600", function () { c.ImportFromFile(d + "/bad.dxf "); });
 report("1610", function () { c.ImportFromFile(d + "/bad.DXF"); });
 report("1860", function () { c.Execute("selectStreetTools", ""); });
 console.log("still", c.IsDrawingEmpty, c.GetSceneDimension(0, "Feet"));
+c.EraseDrawing();
+report("import upper case", function () { c.ImportFromFile(d + "/scene.DXF"); return c.IsDrawingEmpty; });
 )JS");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
@@ -208,7 +211,8 @@ console.log("still", c.IsDrawingEmpty, c.GetSceneDimension(0, "Feet"));
               "1600 1600 \"Drawing import error: Unrecognized file extension\"\n"
               "1610 1610 \"Error opening " + d + "/bad.DXF\"\n"
               "1860 1860 \"Unrecognized Execute command: selectStreetTools\"\n"
-              "still false 55.02000045776367\n");
+              "still false 55.02000045776367\n"
+              "import upper case ok false\n");
     // The picture was written; the failed loads left the drawing as it was.
     EXPECT_TRUE(std::filesystem::exists(dir.File("pic.png")));
     // Every stored form is the desktop program's save.
