@@ -80,12 +80,19 @@ double Coverage(const QImage& image)
 QImage Cropped(const QImage& image)
 {
     const QImage picture = OnWhite(image, image.size());
-    QRect drawn;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (qGray(picture.pixel(x, y)) < 200)
-                drawn = drawn.united(QRect(x, y, 1, 1));
+    const QRect drawn = DrawnRect(picture, picture.rect(), 200);
     return drawn.isEmpty() ? picture : picture.copy(drawn);
+}
+
+QRect DrawnRect(const QImage& image, const QRect& within, int threshold)
+{
+    const QRect area = within.intersected(image.rect());
+    QRect drawn;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < threshold)
+                drawn = drawn.united(QRect(x, y, 1, 1));
+    return drawn;
 }
 
 std::string FileBytes(const std::string& path)

@@ -2,6 +2,7 @@
 // Standard programs that read the files we write, run to turn them back into pixels.
 // A missing program is a failed test, never a skipped one.
 #include <QImage>
+#include <QRect>
 #include <QSizeF>
 #include <string>
 
@@ -19,6 +20,9 @@ double Mismatch(const QImage& a, const QImage& b, int tolerance);
 double Coverage(const QImage& image);
 // The part of the picture that is drawn (not near white); the whole picture when nothing is.
 QImage Cropped(const QImage& image);
+// The bounding box of the pixels within the rectangle whose grey is below the threshold;
+// empty when there is none.
+QRect DrawnRect(const QImage& image, const QRect& within, int threshold);
 // The whole file as bytes; empty when it cannot be read.
 std::string FileBytes(const std::string& path);
 bool FileExists(const std::string& path);
