@@ -10,6 +10,8 @@
 #include "ExternalImageTools.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/model/CCorvaneDoc.h"
+#include "common/model/kLayer.h"
+#include "common/shapes/kCfWrap.h"
 #include "platform/gdi/CPrintJob.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/gdi/PrinterBlocks.h"
@@ -448,6 +450,39 @@ TEST_F(CQvdrawXCtrlPrintTest, TheCaptionSitsInsideTheBorderOrBelowThePrintableAr
     // drawing.
     EXPECT_FALSE(DarkBox(inside, QRect(49, 100, 3, 80)).isEmpty());
     EXPECT_TRUE(DarkBox(below, QRect(49, 100, 3, 80)).isEmpty());
+}
+
+TEST_F(CQvdrawXCtrlPrintTest, MonochromePrintsColoursInGrey)
+{
+    // A green rectangle (a black outline over a solid green fill) beside the scene.
+    auto* filled = new kCfWrap(SRect(-1000, 1400, 0, 700));
+    filled->GetStyle().SetPresetStyle(6);
+    control->GetDocument()->GetWrkBk()->GetDrawingAt(0)->FindLayer("Sketch")->AddShape(filled, false);
+    // The printed page in colour at 50 dpi.
+    const auto print = [this](const std::string& name, const std::string& options) {
+        const std::string pdf = UsePdfPrinter(name + ".pdf");
+        EXPECT_EQ(PrintEx("", "", options), "1");
+        const QImage page = ExternalImageTools::Convert(
+            "pdftoppm", "-r 50 -png -singlefile '" + pdf + "' '" + dir.File(name) + "'", dir.File(name) + ".png");
+        SaveShot(page, ("control_printex_" + name).c_str());
+        return page.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage colour = print("colour", "");
+    const QImage grey = print("grey", "PrtColor=0");
+    ASSERT_EQ(colour.size(), grey.size());
+    QRect green;
+    for (int y = 0; y < colour.height(); ++y)
+        for (int x = 0; x < colour.width(); ++x)
+            if (qGreen(colour.pixel(x, y)) > 200 && qRed(colour.pixel(x, y)) < 60)
+                green |= QRect(x, y, 1, 1);
+    ASSERT_GT(green.width(), 10) << "the fill prints green in colour";
+    // Monochrome: the same place in the darker of the two greys, and nothing green.
+    EXPECT_EQ(QColor(grey.pixel(green.center())), QColor(0x80, 0x80, 0x80));
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            const QRgb pixel = grey.pixel(x, y);
+            ASSERT_TRUE(qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel)) << x << "," << y;
+        }
 }
 
 TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)
