@@ -1,6 +1,7 @@
 #include "CQvdrawXCtrl.h"
 #include "CControlDoc.h"
 #include "CDrawControlModule.h"
+#include "PrinterDevHandles.h"
 #include "kPrintJob.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
@@ -38,9 +39,6 @@ constexpr int kPreviewMargin = 3;
 constexpr UINT kImportExtensionText = 35925;
 constexpr UINT kExportExistsText = 35926;
 constexpr UINT kStoreExistsText = 35927;
-// A printer name this long or longer names no printer.
-constexpr std::size_t kMaxPrinterName = 260;
-
 std::string TrimWhiteSpace(const std::string& text)
 {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -522,7 +520,7 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
     const std::string name = TrimWhiteSpace(printerName);
     if (!name.empty()) {
         HGLOBAL devMode = nullptr, devNames = nullptr;
-        if (name.size() < kMaxPrinterName && CQvDrawApp::CreatePrinterHandles(name, devMode, devNames)) {
+        if (GetPrinterDevHandles(name, devNames, devMode)) {
             app.SetPrinterHandles(devMode, devNames);
             selected = true;
         } else {
