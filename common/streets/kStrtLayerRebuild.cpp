@@ -120,6 +120,11 @@ const SRect kNoExtent(1, 0, 0, 0);
 
 } // namespace
 
+int kStrtLayer::CurbReturnSetback(const kScale& scale)
+{
+    return scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
+}
+
 void kStrtLayer::RecalcIntersections(const kScale& scale)
 {
     // The streets and the curb returns in list order, in one pass over the members (most
@@ -193,9 +198,7 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
 
     std::vector<kCrbRet*> made;
     made.reserve(old.size());
-    const int setback =
-        scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
-    kBorderIntersectColl collector(streetGrid, old, made, setback);
+    kBorderIntersectColl collector(streetGrid, old, made, CurbReturnSetback(scale));
     collector.UseCache(&cache);
 
     // Borders against borders, pair by pair in list order: a straight border against
