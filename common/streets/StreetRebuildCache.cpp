@@ -349,7 +349,7 @@ void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& 
     StateOf(target, state);
 }
 
-void StreetRebuildCache::SetZonesOf(olStrp& target, const std::vector<double>& zones)
+void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zones)
 {
     if (zones.empty())
         target.ClearZones();
@@ -361,25 +361,25 @@ void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey border,
                                     const std::vector<double>& zones)
 {
     if (!cache || !cache->m_bEnabled) {
-        SetZonesOf(target, zones);
+        SetZones(target, zones);
         return;
     }
     ++cache->m_nZoneStatesGiven;
     cache->ApplyZonesWith(
         cache->m_zoneStates[border], int(border >> 32), target, zones.empty(),
-        [&](const std::vector<double>& held) { return held == zones; }, [&] { SetZonesOf(target, zones); });
+        [&](const std::vector<double>& held) { return held == zones; }, [&] { SetZones(target, zones); });
 }
 
 void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, AreaRecord::Slot* slot, int streetId, olStrp& target,
                                     const std::vector<double>& zones)
 {
     if (!cache || !cache->m_bEnabled || !slot) {
-        SetZonesOf(target, zones);
+        SetZones(target, zones);
         return;
     }
     cache->ApplyZonesWith(
         slot->state, streetId, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
-        [&] { SetZonesOf(target, zones); });
+        [&] { SetZones(target, zones); });
 }
 
 bool StreetRebuildCache::KeepZonesWith(ZoneState& state, int streetId, const olStrp& target)

@@ -166,6 +166,8 @@ public:
     // stripe is cleared and set.
     static void ApplyZones(StreetRebuildCache* cache, StripeKey border, olStrp& target,
                            const std::vector<double>& zones);
+    // Clears the stripe's zones and sets them (start, end and length each).
+    static void SetZones(olStrp& target, const std::vector<double>& zones);
     // For a border that is to get the same zones as in the last rebuild: when it holds
     // exactly the zones and patterns that rebuild left it and its street is unchanged, it
     // is left alone as ApplyZones would leave it and the answer is true; false when the
@@ -342,8 +344,6 @@ private:
                         const Apply& apply);
     // The stripe is left as it is: it holds what the state says.
     bool KeepZonesWith(ZoneState& state, int streetId, const olStrp& target);
-    // Clears the stripe's zones and sets them.
-    static void SetZonesOf(olStrp& target, const std::vector<double>& zones);
     // The stripe holds exactly those zones and patterns.
     static bool Holds(const olStrp& stripe, const ZoneState& state);
     // The zones are those held (start, end, length each).
