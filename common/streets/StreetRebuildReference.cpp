@@ -16,7 +16,8 @@ void StreetRebuildReference::Rebuild(kStrtLayer& layer, const kScale& scale)
 {
     const Corners corners = CornersAndCurbReturns(layer, scale);
     BorderZones(corners);
-    StreetPasses(corners, scale);
+    IntersectionAreas(corners, scale);
+    StripeZones(corners);
 }
 
 StreetRebuildReference::Corners StreetRebuildReference::CornersAndCurbReturns(kStrtLayer& layer, const kScale& scale)
@@ -79,8 +80,25 @@ void StreetRebuildReference::BorderZones(const Corners& corners)
         border->BuildZones(corners.streets, corners.curbReturns);
 }
 
-void StreetRebuildReference::StreetPasses(const Corners& corners, const kScale& scale)
+void StreetRebuildReference::IntersectionAreas(const Corners& corners, const kScale& scale)
 {
-    for (kStrt* street : corners.streets)
-        street->RebuildIntersectionAreas(corners.streets, corners.curbReturns, scale);
+    const double setback = kStrt::BreakLineSetback(scale);
+    for (kStrt* street : corners.streets) {
+        kSCStrp* first = nullptr;
+        kSCStrp* last = nullptr;
+        std::vector<kSCStrp*> inner;
+        if (street->Components().TakeEdgeStripes(first, last, inner) && first && last)
+            street->MakeIntersectionAreas(corners.curbReturns, setback, *first, *last);
+    }
+}
+
+void StreetRebuildReference::StripeZones(const Corners& corners)
+{
+    for (kStrt* street : corners.streets) {
+        kSCStrp* first = nullptr;
+        kSCStrp* last = nullptr;
+        std::vector<kSCStrp*> inner;
+        if (street->Components().TakeEdgeStripes(first, last, inner) && first && last)
+            street->HideStripesInAreas(*first, *last, inner);
+    }
 }

@@ -31,7 +31,7 @@ public:
         Corners& operator=(Corners&&) noexcept;
     };
 
-    // The whole rebuild: the three stages below in turn.
+    // The whole rebuild: the four stages below in turn.
     static void Rebuild(kStrtLayer& layer, const kScale& scale);
 
     // Corners and curb returns: where the borders cross each other and the end caps, the
@@ -42,7 +42,10 @@ public:
     // Border zones: each border's edge stripe hidden inside other streets and under curb
     // returns.
     static void BorderZones(const Corners& corners);
-    // Intersection areas and the interior stripes' zones in them: each street's pass
-    // (kStrt::RebuildIntersectionAreas).
-    static void StreetPasses(const Corners& corners, const kScale& scale);
+    // Intersection areas: each street's curb returns become break lines across it and
+    // the stretches between them its areas (kStrt::MakeIntersectionAreas).
+    static void IntersectionAreas(const Corners& corners, const kScale& scale);
+    // Stripe zones: each street's interior stripes and axis extensions hidden inside the
+    // areas that ask for it (kStrt::HideStripesInAreas).
+    static void StripeZones(const Corners& corners);
 };

@@ -180,6 +180,14 @@ public:
                                   const kScale& scale);
     // "BreakLineSetback": how far from a curb return's apex its break line lies.
     static double BreakLineSetback(const kScale& scale);
+    // The plain forms of the pass's two stages, with the stripes already taken
+    // (kStCompList::TakeEdgeStripes). Intersection areas: the curb returns' break lines at
+    // the setback and the areas between them, all made anew.
+    void MakeIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& first,
+                               kSCStrp& last);
+    // Stripe zones: every interior stripe and axis extension hidden inside the areas that
+    // ask for it, worked out afresh.
+    void HideStripesInAreas(kSCStrp& first, kSCStrp& last, const std::vector<kSCStrp*>& inner);
     // The same with the stripes already taken (kStCompList::TakeEdgeStripes) and the
     // break-line setback already read, as the streets layer's rebuild has them, taking
     // back what the last rebuild worked out for the street where it still holds (the
@@ -212,13 +220,6 @@ private:
     void UpdateBounds();
     // Selects the name label for a drag or a click at the point: true when it is hit.
     bool LabelHitAt(const SPoint& point, kIntContext* context) const;
-    // The plain forms of the street pass's two stages. Intersection areas: the curb
-    // returns' break lines at the setback and the areas between them, all made anew.
-    void MakeIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& first,
-                               kSCStrp& last);
-    // Stripe zones: every interior stripe and axis extension hidden inside the areas that
-    // ask for it, worked out afresh.
-    void HideStripesInAreas(kSCStrp& first, kSCStrp& last, const std::vector<kSCStrp*>& inner);
 
     olWrap m_centreline;
     kStCompList m_components;
