@@ -10,6 +10,9 @@
 // ones by their borders for the very same list, a street's break points and areas for
 // the same sides and setback. Never stored, never copied.
 #include "kBreakLine.h"
+#include "kCrbRet.h"
+#include "kSCInt.h"
+#include "kStrpPtrn.h"
 
 #include "common/geometry/SPoint.h"
 #include "common/geometry/SRect.h"
@@ -24,8 +27,6 @@
 
 class StreetGrid;
 class olStrp;
-class kCrbRet;
-class kSCInt;
 class kZone;
 
 class StreetRebuildCache
@@ -155,7 +156,7 @@ public:
     // last rebuild's was not given by it.
     struct ZoneState {
         std::vector<double> zones;
-        std::vector<double> patterns;
+        std::vector<kStrpPtrn> patterns;
         unsigned stamp = 0;
     };
 
@@ -177,31 +178,10 @@ public:
     // What a street's intersection areas were made of and what they were when a rebuild
     // left them; the street's pass writes it.
     struct AreaRecord {
-        // A curb return at the street's edge as the break lines read it.
-        struct Side {
-            std::int32_t curbReturn = 0;
-            std::int32_t side = 0;
-            std::int32_t edge = 0;
-            std::int32_t otherStreet = 0;
-            std::int32_t otherEdge = 0;
-            SPoint apex;
-            SPoint tangent;
-            double crossPos = 0.0;
-            double tangentPos = 0.0;
-            bool operator==(const Side&) const = default;
-        };
-        // An area with all a new one holds.
-        struct Area {
-            std::int32_t id = 0;
-            std::int32_t kind = 0;
-            std::int32_t hide = 0;
-            std::int32_t curbReturns[4] = {};
-            SPoint lines[4];
-            std::int32_t styleFlags = 0;
-            std::int32_t styleHollow = 0;
-            std::int32_t lineWidth = 0;
-            bool operator==(const Area&) const = default;
-        };
+        // A curb return at the street's edge as the curb return's own record gives it.
+        using Side = kCrbRet::SideRecord;
+        // An area as the area's own record gives it.
+        using Area = kSCInt::Record;
         std::vector<Side> sides;
         double setback = 0.0;
         // The street's width, when the areas were made with it.

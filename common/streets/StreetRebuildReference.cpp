@@ -16,8 +16,10 @@ void StreetRebuildReference::Rebuild(kStrtLayer& layer, const kScale& scale)
 {
     const Corners corners = CornersAndCurbReturns(layer, scale);
     BorderZones(corners);
-    IntersectionAreas(corners, scale);
-    StripeZones(corners);
+    // The last two stages street by street, as the street's pass runs them: a street's
+    // stripe zones read only its own areas.
+    for (kStrt* street : corners.streets)
+        street->RebuildIntersectionAreas(corners.streets, corners.curbReturns, scale);
 }
 
 StreetRebuildReference::Corners StreetRebuildReference::CornersAndCurbReturns(kStrtLayer& layer, const kScale& scale)

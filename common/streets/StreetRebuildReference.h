@@ -31,7 +31,7 @@ public:
         Corners& operator=(Corners&&) noexcept;
     };
 
-    // The whole rebuild: the four stages below in turn.
+    // The whole rebuild: the four stages below in turn (the last two street by street).
     static void Rebuild(kStrtLayer& layer, const kScale& scale);
 
     // Corners and curb returns: where the borders cross each other and the end caps, the

@@ -208,22 +208,6 @@ void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebui
         zones);
 }
 
-AreaRecord::Side SideOf(const kCrbRet& curbReturn, int side)
-{
-    const bool first = side == 1;
-    AreaRecord::Side entry;
-    entry.curbReturn = curbReturn.GetId();
-    entry.side = side;
-    entry.edge = first ? curbReturn.Edge1() : curbReturn.Edge2();
-    entry.otherStreet = first ? curbReturn.Street2() : curbReturn.Street1();
-    entry.otherEdge = first ? curbReturn.Edge2() : curbReturn.Edge1();
-    entry.apex = curbReturn.Apex();
-    entry.tangent = first ? curbReturn.Tangent1() : curbReturn.Tangent2();
-    entry.crossPos = first ? curbReturn.CrossPos1() : curbReturn.CrossPos2();
-    entry.tangentPos = first ? curbReturn.TangentPos1() : curbReturn.TangentPos2();
-    return entry;
-}
-
 // Writes the sides of the street's curb returns over those a record holds, noting
 // whether each was already there; a side that was not loses its break point.
 class SideWriter
@@ -233,13 +217,13 @@ public:
     void Add(const kCrbRet& curbReturn, int side)
     {
         if (m_at < m_held.size()) {
-            const AreaRecord::Side now = SideOf(curbReturn, side);
+            const AreaRecord::Side now = curbReturn.RecordOf(side);
             if (!(m_held[m_at] == now)) {
                 m_held[m_at] = now;
                 Written(m_points[m_at]);
             }
         } else {
-            m_held.push_back(SideOf(curbReturn, side));
+            m_held.push_back(curbReturn.RecordOf(side));
             Written(m_points.emplace_back());
         }
         ++m_at;
@@ -270,27 +254,6 @@ private:
     bool m_same = true;
 };
 
-// An area whose style has a chain of its own is never the same as one recorded.
-bool AreaOf(const kSCInt& area, AreaRecord::Area& entry)
-{
-    const kStyleHead& style = area.GetStyle();
-    entry.id = area.GetId();
-    entry.kind = area.Kind();
-    entry.hide = area.HidesInteriorStripes() ? 1 : 0;
-    entry.curbReturns[0] = area.FirstCurbReturnIds()[0];
-    entry.curbReturns[1] = area.FirstCurbReturnIds()[1];
-    entry.curbReturns[2] = area.SecondCurbReturnIds()[0];
-    entry.curbReturns[3] = area.SecondCurbReturnIds()[1];
-    entry.lines[0] = area.FirstEdge().start;
-    entry.lines[1] = area.FirstEdge().end;
-    entry.lines[2] = area.SecondEdge().start;
-    entry.lines[3] = area.SecondEdge().end;
-    entry.styleFlags = style.GetFlags();
-    entry.styleHollow = style.GetHollow();
-    entry.lineWidth = style.GetRawLineWidth();
-    return style.GetNext() == nullptr;
-}
-
 // The area the plan makes has the kind, breaks and lines recorded.
 bool MakesRecorded(const AreaPlan& plan, const kSCStrp& first, const kSCStrp& last, const AreaRecord::Area& recorded)
 {
@@ -314,7 +277,7 @@ bool AreasAsRecorded(const std::vector<kSCInt*>& areas, const std::vector<AreaRe
         return false;
     AreaRecord::Area entry;
     for (size_t i = 0; i < areas.size(); ++i) {
-        if (!AreaOf(*areas[i], entry) || !(entry == recorded[i]))
+        if (!areas[i]->GetRecord(entry) || !(entry == recorded[i]))
             return false;
     }
     return true;
@@ -333,7 +296,7 @@ void RecordAreas(const std::vector<kSCInt*>& areas, const std::vector<char>& mad
             entry.id = areas[i]->GetId();
             entry.hide = areas[i]->HidesInteriorStripes() ? 1 : 0;
         } else {
-            AreaOf(*areas[i], entry);
+            areas[i]->GetRecord(entry);
         }
         std::copy(std::begin(entry.curbReturns), std::end(entry.curbReturns), breaks[i].begin());
     }
@@ -527,7 +490,7 @@ void AreaStage::MakeAreas()
     asRecorded.assign(old.size(), 0);
     AreaRecord::Area entry;
     for (size_t i = 0; m_fresh && i < old.size() && i < record.areas.size(); ++i)
-        asRecorded[i] = AreaOf(*old[i], entry) && entry == record.areas[i] ? 1 : 0;
+        asRecorded[i] = old[i]->GetRecord(entry) && entry == record.areas[i] ? 1 : 0;
     std::vector<std::unique_ptr<kSCInt>>& made = m_room.made;
     made.clear();
     made.resize(plans.size());
