@@ -345,28 +345,27 @@ void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zon
         target.SetZones(zones);
 }
 
-void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey border, olStrp& target,
-                                    const std::vector<double>& zones)
+void StreetRebuildCache::ApplyZones(StripeKey border, olStrp& target, const std::vector<double>& zones)
 {
-    if (!cache || !cache->m_bEnabled) {
+    if (!m_bEnabled) {
         SetZones(target, zones);
         return;
     }
-    ++cache->m_nZoneStatesGiven;
-    cache->ApplyZonesWith(
-        cache->m_zoneStates[border], int(border >> 32), target, zones.empty(),
+    ++m_nZoneStatesGiven;
+    ApplyZonesWith(
+        m_zoneStates[border], int(border >> 32), target, zones.empty(),
         [&](const std::vector<double>& held) { return held == zones; }, [&] { SetZones(target, zones); });
 }
 
-void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, AreaRecord::Slot* slot, int streetId, olStrp& target,
+void StreetRebuildCache::ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp& target,
                                     const std::vector<double>& zones)
 {
-    if (!cache || !cache->m_bEnabled || !slot) {
+    if (!m_bEnabled) {
         SetZones(target, zones);
         return;
     }
-    cache->ApplyZonesWith(
-        slot->state, streetId, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
+    ApplyZonesWith(
+        slot.state, streetId, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
         [&] { SetZones(target, zones); });
 }
 

@@ -163,10 +163,9 @@ public:
     // Gives the border's stripe these zones (start, end and length each) as clearing it
     // and setting them does (olStrp::ClearZones, SetZones). A border of an unchanged
     // street that holds exactly the zones and patterns the last rebuild left it, and is
-    // to get the same zones, is left alone: its drawn segments stand. Without a cache the
-    // stripe is cleared and set.
-    static void ApplyZones(StreetRebuildCache* cache, StripeKey border, olStrp& target,
-                           const std::vector<double>& zones);
+    // to get the same zones, is left alone: its drawn segments stand. Outside a rebuild
+    // (or with colliding ids) the stripe is cleared and set.
+    void ApplyZones(StripeKey border, olStrp& target, const std::vector<double>& zones);
     // Clears the stripe's zones and sets them (start, end and length each).
     static void SetZones(olStrp& target, const std::vector<double>& zones);
     // For a border that is to get the same zones as in the last rebuild: when it holds
@@ -264,10 +263,8 @@ public:
     // the list for this rebuild's answers.
     void OpenLineHits(AreaRecord::Slot& slot, int streetId, const std::vector<LineHit>*& last,
                       std::vector<LineHit>*& next);
-    // ApplyZones and KeepZones for a stripe of the street whose state the slot keeps
-    // (ApplyZones without a slot clears and sets).
-    static void ApplyZones(StreetRebuildCache* cache, AreaRecord::Slot* slot, int streetId, olStrp& target,
-                           const std::vector<double>& zones);
+    // ApplyZones and KeepZones for a stripe of the street whose state the slot keeps.
+    void ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp& target, const std::vector<double>& zones);
     bool KeepZones(AreaRecord::Slot& slot, int streetId, const olStrp& target);
 
     // The stretches of a border that curb returns cover (from, to; sorted) when a rebuild

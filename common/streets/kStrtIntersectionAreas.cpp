@@ -550,7 +550,7 @@ public:
         if (any)
             ZonesInside<Collector>(stripe, m_areas, m_cache, m_id, slot,
                                    m_made.record->zones.data() + index * m_areas.size(), zones);
-        StreetRebuildCache::ApplyZones(&m_cache, &slot, m_id, target, zones);
+        m_cache.ApplyZones(slot, m_id, target, zones);
     }
 
 private:

@@ -515,7 +515,7 @@ void BorderZones(const StreetGrid& streets, const BorderSet& borders, const Corn
 {
     std::vector<kCrbRet*> onBorder;
     for (int b = 0; b < borders.Count(); ++b)
-        borders.At(b).BuildZones(streets, corners.OnBorder(borders.GroupOf(b), onBorder), &cache);
+        borders.At(b).BuildZones(streets, corners.OnBorder(borders.GroupOf(b), onBorder), cache);
 }
 
 // Stages 3 and 4, each street's intersection areas and the stripe zones in them
