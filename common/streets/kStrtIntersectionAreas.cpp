@@ -179,9 +179,8 @@ template <class Collector>
 void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, std::vector<double>& zones)
 {
     Collector collector(stripe);
-    HiddenZones(
-        collector, areas, [&](size_t i, double& start, double& end) { return collector.ZoneFor(*areas[i], start, end); },
-        zones);
+    const auto zoneIn = [&](size_t i, double& start, double& end) { return collector.ZoneFor(*areas[i], start, end); };
+    HiddenZones(collector, areas, zoneIn, zones);
 }
 
 // The zones with where the stripe met lines in the last rebuild and its stretch in each
@@ -327,7 +326,8 @@ void MakeBreaks(std::vector<AtEdge>& a, std::vector<AtEdge>& b, const kStCompLis
     widthRead = !a.empty() || !b.empty();
     width = widthRead ? components.GetTotalWidth() : 0;
     if (widthRead)
-        PairAcross(a, b, breaks, [&](const AtEdge& c, const AtEdge& d, kBreakLine& line) { return near(width, c, d, line); });
+        PairAcross(a, b, breaks,
+                   [&](const AtEdge& c, const AtEdge& d, kBreakLine& line) { return near(width, c, d, line); });
     kBreakLine line;
     for (auto* list : {&a, &b}) {
         for (const AtEdge& entry : *list) {
@@ -339,7 +339,7 @@ void MakeBreaks(std::vector<AtEdge>& a, std::vector<AtEdge>& b, const kStCompLis
 }
 
 // The curb returns at the first edge (a), and at the last (b), each with its place among
-// the street's sides; each side also goes to the writer.
+// the street's sides; eachSide(curbReturn, side) is told each side in that order.
 template <class EachSide>
 void SidesAtEdges(const std::vector<kCrbRet*>& curbReturns, int streetId, int firstId, std::vector<AtEdge>& a,
                   std::vector<AtEdge>& b, const EachSide& eachSide)
@@ -562,8 +562,9 @@ private:
 };
 
 // The stripes of the street in the order of their slots: main stripe and axis extension
-// of each interior one, then the axis extensions of the two edges. hide(index, stripe,
-// axis, collector kind) gives each its zones; zones: room for them.
+// of each interior one, then the axis extensions of the edges that have one.
+// hide(index, stripe, axis, any) gives each its zones; any: there are areas to look in
+// (an edge's axis extension is looked at even without areas).
 template <class Hide>
 void EachStripe(kSCStrp& first, kSCStrp& last, const std::vector<kSCStrp*>& inner, bool anyAreas, const Hide& hide)
 {

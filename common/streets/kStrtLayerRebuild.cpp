@@ -162,7 +162,7 @@ public:
     // The record is the only one of its ids.
     bool Alone(int i) const { return m_alone[static_cast<size_t>(i)] != 0; }
     // Curved borders are not bounded: they meet everything.
-    bool Curved(int i) const { return m_extents[static_cast<size_t>(i)].left > m_extents[static_cast<size_t>(i)].right; }
+    bool Curved(int i) const { return Extent(i).left > Extent(i).right; }
     const SRect& Extent(int i) const { return m_extents[static_cast<size_t>(i)]; }
     // The curved borders, ascending.
     const std::vector<int>& CurvedOnes() const { return m_curved; }
