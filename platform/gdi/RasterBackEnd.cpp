@@ -68,6 +68,35 @@ bool RasterBackEnd::SetTarget(QImage* image)
     return true;
 }
 
+namespace {
+
+bool OpaquePlainBrush(const GdiPaint& paint)
+{
+    return paint.rop2 == R2_COPYPEN && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255;
+}
+
+} // namespace
+
+bool RasterBackEnd::BoxFillApplies(const GdiPaint& paint, const QRect& fillPixels)
+{
+    return OpaquePlainBrush(paint) && !fillPixels.isNull();
+}
+
+bool RasterBackEnd::ScanFillApplies(const GdiPaint& paint)
+{
+    return OpaquePlainBrush(paint) && !paint.clipped;
+}
+
+bool RasterBackEnd::CosmeticLineApplies(const GdiPaint& paint)
+{
+    return paint.rop2 == R2_COPYPEN && paint.penWidth <= 1;
+}
+
+const QRegion* RasterBackEnd::OnlyRegion(const GdiPaint& paint, const QRegion& writable)
+{
+    return paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
+}
+
 bool RasterBackEnd::NeedsClip(const QRegion& clip) const
 {
     // A window's paint clips to what it repaints, often the whole buffer: drawing through
@@ -136,18 +165,17 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
     QRegion writable;
     if (!DrawingArea(extent, paint, area, writable))
         return;
-    const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
+    const QRegion* only = OnlyRegion(paint, writable);
     const bool cosmetic = paint.penWidth <= 1;
 
     if (paint.rop2 == R2_COPYPEN) {
         // A box of whole pixels in a plain colour is filled row by row: the pixels Qt's
         // fill of its path sets, at a fraction of the cost.
-        const bool solid = filled && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255;
-        const bool box = solid && !figure.fillPixels.isNull();
+        const bool box = filled && BoxFillApplies(paint, figure.fillPixels);
         if (box)
             FillPixels(figure.fillPixels, paint);
         // Other plain fills in the pixels Qt's fill sets, without its painter where they can.
-        const bool scanned = solid && !box && !paint.clipped && ScanFilled(figure.fill, paint.brushColor);
+        const bool scanned = filled && !box && ScanFillApplies(paint) && ScanFilled(figure.fill, paint.brushColor);
         // A painter only where Qt paints: a figure with a one-pixel outline and no fill
         // (most lines) costs none.
         const bool painted = filled && !box && !scanned;
@@ -160,7 +188,7 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
             if (outlined && !cosmetic)
                 GdiQtPainter::Stroke(painter, figure, paint);
         }
-        if (outlined && cosmetic)
+        if (outlined && CosmeticLineApplies(paint))
             CosmeticLine::Draw(figure.outline, paint, area, *m_image, QPoint(0, 0), only);
         return;
     }
@@ -224,7 +252,7 @@ void RasterBackEnd::FillPixels(const QRect& box, const GdiPaint& paint)
 void RasterBackEnd::DrawLine(const QPoint& from, const QPoint& to, const GdiPaint& paint)
 {
     // Wide pens and other operations take the figure's way.
-    if (paint.rop2 != R2_COPYPEN || paint.penWidth > 1) {
+    if (!CosmeticLineApplies(paint)) {
         GdiBackEnd::DrawLine(from, to, paint);
         return;
     }
@@ -237,8 +265,7 @@ void RasterBackEnd::DrawLine(const QPoint& from, const QPoint& to, const GdiPain
     QRegion writable;
     if (!DrawingArea(OutlineExtent(box, paint), paint, area, writable))
         return;
-    const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
-    CosmeticLine::DrawPolyline(ends, 2, paint, area, *m_image, QPoint(0, 0), only);
+    CosmeticLine::DrawPolyline(ends, 2, paint, area, *m_image, QPoint(0, 0), OnlyRegion(paint, writable));
 }
 
 void RasterBackEnd::DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const QRect& fillPixels,
@@ -249,10 +276,8 @@ void RasterBackEnd::DrawBox(const QRectF& fillBox, const QRectF& outlineBox, con
     const bool filled = paint.brush && !fillBox.isNull();
     // Copied, a plain opaque fill of whole pixels and a one-pixel outline are drawn as
     // DrawFigure draws them, from the corners; anything else takes the figure's way.
-    const bool plainFill = !filled || (!fillPixels.isNull() && paint.brushTexture.isNull() &&
-                                       qAlpha(paint.brushColor) == 255);
-    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || !plainFill ||
-        (outlined && paint.penWidth > 1)) {
+    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || (filled && !BoxFillApplies(paint, fillPixels)) ||
+        (outlined && !CosmeticLineApplies(paint))) {
         GdiBackEnd::DrawBox(fillBox, outlineBox, fillPixels, paint);
         return;
     }
@@ -275,10 +300,8 @@ void RasterBackEnd::DrawBox(const QRectF& fillBox, const QRectF& outlineBox, con
         return;
     if (filled)
         FillPixels(fillPixels, paint);
-    if (outlined) {
-        const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
-        CosmeticLine::DrawPolyline(corners, 5, paint, area, *m_image, QPoint(0, 0), only);
-    }
+    if (outlined)
+        CosmeticLine::DrawPolyline(corners, 5, paint, area, *m_image, QPoint(0, 0), OnlyRegion(paint, writable));
 }
 
 void RasterBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint)
@@ -288,10 +311,8 @@ void RasterBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox,
     const bool filled = paint.brush && !fillBox.isNull();
     // Copied, an unclipped plain opaque fill and a one-pixel outline are drawn as DrawFigure
     // draws them, from the curves' points; anything else takes the figure's way.
-    const bool plainFill =
-        !filled || (!paint.clipped && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255);
-    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || !plainFill ||
-        (outlined && paint.penWidth > 1)) {
+    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || (filled && !ScanFillApplies(paint)) ||
+        (outlined && !CosmeticLineApplies(paint))) {
         GdiBackEnd::DrawEllipse(fillBox, outlineBox, paint);
         return;
     }
@@ -317,10 +338,9 @@ void RasterBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox,
         GdiBackEnd::DrawEllipse(fillBox, outlineBox, paint);
         return;
     }
-    if (outlined) {
-        const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
-        CosmeticLine::DrawCurves(outline, GdiFigure::kEllipsePoints, paint, area, *m_image, QPoint(0, 0), only);
-    }
+    if (outlined)
+        CosmeticLine::DrawCurves(outline, GdiFigure::kEllipsePoints, paint, area, *m_image, QPoint(0, 0),
+                                 OnlyRegion(paint, writable));
 }
 
 void RasterBackEnd::Combine(const QImage& layer, const QPoint& origin, const GdiPaint& paint)

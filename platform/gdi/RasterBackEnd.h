@@ -35,6 +35,19 @@ public:
     ~RasterBackEnd() override;
 
 private:
+    // When each fast way sets the pixels the general one (Qt's painter, a layer combined)
+    // would; every caller asks these, so that no two ways to the same pixels differ in
+    // when they apply.
+    // Copied in an opaque plain colour: a box of whole pixels filled row by row (FillPixels).
+    static bool BoxFillApplies(const GdiPaint& paint, const QRect& fillPixels);
+    // Copied in an opaque plain colour and unclipped: ScanFill sets the pixels Qt's fill
+    // sets (or says it cannot, and nothing is drawn).
+    static bool ScanFillApplies(const GdiPaint& paint);
+    // Copied with a one-pixel pen: CosmeticLine draws the outline straight into the image.
+    static bool CosmeticLineApplies(const GdiPaint& paint);
+    // The region CosmeticLine must keep to: null where the drawing area is all writable.
+    static const QRegion* OnlyRegion(const GdiPaint& paint, const QRegion& writable);
+
     // The part of the rectangle that can change: inside the image and the clip.
     QRegion Writable(const QRect& rect, const GdiPaint& paint) const;
     static QRectF OutlineExtent(const QRectF& box, const GdiPaint& paint);
