@@ -279,33 +279,13 @@ BOOL DeviceContext::PolygonFigure(const POINT* points, const int* counts, int po
     }
     if (total > INT_MAX)
         return FALSE;
-    GdiFigure figure;
-    figure.fill.setFillRule(m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    // Room for every point and each closing line at once: a paint makes thousands of
-    // these, and growing them point by point was a large part of its allocations.
-    const int elements = static_cast<int>(std::min<long long>(total + polygons, INT_MAX));
-    figure.fill.reserve(elements);
-    figure.outline.reserve(elements);
-    QPolygonF corners;
-    QPolygonF centres;
-    long long at = 0;
-    for (int i = 0; i < polygons; ++i) {
-        corners.clear();
-        centres.clear();
-        corners.reserve(counts[i]);
-        centres.reserve(counts[i]);
-        for (int k = 0; k < counts[i]; ++k) {
-            const QPoint p = ToDevice(points[at + k].x, points[at + k].y);
-            corners.append(QPointF(p));
-            centres.append(Centre(p));
-        }
-        at += counts[i];
-        figure.fill.addPolygon(corners);
-        figure.fill.closeSubpath();
-        figure.outline.addPolygon(centres);
-        figure.outline.closeSubpath();
-    }
-    return Draw(figure, true, true);
+    // Into a buffer the context keeps: a paint draws thousands of polygons.
+    m_devicePoints.resize(static_cast<std::size_t>(total));
+    for (long long k = 0; k < total; ++k)
+        m_devicePoints[static_cast<std::size_t>(k)] = ToDevice(points[k].x, points[k].y);
+    m_backEnd->DrawPolygons(m_devicePoints.data(), counts, polygons,
+                            m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill, Paint(true, true));
+    return TRUE;
 }
 
 bool DeviceContext::BoxGeometry(int left, int top, int right, int bottom, QRectF& fillBox,

@@ -323,6 +323,78 @@ void RasterBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox,
     }
 }
 
+void RasterBackEnd::DrawPolygons(const QPoint* points, const int* counts, int polygons, Qt::FillRule rule,
+                                 const GdiPaint& paint)
+{
+    // Every polygon has two points or more, so neither path of them is empty.
+    const bool outlined = paint.pen;
+    const bool filled = paint.brush;
+    // Copied, an unclipped plain opaque fill and a one-pixel outline are drawn as DrawFigure
+    // draws them, from the corners; anything else takes the figure's way.
+    const bool plainFill =
+        !filled || (!paint.clipped && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255);
+    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || !plainFill || polygons <= 0 ||
+        (outlined && paint.penWidth > 1)) {
+        GdiBackEnd::DrawPolygons(points, counts, polygons, rule, paint);
+        return;
+    }
+    if (!outlined && !filled)
+        return;
+    long long total = 0;
+    for (int i = 0; i < polygons; ++i)
+        total += counts[i];
+    // The extent as DrawFigure finds it from the paths' control points.
+    QRectF extent;
+    if (filled) {
+        int minX = points[0].x();
+        int maxX = minX;
+        int minY = points[0].y();
+        int maxY = minY;
+        for (long long k = 1; k < total; ++k) {
+            minX = std::min(minX, points[k].x());
+            maxX = std::max(maxX, points[k].x());
+            minY = std::min(minY, points[k].y());
+            maxY = std::max(maxY, points[k].y());
+        }
+        extent = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+    }
+    // The outline's points, each polygon closed by its first unless it ends there.
+    m_centres.clear();
+    long long at = 0;
+    for (int i = 0; i < polygons; ++i) {
+        const std::size_t first = m_centres.size();
+        for (int k = 0; k < counts[i]; ++k)
+            m_centres.push_back(GdiFigure::PixelCentre(points[at + k]));
+        at += counts[i];
+        if (m_centres.back() != m_centres[first])
+            m_centres.push_back(m_centres[first]);
+    }
+    if (outlined)
+        extent |= OutlineExtent(GdiFigure::ControlBox(m_centres.data(), static_cast<int>(m_centres.size())), paint);
+    QRect area;
+    QRegion writable;
+    if (!DrawingArea(extent, paint, area, writable))
+        return;
+    // Where only the painter fills them as Qt does, nothing is drawn yet: the figure's way.
+    if (filled && !(OwnBits() && m_scanFill.FillPolygons(points, counts, polygons, rule, paint.brushColor, *m_image))) {
+        GdiBackEnd::DrawPolygons(points, counts, polygons, rule, paint);
+        return;
+    }
+    if (!outlined)
+        return;
+    const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
+    // Each polygon a sub-path of its own, its dashes begun afresh, as the path is walked.
+    std::size_t first = 0;
+    at = 0;
+    for (int i = 0; i < polygons; ++i) {
+        const std::size_t count = static_cast<std::size_t>(counts[i]) + (points[at + counts[i] - 1] != points[at] ? 1 : 0);
+        at += counts[i];
+        CosmeticLine::DrawPolyline(m_centres.data() + first, static_cast<qsizetype>(count), paint, area, *m_image,
+                                   QPoint(0, 0), only);
+        first += count;
+    }
+}
+
 void RasterBackEnd::Combine(const QImage& layer, const QPoint& origin, const GdiPaint& paint)
 {
     const QRegion writable = Writable(QRect(origin, layer.size()), paint);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <memory>
+#include <vector>
 
 class RasterBackEnd : public GdiBackEnd
 {
@@ -22,6 +23,8 @@ public:
     void DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const QRect& fillPixels,
                  const GdiPaint& paint) override;
     void DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint) override;
+    void DrawPolygons(const QPoint* points, const int* counts, int polygons, Qt::FillRule rule,
+                      const GdiPaint& paint) override;
     void DrawText(const GdiTextRun& run) override;
     bool PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop) override;
     bool Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop) override;
@@ -63,4 +66,5 @@ private:
     bool m_batched = false;
     std::unique_ptr<QPainter> m_figurePainter;
     ScanFill m_scanFill;
+    std::vector<QPointF> m_centres; // a polygon's outline, kept from call to call
 };
