@@ -8,6 +8,7 @@
 #include "GdiTextRun.h"
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -102,14 +103,56 @@ QRectF RasterBackEnd::OutlineExtent(const QRectF& box, const GdiPaint& paint)
     return box.adjusted(-grow, -grow, grow, grow);
 }
 
-bool RasterBackEnd::DrawingArea(QRectF extent, const GdiPaint& paint, QRect& area, QRegion& writable) const
+QRect RasterBackEnd::ExtentPixelsPlain(const QRectF& extent, const QSize& size)
 {
     // Cut to the image in real numbers first: far-away figures make no huge rectangles.
-    extent = extent.adjusted(-1, -1, 1, 1).intersected(QRectF(m_image->rect()));
-    if (extent.isEmpty())
+    const QRect image(QPoint(0, 0), size);
+    const QRectF inside = extent.adjusted(-1, -1, 1, 1).intersected(QRectF(image));
+    if (inside.isEmpty())
+        return QRect();
+    return inside.toAlignedRect().intersected(image);
+}
+
+QRect RasterBackEnd::ExtentPixels(const QRectF& extent, const QSize& size)
+{
+    // Each step as Qt's QRectF::adjusted, intersected and toAlignedRect take it.
+    const double x = extent.x() + -1.0;
+    const double y = extent.y() + -1.0;
+    const double w = extent.width() + 1.0 - -1.0;
+    const double h = extent.height() + 1.0 - -1.0;
+    double left = x;
+    double right = x;
+    (w < 0 ? left : right) += w;
+    double top = y;
+    double bottom = y;
+    (h < 0 ? top : bottom) += h;
+    const double width = size.width();
+    const double height = size.height();
+    if (left == right || top == bottom || width <= 0 || height <= 0 || left >= width || 0 >= right ||
+        top >= height || 0 >= bottom)
+        return QRect();
+    const double insideX = left < 0 ? 0.0 : left;
+    const double insideY = top < 0 ? 0.0 : top;
+    const double insideW = (right < width ? right : width) - insideX;
+    const double insideH = (bottom < height ? bottom : height) - insideY;
+    if (!(insideW > 0) || !(insideH > 0))
+        return QRect();
+    // From 0 on already; the far edges cut to the image.
+    const int x0 = static_cast<int>(std::floor(insideX));
+    const int x1 = std::min(static_cast<int>(std::ceil(insideX + insideW)), size.width());
+    const int y0 = static_cast<int>(std::floor(insideY));
+    const int y1 = std::min(static_cast<int>(std::ceil(insideY + insideH)), size.height());
+    if (x1 <= x0 || y1 <= y0)
+        return QRect();
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool RasterBackEnd::DrawingArea(QRectF extent, const GdiPaint& paint, QRect& area, QRegion& writable) const
+{
+    area = ExtentPixels(extent, m_image->size());
+    if (area.isEmpty())
         return false;
     // A region only under a clip: most figures are drawn without one, into a rectangle.
-    area = extent.toAlignedRect().intersected(m_image->rect());
     if (paint.clipped) {
         writable = Writable(area, paint);
         area = writable.boundingRect();

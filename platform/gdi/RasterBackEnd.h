@@ -37,6 +37,13 @@ public:
     bool NeedsClip(const QRegion& clip) const override;
     ~RasterBackEnd() override;
 
+    // The pixels of an image of the size that a figure reaching over the extent may
+    // change, with a pixel more around it; empty when there are none. The plain way is
+    // Qt's rectangle arithmetic; the other works the same numbers out inline, without the
+    // calls, for every figure drawn.
+    static QRect ExtentPixelsPlain(const QRectF& extent, const QSize& size);
+    static QRect ExtentPixels(const QRectF& extent, const QSize& size);
+
 private:
     // The part of the rectangle that can change: inside the image and the clip.
     QRegion Writable(const QRect& rect, const GdiPaint& paint) const;

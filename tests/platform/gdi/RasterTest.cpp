@@ -367,6 +367,42 @@ TEST(RasterBackEnd, PolygonsSetThePixelsOfTheirFigures)
     }
 }
 
+// The pixels a figure's extent reaches, worked out inline, are those Qt's rectangle
+// arithmetic gives: extents inside, across and beyond the image, of no width or height,
+// on and off whole pixels, turned inside out, and far away.
+TEST(RasterBackEnd, ExtentPixelsAreQtsRectangleArithmetic)
+{
+    const QSize sizes[] = {{100, 60}, {1, 1}, {1920, 1080}, {0, 0}, {0, 10}};
+    std::vector<QRectF> extents = {
+        {10, 10, 30, 20},     {0, 0, 100, 60},    {-1, -1, 102, 62},    {-5.5, -3.25, 20, 10},
+        {90.5, 50.5, 30, 30}, {200, 10, 5, 5},    {-30, 10, 28.999, 5}, {-30, 10, 29, 5},
+        {10, 10, 0, 0},       {10, 10, 0, 7},     {99.75, 59.5, 0, 0},  {100, 60, 0, 0},
+        {101, 61, 0, 0},      {40, 30, -20, -10}, {-1e7, -1e7, 3e7, 3e7}, {0.1, 0.1, 1919.8, 1079.9},
+        {1e-300, 0, 1e-300, 1}, {-2, 5, 1e-17, 3},
+    };
+    QRandomGenerator random(37);
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = i % 3 == 0 ? 1.0 : i % 3 == 1 ? 0.5 : 1.0 / 64;
+        extents.emplace_back(random.bounded(-300, 2200) * scale + (i % 7 == 0 ? random.generateDouble() : 0.0),
+                             random.bounded(-300, 1300) * scale,
+                             random.bounded(-50, 400) * scale + (i % 5 == 0 ? random.generateDouble() : 0.0),
+                             random.bounded(-50, 400) * scale);
+    }
+    for (const QSize& size : sizes) {
+        for (const QRectF& extent : extents) {
+            const QRect plain = RasterBackEnd::ExtentPixelsPlain(extent, size);
+            const QRect own = RasterBackEnd::ExtentPixels(extent, size);
+            ASSERT_EQ(own.isEmpty(), plain.isEmpty()) << extent.x() << "," << extent.y() << " " << extent.width()
+                                                      << "x" << extent.height() << " in " << size.width() << "x"
+                                                      << size.height();
+            if (!plain.isEmpty()) {
+                ASSERT_EQ(own, plain) << extent.x() << "," << extent.y() << " " << extent.width() << "x"
+                                      << extent.height() << " in " << size.width() << "x" << size.height();
+            }
+        }
+    }
+}
+
 // The points of an ellipse's curves are those of Qt's ellipse path, exactly.
 TEST(GdiFigure, EllipseCurvesAreQtsEllipsePath)
 {
