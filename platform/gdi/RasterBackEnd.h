@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <memory>
+#include <vector>
 
 class RasterBackEnd : public GdiBackEnd
 {
@@ -22,6 +23,8 @@ public:
     void DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const QRect& fillPixels,
                  const GdiPaint& paint) override;
     void DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint) override;
+    void DrawPolygons(const QPoint* points, const int* counts, int polygons, Qt::FillRule rule,
+                      const GdiPaint& paint) override;
     void DrawText(const GdiTextRun& run) override;
     bool PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop) override;
     bool Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop) override;
@@ -33,6 +36,13 @@ public:
     void SetBatchDrawing(bool batched) override;
     bool NeedsClip(const QRegion& clip) const override;
     ~RasterBackEnd() override;
+
+    // The pixels of an image of the size that a figure reaching over the extent may
+    // change, with a pixel more around it; empty when there are none. The plain way is
+    // Qt's rectangle arithmetic; the other works the same numbers out inline, without the
+    // calls, for every figure drawn.
+    static QRect ExtentPixelsPlain(const QRectF& extent, const QSize& size);
+    static QRect ExtentPixels(const QRectF& extent, const QSize& size);
 
 private:
     // When each fast way sets the pixels the general one (Qt's painter, a layer combined)
@@ -76,4 +86,5 @@ private:
     bool m_batched = false;
     std::unique_ptr<QPainter> m_figurePainter;
     ScanFill m_scanFill;
+    std::vector<QPointF> m_centres; // a polygon's outline, kept from call to call
 };
