@@ -115,6 +115,9 @@ public:
     static std::string FromOneLine(const std::string& text);
     // The user's measurement system ("WorldSettings"/"UnitType" 1).
     static bool MetricUser();
+    // The handler runs when the field loses the focus (Enter and Esc commit nothing); the
+    // shape dialogs' fields use it too.
+    static void OnFocusLost(QLineEdit* field, std::function<void()> handler);
 
 protected:
     // Sets up the controls after the template's were made; false fails the bar.
@@ -141,8 +144,6 @@ protected:
     // The Shape/Text switch shown with the bar's own side selected; false when it cannot
     // be set up.
     bool SetUpSideSwitch(int ownSide);
-    // The handler runs when the field loses the focus (Enter and Esc commit nothing).
-    void OnFocusLost(QLineEdit* field, std::function<void()> handler);
     // The drawing's scale; a default one without the drawing.
     bool GetScale(kScale& scale) const;
 

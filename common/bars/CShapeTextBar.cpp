@@ -1,6 +1,5 @@
 #include "CShapeTextBar.h"
 
-#include "common/application/FontNames.h"
 #include "common/editor/CBitTextButton.h"
 #include "common/editor/kSpinnerWnd.h"
 #include "common/model/kCmdRecord.h"
@@ -32,13 +31,7 @@ bool CShapeTextBar::OnInitDialog()
     m_pFaces = qobject_cast<QComboBox*>(Item(kFaceId));
     m_pEdit = qobject_cast<QPushButton*>(Item(kEditId));
     if (m_pFaces) {
-        // The list sorts its names, as a sorted list box does: without regard to case.
-        QStringList faces;
-        for (const std::string& face : GetTrueTypeFontNames())
-            faces << QString::fromStdString(face);
-        std::sort(faces.begin(), faces.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        m_pFaces->addItems(faces);
+        FillFaceList(*m_pFaces);
         connect(m_pFaces, &QComboBox::activated, this, [this](int index) {
             if (index >= 0)
                 SetFace(m_pFaces->itemText(index).toStdString());
@@ -51,7 +44,8 @@ bool CShapeTextBar::OnInitDialog()
                        {kCmdBold, kCmdItalic, kCmdUnderline, 0, kCmdAlignLeft, kCmdAlignCentre, kCmdAlignRight, 0,
                         kCmdConstrainWidth},
                        {kCmdBold, kCmdItalic, kCmdUnderline, kCmdAlignLeft, kCmdAlignCentre, kCmdAlignRight,
-                        kCmdConstrainWidth}))
+                        kCmdConstrainWidth},
+                       {0, 1, 2, 3, 4, 5, kConstrainImage}))
         return false;
     if (!SizeSpinner() || !AttachMore(kMenuId))
         return false;

@@ -16,6 +16,8 @@ public:
         kEditId = 1030,
         kMenuId = 5105,
         kToolBarBitmapId = 128,
+        // The picture of Constrain Width in the bitmap's strip.
+        kConstrainImage = 9,
         kCmdAlignLeft = 32794,
         kCmdAlignCentre = 32795,
         kCmdAlignRight = 32796,

@@ -1,5 +1,6 @@
 #include "CTextBar.h"
 
+#include "common/application/FontNames.h"
 #include "common/application/kScale.h"
 #include "common/editor/CBarToolBar.h"
 #include "common/editor/CColorCombo.h"
@@ -10,6 +11,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
@@ -43,10 +45,11 @@ bool CTextBar::CreateSizeSpinner()
     return true;
 }
 
-bool CTextBar::CreateToolBar(UINT bitmapId, const std::vector<UINT>& ids, const std::vector<UINT>& checks)
+bool CTextBar::CreateToolBar(UINT bitmapId, const std::vector<UINT>& ids, const std::vector<UINT>& checks,
+                             const std::vector<int>& images)
 {
     m_pToolBar = new CBarToolBar(this);
-    if (!m_pToolBar->LoadToolBar(bitmapId, ids)) {
+    if (!(images.empty() ? m_pToolBar->LoadToolBar(bitmapId, ids) : m_pToolBar->LoadToolBar(bitmapId, ids, images))) {
         delete m_pToolBar;
         m_pToolBar = nullptr;
         return false;
@@ -111,8 +114,7 @@ void CTextBar::ReloadText()
         return;
     kFontRec font;
     drawing->GetPathTextStyle(m_path)->GetFont(font);
-    const std::string size = font.lfHeight <= 0 ? font.PointSizeText() + " Pts"
-                                                : drawing->GetScale().FormatLength(font.lfHeight, m_bMetric, true);
+    const std::string size = SizeText(drawing->GetScale(), font, m_bMetric);
     if (auto* field = qobject_cast<QLineEdit*>(Item(kSizeId)); field && field->text().toStdString() != size) {
         m_strSize = size;
         field->setText(QString::fromStdString(size));
@@ -142,23 +144,9 @@ bool CTextBar::SetSize(int stepMode)
         return true;
     }
     ExchangeSize(true);
-    const kScale& scale = drawing->GetScale();
-    std::string display;
     int height = 0;
-    int points = 0;
-    if (scale.ParsePointSize(stepMode, m_strSize, display, points)) {
-        height = -20 * points;
-        m_strSize = display;
-    } else {
-        std::string number;
-        double value = 0.0;
-        int unit = 0;
-        int logical = 0;
-        if (!scale.ParseLength(stepMode, m_strSize, m_nDefaultUnit, display, number, value, unit, logical, true))
-            return false;
-        height = std::max(logical, 1);
-        m_strSize = scale.FormatLengthForUser(height);
-    }
+    if (!ReadSize(drawing->GetScale(), stepMode, m_strSize, m_nDefaultUnit, height, m_strSize))
+        return false;
     // Leaving the field without a change makes no step.
     kFontRec current;
     drawing->GetPathTextStyle(m_path)->GetFont(current);
@@ -166,6 +154,42 @@ bool CTextBar::SetSize(int stepMode)
         SendFont([height](kFontRec& font) { font.lfHeight = height; });
     ExchangeSize(false);
     return true;
+}
+
+std::string CTextBar::SizeText(const kScale& scale, const kFontRec& font, bool metric)
+{
+    return font.lfHeight <= 0 ? font.PointSizeText() + " Pts" : scale.FormatLength(font.lfHeight, metric, true);
+}
+
+bool CTextBar::ReadSize(const kScale& scale, int stepMode, const std::string& text, int defaultUnit, int& height,
+                        std::string& shown)
+{
+    std::string display;
+    int points = 0;
+    if (scale.ParsePointSize(stepMode, text, display, points)) {
+        height = -20 * points;
+        shown = display;
+        return true;
+    }
+    std::string number;
+    double value = 0.0;
+    int unit = 0;
+    int logical = 0;
+    if (!scale.ParseLength(stepMode, text, defaultUnit, display, number, value, unit, logical, true))
+        return false;
+    height = std::max(logical, 1);
+    shown = scale.FormatLengthForUser(height);
+    return true;
+}
+
+void CTextBar::FillFaceList(QComboBox& list)
+{
+    QStringList faces;
+    for (const std::string& face : GetTrueTypeFontNames())
+        faces << QString::fromStdString(face);
+    std::sort(faces.begin(), faces.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    list.addItems(faces);
 }
 
 void CTextBar::OnSizeFocusLost()
