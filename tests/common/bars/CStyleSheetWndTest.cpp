@@ -1,0 +1,384 @@
+// The style sheet as the user meets it: Shape, Layer and Drawing Properties open it with
+// the title and pages of the target's class; the pages change the preview copy only, OK
+// carries the changes over as one step whose undo gives back the saved bytes, Cancel
+// changes nothing.
+#include "PropertyBarTestSupport.h"
+
+#include "common/application/kSettings.h"
+#include "common/bars/CAnnotationWnd.h"
+#include "common/bars/CBorderStyleWnd.h"
+#include "common/bars/CEditTextWnd.h"
+#include "common/bars/CInteriorStyleWnd.h"
+#include "common/bars/CStyleSheetWnd.h"
+#include "common/bars/CTextStyleWnd.h"
+#include "common/context/Sdc.h"
+#include "common/editor/CBarToolBar.h"
+#include "common/editor/CColorCombo.h"
+#include "common/editor/CLineStyleCombo.h"
+#include "common/editor/CPatternCombo.h"
+#include "common/editor/kSpinnerWnd.h"
+#include "common/figures/cfRndRect.h"
+#include "common/figures/olLn.h"
+#include "common/shapes/kBM.h"
+#include "common/shapes/kCallout.h"
+#include "common/shapes/kCfTxt.h"
+#include "common/shapes/kCfWrap.h"
+#include "common/shapes/kCmdBtn.h"
+#include "common/shapes/kLnWrap.h"
+#include "common/model/kStationLn.h"
+#include "common/streets/kFrStrp.h"
+#include "common/styles/ksText.h"
+#include "platform/ui/CDialogTemplate.h"
+#include "Screenshot.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+enum : UINT { kCmdShapeProperties = 32774, kCmdLayerProperties = 32783, kCmdDrawingProperties = 32875 };
+
+class CStyleSheetWndTest : public PropertyBarWorld
+{
+protected:
+    int AddRectangle() { return Add(new kCfWrap(SRect(0, 1000, 2000, 0))); }
+    void SelectOnly(int id)
+    {
+        m_layer->ClearSelection(m_context);
+        m_drawing->SelectByPath(Path(id), m_context);
+    }
+    // The next sheet shown, given to act with its window up; act's code closes it.
+    void OnSheet(std::function<int(CStyleSheetWnd&)> act)
+    {
+        m_ui.dialogs.push_back([act](QDialog& dialog) {
+            auto* sheet = dynamic_cast<CStyleSheetWnd*>(&dialog);
+            if (!sheet)
+                return int(IDCANCEL);
+            sheet->show();
+            QApplication::setActiveWindow(sheet);
+            QApplication::processEvents();
+            return act(*sheet);
+        });
+    }
+    static std::vector<std::string> Tabs(const CStyleSheetWnd& sheet)
+    {
+        std::vector<std::string> tabs;
+        for (int i = 0; i < sheet.Tabs()->count(); ++i)
+            tabs.push_back(sheet.Tabs()->tabText(i).toStdString());
+        return tabs;
+    }
+    // Shows the page of the caption.
+    template <class Page>
+    static Page* Show(CStyleSheetWnd& sheet, const std::string& caption)
+    {
+        for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+            if (sheet.Tabs()->tabText(i).toStdString() == caption) {
+                sheet.Tabs()->setCurrentIndex(i);
+                QApplication::processEvents();
+                return dynamic_cast<Page*>(sheet.Page(i));
+            }
+        }
+        return nullptr;
+    }
+    // The list's item of the value chosen by the keyboard, as a user steps to it.
+    static void Choose(OwnerDrawCombo* list, quint32 value)
+    {
+        ASSERT_NE(list, nullptr);
+        int target = -1;
+        for (int i = 0; i < list->count() && target < 0; ++i) {
+            if (list->GetItemData(i) == value)
+                target = i;
+        }
+        ASSERT_GE(target, 0) << value;
+        list->setFocus();
+        for (int step = 0; step < list->count() + 1 && list->currentIndex() != target; ++step)
+            QTest::keyClick(list, list->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(list->currentIndex(), target);
+    }
+    static void Type(QWidget* page, UINT id, const char* text)
+    {
+        auto* field = qobject_cast<QLineEdit*>(CDialogTemplate::GetDlgItem(*page, id));
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    static QString Text(QWidget* page, UINT id)
+    {
+        auto* field = qobject_cast<QLineEdit*>(CDialogTemplate::GetDlgItem(*page, id));
+        return field ? field->text() : QString("(none)");
+    }
+    // OK as the user presses it.
+    static int PressOk(CStyleSheetWnd& sheet)
+    {
+        auto* box = sheet.findChild<QDialogButtonBox*>();
+        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return sheet.result();
+    }
+    int Inherited = 0;
+};
+
+// Each class's command opens the sheet under its title with its pages; Cancel leaves the
+// drawing as it was and makes no step.
+TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesAndCancelChangesNothing)
+{
+    const struct
+    {
+        const char* name;
+        std::function<kShape*()> make; // null: the command is the layer's or the drawing's
+        UINT command;
+        const char* title;
+        std::vector<std::string> tabs;
+    } cases[] = {
+        {"rectangle", [] { return new kCfWrap(SRect(0, 1000, 2000, 0)); }, kCmdShapeProperties, "Shape Properties",
+         {"Border", "Interior", "Text"}},
+        {"text box", [] { return new kCfTxt(SRect(0, 1000, 2000, 0)); }, kCmdShapeProperties, "Text Properties",
+         {"Text", "Border", "Interior"}},
+        {"button", [] { return new kCmdBtn(SRect(0, 1000, 2000, 0)); }, kCmdShapeProperties, "Shape Properties",
+         {"Border", "Interior", "Text"}},
+        {"line", [] { return new kLnWrap(SPoint(0, 0), SPoint(2000, 0), 0, SPoint()); }, kCmdShapeProperties,
+         "Shape Properties", {"Line", "Text"}},
+        {"free stripe", [] { return new kFrStrp(new olLn(SPoint(0, 0), SPoint(5000, 0))); }, kCmdShapeProperties,
+         "Shape Properties", {"Stripe"}},
+        {"callout", [] { return new kCallout(SPoint(-600, -300), SPoint(300, 200), "Skid"); }, kCmdShapeProperties,
+         "Callout Properties", {"Line", "Interior"}},
+        {"station line", [] { return new kStationLn; }, kCmdShapeProperties, "Station Line Properties", {"Line"}},
+        {"picture", [] { return new kBM; }, kCmdShapeProperties, "Bitmap Properties", {"Annotation"}},
+        {"layer", nullptr, kCmdLayerProperties, "Layer Properties", {"Line", "Interior", "Text"}},
+        {"drawing", nullptr, kCmdDrawingProperties, "Drawing Properties", {"Interior", "Line", "Text"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.make)
+            SelectOnly(Add(c.make()));
+        const std::vector<BYTE> before = Bytes();
+        const int steps = Steps();
+        std::string title;
+        std::vector<std::string> tabs;
+        bool restoreEnabled = false;
+        OnSheet([&](CStyleSheetWnd& sheet) {
+            title = sheet.windowTitle().toStdString();
+            tabs = Tabs(sheet);
+            if (QWidget* restore = CDialogTemplate::GetDlgItem(*sheet.Page(0), CStylePageWnd::kRestoreDefaultsId))
+                restoreEnabled = restore->isEnabled();
+            SaveScreenshot(sheet, std::string("CStyleSheetWnd_") + c.name);
+            return int(IDCANCEL);
+        });
+        Command(c.command);
+        EXPECT_TRUE(m_ui.dialogs.empty());
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(tabs, c.tabs);
+        // Restore Defaults is for what lies below the drawing.
+        if (c.command == kCmdDrawingProperties) {
+            EXPECT_FALSE(restoreEnabled);
+        } else if (c.command == kCmdLayerProperties) {
+            EXPECT_TRUE(restoreEnabled);
+        }
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(Steps(), steps);
+    }
+    // A drawing with a layer "Symbol" shows the annotation page after the listed ones.
+    m_drawing->AddLayerByName(kLayer::kSymbolName);
+    SelectOnly(AddRectangle());
+    std::vector<std::string> tabs;
+    OnSheet([&](CStyleSheetWnd& sheet) {
+        tabs = Tabs(sheet);
+        return int(IDCANCEL);
+    });
+    Command(kCmdShapeProperties);
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Border", "Interior", "Text", "Annotation"}));
+}
+
+// The interior page: a colour fills solid where no pattern is set, "Transparent" takes
+// the fill away and leaves the pattern shown; OK is one "Edit Shape" step whose undo
+// gives back the bytes.
+TEST_F(CStyleSheetWndTest, InteriorChoicesReachTheShapeOnOkAsOneStep)
+{
+    const int id = AddRectangle();
+    SelectOnly(id);
+    ExpectOneStep(
+        [&] {
+            OnSheet([&](CStyleSheetWnd& sheet) {
+                auto* page = Show<CInteriorStyleWnd>(sheet, "Interior");
+                EXPECT_NE(page, nullptr);
+                if (!page)
+                    return int(IDCANCEL);
+                Choose(page->FillColors(), kTestRed);
+                Choose(page->Patterns(), 104);
+                Choose(page->PatternColors(), kTestBlue);
+                // The preview copy has it, the real shape not yet.
+                EXPECT_NE(m_drawing->GetPathFillColor(Path(id), Inherited), kTestRed);
+                SaveScreenshot(sheet, "CInteriorStyleWnd_chosen");
+                return PressOk(sheet);
+            });
+            Command(kCmdShapeProperties);
+        },
+        "Edit Shape");
+    Command(kDrawing::kCmdIdRedo);
+    EXPECT_EQ(m_drawing->GetPathFillColor(Path(id), Inherited), kTestRed);
+    EXPECT_EQ(m_drawing->GetPathFillPattern(Path(id), Inherited), 104);
+    EXPECT_EQ(m_drawing->GetPathPatternColor(Path(id), Inherited), kTestBlue);
+
+    // Transparent: no fill; the pattern list still shows the pattern in effect.
+    OnSheet([&](CStyleSheetWnd& sheet) {
+        auto* page = Show<CInteriorStyleWnd>(sheet, "Interior");
+        Choose(page->FillColors(), kNoColor);
+        EXPECT_EQ(page->Patterns()->GetItemData(page->Patterns()->currentIndex()), 104u);
+        // No "Transparent" among the pattern colours.
+        for (int i = 0; i < page->PatternColors()->count(); ++i)
+            EXPECT_NE(page->PatternColors()->GetItemData(i), kNoColor);
+        return PressOk(sheet);
+    });
+    Command(kCmdShapeProperties);
+    EXPECT_TRUE(Shape(id)->GetStyle().IsHollow());
+}
+
+// The line page: the width typed as a length, stepped by its spinner in a drawing in
+// feet, refused with string 86 when it does not read; the colour and style lists; the
+// corner radius of a rectangle cut to half its shorter side.
+TEST_F(CStyleSheetWndTest, LineWidthColourStyleAndCornersAsTyped)
+{
+    const int id = AddRectangle();
+    SelectOnly(id);
+    OnSheet([&](CStyleSheetWnd& sheet) {
+        auto* page = dynamic_cast<CBorderStyleWnd*>(sheet.Page(0));
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return int(IDCANCEL);
+        EXPECT_EQ(sheet.Tabs()->tabText(0).toStdString(), "Border");
+        // Feet: the width has its spinner, and a rectangle its corner field.
+        EXPECT_NE(page->WidthSpinner(), nullptr);
+        EXPECT_NE(page->CornerSpinner(), nullptr);
+        EXPECT_TRUE(CDialogTemplate::GetDlgItem(*page, CBorderStyleWnd::kCornerId)->isVisible());
+        EXPECT_EQ(Text(page, CBorderStyleWnd::kCornerId).toStdString(), "0 in");
+        Choose(page->LineColors(), kTestBlue);
+        Choose(page->LineStyles(), 2);
+        Type(page, CBorderStyleWnd::kWidthId, "4 in");
+        EXPECT_TRUE(page->ApplyWidth(kScale::kStepUp));
+        EXPECT_EQ(Text(page, CBorderStyleWnd::kWidthId).toStdString(), "5\"");
+        // Not a length: string 86, the field keeps the text.
+        Type(page, CBorderStyleWnd::kWidthId, "wide");
+        EXPECT_FALSE(page->ApplyWidth(kScale::kStepNone));
+        EXPECT_EQ(m_messages.messages.back().text, "Please enter the width using this form:\n4 in\nor\n7 cm");
+        EXPECT_EQ(Text(page, CBorderStyleWnd::kWidthId).toStdString(), "wide");
+        Type(page, CBorderStyleWnd::kWidthId, "6 in");
+        // Half the shorter side (1000 units) is the most a corner can take.
+        Type(page, CBorderStyleWnd::kCornerId, "100 ft");
+        EXPECT_TRUE(page->ApplyCorners(kScale::kStepNone));
+        SaveScreenshot(sheet, "CBorderStyleWnd_typed");
+        return PressOk(sheet);
+    });
+    ExpectOneStep([&] { Command(kCmdShapeProperties); }, "Edit Shape");
+    Command(kDrawing::kCmdIdRedo);
+    EXPECT_EQ(m_drawing->GetPathLineColor(Path(id), Inherited), kTestBlue);
+    EXPECT_EQ(m_drawing->GetPathLinePattern(Path(id), Inherited), 2);
+    EXPECT_EQ(m_drawing->GetPathLineWidth(Path(id), Inherited), 50); // half a foot at 100 units a foot
+    auto* shape = dynamic_cast<kCfWrap*>(Shape(id));
+    const auto* rounded = dynamic_cast<const cfRndRect*>(shape->GetFigure());
+    ASSERT_NE(rounded, nullptr);
+    EXPECT_EQ(rounded->GetRadius(), 500);
+}
+
+// The text page: a size in points and a length; bold, italic and the alignments from the
+// tool bar; Edit Text opens the editor on the preview copy; Restore Defaults keeps the
+// text but drops the rest; the sheet's Cancel throws it all away.
+TEST_F(CStyleSheetWndTest, TextPageSizesFontAndTheEditorWorkOnTheCopy)
+{
+    const int id = AddRectangle();
+    SelectOnly(id);
+    TheSettings().WriteInt("Visual", "SimpleTextEdit", 1);
+    m_ui.standingDialogs["Edit Text"] = [](QDialog& dialog) {
+        auto* editor = dynamic_cast<CEditTextWnd*>(&dialog);
+        if (!editor)
+            return int(IDCANCEL);
+        editor->show();
+        QTest::keyClicks(editor->Field(), "Car 1  ");
+        editor->accept();
+        return dialog.result();
+    };
+    OnSheet([&](CStyleSheetWnd& sheet) {
+        auto* page = Show<CTextStyleWnd>(sheet, "Text");
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return int(IDCANCEL);
+        ksText* text = page->TextStyle();
+        EXPECT_NE(text, nullptr);
+        Type(page, CTextStyleWnd::kSizeId, "8 pts");
+        EXPECT_TRUE(page->ApplySize(kScale::kStepNone));
+        EXPECT_EQ(Text(page, CTextStyleWnd::kSizeId).toStdString(), "8 Pts");
+        kFontRec font;
+        text->GetFont(font);
+        EXPECT_EQ(font.lfHeight, -160);
+        Type(page, CTextStyleWnd::kSizeId, "4 pt");
+        EXPECT_TRUE(page->ApplySize(kScale::kStepDown));
+        EXPECT_EQ(Text(page, CTextStyleWnd::kSizeId).toStdString(), "4 Pts");
+        // A length scales with the drawing.
+        Type(page, CTextStyleWnd::kSizeId, "18 in");
+        EXPECT_TRUE(page->ApplySize(kScale::kStepNone));
+        text->GetFont(font);
+        EXPECT_EQ(font.lfHeight, 150);
+        Type(page, CTextStyleWnd::kSizeId, "big");
+        EXPECT_FALSE(page->ApplySize(kScale::kStepNone));
+
+        CBarToolBar* bar = page->ToolBar();
+        EXPECT_NE(bar, nullptr);
+        QTest::mouseClick(bar->widgetForAction(bar->Button(CTextStyleWnd::kCmdBold)), Qt::LeftButton);
+        QTest::mouseClick(bar->widgetForAction(bar->Button(CTextStyleWnd::kCmdAlignRight)), Qt::LeftButton);
+        QTest::mouseClick(bar->widgetForAction(bar->Button(CTextStyleWnd::kCmdAlignBottom)), Qt::LeftButton);
+        text->GetFont(font);
+        EXPECT_EQ(font.lfWeight, 700);
+        EXPECT_TRUE(bar->Button(CTextStyleWnd::kCmdBold)->isChecked());
+        EXPECT_TRUE(bar->Button(CTextStyleWnd::kCmdAlignRight)->isChecked());
+        EXPECT_FALSE(bar->Button(CTextStyleWnd::kCmdAlignLeft)->isChecked());
+        BYTE align = 0;
+        EXPECT_TRUE(text->GetHAlign(align));
+        EXPECT_EQ(align, 2);
+        Choose(page->TextColors(), kTestRed);
+
+        QTest::mouseClick(CDialogTemplate::GetDlgItem(*page, CTextStyleWnd::kEditTextId), Qt::LeftButton);
+        EXPECT_EQ(page->TextStyle()->Text(), "Car 1");
+        SaveScreenshot(sheet, "CTextStyleWnd_edited");
+
+        QTest::mouseClick(CDialogTemplate::GetDlgItem(*page, CStylePageWnd::kRestoreDefaultsId), Qt::LeftButton);
+        EXPECT_EQ(page->TextStyle()->Text(), "Car 1");
+        COLORREF colour = 0;
+        EXPECT_FALSE(page->TextStyle()->GetTextColor(colour));
+        page->TextStyle()->GetFont(font);
+        EXPECT_EQ(font.lfWeight, 0);
+        return int(IDCANCEL);
+    });
+    const std::vector<BYTE> before = Bytes();
+    Command(kCmdShapeProperties);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(Shape(id)->GetStyle().FindText(), nullptr);
+    m_ui.standingDialogs.clear();
+}
+
+// The annotation page writes the attribute lines at every keystroke; OK carries them.
+TEST_F(CStyleSheetWndTest, AnnotationLinesAsTyped)
+{
+    const int id = Add(new kBM);
+    SelectOnly(id);
+    OnSheet([&](CStyleSheetWnd& sheet) {
+        auto* edit = sheet.Page(0)->findChild<QPlainTextEdit*>();
+        EXPECT_NE(edit, nullptr);
+        if (!edit)
+            return int(IDCANCEL);
+        edit->setFocus();
+        QTest::keyClicks(edit, "Vehicle=1");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, "Speed=35");
+        SaveScreenshot(sheet, "CAnnotationWnd_typed");
+        return PressOk(sheet);
+    });
+    ExpectOneStep([&] { Command(kCmdShapeProperties); }, "Edit Style");
+    Command(kDrawing::kCmdIdRedo);
+    EXPECT_EQ(Shape(id)->GetAttribute("Speed"), "35");
+    EXPECT_EQ(Shape(id)->GetAttribute("Vehicle"), "1");
+}
+
+} // namespace
