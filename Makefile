@@ -2,6 +2,8 @@
 # make test - installs what is missing, builds with the sanitizers and runs every test, says
 #             how long each took
 # make test-rel - the same suite against an optimised build (RelWithDebInfo, no sanitizers)
+# make check FOLDER=common/model - after a change: rebuilds the test program of one folder
+#             of the tree (and what it uses) in the test build and runs its suites
 # make bench - builds the benchmarks optimised and runs every one
 # make fuzz  - builds the fuzz targets with clang and libFuzzer, runs each FUZZ_SECONDS (60)
 BUILD      ?= build
@@ -16,7 +18,7 @@ export CCACHE_MAXSIZE   ?= 5G
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
 
-.PHONY: all bootstrap configure build test test-rel run bench fuzz clean
+.PHONY: all bootstrap configure build test test-rel check run bench fuzz clean
 
 all: build
 
@@ -35,6 +37,11 @@ test: configure
 	cmake --build $(BUILD) -j $(JOBS); rc=$$?; built=$$(date +%s); \
 	if [ $$rc -eq 0 ]; then (cd $(BUILD) && ctest --output-on-failure -j $(JOBS)); rc=$$?; fi; \
 	echo "build: $$((built - start)) s, tests: $$(($$(date +%s) - built)) s"; exit $$rc
+
+# The tests of one folder of the tree (FOLDER=common/model), labelled with it in ctest.
+check: configure
+	@test -n "$(FOLDER)" || { echo "make check FOLDER=<folder of the tree, e.g. common/model>"; exit 2; }
+	@CTEST_PARALLEL_LEVEL=$(JOBS) cmake --build $(BUILD) -j $(JOBS) --target check-$(subst /,-,$(patsubst %/,%,$(FOLDER)))
 
 # The suite against an optimised build of its own, as users run the program.
 test-rel:

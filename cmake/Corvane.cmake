@@ -33,7 +33,11 @@ endfunction()
 # include of our own still fails. Elsewhere the work is generating code, and loading a
 # precompiled header (over 60 MB with debug information) costs a small translation unit
 # more than it saves: measured on the engine and the tests, it made their build slower.
-function(corvane_precompile target)
+# The header (some 180 MB) takes as long to build as four or five files and each file that
+# loads it spends seconds of system time mapping it, so it pays only where many translation
+# units share it (units: the files compiled, or the unity batches of a test program).
+set(CORVANE_PRECOMPILE_MIN_UNITS 16)
+function(corvane_precompile target units)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   corvane_system_headers(public ${headers})
@@ -53,12 +57,14 @@ function(corvane_precompile target)
   set_property(TARGET ${target} PROPERTY CORVANE_PUBLIC_HEADERS ${public})
   corvane_uses_widgets(widgets ${own})
   if(widgets)
+    # Qt's lowercase keyword macros (emit, slots, signals, foreach) would silently rewrite
+    # code; a precompiled header would bring them even into files that never include Qt.
+    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  endif()
+  if(widgets AND units GREATER_EQUAL CORVANE_PRECOMPILE_MIN_UNITS)
     list(TRANSFORM used PREPEND "<")
     list(TRANSFORM used APPEND ">")
     target_precompile_headers(${target} PRIVATE ${used})
-    # The precompiled header brings Qt into files that never include it; its lowercase
-    # keyword macros (emit, slots, signals, foreach) would silently rewrite their code.
-    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   endif()
 endfunction()
 
@@ -84,7 +90,8 @@ function(corvane_library name)
     if(ARG_DEPS)
       target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     endif()
-    corvane_precompile(${name} ${ARG_DEPS})
+    list(LENGTH sources units)
+    corvane_precompile(${name} ${units} ${ARG_DEPS})
   else()
     add_library(${name} INTERFACE)
     if(ARG_DEPS)
@@ -226,25 +233,37 @@ function(corvane_test name)
   # the files are compiled in batches of eight included into one. The files of a folder
   # therefore define no name of their own twice at namespace scope (anonymous namespaces
   # merge) and leave no macro defined behind them, whichever files end up in a batch.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set(batch 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   # Included into a batch, every file counts as a header to GCC, which then warns about each
   # test whose fixture sits in the file's anonymous namespace.
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  corvane_precompile(${name} ${ARG_LIBS} corvane_testmain)
-  corvane_test_suites(${name})
+  list(LENGTH sources files)
+  math(EXPR units "(${files} + ${batch} - 1) / ${batch}")
+  corvane_precompile(${name} ${units} ${ARG_LIBS} corvane_testmain)
+  # The suites carry the folder of the tree they test as their label, and check-FOLDER
+  # (slashes as dashes: check-common-model) rebuilds the program and runs only them.
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  corvane_test_suites(${name} ${folder})
+  string(REPLACE "/" "-" check check-${folder})
+  add_custom_target(${check}
+    COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR} -L "^${folder}$" --output-on-failure
+    USES_TERMINAL VERBATIM)
+  add_dependencies(${check} ${name})
 endfunction()
 
 # A test program's cases run one process per test suite (starting a sanitized program with
 # its application object costs more than most cases); ctest lists the program and suite,
 # and a failing suite's output names its failing cases.
-function(corvane_test_suites name)
+function(corvane_test_suites name label)
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "if(EXISTS \"$<TARGET_FILE:${name}>\")
-  if(NOT EXISTS \"${tests_file}\" OR NOT \"${tests_file}\" IS_NEWER_THAN \"$<TARGET_FILE:${name}>\")
+  if(NOT EXISTS \"${tests_file}\" OR NOT \"${tests_file}\" IS_NEWER_THAN \"$<TARGET_FILE:${name}>\"
+     OR \"${CORVANE_TEST_SUITES_SCRIPT}\" IS_NEWER_THAN \"${tests_file}\")
     execute_process(COMMAND \"${CMAKE_COMMAND}\" -DPROGRAM=$<TARGET_FILE:${name}> -DNAME=${name}
-      -DOUTPUT=${tests_file} -P \"${CORVANE_TEST_SUITES_SCRIPT}\")
+      -DLABEL=${label} -DOUTPUT=${tests_file} -P \"${CORVANE_TEST_SUITES_SCRIPT}\")
   endif()
   include(\"${tests_file}\")
 else()

@@ -1,11 +1,12 @@
 # Run by ctest before the tests: lists a test program's suites and writes one test per suite
-# (-DPROGRAM=... -DNAME=... -DOUTPUT=...).
+# labelled with the folder of the tree it tests (-DPROGRAM=... -DNAME=... -DLABEL=... -DOUTPUT=...).
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   # A program that cannot list its cases shows up as one failing test with its output.
-  file(WRITE "${OUTPUT}" "add_test([==[${NAME}]==] [==[${PROGRAM}]==] --gtest_list_tests)\n")
+  file(WRITE "${OUTPUT}" "add_test([==[${NAME}]==] [==[${PROGRAM}]==] --gtest_list_tests)\n"
+    "set_tests_properties([==[${NAME}]==] PROPERTIES LABELS [==[${LABEL}]==])\n")
   return()
 endif()
 set(content "")
@@ -18,7 +19,8 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     string(APPEND content
       "add_test([==[${NAME}.${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${NAME}.${suite}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+      "set_tests_properties([==[${NAME}.${suite}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen\n"
+      "  LABELS [==[${LABEL}]==])\n")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${content}")

@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>

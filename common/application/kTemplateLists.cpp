@@ -53,6 +53,7 @@ struct kTemplateLists::ListKeys
     const char* profilePrefix; // "Folder", "Set", "Group"
     const char* optionPrefix;  // numbered keys of an option text
     bool withPrivateFolders;   // the template folders also take "PrivTemplates"
+    const char* otherOptionPrefix = nullptr; // numbered keys read where the first has none
 };
 
 kTemplateLists::kTemplateLists()
@@ -79,6 +80,8 @@ void kTemplateLists::LoadList(const std::string& optionText, const ListKeys& key
         for (int n = 1;; ++n) {
             const std::string key = Numbered(keys.optionPrefix, n);
             std::string value = GetOptionValue(trimmed, key, "");
+            if (value.empty() && keys.otherOptionPrefix)
+                value = GetOptionValue(trimmed, Numbered(keys.otherOptionPrefix, n), "");
             if (value.empty())
                 break;
             list.push_back(ExpandPathMacros(value));
@@ -108,7 +111,7 @@ void kTemplateLists::LoadStreetToolSets(const std::string& optionText)
 
 void kTemplateLists::LoadSymbolGroups(const std::string& optionText)
 {
-    LoadList(optionText, ListKeys{"Symbols", "Group", "Set", false}, m_symbolGroups, nullptr);
+    LoadList(optionText, ListKeys{"Symbols", "Group", "Group", false, "Set"}, m_symbolGroups, nullptr);
 }
 
 void kTemplateLists::ReloadFolders()

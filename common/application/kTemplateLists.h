@@ -7,6 +7,7 @@
 //
 // Entries are paths and keep their case: this file system tells "Templates" from
 // "templates". Code that matches them compares with SamePath.
+#include "kPrintAreaSource.h"
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ public:
     const std::vector<std::string>& GetStreetToolSets() const { return m_streetToolSets; }
     const std::string& GetDefaultTemplate() const { return m_defaultTemplate; }
 
+    // The control that owns the lists (none in the desktop program), asked for its print
+    // area; false without one.
+    void SetPrintAreaSource(const kPrintAreaSource* source) { m_pPrintArea = source; }
+    bool GetPrintArea(float& width, float& height, float& margin) const
+    {
+        return m_pPrintArea && m_pPrintArea->GetPrintArea(width, height, margin);
+    }
+
     // The comparison for list entries: without case, '\' and '/' alike.
     static bool SamePath(const std::string& a, const std::string& b);
 
@@ -49,6 +58,7 @@ private:
     static void LoadList(const std::string& optionText, const ListKeys& keys,
                          std::vector<std::string>& list, std::vector<std::string>* labels);
 
+    const kPrintAreaSource* m_pPrintArea = nullptr;
     std::vector<std::string> m_templateFolders;
     std::vector<std::string> m_folderLabels;
     std::string m_folderText;

@@ -3,12 +3,10 @@
 // line width dialog), "Text" for the line's text bar and "More" for the line's menu.
 #include "CPropertyBar.h"
 
-class CTransBmpButton;
-
 class CLineBar : public CPropertyBar
 {
 public:
-    enum : UINT { kBarId = 7067, kColorId = 1026, kStyleId = 1015, kWidthLabelId = 1107, kWidthArrowId = 1108, kMenuId = 5101 };
+    enum : UINT { kBarId = 7067, kColorId = 1026, kStyleId = 1015, kMenuId = 5101 };
 
     CLineBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path, kIntContext* context,
              QWidget* host);
@@ -18,12 +16,16 @@ public:
     const std::string& GetWidthText() const { return m_strWidth; }
 
 protected:
+    // A bar of the same controls under another template and "More" menu.
+    CLineBar(UINT barId, UINT menuId, CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
+             kIntContext* context, QWidget* host);
+
     bool OnInitDialog() override;
     bool Serves(const kShape& shape) const override;
     void OnDrawingChanged() override;
     void SwitchToOtherSide(kShape& shape) override;
 
 private:
+    UINT m_menuId;
     std::string m_strWidth;
-    CTransBmpButton* m_pArrow = nullptr;
 };

@@ -1,20 +1,29 @@
 #include "CPropertyBar.h"
 
+#include "CLineWidthDlg.h"
+#include "CUpDownSpin.h"
+
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
 #include "common/context/kCommandEvent.h"
+#include "common/context/kIntContext.h"
 #include "common/editor/CBarToolBar.h"
 #include "common/editor/CBitTextButton.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CColorCombo.h"
 #include "common/editor/CLineStyleCombo.h"
+#include "common/editor/CTransBmpButton.h"
+#include "common/context/Sdc.h"
+#include "common/editor/kSpinnerWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kCmdRecord.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
 #include "common/styles/ksText.h"
 #include "platform/services/CMenu.h"
+#include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
+#include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialogTemplate.h"
 
 #include <QAbstractButton>
@@ -117,21 +126,31 @@ bool CPropertyBar::GetScale(kScale& scale) const
 
 void CPropertyBar::SendShapeCommand(kCmdRecord& record)
 {
+    SendShapeCommandTo(m_path, record);
+}
+
+void CPropertyBar::SendShapeCommand(const std::string& verb, int value1, int value2)
+{
+    SendShapeCommandTo(m_path, verb, value1, value2);
+}
+
+void CPropertyBar::SendShapeCommandTo(const kIndexPath& path, kCmdRecord& record)
+{
     kDrawing* drawing = FindDrawing();
     if (!drawing)
         return;
     record.m_pContext = m_pContext;
     record.m_strVerb = Upper(record.m_strVerb);
     record.m_strArg1 = Upper(record.m_strArg1);
-    drawing->ExecuteOnPath(record, m_path);
+    drawing->ExecuteOnPath(record, path);
 }
 
-void CPropertyBar::SendShapeCommand(const std::string& verb, int value1, int value2)
+void CPropertyBar::SendShapeCommandTo(const kIndexPath& path, const std::string& verb, int value1, int value2)
 {
     kCmdRecord record(m_pContext, verb);
     record.m_nValue1 = value1;
     record.m_nValue2 = value2;
-    SendShapeCommand(record);
+    SendShapeCommandTo(path, record);
 }
 
 void CPropertyBar::SendShapeMenuCommand(UINT commandId)
@@ -387,12 +406,145 @@ bool CPropertyBar::SetUpSideSwitch(int ownSide)
     return true;
 }
 
+// --- line width --------------------------------------------------------------------------
+
+bool CPropertyBar::AttachWidthArrow(UINT id)
+{
+    m_pWidthArrow = AttachArrow(id, [this] { EditLineWidth(); });
+    return m_pWidthArrow != nullptr;
+}
+
+void CPropertyBar::EditLineWidth()
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing || !m_pWidthArrow)
+        return;
+    int inherited = 0;
+    const int typed = AskWidth(m_pWidthArrow, CLineWidthDlg::kLineWidths, "Line Width",
+                               drawing->GetPathLineWidth(m_path, inherited));
+    // A line's width is held in 16 bits: a wider one is held at the widest.
+    const int width = std::min(typed, 0xFFFF);
+    if (width > 0)
+        SendShapeCommand("LineWidth", width);
+}
+
+void CPropertyBar::ReloadWidthLabel(const std::string& prefix, std::string& text, UINT labelId)
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing)
+        return;
+    int inherited = 0;
+    const WORD width = drawing->GetPathLineWidth(m_path, inherited);
+    text = prefix + (width == 0 ? std::string("0") : drawing->GetScale().FormatLengthForUser(width));
+    CDataExchange exchange(*this, false);
+    exchange.Text(labelId, text);
+}
+
+// --- lengths with up-down controls ----------------------------------------------------------
+
+CUpDownSpin* CPropertyBar::AttachStepper(UINT id, std::function<void(bool up)> step)
+{
+    CUpDownSpin* spin = nullptr;
+    spin = CUpDownSpin::Replace(*this, id, [this, id, step = std::move(step)](int delta) {
+        // The field beside it commits what was typed before the step.
+        if (QWidget* arrows = Item(id))
+            arrows->setFocus();
+        step(delta != -1);
+    });
+    return spin;
+}
+
+bool CPropertyBar::ReadLengthField(UINT fieldId, std::string& text, int stepMode, int defaultUnit, int& logical)
+{
+    {
+        CDataExchange exchange(*this, true);
+        exchange.Text(fieldId, text);
+    }
+    kDrawing* drawing = FindDrawing();
+    if (!drawing)
+        return false;
+    const kScale scale = drawing->GetScale();
+    std::string display;
+    std::string number;
+    double value = 0.0;
+    int unit = 0;
+    if (!scale.ParseLength(stepMode, text, defaultUnit, display, number, value, unit, logical, true))
+        return false;
+    text = scale.FormatLengthForUser(logical);
+    CDataExchange exchange(*this, false);
+    exchange.Text(fieldId, text);
+    return true;
+}
+
+bool CPropertyBar::GetContextScale(kScale& scale) const
+{
+    if (m_pContext && m_pContext->GetSdc()) {
+        scale = m_pContext->GetSdc()->m_scale;
+        return true;
+    }
+    return GetScale(scale);
+}
+
 // --- text fields -----------------------------------------------------------------------
 
 void CPropertyBar::OnFocusLost(QLineEdit* field, std::function<void()> handler)
 {
     if (field)
         field->installEventFilter(new FocusLossFilter(field, std::move(handler)));
+}
+
+CTransBmpButton* CPropertyBar::AttachArrow(UINT id, std::function<void()> onClick)
+{
+    auto* arrow = new CTransBmpButton;
+    if (!arrow->AutoLoad(id, this)) {
+        delete arrow;
+        return nullptr;
+    }
+    connect(arrow, &QAbstractButton::clicked, this, std::move(onClick));
+    return arrow;
+}
+
+bool CPropertyBar::CreateSpinner(UINT buddyId, UINT spinnerId, UINT upCommand, UINT downCommand)
+{
+    QWidget* buddy = Item(buddyId);
+    if (!buddy)
+        return false;
+    // The spinner is the bar's child and goes with it.
+    auto* spinner = new kSpinnerWnd;
+    if (!spinner->CreateBeside(buddy, this, spinnerId, 0, upCommand, downCommand, 0)) {
+        delete spinner;
+        return false;
+    }
+    return true;
+}
+
+void CPropertyBar::TrackValueMenu(UINT menuId, QWidget* button, UINT checkedId)
+{
+    CMenu menu;
+    const CMenu* popup = menu.LoadMenu(menuId) ? menu.GetSubMenu(0) : nullptr;
+    if (!popup || !button)
+        return;
+    CMenu shown(*popup);
+    if (checkedId)
+        shown.CheckMenuItem(checkedId, MF_BYCOMMAND | MF_CHECKED);
+    const UINT chosen = BlockingUi().TrackPopupMenu(shown, button->mapToGlobal(QPoint(button->width(), 0)), this);
+    if (chosen)
+        OnValueMenuCommand(chosen);
+}
+
+int CPropertyBar::AskWidth(QWidget* button, int kind, const std::string& caption, int current)
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing || !button)
+        return 0;
+    const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+    // The dialog keeps the scale: a copy outlives any change of the drawing meanwhile.
+    const kScale scale = drawing->GetScale();
+    CLineWidthDlg dialog(scale, place.left(), place.bottom() + 1, kind, caption);
+    dialog.m_strWidth = scale.FormatLengthForUser(current);
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    return std::max(dialog.GetWidth(), 0);
 }
 
 std::string CPropertyBar::ToOneLine(const std::string& text)

@@ -25,6 +25,8 @@ class CButtonListBox;
 class CColorCombo;
 class CCorvaneDoc;
 class CLineStyleCombo;
+class CTransBmpButton;
+class CUpDownSpin;
 class OwnerDrawCombo;
 class QLineEdit;
 class kCmdRecord;
@@ -37,7 +39,7 @@ struct kFontRec;
 class CPropertyBar : public QWidget, public CWndMessageTarget, public CCmdTarget
 {
 public:
-    enum : UINT { kSideSwitchId = 1033, kMoreId = 1105 };
+    enum : UINT { kSideSwitchId = 1033, kMoreId = 1105, kWidthLabelId = 1107, kWidthArrowId = 1108 };
     // The two items of the Shape/Text switch.
     enum : int { kShapeSide = 0, kTextSide = 1 };
 
@@ -87,6 +89,9 @@ public:
     // case and the bar's context filled in; nothing without the drawing.
     void SendShapeCommand(kCmdRecord& record);
     void SendShapeCommand(const std::string& verb, int value1 = 0, int value2 = 0);
+    // The same to the shape at another path (a street component's bar to its street).
+    void SendShapeCommandTo(const kIndexPath& path, kCmdRecord& record);
+    void SendShapeCommandTo(const kIndexPath& path, const std::string& verb, int value1 = 0, int value2 = 0);
     // The command goes to the drawing as the editor's menu command would.
     void SendShapeMenuCommand(UINT commandId);
     // The bar's context menu at the More button's top right, owned by the main window.
@@ -144,6 +149,38 @@ protected:
     // The Shape/Text switch shown with the bar's own side selected; false when it cannot
     // be set up.
     bool SetUpSideSwitch(int ownSide);
+    // The arrow that opens the line width dialog; false when it cannot be attached.
+    bool AttachWidthArrow(UINT id = kWidthArrowId);
+    // The line width dialog over the arrow; "LINEWIDTH" on OK with a width above 0.
+    void EditLineWidth();
+    // The label shows the prefix and the line width in effect ("0" for none).
+    void ReloadWidthLabel(const std::string& prefix, std::string& text, UINT labelId = kWidthLabelId);
+    // An up-down control in the template item's place. Its arrows first take the focus,
+    // so that a value typed beside it is committed before the step runs.
+    CUpDownSpin* AttachStepper(UINT id, std::function<void(bool up)> step);
+    // The field's length read as typed or stepped (kScale's step modes) with bare numbers
+    // in the default unit; on success the field shows it as the user reads lengths.
+    bool ReadLengthField(UINT fieldId, std::string& text, int stepMode, int defaultUnit, int& logical);
+    // The scale of the editor's drawing context, else the drawing's; false with neither.
+    bool GetContextScale(kScale& scale) const;
+
+    // An arrow button ("ARROW" bitmaps) whose click runs the handler; null when it cannot
+    // be attached.
+    CTransBmpButton* AttachArrow(UINT id, std::function<void()> onClick);
+    // A spinner beside the template's control sending the two commands to the bar; false
+    // without the control.
+    bool CreateSpinner(UINT buddyId, UINT spinnerId, UINT upCommand, UINT downCommand);
+    // A value menu: the first popup of the resource at the button's top right corner,
+    // owned by the bar, with the check mark on the command checkedId (0: none); the chosen
+    // command goes to OnValueMenuCommand (not through the editor's command chain, where
+    // the same ids may mean something else).
+    void TrackValueMenu(UINT menuId, QWidget* button, UINT checkedId = 0);
+    // The item chosen from one of the bar's value menus.
+    virtual void OnValueMenuCommand(UINT) {}
+    // The line width dialog of the kind (CLineWidthDlg) over the button, titled with the
+    // caption and starting from the current width; the width typed in logical units, 0
+    // when cancelled or not above 0.
+    int AskWidth(QWidget* button, int kind, const std::string& caption, int current);
     // The drawing's scale; a default one without the drawing.
     bool GetScale(kScale& scale) const;
 
@@ -163,4 +200,5 @@ private:
     CButtonListBox* m_pSideSwitch = nullptr;
     int m_nOwnSide = kShapeSide;
     CBitTextButton* m_pMore = nullptr;
+    CTransBmpButton* m_pWidthArrow = nullptr;
 };

@@ -12,18 +12,11 @@ class CShapeTextBar : public CTextBar
 public:
     enum : UINT {
         kBarId = 7070,
-        kFaceId = 1112,
         kEditId = 1030,
         kMenuId = 5105,
         kToolBarBitmapId = 128,
         // The picture of Constrain Width in the bitmap's strip.
         kConstrainImage = 9,
-        kCmdAlignLeft = 32794,
-        kCmdAlignCentre = 32795,
-        kCmdAlignRight = 32796,
-        kCmdAlignTop = 32797,
-        kCmdAlignMiddle = 32798,
-        kCmdAlignBottom = 32799,
         kCmdConstrainWidth = 40006,
         kCmdEditText = 32793,
     };
@@ -45,6 +38,5 @@ protected:
 private:
     void OnEdit();
 
-    QComboBox* m_pFaces = nullptr;
     QPushButton* m_pEdit = nullptr;
 };

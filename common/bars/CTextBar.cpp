@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -28,6 +31,40 @@ CTextBar::CTextBar(UINT barId, CCorvaneDoc* document, const std::string& drawing
     : CPropertyBar(barId, document, drawingName, path, context, host), m_bMetric(MetricUser()),
       m_nDefaultUnit(m_bMetric ? kCentimetres : kInches)
 {
+}
+
+QComboBox* CTextBar::AttachFaces()
+{
+    m_pFaces = qobject_cast<QComboBox*>(Item(kFaceId));
+    if (!m_pFaces)
+        return nullptr;
+    FillFaceList(*m_pFaces);
+    connect(m_pFaces, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            SetFace(m_pFaces->itemText(index).toStdString());
+    });
+    return m_pFaces;
+}
+
+void CTextBar::ReloadFace()
+{
+    kDrawing* drawing = FindDrawing();
+    if (!drawing || !m_pFaces || m_pFaces->count() == 0)
+        return;
+    kFontRec font;
+    drawing->GetPathTextStyle(m_path)->GetFont(font);
+    const QString face = QString::fromStdString(std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
+    if (m_pFaces->currentText() == face)
+        return;
+    // The first name that begins with the face, else the first name.
+    int found = 0;
+    for (int i = 0; i < m_pFaces->count(); ++i) {
+        if (m_pFaces->itemText(i).startsWith(face, Qt::CaseInsensitive)) {
+            found = i;
+            break;
+        }
+    }
+    m_pFaces->setCurrentIndex(found);
 }
 
 bool CTextBar::CreateSizeSpinner()
@@ -60,7 +97,7 @@ bool CTextBar::CreateToolBar(UINT bitmapId, const std::vector<UINT>& ids, const 
     return true;
 }
 
-void CTextBar::LayOutRightEnd(int referenceTop, const std::vector<QWidget*>& following)
+void CTextBar::LayOutRightEnd(int referenceTop, const std::vector<QWidget*>& following, bool toolBarGoesFirst)
 {
     if (!m_pToolBar || !m_pSpinner)
         return;
@@ -73,17 +110,26 @@ void CTextBar::LayOutRightEnd(int referenceTop, const std::vector<QWidget*>& fol
     m_pToolBar->setGeometry(m_pSpinner->geometry().right() + 2, std::max(0, referenceTop - offset), size.width(),
                             size.height());
     const int buttonHeight = last.height() > 0 ? last.height() : size.height();
-    int x = m_pToolBar->geometry().right() + 1 + 5;
     QWidget* colours = Item(kTextColorId);
-    const int moreRight = [&] {
-        int right = x + (colours ? colours->width() + 5 : 0);
+    const auto rightOf = [&](int x, bool withColours) {
+        int right = x + (colours && withColours ? colours->width() + 5 : 0);
         for (QWidget* control : following)
             right += control->width() + 5;
         return right - 5;
-    }();
-    const bool narrow = parentWidget() && parentWidget()->width() < moreRight;
+    };
+    const int hostWidth = parentWidget() ? parentWidget()->width() : std::numeric_limits<int>::max();
+    int x = m_pToolBar->geometry().right() + 1 + 5;
+    bool showColours = rightOf(x, true) <= hostWidth;
+    if (toolBarGoesFirst && !showColours) {
+        // The tool bar goes first; the colours take its place while they fit there.
+        x = m_pToolBar->x();
+        m_pToolBar->hide();
+        showColours = rightOf(x, true) <= hostWidth;
+    } else {
+        m_pToolBar->show();
+    }
     if (colours) {
-        if (narrow) {
+        if (!showColours) {
             colours->hide();
         } else {
             colours->setFixedHeight(buttonHeight);
@@ -184,6 +230,7 @@ bool CTextBar::ReadSize(const kScale& scale, int stepMode, const std::string& te
 
 void CTextBar::FillFaceList(QComboBox& list)
 {
+    // The list sorts its names, as a sorted list box does: without regard to case.
     QStringList faces;
     for (const std::string& face : GetTrueTypeFontNames())
         faces << QString::fromStdString(face);
@@ -222,6 +269,19 @@ bool CTextBar::OnCmdMsg(UINT id)
     case kCmdUnderline:
         SendFont([](kFontRec& font) { ToggleFont(font, kFontToggle::Underline); });
         return true;
+    case kCmdAlignLeft:
+    case kCmdAlignCentre:
+    case kCmdAlignRight:
+    case kCmdAlignTop:
+    case kCmdAlignMiddle:
+    case kCmdAlignBottom: {
+        const bool horizontal = id <= kCmdAlignRight;
+        kCmdRecord record(m_pContext, "TextAlign");
+        record.m_strArg1 = horizontal ? "Horz" : "Vert";
+        record.m_nValue1 = static_cast<int>(id - (horizontal ? kCmdAlignLeft : kCmdAlignTop));
+        SendShapeCommand(record);
+        return true;
+    }
     default:
         return CPropertyBar::OnCmdMsg(id);
     }
@@ -229,6 +289,19 @@ bool CTextBar::OnCmdMsg(UINT id)
 
 bool CTextBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
+    if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
+        kDrawing* drawing = FindDrawing();
+        if (!drawing)
+            return false;
+        const std::unique_ptr<ksText> style = drawing->GetPathTextStyle(m_path);
+        ui.Enable(true);
+        const bool horizontal = id <= kCmdAlignRight;
+        BYTE align = 0;
+        // Without an alignment anywhere on the path the button is left as it is.
+        if (horizontal ? style->GetHAlign(align) : style->GetVAlign(align))
+            ui.SetCheck(align == id - (horizontal ? kCmdAlignLeft : kCmdAlignTop) ? 1 : 0);
+        return true;
+    }
     if (id != kCmdBold && id != kCmdItalic && id != kCmdUnderline)
         return CPropertyBar::OnUpdateCmdUI(id, ui);
     kDrawing* drawing = FindDrawing();

@@ -23,6 +23,13 @@ public:
         kCmdBold = 32872,
         kCmdItalic = 32873,
         kCmdUnderline = 32874,
+        kCmdAlignLeft = 32794,
+        kCmdAlignCentre = 32795,
+        kCmdAlignRight = 32796,
+        kCmdAlignTop = 32797,
+        kCmdAlignMiddle = 32798,
+        kCmdAlignBottom = 32799,
+        kFaceId = 1112,
         kSizeMessageId = 84,
     };
 
@@ -54,6 +61,10 @@ public:
     bool IsMetric() const { return m_bMetric; }
 
 protected:
+    // The face list filled with the fonts' names, sorted; a choice sends the face.
+    QComboBox* AttachFaces();
+    // The face list shows the face in effect: the first name that begins with it.
+    void ReloadFace();
     // The spinner beside the size field; false without the field.
     bool CreateSizeSpinner();
     // The tool bar of the bitmap with the buttons (0 a separator), the given ones check
@@ -63,8 +74,9 @@ protected:
                        const std::vector<int>& images = {});
     // The tool bar right of the spinner, the colour list and the following controls
     // after it at the reference top; the colour list left out when the host is too
-    // narrow. The bar ends 2 pixels after the last control.
-    void LayOutRightEnd(int referenceTop, const std::vector<QWidget*>& following);
+    // narrow (or the tool bar first, then the colour list). The bar ends 2 pixels after
+    // the last control.
+    void LayOutRightEnd(int referenceTop, const std::vector<QWidget*>& following, bool toolBarGoesFirst = false);
     // The size field and the colour list from the text style in effect.
     void ReloadText();
 
@@ -79,4 +91,5 @@ private:
     int m_nDefaultUnit;
     kSpinnerWnd* m_pSpinner = nullptr;
     CBarToolBar* m_pToolBar = nullptr;
+    QComboBox* m_pFaces = nullptr;
 };

@@ -149,8 +149,9 @@ GdiPaint DeviceContext::Paint(bool withPen, bool withBrush, const GdiObjectData*
     paint.opaque = m_state.bkMode == OPAQUE;
     paint.rop2 = m_state.rop2;
     paint.brushOrigin = QPoint(m_state.brushOrg.x, m_state.brushOrg.y);
-    paint.clipped = m_state.hasClip;
-    paint.clip = m_state.clip;
+    paint.clipped = m_state.hasClip && m_backEnd->NeedsClip(m_state.clip);
+    if (paint.clipped)
+        paint.clip = m_state.clip;
     if (withPen && m_state.pen) {
         const UINT style = m_state.pen->pen.lopnStyle & PS_STYLE_MASK;
         if (style != PS_NULL) {
@@ -214,6 +215,7 @@ BOOL DeviceContext::Polyline(const POINT* points, int count)
     if (!points || count < 2)
         return FALSE;
     GdiFigure figure;
+    figure.outline.reserve(count);
     figure.outline.moveTo(Centre(ToDevice(points[0].x, points[0].y)));
     for (int i = 1; i < count; ++i)
         figure.outline.lineTo(Centre(ToDevice(points[i].x, points[i].y)));
@@ -234,6 +236,7 @@ BOOL DeviceContext::PolyPolyline(const POINT* points, const DWORD* counts, int p
         return FALSE;
     Trace([&] { return "PolyPolyline(" + Points(points, static_cast<int>(total)) + ")"; });
     GdiFigure figure;
+    figure.outline.reserve(static_cast<int>(total));
     std::size_t at = 0;
     for (int i = 0; i < polylines; ++i) {
         figure.outline.moveTo(Centre(ToDevice(points[at].x, points[at].y)));
@@ -278,10 +281,19 @@ BOOL DeviceContext::PolygonFigure(const POINT* points, const int* counts, int po
         return FALSE;
     GdiFigure figure;
     figure.fill.setFillRule(m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    // Room for every point and each closing line at once: a paint makes thousands of
+    // these, and growing them point by point was a large part of its allocations.
+    const int elements = static_cast<int>(std::min<long long>(total + polygons, INT_MAX));
+    figure.fill.reserve(elements);
+    figure.outline.reserve(elements);
+    QPolygonF corners;
+    QPolygonF centres;
     long long at = 0;
     for (int i = 0; i < polygons; ++i) {
-        QPolygonF corners;
-        QPolygonF centres;
+        corners.clear();
+        centres.clear();
+        corners.reserve(counts[i]);
+        centres.reserve(counts[i]);
         for (int k = 0; k < counts[i]; ++k) {
             const QPoint p = ToDevice(points[at + k].x, points[at + k].y);
             corners.append(QPointF(p));

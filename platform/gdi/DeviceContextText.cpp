@@ -73,8 +73,9 @@ BOOL DeviceContext::OutputText(const QPoint& reference, bool updateCp, UINT opti
         run.clipToRect = (options & ETO_CLIPPED) != 0;
     }
     run.antialias = !SelectedBitmapIsMonochrome() && m_state.font->font.lfQuality != NONANTIALIASED_QUALITY;
-    run.clipped = m_state.hasClip;
-    run.clip = m_state.clip;
+    run.clipped = m_state.hasClip && m_backEnd->NeedsClip(m_state.clip);
+    if (run.clipped)
+        run.clip = m_state.clip;
     m_backEnd->DrawText(run);
     if (updateCp) {
         QPointF next(reference);

@@ -1,5 +1,6 @@
 #include "GdiBackEnd.h"
 #include "GdiFigure.h"
+#include <QRegion>
 
 GdiBackEnd::GdiBackEnd(const GdiDeviceInfo& info) : m_info(info)
 {
@@ -19,6 +20,11 @@ bool GdiBackEnd::CanDrawRop2(int rop2) const
         return rop2 >= R2_BLACK && rop2 <= R2_WHITE;
     return rop2 == R2_COPYPEN || rop2 == R2_NOTCOPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE ||
            rop2 == R2_NOP;
+}
+
+bool GdiBackEnd::NeedsClip(const QRegion&) const
+{
+    return true;
 }
 
 void GdiBackEnd::DrawLine(const QPoint& from, const QPoint& to, const GdiPaint& paint)

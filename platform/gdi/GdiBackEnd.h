@@ -10,6 +10,7 @@
 #include <string>
 
 class QImage;
+class QRegion;
 struct GdiFigure;
 struct GdiPaint;
 struct GdiTextRun;
@@ -31,6 +32,10 @@ public:
     // operation says. Devices without pixel access manage only the operations that do
     // not read the destination (copy, not-copy, black, white, no-op).
     virtual bool CanDrawRop2(int rop2) const;
+    // Whether drawing must be cut to the clip region. A surface of pixels may leave out a
+    // clip that holds all of it, since its unclipped ways set the same pixels faster;
+    // devices that write the clip down keep every clip as it was set.
+    virtual bool NeedsClip(const QRegion& clip) const;
 
     virtual void DrawFigure(const GdiFigure& figure, const GdiPaint& paint) = 0;
     // The line from device point from to device point to, its last pixel left out: what

@@ -94,6 +94,38 @@ QRgb GdiRop::Rop3(DWORD rop, QRgb pattern, QRgb source, QRgb destination)
     return (destination & 0xFF000000) | (colour & kColourBits);
 }
 
+void GdiRop::Rop3Row(DWORD rop, const QRgb* source, QRgb* destination, qsizetype count)
+{
+    QRgb* const end = destination + count;
+    switch (source ? rop : DWORD(0)) {
+    case SRCCOPY:
+        for (; destination != end; ++destination, ++source)
+            *destination = (*destination & 0xFF000000) | (*source & kColourBits);
+        return;
+    case SRCINVERT:
+        for (; destination != end; ++destination, ++source)
+            *destination ^= *source & kColourBits;
+        return;
+    case SRCAND:
+        for (; destination != end; ++destination, ++source)
+            *destination &= *source | 0xFF000000;
+        return;
+    case SRCPAINT:
+        for (; destination != end; ++destination, ++source)
+            *destination |= *source & kColourBits;
+        return;
+    default:
+        break;
+    }
+    if (rop == DSTINVERT) {
+        for (; destination != end; ++destination)
+            *destination ^= kColourBits;
+        return;
+    }
+    for (; destination != end; ++destination)
+        *destination = Rop3(rop, 0, source ? *source++ : 0, *destination);
+}
+
 bool GdiRop::UsesSource(DWORD rop)
 {
     const unsigned t = Rop3Table(rop);

@@ -68,6 +68,13 @@ bool RasterBackEnd::SetTarget(QImage* image)
     return true;
 }
 
+bool RasterBackEnd::NeedsClip(const QRegion& clip) const
+{
+    // A window's paint clips to what it repaints, often the whole buffer: drawing through
+    // such a clip took the painter and region ways everywhere instead of the fast ones.
+    return !m_image || clip.rectCount() != 1 || !clip.boundingRect().contains(m_image->rect());
+}
+
 QSize RasterBackEnd::SurfaceSize() const
 {
     return m_image ? m_image->size() : QSize();
@@ -365,9 +372,18 @@ bool RasterBackEnd::PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop)
         painter.fillRect(rect, QColor::fromRgba(paint.brushColor));
         return true;
     }
+    const bool patterned = GdiRop::UsesPattern(rop);
     for (const QRect& r : writable) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* dst = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+            if (!patterned) {
+                // Inverting and the other operations without a brush: a row at a time.
+                GdiRop::Rop3Row(rop, nullptr, dst + r.left(), r.width());
+                if (!GdiRop::UsesDestination(rop))
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        dst[x] |= 0xFF000000;
+                continue;
+            }
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QRgb p = PatternAt(paint, x, y);
                 // Transparent parts of a hatch (transparent background) leave the pixel.
@@ -402,13 +418,28 @@ bool RasterBackEnd::Blit(const QRect& rect, const QImage& source, const GdiPaint
         return true;
     }
     const bool opaqueResult = !GdiRop::UsesDestination(rop);
+    const bool patterned = GdiRop::UsesPattern(rop);
     for (const QRect& r : writable) {
+        // The columns the source covers.
+        const int from = std::max(r.left(), rect.left());
+        const int to = std::min(r.right(), rect.left() + src.width() - 1);
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const int sy = y - rect.top();
             if (sy < 0 || sy >= src.height())
                 continue;
             const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
             auto* dst = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+            if (!patterned) {
+                // Exclusive-or pictures (dimension lines) and other operations without a
+                // brush: a row at a time.
+                if (to < from)
+                    continue;
+                GdiRop::Rop3Row(rop, s + (from - rect.left()), dst + from, to - from + 1);
+                if (opaqueResult)
+                    for (int x = from; x <= to; ++x)
+                        dst[x] |= 0xFF000000;
+                continue;
+            }
             for (int x = r.left(); x <= r.right(); ++x) {
                 const int sx = x - rect.left();
                 if (sx < 0 || sx >= src.width())

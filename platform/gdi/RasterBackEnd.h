@@ -31,6 +31,7 @@ public:
     const QImage* Pixels() const override;
     bool SetTarget(QImage* image) override;
     void SetBatchDrawing(bool batched) override;
+    bool NeedsClip(const QRegion& clip) const override;
     ~RasterBackEnd() override;
 
 private:

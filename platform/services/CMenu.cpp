@@ -48,7 +48,7 @@ void CMenu::AppendMenu(UINT flags, UINT id, const std::string& text)
     if (flags & MF_SEPARATOR)
         m_items.push_back({MF_SEPARATOR, 0, {}, nullptr});
     else
-        m_items.push_back({MF_STRING, id, text, nullptr});
+        m_items.push_back({flags & (MF_GRAYED | MF_CHECKED), id, text, nullptr});
 }
 
 void CMenu::AppendPopup(std::unique_ptr<CMenu> popup, const std::string& text)
@@ -96,6 +96,42 @@ bool CMenu::IsMenuItemEnabled(int position) const
 {
     const Item* item = At(position);
     return item && !(item->flags & MF_GRAYED);
+}
+
+int CMenu::CheckMenuItem(UINT item, UINT check)
+{
+    Item* found = nullptr;
+    if (check & MF_BYPOSITION) {
+        const int position = static_cast<int>(item);
+        if (At(position) && !(m_items[static_cast<size_t>(position)].flags & (MF_SEPARATOR | MF_POPUP)))
+            found = &m_items[static_cast<size_t>(position)];
+    } else {
+        found = FindCommand(item);
+    }
+    if (!found)
+        return -1;
+    const int before = static_cast<int>(found->flags & MF_CHECKED);
+    found->flags = (found->flags & ~MF_CHECKED) | (check & MF_CHECKED);
+    return before;
+}
+
+CMenu::Item* CMenu::FindCommand(UINT id)
+{
+    for (Item& item : m_items) {
+        if (item.popup) {
+            if (Item* inner = item.popup->FindCommand(id))
+                return inner;
+        } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+bool CMenu::IsMenuItemChecked(int position) const
+{
+    const Item* item = At(position);
+    return item && (item->flags & MF_CHECKED);
 }
 
 void SetMenuResource(UINT id, const CMenu& menu)

@@ -11,6 +11,10 @@ enum : UINT {
     MF_STRING = 0x0000,
     MF_ENABLED = 0x0000,
     MF_GRAYED = 0x0001,
+    MF_UNCHECKED = 0x0000,
+    MF_CHECKED = 0x0008,
+    MF_BYCOMMAND = 0x0000,
+    MF_BYPOSITION = 0x0400,
     MF_SEPARATOR = 0x0800,
     MF_POPUP = 0x0010,
 };
@@ -29,7 +33,8 @@ public:
     // Replaces the items by a copy of the registered resource; false (and no items)
     // when no resource has the id.
     bool LoadMenu(UINT id);
-    // A command (MF_STRING) or a separator (MF_SEPARATOR; id and text are ignored).
+    // A command (MF_STRING, greyed with MF_GRAYED, checked with MF_CHECKED) or a separator
+    // (MF_SEPARATOR; id and text are ignored).
     void AppendMenu(UINT flags, UINT id = 0, const std::string& text = {});
     // A submenu, which the menu takes.
     void AppendPopup(std::unique_ptr<CMenu> popup, const std::string& text);
@@ -46,6 +51,12 @@ public:
     // then not be chosen; false for a position without a command.
     bool EnableMenuItem(int position, UINT enable);
     bool IsMenuItemEnabled(int position) const;
+    // Puts the check mark on (MF_CHECKED) or takes it off (MF_UNCHECKED) the command
+    // named by its id, looked for in the submenus too (MF_BYCOMMAND), or by its position
+    // in this menu (MF_BYPOSITION). The item's mark before: MF_CHECKED or MF_UNCHECKED;
+    // -1 when there is no such command.
+    int CheckMenuItem(UINT item, UINT check);
+    bool IsMenuItemChecked(int position) const;
 
 private:
     struct Item
@@ -56,6 +67,8 @@ private:
         std::unique_ptr<CMenu> popup;
     };
     const Item* At(int position) const;
+    // The first command of the id, here or in a submenu; null when there is none.
+    Item* FindCommand(UINT id);
 
     std::vector<Item> m_items;
 };

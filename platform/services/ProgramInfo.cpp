@@ -1,7 +1,10 @@
 #include "ProgramInfo.h"
 #include "platform/base/CFile.h"
 #include "platform/profile/AppProfile.h"
+#include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
+#include <link.h>
 #include <system_error>
 
 namespace {
@@ -15,6 +18,20 @@ constexpr WORD kVersionRevision = 0;
 
 std::string ProgramModulePath()
 {
+    // The file this copy of the code was loaded from: a loadable module carries its own
+    // copy of the engine, and its files (version, folder) are the module's.
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (dladdr1(reinterpret_cast<void*>(&ProgramModulePath), &info, reinterpret_cast<void**>(&map),
+                RTLD_DL_LINKMAP) &&
+        map && map->l_name && map->l_name[0]) {
+        char* resolved = realpath(map->l_name, nullptr);
+        if (resolved) {
+            std::string path = resolved;
+            std::free(resolved);
+            return path;
+        }
+    }
     std::error_code ec;
     std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : path.string();

@@ -3,7 +3,8 @@
 #include "platform/base/WinTypes.h"
 #include <string>
 
-// The full path of the running program's file; empty when the system does not tell.
+// The full path of the running program's file, or of the loadable module that holds this
+// copy of the code; empty when the system does not tell.
 std::string ProgramModulePath();
 
 struct FileVersion

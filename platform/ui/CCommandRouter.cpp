@@ -210,8 +210,14 @@ void CCommandRouter::UpdateMenu(CMenu& menu)
     for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
         if (CMenu* sub = menu.GetSubMenu(i))
             UpdateMenu(*sub);
-        else if (const UINT id = menu.GetMenuItemID(i); id != 0)
-            menu.EnableMenuItem(i, Query(id).IsEnabled() ? MF_ENABLED : MF_GRAYED);
+        else if (const UINT id = menu.GetMenuItemID(i); id != 0) {
+            const CCmdUI ui = Query(id);
+            menu.EnableMenuItem(i, ui.IsEnabled() ? MF_ENABLED : MF_GRAYED);
+            // A mark the handler leaves alone stays as the menu has it.
+            if (ui.HasCheck() || ui.IsRadio())
+                menu.CheckMenuItem(static_cast<UINT>(i),
+                                   MF_BYPOSITION | (ui.GetCheck() != 0 || ui.IsRadio() ? MF_CHECKED : MF_UNCHECKED));
+        }
     }
 }
 

@@ -60,7 +60,8 @@ public:
     // The update pass over every action.
     void UpdateActions();
     // The update pass over a popup menu of the window's: each command the chain would
-    // not run is greyed, the others enabled.
+    // not run is greyed, the others enabled; a check mark the chain sets is put on or
+    // taken off.
     void UpdateMenu(CMenu& menu);
     // An update pass once the event queue is empty; several requests make one pass.
     void RequestUpdate();

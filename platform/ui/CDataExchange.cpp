@@ -199,6 +199,20 @@ void CDataExchange::Check(UINT id, int& value)
     }
 }
 
+void CDataExchange::ListIndex(UINT id, int& value)
+{
+    auto* combo = qobject_cast<QComboBox*>(Control(id));
+    if (m_bFailed || !combo)
+        return;
+    if (m_bSaveAndValidate) {
+        value = combo->currentIndex();
+        if (combo->isEditable() && (value < 0 || combo->currentText() != combo->itemText(value)))
+            value = combo->findText(combo->currentText(), Qt::MatchExactly);
+    } else {
+        combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
+    }
+}
+
 void CDataExchange::Radio(UINT id, int& value)
 {
     QWidget* first = Control(id);

@@ -36,6 +36,9 @@ public:
     void MinMaxInt(UINT id, int value, int min, int max);
     // A check box: 0 clear, 1 checked, 2 indeterminate.
     void Check(UINT id, int& value);
+    // A list's selection: the 0-based row chosen, -1 for none (an editable list's text
+    // that is no row counts as none).
+    void ListIndex(UINT id, int& value);
     // A group of radio buttons starting at the id, in the dialog's order up to the next
     // control that is not one: the 0-based position of the checked one, -1 for none.
     void Radio(UINT id, int& value);

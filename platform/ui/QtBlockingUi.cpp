@@ -33,6 +33,10 @@ void FillMenu(QMenu& qmenu, const CMenu& menu)
             QAction* action = qmenu.addAction(QString::fromStdString(menu.GetMenuString(i)));
             action->setData(QVariant::fromValue(menu.GetMenuItemID(i)));
             action->setEnabled(menu.IsMenuItemEnabled(i));
+            if (menu.IsMenuItemChecked(i)) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
         }
     }
 }

@@ -59,7 +59,8 @@ UINT ScriptedBlockingUi::TrackMenu(QMenu& menu, const QPoint& screenPoint)
         if (action->isSeparator())
             items.AppendMenu(MF_SEPARATOR);
         else
-            items.AppendMenu(MF_STRING, action->data().value<UINT>(), action->text().toStdString());
+            items.AppendMenu(MF_STRING | (action->isChecked() ? MF_CHECKED : MF_UNCHECKED),
+                             action->data().value<UINT>(), action->text().toStdString());
     }
     return TrackPopupMenu(items, screenPoint, nullptr);
 }

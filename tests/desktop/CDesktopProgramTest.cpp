@@ -40,6 +40,7 @@ TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
     // Print to Scale, Save As Template and About work (the print dialogs are the program's
     // services' to offer).
     CCommandRouter& router = frame->GetRouter();
+    // (The options sheet is the program services' to install.)
     for (UINT later : {37001u, 37005u}) {
         SCOPED_TRACE(later);
         EXPECT_FALSE(router.Query(later).IsEnabled());

@@ -17,6 +17,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/ScriptedBlockingUi.h"
 #include <QApplication>
+#include <QDialog>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

@@ -16,6 +16,11 @@ public:
     void ReloadProfile(const std::string& text)
     {
         WriteProfile(text);
+        Restart();
+    }
+    // A new store over the profile as it is now, as a program started again reads it.
+    void Restart()
+    {
         auto fresh = std::make_unique<kSettings>();
         SetTheSettings(fresh.get());
         m_store = std::move(fresh);

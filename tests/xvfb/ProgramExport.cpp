@@ -244,13 +244,14 @@ int main(int argc, char** argv)
             TypeInto(resolution->lineEdit(), e.resolution);
             ClickAt(CentreOf(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)));
         });
-        script.Add("the palettes listed for " + what, [&] {
-            CImageExportWnd* options = ActiveModal<CImageExportWnd>();
-            return options && ListShown(qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)));
-        }, [&] {
-            CImageExportWnd* options = ActiveModal<CImageExportWnd>();
-            ClickRow(qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)), e.palette);
-        });
+        // While a list is open the popup is the active window, so the dialog under it is
+        // found as the modal widget.
+        const auto palettes = [] {
+            auto* options = dynamic_cast<CImageExportWnd*>(QApplication::activeModalWidget());
+            return options ? qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)) : nullptr;
+        };
+        script.Add("the palettes listed for " + what, [palettes] { return ListShown(palettes()); },
+                   [&, palettes] { ClickRow(palettes(), e.palette); });
         script.Add("a palette chosen for " + what, [&] {
             CImageExportWnd* options = ActiveModal<CImageExportWnd>();
             auto* palette = options ? qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)) : nullptr;
@@ -267,7 +268,7 @@ int main(int argc, char** argv)
         });
         if (e.type) {
             const auto types = [] {
-                CExportFileWnd* dialog = ActiveModal<CExportFileWnd>();
+                auto* dialog = dynamic_cast<CExportFileWnd*>(QApplication::activeModalWidget());
                 return dialog ? dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
             };
             script.Add("the types listed for " + what, [types] { return ListShown(types()); },

@@ -79,44 +79,6 @@ bool WriteScene(const std::string& path)
     return document.SaveToPath(path) == 1;
 }
 
-// The middle of a widget on the screen.
-QPoint Centre(QWidget* widget)
-{
-    return widget->mapToGlobal(widget->rect().center());
-}
-
-void ClickAt(const QPoint& at)
-{
-    XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "1");
-}
-
-// Whether the X server shows the bar as the bar paints itself (nearly every pixel alike:
-// the pointer may rest over it).
-bool OnScreen(QWidget* bar)
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!bar || !screen || !bar->isVisible())
-        return false;
-    const QPoint at = bar->mapToGlobal(QPoint(0, 0));
-    const QImage shown =
-        screen->grabWindow(0, at.x(), at.y(), bar->width(), bar->height()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage own = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (shown.size() != own.size() || own.isNull())
-        return false;
-    qint64 alike = 0;
-    for (int y = 0; y < own.height(); ++y)
-        for (int x = 0; x < own.width(); ++x)
-            alike += shown.pixel(x, y) == own.pixel(x, y);
-    return alike * 100 >= qint64(own.width()) * own.height() * 95;
-}
-
-// The screen once the bar shows on it.
-void SaveBar(QWidget* bar, const QString& folder, const QString& name)
-{
-    WaitFor([bar] { return OnScreen(bar); }, 5000);
-    SaveScreen(folder, name);
-}
-
 int Fail(const std::string& what)
 {
     std::fprintf(stderr, "property bars session: %s\n", what.c_str());

@@ -1,7 +1,12 @@
 #pragma once
 // What the tests under an X server that run the program's own windows share: whether a
-// window is shown by the server, and the modal window that has the keyboard.
+// window is shown by the server, the modal window that has the keyboard, clicks on
+// widgets, and pictures of a property bar once the server shows it.
+#include "XScript.h"
+
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -21,4 +26,42 @@ T* ActiveModal()
                    shown->isAncestorOf(QApplication::focusWidget())
                ? shown
                : nullptr;
+}
+
+// The middle of a widget on the screen.
+inline QPoint Centre(QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+inline void ClickAt(const QPoint& at)
+{
+    XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "1");
+}
+
+// Whether the X server shows the bar as the bar paints itself (nearly every pixel alike:
+// the pointer may rest over it).
+inline bool OnScreen(QWidget* bar)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!bar || !screen || !bar->isVisible())
+        return false;
+    const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+    const QImage shown =
+        screen->grabWindow(0, at.x(), at.y(), bar->width(), bar->height()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage own = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != own.size() || own.isNull())
+        return false;
+    qint64 alike = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            alike += shown.pixel(x, y) == own.pixel(x, y);
+    return alike * 100 >= qint64(own.width()) * own.height() * 95;
+}
+
+// The screen once the bar shows on it.
+inline void SaveBar(QWidget* bar, const QString& folder, const QString& name)
+{
+    WaitFor([bar] { return OnScreen(bar); }, 5000);
+    SaveScreen(folder, name);
 }

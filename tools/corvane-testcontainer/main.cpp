@@ -8,6 +8,13 @@
 #include <iostream>
 #include <string>
 
+// Under the leak checker: the session bus and font libraries keep buffers for the
+// process's life, as the desktop program does.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);

@@ -11,6 +11,7 @@
 #include "common/editor/CBitTextButton.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/OwnerDrawCombo.h"
+#include "common/editor/kSpinnerWnd.h"
 #include "common/figures/cfMedian.h"
 #include "common/figures/olLn.h"
 #include "common/shapes/kCfTxt.h"

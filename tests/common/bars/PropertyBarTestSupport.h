@@ -143,6 +143,27 @@ protected:
         Undo();
         EXPECT_EQ(Bytes(), before) << name;
     }
+    // One row of a bar's table: the edit, the name of its step and what it did.
+    struct BarStep
+    {
+        const char* name;
+        std::function<void()> edit;
+        std::function<void()> check;
+    };
+    // Each row exactly one step that undo takes back whole; after each undo, the bar's
+    // own look at what it shows then.
+    void ExpectEachStep(const std::vector<BarStep>& rows, const std::function<void()>& undone = {})
+    {
+        for (const BarStep& row : rows) {
+            SCOPED_TRACE(row.name);
+            ExpectOneStep([&] {
+                row.edit();
+                row.check();
+            }, row.name);
+            if (undone)
+                undone();
+        }
+    }
     // The list's item that comes after the current one chosen by the keyboard.
     static void ChooseNext(QWidget* list)
     {

@@ -653,6 +653,60 @@ TEST(RasterDraw, ClipRegionsLimitEveryPrimitive)
     EXPECT_EQ(c.At(32, 32), kBlack);
 }
 
+// A clip that holds the whole surface is left out for the unclipped ways; they must set the
+// pixels the clipped ways set through a clip of the same reach (one of several rectangles,
+// which takes the clipped ways) and the pixels of no clip at all.
+TEST(RasterDraw, AClipHoldingTheWholeSurfaceDrawsAsTheClippedWays)
+{
+    enum Clip { kNone, kWhole, kSeveral };
+    const auto draw = [](Clip clip) {
+        Canvas c(120, 80);
+        if (clip != kNone) {
+            CRgn region;
+            region.CreateRectRgn(-5, -5, 130, 90);
+            if (clip == kSeveral) {
+                CRgn more;
+                more.CreateRectRgn(100, 70, 200, 200);
+                CRgn both;
+                both.CreateRectRgn(0, 0, 0, 0);
+                both.CombineRgn(&region, &more, RGN_OR);
+                region.CopyRgn(&both);
+            }
+            c.dc.SelectClipRgn(&region, RGN_COPY);
+        }
+        CPen thin(PS_SOLID, 0, RGB(0, 0, 200));
+        CPen wide(PS_SOLID, 5, RGB(200, 0, 0));
+        CPen dashed(PS_DASH, 0, RGB(0, 120, 0));
+        CBrush solid(RGB(250, 200, 0));
+        CBrush hatched;
+        hatched.CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 0));
+        c.dc.SelectObject(&thin);
+        c.dc.SelectObject(&solid);
+        const POINT star[] = {{10, 10}, {60, 70}, {70, 5}, {5, 50}, {110, 40}};
+        c.dc.SetPolyFillMode(WINDING);
+        c.dc.Polygon(star, 5);
+        c.dc.Ellipse(70, 30, 118, 78);
+        c.dc.Rectangle(-10, 60, 30, 100);
+        c.dc.SelectObject(&hatched);
+        c.dc.RoundRect(40, 2, 100, 30, 12, 12);
+        c.dc.SelectObject(&wide);
+        c.dc.MoveTo(0, 79);
+        c.dc.LineTo(119, 0);
+        c.dc.SelectObject(&dashed);
+        c.dc.MoveTo(0, 20);
+        c.dc.LineTo(119, 25);
+        c.dc.SetBkColor(RGB(220, 220, 255));
+        c.dc.SetBkMode(OPAQUE);
+        c.dc.TextOut(15, 35, "Ag 12");
+        RECT box{50, 50, 90, 65};
+        c.dc.DrawText("Unit 7 northbound", &box, DT_CENTER | DT_WORDBREAK);
+        return c.image;
+    };
+    const QImage none = draw(kNone);
+    EXPECT_EQ(draw(kWhole), none);
+    EXPECT_EQ(draw(kSeveral), none);
+}
+
 TEST(RasterDraw, TextAlignsOnItsBaselineTopAndBottom)
 {
     Canvas c(200, 100);

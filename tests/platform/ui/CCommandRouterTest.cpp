@@ -293,3 +293,38 @@ TEST(CCommandRouter, TheMenuShownGivesTheItemsTheirTexts)
         EXPECT_EQ(router.Action(57667)->text().toStdString(), help);
     }
 }
+
+namespace {
+
+// The update pass over a popup puts on the marks the chain sets and takes off those it
+// clears; a mark no handler touches stays as the menu has it.
+TEST(CCommandRouter, UpdateMenuSetsTheCheckMarksTheChainGives)
+{
+    std::vector<std::string> log;
+    Target frame("frame", log);
+    CCmdUI checked = Enabled(true);
+    checked.SetCheck(1);
+    CCmdUI cleared = Enabled(true);
+    cleared.SetCheck(0);
+    CCmdUI radio = Enabled(true);
+    radio.SetRadio(true);
+    frame.states[9601] = checked;
+    frame.states[9602] = cleared;
+    frame.states[9603] = Enabled(true);
+    frame.states[9604] = radio;
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; });
+    CMenu popup;
+    popup.AppendMenu(MF_STRING, 9601, "Outline");
+    popup.AppendMenu(MF_STRING | MF_CHECKED, 9602, "Grid");
+    popup.AppendMenu(MF_STRING | MF_CHECKED, 9603, "Left alone");
+    auto sub = std::make_unique<CMenu>();
+    sub->AppendMenu(MF_STRING, 9604, "Radio");
+    popup.AppendPopup(std::move(sub), "More");
+    router.UpdateMenu(popup);
+    EXPECT_TRUE(popup.IsMenuItemChecked(0));
+    EXPECT_FALSE(popup.IsMenuItemChecked(1));
+    EXPECT_TRUE(popup.IsMenuItemChecked(2));
+    EXPECT_TRUE(popup.GetSubMenu(3)->IsMenuItemChecked(0));
+}
+
+} // namespace

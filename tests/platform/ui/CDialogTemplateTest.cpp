@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,11 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <QMenu>
+#include <QAction>
+#include <memory>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,6 +218,55 @@ TEST(CDataExchange, MultiLineTextKeepsItsLineBreaksAsCarriageReturnAndLineFeed)
     EXPECT_EQ(text, "  Main St\r\n\r\nOak Ave \r\nx");
 }
 
+// A list's row goes both ways; no row, a row out of range and, in an editable list, a
+// typed text that is no row all count as no selection.
+TEST(CDataExchange, ListIndexIsTheRowChosen)
+{
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable);
+        DialogResource d;
+        d.id = kDialog;
+        d.cx = 120;
+        d.cy = 40;
+        d.items = {{kName, "COMBOBOX", 7, 7, 100, 60, editable ? 0x50210042u : 0x50210003u, "", ""}};
+        SetDialogResource(d);
+        QDialog dialog;
+        ASSERT_TRUE(CDialogTemplate::Create(kDialog, dialog));
+        auto* list = qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(dialog, kName));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->isEditable(), editable);
+        list->addItems({"75", "100", "150", "300"});
+        const struct
+        {
+            int given;
+            int shown;
+        } cases[] = {{2, 2}, {0, 0}, {-1, -1}, {4, -1}};
+        for (const auto& c : cases) {
+            int value = c.given;
+            CDataExchange out(dialog, false);
+            out.ListIndex(kName, value);
+            EXPECT_EQ(list->currentIndex(), c.shown) << c.given;
+            int read = 99;
+            CDataExchange in(dialog, true);
+            in.ListIndex(kName, read);
+            EXPECT_EQ(read, c.shown) << c.given;
+        }
+        if (editable) {
+            list->setCurrentIndex(1);
+            list->setEditText("120");
+            int read = 99;
+            CDataExchange in(dialog, true);
+            in.ListIndex(kName, read);
+            EXPECT_EQ(read, -1);
+            list->setCurrentIndex(-1);
+            list->setEditText("300");
+            CDataExchange again(dialog, true);
+            again.ListIndex(kName, read);
+            EXPECT_EQ(read, 3);
+        }
+    }
+}
+
 TEST(ScriptedBlockingUi, AnswersFromItsQueueAndThenCancels)
 {
     ScriptedBlockingUi ui;
@@ -252,4 +307,46 @@ TEST(QtBlockingUi, FileFiltersTakeQtsForm)
               "DXF Files (*.dxf);;All files (*.*)");
     EXPECT_EQ(QtBlockingUi::QtFilter(""), "");
     EXPECT_EQ(QtBlockingUi::QtFilter("Broken"), "Broken");
+}
+
+// The popup shows the check marks of the menu's items; the chosen item comes back.
+TEST(QtBlockingUi, PopupShowsTheCheckMarks)
+{
+    CMenu menu;
+    menu.AppendMenu(MF_STRING, 32850, "No Divider");
+    menu.AppendMenu(MF_STRING | MF_CHECKED, 32851, "&Raised / Depressed");
+    auto sub = std::make_unique<CMenu>();
+    sub->AppendMenu(MF_STRING | MF_CHECKED, 32852, "&Painted Divider");
+    menu.AppendPopup(std::move(sub), "More");
+    QWidget owner;
+    owner.show();
+    std::vector<std::pair<std::string, bool>> shown;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup || seen)
+            return;
+        seen = true;
+        for (QAction* action : popup->actions()) {
+            if (action->menu())
+                shown.emplace_back(action->menu()->actions().at(0)->text().toStdString(),
+                                   action->menu()->actions().at(0)->isChecked());
+            else
+                shown.emplace_back(action->text().toStdString(), action->isChecked());
+        }
+        popup->setActiveAction(popup->actions().at(1));
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    poll.start();
+    QtBlockingUi ui;
+    // Bounded: the popup closes itself after its first look, or the guard closes it.
+    QTimer::singleShot(5000, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    EXPECT_EQ(ui.TrackPopupMenu(menu, QPoint(10, 10), &owner), 32851u);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
+                         {"No Divider", false}, {"&Raised / Depressed", true}, {"&Painted Divider", true}}));
 }

@@ -1,0 +1,91 @@
+#include "CDrawControlModule.h"
+#include "CQvdrawXCtrl.h"
+#include "common/application/FileServices.h"
+#include "common/application/IconMetrics.h"
+#include "desktop/ProgramServices.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CPalette.h"
+#include "platform/profile/AppProfile.h"
+#include "platform/services/ProgramInfo.h"
+
+CDrawControlModule::CDrawControlModule() : m_com(this) {}
+
+CDrawControlModule::~CDrawControlModule()
+{
+    ExitInstance();
+}
+
+bool CDrawControlModule::StartModule()
+{
+    InstallProgramServices();
+    return true;
+}
+
+bool CDrawControlModule::InitInstance()
+{
+    if (m_initialized)
+        return m_started;
+    m_initialized = true;
+    const bool started = StartModule();
+
+    // The module's folder: its path up to the last separator.
+    const std::string path = m_com.GetModulePath();
+    const std::size_t cut = path.find_last_of("/\\");
+    m_moduleFolder = cut == std::string::npos ? std::string() : path.substr(0, cut);
+
+    // The engine's application object is this module's record from now on.
+    m_previousApp = SetTheApp(&m_app);
+    SetDeliverable(Deliverable::Control);
+    SetProfileFileInWindowsDir(kProfileFileName);
+    m_app.m_env.Init();
+    m_app.m_strProgramFolder = m_moduleFolder;
+    RecomputeIconTextExpansion();
+
+    if (started) {
+        m_app.RegisterClipboardFormats();
+        m_backgroundBrush = std::make_unique<CBrush>();
+        CBitmap bitmap;
+        if (!bitmap.LoadBitmap(kBackgroundBitmap) || !m_backgroundBrush->CreatePatternBrush(&bitmap))
+            m_backgroundBrush->CreateSolidBrush(kNoBitmapColor);
+    }
+    m_app.InitCoordinateLimits(GetSystemVersion().ntFamily);
+    m_started = started;
+    return started;
+}
+
+void CDrawControlModule::ExitInstance()
+{
+    m_backgroundBrush.reset();
+    m_palette.reset();
+}
+
+void CDrawControlModule::SetPalette(std::unique_ptr<CPalette> palette)
+{
+    m_palette = std::move(palette);
+}
+
+HRESULT CDrawControlModule::RegisterServer()
+{
+    if (FAILED(m_com.RegisterTypeLib(CQvdrawXCtrl::TypeLibrary())))
+        return SELFREG_E_TYPELIB;
+    if (FAILED(m_com.RegisterServer()))
+        return SELFREG_E_CLASS;
+    return S_OK;
+}
+
+HRESULT CDrawControlModule::UnregisterServer()
+{
+    const TypeLibInfo library = CQvdrawXCtrl::TypeLibrary();
+    if (FAILED(m_com.UnregisterTypeLib(library.guid, library.majorVersion, library.minorVersion, 0)))
+        return SELFREG_E_TYPELIB;
+    if (FAILED(m_com.UnregisterServer()))
+        return SELFREG_E_CLASS;
+    return S_OK;
+}
+
+CDrawControlModule& TheControlModule()
+{
+    static CDrawControlModule module;
+    return module;
+}

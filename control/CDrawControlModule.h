@@ -1,0 +1,67 @@
+#pragma once
+// The control module: for the engine compiled into the control it is what the application
+// object is in the desktop program (settings store, environment record, coordinate
+// limits, clipboard formats, background brush, colour palette), and it carries the
+// module's lock count and class factories. One per loaded module, made on first use.
+#include "common/application/CQvDrawApp.h"
+#include "platform/com/CComModule.h"
+#include "platform/base/WinTypes.h"
+
+#include <memory>
+#include <string>
+
+class CBrush;
+class CPalette;
+
+class CDrawControlModule
+{
+public:
+    CDrawControlModule();
+    ~CDrawControlModule();
+    CDrawControlModule(const CDrawControlModule&) = delete;
+    CDrawControlModule& operator=(const CDrawControlModule&) = delete;
+
+    // The module's start, run once before anything of the module is used: module folder,
+    // the profile "qvd2xs.ini" in the system folder, the environment record, then (when
+    // the module start succeeded) the clipboard formats and the background brush, and the
+    // coordinate limits. Returns the module start's result.
+    bool InitInstance();
+    // Deletes the background brush and the palette.
+    void ExitInstance();
+    bool IsStarted() const { return m_started; }
+
+    // Registers the type library, then every class factory: S_OK, SELFREG_E_TYPELIB or
+    // SELFREG_E_CLASS.
+    HRESULT RegisterServer();
+    // Removes the type library, then every class factory, with the same codes.
+    HRESULT UnregisterServer();
+
+    CComModule& Com() { return m_com; }
+    CQvDrawApp& App() { return m_app; }
+    const std::string& GetModuleFolder() const { return m_moduleFolder; }
+    CBrush* GetBackgroundBrush() const { return m_backgroundBrush.get(); }
+    // Null until an editor frame needs one.
+    CPalette* GetPalette() const { return m_palette.get(); }
+    void SetPalette(std::unique_ptr<CPalette> palette);
+
+    // The profile file this kind of control reads.
+    static constexpr const char* kProfileFileName = "qvd2xs.ini";
+    static constexpr UINT kBackgroundBitmap = 125;
+    static constexpr COLORREF kNoBitmapColor = 0xFFFFFF;
+
+private:
+    // Installs the engine's services; false when they cannot be installed.
+    bool StartModule();
+
+    CComModule m_com;
+    CQvDrawApp m_app;
+    CQvDrawApp* m_previousApp = nullptr;
+    std::string m_moduleFolder;
+    std::unique_ptr<CPalette> m_palette;
+    std::unique_ptr<CBrush> m_backgroundBrush;
+    bool m_started = false;
+    bool m_initialized = false;
+};
+
+// The module of this copy of the control's code, started on first use.
+CDrawControlModule& TheControlModule();

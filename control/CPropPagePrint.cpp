@@ -1,0 +1,10 @@
+#include "CPropPagePrint.h"
+#include "platform/services/StringTable.h"
+
+CPropPagePrint::CPropPagePrint(CComModule& module) : COlePropertyPage(module, IDD, LoadString(kCaption))
+{
+    BindProperty(9113, "PrintRectangleBottom", FieldKind::Float);
+    BindProperty(9107, "PrintRectangleLeft", FieldKind::Float);
+    BindProperty(9112, "PrintRectangleRight", FieldKind::Float);
+    BindProperty(9108, "PrintRectangleTop", FieldKind::Float);
+}

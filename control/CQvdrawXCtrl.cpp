@@ -1,0 +1,538 @@
+#include "CQvdrawXCtrl.h"
+#include "CControlDoc.h"
+#include "CDrawControlModule.h"
+#include "common/application/FileServices.h"
+#include "common/application/IconMetrics.h"
+#include "common/application/UnitRatios.h"
+#include "common/context/PrintZoom.h"
+#include "common/context/Sdc.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/model/kWrkBk.h"
+#include "common/shapes/kDxfImport.h"
+#include "common/shapes/kRSymb.h"
+#include "desktop/CAboutDlg.h"
+#include "platform/base/CException.h"
+#include "platform/base/CFile.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiDefs.h"
+#include "platform/services/StringTable.h"
+#include "platform/services/ProgramInfo.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <cctype>
+
+namespace {
+
+constexpr int kPreviewMargin = 3;
+constexpr UINT kImportExtensionText = 35925;
+constexpr UINT kExportExistsText = 35926;
+constexpr UINT kStoreExistsText = 35927;
+
+TypeAttributes DispatchType()
+{
+    TypeAttributes type;
+    type.guid = GUID::FromText(CQvdrawXCtrl::kDispatchIid);
+    type.majorVersion = 2;
+    type.minorVersion = 1;
+    type.lcid = 0x409;
+    type.name = "_DQvdrawX";
+    type.helpString = "Dispatch interface for QVD Standard Control 2.1";
+    type.helpFile = "qvdrawxdev.chm";
+    return type;
+}
+
+TypeAttributes EventType()
+{
+    TypeAttributes type = DispatchType();
+    type.guid = GUID::FromText(CQvdrawXCtrl::kEventIid);
+    type.name = "_DQvdrawXEvents";
+    type.helpString = "Event interface for QVD Standard Control 2.1";
+    return type;
+}
+
+// The text of a command's parameter: a string, or nothing.
+bool VariantToString(const VARIANT& value, std::string& text)
+{
+    if (value.vt == VT_BSTR) {
+        text = Utf8FromBstr(value.bstrVal);
+        return true;
+    }
+    if (value.vt == VT_STR8) {
+        text = value.pszVal ? value.pszVal : "";
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TypeLibInfo CQvdrawXCtrl::TypeLibrary()
+{
+    TypeLibInfo info;
+    info.guid = GUID::FromText(kTypeLib);
+    info.majorVersion = 2;
+    info.minorVersion = 1;
+    info.lcid = 0x409;
+    info.helpString = "QVD Standard Control Module 2.1";
+    info.helpFile = "qvdrawxdev.chm";
+    return info;
+}
+
+const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Table()
+{
+    static const CDispatchMap<CQvdrawXCtrl> table = [] {
+        using C = CQvdrawXCtrl;
+        CDispatchMap<C> t;
+        const auto floatProperty = [&t](const char* name, DISPID id, float C::*member, std::uint32_t help) {
+            t.Property(name, id, VT_R4, [member](C& c) { return VariantFromR4(c.*member); },
+                       [member](C& c, const VARIANT& v) {
+                           c.*member = v.fltVal;
+                           c.OnPropertyChanged();
+                       },
+                       "", help);
+        };
+        const auto shortProperty = [&t](const char* name, DISPID id, std::int16_t C::*member, std::uint32_t help) {
+            t.Property(name, id, VT_I2, [member](C& c) { return VariantFromI2(c.*member); },
+                       [member](C& c, const VARIANT& v) {
+                           c.*member = v.iVal;
+                           c.OnPropertyChanged();
+                       },
+                       "", help);
+        };
+        const auto boolProperty = [&t](const char* name, DISPID id, BOOL C::*member, std::uint32_t help) {
+            t.Property(name, id, VT_BOOL, [member](C& c) { return VariantFromBool(c.*member != FALSE); },
+                       [member](C& c, const VARIANT& v) {
+                           c.*member = v.boolVal ? TRUE : FALSE;
+                           c.OnPropertyChanged();
+                       },
+                       "", help);
+        };
+        floatProperty("PrintRectangleLeft", 1, &C::m_fPrintRectangleLeft, 10);
+        floatProperty("PrintRectangleRight", 2, &C::m_fPrintRectangleRight, 10);
+        floatProperty("PrintRectangleTop", 3, &C::m_fPrintRectangleTop, 10);
+        floatProperty("PrintRectangleBottom", 4, &C::m_fPrintRectangleBottom, 10);
+        floatProperty("PrintRectangleMargin", 5, &C::m_fPrintRectangleMargin, 50);
+        shortProperty("EditorWindowLeft", 6, &C::m_nEditorWindowLeft, 60);
+        shortProperty("EditorWindowRight", 7, &C::m_nEditorWindowRight, 60);
+        shortProperty("EditorWindowTop", 8, &C::m_nEditorWindowTop, 60);
+        shortProperty("EditorWindowBottom", 9, &C::m_nEditorWindowBottom, 60);
+        boolProperty("ShowDrawingTemplates", 10, &C::m_bShowDrawingTemplates, 100);
+        boolProperty("MaximizeEditorWindow", 11, &C::m_bMaximizeEditorWindow, 110);
+        t.ReadOnlyProperty("IsDrawingEmpty", 13, VT_BOOL, [](C& c) { return VariantFromBool(c.IsDrawingEmpty()); },
+                           "", 120);
+        t.ReadOnlyProperty("QvdrawVersion", 14, VT_BSTR,
+                           [](C& c) { return VariantFromString(c.GetQvdrawVersion()); }, "", 140);
+        COleControl::AddStockBackColor(t, 130);
+        t.Method("OpenDrawingEditor", 15, VT_EMPTY, {}, [](C& c, DispatchCall&) { c.OpenDrawingEditor(); }, "", 300);
+        t.Method("EraseDrawing", 16, VT_EMPTY, {}, [](C& c, DispatchCall&) { c.EraseDrawing(); }, "", 310);
+        t.Method("LoadFromByteArray", 17, VT_EMPTY, {VT_VARIANT},
+                 [](C& c, DispatchCall& call) { c.LoadFromByteArray(call.Arg(0)); }, "", 320, {"DrawingData"});
+        t.Method("LoadFromString", 18, VT_EMPTY, {VT_VARIANT},
+                 [](C& c, DispatchCall& call) { c.LoadFromString(call.Arg(0)); }, "", 330, {"DrawingData"});
+        t.Method("LoadFromFile", 19, VT_EMPTY, {VT_BSTR},
+                 [](C& c, DispatchCall& call) { c.LoadFromFile(call.Text(0)); }, "", 340, {"FileName"});
+        t.Method("StoreToByteArray", 20, VT_VARIANT, {},
+                 [](C& c, DispatchCall& call) { call.SetResult(c.StoreToByteArray()); }, "", 350);
+        t.Method("StoreToString", 21, VT_VARIANT, {},
+                 [](C& c, DispatchCall& call) { call.SetResult(c.StoreToString()); }, "", 360);
+        t.Method("StoreToFile", 22, VT_EMPTY, {VT_BSTR},
+                 [](C& c, DispatchCall& call) { c.StoreToFile(call.Text(0)); }, "", 370, {"FileName"});
+        t.Method("Execute", 23, VT_VARIANT, {VT_BSTR, VT_VARIANT},
+                 [](C& c, DispatchCall& call) { call.SetResult(c.Execute(call.Text(0), call.Arg(1))); }, "", 380,
+                 {"Command", "Parm"});
+        t.Method("GetSceneDimension", 24, VT_R4, {VT_I2, VT_BSTR},
+                 [](C& c, DispatchCall& call) {
+                     call.SetResult(VariantFromR4(c.GetSceneDimension(call.I2(0), call.Text(1))));
+                 },
+                 "", 390, {"Dimension", "Units"});
+        t.Method("ImportFromFile", 25, VT_EMPTY, {VT_BSTR},
+                 [](C& c, DispatchCall& call) { c.ImportFromFile(call.Text(0)); }, "", 400, {"FileName"});
+        t.Method("ExportToFile", 26, VT_EMPTY, {VT_BSTR, VT_I2, VT_I2, VT_R4, VT_R4, VT_R4, VT_BSTR},
+                 [](C& c, DispatchCall& call) {
+                     c.ExportToFile(call.Text(0), call.I2(1), call.I2(2), call.R4(3), call.R4(4), call.R4(5),
+                                    call.Text(6));
+                 },
+                 "", 410,
+                 {"FileName", "ColorBitsPerPixel", "PixelsPerInch", "Width", "Height", "Margin", "Options"});
+        t.Method("AboutBox", DISPID_ABOUTBOX, VT_EMPTY, {}, [](C& c, DispatchCall&) { c.AboutBox(); }, "", 440);
+        return t;
+    }();
+    return table;
+}
+
+const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Events()
+{
+    static const CDispatchMap<CQvdrawXCtrl> events = [] {
+        CDispatchMap<CQvdrawXCtrl> t;
+        COleControl::AddStockEvents(t, 600, 610);
+        return t;
+    }();
+    return events;
+}
+
+CQvdrawXCtrl::CQvdrawXCtrl()
+    : COleControl(TheControlModule().Com(), Table(), DispatchType(), kProgId, this)
+{
+    EnableEvents(Events(), EventType());
+    m_rcPainted.SetEmpty();
+    m_pDoc = std::make_unique<CControlDoc>();
+    m_pDoc->CreateDefaultContents();
+    m_nDrawingPos = 0;
+    m_lists.SetPrintAreaSource(this);
+    m_bEditorOpen = false;
+}
+
+CQvdrawXCtrl::~CQvdrawXCtrl()
+{
+    m_pDoc.reset();
+}
+
+std::vector<CLSID> CQvdrawXCtrl::GetPropPageIDs() const
+{
+    return {GUID::FromText("{E7341457-6CAD-4BC0-A3C9-D8839DC00379}"),
+            GUID::FromText("{02565E69-74CE-4C45-BB37-A8F38E87F3B3}"), GUID::FromText(kColorPageClsid)};
+}
+
+bool CQvdrawXCtrl::GetPrintArea(float& width, float& height, float& margin) const
+{
+    width = m_fPrintRectangleRight - m_fPrintRectangleLeft;
+    height = m_fPrintRectangleBottom - m_fPrintRectangleTop;
+    margin = m_fPrintRectangleMargin;
+    return width > 0 && height > 0;
+}
+
+kDrawing* CQvdrawXCtrl::GetDrawing() const
+{
+    kWrkBk* workbook = m_pDoc ? m_pDoc->GetWrkBk() : nullptr;
+    return workbook ? workbook->GetDrawingAt(m_nDrawingPos) : nullptr;
+}
+
+void CQvdrawXCtrl::InvalidateWhole()
+{
+    InvalidateControl();
+}
+
+void CQvdrawXCtrl::DoPropExchange(CPropExchange& exchange)
+{
+    ExchangeVersion(exchange, kVersion);
+    COleControl::DoPropExchange(exchange);
+    exchange.Bool("MaximizeEditorWindow", m_bMaximizeEditorWindow, TRUE);
+    exchange.Short("EditorWindowLeft", m_nEditorWindowLeft, 10);
+    exchange.Short("EditorWindowRight", m_nEditorWindowRight, 780);
+    exchange.Short("EditorWindowTop", m_nEditorWindowTop, 10);
+    exchange.Short("EditorWindowBottom", m_nEditorWindowBottom, 580);
+    exchange.Float("PrintRectangleLeft", m_fPrintRectangleLeft, 1.0f);
+    exchange.Float("PrintRectangleTop", m_fPrintRectangleTop, 1.0f);
+    exchange.Float("PrintRectangleRight", m_fPrintRectangleRight, 7.5f);
+    exchange.Float("PrintRectangleBottom", m_fPrintRectangleBottom, 10.0f);
+    exchange.Float("PrintRectangleMargin", m_fPrintRectangleMargin, 0.2f);
+    exchange.Bool("ShowDrawingTemplates", m_bShowDrawingTemplates, TRUE);
+}
+
+void CQvdrawXCtrl::OnResetState()
+{
+    COleControl::OnResetState();
+    if (!m_bEditorOpen && m_pDoc) {
+        m_pDoc->DeleteContents();
+        m_pDoc->CreateDefaultContents();
+    }
+    m_rcPainted.SetEmpty();
+}
+
+void CQvdrawXCtrl::OnDraw(CDC& dc, const RECT& bounds)
+{
+    const int saved = dc.SaveDC();
+    DrawPreview(dc, bounds);
+    dc.RestoreDC(saved);
+    CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);
+    CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(&bounds);
+    if (oldPen)
+        dc.SelectObject(static_cast<CPen*>(oldPen));
+    if (oldBrush)
+        dc.SelectObject(static_cast<CBrush*>(oldBrush));
+}
+
+SRect CQvdrawXCtrl::DrawPreview(CDC& dc, const RECT& bounds)
+{
+    m_rcPainted.SetEmpty();
+    CBrush background;
+    background.CreateSolidBrush(TranslateColor(GetBackColor()));
+    dc.FillRect(&bounds, &background);
+
+    RECT output = bounds;
+    dc.LPtoDP(&output);
+
+    kDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return m_rcPainted;
+
+    if (drawing->FindLayer("Symbol")) {
+        // A symbol definition: its image, as the palettes show it.
+        std::unique_ptr<kShape> image(drawing->MakeSymbolDragImage(drawing->GetScale()));
+        if (!image)
+            return m_rcPainted;
+        std::unique_ptr<kDrawing> clone(static_cast<kDrawing*>(drawing->Clone()));
+        if (!clone)
+            return m_rcPainted;
+        clone->RemoveAllLayers();
+        auto* layer = new kLayer("Temp");
+        layer->AddShape(image.release(), false);
+        clone->AddLayer(layer);
+        SRect extent;
+        clone->GetBounds(extent);
+        if (!extent.IsEmpty()) {
+            Sdc sdc(&dc, clone->GetScale());
+            sdc.ZoomToFit(output, extent, kPreviewMargin);
+            clone->DrawPasses(sdc, false);
+            m_rcPainted = extent;
+        }
+        return m_rcPainted;
+    }
+
+    SRect extent;
+    drawing->GetBounds(extent);
+    if (extent.IsEmpty())
+        return m_rcPainted;
+
+    // Text as it will print in the print rectangle.
+    double textZoom = 1.0;
+    float width = 4.0f, height = 4.0f, margin = 0.2f;
+    if (GetPrintArea(width, height, margin))
+        textZoom = ComputeFitZoom(drawing->GetScale(), extent, &dc, width, height, margin);
+
+    Sdc sdc(&dc, drawing->GetScale());
+    sdc.ZoomToFit(output, extent, kPreviewMargin);
+    sdc.SetTextZoom(textZoom, TRUE);
+    SRect withText;
+    drawing->GetBoundsEx(withText, sdc);
+    if (withText != extent) {
+        extent = withText;
+        sdc.ZoomToFit(output, extent, kPreviewMargin);
+    }
+    drawing->DrawPasses(sdc, false);
+    m_rcPainted = extent;
+    return m_rcPainted;
+}
+
+void CQvdrawXCtrl::EraseDrawing()
+{
+    if (!m_bEditorOpen) {
+        m_pDoc->DeleteContents();
+        m_pDoc->CreateDefaultContents();
+    }
+    SetModifiedFlag();
+    InvalidateWhole();
+    m_nDrawingPos = 0;
+    m_rcPainted.SetEmpty();
+}
+
+void CQvdrawXCtrl::LoadFromByteArray(const VARIANT& data)
+{
+    InvalidateWhole();
+    std::string message;
+    if (!m_pDoc->LoadFromByteArray(data, message))
+        ThrowError(1100, message);
+    m_nDrawingPos = 0;
+    m_rcPainted.SetEmpty();
+}
+
+void CQvdrawXCtrl::LoadFromString(const VARIANT& data)
+{
+    InvalidateWhole();
+    std::string message;
+    if (!m_pDoc->LoadFromString(data, message))
+        ThrowError(1200, message);
+    m_nDrawingPos = 0;
+    m_rcPainted.SetEmpty();
+}
+
+void CQvdrawXCtrl::LoadFromFile(const std::string& fileName)
+{
+    InvalidateWhole();
+    std::string message;
+    if (!m_pDoc->LoadFromNamedFile(CControlDoc::TrimTrailingBlanks(fileName), message))
+        ThrowError(1300, message);
+    m_nDrawingPos = 0;
+    m_rcPainted.SetEmpty();
+}
+
+VARIANT CQvdrawXCtrl::StoreToByteArray()
+{
+    try {
+        return m_pDoc->StoreToByteArray();
+    } catch (const CException& error) {
+        throw CAutomationException(E_FAIL, error.GetErrorMessage());
+    }
+}
+
+VARIANT CQvdrawXCtrl::StoreToString()
+{
+    try {
+        return m_pDoc->StoreToString();
+    } catch (const CException& error) {
+        throw CAutomationException(E_FAIL, error.GetErrorMessage());
+    }
+}
+
+void CQvdrawXCtrl::ProbeNewFile(const std::string& name, HRESULT code, const std::string& existsText, const char* errorFormat)
+{
+    CFileException error;
+    error.m_cause = CFileException::none;
+    CFile probe;
+    if (probe.Open(name, CFile::modeRead, &error))
+        probe.Close();
+    // This file system says "not found" for a missing folder too; the platform the
+    // codes come from tells a bad path apart.
+    if (error.m_cause == CFileException::fileNotFound) {
+        const std::size_t cut = name.find_last_of("/\\");
+        if (cut != std::string::npos && cut > 0 && !IsDirectory(name.substr(0, cut)))
+            error.m_cause = CFileException::badPath;
+    }
+    if (error.m_cause != CFileException::fileNotFound) {
+        if (error.m_cause == CFileException::none)
+            ThrowError(code, existsText);
+        ThrowError(code, FormatPrintf(errorFormat, error.m_cause));
+    }
+}
+
+void CQvdrawXCtrl::StoreToFile(const std::string& fileName)
+{
+    const std::string name = CControlDoc::TrimTrailingBlanks(fileName);
+    ProbeNewFile(name, 1400, LoadString(kStoreExistsText), "StoreToFile Err: %d");
+    std::string message;
+    if (!m_pDoc->StoreToFile(name, message))
+        ThrowError(1410, message);
+}
+
+void CQvdrawXCtrl::ExportToFile(const std::string& fileName, std::int16_t colorBitsPerPixel,
+                                std::int16_t pixelsPerInch, float width, float height, float margin,
+                                const std::string& options)
+{
+    const std::string name = CControlDoc::TrimTrailingBlanks(fileName);
+    ProbeNewFile(name, 1500, LoadString(kExportExistsText), "ExportToFile Err: %d");
+    kDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return;
+    // Inches to hundredths of a millimetre, truncated toward zero.
+    const auto himetric = [](float inches) { return static_cast<int>(static_cast<double>(inches) * 2540.0); };
+    std::string message;
+    if (!drawing->ExportToFile(name, colorBitsPerPixel, pixelsPerInch, options, himetric(width), himetric(height),
+                               himetric(margin), message))
+        ThrowError(1510, message);
+}
+
+void CQvdrawXCtrl::ImportFromFile(const std::string& fileName)
+{
+    InvalidateWhole();
+    std::string tail = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : fileName;
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tail != ".dxf")
+        ThrowError(1600, LoadString(kImportExtensionText), kImportExtensionText);
+    kDrawing* drawing = GetDrawing();
+    if (!drawing) {
+        m_rcPainted.SetEmpty();
+        return;
+    }
+    kDxfImport reader;
+    std::string message;
+    kRSymb* symbol = nullptr;
+    if (qApp)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    symbol = reader.Import(fileName, drawing->GetScale(), false, message);
+    if (qApp)
+        QApplication::restoreOverrideCursor();
+    if (!symbol)
+        ThrowError(1610, message);
+    // A drawing without a streets layer gets one, so the symbol is never lost.
+    kLayer* layer = drawing->FindLayer("Streets");
+    if (!layer)
+        layer = drawing->AddLayerByName("Streets");
+    if (!layer) {
+        delete symbol;
+        ThrowError(1610, message);
+    }
+    layer->AddShape(symbol, false);
+    m_rcPainted.SetEmpty();
+}
+
+float CQvdrawXCtrl::GetSceneDimension(std::int16_t dimension, const std::string& units)
+{
+    kDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return 0.0f;
+    SRect extent = m_rcPainted;
+    if (extent.IsEmpty())
+        drawing->GetBounds(extent);
+    const double logical = dimension == 0 ? double(extent.right) - extent.left : double(extent.top) - extent.bottom;
+    const kScale& scale = drawing->GetScale();
+    const double world = scale.LogicalToWorld(logical);
+    const int target = !units.empty() && units[0] == 'M' ? 3 : 2;
+    return static_cast<float>(world * WorldUnitRatio(scale.m_nWorldUnit, target));
+}
+
+bool CQvdrawXCtrl::IsDrawingEmpty()
+{
+    kDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return true;
+    SRect bounds;
+    drawing->GetBounds(bounds);
+    return bounds.IsEmpty();
+}
+
+std::string CQvdrawXCtrl::GetQvdrawVersion() const
+{
+    const std::string path = TheControlModule().Com().GetModulePath();
+    WORD major = 0, minor = 0, build = 0, revision = 0;
+    if (!GetFileVersion(path, major, minor, build, revision))
+        return {};
+    return FormatPrintf("%d.%d.%d.%d", major, minor, build, revision);
+}
+
+VARIANT CQvdrawXCtrl::Execute(const std::string& command, const VARIANT& parm)
+{
+    using Load = void (kTemplateLists::*)(const std::string&);
+    static const std::pair<const char*, Load> commands[] = {
+        {"SelectTemplateFolders", &kTemplateLists::LoadTemplateFolders},
+        {"SelectEmptyTemplate", &kTemplateLists::LoadDefaultTemplate},
+        {"SelectStreetTools", &kTemplateLists::LoadStreetToolSets},
+        {"SelectSymbolSets", &kTemplateLists::LoadSymbolGroups},
+        {"NotifyNames", &kTemplateLists::SetNameList},
+    };
+    for (const auto& [name, load] : commands) {
+        if (command != name)
+            continue;
+        std::string text;
+        if (VariantToString(parm, text))
+            (m_lists.*load)(text);
+        return VariantFromI4(0);
+    }
+    ThrowError(1860, "Unrecognized Execute command: " + command);
+}
+
+void CQvdrawXCtrl::OpenDrawingEditor()
+{
+    m_rcPainted.SetEmpty();
+    RecomputeIconTextExpansion();
+    PreModalDialog();
+    // The editor's own frame is not part of this module yet: its window cannot be made,
+    // and the call ends as a failed frame creation does, quietly.
+    PostModalDialog();
+    InvalidateWhole();
+}
+
+void CQvdrawXCtrl::AboutBox()
+{
+    PreModalDialog();
+    {
+        CAboutDlg about(GetControlWindow());
+        about.DoModal();
+    }
+    PostModalDialog();
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The drawing control: a control a host places in a form, owning one drawing document for
+// its whole life. It shows a preview of the drawing in its rectangle and offers the
+// automation interface _DQvdrawX: the print rectangle, editor window and template
+// properties, the drawing's load and store as a file, a string or a byte array, DXF
+// import, image export and the configuration commands of Execute. A failing method
+// raises an automation error with a code from 1100 to 2060 and a text.
+#include "common/application/kPrintAreaSource.h"
+#include "common/application/kTemplateLists.h"
+#include "common/geometry/SRect.h"
+#include "platform/com/CComModule.h"
+#include "platform/olectl/COleControl.h"
+
+#include <memory>
+#include <string>
+
+class CControlDoc;
+class kDrawing;
+
+class CQvdrawXCtrl : public COleControl, public kPrintAreaSource
+{
+public:
+    CQvdrawXCtrl();
+    ~CQvdrawXCtrl() override;
+
+    static constexpr const char* kClsid = "{FD1FBD2D-C7A7-4213-8F6F-A994DB5D0D52}";
+    static constexpr const char* kProgId = "QVDRAWX.QvdrawXCtrl.1";
+    static constexpr const char* kTypeName = "QVD Standard Control 2.1";
+    static constexpr const char* kTypeLib = "{A0553CFB-7FDE-48E9-A719-400C7A2E5DAA}";
+    static constexpr const char* kDispatchIid = "{7F35ABB2-2E25-4717-BD5D-07A8AA349BC0}";
+    static constexpr const char* kEventIid = "{FA2F9685-5396-4D84-831D-88855442D1D1}";
+    static constexpr const char* kColorPageClsid = "{0BE35201-8F91-11CE-9DE3-00AA004BB851}";
+    static constexpr std::uint32_t kMiscStatus = 0x20191;
+    // The persisted stream's version: low word 1, high word 2.
+    static constexpr DWORD kVersion = 0x20001;
+    static TypeLibInfo TypeLibrary();
+
+    // COleControl
+    void OnDraw(CDC& dc, const RECT& bounds) override;
+    void DoPropExchange(CPropExchange& exchange) override;
+    void OnResetState() override;
+    std::uint32_t GetControlMiscStatus() const override { return kMiscStatus; }
+    std::vector<CLSID> GetPropPageIDs() const override;
+
+    // kPrintAreaSource: the print rectangle's width and height and the margin, always;
+    // true when width and height are above 0.
+    bool GetPrintArea(float& width, float& height, float& margin) const override;
+
+    // Fills the bounds with BackColor and draws the drawing fitted into them; returns the
+    // world rectangle fitted (empty when nothing was drawn).
+    SRect DrawPreview(CDC& dc, const RECT& bounds);
+
+    // The automation members.
+    void OpenDrawingEditor();
+    void EraseDrawing();
+    void LoadFromByteArray(const VARIANT& data);
+    void LoadFromString(const VARIANT& data);
+    void LoadFromFile(const std::string& fileName);
+    VARIANT StoreToByteArray();
+    VARIANT StoreToString();
+    void StoreToFile(const std::string& fileName);
+    VARIANT Execute(const std::string& command, const VARIANT& parm);
+    float GetSceneDimension(std::int16_t dimension, const std::string& units);
+    void ImportFromFile(const std::string& fileName);
+    void ExportToFile(const std::string& fileName, std::int16_t colorBitsPerPixel, std::int16_t pixelsPerInch,
+                      float width, float height, float margin, const std::string& options);
+    bool IsDrawingEmpty();
+    std::string GetQvdrawVersion() const;
+    void AboutBox();
+
+    // Marks the control modified after a property was written.
+    void OnPropertyChanged() { SetModifiedFlag(); }
+
+    CControlDoc* GetDocument() const { return m_pDoc.get(); }
+    kTemplateLists& GetTemplateLists() { return m_lists; }
+    const SRect& GetPaintedExtent() const { return m_rcPainted; }
+    bool IsEditorOpen() const { return m_bEditorOpen; }
+
+    // The persistent properties.
+    float m_fPrintRectangleLeft = 1.0f;
+    float m_fPrintRectangleRight = 7.5f;
+    float m_fPrintRectangleTop = 1.0f;
+    float m_fPrintRectangleBottom = 10.0f;
+    float m_fPrintRectangleMargin = 0.2f;
+    std::int16_t m_nEditorWindowLeft = 10;
+    std::int16_t m_nEditorWindowRight = 780;
+    std::int16_t m_nEditorWindowTop = 10;
+    std::int16_t m_nEditorWindowBottom = 580;
+    BOOL m_bShowDrawingTemplates = TRUE;
+    BOOL m_bMaximizeEditorWindow = TRUE;
+
+private:
+    static const CDispatchMap<CQvdrawXCtrl>& Table();
+    static const CDispatchMap<CQvdrawXCtrl>& Events();
+
+    // The drawing the control shows; null when the workbook has none there.
+    kDrawing* GetDrawing() const;
+    // Invalidates the whole control with erase.
+    void InvalidateWhole();
+    // The probe before a file is written: an error unless the file is not there.
+    static void ProbeNewFile(const std::string& name, HRESULT code, const std::string& existsText, const char* errorFormat);
+
+    bool m_bEditorOpen = false;
+    kTemplateLists m_lists;
+    std::unique_ptr<CControlDoc> m_pDoc;
+    int m_nDrawingPos = 0;
+    SRect m_rcPainted;
+};

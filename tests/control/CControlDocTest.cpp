@@ -1,0 +1,218 @@
+// The control's document forms: each form (file, ".txt" file, string, byte array) carries
+// exactly the bytes the desktop program saves, loads back to the same drawing, and a
+// damaged or foreign form is refused with its message while the drawing stays as it was.
+#include "ControlTestDrawings.h"
+#include "TempDir.h"
+#include "control/CControlDoc.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kWrkBk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+VARIANT BstrOf(const std::u16string& text)
+{
+    VARIANT value;
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocStringLen(text.data(), static_cast<std::uint32_t>(text.size()));
+    return value;
+}
+
+VARIANT Str8Of(const std::string& text)
+{
+    VARIANT value;
+    value.vt = VT_STR8;
+    value.pszVal = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(value.pszVal, text.c_str(), text.size() + 1);
+    return value;
+}
+
+VARIANT ArrayOf(const Bytes& bytes, std::int32_t lowerBound = 0)
+{
+    VARIANT value;
+    value.vt = VT_ARRAY | VT_UI1;
+    value.parray = SafeArrayCreateVector(VT_UI1, lowerBound, static_cast<std::uint32_t>(bytes.size()));
+    if (!bytes.empty())
+        std::memcpy(value.parray->pvData, bytes.data(), bytes.size());
+    return value;
+}
+
+Bytes BytesOfArray(const VARIANT& value)
+{
+    const auto* data = static_cast<const BYTE*>(value.parray->pvData);
+    return Bytes(data, data + value.parray->rgsabound[0].cElements);
+}
+
+class CControlDocTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteSceneFile(dir.File("scene.qvd")));
+        const auto file = ReadFileBytes(dir.File("scene.qvd"));
+        saved.assign(file.begin(), file.end());
+        ASSERT_GT(saved.size(), 12u);
+    }
+
+    // A document holding the scene, loaded from the desktop save.
+    void LoadScene(CControlDoc& doc)
+    {
+        std::string message;
+        ASSERT_TRUE(doc.LoadFromBytes(saved.data(), saved.size(), message)) << message;
+    }
+
+    TempDir dir;
+    Bytes saved;
+};
+
+TEST_F(CControlDocTest, TheTextFormIsTwoLettersPerByteLowBitsFirst)
+{
+    const BYTE bytes[] = {0x3C, 0x06, 0x00, 0xFF, 0xA5};
+    EXPECT_EQ(CControlDoc::EncodeText(bytes, sizeof bytes), "MDGAAAPPFK");
+    const std::string letters = "MDGAAAPPFK";
+    EXPECT_EQ(CControlDoc::DecodePairs(letters.data(), letters.size() / 2), Bytes(std::begin(bytes), std::end(bytes)));
+    // Any pair decodes by the arithmetic rule, modulo 256; an odd last letter is not read.
+    const std::string lower = "ab";
+    EXPECT_EQ(CControlDoc::DecodePairs(lower.data(), 1), Bytes{BYTE(((('b' - 'A') * 16) + ('a' - 'A')) & 0xFF)});
+}
+
+TEST_F(CControlDocTest, EveryStoredFormCarriesTheDesktopSaveByteForByte)
+{
+    CControlDoc doc;
+    LoadScene(doc);
+    EXPECT_EQ(doc.StoreToBytes(), saved);
+
+    VARIANT array = doc.StoreToByteArray();
+    ASSERT_EQ(array.vt, VT_ARRAY | VT_UI1);
+    std::int32_t lower = -1;
+    SafeArrayGetLBound(array.parray, 1, &lower);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(BytesOfArray(array), saved);
+
+    const std::string text = doc.StoreToText();
+    EXPECT_EQ(text, CControlDoc::EncodeText(saved.data(), saved.size()));
+    EXPECT_EQ(text.substr(0, 2), "GA"); // the version byte 6
+    VARIANT string = doc.StoreToString();
+    ASSERT_EQ(string.vt, VT_BSTR);
+    EXPECT_EQ(Utf8FromBstr(string.bstrVal), text);
+
+    std::string message;
+    ASSERT_TRUE(doc.StoreToFile(dir.File("out.qvd  "), message)) << message;
+    const auto file = ReadFileBytes(dir.File("out.qvd"));
+    EXPECT_EQ(Bytes(file.begin(), file.end()), saved);
+    ASSERT_TRUE(doc.StoreToFile(dir.File("out.TXT"), message)) << message;
+    const auto letters = ReadFileBytes(dir.File("out.TXT"));
+    EXPECT_EQ(std::string(letters.begin(), letters.end()), text);
+
+    // Each form loads back into a fresh document that stores the same bytes again.
+    struct Form
+    {
+        const char* name;
+        std::function<bool(CControlDoc&, std::string&)> load;
+    };
+    VARIANT byRef;
+    byRef.vt = VT_BYREF | VT_VARIANT;
+    byRef.pvarVal = &array;
+    VARIANT str8 = Str8Of(text);
+    const Form forms[] = {
+        {"byte array", [&](CControlDoc& d, std::string& m) { return d.LoadFromByteArray(array, m); }},
+        {"array by reference", [&](CControlDoc& d, std::string& m) { return d.LoadFromByteArray(byRef, m); }},
+        {"string", [&](CControlDoc& d, std::string& m) { return d.LoadFromString(string, m); }},
+        {"8-bit string", [&](CControlDoc& d, std::string& m) { return d.LoadFromString(str8, m); }},
+        {"file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("out.qvd"), m); }},
+        {"text file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("out.TXT"), m); }},
+    };
+    for (const Form& form : forms) {
+        CControlDoc other;
+        std::string why;
+        ASSERT_TRUE(form.load(other, why)) << form.name << ": " << why;
+        EXPECT_EQ(other.StoreToBytes(), saved) << form.name;
+        ASSERT_TRUE(other.GetWrkBk()->GetDrawingAt(0)) << form.name;
+    }
+    VariantClear(&array);
+    VariantClear(&string);
+    VariantClear(&str8);
+}
+
+TEST_F(CControlDocTest, AStringOfOddLengthLeavesItsLastLetterUnread)
+{
+    const std::string text = CControlDoc::EncodeText(saved.data(), saved.size());
+    // B / 4 pairs of wide characters: one letter more changes nothing.
+    std::u16string wide(text.begin(), text.end());
+    wide.push_back(u'Z');
+    VARIANT odd = BstrOf(wide);
+    CControlDoc doc;
+    std::string message;
+    ASSERT_TRUE(doc.LoadFromString(odd, message)) << message;
+    EXPECT_EQ(doc.StoreToBytes(), saved);
+    VariantClear(&odd);
+}
+
+TEST_F(CControlDocTest, DamagedAndForeignFormsAreRefusedAndTheDrawingStays)
+{
+    std::string text = CControlDoc::EncodeText(saved.data(), saved.size());
+    Bytes cut(saved.begin(), saved.begin() + saved.size() / 2);
+    Bytes later = saved;
+    later[0] = 7;
+    std::ofstream(dir.File("cut.qvd"), std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), cut.size());
+    std::ofstream(dir.File("empty.txt"));
+    std::ofstream(dir.File("lower.txt")) << "gaeeffgg";
+    VARIANT i4 = VariantFromI4(3);
+    BSTR held = SysAllocString(u"GA");
+    VARIANT refBstr;
+    refBstr.vt = VT_BYREF | VT_BSTR;
+    refBstr.pvarVal = nullptr;
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool(CControlDoc&, std::string&)> load;
+        std::string message; // "*": any non-empty text
+    };
+    const Case cases[] = {
+        {"array cut short", [&](CControlDoc& d, std::string& m) { VARIANT v = ArrayOf(cut); bool r = d.LoadFromByteArray(v, m); VariantClear(&v); return r; }, "*"},
+        {"array of a later release", [&](CControlDoc& d, std::string& m) { VARIANT v = ArrayOf(later); bool r = d.LoadFromByteArray(v, m); VariantClear(&v); return r; }, "*"},
+        {"empty array", [&](CControlDoc& d, std::string& m) { VARIANT v = ArrayOf({}); bool r = d.LoadFromByteArray(v, m); VariantClear(&v); return r; }, "*"},
+        {"array given as a number", [&](CControlDoc& d, std::string& m) { return d.LoadFromByteArray(i4, m); }, "Variant format err - should be VT_UI1 | VT_ARRAY, is 3"},
+        {"string cut short", [&](CControlDoc& d, std::string& m) { VARIANT v = BstrOf(std::u16string(text.begin(), text.begin() + text.size() / 2)); bool r = d.LoadFromString(v, m); VariantClear(&v); return r; }, "*"},
+        {"string in lower case", [&](CControlDoc& d, std::string& m) { std::string l = text; for (char& c : l) c = char(c + 32); VARIANT v = BstrOf(std::u16string(l.begin(), l.end())); bool r = d.LoadFromString(v, m); VariantClear(&v); return r; }, "*"},
+        {"string given as a number", [&](CControlDoc& d, std::string& m) { return d.LoadFromString(i4, m); }, "Variant format err - should be VT_BSTR or VT_BSTRT, is 3"},
+        {"string by reference to a string", [&](CControlDoc& d, std::string& m) { return d.LoadFromString(refBstr, m); }, "Variant format err - should be VT_BSTR or VT_BSTRT, is 16392"},
+        {"file cut short", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("cut.qvd"), m); }, "*"},
+        {"missing file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("none.qvd"), m); }, "Unable to open " + dir.File("none.qvd")},
+        {"empty text file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("empty.txt"), m); }, ""},
+        {"text file of other letters", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("lower.txt"), m); }, "*"},
+    };
+    for (const Case& c : cases) {
+        CControlDoc doc;
+        LoadScene(doc);
+        std::string message;
+        EXPECT_FALSE(c.load(doc, message)) << c.name;
+        if (c.message == "*")
+            EXPECT_FALSE(message.empty()) << c.name;
+        else
+            EXPECT_EQ(message, c.message) << c.name;
+        EXPECT_EQ(doc.StoreToBytes(), saved) << c.name;
+    }
+    SysFreeString(held);
+}
+
+TEST_F(CControlDocTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)
+{
+    CControlDoc doc;
+    LoadScene(doc);
+    std::string message;
+    const std::string path = dir.File("missing/out.qvd");
+    EXPECT_FALSE(doc.StoreToFile(path, message));
+    EXPECT_EQ(message, "Unable to open " + path);
+}
+
+} // namespace

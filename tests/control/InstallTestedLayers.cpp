@@ -1,0 +1,8 @@
+#include "TestMain.h"
+#include "common/engine/EngineServices.h"
+
+// The control carries the whole engine, as the program does.
+void InstallTestedLayers()
+{
+    InstallEngineServices();
+}

@@ -1,0 +1,221 @@
+// The drawing control as hosts load it: libqvdrawx.so registered and unregistered through
+// corvane-regsvr, and every member of its interface called by name from corvane-script,
+// with each error code and text as a script meets it.
+#include "ControlTestDrawings.h"
+#include "HostProcess.h"
+#include "RegistryText.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
+#include "control/CControlDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The reader's text for data that is not a drawing, as a script's JSON shows it.
+const std::string kDamaged = "Error: Unable to read this drawing.\\nThis file was not created by Corvane Draw or "
+                             "the drawing has been corrupted. ";
+
+class QvdrawXModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(dir.File("system"));
+        std::filesystem::create_directories(dir.File("config"));
+    }
+
+    HostRun Regsvr(const QStringList& arguments, const std::string& registry)
+    {
+        return RunHost(CORVANE_REGSVR, arguments, registry);
+    }
+    HostRun Script(const std::string& source)
+    {
+        const std::string path = dir.File("script.js");
+        std::ofstream(path) << source;
+        return RunHost(CORVANE_SCRIPT, {QString::fromStdString(path)}, Registry());
+    }
+    std::string Registry() const { return dir.File("registry.ini"); }
+    void RegisterAll()
+    {
+        ASSERT_EQ(Regsvr({CORVANE_COM_LIBRARY}, Registry()).exitCode, 0);
+        const HostRun run = Regsvr({CORVANE_QVDRAWX_MODULE}, Registry());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+
+    TempDir dir;
+    ScopedEnv system{"CORVANE_SYSTEM_DIR", dir.File("system")};
+    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
+};
+
+TEST_F(QvdrawXModuleTest, RegistrationWritesTheClassesAndTypeLibraryAndTakesThemBack)
+{
+    const HostRun run = Regsvr({CORVANE_QVDRAWX_MODULE}, Registry());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string once = ReadRegistryText(Registry());
+    for (const char* expected :
+         {"{FD1FBD2D-C7A7-4213-8F6F-A994DB5D0D52}", "QVDRAWX.QvdrawXCtrl.1", "QVD Standard Control 2.1", "Apartment",
+          "MiscStatus=131473", "{A0553CFB-7FDE-48E9-A719-400C7A2E5DAA}", "2.1", "QVD Standard Control Module 2.1",
+          "{E7341457-6CAD-4BC0-A3C9-D8839DC00379}", "QVDRAWX.QvdrawXPropPage.1", "QVD Standard 2.1 Property Page",
+          "{02565E69-74CE-4C45-BB37-A8F38E87F3B3}", "QVDRAWX.PropPagePrint", "QVD Standard 2.1 Print Properties Page"})
+        EXPECT_NE(once.find(expected), std::string::npos) << expected << "\n" << once;
+    EXPECT_NE(once.find("libqvdrawx.so"), std::string::npos) << once;
+
+    // Twice: the same file. Unregistered: nothing of it left, also a second time.
+    ASSERT_EQ(Regsvr({CORVANE_QVDRAWX_MODULE}, Registry()).exitCode, 0);
+    EXPECT_EQ(ReadRegistryText(Registry()), once);
+    for (int i = 0; i < 2; ++i) {
+        const HostRun removed = Regsvr({QStringLiteral("-u"), CORVANE_QVDRAWX_MODULE}, Registry());
+        EXPECT_EQ(removed.exitCode, 0) << removed.err;
+        const std::string left = ReadRegistryText(Registry());
+        for (const char* gone : {"FD1FBD2D", "QVDRAWX", "A0553CFB", "E7341457", "02565E69"})
+            EXPECT_EQ(left.find(gone), std::string::npos) << gone << "\n" << left;
+    }
+
+    // A registry that cannot be written: the type library's code.
+    std::ofstream(dir.File("plain")) << "not a folder";
+    const std::string blocked = dir.File("plain/registry.ini");
+    const HostRun refused = Regsvr({CORVANE_QVDRAWX_MODULE}, blocked);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("DllRegisterServer"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("0x80040200"), std::string::npos) << refused.err;
+    const HostRun unrefused = Regsvr({QStringLiteral("-u"), CORVANE_QVDRAWX_MODULE}, blocked);
+    EXPECT_EQ(unrefused.exitCode, 1);
+    EXPECT_NE(unrefused.err.find("0x80040200"), std::string::npos) << unrefused.err;
+}
+
+TEST_F(QvdrawXModuleTest, AScriptReachesEveryPropertyByName)
+{
+    RegisterAll();
+    const HostRun run = Script(R"JS(
+var c = new ActiveXObject("QVDRAWX.QvdrawXCtrl.1");
+var names = ["PrintRectangleLeft", "PrintRectangleRight", "PrintRectangleTop", "PrintRectangleBottom",
+             "PrintRectangleMargin", "EditorWindowLeft", "EditorWindowRight", "EditorWindowTop",
+             "EditorWindowBottom", "ShowDrawingTemplates", "MaximizeEditorWindow", "BackColor"];
+var values = [1.25, 8, 0.5, 9.5, 0.25, 30, 900, 40, 700, false, false, 255];
+for (var i = 0; i < names.length; ++i) {
+    var before = c[names[i]];
+    c[names[i]] = values[i];
+    console.log(names[i], before, c[names[i]]);
+}
+console.log("IsDrawingEmpty", c.IsDrawingEmpty);
+console.log("QvdrawVersion", c.QvdrawVersion);
+["IsDrawingEmpty", "QvdrawVersion"].forEach(function (name) {
+    try { c[name] = 1; console.log(name, "took a value"); }
+    catch (e) { console.log(name, (e.number >>> 0).toString(16), e.description); }
+});
+)JS");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "PrintRectangleLeft 1 1.25\n"
+                       "PrintRectangleRight 7.5 8\n"
+                       "PrintRectangleTop 1 0.5\n"
+                       "PrintRectangleBottom 10 9.5\n"
+                       "PrintRectangleMargin 0.20000000298023224 0.25\n"
+                       "EditorWindowLeft 10 30\n"
+                       "EditorWindowRight 780 900\n"
+                       "EditorWindowTop 10 40\n"
+                       "EditorWindowBottom 580 700\n"
+                       "ShowDrawingTemplates true false\n"
+                       "MaximizeEditorWindow true false\n"
+                       "BackColor -2147483643 255\n"
+                       "IsDrawingEmpty true\n"
+                       "QvdrawVersion 2.0.0.0\n"
+                       "IsDrawingEmpty 800a017f Property is read-only\n"
+                       "QvdrawVersion 800a017f Property is read-only\n");
+}
+
+TEST_F(QvdrawXModuleTest, AScriptMovesTheDrawingThroughEveryFormAndMeetsEveryError)
+{
+    RegisterAll();
+    ASSERT_TRUE(WriteSceneFile(dir.File("scene.qvd")));
+    const auto saved = ReadFileBytes(dir.File("scene.qvd"));
+    std::ofstream(dir.File("exists.qvd")) << "x";
+    std::ofstream(dir.File("bad.dxf")) << "0\nSECTION\n2\nNOPE\n";
+    std::ofstream(dir.File("cut.qvd"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size() / 2));
+    const std::string d = dir.Path();
+    const HostRun run = Script(R"JS(
+var d = ")JS" + d + R"JS(";
+var c = new ActiveXObject("QVDRAWX.QvdrawXCtrl.1");
+function report(what, f) {
+    try { var r = f(); console.log(what, "ok", r === undefined ? "" : r); }
+    catch (e) { console.log(what, e.number & 0xFFFF, JSON.stringify(e.description)); }
+}
+report("load file", function () { c.LoadFromFile(d + "/scene.qvd  "); });
+console.log("empty", c.IsDrawingEmpty, "width", c.GetSceneDimension(0, "Feet"), "height", c.GetSceneDimension(1, "ft"));
+var text = c.StoreToString();
+var bytes = c.StoreToByteArray();
+console.log("text", typeof text, text.length, text.substr(0, 8), "bytes", bytes.byteLength);
+report("store file", function () { c.StoreToFile(d + "/out.qvd"); });
+report("store text file", function () { c.StoreToFile(d + "/out.txt "); });
+report("erase", function () { c.EraseDrawing(); });
+console.log("empty", c.IsDrawingEmpty);
+report("load string", function () { c.LoadFromString(text); return c.IsDrawingEmpty; });
+c.EraseDrawing();
+report("load bytes", function () { c.LoadFromByteArray(bytes); return c.IsDrawingEmpty; });
+c.EraseDrawing();
+report("load text file", function () { c.LoadFromFile(d + "/out.txt"); return c.IsDrawingEmpty; });
+report("execute", function () { return c.Execute("SelectStreetTools", "+"); });
+report("open editor", function () { c.OpenDrawingEditor(); return c.IsDrawingEmpty; });
+report("export", function () { c.ExportToFile(d + "/pic.png", 24, 50, 4, 3, 0.2, ""); });
+report("import", function () { c.ImportFromFile(d + "/bad.dxf"); });
+report("1100", function () { c.LoadFromByteArray(new Uint8Array([1, 2, 3]).buffer); });
+report("1100 type", function () { c.LoadFromByteArray("ABCD"); });
+report("1200", function () { c.LoadFromString(text.substr(0, 100)); });
+report("1200 type", function () { c.LoadFromString(12); });
+report("1300", function () { c.LoadFromFile(d + "/cut.qvd"); });
+report("1300 missing", function () { c.LoadFromFile(d + "/none.qvd"); });
+report("1400", function () { c.StoreToFile(d + "/exists.qvd"); });
+report("1400 path", function () { c.StoreToFile(d + "/no/such/folder.qvd"); });
+report("1410", function () { c.StoreToFile("/proc/corvane-store.qvd"); });
+report("1500", function () { c.ExportToFile(d + "/exists.qvd", 24, 50, 4, 3, 0.2, ""); });
+report("1510", function () { c.ExportToFile(d + "/pic.xyz", 24, 50, 4, 3, 0.2, ""); });
+report("1600", function () { c.ImportFromFile(d + "/bad.dxf "); });
+report("1610", function () { c.ImportFromFile(d + "/bad.DXF"); });
+report("1860", function () { c.Execute("selectStreetTools", ""); });
+console.log("still", c.IsDrawingEmpty, c.GetSceneDimension(0, "Feet"));
+)JS");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "load file ok \n"
+              "empty false width 55.02000045776367 height 24.020000457763672\n"
+              "text string " + std::to_string(2 * saved.size()) + " GABFGFEE bytes " + std::to_string(saved.size()) + "\n"
+              "store file ok \n"
+              "store text file ok \n"
+              "erase ok \n"
+              "empty true\n"
+              "load string ok false\n"
+              "load bytes ok false\n"
+              "load text file ok false\n"
+              "execute ok 0\n"
+              "open editor ok false\n"
+              "export ok \n"
+              "import 1610 \"No shapes found in import file\"\n"
+              "1100 1100 \"" + kDamaged + "\"\n"
+              "1100 type 1100 \"Variant format err - should be VT_UI1 | VT_ARRAY, is 8\"\n"
+              "1200 1200 \"" + kDamaged + "\"\n"
+              "1200 type 1200 \"Variant format err - should be VT_BSTR or VT_BSTRT, is 3\"\n"
+              "1300 1300 \"" + kDamaged + "\"\n"
+              "1300 missing 1300 \"Unable to open " + d + "/none.qvd\"\n"
+              "1400 1400 \"StoreToFile:  File already exists\"\n"
+              "1400 path 1400 \"StoreToFile Err: 3\"\n"
+              "1410 1410 \"Unable to open /proc/corvane-store.qvd\"\n"
+              "1500 1500 \"ExportToFile: File already exists\"\n"
+              "1510 1510 \"ExportToFile: Unsupported file extension\\nFile Name: " + d + "/pic.xyz\\nSettings: 24, 50\\nOptions: \"\n"
+              "1600 1600 \"Drawing import error: Unrecognized file extension\"\n"
+              "1610 1610 \"Error opening " + d + "/bad.DXF\"\n"
+              "1860 1860 \"Unrecognized Execute command: selectStreetTools\"\n"
+              "still false 55.02000045776367\n");
+    // The picture was written; the failed loads left the drawing as it was.
+    EXPECT_TRUE(std::filesystem::exists(dir.File("pic.png")));
+    // Every stored form is the desktop program's save.
+    const auto out = ReadFileBytes(dir.File("out.qvd"));
+    EXPECT_EQ(out, saved);
+    const auto letters = ReadFileBytes(dir.File("out.txt"));
+    EXPECT_EQ(std::string(letters.begin(), letters.end()), CControlDoc::EncodeText(saved.data(), saved.size()));
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// Reads arbitrary bytes through the control's string and byte-array loaders, as a host
+// hands them over. The first byte chooses the form: 0 a byte array of the rest; 1 a wide
+// string whose characters are the rest's bytes; 2 the same as an 8-bit string; 3 the rest
+// turned into its text form and handed over as a wide string (so the archive behind the
+// letters is what varies). A load that fails must leave the document's bytes as they were;
+// one that succeeds must store again.
+#include "common/engine/EngineServices.h"
+#include "control/CControlDoc.h"
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InstallEngineServices();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int form = data[0] % 4;
+    const uint8_t* rest = data + 1;
+    const size_t count = size - 1;
+
+    VARIANT value;
+    if (form == 0) {
+        value.vt = VT_ARRAY | VT_UI1;
+        value.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(count));
+        if (count)
+            std::memcpy(value.parray->pvData, rest, count);
+    } else if (form == 1 || form == 3) {
+        std::u16string wide;
+        if (form == 1) {
+            wide.assign(rest, rest + count);
+        } else {
+            const std::string letters = CControlDoc::EncodeText(rest, count);
+            wide.assign(letters.begin(), letters.end());
+        }
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocStringLen(wide.data(), static_cast<std::uint32_t>(wide.size()));
+    } else {
+        value.vt = VT_STR8;
+        value.pszVal = static_cast<char*>(std::malloc(count + 1));
+        std::memcpy(value.pszVal, rest, count);
+        value.pszVal[count] = 0;
+    }
+
+    CControlDoc doc;
+    doc.CreateDefaultContents();
+    const std::vector<BYTE> before = doc.StoreToBytes();
+    std::string message;
+    const bool loaded = form == 0 ? doc.LoadFromByteArray(value, message) : doc.LoadFromString(value, message);
+    VariantClear(&value);
+    if (!loaded) {
+        if (doc.StoreToBytes() != before)
+            std::abort();
+        return 0;
+    }
+    doc.StoreToBytes();
+    return 0;
+}

@@ -1,0 +1,136 @@
+// The drawing control hosted in corvane-testcontainer on a real X server: the module
+// registered, a drawing loaded by name, the window shown and saved as a picture, which
+// must show the drawing's preview inside the control's framed rectangle.
+// Arguments: corvane-regsvr, corvane-testcontainer, libcorvanecom.so, libqvdrawx.so and
+// the screenshot folder.
+#include "common/application/UnitRatios.h"
+#include "common/application/kScale.h"
+#include "common/engine/EngineServices.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/model/kWrkBk.h"
+#include "common/shapes/kCfWrap.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
+namespace {
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "control_in_container: %s\n", what);
+    return 1;
+}
+
+bool WriteScene(const std::string& path)
+{
+    auto workbook = std::make_unique<kWrkBk>();
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    kLayer* sketch = drawing->AddLayerByName("Sketch");
+    sketch->AddShape(new kCfWrap(SRect(-3000, 1500, -1500, 500)), false);
+    sketch->AddShape(new kCfWrap(SRect(0, 600, 2500, -900)), false);
+    workbook->AddDrawing(drawing);
+    CCorvaneDoc document(workbook.release());
+    return document.SaveToPath(path) == 1;
+}
+
+// Runs a host to its end (bounded); what it printed.
+bool Run(const QString& program, const QStringList& arguments, const QByteArray& input, QByteArray& out)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return false;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return false;
+    }
+    out = process.readAllStandardOutput();
+    std::fprintf(stderr, "%s", process.readAllStandardError().constData());
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6)
+        return Fail("usage: control_in_container REGSVR CONTAINER COMLIB MODULE SCREENSHOTS");
+    QCoreApplication application(argc, argv);
+    InstallEngineServices();
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return Fail("no temporary folder");
+    const QString registry = dir.filePath("registry.ini");
+    qputenv("CORVANE_REGISTRY", registry.toUtf8());
+    QDir(dir.path()).mkpath("system");
+    QDir(dir.path()).mkpath("config");
+    qputenv("CORVANE_SYSTEM_DIR", dir.filePath("system").toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    const std::string scene = dir.filePath("scene.qvd").toStdString();
+    if (!WriteScene(scene))
+        return Fail("cannot write the drawing");
+
+    QByteArray out;
+    for (const char* module : {argv[3], argv[4]}) {
+        if (!Run(argv[1], {module}, {}, out))
+            return Fail("registration failed");
+    }
+    QDir().mkpath(argv[5]);
+    const QString picture = QString(argv[5]) + "/control-in-container.png";
+    const QByteArray script = "create QVDRAWX.QvdrawXCtrl.1\n"
+                              "set BackColor 16777215\n"
+                              "call LoadFromFile \"" + QByteArray::fromStdString(scene) + "\"\n"
+                              "get IsDrawingEmpty\n"
+                              "show\n"
+                              "screenshot " + picture.toUtf8() + "\n";
+    if (!Run(argv[2], {}, script, out))
+        return Fail("the container failed");
+    std::printf("%s", out.constData());
+    if (!out.contains("IsDrawingEmpty = False") || !out.contains("saved "))
+        return Fail("the container did not load and save");
+
+    QImage image(picture);
+    if (image.isNull())
+        return Fail("no screenshot");
+    // The control sits at (20, 20), 360 x 260 pixels: a black frame around a white preview
+    // with the two rectangles' outlines in it.
+    if (image.pixelColor(20, 20) != QColor(Qt::black) || image.pixelColor(379, 279) != QColor(Qt::black))
+        return Fail("no frame around the control");
+    int drawn = 0, white = 0;
+    for (int y = 24; y < 276; ++y) {
+        for (int x = 24; x < 376; ++x) {
+            const QColor color = image.pixelColor(x, y);
+            if (color == QColor(Qt::white))
+                ++white;
+            else
+                ++drawn;
+        }
+    }
+    std::printf("preview: %d drawn, %d background pixels\n", drawn, white);
+    if (drawn < 400 || white < drawn)
+        return Fail("the preview does not show the drawing");
+    // The drawing is wider than the control's shape, so it fills the width: the left
+    // rectangle's left edge lies just inside the frame, across its rows.
+    bool leftEdge = false;
+    for (int x = 22; x < 40 && !leftEdge; ++x)
+        leftEdge = image.pixelColor(x, 100) != QColor(Qt::white);
+    if (!leftEdge)
+        return Fail("the drawing is not fitted to the control's rectangle");
+    return 0;
+}

@@ -1,0 +1,200 @@
+// Tools > Options as a user meets it in the real program, on an X server with a window
+// manager, driven only by the server's pointer and keys: the sheet opens from the Tools
+// menu; each page is shown by a click on its tab and pictured; "Gray Inactive Layers" is
+// cleared on the Editor page, a travel lane width typed on the Streets page, and OK makes
+// one "Settings Change" step whose values are in the profile file; Ctrl+Z takes it back.
+#include "XScript.h"
+#include "XWidgets.h"
+#include "common/application/UnitRatios.h"
+#include "common/application/kSettings.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/model/kWrkBk.h"
+#include "common/shapes/kCfWrap.h"
+#include "desktop/CDesktopProgram.h"
+#include "desktop/CMainFrame.h"
+#include "desktop/CQvDrawView.h"
+#include "desktop/CQvProperty.h"
+#include "desktop/ProgramServices.h"
+#include "platform/ui/CDialogTemplate.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
+namespace {
+
+bool WriteScene(const std::string& path)
+{
+    auto workbook = std::make_unique<kWrkBk>();
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    drawing->AddLayerByName("Sketch")->AddShape(new kCfWrap(SRect(500, 3000, 2500, 1000)), false);
+    drawing->AddLayerByName("Notes");
+    workbook->AddDrawing(drawing);
+    CCorvaneDoc document(workbook.release());
+    return document.SaveToPath(path) == 1;
+}
+
+QMenu* OpenMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return Exposed(menu) ? menu : nullptr;
+}
+
+int Fail(const std::string& what)
+{
+    std::fprintf(stderr, "options session: %s\n", what.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString pictures = argv[1];
+    QTemporaryDir system;
+    QTemporaryDir user;
+    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Corvane Draw");
+    WindowManager manager;
+    if (!manager.Started())
+        return Fail("the window manager did not start");
+
+    InstallProgramServices();
+    const std::string scene = user.filePath("scene.qvd").toStdString();
+    if (!WriteScene(scene))
+        return Fail("no scene to open");
+
+    auto program = std::make_unique<CDesktopProgram>();
+    if (!program->InitInstance({scene}))
+        return Fail("the program did not start");
+    CMainFrame& frame = *program->GetMainFrame();
+    const auto view = [&] { return program->GetActiveView(); };
+    const auto sheet = [] { return dynamic_cast<CQvProperty*>(ActiveModal<QDialog>()); };
+    const auto noModal = [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); };
+    const auto gray = [] { return TheSettings().GetInt("Visual", "GrayInactiveLayers", -1); };
+    const auto undoText = [&] {
+        std::string text;
+        if (view() && view()->GetCurrentDrawing())
+            view()->GetCurrentDrawing()->History().GetUndoText(text);
+        return text;
+    };
+    const auto control = [&](COptionsPage& page, UINT id) { return CDialogTemplate::GetDlgItem(page, id); };
+    const auto centre = [](QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); };
+    // The page of the tab, once it is the one shown on the screen.
+    const auto shownPage = [&](int tab) -> COptionsPage* {
+        CQvProperty* shown = sheet();
+        if (!shown || shown->Tabs()->currentIndex() != tab)
+            return nullptr;
+        COptionsPage* page = shown->Pages().at(size_t(tab));
+        return page->isVisible() && page->IsInitialised() ? page : nullptr;
+    };
+
+    XScript script;
+    script.Add("the main window shown and active",
+               [&] { return frame.isVisible() && QApplication::activeWindow() == &frame && view(); },
+               [] { XdoTool({"key", "alt+t"}); });
+    script.Add("the Tools menu open", [] { return OpenMenu() && OpenMenu()->title() == "&Tools"; }, [&] {
+        SaveScreen(pictures, "options_tools_menu");
+        XdoTool({"key", "o"});
+    });
+    script.Add("the options sheet open", [&] { return sheet() && shownPage(0); }, [&] {
+        if (sheet()->windowTitle() != "Corvane Draw Options")
+            script.Fail("the sheet is titled " + sheet()->windowTitle().toStdString());
+        SaveScreen(pictures, "options_print");
+    });
+    const char* names[] = {"print", "export", "editor", "text", "streets", "templates"};
+    for (int tab = 1; tab < 6; ++tab) {
+        script.Do(std::string("click the tab of ") + names[tab], [&, tab] {
+            QTabBar* bar = sheet()->Tabs()->tabBar();
+            ClickAt(bar->mapToGlobal(bar->tabRect(tab).center()));
+        });
+        script.Add(std::string("the page ") + names[tab], [&, tab] { return shownPage(tab) != nullptr; },
+                   [&, tab] { SaveScreen(pictures, QString("options_") + names[tab]); });
+    }
+    // Gray Inactive Layers cleared by a click on its box.
+    script.Do("click the tab of editor", [&] {
+        QTabBar* bar = sheet()->Tabs()->tabBar();
+        ClickAt(bar->mapToGlobal(bar->tabRect(2).center()));
+    });
+    script.Add("the editor page again", [&] { return shownPage(2) != nullptr; }, [&] {
+        QWidget* box = control(*shownPage(2), CEditorPage::IDC_GRAY_INACTIVE);
+        ClickAt(box->mapToGlobal(QPoint(6, box->height() / 2)));
+    });
+    script.Add("Gray Inactive Layers cleared", [&] {
+        auto* box = qobject_cast<QAbstractButton*>(control(*shownPage(2), CEditorPage::IDC_GRAY_INACTIVE));
+        return box && !box->isChecked();
+    }, [&] {
+        SaveScreen(pictures, "options_editor_changed");
+        QTabBar* bar = sheet()->Tabs()->tabBar();
+        ClickAt(bar->mapToGlobal(bar->tabRect(4).center()));
+    });
+    // A travel lane width typed, checked when the field is left.
+    script.Add("the streets page again", [&] { return shownPage(4) != nullptr; }, [&] {
+        ClickAt(centre(control(*shownPage(4), CStreetsPage::IDC_LANE)));
+    });
+    script.Add("the lane width has the focus", [&] {
+        QWidget* lane = shownPage(4) ? control(*shownPage(4), CStreetsPage::IDC_LANE) : nullptr;
+        return lane && lane->hasFocus();
+    }, [] {
+        XdoTool({"key", "ctrl+a"});
+        XdoTool({"type", "--delay", "20", "12 ft"});
+        XdoTool({"key", "Tab"});
+    });
+    script.Add("the lane width checked", [&] {
+        auto* lane = qobject_cast<QLineEdit*>(control(*shownPage(4), CStreetsPage::IDC_LANE));
+        return lane && lane->text() == "12.0 ft" && !lane->hasFocus();
+    }, [&] {
+        SaveScreen(pictures, "options_streets_changed");
+        ClickAt(centre(sheet()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
+    });
+    script.Add("OK: one Settings Change step", [&] { return noModal() && undoText() == "Undo Settings Change"; }, [&] {
+        if (gray() != 0)
+            script.Fail("Gray Inactive Layers is still set");
+        if (TheSettings().GetString("StreetDefaults", "TravelLaneWidth", "") != "12.0 ft")
+            script.Fail("the lane width was not taken");
+        QFile profile(system.filePath("qvd2de.ini"));
+        if (!profile.open(QIODevice::ReadOnly))
+            script.Fail("no profile file");
+        const QByteArray text = profile.readAll();
+        if (!text.contains("GrayInactiveLayers=0") || !text.contains("TravelLaneWidth=12.0 ft"))
+            script.Fail("the profile file lacks the values set");
+        SaveScreen(pictures, "options_applied");
+        XdoTool({"key", "ctrl+z"});
+    });
+    script.Add("Ctrl+Z takes the change back", [&] { return gray() == 1 && undoText() != "Undo Settings Change"; },
+               [&] { SaveScreen(pictures, "options_undone"); });
+
+    const bool passed = script.Run();
+    if (!passed)
+        SaveScreen(pictures, "options_failed");
+    program->ExitInstance();
+    program.reset();
+    if (!passed)
+        return Fail(script.Failure());
+    std::printf("options session: every step done; pictures in %s\n", argv[1]);
+    return 0;
+}
