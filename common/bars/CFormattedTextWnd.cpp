@@ -83,6 +83,8 @@ bool CFormattedTextWnd::OnInitDialog()
     QComboBox* faces = Faces();
     if (faces)
         CTextBar::FillFaceList(*faces);
+    if (QComboBox* sizes = Sizes())
+        CTextBar::FillSizeList(*sizes);
     if (!m_dlg.m_pDrawing || !m_dlg.m_pShape)
         return false;
     m_pText = OwnTextStyle(*m_dlg.m_pDrawing, *m_dlg.m_pShape, m_dlg.m_path);

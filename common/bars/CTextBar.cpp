@@ -239,6 +239,12 @@ void CTextBar::FillFaceList(QComboBox& list)
     list.addItems(faces);
 }
 
+void CTextBar::FillSizeList(QComboBox& list)
+{
+    for (const char* size : {"6", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
+        list.addItem(QString::fromLatin1(size));
+}
+
 void CTextBar::OnSizeFocusLost()
 {
     if (SetSize(kScale::kStepNone))

@@ -55,6 +55,8 @@ public:
                          std::string& shown);
     // The TrueType faces into the list, sorted as a sorted list box sorts them.
     static void FillFaceList(QComboBox& list);
+    // The point sizes the text dialogs' size lists offer, 6 to 72.
+    static void FillSizeList(QComboBox& list);
 
     CBarToolBar* ToolBar() const { return m_pToolBar; }
     kSpinnerWnd* SizeSpinner() const { return m_pSpinner; }

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kInches = 4;
 constexpr int kCentimetres = 5;
-// The sizes of the list the page never shows.
-const char* const kSizes[] = {"6", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
 
 } // namespace
 
@@ -47,8 +45,8 @@ QComboBox* CTextStyleWnd::Faces() const
 bool CTextStyleWnd::OnInitDialog()
 {
     if (auto* sizes = qobject_cast<QComboBox*>(Item(kHiddenSizesId))) {
-        for (const char* size : kSizes)
-            sizes->addItem(size);
+        // The page never shows it.
+        CTextBar::FillSizeList(*sizes);
         sizes->hide();
     }
     kShape* target = FindTarget();

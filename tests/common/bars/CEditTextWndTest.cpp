@@ -15,8 +15,6 @@
 
 namespace {
 
-enum : UINT { kCmdEditText = 32793 };
-
 class CEditTextWndTest : public PropertyBarWorld
 {
 protected:

@@ -5,6 +5,7 @@
 // click on the drawing outside the box is OK; Cancel leaves the shape as it was.
 #include "PropertyBarTestSupport.h"
 
+#include "common/application/FontNames.h"
 #include "common/application/kSettings.h"
 #include "common/bars/CFormattedTextWnd.h"
 #include "common/bars/CTextBoxEdit.h"
@@ -25,14 +26,21 @@
 
 namespace {
 
-enum : UINT { kCmdEditText = 32793 };
+// A face the machine has (the list offers only those), and another one.
+std::string Face(bool other = false)
+{
+    const std::vector<std::string>& faces = GetTrueTypeFontNames();
+    if (faces.empty())
+        return "Arial";
+    return other && faces.size() > 1 ? faces.front() : faces.back();
+}
 
-// A rectangle with a text style of its own: Arial 12, centred both ways, "Old".
+// A rectangle with a text style of its own: Face() 12, centred both ways, "Old".
 kCfWrap* MakeBox()
 {
     auto* shape = new kCfWrap(SRect(0, 1000, 2000, 0));
     kFontRec font;
-    font.SetFaceName("Arial");
+    font.SetFaceName(Face());
     ksText* text = shape->GetStyle().GetOrAddText(font, 1, 1);
     text->SetFont(font);
     text->SetText("Old");
@@ -111,13 +119,14 @@ TEST_F(CFormattedTextWndTest, ChoicesGiveTheBytesTheBarsWouldGive)
         EXPECT_TRUE(editor.TextBox()->hasFocus());
         EXPECT_EQ(editor.TextBox()->toPlainText().toStdString(), "Old");
         EXPECT_EQ(editor.Sizes()->currentText().toStdString(), "12");
-        EXPECT_TRUE(editor.Faces()->currentText().startsWith("Arial", Qt::CaseInsensitive));
+        EXPECT_TRUE(editor.Faces()->currentText().startsWith(QString::fromStdString(Face()), Qt::CaseInsensitive));
         // The box lies over the shape's frame in the middle of the preview, inside it.
         const QRect box = editor.TextBox()->geometry();
         const QRect preview = editor.Preview()->geometry();
         EXPECT_TRUE(preview.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
         EXPECT_LE(std::abs(box.center().x() - preview.center().x()), 2);
         Click(editor, CFormattedTextWnd::kCmdBold);
+        ChooseText(editor.Faces(), QString::fromStdString(Face(true)));
         ChooseText(editor.Sizes(), "18");
         Click(editor, CFormattedTextWnd::kCmdAlignRight);
         Click(editor, CFormattedTextWnd::kCmdAlignBottom);
@@ -146,6 +155,7 @@ TEST_F(CFormattedTextWndTest, ChoicesGiveTheBytesTheBarsWouldGive)
     const kIndexPath path{DWORD(layer->GetId()), DWORD(twin->GetId())};
     const auto send = [&](kCmdRecord record) { EXPECT_NE(other.ExecuteOnPath(record, path), 0) << record.m_strVerb; };
     send(MakeFontCommand(other, path, nullptr, [](kFontRec& font) { ToggleFont(font, kFontToggle::Bold); }));
+    send(MakeFontCommand(other, path, nullptr, [](kFontRec& font) { font.SetFaceName(Face(true)); }));
     send(MakeFontCommand(other, path, nullptr, [](kFontRec& font) { font.lfHeight = -360; }));
     kCmdRecord horizontal(nullptr, "TEXTALIGN");
     horizontal.m_strArg1 = "HORZ";

@@ -27,6 +27,9 @@ void Retype(QLineEdit* field, const char* text)
 {
     field->setFocus();
     field->selectAll();
+    // Typing nothing over the selection would keep it: the user deletes it.
+    if (*text == '\0')
+        QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
 }
 

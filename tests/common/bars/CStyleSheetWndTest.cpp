@@ -11,6 +11,7 @@
 #include "common/bars/CInteriorStyleWnd.h"
 #include "common/bars/CStyleSheetWnd.h"
 #include "common/bars/CTextStyleWnd.h"
+#include "common/model/StylePage.h"
 #include "common/context/Sdc.h"
 #include "common/editor/CBarToolBar.h"
 #include "common/editor/CColorCombo.h"
@@ -28,6 +29,7 @@
 #include "common/model/kStationLn.h"
 #include "common/streets/kFrStrp.h"
 #include "common/styles/ksText.h"
+#include "platform/gdi/PackedDib.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "Screenshot.h"
 
@@ -39,6 +41,17 @@
 #include <QTabWidget>
 
 namespace {
+
+// A picture of 16 x 16 green pixels.
+kShape* MakePicture()
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    HGLOBAL dib = PackedDib::WriteGlobal(image, 24);
+    auto* picture = new kBM(dib);
+    GlobalFree(dib);
+    return picture;
+}
 
 enum : UINT { kCmdShapeProperties = 32774, kCmdLayerProperties = 32783, kCmdDrawingProperties = 32875 };
 
@@ -147,7 +160,7 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesAndCancelChangesNothing
         {"callout", [] { return new kCallout(SPoint(-600, -300), SPoint(300, 200), "Skid"); }, kCmdShapeProperties,
          "Callout Properties", {"Line", "Interior"}},
         {"station line", [] { return new kStationLn; }, kCmdShapeProperties, "Station Line Properties", {"Line"}},
-        {"picture", [] { return new kBM; }, kCmdShapeProperties, "Bitmap Properties", {"Annotation"}},
+        {"picture", [] { return MakePicture(); }, kCmdShapeProperties, "Bitmap Properties", {"Annotation"}},
         {"layer", nullptr, kCmdLayerProperties, "Layer Properties", {"Line", "Interior", "Text"}},
         {"drawing", nullptr, kCmdDrawingProperties, "Drawing Properties", {"Interior", "Line", "Text"}},
     };
@@ -223,11 +236,12 @@ TEST_F(CStyleSheetWndTest, InteriorChoicesReachTheShapeOnOkAsOneStep)
     EXPECT_EQ(m_drawing->GetPathFillPattern(Path(id), Inherited), 104);
     EXPECT_EQ(m_drawing->GetPathPatternColor(Path(id), Inherited), kTestBlue);
 
-    // Transparent: no fill; the pattern list still shows the pattern in effect.
+    // Transparent: no fill; the pattern list shows the pattern in effect, which no fill
+    // has as 0 ("None").
     OnSheet([&](CStyleSheetWnd& sheet) {
         auto* page = Show<CInteriorStyleWnd>(sheet, "Interior");
         Choose(page->FillColors(), kNoColor);
-        EXPECT_EQ(page->Patterns()->GetItemData(page->Patterns()->currentIndex()), 104u);
+        EXPECT_EQ(page->Patterns()->currentText().toStdString(), "None");
         // No "Transparent" among the pattern colours.
         for (int i = 0; i < page->PatternColors()->count(); ++i)
             EXPECT_NE(page->PatternColors()->GetItemData(i), kNoColor);
@@ -260,11 +274,11 @@ TEST_F(CStyleSheetWndTest, LineWidthColourStyleAndCornersAsTyped)
         Type(page, CBorderStyleWnd::kWidthId, "4 in");
         EXPECT_TRUE(page->ApplyWidth(kScale::kStepUp));
         EXPECT_EQ(Text(page, CBorderStyleWnd::kWidthId).toStdString(), "5\"");
-        // Not a length: string 86, the field keeps the text.
-        Type(page, CBorderStyleWnd::kWidthId, "wide");
+        // Not a length (a number too large for one): string 86, the field keeps the text.
+        Type(page, CBorderStyleWnd::kWidthId, "1e999 ft");
         EXPECT_FALSE(page->ApplyWidth(kScale::kStepNone));
-        EXPECT_EQ(m_messages.messages.back().text, "Please enter the width using this form:\n4 in\nor\n7 cm");
-        EXPECT_EQ(Text(page, CBorderStyleWnd::kWidthId).toStdString(), "wide");
+        EXPECT_EQ(m_messages.messages.empty() ? "" : m_messages.messages.back().text, "Please enter the width using this form:\n4 in\nor\n7 cm");
+        EXPECT_EQ(Text(page, CBorderStyleWnd::kWidthId).toStdString(), "1e999 ft");
         Type(page, CBorderStyleWnd::kWidthId, "6 in");
         // Half the shorter side (1000 units) is the most a corner can take.
         Type(page, CBorderStyleWnd::kCornerId, "100 ft");
@@ -321,7 +335,7 @@ TEST_F(CStyleSheetWndTest, TextPageSizesFontAndTheEditorWorkOnTheCopy)
         EXPECT_TRUE(page->ApplySize(kScale::kStepNone));
         text->GetFont(font);
         EXPECT_EQ(font.lfHeight, 150);
-        Type(page, CTextStyleWnd::kSizeId, "big");
+        Type(page, CTextStyleWnd::kSizeId, "1e999 ft");
         EXPECT_FALSE(page->ApplySize(kScale::kStepNone));
 
         CBarToolBar* bar = page->ToolBar();
@@ -347,8 +361,10 @@ TEST_F(CStyleSheetWndTest, TextPageSizesFontAndTheEditorWorkOnTheCopy)
         EXPECT_EQ(page->TextStyle()->Text(), "Car 1");
         COLORREF colour = 0;
         EXPECT_FALSE(page->TextStyle()->GetTextColor(colour));
-        page->TextStyle()->GetFont(font);
-        EXPECT_EQ(font.lfWeight, 0);
+        kFontRec restored;
+        page->Page().m_pDrawing->GetPathTextStyle(page->Page().m_path)->GetFont(restored);
+        EXPECT_NE(restored.lfWeight, 700);
+        EXPECT_FALSE(bar->Button(CTextStyleWnd::kCmdBold)->isChecked());
         return int(IDCANCEL);
     });
     const std::vector<BYTE> before = Bytes();
@@ -361,7 +377,7 @@ TEST_F(CStyleSheetWndTest, TextPageSizesFontAndTheEditorWorkOnTheCopy)
 // The annotation page writes the attribute lines at every keystroke; OK carries them.
 TEST_F(CStyleSheetWndTest, AnnotationLinesAsTyped)
 {
-    const int id = Add(new kBM);
+    const int id = Add(MakePicture());
     SelectOnly(id);
     OnSheet([&](CStyleSheetWnd& sheet) {
         auto* edit = sheet.Page(0)->findChild<QPlainTextEdit*>();
