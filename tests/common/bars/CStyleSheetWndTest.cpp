@@ -2,7 +2,20 @@
 // the title and pages of the target's class; the pages change the preview copy only, OK
 // carries the changes over as one step whose undo gives back the saved bytes, Cancel
 // changes nothing.
-#include "PropertyBarTestSupport.h"
+#include "StreetBarTestSupport.h"
+
+#include "common/figures/cfCrossWalk.h"
+#include "common/figures/cfMedian.h"
+#include "common/figures/olArc.h"
+#include "common/measure/kTrigBase.h"
+#include "common/measure/kTrigLegs.h"
+#include "common/model/kFMPt.h"
+#include "common/shapes/kLnDimLine.h"
+#include "common/shapes/kLnParking.h"
+#include "common/shapes/kLnShadow.h"
+#include "common/shapes/kLnSymb.h"
+#include "common/shapes/kLnTp.h"
+#include "common/shapes/kRSymb.h"
 
 #include "common/application/kSettings.h"
 #include "common/bars/CAnnotationWnd.h"
@@ -55,9 +68,14 @@ kShape* MakePicture()
 
 enum : UINT { kCmdShapeProperties = 32774, kCmdLayerProperties = 32783, kCmdDrawingProperties = 32875 };
 
-class CStyleSheetWndTest : public PropertyBarWorld
+class CStyleSheetWndTest : public StreetBarWorld
 {
 protected:
+    void SetUp() override
+    {
+        StreetBarWorld::SetUp();
+        ASSERT_TRUE(m_drawing->SetCurrentLayerByName("Sketch", m_context));
+    }
     int AddRectangle() { return Add(new kCfWrap(SRect(0, 1000, 2000, 0))); }
     void SelectOnly(int id)
     {
@@ -136,38 +154,126 @@ protected:
 };
 
 // Each class's command opens the sheet under its title with its pages; Cancel leaves the
-// drawing as it was and makes no step.
-TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesAndCancelChangesNothing)
+// drawing as it was and makes no step; a colour chosen on the line page and OK is one
+// step whose undo gives back the bytes.
+TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothing)
 {
+    const auto [a, b] = AddCrossing();
+    // A street's label comes with its first name.
+    kCmdRecord name(&m_context, "SETNAME");
+    name.m_strArg2 = "Main St";
+    m_drawing->ExecuteOnPath(name, StreetPath(a));
+    m_drawing->History().Clear();
+    const auto sketch = [this](kShape* shape) { return Path(Add(shape)); };
+    const auto part = [this](kIndexPath path) {
+        EXPECT_FALSE(path.empty());
+        return path;
+    };
+    const std::string streets = kLayer::kStreetsName;
     const struct
     {
         const char* name;
-        std::function<kShape*()> make; // null: the command is the layer's or the drawing's
+        std::function<kIndexPath()> select; // null: the command is the layer's or the drawing's
+        std::string layer;
         UINT command;
         const char* title;
         std::vector<std::string> tabs;
+        const char* step;
     } cases[] = {
-        {"rectangle", [] { return new kCfWrap(SRect(0, 1000, 2000, 0)); }, kCmdShapeProperties, "Shape Properties",
-         {"Border", "Interior", "Text"}},
-        {"text box", [] { return new kCfTxt(SRect(0, 1000, 2000, 0)); }, kCmdShapeProperties, "Text Properties",
-         {"Text", "Border", "Interior"}},
-        {"button", [] { return new kCmdBtn(SRect(0, 1000, 2000, 0)); }, kCmdShapeProperties, "Shape Properties",
-         {"Border", "Interior", "Text"}},
-        {"line", [] { return new kLnWrap(SPoint(0, 0), SPoint(2000, 0), 0, SPoint()); }, kCmdShapeProperties,
-         "Shape Properties", {"Line", "Text"}},
-        {"free stripe", [] { return new kFrStrp(new olLn(SPoint(0, 0), SPoint(5000, 0))); }, kCmdShapeProperties,
-         "Shape Properties", {"Stripe"}},
-        {"callout", [] { return new kCallout(SPoint(-600, -300), SPoint(300, 200), "Skid"); }, kCmdShapeProperties,
-         "Callout Properties", {"Line", "Interior"}},
-        {"station line", [] { return new kStationLn; }, kCmdShapeProperties, "Station Line Properties", {"Line"}},
-        {"picture", [] { return MakePicture(); }, kCmdShapeProperties, "Bitmap Properties", {"Annotation"}},
-        {"layer", nullptr, kCmdLayerProperties, "Layer Properties", {"Line", "Interior", "Text"}},
-        {"drawing", nullptr, kCmdDrawingProperties, "Drawing Properties", {"Interior", "Line", "Text"}},
+        {"rectangle", [&] { return sketch(new kCfWrap(SRect(0, 1000, 2000, 0))); }, "Sketch", kCmdShapeProperties,
+         "Shape Properties", {"Border", "Interior", "Text"}, "Edit Shape"},
+        {"text box", [&] {
+             // An empty text loses its text style on OK: this one has a text.
+             auto* box = new kCfTxt(SRect(0, 1000, 2000, 0));
+             box->GetStyle().GetOrAddText(kFontRec(), 1, 1)->SetText("Car 1");
+             return sketch(box);
+         }, "Sketch", kCmdShapeProperties,
+         "Text Properties", {"Text", "Border", "Interior"}, "Edit Style"},
+        {"button", [&] { return sketch(new kCmdBtn(SRect(0, 1000, 2000, 0))); }, "Sketch", kCmdShapeProperties,
+         "Shape Properties", {"Border", "Interior", "Text"}, "Edit Shape"},
+        {"picture", [&] { return sketch(MakePicture()); }, "Sketch", kCmdShapeProperties, "Bitmap Properties",
+         {"Annotation"}, "Edit Style"},
+        {"median", [&] { return sketch(new kCfWrap(new cfMedian(olLn(SPoint(0, 0), SPoint(3000, 0)), 400, 400, 0, 0, 0, 0), closedFigure::kPropertyBarId)); },
+         "Sketch", kCmdShapeProperties, "Shape Properties", {"Border", "Interior", "Text"}, "Edit Shape"},
+        {"crosswalk", [&] { return sketch(new kCfWrap(new cfCrossWalk(olLn(SPoint(0, 0), SPoint(3000, 0)), 1000, 0, 0, 0, 0), closedFigure::kPropertyBarId)); },
+         "Sketch", kCmdShapeProperties, "Shape Properties", {"Border", "Interior", "Text"}, "Edit Shape"},
+        {"line", [&] { return sketch(new kLnWrap(SPoint(0, 0), SPoint(2000, 0), 0, SPoint())); }, "Sketch",
+         kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
+        {"shadow line", [&] {
+             kLnWrap source(SPoint(0, 0), SPoint(2000, 0), 0, SPoint());
+             return sketch(new kLnShadow(source, 100));
+         }, "Sketch", kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
+        {"measuring tape", [&] { return sketch(new kLnTp(olArc(SPoint(0, 0), SPoint(2000, 0), olArc::kStraight, SPoint()))); },
+         "Sketch", kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
+        {"dimension line", [&] { return sketch(new kLnDimLine(new olLn(SPoint(0, 500), SPoint(2000, 500)))); }, "Sketch",
+         kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
+        {"symbols along a line", [&] {
+             std::vector<kShape*> parts = {new kCfWrap(SRect(0, 200, 400, 0))};
+             return sketch(new kLnSymb(parts, new olLn(SPoint(0, 0), SPoint(3000, 0))));
+         }, "Sketch", kCmdShapeProperties, "Shape Properties", {"Line", "Interior", "Text"}, "Edit Style"},
+        {"parking stalls", [&] { return sketch(new kLnParking(SPoint(0, 0), SPoint(4000, 0), olArc::kStraight, SPoint(0, 0), 900, 1800)); },
+         "Sketch", kCmdShapeProperties, "Parking Stall Properties", {"Line"}, "Edit Style"},
+        {"free stripe", [&] { return sketch(new kFrStrp(new olLn(SPoint(0, 0), SPoint(5000, 0)))); }, "Sketch",
+         kCmdShapeProperties, "Shape Properties", {"Stripe"}, "Edit Style"},
+        {"callout", [&] { return sketch(new kCallout(SPoint(-600, -300), SPoint(300, 200), "Skid")); }, "Sketch",
+         kCmdShapeProperties, "Callout Properties", {"Line", "Interior"}, "Edit Style"},
+        {"symbol", [&] {
+             std::vector<kShape*> parts = {new kCfWrap(SRect(0, 200, 400, 0))};
+             return sketch(new kRSymb(parts, 0));
+         }, "Sketch", kCmdShapeProperties, "Symbol Properties", {"Line", "Interior", "Text"}, "Edit Style"},
+        {"station line", [&] { return sketch(new kStationLn); }, "Sketch", kCmdShapeProperties,
+         "Station Line Properties", {"Line"}, "Edit Style"},
+        {"measurement point", [&] { return sketch(new kFMPt(SPoint(300, 30), kFMPt::kMarkPlus, kFMPt::kFrameCircle)); },
+         "Sketch", kCmdShapeProperties, "Shape Properties", {"Interior", "Line", "Text"}, "Edit Style"},
+        {"triangulation base", [&] { return sketch(new kTrigBase(SPoint(0, 0), SPoint(1000, 0))); }, "Sketch",
+         kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
+        {"triangulated point", [&] {
+             auto* point = new kTrigLegs;
+             kTrigBase baseline(SPoint(0, 0), SPoint(1000, 0));
+             point->AttachTo(baseline, SPoint(500, 500));
+             return sketch(point);
+         }, "Sketch", kCmdShapeProperties, "Triangulation Properties", {"Line"}, "Edit Style"},
+        {"street", [&] { return StreetPath(a); }, streets, kCmdShapeProperties, "Shape Properties", {"Stripes"},
+         "Edit Style"},
+        {"street's lane", [&] { return part(ComponentPath<kSCLane>(a)); }, streets, kCmdShapeProperties,
+         "Shape Properties", {"Stripes"}, "Edit Style"},
+        {"street's shoulder", [&] { return part(ComponentPath<kSCShldr>(a)); }, streets, kCmdShapeProperties,
+         "Shape Properties", {"Stripes"}, "Edit Style"},
+        {"street's stripe", [&] { return part(ComponentPath<kSCStrp>(a)); }, streets, kCmdShapeProperties,
+         "Shape Properties", {"Stripes"}, "Edit Style"},
+        {"street's name", [&] { return part(ComponentPath<kSCName>(a)); }, streets, kCmdShapeProperties,
+         "Shape Properties", {"Stripes"}, "Edit Style"},
+        {"intersection area", [&] { return part(ComponentPath<kSCInt>(a)); }, streets, kCmdShapeProperties,
+         "Shape Properties", {"Stripes"}, "Edit Style"},
+        {"curb return", [&] {
+             const std::vector<kCrbRet*> curbs = CurbReturns();
+             EXPECT_FALSE(curbs.empty());
+             return curbs.empty() ? kIndexPath() : CurbReturnPath(*curbs.front());
+         }, streets, kCmdShapeProperties, "Shape Properties", {"Line"}, "Edit Style"},
+        {"layer", nullptr, "Sketch", kCmdLayerProperties, "Layer Properties", {"Line", "Interior", "Text"}, "Edit Style"},
+        {"streets layer", nullptr, streets, kCmdLayerProperties, "Layer Properties", {"Line", "Interior", "Text"},
+         "Edit Style"},
+        {"drawing", nullptr, "Sketch", kCmdDrawingProperties, "Drawing Properties", {"Interior", "Line", "Text"},
+         "Edit Style"},
+    };
+    // Blue, or red where the line is blue already.
+    COLORREF chosenLine = kTestBlue;
+    const auto LineColour = [&](CBorderStyleWnd& page) {
+        const int shown = page.LineColors()->currentIndex();
+        chosenLine = shown >= 0 && page.LineColors()->GetItemData(shown) == kTestBlue ? kTestRed : kTestBlue;
+        return chosenLine;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.make)
-            SelectOnly(Add(c.make()));
+        ASSERT_TRUE(m_drawing->SetCurrentLayerByName(c.layer, m_context));
+        m_drawing->ClearSelection(m_context);
+        kIndexPath selected;
+        if (c.select) {
+            selected = c.select();
+            if (selected.size() > 2) // a street's part: the street first
+                m_drawing->SelectByPath({selected[0], selected[1]}, m_context);
+            m_drawing->SelectByPath(selected, m_context);
+        }
         const std::vector<BYTE> before = Bytes();
         const int steps = Steps();
         std::string title;
@@ -183,6 +289,7 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesAndCancelChangesNothing
         });
         Command(c.command);
         EXPECT_TRUE(m_ui.dialogs.empty());
+        m_ui.dialogs.clear();
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(tabs, c.tabs);
         // Restore Defaults is for what lies below the drawing.
@@ -193,9 +300,49 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesAndCancelChangesNothing
         }
         EXPECT_EQ(Bytes(), before);
         EXPECT_EQ(Steps(), steps);
+
+        // A change on the first page and OK: one step that undo takes back to the bytes.
+        ExpectOneStep(
+            [&] {
+                OnSheet([&](CStyleSheetWnd& sheet) {
+                    if (auto* line = dynamic_cast<CBorderStyleWnd*>(sheet.Page(0))) {
+                        Choose(line->LineColors(), LineColour(*line));
+                    } else if (auto* interior = dynamic_cast<CInteriorStyleWnd*>(sheet.Page(0))) {
+                        Choose(interior->FillColors(), kTestRed);
+                    } else if (auto* text = dynamic_cast<CTextStyleWnd*>(sheet.Page(0))) {
+                        Choose(text->TextColors(), kTestRed);
+                    } else if (auto* edit = sheet.Page(0)->findChild<QPlainTextEdit*>()) {
+                        edit->setFocus();
+                        QTest::keyClicks(edit, "Vehicle=1");
+                    }
+                    return PressOk(sheet);
+                });
+                Command(c.command);
+                EXPECT_TRUE(m_ui.dialogs.empty());
+                m_ui.dialogs.clear();
+            },
+            c.step);
+        if (!selected.empty()) {
+            // The redone step shows on the target as it was chosen.
+            Command(kDrawing::kCmdIdRedo);
+            int inherited = 0;
+            kShape* target = m_drawing->FindByPath(selected, 0, static_cast<int>(selected.size()));
+            ASSERT_NE(target, nullptr);
+            if (tabs.front() == "Annotation")
+                EXPECT_EQ(target->GetAttribute("Vehicle"), "1");
+            else if (tabs.front() == "Interior")
+                EXPECT_EQ(m_drawing->GetPathFillColor(selected, inherited), kTestRed);
+            else if (tabs.front() == "Text")
+                EXPECT_NE(m_drawing->GetPathTextStyle(selected)->Text(), "(unchanged)");
+            else if (selected.size() == 2) // a street's part shows the street's line style
+                EXPECT_EQ(m_drawing->GetPathLineColor(selected, inherited), chosenLine);
+            Undo();
+        }
     }
-    // A drawing with a layer "Symbol" shows the annotation page after the listed ones.
+    // A drawing with a layer "Symbol" shows the annotation page after the listed ones;
+    // a symbol on it is a plain shape, and the layer has its own title.
     m_drawing->AddLayerByName(kLayer::kSymbolName);
+    ASSERT_TRUE(m_drawing->SetCurrentLayerByName("Sketch", m_context));
     SelectOnly(AddRectangle());
     std::vector<std::string> tabs;
     OnSheet([&](CStyleSheetWnd& sheet) {
@@ -204,6 +351,24 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesAndCancelChangesNothing
     });
     Command(kCmdShapeProperties);
     EXPECT_EQ(tabs, (std::vector<std::string>{"Border", "Interior", "Text", "Annotation"}));
+    ASSERT_TRUE(m_drawing->SetCurrentLayerByName(kLayer::kSymbolName, m_context));
+    kLayer* symbols = m_drawing->FindLayer(kLayer::kSymbolName);
+    ASSERT_NE(symbols, nullptr);
+    std::vector<kShape*> parts = {new kCfWrap(SRect(0, 200, 400, 0))};
+    const int symbol = symbols->AddShape(new kRSymb(parts, 0), false);
+    m_drawing->ClearSelection(m_context);
+    m_drawing->SelectByPath({DWORD(symbols->GetId()), DWORD(symbol)}, m_context);
+    for (UINT command : {kCmdShapeProperties, kCmdLayerProperties}) {
+        std::string title;
+        OnSheet([&](CStyleSheetWnd& sheet) {
+            title = sheet.windowTitle().toStdString();
+            return int(IDCANCEL);
+        });
+        Command(command);
+        // The menu's Layer Properties keeps its title on the symbol layer (F6 there says
+        // "Symbol Properties").
+        EXPECT_EQ(title, command == kCmdShapeProperties ? "Shape Properties" : "Layer Properties");
+    }
 }
 
 // The interior page: a colour fills solid where no pattern is set, "Transparent" takes
