@@ -30,6 +30,7 @@
 #include "desktop/ProgramServices.h"
 #include "platform/services/CSeam.h"
 #include "platform/ui/CCommandRouter.h"
+#include "platform/ui/CDataExchange.h"
 #include <QTest>
 #include <cstdio>
 #include <functional>
@@ -83,6 +84,17 @@ protected:
         CMemFile file;
         CArchive ar(&file, CArchive::store);
         Drawing().Serialize(ar);
+        ar.Close();
+        return file.Bytes();
+    }
+    // The shapes of the sketch layer, each as the file holds it (the layer's count of ids
+    // given out stays where adding a shape and taking it back left it).
+    std::vector<BYTE> SketchShapes()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        for (const auto& member : Sketch().Members().GetMembers())
+            ar.WriteObject(member.get());
         ar.Close();
         return file.Bytes();
     }
@@ -268,7 +280,8 @@ TEST_F(ProgramServicesTest, TextBoxToolTypesItsTextAsOneStep)
         TheSettings().WriteInt("Visual", "SimpleTextEdit", c.simple);
         Select(m_sketchId, 0);
         const size_t members = Sketch().Members().GetCount();
-        const std::vector<BYTE> before = Bytes();
+        const std::vector<BYTE> before = SketchShapes();
+        const std::string undo = UndoText();
         std::string editor;
         m_ui.dialogs.push_back([&](QDialog& dialog) {
             dialog.show();
@@ -290,7 +303,8 @@ TEST_F(ProgramServicesTest, TextBoxToolTypesItsTextAsOneStep)
         EXPECT_EQ(editor, c.simple ? "simple" : "formatted");
         if (!c.kept) {
             EXPECT_EQ(Sketch().Members().GetCount(), members);
-            EXPECT_EQ(Bytes(), before);
+            EXPECT_EQ(SketchShapes(), before);
+            EXPECT_EQ(UndoText(), undo);
             continue;
         }
         ASSERT_EQ(Sketch().Members().GetCount(), members + 1);
@@ -298,9 +312,11 @@ TEST_F(ProgramServicesTest, TextBoxToolTypesItsTextAsOneStep)
         ASSERT_NE(box, nullptr);
         ASSERT_NE(box->GetStyle().FindText(), nullptr);
         EXPECT_EQ(box->GetStyle().FindText()->Text(), c.typed);
+        // One step: one undo takes the box with its text away.
         ASSERT_TRUE(Router().Execute(57643));
         EXPECT_EQ(Sketch().Members().GetCount(), members);
-        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(SketchShapes(), before);
+        EXPECT_EQ(UndoText(), undo);
         ASSERT_TRUE(Router().Execute(57644));
         EXPECT_EQ(Sketch().Members().GetCount(), members + 1);
     }
@@ -353,17 +369,23 @@ TEST_F(ProgramServicesTest, PropertiesOpenTheSheetAndOkIsOneStep)
     m_ui.dialogs.push_back([](QDialog&) { return int(IDCANCEL); });
     QTest::mouseDClick(Editor().viewport(), Qt::LeftButton, Qt::NoModifier, Device(SPoint(-1500, 500)));
     QApplication::processEvents();
+    // The editor ran inside the second press: the button is let go here, so that the
+    // tests after this one start with no button down.
+    if (QApplication::mouseButtons() & Qt::LeftButton)
+        QTest::mouseRelease(Editor().viewport(), Qt::LeftButton, Qt::NoModifier, Device(SPoint(-1500, 500)));
     EXPECT_EQ(m_ui.dialogTitles.back(), "Edit Text");
     EXPECT_EQ(Bytes(), before);
 }
 
-// Edit Vertex on a polygon's corner opens the point dialog; the coordinates typed move
+// Edit Vertex on a polygon's corner opens the point dialog; a value beyond the range of
+// coordinates is refused with the prompt for a whole number; the coordinates typed move
 // the corner as one step that Undo takes back.
 TEST_F(ProgramServicesTest, EditVertexMovesTheCornerAsOneStep)
 {
     Select(m_sketchId, m_polygonId);
     const std::vector<BYTE> before = Bytes();
     std::string shown;
+    std::string prompted;
     m_ui.menuChoices.push_back(32802);
     m_ui.dialogs.push_back([&](QDialog& dialog) {
         auto* x = qobject_cast<QLineEdit*>(CDialogTemplate::GetDlgItem(dialog, 1089));
@@ -371,7 +393,13 @@ TEST_F(ProgramServicesTest, EditVertexMovesTheCornerAsOneStep)
         if (!x || !y)
             return int(IDCANCEL);
         shown = x->text().toStdString() + " " + y->text().toStdString();
+        // Beyond the coordinates' range: the prompt, and the dialog stays.
         x->setText("800");
+        y->setText("-9999999999");
+        dialog.accept();
+        if (dialog.result() == QDialog::Accepted)
+            return int(IDOK);
+        prompted = m_messages.messages.empty() ? "" : m_messages.messages.back().text;
         y->setText("-700");
         dialog.accept();
         return dialog.result();
@@ -384,6 +412,7 @@ TEST_F(ProgramServicesTest, EditVertexMovesTheCornerAsOneStep)
     ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
     EXPECT_EQ(m_ui.dialogTitles.back(), "Point Position");
     EXPECT_EQ(shown, "600 -900");
+    EXPECT_EQ(prompted, CDataExchange::kPromptInteger);
     auto* polygon = dynamic_cast<kCfWrap*>(Drawing().FindByPath({m_sketchId, DWORD(m_polygonId)}, 0, 2));
     ASSERT_NE(polygon, nullptr);
     EXPECT_TRUE(dynamic_cast<const cfPolyg*>(polygon->GetFigure())->IsPieceStart(SPoint(800, -700)));
