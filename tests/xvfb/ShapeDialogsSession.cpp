@@ -76,14 +76,9 @@ bool WriteScene(const std::string& path)
     return document.SaveToPath(path) == 1;
 }
 
-QPoint Centre(QWidget* widget)
+void RightClickAt(const QPoint& at)
 {
-    return widget->mapToGlobal(widget->rect().center());
-}
-
-void ClickAt(const QPoint& at, const char* button = "1")
-{
-    XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << button);
+    XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "3");
 }
 
 QMenu* OpenMenu()
@@ -201,8 +196,9 @@ int main(int argc, char** argv)
         frame.GetRouter().Execute(kCmdTextTool);
     });
     script.Do("drag the box", [&] {
-        const QPoint from = screenAt(SPoint(-500, 2000));
-        const QPoint to = screenAt(SPoint(1000, 1400));
+        // Inside the polygon, which fills most of the window as the program opens it.
+        const QPoint from = screenAt(SPoint(1700, 1900));
+        const QPoint to = screenAt(SPoint(2300, 1500));
         XdoTool(QStringList{"mousemove", "--sync"} << At(from));
         XdoTool({"mousedown", "1"});
         for (int step = 1; step <= 6; ++step)
@@ -227,7 +223,7 @@ int main(int argc, char** argv)
     script.Add("both back", [&] { return boxText() == "Car 1"; });
 
     // Its Properties: the style sheet.
-    script.Do("right click on the box", [&] { ClickAt(screenAt(boxCentre()), "3"); });
+    script.Do("right click on the box", [&] { RightClickAt(screenAt(boxCentre())); });
     script.Add("the box's menu", [&] { return OpenMenu() != nullptr; }, [&] {
         if (!ClickItem("Properties..."))
             script.Fail("no Properties... in the box's menu");
@@ -245,7 +241,8 @@ int main(int argc, char** argv)
         CStyleSheetWnd* sheet = Active<CStyleSheetWnd>();
         return sheet ? dynamic_cast<CInteriorStyleWnd*>(sheet->Tabs()->currentWidget()) : nullptr;
     };
-    script.Add("the interior page", [&] { return interior() && Exposed(interior()); },
+    // A page is no window of its own: the sheet's window is what the server shows.
+    script.Add("the interior page", [&] { return interior() && interior()->isVisible() && Exposed(interior()->window()); },
                [&] { ClickAt(Centre(interior()->FillColors())); });
     script.Add("the colours open", [&] {
         CColorCombo* list = interior() ? interior()->FillColors() : nullptr;
@@ -311,7 +308,7 @@ int main(int argc, char** argv)
 
     // Edit Vertex and the point dialog.
     script.Do("select the polygon", [&] { ClickAt(screenAt(SPoint(2000, 1000))); });
-    script.Do("right click on its corner", [&] { ClickAt(screenAt(kCorner), "3"); });
+    script.Do("right click on its corner", [&] { RightClickAt(screenAt(kCorner)); });
     script.Add("the polygon's menu", [&] {
         QMenu* menu = OpenMenu();
         if (!menu)

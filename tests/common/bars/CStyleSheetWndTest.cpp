@@ -285,6 +285,13 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothin
             if (QWidget* restore = CDialogTemplate::GetDlgItem(*sheet.Page(0), CStylePageWnd::kRestoreDefaultsId))
                 restoreEnabled = restore->isEnabled();
             SaveScreenshot(sheet, std::string("CStyleSheetWnd_") + c.name);
+            // Every page sets itself up and paints its preview.
+            for (int i = 1; i < sheet.Tabs()->count(); ++i) {
+                sheet.Tabs()->setCurrentIndex(i);
+                QApplication::processEvents();
+                EXPECT_EQ(sheet.Tabs()->currentIndex(), i) << Tabs(sheet)[i];
+                EXPECT_FALSE(sheet.grab().isNull());
+            }
             return int(IDCANCEL);
         });
         Command(c.command);
