@@ -120,6 +120,9 @@ public:
     static std::string FromOneLine(const std::string& text);
     // The user's measurement system ("WorldSettings"/"UnitType" 1).
     static bool MetricUser();
+    // The handler runs when the field loses the focus (Enter and Esc commit nothing); the
+    // shape dialogs' fields use it too.
+    static void OnFocusLost(QLineEdit* field, std::function<void()> handler);
 
 protected:
     // Sets up the controls after the template's were made; false fails the bar.
@@ -161,8 +164,6 @@ protected:
     // The scale of the editor's drawing context, else the drawing's; false with neither.
     bool GetContextScale(kScale& scale) const;
 
-    // The handler runs when the field loses the focus (Enter and Esc commit nothing).
-    void OnFocusLost(QLineEdit* field, std::function<void()> handler);
     // An arrow button ("ARROW" bitmaps) whose click runs the handler; null when it cannot
     // be attached.
     CTransBmpButton* AttachArrow(UINT id, std::function<void()> onClick);

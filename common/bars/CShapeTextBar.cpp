@@ -38,7 +38,8 @@ bool CShapeTextBar::OnInitDialog()
                        {kCmdBold, kCmdItalic, kCmdUnderline, 0, kCmdAlignLeft, kCmdAlignCentre, kCmdAlignRight, 0,
                         kCmdConstrainWidth},
                        {kCmdBold, kCmdItalic, kCmdUnderline, kCmdAlignLeft, kCmdAlignCentre, kCmdAlignRight,
-                        kCmdConstrainWidth}))
+                        kCmdConstrainWidth},
+                       {0, 1, 2, 3, 4, 5, kConstrainImage}))
         return false;
     if (!SizeSpinner() || !AttachMore(kMenuId))
         return false;

@@ -15,6 +15,8 @@ public:
         kEditId = 1030,
         kMenuId = 5105,
         kToolBarBitmapId = 128,
+        // The picture of Constrain Width in the bitmap's strip.
+        kConstrainImage = 9,
         kCmdConstrainWidth = 40006,
         kCmdEditText = 32793,
     };

@@ -38,13 +38,7 @@ QComboBox* CTextBar::AttachFaces()
     m_pFaces = qobject_cast<QComboBox*>(Item(kFaceId));
     if (!m_pFaces)
         return nullptr;
-    // The list sorts its names, as a sorted list box does: without regard to case.
-    QStringList faces;
-    for (const std::string& face : GetTrueTypeFontNames())
-        faces << QString::fromStdString(face);
-    std::sort(faces.begin(), faces.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    m_pFaces->addItems(faces);
+    FillFaceList(*m_pFaces);
     connect(m_pFaces, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
             SetFace(m_pFaces->itemText(index).toStdString());
@@ -88,10 +82,11 @@ bool CTextBar::CreateSizeSpinner()
     return true;
 }
 
-bool CTextBar::CreateToolBar(UINT bitmapId, const std::vector<UINT>& ids, const std::vector<UINT>& checks)
+bool CTextBar::CreateToolBar(UINT bitmapId, const std::vector<UINT>& ids, const std::vector<UINT>& checks,
+                             const std::vector<int>& images)
 {
     m_pToolBar = new CBarToolBar(this);
-    if (!m_pToolBar->LoadToolBar(bitmapId, ids)) {
+    if (!(images.empty() ? m_pToolBar->LoadToolBar(bitmapId, ids) : m_pToolBar->LoadToolBar(bitmapId, ids, images))) {
         delete m_pToolBar;
         m_pToolBar = nullptr;
         return false;
@@ -165,8 +160,7 @@ void CTextBar::ReloadText()
         return;
     kFontRec font;
     drawing->GetPathTextStyle(m_path)->GetFont(font);
-    const std::string size = font.lfHeight <= 0 ? font.PointSizeText() + " Pts"
-                                                : drawing->GetScale().FormatLength(font.lfHeight, m_bMetric, true);
+    const std::string size = SizeText(drawing->GetScale(), font, m_bMetric);
     if (auto* field = qobject_cast<QLineEdit*>(Item(kSizeId)); field && field->text().toStdString() != size) {
         m_strSize = size;
         field->setText(QString::fromStdString(size));
@@ -196,23 +190,9 @@ bool CTextBar::SetSize(int stepMode)
         return true;
     }
     ExchangeSize(true);
-    const kScale& scale = drawing->GetScale();
-    std::string display;
     int height = 0;
-    int points = 0;
-    if (scale.ParsePointSize(stepMode, m_strSize, display, points)) {
-        height = -20 * points;
-        m_strSize = display;
-    } else {
-        std::string number;
-        double value = 0.0;
-        int unit = 0;
-        int logical = 0;
-        if (!scale.ParseLength(stepMode, m_strSize, m_nDefaultUnit, display, number, value, unit, logical, true))
-            return false;
-        height = std::max(logical, 1);
-        m_strSize = scale.FormatLengthForUser(height);
-    }
+    if (!ReadSize(drawing->GetScale(), stepMode, m_strSize, m_nDefaultUnit, height, m_strSize))
+        return false;
     // Leaving the field without a change makes no step.
     kFontRec current;
     drawing->GetPathTextStyle(m_path)->GetFont(current);
@@ -220,6 +200,49 @@ bool CTextBar::SetSize(int stepMode)
         SendFont([height](kFontRec& font) { font.lfHeight = height; });
     ExchangeSize(false);
     return true;
+}
+
+std::string CTextBar::SizeText(const kScale& scale, const kFontRec& font, bool metric)
+{
+    return font.lfHeight <= 0 ? font.PointSizeText() + " Pts" : scale.FormatLength(font.lfHeight, metric, true);
+}
+
+bool CTextBar::ReadSize(const kScale& scale, int stepMode, const std::string& text, int defaultUnit, int& height,
+                        std::string& shown)
+{
+    std::string display;
+    int points = 0;
+    if (scale.ParsePointSize(stepMode, text, display, points)) {
+        height = -20 * points;
+        shown = display;
+        return true;
+    }
+    std::string number;
+    double value = 0.0;
+    int unit = 0;
+    int logical = 0;
+    if (!scale.ParseLength(stepMode, text, defaultUnit, display, number, value, unit, logical, true))
+        return false;
+    height = std::max(logical, 1);
+    shown = scale.FormatLengthForUser(height);
+    return true;
+}
+
+void CTextBar::FillFaceList(QComboBox& list)
+{
+    // The list sorts its names, as a sorted list box does: without regard to case.
+    QStringList faces;
+    for (const std::string& face : GetTrueTypeFontNames())
+        faces << QString::fromStdString(face);
+    std::sort(faces.begin(), faces.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    list.addItems(faces);
+}
+
+void CTextBar::FillSizeList(QComboBox& list)
+{
+    for (const char* size : {"6", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
+        list.addItem(QString::fromLatin1(size));
 }
 
 void CTextBar::OnSizeFocusLost()

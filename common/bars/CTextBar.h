@@ -8,6 +8,7 @@
 
 class CBarToolBar;
 class QComboBox;
+class kScale;
 class kSpinnerWnd;
 
 class CTextBar : public CPropertyBar
@@ -44,6 +45,19 @@ public:
     bool OnCmdMsg(UINT id) override;
     bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override;
 
+    // What the size field shows for the font: "12 Pts" for a size in points, else the
+    // length in feet and inches or metres.
+    static std::string SizeText(const kScale& scale, const kFontRec& font, bool metric);
+    // Reads a size field stepped by the mode: points first ("8 pt", at least 4), then a
+    // length (a bare number in the default unit) of at least one logical unit. The font
+    // height (negative twips for points) and the text to show; false when neither reads.
+    static bool ReadSize(const kScale& scale, int stepMode, const std::string& text, int defaultUnit, int& height,
+                         std::string& shown);
+    // The TrueType faces into the list, sorted as a sorted list box sorts them.
+    static void FillFaceList(QComboBox& list);
+    // The point sizes the text dialogs' size lists offer, 6 to 72.
+    static void FillSizeList(QComboBox& list);
+
     CBarToolBar* ToolBar() const { return m_pToolBar; }
     kSpinnerWnd* SizeSpinner() const { return m_pSpinner; }
     bool IsMetric() const { return m_bMetric; }
@@ -56,8 +70,10 @@ protected:
     // The spinner beside the size field; false without the field.
     bool CreateSizeSpinner();
     // The tool bar of the bitmap with the buttons (0 a separator), the given ones check
-    // buttons; false when it cannot be made.
-    bool CreateToolBar(UINT bitmapId, const std::vector<UINT>& ids, const std::vector<UINT>& checks);
+    // buttons, each button's picture by its index in the strip (in order when none are
+    // given); false when it cannot be made.
+    bool CreateToolBar(UINT bitmapId, const std::vector<UINT>& ids, const std::vector<UINT>& checks,
+                       const std::vector<int>& images = {});
     // The tool bar right of the spinner, the colour list and the following controls
     // after it at the reference top; the colour list left out when the host is too
     // narrow (or the tool bar first, then the colour list). The bar ends 2 pixels after

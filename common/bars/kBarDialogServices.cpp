@@ -6,6 +6,7 @@
 #include "CInPlaceTextWnd.h"
 #include "CMedianBar.h"
 #include "CParkingBar.h"
+#include "CPointPositionWnd.h"
 #include "CLineBar.h"
 #include "CLineTextBar.h"
 #include "CClosedShapeBar.h"
@@ -30,15 +31,17 @@
 #include "common/application/CInPlaceTextDlg.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CWndHandle.h"
+#include <QApplication>
 
 bool kBarDialogServices::Offers(Dialog dialog) const
 {
-    return dialog == kInPlaceText || (m_pNext && m_pNext->Offers(dialog));
+    return dialog == kInPlaceText || dialog == kPointPosition || (m_pNext && m_pNext->Offers(dialog));
 }
 
 int kBarDialogServices::RunPointPosition(CPointPositionDlg& dlg)
 {
-    return m_pNext ? m_pNext->RunPointPosition(dlg) : IDCANCEL;
+    CPointPositionWnd window(dlg, QApplication::activeWindow());
+    return BlockingUi().DoModal(window);
 }
 
 int kBarDialogServices::RunInPlaceText(CInPlaceTextDlg& dlg)

@@ -1,6 +1,6 @@
 #pragma once
 // The dialog services the windows of the bars and shape dialogs offer: the in-place text
-// box runs in its window through the blocking seam. The dialogs it does not offer yet go
+// box and the point position dialog run in their windows through the blocking seam. The dialogs it does not offer yet go
 // to the services installed before it.
 #include "common/application/kDialogServices.h"
 

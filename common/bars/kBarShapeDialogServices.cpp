@@ -1,26 +1,36 @@
 #include "kBarShapeDialogServices.h"
+#include "CEditTextWnd.h"
+#include "CFormattedTextWnd.h"
 #include "CStationLineSheet.h"
+#include "CStyleSheetWnd.h"
 #include "platform/ui/CBlockingUi.h"
 #include <QApplication>
 
 bool kBarShapeDialogServices::Offers(Dialog dialog) const
 {
-    return dialog == kStationLineSheet || dialog == kOpenFile || (m_pNext && m_pNext->Offers(dialog));
+    return dialog == kEditText || dialog == kFormattedText || dialog == kPropertySheet || dialog == kStationLineSheet || dialog == kOpenFile ||
+           (m_pNext && m_pNext->Offers(dialog));
 }
 
 int kBarShapeDialogServices::RunEditText(CEditTextDlg& dlg)
 {
-    return m_pNext ? m_pNext->RunEditText(dlg) : IDCANCEL;
+    CEditTextWnd window(dlg, QApplication::activeWindow());
+    return BlockingUi().DoModal(window);
 }
 
 int kBarShapeDialogServices::RunFormattedText(CFormattedTextDlg& dlg)
 {
-    return m_pNext ? m_pNext->RunFormattedText(dlg) : IDCANCEL;
+    CFormattedTextWnd window(dlg, QApplication::activeWindow());
+    // Without the shape's text style there is nothing to edit.
+    if (!window.IsReady())
+        return IDCANCEL;
+    return BlockingUi().DoModal(window);
 }
 
 int kBarShapeDialogServices::RunPropertySheet(StylePropertySheet& sheet)
 {
-    return m_pNext ? m_pNext->RunPropertySheet(sheet) : IDCANCEL;
+    CStyleSheetWnd window(sheet, QApplication::activeWindow());
+    return BlockingUi().DoModal(window);
 }
 
 int kBarShapeDialogServices::RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric)

@@ -1,7 +1,8 @@
 #pragma once
-// The shape dialogs the bars' windows offer: the "Station Line" sheet and the file dialog
-// of the import run in their windows through the blocking seam. The dialogs it does not
-// offer go to the services installed before it (Cancel without any).
+// The shape dialogs the bars' windows offer: the two text editors, the style sheet, the
+// "Station Line" sheet and the file dialog of the import run in their windows through the
+// blocking seam. The dialogs it does not offer go to the services installed before it
+// (Cancel without any).
 #include "common/model/kShapeDialogServices.h"
 
 class kBarShapeDialogServices : public kShapeDialogServices

@@ -20,10 +20,25 @@ CBarToolBar::CBarToolBar(QWidget* parent) : QToolBar(parent)
 
 BOOL CBarToolBar::LoadToolBar(UINT bitmapId, const std::vector<UINT>& ids, int cx, int cy)
 {
+    std::vector<int> images;
+    for (UINT id : ids) {
+        if (id != 0)
+            images.push_back(static_cast<int>(images.size()));
+    }
+    return LoadToolBar(bitmapId, ids, images, cx, cy);
+}
+
+BOOL CBarToolBar::LoadToolBar(UINT bitmapId, const std::vector<UINT>& ids, const std::vector<int>& images, int cx,
+                              int cy)
+{
     ResourceBitmap strip;
-    const auto pictures = static_cast<int>(std::count_if(ids.begin(), ids.end(), [](UINT id) { return id != 0; }));
-    if (!strip.LoadBitmap(bitmapId) || strip.Width() < pictures * cx || strip.Height() < cy)
+    const auto buttons = static_cast<size_t>(std::count_if(ids.begin(), ids.end(), [](UINT id) { return id != 0; }));
+    if (images.size() != buttons || !strip.LoadBitmap(bitmapId) || strip.Height() < cy)
         return FALSE;
+    for (int image : images) {
+        if (image < 0 || strip.Width() < (image + 1) * cx)
+            return FALSE;
+    }
     clear();
     m_ids = ids;
     setIconSize(QSize(cx, cy));
@@ -34,7 +49,7 @@ BOOL CBarToolBar::LoadToolBar(UINT bitmapId, const std::vector<UINT>& ids, int c
             continue;
         }
         // The picture with its top-left colour left out, as every bar bitmap is drawn.
-        QImage frame = strip.Image().copy(picture++ * cx, 0, cx, cy).convertToFormat(QImage::Format_ARGB32);
+        QImage frame = strip.Image().copy(images[picture++] * cx, 0, cx, cy).convertToFormat(QImage::Format_ARGB32);
         const QRgb background = frame.pixel(0, 0);
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)

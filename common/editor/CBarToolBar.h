@@ -22,6 +22,10 @@ public:
     // x cy each, one per button in order; false when the bitmap does not load or is too
     // small for the buttons.
     BOOL LoadToolBar(UINT bitmapId, const std::vector<UINT>& ids, int cx = 16, int cy = 15);
+    // The same with the picture of each button (separators left out) by its index in the
+    // strip.
+    BOOL LoadToolBar(UINT bitmapId, const std::vector<UINT>& ids, const std::vector<int>& images, int cx = 16,
+                     int cy = 15);
     // A check button stays pressed while its command is checked.
     void SetCheckButton(UINT id, bool check = true);
     // The action of the button of the id; null when there is none.

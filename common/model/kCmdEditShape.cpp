@@ -1,12 +1,15 @@
 #include "kCmdEditShape.h"
 
 #include "kShape.h"
+#include "platform/services/CSeam.h"
 
 IMPLEMENT_DYNAMIC(kCmdEditShape, kCmdEditStyle)
 
 namespace {
 
 kCmdEditShape::FigureCopy g_figureCopy = nullptr;
+// OK of a closed shape's sheet reaches it; without it a changed corner radius is lost.
+const CSeam g_seam("the figure a closed shape's sheet changed", CSeam::kAlways, {}, [] { return g_figureCopy == nullptr; });
 
 } // namespace
 

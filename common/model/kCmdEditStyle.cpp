@@ -79,6 +79,40 @@ kCmdEditStyle::kCmdEditStyle(kDrawing* root, const kIndexPath& path, std::string
 
 void kCmdEditStyle::AfterAccept(kShape&, kShape&) {}
 
+std::vector<kCmdEditStyle::Passed> kCmdEditStyle::TakePassed(kShape& target)
+{
+    std::vector<Passed> states;
+    if (m_pRoot && &target == m_pRoot) {
+        for (kLayer* layer : m_pRoot->GetLayers()) {
+            Passed state;
+            state.layerId = layer->GetId();
+            state.style = TakeMemento(*layer, MementoKind::Style);
+            state.members = TakeMemento(*layer, MementoKind::Geometry);
+            states.push_back(std::move(state));
+        }
+    } else if (target.IsLayer()) {
+        Passed state;
+        state.layerId = target.GetId();
+        state.members = TakeMemento(target, MementoKind::Geometry);
+        states.push_back(std::move(state));
+    }
+    return states;
+}
+
+void kCmdEditStyle::RestorePassed(kShape& target, const std::vector<Passed>& states)
+{
+    for (const Passed& state : states) {
+        kShape* layer = &target;
+        if (m_pRoot && &target == m_pRoot)
+            layer = m_pRoot->FindLayerById(state.layerId);
+        if (!layer)
+            continue;
+        layer->DiscardCaches();
+        RestoreMemento(*layer, MementoKind::Style, state.style);
+        RestoreMemento(*layer, MementoKind::Geometry, state.members);
+    }
+}
+
 int kCmdEditStyle::Do(kIntContext& context)
 {
     kShape* target = FindTarget();
@@ -89,6 +123,7 @@ int kCmdEditStyle::Do(kIntContext& context)
         target->DiscardCaches();
         RestoreMemento(*target, m_kind, m_after);
         target->PushStyleToChildren();
+        RestorePassed(*target, m_passedAfter);
         InvalidateShape(*target, context);
         return 1;
     }
@@ -103,6 +138,7 @@ int kCmdEditStyle::RunSheet(kIntContext& context, kShape& target)
     m_before = TakeMemento(target, m_kind);
     if (!m_before)
         return 0;
+    m_passedBefore = TakePassed(target);
     target.DiscardCaches();
 
     // The pages edit a copy; the target changes only on OK.
@@ -185,6 +221,7 @@ int kCmdEditStyle::RunSheet(kIntContext& context, kShape& target)
             AfterAccept(target, *edited);
         // Taken after every change of OK, so that a redo gives all of them back.
         m_after = TakeMemento(target, m_kind);
+        m_passedAfter = TakePassed(target);
         result = 1;
     }
 
@@ -198,5 +235,8 @@ int kCmdEditStyle::RunSheet(kIntContext& context, kShape& target)
 
 void kCmdEditStyle::Undo(kIntContext& context)
 {
-    UndoToBefore(context, m_kind, m_before, m_after, [](kShape& target) { target.PushStyleToChildren(); });
+    UndoToBefore(context, m_kind, m_before, m_after, [this](kShape& target) {
+        target.PushStyleToChildren();
+        RestorePassed(target, m_passedBefore);
+    });
 }

@@ -42,4 +42,18 @@ private:
     MementoKind m_kind;
     kMemento m_before;
     kMemento m_after;
+    // A layer passes its style on to its members and the drawing to its layers, which
+    // keep what they take: their states before and after, so that undo and redo give
+    // them back as well.
+    struct Passed
+    {
+        int layerId = 0;
+        kMemento style;   // a layer's own style (when the drawing is the target)
+        kMemento members; // the layer's members
+    };
+    std::vector<Passed> TakePassed(kShape& target);
+    void RestorePassed(kShape& target, const std::vector<Passed>& states);
+
+    std::vector<Passed> m_passedBefore;
+    std::vector<Passed> m_passedAfter;
 };

@@ -9,6 +9,7 @@
 #include "kLnWrap.h"
 #include "kShapeSymbolServices.h"
 #include "common/figures/cfRect.h"
+#include "common/model/kCmdEditShape.h"
 #include "common/figures/olArc.h"
 #include <memory>
 
@@ -104,4 +105,10 @@ void InstallShapeServices()
     SetToolShapeServices(&tools);
     static kShapeSymbolServices symbols;
     SetSymbolServices(&symbols);
+    // The sheet of a closed shape may have changed its corners.
+    kCmdEditShape::SetFigureCopy([](kShape& target, kShape& preview) {
+        const closedFigure* figure = static_cast<kCfWrap&>(preview).GetFigure();
+        if (figure)
+            static_cast<kCfWrap&>(target).SetFigureCopy(*figure);
+    });
 }

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <cerrno>
 #include <charconv>
@@ -66,6 +67,9 @@ std::string CDataExchange::GetText(QWidget* control) const
 {
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         return edit->text().toStdString();
+    // A multi-line edit gives its line breaks as carriage return and line feed.
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(control))
+        return edit->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
     if (auto* combo = qobject_cast<QComboBox*>(control))
         return combo->currentText().toStdString();
     if (auto* label = qobject_cast<QLabel*>(control))
@@ -82,6 +86,12 @@ void CDataExchange::SetText(QWidget* control, const std::string& text) const
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         if (edit->text() != q)
             edit->setText(q);
+    }
+    else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) {
+        QString shown = q;
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (lines->toPlainText() != shown)
+            lines->setPlainText(shown);
     }
     else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable())
         combo->setEditText(q);

@@ -24,7 +24,8 @@ public:
     bool IsSaving() const { return m_bSaveAndValidate; }
     bool Failed() const { return m_bFailed; }
 
-    // Edit fields (line edits, editable combo boxes, labels on the way out).
+    // Edit fields (line edits, editable combo boxes, labels on the way out). A multi-line
+    // edit's text has its line breaks as carriage return and line feed.
     void Text(UINT id, int& value);
     void Text(UINT id, UINT& value);
     void Text(UINT id, double& value);

@@ -8,10 +8,29 @@
 #include "common/editor/CPropertyBarHost.h"
 #include "common/editor/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
+#include "common/application/kSettings.h"
+#include "common/bars/CEditTextWnd.h"
+#include "common/bars/CFormattedTextWnd.h"
+#include "common/bars/CInteriorStyleWnd.h"
+#include "common/bars/CStyleSheetWnd.h"
+#include "common/bars/CTextBoxEdit.h"
+#include "common/editor/CColorCombo.h"
+#include "common/figures/cfPolyg.h"
 #include "common/model/kStationLn.h"
+#include "common/shapes/kCfTxt.h"
+#include "common/styles/ksText.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CMemFile.h"
+#include "platform/ui/CDialogTemplate.h"
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include "desktop/ProgramServices.h"
 #include "platform/services/CSeam.h"
 #include "platform/ui/CCommandRouter.h"
+#include "platform/ui/CDataExchange.h"
 #include <QTest>
 #include <cstdio>
 #include <functional>
@@ -30,6 +49,10 @@ protected:
         auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
         kLayer* sketch = drawing->AddLayerByName("Sketch");
         m_rectangleId = sketch->AddShape(new kCfWrap(SRect(-2000, 1000, -1000, 0)), false);
+        SPointArray corners;
+        for (const SPoint& p : {SPoint(0, -1500), SPoint(600, -1500), SPoint(600, -900), SPoint(0, -900)})
+            corners.Add(p);
+        m_polygonId = sketch->AddShape(new kCfWrap(new cfPolyg(corners), kCfWrap::kShapeBarId), false);
         kLayer* measurements = drawing->AddLayerByName("Field Measurements");
         auto* line = new kStationLn;
         line->m_nForwardLength = 2000;
@@ -55,6 +78,47 @@ protected:
     }
 
     kDrawingEditWnd& Editor() { return *m_view->GetEditorWnd(); }
+    kLayer& Sketch() { return *Drawing().FindLayerById(static_cast<int>(m_sketchId)); }
+    std::vector<BYTE> Bytes()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        Drawing().Serialize(ar);
+        ar.Close();
+        return file.Bytes();
+    }
+    // The shapes of the sketch layer, each as the file holds it (the layer's count of ids
+    // given out stays where adding a shape and taking it back left it).
+    std::vector<BYTE> SketchShapes()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        for (const auto& member : Sketch().Members().GetMembers())
+            ar.WriteObject(member.get());
+        ar.Close();
+        return file.Bytes();
+    }
+    std::string UndoText()
+    {
+        std::string text;
+        Drawing().History().GetUndoText(text);
+        return text;
+    }
+    // A drag of the left button in the edit window between two world points.
+    void DragIn(const SPoint& from, const SPoint& to)
+    {
+        QWidget* port = Editor().viewport();
+        const QPoint a = Device(from), b = Device(to);
+        ASSERT_TRUE(port->rect().contains(a) && port->rect().contains(b));
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, a);
+        for (int step = 1; step <= 4; ++step) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(a + (b - a) * step / 4), port->mapToGlobal(QPointF(a + (b - a) * step / 4)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &move);
+        }
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, b);
+        QApplication::processEvents();
+    }
     kDrawing& Drawing() { return *m_view->GetCurrentDrawing(); }
     CCommandRouter& Router() { return m_program->GetMainFrame()->GetRouter(); }
     kDgmEditorFrame* Frame() { return dynamic_cast<kDgmEditorFrame*>(m_program->GetMainFrame()->GetActiveFrameContent()); }
@@ -85,6 +149,7 @@ protected:
     DWORD m_sketchId = 0;
     DWORD m_measurementsId = 0;
     int m_rectangleId = 0;
+    int m_polygonId = 0;
     int m_lineId = 0;
 };
 
@@ -136,8 +201,7 @@ TEST_F(ProgramServicesTest, NoEnabledCommandReachesASeamLeftAtItsDefault)
 }
 
 // A selected station line shows its bar; Edit Measurements opens its sheet from the menu
-// chain and from the line's context menu, where Properties (the style sheet, not there
-// yet) is greyed.
+// chain and from the line's context menu, where Properties (the style sheet) is offered.
 TEST_F(ProgramServicesTest, AStationLineShowsItsBarAndItsSheet)
 {
     Select(m_measurementsId, m_lineId);
@@ -162,7 +226,7 @@ TEST_F(ProgramServicesTest, AStationLineShowsItsBarAndItsSheet)
     ASSERT_EQ(shown.GetMenuItemID(0), kStationLn::kCmdIdEditMeasurements);
     EXPECT_TRUE(shown.IsMenuItemEnabled(0));
     ASSERT_EQ(shown.GetMenuItemID(2), kStationLn::kCmdIdProperties);
-    EXPECT_FALSE(shown.IsMenuItemEnabled(2));
+    EXPECT_TRUE(shown.IsMenuItemEnabled(2));
     ASSERT_EQ(m_ui.dialogTitles.size(), 2u);
     EXPECT_EQ(m_ui.dialogTitles.back(), "Station Line");
 }
@@ -199,6 +263,162 @@ TEST_F(ProgramServicesTest, ImportAddsTheDxfFileAsOneStep)
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_program->GetMainFrame()));
     QTest::keyClick(m_program->GetMainFrame(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(sketch->Members().GetCount(), before + 1);
+}
+
+// The Text Box tool in the program: a box dragged opens the editor the settings choose,
+// the text typed there makes one step with the box, and a blank text leaves no box.
+TEST_F(ProgramServicesTest, TextBoxToolTypesItsTextAsOneStep)
+{
+    const struct
+    {
+        int simple;
+        const char* typed;
+        bool kept;
+    } cases[] = {{1, "Car 1", true}, {0, "Car 2", true}, {1, "   ", false}, {0, "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.simple) + " '" + c.typed + "'");
+        TheSettings().WriteInt("Visual", "SimpleTextEdit", c.simple);
+        Select(m_sketchId, 0);
+        const size_t members = Sketch().Members().GetCount();
+        const std::vector<BYTE> before = SketchShapes();
+        const std::string undo = UndoText();
+        std::string editor;
+        m_ui.dialogs.push_back([&](QDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            if (auto* simple = dynamic_cast<CEditTextWnd*>(&dialog)) {
+                editor = "simple";
+                QTest::keyClicks(simple->Field(), c.typed);
+            } else if (auto* formatted = dynamic_cast<CFormattedTextWnd*>(&dialog)) {
+                editor = "formatted";
+                QTest::keyClicks(formatted->TextBox(), c.typed);
+                SaveScreenshot(dialog, "ProgramServices_formatted_text_box");
+            }
+            QTest::mouseClick(qobject_cast<QPushButton*>(CDialogTemplate::GetDlgItem(dialog, IDOK)), Qt::LeftButton);
+            return dialog.result();
+        });
+        ASSERT_TRUE(Router().Execute(32842));
+        DragIn(SPoint(1000, 800), SPoint(2200, 300));
+        EXPECT_TRUE(m_ui.dialogs.empty());
+        EXPECT_EQ(editor, c.simple ? "simple" : "formatted");
+        if (!c.kept) {
+            EXPECT_EQ(Sketch().Members().GetCount(), members);
+            EXPECT_EQ(SketchShapes(), before);
+            EXPECT_EQ(UndoText(), undo);
+            continue;
+        }
+        ASSERT_EQ(Sketch().Members().GetCount(), members + 1);
+        auto* box = dynamic_cast<kCfTxt*>(Sketch().Members().GetMembers().back().get());
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->GetStyle().FindText(), nullptr);
+        EXPECT_EQ(box->GetStyle().FindText()->Text(), c.typed);
+        // One step: one undo takes the box with its text away.
+        ASSERT_TRUE(Router().Execute(57643));
+        EXPECT_EQ(Sketch().Members().GetCount(), members);
+        EXPECT_EQ(SketchShapes(), before);
+        EXPECT_EQ(UndoText(), undo);
+        ASSERT_TRUE(Router().Execute(57644));
+        EXPECT_EQ(Sketch().Members().GetCount(), members + 1);
+    }
+}
+
+// Shape, Layer and Drawing Properties open the sheet under their titles from the menus;
+// a colour chosen on the interior page is one step on OK, whose undo gives back the saved
+// bytes, and Cancel changes nothing. A double click on the rectangle opens its text.
+TEST_F(ProgramServicesTest, PropertiesOpenTheSheetAndOkIsOneStep)
+{
+    Select(m_sketchId, m_rectangleId);
+    const std::vector<BYTE> before = Bytes();
+    m_ui.dialogs.push_back([](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CStyleSheetWnd*>(&dialog);
+        if (!sheet)
+            return int(IDCANCEL);
+        sheet->show();
+        sheet->Tabs()->setCurrentIndex(1);
+        auto* page = dynamic_cast<CInteriorStyleWnd*>(sheet->Page(1));
+        if (!page)
+            return int(IDCANCEL);
+        page->FillColors()->setFocus();
+        QTest::keyClick(page->FillColors(), Qt::Key_Down);
+        SaveScreenshot(*sheet, "ProgramServices_shape_properties");
+        QTest::mouseClick(sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return sheet->result();
+    });
+    Router().UpdateActions();
+    ASSERT_TRUE(Router().Action(32774)->isEnabled());
+    Router().Action(32774)->trigger();
+    ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
+    EXPECT_EQ(m_ui.dialogTitles.back(), "Shape Properties");
+    EXPECT_EQ(UndoText(), "Undo Edit Shape");
+    EXPECT_NE(Bytes(), before);
+    ASSERT_TRUE(Router().Execute(57643));
+    EXPECT_EQ(Bytes(), before);
+
+    for (const auto& [command, title] : {std::pair{32783u, "Layer Properties"}, {32875u, "Drawing Properties"}}) {
+        m_ui.dialogs.push_back([](QDialog&) { return int(IDCANCEL); });
+        Router().UpdateActions();
+        ASSERT_TRUE(Router().Action(command)->isEnabled()) << title;
+        Router().Action(command)->trigger();
+        EXPECT_EQ(m_ui.dialogTitles.back(), title);
+        EXPECT_EQ(Bytes(), before);
+    }
+
+    // A double click on the rectangle: its text in the editor.
+    TheSettings().WriteInt("Visual", "SimpleTextEdit", 1);
+    Select(m_sketchId, m_rectangleId);
+    m_ui.dialogs.push_back([](QDialog&) { return int(IDCANCEL); });
+    QTest::mouseDClick(Editor().viewport(), Qt::LeftButton, Qt::NoModifier, Device(SPoint(-1500, 500)));
+    QApplication::processEvents();
+    // The editor ran inside the second press: the button is let go here, so that the
+    // tests after this one start with no button down.
+    if (QApplication::mouseButtons() & Qt::LeftButton)
+        QTest::mouseRelease(Editor().viewport(), Qt::LeftButton, Qt::NoModifier, Device(SPoint(-1500, 500)));
+    EXPECT_EQ(m_ui.dialogTitles.back(), "Edit Text");
+    EXPECT_EQ(Bytes(), before);
+}
+
+// Edit Vertex on a polygon's corner opens the point dialog; a value beyond the range of
+// coordinates is refused with the prompt for a whole number; the coordinates typed move
+// the corner as one step that Undo takes back.
+TEST_F(ProgramServicesTest, EditVertexMovesTheCornerAsOneStep)
+{
+    Select(m_sketchId, m_polygonId);
+    const std::vector<BYTE> before = Bytes();
+    std::string shown;
+    std::string prompted;
+    m_ui.menuChoices.push_back(32802);
+    m_ui.dialogs.push_back([&](QDialog& dialog) {
+        auto* x = qobject_cast<QLineEdit*>(CDialogTemplate::GetDlgItem(dialog, 1089));
+        auto* y = qobject_cast<QLineEdit*>(CDialogTemplate::GetDlgItem(dialog, 1090));
+        if (!x || !y)
+            return int(IDCANCEL);
+        shown = x->text().toStdString() + " " + y->text().toStdString();
+        // Beyond the coordinates' range: the prompt, and the dialog stays.
+        x->setText("800");
+        y->setText("-9999999999");
+        dialog.accept();
+        if (dialog.result() == QDialog::Accepted)
+            return int(IDOK);
+        prompted = m_messages.messages.empty() ? "" : m_messages.messages.back().text;
+        y->setText("-700");
+        dialog.accept();
+        return dialog.result();
+    });
+    const QPoint corner = Device(SPoint(600, -900));
+    QTest::mousePress(Editor().viewport(), Qt::RightButton, Qt::NoModifier, corner);
+    QTest::mouseRelease(Editor().viewport(), Qt::RightButton, Qt::NoModifier, corner);
+    QApplication::processEvents();
+    ASSERT_FALSE(m_ui.menus.empty());
+    ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
+    EXPECT_EQ(m_ui.dialogTitles.back(), "Point Position");
+    EXPECT_EQ(shown, "600 -900");
+    EXPECT_EQ(prompted, CDataExchange::kPromptInteger);
+    auto* polygon = dynamic_cast<kCfWrap*>(Drawing().FindByPath({m_sketchId, DWORD(m_polygonId)}, 0, 2));
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_TRUE(dynamic_cast<const cfPolyg*>(polygon->GetFigure())->IsPieceStart(SPoint(800, -700)));
+    EXPECT_EQ(UndoText(), "Undo Edit Point");
+    ASSERT_TRUE(Router().Execute(57643));
+    EXPECT_EQ(Bytes(), before);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -192,6 +193,29 @@ TEST(CDataExchange, ValuesGoBothWaysAndABadNumberKeepsTheFocusOnItsField)
     huge.Text(kWidth, read.width);
     EXPECT_TRUE(huge.Failed());
     EXPECT_EQ(sink.messages.back().text, CDataExchange::kPromptNumber);
+}
+
+// A multi-line edit holds its lines with line feeds; the member has carriage return and
+// line feed between them, both ways, and blank lines stay.
+TEST(CDataExchange, MultiLineTextKeepsItsLineBreaksAsCarriageReturnAndLineFeed)
+{
+    DialogResource d = SampleDialog();
+    d.items.push_back({4321, "EDITTEXT", 7, 90, 100, 40, 0x1044, ""});
+    SetDialogResource(d);
+    QDialog dialog;
+    CDialogTemplate::Create(kDialog, dialog);
+    auto* lines = qobject_cast<QPlainTextEdit*>(CDialogTemplate::GetDlgItem(dialog, 4321));
+    ASSERT_NE(lines, nullptr);
+    std::string text = "  Main St\r\n\r\nOak Ave ";
+    CDataExchange out(dialog, false);
+    out.Text(4321, text);
+    EXPECT_EQ(lines->toPlainText().toStdString(), "  Main St\n\nOak Ave ");
+    lines->moveCursor(QTextCursor::End);
+    QTest::keyClick(lines, Qt::Key_Return);
+    QTest::keyClicks(lines, "x");
+    CDataExchange in(dialog, true);
+    in.Text(4321, text);
+    EXPECT_EQ(text, "  Main St\r\n\r\nOak Ave \r\nx");
 }
 
 // A list's row goes both ways; no row, a row out of range and, in an editable list, a

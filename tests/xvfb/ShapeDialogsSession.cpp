@@ -1,0 +1,359 @@
+// The shape dialogs as a user meets them in the real program, on an X server with a
+// window manager, driven by the server's pointer and keys: a box drawn with the Text Box
+// tool opens the simple editor, the text typed there stays with the box as one step
+// (Ctrl+Z takes both away, Ctrl+A brings them back); the box's Properties open the style
+// sheet, whose interior colour reaches the box on OK; with the formatted editor chosen a
+// double click opens it over the drawing, its Bold button and the text typed reach the box
+// and a click beside the box closes it; Edit Vertex on a polygon's corner opens the point
+// dialog, which refuses a number outside the coordinates' range with its message and moves
+// the corner to the coordinates typed. A picture of every dialog is kept.
+#include "XScript.h"
+#include "XWidgets.h"
+#include "common/application/UnitRatios.h"
+#include "common/application/kSettings.h"
+#include "common/bars/CEditTextWnd.h"
+#include "common/bars/CFormattedTextWnd.h"
+#include "common/bars/CInteriorStyleWnd.h"
+#include "common/bars/CStyleSheetWnd.h"
+#include "common/bars/CTextBoxEdit.h"
+#include "common/editor/CBarToolBar.h"
+#include "common/editor/CColorCombo.h"
+#include "common/editor/CShapePreview.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/figures/cfPolyg.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/model/kWrkBk.h"
+#include "common/shapes/kCfTxt.h"
+#include "common/shapes/kCfWrap.h"
+#include "common/styles/ksText.h"
+#include "desktop/CDesktopProgram.h"
+#include "desktop/CMainFrame.h"
+#include "desktop/CQvDrawView.h"
+#include "desktop/ProgramServices.h"
+#include "platform/ui/CCommandRouter.h"
+#include "platform/ui/CDialogTemplate.h"
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\nleak:libfontconfig\n";
+}
+
+namespace {
+
+constexpr COLORREF kRed = 0x0000FF;
+constexpr UINT kCmdTextTool = 32842;
+constexpr UINT kCmdEditVertex = 32802;
+// The polygon's corner the session moves, and where it goes.
+const SPoint kCorner(2500, 1000);
+const SPoint kMoved(2800, 1300);
+
+bool WriteScene(const std::string& path)
+{
+    auto workbook = std::make_unique<kWrkBk>();
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    kLayer* sketch = drawing->AddLayerByName("Sketch");
+    SPointArray corners;
+    for (const SPoint& p : {SPoint(1500, 1000), kCorner, SPoint(2500, 2000), SPoint(1500, 2000)})
+        corners.Add(p);
+    sketch->AddShape(new kCfWrap(new cfPolyg(corners), kCfWrap::kShapeBarId), false);
+    workbook->AddDrawing(drawing);
+    CCorvaneDoc document(workbook.release());
+    return document.SaveToPath(path) == 1;
+}
+
+void RightClickAt(const QPoint& at)
+{
+    XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "3");
+}
+
+QMenu* OpenMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return Exposed(menu) ? menu : nullptr;
+}
+
+// Clicks the shown menu's item of the text.
+bool ClickItem(const QString& text)
+{
+    QMenu* menu = OpenMenu();
+    if (!menu)
+        return false;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            ClickAt(menu->mapToGlobal(menu->actionGeometry(action).center()));
+            return true;
+        }
+    }
+    return false;
+}
+
+// The active modal dialog when it is of the class (ours carry no meta-object).
+template <class T>
+T* Active()
+{
+    return dynamic_cast<T*>(ActiveModal<QDialog>());
+}
+
+int Fail(const std::string& what)
+{
+    std::fprintf(stderr, "shape dialogs session: %s\n", what.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString pictures = argv[1];
+    QTemporaryDir system;
+    QTemporaryDir user;
+    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Corvane Draw");
+    WindowManager manager;
+    if (!manager.Started())
+        return Fail("the window manager did not start");
+
+    InstallProgramServices();
+    const std::string scene = user.filePath("scene.qvd").toStdString();
+    if (!WriteScene(scene))
+        return Fail("no scene to open");
+    auto program = std::make_unique<CDesktopProgram>();
+    if (!program->InitInstance({scene}))
+        return Fail("the program did not start");
+    CMainFrame& frame = *program->GetMainFrame();
+    const auto view = [&] { return program->GetActiveView(); };
+    const auto drawing = [&] { return view() ? view()->GetCurrentDrawing() : nullptr; };
+    const auto sketch = [&] { return drawing() ? drawing()->FindLayer("Sketch") : nullptr; };
+    const auto screenAt = [&](const SPoint& world) {
+        kDrawingEditWnd& editor = *view()->GetEditorWnd();
+        SPoint point = world;
+        editor.GetSdc().LPtoDP(point);
+        return editor.viewport()->mapToGlobal(QPoint(point.x, point.y));
+    };
+    // The text box drawn: the layer's text box, if any.
+    const auto box = [&]() -> kCfTxt* {
+        kLayer* layer = sketch();
+        if (!layer)
+            return nullptr;
+        for (const auto& member : layer->Members().GetMembers()) {
+            if (auto* found = dynamic_cast<kCfTxt*>(member.get()))
+                return found;
+        }
+        return nullptr;
+    };
+    const auto boxText = [&]() -> std::string {
+        kCfTxt* shape = box();
+        const ksText* text = shape ? shape->GetStyle().FindText() : nullptr;
+        return text ? text->Text() : std::string("(none)");
+    };
+    const auto boxCentre = [&] {
+        SRect bounds;
+        box()->GetBounds(bounds);
+        return SPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    };
+    const auto polygon = [&]() -> const cfPolyg* {
+        kLayer* layer = sketch();
+        if (!layer || layer->Members().GetMembers().empty())
+            return nullptr;
+        auto* shape = dynamic_cast<kCfWrap*>(layer->Members().GetMembers().front().get());
+        return shape ? dynamic_cast<const cfPolyg*>(shape->GetFigure()) : nullptr;
+    };
+    const auto noModal = [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); };
+    const auto pointDialog = [] {
+        auto* dialog = ActiveModal<QDialog>();
+        return dialog && dialog->windowTitle() == "Point Position" ? dialog : nullptr;
+    };
+
+    XScript script;
+    script.Add("the main window shown and active",
+               [&] { return frame.isVisible() && QApplication::activeWindow() == &frame && view(); });
+
+    // The Text Box tool and the simple editor.
+    script.Do("the Text Box tool", [&] {
+        TheSettings().WriteInt("Visual", "SimpleTextEdit", 1);
+        frame.GetRouter().Execute(kCmdTextTool);
+    });
+    script.Do("drag the box", [&] {
+        // Inside the polygon, which fills most of the window as the program opens it.
+        const QPoint from = screenAt(SPoint(1700, 1900));
+        const QPoint to = screenAt(SPoint(2300, 1500));
+        XdoTool(QStringList{"mousemove", "--sync"} << At(from));
+        XdoTool({"mousedown", "1"});
+        for (int step = 1; step <= 6; ++step)
+            XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * step / 6));
+        XdoTool({"mouseup", "1"});
+    });
+    script.Add("the simple editor open", [] { return Active<CEditTextWnd>() != nullptr; }, [&] {
+        XdoTool({"type", "--delay", "20", "Car 1"});
+    });
+    script.Add("the text typed", [] {
+        auto* editor = Active<CEditTextWnd>();
+        return editor && editor->Field()->toPlainText() == "Car 1";
+    }, [&] {
+        SaveScreen(pictures, "dialogs_simple_editor");
+        ClickAt(Centre(CDialogTemplate::GetDlgItem(*Active<CEditTextWnd>(), 1)));
+    });
+    script.Add("the box holds the text", [&] { return noModal() && boxText() == "Car 1"; }, [&] {
+        SaveScreen(pictures, "dialogs_text_box");
+        XdoTool({"key", "ctrl+z"});
+    });
+    script.Add("box and text taken back together", [&] { return !box(); }, [&] { XdoTool({"key", "ctrl+a"}); });
+    script.Add("both back", [&] { return boxText() == "Car 1"; });
+
+    // Its Properties: the style sheet.
+    script.Do("right click on the box", [&] { RightClickAt(screenAt(boxCentre())); });
+    script.Add("the box's menu", [&] { return OpenMenu() != nullptr; }, [&] {
+        if (!ClickItem("Properties..."))
+            script.Fail("no Properties... in the box's menu");
+    });
+    script.Add("the sheet open", [] { return Active<CStyleSheetWnd>() != nullptr; }, [&] {
+        SaveScreen(pictures, "dialogs_sheet_text");
+        CStyleSheetWnd* sheet = Active<CStyleSheetWnd>();
+        QTabBar* tabs = sheet->Tabs()->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == "Interior")
+                ClickAt(tabs->mapToGlobal(tabs->tabRect(i).center()));
+        }
+    });
+    const auto interior = [] {
+        CStyleSheetWnd* sheet = Active<CStyleSheetWnd>();
+        return sheet ? dynamic_cast<CInteriorStyleWnd*>(sheet->Tabs()->currentWidget()) : nullptr;
+    };
+    // A page is no window of its own: the sheet's window is what the server shows.
+    script.Add("the interior page", [&] { return interior() && interior()->isVisible() && Exposed(interior()->window()); },
+               [&] { ClickAt(Centre(interior()->FillColors())); });
+    script.Add("the colours open", [&] {
+        CColorCombo* list = interior() ? interior()->FillColors() : nullptr;
+        return list && list->view()->isVisible() && Exposed(list->view()->window());
+    }, [&] {
+        SaveScreen(pictures, "dialogs_sheet_interior_colours");
+        CColorCombo* list = interior()->FillColors();
+        int row = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->GetItemData(i) == kRed)
+                row = i;
+        }
+        QAbstractItemView* rows = list->view();
+        rows->scrollTo(rows->model()->index(row, 0));
+        ClickAt(rows->viewport()->mapToGlobal(rows->visualRect(rows->model()->index(row, 0)).center()));
+    });
+    script.Add("red chosen", [&] {
+        CColorCombo* list = interior() ? interior()->FillColors() : nullptr;
+        return list && !QApplication::activePopupWidget() && list->currentIndex() >= 0 &&
+               list->GetItemData(list->currentIndex()) == kRed;
+    }, [&] {
+        SaveScreen(pictures, "dialogs_sheet_interior");
+        auto* buttons = Active<CStyleSheetWnd>()->findChild<QDialogButtonBox*>();
+        ClickAt(Centre(buttons->button(QDialogButtonBox::Ok)));
+    });
+    script.Add("the box red", [&] {
+        COLORREF colour = 0;
+        return noModal() && box() && box()->GetStyle().GetFillColor(colour) && colour == kRed;
+    }, [&] { SaveScreen(pictures, "dialogs_box_red"); });
+
+    // The formatted editor by a double click.
+    script.Do("double click on the box", [&] {
+        TheSettings().WriteInt("Visual", "SimpleTextEdit", 0);
+        XdoTool(QStringList{"mousemove", "--sync"} << At(screenAt(boxCentre())) << "click" << "--repeat" << "2"
+                                                   << "1");
+    });
+    script.Add("the formatted editor open", [] { return Active<CFormattedTextWnd>() != nullptr; }, [&] {
+        SaveScreen(pictures, "dialogs_formatted_editor");
+        CFormattedTextWnd* editor = Active<CFormattedTextWnd>();
+        CBarToolBar* bar = editor->ToolBar();
+        ClickAt(Centre(bar->widgetForAction(bar->Button(CFormattedTextWnd::kCmdBold))));
+    });
+    script.Add("bold in the box", [] {
+        CFormattedTextWnd* editor = Active<CFormattedTextWnd>();
+        return editor && editor->TextBox() && editor->TextBox()->font().bold() && editor->TextBox()->hasFocus();
+    }, [&] {
+        XdoTool({"key", "End"});
+        XdoTool({"type", "--delay", "20", " north"});
+    });
+    script.Add("the text typed in the box", [] {
+        CFormattedTextWnd* editor = Active<CFormattedTextWnd>();
+        return editor && editor->TextBox() && editor->TextBox()->toPlainText() == "Car 1 north";
+    }, [&] {
+        SaveScreen(pictures, "dialogs_formatted_typed");
+        CShapePreview* preview = Active<CFormattedTextWnd>()->Preview();
+        ClickAt(preview->mapToGlobal(QPoint(10, preview->height() - 10)));
+    });
+    script.Add("the box bold with the new text", [&] {
+        kFontRec font;
+        return noModal() && box() && box()->GetStyle().FindText() && box()->GetStyle().FindText()->GetFont(font) &&
+               font.lfWeight == 700 && boxText() == "Car 1 north";
+    }, [&] { SaveScreen(pictures, "dialogs_box_bold"); });
+
+    // Edit Vertex and the point dialog.
+    script.Do("select the polygon", [&] { ClickAt(screenAt(SPoint(2000, 1000))); });
+    script.Do("right click on its corner", [&] { RightClickAt(screenAt(kCorner)); });
+    script.Add("the polygon's menu", [&] {
+        QMenu* menu = OpenMenu();
+        if (!menu)
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "Edit Vertex")
+                return true;
+        }
+        return false;
+    }, [&] {
+        SaveScreen(pictures, "dialogs_vertex_menu");
+        ClickItem("Edit Vertex");
+    });
+    script.Add("the point dialog open", [&] { return pointDialog() != nullptr; }, [&] {
+        SaveScreen(pictures, "dialogs_point_position");
+        XdoTool({"key", "ctrl+a"});
+        XdoTool({"type", "--delay", "20", "99999999999"});
+        XdoTool({"key", "Return"});
+    });
+    script.Add("the number refused", [] { return ActiveModal<QMessageBox>() != nullptr; }, [&] {
+        SaveScreen(pictures, "dialogs_point_refused");
+        XdoTool({"key", "Return"});
+    });
+    script.Add("back in the dialog", [&] { return pointDialog() != nullptr; }, [&] {
+        XdoTool({"key", "ctrl+a"});
+        XdoTool({"type", "--delay", "20", std::to_string(kMoved.x).c_str()});
+        XdoTool({"key", "Tab"});
+        XdoTool({"key", "ctrl+a"});
+        XdoTool({"type", "--delay", "20", std::to_string(kMoved.y).c_str()});
+        XdoTool({"key", "Return"});
+    });
+    script.Add("the corner moved", [&] { return noModal() && polygon() && polygon()->IsPieceStart(kMoved); },
+               [&] {
+                   SaveScreen(pictures, "dialogs_corner_moved");
+                   XdoTool({"key", "ctrl+z"});
+               });
+    script.Add("the move taken back", [&] { return polygon() && polygon()->IsPieceStart(kCorner); });
+
+    const bool passed = script.Run();
+    if (!passed)
+        SaveScreen(pictures, "dialogs_failed");
+    program->ExitInstance();
+    program.reset();
+    if (!passed)
+        return Fail(script.Failure());
+    std::printf("shape dialogs session: every step done; pictures in %s\n", argv[1]);
+    return 0;
+}
