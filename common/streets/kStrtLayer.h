@@ -59,6 +59,7 @@ public:
     void ApplyLaneWidthOverride(const kScale& scale) override;
     // The rebuild; the scale only reads the length settings.
     void RecalcIntersections(const kScale& scale) override;
+    void ForgetLastRebuild() override;
     // The topmost street containing the point: (layer id, street id) appended; true.
     bool FindStreetAt(const SPoint& point, kIndexPath& path) override;
     void GetStreets(std::vector<kShape*>& out) const override;
