@@ -99,6 +99,9 @@ TEST_F(CIntersectionBarTest, TheBoxHidesAndShowsTheStripesAsOneStepEach)
     ASSERT_NE(box, nullptr);
     const bool initial = At<kSCInt>(area())->HidesInteriorStripes();
     EXPECT_EQ(box->isChecked(), initial);
+    // The sentence shows whole, inside the bar.
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    EXPECT_LE(box->geometry().right(), bar->width());
     SaveScreenshot(m_frame, "CIntersectionBar");
     const auto step = [&](bool hide) {
         auto* current = SelectPath<CIntersectionBar>(area());
