@@ -499,16 +499,7 @@ int main(int argc, char** argv)
         to = screenAt(SPoint(a.x + b.x, a.y + b.y));
         XdoTool(QStringList{"mousemove", "--sync"} << At(from) << "mousedown" << "1");
     });
-    script.Add("the press seen", [] { return QApplication::mouseButtons() & Qt::LeftButton; },
-               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + QPoint(12, 4))); });
-    script.Add("the drag started", dragging);
-    for (int i = 1; i <= 4; ++i)
-        script.Do("over the drawing " + std::to_string(i),
-                  [&, i] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * i / 4)); });
-    script.Add("the drawing taking the car", [] {
-        const QCursor* cursor = QGuiApplication::overrideCursor();
-        return cursor && cursor->shape() != Qt::ForbiddenCursor;
-    }, [&] { XdoTool({"mouseup", "1"}); });
+    AddDropSteps(script, from, to, dragging);
     double facing = 0.0;
     script.Add("the car dropped", [&] { return car() && noModal(); }, [&] {
         if (!shows((CSymbolBar*)nullptr)) {
