@@ -30,9 +30,10 @@ endfunction()
 # A target whose files include Qt's widget headers mostly parses them, and precompiles the
 # outside headers (#include <...>) its folder's files include together with those the
 # headers of the libraries it uses include; only outside headers go in, so a missing
-# include of our own still fails. Elsewhere the work is generating code, and loading a
-# precompiled header (over 60 MB with debug information) costs a small translation unit
-# more than it saves: measured on the engine and the tests, it made their build slower.
+# include of our own still fails. Elsewhere a header of a target's own (over 60 MB with
+# debug information) costs a small translation unit more than it saves: measured on the
+# engine and the tests, it made their build slower; the other engine libraries share the
+# standard library's header instead (corvane_std_pch below).
 # The header (some 180 MB) takes as long to build as four or five files and each file that
 # loads it spends seconds of system time mapping it, so it pays only where many translation
 # units share it (units: the files compiled, or the unity batches of a test program).
@@ -68,6 +69,34 @@ function(corvane_precompile target units)
   endif()
 endfunction()
 
+# The standard library headers most engine files include, precompiled once in the
+# sanitized test build for every engine library without a header of its own. Parsing them
+# was over half of a typical engine file's compile there; loading the shared header
+# (some 65 MB) costs under a second, so a file that includes little of the standard
+# library compiles a little slower and most compile a quarter faster. Only the Debug build
+# uses it: every engine library compiles with the same options there, which a precompiled
+# header needs (the build warns when one is refused), and the optimised builds still
+# catch a missing #include of the standard library.
+set(CORVANE_STD_HEADERS algorithm array climits cmath cstddef cstdint cstdio cstdlib cstring
+    functional iterator limits map memory new optional string string_view utility vector)
+function(corvane_std_pch target)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
+  endif()
+  if(NOT TARGET corvane_std_pch)
+    set(source ${CMAKE_BINARY_DIR}/corvane_std_pch.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Only carries the shared precompiled header.\n")
+    add_library(corvane_std_pch OBJECT ${source})
+    # The engine libraries are position independent (some are linked into modules).
+    set_target_properties(corvane_std_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    set(headers ${CORVANE_STD_HEADERS})
+    list(TRANSFORM headers PREPEND "<")
+    list(TRANSFORM headers APPEND ">")
+    target_precompile_headers(corvane_std_pch PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM corvane_std_pch)
+endfunction()
+
 set(CORVANE_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 
 # One static library per folder: every .cpp of the folder belongs to it. A library links
@@ -92,6 +121,10 @@ function(corvane_library name)
     endif()
     list(LENGTH sources units)
     corvane_precompile(${name} ${units} ${ARG_DEPS})
+    get_target_property(own_pch ${name} PRECOMPILE_HEADERS)
+    if(NOT own_pch)
+      corvane_std_pch(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     if(ARG_DEPS)

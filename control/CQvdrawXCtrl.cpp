@@ -1,6 +1,11 @@
 #include "CQvdrawXCtrl.h"
 #include "CControlDoc.h"
 #include "CDrawControlModule.h"
+#include "PrinterDevHandles.h"
+#include "kPrintJob.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/application/DefaultPrinterDC.h"
+#include "common/application/OptionText.h"
 #include "common/application/FileServices.h"
 #include "common/application/IconMetrics.h"
 #include "common/application/UnitRatios.h"
@@ -18,12 +23,15 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiDefs.h"
+#include "platform/olectl/CDCHandleTable.h"
 #include "platform/services/StringTable.h"
 #include "platform/services/ProgramInfo.h"
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace {
 
@@ -31,6 +39,13 @@ constexpr int kPreviewMargin = 3;
 constexpr UINT kImportExtensionText = 35925;
 constexpr UINT kExportExistsText = 35926;
 constexpr UINT kStoreExistsText = 35927;
+std::string TrimWhiteSpace(const std::string& text)
+{
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    auto begin = std::find_if_not(text.begin(), text.end(), blank);
+    auto end = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(begin), blank).base();
+    return std::string(begin, end);
+}
 
 TypeAttributes DispatchType()
 {
@@ -158,6 +173,19 @@ const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Table()
                  },
                  "", 410,
                  {"FileName", "ColorBitsPerPixel", "PixelsPerInch", "Width", "Height", "Margin", "Options"});
+        t.Method("PrintEx", 27, VT_I2, {VT_BSTR, VT_BSTR, VT_R4, VT_R4, VT_R4, VT_R4, VT_BSTR},
+                 [](C& c, DispatchCall& call) {
+                     call.SetResult(VariantFromI2(c.PrintEx(call.Text(0), call.Text(1), call.R4(2), call.R4(3),
+                                                            call.R4(4), call.R4(5), call.Text(6))));
+                 },
+                 "", 420,
+                 {"PrinterName", "ScaleOptions", "PrintRectangleLeft", "PrintRectangleTop", "PrintRectangleRight",
+                  "PrintRectangleBottom", "Options"});
+        t.Method("PrintDirect", 28, VT_EMPTY, {VT_I4, VT_I2},
+                 [](C& c, DispatchCall& call) {
+                     c.PrintDirect(static_cast<std::uint32_t>(call.I4(0)), call.I2(1));
+                 },
+                 "", 430, {"PrinterDCHandle", "PrintMonochrome"});
         t.Method("AboutBox", DISPID_ABOUTBOX, VT_EMPTY, {}, [](C& c, DispatchCall&) { c.AboutBox(); }, "", 440);
         return t;
     }();
@@ -474,6 +502,161 @@ float CQvdrawXCtrl::GetSceneDimension(std::int16_t dimension, const std::string&
     const double world = scale.LogicalToWorld(logical);
     const int target = !units.empty() && units[0] == 'M' ? 3 : 2;
     return static_cast<float>(world * WorldUnitRatio(scale.m_nWorldUnit, target));
+}
+
+std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::string& scaleOptions, float left,
+                                   float top, float right, float bottom, const std::string& options)
+{
+    const auto option = [&options](const char* key) { return std::atoi(GetOptionValue(options, key, "1").c_str()); };
+    const int border = option("PrtBorder");
+    const int color = option("PrtColor");
+    const int scaleText = option("PrtScale");
+    const int trimMarks = option("PrtTrimMarks");
+
+    HRESULT error = S_OK;
+    std::string errorText;
+    CQvDrawApp& app = TheApp();
+    bool selected = false;
+    const std::string name = TrimWhiteSpace(printerName);
+    if (!name.empty()) {
+        HGLOBAL devMode = nullptr, devNames = nullptr;
+        if (GetPrinterDevHandles(name, devNames, devMode)) {
+            app.SetPrinterHandles(devMode, devNames);
+            selected = true;
+        } else {
+            error = 2010;
+            errorText = "Printer cannot be accessed: " + name;
+        }
+    }
+
+    std::string margins[4];
+    if (error == S_OK) {
+        std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
+        if (!printer) {
+            error = 2020;
+            errorText = "Printer cannot be accessed";
+        } else {
+            const double dpiX = printer->GetDeviceCaps(LOGPIXELSX);
+            const double dpiY = printer->GetDeviceCaps(LOGPIXELSY);
+            const double pageWidth = dpiX > 0 ? printer->GetDeviceCaps(PHYSICALWIDTH) / dpiX : 0.0;
+            const double pageHeight = dpiY > 0 ? printer->GetDeviceCaps(PHYSICALHEIGHT) / dpiY : 0.0;
+            const double leftMargin = left;
+            const double topMargin = top;
+            const double rightMargin = std::max(0.0, pageWidth - right);
+            const double bottomMargin = std::max(0.0, pageHeight - bottom);
+            if (pageWidth - (leftMargin + rightMargin) < 2.0) {
+                error = 2030;
+                errorText = "Insufficient print area";
+            }
+            if (pageHeight - (topMargin + bottomMargin) < 2.0) {
+                error = 2040;
+                errorText = "Insufficient print area";
+            }
+            margins[0] = FormatPrintf("%f in", leftMargin);
+            margins[1] = FormatPrintf("%f in", topMargin);
+            margins[2] = FormatPrintf("%f in", rightMargin);
+            margins[3] = FormatPrintf("%f in", bottomMargin);
+        }
+    }
+
+    int pages = 0;
+    if (error == S_OK) {
+        kDrawing* drawing = GetDrawing();
+        if (!drawing) {
+            error = 2050;
+            errorText = "Drawing access error";
+        } else if (std::unique_ptr<kDrawing> clone{static_cast<kDrawing*>(drawing->Clone())}) {
+            const std::string jobName = GetOptionValue(options, "PrintJobName", "QVD");
+            unsigned flags = kPrintNoProgress;
+            if (border != 0)
+                flags |= kPrintBorder;
+            if (color == 0)
+                flags |= kPrintMonochrome;
+            if (scaleText != 0)
+                flags |= kPrintScaleText;
+            if (trimMarks != 0)
+                flags |= kPrintTrimMarks;
+            kPrintJob job(clone.get(), 120, jobName, margins[0], margins[1], margins[2], margins[3], flags);
+
+            const std::string tilePages = GetOptionValue(scaleOptions, "TilePages", "");
+            const std::string scale = GetOptionValue(scaleOptions, "Scale", "");
+            int denominator = job.GetOnePageScale();
+            if (!tilePages.empty()) {
+                const int wanted = std::atoi(tilePages.c_str());
+                denominator = 100;
+                if (wanted <= 0 || wanted > 100) {
+                    error = 2060;
+                    errorText = FormatPrintf("TilePages setting (%d) out of range", wanted);
+                } else {
+                    // From the fewest pages up: the option with the most pages not above the wish.
+                    const auto& tiles = job.GetTileOptions();
+                    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+                        const int count = (*it)->m_nAcross * (*it)->m_nDown;
+                        if (count > wanted)
+                            break;
+                        denominator = (*it)->m_nScale;
+                        if (count == wanted)
+                            break;
+                    }
+                }
+            } else if (!scale.empty()) {
+                denominator = std::atoi(scale.c_str());
+            }
+            job.SetTileCount(denominator);
+            if (error == S_OK)
+                pages = job.Print();
+        }
+    }
+
+    if (selected)
+        app.SetPrinterHandles(nullptr, nullptr);
+    if (error != S_OK)
+        ThrowError(error, errorText);
+    return static_cast<std::int16_t>(pages);
+}
+
+void CQvdrawXCtrl::PrintDirect(std::uint32_t handle, std::int16_t monochrome)
+{
+    if (handle == 0)
+        return;
+    // The number stands for a context the caller added to the handle table; any other
+    // number is refused rather than taken for an address.
+    CDC* dc = CDCHandleTable::Find(handle);
+    if (!dc)
+        ThrowError(E_INVALIDARG, FormatPrintf("PrintDirect: unknown device context handle %u", handle));
+    const int dpiX = dc->GetDeviceCaps(LOGPIXELSX);
+    const int dpiY = dc->GetDeviceCaps(LOGPIXELSY);
+    RECT rect;
+    rect.left = std::max(0, static_cast<int>(dpiX * double(m_fPrintRectangleLeft)) - dc->GetDeviceCaps(PHYSICALOFFSETX));
+    rect.top = std::max(0, static_cast<int>(dpiY * double(m_fPrintRectangleTop)) - dc->GetDeviceCaps(PHYSICALOFFSETY));
+    rect.right = rect.left + static_cast<int>(dpiX * double(m_fPrintRectangleRight - m_fPrintRectangleLeft));
+    rect.bottom = rect.top + static_cast<int>(dpiY * double(m_fPrintRectangleBottom - m_fPrintRectangleTop));
+    const int margin = static_cast<int>(dpiX * double(m_fPrintRectangleMargin));
+    RenderToDC(*dc, rect, margin, monochrome != 0);
+}
+
+void CQvdrawXCtrl::RenderToDC(CDC& dc, const RECT& rect, int margin, bool monochrome)
+{
+    kDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return;
+    const int saved = dc.SaveDC();
+    dc.SetMapMode(MM_TEXT);
+    SRect bounds;
+    drawing->GetBounds(bounds);
+    if (!bounds.IsEmpty()) {
+        double textZoom = 1.0;
+        float width = 0.0f, height = 0.0f, areaMargin = 0.0f;
+        if (GetPrintArea(width, height, areaMargin)) {
+            textZoom = ComputeFitZoom(drawing->GetScale(), bounds, &dc, width, height, areaMargin);
+            m_rcPainted = bounds;
+        }
+        Sdc sdc(&dc, drawing->GetScale());
+        sdc.ZoomToFit(rect, bounds, margin);
+        sdc.SetTextZoom(textZoom, TRUE);
+        drawing->DrawOutputPass(sdc, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);
+    }
+    dc.RestoreDC(saved);
 }
 
 bool CQvdrawXCtrl::IsDrawingEmpty()

@@ -64,6 +64,16 @@ public:
     void ImportFromFile(const std::string& fileName);
     void ExportToFile(const std::string& fileName, std::int16_t colorBitsPerPixel, std::int16_t pixelsPerInch,
                       float width, float height, float margin, const std::string& options);
+    // Prints the drawing without a dialog on the named printer (or the current one), its
+    // margins from the print rectangle given in inches from the page's top-left corner;
+    // the pages printed. Errors 2010 to 2060.
+    std::int16_t PrintEx(const std::string& printerName, const std::string& scaleOptions, float left, float top,
+                         float right, float bottom, const std::string& options);
+    // Draws the drawing into the print rectangle on a device context the caller made and
+    // started, given by its number in the handle table; 0 does nothing.
+    void PrintDirect(std::uint32_t handle, std::int16_t monochrome);
+    // The drawing fitted into the device rectangle less the margin (device units).
+    void RenderToDC(CDC& dc, const RECT& rect, int margin, bool monochrome);
     bool IsDrawingEmpty();
     std::string GetQvdrawVersion() const;
     void AboutBox();

@@ -5,18 +5,11 @@
 #include "common/application/UnitRatios.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kSettings.h"
-#include "common/context/PrintZoom.h"
 #include "common/context/Sdc.h"
-#include "common/context/SolidPenRec.h"
-#include "common/geometry/TruncateToInt16.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/TruncateToInt.h"
 #include "common/model/kDrawing.h"
 #include "platform/base/NumberFormat.h"
-#include "platform/gdi/CFont.h"
-#include "platform/gdi/CPen.h"
-#include "platform/gdi/CPrintJob.h"
-#include "platform/gdi/CRgn.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CDataExchange.h"
@@ -35,7 +28,6 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -43,14 +35,6 @@ CPrintScaleDlg::PrinterDCFactory& PrinterDCs()
 {
     static CPrintScaleDlg::PrinterDCFactory factory;
     return factory;
-}
-
-int CeilPages(double length, double page)
-{
-    if (page <= 0.0)
-        return 1;
-    const double pages = std::ceil(length / page);
-    return pages < 1.0 ? 1 : pages > 1e6 ? 1000000 : int(pages);
 }
 
 int Width(const RECT& r)
@@ -63,9 +47,6 @@ int Height(const RECT& r)
     return r.bottom - r.top;
 }
 
-// The search for fitting scales gives up after this many passes: a drawing whose extent
-// does not shrink with the scale (text at a fixed paper size) never fits one page.
-constexpr int kMaxScalePasses = 2000;
 // The progress of that search shows after this long.
 constexpr qint64 kProgressDelayMs = 1500;
 
@@ -117,7 +98,7 @@ std::unique_ptr<CDC> CPrintScaleDlg::MakePrinterDC()
 }
 
 CPrintScaleDlg::CPrintScaleDlg(kDrawing* drawing, const std::string& title, QWidget* parent)
-    : QDialog(parent), m_strTitle(title), m_pDrawing(drawing)
+    : QDialog(parent), m_strTitle(title), m_pDrawing(drawing), m_tiling(drawing)
 {
     CDialogTemplate::Create(IDD, *this);
     setWindowTitle(kCaption);
@@ -186,13 +167,7 @@ int CPrintScaleDlg::DoModal()
 
 kScale CPrintScaleDlg::ScaleOf(UINT n) const
 {
-    const kScale& own = m_pDrawing->GetScale();
-    const double resolution = own.m_nResolution;
-    if (m_bMetric)
-        return kScale(kPaperCentimetre, kWorldMetre, n * 0.01,
-                      TruncateToInt16(RoundToInt(WorldUnitRatio(kWorldMetre, own.m_nWorldUnit) * resolution)));
-    return kScale(kPaperInch, kWorldFoot, n / 12.0,
-                  TruncateToInt16(RoundToInt(WorldUnitRatio(kWorldFoot, own.m_nWorldUnit) * resolution)));
+    return kPageTiling::ScaleOf(m_pDrawing->GetScale(), int(n), m_bMetric);
 }
 
 std::string CPrintScaleDlg::StandardScaleText(int n, bool metric)
@@ -213,14 +188,14 @@ void CPrintScaleDlg::SetDrawingScale(UINT n)
 
 UINT CPrintScaleDlg::ClampScale(UINT n) const
 {
-    n = std::min(n, UINT(std::max(m_nMaxScale, 0)));
-    return std::max(n, UINT(std::max(m_nMinScale, 0)));
+    n = std::min(n, UINT(std::max(m_tiling.m_nMaxScale, 0)));
+    return std::max(n, UINT(std::max(m_tiling.m_nMinScale, 0)));
 }
 
 void CPrintScaleDlg::StoreChoice(kDrawing& drawing) const
 {
     drawing.SetAttribute(kAttrScale, FormatPrintf("%d", int(m_nScale)));
-    drawing.SetAttribute(kAttrBorder, FormatPrintf("%d", m_bBorder ? 1 : 0));
+    drawing.SetAttribute(kAttrBorder, FormatPrintf("%d", m_tiling.m_bBorder ? 1 : 0));
     drawing.SetAttribute(kAttrScaleSel, m_strScaleSel);
 }
 
@@ -231,7 +206,7 @@ void CPrintScaleDlg::OnInitDialog()
     const std::string scale = m_pDrawing->GetAttribute(kAttrScale);
     const std::string border = m_pDrawing->GetAttribute(kAttrBorder);
     const std::string selection = m_pDrawing->GetAttribute(kAttrScaleSel);
-    m_bBorder = (border.empty() ? TheSettings().GetInt("Print", "Border", 1) : std::atoi(border.c_str())) != 0;
+    m_tiling.m_bBorder = (border.empty() ? TheSettings().GetInt("Print", "Border", 1) : std::atoi(border.c_str())) != 0;
     if (scale.empty()) {
         m_nScale = UINT(std::max(0, m_pDrawing->GetScale().GetScaleDenominator()));
     } else {
@@ -263,7 +238,7 @@ void CPrintScaleDlg::OnInitDialog()
         }
     }
     if (GetSelectedEntry() < 0) {
-        m_nScale = UINT(m_nOnePageScale);
+        m_nScale = UINT(m_tiling.m_nOnePageScale);
         m_strScaleSel = m_strOnePageText;
         if (m_pList) {
             const QSignalBlocker quiet(m_pList);
@@ -284,62 +259,24 @@ void CPrintScaleDlg::LoadMargins()
     kPrtSettingsDrawing settings;
     settings.LoadDefaultMargins();
     m_pDrawing->GetPrintSettings(settings);
-    m_dTopMargin = PaperMarginInches(settings.m_strTopMargin);
-    m_dBottomMargin = PaperMarginInches(settings.m_strBottomMargin);
-    m_dLeftMargin = PaperMarginInches(settings.m_strLeftMargin);
-    m_dRightMargin = PaperMarginInches(settings.m_strRightMargin);
+    m_tiling.m_dTopMargin = PaperMarginInches(settings.m_strTopMargin);
+    m_tiling.m_dBottomMargin = PaperMarginInches(settings.m_strBottomMargin);
+    m_tiling.m_dLeftMargin = PaperMarginInches(settings.m_strLeftMargin);
+    m_tiling.m_dRightMargin = PaperMarginInches(settings.m_strRightMargin);
 }
 
 void CPrintScaleDlg::ComputePageLayout()
 {
-    m_nPagesAcross = m_nPagesDown = 1;
-    m_rcExtent = SRect();
-    if (m_pPrinterDC) {
-        CDC& printer = *m_pPrinterDC;
-        const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
-        const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
-        m_rcPrintable = ::GetPrintableRect(&printer, m_dLeftMargin, m_dTopMargin, m_dRightMargin, m_dBottomMargin);
-        m_rcUsable = m_rcPrintable;
-        if (m_bBorder) {
-            m_rcUsable.left += dpiX / 4;
-            m_rcUsable.right -= dpiX / 4;
-            m_rcUsable.top += dpiY / 4;
-            m_rcUsable.bottom -= dpiY / 4;
-        }
-        m_dPageWidth = dpiX > 0 ? double(Width(m_rcUsable)) / dpiX : 0.0;
-        m_dPageHeight = dpiY > 0 ? double(Height(m_rcUsable)) / dpiY : 0.0;
-        SRect bounds;
-        m_pDrawing->GetBounds(bounds);
-        if (bounds.IsEmpty()) {
-            m_szPage = SSize(0, 0);
-            m_nBorderWidth = 0;
-        } else {
-            const kScale& scale = m_pDrawing->GetScale();
-            Sdc measure(&printer, scale, TRUE);
-            measure.SetZoom(1.0, m_rcUsable, bounds.Center());
-            m_pDrawing->GetExtent(m_rcExtent, measure, false);
-            m_nPagesAcross = CeilPages(scale.LogicalToInches(double(m_rcExtent.right) - m_rcExtent.left), m_dPageWidth);
-            m_nPagesDown = CeilPages(scale.LogicalToInches(double(m_rcExtent.top) - m_rcExtent.bottom), m_dPageHeight);
-            m_szPage = SSize(scale.InchesToLogical(m_dPageWidth), scale.InchesToLogical(m_dPageHeight));
-            m_nBorderWidth = TruncateToInt16(dpiX / 64.0 * measure.m_dLogUnitsPerPixel);
-        }
-        // The grid centred on the extent.
-        const long long gridWidth = static_cast<long long>(m_nPagesAcross) * m_szPage.dx;
-        const long long gridHeight = static_cast<long long>(m_nPagesDown) * m_szPage.dy;
-        const long long growX = (gridWidth - (static_cast<long long>(m_rcExtent.right) - m_rcExtent.left)) / 2;
-        const long long growY = (gridHeight - (static_cast<long long>(m_rcExtent.top) - m_rcExtent.bottom)) / 2;
-        m_rcGrid = SRect(SaturateToInt(m_rcExtent.left - growX), SaturateToInt(m_rcExtent.top + growY),
-                         SaturateToInt(m_rcExtent.right + growX), SaturateToInt(m_rcExtent.bottom - growY));
-    }
+    m_tiling.ComputePageLayout(m_pPrinterDC.get());
     m_strScaleText = kScaleText + m_pDrawing->GetScale().DescribeShort();
-    m_strPagesText = FormatPrintf(kPagesText, m_nPagesAcross * m_nPagesDown);
+    m_strPagesText = FormatPrintf(kPagesText, m_tiling.PageCount());
 }
 
 void CPrintScaleDlg::BuildScaleList()
 {
     const int gridMax = std::min(TheSettings().GetInt("Print", "GridMax", 10), 25);
-    m_nMinScale = 36;
-    m_nMaxScale = 360;
+    m_tiling.m_nMinScale = 36;
+    m_tiling.m_nMaxScale = 360;
     if (m_pList)
         m_pList->clear();
     auto insertTop = [this](const std::string& text, int n) {
@@ -353,38 +290,12 @@ void CPrintScaleDlg::BuildScaleList()
     SRect bounds;
     m_pDrawing->GetBounds(bounds);
     std::unique_ptr<CDC> printer = bounds.IsEmpty() ? nullptr : MakePrinterDC();
-    if (printer && gridMax > 0) {
-        const kScale remembered = m_pDrawing->GetScale();
-        const double worldPerInch = WorldUnitRatio(kWorldInch, remembered.m_nWorldUnit);
-        const double resolution = remembered.m_nResolution > 0 ? remembered.m_nResolution : 1;
-        const double width = (double(bounds.right) - bounds.left) / resolution;
-        const double height = (double(bounds.top) - bounds.bottom) / resolution;
-        double start = 1.0;
-        if (m_dPageWidth > 0.0 && worldPerInch > 0.0)
-            start = std::max(start, std::ceil(width / (gridMax * m_dPageWidth * worldPerInch)));
-        if (m_dPageHeight > 0.0 && worldPerInch > 0.0)
-            start = std::max(start, std::ceil(height / (gridMax * m_dPageHeight * worldPerInch)));
-        long long n = static_cast<long long>(std::min(start, 1e9));
-
-        const int dpiX = printer->GetDeviceCaps(LOGPIXELSX);
-        const int dpiY = printer->GetDeviceCaps(LOGPIXELSY);
-        RECT usable = ::GetPrintableRect(printer.get(), m_dLeftMargin, m_dTopMargin, m_dRightMargin, m_dBottomMargin);
-        if (m_bBorder) {
-            usable.left += dpiX / 4;
-            usable.right -= dpiX / 4;
-            usable.top += dpiY / 4;
-            usable.bottom -= dpiY / 4;
-        }
-        const double usableWidth = dpiX > 0 ? double(Width(usable)) / dpiX : 0.0;
-        const double usableHeight = dpiY > 0 ? double(Height(usable)) / dpiY : 0.0;
-
+    if (printer) {
         WaitCursor wait;
         CProgressDlg progress(CProgressDlg::kDefaultCaptionId);
         QElapsedTimer clock;
         clock.start();
-        long long best = std::numeric_limits<int>::max();
-        bool first = true;
-        for (int pass = 0; best > 1 && pass < kMaxScalePasses && n <= std::numeric_limits<int>::max(); ++pass) {
+        const auto pass = [&progress, &clock] {
             if (progress.IsOpen()) {
                 progress.StepIt();
             } else if (clock.elapsed() > kProgressDelayMs && progress.Create()) {
@@ -392,39 +303,22 @@ void CPrintScaleDlg::BuildScaleList()
                 progress.SetStep(1);
                 progress.ShowCancelButton(false);
             }
-            const kScale scale = ScaleOf(UINT(n));
-            m_pDrawing->SetScale(scale);
-            SRect extent;
-            {
-                Sdc measure(printer.get(), scale, TRUE);
-                measure.SetZoom(1.0, usable, bounds.Center());
-                m_pDrawing->GetExtent(extent, measure, false);
-            }
-            const long long across = CeilPages(scale.LogicalToInches(double(extent.right) - extent.left), usableWidth);
-            const long long down = CeilPages(scale.LogicalToInches(double(extent.top) - extent.bottom), usableHeight);
-            if (across <= gridMax && down <= gridMax && across * down < best) {
-                if (first)
-                    m_nMinScale = int(n);
-                first = false;
-                best = across * down;
-                if (best == 1) {
-                    m_strOnePageText = kFitOnePage;
-                    m_nOnePageScale = int(n);
-                    insertTop(kFitOnePage, int(n));
-                } else {
-                    insertTop(FormatPrintf(kFitPages, int(best)), int(n));
-                }
-                m_nMaxScale = int(n);
-            }
-            n += std::max(1LL, n / 20);
-        }
+        };
+        m_tiling.FindFittingScales(*printer, gridMax, 20, m_bMetric, pass,
+                                   [this, &insertTop](int n, int, int, int pages) {
+                                       if (pages == 1) {
+                                           m_strOnePageText = kFitOnePage;
+                                           insertTop(kFitOnePage, n);
+                                       } else {
+                                           insertTop(FormatPrintf(kFitPages, pages), n);
+                                       }
+                                   });
         printer.reset();
-        m_pDrawing->SetScale(remembered);
         progress.DestroyWindow();
     }
-    m_nMaxScale = SaturateToInt(2LL * m_nMaxScale);
+    m_tiling.m_nMaxScale = SaturateToInt(2LL * m_tiling.m_nMaxScale);
     for (int n : m_bMetric ? kMetricScales : kImperialScales) {
-        if (n >= m_nMinScale && n <= m_nMaxScale && m_pList) {
+        if (n >= m_tiling.m_nMinScale && n <= m_tiling.m_nMaxScale && m_pList) {
             auto* item = new QListWidgetItem(QString::fromStdString(StandardScaleText(n, m_bMetric)));
             item->setData(Qt::UserRole, n);
             m_pList->addItem(item);
@@ -438,10 +332,10 @@ bool CPrintScaleDlg::UpdateData(bool save)
     dx.Text(IDC_SCALE, m_nScale);
     if (dx.Failed())
         return false;
-    int border = m_bBorder ? 1 : 0;
+    int border = m_tiling.m_bBorder ? 1 : 0;
     dx.Check(IDC_BORDER, border);
     if (save) {
-        m_bBorder = border != 0;
+        m_tiling.m_bBorder = border != 0;
     } else {
         if (m_pScaleLabel)
             m_pScaleLabel->setText(QString::fromStdString(m_strScaleText));
@@ -574,9 +468,9 @@ void CPrintScaleDlg::paintEvent(QPaintEvent* event)
 
 void CPrintScaleDlg::DrawPreview(CDC& dc, const RECT& preview, int gap)
 {
-    const int across = m_nPagesAcross;
-    const int down = m_nPagesDown;
-    if (!m_pPrinterDC || across < 1 || down < 1 || Width(m_rcUsable) <= 0 || Height(m_rcUsable) <= 0)
+    const int across = m_tiling.m_nPagesAcross;
+    const int down = m_tiling.m_nPagesDown;
+    if (!m_pPrinterDC || across < 1 || down < 1 || Width(m_tiling.m_rcUsable) <= 0 || Height(m_tiling.m_rcUsable) <= 0)
         return;
     // A pushed frame (shadow above and left, light below and right) filled grey.
     const int w = Width(preview), h = Height(preview);
@@ -607,11 +501,11 @@ void CPrintScaleDlg::DrawPreview(CDC& dc, const RECT& preview, int gap)
         pageWidth = int(std::floor(spaceHeight * aspect / across));
         pageHeight = spaceHeight / down;
     }
-    const int left = TruncateToInt(pageWidth * m_dLeftMargin * dpiX / physicalWidth);
-    const int right = TruncateToInt(pageWidth * m_dRightMargin * dpiX / physicalWidth);
-    const int top = TruncateToInt(pageHeight * m_dTopMargin * dpiY / physicalHeight);
-    const int bottom = TruncateToInt(pageHeight * m_dBottomMargin * dpiY / physicalHeight);
-    const int inset = m_bBorder ? TruncateToInt(pageWidth * 0.25 * dpiX / physicalWidth) : 0;
+    const int left = TruncateToInt(pageWidth * m_tiling.m_dLeftMargin * dpiX / physicalWidth);
+    const int right = TruncateToInt(pageWidth * m_tiling.m_dRightMargin * dpiX / physicalWidth);
+    const int top = TruncateToInt(pageHeight * m_tiling.m_dTopMargin * dpiY / physicalHeight);
+    const int bottom = TruncateToInt(pageHeight * m_tiling.m_dBottomMargin * dpiY / physicalHeight);
+    const int inset = m_tiling.m_bBorder ? TruncateToInt(pageWidth * 0.25 * dpiX / physicalWidth) : 0;
 
     std::vector<RECT> pages;
     for (int row = 0; row < down; ++row) {
@@ -623,14 +517,14 @@ void CPrintScaleDlg::DrawPreview(CDC& dc, const RECT& preview, int gap)
             pages.push_back(page);
         }
     }
-    if (m_rcExtent.IsEmpty())
+    if (m_tiling.m_rcExtent.IsEmpty())
         return;
     double zoom = 1.0;
     const int fitWidth = spaceWidth - across * (left + right + 2 * inset);
     const int fitHeight = spaceHeight - down * (top + bottom + 2 * inset);
     if (fitWidth > 0 && fitHeight > 0) {
         Sdc fit(&dc, m_pDrawing->GetScale(), FALSE);
-        fit.ZoomToFit(RECT{0, 0, fitWidth, fitHeight}, m_rcGrid, 0);
+        fit.ZoomToFit(RECT{0, 0, fitWidth, fitHeight}, m_tiling.m_rcGrid, 0);
         zoom = fit.m_dZoom;
     }
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -641,63 +535,11 @@ void CPrintScaleDlg::DrawPreview(CDC& dc, const RECT& preview, int gap)
     }
 }
 
-void CPrintScaleDlg::PrintTile(CDC& dc, double zoom, const RECT& printable, const RECT& usable, int index)
-{
-    if (m_rcExtent.IsEmpty() || m_nPagesAcross < 1)
-        return;
-    const int saved = dc.SaveDC();
-    const int row = index / m_nPagesAcross;
-    const int column = index % m_nPagesAcross;
-    const long long tileLeft = static_cast<long long>(m_rcGrid.left) + static_cast<long long>(column) * m_szPage.dx;
-    const long long tileTop = static_cast<long long>(m_rcGrid.top) - static_cast<long long>(row) * m_szPage.dy;
-    const SRect tile(SaturateToInt(tileLeft), SaturateToInt(tileTop), SaturateToInt(tileLeft + m_szPage.dx),
-                     SaturateToInt(tileTop - m_szPage.dy));
-    {
-        Sdc draw(&dc, m_pDrawing->GetScale(), TRUE);
-        draw.SetZoom(zoom, usable, tile.Center());
-        CRgn clip;
-        clip.CreateRectRgn(usable.left, usable.top, usable.right, usable.bottom);
-        dc.SelectClipRgn(&clip);
-        m_pDrawing->DrawOutputPass(draw, Sdc::kColorPrint);
-        dc.SelectClipRgn(nullptr);
-
-        if (m_bBorder) {
-            SRect outer(printable.left, printable.top, printable.right, printable.bottom);
-            SRect inner(usable.left, usable.top, usable.right, usable.bottom);
-            draw.DPtoLPRect(outer);
-            draw.DPtoLPRect(inner);
-            draw.SelectPenRec(SolidPenRec(m_nBorderWidth, 0));
-            const bool firstRow = row == 0;
-            const bool lastRow = row == m_nPagesDown - 1;
-            const bool firstColumn = column == 0;
-            const bool lastColumn = column == m_nPagesAcross - 1;
-            // An edge lies on the sheet's outside and reaches to where the next page goes on.
-            const int x0 = firstColumn ? outer.left : inner.left;
-            const int x1 = lastColumn ? outer.right : inner.right;
-            const int y0 = firstRow ? outer.top : inner.top;
-            const int y1 = lastRow ? outer.bottom : inner.bottom;
-            auto line = [&draw](int ax, int ay, int bx, int by) {
-                draw.MoveTo(SPoint(ax, ay));
-                draw.LineTo(SPoint(bx, by));
-            };
-            if (firstRow)
-                line(x0, outer.top, x1, outer.top);
-            if (lastRow)
-                line(x0, outer.bottom, x1, outer.bottom);
-            if (firstColumn)
-                line(outer.left, y0, outer.left, y1);
-            if (lastColumn)
-                line(outer.right, y0, outer.right, y1);
-        }
-    }
-    dc.RestoreDC(saved);
-}
-
 bool CPrintScaleDlg::OnOK()
 {
     if (!UpdateData(true))
         return false;
-    const int pages = m_nPagesAcross * m_nPagesDown;
+    const int pages = m_tiling.m_nPagesAcross * m_tiling.m_nPagesDown;
     if (pages > kAskAbovePages && AfxMessageBox(FormatPrintf(kManyPages, pages), MB_YESNO) != IDYES)
         return false;
     std::unique_ptr<CDC> dc = MakePrinterDC();
@@ -705,58 +547,7 @@ bool CPrintScaleDlg::OnOK()
         AfxMessageBox(std::string(kNoPrinter1) + kNoPrinter2, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    CPrintJob job(*dc);
-    if (!job.Start(m_strTitle))
-        return false;
-    const int dpiY = dc->GetDeviceCaps(LOGPIXELSY);
-    const int gap = 5 * dpiY / 72;
-    const int mark = 20 * dpiY / 72;
-    for (int index = 0; index < pages; ++index) {
-        const int row = index / m_nPagesAcross;
-        const int column = index % m_nPagesAcross;
-        if (!job.StartPage())
-            break;
-        PrintTile(*dc, 1.0, m_rcPrintable, m_rcUsable, index);
-        CFont font;
-        font.CreateFont(-(7 * dpiY / 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
-        CFont* oldFont = dc->SelectObject(&font);
-        CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
-        dc->SetBkMode(TRANSPARENT);
-        if (pages > 1) {
-            dc->SetTextAlign(TA_LEFT | TA_TOP);
-            const int x = column == 0 ? m_rcPrintable.left : m_rcUsable.left + gap;
-            dc->TextOut(x, m_rcPrintable.top - gap,
-                        FormatPrintf(kPageLabel, index + 1, pages, row + 1, column + 1));
-            if (row != 0) {
-                dc->MoveTo(m_rcPrintable.left, m_rcUsable.top);
-                dc->LineTo(m_rcPrintable.left - mark, m_rcUsable.top);
-                dc->MoveTo(m_rcPrintable.right, m_rcUsable.top);
-                dc->LineTo(m_rcPrintable.right + mark, m_rcUsable.top);
-            }
-            if (column != 0) {
-                dc->MoveTo(m_rcUsable.left, m_rcPrintable.top);
-                dc->LineTo(m_rcUsable.left, m_rcPrintable.top - mark);
-                dc->MoveTo(m_rcUsable.left, m_rcPrintable.bottom);
-                dc->LineTo(m_rcUsable.left, m_rcPrintable.bottom + mark);
-            }
-        }
-        if (index == pages - 1) {
-            const std::string caption = m_strTitle + "     " + m_strScaleText;
-            if (m_bBorder) {
-                dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
-                dc->TextOut(m_rcPrintable.right - gap, m_rcPrintable.bottom - gap, caption);
-            } else {
-                dc->SetTextAlign(TA_RIGHT | TA_TOP);
-                dc->TextOut(m_rcPrintable.right, m_rcPrintable.bottom + gap, caption);
-            }
-        }
-        dc->SelectObject(oldFont);
-        if (oldPen)
-            dc->SelectObject(oldPen);
-        job.EndPage();
-    }
-    job.End();
+    m_tiling.PrintPages(*dc, m_strTitle, m_strTitle + "     " + m_strScaleText, true, true);
     dc.reset();
     AfxMessageBox(kPrintComplete, MB_OK);
     return true;

@@ -6,6 +6,7 @@
 // the page set-up. Pages of a grid carry a label and alignment marks, the last page the
 // title and the scale. The choice is kept in three attributes of the drawing.
 #include "common/application/kScale.h"
+#include "common/model/kPageTiling.h"
 #include "common/geometry/SRect.h"
 #include "common/geometry/SSize.h"
 #include "platform/base/WinTypes.h"
@@ -50,7 +51,6 @@ public:
     static constexpr const char* kCmMetres = "1 cm = %4.2f m";
     static constexpr const char* kManyPages = "%d pages will be printed. Do you wish to continue?";
     static constexpr const char* kPrintComplete = "Print Complete";
-    static constexpr const char* kPageLabel = "Page %d of %d     Row %d, Column %d";
     static constexpr const char* kNoPrinter1 = "Before you can print, you need to install a printer.\n";
     static constexpr const char* kNoPrinter2 =
         "To do this, click Start, point to Settings, click Printers, and then double-click Add Printer.";
@@ -89,7 +89,10 @@ public:
     void BuildScaleList();
     void InvalidatePreview();
     // One page of the grid into the printable and usable device rectangles at the zoom.
-    void PrintTile(CDC& dc, double zoom, const RECT& printable, const RECT& usable, int index);
+    void PrintTile(CDC& dc, double zoom, const RECT& printable, const RECT& usable, int index)
+    {
+        m_tiling.PrintTile(dc, zoom, printable, usable, index);
+    }
     // The preview of the grid drawn on the context inside the rectangle.
     void DrawPreview(CDC& dc, const RECT& preview, int gap);
 
@@ -100,22 +103,22 @@ public:
 
     // What the dialog shows and computed.
     UINT GetScale() const { return m_nScale; }
-    int GetPagesAcross() const { return m_nPagesAcross; }
-    int GetPagesDown() const { return m_nPagesDown; }
-    int GetMinScale() const { return m_nMinScale; }
-    int GetMaxScale() const { return m_nMaxScale; }
-    bool GetBorder() const { return m_bBorder; }
+    int GetPagesAcross() const { return m_tiling.m_nPagesAcross; }
+    int GetPagesDown() const { return m_tiling.m_nPagesDown; }
+    int GetMinScale() const { return m_tiling.m_nMinScale; }
+    int GetMaxScale() const { return m_tiling.m_nMaxScale; }
+    bool GetBorder() const { return m_tiling.m_bBorder; }
     const std::string& GetScaleText() const { return m_strScaleText; }
     const std::string& GetPagesText() const { return m_strPagesText; }
     const std::string& GetScaleSel() const { return m_strScaleSel; }
-    const SRect& GetGrid() const { return m_rcGrid; }
-    const SRect& GetExtent() const { return m_rcExtent; }
-    const SSize& GetPageSize() const { return m_szPage; }
-    std::int16_t GetBorderWidth() const { return m_nBorderWidth; }
-    const RECT& GetPrintableRect() const { return m_rcPrintable; }
-    const RECT& GetUsableRect() const { return m_rcUsable; }
-    double GetPageWidth() const { return m_dPageWidth; }
-    double GetPageHeight() const { return m_dPageHeight; }
+    const SRect& GetGrid() const { return m_tiling.m_rcGrid; }
+    const SRect& GetExtent() const { return m_tiling.m_rcExtent; }
+    const SSize& GetPageSize() const { return m_tiling.m_szPage; }
+    std::int16_t GetBorderWidth() const { return m_tiling.m_nBorderWidth; }
+    const RECT& GetPrintableRect() const { return m_tiling.m_rcPrintable; }
+    const RECT& GetUsableRect() const { return m_tiling.m_rcUsable; }
+    double GetPageWidth() const { return m_tiling.m_dPageWidth; }
+    double GetPageHeight() const { return m_tiling.m_dPageHeight; }
     // The entries of the list: text and N.
     std::vector<std::pair<std::string, int>> GetScaleList() const;
     int GetSelectedEntry() const;
@@ -150,29 +153,13 @@ private:
     UINT m_nScale = 120;
     std::string m_strScaleText;
     std::string m_strPagesText;
-    bool m_bBorder = true;
     bool m_bPageSetup = false;
     std::string m_strTitle;
     std::string m_strScaleSel;
     kDrawing* m_pDrawing;
-    double m_dLeftMargin = 1.0;
-    double m_dRightMargin = 1.0;
-    double m_dTopMargin = 1.0;
-    double m_dBottomMargin = 1.0;
-    double m_dPageWidth = 6.0;
-    double m_dPageHeight = 8.5;
-    int m_nMinScale = 36;
-    int m_nMaxScale = 360;
-    int m_nOnePageScale = 36;
     std::string m_strOnePageText;
-    int m_nPagesAcross = 1;
-    int m_nPagesDown = 1;
-    std::int16_t m_nBorderWidth = 0;
-    SRect m_rcExtent;
-    SRect m_rcGrid;
-    SSize m_szPage;
-    RECT m_rcUsable{0, 0, 0, 0};
-    RECT m_rcPrintable{0, 0, 0, 0};
+    // The page layout at N (margins, border, grid of pages) and the range of N.
+    kPageTiling m_tiling;
     bool m_bMetric = false;
     // The printer the page layout is measured on; null without a printer.
     std::unique_ptr<CDC> m_pPrinterDC;

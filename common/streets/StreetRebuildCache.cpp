@@ -294,18 +294,9 @@ void StreetRebuildCache::StateOf(const olStrp& stripe, ZoneState& state)
         z += 3;
     }
     const kSPArray& patterns = stripe.Patterns();
-    state.patterns.resize(7 * size_t(patterns.GetSize()));
-    double* q = state.patterns.data();
-    for (int i = 0; i < patterns.GetSize(); ++i, q += 7) {
-        const kStrpPtrn& p = patterns[i];
-        q[0] = p.start;
-        q[1] = double(p.type);
-        q[2] = double(p.innerGap);
-        q[3] = p.dashLength;
-        q[4] = p.gapLength;
-        q[5] = p.firstDash;
-        q[6] = p.firstGap;
-    }
+    state.patterns.resize(size_t(patterns.GetSize()));
+    for (int i = 0; i < patterns.GetSize(); ++i)
+        state.patterns[size_t(i)] = patterns[i];
 }
 
 bool StreetRebuildCache::SameZones(const kZoneArray& zones, const std::vector<double>& held)
@@ -323,13 +314,10 @@ bool StreetRebuildCache::SameZones(const kZoneArray& zones, const std::vector<do
 bool StreetRebuildCache::Holds(const olStrp& stripe, const ZoneState& state)
 {
     const kSPArray& patterns = stripe.Patterns();
-    if (!SameZones(stripe.Zones(), state.zones) || state.patterns.size() != 7 * size_t(patterns.GetSize()))
+    if (!SameZones(stripe.Zones(), state.zones) || state.patterns.size() != size_t(patterns.GetSize()))
         return false;
     for (int i = 0; i < patterns.GetSize(); ++i) {
-        const kStrpPtrn& p = patterns[i];
-        const double* q = &state.patterns[7 * size_t(i)];
-        if (p.start != q[0] || double(p.type) != q[1] || double(p.innerGap) != q[2] || p.dashLength != q[3] ||
-            p.gapLength != q[4] || p.firstDash != q[5] || p.firstGap != q[6])
+        if (!patterns[i].SameAs(state.patterns[size_t(i)]))
             return false;
     }
     return true;
@@ -349,7 +337,7 @@ void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& 
     StateOf(target, state);
 }
 
-void StreetRebuildCache::SetZonesOf(olStrp& target, const std::vector<double>& zones)
+void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zones)
 {
     if (zones.empty())
         target.ClearZones();
@@ -357,29 +345,28 @@ void StreetRebuildCache::SetZonesOf(olStrp& target, const std::vector<double>& z
         target.SetZones(zones);
 }
 
-void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, StripeKey border, olStrp& target,
-                                    const std::vector<double>& zones)
+void StreetRebuildCache::ApplyZones(StripeKey border, olStrp& target, const std::vector<double>& zones)
 {
-    if (!cache || !cache->m_bEnabled) {
-        SetZonesOf(target, zones);
+    if (!m_bEnabled) {
+        SetZones(target, zones);
         return;
     }
-    ++cache->m_nZoneStatesGiven;
-    cache->ApplyZonesWith(
-        cache->m_zoneStates[border], int(border >> 32), target, zones.empty(),
-        [&](const std::vector<double>& held) { return held == zones; }, [&] { SetZonesOf(target, zones); });
+    ++m_nZoneStatesGiven;
+    ApplyZonesWith(
+        m_zoneStates[border], int(border >> 32), target, zones.empty(),
+        [&](const std::vector<double>& held) { return held == zones; }, [&] { SetZones(target, zones); });
 }
 
-void StreetRebuildCache::ApplyZones(StreetRebuildCache* cache, AreaRecord::Slot* slot, int streetId, olStrp& target,
+void StreetRebuildCache::ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp& target,
                                     const std::vector<double>& zones)
 {
-    if (!cache || !cache->m_bEnabled || !slot) {
-        SetZonesOf(target, zones);
+    if (!m_bEnabled) {
+        SetZones(target, zones);
         return;
     }
-    cache->ApplyZonesWith(
-        slot->state, streetId, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
-        [&] { SetZonesOf(target, zones); });
+    ApplyZonesWith(
+        slot.state, streetId, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
+        [&] { SetZones(target, zones); });
 }
 
 bool StreetRebuildCache::KeepZonesWith(ZoneState& state, int streetId, const olStrp& target)

@@ -10,6 +10,9 @@
 // ones by their borders for the very same list, a street's break points and areas for
 // the same sides and setback. Never stored, never copied.
 #include "kBreakLine.h"
+#include "kCrbRet.h"
+#include "kSCInt.h"
+#include "kStrpPtrn.h"
 
 #include "common/geometry/SPoint.h"
 #include "common/geometry/SRect.h"
@@ -24,8 +27,6 @@
 
 class StreetGrid;
 class olStrp;
-class kCrbRet;
-class kSCInt;
 class kZone;
 
 class StreetRebuildCache
@@ -155,17 +156,18 @@ public:
     // last rebuild's was not given by it.
     struct ZoneState {
         std::vector<double> zones;
-        std::vector<double> patterns;
+        std::vector<kStrpPtrn> patterns;
         unsigned stamp = 0;
     };
 
     // Gives the border's stripe these zones (start, end and length each) as clearing it
     // and setting them does (olStrp::ClearZones, SetZones). A border of an unchanged
     // street that holds exactly the zones and patterns the last rebuild left it, and is
-    // to get the same zones, is left alone: its drawn segments stand. Without a cache the
-    // stripe is cleared and set.
-    static void ApplyZones(StreetRebuildCache* cache, StripeKey border, olStrp& target,
-                           const std::vector<double>& zones);
+    // to get the same zones, is left alone: its drawn segments stand. Outside a rebuild
+    // (or with colliding ids) the stripe is cleared and set.
+    void ApplyZones(StripeKey border, olStrp& target, const std::vector<double>& zones);
+    // Clears the stripe's zones and sets them (start, end and length each).
+    static void SetZones(olStrp& target, const std::vector<double>& zones);
     // For a border that is to get the same zones as in the last rebuild: when it holds
     // exactly the zones and patterns that rebuild left it and its street is unchanged, it
     // is left alone as ApplyZones would leave it and the answer is true; false when the
@@ -175,31 +177,10 @@ public:
     // What a street's intersection areas were made of and what they were when a rebuild
     // left them; the street's pass writes it.
     struct AreaRecord {
-        // A curb return at the street's edge as the break lines read it.
-        struct Side {
-            std::int32_t curbReturn = 0;
-            std::int32_t side = 0;
-            std::int32_t edge = 0;
-            std::int32_t otherStreet = 0;
-            std::int32_t otherEdge = 0;
-            SPoint apex;
-            SPoint tangent;
-            double crossPos = 0.0;
-            double tangentPos = 0.0;
-            bool operator==(const Side&) const = default;
-        };
-        // An area with all a new one holds.
-        struct Area {
-            std::int32_t id = 0;
-            std::int32_t kind = 0;
-            std::int32_t hide = 0;
-            std::int32_t curbReturns[4] = {};
-            SPoint lines[4];
-            std::int32_t styleFlags = 0;
-            std::int32_t styleHollow = 0;
-            std::int32_t lineWidth = 0;
-            bool operator==(const Area&) const = default;
-        };
+        // A curb return at the street's edge as the curb return's own record gives it.
+        using Side = kCrbRet::SideRecord;
+        // An area as the area's own record gives it.
+        using Area = kSCInt::Record;
         std::vector<Side> sides;
         double setback = 0.0;
         // The street's width, when the areas were made with it.
@@ -282,10 +263,8 @@ public:
     // the list for this rebuild's answers.
     void OpenLineHits(AreaRecord::Slot& slot, int streetId, const std::vector<LineHit>*& last,
                       std::vector<LineHit>*& next);
-    // ApplyZones and KeepZones for a stripe of the street whose state the slot keeps
-    // (ApplyZones without a slot clears and sets).
-    static void ApplyZones(StreetRebuildCache* cache, AreaRecord::Slot* slot, int streetId, olStrp& target,
-                           const std::vector<double>& zones);
+    // ApplyZones and KeepZones for a stripe of the street whose state the slot keeps.
+    void ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp& target, const std::vector<double>& zones);
     bool KeepZones(AreaRecord::Slot& slot, int streetId, const olStrp& target);
 
     // The stretches of a border that curb returns cover (from, to; sorted) when a rebuild
@@ -342,8 +321,6 @@ private:
                         const Apply& apply);
     // The stripe is left as it is: it holds what the state says.
     bool KeepZonesWith(ZoneState& state, int streetId, const olStrp& target);
-    // Clears the stripe's zones and sets them.
-    static void SetZonesOf(olStrp& target, const std::vector<double>& zones);
     // The stripe holds exactly those zones and patterns.
     static bool Holds(const olStrp& stripe, const ZoneState& state);
     // The zones are those held (start, end, length each).

@@ -132,6 +132,20 @@ bool SameStretches(const std::vector<StreetRebuildCache::Stretch>& stretches, co
     return cache.Clean(reach);
 }
 
+// The stretches that the curb returns' sides on the border (street and edge ids) cover.
+void Cover(CoveredStretches& covered, const std::vector<kCrbRet*>& curbReturns, int streetId, int edgeId)
+{
+    covered.Reserve(curbReturns.size());
+    for (const kCrbRet* c : curbReturns) {
+        // The side on this border, side 1 first.
+        if (c->Street1() == streetId && c->Edge1() == edgeId)
+            covered.Add(c->CrossPos1(), c->TangentPos1());
+        else if (c->Street2() == streetId && c->Edge2() == edgeId)
+            covered.Add(c->CrossPos2(), c->TangentPos2());
+    }
+    covered.Sort();
+}
+
 } // namespace
 
 kBorderManager::kBorderManager(kStrt* street, kSCStrp* edge)
@@ -156,7 +170,7 @@ void kBorderManager::BuildZones(const std::vector<kStrt*>& streets, const std::v
     if (!m_pEdge)
         return;
     const int streetId = GetStreetId();
-    const olStrp& stripe = m_pEdge->Stripe();
+    olStrp& stripe = m_pEdge->Stripe();
     const auto inOtherStreet = [&](const SPoint& point) {
         return std::any_of(streets.begin(), streets.end(), [&](const kStrt* street) {
             return street->GetId() != streetId && street->PointInStreet(point);
@@ -171,51 +185,61 @@ void kBorderManager::BuildZones(const std::vector<kStrt*>& streets, const std::v
                                [&](const kCrbRet* c) { return c->ContainsPositionOn(*this, position); });
         },
         cuts, zones);
+    StreetRebuildCache::SetZones(stripe, zones);
 }
 
 void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
                                 StreetRebuildCache* cache)
 {
-    const int streetId = GetStreetId();
-    const int edgeId = GetEdgeId();
-    StreetRebuildCache::ZonesRoom ownRoom;
-    StreetRebuildCache::ZonesRoom& room = cache ? cache->BorderZonesRoom() : ownRoom;
-    CoveredStretches covered(room.covered, room.reach);
-    covered.Reserve(curbReturns.size());
-    for (const kCrbRet* c : curbReturns) {
-        // The side on this border, side 1 first.
-        if (c->Street1() == streetId && c->Edge1() == edgeId)
-            covered.Add(c->CrossPos1(), c->TangentPos1());
-        else if (c->Street2() == streetId && c->Edge2() == edgeId)
-            covered.Add(c->CrossPos2(), c->TangentPos2());
+    if (cache) {
+        BuildZones(streets, curbReturns, *cache);
+        return;
     }
-    covered.Sort();
+    const int streetId = GetStreetId();
+    std::vector<std::pair<double, double>> stretches;
+    std::vector<double> reach;
+    CoveredStretches covered(stretches, reach);
+    Cover(covered, curbReturns, streetId, GetEdgeId());
     if (!m_pEdge)
         return;
-    const olStrp& stripe = m_pEdge->Stripe();
+    olStrp& stripe = m_pEdge->Stripe();
     const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
-    if (!cache) {
-        MakeZones(EitherSampleIn(stripe, inOtherStreet), [&](double position) { return covered.Covers(position); },
-                  room.cuts, room.zones);
+    std::vector<double> cuts;
+    std::vector<double> zones;
+    MakeZones(EitherSampleIn(stripe, inOtherStreet), [&](double position) { return covered.Covers(position); },
+              cuts, zones);
+    StreetRebuildCache::SetZones(stripe, zones);
+}
+
+void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
+                                StreetRebuildCache& cache)
+{
+    const int streetId = GetStreetId();
+    const int edgeId = GetEdgeId();
+    StreetRebuildCache::ZonesRoom& room = cache.BorderZonesRoom();
+    CoveredStretches covered(room.covered, room.reach);
+    Cover(covered, curbReturns, streetId, edgeId);
+    if (!m_pEdge)
         return;
-    }
+    olStrp& stripe = m_pEdge->Stripe();
+    const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
     const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(streetId, edgeId);
-    const std::vector<StreetRebuildCache::Stretch>* last = cache->LastStretches(key);
+    const std::vector<StreetRebuildCache::Stretch>* last = cache.LastStretches(key);
     // With the same cuts, the same curb returns over them and no street come near, every
     // stretch is hidden as before: a stripe that holds the zones it was given keeps them.
     bool given = false;
-    StreetRebuildCache::BorderRecord* record = cache->Border(key, given);
+    StreetRebuildCache::BorderRecord* record = cache.Border(key, given);
     bool same = record && record->covered == covered.Stretches();
     if (record && !same)
         record->covered = covered.Stretches();
     if (same && given && last) {
         CutsOf(m_crossings, stripe.GetLength(), room.cuts);
-        if (SameStretches(*last, room.cuts, *cache) && cache->KeepZones(key, stripe)) {
-            cache->KeepStretches(key);
+        if (SameStretches(*last, room.cuts, cache) && cache.KeepZones(key, stripe)) {
+            cache.KeepStretches(key);
             return;
         }
     }
-    std::vector<StreetRebuildCache::Stretch>& stretches = cache->Stretches(key);
+    std::vector<StreetRebuildCache::Stretch>& stretches = cache.Stretches(key);
     stretches.clear();
     stretches.reserve(m_crossings.size() + 1);
     size_t cursor = 0;
@@ -228,9 +252,9 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
             if (last && cursor < last->size() && (*last)[cursor].from == a && (*last)[cursor].to == b) {
                 stretch = (*last)[cursor];
                 // Another street may have come to, or gone from, a sample point.
-                if (!cache->Clean(stretch.sample1))
+                if (!cache.Clean(stretch.sample1))
                     stretch.inStreet1 = -1;
-                if (!cache->Clean(stretch.sample2))
+                if (!cache.Clean(stretch.sample2))
                     stretch.inStreet2 = -1;
             } else {
                 stretch.from = a;
@@ -244,17 +268,15 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
                 stretch.inStreet2 = inOtherStreet(stretch.sample2) ? 1 : 0;
             return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
         },
-        [&](double position) { return covered.Covers(position); }, room.cuts, room.zones, cache);
+        [&](double position) { return covered.Covers(position); }, room.cuts, room.zones);
+    cache.ApplyZones(key, stripe, room.zones);
 }
 
 template <class InOtherStreet, class UnderCurbReturn>
 void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn,
-                               std::vector<double>& cuts, std::vector<double>& zones, StreetRebuildCache* cache)
+                               std::vector<double>& cuts, std::vector<double>& zones) const
 {
-    if (!m_pEdge)
-        return;
-    olStrp& stripe = m_pEdge->Stripe();
-    const double length = stripe.GetLength();
+    const double length = m_pEdge->Stripe().GetLength();
     CutsOf(m_crossings, length, cuts);
     // Start, end and length of each zone.
     zones.clear();
@@ -272,5 +294,4 @@ void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCu
         else
             zones.insert(zones.end(), {a, b, length});
     }
-    StreetRebuildCache::ApplyZones(cache, StreetRebuildCache::KeyOf(GetStreetId(), GetEdgeId()), stripe, zones);
 }

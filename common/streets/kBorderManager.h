@@ -42,11 +42,15 @@ public:
     // joined.
     void BuildZones(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns);
     // The same zones, the streets asked through the rebuild's grid; curb returns that do
-    // not touch this border may be left out of the list.
-    // With a cache, the answers whether a stretch's sample points lie in another street
-    // are taken from the last rebuild where they still hold, and kept for the next.
+    // not touch this border may be left out of the list. With a cache, as the next one.
     void BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
                     StreetRebuildCache* cache = nullptr);
+    // The same taking back the last rebuild's work: a border of an unchanged street with
+    // the same cuts, the same stretches covered by curb returns and no street that
+    // changed reaching its sample points keeps the zones it holds; otherwise the answers
+    // whether a stretch's sample points lie in another street are taken back where no
+    // street that changed reaches them. The answers are kept for the next rebuild.
+    void BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns, StreetRebuildCache& cache);
 
     kStrt* GetStreet() const { return m_pStreet; }
     kSCStrp* GetEdge() const { return m_pEdge; }
@@ -63,12 +67,14 @@ public:
 private:
     // AddCrossing for a distance not beyond the last crossing.
     void InsertCrossing(double distance);
-    // inOtherStreet (a, b, q1, q2): a sample point of the stretch from a to b lies in
-    // another street.
-    // cuts and zones: room for the lists it works with.
+    // The edge stripe's zones (start, end and length each) of the stretches between the
+    // crossings that lie in another street or under a curb return, neighbours joined;
+    // the stripe is not changed. inOtherStreet (a, b, q1, q2): a sample point of the
+    // stretch from a to b lies in another street. cuts: room for the list it works with.
+    // Only with an edge stripe.
     template <class InOtherStreet, class UnderCurbReturn>
     void MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn,
-                   std::vector<double>& cuts, std::vector<double>& zones, StreetRebuildCache* cache = nullptr);
+                   std::vector<double>& cuts, std::vector<double>& zones) const;
 
     kStrt* m_pStreet;
     kSCStrp* m_pEdge;

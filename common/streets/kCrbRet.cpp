@@ -505,6 +505,22 @@ void kCrbRet::BreakPointsOn(int streetId, const kCrbRet& other, double setback, 
     other.BreakPointOnSide(other.StreetSide(streetId), ignored, theirs, setback);
 }
 
+kCrbRet::SideRecord kCrbRet::RecordOf(int side) const
+{
+    const bool first = side == 1;
+    SideRecord record;
+    record.curbReturn = GetId();
+    record.side = side;
+    record.edge = first ? m_edge1 : m_edge2;
+    record.otherStreet = first ? m_street2 : m_street1;
+    record.otherEdge = first ? m_edge2 : m_edge1;
+    record.apex = m_apex;
+    record.tangent = first ? m_tangent1 : m_tangent2;
+    record.crossPos = first ? m_crossPos1 : m_crossPos2;
+    record.tangentPos = first ? m_tangentPos1 : m_tangentPos2;
+    return record;
+}
+
 bool kCrbRet::MakeBreakLinePair(int streetId, const kCrbRet& other, double setback, kBreakLine& line) const
 {
     double position = 0.0;

@@ -132,6 +132,24 @@ public:
     bool MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const kSCStrp& lastEdge, double setback,
                              kBreakLine& line) const;
 
+    // What the break lines across a street read of one side (1 or 2) of the curb
+    // return, as a value: the streets' rebuild keeps a street's sides and takes back the
+    // break lines of sides that still read the same. What the break lines come to read
+    // belongs in it too, or kept lines go stale.
+    struct SideRecord {
+        std::int32_t curbReturn = 0;
+        std::int32_t side = 0;
+        std::int32_t edge = 0;
+        std::int32_t otherStreet = 0;
+        std::int32_t otherEdge = 0;
+        SPoint apex;
+        SPoint tangent;
+        double crossPos = 0.0;
+        double tangentPos = 0.0;
+        bool operator==(const SideRecord&) const = default;
+    };
+    SideRecord RecordOf(int side) const;
+
     // "Setbacks: " and the apex's distance to each tangent in the user's units, the
     // second only when it reads differently.
     std::string GetSetbackText(const kScale& scale) const;

@@ -131,3 +131,23 @@ bool kSCInt::SameBreaks(const kSCInt& other) const
 {
     return m_firstCurbReturnIds == other.m_firstCurbReturnIds && m_secondCurbReturnIds == other.m_secondCurbReturnIds;
 }
+
+bool kSCInt::GetRecord(Record& record) const
+{
+    const kStyleHead& style = GetStyle();
+    record.id = GetId();
+    record.kind = m_kind;
+    record.hide = m_hideInteriorStripes != 0 ? 1 : 0;
+    record.curbReturns[0] = m_firstCurbReturnIds[0];
+    record.curbReturns[1] = m_firstCurbReturnIds[1];
+    record.curbReturns[2] = m_secondCurbReturnIds[0];
+    record.curbReturns[3] = m_secondCurbReturnIds[1];
+    record.lines[0] = m_firstEdge.start;
+    record.lines[1] = m_firstEdge.end;
+    record.lines[2] = m_secondEdge.start;
+    record.lines[3] = m_secondEdge.end;
+    record.styleFlags = style.GetFlags();
+    record.styleHollow = style.GetHollow();
+    record.lineWidth = style.GetRawLineWidth();
+    return style.GetNext() == nullptr;
+}

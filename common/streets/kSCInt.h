@@ -60,6 +60,26 @@ public:
     // The four ids are those of the other area.
     bool SameBreaks(const kSCInt& other) const;
 
+    // All the area holds, as a value: the streets' rebuild keeps the records of the areas
+    // it made and takes an area that still has its record for the one it made. A field
+    // the area gains belongs in it too, or kept areas go stale.
+    struct Record {
+        std::int32_t id = 0;
+        std::int32_t kind = 0;
+        std::int32_t hide = 0;
+        // The first break's two ids, then the second's.
+        std::int32_t curbReturns[4] = {};
+        // The first line's ends, then the second's.
+        SPoint lines[4];
+        std::int32_t styleFlags = 0;
+        std::int32_t styleHollow = 0;
+        std::int32_t lineWidth = 0;
+        bool operator==(const Record&) const = default;
+    };
+    // The area's record; false when its style has a chain of its own, which no record
+    // holds (the area is then never taken for one recorded).
+    bool GetRecord(Record& record) const;
+
     BYTE Kind() const { return m_kind; }
     bool HidesInteriorStripes() const { return m_hideInteriorStripes != 0; }
     void SetHideInteriorStripes(bool hide) { m_hideInteriorStripes = hide ? 1 : 0; }

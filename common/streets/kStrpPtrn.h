@@ -39,6 +39,13 @@ public:
     kStrpPtrn(const kStrpPtrn& other) = default;
     kStrpPtrn& operator=(const kStrpPtrn& other) = default;
     ~kStrpPtrn() override = default;
+    // Every field is the other's: the stripe paints the segment alike.
+    bool SameAs(const kStrpPtrn& other) const
+    {
+        return start == other.start && type == other.type && innerGap == other.innerGap &&
+               dashLength == other.dashLength && gapLength == other.gapLength && firstDash == other.firstDash &&
+               firstGap == other.firstGap;
+    }
 
     // The segment a stripe uses when it has none: single solid from 0.0 with dashes of 100
     // and gaps of 50 (fixed numbers, never from the settings).

@@ -170,21 +170,30 @@ public:
     outlineFigure* MakeProfile(UINT commandId, const kScale& scale) const;
     // The figure (taken) replaces the centreline; laid out.
     void SetCentreline(outlineFigure* figure);
-    // The last pass of the streets layer's rebuild: the curb returns at this street's
-    // edges become break lines across it, the stretches between them its new
-    // intersection areas (each keeping the hide setting of an old one with the same
-    // breaks), and the interior stripes are hidden inside the areas that ask for it. The
-    // layout is not run. A street without two stripes keeps everything.
+    // The last pass of the streets layer's rebuild, in its plain form (as
+    // StreetRebuildReference runs it): the curb returns at this street's edges become
+    // break lines across it, the stretches between them its new intersection areas (each
+    // keeping the hide setting of an old one with the same breaks), and the interior
+    // stripes are hidden inside the areas that ask for it. The layout is not run. A
+    // street without two stripes keeps everything. (The streets are not asked.)
     void RebuildIntersectionAreas(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns,
                                   const kScale& scale);
     // "BreakLineSetback": how far from a curb return's apex its break line lies.
     static double BreakLineSetback(const kScale& scale);
+    // The plain forms of the pass's two stages, with the stripes already taken
+    // (kStCompList::TakeEdgeStripes). Intersection areas: the curb returns' break lines at
+    // the setback and the areas between them, all made anew.
+    void MakeIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& first,
+                               kSCStrp& last);
+    // Stripe zones: every interior stripe and axis extension hidden inside the areas that
+    // ask for it, worked out afresh.
+    void HideStripesInAreas(kSCStrp& first, kSCStrp& last, const std::vector<kSCStrp*>& inner);
     // The same with the stripes already taken (kStCompList::TakeEdgeStripes) and the
-    // break-line setback already read, as the streets layer's rebuild has them; with a
-    // cache, where the interior stripes meet break lines is taken from the last rebuild
-    // when the street is as it left it.
+    // break-line setback already read, as the streets layer's rebuild has them, taking
+    // back what the last rebuild worked out for the street where it still holds (the
+    // rules are stated with each stage).
     void RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& first,
-                                  kSCStrp& last, const std::vector<kSCStrp*>& inner, StreetRebuildCache* cache = nullptr);
+                                  kSCStrp& last, const std::vector<kSCStrp*>& inner, StreetRebuildCache& cache);
 
     kStCompList& Components() { return m_components; }
     const kStCompList& Components() const { return m_components; }

@@ -1,6 +1,9 @@
-// The street's pass of the intersection rebuild: the curb returns at its edges become
-// break lines across it, and the stretches between opening and closing breaks become
-// its intersection areas.
+// The street's pass of the intersection rebuild, in two stages: intersection areas (the
+// curb returns at its edges become break lines across it, and the stretches between
+// opening and closing breaks become its areas), then stripe zones (the interior stripes
+// and axis extensions hidden inside the areas that ask for it). Each stage has its plain
+// form, which StreetRebuildReference runs, and its form that takes back what the last
+// rebuild worked out by the rule stated with it.
 #include "kStrt.h"
 
 #include "kBreakLine.h"
@@ -149,63 +152,59 @@ std::unique_ptr<kSCInt> MakeArea(const AreaPlan& plan, const kSCStrp& first, con
 
 // The zones of one stripe of the collector (the main stripe or its axis extension)
 // inside the hiding areas, as start, end and length each (zone objects are made only for
-// a stripe that gets them). known: the stripe's stretch in each area as last worked out,
-// taken where it was and written where it was not.
-template <class Collector>
-void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuildCache* cache, int streetId,
-                 AreaRecord::Slot* slot, AreaRecord::Zone* known, std::vector<double>& zones)
+// a stripe that gets them). zoneIn(i, start, end): the stripe's stretch in area i.
+template <class Collector, class ZoneIn>
+void HiddenZones(const Collector& collector, const std::vector<kSCInt*>& areas, const ZoneIn& zoneIn,
+                 std::vector<double>& zones)
 {
-    zones.clear();
-    Collector collector(stripe);
-    if (cache && slot) {
-        const std::vector<StreetRebuildCache::LineHit>* last = nullptr;
-        std::vector<StreetRebuildCache::LineHit>* next = nullptr;
-        cache->OpenLineHits(*slot, streetId, last, next);
-        collector.UseLineHits(last, next);
-    }
     const double length = collector.StripeLength();
     // Room for a zone in every area, cut to those found at the end.
     zones.resize(3 * areas.size());
     double* next = zones.data();
-    const auto add = [&](double start, double end) {
+    for (size_t i = 0; i < areas.size(); ++i) {
+        double start = 0.0;
+        double end = 0.0;
+        if (!areas[i]->HidesInteriorStripes() || !zoneIn(i, start, end))
+            continue;
         next[0] = start;
         next[1] = end;
         next[2] = length;
         next += 3;
-    };
-    for (size_t i = 0; i < areas.size(); ++i) {
-        if (!areas[i]->HidesInteriorStripes())
-            continue;
-        if (!known) {
-            double start = 0.0;
-            double end = 0.0;
-            if (collector.ZoneFor(*areas[i], start, end))
-                add(start, end);
-            continue;
-        }
-        AreaRecord::Zone& zone = known[i];
-        if (zone.state < 0)
-            zone.state = collector.ZoneFor(*areas[i], zone.start, zone.end) ? 1 : 0;
-        if (zone.state == 1)
-            add(zone.start, zone.end);
     }
     zones.resize(size_t(next - zones.data()));
 }
 
-AreaRecord::Side SideOf(const kCrbRet& curbReturn, int side)
+// The zones worked out afresh.
+template <class Collector>
+void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, std::vector<double>& zones)
 {
-    const bool first = side == 1;
-    AreaRecord::Side entry;
-    entry.curbReturn = curbReturn.GetId();
-    entry.side = side;
-    entry.edge = first ? curbReturn.Edge1() : curbReturn.Edge2();
-    entry.otherStreet = first ? curbReturn.Street2() : curbReturn.Street1();
-    entry.otherEdge = first ? curbReturn.Edge2() : curbReturn.Edge1();
-    entry.apex = curbReturn.Apex();
-    entry.tangent = first ? curbReturn.Tangent1() : curbReturn.Tangent2();
-    entry.crossPos = first ? curbReturn.CrossPos1() : curbReturn.CrossPos2();
-    entry.tangentPos = first ? curbReturn.TangentPos1() : curbReturn.TangentPos2();
-    return entry;
+    Collector collector(stripe);
+    const auto zoneIn = [&](size_t i, double& start, double& end) { return collector.ZoneFor(*areas[i], start, end); };
+    HiddenZones(collector, areas, zoneIn, zones);
+}
+
+// The zones with where the stripe met lines in the last rebuild and its stretch in each
+// area as last worked out (known), taken where it was and written where it was not.
+template <class Collector>
+void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebuildCache& cache, int streetId,
+                 AreaRecord::Slot& slot, AreaRecord::Zone* known, std::vector<double>& zones)
+{
+    Collector collector(stripe);
+    const std::vector<StreetRebuildCache::LineHit>* last = nullptr;
+    std::vector<StreetRebuildCache::LineHit>* next = nullptr;
+    cache.OpenLineHits(slot, streetId, last, next);
+    collector.UseLineHits(last, next);
+    HiddenZones(
+        collector, areas,
+        [&](size_t i, double& start, double& end) {
+            AreaRecord::Zone& zone = known[i];
+            if (zone.state < 0)
+                zone.state = collector.ZoneFor(*areas[i], zone.start, zone.end) ? 1 : 0;
+            start = zone.start;
+            end = zone.end;
+            return zone.state == 1;
+        },
+        zones);
 }
 
 // Writes the sides of the street's curb returns over those a record holds, noting
@@ -217,13 +216,13 @@ public:
     void Add(const kCrbRet& curbReturn, int side)
     {
         if (m_at < m_held.size()) {
-            const AreaRecord::Side now = SideOf(curbReturn, side);
+            const AreaRecord::Side now = curbReturn.RecordOf(side);
             if (!(m_held[m_at] == now)) {
                 m_held[m_at] = now;
                 Written(m_points[m_at]);
             }
         } else {
-            m_held.push_back(SideOf(curbReturn, side));
+            m_held.push_back(curbReturn.RecordOf(side));
             Written(m_points.emplace_back());
         }
         ++m_at;
@@ -254,27 +253,6 @@ private:
     bool m_same = true;
 };
 
-// An area whose style has a chain of its own is never the same as one recorded.
-bool AreaOf(const kSCInt& area, AreaRecord::Area& entry)
-{
-    const kStyleHead& style = area.GetStyle();
-    entry.id = area.GetId();
-    entry.kind = area.Kind();
-    entry.hide = area.HidesInteriorStripes() ? 1 : 0;
-    entry.curbReturns[0] = area.FirstCurbReturnIds()[0];
-    entry.curbReturns[1] = area.FirstCurbReturnIds()[1];
-    entry.curbReturns[2] = area.SecondCurbReturnIds()[0];
-    entry.curbReturns[3] = area.SecondCurbReturnIds()[1];
-    entry.lines[0] = area.FirstEdge().start;
-    entry.lines[1] = area.FirstEdge().end;
-    entry.lines[2] = area.SecondEdge().start;
-    entry.lines[3] = area.SecondEdge().end;
-    entry.styleFlags = style.GetFlags();
-    entry.styleHollow = style.GetHollow();
-    entry.lineWidth = style.GetRawLineWidth();
-    return style.GetNext() == nullptr;
-}
-
 // The area the plan makes has the kind, breaks and lines recorded.
 bool MakesRecorded(const AreaPlan& plan, const kSCStrp& first, const kSCStrp& last, const AreaRecord::Area& recorded)
 {
@@ -298,7 +276,7 @@ bool AreasAsRecorded(const std::vector<kSCInt*>& areas, const std::vector<AreaRe
         return false;
     AreaRecord::Area entry;
     for (size_t i = 0; i < areas.size(); ++i) {
-        if (!AreaOf(*areas[i], entry) || !(entry == recorded[i]))
+        if (!areas[i]->GetRecord(entry) || !(entry == recorded[i]))
             return false;
     }
     return true;
@@ -317,7 +295,7 @@ void RecordAreas(const std::vector<kSCInt*>& areas, const std::vector<char>& mad
             entry.id = areas[i]->GetId();
             entry.hide = areas[i]->HidesInteriorStripes() ? 1 : 0;
         } else {
-            AreaOf(*areas[i], entry);
+            areas[i]->GetRecord(entry);
         }
         std::copy(std::begin(entry.curbReturns), std::end(entry.curbReturns), breaks[i].begin());
     }
@@ -332,6 +310,278 @@ double kStrt::BreakLineSetback(const kScale& scale)
     return scale.ReadLengthSetting("StreetDefaults", "BreakLineSetback", "4 ft", kBreakLineSetbackFallback);
 }
 
+namespace {
+
+// The break lines across the street (in the list's order) from its curb returns: pairs of
+// them across, then pairs near each other, then each left over alone. pair(c, d, line)
+// and near(width, c, d, line) make a line of two; the street's width is read only for
+// curb returns left over.
+template <class Pair, class Near>
+void MakeBreaks(std::vector<AtEdge>& a, std::vector<AtEdge>& b, const kStCompList& components, int streetId,
+                double setback, const kSCStrp& first, const kSCStrp& last, const Pair& pair, const Near& near,
+                BreakLines& breaks, bool& widthRead, int& width)
+{
+    breaks.clear();
+    PairAcross(a, b, breaks, pair);
+    widthRead = !a.empty() || !b.empty();
+    width = widthRead ? components.GetTotalWidth() : 0;
+    if (widthRead)
+        PairAcross(a, b, breaks,
+                   [&](const AtEdge& c, const AtEdge& d, kBreakLine& line) { return near(width, c, d, line); });
+    kBreakLine line;
+    for (auto* list : {&a, &b}) {
+        for (const AtEdge& entry : *list) {
+            if (entry.curbReturn->MakeBreakLineSingle(streetId, first, last, setback, line))
+                breaks.push_back(line);
+        }
+        list->clear();
+    }
+}
+
+// The curb returns at the first edge (a), and at the last (b), each with its place among
+// the street's sides; eachSide(curbReturn, side) is told each side in that order.
+template <class EachSide>
+void SidesAtEdges(const std::vector<kCrbRet*>& curbReturns, int streetId, int firstId, std::vector<AtEdge>& a,
+                  std::vector<AtEdge>& b, const EachSide& eachSide)
+{
+    a.clear();
+    b.clear();
+    a.reserve(curbReturns.size());
+    b.reserve(curbReturns.size());
+    for (const kCrbRet* curbReturn : curbReturns) {
+        int edge = 0;
+        if (!curbReturn->GetEdgeOnStreet(streetId, edge))
+            continue;
+        (edge == firstId ? a : b).push_back({curbReturn, a.size() + b.size()});
+        eachSide(*curbReturn, curbReturn->Street1() == streetId ? 1 : 2);
+    }
+}
+
+// What the intersection areas stage leaves for the stripe zones stage.
+struct AreasMade {
+    // The street's areas in order, and by index whether each was made anew in this
+    // rebuild.
+    const std::vector<kSCInt*>* areas = nullptr;
+    const std::vector<char>* madeAnew = nullptr;
+    // The areas are those of the last rebuild, all kept.
+    bool keep = false;
+    // The street's record, and whether the last rebuild wrote it and the street is as
+    // it left it.
+    AreaRecord* record = nullptr;
+    bool given = false;
+};
+
+// Stage 3, intersection areas, taking back the last rebuild's work.
+// In: the street's curb returns, the break-line setback, its edge stripes, its record in
+// the cache. Out: its areas (AreasMade), the record written for the next rebuild.
+// Reuse: an unchanged street whose curb returns' sides read as the record holds them, with
+// the same setback (and width where it was read), and which holds the areas the record
+// holds, keeps them all under new ids. Otherwise a side's break point is kept while the
+// side reads the same at the same setback, a break line while both its sides do; an area
+// the last rebuild left as it made it, which would be made the same again, stays in its
+// place.
+class AreaStage
+{
+public:
+    AreaStage(kStCompList& components, int streetId, double setback, kSCStrp& first, kSCStrp& last,
+              StreetRebuildCache& cache)
+        : m_components(components), m_id(streetId), m_setback(setback), m_first(first), m_last(last),
+          m_room(cache.AreaPassRoom())
+    {
+        bool fresh = false;
+        m_record = cache.Areas(streetId, fresh);
+        m_fresh = fresh;
+        m_given = fresh && cache.Unchanged(streetId);
+    }
+
+    AreasMade Run(const std::vector<kCrbRet*>& curbReturns)
+    {
+        AreaRecord& record = *m_record;
+        // Break points are kept for one setback.
+        if (record.setback != m_setback || record.breakPoints.size() != record.sides.size())
+            record.breakPoints.assign(record.sides.size(), AreaRecord::BreakPoint());
+        SideWriter sides(record);
+        SidesAtEdges(curbReturns, m_id, m_first.GetId(), m_room.a, m_room.b,
+                     [&](const kCrbRet& curbReturn, int side) { sides.Add(curbReturn, side); });
+        bool keep = sides.Same() && m_given && record.setback == m_setback &&
+                    (!record.widthRead || record.width == m_components.GetTotalWidth());
+        m_components.IntersectionAreas(m_room.areas);
+        m_room.madeAnew.clear();
+        if (keep)
+            keep = AreasAsRecorded(m_room.areas, record.areas);
+        if (keep) {
+            m_components.RenewIntersectionAreaIds(m_room.areas, record.breaksDistinct);
+            for (size_t i = 0; i < m_room.areas.size(); ++i)
+                record.areas[i].id = m_room.areas[i]->GetId();
+        } else {
+            MakeAreas();
+        }
+        return AreasMade{&m_room.areas, &m_room.madeAnew, keep, m_record, m_given};
+    }
+
+private:
+    // A side's break point, worked out once for the setback.
+    const AreaRecord::BreakPoint& PointOf(const AtEdge& entry)
+    {
+        AreaRecord::BreakPoint& point = m_record->breakPoints[entry.at];
+        if (!point.known) {
+            if (entry.curbReturn->Street1() == m_id)
+                entry.curbReturn->BreakPointOnSide1(point.position, point.point, m_setback);
+            else
+                entry.curbReturn->BreakPointOnSide2(point.position, point.point, m_setback);
+            point.known = true;
+        }
+        return point;
+    }
+    // Two sides that read as when they made a line make it again.
+    bool Pair(const AtEdge& c, const AtEdge& d, kBreakLine& line)
+    {
+        AreaRecord::BreakPoint& made = m_record->breakPoints[c.at];
+        const unsigned written = m_record->breakPoints[d.at].written;
+        if (made.partner == std::int32_t(d.at) && made.partnerWritten == written) {
+            line = made.line;
+            return true;
+        }
+        const AreaRecord::BreakPoint& mine = PointOf(c);
+        if (!c.curbReturn->MakeBreakLinePair(m_id, *d.curbReturn, mine.position, mine.point, PointOf(d).point, line))
+            return false;
+        made.partner = std::int32_t(d.at);
+        made.partnerWritten = written;
+        made.line = line;
+        return true;
+    }
+    void MakeAreas();
+
+    kStCompList& m_components;
+    const int m_id;
+    const double m_setback;
+    kSCStrp& m_first;
+    kSCStrp& m_last;
+    StreetRebuildCache::AreasRoom& m_room;
+    AreaRecord* m_record = nullptr;
+    bool m_fresh = false;
+    bool m_given = false;
+};
+
+void AreaStage::MakeAreas()
+{
+    AreaRecord& record = *m_record;
+    // The areas there are now are the old ones.
+    std::vector<kSCInt*>& old = m_room.old;
+    std::vector<kSCInt*>& areas = m_room.areas;
+    old.swap(areas);
+    areas.clear();
+    bool widthRead = false;
+    int width = 0;
+    MakeBreaks(
+        m_room.a, m_room.b, m_components, m_id, m_setback, m_first, m_last,
+        [&](const AtEdge& c, const AtEdge& d, kBreakLine& line) { return Pair(c, d, line); },
+        [&](int streetWidth, const AtEdge& c, const AtEdge& d, kBreakLine& line) {
+            const AreaRecord::BreakPoint& mine = PointOf(c);
+            return c.curbReturn->MakeBreakLineNear(m_id, streetWidth, *d.curbReturn, mine.position, mine.point,
+                                                   PointOf(d).point, line);
+        },
+        m_room.breaks, widthRead, width);
+    SortByPosition(m_room.breaks, m_room.order);
+    std::vector<AreaPlan> plans;
+    plans.reserve(m_room.order.size() + 1);
+    PlanAreas(m_room.order, plans);
+    std::vector<char>& asRecorded = m_room.asRecorded;
+    asRecorded.assign(old.size(), 0);
+    AreaRecord::Area entry;
+    for (size_t i = 0; m_fresh && i < old.size() && i < record.areas.size(); ++i)
+        asRecorded[i] = old[i]->GetRecord(entry) && entry == record.areas[i] ? 1 : 0;
+    std::vector<std::unique_ptr<kSCInt>>& made = m_room.made;
+    made.clear();
+    made.resize(plans.size());
+    for (size_t i = 0; i < plans.size(); ++i) {
+        if (i >= old.size() || !asRecorded[i] || !MakesRecorded(plans[i], m_first, m_last, record.areas[i]))
+            made[i] = MakeArea(plans[i], m_first, m_last);
+        areas.push_back(made[i] ? made[i].get() : old[i]);
+        m_room.madeAnew.push_back(made[i] ? 1 : 0);
+    }
+    bool oldAsRecorded = m_fresh && old.size() == record.areas.size();
+    for (size_t i = 0; oldAsRecorded && i < old.size(); ++i)
+        oldAsRecorded = asRecorded[i] != 0;
+    m_components.ReplaceIntersectionAreas(made, old, oldAsRecorded && record.breaksDistinct);
+    record.setback = m_setback;
+    record.widthRead = widthRead;
+    record.width = width;
+    RecordAreas(areas, m_room.madeAnew, record);
+}
+
+// Stage 4, stripe zones, taking back the last rebuild's work.
+// In: the street's interior stripes and edges, the areas stage's outcome, the cache.
+// Out: the interior stripes and axis extensions hidden inside the areas that ask for it.
+// Reuse: with all areas kept, a stripe that holds the zones the last rebuild left it
+// keeps them; otherwise a stripe's stretch in an area stays as worked out while the
+// street is unchanged and the area was not made anew, and where a stripe meets the areas'
+// lines is taken from the last rebuild while the street is unchanged.
+class StripeZoneStage
+{
+public:
+    StripeZoneStage(int streetId, const AreasMade& made, size_t innerCount, StreetRebuildCache& cache)
+        : m_id(streetId), m_made(made), m_areas(*made.areas), m_slots(2 * innerCount + 2), m_cache(cache)
+    {
+        AreaRecord& record = *made.record;
+        const size_t n = m_areas.size();
+        if (!made.given || record.zoneAreas != n || record.zones.size() != m_slots * n) {
+            record.zones.assign(m_slots * n, AreaRecord::Zone());
+            record.zoneAreas = n;
+        } else {
+            const std::vector<char>& madeAnew = *made.madeAnew;
+            for (size_t i = 0; i < madeAnew.size(); ++i) {
+                for (size_t slot = 0; madeAnew[i] && slot < m_slots; ++slot)
+                    record.zones[slot * n + i] = AreaRecord::Zone();
+            }
+        }
+        record.stripes.resize(m_slots);
+    }
+
+    // The stripe (main stripe or axis extension) at that slot of the street's order.
+    template <class Collector>
+    void Hide(size_t index, kSCStrp& stripe, bool axis, bool any, std::vector<double>& zones)
+    {
+        AreaRecord::Slot& slot = StreetRebuildCache::SlotOf(*m_made.record, index, stripe.GetId(), axis);
+        olStrp& target = axis ? stripe.AxisExtension() : stripe.Stripe();
+        if (m_made.keep && m_cache.KeepZones(slot, m_id, target))
+            return;
+        zones.clear();
+        if (any)
+            ZonesInside<Collector>(stripe, m_areas, m_cache, m_id, slot,
+                                   m_made.record->zones.data() + index * m_areas.size(), zones);
+        m_cache.ApplyZones(slot, m_id, target, zones);
+    }
+
+private:
+    const int m_id;
+    const AreasMade& m_made;
+    const std::vector<kSCInt*>& m_areas;
+    const size_t m_slots;
+    StreetRebuildCache& m_cache;
+};
+
+// The stripes of the street in the order of their slots: main stripe and axis extension
+// of each interior one, then the axis extensions of the edges that have one.
+// hide(index, stripe, axis, any) gives each its zones; any: there are areas to look in
+// (an edge's axis extension is looked at even without areas).
+template <class Hide>
+void EachStripe(kSCStrp& first, kSCStrp& last, const std::vector<kSCStrp*>& inner, bool anyAreas, const Hide& hide)
+{
+    for (size_t j = 0; j < inner.size(); ++j) {
+        kSCStrp& stripe = *inner[j];
+        hide(2 * j, stripe, false, anyAreas);
+        hide(2 * j + 1, stripe, true, anyAreas && stripe.HasAxisExtension());
+    }
+    for (size_t e = 0; e < 2; ++e) {
+        kSCStrp& edge = e == 0 ? first : last;
+        if (edge.HasAxisExtension())
+            hide(2 * inner.size() + e, edge, true, true);
+    }
+}
+
+} // namespace
+
 void kStrt::RebuildIntersectionAreas(const std::vector<kStrt*>&, const std::vector<kCrbRet*>& curbReturns,
                                      const kScale& scale)
 {
@@ -340,195 +590,69 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kStrt*>&, const std::vect
     std::vector<kSCStrp*> inner;
     if (!m_components.TakeEdgeStripes(first, last, inner) || !first || !last)
         return;
-    RebuildIntersectionAreas(curbReturns, BreakLineSetback(scale), *first, *last, inner);
+    MakeIntersectionAreas(curbReturns, BreakLineSetback(scale), *first, *last);
+    HideStripesInAreas(*first, *last, inner);
 }
 
-void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& firstEdge,
-                                     kSCStrp& lastEdge, const std::vector<kSCStrp*>& inner, StreetRebuildCache* cache)
+void kStrt::MakeIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& first,
+                                  kSCStrp& last)
 {
-    kSCStrp* first = &firstEdge;
-    kSCStrp* last = &lastEdge;
     const int id = GetId();
-    StreetRebuildCache::AreasRoom ownRoom;
-    StreetRebuildCache::AreasRoom& room = cache ? cache->AreaPassRoom() : ownRoom;
-    // The curb returns at the first edge, and at the last.
-    std::vector<AtEdge>& a = room.a;
-    std::vector<AtEdge>& b = room.b;
-    a.clear();
-    b.clear();
-    bool fresh = false;
-    AreaRecord* record = cache ? cache->Areas(id, fresh) : nullptr;
-    const bool given = fresh && cache->Unchanged(id);
-    AreaRecord scratch;
-    AreaRecord& held = record ? *record : scratch;
-    // Break points are kept for one setback.
-    if (held.setback != setback || held.breakPoints.size() != held.sides.size())
-        held.breakPoints.assign(held.sides.size(), AreaRecord::BreakPoint());
-    SideWriter sides(held);
-    a.reserve(curbReturns.size());
-    b.reserve(curbReturns.size());
-    const int firstId = first->GetId();
-    for (const kCrbRet* curbReturn : curbReturns) {
-        int edge = 0;
-        if (!curbReturn->GetEdgeOnStreet(id, edge))
-            continue;
-        (edge == firstId ? a : b).push_back({curbReturn, a.size() + b.size()});
-        sides.Add(*curbReturn, curbReturn->Street1() == id ? 1 : 2);
-    }
-    // An unchanged street whose curb returns read the same and which holds the areas the
-    // last rebuild left it would get the same areas again: they stay, under new ids.
-    bool keep = sides.Same() && given && record->setback == setback &&
-                (!record->widthRead || record->width == m_components.GetTotalWidth());
-    std::vector<kSCInt*>& areas = room.areas;
-    m_components.IntersectionAreas(areas);
-    // The areas made anew in this rebuild (by index).
-    std::vector<char>& madeAnew = room.madeAnew;
-    madeAnew.clear();
-    if (keep)
-        keep = AreasAsRecorded(areas, record->areas);
-    if (keep) {
-        m_components.RenewIntersectionAreaIds(areas, record->breaksDistinct);
-        for (size_t i = 0; i < areas.size(); ++i)
-            record->areas[i].id = areas[i]->GetId();
-    } else {
-        // The areas there are now are the old ones.
-        std::vector<kSCInt*>& old = room.old;
-        old.swap(areas);
-        areas.clear();
-        BreakLines& breaks = room.breaks;
-        breaks.clear();
-        // A side's break point, worked out once for the setback.
-        const auto pointOf = [&](const AtEdge& entry) -> const AreaRecord::BreakPoint& {
-            AreaRecord::BreakPoint& point = held.breakPoints[entry.at];
-            if (!point.known) {
-                if (entry.curbReturn->Street1() == id)
-                    entry.curbReturn->BreakPointOnSide1(point.position, point.point, setback);
-                else
-                    entry.curbReturn->BreakPointOnSide2(point.position, point.point, setback);
-                point.known = true;
-            }
-            return point;
-        };
-        PairAcross(a, b, breaks, [&](const AtEdge& c, const AtEdge& d, kBreakLine& line) {
-            // Two sides that read as when they made a line make it again.
-            AreaRecord::BreakPoint& made = held.breakPoints[c.at];
-            const unsigned written = held.breakPoints[d.at].written;
-            if (made.partner == std::int32_t(d.at) && made.partnerWritten == written) {
-                line = made.line;
-                return true;
-            }
-            const AreaRecord::BreakPoint& mine = pointOf(c);
-            if (!c.curbReturn->MakeBreakLinePair(id, *d.curbReturn, mine.position, mine.point, pointOf(d).point,
-                                                 line))
-                return false;
-            made.partner = std::int32_t(d.at);
-            made.partnerWritten = written;
-            made.line = line;
-            return true;
-        });
-        // The street's width is read only for curb returns left over.
-        const bool widthRead = !a.empty() || !b.empty();
-        const int width = widthRead ? m_components.GetTotalWidth() : 0;
-        if (widthRead) {
-            PairAcross(a, b, breaks, [&](const AtEdge& c, const AtEdge& d, kBreakLine& line) {
-                const AreaRecord::BreakPoint& mine = pointOf(c);
-                return c.curbReturn->MakeBreakLineNear(id, width, *d.curbReturn, mine.position, mine.point,
-                                                       pointOf(d).point, line);
-            });
-        }
-        kBreakLine line;
-        for (auto* list : {&a, &b}) {
-            for (const AtEdge& entry : *list) {
-                if (entry.curbReturn->MakeBreakLineSingle(id, *first, *last, setback, line))
-                    breaks.push_back(line);
-            }
-            list->clear();
-        }
-        BreakOrder& order = room.order;
-        SortByPosition(breaks, order);
+    std::vector<AtEdge> a;
+    std::vector<AtEdge> b;
+    SidesAtEdges(curbReturns, id, first.GetId(), a, b, [](const kCrbRet&, int) {});
+    BreakLines breaks;
+    bool widthRead = false;
+    int width = 0;
+    MakeBreaks(
+        a, b, m_components, id, setback, first, last,
+        [&](const AtEdge& c, const AtEdge& d, kBreakLine& line) {
+            return c.curbReturn->MakeBreakLinePair(id, *d.curbReturn, setback, line);
+        },
+        [&](int streetWidth, const AtEdge& c, const AtEdge& d, kBreakLine& line) {
+            return c.curbReturn->MakeBreakLineNear(id, streetWidth, *d.curbReturn, setback, line);
+        },
+        breaks, widthRead, width);
+    BreakOrder order;
+    SortByPosition(breaks, order);
+    std::vector<AreaPlan> plans;
+    PlanAreas(order, plans);
+    std::vector<std::unique_ptr<kSCInt>> made;
+    for (const AreaPlan& plan : plans)
+        made.push_back(MakeArea(plan, first, last));
+    m_components.ReplaceIntersectionAreas(made);
+}
 
-        // An area the last rebuild left as it made it, and which would be made the same
-        // again, stays in its place; the others are made anew.
-        std::vector<AreaPlan> plans;
-        plans.reserve(order.size() + 1);
-        PlanAreas(order, plans);
-        const bool recorded = record && fresh;
-        bool oldAsRecorded = recorded && old.size() == record->areas.size();
-        std::vector<char>& asRecorded = room.asRecorded;
-        asRecorded.assign(old.size(), 0);
-        AreaRecord::Area entry;
-        for (size_t i = 0; recorded && i < old.size() && i < record->areas.size(); ++i)
-            asRecorded[i] = AreaOf(*old[i], entry) && entry == record->areas[i] ? 1 : 0;
-        std::vector<std::unique_ptr<kSCInt>>& made = room.made;
-        made.clear();
-        made.resize(plans.size());
-        for (size_t i = 0; i < plans.size(); ++i) {
-            if (i >= old.size() || !asRecorded[i] || !MakesRecorded(plans[i], *first, *last, record->areas[i]))
-                made[i] = MakeArea(plans[i], *first, *last);
-            areas.push_back(made[i] ? made[i].get() : old[i]);
-            madeAnew.push_back(made[i] ? 1 : 0);
-        }
-        for (size_t i = 0; oldAsRecorded && i < old.size(); ++i)
-            oldAsRecorded = asRecorded[i] != 0;
-        m_components.ReplaceIntersectionAreas(made, old, oldAsRecorded && record->breaksDistinct);
-        if (record) {
-            record->setback = setback;
-            record->widthRead = widthRead;
-            record->width = width;
-            RecordAreas(areas, madeAnew, *record);
-        }
-    }
+void kStrt::HideStripesInAreas(kSCStrp& first, kSCStrp& last, const std::vector<kSCStrp*>& inner)
+{
+    const std::vector<kSCInt*> areas = m_components.IntersectionAreas();
+    std::vector<double> zones;
+    EachStripe(first, last, inner, !areas.empty(), [&](size_t, kSCStrp& stripe, bool axis, bool any) {
+        zones.clear();
+        if (any && axis)
+            ZonesInside<kAxisExtensionIntersectColl>(stripe, areas, zones);
+        else if (any)
+            ZonesInside<kInnerStripeIntersectColl>(stripe, areas, zones);
+        StreetRebuildCache::SetZones(axis ? stripe.AxisExtension() : stripe.Stripe(), zones);
+    });
+}
 
-    // A stripe's stretch in an area stays where the street and the area are as before.
-    const size_t slots = 2 * inner.size() + 2;
-    if (record) {
-        if (!given || record->zoneAreas != areas.size() || record->zones.size() != slots * areas.size()) {
-            record->zones.assign(slots * areas.size(), AreaRecord::Zone());
-            record->zoneAreas = areas.size();
-        } else {
-            for (size_t i = 0; i < madeAnew.size(); ++i) {
-                for (size_t slot = 0; madeAnew[i] && slot < slots; ++slot)
-                    record->zones[slot * areas.size() + i] = AreaRecord::Zone();
-            }
-        }
+void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, double setback, kSCStrp& first,
+                                     kSCStrp& last, const std::vector<kSCStrp*>& inner, StreetRebuildCache& cache)
+{
+    // A cache that cannot tell streets apart (two share an id) keeps nothing for them.
+    if (!cache.Enabled()) {
+        MakeIntersectionAreas(curbReturns, setback, first, last);
+        HideStripesInAreas(first, last, inner);
+        return;
     }
-    const auto known = [&](size_t slot) { return record ? record->zones.data() + slot * areas.size() : nullptr; };
-    if (record)
-        record->stripes.resize(slots);
-    // What the rebuilds keep of the stripe at that place.
-    const auto slotOf = [&](size_t index, const kSCStrp& stripe, bool axis) -> AreaRecord::Slot* {
-        return record ? &StreetRebuildCache::SlotOf(*record, index, stripe.GetId(), axis) : nullptr;
-    };
-    // With the same areas a stripe that stands as the last rebuild left it keeps its zones.
-    const auto kept = [&](AreaRecord::Slot* slot, const olStrp& stripe) {
-        return keep && slot && cache->KeepZones(*slot, id, stripe);
-    };
-    std::vector<double>& zones = room.zones;
-    for (size_t j = 0; j < inner.size(); ++j) {
-        kSCStrp* stripe = inner[j];
-        AreaRecord::Slot* main = slotOf(2 * j, *stripe, false);
-        if (!kept(main, stripe->Stripe())) {
-            zones.clear();
-            if (!areas.empty())
-                ZonesInside<kInnerStripeIntersectColl>(*stripe, areas, cache, id, main, known(2 * j), zones);
-            StreetRebuildCache::ApplyZones(cache, main, id, stripe->Stripe(), zones);
-        }
-        AreaRecord::Slot* axis = slotOf(2 * j + 1, *stripe, true);
-        if (!kept(axis, stripe->AxisExtension())) {
-            zones.clear();
-            if (!areas.empty() && stripe->HasAxisExtension())
-                ZonesInside<kAxisExtensionIntersectColl>(*stripe, areas, cache, id, axis, known(2 * j + 1), zones);
-            StreetRebuildCache::ApplyZones(cache, axis, id, stripe->AxisExtension(), zones);
-        }
-    }
-    for (size_t e = 0; e < 2; ++e) {
-        kSCStrp* edge = e == 0 ? first : last;
-        if (!edge->HasAxisExtension())
-            continue;
-        AreaRecord::Slot* axis = slotOf(2 * inner.size() + e, *edge, true);
-        if (kept(axis, edge->AxisExtension()))
-            continue;
-        ZonesInside<kAxisExtensionIntersectColl>(*edge, areas, cache, id, axis, known(2 * inner.size() + e), zones);
-        StreetRebuildCache::ApplyZones(cache, axis, id, edge->AxisExtension(), zones);
-    }
+    const AreasMade made = AreaStage(m_components, GetId(), setback, first, last, cache).Run(curbReturns);
+    StripeZoneStage stage(GetId(), made, inner.size(), cache);
+    std::vector<double>& zones = cache.AreaPassRoom().zones;
+    EachStripe(first, last, inner, !made.areas->empty(), [&](size_t index, kSCStrp& stripe, bool axis, bool any) {
+        if (axis)
+            stage.Hide<kAxisExtensionIntersectColl>(index, stripe, true, any, zones);
+        else
+            stage.Hide<kInnerStripeIntersectColl>(index, stripe, false, any, zones);
+    });
 }

@@ -57,9 +57,13 @@ public:
     // When the attribute "LWOverride" is "1": clears it and gives every street the lane
     // width "StreetDefaults"/"TravelLaneWidth" ("10 ft") unless that reads as 0.
     void ApplyLaneWidthOverride(const kScale& scale) override;
-    // The rebuild; the scale only reads the length settings.
+    // The rebuild; the scale only reads the length settings. It leaves what
+    // StreetRebuildReference::Rebuild leaves, taking back what the last rebuild worked out
+    // where it still holds.
     void RecalcIntersections(const kScale& scale) override;
     void ForgetLastRebuild() override;
+    // "CurbReturnSetback": the setbacks of a new curb return.
+    static int CurbReturnSetback(const kScale& scale);
     // The topmost street containing the point: (layer id, street id) appended; true.
     bool FindStreetAt(const SPoint& point, kIndexPath& path) override;
     void GetStreets(std::vector<kShape*>& out) const override;

@@ -1,9 +1,12 @@
-// The streets layer's intersection rebuild. Each step looks only at what can meet: border
-// pairs and end caps through a grid over the borders' extents, points through a grid over
-// the streets' bounds, curb returns through the borders they join. Where the outcome
-// depends on the order of the calls (matching old curb returns, merging) the calls keep
-// the order of the whole lists; pairs left out are those for which the full test could
-// not find anything.
+// The streets layer's intersection rebuild, in the stages of StreetRebuildReference:
+// corners and curb returns, border zones, then each street's intersection areas and the
+// stripe zones in them. Each stage looks only at what can meet: border pairs and end caps
+// through a grid over the borders' extents, points through a grid over the streets'
+// bounds, curb returns through the borders they join. Where the outcome depends on the
+// order of the calls (matching old curb returns, merging) the calls keep the order of the
+// whole lists; pairs left out are those for which the full test could not find anything.
+// Each stage takes back what the last rebuild worked out (StreetRebuildCache) by its own
+// rule, stated with it.
 #include "kStrtLayer.h"
 
 #include "BoundsGrid.h"
@@ -118,7 +121,423 @@ bool StraightExtent(const outlineFigure& figure, SRect& extent)
 // An extent that holds no point, for the borders the grid leaves out.
 const SRect kNoExtent(1, 0, 0, 0);
 
+// The borders of one rebuild, two a street in the order of the grid's entries, each with
+// what the stages ask of it: its street, the extent the grid of borders holds it by, and
+// its group (border records with the same ids answer for each other, since curb returns
+// know borders only by ids: each record's group is the first record of its ids).
+class BorderSet
+{
+public:
+    // Each border is told whether its street is as the last rebuild left it, and takes the
+    // room its crossings had then.
+    BorderSet(const StreetGrid& streets, StreetRebuildCache& cache)
+        : m_room(cache.CrossingRoom())
+    {
+        for (const StreetGrid::Entry& entry : streets.Entries()) {
+            const bool unchanged = cache.Unchanged(entry.id);
+            for (kSCStrp* edge : {entry.first, entry.last}) {
+                m_owned.push_back(std::make_unique<kBorderManager>(entry.street, edge));
+                m_owned.back()->SetStreetUnchanged(unchanged);
+            }
+        }
+        if (m_room.size() < m_owned.size())
+            m_room.resize(m_owned.size());
+        for (size_t i = 0; i < m_owned.size(); ++i)
+            m_owned[i]->TakeRoom(m_room[i]);
+        Index();
+    }
+    // The crossings' room goes back to the cache.
+    ~BorderSet()
+    {
+        for (size_t i = 0; i < m_owned.size(); ++i)
+            m_owned[i]->GiveRoom(m_room[i]);
+    }
+    BorderSet(const BorderSet&) = delete;
+    BorderSet& operator=(const BorderSet&) = delete;
+
+    int Count() const { return static_cast<int>(m_owned.size()); }
+    kBorderManager& At(int i) const { return *m_owned[static_cast<size_t>(i)]; }
+    int StreetOf(int i) const { return m_streetOf[static_cast<size_t>(i)]; }
+    int GroupOf(int i) const { return m_groupOf[static_cast<size_t>(i)]; }
+    // The record is the only one of its ids.
+    bool Alone(int i) const { return m_alone[static_cast<size_t>(i)] != 0; }
+    // Curved borders are not bounded: they meet everything.
+    bool Curved(int i) const { return Extent(i).left > Extent(i).right; }
+    const SRect& Extent(int i) const { return m_extents[static_cast<size_t>(i)]; }
+    // The curved borders, ascending.
+    const std::vector<int>& CurvedOnes() const { return m_curved; }
+    const BoundsGrid& Grid() const { return *m_grid; }
+    // Appends the records of the ids of border i (its group), ascending.
+    void AppendSameIds(int i, std::vector<int>& out) const
+    {
+        m_byKey.AppendAbove(KeyOf(StreetOf(i), At(i).GetEdgeId()), -1, out);
+    }
+
+private:
+    void Index()
+    {
+        const int count = Count();
+        for (int i = 0; i < count; ++i) {
+            kBorderManager& border = At(i);
+            m_streetOf.push_back(border.GetStreetId());
+            m_byKey.Add(KeyOf(border.GetStreetId(), border.GetEdgeId()), i);
+            SRect extent;
+            if (StraightExtent(border.GetEdge()->Stripe().GetProfile(), extent)) {
+                m_extents.push_back(extent);
+            } else {
+                m_extents.push_back(kNoExtent);
+                m_curved.push_back(i);
+            }
+        }
+        m_byKey.Sort();
+        m_groupOf.resize(static_cast<size_t>(count));
+        m_alone.resize(static_cast<size_t>(count));
+        std::vector<int> same;
+        for (int i = 0; i < count; ++i) {
+            same.clear();
+            AppendSameIds(i, same);
+            m_groupOf[static_cast<size_t>(i)] = same.front();
+            m_alone[static_cast<size_t>(i)] = same.size() == 1 ? 1 : 0;
+        }
+        m_grid = std::make_unique<BoundsGrid>(m_extents);
+    }
+
+    std::vector<std::vector<double>>& m_room;
+    std::vector<std::unique_ptr<kBorderManager>> m_owned;
+    std::vector<int> m_streetOf;
+    std::vector<SRect> m_extents;
+    std::vector<int> m_curved;
+    KeyedIndices<BorderKey> m_byKey;
+    std::vector<int> m_groupOf;
+    std::vector<char> m_alone;
+    std::unique_ptr<BoundsGrid> m_grid;
+};
+
+// Stage 1, corners and curb returns.
+// In: the streets (their grid), their borders, the layer's curb returns (old), the
+// default setback. Out: the curb returns the corners keep or made, in the reference's
+// order, each filed under the border groups and the streets its sides lie on; the
+// tangents as crossings of the borders; new curb returns filed first in the layer and old
+// ones that stand at no corner deleted.
+// Reuse (kBorderIntersectColl with the cache): two borders whose streets are both
+// unchanged cross where they crossed, in the same order; whether a third street holds a
+// corner is asked again only where a street that changed, came or went reaches it. The
+// old curb returns' filing by borders is kept while the list holds the same ones joining
+// the same borders in the same places.
+class CornerStage
+{
+public:
+    CornerStage(const StreetGrid& streets, const BorderSet& borders, int setback, StreetRebuildCache& cache,
+                std::vector<kCrbRet*>& old)
+        : m_streets(streets), m_borders(borders), m_old(old), m_collector(streets, old, m_made, setback)
+    {
+        m_made.reserve(old.size());
+        m_sidesOf.reserve(old.size());
+        m_collector.UseCache(&cache);
+    }
+
+    void Run(kStrtLayer& layer, const std::vector<kStrt*>& streets)
+    {
+        IntersectBorders();
+        IntersectEndCaps(streets);
+        File();
+        Merge();
+        AddTangents(layer);
+    }
+
+    // The curb returns on the border group (the first record of its ids), ascending.
+    std::vector<kCrbRet*>& OnBorder(int group, std::vector<kCrbRet*>& out) const
+    {
+        return Collect(m_onGroups.Of(group), out);
+    }
+    // The curb returns on the street of the grid's entry.
+    std::vector<kCrbRet*>& OnStreet(size_t entry, std::vector<kCrbRet*>& out) const
+    {
+        return Collect(m_onStreets.Of(m_firstOfId[entry]), out);
+    }
+
+private:
+    std::vector<kCrbRet*>& Collect(std::pair<const int*, const int*> range, std::vector<kCrbRet*>& out) const
+    {
+        out.clear();
+        for (const int* k = range.first; k != range.second; ++k)
+            out.push_back(m_made[static_cast<size_t>(*k)]);
+        return out;
+    }
+    kCrbRet& Made(int k) const { return *m_made[static_cast<size_t>(k)]; }
+    std::pair<int, int> SidesOf(int k) const { return m_sidesOf[static_cast<size_t>(k)]; }
+
+    void IntersectBorders();
+    void IntersectEndCaps(const std::vector<kStrt*>& streets);
+    void File();
+    // Whether curb returns on the border group can merge (stretches: room for the list
+    // it works with).
+    bool MergesOn(int group, std::vector<std::pair<double, double>>& stretches) const;
+    void Merge();
+    void AddTangents(kStrtLayer& layer);
+
+    const StreetGrid& m_streets;
+    const BorderSet& m_borders;
+    std::vector<kCrbRet*>& m_old;
+    std::vector<kCrbRet*> m_made;
+    kBorderIntersectColl m_collector;
+    // The border groups of each curb return's sides.
+    std::vector<std::pair<int, int>> m_sidesOf;
+    SlotLists m_onGroups;
+    SlotLists m_onStreets;
+    // The first grid entry of each entry's street id.
+    std::vector<int> m_firstOfId;
+};
+
+// Borders against borders, pair by pair in list order: a straight border against the later
+// straight ones whose extents meet its own and every later curved one.
+void CornerStage::IntersectBorders()
+{
+    const int count = m_borders.Count();
+    const std::vector<int>& curved = m_borders.CurvedOnes();
+    std::vector<int> pairStart;
+    std::vector<int> straightPartners;
+    m_borders.Grid().Pairs(pairStart, straightPartners);
+    std::vector<int> partners;
+    partners.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        partners.clear();
+        if (m_borders.Curved(i)) {
+            for (int j = i + 1; j < count; ++j)
+                partners.push_back(j);
+        } else {
+            const auto laterCurved = std::upper_bound(curved.begin(), curved.end(), i);
+            const auto from = straightPartners.begin() + pairStart[static_cast<size_t>(i)];
+            const auto to = straightPartners.begin() + pairStart[static_cast<size_t>(i) + 1];
+            partners.resize(static_cast<size_t>((to - from) + (curved.end() - laterCurved)));
+            std::merge(from, to, laterCurved, curved.end(), partners.begin());
+        }
+        for (const int j : partners) {
+            if (m_borders.StreetOf(i) == m_borders.StreetOf(j))
+                continue;
+            m_collector.IntersectBorders(m_borders.At(i), m_borders.At(j));
+            // Each curb return made here has its side 1 on border i, its side 2 on border j.
+            while (m_sidesOf.size() < m_made.size())
+                m_sidesOf.emplace_back(m_borders.GroupOf(i), m_borders.GroupOf(j));
+        }
+    }
+}
+
+// Borders against the other streets' end caps.
+void CornerStage::IntersectEndCaps(const std::vector<kStrt*>& streets)
+{
+    const std::vector<int>& curved = m_borders.CurvedOnes();
+    std::vector<int> near;
+    std::vector<int> nearEnd;
+    std::vector<int> joined;
+    std::vector<int> partners;
+    for (const kStrt* street : streets) {
+        const int id = street->GetId();
+        const SRect startCap(street->StartCap().GetStart(), street->StartCap().GetEnd());
+        const SRect endCap(street->EndCap().GetStart(), street->EndCap().GetEnd());
+        // The grid's answers and the curved borders ascend, each once: joined, they do.
+        m_borders.Grid().Near(startCap, near);
+        m_borders.Grid().Near(endCap, nearEnd);
+        joined.clear();
+        std::set_union(near.begin(), near.end(), nearEnd.begin(), nearEnd.end(), std::back_inserter(joined));
+        partners.clear();
+        std::set_union(joined.begin(), joined.end(), curved.begin(), curved.end(), std::back_inserter(partners));
+        for (const int i : partners) {
+            if (m_borders.StreetOf(i) == id)
+                continue;
+            kBorderManager& border = m_borders.At(i);
+            const bool reachAll = m_borders.Curved(i);
+            if (reachAll || m_borders.Extent(i).Intersects(startCap))
+                m_collector.IntersectBorderWithCap(border, street->StartCap(), id);
+            if (reachAll || m_borders.Extent(i).Intersects(endCap))
+                m_collector.IntersectBorderWithCap(border, street->EndCap(), id);
+        }
+    }
+}
+
+// The curb returns on each group of borders, and on each street: under the first street
+// of its id (side 1 lies on border g1's street, side 2 on g2's; each street gave two
+// border records in turn). Ascending, each once.
+void CornerStage::File()
+{
+    const int count = m_borders.Count();
+    std::vector<int> slotOf(static_cast<size_t>(count));
+    for (int g = 0; g < count; ++g)
+        slotOf[static_cast<size_t>(g)] = g;
+    m_onGroups.Build(count, m_sidesOf, slotOf);
+    const std::vector<StreetGrid::Entry>& entries = m_streets.Entries();
+    m_firstOfId.assign(entries.size(), 0);
+    KeyedIndices<int> entryById;
+    for (size_t e = 0; e < entries.size(); ++e)
+        entryById.Add(entries[e].id, static_cast<int>(e));
+    entryById.Sort();
+    std::vector<int> same;
+    for (size_t e = 0; e < entries.size(); ++e) {
+        same.clear();
+        entryById.AppendAbove(entries[e].id, -1, same);
+        m_firstOfId[e] = same.front();
+    }
+    for (int g = 0; g < count; ++g)
+        slotOf[static_cast<size_t>(g)] = m_firstOfId[static_cast<size_t>(g / 2)];
+    m_onStreets.Build(static_cast<int>(entries.size()), m_sidesOf, slotOf);
+}
+
+// Only curb returns sharing a border can overlap, and only on a border where two of their
+// stretches from crossing to tangent meet: elsewhere no merge can start, and a merge
+// changes positions on the border where the stretches met alone.
+bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretches) const
+{
+    const auto [first, last] = m_onGroups.Of(g);
+    if (last - first < 2)
+        return false;
+    stretches.clear();
+    bool meet = false;
+    for (const int* k = first; k != last && !meet; ++k) {
+        const kCrbRet& c = Made(*k);
+        const auto [g1, g2] = SidesOf(*k);
+        const auto add = [&](double a, double b) {
+            if (std::isnan(a) || std::isnan(b))
+                meet = true;
+            stretches.emplace_back(std::min(a, b), std::max(a, b));
+        };
+        if (g1 == g)
+            add(c.CrossPos1(), c.TangentPos1());
+        if (g2 == g)
+            add(c.CrossPos2(), c.TangentPos2());
+    }
+    // In order of lower ends, stretches meet only where neighbours do (equal lower ends
+    // meet); out of order, neighbours may seem to meet where none do, which costs the
+    // exact checks in Merge but changes nothing. The corners along a border come nearly
+    // in order, but for the two borders of a street met in turn.
+    if (!meet && !std::is_sorted(stretches.begin(), stretches.end()))
+        std::sort(stretches.begin(), stretches.end());
+    for (size_t n = 1; n < stretches.size() && !meet; ++n)
+        meet = stretches[n].first <= stretches[n - 1].second;
+    return meet;
+}
+
+// Each curb return merged with the later ones on either border of it where merges can
+// start, in list order.
+void CornerStage::Merge()
+{
+    const int count = m_borders.Count();
+    std::vector<char> mergesOn(static_cast<size_t>(count), 0);
+    std::vector<std::pair<double, double>> stretches;
+    for (int g = 0; g < count; ++g)
+        mergesOn[static_cast<size_t>(g)] = MergesOn(g, stretches) ? 1 : 0;
+    const int corners = static_cast<int>(m_made.size());
+    for (int i = 0; i < corners; ++i) {
+        kCrbRet& c = Made(i);
+        const auto [g1, g2] = SidesOf(i);
+        const bool on1 = mergesOn[static_cast<size_t>(g1)] != 0;
+        const bool on2 = g2 != g1 && mergesOn[static_cast<size_t>(g2)] != 0;
+        if (!on1 && !on2)
+            continue;
+        const auto [a0, aEnd] = on1 ? m_onGroups.Of(g1) : std::pair<const int*, const int*>(nullptr, nullptr);
+        const auto [b0, bEnd] = on2 ? m_onGroups.Of(g2) : std::pair<const int*, const int*>(nullptr, nullptr);
+        const int* p = on1 ? std::upper_bound(a0, aEnd, i) : aEnd;
+        const int* q = on2 ? std::upper_bound(b0, bEnd, i) : bEnd;
+        while (p != aEnd || q != bEnd) {
+            int j = 0;
+            if (q == bEnd || (p != aEnd && *p < *q)) {
+                j = *p++;
+            } else {
+                if (p != aEnd && *p == *q)
+                    ++p;
+                j = *q++;
+            }
+            if (c.Overlaps(Made(j)))
+                c.MergeWith(Made(j));
+        }
+    }
+}
+
+// The tangents become crossings of the borders. A curb return whose borders are each the
+// only record of their ids gives each its tangent on it (side 1 lies on border g1, side 2
+// on g2), the edge's length asked once a border (the crossings come out the same in any
+// order). New curb returns go first into the layer; old ones left stand at no corner.
+void CornerStage::AddTangents(kStrtLayer& layer)
+{
+    const int count = m_borders.Count();
+    const int corners = static_cast<int>(m_made.size());
+    std::vector<double> lengths(static_cast<size_t>(count), 0.0);
+    for (int g = 0; g < count; ++g) {
+        const auto [first, last] = m_onGroups.Of(g);
+        kBorderManager& border = m_borders.At(g);
+        if (first != last && m_borders.Alone(g) && border.GetEdge())
+            lengths[static_cast<size_t>(g)] = border.GetEdge()->Stripe().GetLength();
+    }
+    for (int k = 0; k < corners; ++k) {
+        const auto [g1, g2] = SidesOf(k);
+        if (!m_borders.Alone(g1) || !m_borders.Alone(g2))
+            continue;
+        const kCrbRet& c = Made(k);
+        for (const auto& [g, position] : {std::pair(g1, c.TangentPos1()), std::pair(g2, c.TangentPos2())}) {
+            if (0.0 < position && position < lengths[static_cast<size_t>(g)])
+                m_borders.At(g).AddCrossing(position);
+        }
+    }
+    std::vector<int> partners;
+    std::vector<kBorderManager*> touched;
+    for (int k = 0; k < corners; ++k) {
+        kCrbRet* curbReturn = m_made[static_cast<size_t>(k)];
+        const auto [g1, g2] = SidesOf(k);
+        if (!m_borders.Alone(g1) || !m_borders.Alone(g2)) {
+            partners.clear();
+            for (const int g : {g1, g2})
+                m_borders.AppendSameIds(g, partners);
+            SortUnique(partners);
+            touched.clear();
+            for (const int i : partners)
+                touched.push_back(&m_borders.At(i));
+            curbReturn->AddTangentsTo(touched);
+        }
+        // New ones draw beneath the streets.
+        if (curbReturn->GetId() == 0)
+            layer.AddShapeFirst(curbReturn, false);
+    }
+    for (kCrbRet* gone : m_old) {
+        int position = 0;
+        if (gone)
+            delete layer.RemoveShape(gone->GetId(), position);
+    }
+}
+
+// Stage 2, border zones.
+// In: the borders with their crossings, the curb returns on each, the streets' grid.
+// Out: each border's edge stripe hidden inside other streets and under curb returns.
+// Reuse (kBorderManager::BuildZones with the cache): a border of an unchanged street with
+// the same cuts, the same stretches covered by curb returns and no street that changed
+// reaching its sample points keeps the zones it holds; otherwise each stretch whose
+// sample points no changed street reaches keeps its answers.
+void BorderZones(const StreetGrid& streets, const BorderSet& borders, const CornerStage& corners,
+                 StreetRebuildCache& cache)
+{
+    std::vector<kCrbRet*> onBorder;
+    for (int b = 0; b < borders.Count(); ++b)
+        borders.At(b).BuildZones(streets, corners.OnBorder(borders.GroupOf(b), onBorder), cache);
+}
+
+// Stages 3 and 4, each street's intersection areas and the stripe zones in them
+// (kStrt::RebuildIntersectionAreas, which states each stage's reuse).
+void StreetPasses(const StreetGrid& streets, const CornerStage& corners, double breakSetback,
+                  StreetRebuildCache& cache)
+{
+    const std::vector<StreetGrid::Entry>& entries = streets.Entries();
+    std::vector<kCrbRet*> onStreet;
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const StreetGrid::Entry& entry = entries[e];
+        entry.street->RebuildIntersectionAreas(corners.OnStreet(e, onStreet), breakSetback, *entry.first,
+                                               *entry.last, entry.inner, cache);
+    }
+}
+
 } // namespace
+
+int kStrtLayer::CurbReturnSetback(const kScale& scale)
+{
+    return scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
+}
 
 void kStrtLayer::RecalcIntersections(const kScale& scale)
 {
@@ -142,278 +561,12 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         m_pRebuildCache = std::make_unique<StreetRebuildCache>();
     StreetRebuildCache& cache = *m_pRebuildCache;
     cache.Begin(streetGrid);
-    std::vector<std::unique_ptr<kBorderManager>> owned;
-    for (const StreetGrid::Entry& entry : streetGrid.Entries()) {
-        const bool unchanged = cache.Unchanged(entry.id);
-        for (kSCStrp* edge : {entry.first, entry.last}) {
-            owned.push_back(std::make_unique<kBorderManager>(entry.street, edge));
-            owned.back()->SetStreetUnchanged(unchanged);
-        }
-    }
-    const int count = static_cast<int>(owned.size());
-    std::vector<std::vector<double>>& room = cache.CrossingRoom();
-    if (room.size() < owned.size())
-        room.resize(owned.size());
-    for (size_t i = 0; i < owned.size(); ++i)
-        owned[i]->TakeRoom(room[i]);
-    std::vector<int> partnersScratch;
-    std::vector<kBorderManager*> borders;
-    std::vector<int> streetOf;
-    std::vector<SRect> extents;
-    std::vector<int> curved;
-    KeyedIndices<BorderKey> borderByKey;
-    for (int i = 0; i < count; ++i) {
-        kBorderManager* border = owned[static_cast<size_t>(i)].get();
-        borders.push_back(border);
-        streetOf.push_back(border->GetStreetId());
-        borderByKey.Add(KeyOf(border->GetStreetId(), border->GetEdgeId()), i);
-        SRect extent;
-        if (StraightExtent(border->GetEdge()->Stripe().GetProfile(), extent)) {
-            extents.push_back(extent);
-        } else {
-            extents.push_back(kNoExtent);
-            curved.push_back(i);
-        }
-    }
-    borderByKey.Sort();
-    // Border records with the same ids answer for each other (curb returns know borders
-    // only by ids): each record's group is the first record of its ids.
-    std::vector<int> groupOf(static_cast<size_t>(count));
-    // The record is the only one of its ids.
-    std::vector<char> alone(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        partnersScratch.clear();
-        borderByKey.AppendAbove(KeyOf(streetOf[static_cast<size_t>(i)], borders[static_cast<size_t>(i)]->GetEdgeId()),
-                                -1, partnersScratch);
-        groupOf[static_cast<size_t>(i)] = partnersScratch.front();
-        alone[static_cast<size_t>(i)] = partnersScratch.size() == 1 ? 1 : 0;
-    }
-    const BoundsGrid grid(extents);
-    const auto isCurved = [&](int i) { return extents[static_cast<size_t>(i)].left > extents[static_cast<size_t>(i)].right; };
-
-    std::vector<kCrbRet*> made;
-    made.reserve(old.size());
-    const int setback =
-        scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
-    kBorderIntersectColl collector(streetGrid, old, made, setback);
-    collector.UseCache(&cache);
-
-    // Borders against borders, pair by pair in list order: a straight border against
-    // the later straight ones whose extents meet its own and every later curved one.
-    std::vector<int> partners;
-    std::vector<int> near;
-    std::vector<std::pair<int, int>> sidesOf;
-    sidesOf.reserve(old.size());
-    std::vector<int> pairStart;
-    std::vector<int> straightPartners;
-    grid.Pairs(pairStart, straightPartners);
-    partners.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        partners.clear();
-        if (isCurved(i)) {
-            for (int j = i + 1; j < count; ++j)
-                partners.push_back(j);
-        } else {
-            const auto laterCurved = std::upper_bound(curved.begin(), curved.end(), i);
-            const auto from = straightPartners.begin() + pairStart[static_cast<size_t>(i)];
-            const auto to = straightPartners.begin() + pairStart[static_cast<size_t>(i) + 1];
-            partners.resize(static_cast<size_t>((to - from) + (curved.end() - laterCurved)));
-            std::merge(from, to, laterCurved, curved.end(), partners.begin());
-        }
-        for (const int j : partners) {
-            if (streetOf[static_cast<size_t>(i)] == streetOf[static_cast<size_t>(j)])
-                continue;
-            collector.IntersectBorders(*borders[static_cast<size_t>(i)], *borders[static_cast<size_t>(j)]);
-            // Each curb return made here has its side 1 on border i, its side 2 on border j.
-            while (sidesOf.size() < made.size())
-                sidesOf.emplace_back(groupOf[static_cast<size_t>(i)], groupOf[static_cast<size_t>(j)]);
-        }
-    }
-    // Borders against the other streets' end caps.
-    std::vector<int> nearEnd;
-    std::vector<int> joined;
-    for (const kStrt* street : streets) {
-        const int id = street->GetId();
-        const SRect startCap(street->StartCap().GetStart(), street->StartCap().GetEnd());
-        const SRect endCap(street->EndCap().GetStart(), street->EndCap().GetEnd());
-        // The grid's answers and the curved borders ascend, each once: joined, they do.
-        grid.Near(startCap, near);
-        grid.Near(endCap, nearEnd);
-        joined.clear();
-        std::set_union(near.begin(), near.end(), nearEnd.begin(), nearEnd.end(), std::back_inserter(joined));
-        partners.clear();
-        std::set_union(joined.begin(), joined.end(), curved.begin(), curved.end(), std::back_inserter(partners));
-        for (const int i : partners) {
-            kBorderManager& border = *borders[static_cast<size_t>(i)];
-            if (streetOf[static_cast<size_t>(i)] == id)
-                continue;
-            const bool reachAll = isCurved(i);
-            const SRect& extent = extents[static_cast<size_t>(i)];
-            if (reachAll || extent.Intersects(startCap))
-                collector.IntersectBorderWithCap(border, street->StartCap(), id);
-            if (reachAll || extent.Intersects(endCap))
-                collector.IntersectBorderWithCap(border, street->EndCap(), id);
-        }
-    }
-
-    // The curb returns on each group of borders, and on each street: under the first
-    // street of its id (side 1 lies on border g1's street, side 2 on g2's; each street
-    // gave two border records in turn). Ascending, each once.
-    const int corners = static_cast<int>(made.size());
-    std::vector<int> slotOf(static_cast<size_t>(count));
-    for (int g = 0; g < count; ++g)
-        slotOf[static_cast<size_t>(g)] = g;
-    SlotLists onGroups;
-    onGroups.Build(count, sidesOf, slotOf);
-    const auto cornersOn = [&](int g) { return onGroups.Of(g); };
-    const std::vector<StreetGrid::Entry>& entries = streetGrid.Entries();
-    std::vector<int> firstOfId(entries.size());
     {
-        KeyedIndices<int> entryById;
-        for (size_t e = 0; e < entries.size(); ++e)
-            entryById.Add(entries[e].id, static_cast<int>(e));
-        entryById.Sort();
-        for (size_t e = 0; e < entries.size(); ++e) {
-            partnersScratch.clear();
-            entryById.AppendAbove(entries[e].id, -1, partnersScratch);
-            firstOfId[e] = partnersScratch.front();
-        }
+        const BorderSet borders(streetGrid, cache);
+        CornerStage corners(streetGrid, borders, CurbReturnSetback(scale), cache, old);
+        corners.Run(*this, streets);
+        BorderZones(streetGrid, borders, corners, cache);
+        StreetPasses(streetGrid, corners, kStrt::BreakLineSetback(scale), cache);
     }
-    for (int g = 0; g < count; ++g)
-        slotOf[static_cast<size_t>(g)] = firstOfId[static_cast<size_t>(g / 2)];
-    SlotLists onStreets;
-    onStreets.Build(static_cast<int>(entries.size()), sidesOf, slotOf);
-
-    // Merging: only curb returns sharing a border can overlap, and only on a border where
-    // two of their stretches from crossing to tangent meet: elsewhere no merge can start,
-    // and a merge changes positions on the border where the stretches met alone. The
-    // later ones on either such border of each, in list order.
-    std::vector<char> mergesOn(static_cast<size_t>(count), 0);
-    std::vector<std::pair<double, double>> stretches;
-    for (int g = 0; g < count; ++g) {
-        const auto [first, last] = cornersOn(g);
-        if (last - first < 2)
-            continue;
-        stretches.clear();
-        bool meet = false;
-        for (const int* k = first; k != last && !meet; ++k) {
-            const kCrbRet& c = *made[static_cast<size_t>(*k)];
-            const auto [g1, g2] = sidesOf[static_cast<size_t>(*k)];
-            const auto add = [&](double a, double b) {
-                if (std::isnan(a) || std::isnan(b))
-                    meet = true;
-                stretches.emplace_back(std::min(a, b), std::max(a, b));
-            };
-            if (g1 == g)
-                add(c.CrossPos1(), c.TangentPos1());
-            if (g2 == g)
-                add(c.CrossPos2(), c.TangentPos2());
-        }
-        // In order of lower ends, stretches meet only where neighbours do (equal lower
-        // ends meet); out of order, neighbours may seem to meet where none do, which costs
-        // the exact checks below but changes nothing. The corners along a border come
-        // nearly in order, but for the two borders of a street met in turn.
-        if (!meet && !std::is_sorted(stretches.begin(), stretches.end()))
-            std::sort(stretches.begin(), stretches.end());
-        for (size_t n = 1; n < stretches.size() && !meet; ++n)
-            meet = stretches[n].first <= stretches[n - 1].second;
-        mergesOn[static_cast<size_t>(g)] = meet ? 1 : 0;
-    }
-    for (int i = 0; i < corners; ++i) {
-        kCrbRet& c = *made[static_cast<size_t>(i)];
-        const auto [g1, g2] = sidesOf[static_cast<size_t>(i)];
-        const bool on1 = mergesOn[static_cast<size_t>(g1)] != 0;
-        const bool on2 = g2 != g1 && mergesOn[static_cast<size_t>(g2)] != 0;
-        if (!on1 && !on2)
-            continue;
-        const auto [a0, aEnd] = on1 ? cornersOn(g1) : std::pair<const int*, const int*>(nullptr, nullptr);
-        const auto [b0, bEnd] = on2 ? cornersOn(g2) : std::pair<const int*, const int*>(nullptr, nullptr);
-        const int* p = on1 ? std::upper_bound(a0, aEnd, i) : aEnd;
-        const int* q = on2 ? std::upper_bound(b0, bEnd, i) : bEnd;
-        while (p != aEnd || q != bEnd) {
-            int j = 0;
-            if (q == bEnd || (p != aEnd && *p < *q)) {
-                j = *p++;
-            } else {
-                if (p != aEnd && *p == *q)
-                    ++p;
-                j = *q++;
-            }
-            if (c.Overlaps(*made[static_cast<size_t>(j)]))
-                c.MergeWith(*made[static_cast<size_t>(j)]);
-        }
-    }
-    // The tangents become crossings of the borders. A curb return whose borders are
-    // each the only record of their ids gives each its tangent on it (side 1 lies on
-    // border g1, side 2 on g2), the edge's length asked once a border (the crossings
-    // come out the same in any order).
-    const auto bothAlone = [&](int k) {
-        const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
-        return alone[static_cast<size_t>(g1)] && alone[static_cast<size_t>(g2)];
-    };
-    std::vector<double> lengths(static_cast<size_t>(count), 0.0);
-    for (int g = 0; g < count; ++g) {
-        const auto [first, last] = cornersOn(g);
-        kBorderManager& border = *borders[static_cast<size_t>(g)];
-        if (first != last && alone[static_cast<size_t>(g)] && border.GetEdge())
-            lengths[static_cast<size_t>(g)] = border.GetEdge()->Stripe().GetLength();
-    }
-    for (int k = 0; k < corners; ++k) {
-        const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
-        if (!alone[static_cast<size_t>(g1)] || !alone[static_cast<size_t>(g2)])
-            continue;
-        const kCrbRet& c = *made[static_cast<size_t>(k)];
-        for (const auto& [g, position] : {std::pair(g1, c.TangentPos1()), std::pair(g2, c.TangentPos2())}) {
-            if (0.0 < position && position < lengths[static_cast<size_t>(g)])
-                borders[static_cast<size_t>(g)]->AddCrossing(position);
-        }
-    }
-    std::vector<kBorderManager*> touched;
-    for (int k = 0; k < corners; ++k) {
-        kCrbRet* curbReturn = made[static_cast<size_t>(k)];
-        if (!bothAlone(k)) {
-            const auto [g1, g2] = sidesOf[static_cast<size_t>(k)];
-            partners.clear();
-            for (const int g : {g1, g2})
-                borderByKey.AppendAbove(
-                    KeyOf(streetOf[static_cast<size_t>(g)], borders[static_cast<size_t>(g)]->GetEdgeId()), -1, partners);
-            SortUnique(partners);
-            touched.clear();
-            for (const int i : partners)
-                touched.push_back(borders[static_cast<size_t>(i)]);
-            curbReturn->AddTangentsTo(touched);
-        }
-        // New ones draw beneath the streets.
-        if (curbReturn->GetId() == 0)
-            AddShapeFirst(curbReturn, false);
-    }
-    // Those still in the old list stand at no corner any more.
-    for (kCrbRet* gone : old) {
-        int position = 0;
-        if (gone)
-            delete RemoveShape(gone->GetId(), position);
-    }
-    std::vector<kCrbRet*> onBorder;
-    for (int b = 0; b < count; ++b) {
-        kBorderManager* border = borders[static_cast<size_t>(b)];
-        onBorder.clear();
-        const auto [first, last] = cornersOn(groupOf[static_cast<size_t>(b)]);
-        for (const int* k = first; k != last; ++k)
-            onBorder.push_back(made[static_cast<size_t>(*k)]);
-        border->BuildZones(streetGrid, onBorder, &cache);
-    }
-    const double breakSetback = kStrt::BreakLineSetback(scale);
-    std::vector<kCrbRet*> onStreet;
-    for (size_t e = 0; e < entries.size(); ++e) {
-        const StreetGrid::Entry& entry = entries[e];
-        onStreet.clear();
-        const auto [first, last] = onStreets.Of(firstOfId[e]);
-        for (const int* k = first; k != last; ++k)
-            onStreet.push_back(made[static_cast<size_t>(*k)]);
-        entry.street->RebuildIntersectionAreas(onStreet, breakSetback, *entry.first, *entry.last, entry.inner,
-                                               &cache);
-    }
-    for (size_t i = 0; i < owned.size(); ++i)
-        owned[i]->GiveRoom(room[i]);
     cache.End();
 }

@@ -69,6 +69,14 @@ void* LargeBlock::Allocate(std::size_t bytes, bool zeroFilled)
             std::memset(kept, 0, bytes);
         return kept;
     }
+    return Map(bytes);
+}
+
+void* LargeBlock::Map(std::size_t bytes)
+{
+    if (bytes > SIZE_MAX - 2 * kHugePage)
+        return nullptr;
+    const std::size_t length = MappedLength(bytes == 0 ? 1 : bytes);
     // Mapped with a huge page of slack, then trimmed to start on a huge-page boundary.
     void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
@@ -84,6 +92,12 @@ void* LargeBlock::Allocate(std::size_t bytes, bool zeroFilled)
     // Only advice: without huge pages the block still works in small ones.
     madvise(block, length, MADV_HUGEPAGE);
     return block;
+}
+
+void LargeBlock::Unmap(void* block, std::size_t bytes)
+{
+    if (block)
+        munmap(block, MappedLength(bytes == 0 ? 1 : bytes));
 }
 
 void LargeBlock::Free(void* block, std::size_t bytes)

@@ -31,4 +31,11 @@ public:
     static void* Allocate(std::size_t bytes, bool zeroFilled = true);
     // Frees a block of Allocate with the size it was asked for; null is ignored.
     static void Free(void* block, std::size_t bytes);
+
+    // A block mapped afresh on a 2 MB boundary, with the advice to back it in huge pages,
+    // never kept or taken from the kept ones; null when the system has no room. For
+    // long-lived slabs that are written through once (the model's object pool).
+    static void* Map(std::size_t bytes);
+    // Unmaps a block of Map, with the size it was asked for; null is ignored.
+    static void Unmap(void* block, std::size_t bytes);
 };

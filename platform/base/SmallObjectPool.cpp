@@ -1,4 +1,5 @@
 #include "SmallObjectPool.h"
+#include "LargeBlock.h"
 #include <algorithm>
 #include <new>
 
@@ -22,8 +23,8 @@ constexpr std::size_t kDoublings = 6;
 
 SmallObjectPool::~SmallObjectPool()
 {
-    for (void* slab : m_slabs)
-        ::operator delete(slab);
+    for (void* chunk : m_chunks)
+        LargeBlock::Unmap(chunk, kChunkBytes);
 }
 
 void* SmallObjectPool::Allocate(std::size_t bytes)
@@ -42,23 +43,40 @@ void* SmallObjectPool::Carve(std::size_t sizeClass)
 {
     const std::size_t size = (sizeClass + 1) * kGrain;
     if (static_cast<std::size_t>(m_end[sizeClass] - m_next[sizeClass]) < size) {
-        // The list has room before the slab is taken, so that nothing leaks when it has
-        // not; it grows by half, not by one, or every slab would copy it whole.
-        if (m_slabs.size() == m_slabs.capacity())
-            m_slabs.reserve(m_slabs.size() + m_slabs.size() / 2 + 16);
-        // A pool that keeps growing takes larger slabs (twice as large every four, up to
-        // kLargestSlabBytes): a drawing of 100,000 shapes then asks the system a few
-        // dozen times, not a thousand. Pages of a slab not yet used cost no memory.
+        // A class that keeps growing takes larger slabs (twice as large every four, up
+        // to kLargestSlabBytes), so its blocks lie in long runs.
         const std::size_t bytes =
-            std::min(kSlabBytes << std::min<std::size_t>(m_slabs.size() / 4, kDoublings), kLargestSlabBytes);
-        char* slab = static_cast<char*>(::operator new(bytes));
-        m_slabs.push_back(slab);
+            std::min(kSlabBytes << std::min<std::size_t>(m_slabs / 4, kDoublings), kLargestSlabBytes);
+        char* slab = TakeSlab(bytes);
+        ++m_slabs;
         m_next[sizeClass] = slab;
         m_end[sizeClass] = slab + bytes / size * size;
     }
     void* block = m_next[sizeClass];
     m_next[sizeClass] += size;
     return block;
+}
+
+// Slabs are cut one after another from chunks mapped in huge pages, whatever their class:
+// a drawing read for the first time writes its objects through fresh memory, and faulting
+// that in 4 KB at a time cost more than reading the file (about 35 us a fault on a virtual
+// machine). Pages of a chunk not yet used cost no memory.
+char* SmallObjectPool::TakeSlab(std::size_t bytes)
+{
+    if (static_cast<std::size_t>(m_chunkEnd - m_chunkNext) < bytes) {
+        // The list has room before the chunk is mapped, so that nothing leaks when it
+        // has not.
+        m_chunks.reserve(m_chunks.size() + 1);
+        auto* chunk = static_cast<char*>(LargeBlock::Map(kChunkBytes));
+        if (!chunk)
+            throw std::bad_alloc();
+        m_chunks.push_back(chunk);
+        m_chunkNext = chunk;
+        m_chunkEnd = chunk + kChunkBytes;
+    }
+    char* slab = m_chunkNext;
+    m_chunkNext += bytes;
+    return slab;
 }
 
 void SmallObjectPool::Free(void* block, std::size_t bytes) noexcept

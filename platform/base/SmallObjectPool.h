@@ -18,6 +18,9 @@ public:
     static constexpr std::size_t kLargest = 256;
     static constexpr std::size_t kGrain = 16;
     static constexpr std::size_t kSlabBytes = 64 * 1024;
+    // Slabs are cut from chunks of this size, mapped in huge pages; it is a multiple of
+    // the largest slab.
+    static constexpr std::size_t kChunkBytes = 8 * 1024 * 1024;
 
     SmallObjectPool() = default;
     // Frees every slab: no block of this pool may be used after it.
@@ -46,9 +49,13 @@ private:
 
     static std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGrain; }
     void* Carve(std::size_t sizeClass);
+    char* TakeSlab(std::size_t bytes);
 
     FreeBlock* m_free[kClasses] = {};
     char* m_next[kClasses] = {};
     char* m_end[kClasses] = {};
-    std::vector<void*> m_slabs;
+    std::size_t m_slabs = 0;
+    std::vector<void*> m_chunks;
+    char* m_chunkNext = nullptr;
+    char* m_chunkEnd = nullptr;
 };

@@ -227,4 +227,5 @@ private:
     std::vector<DCState> m_saved;
     std::map<DWORD, std::unique_ptr<CGdiObject>> m_temporaries;
     mutable std::shared_ptr<const GdiFont> m_font; // the realised current font, found on demand
+    std::vector<QPoint> m_devicePoints;             // a polygon's corners, kept from call to call
 };

@@ -7,6 +7,7 @@
 #include "GdiObjectTable.h"
 #include "GdiPaint.h"
 #include "GdiRop.h"
+#include "SpanSample.h"
 #include "platform/base/NumberFormat.h"
 #include <algorithm>
 #include <climits>
@@ -279,33 +280,13 @@ BOOL DeviceContext::PolygonFigure(const POINT* points, const int* counts, int po
     }
     if (total > INT_MAX)
         return FALSE;
-    GdiFigure figure;
-    figure.fill.setFillRule(m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    // Room for every point and each closing line at once: a paint makes thousands of
-    // these, and growing them point by point was a large part of its allocations.
-    const int elements = static_cast<int>(std::min<long long>(total + polygons, INT_MAX));
-    figure.fill.reserve(elements);
-    figure.outline.reserve(elements);
-    QPolygonF corners;
-    QPolygonF centres;
-    long long at = 0;
-    for (int i = 0; i < polygons; ++i) {
-        corners.clear();
-        centres.clear();
-        corners.reserve(counts[i]);
-        centres.reserve(counts[i]);
-        for (int k = 0; k < counts[i]; ++k) {
-            const QPoint p = ToDevice(points[at + k].x, points[at + k].y);
-            corners.append(QPointF(p));
-            centres.append(Centre(p));
-        }
-        at += counts[i];
-        figure.fill.addPolygon(corners);
-        figure.fill.closeSubpath();
-        figure.outline.addPolygon(centres);
-        figure.outline.closeSubpath();
-    }
-    return Draw(figure, true, true);
+    // Into a buffer the context keeps: a paint draws thousands of polygons.
+    m_devicePoints.resize(static_cast<std::size_t>(total));
+    for (long long k = 0; k < total; ++k)
+        m_devicePoints[static_cast<std::size_t>(k)] = ToDevice(points[k].x, points[k].y);
+    m_backEnd->DrawPolygons(m_devicePoints.data(), counts, polygons,
+                            m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill, Paint(true, true));
+    return TRUE;
 }
 
 bool DeviceContext::BoxGeometry(int left, int top, int right, int bottom, QRectF& fillBox,
@@ -531,36 +512,6 @@ BOOL DeviceContext::BitBlt(int x, int y, int width, int height, const DeviceCont
     return StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop);
 }
 
-namespace {
-
-// Samples the source box (mirrored or flipped as asked) into the target box, only for
-// the visible part of the target. Pixels outside the image are black.
-QImage Sample(const QImage& image, const DeviceSpan& from, bool mirrored, bool flipped, const DeviceSpan& target,
-              const QRect& visible)
-{
-    QImage part(visible.size(), QImage::Format_ARGB32_Premultiplied);
-    if (part.isNull())
-        return part;
-    const QRgb outside = qRgb(0, 0, 0);
-    for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        long long k = static_cast<long long>((y - target.top + 0.5) * from.height / target.height);
-        k = std::clamp<long long>(k, 0, from.height - 1);
-        const long long sy = from.top + (flipped ? from.height - 1 - k : k);
-        auto* out = reinterpret_cast<QRgb*>(part.scanLine(y - visible.top()));
-        const bool rowInside = sy >= 0 && sy < image.height();
-        const auto* in = rowInside ? reinterpret_cast<const QRgb*>(image.constScanLine(static_cast<int>(sy))) : nullptr;
-        for (int x = visible.left(); x <= visible.right(); ++x) {
-            long long j = static_cast<long long>((x - target.left + 0.5) * from.width / target.width);
-            j = std::clamp<long long>(j, 0, from.width - 1);
-            const long long sx = from.left + (mirrored ? from.width - 1 - j : j);
-            out[x - visible.left()] = (in && sx >= 0 && sx < image.width()) ? in[sx] : outside;
-        }
-    }
-    return part;
-}
-
-} // namespace
-
 BOOL DeviceContext::Blit(const QRect& target, const QImage& source, bool sourceMonochrome, COLORREF sourceBk,
                          DWORD rop)
 {
@@ -597,7 +548,7 @@ BOOL DeviceContext::StretchFrom(const QImage& image, const DeviceSpan& target, c
         return TRUE;
     const QRect area = visible.boundingRect();
     const QImage part =
-        Sample(image, from, target.mirrored != from.mirrored, target.flipped != from.flipped, target, area);
+        SpanSample::Of(image, from, target.mirrored != from.mirrored, target.flipped != from.flipped, target, area);
     if (part.isNull())
         return FALSE;
     return Blit(area, part, sourceMonochrome, sourceBk, rop);

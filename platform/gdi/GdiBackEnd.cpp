@@ -1,6 +1,9 @@
 #include "GdiBackEnd.h"
 #include "GdiFigure.h"
+#include <QPolygonF>
 #include <QRegion>
+#include <algorithm>
+#include <climits>
 
 GdiBackEnd::GdiBackEnd(const GdiDeviceInfo& info) : m_info(info)
 {
@@ -50,6 +53,41 @@ void GdiBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, co
     GdiFigure figure;
     figure.fill.addEllipse(fillBox);
     figure.outline.addEllipse(outlineBox);
+    DrawFigure(figure, paint);
+}
+
+void GdiBackEnd::DrawPolygons(const QPoint* points, const int* counts, int polygons, Qt::FillRule rule,
+                              const GdiPaint& paint)
+{
+    long long total = 0;
+    for (int i = 0; i < polygons; ++i)
+        total += counts[i];
+    GdiFigure figure;
+    figure.fill.setFillRule(rule);
+    // Room for every point and each closing line at once: a paint makes thousands of
+    // these, and growing them point by point was a large part of its allocations.
+    const int elements = static_cast<int>(std::min<long long>(total + polygons, INT_MAX));
+    figure.fill.reserve(elements);
+    figure.outline.reserve(elements);
+    QPolygonF corners;
+    QPolygonF centres;
+    long long at = 0;
+    for (int i = 0; i < polygons; ++i) {
+        corners.clear();
+        centres.clear();
+        corners.reserve(counts[i]);
+        centres.reserve(counts[i]);
+        for (int k = 0; k < counts[i]; ++k) {
+            const QPoint& p = points[at + k];
+            corners.append(QPointF(p));
+            centres.append(GdiFigure::PixelCentre(p));
+        }
+        at += counts[i];
+        figure.fill.addPolygon(corners);
+        figure.fill.closeSubpath();
+        figure.outline.addPolygon(centres);
+        figure.outline.closeSubpath();
+    }
     DrawFigure(figure, paint);
 }
 

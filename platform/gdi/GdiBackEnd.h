@@ -50,6 +50,12 @@ public:
     // The ellipse filled in fillBox and outlined in outlineBox: what DrawFigure draws of the
     // figure of the two boxes' ellipse paths, without the paths made where the back end can.
     virtual void DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint);
+    // Polygons of counts[i] (at least 2) device points each, one after the other, filled by
+    // the rule over their corners and outlined through their pixel centres, each closed:
+    // what DrawFigure draws of the figure of the two paths of them, without the paths made
+    // where the back end can.
+    virtual void DrawPolygons(const QPoint* points, const int* counts, int polygons, Qt::FillRule rule,
+                              const GdiPaint& paint);
     virtual void DrawText(const GdiTextRun& run) = 0;
     // The rectangle combined with the paint's brush by a ternary operation that reads no
     // source. False when the device cannot do the operation.

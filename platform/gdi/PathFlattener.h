@@ -17,4 +17,8 @@ public:
     // Appends the points of the cubic curve from p1 to p4, p1 left out and p4 last.
     static void AddCurve(std::vector<QPointF>& points, const QPointF& p1, const QPointF& p2, const QPointF& p3,
                          const QPointF& p4, double tolerance);
+    // The same one coordinate at a time, as processors without SSE2 run it: the points
+    // AddCurve gives, bit for bit, on every processor.
+    static void AddCurveScalar(std::vector<QPointF>& points, const QPointF& p1, const QPointF& p2,
+                               const QPointF& p3, const QPointF& p4, double tolerance);
 };

@@ -8,6 +8,7 @@
 #include "GdiTextRun.h"
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -68,6 +69,35 @@ bool RasterBackEnd::SetTarget(QImage* image)
     return true;
 }
 
+namespace {
+
+bool OpaquePlainBrush(const GdiPaint& paint)
+{
+    return paint.rop2 == R2_COPYPEN && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255;
+}
+
+} // namespace
+
+bool RasterBackEnd::BoxFillApplies(const GdiPaint& paint, const QRect& fillPixels)
+{
+    return OpaquePlainBrush(paint) && !fillPixels.isNull();
+}
+
+bool RasterBackEnd::ScanFillApplies(const GdiPaint& paint)
+{
+    return OpaquePlainBrush(paint) && !paint.clipped;
+}
+
+bool RasterBackEnd::CosmeticLineApplies(const GdiPaint& paint)
+{
+    return paint.rop2 == R2_COPYPEN && paint.penWidth <= 1;
+}
+
+const QRegion* RasterBackEnd::OnlyRegion(const GdiPaint& paint, const QRegion& writable)
+{
+    return paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
+}
+
 bool RasterBackEnd::NeedsClip(const QRegion& clip) const
 {
     // A window's paint clips to what it repaints, often the whole buffer: drawing through
@@ -102,14 +132,56 @@ QRectF RasterBackEnd::OutlineExtent(const QRectF& box, const GdiPaint& paint)
     return box.adjusted(-grow, -grow, grow, grow);
 }
 
-bool RasterBackEnd::DrawingArea(QRectF extent, const GdiPaint& paint, QRect& area, QRegion& writable) const
+QRect RasterBackEnd::ExtentPixelsPlain(const QRectF& extent, const QSize& size)
 {
     // Cut to the image in real numbers first: far-away figures make no huge rectangles.
-    extent = extent.adjusted(-1, -1, 1, 1).intersected(QRectF(m_image->rect()));
-    if (extent.isEmpty())
+    const QRect image(QPoint(0, 0), size);
+    const QRectF inside = extent.adjusted(-1, -1, 1, 1).intersected(QRectF(image));
+    if (inside.isEmpty())
+        return QRect();
+    return inside.toAlignedRect().intersected(image);
+}
+
+QRect RasterBackEnd::ExtentPixels(const QRectF& extent, const QSize& size)
+{
+    // Each step as Qt's QRectF::adjusted, intersected and toAlignedRect take it.
+    const double x = extent.x() + -1.0;
+    const double y = extent.y() + -1.0;
+    const double w = extent.width() + 1.0 - -1.0;
+    const double h = extent.height() + 1.0 - -1.0;
+    double left = x;
+    double right = x;
+    (w < 0 ? left : right) += w;
+    double top = y;
+    double bottom = y;
+    (h < 0 ? top : bottom) += h;
+    const double width = size.width();
+    const double height = size.height();
+    if (left == right || top == bottom || width <= 0 || height <= 0 || left >= width || 0 >= right ||
+        top >= height || 0 >= bottom)
+        return QRect();
+    const double insideX = left < 0 ? 0.0 : left;
+    const double insideY = top < 0 ? 0.0 : top;
+    const double insideW = (right < width ? right : width) - insideX;
+    const double insideH = (bottom < height ? bottom : height) - insideY;
+    if (!(insideW > 0) || !(insideH > 0))
+        return QRect();
+    // From 0 on already; the far edges cut to the image.
+    const int x0 = static_cast<int>(std::floor(insideX));
+    const int x1 = std::min(static_cast<int>(std::ceil(insideX + insideW)), size.width());
+    const int y0 = static_cast<int>(std::floor(insideY));
+    const int y1 = std::min(static_cast<int>(std::ceil(insideY + insideH)), size.height());
+    if (x1 <= x0 || y1 <= y0)
+        return QRect();
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool RasterBackEnd::DrawingArea(QRectF extent, const GdiPaint& paint, QRect& area, QRegion& writable) const
+{
+    area = ExtentPixels(extent, m_image->size());
+    if (area.isEmpty())
         return false;
     // A region only under a clip: most figures are drawn without one, into a rectangle.
-    area = extent.toAlignedRect().intersected(m_image->rect());
     if (paint.clipped) {
         writable = Writable(area, paint);
         area = writable.boundingRect();
@@ -136,18 +208,17 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
     QRegion writable;
     if (!DrawingArea(extent, paint, area, writable))
         return;
-    const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
+    const QRegion* only = OnlyRegion(paint, writable);
     const bool cosmetic = paint.penWidth <= 1;
 
     if (paint.rop2 == R2_COPYPEN) {
         // A box of whole pixels in a plain colour is filled row by row: the pixels Qt's
         // fill of its path sets, at a fraction of the cost.
-        const bool solid = filled && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255;
-        const bool box = solid && !figure.fillPixels.isNull();
+        const bool box = filled && BoxFillApplies(paint, figure.fillPixels);
         if (box)
             FillPixels(figure.fillPixels, paint);
         // Other plain fills in the pixels Qt's fill sets, without its painter where they can.
-        const bool scanned = solid && !box && !paint.clipped && ScanFilled(figure.fill, paint.brushColor);
+        const bool scanned = filled && !box && ScanFillApplies(paint) && ScanFilled(figure.fill, paint.brushColor);
         // A painter only where Qt paints: a figure with a one-pixel outline and no fill
         // (most lines) costs none.
         const bool painted = filled && !box && !scanned;
@@ -160,7 +231,7 @@ void RasterBackEnd::DrawFigure(const GdiFigure& figure, const GdiPaint& paint)
             if (outlined && !cosmetic)
                 GdiQtPainter::Stroke(painter, figure, paint);
         }
-        if (outlined && cosmetic)
+        if (outlined && CosmeticLineApplies(paint))
             CosmeticLine::Draw(figure.outline, paint, area, *m_image, QPoint(0, 0), only);
         return;
     }
@@ -224,7 +295,7 @@ void RasterBackEnd::FillPixels(const QRect& box, const GdiPaint& paint)
 void RasterBackEnd::DrawLine(const QPoint& from, const QPoint& to, const GdiPaint& paint)
 {
     // Wide pens and other operations take the figure's way.
-    if (paint.rop2 != R2_COPYPEN || paint.penWidth > 1) {
+    if (!CosmeticLineApplies(paint)) {
         GdiBackEnd::DrawLine(from, to, paint);
         return;
     }
@@ -237,8 +308,7 @@ void RasterBackEnd::DrawLine(const QPoint& from, const QPoint& to, const GdiPain
     QRegion writable;
     if (!DrawingArea(OutlineExtent(box, paint), paint, area, writable))
         return;
-    const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
-    CosmeticLine::DrawPolyline(ends, 2, paint, area, *m_image, QPoint(0, 0), only);
+    CosmeticLine::DrawPolyline(ends, 2, paint, area, *m_image, QPoint(0, 0), OnlyRegion(paint, writable));
 }
 
 void RasterBackEnd::DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const QRect& fillPixels,
@@ -249,10 +319,8 @@ void RasterBackEnd::DrawBox(const QRectF& fillBox, const QRectF& outlineBox, con
     const bool filled = paint.brush && !fillBox.isNull();
     // Copied, a plain opaque fill of whole pixels and a one-pixel outline are drawn as
     // DrawFigure draws them, from the corners; anything else takes the figure's way.
-    const bool plainFill = !filled || (!fillPixels.isNull() && paint.brushTexture.isNull() &&
-                                       qAlpha(paint.brushColor) == 255);
-    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || !plainFill ||
-        (outlined && paint.penWidth > 1)) {
+    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || (filled && !BoxFillApplies(paint, fillPixels)) ||
+        (outlined && !CosmeticLineApplies(paint))) {
         GdiBackEnd::DrawBox(fillBox, outlineBox, fillPixels, paint);
         return;
     }
@@ -275,10 +343,8 @@ void RasterBackEnd::DrawBox(const QRectF& fillBox, const QRectF& outlineBox, con
         return;
     if (filled)
         FillPixels(fillPixels, paint);
-    if (outlined) {
-        const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
-        CosmeticLine::DrawPolyline(corners, 5, paint, area, *m_image, QPoint(0, 0), only);
-    }
+    if (outlined)
+        CosmeticLine::DrawPolyline(corners, 5, paint, area, *m_image, QPoint(0, 0), OnlyRegion(paint, writable));
 }
 
 void RasterBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint)
@@ -288,10 +354,8 @@ void RasterBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox,
     const bool filled = paint.brush && !fillBox.isNull();
     // Copied, an unclipped plain opaque fill and a one-pixel outline are drawn as DrawFigure
     // draws them, from the curves' points; anything else takes the figure's way.
-    const bool plainFill =
-        !filled || (!paint.clipped && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255);
-    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || !plainFill ||
-        (outlined && paint.penWidth > 1)) {
+    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || (filled && !ScanFillApplies(paint)) ||
+        (outlined && !CosmeticLineApplies(paint))) {
         GdiBackEnd::DrawEllipse(fillBox, outlineBox, paint);
         return;
     }
@@ -317,9 +381,80 @@ void RasterBackEnd::DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox,
         GdiBackEnd::DrawEllipse(fillBox, outlineBox, paint);
         return;
     }
-    if (outlined) {
-        const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
-        CosmeticLine::DrawCurves(outline, GdiFigure::kEllipsePoints, paint, area, *m_image, QPoint(0, 0), only);
+    if (outlined)
+        CosmeticLine::DrawCurves(outline, GdiFigure::kEllipsePoints, paint, area, *m_image, QPoint(0, 0),
+                                 OnlyRegion(paint, writable));
+}
+
+void RasterBackEnd::DrawPolygons(const QPoint* points, const int* counts, int polygons, Qt::FillRule rule,
+                                 const GdiPaint& paint)
+{
+    // Every polygon has two points or more, so neither path of them is empty.
+    const bool outlined = paint.pen;
+    const bool filled = paint.brush;
+    // Copied, an unclipped plain opaque fill and a one-pixel outline are drawn as DrawFigure
+    // draws them, from the corners; anything else takes the figure's way.
+    const bool plainFill =
+        !filled || (!paint.clipped && paint.brushTexture.isNull() && qAlpha(paint.brushColor) == 255);
+    if (!m_image || m_image->isNull() || paint.rop2 != R2_COPYPEN || !plainFill || polygons <= 0 ||
+        (outlined && paint.penWidth > 1)) {
+        GdiBackEnd::DrawPolygons(points, counts, polygons, rule, paint);
+        return;
+    }
+    if (!outlined && !filled)
+        return;
+    long long total = 0;
+    for (int i = 0; i < polygons; ++i)
+        total += counts[i];
+    // The extent as DrawFigure finds it from the paths' control points.
+    QRectF extent;
+    if (filled) {
+        int minX = points[0].x();
+        int maxX = minX;
+        int minY = points[0].y();
+        int maxY = minY;
+        for (long long k = 1; k < total; ++k) {
+            minX = std::min(minX, points[k].x());
+            maxX = std::max(maxX, points[k].x());
+            minY = std::min(minY, points[k].y());
+            maxY = std::max(maxY, points[k].y());
+        }
+        extent = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+    }
+    // The outline's points, each polygon closed by its first unless it ends there.
+    m_centres.clear();
+    long long at = 0;
+    for (int i = 0; i < polygons; ++i) {
+        const std::size_t first = m_centres.size();
+        for (int k = 0; k < counts[i]; ++k)
+            m_centres.push_back(GdiFigure::PixelCentre(points[at + k]));
+        at += counts[i];
+        if (m_centres.back() != m_centres[first])
+            m_centres.push_back(m_centres[first]);
+    }
+    if (outlined)
+        extent |= OutlineExtent(GdiFigure::ControlBox(m_centres.data(), static_cast<int>(m_centres.size())), paint);
+    QRect area;
+    QRegion writable;
+    if (!DrawingArea(extent, paint, area, writable))
+        return;
+    // Where only the painter fills them as Qt does, nothing is drawn yet: the figure's way.
+    if (filled && !(OwnBits() && m_scanFill.FillPolygons(points, counts, polygons, rule, paint.brushColor, *m_image))) {
+        GdiBackEnd::DrawPolygons(points, counts, polygons, rule, paint);
+        return;
+    }
+    if (!outlined)
+        return;
+    const QRegion* only = paint.clipped && writable.rectCount() != 1 ? &writable : nullptr;
+    // Each polygon a sub-path of its own, its dashes begun afresh, as the path is walked.
+    std::size_t first = 0;
+    at = 0;
+    for (int i = 0; i < polygons; ++i) {
+        const std::size_t count = static_cast<std::size_t>(counts[i]) + (points[at + counts[i] - 1] != points[at] ? 1 : 0);
+        at += counts[i];
+        CosmeticLine::DrawPolyline(m_centres.data() + first, static_cast<qsizetype>(count), paint, area, *m_image,
+                                   QPoint(0, 0), only);
+        first += count;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <memory>
+#include <vector>
 
 class RasterBackEnd : public GdiBackEnd
 {
@@ -22,6 +23,8 @@ public:
     void DrawBox(const QRectF& fillBox, const QRectF& outlineBox, const QRect& fillPixels,
                  const GdiPaint& paint) override;
     void DrawEllipse(const QRectF& fillBox, const QRectF& outlineBox, const GdiPaint& paint) override;
+    void DrawPolygons(const QPoint* points, const int* counts, int polygons, Qt::FillRule rule,
+                      const GdiPaint& paint) override;
     void DrawText(const GdiTextRun& run) override;
     bool PatBlt(const QRect& rect, const GdiPaint& paint, DWORD rop) override;
     bool Blit(const QRect& rect, const QImage& source, const GdiPaint& paint, DWORD rop) override;
@@ -34,7 +37,27 @@ public:
     bool NeedsClip(const QRegion& clip) const override;
     ~RasterBackEnd() override;
 
+    // The pixels of an image of the size that a figure reaching over the extent may
+    // change, with a pixel more around it; empty when there are none. The plain way is
+    // Qt's rectangle arithmetic; the other works the same numbers out inline, without the
+    // calls, for every figure drawn.
+    static QRect ExtentPixelsPlain(const QRectF& extent, const QSize& size);
+    static QRect ExtentPixels(const QRectF& extent, const QSize& size);
+
 private:
+    // When each fast way sets the pixels the general one (Qt's painter, a layer combined)
+    // would; every caller asks these, so that no two ways to the same pixels differ in
+    // when they apply.
+    // Copied in an opaque plain colour: a box of whole pixels filled row by row (FillPixels).
+    static bool BoxFillApplies(const GdiPaint& paint, const QRect& fillPixels);
+    // Copied in an opaque plain colour and unclipped: ScanFill sets the pixels Qt's fill
+    // sets (or says it cannot, and nothing is drawn).
+    static bool ScanFillApplies(const GdiPaint& paint);
+    // Copied with a one-pixel pen: CosmeticLine draws the outline straight into the image.
+    static bool CosmeticLineApplies(const GdiPaint& paint);
+    // The region CosmeticLine must keep to: null where the drawing area is all writable.
+    static const QRegion* OnlyRegion(const GdiPaint& paint, const QRegion& writable);
+
     // The part of the rectangle that can change: inside the image and the clip.
     QRegion Writable(const QRect& rect, const GdiPaint& paint) const;
     static QRectF OutlineExtent(const QRectF& box, const GdiPaint& paint);
@@ -63,4 +86,5 @@ private:
     bool m_batched = false;
     std::unique_ptr<QPainter> m_figurePainter;
     ScanFill m_scanFill;
+    std::vector<QPointF> m_centres; // a polygon's outline, kept from call to call
 };

@@ -133,6 +133,29 @@ bool ScanFill::FillCurves(const QPointF* points, int count, QRgb colour, QImage&
     return FillOutline(Qt::OddEvenFill, colour, target);
 }
 
+bool ScanFill::FillPolygons(const QPoint* points, const int* counts, int polygons, Qt::FillRule rule,
+                            QRgb colour, QImage& target)
+{
+    // As Outline makes it of the path: each polygon closed unless it ends at its start.
+    m_points.clear();
+    m_ends.clear();
+    long long at = 0;
+    for (int i = 0; i < polygons; ++i) {
+        const std::size_t start = m_points.size();
+        for (int k = 0; k < counts[i]; ++k)
+            m_points.emplace_back(points[at + k]);
+        at += counts[i];
+        if (m_points.size() == start)
+            continue;
+        if (m_points.back() != m_points[start])
+            m_points.push_back(m_points[start]);
+        m_ends.push_back(static_cast<int>(m_points.size()) - 1);
+    }
+    if (m_points.empty() || !Within(GdiFigure::ControlBox(m_points.data(), static_cast<int>(m_points.size())), target))
+        return false;
+    return FillOutline(rule, colour, target);
+}
+
 bool ScanFill::FillOutline(Qt::FillRule rule, QRgb colour, QImage& target)
 {
     const int width = target.width();

@@ -19,6 +19,10 @@ public:
     // The same for a path of one closed sub-path of cubic curves (the start, then three
     // points a curve) under the odd-even rule, without the path made.
     bool FillCurves(const QPointF* points, int count, QRgb colour, QImage& target);
+    // The same for a path of closed polygons (counts[i] corners each, one after the
+    // other) under the rule, without the path made.
+    bool FillPolygons(const QPoint* points, const int* counts, int polygons, Qt::FillRule rule, QRgb colour,
+                      QImage& target);
 
 private:
     // An edge crossing the rows from top to bottom: x (16.16 fixed point, half a pixel on)

@@ -6,6 +6,17 @@
 #include "TempDir.h"
 #include "control/CControlDoc.h"
 #include "control/CQvdrawXCtrl.h"
+#include "control/kPrintJob.h"
+#include "ExternalImageTools.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/kLayer.h"
+#include "common/shapes/kCfWrap.h"
+#include "platform/gdi/CPrintJob.h"
+#include "platform/gdi/CPrinterDC.h"
+#include "platform/gdi/PrinterBlocks.h"
+#include "platform/olectl/CDCHandleTable.h"
+#include "platform/services/Printers.h"
 #include "common/application/kSettings.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
@@ -16,7 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
+#include <QPageSize>
+#include <QPrinter>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -293,6 +308,271 @@ TEST_F(CQvdrawXCtrlTest, TheAboutBoxIsTheProgramsAndTheEditorCallEndsQuietly)
     EXPECT_EQ(Run("OpenDrawingEditor"), "");
     EXPECT_EQ(Get("IsDrawingEmpty"), "True");
     EXPECT_FALSE(control->IsEditorOpen());
+}
+
+// PrintEx and PrintDirect on printers that write PDF files, read back by pdfinfo and as
+// pictures; the system itself has no printer.
+class CQvdrawXCtrlPrintTest : public CQvdrawXCtrlTest
+{
+protected:
+    void SetUp() override
+    {
+        CQvdrawXCtrlTest::SetUp();
+        ASSERT_TRUE(WriteSceneFile(dir.File("scene.qvd")));
+        ASSERT_EQ(Run("LoadFromFile", {VariantFromString(dir.File("scene.qvd"))}), "");
+    }
+    void TearDown() override
+    {
+        TheApp().SetPrinterHandles(nullptr, nullptr);
+        CQvdrawXCtrlTest::TearDown();
+    }
+    // The PDF writer on the file, letter paper, becomes the application's printer.
+    std::string UsePdfPrinter(const std::string& name)
+    {
+        const std::string path = dir.File(name);
+        std::unique_ptr<QPrinter> printer = CreatePdfPrinter(path);
+        printer->setPageSize(QPageSize(QPageSize::Letter));
+        TheApp().TakePrinter(*printer);
+        return path;
+    }
+    // PrintEx by name with the print rectangle of a letter page less an inch each side.
+    std::string PrintEx(const std::string& printer, const std::string& scale, const std::string& options,
+                        float left = 1.0f, float top = 1.0f, float right = 7.5f, float bottom = 10.0f)
+    {
+        return Run("PrintEx", {VariantFromString(printer), VariantFromString(scale), VariantFromR4(left),
+                               VariantFromR4(top), VariantFromR4(right), VariantFromR4(bottom),
+                               VariantFromString(options)});
+    }
+    // The part of the picture that is dark: its bounding box, empty when nothing is.
+    static QRect DarkBox(const QImage& image, const QRect& within)
+    {
+        return ExternalImageTools::DrawnRect(image, within, 128);
+    }
+    // Kept with the screenshots, to be looked at.
+    static void SaveShot(const QImage& image, const char* name)
+    {
+        QDir().mkpath(CORVANE_SCREENSHOT_DIR);
+        image.save(QString(CORVANE_SCREENSHOT_DIR) + "/" + name + ".png");
+    }
+
+    TempDir dir;
+    FakePrinters printers;
+};
+
+TEST_F(CQvdrawXCtrlPrintTest, EachScaleOptionPrintsItsPagesOfLetterPaper)
+{
+    // What the job offers for the scene on this page: the one-page scale and the grids.
+    std::unique_ptr<kDrawing> copy(
+        static_cast<kDrawing*>(control->GetDocument()->GetWrkBk()->GetDrawingAt(0)->Clone()));
+    UsePdfPrinter("measure.pdf");
+    kPrintJob job(copy.get(), 120, "QVD", "1 in", "1 in", "1 in", "1 in", kPrintNoProgress | kPrintBorder);
+    const auto& options = job.GetTileOptions();
+    ASSERT_GE(options.size(), 3u);
+    EXPECT_EQ(options.back()->m_strLabel, "Fit to 1 page ");
+    EXPECT_EQ(options.back()->m_nScale, job.GetOnePageScale());
+    EXPECT_EQ(job.GetMaxScale(), 2 * job.GetOnePageScale());
+    for (std::size_t i = 1; i < options.size(); ++i) {
+        EXPECT_LT(options[i]->m_nAcross * options[i]->m_nDown, options[i - 1]->m_nAcross * options[i - 1]->m_nDown);
+        EXPECT_GT(options[i]->m_nScale, options[i - 1]->m_nScale);
+    }
+    EXPECT_EQ(options.front()->m_nScale, job.GetMinScale());
+    const int most = options.front()->m_nAcross * options.front()->m_nDown;
+    // The grid of the most pages not above the wish.
+    const auto pagesFor = [&options](int wanted) {
+        int pages = 0;
+        for (const auto& option : options)
+            if (option->m_nAcross * option->m_nDown <= wanted)
+                pages = std::max(pages, option->m_nAcross * option->m_nDown);
+        return pages;
+    };
+    EXPECT_EQ(pagesFor(1), 1);
+
+    struct Case
+    {
+        const char* scale;
+        const char* options;
+        int pages;
+    };
+    const Case cases[] = {
+        {"", "", 1},                                // fit: the one-page scale
+        {"TilePages=1", "", 1},
+        {"TilePages=4", "", pagesFor(4)},
+        {"TilePages=5", "", pagesFor(5)},
+        {"TilePages=100", "PrtTrimMarks=0", most},
+        {"Scale=10", "", most},                    // raised to the smallest denominator
+        {"Scale=100000", "", 1},                   // lowered to twice the one-page one
+        {"", "PrtColor=0", 1},                     // monochrome
+        {"TilePages=4", "PrtBorder=0;PrtScale=0", pagesFor(4)},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scale) + " / " + c.options);
+        const std::string pdf = UsePdfPrinter("printed" + std::to_string(++file) + ".pdf");
+        EXPECT_EQ(PrintEx("", c.scale, c.options), std::to_string(c.pages));
+        EXPECT_EQ(ExternalImageTools::PdfPageCount(pdf), c.pages);
+        const QSizeF size = ExternalImageTools::PdfPageSize(pdf);
+        EXPECT_NEAR(size.width(), 612.0, 0.5);
+        EXPECT_NEAR(size.height(), 792.0, 0.5);
+    }
+    EXPECT_GT(pagesFor(4), 1);
+    // The drawing's own scale is never changed by printing.
+    EXPECT_EQ(control->GetDocument()->GetWrkBk()->GetDrawingAt(0)->GetScale().m_dRatio, 10.0);
+
+    // An empty drawing prints one page, whatever the grid asked for.
+    EXPECT_EQ(Run("EraseDrawing"), "");
+    const std::string empty = UsePdfPrinter("empty.pdf");
+    EXPECT_EQ(PrintEx("", "TilePages=4", ""), "1");
+    EXPECT_EQ(ExternalImageTools::PdfPageCount(empty), 1);
+}
+
+TEST_F(CQvdrawXCtrlPrintTest, TheCaptionSitsInsideTheBorderOrBelowThePrintableArea)
+{
+    // One page at 50 dpi: the printable area ends 1 in above the bottom edge (row 500).
+    const std::string framed = UsePdfPrinter("framed.pdf");
+    ASSERT_EQ(PrintEx("", "", "PrintJobName=Scene 7"), "1");
+    const QImage inside = ExternalImageTools::RasterPdfPage(framed, 1, 50, dir.File("framed"));
+    const std::string open = UsePdfPrinter("open.pdf");
+    ASSERT_EQ(PrintEx("", "", "PrintJobName=Scene 7;PrtBorder=0"), "1");
+    const QImage below = ExternalImageTools::RasterPdfPage(open, 1, 50, dir.File("open"));
+    ASSERT_FALSE(inside.isNull());
+    ASSERT_FALSE(below.isNull());
+    SaveShot(inside, "control_printex_border");
+    SaveShot(below, "control_printex_no_border");
+    // The right half of the page just below and just above the printable bottom, left of
+    // the border's right line (7.5 in).
+    const QRect under(250, 502, 120, 20);
+    const QRect over(250, 470, 120, 27);
+    EXPECT_TRUE(DarkBox(inside, under).isEmpty());
+    EXPECT_FALSE(DarkBox(inside, over).isEmpty()) << "the caption inside the bottom-right corner";
+    EXPECT_FALSE(DarkBox(below, under).isEmpty()) << "the caption below the printable area";
+    EXPECT_TRUE(DarkBox(below, over).isEmpty());
+    // The border runs along the margins: a dark line 1 in from the left edge, above the
+    // drawing.
+    EXPECT_FALSE(DarkBox(inside, QRect(49, 100, 3, 80)).isEmpty());
+    EXPECT_TRUE(DarkBox(below, QRect(49, 100, 3, 80)).isEmpty());
+}
+
+TEST_F(CQvdrawXCtrlPrintTest, MonochromePrintsColoursInGrey)
+{
+    // A green rectangle (a black outline over a solid green fill) beside the scene.
+    auto* filled = new kCfWrap(SRect(-1000, 1400, 0, 700));
+    filled->GetStyle().SetPresetStyle(6);
+    control->GetDocument()->GetWrkBk()->GetDrawingAt(0)->FindLayer("Sketch")->AddShape(filled, false);
+    // The printed page in colour at 50 dpi.
+    const auto print = [this](const std::string& name, const std::string& options) {
+        const std::string pdf = UsePdfPrinter(name + ".pdf");
+        EXPECT_EQ(PrintEx("", "", options), "1");
+        const QImage page = ExternalImageTools::Convert(
+            "pdftoppm", "-r 50 -png -singlefile '" + pdf + "' '" + dir.File(name) + "'", dir.File(name) + ".png");
+        SaveShot(page, ("control_printex_" + name).c_str());
+        return page.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage colour = print("colour", "");
+    const QImage grey = print("grey", "PrtColor=0");
+    ASSERT_EQ(colour.size(), grey.size());
+    QRect green;
+    for (int y = 0; y < colour.height(); ++y)
+        for (int x = 0; x < colour.width(); ++x)
+            if (qGreen(colour.pixel(x, y)) > 200 && qRed(colour.pixel(x, y)) < 60)
+                green |= QRect(x, y, 1, 1);
+    ASSERT_GT(green.width(), 10) << "the fill prints green in colour";
+    // Monochrome: the same place in the darker of the two greys, and nothing green.
+    EXPECT_EQ(QColor(grey.pixel(green.center())), QColor(0x80, 0x80, 0x80));
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            const QRgb pixel = grey.pixel(x, y);
+            ASSERT_TRUE(qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel)) << x << "," << y;
+        }
+}
+
+TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)
+{
+    const std::string longName(300, 'P');
+    struct Case
+    {
+        std::function<std::string()> call;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {[&] { return PrintEx(" No Such Printer ", "", ""); }, "error 2010: Printer cannot be accessed: No Such Printer"},
+        {[&] { return PrintEx(longName, "", ""); }, "error 2010: Printer cannot be accessed: " + longName},
+        {[&] { return PrintEx("", "", ""); }, "error 2020: Printer cannot be accessed"},
+        {[&] { UsePdfPrinter("a.pdf"); return PrintEx("", "", "", 1.0f, 1.0f, 2.9f, 10.0f); },
+         "error 2030: Insufficient print area"},
+        {[&] { UsePdfPrinter("b.pdf"); return PrintEx("", "", "", 1.0f, 1.0f, 7.5f, 2.9f); },
+         "error 2040: Insufficient print area"},
+        {[&] { UsePdfPrinter("c.pdf"); return PrintEx("", "", "", 1.0f, 1.0f, 2.0f, 2.0f); },
+         "error 2040: Insufficient print area"},
+        {[&] { UsePdfPrinter("d.pdf"); return PrintEx("", "TilePages=0", ""); },
+         "error 2060: TilePages setting (0) out of range"},
+        {[&] { UsePdfPrinter("e.pdf"); return PrintEx("", "TilePages=101", ""); },
+         "error 2060: TilePages setting (101) out of range"},
+        {[&] { UsePdfPrinter("f.pdf"); return PrintEx("", "TilePages=-3;Scale=120", ""); },
+         "error 2060: TilePages setting (-3) out of range"},
+        // A print rectangle wider than the paper leaves no right margin, not a negative one.
+        {[&] { UsePdfPrinter("g.pdf"); return PrintEx("", "", "", 1.0f, 1.0f, 20.0f, 10.0f); }, "1"},
+    };
+    for (const Case& c : cases) {
+        TheApp().SetPrinterHandles(nullptr, nullptr);
+        EXPECT_EQ(c.call(), c.expected);
+    }
+    // Nothing was printed by a refused call.
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf"})
+        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+    EXPECT_EQ(ExternalImageTools::PdfPageCount(dir.File("g.pdf")), 1);
+
+    // A document without a drawing at the control's position.
+    {
+        CCorvaneDoc none(new kWrkBk);
+        ASSERT_EQ(none.SaveToPath(dir.File("none.qvd")), 1);
+    }
+    ASSERT_EQ(Run("LoadFromFile", {VariantFromString(dir.File("none.qvd"))}), "");
+    UsePdfPrinter("h.pdf");
+    EXPECT_EQ(PrintEx("", "", ""), "error 2050: Drawing access error");
+    EXPECT_EQ(Run("PrintDirect", {VariantFromI4(0), VariantFromI2(0)}), "");
+}
+
+TEST_F(CQvdrawXCtrlPrintTest, PrintDirectDrawsIntoTheCallersContextAtThePrintRectangle)
+{
+    // The caller's printer writes a PDF; 600 dpi with a quarter inch it cannot print.
+    const auto printDirect = [this](const std::string& pdf, std::int16_t monochrome) {
+        CPrinterDC dc;
+        EXPECT_TRUE(dc.CreatePdfPrinterDC(pdf));
+        CPrintJob job(dc);
+        EXPECT_TRUE(job.Start("Host"));
+        EXPECT_TRUE(job.StartPage());
+        const std::uint32_t handle = CDCHandleTable::Add(dc);
+        const std::string result = Run("PrintDirect", {VariantFromI4(std::int32_t(handle)), VariantFromI2(monochrome)});
+        CDCHandleTable::Remove(handle);
+        job.End();
+        return result;
+    };
+    EXPECT_EQ(printDirect(dir.File("direct.pdf"), 0), "");
+    const QImage page = ExternalImageTools::RasterPdfPage(dir.File("direct.pdf"), 1, 100, dir.File("direct"));
+    ASSERT_FALSE(page.isNull());
+    SaveShot(page, "control_printdirect");
+    // The scene is wide: it fills the print rectangle's width less the margin, from 1.2 in
+    // to 7.3 in, and is centred between its top and bottom, 1 in and 10 in.
+    const QRect box = DarkBox(page, page.rect());
+    EXPECT_NEAR(box.left(), 120, 3);
+    EXPECT_NEAR(box.right(), 730, 3);
+    EXPECT_NEAR((box.top() + box.bottom()) / 2.0, 550, 4);
+    EXPECT_EQ(control->GetPaintedExtent().IsEmpty(), false);
+
+    // A left edge inside the unprintable quarter inch starts at the printable edge.
+    Put("PrintRectangleLeft", VariantFromR4(0.1f));
+    Put("PrintRectangleMargin", VariantFromR4(0.0f));
+    EXPECT_EQ(printDirect(dir.File("edge.pdf"), 1), "");
+    const QImage edge = ExternalImageTools::RasterPdfPage(dir.File("edge.pdf"), 1, 100, dir.File("edge"));
+    ASSERT_FALSE(edge.isNull());
+    SaveShot(edge, "control_printdirect_edge");
+    const QRect edgeBox = DarkBox(edge, edge.rect());
+    EXPECT_NEAR(edgeBox.left(), 25, 3);
+    EXPECT_NEAR(edgeBox.right(), 25 + 740, 3);
+
+    // A number the table does not hold is refused, never used.
+    EXPECT_EQ(Run("PrintDirect", {VariantFromI4(0x7FFF1234), VariantFromI2(0)}),
+              "error 87: PrintDirect: unknown device context handle 2147422772");
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "control/CControlDoc.h"
+#include "ExternalImageTools.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
 #include <fstream>
 
@@ -49,6 +51,8 @@ protected:
     TempDir dir;
     ScopedEnv system{"CORVANE_SYSTEM_DIR", dir.File("system")};
     ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
+    // The hosts see no printer: their print system's server is not there.
+    ScopedEnv cups{"CUPS_SERVER", dir.File("no-cups.sock")};
 };
 
 TEST_F(QvdrawXModuleTest, RegistrationWritesTheClassesAndTypeLibraryAndTakesThemBack)
@@ -134,6 +138,7 @@ TEST_F(QvdrawXModuleTest, AScriptMovesTheDrawingThroughEveryFormAndMeetsEveryErr
     const auto saved = ReadFileBytes(dir.File("scene.qvd"));
     std::ofstream(dir.File("exists.qvd")) << "x";
     std::ofstream(dir.File("bad.dxf")) << "0\nSECTION\n2\nNOPE\n";
+    std::filesystem::copy_file(CORVANE_SOURCE_DIR "/tests/fuzz/corpus/dxf/scene.dxf", dir.File("scene.DXF"));
     std::ofstream(dir.File("cut.qvd"), std::ios::binary)
         .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size() / 2));
     const std::string d = dir.Path();
@@ -176,7 +181,13 @@ report("1510", function () { c.ExportToFile(d + "/pic.xyz", 24, 50, 4, 3, 0.2, "
 report("1600", function () { c.ImportFromFile(d + "/bad.dxf "); });
 report("1610", function () { c.ImportFromFile(d + "/bad.DXF"); });
 report("1860", function () { c.Execute("selectStreetTools", ""); });
+report("2010", function () { return c.PrintEx(" No Such Printer ", "", 1, 1, 7.5, 10, ""); });
+report("2020", function () { return c.PrintEx("", "TilePages=2", 1, 1, 7.5, 10, "PrtBorder=0"); });
+report("print direct none", function () { c.PrintDirect(0, 0); });
+report("print direct unknown", function () { c.PrintDirect(12345, 1); });
 console.log("still", c.IsDrawingEmpty, c.GetSceneDimension(0, "Feet"));
+c.EraseDrawing();
+report("import upper case", function () { c.ImportFromFile(d + "/scene.DXF"); return c.IsDrawingEmpty; });
 )JS");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
@@ -208,7 +219,12 @@ console.log("still", c.IsDrawingEmpty, c.GetSceneDimension(0, "Feet"));
               "1600 1600 \"Drawing import error: Unrecognized file extension\"\n"
               "1610 1610 \"Error opening " + d + "/bad.DXF\"\n"
               "1860 1860 \"Unrecognized Execute command: selectStreetTools\"\n"
-              "still false 55.02000045776367\n");
+              "2010 2010 \"Printer cannot be accessed: No Such Printer\"\n"
+              "2020 2020 \"Printer cannot be accessed\"\n"
+              "print direct none ok \n"
+              "print direct unknown 87 \"PrintDirect: unknown device context handle 12345\"\n"
+              "still false 55.02000045776367\n"
+              "import upper case ok false\n");
     // The picture was written; the failed loads left the drawing as it was.
     EXPECT_TRUE(std::filesystem::exists(dir.File("pic.png")));
     // Every stored form is the desktop program's save.
@@ -216,6 +232,51 @@ console.log("still", c.IsDrawingEmpty, c.GetSceneDimension(0, "Feet"));
     EXPECT_EQ(out, saved);
     const auto letters = ReadFileBytes(dir.File("out.txt"));
     EXPECT_EQ(std::string(letters.begin(), letters.end()), CControlDoc::EncodeText(saved.data(), saved.size()));
+}
+
+TEST_F(QvdrawXModuleTest, TheContainersPrinterContextTakesTheDrawingByItsNumber)
+{
+    RegisterAll();
+    ASSERT_TRUE(WriteSceneFile(dir.File("scene.qvd")));
+    const std::string pdf = dir.File("direct.pdf");
+    // The container's first context gets the table's first number.
+    const std::string script = "create QVDRAWX.QvdrawXCtrl.1\n"
+                               "call LoadFromFile " + dir.File("scene.qvd") + "\n"
+                               "set PrintRectangleLeft 2\n"
+                               "set PrintRectangleRight 6\n"
+                               "set PrintRectangleTop 3\n"
+                               "set PrintRectangleBottom 5\n"
+                               "set PrintRectangleMargin 0\n"
+                               "printdc " + pdf + "\n"
+                               "call PrintDirect 4097 0\n"
+                               "call PrintDirect 4098 0\n"
+                               "enddc 4097\n"
+                               "enddc 4097\n"
+                               "call PrintDirect 4097 0\n";
+    const HostRun run = RunHost(CORVANE_TESTCONTAINER, {}, Registry(), QByteArray::fromStdString(script));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "created QVDRAWX.QvdrawXCtrl.1\n"
+                       "LoadFromFile returned (empty)\n"
+                       "set PrintRectangleLeft\n"
+                       "set PrintRectangleRight\n"
+                       "set PrintRectangleTop\n"
+                       "set PrintRectangleBottom\n"
+                       "set PrintRectangleMargin\n"
+                       "dc 4097\n"
+                       "PrintDirect returned (empty)\n"
+                       "error 0x80070057: PrintDirect: unknown device context handle 4098\n"
+                       "ended 4097\n"
+                       "error: no context 4097\n"
+                       "error 0x80070057: PrintDirect: unknown device context handle 4097\n");
+    // The scene (55 ft by 24 ft) fills the rectangle's 4 in width from 2 in to 6 in and is
+    // centred on its middle, 4 in from the top of the page.
+    const QImage page = ExternalImageTools::RasterPdfPage(pdf, 1, 100, dir.File("direct"));
+    ASSERT_FALSE(page.isNull());
+    const QRect drawn = ExternalImageTools::DrawnRect(page, page.rect(), 128);
+    EXPECT_NEAR(drawn.left(), 200, 3);
+    EXPECT_NEAR(drawn.right(), 600, 3);
+    EXPECT_NEAR((drawn.top() + drawn.bottom()) / 2.0, 400, 4);
+    EXPECT_NEAR(drawn.height(), 400 * 24.0 / 55.0, 6);
 }
 
 } // namespace

@@ -32,40 +32,14 @@ protected:
     }
     std::string PdfPath() const { return m_world.user.File("printed.pdf"); }
 
-    // What pdfinfo says of the file: its page count and the first page's size in points.
-    static std::string PdfInfo(const std::string& path)
-    {
-        QProcess process;
-        process.start("pdfinfo", {QString::fromStdString(path)});
-        if (!process.waitForFinished(30000)) {
-            ADD_FAILURE() << "pdfinfo did not finish";
-            return {};
-        }
-        if (process.exitCode() != 0)
-            ADD_FAILURE() << "pdfinfo could not read " << path;
-        return process.readAllStandardOutput().toStdString();
-    }
-    static int PdfPageCount(const std::string& path)
-    {
-        const QRegularExpressionMatch match =
-            QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(PdfInfo(path)));
-        return match.hasMatch() ? match.captured(1).toInt() : -1;
-    }
-    static QSizeF PdfPageSize(const std::string& path)
-    {
-        const QRegularExpressionMatch match = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")
-                                                  .match(QString::fromStdString(PdfInfo(path)));
-        return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
-    }
+    static std::string PdfInfo(const std::string& path) { return ExternalImageTools::PdfInfo(path); }
+    static int PdfPageCount(const std::string& path) { return ExternalImageTools::PdfPageCount(path); }
+    static QSizeF PdfPageSize(const std::string& path) { return ExternalImageTools::PdfPageSize(path); }
     // The page of the file as a grey picture at the resolution.
     QImage RasterPage(const std::string& pdf, int page, int dpi)
     {
-        const std::string base = m_world.user.File("page" + std::to_string(page) + "_" + std::to_string(dpi));
-        return ExternalImageTools::Convert("pdftoppm",
-                                           "-r " + std::to_string(dpi) + " -gray -png -singlefile -f " +
-                                               std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf +
-                                               "' '" + base + "'",
-                                           base + ".png");
+        return ExternalImageTools::RasterPdfPage(
+            pdf, page, dpi, m_world.user.File("page" + std::to_string(page) + "_" + std::to_string(dpi)));
     }
 
     // Kept with the screenshots, to be looked at.

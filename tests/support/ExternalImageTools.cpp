@@ -1,5 +1,7 @@
 #include "ExternalImageTools.h"
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,12 +80,19 @@ double Coverage(const QImage& image)
 QImage Cropped(const QImage& image)
 {
     const QImage picture = OnWhite(image, image.size());
-    QRect drawn;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (qGray(picture.pixel(x, y)) < 200)
-                drawn = drawn.united(QRect(x, y, 1, 1));
+    const QRect drawn = DrawnRect(picture, picture.rect(), 200);
     return drawn.isEmpty() ? picture : picture.copy(drawn);
+}
+
+QRect DrawnRect(const QImage& image, const QRect& within, int threshold)
+{
+    const QRect area = within.intersected(image.rect());
+    QRect drawn;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < threshold)
+                drawn = drawn.united(QRect(x, y, 1, 1));
+    return drawn;
 }
 
 std::string FileBytes(const std::string& path)
@@ -111,6 +120,41 @@ std::string Identify(const std::string& path, const std::string& format)
     }
     EXPECT_FALSE(out.empty()) << "identify read nothing of " << path;
     return out;
+}
+
+std::string PdfInfo(const std::string& path)
+{
+    QProcess process;
+    process.start("pdfinfo", {QString::fromStdString(path)});
+    if (!process.waitForFinished(30000)) {
+        ADD_FAILURE() << "pdfinfo did not finish";
+        return {};
+    }
+    if (process.exitCode() != 0)
+        ADD_FAILURE() << "pdfinfo could not read " << path;
+    return process.readAllStandardOutput().toStdString();
+}
+
+int PdfPageCount(const std::string& path)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(PdfInfo(path)));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QSizeF PdfPageSize(const std::string& path)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(QString::fromStdString(PdfInfo(path)));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+QImage RasterPdfPage(const std::string& pdf, int page, int dpi, const std::string& base)
+{
+    return Convert("pdftoppm",
+                   "-r " + std::to_string(dpi) + " -gray -png -singlefile -f " + std::to_string(page) + " -l " +
+                       std::to_string(page) + " '" + pdf + "' '" + base + "'",
+                   base + ".png");
 }
 
 } // namespace ExternalImageTools

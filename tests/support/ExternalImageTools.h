@@ -2,6 +2,8 @@
 // Standard programs that read the files we write, run to turn them back into pixels.
 // A missing program is a failed test, never a skipped one.
 #include <QImage>
+#include <QRect>
+#include <QSizeF>
 #include <string>
 
 namespace ExternalImageTools {
@@ -18,10 +20,21 @@ double Mismatch(const QImage& a, const QImage& b, int tolerance);
 double Coverage(const QImage& image);
 // The part of the picture that is drawn (not near white); the whole picture when nothing is.
 QImage Cropped(const QImage& image);
+// The bounding box of the pixels within the rectangle whose grey is below the threshold;
+// empty when there is none.
+QRect DrawnRect(const QImage& image, const QRect& within, int threshold);
 // The whole file as bytes; empty when it cannot be read.
 std::string FileBytes(const std::string& path);
 bool FileExists(const std::string& path);
 // What ImageMagick's identify prints for the file in the given -format; an empty text
 // (and a test failure) when it read nothing.
 std::string Identify(const std::string& path, const std::string& format);
+// What pdfinfo says of the PDF file (a test failure when it cannot read it); its page
+// count (-1 when unknown) and its first page's size in points (empty when unknown).
+std::string PdfInfo(const std::string& path);
+int PdfPageCount(const std::string& path);
+QSizeF PdfPageSize(const std::string& path);
+// A page (from 1) of the PDF file as a grey picture at the resolution, written beside
+// the base name.
+QImage RasterPdfPage(const std::string& pdf, int page, int dpi, const std::string& base);
 } // namespace ExternalImageTools

@@ -3,14 +3,8 @@
 // must show the drawing's preview inside the control's framed rectangle.
 // Arguments: corvane-regsvr, corvane-testcontainer, libcorvanecom.so, libqvdrawx.so and
 // the screenshot folder.
-#include "common/application/UnitRatios.h"
-#include "common/application/kScale.h"
+#include "ControlTestDrawings.h"
 #include "common/engine/EngineServices.h"
-#include "common/model/CCorvaneDoc.h"
-#include "common/model/kDrawing.h"
-#include "common/model/kLayer.h"
-#include "common/model/kWrkBk.h"
-#include "common/shapes/kCfWrap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +13,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -32,18 +25,6 @@ int Fail(const char* what)
 {
     std::fprintf(stderr, "control_in_container: %s\n", what);
     return 1;
-}
-
-bool WriteScene(const std::string& path)
-{
-    auto workbook = std::make_unique<kWrkBk>();
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
-    kLayer* sketch = drawing->AddLayerByName("Sketch");
-    sketch->AddShape(new kCfWrap(SRect(-3000, 1500, -1500, 500)), false);
-    sketch->AddShape(new kCfWrap(SRect(0, 600, 2500, -900)), false);
-    workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
-    return document.SaveToPath(path) == 1;
 }
 
 // Runs a host to its end (bounded); what it printed.
@@ -83,7 +64,7 @@ int main(int argc, char** argv)
     qputenv("CORVANE_SYSTEM_DIR", dir.filePath("system").toUtf8());
     qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
     const std::string scene = dir.filePath("scene.qvd").toStdString();
-    if (!WriteScene(scene))
+    if (!WriteSceneFile(scene))
         return Fail("cannot write the drawing");
 
     QByteArray out;

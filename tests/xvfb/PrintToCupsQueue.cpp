@@ -4,6 +4,9 @@
 // legal paper. .ci/run starts the server beforehand and names its folder in
 // CORVANE_CUPS_DIR; otherwise the test starts one itself. Where no server can start the test
 // says why and is skipped (exit 77), except in CI, where that is a failure.
+// Then the drawing control, registered and scripted through corvane-script, prints by the
+// queue's name: fitted on one page and tiled on several, each page of letter paper, and
+// refuses a print area too small and a page count out of range.
 #include "common/application/UnitRatios.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kScale.h"
@@ -26,6 +29,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -104,6 +109,100 @@ bool WriteScene(const std::string& path)
     workbook->AddDrawing(drawing);
     CCorvaneDoc document(workbook.release());
     return document.SaveToPath(path) == 1;
+}
+
+// The PDF files the queue wrote, once count of them can all be read: name and pdfinfo's text.
+std::vector<std::pair<QString, QString>> WaitForPdfs(const QString& outDir, int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        const QStringList files = QDir(outDir).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+        std::vector<std::pair<QString, QString>> read;
+        for (const QString& file : files) {
+            const Result info = Run("pdfinfo", {outDir + "/" + file}, 20000);
+            if (info.code == 0)
+                read.emplace_back(file, info.output);
+        }
+        if (int(read.size()) >= count)
+            return read;
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+int PrintFromControl(const QString& regsvr, const QString& scriptHost, const QString& comLibrary,
+                     const QString& control, const QTemporaryDir& work, QProcessEnvironment environment,
+                     const QString& outDir, const std::string& scene)
+{
+    environment.insert("CORVANE_REGISTRY", work.filePath("registry.ini"));
+    for (const QString& module : {comLibrary, control}) {
+        const Result registered = Run(regsvr, {module}, 60000, environment);
+        if (registered.code != 0)
+            return Fail("cannot register " + module + ": " + registered.output);
+    }
+    {
+        CCorvaneDoc none(new kWrkBk);
+        if (none.SaveToPath(work.filePath("none.qvd").toStdString()) != 1)
+            return Fail("the empty document could not be written");
+    }
+    const QString script = work.filePath("print.js");
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail("cannot write the script");
+    file.write(QString(R"JS(
+var c = new ActiveXObject("QVDRAWX.QvdrawXCtrl.1");
+function report(what, f) {
+    try { var r = f(); console.log(what, "ok", r === undefined ? "" : r); }
+    catch (e) { console.log(what, e.number & 0xFFFF, JSON.stringify(e.description)); }
+}
+c.LoadFromFile("%1");
+report("fit", function () { return c.PrintEx("%3", "", 1, 1, 7.5, 10, "PrintJobName=fit"); });
+report("tiles", function () { return c.PrintEx(" %3 ", "TilePages=4", 1, 1, 7.5, 10, "PrintJobName=tiles;PrtColor=0"); });
+report("2030", function () { return c.PrintEx("%3", "", 1, 1, 2.5, 10, ""); });
+report("2040", function () { return c.PrintEx("%3", "", 1, 1, 7.5, 2.5, ""); });
+report("2060", function () { return c.PrintEx("%3", "TilePages=101", 1, 1, 7.5, 10, ""); });
+c.LoadFromFile("%2");
+report("2050", function () { return c.PrintEx("%3", "", 1, 1, 7.5, 10, ""); });
+)JS")
+                   .arg(QString::fromStdString(scene), work.filePath("none.qvd"), kQueue)
+                   .toUtf8());
+    file.close();
+    const Result run = Run(scriptHost, {script}, 120000, environment);
+    std::printf("%s\n", qPrintable(run.output));
+    if (run.code != 0)
+        return Fail("the script failed");
+    const QRegularExpressionMatch tiles = QRegularExpression("^tiles ok (\\d+)$", QRegularExpression::MultilineOption)
+                                              .match(run.output);
+    for (const char* line : {"fit ok 1", "2030 2030 \"Insufficient print area\"",
+                             "2040 2040 \"Insufficient print area\"",
+                             "2060 2060 \"TilePages setting (101) out of range\"", "2050 2050 \"Drawing access error\""})
+        if (!run.output.contains(line))
+            return Fail(QString("the script did not print: ") + line);
+    if (!tiles.hasMatch())
+        return Fail("the tiled print gave no page count");
+    const int tiled = tiles.captured(1).toInt();
+    if (tiled < 2 || tiled > 4)
+        return Fail("the tiled print should take 2 to 4 pages: " + tiles.captured(0));
+    // Two jobs: one page, then the tiles, every page of the queue's letter paper.
+    const auto pdfs = WaitForPdfs(outDir, 2);
+    if (pdfs.size() != 2)
+        return Fail("the queue did not write the control's two jobs within 60 s");
+    int pages = 0;
+    for (const auto& [name, info] : pdfs) {
+        const QRegularExpressionMatch count = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+        const QRegularExpressionMatch size =
+            QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
+        if (!count.hasMatch() || !size.hasMatch())
+            return Fail("unreadable " + name + ": " + info);
+        if (std::abs(size.captured(1).toDouble() - 612) > 0.01 || std::abs(size.captured(2).toDouble() - 792) > 0.01)
+            return Fail("expected letter paper, 612 x 792 pt: " + info);
+        pages += count.captured(1).toInt();
+    }
+    if (pages != 1 + tiled)
+        return Fail(QString("expected %1 pages in all, the queue printed %2").arg(1 + tiled).arg(pages));
+    std::printf("print_to_cups_queue: the control printed 1 page and %d tiles of letter paper\n", tiled);
+    return 0;
 }
 
 } // namespace
@@ -200,5 +299,8 @@ int main(int argc, char** argv)
         return Fail("expected a page of legal paper, 612 x 1008 pt: " + info);
     std::printf("print_to_cups_queue: %s, 1 page of %.0f x %.0f pt\n", qPrintable(QFileInfo(pdf).fileName()), width,
                 height);
-    return 0;
+    QFile::remove(pdf);
+    if (argc < 7)
+        return 0;
+    return PrintFromControl(argv[3], argv[4], argv[5], argv[6], work, environment, outDir, drawing);
 }

@@ -1,10 +1,14 @@
 #include "CTestContainer.h"
 
 #include "platform/com/ComActivation.h"
+#include "platform/gdi/CPrintJob.h"
+#include "platform/gdi/CPrinterDC.h"
+#include "platform/olectl/CDCHandleTable.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -19,13 +23,65 @@ std::string Hex(HRESULT code)
 
 } // namespace
 
+struct CTestContainer::HostDC
+{
+    CPrinterDC dc;
+    std::unique_ptr<CPrintJob> job;
+    std::uint32_t handle = 0;
+    ~HostDC()
+    {
+        if (handle)
+            CDCHandleTable::Remove(handle);
+        if (job)
+            job->End();
+        job.reset();
+    }
+};
+
 CTestContainer::CTestContainer() : m_container(std::make_unique<COleControlContainer>(*this))
 {
     setWindowTitle(QStringLiteral("Corvane Test Container"));
     resize(400, 300);
 }
 
-CTestContainer::~CTestContainer() { Release(); }
+CTestContainer::~CTestContainer()
+{
+    m_dcs.clear();
+    Release();
+}
+
+bool CTestContainer::MakePrinterDC(const std::string& path)
+{
+    auto host = std::make_unique<HostDC>();
+    if (!host->dc.CreatePdfPrinterDC(path)) {
+        Print("error: cannot make a printer context on " + path);
+        return true;
+    }
+    host->job = std::make_unique<CPrintJob>(host->dc);
+    if (!host->job->Start("Test Container") || !host->job->StartPage()) {
+        Print("error: cannot start a print job on " + path);
+        return true;
+    }
+    host->handle = CDCHandleTable::Add(host->dc);
+    const std::uint32_t handle = host->handle;
+    m_dcs[handle] = std::move(host);
+    Print("dc " + std::to_string(handle));
+    return true;
+}
+
+bool CTestContainer::EndPrinterDC(const std::string& number)
+{
+    char* end = nullptr;
+    const unsigned long handle = std::strtoul(number.c_str(), &end, 10);
+    const auto found = end && *end == 0 ? m_dcs.find(static_cast<std::uint32_t>(handle)) : m_dcs.end();
+    if (found == m_dcs.end()) {
+        Print("error: no context " + number);
+        return true;
+    }
+    m_dcs.erase(found);
+    Print("ended " + number);
+    return true;
+}
 
 std::vector<std::string> CTestContainer::SplitWords(const std::string& line)
 {
@@ -117,6 +173,10 @@ bool CTestContainer::Execute(const std::string& line)
         Print(saved ? "saved " + words[1] : "error: cannot save " + words[1]);
         return true;
     }
+    if (command == "printdc" && words.size() == 2)
+        return MakePrinterDC(words[1]);
+    if (command == "enddc" && words.size() == 2)
+        return EndPrinterDC(words[1]);
     if (command == "release" && words.size() == 1) {
         Release();
         Print("released");

@@ -9,11 +9,16 @@
 //   show                 show the window
 //   screenshot FILE      save the window as a picture
 //   release              let go of the object and unload what is unused
+//   printdc FILE         a printer context writing its pages to FILE (PDF), its job and
+//                        first page started, passed on by number: prints "dc N"
+//   enddc N              ends the page and the job of context N and lets it go
 // Texts with blanks are written in double quotes. Each command prints one line: its
 // result, or "error 0xCODE: text" with the object's status code and text.
 #include "platform/olectl/COleControlContainer.h"
 
 #include <QWidget>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +40,13 @@ private:
     void Release();
     std::string ValueText(const VARIANT& value);
 
+    // A device context the container made for a control to draw into, with its print job.
+    struct HostDC;
+    bool MakePrinterDC(const std::string& path);
+    bool EndPrinterDC(const std::string& number);
+
     std::unique_ptr<COleControlContainer> m_container;
+    std::map<std::uint32_t, std::unique_ptr<HostDC>> m_dcs;
     bool m_events = false;
     UINT m_nextId = 100;
 };

@@ -13,6 +13,7 @@
 #include "common/streets/kSCLane.h"
 #include "common/streets/kSCStrp.h"
 #include "common/streets/kSPArray.h"
+#include "common/streets/StreetRebuildReference.h"
 #include "common/streets/kStrtLayer.h"
 #include "common/streets/olStrp.h"
 
@@ -46,6 +47,88 @@ Bytes DrawnSegments(const kLayer& layer)
                 const_cast<kSPArray&>(stripe->Stripe().Expanded()).Serialize(ar);
                 const_cast<kSPArray&>(stripe->AxisExtension().Expanded()).Serialize(ar);
             }
+        }
+    });
+}
+
+// What each stage of the rebuild leaves in the layer. Corners and curb returns: the
+// members that are not streets, in order.
+Bytes CurbReturnBytes(const kLayer& layer)
+{
+    return StoreBytes([&](CArchive& ar) {
+        for (const auto& member : layer.Members().GetMembers()) {
+            if (!dynamic_cast<const kStrt*>(member.get()))
+                member->Serialize(ar);
+        }
+    });
+}
+
+// The zones each stripe holds, and the segments it draws.
+void StoreZones(CArchive& ar, const olStrp& stripe)
+{
+    ar << std::int32_t(stripe.Zones().size());
+    for (const auto& zone : stripe.Zones())
+        ar << zone->start << zone->end << zone->length;
+    const_cast<kSPArray&>(stripe.Expanded()).Serialize(ar);
+}
+
+// Border zones: each street's edge stripes' zones.
+Bytes BorderZoneBytes(const kLayer& layer)
+{
+    return StoreBytes([&](CArchive& ar) {
+        for (const auto& member : layer.Members().GetMembers()) {
+            const auto* street = dynamic_cast<const kStrt*>(member.get());
+            kSCStrp* first = nullptr;
+            kSCStrp* last = nullptr;
+            if (!street || !street->Components().GetEdgeStripes(first, last) || !first || !last)
+                continue;
+            StoreZones(ar, first->Stripe());
+            StoreZones(ar, last->Stripe());
+        }
+    });
+}
+
+// Intersection areas: each street's areas as DerivedBytes stores them (ids left out).
+Bytes AreaBytes(const kLayer& layer)
+{
+    return StoreBytes([&](CArchive& ar) {
+        for (const auto& member : layer.Members().GetMembers()) {
+            const auto* street = dynamic_cast<const kStrt*>(member.get());
+            if (!street)
+                continue;
+            for (const auto& component : street->Components().GetMembers()) {
+                auto* area = dynamic_cast<kSCInt*>(component.get());
+                if (!area)
+                    continue;
+                area->SerializeGeometry(ar);
+                for (std::int32_t id : area->FirstCurbReturnIds())
+                    ar << id;
+                for (std::int32_t id : area->SecondCurbReturnIds())
+                    ar << id;
+                ar << area->Kind() << BYTE(area->HidesInteriorStripes());
+                area->GetStyle().Serialize(ar);
+            }
+        }
+    });
+}
+
+// Stripe zones: each street's interior stripes' zones and every axis extension's.
+Bytes StripeZoneBytes(const kLayer& layer)
+{
+    return StoreBytes([&](CArchive& ar) {
+        for (const auto& member : layer.Members().GetMembers()) {
+            const auto* street = dynamic_cast<const kStrt*>(member.get());
+            kSCStrp* first = nullptr;
+            kSCStrp* last = nullptr;
+            std::vector<kSCStrp*> inner;
+            if (!street || !street->Components().TakeEdgeStripes(first, last, inner) || !first || !last)
+                continue;
+            for (const kSCStrp* stripe : inner) {
+                StoreZones(ar, stripe->Stripe());
+                StoreZones(ar, stripe->AxisExtension());
+            }
+            StoreZones(ar, first->AxisExtension());
+            StoreZones(ar, last->AxisExtension());
         }
     });
 }
@@ -458,6 +541,87 @@ TEST_F(kStrtLayerIncrementalRebuildTest, StreetsSharingAnIdKeepTheirCorners)
     EXPECT_EQ(apexes(), ownIds);
     EXPECT_EQ(DerivedBytes(*m_layer), settled);
     EXPECT_EQ(DrawnSegments(*m_layer), drawn);
+}
+
+// Each stage of the rebuild leaves what the same stage of the reference leaves, edit after
+// edit: a copy of the layer taken before the rebuild goes through the reference's stages
+// one at a time, each compared with its part of the rebuilt layer.
+TEST_F(kStrtLayerIncrementalRebuildTest, EachStageLeavesWhatTheReferenceStageLeaves)
+{
+    Grid();
+    std::mt19937 random(67);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int step = 0; step < 80; ++step) {
+        kStrt* street = StreetAt(size_t(pick(64)));
+        ASSERT_NE(street, nullptr);
+        const int kind = pick(9);
+        const std::string what = "step " + std::to_string(step) + " kind " + std::to_string(kind);
+        switch (kind) {
+        case 0:
+            street->MoveBy(SSize(pick(801) - 400, pick(801) - 400));
+            break;
+        case 1: {
+            std::vector<kSCLane*> lanes;
+            street->Components().CollectLanes(lanes);
+            if (!lanes.empty())
+                lanes[size_t(pick(int(lanes.size())))]->SetWidth(120 + 24 * pick(10));
+            street->Recalc();
+            break;
+        }
+        case 2: {
+            const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
+            if (!corners.empty())
+                corners[size_t(pick(int(corners.size())))]->SetSetbacks(24 * pick(12), 24 * pick(12));
+            break;
+        }
+        case 3: {
+            const std::vector<kSCInt*> areas = Areas(*street);
+            if (!areas.empty()) {
+                kSCInt& area = *areas[size_t(pick(int(areas.size())))];
+                area.SetHideInteriorStripes(!area.HidesInteriorStripes());
+            }
+            break;
+        }
+        case 4:
+            if (m_layer->Streets().size() < 12) {
+                Add(SPoint(pick(6001) - 3000, pick(6001) - 3000), SPoint(pick(6001) - 3000, pick(6001) - 3000));
+            } else {
+                int position = 0;
+                delete m_layer->RemoveShape(street->GetId(), position);
+            }
+            break;
+        case 5:
+            if (outlineFigure* profile = street->MakeProfile(
+                    pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale))
+                street->SetCentreline(profile);
+            break;
+        case 6:
+            if (kSCStrp* stripe = InnerStripe(*street))
+                stripe->Stripe().NextPattern(pick(stripe->Stripe().Patterns().GetSize()), kFigureScale);
+            break;
+        case 7:
+            m_settings.Set("BreakLineSetback", std::to_string(2 + pick(4)) + " ft");
+            break;
+        default:
+            // Nothing changed: every stage takes back all it can.
+            break;
+        }
+        std::unique_ptr<kShape> copy(m_layer->Clone());
+        auto* reference = dynamic_cast<kStrtLayer*>(copy.get());
+        ASSERT_NE(reference, nullptr);
+        m_layer->RecalcIntersections(kFigureScale);
+        const StreetRebuildReference::Corners corners =
+            StreetRebuildReference::CornersAndCurbReturns(*reference, kFigureScale);
+        EXPECT_EQ(CurbReturnBytes(*m_layer), CurbReturnBytes(*reference)) << "corners and curb returns, " << what;
+        StreetRebuildReference::BorderZones(corners);
+        EXPECT_EQ(BorderZoneBytes(*m_layer), BorderZoneBytes(*reference)) << "border zones, " << what;
+        StreetRebuildReference::IntersectionAreas(corners, kFigureScale);
+        EXPECT_EQ(AreaBytes(*m_layer), AreaBytes(*reference)) << "intersection areas, " << what;
+        StreetRebuildReference::StripeZones(corners);
+        EXPECT_EQ(StripeZoneBytes(*m_layer), StripeZoneBytes(*reference)) << "stripe zones, " << what;
+        if (HasFailure())
+            return;
+    }
 }
 
 // A long random run of the same kinds of edits, each checked.

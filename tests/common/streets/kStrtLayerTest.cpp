@@ -1,8 +1,7 @@
 #include "IntersectionTestSupport.h"
 
 #include "common/context/kMouseEvent.h"
-#include "common/streets/kBorderIntersectColl.h"
-#include "common/streets/kBorderManager.h"
+#include "common/streets/StreetRebuildReference.h"
 #include "common/streets/kCrbRet.h"
 #include "common/streets/kSCInt.h"
 #include "common/streets/kStrtLayer.h"
@@ -295,64 +294,6 @@ TEST_F(kStrtLayerTest, CloseCornersMerge)
     EXPECT_DOUBLE_EQ(SideOn(*left, *m_a).tangentPos, SideOn(*right, *m_a).tangentPos);
 }
 
-// The rebuild in its plainest form: every border against every later border of another
-// street and against every other street's end caps, in list order; every curb return
-// merged with every later one it overlaps.
-void PlainRebuild(kStrtLayer& layer, const kScale& scale)
-{
-    const std::vector<kStrt*> streets = layer.Streets();
-    std::vector<std::unique_ptr<kBorderManager>> owned;
-    for (kStrt* street : streets) {
-        kSCStrp* first = nullptr;
-        kSCStrp* last = nullptr;
-        if (!street->Components().GetEdgeStripes(first, last) || !first || !last)
-            continue;
-        owned.push_back(std::make_unique<kBorderManager>(street, first));
-        owned.push_back(std::make_unique<kBorderManager>(street, last));
-    }
-    std::vector<kBorderManager*> borders;
-    for (const auto& border : owned)
-        borders.push_back(border.get());
-    std::vector<kCrbRet*> old = layer.CurbReturns();
-    std::vector<kCrbRet*> made;
-    kBorderIntersectColl collector(streets, old, made,
-                                   scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", 50));
-    for (size_t i = 0; i < borders.size(); ++i) {
-        for (size_t j = i + 1; j < borders.size(); ++j) {
-            if (borders[i]->GetStreetId() != borders[j]->GetStreetId())
-                collector.IntersectBorders(*borders[i], *borders[j]);
-        }
-    }
-    for (const kStrt* street : streets) {
-        for (kBorderManager* border : borders) {
-            if (border->GetStreetId() == street->GetId())
-                continue;
-            collector.IntersectBorderWithCap(*border, street->StartCap(), street->GetId());
-            collector.IntersectBorderWithCap(*border, street->EndCap(), street->GetId());
-        }
-    }
-    for (size_t i = 0; i < made.size(); ++i) {
-        for (size_t j = i + 1; j < made.size(); ++j) {
-            if (made[i]->Overlaps(*made[j]))
-                made[i]->MergeWith(*made[j]);
-        }
-    }
-    for (kCrbRet* curbReturn : made) {
-        curbReturn->AddTangentsTo(borders);
-        if (curbReturn->GetId() == 0)
-            layer.AddShapeFirst(curbReturn, false);
-    }
-    for (kCrbRet* gone : old) {
-        int position = 0;
-        if (gone)
-            delete layer.RemoveShape(gone->GetId(), position);
-    }
-    for (kBorderManager* border : borders)
-        border->BuildZones(streets, made);
-    for (kStrt* street : streets)
-        street->RebuildIntersectionAreas(streets, made, scale);
-}
-
 // The rebuild looks only at what can meet and takes back what it worked out the last
 // time, yet it leaves what the plain rebuild of a copy leaves: the same corners met in
 // the same order (which orders new curb returns and their ids, picks the old curb return
@@ -409,7 +350,7 @@ TEST_F(kStrtLayerTest, RebuildLeavesWhatThePlainRebuildLeaves)
             std::unique_ptr<kShape> copy(m_layer->Clone());
             auto* plain = dynamic_cast<kStrtLayer*>(copy.get());
             ASSERT_NE(plain, nullptr);
-            PlainRebuild(*plain, kFigureScale);
+            StreetRebuildReference::Rebuild(*plain, kFigureScale);
             m_layer->RecalcIntersections(kFigureScale);
             EXPECT_EQ(Derived(), DerivedBytes(*plain)) << step;
         };

@@ -94,6 +94,23 @@ TEST(SmallObjectPool, AClassThatKeepsGrowingTakesLargerSlabs)
     EXPECT_EQ(pool.Allocate(kSize), blocks.back());
 }
 
+TEST(SmallObjectPool, SlabsOfEveryClassLieTogetherInOneMapping)
+{
+    // A small drawing's objects of every size lie side by side in one mapping that starts
+    // on a 2 MB page, so the system faults in a few large pages for them, not a 4 KB page
+    // per class and slab; a class that outgrows its slab goes on in the same mapping.
+    SmallObjectPool pool;
+    std::vector<std::uintptr_t> starts;
+    for (std::size_t size = SmallObjectPool::kGrain; size <= SmallObjectPool::kLargest; size += SmallObjectPool::kGrain)
+        starts.push_back(reinterpret_cast<std::uintptr_t>(pool.Allocate(size)));
+    for (std::size_t i = 0; i <= SmallObjectPool::kSlabBytes / 16; ++i)
+        starts.push_back(reinterpret_cast<std::uintptr_t>(pool.Allocate(16)));
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+    const auto [low, high] = std::minmax_element(starts.begin(), starts.end());
+    EXPECT_EQ(*low % kHugePage, 0u);
+    EXPECT_LT(*high - *low, SmallObjectPool::kChunkBytes);
+}
+
 TEST(SmallObjectPool, ContainersOverThePooledAllocatorHoldTheirElements)
 {
     std::list<int, PooledAllocator<int>> numbers;

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <gtest/gtest.h>
 #include <vector>
@@ -297,6 +298,108 @@ TEST(RasterBackEnd, EllipsesSetThePixelsOfTheirFigures)
                 },
                 &b == &kFigureBoxes[0], paint);
         });
+    }
+}
+
+// Polygons drawn from their corners set the pixels DrawFigure sets for the paths of them,
+// whatever the pen, brush, operation, clip, fill rule and place: crossing edges, holes,
+// repeated and closing corners, polygons shrunk to a line or a dot, over the edges and far
+// away, and random ones.
+TEST(RasterBackEnd, PolygonsSetThePixelsOfTheirFigures)
+{
+    struct Polygons
+    {
+        std::string name;
+        std::vector<QPoint> points;
+        std::vector<int> counts;
+    };
+    std::vector<Polygons> cases = {
+        {"triangle", {{10, 10}, {40, 15}, {20, 35}}, {3}},
+        {"star", {{24, 2}, {37, 40}, {3, 15}, {45, 15}, {11, 40}}, {5}},
+        {"closed with repeats", {{10, 10}, {10, 10}, {50, 10}, {50, 10}, {50, 40}, {10, 10}}, {6}},
+        {"ring and hole", {{5, 5}, {60, 5}, {60, 50}, {5, 50}, {20, 15}, {40, 15}, {40, 35}, {20, 35}}, {4, 4}},
+        {"ring and hole the same way", {{5, 5}, {60, 5}, {60, 50}, {5, 50}, {20, 15}, {20, 35}, {40, 35}, {40, 15}},
+         {4, 4}},
+        {"a dot between", {{5, 5}, {30, 8}, {12, 30}, {50, 50}, {50, 50}, {60, 10}, {90, 20}, {70, 40}}, {3, 2, 3}},
+        {"a dot last", {{5, 5}, {30, 8}, {12, 30}, {80, 50}, {80, 50}, {80, 50}}, {3, 3}},
+        {"level line", {{5, 20}, {60, 20}}, {2}},
+        {"upright line", {{30, 2}, {30, 50}}, {2}},
+        {"dot", {{30, 30}, {30, 30}}, {2}},
+        {"up to the edges", {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {4}},
+        {"over the corner", {{-20, -10}, {40, 5}, {10, 30}}, {3}},
+        {"beside the surface", {{200, 10}, {220, 10}, {210, 30}}, {3}},
+        {"around it", {{-1000000, -1000000}, {3000000, -1000000}, {0, 3000000}}, {3}},
+    };
+    QRandomGenerator random(29);
+    for (int i = 0; i < 60; ++i) {
+        Polygons c{"random " + std::to_string(i), {}, {}};
+        const int polygons = 1 + static_cast<int>(random.bounded(3));
+        for (int k = 0; k < polygons; ++k) {
+            const int count = 2 + static_cast<int>(random.bounded(7));
+            for (int j = 0; j < count; ++j)
+                c.points.emplace_back(random.bounded(-10, 110), random.bounded(-10, 70));
+            // Now and then a corner repeated or the first again at the end.
+            if (random.bounded(4) == 0)
+                c.points.push_back(c.points.back());
+            if (random.bounded(4) == 0)
+                c.points.push_back(c.points[c.points.size() - static_cast<std::size_t>(count)]);
+            c.counts.push_back(static_cast<int>(c.points.size()) -
+                               std::accumulate(c.counts.begin(), c.counts.end(), 0));
+        }
+        cases.push_back(c);
+    }
+    for (const Polygons& c : cases) {
+        for (const Qt::FillRule rule : {Qt::OddEvenFill, Qt::WindingFill}) {
+            ForEachPaint([&](const GdiPaint& paint, const std::string& name) {
+                SCOPED_TRACE(testing::Message() << c.name << ", rule " << rule << ", " << name);
+                ExpectSameAsFigure(
+                    [&](RasterBackEnd& backEnd, bool byFigure) {
+                        if (byFigure)
+                            backEnd.GdiBackEnd::DrawPolygons(c.points.data(), c.counts.data(),
+                                                             static_cast<int>(c.counts.size()), rule, paint);
+                        else
+                            backEnd.DrawPolygons(c.points.data(), c.counts.data(), static_cast<int>(c.counts.size()),
+                                                 rule, paint);
+                    },
+                    &c == &cases[0], paint);
+            });
+        }
+    }
+}
+
+// The pixels a figure's extent reaches, worked out inline, are those Qt's rectangle
+// arithmetic gives: extents inside, across and beyond the image, of no width or height,
+// on and off whole pixels, turned inside out, and far away.
+TEST(RasterBackEnd, ExtentPixelsAreQtsRectangleArithmetic)
+{
+    const QSize sizes[] = {{100, 60}, {1, 1}, {1920, 1080}, {0, 0}, {0, 10}};
+    std::vector<QRectF> extents = {
+        {10, 10, 30, 20},     {0, 0, 100, 60},    {-1, -1, 102, 62},    {-5.5, -3.25, 20, 10},
+        {90.5, 50.5, 30, 30}, {200, 10, 5, 5},    {-30, 10, 28.999, 5}, {-30, 10, 29, 5},
+        {10, 10, 0, 0},       {10, 10, 0, 7},     {99.75, 59.5, 0, 0},  {100, 60, 0, 0},
+        {101, 61, 0, 0},      {40, 30, -20, -10}, {-1e7, -1e7, 3e7, 3e7}, {0.1, 0.1, 1919.8, 1079.9},
+        {1e-300, 0, 1e-300, 1}, {-2, 5, 1e-17, 3},
+    };
+    QRandomGenerator random(37);
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = i % 3 == 0 ? 1.0 : i % 3 == 1 ? 0.5 : 1.0 / 64;
+        extents.emplace_back(random.bounded(-300, 2200) * scale + (i % 7 == 0 ? random.generateDouble() : 0.0),
+                             random.bounded(-300, 1300) * scale,
+                             random.bounded(-50, 400) * scale + (i % 5 == 0 ? random.generateDouble() : 0.0),
+                             random.bounded(-50, 400) * scale);
+    }
+    for (const QSize& size : sizes) {
+        for (const QRectF& extent : extents) {
+            const QRect plain = RasterBackEnd::ExtentPixelsPlain(extent, size);
+            const QRect own = RasterBackEnd::ExtentPixels(extent, size);
+            ASSERT_EQ(own.isEmpty(), plain.isEmpty()) << extent.x() << "," << extent.y() << " " << extent.width()
+                                                      << "x" << extent.height() << " in " << size.width() << "x"
+                                                      << size.height();
+            if (!plain.isEmpty()) {
+                ASSERT_EQ(own, plain) << extent.x() << "," << extent.y() << " " << extent.width() << "x"
+                                      << extent.height() << " in " << size.width() << "x" << size.height();
+            }
+        }
     }
 }
 

@@ -207,4 +207,36 @@ TEST(PathFlattener, GivesQtsPointsForCurves)
     }
 }
 
+// The scalar flattening (what a processor without SSE2 runs) gives the vector code's
+// points bit for bit: short, long, degenerate and far-off curves at both tolerances.
+TEST(PathFlattener, ScalarTwinGivesTheVectorPoints)
+{
+    QRandomGenerator random(67);
+    const double scales[] = {0.5, 2, 50, 3000, 1e6};
+    for (int i = 0; i < 4000; ++i) {
+        const double scale = scales[i % 5];
+        const QPointF origin(random.bounded(2e4) - 1e4, random.bounded(2e4) - 1e4);
+        QPointF p[4];
+        for (QPointF& point : p)
+            point = origin + QPointF(random.bounded(2 * scale) - scale, random.bounded(2 * scale) - scale);
+        // Some with coinciding points: a straight chord, a loop, a point.
+        if (i % 7 == 1)
+            p[3] = p[0];
+        if (i % 11 == 2)
+            p[1] = p[2] = p[0];
+        if (i % 13 == 3)
+            p[1] = p[2] = p[3] = p[0];
+        const double tolerance = i % 2 ? PathFlattener::kFillTolerance : PathFlattener::kPolygonTolerance;
+        std::vector<QPointF> vector{p[0]};
+        std::vector<QPointF> scalar{p[0]};
+        PathFlattener::AddCurve(vector, p[0], p[1], p[2], p[3], tolerance);
+        PathFlattener::AddCurveScalar(scalar, p[0], p[1], p[2], p[3], tolerance);
+        ASSERT_EQ(vector.size(), scalar.size()) << i;
+        for (std::size_t k = 0; k < vector.size(); ++k) {
+            ASSERT_EQ(vector[k].x(), scalar[k].x()) << i << " " << k;
+            ASSERT_EQ(vector[k].y(), scalar[k].y()) << i << " " << k;
+        }
+    }
+}
+
 } // namespace

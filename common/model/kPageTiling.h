@@ -1,0 +1,85 @@
+#pragma once
+// A drawing printed at its own scale over a grid of pages: the page layout on a printer
+// (the printable rectangle inside the margins, the usable one inside the border, how many
+// pages the drawing needs and the grid centred on it), the search for the scales that fit
+// the drawing on fewer and fewer pages, and the pages themselves with their labels,
+// alignment marks and caption. Print to Scale and the control's print job both print so.
+#include "common/application/kScale.h"
+#include "common/geometry/SRect.h"
+#include "common/geometry/SSize.h"
+#include "platform/base/WinTypes.h"
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CDC;
+class kDrawing;
+
+class kPageTiling
+{
+public:
+    static constexpr const char* kPageLabel = "Page %d of %d     Row %d, Column %d";
+    static constexpr const char* kScaleText = "Scale: ";
+
+    explicit kPageTiling(kDrawing* drawing) : m_pDrawing(drawing) {}
+
+    // The printable device rectangle inside the margins, and the usable one inside that
+    // (inset by the border's share of an inch when there is a border).
+    RECT PrintableRect(CDC& printer) const;
+    RECT UsableRect(CDC& printer, const RECT& printable) const;
+
+    // Lays the drawing out on the printer's pages at the drawing's scale. Without a printer
+    // only the page count is reset (1 x 1) and the extent emptied.
+    void ComputePageLayout(CDC* printer);
+
+    // The scale 1 : n in the user's unit system (metric: centimetre to metre, else inch to
+    // foot) with the logical units of the drawing's scale keeping their size.
+    static kScale ScaleOf(const kScale& own, int n, bool metric);
+
+    // Searches the denominators from the one that fits the drawing on gridMax x gridMax
+    // pages upward, growing each step by n / growth (at least 1), until one fits a single
+    // page. Each denominator that needs fewer pages than any before (at most gridMax each
+    // way) is reported to found, and sets the smallest, largest and one-page denominators.
+    // pass runs once per step. The drawing's scale is given back afterwards.
+    void FindFittingScales(CDC& printer, int gridMax, int growth, bool metric, const std::function<void()>& pass,
+                           const std::function<void(int n, int across, int down, int pages)>& found);
+
+    // One page of the grid at the zoom into the printable and usable device rectangles:
+    // the drawing clipped to the usable rectangle, and the sheet's border lines.
+    void PrintTile(CDC& dc, double zoom, const RECT& printable, const RECT& usable, int index) const;
+    // The words and marks around a printed page: the page label of a grid, the trim marks
+    // at the seams when asked, and the caption on the last page when asked.
+    void PrintPageText(CDC& dc, int index, const std::string& caption, bool trimMarks, bool withCaption) const;
+    // Every page of the grid as one job on the printer; the pages printed.
+    int PrintPages(CDC& dc, const std::string& jobName, const std::string& caption, bool trimMarks,
+                   bool withCaption) const;
+
+    int PageCount() const { return m_nPagesAcross * m_nPagesDown; }
+
+    kDrawing* m_pDrawing;
+    // The page margins, inches.
+    double m_dLeftMargin = 1.0;
+    double m_dTopMargin = 1.0;
+    double m_dRightMargin = 1.0;
+    double m_dBottomMargin = 1.0;
+    bool m_bBorder = true;
+    // How far the usable rectangle lies inside the printable one with a border, in
+    // hundredths of an inch (of the printer's pixels per inch, truncated).
+    int m_nBorderInset = 25;
+    // The colour mode of the drawing's print pass (Sdc).
+    int m_nColorMode = 2;
+
+    double m_dPageWidth = 6.0;
+    double m_dPageHeight = 8.5;
+    int m_nMinScale = 36;
+    int m_nMaxScale = 360;
+    int m_nOnePageScale = 36;
+    int m_nPagesAcross = 1;
+    int m_nPagesDown = 1;
+    std::int16_t m_nBorderWidth = 0;
+    SRect m_rcExtent;
+    SRect m_rcGrid;
+    SSize m_szPage;
+    RECT m_rcPrintable{0, 0, 0, 0};
+    RECT m_rcUsable{0, 0, 0, 0};
+};
