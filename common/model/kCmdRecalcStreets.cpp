@@ -46,14 +46,23 @@ bool SameBytes(HGLOBAL a, HGLOBAL b)
     return same;
 }
 
-// A member's record as a 64-bit FNV-1a hash, with its size.
+// A member's record as a 64-bit hash, with its size: eight bytes at a time, each word
+// mixed in by a multiply and a shift (a byte at a time it was a fifth of a street step).
 std::uint64_t HashOf(HGLOBAL block)
 {
+    constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t hash = 14695981039346656037ull;
     const size_t size = block ? GlobalSize(block) : 0;
     const auto* bytes = static_cast<const unsigned char*>(size ? GlobalLock(block) : nullptr);
-    for (size_t i = 0; i < size; ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * kPrime;
+        hash ^= hash >> 29;
+    }
+    for (; i < size; ++i)
+        hash = (hash ^ bytes[i]) * kPrime;
     if (bytes)
         GlobalUnlock(block);
     return hash ^ size;
