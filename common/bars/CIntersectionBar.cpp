@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 
+#include <algorithm>
+
 CIntersectionBar::CIntersectionBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                                    kIntContext* context, QWidget* host)
     : CPropertyBar(kBarId, document, drawingName, path, context, host)
@@ -34,8 +36,16 @@ bool CIntersectionBar::OnInitDialog()
         m_nHideStripes = area->HidesInteriorStripes() ? 1 : 0;
     CDataExchange exchange(*this, false);
     exchange.Check(kHideStripesId, m_nHideStripes);
-    if (QCheckBox* box = HideStripesBox())
+    if (QCheckBox* box = HideStripesBox()) {
         connect(box, &QCheckBox::clicked, this, [this] { OnHideStripesClicked(); });
+        // The sentence is longer in this platform's fonts than the box the template
+        // gives it: box and bar grow so that it shows whole.
+        const int wanted = box->sizeHint().width();
+        if (wanted > box->width()) {
+            box->resize(wanted, box->height());
+            resize(std::max(width(), box->x() + wanted + box->x()), height());
+        }
+    }
     return true;
 }
 

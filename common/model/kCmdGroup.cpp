@@ -1,5 +1,8 @@
 #include "kCmdGroup.h"
 
+#include "kCmdAddShape.h"
+#include "kCmdDelete.h"
+#include "kCmdMorphShape.h"
 #include "kCmdRecalcStreets.h"
 #include "kDesktopShell.h"
 #include "kDrawing.h"
@@ -47,6 +50,14 @@ private:
 RECT ToRect(const SRect& rect)
 {
     return RECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// Whether the command's undo puts its target back whole, as it was before the step (not
+// only its geometry): a full memento, or the shape itself taken out or put back.
+bool UndoRestoresWhole(const kCmd& command)
+{
+    return command.IsKindOf(RUNTIME_CLASS(kCmdMorphShape)) || command.IsKindOf(RUNTIME_CLASS(kCmdAddShape)) ||
+           command.IsKindOf(RUNTIME_CLASS(kCmdDelete));
 }
 
 bool OutOfRange(const SRect& bounds, long long half)
@@ -278,11 +289,19 @@ void kCmdGroup::Undo(kIntContext& context)
         m_redo = kMemento(m_pDrawing->SaveState());
         RestoreDrawing(context, m_normalisation, m_viewBefore);
     }
-    for (auto it = m_commands.rbegin(); it != m_commands.rend(); ++it)
+    // The streets' re-cut is taken back first, as it ran last. Where it cannot be, or
+    // where a command gives back only part of what it changed (a street's geometry
+    // without its intersection areas), the streets are cut again from what the undo
+    // restored.
+    auto* recalc = m_recalcCommands.empty() ? nullptr : static_cast<kCmdRecalcStreets*>(m_recalcCommands.front().get());
+    const bool takenBack = recalc && recalc->TakeBack(context);
+    bool whole = true;
+    for (auto it = m_commands.rbegin(); it != m_commands.rend(); ++it) {
         (*it)->Undo(context);
-    // The streets are recomputed from what the undo restored.
-    if (!m_recalcCommands.empty())
-        m_recalcCommands.front()->Do(context);
+        whole = whole && UndoRestoresWhole(**it);
+    }
+    if (recalc && (!takenBack || !whole))
+        recalc->Recut(context);
     RefitTextZoom(context);
     m_bounds = DrawingBounds(context);
     SendChanged();

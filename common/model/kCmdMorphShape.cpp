@@ -26,6 +26,9 @@ int kCmdMorphShape::Do(kIntContext& context)
 
 void kCmdMorphShape::Undo(kIntContext& context)
 {
-    if (kShape* target = UndoToBefore(context, MementoKind::Full, m_before, m_after))
-        target->PushStyleToChildren();
+    // The full memento holds the members' styles as they were: pushing the style down
+    // again would change members that never had it (a street's intersection areas, the
+    // components of a street that never had a step), and the drawing would no longer
+    // read as before the step.
+    UndoToBefore(context, MementoKind::Full, m_before, m_after);
 }

@@ -25,6 +25,9 @@ public:
     virtual void ApplyLaneWidthOverride(const kScale& scale) = 0;
     // Rebuilds the curb returns, border zones and intersection areas of the streets.
     virtual void RecalcIntersections(const kScale& scale) = 0;
+    // Members were put back as an earlier rebuild found them: the next rebuild works out
+    // every answer afresh, taking nothing over from the last one.
+    virtual void ForgetLastRebuild() = 0;
     // The topmost street containing the point: (layer id, street id) appended; true.
     virtual bool FindStreetAt(const SPoint& point, kIndexPath& path) = 0;
     // The streets, respectively the curb returns, appended in list order.

@@ -38,6 +38,11 @@ kStrtLayer::kStrtLayer(const std::string& name, const kScale& scale) : kLayer(na
 
 kStrtLayer::~kStrtLayer() = default;
 
+void kStrtLayer::ForgetLastRebuild()
+{
+    m_pRebuildCache.reset();
+}
+
 void kStrtLayer::InitStreetsLayer(const std::string& name, const kScale& scale)
 {
     SetName(name);

@@ -61,6 +61,7 @@ public:
     // StreetRebuildReference::Rebuild leaves, taking back what the last rebuild worked out
     // where it still holds.
     void RecalcIntersections(const kScale& scale) override;
+    void ForgetLastRebuild() override;
     // "CurbReturnSetback": the setbacks of a new curb return.
     static int CurbReturnSetback(const kScale& scale);
     // The topmost street containing the point: (layer id, street id) appended; true.

@@ -107,17 +107,7 @@ int main(int argc, char** argv)
     XScript script;
     script.Add("the frame active", [&] { return QApplication::activeWindow() == frame.get(); },
                [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(from) << "mousedown" << "1"); });
-    script.Add("the press seen", [] { return QApplication::mouseButtons() & Qt::LeftButton; },
-               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + QPoint(12, 4))); });
-    script.Add("the drag started", dragging);
-    for (int i = 1; i <= 4; ++i)
-        script.Do("over the drawing " + std::to_string(i),
-                  [&, i] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * i / 4)); });
-    // The drawing has told the drag it takes the square: the cursor no longer forbids it.
-    script.Add("the drawing accepting the square", [] {
-        const QCursor* cursor = QGuiApplication::overrideCursor();
-        return cursor && cursor->shape() != Qt::ForbiddenCursor;
-    }, [&] { XdoTool({"mouseup", "1"}); });
+    AddDropSteps(script, from, to, dragging);
     script.Add("the square dropped", [&] { return layer->Members().GetMembers().size() == before + 1; });
     const bool done = script.Run();
     QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -167,3 +168,21 @@ private:
     std::vector<Step> m_steps;
     std::string m_failure;
 };
+
+// The steps of a drag and drop by the server's pointer, after a step that pressed the
+// button at from: a first move that starts the drag (dragging() says so), four moves on
+// to the target, and the release once the target takes what is dragged (the cursor no
+// longer forbids it). The points are read when the steps run.
+inline void AddDropSteps(XScript& script, const QPoint& from, const QPoint& to, std::function<bool()> dragging)
+{
+    script.Add("the press seen", [] { return QGuiApplication::mouseButtons() & Qt::LeftButton; },
+               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + QPoint(12, 4))); });
+    script.Add("the drag started", std::move(dragging));
+    for (int i = 1; i <= 4; ++i)
+        script.Do("over the target " + std::to_string(i),
+                  [&, i] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * i / 4)); });
+    script.Add("the target taking what is dragged", [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() != Qt::ForbiddenCursor;
+    }, [] { XdoTool({"mouseup", "1"}); });
+}

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(CStreetBarTest, EachControlIsOneStepOfItsVerb)
 {
-    const auto [a, b] = AddCrossing(false);
+    const auto [a, b] = AddCrossing();
     CStreetBar* bar = SelectStreet(a);
     ASSERT_NE(bar, nullptr);
     kStrt& street = Street(a);
@@ -170,54 +170,42 @@ TEST_F(CStreetBarTest, LaneWidthPresetsAreFeetOrMetresByTheUnitSystem)
     EXPECT_EQ(Steps(), steps);
 }
 
-// The street edits of the bar cut the crossing again as the engine's verbs do: the bytes
-// after the bar's step are those of a twin drawing after the same verb sent to the
-// street's path, and street A's corners moved away from the x axis.
+// The street edits of the bar cut the crossing again as the engine's verbs do: the saved
+// bytes after the bar's step are those of a twin drawing after the same verb sent to the
+// street's path, street A's corners moved away from the x axis, and undo gives back the
+// bytes from before the step, B's area that shows its stripes included.
 class CStreetBarRecutTest : public CStreetBarTest
 {
 protected:
-    // The crossing's cut as points: each curb return's apex and tangent points, and each
-    // street's total width. (An undo cuts the crossing again under new ids of its areas,
-    // so the cut is compared, not the bytes.)
-    std::vector<SPoint> Cut()
-    {
-        std::vector<SPoint> points;
-        for (kCrbRet* curbReturn : CurbReturns()) {
-            points.push_back(curbReturn->Apex());
-            points.push_back(curbReturn->Tangent1());
-            points.push_back(curbReturn->Tangent2());
-        }
-        for (const auto& member : m_streets->Members().GetMembers()) {
-            if (auto* street = dynamic_cast<kStrt*>(member.get()))
-                points.emplace_back(street->Components().GetTotalWidth(), street->Components().CountLanes());
-        }
-        return points;
-    }
     void ExpectRecutAsEngine(const char* verb, int value, const std::function<void(CStreetBar&)>& edit)
     {
         const auto [a, b] = AddCrossing();
         CStreetBar* bar = SelectStreet(a);
         ASSERT_NE(bar, nullptr);
-        const std::vector<SPoint> before = Cut();
         ASSERT_EQ(CurbReturns().size(), 4u);
-        kCmdRecord record(&m_context, verb);
-        record.m_nValue1 = value;
-        m_drawing->ExecuteOnPath(record, StreetPath(a));
-        const std::vector<SPoint> engine = Cut();
+        const std::vector<BYTE> before = Bytes();
+        std::vector<int> apexes;
+        for (kCrbRet* corner : CurbReturns())
+            apexes.push_back(std::abs(corner->Apex().y));
+        const std::vector<BYTE> engine = EngineTwinBytes(StreetPath(a), StreetPath(a), verb, value);
         ASSERT_NE(engine, before);
-        Undo();
-        EXPECT_EQ(Cut(), before);
         const int steps = Steps();
-        edit(*Idle<CStreetBar>());
+        edit(*bar);
         EXPECT_EQ(Steps(), steps + 1);
-        EXPECT_EQ(Cut(), engine);
+        EXPECT_EQ(Bytes(), engine);
         // Street A widened: every corner moved away from the x axis.
         const std::vector<kCrbRet*> corners = CurbReturns();
         ASSERT_EQ(corners.size(), 4u);
         for (size_t i = 0; i < corners.size(); ++i)
-            EXPECT_GT(std::abs(corners[i]->Apex().y), std::abs(before[3 * i].y)) << i;
+            EXPECT_GT(std::abs(corners[i]->Apex().y), apexes[i]) << i;
         Undo();
-        EXPECT_EQ(Cut(), before);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_FALSE(Street(b).Components().IntersectionAreas().front()->HidesInteriorStripes());
+        // Redo and undo once more through the engine's history.
+        Command(kDrawing::kCmdIdRedo);
+        EXPECT_EQ(Bytes(), engine);
+        Undo();
+        EXPECT_EQ(Bytes(), before);
     }
 };
 

@@ -63,26 +63,13 @@ TEST_F(CCurbReturnBarTest, TheSpinnerStepsBothSetbacksAndTheColourIsOneStep)
              EXPECT_EQ(m_drawing->GetPathLineColor(path, inherited), list->GetItemData(list->currentIndex()));
          }},
     };
+    // Each one step; its undo gives back the saved bytes, the areas' ids included.
     for (const Row& row : rows) {
         SCOPED_TRACE(row.step);
-        // An undo cuts the crossing again under new ids of its areas: the corner itself
-        // comes back.
-        const auto state = [&] {
-            kCrbRet* now = At<kCrbRet>(path);
-            int inherited = 0;
-            return now ? std::vector<double>{now->Setback1(), now->Setback2(), double(now->Apex().x), double(now->Apex().y),
-                                             double(m_drawing->GetPathLineColor(path, inherited))}
-                       : std::vector<double>{};
-        };
-        const std::vector<double> before = state();
-        const int steps = Steps();
-        row.edit();
-        row.check();
-        ASSERT_EQ(Steps(), steps + 1);
-        EXPECT_EQ(UndoText(), std::string("Undo ") + row.step);
-        EXPECT_NE(state(), before);
-        Undo();
-        EXPECT_EQ(state(), before);
+        ExpectOneStep([&] {
+            row.edit();
+            row.check();
+        }, row.step);
     }
     // "Transparent" is offered.
     OwnerDrawCombo* list = bar->List(CCurbReturnBar::kColorId);
@@ -102,7 +89,8 @@ TEST_F(CCurbReturnBarTest, TheSpinnerStepsBothSetbacksAndTheColourIsOneStep)
 TEST_F(CIntersectionBarTest, TheBoxHidesAndShowsTheStripesAsOneStepEach)
 {
     const auto [a, b] = AddCrossing();
-    // Every cut of the crossing gives the areas new ids: the area is looked up afresh.
+    // Every step's cut of the crossing gives the areas new ids (its undo gives back the
+    // old ones): the area is looked up afresh.
     const auto area = [&] { return ComponentPath<kSCInt>(a); };
     ASSERT_FALSE(area().empty());
     auto* bar = SelectPath<CIntersectionBar>(area());
@@ -111,6 +99,9 @@ TEST_F(CIntersectionBarTest, TheBoxHidesAndShowsTheStripesAsOneStepEach)
     ASSERT_NE(box, nullptr);
     const bool initial = At<kSCInt>(area())->HidesInteriorStripes();
     EXPECT_EQ(box->isChecked(), initial);
+    // The sentence shows whole, inside the bar.
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    EXPECT_LE(box->geometry().right(), bar->width());
     SaveScreenshot(m_frame, "CIntersectionBar");
     const auto step = [&](bool hide) {
         auto* current = SelectPath<CIntersectionBar>(area());
@@ -123,13 +114,17 @@ TEST_F(CIntersectionBarTest, TheBoxHidesAndShowsTheStripesAsOneStepEach)
         EXPECT_EQ(UndoText(), hide ? "Undo Hide Stripes" : "Undo Show Stripes");
         EXPECT_EQ(At<kSCInt>(area())->HidesInteriorStripes(), hide);
     };
+    const std::vector<BYTE> before = BytesUnselected(area());
     step(!initial);
     Undo();
     EXPECT_EQ(At<kSCInt>(area())->HidesInteriorStripes(), initial);
+    EXPECT_EQ(BytesUnselected(area()), before);
     step(!initial);
+    const std::vector<BYTE> hidden = BytesUnselected(area());
     step(initial);
     Undo();
     EXPECT_EQ(At<kSCInt>(area())->HidesInteriorStripes(), !initial);
+    EXPECT_EQ(BytesUnselected(area()), hidden);
 }
 
 TEST_F(CStreetStripeBarTest, ColourPatternsSplitAndOffsetHandles)

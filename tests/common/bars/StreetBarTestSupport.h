@@ -2,8 +2,10 @@
 // The bar world with a streets layer: two streets crossing at the origin (A along the x
 // axis, B along the y axis), each of two 10 ft lanes with 4 ft shoulders at 100 logical
 // units a foot, cut against each other as the streets layer does, so that curb returns
-// and intersection areas stand at the crossing. A component is selected as the editor
-// selects it: the street, then the component by its id.
+// and intersection areas stand at the crossing; B's first area shows its stripes, as a
+// user set it (areas hide them when made), so that an area made anew shows in the bytes.
+// A component is selected as the editor selects it: the street, then the component by
+// its id.
 #include "PropertyBarTestSupport.h"
 
 #include "common/application/kTemplateLists.h"
@@ -60,12 +62,19 @@ protected:
                           ? layer.AddShape(new kStrt(SPoint(0, 6000), SPoint(0, -6000), scale, 2, 1000, 1, 400), false)
                           : 0;
         kStreetsLayer::Of(&layer)->RecalcIntersections(scale);
-        // One step on each street, as drawn streets have had.
+        // One step on each street, as drawn streets have had: on B, its first area shows
+        // its stripes.
         for (int street : {a, b}) {
             if (!street)
                 continue;
             kCmdRecord record(&context, "SUPPRESSSTRIPES");
             record.m_nValue1 = 9999;
+            kShape* shape = nullptr;
+            if (street == b && layer.Members().FindById(b, shape)) {
+                const std::vector<kSCInt*> areas = static_cast<kStrt*>(shape)->Components().IntersectionAreas();
+                if (!areas.empty())
+                    record.m_nValue1 = areas.front()->GetId();
+            }
             drawing.ExecuteOnPath(record, {DWORD(layer.GetId()), DWORD(street)});
         }
         drawing.History().Clear();
@@ -73,12 +82,15 @@ protected:
     }
     // The bytes of a twin of the world's drawing (the crossing made the same way) after
     // the verb sent through the engine, the component at the selected path selected as
-    // in the world. (An undo cuts the crossing again under new ids of its areas, so the
-    // twin stands for the state before the bar's step.)
+    // in the world.
     std::vector<BYTE> EngineTwinBytes(const kIndexPath& selected, const kIndexPath& path, const std::string& verb,
                                       int value1 = 0, int value2 = 0)
     {
-        kDrawing twin("Drawing", m_drawing->GetScale());
+        // In a workbook of its own, as the world's drawing stands in its document's.
+        kWrkBk workbook;
+        auto* owned = new kDrawing("Drawing", m_drawing->GetScale());
+        workbook.AddDrawing(owned);
+        kDrawing& twin = *owned;
         twin.AddLayerByName("Sketch");
         kLayer* streets = twin.AddLayerByName(kLayer::kStreetsName);
         kIntContext context;

@@ -21,6 +21,7 @@ public:
     void ApplyLaneWidthOverride(const kScale& scale) override;
     // Counts the calls.
     void RecalcIntersections(const kScale& scale) override;
+    void ForgetLastRebuild() override {}
     // The topmost member of class "kStrt" whose hit test takes the point.
     bool FindStreetAt(const SPoint& point, kIndexPath& path) override;
     void GetStreets(std::vector<kShape*>& out) const override;

@@ -179,6 +179,10 @@ protected:
         ASSERT_NE(fresh, nullptr) << step;
         fresh->RecalcIntersections(scale);
         EXPECT_EQ(DerivedBytes(*m_layer), DerivedBytes(*fresh)) << step;
+        // A stripe read back (an undo puts members back from their records) builds its
+        // segments when it is first drawn.
+        m_layer->Draw(sdc());
+        fresh->Draw(sdc());
         EXPECT_EQ(DrawnSegments(*m_layer), DrawnSegments(*fresh)) << step;
     }
     static kSCStrp* InnerStripe(const kStrt& street)

@@ -1,0 +1,148 @@
+// The re-cut of a step on crossing streets and its undo: undo gives back the drawing's
+// bytes as they were (the intersection areas under their ids, what the user set on
+// corners and areas, also where the step took the corner away), redo those after the
+// step. A step whose undo gives back only a street's geometry is cut again, and keeps
+// what the user set.
+#include "IntersectionTestSupport.h"
+
+#include "common/context/kCommandEvent.h"
+#include "common/model/kCmdGroup.h"
+#include "common/model/kCmdRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr UINT kCmdIdDelete = 32771;
+constexpr UINT kCmdIdRotateLeft10 = 35785;
+
+class kCmdRecalcStreetsTest : public CrossingStreetsTest
+{
+protected:
+    void SetUp() override
+    {
+        CrossingStreetsTest::SetUp();
+        m_layer->RecalcIntersections(kFigureScale);
+        ASSERT_EQ(MembersOf<kCrbRet>(m_layer->Members()).size(), 4u);
+        ASSERT_FALSE(Areas(*m_b).empty());
+        // A street drawn with the tool takes the street's style into its components at
+        // its first step; each street here has had one.
+        Verb(PathOf(*m_a), "SUPPRESSSTRIPES", 9999);
+        Verb(PathOf(*m_b), "SUPPRESSSTRIPES", 9999);
+        // What the user set: one corner's setbacks raised, one area of B showing its
+        // stripes (areas hide them at first).
+        kCrbRet& corner = *MembersOf<kCrbRet>(m_layer->Members()).front();
+        m_corner = corner.GetId();
+        for (int i = 0; i < 3; ++i)
+            Verb(PathOf(corner), "INCSETBACK");
+        Verb(PathOf(*m_b), "SUPPRESSSTRIPES", Areas(*m_b).front()->GetId(), 0);
+        ASSERT_FALSE(Areas(*m_b).front()->HidesInteriorStripes());
+        m_drawing->History().Clear();
+    }
+    void Verb(const kIndexPath& path, const std::string& verb, int a = 0, int b = 0)
+    {
+        kCmdRecord record(m_context.get(), verb);
+        record.m_nValue1 = a;
+        record.m_nValue2 = b;
+        m_drawing->ExecuteOnPath(record, path);
+    }
+    // The menu command on the street, selected alone.
+    void OnStreet(kStrt& street, UINT id)
+    {
+        m_drawing->ClearSelection(*m_context);
+        m_drawing->SelectByPath(PathOf(street), *m_context);
+        Menu(id);
+    }
+    kCrbRet* RaisedCorner()
+    {
+        kShape* member = nullptr;
+        return m_layer->Members().FindById(m_corner, member) ? dynamic_cast<kCrbRet*>(member) : nullptr;
+    }
+    // What the user set is there: the raised setbacks, and one area of B showing its
+    // stripes.
+    void ExpectSettingsKept()
+    {
+        kCrbRet* corner = RaisedCorner();
+        ASSERT_NE(corner, nullptr);
+        EXPECT_DOUBLE_EQ(corner->Setback1(), m_setback1);
+        int showing = 0;
+        for (kSCInt* area : Areas(*m_b))
+            showing += area->HidesInteriorStripes() ? 0 : 1;
+        EXPECT_EQ(showing, 1);
+    }
+
+    int m_corner = 0;
+    double m_setback1 = 0.0;
+};
+
+TEST_F(kCmdRecalcStreetsTest, UndoGivesBackTheBytesAndRedoTheStep)
+{
+    m_setback1 = RaisedCorner()->Setback1();
+    struct Row {
+        const char* step;
+        std::function<void()> input;
+    };
+    const Row rows[] = {
+        {"Add Lane", [&] { Verb(PathOf(*m_a), "ADDLANE"); }},
+        {"Remove Lane", [&] { Verb(PathOf(*m_a), "REMOVELANE"); }},
+        {"Set Lane Width", [&] { Verb(PathOf(*m_a), "SETLANEWIDTH", 300); }},
+        {"Set Divider", [&] { Verb(PathOf(*m_a), "SETDIVIDER", 1); }},
+        {"Set Lane Width",
+         [&] { Verb(PathOf(*m_b), "SETREGIONWIDTH", MembersOf<kSCLane>(m_b->Components()).front()->GetId(), 360); }},
+        {"Show Stripes", [&] { Verb(PathOf(*m_a), "SUPPRESSSTRIPES", Areas(*m_a).back()->GetId(), 0); }},
+        {"Increase Setbacks", [&] { Verb(PathOf(*RaisedCorner()), "INCSETBACK"); }},
+        // The crossing goes with B, and its corners and areas with it.
+        {"Delete Shape", [&] { OnStreet(*m_b, kCmdIdDelete); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        const Bytes before = State();
+        row.input();
+        ASSERT_EQ(m_drawing->History().GetCount(), 1);
+        EXPECT_EQ(UndoText(), std::string("Undo ") + row.step);
+        const Bytes after = State();
+        EXPECT_NE(after, before);
+        Undo();
+        EXPECT_EQ(State(), before);
+        ExpectSettingsKept();
+        Redo();
+        EXPECT_EQ(State(), after);
+        // Twice over: what redo put back is taken back the same way.
+        Undo();
+        EXPECT_EQ(State(), before);
+        m_drawing->History().Clear();
+    }
+}
+
+// Rotating gives back only the street's centreline: the areas follow from a new cut,
+// which still finds what the user set at the corner and in the area.
+TEST_F(kCmdRecalcStreetsTest, AStepGivingBackOnlyGeometryIsCutAgainKeepingTheSettings)
+{
+    m_setback1 = RaisedCorner()->Setback1();
+    const Bytes before = DerivedBytes(*m_layer);
+    OnStreet(*m_a, kCmdIdRotateLeft10);
+    ASSERT_EQ(m_drawing->History().GetCount(), 1);
+    EXPECT_NE(DerivedBytes(*m_layer), before);
+    Undo();
+    EXPECT_EQ(DerivedBytes(*m_layer), before);
+    ExpectSettingsKept();
+}
+
+// A change the history does not hold (a stripe's offset handles) between the step and
+// its undo: the layer no longer reads as the re-cut left it, and undo cuts again.
+TEST_F(kCmdRecalcStreetsTest, AChangeOutsideTheHistoryMakesUndoCutAgain)
+{
+    m_setback1 = RaisedCorner()->Setback1();
+    const Bytes before = DerivedBytes(*m_layer);
+    Verb(PathOf(*m_a), "ADDLANE");
+    MembersOf<kSCStrp>(m_b->Components()).front()->SetEditOffsets(true);
+    Undo();
+    MembersOf<kSCStrp>(m_b->Components()).front()->SetEditOffsets(false);
+    EXPECT_EQ(DerivedBytes(*m_layer), before);
+    ExpectSettingsKept();
+}
+
+} // namespace
