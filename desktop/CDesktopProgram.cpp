@@ -129,7 +129,12 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
         m_pMainFrame->showMaximized();
     else
         m_pMainFrame->showNormal();
+    // The splash paints itself before the event loop runs; idle work that came due
+    // meanwhile (a new drawing's template chooser) waits for it, or it would open under
+    // the splash.
+    m_bMakingSplash = true;
     m_pSplashWnd = std::make_unique<CSplashWnd>(m_pMainFrame.get());
+    m_bMakingSplash = false;
     m_dwSplashTick = m_tickCount();
     RequestIdle();
     return true;
@@ -407,6 +412,8 @@ bool CDesktopProgram::eventFilter(QObject* watched, QEvent* event)
 
 bool CDesktopProgram::OnIdle()
 {
+    if (m_bMakingSplash)
+        return true;
     if (m_pSplashWnd) {
         const DWORD elapsed = m_tickCount() - m_dwSplashTick;
         // A shell that starts the program to hand it a file keeps the splash up longer.

@@ -134,5 +134,6 @@ private:
     bool m_bIdlePending = false;
     std::unique_ptr<CSplashWnd> m_pSplashWnd;
     DWORD m_dwSplashTick = 0;
+    bool m_bMakingSplash = false;
     TickSource m_tickCount;
 };

@@ -59,6 +59,27 @@ TEST_F(CSplashWndTest, ShowsOverTheMainWindowForItsTime)
     EXPECT_FALSE(m_program->OnIdle());
 }
 
+// Started with no file, the new drawing's template chooser opens once the splash is gone,
+// never under it.
+TEST_F(CSplashWndTest, ANewDrawingsTemplateChooserWaitsForTheSplash)
+{
+    bool chooserSeen = false;
+    bool splashOverIt = false;
+    m_ui.standingDialogs["New Drawing"] = [&](QDialog&) {
+        chooserSeen = true;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            splashOverIt = splashOverIt || (dynamic_cast<CSplashWnd*>(window) && window->isVisible());
+        return IDCANCEL;
+    };
+    ASSERT_TRUE(Start({}));
+    ASSERT_NE(m_program->GetSplashWnd(), nullptr);
+    EXPECT_FALSE(chooserSeen);
+    IdleAt(101500);
+    EXPECT_EQ(m_program->GetSplashWnd(), nullptr);
+    EXPECT_TRUE(chooserSeen);
+    EXPECT_FALSE(splashOverIt);
+}
+
 TEST_F(CSplashWndTest, AClickOrAKeyTakesItAwaySooner)
 {
     ASSERT_TRUE(Start({WriteDrawing("scene.qvd", {"Sketch"})}));
