@@ -8,7 +8,7 @@
 // drawing's own size. A name the export cannot write keeps the dialog open with
 // the reason and leaves no file. The About box is looked at last. Pictures of the screen
 // at each stage are kept.
-#include "XScript.h"
+#include "XWidgets.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CImageExportDlg.h"
 #include "common/model/kDrawing.h"
@@ -63,36 +63,10 @@ bool WriteScene(const std::string& path)
     return document.SaveToPath(path) == 1;
 }
 
-bool Exposed(QWidget* widget)
-{
-    return widget && widget->windowHandle() && widget->windowHandle()->isExposed();
-}
-
 QMenu* OpenMenu()
 {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     return Exposed(menu) ? menu : nullptr;
-}
-
-// The modal window of the kind once it is active with the keyboard focus inside.
-template <class T>
-T* ActiveModal()
-{
-    auto* shown = dynamic_cast<T*>(QApplication::activeModalWidget());
-    return Exposed(shown) && QApplication::activeWindow() == shown && QApplication::focusWidget() &&
-                   shown->isAncestorOf(QApplication::focusWidget())
-               ? shown
-               : nullptr;
-}
-
-QPoint CentreOf(const QWidget* widget)
-{
-    return widget->mapToGlobal(widget->rect().center());
-}
-
-void ClickAt(const QPoint& at)
-{
-    XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "1");
 }
 
 // A combo box's list open and drawn on the screen, ready for a click.
@@ -113,7 +87,7 @@ void ClickRow(QComboBox* box, int row)
 // A field emptied and typed into, as a user does it.
 void TypeInto(const QWidget* field, const QString& text)
 {
-    ClickAt(CentreOf(field));
+    ClickAt(Centre(field));
     XdoTool({"key", "ctrl+a"});
     XdoTool({"type", "--delay", "15", text});
 }
@@ -234,7 +208,7 @@ int main(int argc, char** argv)
                        CExportFileWnd* dialog = ActiveModal<CExportFileWnd>();
                        if (&e == &exports[0])
                            SaveScreen(pictures, "export_dialog");
-                       ClickAt(CentreOf(dialog->OptionsButton()));
+                       ClickAt(Centre(dialog->OptionsButton()));
                    });
         script.Add("the options open for " + what, [&] { return ActiveModal<CImageExportWnd>() != nullptr; }, [&] {
             CImageExportWnd* options = ActiveModal<CImageExportWnd>();
@@ -242,7 +216,7 @@ int main(int argc, char** argv)
             TypeInto(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_HEIGHT), e.height);
             auto* resolution = qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_RESOLUTION));
             TypeInto(resolution->lineEdit(), e.resolution);
-            ClickAt(CentreOf(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)));
+            ClickAt(Centre(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)));
         });
         // While a list is open the popup is the active window, so the dialog under it is
         // found as the modal widget.
@@ -264,7 +238,7 @@ int main(int argc, char** argv)
         script.Add("the options taken for " + what, [&] { return ActiveModal<CExportFileWnd>() != nullptr; }, [&] {
             TypeInto(ActiveModal<CExportFileWnd>()->NameBox(), e.name);
             if (e.type)
-                ClickAt(CentreOf(ActiveModal<CExportFileWnd>()->findChild<QComboBox*>("fileTypeCombo")));
+                ClickAt(Centre(ActiveModal<CExportFileWnd>()->findChild<QComboBox*>("fileTypeCombo")));
         });
         if (e.type) {
             const auto types = [] {
@@ -300,7 +274,7 @@ int main(int argc, char** argv)
             });
         }
         script.Do("accept the name for " + what, [&] {
-            ClickAt(CentreOf(ActiveModal<CExportFileWnd>()->NameBox()));
+            ClickAt(Centre(ActiveModal<CExportFileWnd>()->NameBox()));
             XdoTool({"key", "Return"});
         });
         script.Add(what + " written", [&] { return noModal() && QFile::exists(out + "/" + e.written); }, [&] {

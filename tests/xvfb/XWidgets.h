@@ -21,7 +21,7 @@ inline bool Exposed(QWidget* widget)
 template <class T>
 T* ActiveModal()
 {
-    auto* shown = qobject_cast<T*>(QApplication::activeModalWidget());
+    auto* shown = dynamic_cast<T*>(QApplication::activeModalWidget());
     return Exposed(shown) && QApplication::activeWindow() == shown && QApplication::focusWidget() &&
                    shown->isAncestorOf(QApplication::focusWidget())
                ? shown
@@ -29,7 +29,7 @@ T* ActiveModal()
 }
 
 // The middle of a widget on the screen.
-inline QPoint Centre(QWidget* widget)
+inline QPoint Centre(const QWidget* widget)
 {
     return widget->mapToGlobal(widget->rect().center());
 }
