@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -155,6 +156,8 @@ public:
             }
             if (next >= m_steps.size() || !m_failure.empty()) {
                 finished = true;
+                if (!m_failure.empty())
+                    CloseOpenWindows();
                 loop.quit();
             }
         });
@@ -165,6 +168,22 @@ public:
     const std::string& Failure() const { return m_failure; }
 
 private:
+    // A step may fail while the program runs a menu or a modal dialog of its own: closing
+    // them ends their loops, so the script's loop ends too instead of waiting behind them.
+    static void CloseOpenWindows()
+    {
+        std::fprintf(stderr, "script ends: closing the open menus and dialogs\n");
+        for (int i = 0; i < 20; ++i) {
+            QWindow* open = QGuiApplication::focusWindow();
+            if (!open || open->type() != Qt::Popup)
+                open = QGuiApplication::modalWindow();
+            if (!open)
+                break;
+            open->close();
+            QCoreApplication::processEvents();
+        }
+    }
+
     std::vector<Step> m_steps;
     std::string m_failure;
 };
