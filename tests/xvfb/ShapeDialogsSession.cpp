@@ -78,7 +78,7 @@ bool WriteScene(const std::string& path)
 
 void RightClickAt(const QPoint& at)
 {
-    XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "3");
+    XdoTool(PointerTo(at) << "click" << "3");
 }
 
 QMenu* OpenMenu()
@@ -192,10 +192,10 @@ int main(int argc, char** argv)
         // Inside the polygon, which fills most of the window as the program opens it.
         const QPoint from = screenAt(SPoint(1700, 1900));
         const QPoint to = screenAt(SPoint(2300, 1500));
-        XdoTool(QStringList{"mousemove", "--sync"} << At(from));
+        XdoTool(PointerTo(from));
         XdoTool({"mousedown", "1"});
         for (int step = 1; step <= 6; ++step)
-            XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * step / 6));
+            XdoTool(PointerTo(from + (to - from) * step / 6));
         XdoTool({"mouseup", "1"});
     });
     script.Add("the simple editor open", [] { return ActiveModal<CEditTextWnd>() != nullptr; }, [&] {
@@ -270,7 +270,7 @@ int main(int argc, char** argv)
     // The formatted editor by a double click.
     script.Do("double click on the box", [&] {
         TheSettings().WriteInt("Visual", "SimpleTextEdit", 0);
-        XdoTool(QStringList{"mousemove", "--sync"} << At(screenAt(boxCentre())) << "click" << "--repeat" << "2"
+        XdoTool(PointerTo(screenAt(boxCentre())) << "click" << "--repeat" << "2"
                                                    << "1");
     });
     script.Add("the formatted editor open", [] { return ActiveModal<CFormattedTextWnd>() != nullptr; }, [&] {

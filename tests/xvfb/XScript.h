@@ -26,6 +26,8 @@
 // for the program); its output, trimmed, or an empty text when it fails.
 inline QString XdoTool(const QStringList& arguments, bool* ok = nullptr)
 {
+    if (arguments.isEmpty())
+        return QString();
     QProcess process;
     process.start("xdotool", arguments);
     const bool done = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
@@ -38,6 +40,16 @@ inline QString XdoTool(const QStringList& arguments, bool* ok = nullptr)
 inline QStringList At(const QPoint& point)
 {
     return {QString::number(point.x()), QString::number(point.y())};
+}
+
+// The arguments that move the server's pointer to the point and wait until it is there.
+// xdotool's --sync waits for a movement, and on a pointer that is there already it waits
+// its whole time out (15 s): then there is nothing to move.
+inline QStringList PointerTo(const QPoint& at)
+{
+    if (QCursor::pos() == at)
+        return {};
+    return QStringList{"mousemove", "--sync"} << At(at);
 }
 
 // Spins the event loop until the condition holds; false when the time ran out first.
@@ -195,11 +207,11 @@ private:
 inline void AddDropSteps(XScript& script, const QPoint& from, const QPoint& to, std::function<bool()> dragging)
 {
     script.Add("the press seen", [] { return QGuiApplication::mouseButtons() & Qt::LeftButton; },
-               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + QPoint(12, 4))); });
+               [&] { XdoTool(PointerTo(from + QPoint(12, 4))); });
     script.Add("the drag started", std::move(dragging));
     for (int i = 1; i <= 4; ++i)
         script.Do("over the target " + std::to_string(i),
-                  [&, i] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * i / 4)); });
+                  [&, i] { XdoTool(PointerTo(from + (to - from) * i / 4)); });
     script.Add("the target taking what is dragged", [] {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         return cursor && cursor->shape() != Qt::ForbiddenCursor;
