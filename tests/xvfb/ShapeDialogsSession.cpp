@@ -78,7 +78,7 @@ bool WriteScene(const std::string& path)
 
 void RightClickAt(const QPoint& at)
 {
-    XdoTool(QStringList{"mousemove", "--sync"} << At(at) << "click" << "3");
+    XdoTool(PointerTo(at) << "click" << "3");
 }
 
 QMenu* OpenMenu()
@@ -100,13 +100,6 @@ bool ClickItem(const QString& text)
         }
     }
     return false;
-}
-
-// The active modal dialog when it is of the class (ours carry no meta-object).
-template <class T>
-T* Active()
-{
-    return dynamic_cast<T*>(ActiveModal<QDialog>());
 }
 
 int Fail(const std::string& what)
@@ -199,21 +192,21 @@ int main(int argc, char** argv)
         // Inside the polygon, which fills most of the window as the program opens it.
         const QPoint from = screenAt(SPoint(1700, 1900));
         const QPoint to = screenAt(SPoint(2300, 1500));
-        XdoTool(QStringList{"mousemove", "--sync"} << At(from));
+        XdoTool(PointerTo(from));
         XdoTool({"mousedown", "1"});
         for (int step = 1; step <= 6; ++step)
-            XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * step / 6));
+            XdoTool(PointerTo(from + (to - from) * step / 6));
         XdoTool({"mouseup", "1"});
     });
-    script.Add("the simple editor open", [] { return Active<CEditTextWnd>() != nullptr; }, [&] {
+    script.Add("the simple editor open", [] { return ActiveModal<CEditTextWnd>() != nullptr; }, [&] {
         XdoTool({"type", "--delay", "20", "Car 1"});
     });
     script.Add("the text typed", [] {
-        auto* editor = Active<CEditTextWnd>();
+        auto* editor = ActiveModal<CEditTextWnd>();
         return editor && editor->Field()->toPlainText() == "Car 1";
     }, [&] {
         SaveScreen(pictures, "dialogs_simple_editor");
-        ClickAt(Centre(CDialogTemplate::GetDlgItem(*Active<CEditTextWnd>(), 1)));
+        ClickAt(Centre(CDialogTemplate::GetDlgItem(*ActiveModal<CEditTextWnd>(), 1)));
     });
     script.Add("the box holds the text", [&] { return noModal() && boxText() == "Car 1"; }, [&] {
         SaveScreen(pictures, "dialogs_text_box");
@@ -228,17 +221,18 @@ int main(int argc, char** argv)
         if (!ClickItem("Properties..."))
             script.Fail("no Properties... in the box's menu");
     });
-    script.Add("the sheet open", [] { return Active<CStyleSheetWnd>() != nullptr; }, [&] {
+    script.Add("the sheet open", [] { return ActiveModal<CStyleSheetWnd>() != nullptr; }, [&] {
         SaveScreen(pictures, "dialogs_sheet_text");
-        CStyleSheetWnd* sheet = Active<CStyleSheetWnd>();
+        CStyleSheetWnd* sheet = ActiveModal<CStyleSheetWnd>();
         QTabBar* tabs = sheet->Tabs()->tabBar();
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->tabText(i) == "Interior")
                 ClickAt(tabs->mapToGlobal(tabs->tabRect(i).center()));
         }
     });
+    // While the page's colour list is open the list has the keyboard, not the sheet.
     const auto interior = [] {
-        CStyleSheetWnd* sheet = Active<CStyleSheetWnd>();
+        auto* sheet = dynamic_cast<CStyleSheetWnd*>(QApplication::activeModalWidget());
         return sheet ? dynamic_cast<CInteriorStyleWnd*>(sheet->Tabs()->currentWidget()) : nullptr;
     };
     // A page is no window of its own: the sheet's window is what the server shows.
@@ -265,7 +259,7 @@ int main(int argc, char** argv)
                list->GetItemData(list->currentIndex()) == kRed;
     }, [&] {
         SaveScreen(pictures, "dialogs_sheet_interior");
-        auto* buttons = Active<CStyleSheetWnd>()->findChild<QDialogButtonBox*>();
+        auto* buttons = ActiveModal<CStyleSheetWnd>()->findChild<QDialogButtonBox*>();
         ClickAt(Centre(buttons->button(QDialogButtonBox::Ok)));
     });
     script.Add("the box red", [&] {
@@ -276,28 +270,28 @@ int main(int argc, char** argv)
     // The formatted editor by a double click.
     script.Do("double click on the box", [&] {
         TheSettings().WriteInt("Visual", "SimpleTextEdit", 0);
-        XdoTool(QStringList{"mousemove", "--sync"} << At(screenAt(boxCentre())) << "click" << "--repeat" << "2"
+        XdoTool(PointerTo(screenAt(boxCentre())) << "click" << "--repeat" << "2"
                                                    << "1");
     });
-    script.Add("the formatted editor open", [] { return Active<CFormattedTextWnd>() != nullptr; }, [&] {
+    script.Add("the formatted editor open", [] { return ActiveModal<CFormattedTextWnd>() != nullptr; }, [&] {
         SaveScreen(pictures, "dialogs_formatted_editor");
-        CFormattedTextWnd* editor = Active<CFormattedTextWnd>();
+        CFormattedTextWnd* editor = ActiveModal<CFormattedTextWnd>();
         CBarToolBar* bar = editor->ToolBar();
         ClickAt(Centre(bar->widgetForAction(bar->Button(CFormattedTextWnd::kCmdBold))));
     });
     script.Add("bold in the box", [] {
-        CFormattedTextWnd* editor = Active<CFormattedTextWnd>();
+        CFormattedTextWnd* editor = ActiveModal<CFormattedTextWnd>();
         return editor && editor->TextBox() && editor->TextBox()->font().bold() && editor->TextBox()->hasFocus();
     }, [&] {
         XdoTool({"key", "End"});
         XdoTool({"type", "--delay", "20", " north"});
     });
     script.Add("the text typed in the box", [] {
-        CFormattedTextWnd* editor = Active<CFormattedTextWnd>();
+        CFormattedTextWnd* editor = ActiveModal<CFormattedTextWnd>();
         return editor && editor->TextBox() && editor->TextBox()->toPlainText() == "Car 1 north";
     }, [&] {
         SaveScreen(pictures, "dialogs_formatted_typed");
-        CShapePreview* preview = Active<CFormattedTextWnd>()->Preview();
+        CShapePreview* preview = ActiveModal<CFormattedTextWnd>()->Preview();
         ClickAt(preview->mapToGlobal(QPoint(10, preview->height() - 10)));
     });
     script.Add("the box bold with the new text", [&] {

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -25,6 +26,8 @@
 // for the program); its output, trimmed, or an empty text when it fails.
 inline QString XdoTool(const QStringList& arguments, bool* ok = nullptr)
 {
+    if (arguments.isEmpty())
+        return QString();
     QProcess process;
     process.start("xdotool", arguments);
     const bool done = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
@@ -37,6 +40,16 @@ inline QString XdoTool(const QStringList& arguments, bool* ok = nullptr)
 inline QStringList At(const QPoint& point)
 {
     return {QString::number(point.x()), QString::number(point.y())};
+}
+
+// The arguments that move the server's pointer to the point and wait until it is there.
+// xdotool's --sync waits for a movement, and on a pointer that is there already it waits
+// its whole time out (15 s): then there is nothing to move.
+inline QStringList PointerTo(const QPoint& at)
+{
+    if (QCursor::pos() == at)
+        return {};
+    return QStringList{"mousemove", "--sync"} << At(at);
 }
 
 // Spins the event loop until the condition holds; false when the time ran out first.
@@ -155,6 +168,8 @@ public:
             }
             if (next >= m_steps.size() || !m_failure.empty()) {
                 finished = true;
+                if (!m_failure.empty())
+                    CloseOpenWindows();
                 loop.quit();
             }
         });
@@ -165,6 +180,22 @@ public:
     const std::string& Failure() const { return m_failure; }
 
 private:
+    // A step may fail while the program runs a menu or a modal dialog of its own: closing
+    // them ends their loops, so the script's loop ends too instead of waiting behind them.
+    static void CloseOpenWindows()
+    {
+        std::fprintf(stderr, "script ends: closing the open menus and dialogs\n");
+        for (int i = 0; i < 20; ++i) {
+            QWindow* open = QGuiApplication::focusWindow();
+            if (!open || open->type() != Qt::Popup)
+                open = QGuiApplication::modalWindow();
+            if (!open)
+                break;
+            open->close();
+            QCoreApplication::processEvents();
+        }
+    }
+
     std::vector<Step> m_steps;
     std::string m_failure;
 };
@@ -176,11 +207,11 @@ private:
 inline void AddDropSteps(XScript& script, const QPoint& from, const QPoint& to, std::function<bool()> dragging)
 {
     script.Add("the press seen", [] { return QGuiApplication::mouseButtons() & Qt::LeftButton; },
-               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + QPoint(12, 4))); });
+               [&] { XdoTool(PointerTo(from + QPoint(12, 4))); });
     script.Add("the drag started", std::move(dragging));
     for (int i = 1; i <= 4; ++i)
         script.Do("over the target " + std::to_string(i),
-                  [&, i] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * i / 4)); });
+                  [&, i] { XdoTool(PointerTo(from + (to - from) * i / 4)); });
     script.Add("the target taking what is dragged", [] {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         return cursor && cursor->shape() != Qt::ForbiddenCursor;
