@@ -77,6 +77,11 @@ UINT QtBlockingUi::TrackMenu(QMenu& menu, const QPoint& screenPoint)
 
 int QtBlockingUi::DoModal(QDialog& dialog)
 {
+    // A window made over an owner that is disabled for it (a container disables its
+    // windows while a control's dialog runs) starts disabled too; the dialog itself takes
+    // input.
+    if (!dialog.isEnabled())
+        dialog.setEnabled(true);
     const int code = dialog.exec();
     return code == QDialog::Accepted ? IDOK : code == QDialog::Rejected ? IDCANCEL : code;
 }
