@@ -77,9 +77,8 @@ UINT QtBlockingUi::TrackMenu(QMenu& menu, const QPoint& screenPoint)
 
 int QtBlockingUi::DoModal(QDialog& dialog)
 {
-    // A window made over an owner that is disabled for it (a container disables its
-    // windows while a control's dialog runs) starts disabled too; the dialog itself takes
-    // input.
+    // Disabling an owner disables the dialogs made over it (a container disables its
+    // windows while a control's dialog runs); the dialog itself takes input.
     if (!dialog.isEnabled())
         dialog.setEnabled(true);
     const int code = dialog.exec();
