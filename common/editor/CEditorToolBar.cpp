@@ -190,7 +190,11 @@ std::vector<UINT> CEditorToolBar::EntryIds() const
 
 LRESULT CEditorToolBar::OnWndMessage(UINT message, WPARAM, LPARAM)
 {
-    if (message == kMsgUpdateCommandStates)
+    if (message == kMsgUpdateCommandStates) {
         m_router.UpdateActions();
+        // The Close button is no action of the router's: it asks for its command itself.
+        if (m_pCloseButton)
+            m_pCloseButton->setEnabled(m_router.Query(kCmdCloseDrawing).IsEnabled());
+    }
     return 0;
 }

@@ -28,9 +28,10 @@ public:
         return true;
     }
     std::vector<UINT> executed;
+    UINT disabled = 0;
     bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override
     {
-        ui.Enable(id != 57643);
+        ui.Enable(id != 57643 && id != disabled);
         ui.SetCheck(id == 32816 ? 1 : 0);
         return true;
     }
@@ -190,5 +191,12 @@ TEST_F(ControlEditorToolBarTest, HasNoFileButtonsAndACloseButtonAfterAbout)
 
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_EQ(m_target.executed, std::vector<UINT>{32775});
+    // With the bar's buttons the Close button follows whether its command would run.
+    m_target.disabled = 32775;
+    SendWndMessage(m_toolBar, kMsgUpdateCommandStates, 0, 0);
+    EXPECT_FALSE(close->isEnabled());
+    m_target.disabled = 0;
+    SendWndMessage(m_toolBar, kMsgUpdateCommandStates, 0, 0);
+    EXPECT_TRUE(close->isEnabled());
     SaveScreenshot(m_frame, "CEditorToolBar-control");
 }
