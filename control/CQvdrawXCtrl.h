@@ -10,6 +10,7 @@
 #include "common/geometry/SRect.h"
 #include "platform/com/CComModule.h"
 #include "platform/olectl/COleControl.h"
+#include "platform/olectl/CStockColorPage.h"
 
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ public:
     static constexpr const char* kTypeLib = "{A0553CFB-7FDE-48E9-A719-400C7A2E5DAA}";
     static constexpr const char* kDispatchIid = "{7F35ABB2-2E25-4717-BD5D-07A8AA349BC0}";
     static constexpr const char* kEventIid = "{FA2F9685-5396-4D84-831D-88855442D1D1}";
-    static constexpr const char* kColorPageClsid = "{0BE35201-8F91-11CE-9DE3-00AA004BB851}";
+    static constexpr const char* kColorPageClsid = CStockColorPage::kClsid;
     static constexpr std::uint32_t kMiscStatus = 0x20191;
     // The persisted stream's version: low word 1, high word 2.
     static constexpr DWORD kVersion = 0x20001;
@@ -41,6 +42,7 @@ public:
     void OnResetState() override;
     std::uint32_t GetControlMiscStatus() const override { return kMiscStatus; }
     std::vector<CLSID> GetPropPageIDs() const override;
+    std::string GetUserTypeName() const override { return kTypeName; }
 
     // kPrintAreaSource: the print rectangle's width and height and the margin, always;
     // true when width and height are above 0.

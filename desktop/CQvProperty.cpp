@@ -4,6 +4,7 @@
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/kIntContext.h"
+#include "platform/profile/AppProfile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
 #include <QAbstractButton>
@@ -44,9 +45,14 @@ const char* const kFolderKeys[] = {"Folder1", "Folder2", "Folder3"};
 
 CQvProperty::CQvProperty(const std::string& caption, QWidget* parent, int firstPage, kIntContext* context,
                          kDrawing* drawing)
-    : QDialog(parent), m_pContext(context), m_pDrawing(drawing), m_pTabs(new QTabWidget(this))
+    : QDialog(parent), m_bControl(IsControlBuild()), m_pContext(context), m_pDrawing(drawing),
+      m_pTabs(new QTabWidget(this))
 {
-    m_pages = {&m_printPage, &m_exportPage, &m_editorPage, &m_textPage, &m_streetsPage, &m_templatesPage};
+    // A control prints into the rectangle its host gives: its sheet has no print page.
+    if (m_bControl)
+        m_pages = {&m_exportPage, &m_editorPage, &m_textPage, &m_streetsPage, &m_templatesPage};
+    else
+        m_pages = {&m_printPage, &m_exportPage, &m_editorPage, &m_textPage, &m_streetsPage, &m_templatesPage};
     // Every tab in sight, as the pages' captions are their only way in.
     m_pTabs->setUsesScrollButtons(false);
     for (COptionsPage* page : m_pages) {
@@ -54,7 +60,7 @@ CQvProperty::CQvProperty(const std::string& caption, QWidget* parent, int firstP
         page->setMinimumSize(page->size());
         m_pTabs->addTab(page, QString::fromStdString(page->Caption()));
     }
-    if (firstPage >= 0 && firstPage < int(m_pages.size()))
+    if (!m_bControl && firstPage >= 0 && firstPage < int(m_pages.size()))
         m_nCurrent = firstPage;
     m_pTabs->setCurrentIndex(m_nCurrent);
     connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
@@ -75,17 +81,20 @@ CQvProperty::~CQvProperty()
     // The pages are members: out of the tabs before they go, last made first.
     for (auto page = m_pages.rbegin(); page != m_pages.rend(); ++page)
         (*page)->setParent(nullptr);
+    m_printPage.setParent(nullptr);
 }
 
 void CQvProperty::LoadSettings()
 {
     kSettings& settings = TheSettings();
 
-    m_printPage.m_strTop = settings.GetString("Print", "TopMargin", "1 in");
-    m_printPage.m_strBottom = settings.GetString("Print", "BottomMargin", "1 in");
-    m_printPage.m_strLeft = settings.GetString("Print", "LeftMargin", "1 in");
-    m_printPage.m_strRight = settings.GetString("Print", "RightMargin", "1 in");
-    m_printPage.m_bBorder = settings.GetInt("Print", "Border", 1) != 0;
+    if (!m_bControl) {
+        m_printPage.m_strTop = settings.GetString("Print", "TopMargin", "1 in");
+        m_printPage.m_strBottom = settings.GetString("Print", "BottomMargin", "1 in");
+        m_printPage.m_strLeft = settings.GetString("Print", "LeftMargin", "1 in");
+        m_printPage.m_strRight = settings.GetString("Print", "RightMargin", "1 in");
+        m_printPage.m_bBorder = settings.GetInt("Print", "Border", 1) != 0;
+    }
 
     m_exportPage.m_bCompress = settings.GetInt("Export", "Compress", 1) != 0;
     m_exportPage.m_nColors = settings.GetInt("Export", "ColorBits", kPaletteBits) == kPaletteBits ? 0 : 1;
@@ -131,11 +140,14 @@ void CQvProperty::SaveSettings()
 {
     kSettings& settings = TheSettings();
 
-    settings.WriteString("Print", "LeftMargin", m_printPage.m_strLeft);
-    settings.WriteString("Print", "TopMargin", m_printPage.m_strTop);
-    settings.WriteString("Print", "RightMargin", m_printPage.m_strRight);
-    settings.WriteString("Print", "BottomMargin", m_printPage.m_strBottom);
-    settings.WriteInt("Print", "Border", m_printPage.m_bBorder ? 1 : 0);
+    // The control's print section stays as it was: its margins come from the host.
+    if (!m_bControl) {
+        settings.WriteString("Print", "LeftMargin", m_printPage.m_strLeft);
+        settings.WriteString("Print", "TopMargin", m_printPage.m_strTop);
+        settings.WriteString("Print", "RightMargin", m_printPage.m_strRight);
+        settings.WriteString("Print", "BottomMargin", m_printPage.m_strBottom);
+        settings.WriteInt("Print", "Border", m_printPage.m_bBorder ? 1 : 0);
+    }
 
     settings.WriteInt("Export", "Compress", m_exportPage.m_bCompress ? 1 : 0);
     settings.WriteInt("Export", "ColorBits", m_exportPage.m_nColors == 0 ? kPaletteBits : kTrueColorBits);

@@ -1,7 +1,8 @@
 #pragma once
 // The options sheet "Corvane Draw Options": six pages (Print, Export, Editor, Text,
 // Streets, Templates) filled from the settings store when the sheet is made, written back
-// through it on OK. The sheet makes no undo step itself: the edit window that runs it
+// through it on OK. Inside a control the print page is made but not shown, its keys
+// neither read nor written, and the sheet opens on its first tab. The sheet makes no undo step itself: the edit window that runs it
 // keeps a snapshot of the settings and hands it to the drawing after OK.
 #include "CEditorPage.h"
 #include "CExportPage.h"
@@ -58,6 +59,7 @@ public:
 private:
     void OnTabChanged(int index);
 
+    const bool m_bControl;
     kIntContext* m_pContext;
     kDrawing* m_pDrawing;
     QTabWidget* m_pTabs;

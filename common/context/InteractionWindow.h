@@ -37,6 +37,9 @@ public:
     virtual bool PostMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // Queues the message for the frame the window sits in; nothing without one.
     virtual void PostToParentFrame(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // Sends the message to the top-level frame the window sits in and returns its answer;
+    // 0 when the window is not inside a frame.
+    virtual LPARAM SendToTopLevelFrame(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // Shows the cursor over the window.
     virtual void SetCursor(HCURSOR cursor) = 0;
     // Marks the active document of the window's parent frame as modified.

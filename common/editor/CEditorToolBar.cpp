@@ -1,11 +1,14 @@
 #include "CEditorToolBar.h"
 #include "common/application/GeometrySettings.h"
+#include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QWidgetAction>
 #include <cmath>
 
@@ -63,6 +66,9 @@ bool CEditorToolBar::Create(QWidget* parent, UINT id)
     setMovable(false);
     if (!m_router.AddToolBarButtons(*this, kBitmapId))
         return false;
+    const bool control = IsControlBuild();
+    if (control)
+        DeleteFileButtons();
     const QString zoom = QString::fromStdString(LoadString(kStrZoom));
     const QString tools = QString::fromStdString(LoadString(kStrDrawingTools));
     const QString textSize = QString::fromStdString(LoadString(kStrTextSize));
@@ -76,11 +82,64 @@ bool CEditorToolBar::Create(QWidget* parent, UINT id)
     }
     if (QAction* street = FindButton(kCmdStreet))
         street->setCheckable(true);
+    if (control)
+        CreateCloseButton();
     if (m_font) {
         for (QLabel* label : m_labels)
             label->setFont(*m_font);
+        if (m_pCloseButton)
+            m_pCloseButton->setFont(*m_font);
     }
     return true;
+}
+
+void CEditorToolBar::DeleteEntry(QAction* entry)
+{
+    if (!entry)
+        return;
+    removeAction(entry);
+    // The router's actions serve menus too; only what the bar made goes.
+    if (entry->parent() == this)
+        entry->deleteLater();
+}
+
+void CEditorToolBar::DeleteFileButtons()
+{
+    DeleteEntry(FindButton(kCmdOpen));
+    DeleteEntry(FindButton(kCmdSave));
+    DeleteEntry(EntryBefore(kCmdPrint));
+    DeleteEntry(FindButton(kCmdPrint));
+    DeleteEntry(FindButton(kCmdPrintPreview));
+}
+
+void CEditorToolBar::CreateCloseButton()
+{
+    if (!FindButton(kCmdAbout))
+        return;
+    m_pCloseButton = new QPushButton(QStringLiteral("Close"), this);
+    m_pCloseButton->setProperty("controlId", kCmdCloseDrawing);
+    m_pCloseButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_pCloseButton, &QPushButton::clicked, this, [this] { m_router.Execute(kCmdCloseDrawing); });
+    m_pCloseButton->setGeometry(CloseButtonRect());
+    m_pCloseButton->show();
+}
+
+QRect CEditorToolBar::CloseButtonRect() const
+{
+    QAction* about = FindButton(kCmdAbout);
+    if (!about)
+        return {};
+    const QRect button = actionGeometry(about);
+    const int gap = style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this);
+    return QRect(button.left() + button.width() + gap, button.top(), 3 * button.width(), button.height());
+}
+
+void CEditorToolBar::resizeEvent(QResizeEvent* event)
+{
+    CBarToolBar::resizeEvent(event);
+    // The bar lays its buttons out again; the Close button keeps its place after About.
+    if (m_pCloseButton)
+        m_pCloseButton->setGeometry(CloseButtonRect());
 }
 
 QAction* CEditorToolBar::FindButton(UINT id) const
@@ -131,7 +190,11 @@ std::vector<UINT> CEditorToolBar::EntryIds() const
 
 LRESULT CEditorToolBar::OnWndMessage(UINT message, WPARAM, LPARAM)
 {
-    if (message == kMsgUpdateCommandStates)
+    if (message == kMsgUpdateCommandStates) {
         m_router.UpdateActions();
+        // The Close button is no action of the router's: it asks for its command itself.
+        if (m_pCloseButton)
+            m_pCloseButton->setEnabled(m_router.Query(kCmdCloseDrawing).IsEnabled());
+    }
     return 0;
 }

@@ -3,7 +3,8 @@
 // and text-size buttons, with the labels "Zoom:", "Drawing Tools:" and "Text Size:" in
 // separators widened to hold them. Its buttons are the router's actions for their ids;
 // the private message 0x467 refreshes their states at once (the router asks the frame's
-// chain, where the bar tool bar asks its parent).
+// chain, where the bar tool bar asks its parent). Inside a control the bar has no file or
+// print buttons (the host loads, stores and prints) and has a Close button after About.
 #include "CBarToolBar.h"
 #include <QFont>
 #include <optional>
@@ -11,6 +12,7 @@
 
 class CCommandRouter;
 class QLabel;
+class QPushButton;
 
 class CEditorToolBar : public CBarToolBar
 {
@@ -25,6 +27,13 @@ public:
         kStrZoom = 40,
         kStrDrawingTools = 41,
         kStrTextSize = 228,
+        kCmdOpen = 57601,
+        kCmdSave = 57603,
+        kCmdPrint = 57607,
+        kCmdPrintPreview = 57609,
+        kCmdAbout = 57664,
+        // Close Drawing of the control's editor.
+        kCmdCloseDrawing = 32775,
     };
     // Space a label's separator gives beyond its text.
     static constexpr int kLabelPadding = 15;
@@ -42,11 +51,24 @@ public:
     QAction* EntryBefore(UINT id) const;
     QAction* FindButton(UINT id) const;
     const std::optional<QFont>& GetFont() const { return m_font; }
+    // The control's Close button; null outside a control or without an About button.
+    QPushButton* GetCloseButton() const { return m_pCloseButton; }
+    // Where the Close button goes: the About button's rectangle moved right by its width
+    // and the gap between the bar's items, three buttons wide.
+    QRect CloseButtonRect() const;
 
     // 0x467: the buttons' states now.
     LRESULT OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Removes the entry; a separator the bar made goes with it.
+    void DeleteEntry(QAction* entry);
+    // Inside a control: the file and print buttons out, each looked up as it goes.
+    void DeleteFileButtons();
+    void CreateCloseButton();
     // Turns the entry in front of the button into a separator as wide as the text and
     // its padding, holding the label; false when the label could not be made.
     bool AddLabel(UINT buttonId, const QString& text);
@@ -54,4 +76,5 @@ private:
     CCommandRouter& m_router;
     std::optional<QFont> m_font;
     std::vector<QLabel*> m_labels;
+    QPushButton* m_pCloseButton = nullptr;
 };

@@ -674,6 +674,11 @@ void kDrawingIntWnd::PostToParentFrame(UINT message, WPARAM wParam, LPARAM lPara
         PostWndMessage(window(), message, wParam, lParam);
 }
 
+LPARAM kDrawingIntWnd::SendToTopLevelFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return window() != this ? SendWndMessage(window(), message, wParam, lParam) : 0;
+}
+
 void kDrawingIntWnd::SetCursor(HCURSOR cursor)
 {
     viewport()->setCursor(ToQCursor(cursor));

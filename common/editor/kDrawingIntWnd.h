@@ -112,6 +112,7 @@ public:
     bool HasCapture() const override;
     bool PostMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostToParentFrame(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LPARAM SendToTopLevelFrame(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetCursor(HCURSOR cursor) override;
     void SetDocumentModified() override;
 

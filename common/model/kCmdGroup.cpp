@@ -12,11 +12,13 @@
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kSettings.h"
+#include "common/application/kTemplateLists.h"
 #include "common/context/PrintZoom.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "platform/gdi/CDC.h"
+#include "platform/profile/AppProfile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -347,6 +349,9 @@ CDC* kCmdGroup::GetPrinterDC(kIntContext& context)
     InteractionWindow* window = context.GetWindow();
     if (!window)
         return nullptr;
+    // A control's editor frame is a top-level window of its own, not the program's.
+    if (IsControlBuild())
+        return reinterpret_cast<CDC*>(window->SendToTopLevelFrame(kDesktopShell::kMsgGetPrinterDC, 0, 0));
     return DesktopShell().GetFramePrinterDC(window->GetWnd());
 }
 
@@ -358,6 +363,10 @@ void kCmdGroup::RefitTextZoom(kIntContext& context)
     Sdc* dc = context.GetSdc();
     if (!dc || !m_pDrawing)
         return;
+    if (IsControlBuild()) {
+        RefitTextZoomToPrintArea(context, *dc);
+        return;
+    }
     if (settings.GetInt("Print", "FitToPage", 1) == 0) {
         if (dc->m_dTextZoom != 1.0) {
             dc->SetTextZoom(1.0, TRUE);
@@ -389,6 +398,24 @@ void kCmdGroup::RefitTextZoom(kIntContext& context)
     }
     if (dc->m_dTextZoom != zoom) {
         dc->SetTextZoom(zoom, TRUE);
+        InvalidateWindow(context);
+    }
+}
+
+void kCmdGroup::RefitTextZoomToPrintArea(kIntContext& context, Sdc& dc)
+{
+    CDC* printer = GetPrinterDC(context);
+    const kTemplateLists* lists = context.GetTemplateLists();
+    if (!printer || !lists)
+        return;
+    float width = 4.0f, height = 4.0f, margin = 0.2f;
+    if (!lists->GetPrintArea(width, height, margin))
+        return;
+    SRect bounds;
+    m_pDrawing->GetExtent(bounds, dc, false);
+    const double zoom = ComputeFitZoom(m_pDrawing->GetScale(), bounds, printer, width, height, margin);
+    if (dc.m_dTextZoom != zoom) {
+        dc.SetTextZoom(zoom, TRUE);
         InvalidateWindow(context);
     }
 }

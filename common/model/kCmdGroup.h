@@ -19,6 +19,7 @@
 class CDC;
 class kDrawing;
 class kIntContext;
+class Sdc;
 class kLayer;
 
 class kCmdGroup : public CObject
@@ -66,7 +67,9 @@ public:
     // The cached printer reference context of the window's top-level frame; null
     // without one.
     CDC* GetPrinterDC(kIntContext& context);
-    // Keeps the view's text zoom matched to the printed page.
+
+    // Keeps the view's text zoom matched to the printed page; inside a control, to the
+    // control's print rectangle on the frame's printer.
     void RefitTextZoom(kIntContext& context);
 
     int GetCommandCount() const { return static_cast<int>(m_commands.size()); }
@@ -84,6 +87,9 @@ public:
     static bool IsServerMode();
 
 private:
+    // The control's form: the zoom that fits the drawing into the print rectangle the
+    // template lists give, on the frame's printer; nothing without either of them.
+    void RefitTextZoomToPrintArea(kIntContext& context, Sdc& dc);
     // Runs the commands in order; on a failure undoes those already run, last first.
     int RunCommands(kIntContext& context);
     // Moves (and if need be rescales) the drawing into the coordinate range.

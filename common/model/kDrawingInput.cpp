@@ -167,7 +167,7 @@ void kDrawing::OnMouseEvent(kMouseEvent& event)
 
 DWORD kDrawing::CopyDrawingCommandId()
 {
-    return GetDeliverable() == Deliverable::DesktopProgram ? kCmdIdCopyDrawing : kCmdIdCopyDrawingControl;
+    return IsControlBuild() ? kCmdIdCopyDrawingControl : kCmdIdCopyDrawing;
 }
 
 void kDrawing::CopyDrawing()

@@ -237,6 +237,12 @@ void COleControl::OnProperties(QWidget* parent, const std::string& caption)
     PostModalDialog();
 }
 
+HRESULT COleControl::ShowProperties(QWidget* parent)
+{
+    OnProperties(parent, GetUserTypeName() + " Properties");
+    return S_OK;
+}
+
 void COleControl::PreModalDialog()
 {
     if (m_modalDepth++ == 0 && m_site)

@@ -44,6 +44,7 @@ public:
     HRESULT GetExtent(SIZE* himetric) override;
     HRESULT SetExtent(const SIZE& himetric) override;
     HRESULT GetPropertyPages(std::vector<CLSID>* pages) override;
+    HRESULT ShowProperties(QWidget* parent) override;
     // IPersistStreamInit and IPersistPropertyBag
     HRESULT InitNew() override;
     HRESULT Load(const std::vector<std::uint8_t>& stream) override;
@@ -61,6 +62,8 @@ public:
     virtual void OnResetState();
     virtual std::uint32_t GetControlMiscStatus() const { return 0; }
     virtual std::vector<CLSID> GetPropPageIDs() const { return {}; }
+    // The name the property frame is titled with ("<name> Properties").
+    virtual std::string GetUserTypeName() const { return "Control"; }
 
     void ExchangeVersion(CPropExchange& exchange, DWORD version) { exchange.ExchangeVersion(version); }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }

@@ -1,4 +1,5 @@
 #include "COleControlSite.h"
+#include "DispatchProperties.h"
 
 #include "COleControlContainer.h"
 #include "platform/com/CAutomationException.h"
@@ -98,15 +99,7 @@ void COleControlSite::DestroyControl()
 
 DISPID COleControlSite::GetIDOfName(const std::string& name) const
 {
-    if (!m_dispatch)
-        return DISPID_UNKNOWN;
-    BSTR text = BstrFromUtf8(name);
-    const OLECHAR* names[] = {text ? text : u""};
-    DISPID id = DISPID_UNKNOWN;
-    if (FAILED(m_dispatch->GetIDsOfNames(GUID_NULL, names, 1, 0, &id)))
-        id = DISPID_UNKNOWN;
-    SysFreeString(text);
-    return id;
+    return DispatchIdOfName(m_dispatch, name);
 }
 
 void COleControlSite::InvokeHelper(DISPID id, WORD16 flags, VARTYPE resultType, VARIANT* result,

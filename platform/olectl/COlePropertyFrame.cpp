@@ -1,9 +1,11 @@
 #include "COlePropertyFrame.h"
+#include "CStockColorPage.h"
 
 #include "platform/com/ComActivation.h"
 #include "platform/ui/CBlockingUi.h"
 
 #include <QDialogButtonBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,9 +23,10 @@ COlePropertyFrame::COlePropertyFrame(QWidget* parent, const std::string& caption
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] { ApplyAll(); });
     for (const CLSID& clsid : pages) {
-        IPropertyPage* page = nullptr;
-        if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
-                                    reinterpret_cast<void**>(&page))))
+        // The system's own pages first; the others are classes of their modules.
+        IPropertyPage* page = CreateStockPropertyPage(clsid);
+        if (!page && FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                                             reinterpret_cast<void**>(&page))))
             continue;
         AddPage(page, object);
         page->Release();
@@ -42,6 +45,9 @@ bool COlePropertyFrame::AddPage(IPropertyPage* page, IDispatch* object)
         return false;
     }
     page->AddRef();
+    // A page laid out from a template keeps its size: the frame grows to the largest.
+    if (!window->layout())
+        window->setMinimumSize(window->size());
     m_tabs->addTab(window, QString::fromStdString(title));
     m_pages.push_back(page);
     m_windows.push_back(window);

@@ -1,8 +1,8 @@
 #pragma once
 // The frame that shows an object's property pages, one tab each: OK applies every page
 // and closes (a page that does not read keeps the frame open), Apply applies without
-// closing, Cancel closes without applying. Pages are made by their class identifiers;
-// one that cannot be made is left out.
+// closing, Cancel closes without applying. Pages are made by their class identifiers (the
+// system's colour page by the frame itself); one that cannot be made is left out.
 #include "OleInterfaces.h"
 
 #include <QDialog>

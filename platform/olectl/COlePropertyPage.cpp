@@ -1,9 +1,12 @@
 #include "COlePropertyPage.h"
 
+#include "DispatchProperties.h"
 #include "platform/com/CComModule.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialogTemplate.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QWidget>
 #include <cmath>
 #include <limits>
@@ -21,15 +24,23 @@ VARTYPE TypeOf(COlePropertyPage::FieldKind kind)
     return VT_BSTR;
 }
 
-DISPID IdOf(IDispatch* object, const std::string& name)
+// Breaks the text between words so that each line fits beside the box's indicator.
+void WrapCheckBoxText(QCheckBox& box)
 {
-    BSTR text = BstrFromUtf8(name);
-    const OLECHAR* names[] = {text ? text : u""};
-    DISPID id = DISPID_UNKNOWN;
-    if (FAILED(object->GetIDsOfNames(GUID_NULL, names, 1, 0, &id)))
-        id = DISPID_UNKNOWN;
-    SysFreeString(text);
-    return id;
+    const int room = box.width() - (box.sizeHint().width() - box.fontMetrics().horizontalAdvance(box.text()));
+    if (box.sizeHint().width() <= box.width() || room <= 0)
+        return;
+    QString wrapped, line;
+    for (const QString& word : box.text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && box.fontMetrics().horizontalAdvance(longer) > room) {
+            wrapped += line + QLatin1Char('\n');
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    box.setText(wrapped + line);
 }
 
 } // namespace
@@ -52,78 +63,17 @@ void COlePropertyPage::BindProperty(UINT controlId, const std::string& property,
     m_bindings.push_back({controlId, property, kind});
 }
 
-HRESULT COlePropertyPage::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IPropertyPage) {
-        *object = static_cast<IPropertyPage*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG COlePropertyPage::AddRef() { return ++m_references; }
-
-ULONG COlePropertyPage::Release()
-{
-    const ULONG left = --m_references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-HRESULT COlePropertyPage::SetObjects(std::uint32_t count, IDispatch* const* objects)
-{
-    for (IDispatch* object : m_objects)
-        object->Release();
-    m_objects.clear();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (objects[i]) {
-            objects[i]->AddRef();
-            m_objects.push_back(objects[i]);
-        }
-    }
-    return S_OK;
-}
-
 bool COlePropertyPage::ReadProperty(const std::string& property, VARTYPE type, VARIANT& value) const
 {
-    if (m_objects.empty())
+    if (Objects().empty())
         return false;
-    IDispatch* object = m_objects.front();
-    const DISPID id = IdOf(object, property);
-    if (id == DISPID_UNKNOWN)
-        return false;
-    DISPPARAMS none;
-    VARIANT result;
-    EXCEPINFO exception;
-    const HRESULT hr = object->Invoke(id, GUID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, &exception, nullptr);
-    ClearExcepInfo(&exception);
-    if (FAILED(hr) || FAILED(VariantChangeType(&value, &result, 0, type))) {
-        VariantClear(&result);
-        return false;
-    }
-    VariantClear(&result);
-    return true;
+    IDispatch* object = Objects().front();
+    return GetDispatchProperty(object, DispatchIdOfName(object, property), type, value);
 }
 
 bool COlePropertyPage::WriteProperty(IDispatch* object, const std::string& property, const VARIANT& value) const
 {
-    const DISPID id = IdOf(object, property);
-    if (id == DISPID_UNKNOWN)
-        return false;
-    VARIANT copy;
-    VariantCopy(&copy, &value);
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params{&copy, &named, 1, 1};
-    EXCEPINFO exception;
-    const HRESULT hr = object->Invoke(id, GUID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, &exception, nullptr);
-    ClearExcepInfo(&exception);
-    VariantClear(&copy);
-    return SUCCEEDED(hr);
+    return PutDispatchProperty(object, DispatchIdOfName(object, property), value);
 }
 
 void COlePropertyPage::Exchange(bool save, std::vector<VARIANT>& values)
@@ -185,6 +135,11 @@ HRESULT COlePropertyPage::CreatePageWindow(QWidget* parent, QWidget** window)
         *window = nullptr;
         return E_FAIL;
     }
+    // The notes wrap in their boxes, and so do check boxes' texts too long for one line.
+    for (QLabel* label : m_window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        label->setWordWrap(true);
+    for (QCheckBox* box : m_window->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly))
+        WrapCheckBoxText(*box);
     // Each field shows its property as the first object has it.
     std::vector<VARIANT> values(m_bindings.size());
     for (std::size_t i = 0; i < m_bindings.size(); ++i)
@@ -213,7 +168,7 @@ HRESULT COlePropertyPage::Apply()
     if (values.empty() && !m_bindings.empty())
         return S_FALSE;
     HRESULT hr = S_OK;
-    for (IDispatch* object : m_objects) {
+    for (IDispatch* object : Objects()) {
         for (std::size_t i = 0; i < m_bindings.size(); ++i) {
             if (!WriteProperty(object, m_bindings[i].property, values[i]))
                 hr = E_FAIL;

@@ -4,10 +4,9 @@
 // first object; Apply reads the fields back (a whole number within a short's range, a
 // number, a check box, a text; a wrong entry is reported with the standard prompt and the
 // page stays) and writes them to every object. A class of a module, made by activation.
-#include "OleInterfaces.h"
+#include "CPropertyPageBase.h"
 #include "platform/base/WinTypes.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@
 class CComModule;
 class QWidget;
 
-class COlePropertyPage : public IPropertyPage
+class COlePropertyPage : public CPropertyPageBase
 {
 public:
     enum class FieldKind { Short, Float, Bool, Text };
@@ -26,10 +25,6 @@ public:
     // Binds the template's control of the id to the objects' property of the name.
     void BindProperty(UINT controlId, const std::string& property, FieldKind kind);
 
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT SetObjects(std::uint32_t count, IDispatch* const* objects) override;
     HRESULT CreatePageWindow(QWidget* parent, QWidget** window) override;
     HRESULT GetCaption(std::string* caption) override;
     HRESULT Apply() override;
@@ -52,7 +47,5 @@ private:
     UINT m_templateId;
     std::string m_caption;
     std::vector<Binding> m_bindings;
-    std::vector<IDispatch*> m_objects;
     std::unique_ptr<QWidget> m_window;
-    std::atomic<ULONG> m_references{1};
 };

@@ -48,6 +48,9 @@ struct IOleControl : IUnknown
     virtual HRESULT SetExtent(const SIZE& himetric) = 0;
     // The classes of the control's property pages, in order.
     virtual HRESULT GetPropertyPages(std::vector<CLSID>* pages) = 0;
+    // The Properties verb: the control shows its property pages in their frame, modally
+    // over parent, telling its site that a modal dialog runs.
+    virtual HRESULT ShowProperties(QWidget* parent) = 0;
 
 protected:
     ~IOleControl() = default;

@@ -20,6 +20,11 @@ Deliverable GetDeliverable()
     return g_deliverable;
 }
 
+bool IsControlBuild()
+{
+    return g_deliverable != Deliverable::DesktopProgram;
+}
+
 std::string DeliverableFolderName()
 {
     switch (g_deliverable) {

@@ -11,6 +11,10 @@ enum class Deliverable { DesktopProgram, Control, InternetControl };
 // Set once by the application at start-up; the desktop program by default.
 void SetDeliverable(Deliverable kind);
 Deliverable GetDeliverable();
+// True inside either control: the shared windows and dialogs then take their control form
+// (no print margins in the options, the editor's own toolbar, text fitted to the control's
+// print rectangle).
+bool IsControlBuild();
 // "DE", "XS" or "XI": the deliverable's sub-folder of the per-user folder.
 std::string DeliverableFolderName();
 // "qvd2de.ini", "qvd2xs.ini" or "qvd2xi.ini".

@@ -77,6 +77,10 @@ UINT QtBlockingUi::TrackMenu(QMenu& menu, const QPoint& screenPoint)
 
 int QtBlockingUi::DoModal(QDialog& dialog)
 {
+    // Disabling an owner disables the dialogs made over it (a container disables its
+    // windows while a control's dialog runs); the dialog itself takes input.
+    if (!dialog.isEnabled())
+        dialog.setEnabled(true);
     const int code = dialog.exec();
     return code == QDialog::Accepted ? IDOK : code == QDialog::Rejected ? IDCANCEL : code;
 }

@@ -11,6 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/model/kDrawing.h"
+#include "platform/services/MessageSink.h"
+#include "platform/ui/ScriptedBlockingUi.h"
+
+#include <QDialog>
+#include <QTabWidget>
 #include <filesystem>
 
 namespace {
@@ -22,6 +29,8 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
     CDrawControlModule module;
     ASSERT_TRUE(module.InitInstance());
     EXPECT_TRUE(module.InitInstance()) << "a second start changes nothing";
+    // The shared windows and dialogs take their control form from here on.
+    EXPECT_TRUE(IsControlBuild());
 
     EXPECT_EQ(GetProfileFilePath(), dir.Path() + "\\qvd2xs.ini");
     EXPECT_EQ(&TheApp(), &module.App());
@@ -41,6 +50,38 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
     module.ExitInstance();
     EXPECT_EQ(module.GetBackgroundBrush(), nullptr);
     SetTheApp(nullptr);
+    SetDeliverable(Deliverable::DesktopProgram);
+}
+
+// The editor's Options command inside the control opens the options sheet the module's
+// start installed, in its control form: no print page, the export page first.
+TEST(CDrawControlModuleOptionsTest, TheEditorsOptionsCommandOpensTheControlsSheet)
+{
+    TempDir dir;
+    ScopedEnv system("CORVANE_SYSTEM_DIR", dir.Path());
+    CDrawControlModule module;
+    ASSERT_TRUE(module.InitInstance());
+    kDrawing drawing("Drawing", kScale());
+    QWidget frame;
+    auto* window = new kDrawingEditWnd;
+    ASSERT_TRUE(window->Create(nullptr, "Drawing", 0, QRect(0, 0, 400, 300), &frame, kDrawingEditWnd::kWindowId));
+    window->SetDrawing(&drawing, nullptr);
+    ScriptedBlockingUi ui;
+    QStringList tabs;
+    ui.dialogs.push_back([&tabs](QDialog& sheet) {
+        if (auto* pages = sheet.findChild<QTabWidget*>()) {
+            for (int i = 0; i < pages->count(); ++i)
+                tabs << pages->tabText(i);
+            tabs << QString::number(pages->currentIndex());
+        }
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(window->OnCmdMsg(37005));
+    EXPECT_EQ(tabs, QStringList({"Export", "Editor", "Text", "Streets", "Templates", "0"}));
+    delete window;
+    module.ExitInstance();
+    SetTheApp(nullptr);
+    SetDeliverable(Deliverable::DesktopProgram);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "common/model/kWrkBk.h"
 #include "platform/com/CAutomationException.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/RecordingBackEnd.h"
 #include "platform/olectl/CPropertyBag.h"
 #include "platform/ui/ScriptedBlockingUi.h"
 
@@ -178,6 +179,35 @@ TEST_F(CQvdrawXCtrlTest, PersistentPropertiesTravelThroughTheStreamAndTheBag)
     EXPECT_FLOAT_EQ(other->m_fPrintRectangleLeft, 1.0f);
     EXPECT_EQ(other->m_bShowDrawingTemplates, TRUE);
     other->Release();
+}
+
+// A container's reset (a new control's InitNew): every persistent property back to its
+// default, the drawing emptied to fresh default contents, the painted extent emptied.
+TEST_F(CQvdrawXCtrlTest, ResetPutsThePropertiesBackAndEmptiesTheDrawing)
+{
+    std::vector<std::uint8_t> fresh;
+    ASSERT_EQ(control->Save(&fresh, false), S_OK);
+    Put("EditorWindowLeft", VariantFromI2(300));
+    Put("PrintRectangleMargin", VariantFromR4(0.75f));
+    Put("MaximizeEditorWindow", VariantFromBool(false));
+    Put("BackColor", VariantFromI4(0x00112233));
+    TempDir dir;
+    ASSERT_TRUE(WriteSceneFile(dir.File("scene.qvd")));
+    EXPECT_EQ(Run("LoadFromFile", {VariantFromString(dir.File("scene.qvd"))}), "");
+    CDC dc;
+    ASSERT_TRUE(dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
+    const RECT bounds{0, 0, 300, 200};
+    control->OnDraw(dc, bounds);
+    ASSERT_FALSE(control->GetPaintedExtent().IsEmpty());
+
+    ASSERT_EQ(control->InitNew(), S_OK);
+    std::vector<std::uint8_t> reset;
+    ASSERT_EQ(control->Save(&reset, false), S_OK);
+    EXPECT_EQ(reset, fresh);
+    EXPECT_EQ(Get("PrintRectangleMargin"), "0.2");
+    EXPECT_EQ(Get("IsDrawingEmpty"), "True");
+    EXPECT_TRUE(control->GetPaintedExtent().IsEmpty());
+    EXPECT_FALSE(control->IsModified());
 }
 
 TEST_F(CQvdrawXCtrlTest, ReadOnlyPropertiesRefuseWritesAndTellTheDrawingAndVersion)

@@ -14,6 +14,9 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+
+#include <QDir>
 
 namespace {
 
@@ -24,6 +27,11 @@ const std::string kDamaged = "Error: Unable to read this drawing.\\nThis file wa
 class QvdrawXModuleTest : public ::testing::Test
 {
 protected:
+    static std::string ScreenshotFolder()
+    {
+        QDir().mkpath(CORVANE_SCREENSHOT_DIR);
+        return CORVANE_SCREENSHOT_DIR;
+    }
     void SetUp() override
     {
         std::filesystem::create_directories(dir.File("system"));
@@ -277,6 +285,88 @@ TEST_F(QvdrawXModuleTest, TheContainersPrinterContextTakesTheDrawingByItsNumber)
     EXPECT_NEAR(drawn.right(), 600, 3);
     EXPECT_NEAR((drawn.top() + drawn.bottom()) / 2.0, 400, 4);
     EXPECT_NEAR(drawn.height(), 400 * 24.0 / 55.0, 6);
+}
+
+// A user of the container opens the control's Properties: the general, print and colour
+// pages in the property frame, each pictured; entries typed on two pages and a colour
+// picked reach the control's properties on Apply, a wrong entry keeps the frame open with
+// the standard prompt, and Cancel keeps what was applied.
+TEST_F(QvdrawXModuleTest, TheContainerShowsThePropertyPagesAndTheyWriteTheProperties)
+{
+    RegisterAll();
+    const std::string shots = ScreenshotFolder();
+    const std::string script = "create QVDRAWX.QvdrawXCtrl.1\n"
+                               "set EditorWindowLeft 40\n"
+                               "properties\n"
+                               "field 9107\n"
+                               "field 9106\n"
+                               "screenshot " + shots + "/control-properties-general.png\n"
+                               "type 9107 55\n"
+                               "check 9109 0\n"
+                               "page 1\n"
+                               "field 9112\n"
+                               "type 9112 8.25\n"
+                               "screenshot " + shots + "/control-properties-print.png\n"
+                               "page 2\n"
+                               "press Navy\n"
+                               "screenshot " + shots + "/control-properties-colors.png\n"
+                               "press Apply\n"
+                               "page 0\n"
+                               "type 9108 high\n"
+                               "press OK\n"
+                               "modal\n"
+                               "press OK\n"
+                               "field 9108\n"
+                               "press Cancel\n"
+                               "get EditorWindowLeft\n"
+                               "get EditorWindowTop\n"
+                               "get ShowDrawingTemplates\n"
+                               "get PrintRectangleRight\n"
+                               "get BackColor\n";
+    const HostRun run = RunHost(CORVANE_TESTCONTAINER, {}, Registry(), QByteArray::fromStdString(script));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The frame's end is told when its loop has returned, after the line that closed it.
+    std::string out = run.out;
+    const std::size_t closed = out.find("properties closed\n");
+    ASSERT_NE(closed, std::string::npos) << out;
+    EXPECT_GT(closed, out.find("pressed Cancel"));
+    out.erase(closed, std::string("properties closed\n").size());
+    // The wrong entry's prompt came up in a message box over the frame, whatever its title.
+    const std::regex prompt("modal [^\n]*: Please enter an integer\\.\n");
+    EXPECT_TRUE(std::regex_search(out, prompt)) << out;
+    out = std::regex_replace(out, prompt, "modal: Please enter an integer.\n");
+    EXPECT_EQ(out, "created QVDRAWX.QvdrawXCtrl.1\n"
+                       "set EditorWindowLeft\n"
+                       "9107 = 40\n"
+                       "9106 = 1\n"
+                       "saved " + shots + "/control-properties-general.png\n"
+                       "typed 9107\n"
+                       "checked 9109 0\n"
+                       "page Print\n"
+                       "9112 = 7.5\n"
+                       "typed 9112\n"
+                       "saved " + shots + "/control-properties-print.png\n"
+                       "page Colors\n"
+                       "pressed Navy\n"
+                       "saved " + shots + "/control-properties-colors.png\n"
+                       "pressed Apply\n"
+                       "page General\n"
+                       "typed 9108\n"
+                       "pressed OK\n"
+                       "modal: Please enter an integer.\n"
+                       "pressed OK\n"
+                       "9108 = high\n"
+                       "pressed Cancel\n"
+                       "EditorWindowLeft = 55\n"
+                       "EditorWindowTop = 10\n"
+                       "ShowDrawingTemplates = False\n"
+                       "PrintRectangleRight = 8.25\n"
+                       "BackColor = 8388608\n");
+    for (const char* name : {"general", "print", "colors"}) {
+        const QImage picture(QString::fromStdString(shots + "/control-properties-" + name + ".png"));
+        EXPECT_GT(picture.width(), 300) << name;
+        EXPECT_GT(picture.height(), 150) << name;
+    }
 }
 
 } // namespace

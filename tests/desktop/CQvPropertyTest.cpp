@@ -10,6 +10,7 @@
 #include "common/editor/kSpinnerWnd.h"
 #include "desktop/CQvProperty.h"
 #include "desktop/ProgramServices.h"
+#include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
@@ -549,6 +550,50 @@ TEST_F(CQvPropertyTest, CancelWritesNothing)
     sheet->reject();
     EXPECT_EQ(SettingsWorld::ReadFile(m_world.SharedPath()), before);
     EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 1);
+}
+
+// Inside a control the sheet has no print page: five tabs from Export, the first shown
+// whatever page was asked for, and OK writes every other key while the profile's Print
+// section keeps what it had, keys missing there still missing.
+TEST_F(CQvPropertyTest, InAControlThePrintPageIsLeftOutAndItsKeysAlone)
+{
+    struct ControlBuild
+    {
+        ControlBuild() { SetDeliverable(Deliverable::Control); }
+        ~ControlBuild() { SetDeliverable(Deliverable::DesktopProgram); }
+    } control;
+    m_world.ReloadProfile("[Print]\nLeftMargin=3 cm\nBorder=0\n[Export]\nWidth=3 in\n");
+    auto sheet = std::make_unique<CQvProperty>("Corvane Draw", nullptr, 2, nullptr, m_drawing.get());
+    sheet->show();
+    ASSERT_EQ(sheet->Tabs()->count(), 5);
+    QStringList captions;
+    for (int tab = 0; tab < sheet->Tabs()->count(); ++tab)
+        captions << sheet->Tabs()->tabText(tab);
+    EXPECT_EQ(captions, QStringList({"Export", "Editor", "Text", "Streets", "Templates"}));
+    EXPECT_EQ(sheet->Tabs()->currentIndex(), 0);
+    EXPECT_EQ(sheet->Tabs()->currentWidget(), &sheet->m_exportPage);
+    EXPECT_EQ(sheet->m_printPage.parentWidget(), nullptr);
+    EXPECT_FALSE(sheet->m_printPage.isVisible());
+    // Nothing of the section was read.
+    EXPECT_EQ(sheet->m_printPage.m_strLeft, "");
+    EXPECT_EQ(sheet->Pages().size(), 5u);
+    EXPECT_EQ(std::find(sheet->Pages().begin(), sheet->Pages().end(), &sheet->m_printPage), sheet->Pages().end());
+
+    ShowTab(*sheet, 1);
+    Click(Item<QAbstractButton>(*sheet->Pages()[1], CEditorPage::IDC_GRAY_INACTIVE));
+    ClickOk(*sheet);
+    ASSERT_EQ(sheet->result(), QDialog::Accepted);
+
+    m_world.Restart();
+    EXPECT_EQ(Stored("Print", "LeftMargin"), "3 cm");
+    EXPECT_EQ(Stored("Print", "Border"), "0");
+    for (const char* key : {"TopMargin", "RightMargin", "BottomMargin"})
+        EXPECT_EQ(Stored("Print", key), "<missing>") << key;
+    EXPECT_EQ(Stored("Visual", "GrayInactiveLayers"), "0");
+    EXPECT_EQ(Stored("Export", "Width"), "3 in");
+    EXPECT_EQ(Stored("Export", "PPI"), "300");
+    EXPECT_EQ(Stored("StreetDefaults", "TravelLaneWidth"), "10.0 ft");
+    EXPECT_EQ(Stored("PrivTemplates", "Folder1"), "");
 }
 
 // The pages as they look: each within the sheet, its controls inside the page and apart

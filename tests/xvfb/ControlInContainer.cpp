@@ -1,6 +1,8 @@
 // The drawing control hosted in corvane-testcontainer on a real X server: the module
 // registered, a drawing loaded by name, the window shown and saved as a picture, which
-// must show the drawing's preview inside the control's framed rectangle.
+// must show the drawing's preview inside the control's framed rectangle; then the
+// control's property frame over the container, its print page pictured, an entry applied
+// with OK.
 // Arguments: corvane-regsvr, corvane-testcontainer, libcorvanecom.so, libqvdrawx.so and
 // the screenshot folder.
 #include "ControlTestDrawings.h"
@@ -74,17 +76,29 @@ int main(int argc, char** argv)
     }
     QDir().mkpath(argv[5]);
     const QString picture = QString(argv[5]) + "/control-in-container.png";
+    const QString pages = QString(argv[5]) + "/control-in-container-properties.png";
     const QByteArray script = "create QVDRAWX.QvdrawXCtrl.1\n"
                               "set BackColor 16777215\n"
                               "call LoadFromFile \"" + QByteArray::fromStdString(scene) + "\"\n"
                               "get IsDrawingEmpty\n"
                               "show\n"
-                              "screenshot " + picture.toUtf8() + "\n";
+                              "screenshot " + picture.toUtf8() + "\n"
+                              "properties\n"
+                              "page 1\n"
+                              "type 9107 1.5\n"
+                              "screenshot " + pages.toUtf8() + "\n"
+                              "press OK\n"
+                              "get PrintRectangleLeft\n";
     if (!Run(argv[2], {}, script, out))
         return Fail("the container failed");
     std::printf("%s", out.constData());
     if (!out.contains("IsDrawingEmpty = False") || !out.contains("saved "))
         return Fail("the container did not load and save");
+    if (!out.contains("page Print") || !out.contains("properties closed") || !out.contains("PrintRectangleLeft = 1.5"))
+        return Fail("the property frame did not write the print rectangle");
+    const QImage frame(pages);
+    if (frame.width() < 350 || frame.height() < 200)
+        return Fail("no picture of the property frame");
 
     QImage image(picture);
     if (image.isNull())

@@ -4,9 +4,16 @@
 #include "platform/gdi/CPrintJob.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/olectl/CDCHandleTable.h"
+#include "platform/ui/CDialogTemplate.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QTabWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,6 +87,114 @@ bool CTestContainer::EndPrinterDC(const std::string& number)
     }
     m_dcs.erase(found);
     Print("ended " + number);
+    return true;
+}
+
+bool CTestContainer::ShowProperties()
+{
+    COleControlSite* site = Site();
+    IOleControl* control = site ? site->GetControl() : nullptr;
+    if (!control) {
+        Print("error: no control to show the properties of");
+        return true;
+    }
+    // The frame is modal: the script goes on inside its loop.
+    if (m_beforeModal)
+        m_beforeModal();
+    const HRESULT hr = control->ShowProperties(this);
+    Print(FAILED(hr) ? "error " + Hex(hr) + ": " + DescribeHResult(hr) : std::string("properties closed"));
+    return true;
+}
+
+namespace {
+
+// The page shown of the modal window: the current tab's page, or the window itself.
+QWidget* ShownPage(QWidget* modal)
+{
+    if (auto* tabs = modal->findChild<QTabWidget*>())
+        return tabs->currentWidget();
+    return modal;
+}
+
+QWidget* ItemOf(QWidget* modal, const std::string& id)
+{
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(id.c_str(), &end, 10);
+    QWidget* page = ShownPage(modal);
+    return end && *end == 0 && page ? CDialogTemplate::GetDlgItem(*page, static_cast<UINT>(number)) : nullptr;
+}
+
+} // namespace
+
+bool CTestContainer::ExecuteOnModal(const std::vector<std::string>& words)
+{
+    const std::string& command = words[0];
+    const bool known = (command == "page" && words.size() == 2) || (command == "type" && words.size() == 3) ||
+                       (command == "check" && words.size() == 3) || (command == "field" && words.size() == 2) ||
+                       (command == "choose" && words.size() == 3) || (command == "press" && words.size() == 2) ||
+                       (command == "modal" && words.size() == 1);
+    if (!known)
+        return false;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+        Print("error: no modal window open");
+        return true;
+    }
+    if (command == "modal") {
+        const auto* box = qobject_cast<QMessageBox*>(modal);
+        Print("modal " + modal->windowTitle().toStdString() + (box ? ": " + box->text().toStdString() : std::string()));
+    } else if (command == "page") {
+        auto* tabs = modal->findChild<QTabWidget*>();
+        const int index = std::atoi(words[1].c_str());
+        if (!tabs || index < 0 || index >= tabs->count()) {
+            Print("error: no page " + words[1]);
+            return true;
+        }
+        tabs->setCurrentIndex(index);
+        Print("page " + tabs->tabText(index).toStdString());
+    } else if (command == "press") {
+        const QString text = QString::fromStdString(words[1]);
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+            const QString shown = button->text().remove(QLatin1Char('&'));
+            if (button->isVisible() && (shown == text || button->toolTip() == text || button->objectName() == text)) {
+                Print("pressed " + words[1]);
+                // The button may open a modal window (a message, a dialog): the script goes
+                // on inside it.
+                if (m_beforeModal)
+                    m_beforeModal();
+                button->click();
+                return true;
+            }
+        }
+        Print("error: no button " + words[1]);
+    } else if (command == "choose") {
+        auto* list = ShownPage(modal)->findChild<QComboBox*>(QString::fromStdString(words[1]));
+        const int row = list ? list->findText(QString::fromStdString(words[2])) : -1;
+        if (row < 0) {
+            Print("error: no choice " + words[2] + " in " + words[1]);
+            return true;
+        }
+        list->setCurrentIndex(row);
+        list->activated(row);
+        Print("chose " + words[2]);
+    } else {
+        QWidget* item = ItemOf(modal, words[1]);
+        auto* edit = qobject_cast<QLineEdit*>(item);
+        auto* box = qobject_cast<QAbstractButton*>(item);
+        if (command == "type" && edit) {
+            edit->selectAll();
+            edit->insert(QString::fromStdString(words[2]));
+            Print("typed " + words[1]);
+        } else if (command == "check" && box && box->isCheckable()) {
+            box->setChecked(words[2] != "0");
+            Print("checked " + words[1] + " " + (box->isChecked() ? "1" : "0"));
+        } else if (command == "field" && (edit || box)) {
+            Print(words[1] + " = " + (edit ? edit->text().toStdString() : box->isChecked() ? "1" : "0"));
+        } else {
+            Print("error: no such field " + words[1]);
+        }
+    }
+    QApplication::processEvents();
     return true;
 }
 
@@ -169,7 +284,8 @@ bool CTestContainer::Execute(const std::string& line)
     }
     if (command == "screenshot" && words.size() == 2) {
         QApplication::processEvents();
-        const bool saved = grab().save(QString::fromStdString(words[1]));
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool saved = (modal ? modal : static_cast<QWidget*>(this))->grab().save(QString::fromStdString(words[1]));
         Print(saved ? "saved " + words[1] : "error: cannot save " + words[1]);
         return true;
     }
@@ -177,6 +293,10 @@ bool CTestContainer::Execute(const std::string& line)
         return MakePrinterDC(words[1]);
     if (command == "enddc" && words.size() == 2)
         return EndPrinterDC(words[1]);
+    if (command == "properties" && words.size() == 1)
+        return ShowProperties();
+    if (ExecuteOnModal(words))
+        return true;
     if (command == "release" && words.size() == 1) {
         Release();
         Print("released");

@@ -12,12 +12,25 @@
 //   printdc FILE         a printer context writing its pages to FILE (PDF), its job and
 //                        first page started, passed on by number: prints "dc N"
 //   enddc N              ends the page and the job of context N and lets it go
+//   properties           the control's Properties verb: its property pages in their frame,
+//                        modal; the lines after it run while the frame is open, and it
+//                        prints "properties closed" when the frame has gone
+// While a property frame (or another modal window) is open:
+//   page N               shows its page N (from 0)
+//   type ID TEXT         types the text over the field of that control id on the page shown
+//   check ID 0|1         sets the check box of that id
+//   field ID             prints what the field of that id shows
+//   choose NAME TEXT     picks TEXT in the list named NAME
+//   press TEXT           presses the button with that text, tip or name (OK, Apply, Cancel)
+//   modal                prints the modal window's title (and a message box's text)
+//   screenshot FILE      then saves the modal window
 // Texts with blanks are written in double quotes. Each command prints one line: its
 // result, or "error 0xCODE: text" with the object's status code and text.
 #include "platform/olectl/COleControlContainer.h"
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +46,8 @@ public:
     bool Execute(const std::string& line);
     // The words of a line: blanks separate, double quotes keep blanks in a word.
     static std::vector<std::string> SplitWords(const std::string& line);
+    // Called just before a command blocks in a modal loop, so that the script goes on.
+    void SetBeforeModal(std::function<void()> beforeModal) { m_beforeModal = std::move(beforeModal); }
 
 private:
     COleControlSite* Site();
@@ -44,9 +59,13 @@ private:
     struct HostDC;
     bool MakePrinterDC(const std::string& path);
     bool EndPrinterDC(const std::string& number);
+    bool ShowProperties();
+    // The commands on the open modal window; false when the line is none of them.
+    bool ExecuteOnModal(const std::vector<std::string>& words);
 
     std::unique_ptr<COleControlContainer> m_container;
     std::map<std::uint32_t, std::unique_ptr<HostDC>> m_dcs;
+    std::function<void()> m_beforeModal;
     bool m_events = false;
     UINT m_nextId = 100;
 };

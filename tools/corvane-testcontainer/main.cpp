@@ -4,6 +4,7 @@
 #include "CTestContainer.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -34,11 +35,36 @@ int main(int argc, char** argv)
     bool ok = true;
     {
         CTestContainer container;
-        std::string line;
-        while (std::getline(in, line)) {
+        // One line a turn of the event loop, so that the lines after a command that opens a
+        // modal window run inside that window's loop and can drive it.
+        std::function<void()> next;
+        bool scheduled = false;
+        const auto schedule = [&] {
+            if (!scheduled) {
+                scheduled = true;
+                QTimer::singleShot(0, &container, next);
+            }
+        };
+        next = [&] {
+            scheduled = false;
+            std::string line;
+            if (!std::getline(in, line)) {
+                // The end of the script closes what is still open.
+                while (QWidget* modal = QApplication::activeModalWidget()) {
+                    modal->close();
+                    if (QApplication::activeModalWidget() == modal)
+                        break;
+                }
+                QApplication::exit(ok ? 0 : 1);
+                return;
+            }
             if (!container.Execute(line))
                 ok = false;
-        }
+            schedule();
+        };
+        container.SetBeforeModal(schedule);
+        schedule();
+        QApplication::exec();
     }
     return ok ? 0 : 1;
 }

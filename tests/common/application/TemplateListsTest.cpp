@@ -122,3 +122,35 @@ TEST(TemplateLists, SamePathIgnoresCaseAndSeparatorsOnly)
 }
 
 } // namespace
+
+// The lists answer the print rectangle of the control that owns them, out values always
+// written by the control, and false without a control (the out values kept).
+TEST(TemplateLists, ThePrintAreaIsTheOwningControls)
+{
+    struct Control : kPrintAreaSource
+    {
+        bool GetPrintArea(float& width, float& height, float& margin) const override
+        {
+            width = right - left;
+            height = bottom - top;
+            margin = 0.25f;
+            return width > 0 && height > 0;
+        }
+        float left = 1.0f, top = 1.0f, right = 7.5f, bottom = 10.0f;
+    } control;
+    kTemplateLists lists;
+    float width = 4.0f, height = 4.0f, margin = 0.2f;
+    EXPECT_FALSE(lists.GetPrintArea(width, height, margin));
+    EXPECT_EQ(width, 4.0f);
+    EXPECT_EQ(margin, 0.2f);
+
+    lists.SetPrintAreaSource(&control);
+    EXPECT_TRUE(lists.GetPrintArea(width, height, margin));
+    EXPECT_EQ(width, 6.5f);
+    EXPECT_EQ(height, 9.0f);
+    EXPECT_EQ(margin, 0.25f);
+
+    control.right = 0.5f; // inverted: answered, but not valid
+    EXPECT_FALSE(lists.GetPrintArea(width, height, margin));
+    EXPECT_EQ(width, -0.5f);
+}

@@ -1,4 +1,5 @@
 #include "common/editor/CEditorToolBar.h"
+#include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CCommandRouter.h"
@@ -10,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -20,10 +22,16 @@ namespace {
 class ToolBarTarget : public CCmdTarget
 {
 public:
-    bool OnCmdMsg(UINT) override { return true; }
+    bool OnCmdMsg(UINT id) override
+    {
+        executed.push_back(id);
+        return true;
+    }
+    std::vector<UINT> executed;
+    UINT disabled = 0;
     bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override
     {
-        ui.Enable(id != 57643);
+        ui.Enable(id != 57643 && id != disabled);
         ui.SetCheck(id == 32816 ? 1 : 0);
         return true;
     }
@@ -127,4 +135,68 @@ TEST_F(CEditorToolBarTest, EachButtonShowsItsTooltipAndItsPromptOnHover)
     QTest::mouseMove(zoom, zoom->rect().center());
     QApplication::processEvents();
     EXPECT_EQ(status->currentMessage().toStdString(), "Zoom in on the drawing");
+}
+
+namespace {
+
+// The bar as the control's editor makes it.
+class ControlEditorToolBarTest : public CEditorToolBarTest
+{
+protected:
+    void SetUp() override
+    {
+        SetDeliverable(Deliverable::Control);
+        CEditorToolBarTest::SetUp();
+    }
+    void TearDown() override { SetDeliverable(Deliverable::DesktopProgram); }
+};
+
+} // namespace
+
+// No Open, Save, Print or Print Preview and no separator between them; the labels as on
+// the desktop; a Close button right of About, the bar's item gap away, three buttons wide,
+// in the bar's font, that closes the drawing.
+TEST_F(ControlEditorToolBarTest, HasNoFileButtonsAndACloseButtonAfterAbout)
+{
+    const std::vector<UINT> entries = {0,     57643, 0,     57635, 57634, 57637, 0,     32778, 32779, 32782, 0,
+                                       32871, 32842, 32816, 32817, 40026, 0,     40047, 40048, 0,     0,     57664};
+    EXPECT_EQ(m_toolBar->EntryIds(), entries);
+    for (UINT id : {57601u, 57603u, 57607u, 57609u})
+        EXPECT_EQ(m_toolBar->FindButton(id), nullptr) << id;
+    ASSERT_EQ(m_toolBar->GetLabels().size(), 3u);
+    EXPECT_EQ(m_toolBar->GetLabels()[0]->parentWidget(), m_toolBar->widgetForAction(m_toolBar->EntryBefore(32778)));
+    for (UINT id : {32871u, 32816u})
+        EXPECT_TRUE(m_toolBar->FindButton(id)->isCheckable()) << id;
+
+    QPushButton* close = m_toolBar->GetCloseButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    EXPECT_EQ(close->parentWidget(), m_toolBar);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_EQ(close->font(), *m_toolBar->GetFont());
+    const QRect about = m_toolBar->widgetForAction(m_toolBar->FindButton(57664))->geometry();
+    const int gap = m_toolBar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, m_toolBar);
+    EXPECT_EQ(close->geometry(), QRect(about.right() + 1 + gap, about.top(), 3 * about.width(), about.height()));
+    // Inside the bar, apart from every button.
+    EXPECT_TRUE(m_toolBar->rect().contains(close->geometry()));
+    for (QAction* entry : m_toolBar->actions()) {
+        if (QWidget* widget = m_toolBar->widgetForAction(entry); widget && widget->isVisible())
+            EXPECT_FALSE(widget->geometry().intersects(close->geometry())) << entry->data().toUInt();
+    }
+    // A wider frame lays the bar out again; the button stays after About.
+    m_frame.resize(1000, 120);
+    QApplication::processEvents();
+    EXPECT_EQ(close->geometry().left(),
+              m_toolBar->widgetForAction(m_toolBar->FindButton(57664))->geometry().right() + 1 + gap);
+
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(m_target.executed, std::vector<UINT>{32775});
+    // With the bar's buttons the Close button follows whether its command would run.
+    m_target.disabled = 32775;
+    SendWndMessage(m_toolBar, kMsgUpdateCommandStates, 0, 0);
+    EXPECT_FALSE(close->isEnabled());
+    m_target.disabled = 0;
+    SendWndMessage(m_toolBar, kMsgUpdateCommandStates, 0, 0);
+    EXPECT_TRUE(close->isEnabled());
+    SaveScreenshot(m_frame, "CEditorToolBar-control");
 }

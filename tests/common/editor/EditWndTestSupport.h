@@ -75,6 +75,8 @@ public:
     void OnCommand(kCommandEvent& event, kCmdGroup& group) override
     {
         commands.push_back({event.m_nId, event.m_strArgument, event.m_point});
+        if (onCommand)
+            onCommand(event, group);
         if (forward)
             kLayer::OnCommand(event, group);
     }
@@ -120,6 +122,7 @@ public:
     // Answers.
     bool forward = false;
     std::function<void(kMouseEvent&)> onMouse;
+    std::function<void(kCommandEvent&, kCmdGroup&)> onCommand;
     kIndexPath dragOverPath;
     std::function<CObject*()> makeTracking;
     double dragOverAngle = kToolMsgRecord::kAngleNotSet;

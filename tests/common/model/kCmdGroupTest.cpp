@@ -4,13 +4,17 @@
 #include "CmdTestSupport.h"
 
 #include "common/application/kPrtSettingsDrawing.h"
+#include "common/application/kTemplateLists.h"
 #include "common/context/PrintZoom.h"
 #include "common/model/kCmdDelete.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdOffset.h"
 #include "common/model/kCmdRecalcStreets.h"
+#include "platform/profile/AppProfile.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <cstdlib>
 
@@ -294,6 +298,86 @@ TEST_F(CmdGroupTest, TheTextZoomFollowsThePrintedPageAsTheSettingsSay)
     m_world.Store().WriteInt("Visual", "TextZoom", 0);
     group.RefitTextZoom(Context());
     EXPECT_EQ(m_sdc->m_dTextZoom, 1.5);
+}
+
+// The control's print rectangle as its template lists hand it on.
+class PrintArea : public kPrintAreaSource
+{
+public:
+    bool GetPrintArea(float& width, float& height, float& margin) const override
+    {
+        width = w;
+        height = h;
+        margin = m;
+        return w > 0 && h > 0;
+    }
+    float w = 6.5f, h = 9.0f, m = 0.2f;
+};
+
+// Inside a control the text is fitted to the control's print rectangle on the printer of
+// the window's top-level frame, asked with 0x46A; the desktop's page settings and its
+// program shell play no part. Without a printer, without lists or with an empty
+// rectangle the zoom stays; with the setting off nothing is asked.
+TEST_F(CmdGroupTest, InAControlTheTextZoomFitsThePrintRectangleOnTheFramesPrinter)
+{
+    struct ControlBuild
+    {
+        ControlBuild() { SetDeliverable(Deliverable::Control); }
+        ~ControlBuild() { SetDeliverable(Deliverable::DesktopProgram); }
+    } control;
+    CDC printer;
+    ASSERT_TRUE(printer.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
+    PrintArea area;
+    kTemplateLists lists;
+    lists.SetPrintAreaSource(&area);
+    Context().SetTemplateLists(&lists);
+    m_window.frameAnswer = reinterpret_cast<LPARAM>(&printer);
+    m_world.Store().WriteInt("Print", "FitToPage", 0); // a desktop setting: no effect here
+    SRect extent;
+    Drawing().GetExtent(extent, *m_sdc, false);
+    const double fitted = ComputeFitZoom(Drawing().GetScale(), extent, &printer, 6.5f, 9.0f, 0.2f);
+    ASSERT_NE(fitted, 1.0);
+
+    kCmdGroup group(&Drawing());
+    group.RefitTextZoom(Context());
+    EXPECT_EQ(m_sdc->m_dTextZoom, fitted);
+    ASSERT_EQ(m_window.sentToFrame.size(), 1u);
+    EXPECT_EQ(m_window.sentToFrame[0].message, 0x46Au);
+    EXPECT_TRUE(m_shell.printerDCRequests.empty());
+    EXPECT_FALSE(m_window.invalidated.empty());
+
+    // A rectangle of half the size fits the drawing at another zoom.
+    area.w = 3.25f;
+    area.h = 4.5f;
+    group.RefitTextZoom(Context());
+    const double smaller = ComputeFitZoom(Drawing().GetScale(), extent, &printer, 3.25f, 4.5f, 0.2f);
+    EXPECT_EQ(m_sdc->m_dTextZoom, smaller);
+    EXPECT_NE(smaller, fitted);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> set, reset;
+    } cases[] = {
+        {"no printer", [&] { m_window.frameAnswer = 0; }, [&] { m_window.frameAnswer = reinterpret_cast<LPARAM>(&printer); }},
+        {"no lists", [&] { Context().SetTemplateLists(nullptr); }, [&] { Context().SetTemplateLists(&lists); }},
+        {"lists without a control", [&] { lists.SetPrintAreaSource(nullptr); }, [&] { lists.SetPrintAreaSource(&area); }},
+        {"an empty rectangle", [&] { area.w = 0.0f; }, [&] { area.w = 6.5f; }},
+        {"the setting off", [&] { m_world.Store().WriteInt("Visual", "TextZoom", 0); },
+         [&] { m_world.Store().WriteInt("Visual", "TextZoom", 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sdc->SetTextZoom(1.5, TRUE);
+        c.set();
+        group.RefitTextZoom(Context());
+        EXPECT_EQ(m_sdc->m_dTextZoom, 1.5);
+        c.reset();
+    }
+    m_window.sentToFrame.clear();
+    m_world.Store().WriteInt("Visual", "TextZoom", 0);
+    group.RefitTextZoom(Context());
+    EXPECT_TRUE(m_window.sentToFrame.empty());
 }
 
 } // namespace

@@ -12,10 +12,14 @@
 #include "common/model/kMultiFigWrap.h"
 #include "common/model/kMultiShapeWrap.h"
 #include "common/model/kSymbolServices.h"
+#include "common/context/Sdc.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/RecordingBackEnd.h"
 #include "platform/base/CException.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -553,4 +557,45 @@ TEST(kSymbolServices, RepeatedPartsAreMadeByTheModelItself)
     std::unique_ptr<kShape> shapes(services.MakeMultiShapeWrap(*prototype, line, 0, 0, 0));
     ASSERT_TRUE(shapes && shapes->IsKindOf(RUNTIME_CLASS(kMultiShapeWrap)));
     EXPECT_EQ(CopyCentres(dynamic_cast<kMultiShapeWrap&>(*shapes)), OnXAxis({0}));
+}
+
+// The figure wrapper's scaling, geometrically: its line width through the style chain, its
+// prototype figure about the origin, the placement's offsets and a positive spacing, each
+// rounded to the nearest unit; the figures placed before stay until the next layout, and
+// the bounds drawn before are forgotten.
+TEST(kMultiFigWrap, ScalingTakesStyleFigureOffsetsAndSpacingAndForgetsTheDrawnBounds)
+{
+    const olLn line(SPoint(0, 0), SPoint(200, 0));
+    const cfRect box(SPoint(0, 0), 20, 12, 0.0);
+    kMultiFigWrap figures(box, line, 10, -3, 7);
+    figures.GetStyle().SetLineWidth(6);
+    const SRect placed = figures.GetFigures().GetBounds();
+    CDC dc;
+    ASSERT_TRUE(dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
+    Sdc sdc(&dc, kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    sdc.SetZoom(1.0, RECT{0, 0, 400, 300}, SPoint(100, 0));
+    figures.Draw(sdc);
+
+    figures.Scale(1.5);
+    WORD width = 0;
+    ASSERT_TRUE(figures.GetStyle().GetLineWidth(width));
+    EXPECT_EQ(width, 9);
+    EXPECT_EQ(figures.GetPrototype()->GetBounds(), SRect(-15, 9, 15, -9));
+    EXPECT_EQ(figures.GetPlacement().m_nAlong, 15);
+    EXPECT_EQ(figures.GetPlacement().m_nAcross, -4); // -4.5: halves round toward zero
+    EXPECT_EQ(figures.GetSpacing(), 10);              // 10.5 likewise
+    EXPECT_EQ(figures.GetFigures().GetBounds(), placed);
+    // Without a cached picture the bounds are those of the figures as drawn now.
+    SRect bounds;
+    figures.GetBoundsWithHandles(bounds, sdc, false);
+    EXPECT_EQ(bounds, figures.GetFigures().GetDrawBounds(sdc, FALSE));
+
+    // Laid out again, the copies are the scaled prototype every 10 units.
+    figures.Layout(line);
+    ASSERT_GE(figures.GetFigures().GetCount(), 2);
+    const auto& members = figures.GetFigures().GetMembers();
+    const SRect first = members.front()->GetBounds();
+    const SRect second = (*std::next(members.begin()))->GetBounds();
+    EXPECT_EQ(first.Width(), 30);
+    EXPECT_EQ(second.left - first.left, 10);
 }

@@ -73,10 +73,13 @@ TEST_F(COlePropertyFrameTest, TheControlsPageShowsItsPropertiesAndWritesThemBack
 {
     std::vector<CLSID> pages;
     ASSERT_EQ(site->GetControl()->GetPropertyPages(&pages), S_OK);
-    // A page class that is not registered (as the system's colour page here) is left out.
+    // A page class that is not registered is left out; the system's colour page is the
+    // frame's own.
+    pages.push_back(GUID::FromText("{6B1D3C0A-55F2-4E7B-9A31-0D2C6E8F4A17}"));
     pages.push_back(GUID::FromText("{0BE35201-8F91-11CE-9DE3-00AA004BB851}"));
     COlePropertyFrame frame(nullptr, "Lamp Properties", site->GetDispatch(), pages);
-    ASSERT_EQ(frame.GetPageCount(), 1);
+    ASSERT_EQ(frame.GetPageCount(), 2);
+    EXPECT_EQ(frame.GetPageWindow(1)->objectName(), "StockColorPage");
     QWidget* page = frame.GetPageWindow(0);
     EXPECT_EQ(FieldText(page, 301), "7");
     EXPECT_EQ(FieldText(page, 302), "0.25");

@@ -70,16 +70,17 @@ TEST(ProfileFolders, FileStepsTheFallBacksTake)
 
 TEST(AppProfile, DeliverableNamesFilesAndFolders)
 {
-    struct Case { Deliverable kind; const char* folder; const char* file; };
+    struct Case { Deliverable kind; const char* folder; const char* file; bool control; };
     const Case cases[] = {
-        {Deliverable::DesktopProgram, "DE", "qvd2de.ini"},
-        {Deliverable::Control, "XS", "qvd2xs.ini"},
-        {Deliverable::InternetControl, "XI", "qvd2xi.ini"},
+        {Deliverable::DesktopProgram, "DE", "qvd2de.ini", false},
+        {Deliverable::Control, "XS", "qvd2xs.ini", true},
+        {Deliverable::InternetControl, "XI", "qvd2xi.ini", true},
     };
     for (const Case& c : cases) {
         SetDeliverable(c.kind);
         EXPECT_EQ(DeliverableFolderName(), c.folder);
         EXPECT_EQ(DeliverableProfileFileName(), c.file);
+        EXPECT_EQ(IsControlBuild(), c.control);
     }
     SetDeliverable(Deliverable::DesktopProgram);
     EXPECT_EQ(ProgramVersionMajor(), 2);

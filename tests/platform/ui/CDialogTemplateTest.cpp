@@ -350,3 +350,26 @@ TEST(QtBlockingUi, PopupShowsTheCheckMarks)
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
                          {"No Divider", false}, {"&Raised / Depressed", true}, {"&Painted Divider", true}}));
 }
+
+// A dialog whose owner was disabled for it after it was made (a container disables its
+// windows while a control's dialog runs), and which Qt disabled with it, takes input while
+// it runs; the owner stays disabled.
+TEST(QtBlockingUi, ADialogOverADisabledOwnerRunsEnabled)
+{
+    QWidget owner;
+    owner.show();
+    QDialog dialog(&owner);
+    owner.setEnabled(false);
+    ASSERT_FALSE(dialog.isEnabled());
+    bool enabledWhileRunning = false;
+    bool ownerDisabled = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        enabledWhileRunning = dialog.isEnabled();
+        ownerDisabled = !owner.isEnabled();
+        dialog.accept();
+    });
+    QtBlockingUi ui;
+    EXPECT_EQ(ui.DoModal(dialog), IDOK);
+    EXPECT_TRUE(enabledWhileRunning);
+    EXPECT_TRUE(ownerDisabled);
+}

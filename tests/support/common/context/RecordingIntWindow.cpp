@@ -32,6 +32,12 @@ void RecordingIntWindow::PostToParentFrame(UINT message, WPARAM wParam, LPARAM l
     postedToFrame.push_back({message, wParam, lParam});
 }
 
+LPARAM RecordingIntWindow::SendToTopLevelFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    sentToFrame.push_back({message, wParam, lParam});
+    return frameAnswer;
+}
+
 bool RecordingIntWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!acceptMessages)

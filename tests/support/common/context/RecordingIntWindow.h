@@ -30,6 +30,8 @@ public:
     bool HasCapture() const override { return capture; }
     bool PostMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostToParentFrame(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Records the message; the answer is frameAnswer.
+    LPARAM SendToTopLevelFrame(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetCursor(HCURSOR cursor) override { cursors.push_back(cursor); }
     void SetDocumentModified() override { ++modified; }
 
@@ -38,11 +40,13 @@ public:
     RECT clientRect{0, 0, 800, 600};
     RECT windowRect{0, 0, 800, 600};
     bool acceptMessages = true;
+    LPARAM frameAnswer = 0;
 
     // What happened.
     std::vector<Invalidation> invalidated; // emptied by each UpdateWindow
     std::vector<Message> posted;
     std::vector<Message> postedToFrame;
+    std::vector<Message> sentToFrame;
     std::vector<HCURSOR> cursors; // each cursor shown
     std::vector<bool> locks; // each lock (true) and release (false) in order
     int updates = 0;
