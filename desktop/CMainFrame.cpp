@@ -181,16 +181,8 @@ void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     // The system's settings changed: the printer may have too.
-    switch (event->type()) {
-    case QEvent::ThemeChange:
-    case QEvent::ApplicationFontChange:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::LocaleChange:
+    if (IsSettingsChange(*event))
         DiscardPrinterDC();
-        break;
-    default:
-        break;
-    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
