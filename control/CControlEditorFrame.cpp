@@ -20,6 +20,7 @@
 #include "common/model/kWrkBk.h"
 #include "desktop/CAboutDlg.h"
 #include "desktop/CLayerBar.h"
+#include "desktop/CMainFrame.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPalette.h"
 #include "platform/services/CMenu.h"
@@ -49,9 +50,6 @@ CControlEditorFrame::PrinterDCFactory& PrinterDCs()
     static CControlEditorFrame::PrinterDCFactory factory;
     return factory;
 }
-
-// The string the program's name is kept under.
-constexpr UINT kProgramNameString = 800;
 
 } // namespace
 
@@ -578,7 +576,7 @@ void CControlEditorFrame::UpdateToolCommand(int toolCode, CCmdUI& ui)
 
 void CControlEditorFrame::OnHelp()
 {
-    AfxMessageBox(LoadString(kProgramNameString) + ": no help is installed.", MB_OK);
+    CMainFrame::OnHelp();
 }
 
 void CControlEditorFrame::OnSaveAsTemplate()

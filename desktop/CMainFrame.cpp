@@ -221,11 +221,16 @@ bool CMainFrame::OnCmdMsg(UINT id)
     case kCmdHelpFinder:
     case kCmdHelp:
     case kCmdDefaultHelp:
-        AfxMessageBox(LoadString(IDR_MAINFRAME) + ": no help is installed.", MB_OK);
+        OnHelp();
         return true;
     default:
         return false;
     }
+}
+
+void CMainFrame::OnHelp()
+{
+    AfxMessageBox(LoadString(IDR_MAINFRAME) + ": no help is installed.", MB_OK);
 }
 
 bool CMainFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)

@@ -20,6 +20,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/gdi/CDC.h"
 #include "common/model/kDrawingChangeSink.h"
+#include "platform/services/MessageSink.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
 
 #include <QAction>
@@ -321,6 +322,25 @@ TEST_F(CControlEditorFrameTest, TheLoopEndsOnlyByCloseDrawingOrTheWindowsClose)
         EXPECT_TRUE(m_frame->isVisible());
     }
     EXPECT_TRUE(State(32775).IsEnabled());
+}
+
+TEST_F(CControlEditorFrameTest, HelpCommandsAndTheAboutBox)
+{
+    RecordingMessageSink messages;
+    // Every help command, the F1 key's and the help message's, says what help there is.
+    for (const UINT id : {57666u, 57667u, 57668u, 57670u, 57671u}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(State(id).IsEnabled());
+        ASSERT_TRUE(m_frame->GetRouter().Execute(id));
+    }
+    EXPECT_EQ(SendWndMessage(m_frame.get(), CControlEditorFrame::WM_COMMANDHELP, 0, 0), TRUE);
+    ASSERT_EQ(messages.messages.size(), 6u);
+    for (const auto& message : messages.messages)
+        EXPECT_EQ(message.text, "Corvane Draw: no help is installed.");
+    // About: the program's About box, over the editor.
+    ASSERT_TRUE(m_frame->GetRouter().Execute(57664));
+    ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
+    EXPECT_NE(m_ui.dialogTitles[0].find("About"), std::string::npos) << m_ui.dialogTitles[0];
 }
 
 TEST_F(CControlEditorFrameTest, PrinterContextIsCachedUntilReleasedOrTheSettingsChange)
