@@ -324,6 +324,42 @@ TEST_F(CControlEditorFrameTest, TheLoopEndsOnlyByCloseDrawingOrTheWindowsClose)
     EXPECT_TRUE(State(32775).IsEnabled());
 }
 
+TEST_F(CControlEditorFrameTest, TheLoopsIdleStepFollowsItsFlags)
+{
+    struct Case
+    {
+        DWORD flags;
+        bool shownBefore;
+        bool shown;    // once the first idle step ran
+        bool attached; // the drawing given to the edit window by it
+    };
+    const Case cases[] = {
+        {0, true, true, true},
+        {0, false, false, false}, // hidden: no idle updates
+        {1, true, true, false},   // no idle updates
+        {4, false, true, true},   // shown on the first idle step
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        CControlEditorFrame frame(&m_lists, &m_doc, 0);
+        ASSERT_TRUE(frame.Create(QRect(0, 0, 800, 600)));
+        if (c.shownBefore)
+            frame.show();
+        bool shown = false;
+        bool attached = false;
+        QTimer::singleShot(0, &frame, [&] {
+            QTimer::singleShot(0, &frame, [&] {
+                shown = frame.isVisible();
+                attached = frame.GetEditWnd()->GetDrawing() != nullptr;
+                frame.EndModalLoop(1);
+            });
+        });
+        EXPECT_EQ(frame.RunModalLoop(c.flags), 1);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(attached, c.attached);
+    }
+}
+
 TEST_F(CControlEditorFrameTest, HelpCommandsAndTheAboutBox)
 {
     RecordingMessageSink messages;
