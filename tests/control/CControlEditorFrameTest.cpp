@@ -12,6 +12,7 @@
 #include "common/editor/CEditorToolBar.h"
 #include "common/editor/CPaletteDlg.h"
 #include "common/editor/CPropertyBarHost.h"
+#include "common/editor/CSaveTemplateDlg.h"
 #include "common/editor/kCustToolsWnd.h"
 #include "common/model/kWrkBk.h"
 #include "control/CEditorSplitter.h"
@@ -446,6 +447,18 @@ TEST_F(CControlEditorFrameTest, SaveDoesNothingAndSaveAsExternalFileWritesACopy)
     std::ifstream in(target, std::ios::binary);
     const std::string written{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(written, before);
+    EXPECT_EQ(DocumentBytes(), before);
+
+    // Save As Drawing Template is the desktop's procedure on the edited drawing, its
+    // dialog over the editor; cancelled, it writes nothing.
+    bool templateDialog = false;
+    ui.dialogs.push_back([&](QDialog& dialog) {
+        templateDialog = dynamic_cast<CSaveTemplateDlg*>(&dialog) && dialog.parentWidget() == m_frame.get();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(State(32781).IsEnabled());
+    ASSERT_TRUE(m_frame->GetRouter().Execute(32781));
+    EXPECT_TRUE(templateDialog);
     EXPECT_EQ(DocumentBytes(), before);
 
     // Cancelled: nothing written.
