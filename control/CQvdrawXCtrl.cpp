@@ -1,5 +1,6 @@
 #include "CQvdrawXCtrl.h"
 #include "CControlDoc.h"
+#include "CControlEditorFrame.h"
 #include "CDrawControlModule.h"
 #include "PrinterDevHandles.h"
 #include "kPrintJob.h"
@@ -11,6 +12,10 @@
 #include "common/application/UnitRatios.h"
 #include "common/context/PrintZoom.h"
 #include "common/context/Sdc.h"
+#include "common/editor/CNewDrawingDlg.h"
+#include "common/editor/kDrawingIntWnd.h"
+#include "common/editor/kIconViewWnd.h"
+#include "common/editor/kSpinnerWnd.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
@@ -25,9 +30,14 @@
 #include "platform/gdi/GdiDefs.h"
 #include "platform/olectl/CDCHandleTable.h"
 #include "platform/services/StringTable.h"
+#include "platform/services/MessageSink.h"
 #include "platform/services/ProgramInfo.h"
+#include "platform/ui/WndMessages.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
@@ -39,6 +49,7 @@ constexpr int kPreviewMargin = 3;
 constexpr UINT kImportExtensionText = 35925;
 constexpr UINT kExportExistsText = 35926;
 constexpr UINT kStoreExistsText = 35927;
+constexpr const char* kEditorOpenText = "The drawing cannot be replaced while the drawing editor is open";
 std::string TrimWhiteSpace(const std::string& text)
 {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -361,6 +372,7 @@ void CQvdrawXCtrl::EraseDrawing()
 
 void CQvdrawXCtrl::LoadFromByteArray(const VARIANT& data)
 {
+    RefuseLoadWhileEditing(1100);
     InvalidateWhole();
     std::string message;
     if (!m_pDoc->LoadFromByteArray(data, message))
@@ -371,6 +383,7 @@ void CQvdrawXCtrl::LoadFromByteArray(const VARIANT& data)
 
 void CQvdrawXCtrl::LoadFromString(const VARIANT& data)
 {
+    RefuseLoadWhileEditing(1200);
     InvalidateWhole();
     std::string message;
     if (!m_pDoc->LoadFromString(data, message))
@@ -381,6 +394,7 @@ void CQvdrawXCtrl::LoadFromString(const VARIANT& data)
 
 void CQvdrawXCtrl::LoadFromFile(const std::string& fileName)
 {
+    RefuseLoadWhileEditing(1300);
     InvalidateWhole();
     std::string message;
     if (!m_pDoc->LoadFromNamedFile(CControlDoc::TrimTrailingBlanks(fileName), message))
@@ -405,6 +419,13 @@ VARIANT CQvdrawXCtrl::StoreToString()
     } catch (const CException& error) {
         throw CAutomationException(E_FAIL, error.GetErrorMessage());
     }
+}
+
+void CQvdrawXCtrl::RefuseLoadWhileEditing(HRESULT code)
+{
+    // The open editor works on the document: a load would pull it away underneath.
+    if (m_bEditorOpen)
+        ThrowError(code, kEditorOpenText);
 }
 
 void CQvdrawXCtrl::ProbeNewFile(const std::string& name, HRESULT code, const std::string& existsText, const char* errorFormat)
@@ -699,15 +720,111 @@ VARIANT CQvdrawXCtrl::Execute(const std::string& command, const VARIANT& parm)
     ThrowError(1860, "Unrecognized Execute command: " + command);
 }
 
+RECT CQvdrawXCtrl::EditorWindowRect(const RECT& desktop, int left, int top, int right, int bottom)
+{
+    RECT rect;
+    rect.right = std::min<LONG>(right, desktop.right);
+    rect.bottom = std::min<LONG>(bottom, desktop.bottom);
+    rect.left = std::max(left, 0);
+    rect.top = std::max(top, 0);
+    if (rect.left > rect.right || rect.top > rect.bottom || rect.right - rect.left < kMinEditorWidth ||
+        rect.bottom - rect.top < kMinEditorHeight)
+        rect = desktop;
+    return rect;
+}
+
 void CQvdrawXCtrl::OpenDrawingEditor()
 {
     m_rcPainted.SetEmpty();
     RecomputeIconTextExpansion();
     PreModalDialog();
-    // The editor's own frame is not part of this module yet: its window cannot be made,
-    // and the call ends as a failed frame creation does, quietly.
+
+    // The window that owns the control's and the top-level window above it, each disabled
+    // while the editor is open when it is not already.
+    QPointer<QWidget> owner;
+    QPointer<QWidget> topLevel;
+    QPointer<QWidget> popup;
+    if (QWidget* control = GetControlWindow(); control && control->parentWidget())
+        owner = control->parentWidget()->window();
+    if (owner) {
+        if (QWidget* top = owner->window(); top != owner && top->isEnabled()) {
+            topLevel = top;
+            top->setEnabled(false);
+        }
+        QWidget* active = QApplication::activeModalWidget();
+        if (active && active != owner && active->isEnabled() && active->parentWidget() &&
+            active->parentWidget()->window() == owner) {
+            popup = active;
+            active->setEnabled(false);
+        }
+        if (owner->isEnabled())
+            owner->setEnabled(false);
+        else
+            owner = nullptr;
+    }
+
+    auto frame = std::make_unique<CControlEditorFrame>(&m_lists, m_pDoc.get(), m_nDrawingPos);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                          : QRect(0, 0, 1024, 768);
+    const RECT desktop{screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1};
+    const RECT rect = EditorWindowRect(desktop, m_nEditorWindowLeft, m_nEditorWindowTop, m_nEditorWindowRight,
+                                       m_nEditorWindowBottom);
+    const bool created = frame->Create(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
+    if (created) {
+        CQvDrawApp& app = TheApp();
+        const auto previousMainWnd = app.m_sendToMainWnd;
+        CControlEditorFrame* shown = frame.get();
+        app.m_sendToMainWnd = [shown](UINT message) { SendWndMessage(shown, message, 0, 0); };
+        m_bEditorOpen = true;
+        if (m_bMaximizeEditorWindow) {
+            shown->showMaximized();
+        } else {
+            // The rectangle is the window's outer one, its border and caption included.
+            shown->SetOuterRect(shown->geometry());
+            shown->show();
+        }
+        shown->raise();
+        shown->activateWindow();
+        shown->setFocus();
+
+        bool run = true;
+        kDrawing* drawing = GetDrawing();
+        if (m_bShowDrawingTemplates && drawing) {
+            SRect bounds;
+            drawing->GetBounds(bounds);
+            if (bounds.IsEmpty()) {
+                CNewDrawingDlg chooser(&m_lists, nullptr);
+                if (chooser.DoModal() != IDOK)
+                    run = false;
+                else
+                    chooser.ApplyTemplateTo(*drawing);
+            } else {
+                drawing->EnsureMeasurementLayer();
+            }
+        }
+        if (run)
+            shown->RunModalLoop(0);
+
+        shown->hide();
+        app.m_sendToMainWnd = previousMainWnd;
+        m_bEditorOpen = false;
+    }
+
     PostModalDialog();
+    if (popup && !popup->isEnabled())
+        popup->setEnabled(true);
+    if (owner && !owner->isEnabled())
+        owner->setEnabled(true);
+    if (owner)
+        owner->activateWindow();
+    frame.reset();
+    if (topLevel)
+        topLevel->setEnabled(true);
+
     InvalidateWhole();
+    kIconViewWnd::UnregisterWindowClass();
+    kDrawingIntWnd::UnregisterWindowClass();
+    kSpinnerWnd::UnregisterWindowClass();
 }
 
 void CQvdrawXCtrl::AboutBox()

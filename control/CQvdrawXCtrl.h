@@ -53,7 +53,15 @@ public:
     SRect DrawPreview(CDC& dc, const RECT& bounds);
 
     // The automation members.
+    // Opens the full editor on the drawing in a window of its own and returns once the
+    // user closed it; the container's windows are disabled meanwhile.
     void OpenDrawingEditor();
+    // The editor window's rectangle: the properties' rectangle within the desktop, left
+    // and top at least 0; the whole desktop when that is turned over or smaller than
+    // 500 x 400.
+    static constexpr int kMinEditorWidth = 500;
+    static constexpr int kMinEditorHeight = 400;
+    static RECT EditorWindowRect(const RECT& desktop, int left, int top, int right, int bottom);
     void EraseDrawing();
     void LoadFromByteArray(const VARIANT& data);
     void LoadFromString(const VARIANT& data);
@@ -109,6 +117,8 @@ private:
     kDrawing* GetDrawing() const;
     // Invalidates the whole control with erase.
     void InvalidateWhole();
+    // A load while the editor is open raises the load's code.
+    void RefuseLoadWhileEditing(HRESULT code);
     // The probe before a file is written: an error unless the file is not there.
     static void ProbeNewFile(const std::string& name, HRESULT code, const std::string& existsText, const char* errorFormat);
 

@@ -25,11 +25,9 @@
 #include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/WndMessages.h"
 #include <QApplication>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMdiArea>
@@ -444,11 +442,7 @@ bool CDesktopProgram::OnIdle()
     kDrawingEditWnd* editWnd = view ? view->GetEditorWnd() : nullptr;
     if (!editWnd || !editWnd->isEnabled())
         return false;
-    QWidget* focus = QApplication::focusWidget();
-    const bool typing = qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus);
-    const bool buttonDown = QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
-    if (focus != editWnd && !typing && !buttonDown)
-        editWnd->setFocus();
+    editWnd->TakeIdleFocus();
     SendWndMessage(editWnd, kMsgIdleUpdate, 0, 0);
     return false;
 }

@@ -181,16 +181,8 @@ void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     // The system's settings changed: the printer may have too.
-    switch (event->type()) {
-    case QEvent::ThemeChange:
-    case QEvent::ApplicationFontChange:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::LocaleChange:
+    if (IsSettingsChange(*event))
         DiscardPrinterDC();
-        break;
-    default:
-        break;
-    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -229,11 +221,16 @@ bool CMainFrame::OnCmdMsg(UINT id)
     case kCmdHelpFinder:
     case kCmdHelp:
     case kCmdDefaultHelp:
-        AfxMessageBox(LoadString(IDR_MAINFRAME) + ": no help is installed.", MB_OK);
+        OnHelp();
         return true;
     default:
         return false;
     }
+}
+
+void CMainFrame::OnHelp()
+{
+    AfxMessageBox(LoadString(IDR_MAINFRAME) + ": no help is installed.", MB_OK);
 }
 
 bool CMainFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)

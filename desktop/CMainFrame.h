@@ -74,6 +74,9 @@ public:
     // Asked before the window closes; false keeps it open.
     std::function<bool()> onCanClose;
 
+    // The help commands: the program's help, or word that none is installed.
+    static void OnHelp();
+
     LRESULT OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCmdMsg(UINT id) override;
     bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override;

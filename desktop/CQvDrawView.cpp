@@ -2,13 +2,11 @@
 #include "CLayerBar.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kPrtSettingsDrawing.h"
-#include "common/application/kSettings.h"
 #include "common/editor/CNewDrawingDlg.h"
 #include "common/editor/CPaletteDlg.h"
 #include "common/editor/CSaveTemplateDlg.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
-#include "common/model/DocumentFiles.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
 #include "platform/services/MessageSink.h"
@@ -18,7 +16,6 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QSplitter>
-#include <numbers>
 
 namespace {
 
@@ -228,22 +225,10 @@ void CQvDrawView::OnIdleUpdate()
             this, [frame] { if (frame) frame->close(); }, Qt::QueuedConnection);
         return;
     }
-    if (!dlg.GetTemplatePath().empty()) {
-        std::unique_ptr<CCorvaneDoc> source(LoadDocumentFile(dlg.GetTemplatePath()));
-        kWrkBk* workbook = source ? source->GetWrkBk() : nullptr;
-        kDrawing* templateDrawing = workbook ? workbook->GetDrawingAt(0) : nullptr;
-        if (templateDrawing) {
-            templateDrawing->EnsureMeasurementLayer();
-            templateDrawing->ApplyLaneWidthOverride();
-            templateDrawing->SetTextSize(TheSettings().GetString("Fonts", "TextHeight", "18 in"),
-                                         templateDrawing->GetScale());
-            drawing->Assign(*templateDrawing);
-            if (dlg.GetRotation() != 0)
-                drawing->RotateAboutCentre(dlg.GetRotation() * std::numbers::pi / 180.0);
-            m_pDocument->SetModifiedFlag(true);
-            // The title shows it, as it shows every other change.
-            SetWindowsModified(true);
-        }
+    if (dlg.ApplyTemplateTo(*drawing)) {
+        m_pDocument->SetModifiedFlag(true);
+        // The title shows it, as it shows every other change.
+        SetWindowsModified(true);
     }
     SelectDrawing({});
 }

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <numbers>
 
 namespace {
 
@@ -540,4 +541,22 @@ void CNewDrawingDlg::resizeEvent(QResizeEvent* event)
     }
     update();
     m_lastClient = now;
+}
+
+bool CNewDrawingDlg::ApplyTemplateTo(kDrawing& drawing) const
+{
+    if (m_strResultPath.empty())
+        return false;
+    std::unique_ptr<CCorvaneDoc> source(LoadDocumentFile(m_strResultPath));
+    kWrkBk* workbook = source ? source->GetWrkBk() : nullptr;
+    kDrawing* templateDrawing = workbook ? workbook->GetDrawingAt(0) : nullptr;
+    if (!templateDrawing)
+        return false;
+    templateDrawing->EnsureMeasurementLayer();
+    templateDrawing->ApplyLaneWidthOverride();
+    templateDrawing->SetTextSize(TheSettings().GetString("Fonts", "TextHeight", "18 in"), templateDrawing->GetScale());
+    drawing.Assign(*templateDrawing);
+    if (m_nRotation != 0)
+        drawing.RotateAboutCentre(m_nRotation * std::numbers::pi / 180.0);
+    return true;
 }

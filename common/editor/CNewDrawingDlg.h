@@ -62,6 +62,11 @@ public:
     // After IDOK.
     const std::string& GetTemplatePath() const { return m_strResultPath; }
     int GetRotation() const { return m_nRotation; }
+    // After IDOK: the chosen template's first drawing, given its field measurements layer,
+    // its lane widths and the text height of the settings ("Fonts"/"TextHeight"), is
+    // copied into the drawing, which then turns by the chosen rotation about its centre.
+    // False (the drawing untouched) with no template chosen or one that cannot be read.
+    bool ApplyTemplateTo(kDrawing& drawing) const;
 
     // The size of the text under an icon: a cell wide, the name rows plus 2 points high.
     static SSize IconTextBox();

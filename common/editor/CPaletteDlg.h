@@ -60,6 +60,7 @@ public:
     kCmdIconViewWnd* GetIconView() const { return m_pIconView; }
     kHelpPanelWnd* GetHelpPanel() const { return m_pHelpPanel.get(); }
     const std::string& GetLayerName() const { return m_strLayerName; }
+    const std::string& GetHeaderName() const { return m_strHeaderName; }
     // The workbook of the set at the list position; null outside the list.
     kWrkBk* GetSet(int index) const;
 

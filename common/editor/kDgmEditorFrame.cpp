@@ -4,13 +4,12 @@
 #include "CEditorToolBar.h"
 #include "CEditorView.h"
 #include "CPropertyBarHost.h"
+#include "EditorFrameBars.h"
+#include "EditorToolButtons.h"
 #include "kCustToolsWnd.h"
 #include "kDrawingEditWnd.h"
 #include "common/application/IconMetrics.h"
-#include "common/context/kCommandEvent.h"
 #include "common/model/kDrawing.h"
-#include "common/model/kStreetsLayer.h"
-#include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/SystemMetrics.h"
 #include <QAction>
@@ -26,9 +25,7 @@ namespace {
 
 constexpr const char* kPaneIdProperty = "dialogItemId";
 
-// The Drawing Tools menu and the stripe kinds, in the order they are offered.
-const std::vector<UINT> kDrawingToolCommands = {32776, 32784, 32838, 32777, 32839, 32840,
-                                                32785, 32841, 40021, 40022, 32843, 32844};
+// The stripe kinds, in the order they are offered.
 const std::vector<UINT> kStripeKindCommands = {40031, 40029, 40032, 40034, 40030, 40035};
 
 } // namespace
@@ -75,33 +72,19 @@ bool kDgmEditorFrame::Create()
     if (QWidget* parent = parentWidget())
         setGeometry(QRect(QPoint(0, 0), parent->size()));
 
-    m_pToolBar = new CEditorToolBar(*m_pRouter);
-    if (!m_pToolBar->Create(this))
+    EditorFrameBars::Bars bars;
+    const bool made = EditorFrameBars::Create(*this, *m_pRouter, CEditorToolBar::kToolBarId, kStatusBarId, bars);
+    m_pToolBar = bars.toolBar;
+    m_pStatusBar = bars.statusBar;
+    m_pBarHost = bars.barHost;
+    if (!made)
         return false;
-    addToolBar(Qt::TopToolBarArea, m_pToolBar);
-
-    m_pStatusBar = new CBarStatusBar(this);
-    m_pStatusBar->setObjectName(QStringLiteral("bar%1").arg(kStatusBarId));
-    if (!m_pStatusBar->SetIndicators({0, kDrawingEditWnd::kDescriptionPaneId}))
-        return false;
-    m_pStatusBar->SetTarget(this);
-    setStatusBar(m_pStatusBar);
-
-    m_pBarHost = new CPropertyBarHost;
-    if (!m_pBarHost->Create(this))
-        return false;
-    m_pBarHost->setMinimumWidth(0);
-    m_pBarHost->setMaximumWidth(QWIDGETSIZE_MAX);
-    m_pBarHost->setFixedHeight(m_pBarHost->height());
     return CreateClient();
 }
 
 bool kDgmEditorFrame::CreateClient()
 {
     auto* client = new QWidget(this);
-    auto* stack = new QVBoxLayout(client);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
     const int width = size().width();
     const int height = size().height();
     m_pSplitter = new QSplitter(Qt::Horizontal, client);
@@ -127,9 +110,7 @@ bool kDgmEditorFrame::CreateClient()
     m_pSplitter->setSizes({std::max(0, width - paletteWidth), paletteWidth});
     m_pView->SetPalettePane(m_pPalettePane);
 
-    stack->addWidget(m_pSplitter, 1);
-    stack->addWidget(m_pBarHost);
-    setCentralWidget(client);
+    EditorFrameBars::PlaceClient(*this, client, m_pSplitter, m_pBarHost);
 
     kDrawing* drawing = m_pView->GetCurrentDrawing();
     kDrawingEditWnd* editor = m_pView->GetEditorWnd();
@@ -170,10 +151,7 @@ void kDgmEditorFrame::resizeEvent(QResizeEvent* event)
         }
     }
     QMainWindow::resizeEvent(event);
-    if (m_pStatusBar) {
-        if (QLabel* pane = m_pStatusBar->Pane(kDrawingEditWnd::kDescriptionPaneId))
-            pane->setFixedWidth(width / 2);
-    }
+    EditorFrameBars::FitDescriptionPane(m_pStatusBar, width);
 }
 
 kDrawing* kDgmEditorFrame::CurrentDrawing() const
@@ -251,18 +229,14 @@ bool kDgmEditorFrame::OnFrameCommand(UINT id)
         OnToolButton(id, kTextBoxTool);
         return true;
     case kCmdDrawingTools:
-        DropToolMenu(kCmdDrawingTools, kDrawingToolsStrip, kDrawingToolCommands);
+        DropToolMenu(kCmdDrawingTools, kDrawingToolsStrip, EditorToolButtons::DrawingToolCommands());
         return true;
     case kCmdStripePainter:
         DropToolMenu(kCmdStripePainter, kStripeKindsStrip, kStripeKindCommands);
         return true;
     case kCmdStripeEraser:
-        if (kDrawing* drawing = CurrentDrawing()) {
-            if (kDrawingEditWnd* editor = m_pView->GetEditorWnd()) {
-                kCommandEvent record(editor->GetContext(), kCmdStripeEraser, std::string());
-                drawing->OnCommand(record);
-            }
-        }
+        if (kDrawing* drawing = CurrentDrawing())
+            EditorToolButtons::RunStripeCommand(drawing, m_pView->GetEditorWnd(), kCmdStripeEraser);
         return true;
     default:
         return false;
@@ -300,76 +274,22 @@ bool kDgmEditorFrame::OnFrameUpdate(UINT id, CCmdUI& ui)
 
 void kDgmEditorFrame::OnToolButton(UINT id, int toolCode)
 {
-    kDrawing* drawing = CurrentDrawing();
-    if (!drawing)
-        return;
-    int active = 0;
-    if (drawing->GetActiveToolCode(active)) {
-        drawing->ClearCurrentLayerTool();
-        // The button of the active tool switches it off.
-        if (active == toolCode)
-            return;
-    }
-    if (kDrawingEditWnd* editor = m_pView->GetEditorWnd())
-        editor->SendCommand(id);
+    EditorToolButtons::PressToolButton(CurrentDrawing(), m_pView ? m_pView->GetEditorWnd() : nullptr, id, toolCode);
 }
 
 void kDgmEditorFrame::OnUpdateToolButton(int toolCode, CCmdUI& ui)
 {
-    kDrawing* drawing = CurrentDrawing();
-    if (!drawing)
-        return;
-    int active = 0;
-    const bool toolActive = drawing->GetActiveToolCode(active);
-    if (toolActive && active == toolCode) {
-        ui.Enable(true);
-        ui.SetCheck(1);
-        return;
-    }
-    ui.SetCheck(0);
-    ui.Enable(!toolActive && drawing->GetCurrentLayerName() != kFieldMeasurementsLayer);
+    EditorToolButtons::UpdateToolButton(CurrentDrawing(), toolCode, ui);
 }
 
 void kDgmEditorFrame::OnUpdateStripeCommand(UINT id, bool checkedWhenNonZero, CCmdUI& ui)
 {
-    kDrawing* drawing = CurrentDrawing();
-    if (!drawing || !kStreetsLayer::Of(drawing->GetCurrentLayer())) {
-        ui.Enable(false);
-        ui.SetCheck(0);
-        return;
-    }
-    std::string text;
-    const bool answer = drawing->OnUpdateCommand(id, text);
-    ui.Enable(true);
-    ui.SetCheck(answer == checkedWhenNonZero ? 1 : 0);
+    EditorToolButtons::UpdateStripeCommand(CurrentDrawing(), id, checkedWhenNonZero, ui);
 }
 
 void kDgmEditorFrame::DropToolMenu(UINT buttonId, UINT stripId, const std::vector<UINT>& ids)
 {
-    if (!m_pToolBar || !m_pToolBar->GetFont())
-        return;
-    QAction* button = m_pToolBar->FindButton(buttonId);
-    if (!button)
-        return;
-    UINT chosen = 0;
-    {
-        CBitmapMenu menu(this, *m_pToolBar->GetFont(), kMenuMargin);
-        menu.Build(stripId, ids.data(), static_cast<int>(ids.size()));
-        if (QMenu* popup = menu.GetSubMenu(0)) {
-            // A tool that cannot run now is greyed, as in the menus.
-            for (QAction* entry : popup->actions()) {
-                if (const UINT id = entry->data().toUInt())
-                    entry->setEnabled(m_pRouter->Query(id).IsEnabled());
-            }
-            QWidget* face = m_pToolBar->widgetForAction(button);
-            const QPoint corner = face ? face->mapToGlobal(QPoint(0, face->height())) : mapToGlobal(QPoint(0, 0));
-            m_pTrackedMenu = &menu;
-            chosen = BlockingUi().TrackMenu(*popup, corner);
-            m_pTrackedMenu = nullptr;
-        }
-    }
-    // The button lets go of its pressed look.
-    button->setChecked(false);
-    if (chosen)
+    if (const UINT chosen =
+            EditorToolButtons::DropToolMenu(this, m_pToolBar, *m_pRouter, buttonId, stripId, ids, m_pTrackedMenu))
         m_pRouter->Execute(chosen);
 }

@@ -7,6 +7,7 @@
 //
 // Commands go to the bar host first, then to the view (the edit window before the view's
 // own), then to the frame, then to the targets the program adds behind it.
+#include "EditorToolButtons.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/WndMessages.h"
 #include <QMainWindow>
@@ -47,9 +48,7 @@ public:
         kCmdStripeEraser = 40026,
     };
     // The layer on which no tool button works.
-    static constexpr const char* kFieldMeasurementsLayer = "Field Measurements";
-    // The margin of the bitmap menus' items.
-    static constexpr int kMenuMargin = 2;
+    static constexpr const char* kFieldMeasurementsLayer = EditorToolButtons::kFieldMeasurementsLayer;
 
     // Makes the view of the left pane for the document, or null when it cannot.
     using ViewFactory = std::function<CEditorView*(CCorvaneDoc* document)>;

@@ -28,7 +28,10 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -380,6 +383,17 @@ void kDrawingEditWnd::SendCommand(UINT id)
     setFocus(Qt::OtherFocusReason);
     if (GetDrawing())
         SendCommandRecord(id, {}, m_context.GetPopupPoint());
+}
+
+void kDrawingEditWnd::TakeIdleFocus()
+{
+    if (!isEnabled())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    const bool typing = qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus);
+    const bool buttonDown = QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
+    if (focus != this && !typing && !buttonDown)
+        setFocus();
 }
 
 void kDrawingEditWnd::SendCommandRecord(UINT id, const std::string& text, const SPoint& point)

@@ -57,6 +57,9 @@ public:
     // The command as a record to the drawing, at the context's popup point; the window
     // takes the focus first.
     void SendCommand(UINT id);
+    // At an idle moment the window takes the keyboard back, unless it has it or is
+    // disabled, the user is typing into a field or a combo box, or a mouse button is down.
+    void TakeIdleFocus();
     // The scroll range about the extent: 4 times its larger side each way, at least a
     // tenth of the coordinate limit and at most the limit.
     void UpdateCoordinateRange();

@@ -94,3 +94,16 @@ void SendMessageToDescendants(QWidget* root, UINT message, WPARAM wParam, LPARAM
             SendMessageToDescendants(widget.data(), message, wParam, lParam);
     }
 }
+
+bool IsSettingsChange(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::ThemeChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::LocaleChange:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QEvent;
+
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -70,3 +72,7 @@ bool PostWndMessage(QObject* target, UINT message, WPARAM wParam, std::unique_pt
 // Sends the message to every widget below root (not root itself), parents before their
 // children.
 void SendMessageToDescendants(QWidget* root, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Whether a window's change event says the system's settings changed (theme, fonts,
+// palette or locale): what a settings-change message tells a window.
+bool IsSettingsChange(const QEvent& event);

@@ -6,6 +6,13 @@
 #include "TempDir.h"
 #include "control/CControlDoc.h"
 #include "control/CQvdrawXCtrl.h"
+#include "control/CControlEditorFrame.h"
+#include "control/CDrawControlModule.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/editor/kDrawingIntWnd.h"
+#include "common/editor/kSpinnerWnd.h"
+#include "platform/ui/CCommandRouter.h"
+#include "ScreenAt96Dpi.h"
 #include "control/kPrintJob.h"
 #include "ExternalImageTools.h"
 #include "common/application/CQvDrawApp.h"
@@ -28,7 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QImage>
 #include <QPageSize>
 #include <QPrinter>
@@ -333,11 +344,185 @@ TEST_F(CQvdrawXCtrlTest, TheAboutBoxIsTheProgramsAndTheEditorCallEndsQuietly)
     ScriptedBlockingUi ui;
     EXPECT_EQ(Run("AboutBox"), "");
     ASSERT_EQ(ui.dialogTitles.size(), 1u);
-    // The editor's frame is not built yet: the call returns as a frame that could not be
-    // made, with the drawing untouched.
+    // An empty drawing asks for a template first; cancelling the chooser closes the
+    // editor at once and the call returns normally, the drawing untouched.
     EXPECT_EQ(Run("OpenDrawingEditor"), "");
+    ASSERT_EQ(ui.dialogTitles.size(), 2u);
+    EXPECT_EQ(ui.dialogTitles[1], "New Drawing");
     EXPECT_EQ(Get("IsDrawingEmpty"), "True");
     EXPECT_FALSE(control->IsEditorOpen());
+    EXPECT_FALSE(kDrawingIntWnd::IsWindowClassRegistered());
+    EXPECT_FALSE(kSpinnerWnd::IsWindowClassRegistered());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(dynamic_cast<CControlEditorFrame*>(top), nullptr);
+}
+
+TEST(CQvdrawXCtrl, EditorRectangleWithinTheDesktopOrTheWholeDesktop)
+{
+    const RECT desktop{0, 0, 1280, 1024};
+    struct Case
+    {
+        int left, top, right, bottom;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {10, 10, 780, 580, {10, 10, 780, 580}},        // the defaults
+        {-50, -20, 700, 500, {0, 0, 700, 500}},        // negative left and top raised to 0
+        {100, 100, 1500, 1200, {100, 100, 1280, 1024}}, // right and bottom clamped to the desktop
+        {10, 10, 509, 580, {0, 0, 1280, 1024}},        // 499 wide
+        {10, 10, 510, 580, {10, 10, 510, 580}},        // 500 wide
+        {10, 10, 780, 409, {0, 0, 1280, 1024}},        // 399 high
+        {10, 10, 780, 410, {10, 10, 780, 410}},        // 400 high
+        {800, 10, 100, 580, {0, 0, 1280, 1024}},       // left beyond right
+        {10, 600, 780, 100, {0, 0, 1280, 1024}},       // top beyond bottom
+        {-600, 10, -50, 580, {0, 0, 1280, 1024}},      // raised left passes a negative right
+        {900, 700, 1500, 1200, {0, 0, 1280, 1024}},    // clamped to less than 500 x 400
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top) + "," + std::to_string(c.right) + "," +
+                     std::to_string(c.bottom));
+        const RECT rect = CQvdrawXCtrl::EditorWindowRect(desktop, c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(rect.left, c.expected.left);
+        EXPECT_EQ(rect.top, c.expected.top);
+        EXPECT_EQ(rect.right, c.expected.right);
+        EXPECT_EQ(rect.bottom, c.expected.bottom);
+    }
+}
+
+// The editor opened on a drawing: what shows while it is open, and what the host finds
+// after it closed.
+class CQvdrawXCtrlEditorTest : public CQvdrawXCtrlTest
+{
+protected:
+    void SetUp() override
+    {
+        CQvdrawXCtrlTest::SetUp();
+        ASSERT_TRUE(WriteSceneFile(dir.File("scene.qvd")));
+        ASSERT_EQ(Run("LoadFromFile", {VariantFromString(dir.File("scene.qvd"))}), "");
+    }
+    static CControlEditorFrame* OpenFrame()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* frame = dynamic_cast<CControlEditorFrame*>(top); frame && frame->isVisible())
+                return frame;
+        }
+        return nullptr;
+    }
+    // Runs the editor; while it is open, inside() runs once the frame loops, then Close
+    // Drawing ends it.
+    void RunEditor(const std::function<void(CControlEditorFrame&)>& inside)
+    {
+        bool ran = false;
+        std::function<void()> poll;
+        poll = [&] {
+            // Once the loop's first idle step gave the edit window its drawing.
+            CControlEditorFrame* frame = OpenFrame();
+            if (!frame || !frame->IsInModalLoop() || !frame->GetEditWnd()->GetDrawing()) {
+                QTimer::singleShot(10, poll);
+                return;
+            }
+            ran = true;
+            inside(*frame);
+            frame->GetRouter().Execute(CControlEditorFrame::kCmdCloseDrawing);
+        };
+        QTimer::singleShot(0, poll);
+        EXPECT_EQ(Run("OpenDrawingEditor"), "");
+        EXPECT_TRUE(ran);
+    }
+
+    ScreenAt96Dpi screen;
+    TempDir dir;
+};
+
+TEST_F(CQvdrawXCtrlEditorTest, OpensAtThePropertiesAndGivesTheHostItsDrawingBack)
+{
+    ScriptedBlockingUi ui;
+    Put("MaximizeEditorWindow", VariantFromBool(false));
+    Put("EditorWindowLeft", VariantFromI2(20));
+    Put("EditorWindowTop", VariantFromI2(30));
+    Put("EditorWindowRight", VariantFromI2(620));
+    Put("EditorWindowBottom", VariantFromI2(480));
+    const auto storedText = [this] {
+        VARIANT value = Call(Dispatch(), "StoreToString", DISPATCH_METHOD);
+        const std::string text = Text(value);
+        VariantClear(&value);
+        return text;
+    };
+    // The text form's bytes: two letters a byte, low four bits first.
+    const auto textBytes = [](const std::string& text) {
+        std::vector<unsigned char> bytes(text.size() / 2);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<unsigned char>((text[2 * i] - 'A') | ((text[2 * i + 1] - 'A') << 4));
+        return bytes;
+    };
+    std::string stored;
+
+    RunEditor([&](CControlEditorFrame& frame) {
+        EXPECT_TRUE(control->IsEditorOpen());
+        EXPECT_EQ(frame.windowTitle(), "Corvane Draw");
+        EXPECT_FALSE(frame.isMaximized());
+        EXPECT_EQ(frame.frameGeometry().topLeft(), QPoint(20, 30));
+        EXPECT_EQ(frame.frameGeometry().size(), QSize(600, 450));
+        // The drawing is the control's, attached on the first idle step.
+        EXPECT_EQ(frame.GetDocument(), control->GetDocument());
+        EXPECT_NE(frame.GetEditWnd()->GetDrawing(), nullptr);
+        // No load pulls the drawing away from the open editor; erasing leaves it too.
+        const std::string refused = "The drawing cannot be replaced while the drawing editor is open";
+        EXPECT_EQ(Run("LoadFromString", {VariantFromString("AAAA")}), "error 1200: " + refused);
+        EXPECT_EQ(Run("LoadFromFile", {VariantFromString(dir.File("scene.qvd"))}), "error 1300: " + refused);
+        EXPECT_EQ(Run("EraseDrawing"), "");
+        EXPECT_EQ(Get("IsDrawingEmpty"), "False");
+        // A copy saved from the editor is the document; what the host receives stays.
+        stored = storedText();
+        ui.fileNames.push_back(dir.File("copy.qvd"));
+        ASSERT_TRUE(frame.GetRouter().Execute(CControlEditorFrame::kCmdSaveAsExternalFile));
+        EXPECT_EQ(ReadFileBytes(dir.File("copy.qvd")), textBytes(stored));
+        EXPECT_EQ(storedText(), stored);
+        // The module's colour palette exists once an editor came to the front.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&frame, &activate);
+        EXPECT_NE(TheControlModule().GetPalette(), nullptr);
+    });
+    EXPECT_FALSE(control->IsEditorOpen());
+    EXPECT_EQ(OpenFrame(), nullptr);
+    EXPECT_EQ(storedText(), stored);
+    EXPECT_FALSE(kDrawingIntWnd::IsWindowClassRegistered());
+}
+
+TEST_F(CQvdrawXCtrlEditorTest, MaximisedWhenAskedAndTheDesktopForARectangleTooSmall)
+{
+    ScriptedBlockingUi ui;
+    Put("MaximizeEditorWindow", VariantFromBool(true));
+    RunEditor([](CControlEditorFrame& frame) { EXPECT_TRUE(frame.isMaximized()); });
+
+    Put("MaximizeEditorWindow", VariantFromBool(false));
+    Put("EditorWindowRight", VariantFromI2(300));
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    RunEditor([&](CControlEditorFrame& frame) {
+        EXPECT_FALSE(frame.isMaximized());
+        EXPECT_EQ(frame.frameGeometry(), desktop);
+    });
+}
+
+TEST_F(CQvdrawXCtrlTest, AnEmptyDrawingWithoutTemplatesOpensTheEditorDirectly)
+{
+    ScriptedBlockingUi ui;
+    Put("ShowDrawingTemplates", VariantFromBool(false));
+    bool opened = false;
+    std::function<void()> poll = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* frame = dynamic_cast<CControlEditorFrame*>(top); frame && frame->IsInModalLoop()) {
+                opened = true;
+                frame->close();
+                return;
+            }
+        }
+        QTimer::singleShot(10, poll);
+    };
+    QTimer::singleShot(0, poll);
+    EXPECT_EQ(Run("OpenDrawingEditor"), "");
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(ui.dialogTitles.empty());
 }
 
 // PrintEx and PrintDirect on printers that write PDF files, read back by pdfinfo and as

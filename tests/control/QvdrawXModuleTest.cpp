@@ -172,7 +172,6 @@ report("load bytes", function () { c.LoadFromByteArray(bytes); return c.IsDrawin
 c.EraseDrawing();
 report("load text file", function () { c.LoadFromFile(d + "/out.txt"); return c.IsDrawingEmpty; });
 report("execute", function () { return c.Execute("SelectStreetTools", "+"); });
-report("open editor", function () { c.OpenDrawingEditor(); return c.IsDrawingEmpty; });
 report("export", function () { c.ExportToFile(d + "/pic.png", 24, 50, 4, 3, 0.2, ""); });
 report("import", function () { c.ImportFromFile(d + "/bad.dxf"); });
 report("1100", function () { c.LoadFromByteArray(new Uint8Array([1, 2, 3]).buffer); });
@@ -210,7 +209,6 @@ report("import upper case", function () { c.ImportFromFile(d + "/scene.DXF"); re
               "load bytes ok false\n"
               "load text file ok false\n"
               "execute ok 0\n"
-              "open editor ok false\n"
               "export ok \n"
               "import 1610 \"No shapes found in import file\"\n"
               "1100 1100 \"" + kDamaged + "\"\n"

@@ -137,7 +137,7 @@ TEST(ProgramResources, EveryKeyAMenuNamesRunsItsCommand)
                 EXPECT_TRUE(found) << keys << " of " << text << " in table " << table.id;
             }
         };
-    for (const auto& [menuId, tableId] : {std::pair{800u, 800u}, {801u, 800u}, {135u, 800u}, {136u, 800u}}) {
+    for (const auto& [menuId, tableId] : {std::pair{800u, 800u}, {801u, 800u}, {135u, 800u}, {136u, 800u}, {5143u, 9110u}}) {
         CMenu menu;
         ASSERT_TRUE(menu.LoadMenu(menuId)) << menuId;
         const AcceleratorResource* table = FindAcceleratorResource(tableId);

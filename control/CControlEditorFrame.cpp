@@ -1,0 +1,602 @@
+#include "CControlEditorFrame.h"
+#include "CDrawControlModule.h"
+#include "CEditorSplitter.h"
+#include "kDrawingEditWndHost.h"
+#include "common/application/DefaultPrinterDC.h"
+#include "common/application/PathMacros.h"
+#include "common/application/kSettings.h"
+#include "common/editor/CBarStatusBar.h"
+#include "common/editor/CEditorToolBar.h"
+#include "common/editor/CPaletteDlg.h"
+#include "common/editor/CPropertyBarHost.h"
+#include "common/editor/CSaveTemplateDlg.h"
+#include "common/editor/EditorFrameBars.h"
+#include "common/editor/EditorToolButtons.h"
+#include "common/editor/StyleTables.h"
+#include "common/editor/kCustToolsWnd.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kWrkBk.h"
+#include "desktop/CAboutDlg.h"
+#include "desktop/CLayerBar.h"
+#include "desktop/CMainFrame.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPalette.h"
+#include "platform/services/CMenu.h"
+#include "platform/services/MessageSink.h"
+#include "platform/services/ResourceBitmap.h"
+#include "platform/services/StringTable.h"
+#include "platform/ui/CBlockingUi.h"
+#include "platform/ui/CCommandRouter.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QIcon>
+#include <QWindow>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+CControlEditorFrame::PrinterDCFactory& PrinterDCs()
+{
+    static CControlEditorFrame::PrinterDCFactory factory;
+    return factory;
+}
+
+} // namespace
+
+CControlEditorFrame::CControlEditorFrame(kTemplateLists* templateLists, CCorvaneDoc* document, int drawingPos)
+    : m_pTemplateLists(templateLists),
+      m_pDocument(document),
+      m_nDrawingPos(drawingPos),
+      m_pRouter(std::make_unique<CCommandRouter>([this] { return std::vector<CCmdTarget*>{this}; }))
+{
+    OnGetPrinterDC();
+}
+
+CControlEditorFrame::~CControlEditorFrame()
+{
+    if (m_bSinkInstalled)
+        SetDrawingChangeSink(m_pPreviousSink);
+    qApp->removeEventFilter(this);
+    m_pPrinterDC.reset();
+    // The panel works on the edit window, and the widgets go before the router their
+    // actions belong to.
+    delete m_pHeaderPanel.data();
+    delete m_pSplitter;
+    m_pSplitter = nullptr;
+    delete m_pStatusBar;
+    m_pStatusBar = nullptr;
+    delete m_pBarHost;
+    m_pBarHost = nullptr;
+    delete m_pToolBar;
+    m_pToolBar = nullptr;
+}
+
+kDrawing* CControlEditorFrame::GetDrawing() const
+{
+    kWrkBk* workbook = m_pDocument ? m_pDocument->GetWrkBk() : nullptr;
+    return workbook ? workbook->GetDrawingAt(m_nDrawingPos) : nullptr;
+}
+
+bool CControlEditorFrame::Create(const QRect& rect)
+{
+    // Caption, system menu, sizing border and maximize box; no parent.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setGeometry(rect);
+    CMenu menu;
+    if (!menu.LoadMenu(kMenuId))
+        return false;
+    m_pRouter->FillMenuBar(*menuBar(), menu);
+    const int width = rect.width();
+    const int height = rect.height();
+
+    EditorFrameBars::Bars bars;
+    const bool made = EditorFrameBars::Create(*this, *m_pRouter, kToolBarId, kStatusBarId, bars);
+    m_pToolBar = bars.toolBar;
+    m_pStatusBar = bars.statusBar;
+    m_pBarHost = bars.barHost;
+    if (!made)
+        return false;
+
+    if (!m_pDocument)
+        return false;
+
+    auto* client = new QWidget(this);
+    m_pSplitter = new CEditorSplitter(m_bPaletteSide, client);
+    m_pSplitter->setObjectName(QStringLiteral("splitter%1").arg(kSplitterId));
+    const int drawingWidth = std::max(0, width - CEditorSplitter::InitialPaletteWidth());
+    m_pPaneHost = new kDrawingEditWndHost;
+    m_pToolPalette = new kCustToolsWnd;
+    m_pPaneHost->resize(drawingWidth, height);
+    m_pToolPalette->resize(drawingWidth, height);
+    m_pSplitter->insertWidget(0, m_bPaletteSide ? static_cast<QWidget*>(m_pToolPalette) : m_pPaneHost);
+    m_pSplitter->insertWidget(1, m_bPaletteSide ? static_cast<QWidget*>(m_pPaneHost) : m_pToolPalette);
+    m_pSplitter->setStretchFactor(m_pSplitter->DrawingColumn(), 1);
+    m_pSplitter->setStretchFactor(m_pSplitter->PaletteColumn(), 0);
+    EditorFrameBars::PlaceClient(*this, client, m_pSplitter, m_pBarHost);
+
+    if (!m_pPaneHost->Create())
+        return false;
+    m_pEditWnd = m_pPaneHost->GetEditWnd();
+    if (!m_pEditWnd)
+        return false;
+    m_pPaneHost->SetFrame(this);
+    m_pPaneHost->GetLayersBar()->onSelChange = [this] { OnLayerSelChange(); };
+
+    kDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return false;
+    std::vector<std::string> layers;
+    drawing->GetLayerNames(layers);
+    if (!layers.empty())
+        m_pPaneHost->GetLayersBar()->FillLayers(layers, 0);
+    m_pBarHost->Attach(m_pDocument, drawing->GetName(), m_pEditWnd->GetContext());
+    if (!m_pRouter->AddAccelerators(*this, kAcceleratorsId))
+        return false;
+
+    const int minWidth = TheSettings().GetInt("Window", "MinWidth", kDefaultMinSize);
+    const int minHeight = TheSettings().GetInt("Window", "MinHeight", kDefaultMinSize);
+    setMinimumSize(std::max(0, minWidth), std::max(0, minHeight));
+
+    ResourceBitmap icon;
+    if (icon.LoadBitmap(kIconId))
+        setWindowIcon(QIcon(QPixmap::fromImage(icon.Image())));
+
+    // Steps on the edited drawing are reported here while the frame lives.
+    m_pPreviousSink = SetDrawingChangeSink(this);
+    m_bSinkInstalled = true;
+    return true;
+}
+
+// --- the modal loop ------------------------------------------------------------------
+
+int CControlEditorFrame::RunModalLoop(DWORD flags)
+{
+    QEventLoop loop;
+    m_pModalLoop = &loop;
+    m_nModalResult = -1;
+    m_dwModalFlags = flags;
+    bool ended = false;
+    // Input and activation make the next quiet moment an idle one.
+    qApp->installEventFilter(this);
+    m_bIdle = true;
+    RequestIdle();
+    const QMetaObject::Connection quitting =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, [&loop] { loop.exit(-1); });
+    const int code = loop.exec();
+    ended = code == 0 || m_nModalResult != -1;
+    QObject::disconnect(quitting);
+    qApp->removeEventFilter(this);
+    m_pModalLoop = nullptr;
+    m_dwModalFlags = 0;
+    if (!ended)
+        return -1;
+    return m_nModalResult;
+}
+
+void CControlEditorFrame::EndModalLoop(int result)
+{
+    if (!m_pModalLoop)
+        return;
+    m_nModalResult = result;
+    m_pModalLoop->exit(0);
+}
+
+void CControlEditorFrame::SetOuterRect(const QRect& rect)
+{
+    m_rcOuter = rect;
+    m_bFitOuter = true;
+    setGeometry(rect);
+    FitOuterRect();
+}
+
+void CControlEditorFrame::FitOuterRect()
+{
+    if (!m_bFitOuter || isMaximized() || !windowHandle())
+        return;
+    const QMargins border = windowHandle()->frameMargins();
+    if (border.isNull())
+        return;
+    m_bFitOuter = false;
+    setGeometry(m_rcOuter.marginsRemoved(border));
+}
+
+void CControlEditorFrame::RequestIdle()
+{
+    if (m_bIdlePending || !m_pModalLoop)
+        return;
+    m_bIdlePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bIdlePending = false;
+        RunIdleStep();
+    });
+}
+
+void CControlEditorFrame::RunIdleStep()
+{
+    if (!m_pModalLoop || !m_bIdle)
+        return;
+    if ((m_dwModalFlags & 4) && !isVisible())
+        show();
+    FitOuterRect();
+    if (!(m_dwModalFlags & 1) && isVisible()) {
+        m_pRouter->UpdateActions();
+        if (m_pStatusBar)
+            m_pStatusBar->UpdatePanes();
+        SendWndMessage(this, kMsgIdleUpdate, 0, 0);
+    }
+    m_bIdle = false;
+}
+
+bool CControlEditorFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::WindowActivate:
+    case QEvent::FocusIn:
+    case QEvent::Show:
+        m_bIdle = true;
+        RequestIdle();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- window events -------------------------------------------------------------------
+
+void CControlEditorFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    EditorFrameBars::FitDescriptionPane(m_pStatusBar, event->size().width());
+}
+
+void CControlEditorFrame::closeEvent(QCloseEvent* event)
+{
+    // The window's Close is the system menu's: it ends the loop, and the control hides
+    // and destroys the window itself.
+    event->ignore();
+    OnSysCommand(SC_CLOSE);
+}
+
+void CControlEditorFrame::OnSysCommand(UINT id)
+{
+    if ((id & 0xFFF0) == SC_CLOSE)
+        EndModalLoop(1);
+}
+
+bool CControlEditorFrame::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        OnQueryNewPalette();
+        FitOuterRect();
+        break;
+    case QEvent::Move:
+    case QEvent::Expose:
+        FitOuterRect();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void CControlEditorFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The system's settings changed: the printer may have too.
+    if (IsSettingsChange(*event))
+        OnReleasePrinterDC();
+}
+
+void CControlEditorFrame::OnQueryNewPalette()
+{
+    // The module's palette of the named colours is made the first time a frame comes to
+    // the front; on a true-colour display realising it changes no entry.
+    CDrawControlModule& module = TheControlModule();
+    if (!module.GetPalette())
+        module.SetPalette(std::unique_ptr<CPalette>(CreateColorPalette()));
+}
+
+// --- messages ------------------------------------------------------------------------
+
+LRESULT CControlEditorFrame::OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        return m_pRouter->Execute(static_cast<UINT>(wParam)) ? 1 : 0;
+    case WM_INITMENUPOPUP:
+        if (auto* menu = reinterpret_cast<CMenu*>(lParam))
+            m_pRouter->UpdateMenu(*menu);
+        return 0;
+    case WM_COMMANDHELP:
+        OnHelp();
+        return TRUE;
+    case kMsgIdleUpdate:
+        OnIdleUpdate();
+        return 0;
+    case kMsgDrawingChanged:
+        OnDrawingChanged(lParam);
+        return 0;
+    case kMsgGetPrinterDC:
+        return reinterpret_cast<LRESULT>(OnGetPrinterDC());
+    case kMsgDiscardPrinterDC:
+        OnReleasePrinterDC();
+        return 0;
+    case kMsgSelectFirstDrawing:
+        OnResetLayerList();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CControlEditorFrame::SetPrinterDCFactory(PrinterDCFactory factory)
+{
+    PrinterDCs() = std::move(factory);
+}
+
+CDC* CControlEditorFrame::OnGetPrinterDC()
+{
+    if (!m_pPrinterDC)
+        m_pPrinterDC = PrinterDCs() ? PrinterDCs()() : std::unique_ptr<CDC>(CreateDefaultPrinterDC());
+    return m_pPrinterDC.get();
+}
+
+void CControlEditorFrame::OnReleasePrinterDC()
+{
+    m_pPrinterDC.reset();
+}
+
+void CControlEditorFrame::DrawingChanged(kDrawing* drawing, const SRect& bounds)
+{
+    if (drawing && drawing == GetDrawing())
+        SendWndMessage(this, kMsgDrawingChanged, 0, reinterpret_cast<LPARAM>(&bounds));
+    else if (m_pPreviousSink)
+        m_pPreviousSink->DrawingChanged(drawing, bounds);
+}
+
+void CControlEditorFrame::OnDrawingChanged(LPARAM lParam)
+{
+    if (m_pBarHost)
+        m_pBarHost->OnDrawingChanged();
+    // The extent goes along: the edit window fits its scroll range to it.
+    if (m_pEditWnd)
+        SendWndMessage(m_pEditWnd, kMsgDrawingChanged, 0, lParam);
+}
+
+void CControlEditorFrame::OnIdleUpdate()
+{
+    kDrawing* drawing = GetDrawing();
+    if (m_pEditWnd && !m_pEditWnd->GetDrawing() && drawing) {
+        m_pEditWnd->SetDrawing(drawing, m_pTemplateLists);
+        FillLayerList(*drawing);
+    }
+    if (m_pEditWnd)
+        m_pEditWnd->TakeIdleFocus();
+    if (m_pBarHost)
+        m_pBarHost->OnIdleUpdate();
+    if (m_pToolPalette && m_pHeaderPanel)
+        SendWndMessage(m_pHeaderPanel, kMsgIdleUpdate, 0, 0);
+}
+
+void CControlEditorFrame::OnResetLayerList()
+{
+    kDrawing* drawing = GetDrawing();
+    if (!drawing || !m_pDocument || !m_pEditWnd)
+        return;
+    if (m_pBarHost)
+        m_pBarHost->Attach(m_pDocument, drawing->GetName(), m_pEditWnd->GetContext());
+    FillLayerList(*drawing);
+}
+
+void CControlEditorFrame::FillLayerList(kDrawing& drawing)
+{
+    std::vector<std::string> layers;
+    drawing.GetLayerNames(layers);
+    if (layers.empty() || !m_pPaneHost)
+        return;
+    std::string wanted = drawing.GetAttribute("StartLayer");
+    if (wanted.empty())
+        wanted = layers.front();
+    int position = 0;
+    for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+        if (layers[i] == wanted)
+            position = i;
+    }
+    m_pPaneHost->GetLayersBar()->FillLayers(layers, position);
+    OnLayerSelChange();
+}
+
+void CControlEditorFrame::OnLayerSelChange()
+{
+    if (!m_pPaneHost || !m_pEditWnd)
+        return;
+    const std::string layer = m_pPaneHost->GetLayersBar()->GetSelectedLayer();
+    if (layer.empty())
+        return;
+    m_pEditWnd->SetCurrentLayer(layer);
+    m_pEditWnd->viewport()->update();
+    delete m_pHeaderPanel.data();
+    m_pHeaderPanel = new CPaletteDlg(m_pToolPalette, m_pEditWnd, layer + "Header", layer);
+    if (m_pToolPalette)
+        m_pHeaderPanel->setGeometry(0, 0, m_pToolPalette->width(), m_pToolPalette->height());
+    m_pHeaderPanel->show();
+    m_pEditWnd->setFocus();
+}
+
+// --- commands ------------------------------------------------------------------------
+
+bool CControlEditorFrame::OnCmdMsg(UINT id)
+{
+    if (m_pEditWnd && m_pEditWnd->OnCmdMsg(id))
+        return true;
+    if (m_pBarHost && m_pBarHost->OnCmdMsg(id))
+        return true;
+    return OnFrameCommand(id);
+}
+
+bool CControlEditorFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)
+{
+    if (m_pEditWnd && m_pEditWnd->OnUpdateCmdUI(id, ui))
+        return true;
+    if (m_pBarHost && m_pBarHost->OnUpdateCmdUI(id, ui))
+        return true;
+    return OnFrameUpdate(id, ui);
+}
+
+bool CControlEditorFrame::OnFrameCommand(UINT id)
+{
+    switch (id) {
+    case kCmdCloseDrawing:
+        OnCloseDrawing();
+        return true;
+    case kCmdFileSave:
+        // The host keeps the drawing: nothing is saved from here.
+        return true;
+    case kCmdSaveAsTemplate:
+        OnSaveAsTemplate();
+        return true;
+    case kCmdSaveAsExternalFile:
+        OnSaveAsExternalFile();
+        return true;
+    case kCmdDrawingTools:
+        if (const UINT chosen = EditorToolButtons::DropToolMenu(this, m_pToolBar, *m_pRouter, kCmdDrawingTools,
+                                                                kDrawingToolsStrip, EditorToolButtons::DrawingToolCommands(),
+                                                                m_pTrackedMenu))
+            m_pRouter->Execute(chosen);
+        return true;
+    case kCmdStreet:
+        SelectTool(id, kStreetTool);
+        return true;
+    case kCmdStripe:
+        SelectTool(id, kStripeTool);
+        return true;
+    case kCmdTextBox:
+        SelectTool(id, kTextBoxTool);
+        return true;
+    case kCmdLassoZoom:
+        SelectTool(id, kLassoZoomTool);
+        return true;
+    case kCmdStripeEraser:
+        EditorToolButtons::RunStripeCommand(GetDrawing(), m_pEditWnd, kCmdStripeEraser);
+        return true;
+    case kCmdAbout: {
+        CAboutDlg about(this);
+        about.DoModal();
+        return true;
+    }
+    case kCmdViewStatusBar:
+        if (m_pStatusBar)
+            m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
+        return true;
+    case kCmdHelpIndex:
+    case kCmdHelpFinder:
+    case kCmdHelpUsing:
+    case kCmdHelp:
+    case kCmdDefaultHelp:
+        OnHelp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CControlEditorFrame::OnFrameUpdate(UINT id, CCmdUI& ui)
+{
+    switch (id) {
+    case kCmdCloseDrawing:
+    case kCmdFileSave:
+    case kCmdSaveAsTemplate:
+    case kCmdSaveAsExternalFile:
+    case kCmdAbout:
+    case kCmdHelpIndex:
+    case kCmdHelpFinder:
+    case kCmdHelpUsing:
+    case kCmdHelp:
+    case kCmdDefaultHelp:
+        ui.Enable(true);
+        return true;
+    case kCmdViewStatusBar:
+        ui.Enable(m_pStatusBar != nullptr);
+        ui.SetCheck(m_pStatusBar && m_pStatusBar->isVisibleTo(this) ? 1 : 0);
+        return true;
+    case kCmdDrawingTools:
+        if (kDrawing* drawing = GetDrawing()) {
+            std::string text;
+            ui.Enable(drawing->OnUpdateCommand(kCmdLine, text));
+        }
+        return true;
+    case kCmdStreet:
+        UpdateToolCommand(kStreetTool, ui);
+        return true;
+    case kCmdStripe:
+        UpdateToolCommand(kStripeTool, ui);
+        return true;
+    case kCmdTextBox:
+        UpdateToolCommand(kTextBoxTool, ui);
+        return true;
+    case kCmdLassoZoom:
+        UpdateToolCommand(kLassoZoomTool, ui);
+        return true;
+    case kCmdStripeEraser:
+        EditorToolButtons::UpdateStripeCommand(GetDrawing(), id, false, ui);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CControlEditorFrame::SelectTool(UINT id, int toolCode)
+{
+    EditorToolButtons::PressToolButton(GetDrawing(), m_pEditWnd, id, toolCode);
+}
+
+void CControlEditorFrame::UpdateToolCommand(int toolCode, CCmdUI& ui)
+{
+    EditorToolButtons::UpdateToolButton(GetDrawing(), toolCode, ui);
+}
+
+void CControlEditorFrame::OnHelp()
+{
+    CMainFrame::OnHelp();
+}
+
+void CControlEditorFrame::OnSaveAsTemplate()
+{
+    if (kDrawing* drawing = GetDrawing())
+        SaveAsDrawingTemplate(drawing, m_pTemplateLists, this);
+}
+
+void CControlEditorFrame::OnSaveAsExternalFile()
+{
+    if (!GetDrawing())
+        return;
+    // The dialog opens in the folder the settings name, else where file dialogs open.
+    const std::string folder = ExpandPathMacros(TheSettings().GetString("User", "SaveAsFolder", ""));
+    std::string path = kSaveAsName;
+    if (!folder.empty())
+        path = folder + (folder.back() == '/' ? "" : "/") + kSaveAsName;
+    if (!BlockingUi().GetFileName(false, kSaveAsFilter, path, nullptr))
+        return;
+    // A copy: the control's document and what the host will store stay as they are.
+    if (!m_pDocument->SaveToPath(path))
+        AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The control's editor frame over a document whose drawing has the layers "Streets",
+// "Symbols" and "Field Measurements", made, shown at 900 x 600 and given its drawing by
+// a first idle update, as the control opens it.
+#include "tests/common/editor/EditorFrameTestSupport.h"
+#include "control/CControlDoc.h"
+#include "control/CControlEditorFrame.h"
+#include "control/kDrawingEditWndHost.h"
+#include "common/application/CQvDrawApp.h"
+#include "common/application/kTemplateLists.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "platform/ui/CCommandRouter.h"
+#include "platform/ui/ScriptedBlockingUi.h"
+#include "ScreenAt96Dpi.h"
+#include "SettingsWorld.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+class ControlEditorFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_app.m_nCoordinateMax = 10000;
+        m_previousApp = SetTheApp(&m_app);
+        m_drawing = MakeSceneDrawing(m_doc);
+        PrepareDrawing(*m_drawing);
+        m_frame = std::make_unique<CControlEditorFrame>(&m_lists, &m_doc, 0);
+        ASSERT_TRUE(m_frame->Create(QRect(10, 10, 900, 600)));
+        m_frame->show();
+        QApplication::processEvents();
+        m_frame->OnIdleUpdate();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        SetTheApp(m_previousApp);
+    }
+    // Called before the frame is made.
+    virtual void PrepareDrawing(kDrawing&) {}
+
+    CCmdUI State(UINT id) { return m_frame->GetRouter().Query(id); }
+    kDrawingEditWnd& Editor() { return *m_frame->GetEditWnd(); }
+    int ActiveTool()
+    {
+        int code = 0;
+        return m_drawing->GetActiveToolCode(code) ? code : 0;
+    }
+
+    ScreenAt96Dpi m_screen;
+    SettingsWorld m_settings;
+    ScriptedBlockingUi m_ui;
+    CQvDrawApp m_app;
+    CQvDrawApp* m_previousApp = nullptr;
+    kTemplateLists m_lists;
+    CControlDoc m_doc;
+    kDrawing* m_drawing = nullptr;
+    std::unique_ptr<CControlEditorFrame> m_frame;
+};
