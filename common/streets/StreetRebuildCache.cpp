@@ -1,6 +1,7 @@
 #include "StreetRebuildCache.h"
 
 #include "StreetGrid.h"
+#include "StreetRebuildRecord.h"
 #include "kBreakLine.h"
 #include "kSCInt.h"
 #include "kSCStrp.h"
@@ -335,6 +336,15 @@ void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& 
         return;
     apply();
     StateOf(target, state);
+}
+
+void StreetRebuildCache::Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone)
+{
+    if (m_pRecord) {
+        for (std::unique_ptr<kShape>& shape : gone)
+            m_pRecord->Keep(streetId, std::move(shape));
+    }
+    gone.clear();
 }
 
 void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zones)
