@@ -326,6 +326,9 @@ private:
     template <class Same, class Apply>
     void ApplyZonesWith(ZoneState& state, int streetId, olStrp& target, bool empty, const Same& same,
                         const Apply& apply);
+    // SetZones on the stripe of the street (its main stripe, or the axis extension),
+    // which the record of the rebuild first reads.
+    void SetZones(int streetId, int stripeId, bool axis, olStrp& target, const std::vector<double>& zones);
     // The stripe is left as it is: it holds what the state says.
     bool KeepZonesWith(ZoneState& state, int streetId, const olStrp& target);
     // The stripe holds exactly those zones and patterns.

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -19,10 +18,12 @@ namespace {
 // The stripe's zones appended as start, end and length each.
 void AppendZones(const olStrp& stripe, std::vector<double>& values)
 {
+    size_t at = values.size();
+    values.resize(at + 3 * stripe.Zones().size());
     for (const auto& zone : stripe.Zones()) {
-        values.push_back(zone->start);
-        values.push_back(zone->end);
-        values.push_back(zone->length);
+        values[at++] = zone->start;
+        values[at++] = zone->end;
+        values[at++] = zone->length;
     }
 }
 
@@ -56,8 +57,7 @@ T* MemberOf(const kShapeList& list, int id)
 
 bool StreetRebuildRecord::StreetReading::SameAs(const StreetReading& other) const
 {
-    if (id != other.id || nextId != other.nextId || order != other.order || areas.size() != other.areas.size() ||
-        stripes.size() != other.stripes.size() || zones.size() != other.zones.size())
+    if (id != other.id || nextId != other.nextId || order != other.order || areas.size() != other.areas.size())
         return false;
     for (size_t i = 0; i < areas.size(); ++i) {
         const AreaReading& a = areas[i];
@@ -65,13 +65,7 @@ bool StreetRebuildRecord::StreetReading::SameAs(const StreetReading& other) cons
         if (a.id != b.id || a.recorded != b.recorded || !(a.record == b.record))
             return false;
     }
-    for (size_t i = 0; i < stripes.size(); ++i) {
-        const StripeZones& a = stripes[i];
-        const StripeZones& b = other.stripes[i];
-        if (a.component != b.component || a.axis != b.axis || a.begin != b.begin || a.end != b.end)
-            return false;
-    }
-    return SameValues(zones.data(), other.zones.data(), zones.size());
+    return true;
 }
 
 StreetRebuildRecord::StreetRebuildRecord(const kStrtLayer& layer)
@@ -97,7 +91,10 @@ void StreetRebuildRecord::Read(const kStrtLayer& layer, Reading& reading)
     for (const auto& member : members.GetMembers()) {
         kShape* shape = member.get();
         reading.order.push_back(shape->GetId());
-        if (const kCrbRet* corner = ObjectAs<kCrbRet>(shape)) {
+        // Most members are plain curb returns: their class record is asked first.
+        if (shape->GetRuntimeClass() == RUNTIME_CLASS(kCrbRet)) {
+            reading.corners.push_back({shape->GetId(), static_cast<const kCrbRet*>(shape)->GetPlacement(), shape});
+        } else if (const kCrbRet* corner = ObjectAs<kCrbRet>(shape)) {
             reading.corners.push_back({shape->GetId(), corner->GetPlacement(), shape});
         } else if (const kStrt* street = ObjectAs<kStrt>(shape)) {
             reading.streets.emplace_back();
@@ -115,24 +112,21 @@ void StreetRebuildRecord::ReadStreet(const kStrt& street, StreetReading& reading
     for (const auto& member : components.GetMembers()) {
         kShape* shape = member.get();
         reading.order.push_back(shape->GetId());
-        if (const kSCInt* area = ObjectAs<kSCInt>(shape)) {
+        // Intersection areas are of their class alone.
+        if (shape->GetRuntimeClass() == RUNTIME_CLASS(kSCInt)) {
             AreaReading& entry = reading.areas.emplace_back();
-            entry.recorded = area->GetRecord(entry.record);
+            entry.recorded = static_cast<const kSCInt*>(shape)->GetRecord(entry.record);
             entry.id = shape->GetId();
             entry.object = shape;
-        } else if (const kSCStrp* stripe = ObjectAs<kSCStrp>(shape)) {
-            for (const bool axis : {false, true}) {
-                const size_t begin = reading.zones.size();
-                AppendZones(axis ? stripe->AxisExtension() : stripe->Stripe(), reading.zones);
-                reading.stripes.push_back({shape->GetId(), axis, begin, reading.zones.size()});
-            }
         }
     }
 }
 
 bool StreetRebuildRecord::IdsDistinct(const Reading& reading)
 {
-    const auto distinct = [](std::vector<int> ids) {
+    std::vector<int> ids;
+    const auto distinct = [&](const std::vector<int>& order) {
+        ids.assign(order.begin(), order.end());
         std::sort(ids.begin(), ids.end());
         return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
     };
@@ -145,106 +139,128 @@ bool StreetRebuildRecord::IdsDistinct(const Reading& reading)
     return true;
 }
 
+void StreetRebuildRecord::ZonesChanging(int streetId, int component, bool axis, const olStrp& stripe)
+{
+    if (std::any_of(m_zones.begin(), m_zones.end(), [&](const StripeZones& zones) { return zones.stripe == &stripe; }))
+        return;
+    StripeZones& zones = m_zones.emplace_back();
+    zones.street = streetId;
+    zones.component = component;
+    zones.axis = axis;
+    zones.stripe = &stripe;
+    AppendZones(stripe, zones.before);
+}
+
 void StreetRebuildRecord::Finish(const kStrtLayer& layer)
 {
     Read(layer, m_after);
-    m_bUsable = m_bUsable && IdsDistinct(m_after) && m_after.streets.size() == m_before.streets.size() &&
-                AllGoneKept();
-    if (!m_bUsable) {
-        m_kept.clear();
-        return;
+    for (StripeZones& zones : m_zones) {
+        AppendZones(*zones.stripe, zones.after);
+        zones.stripe = nullptr;
     }
-    KeepChangedCorners();
-    KeepChangedStreets();
+    std::erase_if(m_zones, [](const StripeZones& zones) {
+        return zones.before.size() == zones.after.size() &&
+               SameValues(zones.before.data(), zones.after.data(), zones.before.size());
+    });
+    // The rebuild neither adds nor removes streets, and a curb return it adds takes an id
+    // no member had: the ids stay distinct.
+    m_bUsable = m_bUsable && m_after.streets.size() == m_before.streets.size() && KeepChangedCorners() &&
+                KeepChangedStreets();
+    if (!m_bUsable)
+        m_kept.clear();
 }
 
-bool StreetRebuildRecord::AllGoneKept() const
+bool StreetRebuildRecord::IsKept(const kShape* shape) const
 {
-    std::unordered_set<const kShape*> kept;
-    for (const Kept& entry : m_kept)
-        kept.insert(entry.shape.get());
-    std::unordered_set<const kShape*> after;
-    for (const CornerReading& corner : m_after.corners)
-        after.insert(corner.object);
-    for (const StreetReading& street : m_after.streets) {
-        for (const AreaReading& area : street.areas)
-            after.insert(area.object);
+    return std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& entry) { return entry.shape.get() == shape; });
+}
+
+// Only the curb returns that came, went or stand elsewhere stay in the readings. The
+// rebuild puts new ones (under ids above the layer's counter before it) in front and
+// takes some away; the others keep their order. False when one went without being
+// kept, or the curb returns are not in that order.
+bool StreetRebuildRecord::KeepChangedCorners()
+{
+    const auto isNew = [&](const CornerReading& corner) {
+        return static_cast<unsigned>(corner.id) > static_cast<unsigned>(m_before.nextId);
+    };
+    std::vector<char> beforeSame(m_before.corners.size(), 0);
+    std::vector<char> afterSame(m_after.corners.size(), 0);
+    size_t j = 0;
+    for (size_t i = 0; i < m_before.corners.size(); ++i) {
+        const CornerReading& was = m_before.corners[i];
+        while (j < m_after.corners.size() && isNew(m_after.corners[j]))
+            ++j;
+        if (j == m_after.corners.size() || m_after.corners[j].id != was.id) {
+            if (!IsKept(was.object))
+                return false;
+            continue;
+        }
+        const CornerReading& now = m_after.corners[j];
+        if (now.object != was.object)
+            return false;
+        if (now.placement == was.placement) {
+            beforeSame[i] = 1;
+            afterSame[j] = 1;
+        }
+        ++j;
     }
-    for (const CornerReading& corner : m_before.corners) {
-        if (!after.count(corner.object) && !kept.count(corner.object))
+    for (; j < m_after.corners.size(); ++j) {
+        if (!isNew(m_after.corners[j]))
             return false;
     }
-    for (const StreetReading& street : m_before.streets) {
-        for (const AreaReading& area : street.areas) {
-            if (!after.count(area.object) && !kept.count(area.object))
-                return false;
-        }
-    }
+    const auto drop = [](std::vector<CornerReading>& corners, const std::vector<char>& same) {
+        size_t k = 0;
+        std::erase_if(corners, [&](const CornerReading&) { return same[k++] != 0; });
+    };
+    drop(m_before.corners, beforeSame);
+    drop(m_after.corners, afterSame);
     return true;
 }
 
-// Only the curb returns that came, went or stand elsewhere stay in the readings.
-void StreetRebuildRecord::KeepChangedCorners()
-{
-    std::unordered_map<int, const kCrbRet::Placement*> before;
-    before.reserve(m_before.corners.size());
-    for (const CornerReading& corner : m_before.corners)
-        before.emplace(corner.id, &corner.placement);
-    std::unordered_set<int> same;
-    std::vector<CornerReading> after;
-    for (const CornerReading& corner : m_after.corners) {
-        const auto found = before.find(corner.id);
-        if (found != before.end() && *found->second == corner.placement)
-            same.insert(corner.id);
-        else
-            after.push_back(corner);
-    }
-    m_after.corners = std::move(after);
-    std::erase_if(m_before.corners, [&](const CornerReading& corner) { return same.count(corner.id) != 0; });
-}
-
 // Only the streets that read otherwise stay, each with its areas that took new ids.
-void StreetRebuildRecord::KeepChangedStreets()
+// False when an area went without being kept.
+bool StreetRebuildRecord::KeepChangedStreets()
 {
-    std::unordered_map<int, StreetReading*> after;
-    for (StreetReading& street : m_after.streets)
-        after.emplace(street.id, &street);
     std::vector<StreetReading> keptBefore;
     std::vector<StreetReading> keptAfter;
-    for (StreetReading& street : m_before.streets) {
-        const auto found = after.find(street.id);
-        if (found == after.end()) {
-            m_bUsable = false;
-            return;
-        }
-        StreetReading& other = *found->second;
+    // The rebuild leaves the streets in their order.
+    for (size_t i = 0; i < m_before.streets.size(); ++i) {
+        StreetReading& street = m_before.streets[i];
+        StreetReading& other = m_after.streets[i];
+        if (other.id != street.id)
+            return false;
         if (street.SameAs(other))
             continue;
-        // Zones are put back stripe by stripe: a rebuild makes and takes away none.
-        const auto sameStripe = [](const StripeZones& a, const StripeZones& b) {
-            return a.component == b.component && a.axis == b.axis;
-        };
-        if (!std::equal(street.stripes.begin(), street.stripes.end(), other.stripes.begin(), other.stripes.end(),
-                        sameStripe)) {
-            m_bUsable = false;
-            return;
-        }
         std::vector<std::pair<int, int>>& renamed = m_renamed.emplace_back();
         for (const AreaReading& area : street.areas) {
-            for (const AreaReading& now : other.areas) {
-                if (now.object == area.object && now.id != area.id)
-                    renamed.emplace_back(area.id, now.id);
-            }
+            const auto now = std::find_if(other.areas.begin(), other.areas.end(),
+                                          [&](const AreaReading& entry) { return entry.object == area.object; });
+            if (now == other.areas.end() && !IsKept(area.object))
+                return false;
+            if (now != other.areas.end() && now->id != area.id)
+                renamed.emplace_back(area.id, now->id);
         }
         keptBefore.push_back(std::move(street));
         keptAfter.push_back(std::move(other));
     }
     m_before.streets = std::move(keptBefore);
     m_after.streets = std::move(keptAfter);
+    return true;
 }
 
-bool StreetRebuildRecord::Reads(kLayer& layer, const Reading& side)
+olStrp* StreetRebuildRecord::StripeOf(kLayer& layer, const StripeZones& zones)
 {
+    kStrt* street = MemberOf<kStrt>(layer.Members(), zones.street);
+    kSCStrp* stripe = street ? MemberOf<kSCStrp>(street->Components(), zones.component) : nullptr;
+    if (!stripe)
+        return nullptr;
+    return zones.axis ? &stripe->AxisExtension() : &stripe->Stripe();
+}
+
+bool StreetRebuildRecord::Reads(kLayer& layer, bool after) const
+{
+    const Reading& side = after ? m_after : m_before;
     const kShapeSelList& members = layer.Members();
     if (members.GetNextId() != side.nextId || !SameOrder(members, side.order))
         return false;
@@ -263,6 +279,16 @@ bool StreetRebuildRecord::Reads(kLayer& layer, const Reading& side)
         if (!now.SameAs(street))
             return false;
     }
+    std::vector<double> values;
+    for (const StripeZones& zones : m_zones) {
+        const olStrp* stripe = StripeOf(layer, zones);
+        const std::vector<double>& held = after ? zones.after : zones.before;
+        values.clear();
+        if (stripe)
+            AppendZones(*stripe, values);
+        if (!stripe || values.size() != held.size() || !SameValues(values.data(), held.data(), held.size()))
+            return false;
+    }
     return true;
 }
 
@@ -270,13 +296,17 @@ bool StreetRebuildRecord::PutBack(kLayer& layer, bool toBefore)
 {
     const Reading& from = toBefore ? m_after : m_before;
     const Reading& to = toBefore ? m_before : m_after;
-    if (!m_bUsable || !Reads(layer, from))
+    if (!m_bUsable || !Reads(layer, toBefore))
         return false;
     std::vector<Kept> out;
     PutLayerBack(layer, from, to, out);
     for (size_t i = 0; i < to.streets.size(); ++i) {
         if (kStrt* street = MemberOf<kStrt>(layer.Members(), to.streets[i].id))
             PutStreetBack(*street, i, toBefore, out);
+    }
+    for (const StripeZones& zones : m_zones) {
+        if (olStrp* stripe = StripeOf(layer, zones))
+            StreetRebuildCache::SetZones(*stripe, toBefore ? zones.before : zones.after);
     }
     m_kept = std::move(out);
     return true;
@@ -321,18 +351,6 @@ void StreetRebuildRecord::PutStreetBack(kStrt& street, size_t index, bool toBefo
     for (Kept& entry : m_kept) {
         if (entry.street == street.GetId() && entry.shape && components.PlaceAt(entry.shape.get(), 0))
             entry.shape.release();
-    }
-    for (size_t i = 0; i < to.stripes.size(); ++i) {
-        const StripeZones& was = from.stripes[i];
-        const StripeZones& zones = to.stripes[i];
-        if (was.end - was.begin == zones.end - zones.begin &&
-            SameValues(from.zones.data() + was.begin, to.zones.data() + zones.begin, zones.end - zones.begin))
-            continue;
-        if (kSCStrp* stripe = MemberOf<kSCStrp>(components, zones.component)) {
-            const std::vector<double> values(to.zones.begin() + std::ptrdiff_t(zones.begin),
-                                             to.zones.begin() + std::ptrdiff_t(zones.end));
-            StreetRebuildCache::SetZones(zones.axis ? stripe->AxisExtension() : stripe->Stripe(), values);
-        }
     }
     components.Arrange(to.order);
     components.SetNextId(to.nextId);
