@@ -108,12 +108,17 @@ void StreetRebuildRecord::ReadStreet(const kStrt& street, StreetReading& reading
     const kStCompList& components = street.Components();
     reading.id = street.GetId();
     reading.nextId = components.GetNextId();
-    reading.order.reserve(components.GetCount());
-    for (const auto& member : components.GetMembers()) {
+    // Intersection areas are of their class alone; counted first, the list is made once.
+    const auto isArea = [](const std::unique_ptr<kShape>& member) {
+        return member->GetRuntimeClass() == RUNTIME_CLASS(kSCInt);
+    };
+    const auto& members = components.GetMembers();
+    reading.order.reserve(members.size());
+    reading.areas.reserve(size_t(std::count_if(members.begin(), members.end(), isArea)));
+    for (const auto& member : members) {
         kShape* shape = member.get();
         reading.order.push_back(shape->GetId());
-        // Intersection areas are of their class alone.
-        if (shape->GetRuntimeClass() == RUNTIME_CLASS(kSCInt)) {
+        if (isArea(member)) {
             AreaReading& entry = reading.areas.emplace_back();
             entry.recorded = static_cast<const kSCInt*>(shape)->GetRecord(entry.record);
             entry.id = shape->GetId();
