@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <unordered_set>
 
 namespace {
@@ -131,6 +132,9 @@ bool StreetRebuildRecord::IdsDistinct(const Reading& reading)
 {
     std::vector<int> ids;
     const auto distinct = [&](const std::vector<int>& order) {
+        // A street's components mostly come in the order of their ids.
+        if (std::adjacent_find(order.begin(), order.end(), std::greater_equal<int>()) == order.end())
+            return true;
         ids.assign(order.begin(), order.end());
         std::sort(ids.begin(), ids.end());
         return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
