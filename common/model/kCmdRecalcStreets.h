@@ -6,18 +6,17 @@
 // A re-cut gives every intersection area a new id and makes the curb returns and areas
 // of corners that are gone anew, so a second re-cut on undo would not bring back the
 // drawing as it was (nor what the user set on a corner the step took away). The first
-// Do therefore keeps every member the re-cut changed, added or deleted, as it was before
-// and after, and undo and redo put those back while the layer still reads as the re-cut
-// left it.
+// Do therefore keeps a record of what the re-cut changed (kStreetsRebuildRecord: the
+// layer's own where it keeps one, else images of the members), and undo and redo put
+// that back while the layer still reads as the re-cut left it.
 #include "kCmd.h"
 #include "common/geometry/SRect.h"
 
-#include <cstdint>
+#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 class kLayer;
+class kStreetsRebuildRecord;
 
 class kCmdRecalcStreets : public kCmd
 {
@@ -33,7 +32,7 @@ public:
     // TakeBack; where that cannot, a re-cut: the intersections follow the restored
     // streets.
     void Undo(kIntContext& context) override;
-    // The members of the layer as they were before the last re-cut, when the layer reads
+    // The layer as it was before the last re-cut, when what the record holds of it reads
     // exactly as that re-cut left it: true. Otherwise nothing changes, the record is
     // given up (the next Do re-cuts) and the answer is false.
     bool TakeBack(kIntContext& context);
@@ -48,32 +47,16 @@ public:
         return m_pRecut;
     }
 
-    // The layer's members in order, by id and a hash of each one's record.
-    using LayerReading = std::vector<std::pair<int, std::uint64_t>>;
-
 private:
-    // One member the re-cut changed: its class and image before and after (null where
-    // it was not in the layer), and the member it stood before in each (0 at the end).
-    struct Change {
-        int id = 0;
-        std::string className;
-        kMemento before;
-        kMemento after;
-        int beforeNext = 0;
-        int afterNext = 0;
-    };
     // The re-cut itself, with the repaint; the layer, null without a streets layer.
     kLayer* RunRecut(kIntContext& context, bool record);
-    // Every member from the side that the layer reads as to the other side: true; false
-    // (nothing changed) when some member reads otherwise.
+    // The record's other side put in place, the layer repainted: true; false (nothing
+    // changed) when the layer does not read as the side the record comes from.
     bool Swap(kLayer& layer, bool toBefore, kIntContext& context);
 
-    std::vector<Change> m_changes;
-    // The whole layer before and after the re-cut.
-    LayerReading m_beforeReading;
-    LayerReading m_afterReading;
-    // The record holds the layer's change; TakeBack put the before side in place.
-    bool m_bRecorded = false;
+    // What the last re-cut changed; null when it kept no record (or gave it up).
+    std::unique_ptr<kStreetsRebuildRecord> m_record;
+    // TakeBack put the before side in place.
     bool m_bTakenBack = false;
     const kShape* m_pRecut = nullptr;
     SRect m_recutBounds;

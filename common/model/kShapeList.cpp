@@ -4,6 +4,7 @@
 #include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -172,6 +173,28 @@ bool kShapeList::PlaceAt(kShape* shape, int position)
         return false;
     LinkBefore(shape, position);
     CoverId(shape->GetId());
+    return true;
+}
+
+bool kShapeList::Arrange(const std::vector<int>& order)
+{
+    Members& members = Items();
+    if (order.size() != members.size())
+        return false;
+    std::unordered_map<int, Members::iterator> at;
+    at.reserve(order.size());
+    for (auto it = members.begin(); it != members.end(); ++it)
+        at.emplace((*it)->GetId(), it);
+    if (at.size() != order.size())
+        return false;
+    for (const int id : order) {
+        if (at.find(id) == at.end())
+            return false;
+    }
+    // Each member is spliced to the end in turn: the ids and the index stay as they are.
+    for (const int id : order)
+        members.splice(members.end(), members, at[id]);
+    OrderChanged();
     return true;
 }
 

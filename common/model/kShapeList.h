@@ -129,6 +129,15 @@ public:
         EnsureMembers();
         return m_nNextId;
     }
+    // The counter as it stood when members that were taken out are put back.
+    void SetNextId(int id)
+    {
+        EnsureMembers();
+        m_nNextId = id;
+    }
+    // The members in the order of the ids, which name each member once; false (nothing
+    // changes) when they do not.
+    bool Arrange(const std::vector<int>& order);
 
     // Bounds that are not null join the union; the first of them starts it.
     static void UniteBounds(SRect& result, const SRect& bounds)

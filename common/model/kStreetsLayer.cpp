@@ -1,9 +1,15 @@
 #include "kStreetsLayer.h"
+#include "kStreetsRebuildRecord.h"
 
 #include "kLayer.h"
 #include "platform/base/CObject.h"
 
 #include <memory>
+
+std::unique_ptr<kStreetsRebuildRecord> kStreetsLayer::RecalcIntersectionsRecorded(const kScale&)
+{
+    return nullptr;
+}
 
 kStreetsLayer* kStreetsLayer::Of(kShape* layer)
 {

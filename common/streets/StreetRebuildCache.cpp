@@ -1,6 +1,7 @@
 #include "StreetRebuildCache.h"
 
 #include "StreetGrid.h"
+#include "StreetRebuildRecord.h"
 #include "kBreakLine.h"
 #include "kSCInt.h"
 #include "kSCStrp.h"
@@ -337,6 +338,15 @@ void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& 
     StateOf(target, state);
 }
 
+void StreetRebuildCache::Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone)
+{
+    if (m_pRecord) {
+        for (std::unique_ptr<kShape>& shape : gone)
+            m_pRecord->Keep(streetId, std::move(shape));
+    }
+    gone.clear();
+}
+
 void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zones)
 {
     if (zones.empty())
@@ -345,28 +355,39 @@ void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zon
         target.SetZones(zones);
 }
 
+void StreetRebuildCache::SetZones(int streetId, int stripeId, bool axis, olStrp& target,
+                                  const std::vector<double>& zones)
+{
+    if (m_pRecord)
+        m_pRecord->ZonesChanging(streetId, stripeId, axis, target);
+    SetZones(target, zones);
+}
+
 void StreetRebuildCache::ApplyZones(StripeKey border, olStrp& target, const std::vector<double>& zones)
 {
+    const int streetId = int(border >> 32);
+    const int edgeId = int(std::uint32_t(border));
     if (!m_bEnabled) {
-        SetZones(target, zones);
+        SetZones(streetId, edgeId, false, target, zones);
         return;
     }
     ++m_nZoneStatesGiven;
     ApplyZonesWith(
-        m_zoneStates[border], int(border >> 32), target, zones.empty(),
-        [&](const std::vector<double>& held) { return held == zones; }, [&] { SetZones(target, zones); });
+        m_zoneStates[border], streetId, target, zones.empty(),
+        [&](const std::vector<double>& held) { return held == zones; },
+        [&] { SetZones(streetId, edgeId, false, target, zones); });
 }
 
 void StreetRebuildCache::ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp& target,
                                     const std::vector<double>& zones)
 {
     if (!m_bEnabled) {
-        SetZones(target, zones);
+        SetZones(streetId, slot.stripeId, slot.axis, target, zones);
         return;
     }
     ApplyZonesWith(
         slot.state, streetId, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
-        [&] { SetZones(target, zones); });
+        [&] { SetZones(streetId, slot.stripeId, slot.axis, target, zones); });
 }
 
 bool StreetRebuildCache::KeepZonesWith(ZoneState& state, int streetId, const olStrp& target)

@@ -26,7 +26,9 @@
 #include <vector>
 
 class StreetGrid;
+class StreetRebuildRecord;
 class olStrp;
+class kShape;
 class kZone;
 
 class StreetRebuildCache
@@ -137,6 +139,11 @@ public:
     ZonesRoom& BorderZonesRoom() { return m_zonesRoom; }
     // Between Begin and End, with ids that do not collide.
     bool Enabled() const { return m_bEnabled; }
+    // The record of the rebuild under way, null when none is kept.
+    void SetRecord(StreetRebuildRecord* record) { m_pRecord = record; }
+    // What a stage took out of the street's components (0: out of the layer) goes to
+    // the record, or is deleted without one; the list is left empty.
+    void Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone);
 
     // Opens this rebuild's corners of the two borders. When both streets are unchanged
     // (as the caller asked Unchanged) and the last rebuild cut the same two borders, its
@@ -319,6 +326,9 @@ private:
     template <class Same, class Apply>
     void ApplyZonesWith(ZoneState& state, int streetId, olStrp& target, bool empty, const Same& same,
                         const Apply& apply);
+    // SetZones on the stripe of the street (its main stripe, or the axis extension),
+    // which the record of the rebuild first reads.
+    void SetZones(int streetId, int stripeId, bool axis, olStrp& target, const std::vector<double>& zones);
     // The stripe is left as it is: it holds what the state says.
     bool KeepZonesWith(ZoneState& state, int streetId, const olStrp& target);
     // The stripe holds exactly those zones and patterns.
@@ -327,6 +337,7 @@ private:
     static bool SameZones(const std::vector<std::unique_ptr<kZone>>& zones, const std::vector<double>& held);
 
     bool m_bEnabled = false;
+    StreetRebuildRecord* m_pRecord = nullptr;
     std::unordered_map<int, Street> m_streets;
     // Where each street's geometry key is made before it is compared.
     std::vector<std::uint64_t> m_scratch;

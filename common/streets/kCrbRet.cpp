@@ -29,7 +29,10 @@
 #include "platform/services/StringTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <ostream>
 
 IMPLEMENT_SERIAL(kCrbRet, kShape, 1)
@@ -119,6 +122,44 @@ void kCrbRet::Update(const SPoint& apex, int street1Id, int edge1Id, double cros
 }
 
 // --- records ---------------------------------------------------------------------------
+
+bool kCrbRet::Placement::operator==(const Placement& other) const
+{
+    for (int i = 0; i < 6; ++i) {
+        if (std::bit_cast<std::uint64_t>(distances[i]) != std::bit_cast<std::uint64_t>(other.distances[i]))
+            return false;
+    }
+    return apex == other.apex && tangent1 == other.tangent1 && tangent2 == other.tangent2 &&
+           std::equal(std::begin(ids), std::end(ids), std::begin(other.ids));
+}
+
+kCrbRet::Placement kCrbRet::GetPlacement() const
+{
+    return Placement{m_apex,
+                     m_tangent1,
+                     m_tangent2,
+                     {m_crossPos1, m_crossPos2, m_tangentPos1, m_tangentPos2, m_setback1, m_setback2},
+                     {m_street1, m_edge1, m_street2, m_edge2}};
+}
+
+void kCrbRet::SetPlacement(const Placement& placement)
+{
+    m_apex = placement.apex;
+    m_tangent1 = placement.tangent1;
+    m_tangent2 = placement.tangent2;
+    const double* d = placement.distances;
+    m_crossPos1 = d[0];
+    m_crossPos2 = d[1];
+    m_tangentPos1 = d[2];
+    m_tangentPos2 = d[3];
+    m_setback1 = d[4];
+    m_setback2 = d[5];
+    m_street1 = placement.ids[0];
+    m_edge1 = placement.ids[1];
+    m_street2 = placement.ids[2];
+    m_edge2 = placement.ids[3];
+    MarkDirty();
+}
 
 void kCrbRet::Serialize(CArchive& ar)
 {

@@ -8,6 +8,7 @@
 #include "common/figures/kPointCache.h"
 #include "common/model/kShape.h"
 
+#include <cstdint>
 #include <memory>
 
 class kBorderManager;
@@ -44,6 +45,20 @@ public:
     void Update(const SPoint& apex, int street1Id, int edge1Id, double crossPos1, double tangentPos1,
                 const SPoint& tangent1, int street2Id, int edge2Id, double crossPos2, double tangentPos2,
                 const SPoint& tangent2);
+
+    // What a rebuild sets: the points, the six distances and the four ids. Two are the
+    // same when every field has the same bits (a distance that is not a number too).
+    struct Placement {
+        SPoint apex;
+        SPoint tangent1;
+        SPoint tangent2;
+        double distances[6] = {};
+        std::int32_t ids[4] = {};
+        bool operator==(const Placement& other) const;
+    };
+    Placement GetPlacement() const;
+    // Puts the fields back as they were; the curve is made again.
+    void SetPlacement(const Placement& placement);
 
     // Version 1, the shape record, then the geometry.
     void Serialize(CArchive& ar) override;

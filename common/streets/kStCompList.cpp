@@ -116,8 +116,14 @@ void kStCompList::RenewIntersectionAreaIds(const std::vector<kSCInt*>& areas, bo
 }
 
 void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas, const std::vector<kSCInt*>& old,
-                                           bool breaksDistinct)
+                                           bool breaksDistinct, std::vector<std::unique_ptr<kShape>>* gone)
 {
+    const auto discard = [gone](kShape* area) {
+        if (gone)
+            gone->emplace_back(area);
+        else
+            delete area;
+    };
     const size_t n = areas.size();
     // The old areas that stay.
     std::vector<char> stays(old.size(), 0);
@@ -158,8 +164,10 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
             }
             if (inPlace) {
                 renewed = TakeNextId();
-                if (areas[i])
+                if (areas[i]) {
+                    discard(member->release());
                     member->reset(areas[i].release());
+                }
                 (*member)->SetId(renewed);
                 ReindexMember(id, renewed, member->get());
                 ++member;
@@ -180,10 +188,23 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
             const int id = old[i]->GetId();
             while (!noneSelected && Unselect(id)) {
             }
-            delete Detach(id);
+            discard(Detach(id));
         }
     }
     areas.clear();
+}
+
+bool kStCompList::RenameMember(int from, int to)
+{
+    kShape* member = nullptr;
+    kShape* taken = nullptr;
+    if (!FindById(from, member) || FindById(to, taken))
+        return false;
+    while (Unselect(from)) {
+    }
+    member->SetId(to);
+    ReindexMember(from, to, member);
+    return true;
 }
 
 void kStCompList::DropSelection()

@@ -95,9 +95,13 @@ public:
     // them, in list order). A new one (taken) goes as ReplaceIntersectionAreas puts it; a
     // null one stands for the old area at its index, which is what a new area would be:
     // it stays, renewed as RenewIntersectionAreaIds renews it. The old areas that do not
-    // stay are deleted. breaksDistinct: no two old areas have the same breaks.
+    // stay are deleted, or handed to gone when given. breaksDistinct: no two old areas
+    // have the same breaks.
     void ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas, const std::vector<kSCInt*>& old,
-                                  bool breaksDistinct);
+                                  bool breaksDistinct, std::vector<std::unique_ptr<kShape>>* gone = nullptr);
+    // The member of one id takes the other, which no member has; false when there is no
+    // such member or the other id is taken.
+    bool RenameMember(int from, int to);
     std::vector<kSCInt*> IntersectionAreas() const;
     // The same into the list (emptied first).
     void IntersectionAreas(std::vector<kSCInt*>& areas) const;

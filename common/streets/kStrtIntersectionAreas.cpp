@@ -386,7 +386,7 @@ public:
     AreaStage(kStCompList& components, int streetId, double setback, kSCStrp& first, kSCStrp& last,
               StreetRebuildCache& cache)
         : m_components(components), m_id(streetId), m_setback(setback), m_first(first), m_last(last),
-          m_room(cache.AreaPassRoom())
+          m_cache(cache), m_room(cache.AreaPassRoom())
     {
         bool fresh = false;
         m_record = cache.Areas(streetId, fresh);
@@ -457,6 +457,7 @@ private:
     const double m_setback;
     kSCStrp& m_first;
     kSCStrp& m_last;
+    StreetRebuildCache& m_cache;
     StreetRebuildCache::AreasRoom& m_room;
     AreaRecord* m_record = nullptr;
     bool m_fresh = false;
@@ -503,7 +504,9 @@ void AreaStage::MakeAreas()
     bool oldAsRecorded = m_fresh && old.size() == record.areas.size();
     for (size_t i = 0; oldAsRecorded && i < old.size(); ++i)
         oldAsRecorded = asRecorded[i] != 0;
-    m_components.ReplaceIntersectionAreas(made, old, oldAsRecorded && record.breaksDistinct);
+    std::vector<std::unique_ptr<kShape>> gone;
+    m_components.ReplaceIntersectionAreas(made, old, oldAsRecorded && record.breaksDistinct, &gone);
+    m_cache.Discard(m_id, gone);
     record.setback = m_setback;
     record.widthRead = widthRead;
     record.width = width;

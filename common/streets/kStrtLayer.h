@@ -61,6 +61,9 @@ public:
     // StreetRebuildReference::Rebuild leaves, taking back what the last rebuild worked out
     // where it still holds.
     void RecalcIntersections(const kScale& scale) override;
+    // The rebuild with a StreetRebuildRecord; null (and no rebuild) when two members, or
+    // two components of a street, share an id.
+    std::unique_ptr<kStreetsRebuildRecord> RecalcIntersectionsRecorded(const kScale& scale) override;
     void ForgetLastRebuild() override;
     // "CurbReturnSetback": the setbacks of a new curb return.
     static int CurbReturnSetback(const kScale& scale);

@@ -12,6 +12,7 @@
 #include "BoundsGrid.h"
 #include "StreetGrid.h"
 #include "StreetRebuildCache.h"
+#include "StreetRebuildRecord.h"
 #include "kBorderIntersectColl.h"
 #include "kBorderManager.h"
 #include "kCrbRet.h"
@@ -229,7 +230,8 @@ class CornerStage
 public:
     CornerStage(const StreetGrid& streets, const BorderSet& borders, int setback, StreetRebuildCache& cache,
                 std::vector<kCrbRet*>& old)
-        : m_streets(streets), m_borders(borders), m_old(old), m_collector(streets, old, m_made, setback)
+        : m_streets(streets), m_borders(borders), m_old(old), m_cache(cache),
+          m_collector(streets, old, m_made, setback)
     {
         m_made.reserve(old.size());
         m_sidesOf.reserve(old.size());
@@ -279,6 +281,7 @@ private:
     const StreetGrid& m_streets;
     const BorderSet& m_borders;
     std::vector<kCrbRet*>& m_old;
+    StreetRebuildCache& m_cache;
     std::vector<kCrbRet*> m_made;
     kBorderIntersectColl m_collector;
     // The border groups of each curb return's sides.
@@ -496,11 +499,13 @@ void CornerStage::AddTangents(kStrtLayer& layer)
         if (curbReturn->GetId() == 0)
             layer.AddShapeFirst(curbReturn, false);
     }
-    for (kCrbRet* gone : m_old) {
+    std::vector<std::unique_ptr<kShape>> gone;
+    for (kCrbRet* left : m_old) {
         int position = 0;
-        if (gone)
-            delete layer.RemoveShape(gone->GetId(), position);
+        if (left)
+            gone.emplace_back(layer.RemoveShape(left->GetId(), position));
     }
+    m_cache.Discard(0, gone);
 }
 
 // Stage 2, border zones.
@@ -569,4 +574,22 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         StreetPasses(streetGrid, corners, kStrt::BreakLineSetback(scale), cache);
     }
     cache.End();
+}
+
+std::unique_ptr<kStreetsRebuildRecord> kStrtLayer::RecalcIntersectionsRecorded(const kScale& scale)
+{
+    auto record = std::make_unique<StreetRebuildRecord>(*this);
+    if (!record->Usable())
+        return nullptr;
+    if (!m_pRebuildCache)
+        m_pRebuildCache = std::make_unique<StreetRebuildCache>();
+    // What the stages take out of the layer goes to the record while it runs.
+    struct Recording {
+        StreetRebuildCache& cache;
+        ~Recording() { cache.SetRecord(nullptr); }
+    } recording{*m_pRebuildCache};
+    m_pRebuildCache->SetRecord(record.get());
+    RecalcIntersections(scale);
+    record->Finish(*this);
+    return record;
 }
