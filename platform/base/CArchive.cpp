@@ -204,6 +204,9 @@ UINT CArchive::Read(void* buffer, UINT count)
 void CArchive::ReadExact(void* buffer, size_t count)
 {
     CheckLoading();
+    // Nothing to copy: an empty block may come as a null pointer, which memcpy must not get.
+    if (count == 0)
+        return;
     if (m_pMemFile && m_pMemFile->ReadWithin(buffer, count))
         return;
     BYTE* p = static_cast<BYTE*>(buffer);
@@ -226,6 +229,10 @@ const BYTE* CArchive::ReadInPlace(size_t count)
 void CArchive::Write(const void* buffer, size_t count)
 {
     CheckStoring();
+    // Nothing to copy: an empty block (an empty picture's image) may come as a null
+    // pointer, which memcpy must not get.
+    if (count == 0)
+        return;
     if (m_pMemFile && m_pMemFile->WriteWithin(buffer, count))
         return;
     const BYTE* p = static_cast<const BYTE*>(buffer);

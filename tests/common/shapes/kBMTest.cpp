@@ -154,6 +154,27 @@ TEST(kBMRecord, GoldenBytesRoundTripAndALengthBeyondTheData)
     EXPECT_THROW(LoadBytes(lying, [&](CArchive& ar) { damaged.Serialize(ar); }), CArchiveException);
 }
 
+// A picture whose bitmap never checked holds no image at all: it is stored with the
+// length 0 and nothing after it, and comes back as it went.
+TEST(kBMRecord, AnEmptyPictureRoundTrips)
+{
+    kBM picture(nullptr);
+    ASSERT_TRUE(picture.Image().empty());
+    picture.SetId(4);
+    const Bytes figure = StoreBytes([&](CArchive& ar) { ar.WriteObject(picture.GetFigure()); });
+    kStyleHead empty;
+    const Bytes shapePart = Concat({Bytes{2}, Long(4), StoreBytes([&](CArchive& ar) { empty.Serialize(ar); })});
+    const Bytes written = StoreBytes([&](CArchive& ar) { picture.Serialize(ar); });
+    EXPECT_EQ(written, Concat({Bytes{1}, Bytes{1}, shapePart, figure, Long(0)}));
+
+    kBM read;
+    EXPECT_EQ(LoadBytes(written, [&](CArchive& ar) { read.Serialize(ar); }), 0u);
+    EXPECT_TRUE(read.Image().empty());
+    ASSERT_NE(read.GetFigure(), nullptr);
+    EXPECT_EQ(read.GetFigure()->GetBounds(), picture.GetFigure()->GetBounds());
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { read.Serialize(ar); }), written);
+}
+
 TEST(kBMGeometry, NeitherTurnsNorShowsARotationGrip)
 {
     Block block(HandMadeDib(10, 10, 24));

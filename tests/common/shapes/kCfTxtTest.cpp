@@ -208,4 +208,35 @@ TEST_F(kCfTxtDrawing, FitToTextKeepsTheAlignedEdge)
     EXPECT_GT(h2, h1 + h1 / 2);
 }
 
+// A box as the Text Box tool draws it, 6 by 4 feet at 1 inch to 10 feet, holding a short
+// label in the drawing's 18-inch text: the whole label is one line inside the frame at
+// every zoom, not cut to its first letter.
+TEST_F(kCfTxtDrawing, AShortLabelIsOneLineInsideTheFrameAtEveryZoom)
+{
+    const kScale scale(kPaperInch, kWorldFoot, 10.0, 100);
+    const SRect frame(1700, 1900, 2300, 1500);
+    for (double zoom : {1.0, 4.0, 8.0}) {
+        m_sdc->SetScale(scale, zoom);
+        m_sdc->SetZoom(zoom, kWindow, frame.Center());
+        kCfTxt box(frame);
+        kFontRec font;
+        font.lfHeight = scale.WorldToLogical(1.5);
+        font.SetFaceName("Arial");
+        ksText* text = box.GetStyle().GetOrAddText(font, Sdc::kAlignCentre, Sdc::kAlignMiddle);
+        text->SetText("Car 1");
+        Recorder().Clear();
+        box.Draw(sdc());
+        const std::vector<std::string> drawn = LinesStartingWith("TextOut(");
+        ASSERT_EQ(drawn.size(), 1u) << zoom;
+        EXPECT_NE(drawn[0].find(",\"Car 1\")"), std::string::npos) << drawn[0];
+        ASSERT_NE(text->Layout(), nullptr);
+        EXPECT_EQ(text->Layout()->lines, std::vector<std::string>{"Car 1"}) << zoom;
+        const SRect block = text->Layout()->corners.Bounds();
+        EXPECT_GE(block.left, frame.left) << zoom;
+        EXPECT_LE(block.right, frame.right) << zoom;
+        EXPECT_LE(block.top, frame.top) << zoom;
+        EXPECT_GE(block.bottom, frame.bottom) << zoom;
+    }
+}
+
 } // namespace

@@ -92,6 +92,33 @@ TEST(ArchivePrimitives, DirectionIsChecked)
     EXPECT_THROW(ar >> b, CArchiveException);
 }
 
+// An empty block (an empty vector's data()) comes as a null pointer: nothing is copied,
+// before any byte was written, between values and at the end alike.
+TEST(ArchivePrimitives, EmptyRawBlocksMayBeNull)
+{
+    Bytes b = StoreBytes([](CArchive& ar) {
+        ar.Write(nullptr, 0);
+        ar << BYTE(7);
+        ar.Write(nullptr, 0);
+        ar << WORD(0x0102);
+        ar.Write(nullptr, 0);
+    });
+    EXPECT_EQ(b, (Bytes{7, 2, 1}));
+
+    BYTE first = 0;
+    WORD second = 0;
+    EXPECT_EQ(0u, LoadBytes(b, [&](CArchive& ar) {
+        ar.ReadExact(nullptr, 0);
+        ar >> first;
+        ar.ReadExact(nullptr, 0);
+        ar >> second;
+        ar.ReadExact(nullptr, 0);
+    }));
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(second, 0x0102);
+    EXPECT_EQ(0u, LoadBytes({}, [](CArchive& ar) { ar.ReadExact(nullptr, 0); }));
+}
+
 struct StringCase {
     const char* name;
     std::string text;
