@@ -57,7 +57,6 @@ namespace {
 
 constexpr COLORREF kRed = 0x0000FF;
 constexpr UINT kCmdTextTool = 32842;
-constexpr UINT kCmdEditVertex = 32802;
 // The polygon's corner the session moves, and where it goes.
 const SPoint kCorner(2500, 1000);
 const SPoint kMoved(2800, 1300);
