@@ -53,6 +53,14 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 2000
     return true;
 }
 
+// Moves the server's pointer and waits, bounded, until the server has it there (xdotool's
+// own --sync polls for 15 s whenever the pointer has not left its old place).
+inline bool MovePointer(const QPoint& to, int timeoutMs = 3000)
+{
+    XdoTool(QStringList{"mousemove"} << At(to));
+    return WaitFor([to] { return QCursor::pos() == to; }, timeoutMs);
+}
+
 // The whole screen as the X server shows it, saved under the folder.
 inline void SaveScreen(const QString& folder, const QString& name)
 {
@@ -131,9 +139,11 @@ public:
         QEventLoop loop;
         QTimer timer;
         QElapsedTimer waited;
+        QElapsedTimer sinceStart;
         size_t next = 0;
         bool finished = false;
         waited.start();
+        sinceStart.start();
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (finished)
                 return;
@@ -146,7 +156,8 @@ public:
                         Fail("waited in vain: " + step.what);
                     break;
                 }
-                std::printf("step: %s\n", step.what.c_str());
+                // When each step went ahead shows where a session spends its time.
+                std::printf("step: %s (at %.1f s)\n", step.what.c_str(), sinceStart.elapsed() / 1000.0);
                 std::fflush(stdout);
                 ++next;
                 waited.restart();
@@ -176,11 +187,11 @@ private:
 inline void AddDropSteps(XScript& script, const QPoint& from, const QPoint& to, std::function<bool()> dragging)
 {
     script.Add("the press seen", [] { return QGuiApplication::mouseButtons() & Qt::LeftButton; },
-               [&] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + QPoint(12, 4))); });
+               [&] { MovePointer(from + QPoint(12, 4)); });
     script.Add("the drag started", std::move(dragging));
     for (int i = 1; i <= 4; ++i)
         script.Do("over the target " + std::to_string(i),
-                  [&, i] { XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * i / 4)); });
+                  [&, i] { MovePointer(from + (to - from) * i / 4); });
     script.Add("the target taking what is dragged", [] {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         return cursor && cursor->shape() != Qt::ForbiddenCursor;
