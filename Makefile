@@ -16,7 +16,11 @@ export CCACHE_BASEDIR   := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_MAXSIZE   ?= 5G
 
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
+# The sanitized test build compiles with clang where it is installed (the bootstrap installs
+# it): it builds the test build in less processor time than GCC; TEST_CXX=g++ builds it
+# with GCC. The optimised builds (run, test-rel, bench) keep the system's compiler.
+TEST_CXX   ?= $(shell command -v clang++ || command -v c++)
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCMAKE_CXX_COMPILER=$(TEST_CXX)
 
 .PHONY: all bootstrap configure build test test-rel check run bench fuzz clean
 
@@ -64,7 +68,7 @@ bench: bootstrap
 # (FUZZ_TARGETS="records dxf" for some only); what a run finds is kept in
 # build-fuzz/findings.
 fuzz:
-	@./scripts/bootstrap fuzz
+	@./scripts/bootstrap
 	@./scripts/fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
 
 clean:

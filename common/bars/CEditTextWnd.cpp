@@ -8,7 +8,7 @@
 
 #include <QPlainTextEdit>
 
-CEditTextWnd::CEditTextWnd(CEditTextDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg)
+CEditTextWnd::CEditTextWnd(CEditTextDlg& dlg, QWidget* parent) : QDialog(parent)
 {
     CDialogTemplate::Create(CEditTextDlg::IDD, *this);
     if (dlg.m_pDrawing && dlg.m_pShape)

@@ -27,7 +27,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    CEditTextDlg& m_dlg;
     ksText* m_pText = nullptr;
     std::string m_strText;
 };

@@ -20,7 +20,7 @@ class CTextBoxEdit;
 class QComboBox;
 class QMenuBar;
 class ksText;
-class kFontRec;
+struct kFontRec;
 
 class CFormattedTextWnd : public QDialog, public CWndMessageTarget, public CCmdTarget
 {

@@ -9,7 +9,7 @@ class CBarToolBar;
 class CColorCombo;
 class CTextStylePage;
 class QComboBox;
-class kFontRec;
+struct kFontRec;
 class kSpinnerWnd;
 class ksText;
 

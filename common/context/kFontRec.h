@@ -22,6 +22,8 @@ struct kFontRec : LOGFONT
     // Every numeric field and all 32 face-name bytes equal (also the bytes after the
     // face's terminating zero).
     bool operator==(const LOGFONT& other) const;
+    // The same between two records (without it C++20 finds the comparison both ways round).
+    bool operator==(const kFontRec& other) const { return *this == static_cast<const LOGFONT&>(other); }
 
     // Version byte 1, then the 60 bytes little-endian in their record order. A face name
     // read without a terminating zero in its 32 bytes is cut to 31 characters.

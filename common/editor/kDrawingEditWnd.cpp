@@ -55,9 +55,6 @@ kDrawingEditWnd::OptionsSheetFactory& OptionsSheets()
 const CSeam g_optionsSheet("the options sheet", CSeam::kByCommands, {kDrawingEditWnd::kCmdOptions},
                            [] { return !OptionsSheets(); });
 
-// Shifts of the scroll codes, device pixels.
-constexpr int kLineShift = 10;
-constexpr int kPageShift = 100;
 // Margins of fitting, device pixels.
 constexpr int kAttachMargin = 10;
 constexpr int kZoomRectMargin = 3;

@@ -37,8 +37,6 @@ constexpr long long kMaxPicturePixels = 1LL << 26;
 // Clipboard data beyond this is not read at all.
 constexpr size_t kMaxShapeBlockBytes = size_t(64) << 20;
 constexpr size_t kMaxPictureBytes = size_t(256) << 20;
-// The scale record's bytes as the block carries them.
-constexpr size_t kScaleBytes = 24;
 constexpr const char* kArchiveErrorText = "Archive exception copying data from the clipboard";
 
 UINT ShapesFormat()

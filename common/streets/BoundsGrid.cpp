@@ -174,6 +174,10 @@ void BoundsGrid::Pairs(std::vector<int>& start, std::vector<int>& partners) cons
         partners[static_cast<size_t>(fill[static_cast<size_t>(i)]++)] = j;
     // The cells give each rectangle's partners in nearly rising order.
     for (size_t i = 0; i + 1 < start.size(); ++i) {
+        // Under two partners there is nothing to order, and with no partners at all the list
+        // has no storage to point into.
+        if (start[i + 1] - start[i] < 2)
+            continue;
         int* first = partners.data() + start[i];
         int* last = partners.data() + start[i + 1];
         for (int* k = first + 1; k < last; ++k) {

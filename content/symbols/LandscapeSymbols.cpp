@@ -13,7 +13,6 @@ namespace {
 using Outline = SymbolSketch::Outline;
 using Paint = SymbolSketch::Paint;
 
-const Paint kFilled{};
 const Paint kRoofLine{kNoColor, RGB(0, 0, 0), 0};
 
 // A crown of the diameter whose edge bulges out in the number of lobes.

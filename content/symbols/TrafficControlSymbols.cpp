@@ -14,7 +14,6 @@ using Paint = SymbolSketch::Paint;
 constexpr COLORREF kSignRed = RGB(200, 16, 32);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 const Paint kWhiteFace{kWhite, RGB(0, 0, 0), 0};
-const Paint kHousing{RGB(230, 190, 30), RGB(0, 0, 0), 0};
 const Paint kPole{RGB(120, 120, 120), RGB(0, 0, 0), 0};
 
 // A regular polygon of n corners on the circle, the first at the angle (degrees).

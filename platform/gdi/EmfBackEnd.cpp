@@ -19,7 +19,7 @@ EmfBackEnd::EmfBackEnd(const GdiDeviceInfo& info, const std::string& description
 {
 }
 
-void EmfBackEnd::Record(DWORD type, const std::vector<BYTE>& parameters)
+void EmfBackEnd::PutRecord(DWORD type, const std::vector<BYTE>& parameters)
 {
     const size_t padded = (parameters.size() + 3) / 4 * 4;
     Put32(m_records, type);
@@ -59,7 +59,7 @@ void EmfBackEnd::RecordCreatePen(int slot, UINT style, int width, COLORREF colou
     Put32(p, static_cast<DWORD>(width));
     Put32(p, 0);
     Put32(p, colour);
-    Record(EMR_CREATEPEN, p);
+    PutRecord(EMR_CREATEPEN, p);
 }
 
 void EmfBackEnd::RecordCreateBrush(int slot, UINT style, COLORREF colour)
@@ -69,7 +69,7 @@ void EmfBackEnd::RecordCreateBrush(int slot, UINT style, COLORREF colour)
     Put32(p, style);
     Put32(p, colour);
     Put32(p, 0);
-    Record(EMR_CREATEBRUSHINDIRECT, p);
+    PutRecord(EMR_CREATEBRUSHINDIRECT, p);
 }
 
 void EmfBackEnd::RecordCreatePatternBrush(int slot, const std::vector<BYTE>& dib)
@@ -85,7 +85,7 @@ void EmfBackEnd::RecordCreatePatternBrush(int slot, const std::vector<BYTE>& dib
     Put32(p, fixed + header);
     Put32(p, static_cast<DWORD>(dib.size() - header));
     p.insert(p.end(), dib.begin(), dib.end());
-    Record(EMR_CREATEDIBPATTERNBRUSHPT, p);
+    PutRecord(EMR_CREATEDIBPATTERNBRUSHPT, p);
 }
 
 void EmfBackEnd::RecordCreateFont(int slot, const FontRecord& font)
@@ -109,21 +109,21 @@ void EmfBackEnd::RecordCreateFont(int slot, const FontRecord& font)
     face.resize(32, u'\0');
     for (char16_t c : face)
         Put16(p, c);
-    Record(EMR_EXTCREATEFONTINDIRECTW, p);
+    PutRecord(EMR_EXTCREATEFONTINDIRECTW, p);
 }
 
 void EmfBackEnd::RecordSelect(int slot)
 {
     std::vector<BYTE> p;
     Put32(p, Handle(slot));
-    Record(EMR_SELECTOBJECT, p);
+    PutRecord(EMR_SELECTOBJECT, p);
 }
 
 void EmfBackEnd::RecordDelete(int slot)
 {
     std::vector<BYTE> p;
     Put32(p, Handle(slot));
-    Record(EMR_DELETEOBJECT, p);
+    PutRecord(EMR_DELETEOBJECT, p);
 }
 
 void EmfBackEnd::RecordSetting(Setting setting, DWORD value)
@@ -132,19 +132,19 @@ void EmfBackEnd::RecordSetting(Setting setting, DWORD value)
                                        EMR_SETTEXTALIGN, EMR_SETROP2,  EMR_SETPOLYFILLMODE};
     std::vector<BYTE> p;
     Put32(p, value);
-    Record(kTypes[static_cast<int>(setting)], p);
+    PutRecord(kTypes[static_cast<int>(setting)], p);
 }
 
 void EmfBackEnd::RecordSaveDC()
 {
-    Record(EMR_SAVEDC, {});
+    PutRecord(EMR_SAVEDC, {});
 }
 
 void EmfBackEnd::RecordRestoreDC()
 {
     std::vector<BYTE> p;
     Put32(p, static_cast<DWORD>(-1));
-    Record(EMR_RESTOREDC, p);
+    PutRecord(EMR_RESTOREDC, p);
 }
 
 void EmfBackEnd::RecordClipRect(const QRect& rect)
@@ -152,7 +152,7 @@ void EmfBackEnd::RecordClipRect(const QRect& rect)
     std::vector<BYTE> p;
     // Exclusive right and bottom, as the call takes them.
     PutRect(p, rect.adjusted(0, 0, 1, 1));
-    Record(EMR_INTERSECTCLIPRECT, p);
+    PutRecord(EMR_INTERSECTCLIPRECT, p);
 }
 
 void EmfBackEnd::RecordPolyPolygon(const std::vector<QPolygon>& polygons)
@@ -168,7 +168,7 @@ void EmfBackEnd::RecordPolyPolygon(const std::vector<QPolygon>& polygons)
     if (polygons.size() == 1) {
         Put32(p, points);
         PutPoints(p, polygons.front());
-        Record(EMR_POLYGON, p);
+        PutRecord(EMR_POLYGON, p);
         return;
     }
     Put32(p, static_cast<DWORD>(polygons.size()));
@@ -177,7 +177,7 @@ void EmfBackEnd::RecordPolyPolygon(const std::vector<QPolygon>& polygons)
         Put32(p, static_cast<DWORD>(polygon.size()));
     for (const QPolygon& polygon : polygons)
         PutPoints(p, polygon);
-    Record(EMR_POLYPOLYGON, p);
+    PutRecord(EMR_POLYPOLYGON, p);
 }
 
 void EmfBackEnd::RecordPolyline(const QPolygon& points)
@@ -186,7 +186,7 @@ void EmfBackEnd::RecordPolyline(const QPolygon& points)
     PutRect(p, points.boundingRect());
     Put32(p, static_cast<DWORD>(points.size()));
     PutPoints(p, points);
-    Record(EMR_POLYLINE, p);
+    PutRecord(EMR_POLYLINE, p);
 }
 
 void EmfBackEnd::RecordText(const QPoint& at, const QString& text, const std::vector<int>& advances,
@@ -219,7 +219,7 @@ void EmfBackEnd::RecordText(const QPoint& at, const QString& text, const std::ve
         if (!low)
             ++next;
     }
-    Record(EMR_EXTTEXTOUTW, p);
+    PutRecord(EMR_EXTTEXTOUTW, p);
 }
 
 void EmfBackEnd::RecordStretchDib(const QRect& target, const QSize& source, const std::vector<BYTE>& dib, DWORD rop)
@@ -243,7 +243,7 @@ void EmfBackEnd::RecordStretchDib(const QRect& target, const QSize& source, cons
     Put32(p, static_cast<DWORD>(target.width()));
     Put32(p, static_cast<DWORD>(target.height()));
     p.insert(p.end(), dib.begin(), dib.end());
-    Record(EMR_STRETCHDIBITS, p);
+    PutRecord(EMR_STRETCHDIBITS, p);
 }
 
 std::vector<BYTE> EmfBackEnd::Assemble(int objects)

@@ -67,7 +67,7 @@ protected:
     std::vector<BYTE> Assemble(int objects) override;
 
 private:
-    void Record(DWORD type, const std::vector<BYTE>& parameters);
+    void PutRecord(DWORD type, const std::vector<BYTE>& parameters);
     static void PutRect(std::vector<BYTE>& out, const QRect& rect);
     static void PutPoints(std::vector<BYTE>& out, const QPolygon& points);
 

@@ -5,7 +5,7 @@
 #include "LOGFONT.h"
 #include <string>
 
-struct GdiObjectData;
+class GdiObjectData;
 
 namespace GdiCallText {
 

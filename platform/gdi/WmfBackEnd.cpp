@@ -6,7 +6,7 @@ WmfBackEnd::WmfBackEnd(const GdiDeviceInfo& info) : MetafileBackEnd(info)
 {
 }
 
-void WmfBackEnd::Record(WORD function, const std::vector<BYTE>& parameters)
+void WmfBackEnd::PutRecord(WORD function, const std::vector<BYTE>& parameters)
 {
     // Parameters come in whole words.
     const DWORD words = 3 + static_cast<DWORD>((parameters.size() + 1) / 2);
@@ -33,7 +33,7 @@ void WmfBackEnd::RecordCreatePen(int, UINT style, int width, COLORREF colour)
     Put16(p, Clamp16(width));
     Put16(p, 0);
     Put32(p, colour);
-    Record(META_CREATEPENINDIRECT, p);
+    PutRecord(META_CREATEPENINDIRECT, p);
 }
 
 void WmfBackEnd::RecordCreateBrush(int, UINT style, COLORREF colour)
@@ -42,7 +42,7 @@ void WmfBackEnd::RecordCreateBrush(int, UINT style, COLORREF colour)
     Put16(p, static_cast<int>(style));
     Put32(p, colour);
     Put16(p, 0);
-    Record(META_CREATEBRUSHINDIRECT, p);
+    PutRecord(META_CREATEBRUSHINDIRECT, p);
 }
 
 void WmfBackEnd::RecordCreatePatternBrush(int, const std::vector<BYTE>& dib)
@@ -52,7 +52,7 @@ void WmfBackEnd::RecordCreatePatternBrush(int, const std::vector<BYTE>& dib)
     Put16(p, kDibPattern);
     Put16(p, DIB_RGB_COLORS);
     p.insert(p.end(), dib.begin(), dib.end());
-    Record(META_DIBCREATEPATTERNBRUSH, p);
+    PutRecord(META_DIBCREATEPATTERNBRUSH, p);
 }
 
 void WmfBackEnd::RecordCreateFont(int, const FontRecord& font)
@@ -74,21 +74,21 @@ void WmfBackEnd::RecordCreateFont(int, const FontRecord& font)
     std::string face = Utf8ToCodePage1252(font.face).substr(0, 31);
     face.resize(32, '\0');
     p.insert(p.end(), face.begin(), face.end());
-    Record(META_CREATEFONTINDIRECT, p);
+    PutRecord(META_CREATEFONTINDIRECT, p);
 }
 
 void WmfBackEnd::RecordSelect(int slot)
 {
     std::vector<BYTE> p;
     Put16(p, slot);
-    Record(META_SELECTOBJECT, p);
+    PutRecord(META_SELECTOBJECT, p);
 }
 
 void WmfBackEnd::RecordDelete(int slot)
 {
     std::vector<BYTE> p;
     Put16(p, slot);
-    Record(META_DELETEOBJECT, p);
+    PutRecord(META_DELETEOBJECT, p);
 }
 
 void WmfBackEnd::RecordSetting(Setting setting, DWORD value)
@@ -97,41 +97,41 @@ void WmfBackEnd::RecordSetting(Setting setting, DWORD value)
     switch (setting) {
     case Setting::BkColor:
         Put32(p, value);
-        Record(META_SETBKCOLOR, p);
+        PutRecord(META_SETBKCOLOR, p);
         return;
     case Setting::TextColor:
         Put32(p, value);
-        Record(META_SETTEXTCOLOR, p);
+        PutRecord(META_SETTEXTCOLOR, p);
         return;
     case Setting::BkMode:
         Put16(p, static_cast<int>(value));
-        Record(META_SETBKMODE, p);
+        PutRecord(META_SETBKMODE, p);
         return;
     case Setting::TextAlign:
         Put16(p, static_cast<int>(value));
-        Record(META_SETTEXTALIGN, p);
+        PutRecord(META_SETTEXTALIGN, p);
         return;
     case Setting::Rop2:
         Put16(p, static_cast<int>(value));
-        Record(META_SETROP2, p);
+        PutRecord(META_SETROP2, p);
         return;
     case Setting::PolyFillMode:
         Put16(p, static_cast<int>(value));
-        Record(META_SETPOLYFILLMODE, p);
+        PutRecord(META_SETPOLYFILLMODE, p);
         return;
     }
 }
 
 void WmfBackEnd::RecordSaveDC()
 {
-    Record(META_SAVEDC, {});
+    PutRecord(META_SAVEDC, {});
 }
 
 void WmfBackEnd::RecordRestoreDC()
 {
     std::vector<BYTE> p;
     Put16(p, -1);
-    Record(META_RESTOREDC, p);
+    PutRecord(META_RESTOREDC, p);
 }
 
 void WmfBackEnd::RecordClipRect(const QRect& rect)
@@ -141,7 +141,7 @@ void WmfBackEnd::RecordClipRect(const QRect& rect)
     Put16(p, Clamp16(rect.right() + 1));
     Put16(p, Clamp16(rect.top()));
     Put16(p, Clamp16(rect.left()));
-    Record(META_INTERSECTCLIPRECT, p);
+    PutRecord(META_INTERSECTCLIPRECT, p);
 }
 
 void WmfBackEnd::RecordPolyPolygon(const std::vector<QPolygon>& polygons)
@@ -150,7 +150,7 @@ void WmfBackEnd::RecordPolyPolygon(const std::vector<QPolygon>& polygons)
     if (polygons.size() == 1) {
         Put16(p, static_cast<int>(polygons.front().size()));
         PutPoints(p, polygons.front());
-        Record(META_POLYGON, p);
+        PutRecord(META_POLYGON, p);
         return;
     }
     Put16(p, static_cast<int>(polygons.size()));
@@ -158,7 +158,7 @@ void WmfBackEnd::RecordPolyPolygon(const std::vector<QPolygon>& polygons)
         Put16(p, static_cast<int>(polygon.size()));
     for (const QPolygon& polygon : polygons)
         PutPoints(p, polygon);
-    Record(META_POLYPOLYGON, p);
+    PutRecord(META_POLYPOLYGON, p);
 }
 
 void WmfBackEnd::RecordPolyline(const QPolygon& points)
@@ -166,7 +166,7 @@ void WmfBackEnd::RecordPolyline(const QPolygon& points)
     std::vector<BYTE> p;
     Put16(p, static_cast<int>(points.size()));
     PutPoints(p, points);
-    Record(META_POLYLINE, p);
+    PutRecord(META_POLYLINE, p);
 }
 
 void WmfBackEnd::RecordText(const QPoint& at, const QString& text, const std::vector<int>& advances,
@@ -190,7 +190,7 @@ void WmfBackEnd::RecordText(const QPoint& at, const QString& text, const std::ve
     // One advance per byte; characters outside the code page became one byte each.
     for (size_t i = 0; i < bytes.size(); ++i)
         Put16(p, i < advances.size() ? advances[i] : 0);
-    Record(META_EXTTEXTOUT, p);
+    PutRecord(META_EXTTEXTOUT, p);
 }
 
 void WmfBackEnd::RecordStretchDib(const QRect& target, const QSize& source, const std::vector<BYTE>& dib, DWORD rop)
@@ -207,7 +207,7 @@ void WmfBackEnd::RecordStretchDib(const QRect& target, const QSize& source, cons
     Put16(p, Clamp16(target.top()));
     Put16(p, Clamp16(target.left()));
     p.insert(p.end(), dib.begin(), dib.end());
-    Record(META_STRETCHDIB, p);
+    PutRecord(META_STRETCHDIB, p);
 }
 
 std::vector<BYTE> WmfBackEnd::Assemble(int objects)
@@ -221,11 +221,11 @@ std::vector<BYTE> WmfBackEnd::Assemble(int objects)
         std::vector<BYTE> p;
         Put16(p, Clamp16(frame.top()));
         Put16(p, Clamp16(frame.left()));
-        Record(META_SETWINDOWORG, p);
+        PutRecord(META_SETWINDOWORG, p);
         p.clear();
         Put16(p, Clamp16(std::max(frame.height(), 1)));
         Put16(p, Clamp16(std::max(frame.width(), 1)));
-        Record(META_SETWINDOWEXT, p);
+        PutRecord(META_SETWINDOWEXT, p);
         head = std::move(m_records);
         m_records = saved;
     }

@@ -65,7 +65,7 @@ protected:
 
 private:
     // One record: its size in words, the function, the parameter words.
-    void Record(WORD function, const std::vector<BYTE>& parameters);
+    void PutRecord(WORD function, const std::vector<BYTE>& parameters);
     static void PutPoints(std::vector<BYTE>& out, const QPolygon& points);
 
     std::vector<BYTE> m_records;

@@ -175,10 +175,10 @@ int main(int argc, char** argv)
     const auto drag = [&](const SPoint& fromWorld, const SPoint& toWorld) {
         const QPoint from = screenAt(fromWorld);
         const QPoint to = screenAt(toWorld);
-        XdoTool(PointerTo(from));
+        MovePointer(from);
         XdoTool({"mousedown", "1"});
         for (int step = 1; step <= 6; ++step)
-            XdoTool(PointerTo(from + (to - from) * step / 6));
+            MovePointer(from + (to - from) * step / 6);
         XdoTool({"mouseup", "1"});
     };
     const auto typeInto = [&](QWidget* field, const QString& text) {

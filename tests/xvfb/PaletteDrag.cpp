@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     const auto dragging = [icons] { return !icons->findChildren<QDrag*>().isEmpty(); };
     XScript script;
     script.Add("the frame active", [&] { return QApplication::activeWindow() == frame.get(); },
-               [&] { XdoTool(PointerTo(from) << "mousedown" << "1"); });
+               [&] { MovePointer(from); XdoTool({"mousedown", "1"}); });
     AddDropSteps(script, from, to, dragging);
     script.Add("the square dropped", [&] { return layer->Members().GetMembers().size() == before + 1; });
     const bool done = script.Run();

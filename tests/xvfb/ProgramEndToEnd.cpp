@@ -175,10 +175,10 @@ int main(int argc, char** argv)
     // on the right).
     XdoTool({"key", "--window", window, "alt+t", "Right", "r"});
     const int cx = x + width / 2 - 120, cy = y + height / 2;
-    XdoTool(PointerTo(QPoint(cx - 120, cy - 60)));
+    MovePointer(QPoint(cx - 120, cy - 60));
     XdoTool({"mousedown", "1"});
     for (int step = 1; step <= 6; ++step)
-        XdoTool(PointerTo(QPoint(cx - 120 + step * 40, cy - 60 + step * 25)));
+        MovePointer(QPoint(cx - 120 + step * 40, cy - 60 + step * 25));
     XdoTool({"mouseup", "1"});
     if (!WaitFor([&] { return title().contains('*'); }))
         return Fail("the drawing never showed a change", program);

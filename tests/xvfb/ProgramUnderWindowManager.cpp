@@ -230,12 +230,13 @@ int main(int argc, char** argv)
         for (int row = 0; row < layers->count(); ++row) {
             if (layers->item(row)->text() == "Field Measurements") {
                 const QPoint at = layers->viewport()->mapToGlobal(layers->visualItemRect(layers->item(row)).center());
-                XdoTool(PointerTo(at) << "click" << "1");
+                MovePointer(at);
+                XdoTool({"click", "1"});
             }
         }
     });
     script.Add("the measurements layer current", [&] { return drawing.GetCurrentLayerName() == "Field Measurements"; },
-               [&] { XdoTool(PointerTo(linePoint()) << "click" << "1"); });
+               [&] { MovePointer(linePoint()); XdoTool({"click", "1"}); });
     script.Add("the station line's bar shown", [&] {
         CPropertyBarHost* host = barHost();
         auto* bar = host ? dynamic_cast<CStationLineBar*>(host->GetBar()) : nullptr;
@@ -243,14 +244,15 @@ int main(int argc, char** argv)
     }, [&] { SaveScreen(pictures, "program_station_line_bar"); });
 
     // Its context menu: Edit Measurements opens the sheet.
-    script.Do("right click on the line", [&] { XdoTool(PointerTo(linePoint()) << "click" << "3"); });
+    script.Do("right click on the line", [&] { MovePointer(linePoint()); XdoTool({"click", "3"}); });
     script.Add("the line's menu shown",
                [&] { return OpenMenu() && !OpenMenu()->actions().isEmpty() && OpenMenu()->actions()[0]->text() == "Edit Measurements..."; },
                [&] {
                    SaveScreen(pictures, "program_station_line_menu");
                    QMenu* menu = OpenMenu();
                    const QPoint at = menu->mapToGlobal(menu->actionGeometry(menu->actions()[0]).center());
-                   XdoTool(PointerTo(at) << "click" << "1");
+                   MovePointer(at);
+                   XdoTool({"click", "1"});
                });
     script.Add("the sheet open", [&] { return modal("Station Line"); }, [&] {
         SaveScreen(pictures, "program_station_line_sheet");
@@ -300,7 +302,8 @@ int main(int argc, char** argv)
         for (int row = 0; row < layers->count(); ++row) {
             if (layers->item(row)->text() == "Streets") {
                 const QPoint at = layers->viewport()->mapToGlobal(layers->visualItemRect(layers->item(row)).center());
-                XdoTool(PointerTo(at) << "click" << "1");
+                MovePointer(at);
+                XdoTool({"click", "1"});
             }
         }
     });
@@ -309,18 +312,20 @@ int main(int argc, char** argv)
                    streetStart = street()->Centreline().GetStart();
                    streetEnd = street()->Centreline().GetEnd();
                    const SPoint middle((streetStart.x + streetEnd.x) / 2, (streetStart.y + streetEnd.y) / 2);
-                   XdoTool(PointerTo(globalOf(middle)) << "click" << "1");
+                   MovePointer(globalOf(middle));
+                   XdoTool({"click", "1"});
                });
     script.Add("the street selected", [&] { return streetsLayer.Members().Selected().size() == 1; }, [&] {
         editor.viewport()->repaint();
         SaveScreen(pictures, "program_street_selected");
         grip = globalOf(streetEnd);
-        XdoTool(PointerTo(grip) << "mousedown" << "1");
+        MovePointer(grip);
+        XdoTool({"mousedown", "1"});
     });
     script.Add("the press seen", [] { return QApplication::mouseButtons() & Qt::LeftButton; },
-               [&] { XdoTool(PointerTo(grip + QPoint(0, 10))); });
+               [&] { MovePointer(grip + QPoint(0, 10)); });
     script.Add("the drag started", [&] { return street() && street()->IsDragging(); },
-               [&] { XdoTool(PointerTo(grip + QPoint(0, 60)) << "mouseup" << "1"); });
+               [&] { MovePointer(grip + QPoint(0, 60)); XdoTool({"mouseup", "1"}); });
     script.Add("the drag ended", [&] { return street() && !street()->IsDragging(); }, [&] {
         SaveScreen(pictures, "program_street_end_dragged");
         SPoint dropped(grip.x(), grip.y() + 60);

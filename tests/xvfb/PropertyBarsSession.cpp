@@ -222,10 +222,10 @@ int main(int argc, char** argv)
     script.Do("drag the rectangle", [&] {
         const QPoint from = screenAt(SPoint(700, 2800));
         const QPoint to = screenAt(SPoint(2300, 2200));
-        XdoTool(PointerTo(from));
+        MovePointer(from);
         XdoTool({"mousedown", "1"});
         for (int step = 1; step <= 6; ++step)
-            XdoTool(PointerTo(from + (to - from) * step / 6));
+            MovePointer(from + (to - from) * step / 6);
         XdoTool({"mouseup", "1"});
     });
     script.Add("the rectangle drawn", [&] { return static_cast<int>(sketch()->Members().GetCount()) == members + 1 && rectangle(); },

@@ -57,7 +57,6 @@ namespace {
 
 constexpr COLORREF kRed = 0x0000FF;
 constexpr UINT kCmdTextTool = 32842;
-constexpr UINT kCmdEditVertex = 32802;
 // The polygon's corner the session moves, and where it goes.
 const SPoint kCorner(2500, 1000);
 const SPoint kMoved(2800, 1300);
@@ -78,7 +77,8 @@ bool WriteScene(const std::string& path)
 
 void RightClickAt(const QPoint& at)
 {
-    XdoTool(PointerTo(at) << "click" << "3");
+    MovePointer(at);
+    XdoTool({"click", "3"});
 }
 
 QMenu* OpenMenu()
@@ -192,10 +192,10 @@ int main(int argc, char** argv)
         // Inside the polygon, which fills most of the window as the program opens it.
         const QPoint from = screenAt(SPoint(1700, 1900));
         const QPoint to = screenAt(SPoint(2300, 1500));
-        XdoTool(PointerTo(from));
+        MovePointer(from);
         XdoTool({"mousedown", "1"});
         for (int step = 1; step <= 6; ++step)
-            XdoTool(PointerTo(from + (to - from) * step / 6));
+            MovePointer(from + (to - from) * step / 6);
         XdoTool({"mouseup", "1"});
     });
     script.Add("the simple editor open", [] { return ActiveModal<CEditTextWnd>() != nullptr; }, [&] {
@@ -270,8 +270,8 @@ int main(int argc, char** argv)
     // The formatted editor by a double click.
     script.Do("double click on the box", [&] {
         TheSettings().WriteInt("Visual", "SimpleTextEdit", 0);
-        XdoTool(PointerTo(screenAt(boxCentre())) << "click" << "--repeat" << "2"
-                                                   << "1");
+        MovePointer(screenAt(boxCentre()));
+        XdoTool({"click", "--repeat", "2", "1"});
     });
     script.Add("the formatted editor open", [] { return ActiveModal<CFormattedTextWnd>() != nullptr; }, [&] {
         SaveScreen(pictures, "dialogs_formatted_editor");

@@ -497,7 +497,8 @@ int main(int argc, char** argv)
         const SPoint a = pointOn(*streetA(), 0.25);
         const SPoint b = pointOn(*streetB(), 0.25);
         to = screenAt(SPoint(a.x + b.x, a.y + b.y));
-        XdoTool(PointerTo(from) << "mousedown" << "1");
+        MovePointer(from);
+        XdoTool({"mousedown", "1"});
     });
     AddDropSteps(script, from, to, dragging);
     double facing = 0.0;

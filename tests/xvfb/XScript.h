@@ -26,8 +26,6 @@
 // for the program); its output, trimmed, or an empty text when it fails.
 inline QString XdoTool(const QStringList& arguments, bool* ok = nullptr)
 {
-    if (arguments.isEmpty())
-        return QString();
     QProcess process;
     process.start("xdotool", arguments);
     const bool done = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
@@ -42,16 +40,6 @@ inline QStringList At(const QPoint& point)
     return {QString::number(point.x()), QString::number(point.y())};
 }
 
-// The arguments that move the server's pointer to the point and wait until it is there.
-// xdotool's --sync waits for a movement, and on a pointer that is there already it waits
-// its whole time out (15 s): then there is nothing to move.
-inline QStringList PointerTo(const QPoint& at)
-{
-    if (QCursor::pos() == at)
-        return {};
-    return QStringList{"mousemove", "--sync"} << At(at);
-}
-
 // Spins the event loop until the condition holds; false when the time ran out first.
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
@@ -64,6 +52,14 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 2000
         loop.exec();
     }
     return true;
+}
+
+// Moves the server's pointer and waits, bounded, until the server has it there (xdotool's
+// own --sync polls for 15 s whenever the pointer has not left its old place).
+inline bool MovePointer(const QPoint& to, int timeoutMs = 3000)
+{
+    XdoTool(QStringList{"mousemove"} << At(to));
+    return WaitFor([to] { return QCursor::pos() == to; }, timeoutMs);
 }
 
 // The whole screen as the X server shows it, saved under the folder.
@@ -144,9 +140,11 @@ public:
         QEventLoop loop;
         QTimer timer;
         QElapsedTimer waited;
+        QElapsedTimer sinceStart;
         size_t next = 0;
         bool finished = false;
         waited.start();
+        sinceStart.start();
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (finished)
                 return;
@@ -159,7 +157,8 @@ public:
                         Fail("waited in vain: " + step.what);
                     break;
                 }
-                std::printf("step: %s\n", step.what.c_str());
+                // When each step went ahead shows where a session spends its time.
+                std::printf("step: %s (at %.1f s)\n", step.what.c_str(), sinceStart.elapsed() / 1000.0);
                 std::fflush(stdout);
                 ++next;
                 waited.restart();
@@ -207,11 +206,11 @@ private:
 inline void AddDropSteps(XScript& script, const QPoint& from, const QPoint& to, std::function<bool()> dragging)
 {
     script.Add("the press seen", [] { return QGuiApplication::mouseButtons() & Qt::LeftButton; },
-               [&] { XdoTool(PointerTo(from + QPoint(12, 4))); });
+               [&] { MovePointer(from + QPoint(12, 4)); });
     script.Add("the drag started", std::move(dragging));
     for (int i = 1; i <= 4; ++i)
         script.Do("over the target " + std::to_string(i),
-                  [&, i] { XdoTool(PointerTo(from + (to - from) * i / 4)); });
+                  [&, i] { MovePointer(from + (to - from) * i / 4); });
     script.Add("the target taking what is dragged", [] {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         return cursor && cursor->shape() != Qt::ForbiddenCursor;

@@ -36,7 +36,8 @@ inline QPoint Centre(const QWidget* widget)
 
 inline void ClickAt(const QPoint& at)
 {
-    XdoTool(PointerTo(at) << "click" << "1");
+    MovePointer(at);
+    XdoTool({"click", "1"});
 }
 
 // Whether the X server shows the bar as the bar paints itself (nearly every pixel alike:

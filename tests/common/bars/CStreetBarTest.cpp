@@ -211,7 +211,7 @@ protected:
 
 TEST_F(CStreetBarRecutTest, AddLane)
 {
-    ExpectRecutAsEngine("ADDLANE", 0, [this](CStreetBar& bar) { Spin(bar, true); });
+    ExpectRecutAsEngine("ADDLANE", 0, [](CStreetBar& bar) { Spin(bar, true); });
 }
 
 TEST_F(CStreetBarRecutTest, SetLaneWidth)
@@ -233,7 +233,7 @@ TEST_F(CStreetBarRecutTest, SetDivider)
 TEST_F(CStreetBarTest, OfferedNamesShowTheListAndNamesOfTwoLinesShowInOne)
 {
     m_lists.SetNameList("Class=Street;Name1=Main St;Name2=Oak Ave");
-    const auto [a, b] = AddCrossing(false);
+    const int a = AddCrossing(false).first;
     kCmdRecord rename(&m_context, "SETNAME");
     rename.m_strArg2 = "First\r\nSecond";
     m_drawing->ExecuteOnPath(rename, StreetPath(a));

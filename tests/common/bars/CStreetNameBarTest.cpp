@@ -19,7 +19,7 @@ using CStreetNameBarTest = StreetBarWorld;
 
 TEST_F(CStreetNameBarTest, EachControlIsOneStepOnTheLabel)
 {
-    const auto [a, b] = AddCrossing(false);
+    const int a = AddCrossing(false).first;
     // The street's first name makes its label.
     kCmdRecord first(&m_context, "SETNAME");
     first.m_strArg2 = "Main St";

@@ -88,7 +88,7 @@ TEST_F(CCurbReturnBarTest, TheSpinnerStepsBothSetbacksAndTheColourIsOneStep)
 
 TEST_F(CIntersectionBarTest, TheBoxHidesAndShowsTheStripesAsOneStepEach)
 {
-    const auto [a, b] = AddCrossing();
+    const int a = AddCrossing().first;
     // Every step's cut of the crossing gives the areas new ids (its undo gives back the
     // old ones): the area is looked up afresh.
     const auto area = [&] { return ComponentPath<kSCInt>(a); };

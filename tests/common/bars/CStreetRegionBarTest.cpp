@@ -63,7 +63,7 @@ using CDividerBarTest = StreetRegionBarWorld;
 
 TEST_F(CLaneBarTest, EachControlIsOneStepOfTheStreetsVerb)
 {
-    const auto [a, b] = AddCrossing(false);
+    const int a = AddCrossing(false).first;
     const kIndexPath lane = ComponentPath<kSCLane>(a);
     auto* bar = SelectPath<CLaneBar>(lane);
     ASSERT_NE(bar, nullptr);
@@ -185,7 +185,7 @@ TEST_F(CShoulderBarTest, EachControlIsOneStepOfTheStreetsVerb)
 
 TEST_F(CDividerBarTest, EachControlIsOneStepOfTheStreetsVerb)
 {
-    const auto [a, b] = AddCrossing(false);
+    const int a = AddCrossing(false).first;
     kCmdRecord add(&m_context, "SETDIVIDER");
     add.m_nValue1 = 2;
     m_drawing->ExecuteOnPath(add, StreetPath(a));

@@ -158,14 +158,14 @@ protected:
 // step whose undo gives back the bytes.
 TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothing)
 {
-    const auto [a, b] = AddCrossing();
+    const int a = AddCrossing().first;
     // A street's label comes with its first name.
     kCmdRecord name(&m_context, "SETNAME");
     name.m_strArg2 = "Main St";
     m_drawing->ExecuteOnPath(name, StreetPath(a));
     m_drawing->History().Clear();
     const auto sketch = [this](kShape* shape) { return Path(Add(shape)); };
-    const auto part = [this](kIndexPath path) {
+    const auto part = [](kIndexPath path) {
         EXPECT_FALSE(path.empty());
         return path;
     };

@@ -48,9 +48,16 @@ std::vector<cfEllip> RandomEllipses(unsigned seed)
     for (const auto& s : scales) {
         std::uniform_int_distribution<int> side(s.size / 3, s.size);
         std::uniform_int_distribution<int> place(-s.reach, s.reach);
-        for (int i = 0; i < 6; ++i)
-            ellipses.push_back(Ellipse(SPoint(place(random), place(random)), 2 * (side(random) / 2),
-                                       2 * (side(random) / 2), i % 3 == 0 ? 0.0 : turn(random)));
+        for (int i = 0; i < 6; ++i) {
+            // Drawn one at a time: the order a call's arguments are worked out in is each
+            // compiler's own, and the ellipses must be the same whichever builds the test.
+            const double angle = i % 3 == 0 ? 0.0 : turn(random);
+            const int height = 2 * (side(random) / 2);
+            const int width = 2 * (side(random) / 2);
+            const int y = place(random);
+            const int x = place(random);
+            ellipses.push_back(Ellipse(SPoint(x, y), width, height, angle));
+        }
     }
     return ellipses;
 }

@@ -146,7 +146,9 @@ TEST(PieceRecordsTest, DamagedRecordsFailAsArchiveErrorsAndLeaveAUsableFigure)
         };
         for (size_t cut = 0; cut < good.size(); ++cut)
             damaged.emplace_back("cut after " + std::to_string(cut) + " bytes", Bytes(good.begin(), good.begin() + cut));
-        for (const auto& [what, bytes] : damaged) {
+        for (const auto& entry : damaged) {
+            const std::string& what = entry.first;
+            const Bytes& bytes = entry.second;
             SCOPED_TRACE(std::string(c.name) + ": " + what);
             const std::unique_ptr<kFigure> figure = c.makeOther();
             EXPECT_NE(ArchiveCauseOf([&] { LoadBytes(bytes, [&](CArchive& ar) { figure->Serialize(ar); }); }), -1);
