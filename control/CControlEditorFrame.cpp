@@ -1,4 +1,5 @@
 #include "CControlEditorFrame.h"
+#include "CControlShell.h"
 #include "CDrawControlModule.h"
 #include "CEditorSplitter.h"
 #include "kDrawingEditWndHost.h"
@@ -64,8 +65,11 @@ CControlEditorFrame::CControlEditorFrame(kTemplateLists* templateLists, CCorvane
 
 CControlEditorFrame::~CControlEditorFrame()
 {
-    if (m_bSinkInstalled)
+    if (m_bSinkInstalled) {
         SetDrawingChangeSink(m_pPreviousSink);
+        if (CControlShell::GetEditorFrame() == this)
+            CControlShell::SetEditorFrame(m_pPreviousShellFrame.data());
+    }
     qApp->removeEventFilter(this);
     m_pPrinterDC.reset();
     // The panel works on the edit window, and the widgets go before the router their
@@ -153,8 +157,10 @@ bool CControlEditorFrame::Create(const QRect& rect)
     if (icon.LoadBitmap(kIconId))
         setWindowIcon(QIcon(QPixmap::fromImage(icon.Image())));
 
-    // Steps on the edited drawing are reported here while the frame lives.
+    // Steps on the edited drawing are reported here while the frame lives, and the
+    // control's shell runs its dialogs over it and sends it the frames' messages.
     m_pPreviousSink = SetDrawingChangeSink(this);
+    m_pPreviousShellFrame = CControlShell::SetEditorFrame(this);
     m_bSinkInstalled = true;
     return true;
 }

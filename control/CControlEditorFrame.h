@@ -176,6 +176,7 @@ private:
 
     std::unique_ptr<CCommandRouter> m_pRouter;
     kDrawingChangeSink* m_pPreviousSink = nullptr;
+    QPointer<CControlEditorFrame> m_pPreviousShellFrame;
     bool m_bSinkInstalled = false;
     // The modal loop's state.
     QEventLoop* m_pModalLoop = nullptr;

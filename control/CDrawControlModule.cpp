@@ -19,6 +19,9 @@ CDrawControlModule::~CDrawControlModule()
 bool CDrawControlModule::StartModule()
 {
     InstallProgramServices();
+    // The editor frame's dialogs and messages.
+    m_previousShell = SetDesktopShell(&m_shell);
+    m_shellInstalled = true;
     return true;
 }
 
@@ -56,6 +59,9 @@ bool CDrawControlModule::InitInstance()
 
 void CDrawControlModule::ExitInstance()
 {
+    if (m_shellInstalled && &DesktopShell() == &m_shell)
+        SetDesktopShell(m_previousShell);
+    m_shellInstalled = false;
     m_backgroundBrush.reset();
     m_palette.reset();
 }

@@ -3,6 +3,7 @@
 // object is in the desktop program (settings store, environment record, coordinate
 // limits, clipboard formats, background brush, colour palette), and it carries the
 // module's lock count and class factories. One per loaded module, made on first use.
+#include "CControlShell.h"
 #include "common/application/CQvDrawApp.h"
 #include "platform/com/CComModule.h"
 #include "platform/base/WinTypes.h"
@@ -26,7 +27,7 @@ public:
     // the module start succeeded) the clipboard formats and the background brush, and the
     // coordinate limits. Returns the module start's result.
     bool InitInstance();
-    // Deletes the background brush and the palette.
+    // Deletes the background brush and the palette and takes the module's shell away.
     void ExitInstance();
     bool IsStarted() const { return m_started; }
 
@@ -37,6 +38,8 @@ public:
     HRESULT UnregisterServer();
 
     CComModule& Com() { return m_com; }
+    // The engine's shell while the module is started.
+    CControlShell& Shell() { return m_shell; }
     CQvDrawApp& App() { return m_app; }
     const std::string& GetModuleFolder() const { return m_moduleFolder; }
     CBrush* GetBackgroundBrush() const { return m_backgroundBrush.get(); }
@@ -56,6 +59,9 @@ private:
     CComModule m_com;
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
+    CControlShell m_shell;
+    kDesktopShell* m_previousShell = nullptr;
+    bool m_shellInstalled = false;
     std::string m_moduleFolder;
     std::unique_ptr<CPalette> m_palette;
     std::unique_ptr<CBrush> m_backgroundBrush;

@@ -735,6 +735,16 @@ RECT CQvdrawXCtrl::EditorWindowRect(const RECT& desktop, int left, int top, int 
 
 void CQvdrawXCtrl::OpenDrawingEditor()
 {
+    // A container may release the control while the editor runs; the frame edits the
+    // control's document until the loop ends, so the control stays until then. Declared
+    // first, the hold is let go last, after everything below has used the control.
+    struct Hold
+    {
+        explicit Hold(CQvdrawXCtrl& control) : m_control(control) { m_control.AddRef(); }
+        ~Hold() { m_control.Release(); }
+        CQvdrawXCtrl& m_control;
+    } hold(*this);
+
     m_rcPainted.SetEmpty();
     RecomputeIconTextExpansion();
     PreModalDialog();

@@ -54,7 +54,8 @@ public:
 
     // The automation members.
     // Opens the full editor on the drawing in a window of its own and returns once the
-    // user closed it; the container's windows are disabled meanwhile.
+    // user closed it; the container's windows are disabled meanwhile, and the control
+    // holds a reference on itself so that a container releasing it cannot end it first.
     void OpenDrawingEditor();
     // The editor window's rectangle: the properties' rectangle within the desktop, left
     // and top at least 0; the whole desktop when that is turned over or smaller than

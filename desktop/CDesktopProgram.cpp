@@ -1,6 +1,4 @@
 #include "CDesktopProgram.h"
-#include "CExportFileWnd.h"
-#include "CImageExportWnd.h"
 #include "CMainFrame.h"
 #include "CQvDrawView.h"
 #include "CAboutDlg.h"
@@ -8,15 +6,11 @@
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/application/UserProfile.h"
 #include "common/application/kSettings.h"
-#include "common/editor/CNewDrawingDlg.h"
 #include "common/editor/CPropertyBarHost.h"
 #include "common/editor/IconBackground.h"
 #include "common/editor/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
-#include "common/model/CExportFileDialog.h"
-#include "common/model/CImageExportDlg.h"
-#include "common/model/kNewDrawingRequest.h"
 #include "platform/base/CFile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
@@ -449,50 +443,20 @@ bool CDesktopProgram::OnIdle()
 
 // --- the engine's shell --------------------------------------------------------------
 
-void CDesktopProgram::SendToActiveFrameTree(UINT message, std::uintptr_t wParam, std::intptr_t lParam)
+QWidget* CDesktopProgram::ActiveFrameContent() const
 {
-    QWidget* content = m_pMainFrame ? m_pMainFrame->GetActiveFrameContent() : nullptr;
-    if (!content)
-        return;
-    SendWndMessage(content, message, wParam, lParam);
-    SendMessageToDescendants(content, message, wParam, lParam);
+    return m_pMainFrame ? m_pMainFrame->GetActiveFrameContent() : nullptr;
 }
 
-CDC* CDesktopProgram::GetFramePrinterDC(CWnd*)
+QWidget* CDesktopProgram::PrinterFrame() const
 {
-    if (!m_pMainFrame)
-        return nullptr;
-    return reinterpret_cast<CDC*>(SendWndMessage(m_pMainFrame.get(), kMsgGetPrinterDC, 0, 0));
+    return m_pMainFrame.get();
 }
 
-int CDesktopProgram::RunNewDrawingDlg(kNewDrawingRequest& request)
+QWidget* CDesktopProgram::DialogParent(CWnd* window) const
 {
-    CNewDrawingDlg dlg(request.m_pTemplateLists, ToWidget(request.m_pParent));
-    const int result = dlg.DoModal();
-    if (result == IDOK) {
-        request.m_strTemplatePath = dlg.GetTemplatePath();
-        request.m_nRotation = dlg.GetRotation();
-    }
-    return result;
-}
-
-bool CDesktopProgram::Offers(Dialog dialog) const
-{
-    return dialog == kNewDrawing || dialog == kExportFile;
-}
-
-int CDesktopProgram::RunExportFileDialog(CExportFileDialog& dlg)
-{
-    QWidget* parent = dlg.m_pParent ? ToWidget(dlg.m_pParent) : m_pMainFrame.get();
-    CExportFileWnd window(dlg, parent);
-    return BlockingUi().DoModal(window);
-}
-
-int CDesktopProgram::RunImageExportDlg(CImageExportDlg& dlg)
-{
-    // Over the export dialog that opened it.
-    CImageExportWnd window(dlg, QApplication::activeModalWidget());
-    return BlockingUi().DoModal(window);
+    QWidget* parent = window ? ToWidget(window) : nullptr;
+    return parent ? parent : m_pMainFrame.get();
 }
 
 void CDesktopProgram::DrawingChanged(kDrawing* drawing, const SRect& bounds)

@@ -6,10 +6,10 @@
 // report (each goes to the document window showing the drawing as 0x466) and the last
 // target of the command chain (New, Open, the recent files, Exit).
 #include "CCommandLineInfo.h"
+#include "CFrameShell.h"
 #include "CRecentFileList.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/model/CDrawingDocTemplate.h"
-#include "common/model/kDesktopShell.h"
 #include "common/model/kDrawingChangeSink.h"
 #include "platform/ui/CCmdTarget.h"
 #include <QObject>
@@ -25,7 +25,7 @@ class CQvDrawView;
 class CSplashWnd;
 class QMdiSubWindow;
 
-class CDesktopProgram : public QObject, public kDesktopShell, public kDrawingChangeSink, public CCmdTarget
+class CDesktopProgram : public QObject, public CFrameShell, public kDrawingChangeSink, public CCmdTarget
 {
 public:
     enum : UINT {
@@ -85,14 +85,8 @@ public:
     static CQvDrawView* ViewOf(QWidget* content);
 
     // kDesktopShell
-    bool Offers(Dialog dialog) const override;
     CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate, const std::string& path,
                                   bool makeVisible) override;
-    void SendToActiveFrameTree(UINT message, std::uintptr_t wParam, std::intptr_t lParam) override;
-    CDC* GetFramePrinterDC(CWnd* window) override;
-    int RunNewDrawingDlg(kNewDrawingRequest& request) override;
-    int RunExportFileDialog(CExportFileDialog& dlg) override;
-    int RunImageExportDlg(CImageExportDlg& dlg) override;
     bool OpenWithShell(const std::string& path) override;
 
     // kDrawingChangeSink
@@ -104,6 +98,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // CFrameShell: the active document window's content, the main frame, and the window
+    // asked for or else the main frame.
+    QWidget* ActiveFrameContent() const override;
+    QWidget* PrinterFrame() const override;
+    QWidget* DialogParent(CWnd* window) const override;
 
 private:
     bool ProcessShellCommand();

@@ -22,12 +22,12 @@ public:
 kNoDesktopShell g_noShell;
 kDesktopShell* g_shell = nullptr;
 
-enum : UINT { kCmdExport = 37001 };
+enum : UINT { kCmdExport = 37001, kCmdStartOver = 40003 };
 
 // Opening files, the frames' messages, the printer's reference context.
 const CSeam g_shellSeam("the desktop shell", CSeam::kAlways, {}, [] { return g_shell == nullptr; });
-// An empty drawing asks for its template at once.
-const CSeam g_newDrawing("the New Drawing dialog", CSeam::kAlways, {},
+// An empty drawing asks for its template at once; Erase & Start Over asks for one.
+const CSeam g_newDrawing("the New Drawing dialog", CSeam::kAlways, {kCmdStartOver},
                          [] { return !DesktopShell().Offers(kDesktopShell::kNewDrawing); });
 const CSeam g_exportFile("the image export dialog", CSeam::kByCommands, {kCmdExport},
                          [] { return !DesktopShell().Offers(kDesktopShell::kExportFile); });

@@ -37,22 +37,6 @@ namespace {
 
 class CControlEditorFrameTest : public ControlEditorFrameTest
 {
-protected:
-    // The document's archive bytes as the control would store them.
-    std::string DocumentBytes()
-    {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            m_doc.Serialize(ar);
-            ar.Close();
-        }
-        const auto length = static_cast<size_t>(file.GetLength());
-        std::string bytes(length, '\0');
-        file.SeekToBegin();
-        file.Read(bytes.data(), static_cast<UINT>(length));
-        return bytes;
-    }
 };
 
 TEST(CControlEditorFrame, MenuOfTheEditor)

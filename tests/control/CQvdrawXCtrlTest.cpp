@@ -408,9 +408,10 @@ protected:
         }
         return nullptr;
     }
-    // Runs the editor; while it is open, inside() runs once the frame loops, then Close
-    // Drawing ends it.
-    void RunEditor(const std::function<void(CControlEditorFrame&)>& inside)
+    // Runs the editor by open(); while it is open, inside() runs once the frame loops,
+    // then Close Drawing ends it.
+    static void RunEditorBy(const std::function<void()>& open,
+                            const std::function<void(CControlEditorFrame&)>& inside)
     {
         bool ran = false;
         std::function<void()> poll;
@@ -426,8 +427,12 @@ protected:
             frame->GetRouter().Execute(CControlEditorFrame::kCmdCloseDrawing);
         };
         QTimer::singleShot(0, poll);
-        EXPECT_EQ(Run("OpenDrawingEditor"), "");
+        open();
         EXPECT_TRUE(ran);
+    }
+    void RunEditor(const std::function<void(CControlEditorFrame&)>& inside)
+    {
+        RunEditorBy([this] { EXPECT_EQ(Run("OpenDrawingEditor"), ""); }, inside);
     }
 
     ScreenAt96Dpi screen;
@@ -487,6 +492,24 @@ TEST_F(CQvdrawXCtrlEditorTest, OpensAtThePropertiesAndGivesTheHostItsDrawingBack
     EXPECT_EQ(OpenFrame(), nullptr);
     EXPECT_EQ(storedText(), stored);
     EXPECT_FALSE(kDrawingIntWnd::IsWindowClassRegistered());
+}
+
+// A container that lets the control go while its editor is open: the control stays
+// until the editor closes, so the frame keeps editing a live document, and goes then.
+TEST_F(CQvdrawXCtrlEditorTest, StaysAliveWhileTheEditorRunsWhenTheContainerReleasesIt)
+{
+    ScriptedBlockingUi ui;
+    auto* other = new CQvdrawXCtrl;
+    VARIANT loaded = Call(other, "LoadFromFile", DISPATCH_METHOD, {VariantFromString(dir.File("scene.qvd"))});
+    VariantClear(&loaded);
+    CControlDoc* document = other->GetDocument();
+    RunEditorBy([other] { other->OpenDrawingEditor(); }, [&](CControlEditorFrame& frame) {
+        // The container's only reference goes; the editor's hold is what is left.
+        EXPECT_EQ(other->Release(), 1u);
+        EXPECT_EQ(frame.GetDocument(), document);
+        EXPECT_NE(frame.GetDrawing(), nullptr);
+    });
+    EXPECT_EQ(OpenFrame(), nullptr);
 }
 
 TEST_F(CQvdrawXCtrlEditorTest, MaximisedWhenAskedAndTheDesktopForARectangleTooSmall)

@@ -9,6 +9,8 @@
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kTemplateLists.h"
 #include "common/editor/kDrawingEditWnd.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CMemFile.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "ScreenAt96Dpi.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 class ControlEditorFrameTest : public ::testing::Test
 {
@@ -43,6 +46,21 @@ protected:
     virtual void PrepareDrawing(kDrawing&) {}
 
     CCmdUI State(UINT id) { return m_frame->GetRouter().Query(id); }
+    // The document's archive bytes as the control would store them.
+    std::string DocumentBytes()
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            m_doc.Serialize(ar);
+            ar.Close();
+        }
+        const auto length = static_cast<size_t>(file.GetLength());
+        std::string bytes(length, '\0');
+        file.SeekToBegin();
+        file.Read(bytes.data(), static_cast<UINT>(length));
+        return bytes;
+    }
     kDrawingEditWnd& Editor() { return *m_frame->GetEditWnd(); }
     int ActiveTool()
     {
