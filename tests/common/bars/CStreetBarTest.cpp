@@ -157,8 +157,9 @@ TEST_F(CStreetBarTest, LaneWidthPresetsAreFeetOrMetresByTheUnitSystem)
         Choose(row.chosen);
         QTest::mouseClick(bar->Item(CStreetBar::kLaneWidthArrowId), Qt::LeftButton);
         EXPECT_EQ(Street(a).LaneWidth(), row.width);
-        if (row.menu)
+        if (row.menu) {
             EXPECT_EQ(Items(m_ui.menus.back().menu), row.menu);
+        }
     }
     // Cancel, or a width of 0, sends nothing.
     const int steps = Steps();

@@ -335,14 +335,15 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothin
             int inherited = 0;
             kShape* target = m_drawing->FindByPath(selected, 0, static_cast<int>(selected.size()));
             ASSERT_NE(target, nullptr);
-            if (tabs.front() == "Annotation")
+            if (tabs.front() == "Annotation") {
                 EXPECT_EQ(target->GetAttribute("Vehicle"), "1");
-            else if (tabs.front() == "Interior")
+            } else if (tabs.front() == "Interior") {
                 EXPECT_EQ(m_drawing->GetPathFillColor(selected, inherited), kTestRed);
-            else if (tabs.front() == "Text")
+            } else if (tabs.front() == "Text") {
                 EXPECT_NE(m_drawing->GetPathTextStyle(selected)->Text(), "(unchanged)");
-            else if (selected.size() == 2) // a street's part shows the street's line style
+            } else if (selected.size() == 2) { // a street's part shows the street's line style
                 EXPECT_EQ(m_drawing->GetPathLineColor(selected, inherited), chosenLine);
+            }
             Undo();
         }
     }
