@@ -496,14 +496,9 @@ bool CFormattedTextWnd::OnUpdateCmdUI(UINT id, CCmdUI& ui)
         break;
     }
     if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
-        const std::unique_ptr<ksText> effective = Effective();
-        const bool horizontal = id <= kCmdAlignRight;
-        BYTE align = 1;
-        if (horizontal)
-            effective->GetHAlign(align);
-        else
-            effective->GetVAlign(align);
-        const bool on = align == id - (horizontal ? kCmdAlignLeft : kCmdAlignTop);
+        // A style without an alignment is centred.
+        bool on = id == CTextBar::kCmdAlignCentre || id == CTextBar::kCmdAlignMiddle;
+        CTextBar::IsStyleAlignment(*Effective(), id, on);
         ui.SetCheck(on ? 1 : 0);
         ui.SetRadio(on);
         return true;

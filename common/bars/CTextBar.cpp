@@ -293,6 +293,16 @@ bool CTextBar::OnCmdMsg(UINT id)
     }
 }
 
+bool CTextBar::IsStyleAlignment(const ksText& style, UINT id, bool& on)
+{
+    const bool horizontal = id <= kCmdAlignRight;
+    BYTE align = 0;
+    if (!(horizontal ? style.GetHAlign(align) : style.GetVAlign(align)))
+        return false;
+    on = align == id - (horizontal ? kCmdAlignLeft : kCmdAlignTop);
+    return true;
+}
+
 bool CTextBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
     if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
@@ -301,11 +311,10 @@ bool CTextBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
             return false;
         const std::unique_ptr<ksText> style = drawing->GetPathTextStyle(m_path);
         ui.Enable(true);
-        const bool horizontal = id <= kCmdAlignRight;
-        BYTE align = 0;
         // Without an alignment anywhere on the path the button is left as it is.
-        if (horizontal ? style->GetHAlign(align) : style->GetVAlign(align))
-            ui.SetCheck(align == id - (horizontal ? kCmdAlignLeft : kCmdAlignTop) ? 1 : 0);
+        bool on = false;
+        if (IsStyleAlignment(*style, id, on))
+            ui.SetCheck(on ? 1 : 0);
         return true;
     }
     if (id != kCmdBold && id != kCmdItalic && id != kCmdUnderline)

@@ -9,6 +9,7 @@
 class CBarToolBar;
 class QComboBox;
 class kScale;
+class ksText;
 class kSpinnerWnd;
 
 class CTextBar : public CPropertyBar
@@ -57,6 +58,9 @@ public:
     static void FillFaceList(QComboBox& list);
     // The point sizes the text dialogs' size lists offer, 6 to 72.
     static void FillSizeList(QComboBox& list);
+    // Whether the alignment button of the command (left to bottom) is the style's
+    // alignment; false, and on left as it is, when the style has none on that axis.
+    static bool IsStyleAlignment(const ksText& style, UINT id, bool& on);
 
     CBarToolBar* ToolBar() const { return m_pToolBar; }
     kSpinnerWnd* SizeSpinner() const { return m_pSpinner; }

@@ -270,13 +270,10 @@ bool CTextStyleWnd::OnUpdateCmdUI(UINT id, CCmdUI& ui)
         break;
     }
     if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
-        const bool horizontal = id <= kCmdAlignRight;
-        BYTE align = 1;
-        if (horizontal)
-            effective->GetHAlign(align);
-        else
-            effective->GetVAlign(align);
-        ui.SetCheck(align == id - (horizontal ? kCmdAlignLeft : kCmdAlignTop) ? 1 : 0);
+        // A style without an alignment is centred.
+        bool on = id == CTextBar::kCmdAlignCentre || id == CTextBar::kCmdAlignMiddle;
+        CTextBar::IsStyleAlignment(*effective, id, on);
+        ui.SetCheck(on ? 1 : 0);
         return true;
     }
     return false;
