@@ -136,19 +136,8 @@ int main(int argc, char** argv)
     std::printf("start-up time: %lld ms (start to main window shown)\n", static_cast<long long>(clock.elapsed()));
 
     // The window's place on the screen.
-    const QString geometry = Run("xdotool", {"getwindowgeometry", "--shell", window});
-    int x = 0, y = 0, width = 0, height = 0;
-    for (const QString& line : geometry.split('\n')) {
-        const QString value = line.section('=', 1);
-        if (line.startsWith("X="))
-            x = value.toInt();
-        else if (line.startsWith("Y="))
-            y = value.toInt();
-        else if (line.startsWith("WIDTH="))
-            width = value.toInt();
-        else if (line.startsWith("HEIGHT="))
-            height = value.toInt();
-    }
+    const QRect placed = WindowGeometry(window);
+    const int x = placed.x(), y = placed.y(), width = placed.width(), height = placed.height();
     if (width < 400 || height < 300)
         return Fail("the main window is too small", program);
     XdoTool({"windowfocus", "--sync", window});
