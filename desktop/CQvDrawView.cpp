@@ -371,7 +371,11 @@ bool CQvDrawView::OnCmdMsg(UINT id)
         return true;
     switch (id) {
     case kCmdFileSave:
-        DoFileSave();
+        // The toolbar's Save of an embedded drawing updates the container's copy.
+        if (IsEmbedded())
+            OnFileUpdate();
+        else
+            DoFileSave();
         return true;
     case kCmdFileSaveAs:
         DoSave({});

@@ -146,8 +146,10 @@ bool CoIsModuleLoaded(const std::string& path)
     return !resolved.empty() && Modules().count(resolved) != 0;
 }
 
-HRESULT CoStartLocalServer(REFCLSID clsid, const std::vector<std::string>& arguments)
+HRESULT CoStartLocalServer(REFCLSID clsid, const std::vector<std::string>& arguments, int* processId)
 {
+    if (processId)
+        *processId = 0;
     const std::optional<RegistryClass> entry = CRegistry::FindClass(clsid);
     if (!entry || entry->localServer.empty())
         return REGDB_E_CLASSNOTREG;
@@ -166,7 +168,8 @@ HRESULT CoStartLocalServer(REFCLSID clsid, const std::vector<std::string>& argum
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    // The exec's failure comes back through a pipe that a successful exec closes.
+    // The server's process number, then the exec's failure, come back through a pipe that
+    // a successful exec closes.
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         return CO_E_SERVER_EXEC_FAILURE;
@@ -182,6 +185,8 @@ HRESULT CoStartLocalServer(REFCLSID clsid, const std::vector<std::string>& argum
         setsid();
         const pid_t server = fork();
         if (server == 0) {
+            const int self = getpid();
+            (void)!write(report[1], &self, sizeof self);
             // No console of the caller's: a pipe the caller reads would break under it.
             const int nothing = open("/dev/null", O_RDWR);
             if (nothing >= 0) {
@@ -202,17 +207,47 @@ HRESULT CoStartLocalServer(REFCLSID clsid, const std::vector<std::string>& argum
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    const auto readInt = [&report](int& value) {
+        ssize_t got = 0;
+        do {
+            got = read(report[0], &value, sizeof value);
+        } while (got < 0 && errno == EINTR);
+        return got;
+    };
+    int server = 0;
     int error = 0;
-    ssize_t got = 0;
-    do {
-        got = read(report[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
+    const bool started = readInt(server) == static_cast<ssize_t>(sizeof server);
+    const ssize_t failed = started ? readInt(error) : 0;
     close(report[0]);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got > 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !started || failed > 0) {
         std::fprintf(stderr, "activation: %s could not be started\n", program.c_str());
         return CO_E_SERVER_EXEC_FAILURE;
     }
+    if (processId)
+        *processId = server;
     return S_OK;
+}
+
+bool CoIsLocalServerRunning(int processId)
+{
+    if (processId <= 0)
+        return false;
+    // The process's state as the system shows it: gone, or ended and not yet collected
+    // ('Z'), is not running.
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", processId);
+    FILE* file = std::fopen(path, "r");
+    if (!file)
+        return false;
+    char text[512] = {};
+    const size_t size = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    const char* end = nullptr;
+    for (size_t i = 0; i < size; ++i) {
+        if (text[i] == ')')
+            end = text + i;
+    }
+    return end && end + 2 < text + size && end[2] != 'Z' && end[2] != 'X';
 }
 
 std::string DescribeHResult(HRESULT hr)

@@ -78,6 +78,9 @@ bool COleServerObject::ShowInServer(bool show)
 {
     if (!show)
         return true;
+    // The program started before still has the drawing open: that window is the user's.
+    if (CoIsLocalServerRunning(m_serverProcess))
+        return true;
     std::string file;
     std::string name;
     if (!m_pSite || FAILED(m_pSite->SaveObject()) || FAILED(m_pSite->GetStorageFile(&file)) || file.empty() ||
@@ -85,7 +88,7 @@ bool COleServerObject::ShowInServer(bool show)
         m_startResult = E_FAIL;
         return false;
     }
-    m_startResult = CoStartLocalServer(m_clsid, OpenArguments(file, name));
+    m_startResult = CoStartLocalServer(m_clsid, OpenArguments(file, name), &m_serverProcess);
     if (FAILED(m_startResult))
         return false;
     m_pSite->OnShowWindow(true);

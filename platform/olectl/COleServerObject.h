@@ -3,8 +3,9 @@
 // one document (platform/oleserver) through the embedding interfaces. The container's
 // stream loads and saves the document, the item gives the extent and the picture as an
 // enhanced metafile, and the verbs that show the document start the class's server
-// program on the container's storage file ("-Embedding -Item FILE -Container NAME"); the
-// program writes its updates into that file, which the container watches.
+// program on the container's storage file ("-Embedding -Item FILE -Container NAME"), once
+// while it runs; the program writes its updates into that file, which the container
+// watches.
 #include "OleEmbedding.h"
 #include "platform/com/GUID.h"
 #include <atomic>
@@ -58,6 +59,9 @@ private:
     std::unique_ptr<COleServerDoc> m_pDocument;
     IOleClientSite* m_pSite = nullptr;
     HRESULT m_startResult = S_OK;
+    // The server program this object started; while it runs, showing starts no second one
+    // (two programs on one file would each write over the other's work).
+    int m_serverProcess = 0;
     bool m_bDirty = false;
     std::atomic<ULONG> m_references{1};
 };

@@ -197,6 +197,15 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheCon
     ASSERT_EQ(view->GetDocument()->SaveToPath(expected), 1);
     EXPECT_EQ(updated, bytes(expected));
 
+    // The toolbar's Save updates too.
+    drawing->AddLayerByName("Saved");
+    view->GetDocument()->SetModifiedFlag(true);
+    ASSERT_TRUE(router.Execute(57603));
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    ASSERT_EQ(view->GetDocument()->SaveToPath(expected), 1);
+    EXPECT_EQ(bytes(item), bytes(expected));
+    EXPECT_TRUE(view->GetPathName().empty()) << "the drawing stays the container's";
+
     // Another edit and the window closed: no question, the container's file is updated,
     // and the program's main window goes with it.
     drawing->AddLayerByName("Second");

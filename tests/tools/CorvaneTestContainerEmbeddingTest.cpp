@@ -132,14 +132,19 @@ TEST_F(CorvaneTestContainerEmbeddingTest, AnInsertedDrawingIsShownStoredAndReadB
 
 TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhoseUpdateIsReadBack)
 {
-    // The server program's stand-in: it says what it was started with, then updates the
-    // container's file as the program's File > Update does (a new file over the old).
+    // The server program's stand-in: it says what it was started with, updates the
+    // container's file as the program's File > Update does (a new file over the old), and
+    // stays open until the test ends it (at most 30 s).
     const std::string arguments = dir.File("arguments.txt");
+    const std::string starts = dir.File("starts.txt");
+    const std::string stop = dir.File("stop");
     const std::string server = dir.File("server.sh");
     std::ofstream(server) << "#!/bin/sh\n"
+                             "echo started >> '" << starts << "'\n"
                              "printf '%s\\n' \"$@\" > '" << arguments << ".part' && mv '" << arguments << ".part' '"
                           << arguments << "'\n"
-                             "cp '" << kTee << "' \"$3.new\" && mv \"$3.new\" \"$3\"\n";
+                             "cp '" << kTee << "' \"$3.new\" && mv \"$3.new\" \"$3\"\n"
+                             "i=0; while [ ! -e '" << stop << "' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n";
     std::filesystem::permissions(server, std::filesystem::perms::owner_all);
     UseServerProgram(server);
 
@@ -148,6 +153,7 @@ TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhose
                                   "verb 0\n"
                                   "waitupdate 60\n"
                                   "extent\n"
+                                  "verb -1\n"
                                   "verb -7\n"
                                   "release\n"
                                   "load CorvaneDraw.Drawing \"" + storage + "\"\n");
@@ -162,11 +168,15 @@ TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhose
                        "verb 0 done\n"
                        "updated " + after + "\n"
                        "extent " + after + "\n"
+                       "verb -1 done\n"
                        "verb -7 not known\n"
                        "released\n"
                        "loaded CorvaneDraw.Drawing " + after + "\n");
     EXPECT_EQ(Bytes(arguments), "-Embedding\n-Item\n" + storage + "\n-Container\nCorvane Test Container\n");
     EXPECT_EQ(Bytes(storage), Bytes(kTee));
+    // Show while the program still has the drawing open starts no second one.
+    EXPECT_EQ(Bytes(starts), "started\n");
+    std::ofstream(stop) << "\n";
 }
 
 TEST_F(CorvaneTestContainerEmbeddingTest, AServerProgramThatIsMissingFailsTheVerb)

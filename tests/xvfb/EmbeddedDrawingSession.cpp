@@ -6,15 +6,8 @@
 // File, Exit ending the program. The saved storage then holds the new rectangle.
 // Arguments: corvane-regsvr, corvane-testcontainer, libcorvanecom.so, libqvdrawsrv.so and
 // the screenshot folder.
-#include "common/application/UnitRatios.h"
-#include "common/application/kScale.h"
 #include "common/engine/EngineServices.h"
-#include "common/model/CCorvaneDoc.h"
-#include "common/model/kDrawing.h"
-#include "common/model/kLayer.h"
-#include "common/model/kWrkBk.h"
-#include "common/shapes/kCfWrap.h"
-#include "platform/base/CFile.h"
+#include "SketchScene.h"
 #include "XScript.h"
 #include <QDir>
 #include <QFile>
@@ -31,36 +24,6 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
-
-bool WriteScene(const std::string& path)
-{
-    auto workbook = std::make_unique<kWrkBk>();
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
-    drawing->AddLayerByName("Sketch")->AddShape(new kCfWrap(SRect(-480, 240, 480, -240)), false);
-    workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
-    return document.SaveToPath(path) == 1;
-}
-
-// The rectangles of the layer "Sketch" in the file; -1 when it does not read.
-int SketchRectangles(const std::string& path)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead))
-        return -1;
-    CCorvaneDoc document;
-    std::string error;
-    if (!document.LoadFromFile(file, error))
-        return -1;
-    kDrawing* drawing = document.GetWrkBk() ? document.GetWrkBk()->GetDrawingAt(0) : nullptr;
-    kLayer* sketch = drawing ? drawing->FindLayer("Sketch") : nullptr;
-    if (!sketch)
-        return -1;
-    int rectangles = 0;
-    for (const std::unique_ptr<kShape>& shape : sketch->Members().GetMembers())
-        rectangles += dynamic_cast<kCfWrap*>(shape.get()) ? 1 : 0;
-    return rectangles;
-}
 
 int Fail(const char* what, QProcess& container, const QByteArray& out)
 {
@@ -101,7 +64,7 @@ int main(int argc, char** argv)
     profile.close();
     const std::string scene = folder.filePath("scene.qvd").toStdString();
     const std::string storage = folder.filePath("storage.qvd").toStdString();
-    if (!WriteScene(scene))
+    if (WriteScene(scene).empty())
         return 1;
     for (const char* module : {argv[3], argv[4]}) {
         QProcess regsvr;
@@ -178,9 +141,11 @@ int main(int argc, char** argv)
     if (!container.waitForFinished(60000))
         return Fail("the container did not end", container, out);
     out += container.readAllStandardOutput();
-    const int rectangles = SketchRectangles(storage);
-    if (rectangles != 2) {
-        std::fprintf(stderr, "embedded drawing: the storage holds %d rectangles (expected 2)\n", rectangles);
+    int rectangles = 0;
+    const int members = SketchMembers(storage, &rectangles);
+    if (members != 2 || rectangles != 2) {
+        std::fprintf(stderr, "embedded drawing: the storage holds %d shapes, %d rectangles (expected 2, 2)\n",
+                     members, rectangles);
         return Fail("the update did not reach the container's storage", container, out);
     }
     if (!out.contains("saved " + after.toUtf8()) || !out.contains("object opened"))

@@ -273,7 +273,9 @@ TEST_F(ComActivationTest, ALocalServerStartsWithItsArgumentsAsTheyStand)
     EXPECT_EQ(CRegistry::FindClass(entry.clsid)->localServer, script);
 
     const std::vector<std::string> arguments{"-Embedding", "-Item", dir.File("a b.qvd"), "$(touch x); rm -rf y", ""};
-    ASSERT_EQ(CoStartLocalServer(entry.clsid, arguments), S_OK);
+    int process = 0;
+    ASSERT_EQ(CoStartLocalServer(entry.clsid, arguments, &process), S_OK);
+    EXPECT_GT(process, 0);
     // The server runs on its own: wait (bounded) for what it wrote.
     for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -282,6 +284,11 @@ TEST_F(ComActivationTest, ALocalServerStartsWithItsArgumentsAsTheyStand)
     text << written.rdbuf();
     EXPECT_EQ(text.str(), "-Embedding\n-Item\n" + dir.File("a b.qvd") + "\n$(touch x); rm -rf y\n\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("x")));
+    // Once the script has ended its process no longer runs.
+    for (int i = 0; i < 500 && CoIsLocalServerRunning(process); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(CoIsLocalServerRunning(process));
+    EXPECT_FALSE(CoIsLocalServerRunning(0));
 
     // Not executable, missing, relative, or no local server at all.
     std::filesystem::permissions(script, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
