@@ -32,6 +32,7 @@ void CQvdrawX::InvokeHelper(DISPID id, WORD16 flags, VARTYPE resultType, VARIANT
                             std::vector<VARIANT> arguments)
 {
     if (!m_site) {
+        // The arguments are the call's to free, made or not.
         for (VARIANT& argument : arguments)
             VariantClear(&argument);
     }
