@@ -191,8 +191,7 @@ int main(int argc, char** argv)
     script.Add("the interior page", [&] { return interior() && interior()->isVisible() && Exposed(interior()->window()); },
                [&] { ClickAt(Centre(interior()->FillColors())); });
     script.Add("the colours open", [&] {
-        CColorCombo* list = interior() ? interior()->FillColors() : nullptr;
-        return list && list->view()->isVisible() && Exposed(list->view()->window());
+        return ListShown(interior() ? interior()->FillColors() : nullptr);
     }, [&] {
         SaveScreen(pictures, "dialogs_sheet_interior_colours");
         CColorCombo* list = interior()->FillColors();
@@ -201,9 +200,7 @@ int main(int argc, char** argv)
             if (list->GetItemData(i) == kRed)
                 row = i;
         }
-        QAbstractItemView* rows = list->view();
-        rows->scrollTo(rows->model()->index(row, 0));
-        ClickAt(rows->viewport()->mapToGlobal(rows->visualRect(rows->model()->index(row, 0)).center()));
+        ClickRow(list, row);
     });
     script.Add("red chosen", [&] {
         CColorCombo* list = interior() ? interior()->FillColors() : nullptr;
