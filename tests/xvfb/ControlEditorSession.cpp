@@ -258,6 +258,7 @@ int main(int argc, char** argv)
     });
     script.Add("the editor closed at once", [&] { return chooserReturned && !EditorFrame(); });
 
+    script.OnFailure([&] { SaveScreen(pictures, "control-editor-failed"); });
     if (!script.Run())
         return Fail(script.Failure());
     return 0;

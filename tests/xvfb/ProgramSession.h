@@ -124,13 +124,12 @@ public:
         }, std::move(then));
     }
 
-    // Runs the script; when a step fails the screen is pictured as failedPicture first.
+    // Runs the script; when a step fails the screen is pictured as failedPicture, as the
+    // step found it (before the script closes what is still open).
     bool Run(XScript& script, const QString& pictures, const QString& failedPicture) const
     {
-        const bool passed = script.Run();
-        if (!passed)
-            SaveScreen(pictures, failedPicture);
-        return passed;
+        script.OnFailure([pictures, failedPicture] { SaveScreen(pictures, failedPicture); });
+        return script.Run();
     }
     // The program ended as its main window's closing ends it.
     void End()

@@ -472,15 +472,13 @@ int main(int argc, char** argv)
                [&] { SaveScreen(pictures, "streets_undone"); });
 
     // A step that fails inside the program's modal dialog ends the script only once the
-    // dialog has gone: the picture is taken and the dialog closed.
+    // dialog has gone: the picture is taken as the step found the screen, and the dialog
+    // closed.
+    script.OnFailure([&] { SaveScreen(pictures, "streets_failed"); });
     QTimer unwind;
     QObject::connect(&unwind, &QTimer::timeout, [&] {
         if (script.Failure().empty())
             return;
-        static bool pictured = false;
-        if (!pictured)
-            SaveScreen(pictures, "streets_failed");
-        pictured = true;
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
@@ -488,8 +486,6 @@ int main(int argc, char** argv)
     });
     unwind.start(200);
     const bool passed = script.Run() && started;
-    if (!passed)
-        SaveScreen(pictures, "streets_failed");
     // The drawing's bytes are the template's; the one field allowed to differ is the id
     // counter of the layer the car went into: an undone addition leaves its id handed
     // out (ids are never given out twice), so every member must read as opened and the
