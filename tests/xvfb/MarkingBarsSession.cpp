@@ -42,10 +42,7 @@
 #include <QDialog>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMenu>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <type_traits>

@@ -23,13 +23,10 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 extern "C" const char* __lsan_default_suppressions()

@@ -36,7 +36,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>

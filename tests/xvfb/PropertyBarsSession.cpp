@@ -36,17 +36,13 @@
 #include "desktop/CQvDrawView.h"
 #include "desktop/ProgramServices.h"
 #include "platform/base/CFile.h"
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QMenu>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <type_traits>

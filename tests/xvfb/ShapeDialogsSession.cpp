@@ -33,18 +33,14 @@
 #include "desktop/ProgramServices.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 extern "C" const char* __lsan_default_suppressions()

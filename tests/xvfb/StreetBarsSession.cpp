@@ -53,13 +53,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 #include <map>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <type_traits>

@@ -1,15 +1,17 @@
 #pragma once
 // What the tests under an X server that run the program's own windows share: whether a
 // window is shown by the server, the modal window that has the keyboard, clicks on
-// widgets, and pictures of a property bar once the server shows it.
+// widgets, the open menu and its items, rows of lists, and pictures of a property bar once
+// the server shows it; and the steps that wait on the program's state between keys: down
+// the menus, Ctrl+Z one step at a time, a key taken in, a name accepted in a file dialog.
 #include "XScript.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
