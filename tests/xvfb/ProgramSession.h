@@ -69,6 +69,7 @@ public:
     // why, when it does not start.
     bool Start(const std::vector<std::string>& files)
     {
+        m_started = true;
         if (m_program->InitInstance(files))
             return true;
         Fail("the program did not start");
@@ -131,13 +132,12 @@ public:
         script.OnFailure([pictures, failedPicture] { SaveScreen(pictures, failedPicture); });
         return script.Run();
     }
-    // The program ended as its main window's closing ends it.
+    // The program ended as its main window's closing ends it (once it was started).
     void End()
     {
-        if (m_program) {
+        if (m_program && m_started)
             m_program->ExitInstance();
-            m_program.reset();
-        }
+        m_program.reset();
     }
 
     // The session's result: 1 and the reason, or 0 and what was done.
@@ -171,4 +171,5 @@ private:
     QApplication m_application;
     WindowManager m_manager;
     std::unique_ptr<CDesktopProgram> m_program;
+    bool m_started = false;
 };

@@ -208,7 +208,7 @@ int main(int argc, char** argv)
     // program is idle, and the steps go on inside it.
     bool started = false;
     script.Do("start the program",
-              [&] { QTimer::singleShot(0, [&] { started = session.Program().InitInstance({}); }); });
+              [&] { QTimer::singleShot(0, [&] { started = session.Start({}); }); });
     // New Drawing at start-up: the four-way template of the US group.
     const auto newDrawing = []() -> CNewDrawingDlg* {
         auto* shown = dynamic_cast<CNewDrawingDlg*>(QApplication::activeModalWidget());
