@@ -132,6 +132,12 @@ std::vector<std::pair<QString, QString>> WaitForPdfs(const QString& outDir, int 
     return {};
 }
 
+// What the server says of the queue and its jobs, for a failure's message.
+QString QueueState(const QProcessEnvironment& environment)
+{
+    return "; the queue: " + Run("lpstat", {"-p", kQueue, "-o"}, 20000, environment).output;
+}
+
 int PrintFromControl(const QString& regsvr, const QString& scriptHost, const QString& comLibrary,
                      const QString& control, const QTemporaryDir& work, QProcessEnvironment environment,
                      const QString& outDir, const std::string& scene)
@@ -188,7 +194,7 @@ report("2050", function () { return c.PrintEx("%3", "", 1, 1, 7.5, 10, ""); });
     // Two jobs: one page, then the tiles, every page of the queue's letter paper.
     const auto pdfs = WaitForPdfs(outDir, 2);
     if (pdfs.size() != 2)
-        return Fail("the queue did not write the control's two jobs within 60 s");
+        return Fail("the queue did not write the control's two jobs within 60 s" + QueueState(environment));
     int pages = 0;
     for (const auto& [name, info] : pdfs) {
         const QRegularExpressionMatch count = QRegularExpression("Pages:\\s+(\\d+)").match(info);
@@ -313,24 +319,11 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(printed.output));
 
     // The printer writes its file once the job has gone through its filters.
-    QElapsedTimer clock;
-    clock.start();
-    QString pdf;
-    QString info;
-    while (clock.elapsed() < 60000) {
-        const QStringList files = QDir(outDir).entryList({"*.pdf"}, QDir::Files);
-        if (!files.isEmpty()) {
-            pdf = outDir + "/" + files.front();
-            const Result read = Run("pdfinfo", {pdf}, 20000);
-            if (read.code == 0) {
-                info = read.output;
-                break;
-            }
-        }
-        QThread::msleep(200);
-    }
-    if (info.isEmpty())
-        return Fail("the queue wrote no PDF within 60 s; the program said: " + printed.output);
+    const auto written = WaitForPdfs(outDir, 1);
+    if (written.empty())
+        return Fail("the queue wrote no PDF within 60 s; the program said: " + printed.output + QueueState(environment));
+    const QString pdf = outDir + "/" + written.front().first;
+    const QString info = written.front().second;
     const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
     const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
     if (!pages.hasMatch() || pages.captured(1).toInt() != 1)

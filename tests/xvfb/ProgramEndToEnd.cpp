@@ -214,7 +214,14 @@ int main(int argc, char** argv)
     XdoTool({"key", "--window", window, "ctrl+s"});
     if (!WaitFor([&] { return !title().contains('*'); }))
         return Fail("the drawing was never saved", program);
-    XdoTool({"key", "--window", window, "alt+f", "x"});
+    // File, then Exit once the menu shows: an "x" sent ahead of the menu goes to the drawing.
+    if (!ScreenSettled({}))
+        return Fail("the screen never settled after the save", program);
+    before = Screen();
+    XdoTool({"key", "--window", window, "alt+f"});
+    if (!ScreenSettled(before))
+        return Fail("the File menu never opened", program);
+    XdoTool({"key", "--window", window, "x"});
     if (!program.waitForFinished(30000))
         return Fail("the program did not end after File, Exit", program);
     if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
