@@ -193,12 +193,12 @@ int main(int argc, char** argv)
         const QRect area = editor->viewport()->rect();
         from = editor->viewport()->mapToGlobal(QPoint(area.width() / 5, area.height() / 2));
         to = editor->viewport()->mapToGlobal(QPoint(area.width() * 4 / 5, area.height() / 2));
-        XdoTool(QStringList{"mousemove", "--sync"} << At(from));
+        MovePointer(from);
         XdoTool({"mousedown", "1"});
     });
     script.Add("the press seen", [] { return QGuiApplication::mouseButtons() & Qt::LeftButton; }, [&] {
         for (int i = 1; i <= 4; ++i)
-            XdoTool(QStringList{"mousemove", "--sync"} << At(from + (to - from) * i / 4));
+            MovePointer(from + (to - from) * i / 4);
     });
     script.Do("the street's end", [] { XdoTool({"mouseup", "1"}); });
     script.Add("the street drawn (Undo offered)", [&] {
@@ -258,6 +258,7 @@ int main(int argc, char** argv)
     });
     script.Add("the editor closed at once", [&] { return chooserReturned && !EditorFrame(); });
 
+    script.OnFailure([&] { SaveScreen(pictures, "control-editor-failed"); });
     if (!script.Run())
         return Fail(script.Failure());
     return 0;

@@ -6,8 +6,7 @@
 // parking stalls laid and its style changed; a median and a crosswalk drawn and their
 // widths changed from their bars. Ctrl+Z then takes every step back. A picture of every
 // bar is kept.
-#include "XScript.h"
-#include "XWidgets.h"
+#include "ProgramSession.h"
 #include "common/application/UnitRatios.h"
 #include "common/bars/CCalloutBar.h"
 #include "common/bars/CCrosswalkBar.h"
@@ -43,10 +42,7 @@
 #include <QDialog>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMenu>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -70,7 +66,6 @@ const UINT kCmdMedian = 37006;
 
 bool WriteScene(const std::string& path)
 {
-    auto workbook = std::make_unique<kWrkBk>();
     auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     std::vector<kShape*> parts = {new kCfWrap(kCarBox)};
@@ -82,15 +77,7 @@ bool WriteScene(const std::string& path)
     label->SetText("Car");
     sketch->AddShape(car, false);
     sketch->AddShape(new kTrigBase(kBaseStart, kBaseEnd), false);
-    workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
-    return document.SaveToPath(path) == 1;
-}
-
-int Fail(const std::string& what)
-{
-    std::fprintf(stderr, "marking bars session: %s\n", what.c_str());
-    return 1;
+    return WriteDrawing(drawing, path);
 }
 
 } // namespace
@@ -102,41 +89,18 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString pictures = argv[1];
-    QTemporaryDir system;
-    QTemporaryDir user;
-    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Corvane Draw");
-    WindowManager manager;
-    if (!manager.Started())
-        return Fail("the window manager did not start");
-
-    InstallProgramServices();
-    const std::string scene = user.filePath("scene.qvd").toStdString();
+    ProgramSession session(argc, argv, "marking bars session");
+    if (!session.Begin())
+        return 1;
+    const std::string scene = session.UserPath("scene.qvd").toStdString();
     if (!WriteScene(scene))
-        return Fail("no scene to open");
+        return session.Fail("no scene to open");
 
-    auto program = std::make_unique<CDesktopProgram>();
-    if (!program->InitInstance({scene}))
-        return Fail("the program did not start");
-    CMainFrame& frame = *program->GetMainFrame();
-    const auto view = [&] { return program->GetActiveView(); };
-    const auto drawing = [&] { return view() ? view()->GetCurrentDrawing() : nullptr; };
-    const auto sketch = [&] { return drawing() ? drawing()->FindLayer("Sketch") : nullptr; };
-    const auto host = [&]() -> CPropertyBarHost* {
-        auto* content = dynamic_cast<kDgmEditorFrame*>(frame.GetActiveFrameContent());
-        return content ? content->GetBarHost() : nullptr;
-    };
-    const auto bar = [&]() -> CPropertyBar* { return host() ? dynamic_cast<CPropertyBar*>(host()->GetBar()) : nullptr; };
-    const auto item = [&](UINT id) -> QWidget* { return bar() ? bar()->Item(id) : nullptr; };
-    const auto screenAt = [&](const SPoint& world) {
-        kDrawingEditWnd& editor = *view()->GetEditorWnd();
-        SPoint point = world;
-        editor.GetSdc().LPtoDP(point);
-        return editor.viewport()->mapToGlobal(QPoint(point.x, point.y));
-    };
+    if (!session.Start({scene}))
+        return 1;
+    CMainFrame& frame = *session.Frame();
+    const auto sketch = [&] { return session.Layer("Sketch"); };
+    const auto item = [&](UINT id) -> QWidget* { return session.Bar() ? session.Bar()->Item(id) : nullptr; };
     // The layer's members of a class, oldest first.
     const auto members = [&]<class T>(T*) {
         std::vector<T*> found;
@@ -164,76 +128,47 @@ int main(int argc, char** argv)
     const auto crosswalk = [&] { return figureOf((cfCrossWalk*)nullptr); };
     const auto shows = [&](auto* kind) {
         using Bar = std::remove_pointer_t<decltype(kind)>;
-        auto* shown = dynamic_cast<Bar*>(bar());
+        auto* shown = dynamic_cast<Bar*>(session.Bar());
         return shown && shown->isVisible() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
     };
-    const auto noModal = [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); };
-    const auto undoSteps = [&] {
-        kDrawing* shown = drawing();
-        return shown ? shown->History().GetCount() - std::max(0, shown->History().GetPosition()) : -1;
-    };
-    const auto drag = [&](const SPoint& fromWorld, const SPoint& toWorld) {
-        const QPoint from = screenAt(fromWorld);
-        const QPoint to = screenAt(toWorld);
-        MovePointer(from);
-        XdoTool({"mousedown", "1"});
-        for (int step = 1; step <= 6; ++step)
-            MovePointer(from + (to - from) * step / 6);
-        XdoTool({"mouseup", "1"});
-    };
-    const auto typeInto = [&](QWidget* field, const QString& text) {
-        ClickAt(Centre(field));
-        XdoTool({"key", "ctrl+a"});
-        XdoTool({"type", "--delay", "20", text});
-    };
-    // Tools > Draw > the tool: the item of the open menu clicked where it is shown.
-    const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
-    const auto menuItem = [&](UINT id) -> QAction* {
-        QMenu* menu = openMenu();
-        if (!Exposed(menu))
-            return nullptr;
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator() && action->data().value<UINT>() == id && action->isEnabled())
-                return action;
-        return nullptr;
-    };
+    // Tools > Draw > the tool: Right once the Tools menu shows, the item of the Draw menu
+    // clicked where it is shown.
     XScript script;
     const auto drawTool = [&](const std::string& what, UINT id) {
-        script.Do("Tools > Draw for the " + what, [&] {
+        script.Do("Tools for the " + what, [&] {
             XdoTool({"key", "Escape"});
-            XdoTool({"key", "alt+t", "Right"});
+            XdoTool({"key", "alt+t"});
         });
-        script.Add("the Draw menu offers the " + what, [&, id] { return menuItem(id) != nullptr; }, [&, id] {
-            QMenu* menu = openMenu();
-            ClickAt(menu->mapToGlobal(menu->actionGeometry(menuItem(id)).center()));
-        });
-        script.Add("the " + what + " tool taken", noModal);
+        script.Add("the Tools menu open for the " + what, [] { return ShownMenu("&Tools") != nullptr; },
+                   [] { XdoTool({"key", "Right"}); });
+        script.Add("the Draw menu offers the " + what, [id] { return MenuItem(ShownMenu("Draw"), id) != nullptr; },
+                   [id] { ClickMenuItem(MenuItem(ShownMenu("Draw"), id)); });
+        script.Add("the " + what + " tool taken", NoPopupOrModal);
     };
 
-    script.Add("the main window shown and active",
-               [&] { return frame.isVisible() && QApplication::activeWindow() == &frame && view() && car(); });
+    session.AddMainWindowStep(script, [&] { return car() != nullptr; });
 
     // A car's label typed and moved round it. A symbol read from a file shows its shape
     // side, whose bar is not in the program yet: the car is set to its label's side.
     script.Do("click the car", [&] {
         car()->SetBarId(kRSymb::kLabelBarId);
-        ClickAt(screenAt(SPoint((kCarBox.left + kCarBox.right) / 2, (kCarBox.top + kCarBox.bottom) / 2)));
+        ClickAt(session.ScreenAt(SPoint((kCarBox.left + kCarBox.right) / 2, (kCarBox.top + kCarBox.bottom) / 2)));
     });
     script.Add("the car's label bar", [&] { return shows((CSymbolTextBar*)nullptr); }, [&] {
-        SaveBar(bar(), pictures, "marking_label");
-        typeInto(item(CSymbolTextBar::kTextId), "Unit 1");
+        SaveBar(session.Bar(), pictures, "marking_label");
+        TypeInto(item(CSymbolTextBar::kTextId), "Unit 1");
     });
     script.Add("the car labelled", [&] { return car()->GetText() == "Unit 1"; },
                [&] { ClickAt(Centre(item(CSymbolTextBar::kPositionId))); });
     script.Add("the label moved on", [&] { return car()->GetTextPosition() == 1; },
-               [&] { SaveBar(bar(), pictures, "marking_label_moved"); });
+               [&] { SaveBar(session.Bar(), pictures, "marking_label_moved"); });
 
     // A callout drawn, written in place and from its bar, and its leader dragged.
     drawTool("callout", kCmdCallout);
     size_t callouts = 0;
     script.Do("drag the callout", [&] {
         callouts = members((kCallout*)nullptr).size();
-        drag(SPoint(1800, 3100), SPoint(2600, 3400));
+        session.Drag(SPoint(1800, 3100), SPoint(2600, 3400));
     });
     // The text is typed into the box over the new callout before it joins the layer.
     script.Add("the callout's text box", [&] {
@@ -246,34 +181,34 @@ int main(int argc, char** argv)
         XdoTool({"key", "Return"});
     });
     script.Add("the callout written", [&] {
-        return noModal() && members((kCallout*)nullptr).size() == callouts + 1 && callout()->GetText() == "Skid";
+        return NoPopupOrModal() && members((kCallout*)nullptr).size() == callouts + 1 && callout()->GetText() == "Skid";
     }, [&] {
         if (!shows((CCalloutBar*)nullptr))
-            ClickAt(screenAt(callout()->Frame().GetCentre()));
+            ClickAt(session.ScreenAt(callout()->Frame().GetCentre()));
     });
     script.Add("the callout's bar", [&] { return shows((CCalloutBar*)nullptr); }, [&] {
-        SaveBar(bar(), pictures, "marking_callout");
-        typeInto(item(CCalloutBar::kTextId), "Skid marks");
+        SaveBar(session.Bar(), pictures, "marking_callout");
+        TypeInto(item(CCalloutBar::kTextId), "Skid marks");
         // Leaving the field sends the text.
         ClickAt(Centre(item(CTextBar::kSizeId)));
     });
     SPoint tip;
     script.Add("the callout rewritten", [&] { return callout()->GetText() == "Skid marks"; }, [&] {
         tip = callout()->Leader().start;
-        drag(tip, SPoint(tip.x - 300, tip.y - 300));
+        session.Drag(tip, SPoint(tip.x - 300, tip.y - 300));
     });
-    script.Add("the leader moved", [&] { return noModal() && callout()->Leader().start != tip; },
-               [&] { SaveBar(bar(), pictures, "marking_callout_leader"); });
+    script.Add("the leader moved", [&] { return NoPopupOrModal() && callout()->Leader().start != tip; },
+               [&] { SaveBar(session.Bar(), pictures, "marking_callout_leader"); });
 
     // A triangulated point on the base line, its legs from its bar's dialog.
     drawTool("triangulated point", kCmdTriangulatedPoint);
-    script.Do("click above the base line", [&] { ClickAt(screenAt(SPoint(3300, 4200))); });
+    script.Do("click above the base line", [&] { ClickAt(session.ScreenAt(SPoint(3300, 4200))); });
     script.Add("the point placed and asked for its legs", [&] { return point() && ActiveModal<QDialog>(); }, [&] {
         SaveScreen(pictures, "marking_point_placed");
         XdoTool({"key", "Escape"});
     });
     script.Add("the point's bar", [&] { return shows((CTrigLegsBar*)nullptr); }, [&] {
-        SaveBar(bar(), pictures, "marking_point");
+        SaveBar(session.Bar(), pictures, "marking_point");
         ClickAt(Centre(item(CTrigLegsBar::kLegArrowId)));
     });
     script.Add("the bar's Leg Length dialog", [&] {
@@ -281,77 +216,76 @@ int main(int argc, char** argv)
         return dialog && dialog->windowTitle() == CLegLengthDlg::kCaption;
     }, [&] {
         auto* dialog = ActiveModal<QDialog>();
-        typeInto(CDialogTemplate::GetDlgItem(*dialog, CLegLengthDlg::IDC_LEG_A), "7 ft");
-        typeInto(CDialogTemplate::GetDlgItem(*dialog, CLegLengthDlg::IDC_LEG_B), "8 ft");
+        TypeInto(CDialogTemplate::GetDlgItem(*dialog, CLegLengthDlg::IDC_LEG_A), "7 ft");
+        TypeInto(CDialogTemplate::GetDlgItem(*dialog, CLegLengthDlg::IDC_LEG_B), "8 ft");
+    });
+    // The picture and Return once the dialog shows the legs typed (the second typed last;
+    // the first may have been written anew as it lost the focus).
+    script.Add("the legs typed", [&] {
+        auto* dialog = ActiveModal<QDialog>();
+        auto* b = dialog ? qobject_cast<QLineEdit*>(CDialogTemplate::GetDlgItem(*dialog, CLegLengthDlg::IDC_LEG_B)) : nullptr;
+        return b && b->text() == "8 ft";
+    }, [&] {
         SaveScreen(pictures, "marking_point_legs");
         XdoTool({"key", "Return"});
     });
-    script.Add("the legs set", [&] { return noModal() && point()->GetLegA() == 700 && point()->GetLegB() == 800; },
-               [&] { SaveBar(bar(), pictures, "marking_point_legs_set"); });
+    script.Add("the legs set", [&] { return NoPopupOrModal() && point()->GetLegA() == 700 && point()->GetLegB() == 800; },
+               [&] { SaveBar(session.Bar(), pictures, "marking_point_legs_set"); });
 
     // A row of parking stalls and its style.
     drawTool("parking stalls", kCmdParkingStalls);
-    script.Do("drag the stalls", [&] { drag(SPoint(500, 2400), SPoint(2100, 2400)); });
+    script.Do("drag the stalls", [&] { session.Drag(SPoint(500, 2400), SPoint(2100, 2400)); });
     script.Add("the stalls' bar", [&] { return stalls() && shows((CParkingBar*)nullptr); }, [&] {
-        SaveBar(bar(), pictures, "marking_stalls");
+        SaveBar(session.Bar(), pictures, "marking_stalls");
         ClickAt(Centre(item(CParkingBar::kStyleId)));
     });
     script.Add("the stalls' style changed", [&] { return stalls()->StallStyle() == 1; }, [&] {
-        SaveBar(bar(), pictures, "marking_stalls_style");
+        SaveBar(session.Bar(), pictures, "marking_stalls_style");
     });
 
     // A crosswalk and its width.
     drawTool("crosswalk", kCmdCrosswalk);
-    script.Do("drag the crosswalk", [&] { drag(SPoint(2300, 2800), SPoint(3500, 2800)); });
+    script.Do("drag the crosswalk", [&] { session.Drag(SPoint(2300, 2800), SPoint(3500, 2800)); });
     int crosswalkWidth = 0;
     script.Add("the crosswalk's bar", [&] { return crosswalk() && shows((CCrosswalkBar*)nullptr); }, [&] {
-        SaveBar(bar(), pictures, "marking_crosswalk");
+        SaveBar(session.Bar(), pictures, "marking_crosswalk");
         crosswalkWidth = crosswalk()->GetBandWidth();
-        auto* arrows = dynamic_cast<CCrosswalkBar*>(bar())->Spin(false);
+        auto* arrows = dynamic_cast<CCrosswalkBar*>(session.Bar())->Spin(false);
         // The upper arrow.
         ClickAt(arrows->mapToGlobal(QPoint(arrows->width() / 2, 3)));
     });
     script.Add("the crosswalk wider", [&] { return crosswalk()->GetBandWidth() > crosswalkWidth; },
-               [&] { SaveBar(bar(), pictures, "marking_crosswalk_wider"); });
+               [&] { SaveBar(session.Bar(), pictures, "marking_crosswalk_wider"); });
 
     // A median: no menu offers its tool; it starts as a palette's command icon starts it.
-    script.Do("the median tool", [&] {
-        XdoTool({"key", "Escape"});
-        SendWndMessage(&frame, WM_COMMAND, kCmdMedian, 0);
-    });
-    script.Do("drag the median", [&] { drag(SPoint(600, 4300), SPoint(1700, 4300)); });
+    // The Escape taken in before the command goes from inside, or it could come after it.
+    AddKeyTaken(script, "Escape before the median tool", "Escape", Qt::Key_Escape);
+    script.Add("the median tool", NoPopupOrModal, [&] { SendWndMessage(&frame, WM_COMMAND, kCmdMedian, 0); });
+    script.Do("drag the median", [&] { session.Drag(SPoint(600, 4300), SPoint(1700, 4300)); });
     script.Add("the median's bar", [&] { return median() && shows((CMedianBar*)nullptr); }, [&] {
-        SaveBar(bar(), pictures, "marking_median");
-        typeInto(item(CMedianBar::kWidthAId), "6 ft");
+        SaveBar(session.Bar(), pictures, "marking_median");
+        TypeInto(item(CMedianBar::kWidthAId), "6 ft");
         // Leaving the field sends the width.
         ClickAt(Centre(item(CMedianBar::kWidthBId)));
     });
     script.Add("the median's width A", [&] { return median()->GetWidthA() == 600; },
-               [&] { SaveBar(bar(), pictures, "marking_median_wider"); });
+               [&] { SaveBar(session.Bar(), pictures, "marking_median_wider"); });
 
     // Every step taken back, with the keyboard back in the drawing (a click on an empty
     // spot of it).
     script.Do("click beside the shapes", [&] {
-        QWidget* drawn = view()->GetEditorWnd()->viewport();
+        QWidget* drawn = session.View()->GetEditorWnd()->viewport();
         ClickAt(drawn->mapToGlobal(QPoint(drawn->width() - 40, drawn->height() / 2)));
     });
-    script.Add("Ctrl+Z until nothing is left", [&] {
-        if (undoSteps() > 0 && noModal())
-            XdoTool({"key", "ctrl+z"});
-        return undoSteps() == 0;
-    }, [] {}, 60000);
+    AddUndoSteps(script, "Ctrl+Z until nothing is left", [&] { return session.UndoSteps(); }, [] { return 0; });
     script.Add("the scene as it was", [&] {
-        return noModal() && car()->GetText() == "Car" && car()->GetTextPosition() == 0 && !callout() && !point() &&
+        return NoPopupOrModal() && car()->GetText() == "Car" && car()->GetTextPosition() == 0 && !callout() && !point() &&
                !stalls() && !median() && !crosswalk();
     }, [&] { SaveScreen(pictures, "marking_undone"); });
 
-    const bool passed = script.Run();
+    const bool passed = session.Run(script, pictures, "marking_failed");
+    session.End();
     if (!passed)
-        SaveScreen(pictures, "marking_failed");
-    program->ExitInstance();
-    program.reset();
-    if (!passed)
-        return Fail(script.Failure());
-    std::printf("marking bars session: every step done; pictures in %s\n", argv[1]);
-    return 0;
+        return session.Fail(script.Failure());
+    return session.Passed("every step done; pictures in " + pictures.toStdString());
 }

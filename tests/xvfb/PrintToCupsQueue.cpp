@@ -6,7 +6,8 @@
 // says why and is skipped (exit 77), except in CI, where that is a failure.
 // Then the drawing control, registered and scripted through corvane-script, prints by the
 // queue's name: fitted on one page and tiled on several, each page of letter paper, and
-// refuses a print area too small and a page count out of range.
+// refuses a print area too small and a page count out of range. Last the README's
+// scripting example prints through the automation object on the default printer.
 #include "common/application/UnitRatios.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kScale.h"
@@ -131,6 +132,12 @@ std::vector<std::pair<QString, QString>> WaitForPdfs(const QString& outDir, int 
     return {};
 }
 
+// What the server says of the queue and its jobs, for a failure's message.
+QString QueueState(const QProcessEnvironment& environment)
+{
+    return "; the queue: " + Run("lpstat", {"-p", kQueue, "-o"}, 20000, environment).output;
+}
+
 int PrintFromControl(const QString& regsvr, const QString& scriptHost, const QString& comLibrary,
                      const QString& control, const QTemporaryDir& work, QProcessEnvironment environment,
                      const QString& outDir, const std::string& scene)
@@ -187,7 +194,7 @@ report("2050", function () { return c.PrintEx("%3", "", 1, 1, 7.5, 10, ""); });
     // Two jobs: one page, then the tiles, every page of the queue's letter paper.
     const auto pdfs = WaitForPdfs(outDir, 2);
     if (pdfs.size() != 2)
-        return Fail("the queue did not write the control's two jobs within 60 s");
+        return Fail("the queue did not write the control's two jobs within 60 s" + QueueState(environment));
     int pages = 0;
     for (const auto& [name, info] : pdfs) {
         const QRegularExpressionMatch count = QRegularExpression("Pages:\\s+(\\d+)").match(info);
@@ -202,6 +209,50 @@ report("2050", function () { return c.PrintEx("%3", "", 1, 1, 7.5, 10, ""); });
     if (pages != 1 + tiled)
         return Fail(QString("expected %1 pages in all, the queue printed %2").arg(1 + tiled).arg(pages));
     std::printf("print_to_cups_queue: the control printed 1 page and %d tiles of letter paper\n", tiled);
+    return 0;
+}
+
+// The scripting example of the README, run in the folder of a drawing with the queue as
+// the default printer: the automation object prints the drawing on one page.
+int PrintExample(const QString& regsvr, const QString& scriptHost, const QString& automationObject,
+                 const QString& example, const QTemporaryDir& work, QProcessEnvironment environment,
+                 const QString& outDir, const std::string& scene)
+{
+    environment.insert("CORVANE_REGISTRY", work.filePath("registry.ini"));
+    const Result registered = Run(regsvr, {automationObject}, 60000, environment);
+    if (registered.code != 0)
+        return Fail("cannot register " + automationObject + ": " + registered.output);
+    const QString folder = work.filePath("scenes");
+    QDir().mkpath(folder);
+    if (!QFile::copy(QString::fromStdString(scene), folder + "/scene.qvd"))
+        return Fail("cannot copy the drawing for the example");
+    for (const QString& old : QDir(outDir).entryList({"*.pdf"}, QDir::Files))
+        QFile::remove(outDir + "/" + old);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(folder);
+    process.start(scriptHost, {example});
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return Fail("the example did not finish in time");
+    }
+    const QString output = QString::fromUtf8(process.readAll()).trimmed();
+    std::printf("%s\n", qPrintable(output));
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return Fail("the example failed");
+    if (!output.contains("Exported scene.png") || !output.contains("Printed 1 page(s)"))
+        return Fail("the example did not export and print: " + output);
+    if (!QFileInfo::exists(folder + "/scene.png"))
+        return Fail("the example wrote no picture");
+    const auto pdfs = WaitForPdfs(outDir, 1);
+    if (pdfs.size() != 1)
+        return Fail("the queue did not write the example's job within 60 s");
+    const QRegularExpressionMatch count = QRegularExpression("Pages:\\s+(\\d+)").match(pdfs.front().second);
+    if (!count.hasMatch() || count.captured(1).toInt() != 1)
+        return Fail("expected the example's one page: " + pdfs.front().second);
+    std::printf("print_to_cups_queue: the scripting example printed %s\n", qPrintable(pdfs.front().first));
     return 0;
 }
 
@@ -268,24 +319,11 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(printed.output));
 
     // The printer writes its file once the job has gone through its filters.
-    QElapsedTimer clock;
-    clock.start();
-    QString pdf;
-    QString info;
-    while (clock.elapsed() < 60000) {
-        const QStringList files = QDir(outDir).entryList({"*.pdf"}, QDir::Files);
-        if (!files.isEmpty()) {
-            pdf = outDir + "/" + files.front();
-            const Result read = Run("pdfinfo", {pdf}, 20000);
-            if (read.code == 0) {
-                info = read.output;
-                break;
-            }
-        }
-        QThread::msleep(200);
-    }
-    if (info.isEmpty())
-        return Fail("the queue wrote no PDF within 60 s; the program said: " + printed.output);
+    const auto written = WaitForPdfs(outDir, 1);
+    if (written.empty())
+        return Fail("the queue wrote no PDF within 60 s; the program said: " + printed.output + QueueState(environment));
+    const QString pdf = outDir + "/" + written.front().first;
+    const QString info = written.front().second;
     const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
     const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
     if (!pages.hasMatch() || pages.captured(1).toInt() != 1)
@@ -302,5 +340,8 @@ int main(int argc, char** argv)
     QFile::remove(pdf);
     if (argc < 7)
         return 0;
-    return PrintFromControl(argv[3], argv[4], argv[5], argv[6], work, environment, outDir, drawing);
+    const int control = PrintFromControl(argv[3], argv[4], argv[5], argv[6], work, environment, outDir, drawing);
+    if (control != 0 || argc < 9)
+        return control;
+    return PrintExample(argv[3], argv[4], argv[7], argv[8], work, environment, outDir, drawing);
 }

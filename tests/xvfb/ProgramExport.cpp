@@ -8,7 +8,7 @@
 // drawing's own size. A name the export cannot write keeps the dialog open with
 // the reason and leaves no file. The About box is looked at last. Pictures of the screen
 // at each stage are kept.
-#include "XWidgets.h"
+#include "ProgramSession.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CImageExportDlg.h"
 #include "common/model/kDrawing.h"
@@ -26,18 +26,15 @@
 #include "desktop/CSplashWnd.h"
 #include "desktop/ProgramServices.h"
 #include "platform/ui/CDialogTemplate.h"
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -53,43 +50,11 @@ namespace {
 
 bool WriteScene(const std::string& path)
 {
-    auto workbook = std::make_unique<kWrkBk>();
     auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     sketch->AddShape(new kCfWrap(SRect(-3000, 1500, -1500, 500)), false);
     sketch->AddShape(new kCfWrap(SRect(0, 600, 2500, -900)), false);
-    workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
-    return document.SaveToPath(path) == 1;
-}
-
-QMenu* OpenMenu()
-{
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    return Exposed(menu) ? menu : nullptr;
-}
-
-// A combo box's list open and drawn on the screen, ready for a click.
-bool ListShown(const QComboBox* box)
-{
-    return box && box->view()->isVisible() && Exposed(box->view()->window()) && QApplication::activePopupWidget();
-}
-
-// Clicks a row of an open combo box list. Keys sent to a list that has not taken the
-// keyboard yet would land on the box itself, so the row is clicked where it stands.
-void ClickRow(QComboBox* box, int row)
-{
-    QAbstractItemView* rows = box->view();
-    rows->scrollTo(rows->model()->index(row, 0));
-    ClickAt(rows->viewport()->mapToGlobal(rows->visualRect(rows->model()->index(row, 0)).center()));
-}
-
-// A field emptied and typed into, as a user does it.
-void TypeInto(const QWidget* field, const QString& text)
-{
-    ClickAt(Centre(field));
-    XdoTool({"key", "ctrl+a"});
-    XdoTool({"type", "--delay", "15", text});
+    return WriteDrawing(drawing, path);
 }
 
 // What a standard program prints for the file; empty when it fails.
@@ -100,12 +65,6 @@ QString Run(const QString& program, const QStringList& arguments)
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-int Fail(const std::string& what)
-{
-    std::fprintf(stderr, "program export: %s\n", what.c_str());
-    return 1;
 }
 
 // One export through the dialog.
@@ -134,45 +93,34 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString pictures = argv[2];
-    QTemporaryDir system;
-    QTemporaryDir user;
-    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Corvane Draw");
+    ProgramSession session(argc, argv, "program export");
     // The program's picture lies beside the program.
     const QString picture = QCoreApplication::applicationDirPath() + "/splash256.bmp";
     QFile::remove(picture);
     if (!QFile::copy(argv[1], picture))
-        return Fail("no picture to show");
-    WindowManager manager;
-    if (!manager.Started())
-        return Fail("the window manager did not start");
-
-    InstallProgramServices();
-    const std::string scene = user.filePath("scene.qvd").toStdString();
-    const QString out = user.filePath("out");
+        return session.Fail("no picture to show");
+    if (!session.Begin())
+        return 1;
+    const std::string scene = session.UserPath("scene.qvd").toStdString();
+    const QString out = session.UserPath("out");
     QDir().mkpath(out);
     if (!WriteScene(scene))
-        return Fail("no scene to open");
+        return session.Fail("no scene to open");
 
     QElapsedTimer sinceStart;
     sinceStart.start();
-    auto program = std::make_unique<CDesktopProgram>();
-    if (!program->InitInstance({scene}))
-        return Fail("the program did not start");
+    if (!session.Start({scene}))
+        return 1;
     TheSettings().WriteString("Export", "DefaultFolder", out.toStdString());
-    CMainFrame& frame = *program->GetMainFrame();
-    const auto noModal = [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); };
+    CMainFrame& frame = *session.Frame();
 
     XScript script;
     qint64 splashGone = 0;
     script.Add("the splash shown over the main window", [&] {
-        CSplashWnd* splash = program->GetSplashWnd();
+        CSplashWnd* splash = session.Program().GetSplashWnd();
         return splash && Exposed(splash) && frame.isVisible();
     }, [&] {
-        CSplashWnd* splash = program->GetSplashWnd();
+        CSplashWnd* splash = session.Program().GetSplashWnd();
         if (!splash->GetPicture().CanPaint())
             script.Fail("the splash has no picture");
         const QPoint offset = splash->frameGeometry().center() - frame.frameGeometry().center();
@@ -180,12 +128,12 @@ int main(int argc, char** argv)
             script.Fail("the splash is not over the middle of the main window");
         SaveScreen(pictures, "export_splash");
     });
-    script.Add("the splash gone", [&] { return program->GetSplashWnd() == nullptr; }, [&] {
+    script.Add("the splash gone", [&] { return session.Program().GetSplashWnd() == nullptr; }, [&] {
         splashGone = sinceStart.elapsed();
         if (splashGone < CDesktopProgram::kSplashTime)
             script.Fail("the splash went after " + std::to_string(splashGone) + " ms");
     });
-    script.Add("the main window active", [&] { return QApplication::activeWindow() == &frame && frame.GetShownMenu() == 801; });
+    session.AddMainWindowStep(script, [&] { return frame.GetShownMenu() == 801; });
 
     const Export exports[] = {
         {"scene_bmp", 0, "scene_bmp.bmp", "3 in", "2 in", "100", 0, "BMP"},
@@ -201,7 +149,7 @@ int main(int argc, char** argv)
     for (const Export& e : exports) {
         const std::string what = e.written.toStdString();
         script.Do("File > Export for " + what, [&] { XdoTool({"key", "alt+f"}); });
-        script.Add("the File menu open for " + what, [&] { return OpenMenu() && OpenMenu()->title() == "&File"; },
+        script.Add("the File menu open for " + what, [&] { return ShownMenu("&File") != nullptr; },
                    [&] { XdoTool({"key", "e"}); });
         script.Add("the export dialog open for " + what, [&] { return ActiveModal<CExportFileWnd>() != nullptr; },
                    [&, what] {
@@ -235,12 +183,18 @@ int main(int argc, char** argv)
                 SaveScreen(pictures, "export_options");
             XdoTool({"key", "Return"});
         });
-        script.Add("the options taken for " + what, [&] { return ActiveModal<CExportFileWnd>() != nullptr; }, [&] {
-            TypeInto(ActiveModal<CExportFileWnd>()->NameBox(), e.name);
-            if (e.type)
-                ClickAt(Centre(ActiveModal<CExportFileWnd>()->findChild<QComboBox*>("fileTypeCombo")));
-        });
+        const auto exportDialog = [] { return ActiveModal<CExportFileWnd>(); };
+        // The name box offers the files of the folder in a list while the name is typed: the
+        // next click waits until the box reads the whole name with no list over it.
+        const auto nameTyped = [&] {
+            CExportFileWnd* dialog = ActiveModal<CExportFileWnd>();
+            return dialog && dialog->NameBox()->text() == e.name && !QApplication::activePopupWidget();
+        };
+        script.Add("the options taken for " + what, [&] { return ActiveModal<CExportFileWnd>() != nullptr; },
+                   [&] { TypeInto(ActiveModal<CExportFileWnd>()->NameBox(), e.name); });
         if (e.type) {
+            script.Add("the name typed for " + what, nameTyped,
+                       [&] { ClickAt(Centre(ActiveModal<CExportFileWnd>()->findChild<QComboBox*>("fileTypeCombo"))); });
             const auto types = [] {
                 auto* dialog = dynamic_cast<CExportFileWnd*>(QApplication::activeModalWidget());
                 return dialog ? dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
@@ -254,10 +208,9 @@ int main(int argc, char** argv)
         }
         if (&e == &exports[0]) {
             // A name the export cannot write: the reason, the dialog stays, no file.
-            script.Do("a name of no format", [&] {
-                TypeInto(ActiveModal<CExportFileWnd>()->NameBox(), "scene.xyz");
-                XdoTool({"key", "Return"});
-            });
+            script.Add("the name typed for " + what, nameTyped,
+                       [&] { TypeInto(ActiveModal<CExportFileWnd>()->NameBox(), "scene.xyz"); });
+            AddAcceptName(script, "a name of no format", exportDialog, [] { return QString("scene.xyz"); });
             script.Add("the reason shown", [&] {
                 auto* box = ActiveModal<QMessageBox>();
                 return box && box->text().startsWith("ExportToFile: Unsupported file extension");
@@ -273,11 +226,9 @@ int main(int argc, char** argv)
                 TypeInto(ActiveModal<CExportFileWnd>()->NameBox(), e.name);
             });
         }
-        script.Do("accept the name for " + what, [&] {
-            ClickAt(Centre(ActiveModal<CExportFileWnd>()->NameBox()));
-            XdoTool({"key", "Return"});
-        });
-        script.Add(what + " written", [&] { return noModal() && QFile::exists(out + "/" + e.written); }, [&] {
+        AddAcceptName(script, "the name for " + what, exportDialog,
+                      [&] { return e.type ? out + "/" + e.written : e.name; });
+        script.Add(what + " written", [&] { return NoPopupOrModal() && QFile::exists(out + "/" + e.written); }, [&] {
             const QString file = out + "/" + e.written;
             if (e.format == "WMF") {
                 // The placeable header: the picture keeps the drawing's proportions inside
@@ -349,7 +300,7 @@ int main(int argc, char** argv)
 
     // Help > About: the version and our picture.
     script.Do("Help > About", [&] { XdoTool({"key", "alt+h"}); });
-    script.Add("the Help menu open", [&] { return OpenMenu() && OpenMenu()->title() == "&Help"; },
+    script.Add("the Help menu open", [&] { return ShownMenu("&Help") != nullptr; },
                [&] { XdoTool({"key", "a"}); });
     script.Add("the About box open", [&] { return ActiveModal<CAboutDlg>() != nullptr; }, [&] {
         CAboutDlg* about = ActiveModal<CAboutDlg>();
@@ -358,22 +309,18 @@ int main(int argc, char** argv)
         SaveScreen(pictures, "export_about");
         XdoTool({"key", "Return"});
     });
-    script.Add("the About box closed", noModal);
+    script.Add("the About box closed", NoPopupOrModal);
 
-    const bool passed = script.Run();
-    if (!passed)
-        SaveScreen(pictures, "export_failed_run");
-    program->ExitInstance();
-    program.reset();
+    const bool passed = session.Run(script, pictures, "export_failed_run");
+    session.End();
     QFile::remove(picture);
     if (!passed)
-        return Fail(script.Failure());
+        return session.Fail(script.Failure());
     if (!failures.empty()) {
         for (const QString& failure : failures)
-            std::fprintf(stderr, "program export: %s\n", failure.toLocal8Bit().constData());
+            session.Fail(failure.toStdString());
         return 1;
     }
-    std::printf("program export: every format written and read back; the splash went after %lld ms; pictures in %s\n",
-                static_cast<long long>(splashGone), argv[2]);
-    return 0;
+    return session.Passed("every format written and read back; the splash went after " + std::to_string(splashGone) +
+                          " ms; pictures in " + pictures.toStdString());
 }

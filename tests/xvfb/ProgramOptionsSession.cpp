@@ -3,8 +3,7 @@
 // menu; each page is shown by a click on its tab and pictured; "Gray Inactive Layers" is
 // cleared on the Editor page, a travel lane width typed on the Streets page, and OK makes
 // one "Settings Change" step whose values are in the profile file; Ctrl+Z takes it back.
-#include "XScript.h"
-#include "XWidgets.h"
+#include "ProgramSession.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kSettings.h"
 #include "common/editor/kDrawingEditWnd.h"
@@ -24,13 +23,10 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 extern "C" const char* __lsan_default_suppressions()
@@ -42,25 +38,10 @@ namespace {
 
 bool WriteScene(const std::string& path)
 {
-    auto workbook = std::make_unique<kWrkBk>();
     auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
     drawing->AddLayerByName("Sketch")->AddShape(new kCfWrap(SRect(500, 3000, 2500, 1000)), false);
     drawing->AddLayerByName("Notes");
-    workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
-    return document.SaveToPath(path) == 1;
-}
-
-QMenu* OpenMenu()
-{
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    return Exposed(menu) ? menu : nullptr;
-}
-
-int Fail(const std::string& what)
-{
-    std::fprintf(stderr, "options session: %s\n", what.c_str());
-    return 1;
+    return WriteDrawing(drawing, path);
 }
 
 } // namespace
@@ -72,38 +53,24 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString pictures = argv[1];
-    QTemporaryDir system;
-    QTemporaryDir user;
-    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Corvane Draw");
-    WindowManager manager;
-    if (!manager.Started())
-        return Fail("the window manager did not start");
-
-    InstallProgramServices();
-    const std::string scene = user.filePath("scene.qvd").toStdString();
+    ProgramSession session(argc, argv, "options session");
+    if (!session.Begin())
+        return 1;
+    const std::string scene = session.UserPath("scene.qvd").toStdString();
     if (!WriteScene(scene))
-        return Fail("no scene to open");
+        return session.Fail("no scene to open");
 
-    auto program = std::make_unique<CDesktopProgram>();
-    if (!program->InitInstance({scene}))
-        return Fail("the program did not start");
-    CMainFrame& frame = *program->GetMainFrame();
-    const auto view = [&] { return program->GetActiveView(); };
+    if (!session.Start({scene}))
+        return 1;
     const auto sheet = [] { return dynamic_cast<CQvProperty*>(ActiveModal<QDialog>()); };
-    const auto noModal = [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); };
     const auto gray = [] { return TheSettings().GetInt("Visual", "GrayInactiveLayers", -1); };
     const auto undoText = [&] {
         std::string text;
-        if (view() && view()->GetCurrentDrawing())
-            view()->GetCurrentDrawing()->History().GetUndoText(text);
+        if (session.Drawing())
+            session.Drawing()->History().GetUndoText(text);
         return text;
     };
     const auto control = [&](COptionsPage& page, UINT id) { return CDialogTemplate::GetDlgItem(page, id); };
-    const auto centre = [](QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); };
     // The page of the tab, once it is the one shown on the screen.
     const auto shownPage = [&](int tab) -> COptionsPage* {
         CQvProperty* shown = sheet();
@@ -114,10 +81,9 @@ int main(int argc, char** argv)
     };
 
     XScript script;
-    script.Add("the main window shown and active",
-               [&] { return frame.isVisible() && QApplication::activeWindow() == &frame && view(); },
-               [] { XdoTool({"key", "alt+t"}); });
-    script.Add("the Tools menu open", [] { return OpenMenu() && OpenMenu()->title() == "&Tools"; }, [&] {
+    session.AddMainWindowStep(script);
+    script.Do("Tools", [] { XdoTool({"key", "alt+t"}); });
+    script.Add("the Tools menu open", [] { return ShownMenu("&Tools") != nullptr; }, [&] {
         SaveScreen(pictures, "options_tools_menu");
         XdoTool({"key", "o"});
     });
@@ -154,7 +120,7 @@ int main(int argc, char** argv)
     });
     // A travel lane width typed, checked when the field is left.
     script.Add("the streets page again", [&] { return shownPage(4) != nullptr; }, [&] {
-        ClickAt(centre(control(*shownPage(4), CStreetsPage::IDC_LANE)));
+        ClickAt(Centre(control(*shownPage(4), CStreetsPage::IDC_LANE)));
     });
     script.Add("the lane width has the focus", [&] {
         QWidget* lane = shownPage(4) ? control(*shownPage(4), CStreetsPage::IDC_LANE) : nullptr;
@@ -169,14 +135,14 @@ int main(int argc, char** argv)
         return lane && lane->text() == "12.0 ft" && !lane->hasFocus();
     }, [&] {
         SaveScreen(pictures, "options_streets_changed");
-        ClickAt(centre(sheet()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
+        ClickAt(Centre(sheet()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
     });
-    script.Add("OK: one Settings Change step", [&] { return noModal() && undoText() == "Undo Settings Change"; }, [&] {
+    script.Add("OK: one Settings Change step", [&] { return NoPopupOrModal() && undoText() == "Undo Settings Change"; }, [&] {
         if (gray() != 0)
             script.Fail("Gray Inactive Layers is still set");
         if (TheSettings().GetString("StreetDefaults", "TravelLaneWidth", "") != "12.0 ft")
             script.Fail("the lane width was not taken");
-        QFile profile(system.filePath("qvd2de.ini"));
+        QFile profile(session.SystemPath("qvd2de.ini"));
         if (!profile.open(QIODevice::ReadOnly))
             script.Fail("no profile file");
         const QByteArray text = profile.readAll();
@@ -188,13 +154,9 @@ int main(int argc, char** argv)
     script.Add("Ctrl+Z takes the change back", [&] { return gray() == 1 && undoText() != "Undo Settings Change"; },
                [&] { SaveScreen(pictures, "options_undone"); });
 
-    const bool passed = script.Run();
+    const bool passed = session.Run(script, pictures, "options_failed");
+    session.End();
     if (!passed)
-        SaveScreen(pictures, "options_failed");
-    program->ExitInstance();
-    program.reset();
-    if (!passed)
-        return Fail(script.Failure());
-    std::printf("options session: every step done; pictures in %s\n", argv[1]);
-    return 0;
+        return session.Fail(script.Failure());
+    return session.Passed("every step done; pictures in " + pictures.toStdString());
 }

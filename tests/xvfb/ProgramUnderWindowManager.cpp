@@ -7,8 +7,7 @@
 // dragged by a hand whose first motion already leaves the grip moves that end alone; after
 // View > Zoom > Out the grips are where a fresh repaint puts them. Pictures of the screen
 // at each stage are kept.
-#include "XScript.h"
-#include "XWidgets.h"
+#include "ProgramSession.h"
 #include "common/application/UnitRatios.h"
 #include "common/bars/CStationLineBar.h"
 #include "common/editor/CButtonListBox.h"
@@ -37,7 +36,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +58,6 @@ constexpr const char* kDxf = "0\nSECTION\n2\nENTITIES\n"
 
 bool WriteScene(const std::string& path)
 {
-    auto workbook = std::make_unique<kWrkBk>();
     auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
     drawing->AddLayerByName("Sketch")->AddShape(new kCfWrap(SRect(-3000, 1500, -1500, 500)), false);
     auto* line = new kStationLn;
@@ -75,19 +72,9 @@ bool WriteScene(const std::string& path)
     drawing->AddLayer(streets);
     streets->AddShape(new kStrt(SPoint(-2500, -2500), SPoint(1500, -2500), drawing->GetScale(), 2, 1200, 0, 0), false);
     drawing->AddLayerByName("Field Measurements")->AddShape(line, false);
-    workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
-    return document.SaveToPath(path) == 1;
+    return WriteDrawing(drawing, path);
 }
 
-QMenu* OpenMenu()
-{
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    return Exposed(menu) ? menu : nullptr;
-}
-
-// The modal window of the kind, once the window manager has made it the active window
-// with the keyboard focus inside: keys typed now reach it.
 // The key that opens a menu of the bar: the letter after its '&'.
 QString MenuKey(const std::string& title)
 {
@@ -133,12 +120,6 @@ std::string CompareItems(const CMenu& resource, const QMenu& shown, CCommandRout
     return differences;
 }
 
-int Fail(const std::string& what)
-{
-    std::fprintf(stderr, "program under a window manager: %s\n", what.c_str());
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,52 +129,33 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString pictures = argv[1];
-    QTemporaryDir system;
-    QTemporaryDir user;
-    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Corvane Draw");
-    WindowManager manager;
-    if (!manager.Started())
-        return Fail("the window manager did not start");
-
-    InstallProgramServices();
-    const std::string scene = user.filePath("scene.qvd").toStdString();
-    const QString dxf = user.filePath("marks.dxf");
+    ProgramSession session(argc, argv, "program under a window manager");
+    if (!session.Begin())
+        return 1;
+    const std::string scene = session.UserPath("scene.qvd").toStdString();
+    const QString dxf = session.UserPath("marks.dxf");
     QFile dxfFile(dxf);
     if (!WriteScene(scene) || !dxfFile.open(QIODevice::WriteOnly) || dxfFile.write(kDxf) <= 0)
-        return Fail("no scene to open");
+        return session.Fail("no scene to open");
     dxfFile.close();
 
-    auto program = std::make_unique<CDesktopProgram>();
-    if (!program->InitInstance({scene}))
-        return Fail("the program did not start");
-    CMainFrame& frame = *program->GetMainFrame();
+    if (!session.Start({scene}))
+        return 1;
+    CMainFrame& frame = *session.Frame();
     CCommandRouter& router = frame.GetRouter();
-    CQvDrawView* view = program->GetActiveView();
+    CQvDrawView* view = session.View();
     if (!view)
-        return Fail("no document window");
+        return session.Fail("no document window");
     kDrawingEditWnd& editor = *view->GetEditorWnd();
     kDrawing& drawing = *view->GetCurrentDrawing();
     // The import goes to the current layer, the station line's by then.
     kLayer& measurements = *drawing.FindLayer("Field Measurements");
     const size_t shapes = measurements.Members().GetCount();
-    const auto barHost = [&] {
-        auto* content = dynamic_cast<kDgmEditorFrame*>(frame.GetActiveFrameContent());
-        return content ? content->GetBarHost() : nullptr;
-    };
-    const auto linePoint = [&] {
-        SPoint point(1200, 0);
-        editor.GetSdc().LPtoDP(point);
-        return editor.viewport()->mapToGlobal(QPoint(point.x, point.y));
-    };
+    const auto linePoint = [&] { return session.ScreenAt(SPoint(1200, 0)); };
     const auto modal = [](const char* title) {
         QWidget* shown = ActiveModal<QWidget>();
         return shown && shown->windowTitle() == title;
     };
-    const auto noModal = [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); };
 
     XScript script;
     // Every menu of the bar, opened by its key, against the resource shown; the File and
@@ -219,26 +181,19 @@ int main(int argc, char** argv)
         }
     };
 
-    script.Add("the main window shown and active",
-               [&] { return frame.isVisible() && QApplication::activeWindow() == &frame && frame.GetShownMenu() == 801; },
-               [&] { SaveScreen(pictures, "program_started"); });
+    session.AddMainWindowStep(script, [&] { return frame.GetShownMenu() == 801; },
+                              [&] { SaveScreen(pictures, "program_started"); });
     checkMenus(CMainFrame::IDR_DOCUMENT);
 
     // The station line's layer chosen in the layer bar, the line clicked.
     script.Do("choose the measurements layer", [&] {
         CButtonListBox* layers = view->GetLayerBar()->GetList();
-        for (int row = 0; row < layers->count(); ++row) {
-            if (layers->item(row)->text() == "Field Measurements") {
-                const QPoint at = layers->viewport()->mapToGlobal(layers->visualItemRect(layers->item(row)).center());
-                MovePointer(at);
-                XdoTool({"click", "1"});
-            }
-        }
+        ClickRow(layers, RowWith(layers, "Field Measurements"));
     });
     script.Add("the measurements layer current", [&] { return drawing.GetCurrentLayerName() == "Field Measurements"; },
                [&] { MovePointer(linePoint()); XdoTool({"click", "1"}); });
     script.Add("the station line's bar shown", [&] {
-        CPropertyBarHost* host = barHost();
+        CPropertyBarHost* host = session.BarHost();
         auto* bar = host ? dynamic_cast<CStationLineBar*>(host->GetBar()) : nullptr;
         return bar && bar->isVisible();
     }, [&] { SaveScreen(pictures, "program_station_line_bar"); });
@@ -258,19 +213,19 @@ int main(int argc, char** argv)
         SaveScreen(pictures, "program_station_line_sheet");
         XdoTool({"key", "Escape"});
     });
-    script.Add("the sheet closed", noModal);
+    script.Add("the sheet closed", NoPopupOrModal);
 
     // File > Import, the file typed into the dialog.
     script.Do("File > Import", [&] { XdoTool({"key", "alt+f"}); });
-    script.Add("the File menu open", [&] { return OpenMenu() && OpenMenu()->title() == "&File"; },
+    script.Add("the File menu open", [&] { return ShownMenu("&File") != nullptr; },
                [&] { XdoTool({"key", "i"}); });
     script.Add("the file dialog open",
                [&] { return ActiveModal<QFileDialog>() != nullptr; }, [&] {
                    SaveScreen(pictures, "program_import_dialog");
                    XdoTool({"type", "--delay", "20", dxf});
-                   XdoTool({"key", "Return"});
                });
-    script.Add("the DXF drawing imported", [&] { return noModal() && measurements.Members().GetCount() == shapes + 1; },
+    AddAcceptName(script, "the DXF file's name", [] { return ActiveModal<QFileDialog>(); }, [&] { return dxf; });
+    script.Add("the DXF drawing imported", [&] { return NoPopupOrModal() && measurements.Members().GetCount() == shapes + 1; },
                [&] {
                    std::string undo;
                    drawing.History().GetUndoText(undo);
@@ -291,34 +246,24 @@ int main(int argc, char** argv)
         const auto& members = streetsLayer.Members().GetMembers();
         return members.empty() ? nullptr : dynamic_cast<kStrt*>(members.front().get());
     };
-    const auto globalOf = [&](SPoint point) {
-        editor.GetSdc().LPtoDP(point);
-        return editor.viewport()->mapToGlobal(QPoint(point.x, point.y));
-    };
     SPoint streetStart, streetEnd;
     QPoint grip;
     script.Do("choose the streets layer", [&] {
         CButtonListBox* layers = view->GetLayerBar()->GetList();
-        for (int row = 0; row < layers->count(); ++row) {
-            if (layers->item(row)->text() == "Streets") {
-                const QPoint at = layers->viewport()->mapToGlobal(layers->visualItemRect(layers->item(row)).center());
-                MovePointer(at);
-                XdoTool({"click", "1"});
-            }
-        }
+        ClickRow(layers, RowWith(layers, "Streets"));
     });
     script.Add("the streets layer current", [&] { return drawing.GetCurrentLayerName() == "Streets" && street(); },
                [&] {
                    streetStart = street()->Centreline().GetStart();
                    streetEnd = street()->Centreline().GetEnd();
                    const SPoint middle((streetStart.x + streetEnd.x) / 2, (streetStart.y + streetEnd.y) / 2);
-                   MovePointer(globalOf(middle));
+                   MovePointer(session.ScreenAt(middle));
                    XdoTool({"click", "1"});
                });
     script.Add("the street selected", [&] { return streetsLayer.Members().Selected().size() == 1; }, [&] {
         editor.viewport()->repaint();
         SaveScreen(pictures, "program_street_selected");
-        grip = globalOf(streetEnd);
+        grip = session.ScreenAt(streetEnd);
         MovePointer(grip);
         XdoTool({"mousedown", "1"});
     });
@@ -343,13 +288,13 @@ int main(int argc, char** argv)
         XdoTool({"key", "alt+v"});
     });
     double zoom = 0.0;
-    script.Add("the View menu open", [&] { return OpenMenu() && OpenMenu()->title() == "&View"; }, [&] {
+    script.Add("the View menu open", [&] { return ShownMenu("&View") != nullptr; }, [&] {
         zoom = editor.GetSdc().m_dZoom;
         XdoTool({"key", "z"});
     });
-    script.Add("the Zoom menu open", [&] { return OpenMenu() && OpenMenu()->title() == "&Zoom"; },
+    script.Add("the Zoom menu open", [&] { return ShownMenu("&Zoom") != nullptr; },
                [&] { XdoTool({"key", "o"}); });
-    script.Add("zoomed out and shown", [&] { return noModal() && editor.GetSdc().m_dZoom < zoom; }, [&] {
+    script.Add("zoomed out and shown", [&] { return NoPopupOrModal() && editor.GetSdc().m_dZoom < zoom; }, [&] {
         editor.viewport()->repaint();
         SaveScreen(pictures, "program_zoomed_out");
         const QImage shown = editor.BackBuffer();
@@ -367,21 +312,17 @@ int main(int argc, char** argv)
 
     // The document closed without saving: the main window's own menu.
     script.Do("File > Close", [&] { XdoTool({"key", "alt+f"}); });
-    script.Add("the File menu open again", [&] { return OpenMenu() && OpenMenu()->title() == "&File"; },
+    script.Add("the File menu open again", [&] { return ShownMenu("&File") != nullptr; },
                [&] { XdoTool({"key", "c"}); });
     script.Add("asked to save", [&] { return ActiveModal<QMessageBox>() != nullptr; },
                [&] { XdoTool({"key", "alt+n"}); });
-    script.Add("no document open", [&] { return noModal() && program->GetViews().empty() && frame.GetShownMenu() == 800; },
+    script.Add("no document open", [&] { return NoPopupOrModal() && session.Program().GetViews().empty() && frame.GetShownMenu() == 800; },
                [&] { SaveScreen(pictures, "program_no_document"); });
     checkMenus(CMainFrame::IDR_MAINFRAME);
 
-    const bool passed = script.Run();
+    const bool passed = session.Run(script, pictures, "program_failed");
+    session.End();
     if (!passed)
-        SaveScreen(pictures, "program_failed");
-    program->ExitInstance();
-    program.reset();
-    if (!passed)
-        return Fail(script.Failure());
-    std::printf("program under a window manager: every step done; pictures in %s\n", argv[1]);
-    return 0;
+        return session.Fail(script.Failure());
+    return session.Passed("every step done; pictures in " + pictures.toStdString());
 }

@@ -7,8 +7,7 @@
 // and a click beside the box closes it; Edit Vertex on a polygon's corner opens the point
 // dialog, which refuses a number outside the coordinates' range with its message and moves
 // the corner to the coordinates typed. A picture of every dialog is kept.
-#include "XScript.h"
-#include "XWidgets.h"
+#include "ProgramSession.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kSettings.h"
 #include "common/bars/CEditTextWnd.h"
@@ -34,18 +33,14 @@
 #include "desktop/ProgramServices.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 extern "C" const char* __lsan_default_suppressions()
@@ -63,16 +58,13 @@ const SPoint kMoved(2800, 1300);
 
 bool WriteScene(const std::string& path)
 {
-    auto workbook = std::make_unique<kWrkBk>();
     auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     SPointArray corners;
     for (const SPoint& p : {SPoint(1500, 1000), kCorner, SPoint(2500, 2000), SPoint(1500, 2000)})
         corners.Add(p);
     sketch->AddShape(new kCfWrap(new cfPolyg(corners), kCfWrap::kShapeBarId), false);
-    workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
-    return document.SaveToPath(path) == 1;
+    return WriteDrawing(drawing, path);
 }
 
 void RightClickAt(const QPoint& at)
@@ -81,31 +73,13 @@ void RightClickAt(const QPoint& at)
     XdoTool({"click", "3"});
 }
 
-QMenu* OpenMenu()
-{
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    return Exposed(menu) ? menu : nullptr;
-}
-
 // Clicks the shown menu's item of the text.
 bool ClickItem(const QString& text)
 {
-    QMenu* menu = OpenMenu();
-    if (!menu)
-        return false;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text) {
-            ClickAt(menu->mapToGlobal(menu->actionGeometry(action).center()));
-            return true;
-        }
-    }
-    return false;
-}
-
-int Fail(const std::string& what)
-{
-    std::fprintf(stderr, "shape dialogs session: %s\n", what.c_str());
-    return 1;
+    QAction* item = MenuItem(OpenMenu(), text);
+    if (item)
+        ClickMenuItem(item);
+    return item != nullptr;
 }
 
 } // namespace
@@ -117,34 +91,16 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString pictures = argv[1];
-    QTemporaryDir system;
-    QTemporaryDir user;
-    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Corvane Draw");
-    WindowManager manager;
-    if (!manager.Started())
-        return Fail("the window manager did not start");
-
-    InstallProgramServices();
-    const std::string scene = user.filePath("scene.qvd").toStdString();
+    ProgramSession session(argc, argv, "shape dialogs session");
+    if (!session.Begin())
+        return 1;
+    const std::string scene = session.UserPath("scene.qvd").toStdString();
     if (!WriteScene(scene))
-        return Fail("no scene to open");
-    auto program = std::make_unique<CDesktopProgram>();
-    if (!program->InitInstance({scene}))
-        return Fail("the program did not start");
-    CMainFrame& frame = *program->GetMainFrame();
-    const auto view = [&] { return program->GetActiveView(); };
-    const auto drawing = [&] { return view() ? view()->GetCurrentDrawing() : nullptr; };
-    const auto sketch = [&] { return drawing() ? drawing()->FindLayer("Sketch") : nullptr; };
-    const auto screenAt = [&](const SPoint& world) {
-        kDrawingEditWnd& editor = *view()->GetEditorWnd();
-        SPoint point = world;
-        editor.GetSdc().LPtoDP(point);
-        return editor.viewport()->mapToGlobal(QPoint(point.x, point.y));
-    };
+        return session.Fail("no scene to open");
+    if (!session.Start({scene}))
+        return 1;
+    CMainFrame& frame = *session.Frame();
+    const auto sketch = [&] { return session.Layer("Sketch"); };
     // The text box drawn: the layer's text box, if any.
     const auto box = [&]() -> kCfTxt* {
         kLayer* layer = sketch();
@@ -173,15 +129,13 @@ int main(int argc, char** argv)
         auto* shape = dynamic_cast<kCfWrap*>(layer->Members().GetMembers().front().get());
         return shape ? dynamic_cast<const cfPolyg*>(shape->GetFigure()) : nullptr;
     };
-    const auto noModal = [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); };
     const auto pointDialog = [] {
         auto* dialog = ActiveModal<QDialog>();
         return dialog && dialog->windowTitle() == "Point Position" ? dialog : nullptr;
     };
 
     XScript script;
-    script.Add("the main window shown and active",
-               [&] { return frame.isVisible() && QApplication::activeWindow() == &frame && view(); });
+    session.AddMainWindowStep(script);
 
     // The Text Box tool and the simple editor.
     script.Do("the Text Box tool", [&] {
@@ -190,13 +144,7 @@ int main(int argc, char** argv)
     });
     script.Do("drag the box", [&] {
         // Inside the polygon, which fills most of the window as the program opens it.
-        const QPoint from = screenAt(SPoint(1700, 1900));
-        const QPoint to = screenAt(SPoint(2300, 1500));
-        MovePointer(from);
-        XdoTool({"mousedown", "1"});
-        for (int step = 1; step <= 6; ++step)
-            MovePointer(from + (to - from) * step / 6);
-        XdoTool({"mouseup", "1"});
+        session.Drag(SPoint(1700, 1900), SPoint(2300, 1500));
     });
     script.Add("the simple editor open", [] { return ActiveModal<CEditTextWnd>() != nullptr; }, [&] {
         XdoTool({"type", "--delay", "20", "Car 1"});
@@ -208,7 +156,7 @@ int main(int argc, char** argv)
         SaveScreen(pictures, "dialogs_simple_editor");
         ClickAt(Centre(CDialogTemplate::GetDlgItem(*ActiveModal<CEditTextWnd>(), 1)));
     });
-    script.Add("the box holds the text", [&] { return noModal() && boxText() == "Car 1"; }, [&] {
+    script.Add("the box holds the text", [&] { return NoPopupOrModal() && boxText() == "Car 1"; }, [&] {
         SaveScreen(pictures, "dialogs_text_box");
         XdoTool({"key", "ctrl+z"});
     });
@@ -216,7 +164,7 @@ int main(int argc, char** argv)
     script.Add("both back", [&] { return boxText() == "Car 1"; });
 
     // Its Properties: the style sheet.
-    script.Do("right click on the box", [&] { RightClickAt(screenAt(boxCentre())); });
+    script.Do("right click on the box", [&] { RightClickAt(session.ScreenAt(boxCentre())); });
     script.Add("the box's menu", [&] { return OpenMenu() != nullptr; }, [&] {
         if (!ClickItem("Properties..."))
             script.Fail("no Properties... in the box's menu");
@@ -239,8 +187,7 @@ int main(int argc, char** argv)
     script.Add("the interior page", [&] { return interior() && interior()->isVisible() && Exposed(interior()->window()); },
                [&] { ClickAt(Centre(interior()->FillColors())); });
     script.Add("the colours open", [&] {
-        CColorCombo* list = interior() ? interior()->FillColors() : nullptr;
-        return list && list->view()->isVisible() && Exposed(list->view()->window());
+        return ListShown(interior() ? interior()->FillColors() : nullptr);
     }, [&] {
         SaveScreen(pictures, "dialogs_sheet_interior_colours");
         CColorCombo* list = interior()->FillColors();
@@ -249,9 +196,7 @@ int main(int argc, char** argv)
             if (list->GetItemData(i) == kRed)
                 row = i;
         }
-        QAbstractItemView* rows = list->view();
-        rows->scrollTo(rows->model()->index(row, 0));
-        ClickAt(rows->viewport()->mapToGlobal(rows->visualRect(rows->model()->index(row, 0)).center()));
+        ClickRow(list, row);
     });
     script.Add("red chosen", [&] {
         CColorCombo* list = interior() ? interior()->FillColors() : nullptr;
@@ -264,13 +209,13 @@ int main(int argc, char** argv)
     });
     script.Add("the box red", [&] {
         COLORREF colour = 0;
-        return noModal() && box() && box()->GetStyle().GetFillColor(colour) && colour == kRed;
+        return NoPopupOrModal() && box() && box()->GetStyle().GetFillColor(colour) && colour == kRed;
     }, [&] { SaveScreen(pictures, "dialogs_box_red"); });
 
     // The formatted editor by a double click.
     script.Do("double click on the box", [&] {
         TheSettings().WriteInt("Visual", "SimpleTextEdit", 0);
-        MovePointer(screenAt(boxCentre()));
+        MovePointer(session.ScreenAt(boxCentre()));
         XdoTool({"click", "--repeat", "2", "1"});
     });
     script.Add("the formatted editor open", [] { return ActiveModal<CFormattedTextWnd>() != nullptr; }, [&] {
@@ -296,23 +241,14 @@ int main(int argc, char** argv)
     });
     script.Add("the box bold with the new text", [&] {
         kFontRec font;
-        return noModal() && box() && box()->GetStyle().FindText() && box()->GetStyle().FindText()->GetFont(font) &&
+        return NoPopupOrModal() && box() && box()->GetStyle().FindText() && box()->GetStyle().FindText()->GetFont(font) &&
                font.lfWeight == 700 && boxText() == "Car 1 north";
     }, [&] { SaveScreen(pictures, "dialogs_box_bold"); });
 
     // Edit Vertex and the point dialog.
-    script.Do("select the polygon", [&] { ClickAt(screenAt(SPoint(2000, 1000))); });
-    script.Do("right click on its corner", [&] { RightClickAt(screenAt(kCorner)); });
-    script.Add("the polygon's menu", [&] {
-        QMenu* menu = OpenMenu();
-        if (!menu)
-            return false;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == "Edit Vertex")
-                return true;
-        }
-        return false;
-    }, [&] {
+    script.Do("select the polygon", [&] { ClickAt(session.ScreenAt(SPoint(2000, 1000))); });
+    script.Do("right click on its corner", [&] { RightClickAt(session.ScreenAt(kCorner)); });
+    script.Add("the polygon's menu", [&] { return MenuItem(OpenMenu(), "Edit Vertex") != nullptr; }, [&] {
         SaveScreen(pictures, "dialogs_vertex_menu");
         ClickItem("Edit Vertex");
     });
@@ -334,20 +270,16 @@ int main(int argc, char** argv)
         XdoTool({"type", "--delay", "20", std::to_string(kMoved.y).c_str()});
         XdoTool({"key", "Return"});
     });
-    script.Add("the corner moved", [&] { return noModal() && polygon() && polygon()->IsPieceStart(kMoved); },
+    script.Add("the corner moved", [&] { return NoPopupOrModal() && polygon() && polygon()->IsPieceStart(kMoved); },
                [&] {
                    SaveScreen(pictures, "dialogs_corner_moved");
                    XdoTool({"key", "ctrl+z"});
                });
     script.Add("the move taken back", [&] { return polygon() && polygon()->IsPieceStart(kCorner); });
 
-    const bool passed = script.Run();
+    const bool passed = session.Run(script, pictures, "dialogs_failed");
+    session.End();
     if (!passed)
-        SaveScreen(pictures, "dialogs_failed");
-    program->ExitInstance();
-    program.reset();
-    if (!passed)
-        return Fail(script.Failure());
-    std::printf("shape dialogs session: every step done; pictures in %s\n", argv[1]);
-    return 0;
+        return session.Fail(script.Failure());
+    return session.Passed("every step done; pictures in " + pictures.toStdString());
 }

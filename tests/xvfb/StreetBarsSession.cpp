@@ -6,8 +6,7 @@
 // intersection area's stripes shown and hidden again; a car dragged from the palette and
 // flipped from its bar. Ctrl+Z then takes every step back, and the drawing's saved bytes
 // are those of the template as it was first opened. A picture of every bar is kept.
-#include "XScript.h"
-#include "XWidgets.h"
+#include "ProgramSession.h"
 #include "common/bars/CCurbReturnBar.h"
 #include "common/bars/CIntersectionBar.h"
 #include "common/bars/CLaneBar.h"
@@ -54,13 +53,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 #include <map>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -73,12 +69,6 @@ extern "C" const char* __lsan_default_suppressions()
 namespace {
 
 const UINT kCmdLane14Ft = 32861;
-
-int Fail(const std::string& what)
-{
-    std::fprintf(stderr, "street bars session: %s\n", what.c_str());
-    return 1;
-}
 
 // The program's shipped content copied, so that what the program writes beside its
 // templates (the icon caches) stays out of the build.
@@ -143,46 +133,18 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString pictures = argv[1];
-    QTemporaryDir system;
-    QTemporaryDir user;
-    if (!CopyFolder(argv[2], system.path()))
-        return Fail("no shipped content in " + std::string(argv[2]));
-    setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Corvane Draw");
-    WindowManager manager;
-    if (!manager.Started())
-        return Fail("the window manager did not start");
-
-    InstallProgramServices();
-    auto program = std::make_unique<CDesktopProgram>();
-    const auto frame = [&] { return program->GetMainFrame(); };
-    const auto view = [&] { return program->GetActiveView(); };
-    const auto drawing = [&] { return view() ? view()->GetCurrentDrawing() : nullptr; };
-    const auto layerOf = [&](const char* name) { return drawing() ? drawing()->FindLayer(name) : nullptr; };
-    const auto host = [&]() -> CPropertyBarHost* {
-        auto* content = frame() ? dynamic_cast<kDgmEditorFrame*>(frame()->GetActiveFrameContent()) : nullptr;
-        return content ? content->GetBarHost() : nullptr;
-    };
-    const auto bar = [&]() -> CPropertyBar* { return host() ? dynamic_cast<CPropertyBar*>(host()->GetBar()) : nullptr; };
-    const auto item = [&](UINT id) -> QWidget* { return bar() ? bar()->Item(id) : nullptr; };
-    const auto editor = [&]() -> kDrawingEditWnd* { return view() ? view()->GetEditorWnd() : nullptr; };
-    const auto screenAt = [&](const SPoint& world) {
-        SPoint point = world;
-        editor()->GetSdc().LPtoDP(point);
-        return editor()->viewport()->mapToGlobal(QPoint(point.x, point.y));
-    };
-    const auto noModal = [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); };
+    ProgramSession session(argc, argv, "street bars session");
+    if (!CopyFolder(argv[2], session.SystemPath()))
+        return session.Fail("no shipped content in " + std::string(argv[2]));
+    if (!session.Begin())
+        return 1;
+    const auto frame = [&] { return session.Frame(); };
+    const auto layerOf = [&](const char* name) { return session.Layer(name); };
+    const auto item = [&](UINT id) -> QWidget* { return session.Bar() ? session.Bar()->Item(id) : nullptr; };
     const auto shows = [&](auto* kind) {
         using Bar = std::remove_pointer_t<decltype(kind)>;
-        auto* shown = dynamic_cast<Bar*>(bar());
-        return shown && shown->isVisible() && noModal();
-    };
-    const auto undoSteps = [&] {
-        kDrawing* shown = drawing();
-        return shown ? shown->History().GetCount() - std::max(0, shown->History().GetPosition()) : -1;
+        auto* shown = dynamic_cast<Bar*>(session.Bar());
+        return shown && shown->isVisible() && NoPopupOrModal();
     };
     // The streets of the template: A the one along the x axis, B the other.
     const auto street = [&](bool across) -> kStrt* {
@@ -222,11 +184,6 @@ int main(int argc, char** argv)
                 return found;
         return nullptr;
     };
-    const auto typeInto = [&](QWidget* field, const QString& text) {
-        ClickAt(Centre(field));
-        XdoTool({"key", "ctrl+a"});
-        XdoTool({"type", "--delay", "20", text});
-    };
     const auto spinnerOf = [&](QWidget* shown) -> kSpinnerWnd* {
         for (QObject* child : shown ? shown->children() : QObjectList())
             if (auto* spinner = dynamic_cast<kSpinnerWnd*>(child))
@@ -235,29 +192,8 @@ int main(int argc, char** argv)
     };
     // The upper half of the bar's spinner.
     const auto spinUp = [&] {
-        kSpinnerWnd* spinner = spinnerOf(bar());
+        kSpinnerWnd* spinner = spinnerOf(session.Bar());
         ClickAt(spinner->mapToGlobal(QPoint(spinner->width() / 2, 3)));
-    };
-    const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
-    const auto menuItem = [&](UINT id) -> QAction* {
-        QMenu* menu = openMenu();
-        if (!Exposed(menu))
-            return nullptr;
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator() && action->data().value<UINT>() == id && action->isEnabled())
-                return action;
-        return nullptr;
-    };
-    // The row of a list that reads the text, clicked where it is shown.
-    const auto rowOf = [](QListWidget* list, const QString& text) -> QListWidgetItem* {
-        for (int i = 0; list && i < list->count(); ++i)
-            if (list->item(i)->text().contains(text))
-                return list->item(i);
-        return nullptr;
-    };
-    const auto clickRow = [](QListWidget* list, QListWidgetItem* row) {
-        list->scrollToItem(row);
-        ClickAt(list->viewport()->mapToGlobal(list->visualItemRect(row).center()));
     };
 
     XScript script;
@@ -272,7 +208,7 @@ int main(int argc, char** argv)
     // program is idle, and the steps go on inside it.
     bool started = false;
     script.Do("start the program",
-              [&] { QTimer::singleShot(0, [&] { started = program->InitInstance({}); }); });
+              [&] { QTimer::singleShot(0, [&] { started = session.Start({}); }); });
     // New Drawing at start-up: the four-way template of the US group.
     const auto newDrawing = []() -> CNewDrawingDlg* {
         auto* shown = dynamic_cast<CNewDrawingDlg*>(QApplication::activeModalWidget());
@@ -292,12 +228,12 @@ int main(int argc, char** argv)
     script.Add("New Drawing shown", [&] { return newDrawing() != nullptr; }, [&] {
         SaveScreen(pictures, "streets_new_drawing_opened");
         CNewDrawingDlg* dialog = newDrawing();
-        clickRow(dialog->GetGroupList(), rowOf(dialog->GetGroupList(), "US"));
+        ClickRow(dialog->GetGroupList(), RowWith(dialog->GetGroupList(), "US"));
     });
     script.Add("the US templates' icons", [&] {
         CNewDrawingDlg* dialog = newDrawing();
         QListWidget* groups = dialog ? dialog->GetGroupList() : nullptr;
-        return groups && groups->currentItem() == rowOf(groups, "US") &&
+        return groups && groups->currentItem() == RowWith(groups, "US") &&
                dialog->GetGrid()->GetDrawing() == dialog->GetGroupDrawing(groups->currentRow()) && fourWayIcon();
     }, [&] {
         // The splash stands over part of the dialog: the icon is clicked where it shows.
@@ -325,14 +261,14 @@ int main(int argc, char** argv)
                    ClickAt(Centre(CDialogTemplate::GetDlgItem(*newDrawing(), IDOK)));
                });
     script.Add("the template opened", [&] {
-        return noModal() && streetA() && streetB() && QApplication::activeWindow() == frame() &&
-               editor()->viewport()->isVisible();
+        return NoPopupOrModal() && streetA() && streetB() && QApplication::activeWindow() == frame() &&
+               session.Editor()->viewport()->isVisible();
     }, [&] {
         // Its zoom to fit comes as a posted command; the bytes do not hang on it.
-        opened = BytesOf(*drawing());
-        openedMembers = MembersOf(*drawing());
-        openedSteps = undoSteps();
-        openedLayer = drawing()->GetCurrentLayerName();
+        opened = BytesOf(*session.Drawing());
+        openedMembers = MembersOf(*session.Drawing());
+        openedSteps = session.UndoSteps();
+        openedLayer = session.Drawing()->GetCurrentLayerName();
         openedCarCounter = layerOf(kLayer::kSymbolsName)->Members().GetNextId();
         SaveScreen(pictures, "streets_template");
     });
@@ -346,46 +282,45 @@ int main(int argc, char** argv)
         return false;
     };
     script.Add("the splash gone, the streets in view", [&] {
-        const QPoint at = screenAt(pointOn(*streetA(), 0.8));
-        return !splashShown() && QApplication::widgetAt(at) == editor()->viewport();
-    }, [&] { ClickAt(screenAt(pointOn(*streetA(), 0.8))); });
+        const QPoint at = session.ScreenAt(pointOn(*streetA(), 0.8));
+        return !splashShown() && QApplication::widgetAt(at) == session.Editor()->viewport();
+    }, [&] { ClickAt(session.ScreenAt(pointOn(*streetA(), 0.8))); });
     script.Add("the street bar", [&] { return shows((CStreetBar*)nullptr); }, [&] {
-        SaveBar(bar(), pictures, "streets_street_bar");
-        const CStreetNameFields& names = dynamic_cast<CStreetBar*>(bar())->NameFields();
+        SaveBar(session.Bar(), pictures, "streets_street_bar");
+        const CStreetNameFields& names = dynamic_cast<CStreetBar*>(session.Bar())->NameFields();
         QWidget* field = names.Field()->isVisible() ? static_cast<QWidget*>(names.Field())
                                                     : static_cast<QWidget*>(names.List()->lineEdit());
-        typeInto(field, "Main St");
+        TypeInto(field, "Main St");
     });
     script.Add("the street renamed", [&] { return streetA()->GetStreetName() == "Main St"; }, spinUp);
     script.Add("a lane added", [&] {
         return lanes(*streetA()).size() == 3 && shows((CStreetBar*)nullptr) &&
                dynamic_cast<QLabel*>(item(CStreetBar::kLanesId))->text() == "3";
     }, [&] {
-        SaveBar(bar(), pictures, "streets_street_bar_lane_added");
+        SaveBar(session.Bar(), pictures, "streets_street_bar_lane_added");
         // A second click on the selected street, inside a lane away from its stripes,
         // selects the lane.
         kSCLane& lane = *lanes(*streetA()).front();
-        ClickAt(screenAt(Along(lane.CentreLine().GetStart(), lane.CentreLine().GetEnd(), 0.7)));
+        ClickAt(session.ScreenAt(Along(lane.CentreLine().GetStart(), lane.CentreLine().GetEnd(), 0.7)));
     });
     int laneWidth = 0;
     script.Add("the lane bar", [&] { return shows((CLaneBar*)nullptr); }, [&] {
-        SaveBar(bar(), pictures, "streets_lane_bar");
+        SaveBar(session.Bar(), pictures, "streets_lane_bar");
         laneWidth = lanes(*streetA()).front()->GetWidth();
         ClickAt(Centre(item(CLaneBar::kWidthArrowId)));
     });
-    script.Add("the lane width menu", [&] { return menuItem(kCmdLane14Ft) != nullptr; }, [&] {
+    script.Add("the lane width menu", [&] { return MenuItem(OpenMenu(), kCmdLane14Ft) != nullptr; }, [&] {
         SaveScreen(pictures, "streets_lane_width_menu");
-        QMenu* menu = openMenu();
-        ClickAt(menu->mapToGlobal(menu->actionGeometry(menuItem(kCmdLane14Ft)).center()));
+        ClickMenuItem(MenuItem(OpenMenu(), kCmdLane14Ft));
     });
     int cornerId = 0;
     double setback = 0.0;
     script.Add("the lane 14 ft wide", [&] {
-        kSCLane* lane = noModal() && streetA() ? lanes(*streetA()).front() : nullptr;
+        kSCLane* lane = NoPopupOrModal() && streetA() ? lanes(*streetA()).front() : nullptr;
         return lane && lane->GetWidth() != laneWidth &&
-               lane->GetWidth() == StreetWidthToLogical(14.0, false, drawing()->GetScale());
+               lane->GetWidth() == StreetWidthToLogical(14.0, false, session.Drawing()->GetScale());
     }, [&] {
-        SaveBar(bar(), pictures, "streets_lane_bar_14ft");
+        SaveBar(session.Bar(), pictures, "streets_lane_bar_14ft");
         // A curb return picked on its curve, where no street takes the click.
         kLayer* streets = layerOf(kLayer::kStreetsName);
         std::vector<kCrbRet*> corners;
@@ -395,7 +330,7 @@ int main(int argc, char** argv)
         kCrbRet& corner = *corners.front();
         cornerId = corner.GetId();
         setback = corner.Setback1();
-        const double tolerance = editor()->GetContext()->PickTolerance();
+        const double tolerance = session.Editor()->GetContext()->PickTolerance();
         SPoint pick;
         for (double t : {0.5, 0.45, 0.55, 0.4, 0.6, 0.35, 0.65}) {
             const double u = 1.0 - t;
@@ -406,18 +341,18 @@ int main(int argc, char** argv)
             if (streets->Members().FindTopmostHit(pick, tolerance) == &corner)
                 break;
         }
-        ClickAt(screenAt(pick));
+        ClickAt(session.ScreenAt(pick));
     });
     script.Add("the curb return bar", [&] { return shows((CCurbReturnBar*)nullptr); }, [&] {
-        SaveBar(bar(), pictures, "streets_curb_return_bar");
+        SaveBar(session.Bar(), pictures, "streets_curb_return_bar");
         spinUp();
     });
     script.Add("the setbacks raised", [&] { return curbReturn(cornerId) && curbReturn(cornerId)->Setback1() > setback; },
                [&] {
-                   SendWndMessage(host(), kMsgIdleUpdate, 0, 0);
-                   SaveBar(bar(), pictures, "streets_curb_return_bar_raised");
+                   SendWndMessage(session.BarHost(), kMsgIdleUpdate, 0, 0);
+                   SaveBar(session.Bar(), pictures, "streets_curb_return_bar_raised");
                    // Street B selected, then its intersection area by a second click.
-                   ClickAt(screenAt(pointOn(*streetB(), 0.8)));
+                   ClickAt(session.ScreenAt(pointOn(*streetB(), 0.8)));
                });
     const auto areaPoint = [&] {
         kSCInt& area = *streetB()->Components().IntersectionAreas().front();
@@ -425,9 +360,9 @@ int main(int argc, char** argv)
                      Along(area.SecondEdge().GetStart(), area.SecondEdge().GetEnd(), 0.5), 0.5);
     };
     script.Add("street B's bar", [&] {
-        return shows((CStreetBar*)nullptr) && bar()->GetPath().back() == DWORD(streetB()->GetId());
+        return shows((CStreetBar*)nullptr) && session.Bar()->GetPath().back() == DWORD(streetB()->GetId());
     },
-               [&] { ClickAt(screenAt(areaPoint())); });
+               [&] { ClickAt(session.ScreenAt(areaPoint())); });
     CIntersectionBar* areaBar = nullptr;
     const auto areaHides = [&] {
         for (kSCInt* area : streetB()->Components().IntersectionAreas())
@@ -436,39 +371,39 @@ int main(int argc, char** argv)
         return true;
     };
     script.Add("the intersection area bar, its stripes hidden", [&] {
-        auto* shown = dynamic_cast<CIntersectionBar*>(bar());
+        auto* shown = dynamic_cast<CIntersectionBar*>(session.Bar());
         return shows((CIntersectionBar*)nullptr) && shown->HideStripesBox()->isChecked();
     }, [&] {
-        SaveBar(bar(), pictures, "streets_intersection_bar");
-        areaBar = dynamic_cast<CIntersectionBar*>(bar());
+        SaveBar(session.Bar(), pictures, "streets_intersection_bar");
+        areaBar = dynamic_cast<CIntersectionBar*>(session.Bar());
         ClickAt(Centre(areaBar->HideStripesBox()));
     });
     // Each step cuts the crossing again: the area comes under a new id, and its bar anew.
     script.Add("the area's stripes shown", [&] {
-        auto* shown = dynamic_cast<CIntersectionBar*>(bar());
+        auto* shown = dynamic_cast<CIntersectionBar*>(session.Bar());
         return !areaHides() && shows((CIntersectionBar*)nullptr) && shown != areaBar &&
                !shown->HideStripesBox()->isChecked();
     }, [&] {
-        SaveBar(bar(), pictures, "streets_intersection_bar_shown");
-        areaBar = dynamic_cast<CIntersectionBar*>(bar());
+        SaveBar(session.Bar(), pictures, "streets_intersection_bar_shown");
+        areaBar = dynamic_cast<CIntersectionBar*>(session.Bar());
         ClickAt(Centre(areaBar->HideStripesBox()));
     });
     script.Add("the area's stripes hidden again", [&] {
-        auto* shown = dynamic_cast<CIntersectionBar*>(bar());
+        auto* shown = dynamic_cast<CIntersectionBar*>(session.Bar());
         return areaHides() && shows((CIntersectionBar*)nullptr) && shown != areaBar &&
                shown->HideStripesBox()->isChecked();
     }, [&] {
-        SaveBar(bar(), pictures, "streets_intersection_bar_hidden");
+        SaveBar(session.Bar(), pictures, "streets_intersection_bar_hidden");
         // The Symbols layer from the layer bar: its palette offers the vehicles.
-        CLayerBar* layers = view()->GetLayerBar();
-        clickRow(layers->GetList(), rowOf(layers->GetList(), kLayer::kSymbolsName));
+        CLayerBar* layers = session.View()->GetLayerBar();
+        ClickRow(layers->GetList(), RowWith(layers->GetList(), kLayer::kSymbolsName));
     });
     const auto palette = [&]() -> CPaletteDlg* {
-        auto* shown = view() ? dynamic_cast<CPaletteDlg*>(view()->GetPaletteDlg()) : nullptr;
+        auto* shown = session.View() ? dynamic_cast<CPaletteDlg*>(session.View()->GetPaletteDlg()) : nullptr;
         return shown && shown->GetLayerName() == kLayer::kSymbolsName && shown->isVisible() ? shown : nullptr;
     };
-    script.Add("the symbols' palette", [&] { return palette() && rowOf(palette()->GetSetList(), "Vehicle"); }, [&] {
-        clickRow(palette()->GetSetList(), rowOf(palette()->GetSetList(), "Vehicle"));
+    script.Add("the symbols' palette", [&] { return palette() && RowWith(palette()->GetSetList(), "Vehicle"); }, [&] {
+        ClickRow(palette()->GetSetList(), RowWith(palette()->GetSetList(), "Vehicle"));
     });
     const auto carIcon = [&]() -> kShape* {
         kCmdIconViewWnd* icons = palette() ? palette()->GetIconView() : nullptr;
@@ -496,57 +431,51 @@ int main(int argc, char** argv)
         // Into the quadrant between A's start and B's start, clear of both streets.
         const SPoint a = pointOn(*streetA(), 0.25);
         const SPoint b = pointOn(*streetB(), 0.25);
-        to = screenAt(SPoint(a.x + b.x, a.y + b.y));
+        to = session.ScreenAt(SPoint(a.x + b.x, a.y + b.y));
         MovePointer(from);
         XdoTool({"mousedown", "1"});
     });
     AddDropSteps(script, from, to, dragging);
     double facing = 0.0;
-    script.Add("the car dropped", [&] { return car() && noModal(); }, [&] {
+    script.Add("the car dropped", [&] { return car() && NoPopupOrModal(); }, [&] {
         if (!shows((CSymbolBar*)nullptr)) {
             SRect bounds;
             car()->GetBounds(bounds);
-            ClickAt(screenAt(bounds.Center()));
+            ClickAt(session.ScreenAt(bounds.Center()));
         }
     });
     script.Add("the symbol bar", [&] { return shows((CSymbolBar*)nullptr); }, [&] {
-        SaveBar(bar(), pictures, "streets_symbol_bar");
-        facing = dynamic_cast<CSymbolBar*>(bar())->FlipButton(false)->GetAngle();
-        ClickAt(Centre(dynamic_cast<CSymbolBar*>(bar())->FlipButton(false)));
+        SaveBar(session.Bar(), pictures, "streets_symbol_bar");
+        facing = dynamic_cast<CSymbolBar*>(session.Bar())->FlipButton(false)->GetAngle();
+        ClickAt(Centre(dynamic_cast<CSymbolBar*>(session.Bar())->FlipButton(false)));
     });
     script.Add("the car flipped", [&] {
-        auto* shown = dynamic_cast<CSymbolBar*>(bar());
+        auto* shown = dynamic_cast<CSymbolBar*>(session.Bar());
         return shown && std::fabs(shown->FlipButton(false)->GetAngle() - facing) > 0.1;
-    }, [&] { SaveBar(bar(), pictures, "streets_symbol_bar_flipped"); });
+    }, [&] { SaveBar(session.Bar(), pictures, "streets_symbol_bar_flipped"); });
 
     // Every step taken back, with the keyboard back in the drawing (a click on an empty
     // spot of it), and the layer the template opened with current again.
     script.Do("click beside the streets", [&] {
         const SPoint a = pointOn(*streetA(), 0.1);
         const SPoint b = pointOn(*streetB(), 0.9);
-        ClickAt(screenAt(SPoint(a.x + b.x, a.y + b.y)));
+        ClickAt(session.ScreenAt(SPoint(a.x + b.x, a.y + b.y)));
     });
-    script.Add("Ctrl+Z until the template is as opened", [&] {
-        if (undoSteps() > openedSteps && noModal())
-            XdoTool({"key", "ctrl+z"});
-        return undoSteps() == openedSteps;
-    }, [&] {
-        CLayerBar* layers = view()->GetLayerBar();
-        clickRow(layers->GetList(), rowOf(layers->GetList(), QString::fromStdString(openedLayer)));
-    }, 60000);
-    script.Add("the template's layer current", [&] { return drawing()->GetCurrentLayerName() == openedLayer; },
+    AddUndoSteps(script, "Ctrl+Z until the template is as opened", [&] { return session.UndoSteps(); }, [&] { return openedSteps; }, [&] {
+        CLayerBar* layers = session.View()->GetLayerBar();
+        ClickRow(layers->GetList(), RowWith(layers->GetList(), QString::fromStdString(openedLayer)));
+    });
+    script.Add("the template's layer current", [&] { return session.Drawing()->GetCurrentLayerName() == openedLayer; },
                [&] { SaveScreen(pictures, "streets_undone"); });
 
     // A step that fails inside the program's modal dialog ends the script only once the
-    // dialog has gone: the picture is taken and the dialog closed.
+    // dialog has gone: the picture is taken as the step found the screen, and the dialog
+    // closed.
+    script.OnFailure([&] { SaveScreen(pictures, "streets_failed"); });
     QTimer unwind;
     QObject::connect(&unwind, &QTimer::timeout, [&] {
         if (script.Failure().empty())
             return;
-        static bool pictured = false;
-        if (!pictured)
-            SaveScreen(pictures, "streets_failed");
-        pictured = true;
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
@@ -554,26 +483,22 @@ int main(int argc, char** argv)
     });
     unwind.start(200);
     const bool passed = script.Run() && started;
-    if (!passed)
-        SaveScreen(pictures, "streets_failed");
     // The drawing's bytes are the template's; the one field allowed to differ is the id
     // counter of the layer the car went into: an undone addition leaves its id handed
     // out (ids are never given out twice), so every member must read as opened and the
     // counters but that one as they were.
-    bool same = passed && drawing() && MembersOf(*drawing()) == openedMembers;
-    if (same && BytesOf(*drawing()) != opened) {
+    bool same = passed && session.Drawing() && MembersOf(*session.Drawing()) == openedMembers;
+    if (same && BytesOf(*session.Drawing()) != opened) {
         kLayer* symbols = layerOf(kLayer::kSymbolsName);
         same = symbols && symbols->Members().GetNextId() == openedCarCounter + 1;
         std::printf("street bars session: the symbols layer's id counter stands at %d, %d when opened\n",
                     symbols ? symbols->Members().GetNextId() : -1, openedCarCounter);
     }
     const bool renamed = passed && streetA() && streetA()->GetStreetName() != "Main St";
-    program->ExitInstance();
-    program.reset();
+    session.End();
     if (!passed)
-        return Fail(script.Failure());
+        return session.Fail(script.Failure());
     if (!same || !renamed)
-        return Fail("after every undo the drawing does not read as the template as opened");
-    std::printf("street bars session: every step done and undone; pictures in %s\n", argv[1]);
-    return 0;
+        return session.Fail("after every undo the drawing does not read as the template as opened");
+    return session.Passed("every step done and undone; pictures in " + pictures.toStdString());
 }

@@ -146,6 +146,9 @@ public:
     {
         Add(std::move(what), [] { return true; }, std::move(act));
     }
+    // What to do first when a step fails (a picture of the screen as the step found it),
+    // before the menus and dialogs still open are closed.
+    void OnFailure(std::function<void()> first) { m_onFailure = std::move(first); }
     // Ends the script as failed (from inside a step), with the reason.
     void Fail(const std::string& why)
     {
@@ -186,8 +189,11 @@ public:
             }
             if (next >= m_steps.size() || !m_failure.empty()) {
                 finished = true;
-                if (!m_failure.empty())
+                if (!m_failure.empty()) {
+                    if (m_onFailure)
+                        m_onFailure();
                     CloseOpenWindows();
+                }
                 loop.quit();
             }
         });
@@ -216,6 +222,7 @@ private:
 
     std::vector<Step> m_steps;
     std::string m_failure;
+    std::function<void()> m_onFailure;
 };
 
 // The steps of a drag and drop by the server's pointer, after a step that pressed the
