@@ -4,6 +4,7 @@
 #include "platform/com/ComActivation.h"
 #include "platform/oleserver/COleServerDoc.h"
 #include "platform/oleserver/COleServerItem.h"
+#include <QTimer>
 #include <cstdio>
 #include <limits>
 
@@ -17,6 +18,7 @@ COleServerObject::COleServerObject(CComModule& module, REFCLSID clsid, std::uniq
 
 COleServerObject::~COleServerObject()
 {
+    m_serverWatch.reset();
     Close();
     m_pDocument.reset();
     m_module.Unlock();
@@ -92,7 +94,23 @@ bool COleServerObject::ShowInServer(bool show)
     if (FAILED(m_startResult))
         return false;
     m_pSite->OnShowWindow(true);
+    if (!m_serverWatch) {
+        m_serverWatch = std::make_unique<QTimer>();
+        QObject::connect(m_serverWatch.get(), &QTimer::timeout, [this] {
+            if (!CoIsLocalServerRunning(m_serverProcess))
+                OnServerEnded();
+        });
+    }
+    m_serverWatch->start(kServerWatchMs);
     return true;
+}
+
+void COleServerObject::OnServerEnded()
+{
+    m_serverWatch->stop();
+    m_serverProcess = 0;
+    if (m_pSite)
+        m_pSite->OnShowWindow(false);
 }
 
 HRESULT COleServerObject::DoVerb(LONG verb)

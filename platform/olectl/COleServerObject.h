@@ -5,7 +5,7 @@
 // enhanced metafile, and the verbs that show the document start the class's server
 // program on the container's storage file ("-Embedding -Item FILE -Container NAME"), once
 // while it runs; the program writes its updates into that file, which the container
-// watches.
+// watches, and the site hears when the program has ended.
 #include "OleEmbedding.h"
 #include "platform/com/GUID.h"
 #include <atomic>
@@ -15,12 +15,14 @@
 
 class CComModule;
 class COleServerDoc;
+class QTimer;
 
 class COleServerObject : public IOleObject, public IDataObject, public IPersistStreamInit
 {
 public:
     // The object holds a lock on its module while it lives; clsid: the class whose server
     // program opens the document.
+    static constexpr int kServerWatchMs = 250;
     COleServerObject(CComModule& module, REFCLSID clsid, std::unique_ptr<COleServerDoc> document);
     virtual ~COleServerObject();
     COleServerObject(const COleServerObject&) = delete;
@@ -53,6 +55,8 @@ public:
 private:
     // The document shown in the server program (hiding leaves the user's window alone).
     bool ShowInServer(bool show);
+    // The server program ended: the site is told its window has gone.
+    void OnServerEnded();
 
     CComModule& m_module;
     CLSID m_clsid;
@@ -62,6 +66,8 @@ private:
     // The server program this object started; while it runs, showing starts no second one
     // (two programs on one file would each write over the other's work).
     int m_serverProcess = 0;
+    // Looks whether the server program still runs (the event loop's, while it runs).
+    std::unique_ptr<QTimer> m_serverWatch;
     bool m_bDirty = false;
     std::atomic<ULONG> m_references{1};
 };

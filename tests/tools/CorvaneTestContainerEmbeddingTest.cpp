@@ -179,6 +179,37 @@ TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhose
     std::ofstream(stop) << "\n";
 }
 
+TEST_F(CorvaneTestContainerEmbeddingTest, TheContainerHearsWhenTheServerProgramHasEnded)
+{
+    // A stand-in that updates the file and ends at once; a second activation after it has
+    // ended starts it again.
+    const std::string starts = dir.File("starts.txt");
+    const std::string server = dir.File("server.sh");
+    std::ofstream(server) << "#!/bin/sh\n"
+                             "echo started >> '" << starts << "'\n"
+                             "cp '" << kTee << "' \"$3.new\" && mv \"$3.new\" \"$3\"\n";
+    std::filesystem::permissions(server, std::filesystem::perms::owner_all);
+    UseServerProgram(server);
+    const std::string storage = dir.File("storage.qvd");
+    const HostRun run = Container("insert CorvaneDraw.Drawing " + kFourWay + " " + storage + "\n"
+                                  "verb 0\n"
+                                  "waitupdate 60\n"
+                                  "waitclose 60\n"
+                                  "verb -2\n"
+                                  "waitclose 60\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string before = ExtentOf(run.out, "inserted CorvaneDraw.Drawing");
+    const std::string after = ExtentOf(run.out, "updated");
+    ASSERT_FALSE(after.empty()) << run.out << run.err;
+    // The end may be heard before the update is read: both orders are right.
+    const std::string opened = "inserted CorvaneDraw.Drawing " + before + "\nobject opened\nverb 0 done\n";
+    const std::string again = "object opened\nverb -2 done\nobject closed\n";
+    EXPECT_TRUE(run.out == opened + "updated " + after + "\nobject closed\n" + again ||
+                run.out == opened + "object closed\nupdated " + after + "\n" + again)
+        << run.out;
+    EXPECT_EQ(Bytes(starts), "started\nstarted\n");
+}
+
 TEST_F(CorvaneTestContainerEmbeddingTest, AServerProgramThatIsMissingFailsTheVerb)
 {
     UseServerProgram(dir.File("no-such-program"));

@@ -3,7 +3,8 @@
 // a drawing inserted and shown in the container, the open verb starting the program in
 // its own window with the embedded-editing menu, a rectangle drawn there, Ctrl+S (Update)
 // writing the container's storage file, which the container reads back and shows, and
-// File, Exit ending the program. The saved storage then holds the new rectangle.
+// File, Exit ending the program, which the container hears. The saved storage then holds
+// the new rectangle.
 // Arguments: corvane-regsvr, corvane-testcontainer, libcorvanecom.so, libqvdrawsrv.so and
 // the screenshot folder.
 #include "common/engine/EngineServices.h"
@@ -132,9 +133,10 @@ int main(int argc, char** argv)
         return Fail("the container never saw the update", container, out);
     if (!WaitFor([&] { return !title().contains('*'); }))
         return Fail("the program still shows a change after Update", container, out);
+    // File, Exit: the program ends and the container hears of it.
+    container.write("waitclose 60\n");
     XdoTool({"key", "--window", window, "alt+f", "x"});
-    if (!WaitFor([&] { return XdoTool({"search", "--onlyvisible", "--name", "Drawing in Corvane"}).isEmpty(); },
-                 30000))
+    if (!printed("object closed"))
         return Fail("the program did not end after File, Exit", container, out);
     container.write("screenshot " + after.toUtf8() + "\nsave\n");
     container.closeWriteChannel();

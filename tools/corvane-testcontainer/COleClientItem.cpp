@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
-#include <cstdio>
 
 COleClientItem::COleClientItem(std::string containerName) : m_containerName(std::move(containerName))
 {
@@ -249,7 +248,7 @@ HRESULT COleClientItem::SaveObject()
 
 HRESULT COleClientItem::OnShowWindow(bool shown)
 {
-    std::printf("%s\n", shown ? "object opened" : "object closed");
-    std::fflush(stdout);
+    if (onShowWindow)
+        onShowWindow(shown);
     return S_OK;
 }

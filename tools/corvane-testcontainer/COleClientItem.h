@@ -52,6 +52,8 @@ public:
 
     // The storage file changed under the container and the object was read back from it.
     std::function<void()> onUpdated;
+    // The object's server program was opened (true) or has ended (false).
+    std::function<void(bool shown)> onShowWindow;
 
     // IOleClientSite
     HRESULT QueryInterface(REFIID iid, void** object) override;

@@ -59,6 +59,10 @@ CTestContainer::CTestContainer()
         m_bItemUpdated = true;
         update();
     };
+    m_item->onShowWindow = [this](bool shown) {
+        m_bItemClosed = !shown;
+        Print(shown ? "object opened" : "object closed");
+    };
     setWindowTitle(QString::fromUtf8(kContainerName));
     resize(400, 300);
 }
@@ -294,7 +298,8 @@ bool CTestContainer::ExecuteOnItem(const std::vector<std::string>& words)
     const std::string& command = words[0];
     const bool known = (command == "insert" && words.size() == 4) || (command == "load" && words.size() == 3) ||
                        (command == "save" && words.size() == 1) || (command == "extent" && words.size() == 1) ||
-                       (command == "verb" && words.size() == 2) || (command == "waitupdate" && words.size() == 2);
+                       (command == "verb" && words.size() == 2) || (command == "waitupdate" && words.size() == 2) ||
+                       (command == "waitclose" && words.size() == 2);
     if (!known)
         return false;
     const auto failed = [this](HRESULT hr) {
@@ -335,14 +340,19 @@ bool CTestContainer::ExecuteOnItem(const std::vector<std::string>& words)
             return failed(hr);
         Print(hr == OLEOBJ_S_INVALIDVERB ? "verb " + words[1] + " not known" : "verb " + words[1] + " done");
     } else {
-        // Bounded: the server program's update, or the time given.
+        // Bounded: the server program's update or end, or the time given.
+        const bool update = command == "waitupdate";
+        bool& happened = update ? m_bItemUpdated : m_bItemClosed;
         const int seconds = std::max(0, std::min(std::atoi(words[1].c_str()), 600));
         QElapsedTimer timer;
         timer.start();
-        while (!m_bItemUpdated && timer.elapsed() < seconds * 1000LL)
+        while (!happened && timer.elapsed() < seconds * 1000LL)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        Print(m_bItemUpdated ? "updated " + ExtentText() : std::string("error: no update"));
-        m_bItemUpdated = false;
+        if (update)
+            Print(happened ? "updated " + ExtentText() : std::string("error: no update"));
+        else if (!happened)
+            Print("error: the server program still runs");
+        happened = false;
     }
     return true;
 }

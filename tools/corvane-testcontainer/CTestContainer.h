@@ -24,6 +24,9 @@
 //   verb N               sends the object verb N (0 primary, -1 show, -2 open, ...)
 //   waitupdate SECONDS   waits, at most that long, until a server program opened on the
 //                        object has written the storage file and the object was read back
+//   waitclose SECONDS    waits, at most that long, until that server program has ended
+// The object's server program prints "object opened" when started, "object closed" when
+// it has ended.
 // While a property frame (or another modal window) is open:
 //   page N               shows its page N (from 0)
 //   type ID TEXT         types the text over the field of that control id on the page shown
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<COleControlContainer> m_container;
     std::unique_ptr<COleClientItem> m_item;
     bool m_bItemUpdated = false;
+    bool m_bItemClosed = false;
     std::map<std::uint32_t, std::unique_ptr<HostDC>> m_dcs;
     std::function<void()> m_beforeModal;
     bool m_events = false;

@@ -5,7 +5,6 @@
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
 #include "platform/gdi/CDC.h"
-#include "platform/gdi/CPen.h"
 #include "platform/gdi/MetafilePlayer.h"
 #include "platform/oleserver/COleServerDoc.h"
 #include "platform/oleserver/COleServerItem.h"
