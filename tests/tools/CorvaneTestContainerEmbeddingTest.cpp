@@ -54,11 +54,29 @@ protected:
         std::ofstream(Registry(), std::ios::binary) << text;
     }
 
+    // The server program's stand-in: it counts its starts, says what it was started with,
+    // updates the container's file as the program's File > Update does (a new file over
+    // the old, here the tee), then runs the lines given.
+    void UseStandIn(const std::string& then = {})
+    {
+        const std::string server = dir.File("server.sh");
+        std::ofstream(server) << "#!/bin/sh\n"
+                                 "echo started >> '" << starts << "'\n"
+                                 "printf '%s\\n' \"$@\" > '" << arguments << ".part' && mv '" << arguments << ".part' '"
+                              << arguments << "'\n"
+                                 "cp '" << kTee << "' \"$3.new\" && mv \"$3.new\" \"$3\"\n"
+                              << then;
+        std::filesystem::permissions(server, std::filesystem::perms::owner_all);
+        UseServerProgram(server);
+    }
+
     std::string Registry() const { return dir.File("registry.ini"); }
 
     const std::string kFourWay = CORVANE_TEMPLATES "/fourway.qvd";
     const std::string kTee = CORVANE_TEMPLATES "/tee.qvd";
     TempDir dir;
+    const std::string starts = dir.File("starts.txt");
+    const std::string arguments = dir.File("arguments.txt");
 };
 
 TEST_F(CorvaneTestContainerEmbeddingTest, TheModuleRegistersTheDrawingWithTheProgramAsItsServer)
@@ -132,21 +150,9 @@ TEST_F(CorvaneTestContainerEmbeddingTest, AnInsertedDrawingIsShownStoredAndReadB
 
 TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhoseUpdateIsReadBack)
 {
-    // The server program's stand-in: it says what it was started with, updates the
-    // container's file as the program's File > Update does (a new file over the old), and
-    // stays open until the test ends it (at most 30 s).
-    const std::string arguments = dir.File("arguments.txt");
-    const std::string starts = dir.File("starts.txt");
+    // The stand-in stays open until the test ends it (at most 30 s).
     const std::string stop = dir.File("stop");
-    const std::string server = dir.File("server.sh");
-    std::ofstream(server) << "#!/bin/sh\n"
-                             "echo started >> '" << starts << "'\n"
-                             "printf '%s\\n' \"$@\" > '" << arguments << ".part' && mv '" << arguments << ".part' '"
-                          << arguments << "'\n"
-                             "cp '" << kTee << "' \"$3.new\" && mv \"$3.new\" \"$3\"\n"
-                             "i=0; while [ ! -e '" << stop << "' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n";
-    std::filesystem::permissions(server, std::filesystem::perms::owner_all);
-    UseServerProgram(server);
+    UseStandIn("i=0; while [ ! -e '" + stop + "' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n");
 
     const std::string storage = dir.File("item store.qvd");
     const HostRun run = Container("insert CorvaneDraw.Drawing " + kFourWay + " \"" + storage + "\"\n"
@@ -181,15 +187,8 @@ TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhose
 
 TEST_F(CorvaneTestContainerEmbeddingTest, TheContainerHearsWhenTheServerProgramHasEnded)
 {
-    // A stand-in that updates the file and ends at once; a second activation after it has
-    // ended starts it again.
-    const std::string starts = dir.File("starts.txt");
-    const std::string server = dir.File("server.sh");
-    std::ofstream(server) << "#!/bin/sh\n"
-                             "echo started >> '" << starts << "'\n"
-                             "cp '" << kTee << "' \"$3.new\" && mv \"$3.new\" \"$3\"\n";
-    std::filesystem::permissions(server, std::filesystem::perms::owner_all);
-    UseServerProgram(server);
+    // The stand-in ends at once; a second activation after it has ended starts it again.
+    UseStandIn();
     const std::string storage = dir.File("storage.qvd");
     const HostRun run = Container("insert CorvaneDraw.Drawing " + kFourWay + " " + storage + "\n"
                                   "verb 0\n"
