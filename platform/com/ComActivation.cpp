@@ -284,7 +284,6 @@ std::string DescribeHResult(HRESULT hr)
         {CO_E_SERVER_EXEC_FAILURE, "The server program could not be started"},
         {OLE_E_BLANK, "The object has nothing to show"},
         {DV_E_FORMATETC, "The object offers no such format"},
-        {DV_E_DVASPECT, "The object offers no such aspect"},
         {CO_E_ERRORINDLL, "The module of the class lacks its entry points"},
         {SELFREG_E_TYPELIB, "The type library could not be registered"},
         {SELFREG_E_CLASS, "A class could not be registered"},

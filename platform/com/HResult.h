@@ -44,11 +44,11 @@ constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8);
 constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9);
 constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = MakeHResult(0x80080005);
 
-// Embedding: a verb the object does not know, an object with nothing to show.
+// Embedding: a verb the object does not know, an object with nothing to show, a format
+// it does not offer.
 constexpr HRESULT OLEOBJ_S_INVALIDVERB = MakeHResult(0x00040180);
 constexpr HRESULT OLE_E_BLANK = MakeHResult(0x80040007);
 constexpr HRESULT DV_E_FORMATETC = MakeHResult(0x80040064);
-constexpr HRESULT DV_E_DVASPECT = MakeHResult(0x8004006B);
 
 // Self-registration failures of a module's registration entry points.
 constexpr HRESULT SELFREG_E_TYPELIB = MakeHResult(0x80040200);
