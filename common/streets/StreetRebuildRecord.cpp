@@ -486,13 +486,15 @@ void StreetRebuildRecord::PutLayerBack(kLayer& layer, const Reading& from, const
         if (!stays.count(id))
             out.push_back({0, std::unique_ptr<kShape>(members.Detach(id))});
     }
-    for (const CornerReading& corner : to.corners) {
-        if (kCrbRet* member = MemberOf<kCrbRet>(members, corner.id))
-            member->SetPlacement(corner.placement);
-    }
     for (Kept& entry : m_kept) {
         if (entry.street == 0 && entry.shape && members.PlaceAt(entry.shape.get(), 0))
             entry.shape.release();
+    }
+    // Those put back too: one the rebuild moved before it took it away stands where it
+    // stood.
+    for (const CornerReading& corner : to.corners) {
+        if (kCrbRet* member = MemberOf<kCrbRet>(members, corner.id))
+            member->SetPlacement(corner.placement);
     }
     members.Arrange(to.order);
     members.SetNextId(to.nextId);
