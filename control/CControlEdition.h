@@ -30,9 +30,9 @@ struct CControlEdition
     const char* eventName;
     const char* eventIid;
     const char* eventHelpString;
-    // The deliverable the shared windows see, and its profile file in the system folder.
+    // The deliverable the shared windows see; it names the profile file and the per-user
+    // folder.
     Deliverable deliverable;
-    const char* profileFileName;
     // The module's help file, in the module's folder; null keeps the default path.
     const char* moduleHelpFile;
     // Registered as safe for scripting and for initialisation from persistent data, so

@@ -44,7 +44,7 @@ bool CDrawControlModule::InitInstance()
     // The engine's application object is this module's record from now on.
     m_previousApp = SetTheApp(&m_app);
     SetDeliverable(m_edition->deliverable);
-    SetProfileFileInWindowsDir(m_edition->profileFileName);
+    SetProfileFileInWindowsDir(DeliverableProfileFileName());
     if (m_edition->moduleHelpFile)
         SetHelpFilePath(m_moduleFolder + "/" + m_edition->moduleHelpFile);
     m_app.m_env.Init();

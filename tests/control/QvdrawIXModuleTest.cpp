@@ -234,12 +234,23 @@ TEST_F(QvdrawIXModuleTest, APageScriptsTheReducedInterfaceAndMeetsNoFileMember)
     const HostRun run = PageScript(R"JS(
 var d = ")JS" + d + R"JS(";
 var scene = ")JS" + text + R"JS(";
-var c = new ActiveXObject("QVDRAWIX.QvdrawIXCtrl.1", { PrintRectangleLeft: 1.5, MaximizeEditorWindow: false });
 function report(what, f) {
     try { var r = f(); console.log(what, "ok", r === undefined ? "" : r); }
     catch (e) { console.log(what, (e.number >>> 0).toString(16), JSON.stringify(e.description)); }
 }
+var c = new ActiveXObject("QVDRAWIX.QvdrawIXCtrl.1", { PrintRectangleLeft: 1.5, MaximizeEditorWindow: false });
 console.log("initialised", c.PrintRectangleLeft, c.MaximizeEditorWindow, c.IsDrawingEmpty);
+var names = ["PrintRectangleRight", "PrintRectangleTop", "PrintRectangleBottom", "PrintRectangleMargin",
+             "EditorWindowLeft", "EditorWindowRight", "EditorWindowTop", "EditorWindowBottom",
+             "ShowDrawingTemplates", "BackColor"];
+var values = [8, 0.5, 9.5, 0.25, 30, 900, 40, 700, false, 255];
+for (var i = 0; i < names.length; ++i) {
+    var before = c[names[i]];
+    c[names[i]] = values[i];
+    console.log(names[i], before, c[names[i]]);
+}
+report("write IsDrawingEmpty", function () { c.IsDrawingEmpty = false; });
+report("write QvdrawVersion", function () { c.QvdrawVersion = "9"; });
 report("load", function () { c.LoadFromString(scene); return c.IsDrawingEmpty; });
 report("width", function () { return c.GetSceneDimension(0, "Feet"); });
 report("height", function () { return c.GetSceneDimension(1, "Metres"); });
@@ -263,6 +274,18 @@ report("erase", function () { c.EraseDrawing(); return c.IsDrawingEmpty; });
         return std::string(name) + " 80020006 \"Object doesn't support this property or method: " + name + "\"\n";
     };
     EXPECT_EQ(run.out, "initialised 1.5 false true\n"
+                       "PrintRectangleRight 7.5 8\n"
+                       "PrintRectangleTop 1 0.5\n"
+                       "PrintRectangleBottom 10 9.5\n"
+                       "PrintRectangleMargin 0.20000000298023224 0.25\n"
+                       "EditorWindowLeft 10 30\n"
+                       "EditorWindowRight 780 900\n"
+                       "EditorWindowTop 10 40\n"
+                       "EditorWindowBottom 580 700\n"
+                       "ShowDrawingTemplates true false\n"
+                       "BackColor -2147483643 255\n"
+                       "write IsDrawingEmpty 800a017f \"Property is read-only\"\n"
+                       "write QvdrawVersion 800a017f \"Property is read-only\"\n"
                        "load ok false\n"
                        "width ok 55.02000045776367\n"
                        "height ok 7.321296215057373\n"
