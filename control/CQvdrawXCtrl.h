@@ -28,7 +28,6 @@ public:
 
     // The build this class stands for.
     static const CControlEdition& ClassEdition() { return CControlEdition::Standard(); }
-    const CControlEdition& GetEdition() const { return m_edition; }
 
     static constexpr const char* kColorPageClsid = CStockColorPage::kClsid;
     static constexpr std::uint32_t kMiscStatus = 0x20191;
