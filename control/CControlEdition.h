@@ -36,7 +36,9 @@ struct CControlEdition
     // The module's help file, in the module's folder; null keeps the default path.
     const char* moduleHelpFile;
     // Registered as safe for scripting and for initialisation from persistent data, so
-    // that a web page's script host creates it.
+    // that a web page's script host creates it. Such an edition also takes no file or
+    // folder from its caller: Execute's template, tool-set and symbol-set commands then
+    // load the lists of the settings, whatever text they are given.
     bool safeForPages;
     // The methods of the dispatch interface and their dispatch identifiers; a method not
     // listed is not part of the interface. The properties are the same in every build.

@@ -713,19 +713,29 @@ std::string CQvdrawXCtrl::GetQvdrawVersion() const
 VARIANT CQvdrawXCtrl::Execute(const std::string& command, const VARIANT& parm)
 {
     using Load = void (kTemplateLists::*)(const std::string&);
-    static const std::pair<const char*, Load> commands[] = {
-        {"SelectTemplateFolders", &kTemplateLists::LoadTemplateFolders},
-        {"SelectEmptyTemplate", &kTemplateLists::LoadDefaultTemplate},
-        {"SelectStreetTools", &kTemplateLists::LoadStreetToolSets},
-        {"SelectSymbolSets", &kTemplateLists::LoadSymbolGroups},
-        {"NotifyNames", &kTemplateLists::SetNameList},
+    struct Command
+    {
+        const char* name;
+        Load load;
+        bool namesFiles; // the text names files and folders the editor reads
     };
-    for (const auto& [name, load] : commands) {
-        if (command != name)
+    static const Command commands[] = {
+        {"SelectTemplateFolders", &kTemplateLists::LoadTemplateFolders, true},
+        {"SelectEmptyTemplate", &kTemplateLists::LoadDefaultTemplate, true},
+        {"SelectStreetTools", &kTemplateLists::LoadStreetToolSets, true},
+        {"SelectSymbolSets", &kTemplateLists::LoadSymbolGroups, true},
+        {"NotifyNames", &kTemplateLists::SetNameList, false},
+    };
+    for (const Command& entry : commands) {
+        if (command != entry.name)
             continue;
         std::string text;
-        if (VariantToString(parm, text))
-            (m_lists.*load)(text);
+        if (VariantToString(parm, text)) {
+            // A web page chooses no file on the user's machine: the settings' lists.
+            if (entry.namesFiles && m_edition.safeForPages)
+                text.clear();
+            (m_lists.*entry.load)(text);
+        }
         return VariantFromI4(0);
     }
     ThrowError(1860, "Unrecognized Execute command: " + command);

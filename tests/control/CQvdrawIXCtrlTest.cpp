@@ -189,6 +189,47 @@ TEST(CQvdrawIXCtrlTest, ThePageLoadsAndPrintsByNameOnAPdfPrinter)
     control->Release();
 }
 
+// A page names no file or folder on the user's machine: the template, tool-set and
+// symbol-set commands take the settings' lists whatever the page hands them; the name
+// lists are the page's.
+TEST(CQvdrawIXCtrlTest, ExecuteTakesNoFileOrFolderFromThePage)
+{
+    TempDir dir;
+    const std::string folder = dir.Path();
+    auto* control = new CQvdrawIXCtrl;
+    IDispatch* object = control;
+    const kTemplateLists& lists = control->GetTemplateLists();
+    const auto execute = [object](const char* command, const std::string& text) {
+        VARIANT result = InvokeByName(object, "Execute", DISPATCH_METHOD,
+                                      {VariantFromString(command), VariantFromString(text)});
+        const bool zero = result.vt == VT_I4 && result.lVal == 0;
+        VariantClear(&result);
+        return zero;
+    };
+    // What the settings give.
+    for (const char* command : {"SelectTemplateFolders", "SelectEmptyTemplate", "SelectStreetTools", "SelectSymbolSets"})
+        ASSERT_TRUE(execute(command, ""));
+    const auto folders = lists.GetTemplateFolders();
+    const std::string empty = lists.GetDefaultTemplate();
+    const auto sets = lists.GetStreetToolSets();
+    const auto groups = lists.GetSymbolGroups();
+
+    EXPECT_TRUE(execute("SelectTemplateFolders", "+;Folder1=" + folder + ";Folder1Label=Page"));
+    EXPECT_EQ(lists.GetTemplateFolders(), folders);
+    EXPECT_TRUE(execute("SelectEmptyTemplate", folder + "/secret.qvd"));
+    EXPECT_EQ(lists.GetDefaultTemplate(), empty);
+    EXPECT_TRUE(execute("SelectStreetTools", "Set1=" + folder + "/tools.qvds"));
+    EXPECT_EQ(lists.GetStreetToolSets(), sets);
+    EXPECT_TRUE(execute("SelectSymbolSets", "Group1=" + folder + "/cars.qvds"));
+    EXPECT_EQ(lists.GetSymbolGroups(), groups);
+
+    EXPECT_TRUE(execute("NotifyNames", "Class=Street;Name1=Main St;Name2=Oak Ave"));
+    std::vector<std::string> names;
+    lists.GetNameList("Street", names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Main St", "Oak Ave"}));
+    control->Release();
+}
+
 // The stream a page's object carries: every cut and every extra byte is refused, and what
 // the control held before stays, to the byte.
 TEST(CQvdrawIXCtrlTest, APersistedStreamIsReadWholeOrNotAtAll)
