@@ -1,6 +1,7 @@
 #pragma once
-// Runs one of the hosts as its own process with the test's registry, and keeps what it
-// printed and how it ended. Every run is bounded in time.
+// Runs one of the hosts as its own process with the test's registry (in the given working
+// folder, else the test's own), and keeps what it printed and how it ended. Every run is
+// bounded in time.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -15,9 +16,11 @@ struct HostRun
 };
 
 inline HostRun RunHost(const char* program, const QStringList& arguments, const std::string& registry,
-                       const QByteArray& input = {})
+                       const QByteArray& input = {}, const std::string& workingFolder = {})
 {
     QProcess process;
+    if (!workingFolder.empty())
+        process.setWorkingDirectory(QString::fromStdString(workingFolder));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CORVANE_REGISTRY"), QString::fromStdString(registry));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

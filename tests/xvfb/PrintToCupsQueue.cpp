@@ -6,8 +6,10 @@
 // says why and is skipped (exit 77), except in CI, where that is a failure.
 // Then the drawing control, registered and scripted through corvane-script, prints by the
 // queue's name: fitted on one page and tiled on several, each page of letter paper, and
-// refuses a print area too small and a page count out of range. Last the internet edition
-// prints the drawing a web page's script handed it as text, from corvane-script --page.
+// refuses a print area too small and a page count out of range. Then the README's
+// scripting example prints through the automation object on the default printer. Last the
+// internet edition prints the drawing a web page's script handed it as text, from
+// corvane-script --page.
 #include "common/application/UnitRatios.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kScale.h"
@@ -206,6 +208,50 @@ report("2050", function () { return c.PrintEx("%3", "", 1, 1, 7.5, 10, ""); });
     return 0;
 }
 
+// The scripting example of the README, run in the folder of a drawing with the queue as
+// the default printer: the automation object prints the drawing on one page.
+int PrintExample(const QString& regsvr, const QString& scriptHost, const QString& automationObject,
+                 const QString& example, const QTemporaryDir& work, QProcessEnvironment environment,
+                 const QString& outDir, const std::string& scene)
+{
+    environment.insert("CORVANE_REGISTRY", work.filePath("registry.ini"));
+    const Result registered = Run(regsvr, {automationObject}, 60000, environment);
+    if (registered.code != 0)
+        return Fail("cannot register " + automationObject + ": " + registered.output);
+    const QString folder = work.filePath("scenes");
+    QDir().mkpath(folder);
+    if (!QFile::copy(QString::fromStdString(scene), folder + "/scene.qvd"))
+        return Fail("cannot copy the drawing for the example");
+    for (const QString& old : QDir(outDir).entryList({"*.pdf"}, QDir::Files))
+        QFile::remove(outDir + "/" + old);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(folder);
+    process.start(scriptHost, {example});
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return Fail("the example did not finish in time");
+    }
+    const QString output = QString::fromUtf8(process.readAll()).trimmed();
+    std::printf("%s\n", qPrintable(output));
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return Fail("the example failed");
+    if (!output.contains("Exported scene.png") || !output.contains("Printed 1 page(s)"))
+        return Fail("the example did not export and print: " + output);
+    if (!QFileInfo::exists(folder + "/scene.png"))
+        return Fail("the example wrote no picture");
+    const auto pdfs = WaitForPdfs(outDir, 1);
+    if (pdfs.size() != 1)
+        return Fail("the queue did not write the example's job within 60 s");
+    const QRegularExpressionMatch count = QRegularExpression("Pages:\\s+(\\d+)").match(pdfs.front().second);
+    if (!count.hasMatch() || count.captured(1).toInt() != 1)
+        return Fail("expected the example's one page: " + pdfs.front().second);
+    std::printf("print_to_cups_queue: the scripting example printed %s\n", qPrintable(pdfs.front().first));
+    return 0;
+}
+
 // The drawing's text form as a page carries it: two letters "A" to "P" a byte, low half first.
 QString TextForm(const std::string& path)
 {
@@ -358,9 +404,12 @@ int main(int argc, char** argv)
     QFile::remove(pdf);
     if (argc < 7)
         return 0;
-    if (const int failed = PrintFromControl(argv[3], argv[4], argv[5], argv[6], work, environment, outDir, drawing))
-        return failed;
-    if (argc < 8)
+    const int control = PrintFromControl(argv[3], argv[4], argv[5], argv[6], work, environment, outDir, drawing);
+    if (control != 0 || argc < 9)
+        return control;
+    if (const int example = PrintExample(argv[3], argv[4], argv[7], argv[8], work, environment, outDir, drawing))
+        return example;
+    if (argc < 10)
         return 0;
-    return PrintFromPage(argv[3], argv[4], argv[5], argv[7], work, environment, outDir, drawing);
+    return PrintFromPage(argv[3], argv[4], argv[5], argv[9], work, environment, outDir, drawing);
 }

@@ -77,6 +77,32 @@ int SketchMembers(const std::string& path, int* rectangles)
     return static_cast<int>(sketch->Members().GetCount());
 }
 
+// The whole screen's pixels as the X server shows them.
+QByteArray Screen(QImage* picture = nullptr)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QImage grabbed = screen ? screen->grabWindow(0).toImage() : QImage();
+    if (picture)
+        *picture = grabbed;
+    return QByteArray(reinterpret_cast<const char*>(grabbed.constBits()), grabbed.sizeInBytes());
+}
+
+// Waits until the screen differs from before (any picture when before is empty) and then
+// holds still over two grabs; the settled picture is saved when a path is given.
+bool ScreenSettled(const QByteArray& before, const QString& save = {})
+{
+    QByteArray previous;
+    return WaitFor([&] {
+        QImage picture;
+        QByteArray bytes = Screen(&picture);
+        const bool settled = !bytes.isEmpty() && bytes != before && bytes == previous;
+        previous = std::move(bytes);
+        if (settled && !save.isEmpty())
+            picture.save(save);
+        return settled;
+    });
+}
+
 int Fail(const char* what, QProcess& program)
 {
     std::fprintf(stderr, "end to end: %s\n", what);
@@ -155,25 +181,27 @@ int main(int argc, char** argv)
     // The picture once the program has painted what it shows: two pictures alike.
     const QString shot = QString(argv[2]) + "/corvane_end_to_end.png";
     QDir().mkpath(argv[2]);
-    QByteArray previous;
-    const bool painted = WaitFor([&] {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QImage picture = screen ? screen->grabWindow(0).toImage() : QImage();
-        QByteArray bytes(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
-        const bool same = !bytes.isEmpty() && bytes == previous;
-        previous = std::move(bytes);
-        if (same)
-            picture.save(shot);
-        return same;
-    });
-    if (!painted)
+    if (!ScreenSettled({}, shot))
         return Fail("the screen never settled", program);
 
     // The modified mark of the title tells a change, its going a save.
     const auto title = [&] { return Run("xdotool", {"getwindowname", window}); };
     // Tools > Draw > Rectangle, then a drag left of the window's middle (the palette is
     // on the right).
-    XdoTool({"key", "--window", window, "alt+t", "Right", "r"});
+    // Each key waits for the menu the one before opens: keys sent ahead of a menu that has
+    // not yet shown on a loaded machine go to the window and pick nothing.
+    QByteArray before = Screen();
+    XdoTool({"key", "--window", window, "alt+t"});
+    if (!ScreenSettled(before))
+        return Fail("the Tools menu never opened", program);
+    before = Screen();
+    XdoTool({"key", "--window", window, "Right"});
+    if (!ScreenSettled(before))
+        return Fail("the Draw menu never opened", program);
+    before = Screen();
+    XdoTool({"key", "--window", window, "r"});
+    if (!ScreenSettled(before))
+        return Fail("the menus never closed", program);
     const int cx = x + width / 2 - 120, cy = y + height / 2;
     MovePointer(QPoint(cx - 120, cy - 60));
     XdoTool({"mousedown", "1"});

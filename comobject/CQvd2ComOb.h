@@ -1,0 +1,36 @@
+#pragma once
+// The automation object "QVD2CO.QVD" for clients without a window to put a control in,
+// such as scripts: each object hosts one standard drawing control in a hidden dialog of its
+// own (so each object is an independent drawing) and offers the control's properties and
+// methods under the same names and argument types, forwarding each to the control. A
+// member answers a fixed default only when there is no control to call (the host dialog
+// is missing, or the standard control could not be created in it). Errors the control
+// raises reach the client with the control's code and text. No type library: clients bind
+// by name.
+#include "CControlHostDlg.h"
+#include "platform/com/CDispatchObject.h"
+
+#include <memory>
+
+class CQvd2ComOb : public CDispatchObject
+{
+public:
+    static constexpr const char* kClsid = "{D43C8693-1FC9-4A08-A73B-1F58E72ED3DD}";
+    static constexpr const char* kProgId = "QVD2CO.QVD";
+    // The object's dispatch interface, answered with its IDispatch.
+    static constexpr const char* kDispatchIid = "{BF9E1189-97FE-4F7F-A307-E55F25E20F1C}";
+
+    // Locks the module while the object lives and creates the host dialog with its control
+    // (no dialog where the client runs no widget application).
+    CQvd2ComOb();
+    ~CQvd2ComOb() override;
+
+    CControlHostDlg* GetHostDialog() const { return m_pHostDlg.get(); }
+    // The wrapper of the hosted control; null when there is no control to call.
+    CQvdrawX* Control() const;
+
+    static const CDispatchMap<CQvd2ComOb>& Table();
+
+private:
+    std::unique_ptr<CControlHostDlg> m_pHostDlg;
+};

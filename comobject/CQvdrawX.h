@@ -1,0 +1,105 @@
+#pragma once
+// The wrapper of the standard drawing control hosted in a window: one member per member of
+// the control, each calling the control through its site by the control's own dispatch
+// identifier and argument types. A failure the control raises comes back as a
+// COleDispatchException with the control's code and text. Without a control (none bound,
+// or its creation failed) there is nothing to call: HasControl() says so.
+#include "platform/olectl/COleControlSite.h"
+
+#include <QRect>
+#include <cstdint>
+#include <string>
+
+class COleControlContainer;
+
+class CQvdrawX
+{
+public:
+    // The standard control's class.
+    static constexpr const char* kClsid = "{FD1FBD2D-C7A7-4213-8F6F-A994DB5D0D52}";
+
+    // The control's dispatch identifiers.
+    enum : DISPID {
+        DISPID_PrintRectangleLeft = 1,
+        DISPID_PrintRectangleRight = 2,
+        DISPID_PrintRectangleTop = 3,
+        DISPID_PrintRectangleBottom = 4,
+        DISPID_PrintRectangleMargin = 5,
+        DISPID_EditorWindowLeft = 6,
+        DISPID_EditorWindowRight = 7,
+        DISPID_EditorWindowTop = 8,
+        DISPID_EditorWindowBottom = 9,
+        DISPID_ShowDrawingTemplates = 10,
+        DISPID_MaximizeEditorWindow = 11,
+        DISPID_IsDrawingEmpty = 13,
+        DISPID_QvdrawVersion = 14,
+        DISPID_OpenDrawingEditor = 15,
+        DISPID_EraseDrawing = 16,
+        DISPID_LoadFromByteArray = 17,
+        DISPID_LoadFromString = 18,
+        DISPID_LoadFromFile = 19,
+        DISPID_StoreToByteArray = 20,
+        DISPID_StoreToString = 21,
+        DISPID_StoreToFile = 22,
+        DISPID_Execute = 23,
+        DISPID_GetSceneDimension = 24,
+        DISPID_ImportFromFile = 25,
+        DISPID_ExportToFile = 26,
+        DISPID_PrintEx = 27,
+        DISPID_PrintDirect = 28,
+    };
+
+    // Creates a control of the standard class in the container at rect with the id and
+    // binds the wrapper to it; false (wrapper unbound) when the control cannot be created.
+    bool Create(COleControlContainer& container, const QRect& rect, UINT id,
+                const std::vector<std::uint8_t>* initialisation = nullptr);
+    // Binds the wrapper to a site that holds a control (null: unbound).
+    void Attach(COleControlSite* site) { m_site = site && site->GetDispatch() ? site : nullptr; }
+    void Detach() { m_site = nullptr; }
+    bool HasControl() const { return m_site != nullptr; }
+    COleControlSite* GetSite() const { return m_site; }
+
+    // The class library's calls on the hosted control.
+    void InvokeHelper(DISPID id, WORD16 flags, VARTYPE resultType, VARIANT* result, std::vector<VARIANT> arguments);
+    VARIANT GetProperty(DISPID id, VARTYPE type);
+    void SetProperty(DISPID id, const VARIANT& value);
+
+    // Floats are widened to doubles for the call, as a variable argument list passes them;
+    // the control takes them back to its float.
+    void SetPrintRectangleLeft(float value);
+    void SetPrintRectangleRight(float value);
+    void SetPrintRectangleTop(float value);
+    void SetPrintRectangleBottom(float value);
+    void SetPrintRectangleMargin(float value);
+    void SetEditorWindowLeft(std::int16_t value);
+    void SetEditorWindowRight(std::int16_t value);
+    void SetEditorWindowTop(std::int16_t value);
+    void SetEditorWindowBottom(std::int16_t value);
+    void SetShowDrawingTemplates(bool value);
+    void SetMaximizeEditorWindow(bool value);
+    std::string GetQvdrawVersion();
+
+    void OpenDrawingEditor();
+    void EraseDrawing();
+    void LoadFromByteArray(const VARIANT& drawingData);
+    void LoadFromString(const VARIANT& drawingData);
+    void LoadFromFile(const std::string& fileName);
+    VARIANT StoreToByteArray();
+    VARIANT StoreToString();
+    void StoreToFile(const std::string& fileName);
+    VARIANT Execute(const std::string& command, const VARIANT& parm);
+    float GetSceneDimension(std::int16_t dimension, const std::string& units);
+    void ImportFromFile(const std::string& fileName);
+    void ExportToFile(const std::string& fileName, std::int16_t colorBitsPerPixel, std::int16_t pixelsPerInch,
+                      float width, float height, float margin, const std::string& options);
+    std::int16_t PrintEx(const std::string& printerName, const std::string& scaleOptions, float left, float top,
+                         float right, float bottom, const std::string& options);
+    void PrintDirect(std::int32_t printerDCHandle, std::int16_t printMonochrome);
+
+private:
+    COleControlSite& Site();
+    void Method(DISPID id, std::vector<VARIANT> arguments = {});
+    VARIANT MethodResult(DISPID id, VARTYPE resultType, std::vector<VARIANT> arguments = {});
+
+    COleControlSite* m_site = nullptr;
+};

@@ -1,0 +1,380 @@
+// The automation object as script hosts load it: libqvd2co.so registered through
+// corvane-regsvr, created by its ProgID from corvane-script, every member of its dispatch
+// map called by name and reaching the standard control hidden in its dialog; the
+// control's errors reaching the script as the control raised them; two objects, two
+// drawings; and, with the standard control not registered, every member's default.
+#include "HostProcess.h"
+#include "RegistryText.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class Qvd2coModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(dir.File("system"));
+        std::filesystem::create_directories(dir.File("config"));
+        std::filesystem::copy_file(CORVANE_SOURCE_DIR "/tests/fuzz/corpus/dxf/scene.dxf", dir.File("scene.dxf"));
+    }
+
+    HostRun Regsvr(const QStringList& arguments, const std::string& registry)
+    {
+        return RunHost(CORVANE_REGSVR, arguments, registry);
+    }
+    // The script with the test's folder as the variable d.
+    HostRun Script(const std::string& source)
+    {
+        const std::string path = dir.File("script.js");
+        std::ofstream(path) << "var d = \"" << dir.Path() << "\";\n" << source;
+        return RunHost(CORVANE_SCRIPT, {QString::fromStdString(path)}, Registry());
+    }
+    std::string Registry() const { return dir.File("registry.ini"); }
+    void Register(const char* module)
+    {
+        const HostRun run = Regsvr({module}, Registry());
+        ASSERT_EQ(run.exitCode, 0) << module << ": " << run.err;
+    }
+    void RegisterAll()
+    {
+        Register(CORVANE_COM_LIBRARY);
+        Register(CORVANE_QVDRAWX_MODULE);
+        Register(CORVANE_QVD2CO_MODULE);
+    }
+
+    TempDir dir;
+    ScopedEnv system{"CORVANE_SYSTEM_DIR", dir.File("system")};
+    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
+    // The hosts see no printer: their print system's server is not there.
+    ScopedEnv cups{"CUPS_SERVER", dir.File("no-cups.sock")};
+};
+
+// Prints what a call returned, or the code and text of what it raised.
+const char kReport[] = R"JS(
+function report(what, f) {
+    try { var r = f(); console.log(what, "ok", r === undefined ? "" : r); }
+    catch (e) { console.log(what, e.number & 0xFFFF, JSON.stringify(e.description)); }
+}
+)JS";
+
+// Reads each of the eleven properties, writes it and reads it again.
+const char kWriteEveryProperty[] = R"JS(
+function writeEveryProperty(o) {
+    var names = ["PrintRectangleLeft", "PrintRectangleRight", "PrintRectangleTop", "PrintRectangleBottom",
+                 "PrintRectangleMargin", "EditorWindowLeft", "EditorWindowRight", "EditorWindowTop",
+                 "EditorWindowBottom", "ShowDrawingTemplates", "MaximizeEditorWindow"];
+    var values = [1.25, 8, 0.5, 9.5, 0.25, 30, 900, 40, 700, false, false];
+    for (var i = 0; i < names.length; ++i) {
+        var before = o[names[i]];
+        o[names[i]] = values[i];
+        console.log(names[i], before, o[names[i]]);
+    }
+}
+)JS";
+
+TEST_F(Qvd2coModuleTest, RegistrationWritesTheClassAndAlwaysAnswersSuccess)
+{
+    const HostRun run = Regsvr({CORVANE_QVD2CO_MODULE}, Registry());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string once = ReadRegistryText(Registry());
+    for (const char* expected : {"{D43C8693-1FC9-4A08-A73B-1F58E72ED3DD}", "QVD2CO.QVD", "libqvd2co.so", "Apartment"})
+        EXPECT_NE(once.find(expected), std::string::npos) << expected << "\n" << once;
+    // Clients bind by name: no type library.
+    EXPECT_EQ(once.find("TypeLib"), std::string::npos) << once;
+
+    ASSERT_EQ(Regsvr({CORVANE_QVD2CO_MODULE}, Registry()).exitCode, 0);
+    EXPECT_EQ(ReadRegistryText(Registry()), once);
+    for (int i = 0; i < 2; ++i) {
+        const HostRun removed = Regsvr({QStringLiteral("-u"), CORVANE_QVD2CO_MODULE}, Registry());
+        EXPECT_EQ(removed.exitCode, 0) << removed.err;
+        const std::string left = ReadRegistryText(Registry());
+        for (const char* gone : {"D43C8693", "QVD2CO"})
+            EXPECT_EQ(left.find(gone), std::string::npos) << gone << "\n" << left;
+    }
+
+    // A registry that cannot be written (its folder is a file): registering still says
+    // success, unregistering says the class failed.
+    std::ofstream(dir.File("plain")) << "not a folder";
+    const std::string blocked = dir.File("plain/registry.ini");
+    const HostRun registered = Regsvr({CORVANE_QVD2CO_MODULE}, blocked);
+    EXPECT_EQ(registered.exitCode, 0) << registered.err;
+    EXPECT_NE(registered.out.find("DllRegisterServer in "), std::string::npos) << registered.out;
+    EXPECT_FALSE(std::filesystem::exists(blocked));
+    const HostRun unregistered = Regsvr({QStringLiteral("-u"), CORVANE_QVD2CO_MODULE}, blocked);
+    EXPECT_EQ(unregistered.exitCode, 1);
+    EXPECT_NE(unregistered.err.find("0x80040201"), std::string::npos) << unregistered.err;
+}
+
+TEST_F(Qvd2coModuleTest, AScriptReachesEveryPropertyOfTheHiddenControlByName)
+{
+    RegisterAll();
+    const HostRun run = Script(std::string(kReport) + kWriteEveryProperty + R"JS(
+var o = new ActiveXObject("QVD2CO.QVD");
+writeEveryProperty(o);
+console.log("IsDrawingEmpty", o.IsDrawingEmpty);
+console.log("QvdrawVersion", o.QvdrawVersion);
+["IsDrawingEmpty", "QvdrawVersion"].forEach(function (name) {
+    report("write " + name, function () { o[name] = 1; });
+});
+report("text as short", function () { o.EditorWindowLeft = "many"; });
+report("BackColor", function () { return 1 + o.BackColor; });
+report("AboutBox", function () { o.AboutBox(); });
+)JS");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "PrintRectangleLeft 1 1.25\n"
+                       "PrintRectangleRight 7.5 8\n"
+                       "PrintRectangleTop 1 0.5\n"
+                       "PrintRectangleBottom 10 9.5\n"
+                       "PrintRectangleMargin 0.20000000298023224 0.25\n"
+                       "EditorWindowLeft 10 30\n"
+                       "EditorWindowRight 780 900\n"
+                       "EditorWindowTop 10 40\n"
+                       "EditorWindowBottom 580 700\n"
+                       "ShowDrawingTemplates true false\n"
+                       "MaximizeEditorWindow true false\n"
+                       "IsDrawingEmpty true\n"
+                       "QvdrawVersion 2.0.0.0\n"
+                       "write IsDrawingEmpty 383 \"Property is read-only\"\n"
+                       "write QvdrawVersion 383 \"Property is read-only\"\n"
+                       "text as short 5 \"Type mismatch\"\n"
+                       "BackColor 6 \"Object doesn't support this property or method: BackColor\"\n"
+                       "AboutBox 6 \"Object doesn't support this property or method: AboutBox\"\n");
+}
+
+// A stand-in registered as the standard control prints each call as it arrives: the
+// control's own dispatch identifier (the object's 12 and 13 are the control's 13 and 14),
+// the kind of call and the argument types the control declares (a float property written
+// as a double, as the class library widens it).
+TEST_F(Qvd2coModuleTest, EveryMemberIsForwardedWithTheControlsIdentifierAndTypes)
+{
+    Register(CORVANE_COM_LIBRARY);
+    Register(CORVANE_RECORDING_CONTROL_MODULE);
+    Register(CORVANE_QVD2CO_MODULE);
+    const HostRun run = Script(R"JS(
+var o = new ActiveXObject("QVD2CO.QVD");
+[["PrintRectangleLeft", 1.25], ["PrintRectangleRight", 8], ["PrintRectangleTop", 0.5],
+ ["PrintRectangleBottom", 9.5], ["PrintRectangleMargin", 0.25], ["EditorWindowLeft", 30],
+ ["EditorWindowRight", 900], ["EditorWindowTop", 40], ["EditorWindowBottom", 700],
+ ["ShowDrawingTemplates", false], ["MaximizeEditorWindow", false]].forEach(function (p) {
+    o[p[0]] = p[1];
+    console.log("=", p[0], o[p[0]]);
+});
+console.log("=", "IsDrawingEmpty", o.IsDrawingEmpty);
+console.log("=", "QvdrawVersion", o.QvdrawVersion);
+[["OpenDrawingEditor", []], ["EraseDrawing", []], ["LoadFromByteArray", [new Uint8Array([1, 2, 3]).buffer]],
+ ["LoadFromString", ["ABCD"]], ["LoadFromFile", ["a.qvd"]], ["StoreToByteArray", []], ["StoreToString", []],
+ ["StoreToFile", ["b.qvd"]], ["Execute", ["SelectStreetTools", "+"]], ["GetSceneDimension", [1, "M"]],
+ ["ImportFromFile", ["c.dxf"]], ["ExportToFile", ["d.png", 24, 50, 4, 3, 0.5, "q"]],
+ ["PrintEx", ["P", "TilePages=2", 1, 1.5, 7.5, 10, "PrtBorder=0"]], ["PrintDirect", [4097, 1]]].forEach(function (c) {
+    var r = o[c[0]].apply(o, c[1]);
+    console.log("=", c[0], r === undefined ? "" : r);
+});
+try { o.Execute("Zap", "x"); } catch (e) { console.log("=", (e.number >>> 0).toString(16), e.description); }
+)JS");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "control loaded 52 bytes: extent 6509 x 4075, back FFFFFF, maximize 1, editor 10 780 10 580, "
+                       "print 1 7.5 1 10 0.2, templates 1\n"
+                       "control 1 put R8:1.25\ncontrol 1 get\n= PrintRectangleLeft 1.25\n"
+                       "control 2 put R8:8\ncontrol 2 get\n= PrintRectangleRight 8\n"
+                       "control 3 put R8:0.5\ncontrol 3 get\n= PrintRectangleTop 0.5\n"
+                       "control 4 put R8:9.5\ncontrol 4 get\n= PrintRectangleBottom 9.5\n"
+                       "control 5 put R8:0.25\ncontrol 5 get\n= PrintRectangleMargin 0.25\n"
+                       "control 6 put I2:30\ncontrol 6 get\n= EditorWindowLeft 30\n"
+                       "control 7 put I2:900\ncontrol 7 get\n= EditorWindowRight 900\n"
+                       "control 8 put I2:40\ncontrol 8 get\n= EditorWindowTop 40\n"
+                       "control 9 put I2:700\ncontrol 9 get\n= EditorWindowBottom 700\n"
+                       "control 10 put BOOL:0\ncontrol 10 get\n= ShowDrawingTemplates false\n"
+                       "control 11 put BOOL:0\ncontrol 11 get\n= MaximizeEditorWindow false\n"
+                       "control 13 get\n= IsDrawingEmpty false\n"
+                       "control 14 get\n= QvdrawVersion 9.8.7.6\n"
+                       "control 15 call\n= OpenDrawingEditor \n"
+                       "control 16 call\n= EraseDrawing \n"
+                       "control 17 call BYTES:3\n= LoadFromByteArray \n"
+                       "control 18 call BSTR:ABCD\n= LoadFromString \n"
+                       "control 19 call BSTR:a.qvd\n= LoadFromFile \n"
+                       "control 20 call\n= StoreToByteArray stored bytes\n"
+                       "control 21 call\n= StoreToString stored text\n"
+                       "control 22 call BSTR:b.qvd\n= StoreToFile \n"
+                       "control 23 call BSTR:SelectStreetTools BSTR:+\n= Execute +\n"
+                       "control 24 call I2:1 BSTR:M\n= GetSceneDimension 12.5\n"
+                       "control 25 call BSTR:c.dxf\n= ImportFromFile \n"
+                       "control 26 call BSTR:d.png I2:24 I2:50 R4:4 R4:3 R4:0.5 BSTR:q\n= ExportToFile \n"
+                       "control 27 call BSTR:P BSTR:TilePages=2 R4:1 R4:1.5 R4:7.5 R4:10 BSTR:PrtBorder=0\n= PrintEx 3\n"
+                       "control 28 call I4:4097 I2:1\n= PrintDirect \n"
+                       "control 23 call BSTR:Zap BSTR:x\n= 800a0744 Unrecognized Execute command: Zap\n");
+}
+
+TEST_F(Qvd2coModuleTest, EveryMethodReachesTheControlAndItsErrorsArriveUnchanged)
+{
+    RegisterAll();
+    std::ofstream(dir.File("exists.qvd")) << "x";
+    std::ofstream(dir.File("bad.dxf")) << "0\nSECTION\n2\nNOPE\n";
+    const HostRun run = Script(std::string(kReport) + R"JS(
+var o = new ActiveXObject("QVD2CO.QVD");
+report("import", function () { o.ImportFromFile(d + "/scene.dxf"); return o.IsDrawingEmpty; });
+console.log("width", o.GetSceneDimension(0, "Feet") > 1, "metres", o.GetSceneDimension(0, "M") < o.GetSceneDimension(0, "Feet"));
+var text = o.StoreToString();
+var bytes = o.StoreToByteArray();
+console.log("text", typeof text, text.length > 100, "bytes", bytes.byteLength * 2 === text.length);
+report("store file", function () { o.StoreToFile(d + "/scene.qvd"); });
+report("export", function () { o.ExportToFile(d + "/scene.png", 24, 50, 4, 3, 0.2, ""); });
+report("execute", function () { return o.Execute("SelectStreetTools", "+"); });
+report("erase", function () { o.EraseDrawing(); return o.IsDrawingEmpty; });
+report("load string", function () { o.LoadFromString(text); return o.IsDrawingEmpty; });
+o.EraseDrawing();
+report("load bytes", function () { o.LoadFromByteArray(bytes); return o.IsDrawingEmpty; });
+o.EraseDrawing();
+report("load file", function () { o.LoadFromFile(d + "/scene.qvd"); return o.IsDrawingEmpty; });
+report("same text", function () { return o.StoreToString() === text; });
+
+// Each failing call made on the object and on a control of its own: the same code and text.
+var c = new ActiveXObject("QVDRAWX.QvdrawXCtrl.1");
+c.LoadFromString(text);
+var failing = [
+    ["LoadFromByteArray", [new Uint8Array([1, 2, 3]).buffer]],
+    ["LoadFromString", ["ABCD"]],
+    ["LoadFromFile", [d + "/none.qvd"]],
+    ["StoreToFile", [d + "/exists.qvd"]],
+    ["StoreToFile", [d + "/no/such/folder.qvd"]],
+    ["ExportToFile", [d + "/exists.qvd", 24, 50, 4, 3, 0.2, ""]],
+    ["ExportToFile", [d + "/pic.xyz", 24, 50, 4, 3, 0.2, ""]],
+    ["ImportFromFile", [d + "/bad.dxf "]],
+    ["ImportFromFile", [d + "/bad.dxf"]],
+    ["Execute", ["Zap", ""]],
+    ["GetSceneDimension", ["wide", "Feet"]],
+    ["PrintEx", [" No Such Printer ", "", 1, 1, 7.5, 10, ""]],
+    ["PrintEx", ["", "TilePages=2", 1, 1, 7.5, 10, ""]],
+    ["PrintDirect", [12345, 1]]
+];
+failing.forEach(function (call) {
+    function raised(target) {
+        try { target[call[0]].apply(target, call[1]); return "no error"; }
+        catch (e) { return (e.number >>> 0).toString(16) + " " + e.description; }
+    }
+    var fromObject = raised(o), fromControl = raised(c);
+    console.log(call[0], fromObject === fromControl ? "same" : "differs: " + fromControl, fromObject);
+});
+)JS");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string d = dir.Path();
+    EXPECT_EQ(run.out,
+              "import ok false\n"
+              "width true metres true\n"
+              "text string true bytes true\n"
+              "store file ok \n"
+              "export ok \n"
+              "execute ok 0\n"
+              "erase ok true\n"
+              "load string ok false\n"
+              "load bytes ok false\n"
+              "load file ok false\n"
+              "same text ok true\n"
+              "LoadFromByteArray same 800a044c Error: Unable to read this drawing.\n"
+              "This file was not created by Corvane Draw or the drawing has been corrupted. \n"
+              "LoadFromString same 800a04b0 Error: Unable to read this drawing.\n"
+              "This file was not created by Corvane Draw or the drawing has been corrupted. \n"
+              "LoadFromFile same 800a0514 Unable to open " + d + "/none.qvd\n"
+              "StoreToFile same 800a0578 StoreToFile:  File already exists\n"
+              "StoreToFile same 800a0578 StoreToFile Err: 3\n"
+              "ExportToFile same 800a05dc ExportToFile: File already exists\n"
+              "ExportToFile same 800a05e6 ExportToFile: Unsupported file extension\n"
+              "File Name: " + d + "/pic.xyz\n"
+              "Settings: 24, 50\n"
+              "Options: \n"
+              "ImportFromFile same 800a0640 Drawing import error: Unrecognized file extension\n"
+              "ImportFromFile same 800a064a No shapes found in import file\n"
+              "Execute same 800a0744 Unrecognized Execute command: Zap\n"
+              "GetSceneDimension same 80020005 Type mismatch\n"
+              "PrintEx same 800a07da Printer cannot be accessed: No Such Printer\n"
+              "PrintEx same 800a07e4 Printer cannot be accessed\n"
+              "PrintDirect same 80070057 PrintDirect: unknown device context handle 12345\n");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("scene.png")));
+}
+
+TEST_F(Qvd2coModuleTest, TwoObjectsHoldTwoIndependentDrawings)
+{
+    RegisterAll();
+    const HostRun run = Script(R"JS(
+var a = new ActiveXObject("QVD2CO.QVD");
+var b = new ActiveXObject("QVD2CO.QVD");
+a.ImportFromFile(d + "/scene.dxf");
+console.log("imported into a:", a.IsDrawingEmpty, b.IsDrawingEmpty);
+b.LoadFromString(a.StoreToString());
+a.EraseDrawing();
+console.log("a erased:", a.IsDrawingEmpty, b.IsDrawingEmpty);
+a.PrintRectangleLeft = 2;
+b.EditorWindowTop = 99;
+console.log("properties:", a.PrintRectangleLeft, b.PrintRectangleLeft, a.EditorWindowTop, b.EditorWindowTop);
+)JS");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "imported into a: false true\n"
+                       "a erased: true false\n"
+                       "properties: 2 1 10 99\n");
+}
+
+TEST_F(Qvd2coModuleTest, WithoutTheStandardControlEveryMemberAnswersItsDefault)
+{
+    Register(CORVANE_COM_LIBRARY);
+    Register(CORVANE_QVD2CO_MODULE);
+    const HostRun run = Script(std::string(kReport) + kWriteEveryProperty + R"JS(
+var o = new ActiveXObject("QVD2CO.QVD");
+writeEveryProperty(o);
+console.log("IsDrawingEmpty", o.IsDrawingEmpty);
+console.log("QvdrawVersion", JSON.stringify(o.QvdrawVersion));
+report("write IsDrawingEmpty", function () { o.IsDrawingEmpty = false; });
+report("OpenDrawingEditor", function () { return o.OpenDrawingEditor(); });
+report("EraseDrawing", function () { return o.EraseDrawing(); });
+report("LoadFromByteArray", function () { return o.LoadFromByteArray(new Uint8Array([1, 2, 3]).buffer); });
+report("LoadFromString", function () { return o.LoadFromString("ABCD"); });
+report("LoadFromFile", function () { return o.LoadFromFile(d + "/none.qvd"); });
+report("StoreToByteArray", function () { return typeof o.StoreToByteArray(); });
+report("StoreToString", function () { return typeof o.StoreToString(); });
+report("StoreToFile", function () { return o.StoreToFile(d + "/stored.qvd"); });
+report("Execute", function () { return typeof o.Execute("Zap", ""); });
+report("GetSceneDimension", function () { return o.GetSceneDimension(0, "Feet"); });
+report("ImportFromFile", function () { return o.ImportFromFile(d + "/scene.dxf"); });
+report("ExportToFile", function () { return o.ExportToFile(d + "/scene.png", 24, 50, 4, 3, 0.2, ""); });
+report("PrintEx", function () { return o.PrintEx("", "", 1, 1, 7.5, 10, ""); });
+report("PrintDirect", function () { return o.PrintDirect(12345, 1); });
+)JS");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "PrintRectangleLeft 0 0\n"
+                       "PrintRectangleRight 0 0\n"
+                       "PrintRectangleTop 0 0\n"
+                       "PrintRectangleBottom 0 0\n"
+                       "PrintRectangleMargin 0 0\n"
+                       "EditorWindowLeft 0 0\n"
+                       "EditorWindowRight 0 0\n"
+                       "EditorWindowTop 0 0\n"
+                       "EditorWindowBottom 0 0\n"
+                       "ShowDrawingTemplates true true\n"
+                       "MaximizeEditorWindow true true\n"
+                       "IsDrawingEmpty true\n"
+                       "QvdrawVersion \"\"\n"
+                       "write IsDrawingEmpty 383 \"Property is read-only\"\n"
+                       "OpenDrawingEditor ok \n"
+                       "EraseDrawing ok \n"
+                       "LoadFromByteArray ok \n"
+                       "LoadFromString ok \n"
+                       "LoadFromFile ok \n"
+                       "StoreToByteArray ok undefined\n"
+                       "StoreToString ok undefined\n"
+                       "StoreToFile ok \n"
+                       "Execute ok undefined\n"
+                       "GetSceneDimension ok 0\n"
+                       "ImportFromFile ok \n"
+                       "ExportToFile ok \n"
+                       "PrintEx ok 0\n"
+                       "PrintDirect ok \n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("stored.qvd")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("scene.png")));
+}
+
+} // namespace
