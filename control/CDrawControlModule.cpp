@@ -36,11 +36,17 @@ bool CDrawControlModule::InitInstance()
     const std::string path = m_com.GetModulePath();
     const std::size_t cut = path.find_last_of("/\\");
     m_moduleFolder = cut == std::string::npos ? std::string() : path.substr(0, cut);
+    // The class library's default help file: the module's own name with ".hlp".
+    const std::size_t dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (cut == std::string::npos || dot > cut);
+    m_helpFilePath = (hasExtension ? path.substr(0, dot) : path) + ".hlp";
 
     // The engine's application object is this module's record from now on.
     m_previousApp = SetTheApp(&m_app);
-    SetDeliverable(Deliverable::Control);
-    SetProfileFileInWindowsDir(kProfileFileName);
+    SetDeliverable(m_edition->deliverable);
+    SetProfileFileInWindowsDir(DeliverableProfileFileName());
+    if (m_edition->moduleHelpFile)
+        SetHelpFilePath(m_moduleFolder + "/" + m_edition->moduleHelpFile);
     m_app.m_env.Init();
     m_app.m_strProgramFolder = m_moduleFolder;
     RecomputeIconTextExpansion();
@@ -73,7 +79,7 @@ void CDrawControlModule::SetPalette(std::unique_ptr<CPalette> palette)
 
 HRESULT CDrawControlModule::RegisterServer()
 {
-    if (FAILED(m_com.RegisterTypeLib(CQvdrawXCtrl::TypeLibrary())))
+    if (FAILED(m_com.RegisterTypeLib(CQvdrawXCtrl::TypeLibrary(*m_edition))))
         return SELFREG_E_TYPELIB;
     if (FAILED(m_com.RegisterServer()))
         return SELFREG_E_CLASS;
@@ -82,7 +88,7 @@ HRESULT CDrawControlModule::RegisterServer()
 
 HRESULT CDrawControlModule::UnregisterServer()
 {
-    const TypeLibInfo library = CQvdrawXCtrl::TypeLibrary();
+    const TypeLibInfo library = CQvdrawXCtrl::TypeLibrary(*m_edition);
     if (FAILED(m_com.UnregisterTypeLib(library.guid, library.majorVersion, library.minorVersion, 0)))
         return SELFREG_E_TYPELIB;
     if (FAILED(m_com.UnregisterServer()))

@@ -3,6 +3,7 @@
 // object is in the desktop program (settings store, environment record, coordinate
 // limits, clipboard formats, background brush, colour palette), and it carries the
 // module's lock count and class factories. One per loaded module, made on first use.
+#include "CControlEdition.h"
 #include "CControlShell.h"
 #include "common/application/CQvDrawApp.h"
 #include "platform/com/CComModule.h"
@@ -22,17 +23,23 @@ public:
     CDrawControlModule(const CDrawControlModule&) = delete;
     CDrawControlModule& operator=(const CDrawControlModule&) = delete;
 
+    // The build this module is; set before the module starts (the standard control unless
+    // set).
+    void SetEdition(const CControlEdition& edition) { m_edition = &edition; }
+    const CControlEdition& GetEdition() const { return *m_edition; }
+
     // The module's start, run once before anything of the module is used: module folder,
-    // the profile "qvd2xs.ini" in the system folder, the environment record, then (when
-    // the module start succeeded) the clipboard formats and the background brush, and the
-    // coordinate limits. Returns the module start's result.
+    // the edition's profile ("qvd2xs.ini" or "qvd2xi.ini") in the system folder and, for
+    // an edition with a help file of its own, the help-file path; the environment record,
+    // then (when the module start succeeded) the clipboard formats and the background
+    // brush, and the coordinate limits. Returns the module start's result.
     bool InitInstance();
     // Deletes the background brush and the palette and takes the module's shell away.
     void ExitInstance();
     bool IsStarted() const { return m_started; }
 
-    // Registers the type library, then every class factory: S_OK, SELFREG_E_TYPELIB or
-    // SELFREG_E_CLASS.
+    // Registers the edition's type library, then every class factory: S_OK,
+    // SELFREG_E_TYPELIB or SELFREG_E_CLASS.
     HRESULT RegisterServer();
     // Removes the type library, then every class factory, with the same codes.
     HRESULT UnregisterServer();
@@ -42,13 +49,15 @@ public:
     CControlShell& Shell() { return m_shell; }
     CQvDrawApp& App() { return m_app; }
     const std::string& GetModuleFolder() const { return m_moduleFolder; }
+    // The module's help file: the module's path with the extension ".hlp" until an
+    // edition with a help file of its own names one in the module's folder.
+    const std::string& GetHelpFilePath() const { return m_helpFilePath; }
+    void SetHelpFilePath(const std::string& path) { m_helpFilePath = path; }
     CBrush* GetBackgroundBrush() const { return m_backgroundBrush.get(); }
     // Null until an editor frame needs one.
     CPalette* GetPalette() const { return m_palette.get(); }
     void SetPalette(std::unique_ptr<CPalette> palette);
 
-    // The profile file this kind of control reads.
-    static constexpr const char* kProfileFileName = "qvd2xs.ini";
     static constexpr UINT kBackgroundBitmap = 125;
     static constexpr COLORREF kNoBitmapColor = 0xFFFFFF;
 
@@ -62,7 +71,9 @@ private:
     CControlShell m_shell;
     kDesktopShell* m_previousShell = nullptr;
     bool m_shellInstalled = false;
+    const CControlEdition* m_edition = &CControlEdition::Standard();
     std::string m_moduleFolder;
+    std::string m_helpFilePath;
     std::unique_ptr<CPalette> m_palette;
     std::unique_ptr<CBrush> m_backgroundBrush;
     bool m_started = false;

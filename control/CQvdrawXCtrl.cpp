@@ -2,6 +2,7 @@
 #include "CControlDoc.h"
 #include "CControlEditorFrame.h"
 #include "CDrawControlModule.h"
+#include "CPropPagePrint.h"
 #include "PrinterDevHandles.h"
 #include "kPrintJob.h"
 #include "common/application/CQvDrawApp.h"
@@ -42,6 +43,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -58,25 +60,25 @@ std::string TrimWhiteSpace(const std::string& text)
     return std::string(begin, end);
 }
 
-TypeAttributes DispatchType()
+TypeAttributes DispatchType(const CControlEdition& edition)
 {
     TypeAttributes type;
-    type.guid = GUID::FromText(CQvdrawXCtrl::kDispatchIid);
+    type.guid = GUID::FromText(edition.dispatchIid);
     type.majorVersion = 2;
     type.minorVersion = 1;
     type.lcid = 0x409;
-    type.name = "_DQvdrawX";
-    type.helpString = "Dispatch interface for QVD Standard Control 2.1";
-    type.helpFile = "qvdrawxdev.chm";
+    type.name = edition.dispatchName;
+    type.helpString = edition.dispatchHelpString;
+    type.helpFile = edition.typeLibHelpFile;
     return type;
 }
 
-TypeAttributes EventType()
+TypeAttributes EventType(const CControlEdition& edition)
 {
-    TypeAttributes type = DispatchType();
-    type.guid = GUID::FromText(CQvdrawXCtrl::kEventIid);
-    type.name = "_DQvdrawXEvents";
-    type.helpString = "Event interface for QVD Standard Control 2.1";
+    TypeAttributes type = DispatchType(edition);
+    type.guid = GUID::FromText(edition.eventIid);
+    type.name = edition.eventName;
+    type.helpString = edition.eventHelpString;
     return type;
 }
 
@@ -96,23 +98,27 @@ bool VariantToString(const VARIANT& value, std::string& text)
 
 } // namespace
 
-TypeLibInfo CQvdrawXCtrl::TypeLibrary()
+TypeLibInfo CQvdrawXCtrl::TypeLibrary(const CControlEdition& edition)
 {
     TypeLibInfo info;
-    info.guid = GUID::FromText(kTypeLib);
+    info.guid = GUID::FromText(edition.typeLib);
     info.majorVersion = 2;
     info.minorVersion = 1;
     info.lcid = 0x409;
-    info.helpString = "QVD Standard Control Module 2.1";
-    info.helpFile = "qvdrawxdev.chm";
+    info.helpString = edition.typeLibHelpString;
+    info.helpFile = edition.typeLibHelpFile;
     return info;
 }
 
-const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Table()
+const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Table(const CControlEdition& edition)
 {
-    static const CDispatchMap<CQvdrawXCtrl> table = [] {
+    // One table per edition, built on first use and kept for the module's life.
+    static std::map<const CControlEdition*, std::unique_ptr<CDispatchMap<CQvdrawXCtrl>>> tables;
+    std::unique_ptr<CDispatchMap<CQvdrawXCtrl>>& found = tables[&edition];
+    if (!found) {
+        found = std::make_unique<CDispatchMap<CQvdrawXCtrl>>();
         using C = CQvdrawXCtrl;
-        CDispatchMap<C> t;
+        CDispatchMap<C>& t = *found;
         const auto floatProperty = [&t](const char* name, DISPID id, float C::*member, std::uint32_t help) {
             t.Property(name, id, VT_R4, [member](C& c) { return VariantFromR4(c.*member); },
                        [member](C& c, const VARIANT& v) {
@@ -153,54 +159,58 @@ const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Table()
         t.ReadOnlyProperty("QvdrawVersion", 14, VT_BSTR,
                            [](C& c) { return VariantFromString(c.GetQvdrawVersion()); }, "", 140);
         COleControl::AddStockBackColor(t, 130);
-        t.Method("OpenDrawingEditor", 15, VT_EMPTY, {}, [](C& c, DispatchCall&) { c.OpenDrawingEditor(); }, "", 300);
-        t.Method("EraseDrawing", 16, VT_EMPTY, {}, [](C& c, DispatchCall&) { c.EraseDrawing(); }, "", 310);
-        t.Method("LoadFromByteArray", 17, VT_EMPTY, {VT_VARIANT},
-                 [](C& c, DispatchCall& call) { c.LoadFromByteArray(call.Arg(0)); }, "", 320, {"DrawingData"});
-        t.Method("LoadFromString", 18, VT_EMPTY, {VT_VARIANT},
-                 [](C& c, DispatchCall& call) { c.LoadFromString(call.Arg(0)); }, "", 330, {"DrawingData"});
-        t.Method("LoadFromFile", 19, VT_EMPTY, {VT_BSTR},
-                 [](C& c, DispatchCall& call) { c.LoadFromFile(call.Text(0)); }, "", 340, {"FileName"});
-        t.Method("StoreToByteArray", 20, VT_VARIANT, {},
-                 [](C& c, DispatchCall& call) { call.SetResult(c.StoreToByteArray()); }, "", 350);
-        t.Method("StoreToString", 21, VT_VARIANT, {},
-                 [](C& c, DispatchCall& call) { call.SetResult(c.StoreToString()); }, "", 360);
-        t.Method("StoreToFile", 22, VT_EMPTY, {VT_BSTR},
-                 [](C& c, DispatchCall& call) { c.StoreToFile(call.Text(0)); }, "", 370, {"FileName"});
-        t.Method("Execute", 23, VT_VARIANT, {VT_BSTR, VT_VARIANT},
-                 [](C& c, DispatchCall& call) { call.SetResult(c.Execute(call.Text(0), call.Arg(1))); }, "", 380,
-                 {"Command", "Parm"});
-        t.Method("GetSceneDimension", 24, VT_R4, {VT_I2, VT_BSTR},
-                 [](C& c, DispatchCall& call) {
-                     call.SetResult(VariantFromR4(c.GetSceneDimension(call.I2(0), call.Text(1))));
-                 },
-                 "", 390, {"Dimension", "Units"});
-        t.Method("ImportFromFile", 25, VT_EMPTY, {VT_BSTR},
-                 [](C& c, DispatchCall& call) { c.ImportFromFile(call.Text(0)); }, "", 400, {"FileName"});
-        t.Method("ExportToFile", 26, VT_EMPTY, {VT_BSTR, VT_I2, VT_I2, VT_R4, VT_R4, VT_R4, VT_BSTR},
-                 [](C& c, DispatchCall& call) {
-                     c.ExportToFile(call.Text(0), call.I2(1), call.I2(2), call.R4(3), call.R4(4), call.R4(5),
-                                    call.Text(6));
-                 },
-                 "", 410,
-                 {"FileName", "ColorBitsPerPixel", "PixelsPerInch", "Width", "Height", "Margin", "Options"});
-        t.Method("PrintEx", 27, VT_I2, {VT_BSTR, VT_BSTR, VT_R4, VT_R4, VT_R4, VT_R4, VT_BSTR},
-                 [](C& c, DispatchCall& call) {
-                     call.SetResult(VariantFromI2(c.PrintEx(call.Text(0), call.Text(1), call.R4(2), call.R4(3),
-                                                            call.R4(4), call.R4(5), call.Text(6))));
-                 },
-                 "", 420,
-                 {"PrinterName", "ScaleOptions", "PrintRectangleLeft", "PrintRectangleTop", "PrintRectangleRight",
-                  "PrintRectangleBottom", "Options"});
-        t.Method("PrintDirect", 28, VT_EMPTY, {VT_I4, VT_I2},
-                 [](C& c, DispatchCall& call) {
-                     c.PrintDirect(static_cast<std::uint32_t>(call.I4(0)), call.I2(1));
-                 },
-                 "", 430, {"PrinterDCHandle", "PrintMonochrome"});
-        t.Method("AboutBox", DISPID_ABOUTBOX, VT_EMPTY, {}, [](C& c, DispatchCall&) { c.AboutBox(); }, "", 440);
-        return t;
-    }();
-    return table;
+        // A method the edition does not list is left out; the rest take its identifiers.
+        const auto method = [&t, &edition](const char* name, VARTYPE result, std::vector<VARTYPE> arguments,
+                                           CDispatchMap<C>::Call call, std::uint32_t help,
+                                           std::vector<std::string> argumentNames = {}) {
+            DISPID id = 0;
+            if (edition.FindMethod(name, id))
+                t.Method(name, id, result, std::move(arguments), std::move(call), "", help,
+                         std::move(argumentNames));
+        };
+        method("OpenDrawingEditor", VT_EMPTY, {}, [](C& c, DispatchCall&) { c.OpenDrawingEditor(); }, 300);
+        method("EraseDrawing", VT_EMPTY, {}, [](C& c, DispatchCall&) { c.EraseDrawing(); }, 310);
+        method("LoadFromByteArray", VT_EMPTY, {VT_VARIANT},
+               [](C& c, DispatchCall& call) { c.LoadFromByteArray(call.Arg(0)); }, 320, {"DrawingData"});
+        method("LoadFromString", VT_EMPTY, {VT_VARIANT},
+               [](C& c, DispatchCall& call) { c.LoadFromString(call.Arg(0)); }, 330, {"DrawingData"});
+        method("LoadFromFile", VT_EMPTY, {VT_BSTR},
+               [](C& c, DispatchCall& call) { c.LoadFromFile(call.Text(0)); }, 340, {"FileName"});
+        method("StoreToByteArray", VT_VARIANT, {},
+               [](C& c, DispatchCall& call) { call.SetResult(c.StoreToByteArray()); }, 350);
+        method("StoreToString", VT_VARIANT, {},
+               [](C& c, DispatchCall& call) { call.SetResult(c.StoreToString()); }, 360);
+        method("StoreToFile", VT_EMPTY, {VT_BSTR},
+               [](C& c, DispatchCall& call) { c.StoreToFile(call.Text(0)); }, 370, {"FileName"});
+        method("Execute", VT_VARIANT, {VT_BSTR, VT_VARIANT},
+               [](C& c, DispatchCall& call) { call.SetResult(c.Execute(call.Text(0), call.Arg(1))); }, 380,
+               {"Command", "Parm"});
+        method("GetSceneDimension", VT_R4, {VT_I2, VT_BSTR},
+               [](C& c, DispatchCall& call) {
+                   call.SetResult(VariantFromR4(c.GetSceneDimension(call.I2(0), call.Text(1))));
+               }, 390, {"Dimension", "Units"});
+        method("ImportFromFile", VT_EMPTY, {VT_BSTR},
+               [](C& c, DispatchCall& call) { c.ImportFromFile(call.Text(0)); }, 400, {"FileName"});
+        method("ExportToFile", VT_EMPTY, {VT_BSTR, VT_I2, VT_I2, VT_R4, VT_R4, VT_R4, VT_BSTR},
+               [](C& c, DispatchCall& call) {
+                   c.ExportToFile(call.Text(0), call.I2(1), call.I2(2), call.R4(3), call.R4(4), call.R4(5),
+                                  call.Text(6));
+               }, 410,
+               {"FileName", "ColorBitsPerPixel", "PixelsPerInch", "Width", "Height", "Margin", "Options"});
+        method("PrintEx", VT_I2, {VT_BSTR, VT_BSTR, VT_R4, VT_R4, VT_R4, VT_R4, VT_BSTR},
+               [](C& c, DispatchCall& call) {
+                   call.SetResult(VariantFromI2(c.PrintEx(call.Text(0), call.Text(1), call.R4(2), call.R4(3),
+                                                          call.R4(4), call.R4(5), call.Text(6))));
+               }, 420,
+               {"PrinterName", "ScaleOptions", "PrintRectangleLeft", "PrintRectangleTop", "PrintRectangleRight",
+                "PrintRectangleBottom", "Options"});
+        method("PrintDirect", VT_EMPTY, {VT_I4, VT_I2},
+               [](C& c, DispatchCall& call) {
+                   c.PrintDirect(static_cast<std::uint32_t>(call.I4(0)), call.I2(1));
+               }, 430, {"PrinterDCHandle", "PrintMonochrome"});
+        method("AboutBox", VT_EMPTY, {}, [](C& c, DispatchCall&) { c.AboutBox(); }, 440);
+    }
+    return *found;
 }
 
 const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Events()
@@ -213,10 +223,11 @@ const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Events()
     return events;
 }
 
-CQvdrawXCtrl::CQvdrawXCtrl()
-    : COleControl(TheControlModule().Com(), Table(), DispatchType(), kProgId, this)
+CQvdrawXCtrl::CQvdrawXCtrl(const CControlEdition& edition)
+    : COleControl(TheControlModule().Com(), Table(edition), DispatchType(edition), edition.progId, this),
+      m_edition(edition)
 {
-    EnableEvents(Events(), EventType());
+    EnableEvents(Events(), EventType(edition));
     m_rcPainted.SetEmpty();
     m_pDoc = std::make_unique<CControlDoc>();
     m_pDoc->CreateDefaultContents();
@@ -232,8 +243,8 @@ CQvdrawXCtrl::~CQvdrawXCtrl()
 
 std::vector<CLSID> CQvdrawXCtrl::GetPropPageIDs() const
 {
-    return {GUID::FromText("{E7341457-6CAD-4BC0-A3C9-D8839DC00379}"),
-            GUID::FromText("{02565E69-74CE-4C45-BB37-A8F38E87F3B3}"), GUID::FromText(kColorPageClsid)};
+    return {GUID::FromText(m_edition.generalPageClsid), GUID::FromText(CPropPagePrint::kClsid),
+            GUID::FromText(kColorPageClsid)};
 }
 
 bool CQvdrawXCtrl::GetPrintArea(float& width, float& height, float& margin) const
@@ -702,19 +713,29 @@ std::string CQvdrawXCtrl::GetQvdrawVersion() const
 VARIANT CQvdrawXCtrl::Execute(const std::string& command, const VARIANT& parm)
 {
     using Load = void (kTemplateLists::*)(const std::string&);
-    static const std::pair<const char*, Load> commands[] = {
-        {"SelectTemplateFolders", &kTemplateLists::LoadTemplateFolders},
-        {"SelectEmptyTemplate", &kTemplateLists::LoadDefaultTemplate},
-        {"SelectStreetTools", &kTemplateLists::LoadStreetToolSets},
-        {"SelectSymbolSets", &kTemplateLists::LoadSymbolGroups},
-        {"NotifyNames", &kTemplateLists::SetNameList},
+    struct Command
+    {
+        const char* name;
+        Load load;
+        bool namesFiles; // the text names files and folders the editor reads
     };
-    for (const auto& [name, load] : commands) {
-        if (command != name)
+    static const Command commands[] = {
+        {"SelectTemplateFolders", &kTemplateLists::LoadTemplateFolders, true},
+        {"SelectEmptyTemplate", &kTemplateLists::LoadDefaultTemplate, true},
+        {"SelectStreetTools", &kTemplateLists::LoadStreetToolSets, true},
+        {"SelectSymbolSets", &kTemplateLists::LoadSymbolGroups, true},
+        {"NotifyNames", &kTemplateLists::SetNameList, false},
+    };
+    for (const Command& entry : commands) {
+        if (command != entry.name)
             continue;
         std::string text;
-        if (VariantToString(parm, text))
-            (m_lists.*load)(text);
+        if (VariantToString(parm, text)) {
+            // A web page chooses no file on the user's machine: the settings' lists.
+            if (entry.namesFiles && m_edition.safeForPages)
+                text.clear();
+            (m_lists.*entry.load)(text);
+        }
         return VariantFromI4(0);
     }
     ThrowError(1860, "Unrecognized Execute command: " + command);

@@ -4,7 +4,9 @@
 // automation interface _DQvdrawX: the print rectangle, editor window and template
 // properties, the drawing's load and store as a file, a string or a byte array, DXF
 // import, image export and the configuration commands of Execute. A failing method
-// raises an automation error with a code from 1100 to 2060 and a text.
+// raises an automation error with a code from 1100 to 2060 and a text. The internet
+// edition is this class with the edition's identifiers and its reduced interface.
+#include "CControlEdition.h"
 #include "common/application/kPrintAreaSource.h"
 #include "common/application/kTemplateLists.h"
 #include "common/geometry/SRect.h"
@@ -21,20 +23,17 @@ class kDrawing;
 class CQvdrawXCtrl : public COleControl, public kPrintAreaSource
 {
 public:
-    CQvdrawXCtrl();
+    explicit CQvdrawXCtrl(const CControlEdition& edition = ClassEdition());
     ~CQvdrawXCtrl() override;
 
-    static constexpr const char* kClsid = "{FD1FBD2D-C7A7-4213-8F6F-A994DB5D0D52}";
-    static constexpr const char* kProgId = "QVDRAWX.QvdrawXCtrl.1";
-    static constexpr const char* kTypeName = "QVD Standard Control 2.1";
-    static constexpr const char* kTypeLib = "{A0553CFB-7FDE-48E9-A719-400C7A2E5DAA}";
-    static constexpr const char* kDispatchIid = "{7F35ABB2-2E25-4717-BD5D-07A8AA349BC0}";
-    static constexpr const char* kEventIid = "{FA2F9685-5396-4D84-831D-88855442D1D1}";
+    // The build this class stands for.
+    static const CControlEdition& ClassEdition() { return CControlEdition::Standard(); }
+
     static constexpr const char* kColorPageClsid = CStockColorPage::kClsid;
     static constexpr std::uint32_t kMiscStatus = 0x20191;
     // The persisted stream's version: low word 1, high word 2.
     static constexpr DWORD kVersion = 0x20001;
-    static TypeLibInfo TypeLibrary();
+    static TypeLibInfo TypeLibrary(const CControlEdition& edition);
 
     // COleControl
     void OnDraw(CDC& dc, const RECT& bounds) override;
@@ -42,7 +41,7 @@ public:
     void OnResetState() override;
     std::uint32_t GetControlMiscStatus() const override { return kMiscStatus; }
     std::vector<CLSID> GetPropPageIDs() const override;
-    std::string GetUserTypeName() const override { return kTypeName; }
+    std::string GetUserTypeName() const override { return m_edition.typeName; }
 
     // kPrintAreaSource: the print rectangle's width and height and the margin, always;
     // true when width and height are above 0.
@@ -111,7 +110,8 @@ public:
     BOOL m_bMaximizeEditorWindow = TRUE;
 
 private:
-    static const CDispatchMap<CQvdrawXCtrl>& Table();
+    // The edition's dispatch interface: every property, and the methods it lists.
+    static const CDispatchMap<CQvdrawXCtrl>& Table(const CControlEdition& edition);
     static const CDispatchMap<CQvdrawXCtrl>& Events();
 
     // The drawing the control shows; null when the workbook has none there.
@@ -123,6 +123,7 @@ private:
     // The probe before a file is written: an error unless the file is not there.
     static void ProbeNewFile(const std::string& name, HRESULT code, const std::string& existsText, const char* errorFormat);
 
+    const CControlEdition& m_edition;
     bool m_bEditorOpen = false;
     kTemplateLists m_lists;
     std::unique_ptr<CControlDoc> m_pDoc;

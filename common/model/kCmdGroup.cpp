@@ -141,7 +141,9 @@ int kCmdGroup::Do(kIntContext& context)
 
     m_viewBefore = VisibleWorldRect(context);
     const int ok = RunCommands(context);
-    if (!m_recalcCommands.empty())
+    // A failed step was taken back whole; a re-cut would still change the streets (new
+    // area ids) in a step that is dropped.
+    if (ok && !m_recalcCommands.empty())
         m_recalcCommands.front()->Do(context);
     m_bExecuted = ok ? 1 : 0;
     if (ok) {

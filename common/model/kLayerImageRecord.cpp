@@ -65,7 +65,10 @@ kLayerImageRecord::LayerReading kLayerImageRecord::ReadingOf(const std::vector<I
     return reading;
 }
 
-kLayerImageRecord::kLayerImageRecord(kLayer& layer) : m_before(ImagesOf(layer)) {}
+kLayerImageRecord::kLayerImageRecord(kLayer& layer)
+    : m_before(ImagesOf(layer)), m_beforeNextId(layer.Members().GetNextId())
+{
+}
 
 kLayerImageRecord::~kLayerImageRecord() = default;
 
@@ -73,6 +76,7 @@ bool kLayerImageRecord::Finish(kLayer& layer)
 {
     std::vector<Image> before = std::move(m_before);
     std::vector<Image> after = ImagesOf(layer);
+    m_afterNextId = layer.Members().GetNextId();
     // A member whose image could not be taken could not be put back: no record then.
     const auto missing = [](const Image& image) { return !image.state; };
     if (std::any_of(before.begin(), before.end(), missing) || std::any_of(after.begin(), after.end(), missing))
@@ -122,7 +126,8 @@ bool kLayerImageRecord::PutBack(kLayer& layer, bool toBefore)
     kShapeSelList& members = layer.Members();
     // The whole layer must read as the side it comes from (no member changed, came or
     // went since); the members to come back are made before anything changes.
-    if (ReadingOf(ImagesOf(layer)) != (toBefore ? m_afterReading : m_beforeReading))
+    if (members.GetNextId() != (toBefore ? m_afterNextId : m_beforeNextId) ||
+        ReadingOf(ImagesOf(layer)) != (toBefore ? m_afterReading : m_beforeReading))
         return false;
     std::vector<std::pair<const Change*, std::unique_ptr<kShape>>> made;
     for (const Change& change : m_changes) {
@@ -165,5 +170,12 @@ bool kLayerImageRecord::PutBack(kLayer& layer, bool toBefore)
             placeable->second.release();
         made.erase(placeable);
     }
+    // The order as it was, whichever members stood next to those put back; the counter
+    // as it was, which the rebuild's new members had moved on.
+    std::vector<int> order;
+    for (const auto& [id, hash] : toBefore ? m_beforeReading : m_afterReading)
+        order.push_back(id);
+    members.Arrange(order);
+    members.SetNextId(toBefore ? m_beforeNextId : m_afterNextId);
     return true;
 }

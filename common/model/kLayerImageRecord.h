@@ -1,9 +1,10 @@
 #pragma once
 // The record of a rebuild made from images of the layer's members: every member is
 // imaged before and after the rebuild and those whose bytes changed, came or went are
-// kept. Sides are put in place only while the whole layer reads (by a hash of each
-// member's record) as the other side. It serves any streets layer; one that knows what
-// its rebuild changes keeps a smaller record of its own.
+// kept, with the members' order and id counter. Sides are put in place only while the
+// whole layer reads (by a hash of each member's record, and its counter) as the other
+// side. It serves any streets layer; one that knows what its rebuild changes keeps a
+// smaller record of its own.
 #include "kCmd.h"
 #include "kStreetsRebuildRecord.h"
 
@@ -50,4 +51,7 @@ private:
     std::vector<Change> m_changes;
     LayerReading m_beforeReading;
     LayerReading m_afterReading;
+    // The members' id counter on each side (a rebuild's new curb returns move it on).
+    int m_beforeNextId = 0;
+    int m_afterNextId = 0;
 };

@@ -347,6 +347,18 @@ void StreetRebuildCache::Discard(int streetId, std::vector<std::unique_ptr<kShap
     gone.clear();
 }
 
+void StreetRebuildCache::CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was)
+{
+    if (m_pRecord)
+        m_pRecord->CornerMoved(corner, was);
+}
+
+void StreetRebuildCache::CornerMoving(const kCrbRet& corner)
+{
+    if (m_pRecord)
+        m_pRecord->CornerMoved(corner, corner.GetPlacement());
+}
+
 void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zones)
 {
     if (zones.empty())

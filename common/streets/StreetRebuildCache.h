@@ -144,6 +144,12 @@ public:
     // What a stage took out of the street's components (0: out of the layer) goes to
     // the record, or is deleted without one; the list is left empty.
     void Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone);
+    // A record reads the curb returns a rebuild moves and only those: a stage tells it
+    // of each old curb return (a member of the layer) it moved, with where it stood
+    // (was), or is about to move.
+    bool Recording() const { return m_pRecord != nullptr; }
+    void CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was);
+    void CornerMoving(const kCrbRet& corner);
 
     // Opens this rebuild's corners of the two borders. When both streets are unchanged
     // (as the caller asked Unchanged) and the last rebuild cut the same two borders, its

@@ -231,9 +231,14 @@ void kBorderIntersectColl::OnCornerHit(StreetRebuildCache::Corner& corner)
         corner.tangent2 = b2.GetEdge()->Stripe().PointAtDistance(t2);
         corner.tangentPos2 = t2;
     }
+    // An old curb return that moves is read by the rebuild's record where it stood.
+    const bool recorded = match && m_pCache && m_pCache->Recording();
     if (!match)
         match = new kCrbRet();
-    match->Update(corner.point, street1, edge1, corner.pos1, t1, corner.tangent1, street2, edge2, corner.pos2, t2,
-                  corner.tangent2);
+    kCrbRet::Placement was;
+    if (match->Update(corner.point, street1, edge1, corner.pos1, t1, corner.tangent1, street2, edge2, corner.pos2,
+                      t2, corner.tangent2, recorded ? &was : nullptr) &&
+        recorded)
+        m_pCache->CornerMoved(*match, was);
     m_newCurbReturns.push_back(match);
 }

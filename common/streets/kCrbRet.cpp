@@ -99,12 +99,20 @@ void kCrbRet::Update(const SPoint& apex, int street1Id, const kSCStrp& edge1, do
            street2Id, edge2.GetId(), crossPos2, tangentPos2, edge2.Stripe().PointAtDistance(tangentPos2));
 }
 
-void kCrbRet::Update(const SPoint& apex, int street1Id, int edge1Id, double crossPos1, double tangentPos1,
+bool kCrbRet::Update(const SPoint& apex, int street1Id, int edge1Id, double crossPos1, double tangentPos1,
                      const SPoint& tangent1, int street2Id, int edge2Id, double crossPos2, double tangentPos2,
-                     const SPoint& tangent2)
+                     const SPoint& tangent2, Placement* was)
 {
+    const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
     // The flattened curve stands while its three points do.
-    if (m_apex != apex || m_tangent1 != tangent1 || m_tangent2 != tangent2)
+    const bool moves = m_apex != apex || m_tangent1 != tangent1 || m_tangent2 != tangent2;
+    const bool changes = moves || m_street1 != street1Id || m_edge1 != edge1Id || m_street2 != street2Id ||
+                         m_edge2 != edge2Id || !same(m_crossPos1, crossPos1) || !same(m_tangentPos1, tangentPos1) ||
+                         !same(m_setback1, std::fabs(crossPos1 - tangentPos1)) || !same(m_crossPos2, crossPos2) ||
+                         !same(m_tangentPos2, tangentPos2) || !same(m_setback2, std::fabs(crossPos2 - tangentPos2));
+    if (changes && was)
+        *was = GetPlacement();
+    if (moves)
         MarkDirty();
     m_apex = apex;
     m_street1 = street1Id;
@@ -119,6 +127,7 @@ void kCrbRet::Update(const SPoint& apex, int street1Id, int edge1Id, double cros
     m_tangentPos2 = tangentPos2;
     m_tangent2 = tangent2;
     m_setback2 = std::fabs(crossPos2 - tangentPos2);
+    return changes;
 }
 
 // --- records ---------------------------------------------------------------------------

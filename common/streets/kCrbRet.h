@@ -41,10 +41,6 @@ public:
     // The same assignments as the constructor on this curb return.
     void Update(const SPoint& apex, int street1Id, const kSCStrp& edge1, double crossPos1, double tangentPos1,
                 int street2Id, const kSCStrp& edge2, double crossPos2, double tangentPos2);
-    // The same, each tangent point already worked out on its edge at the tangent position.
-    void Update(const SPoint& apex, int street1Id, int edge1Id, double crossPos1, double tangentPos1,
-                const SPoint& tangent1, int street2Id, int edge2Id, double crossPos2, double tangentPos2,
-                const SPoint& tangent2);
 
     // What a rebuild sets: the points, the six distances and the four ids. Two are the
     // same when every field has the same bits (a distance that is not a number too).
@@ -59,6 +55,13 @@ public:
     Placement GetPlacement() const;
     // Puts the fields back as they were; the curve is made again.
     void SetPlacement(const Placement& placement);
+
+    // Update with each tangent point already worked out on its edge at the tangent
+    // position. True when a field of the placement takes another value (bit for bit);
+    // then was, when given, first gets the placement as it stood.
+    bool Update(const SPoint& apex, int street1Id, int edge1Id, double crossPos1, double tangentPos1,
+                const SPoint& tangent1, int street2Id, int edge2Id, double crossPos2, double tangentPos2,
+                const SPoint& tangent2, Placement* was = nullptr);
 
     // Version 1, the shape record, then the geometry.
     void Serialize(CArchive& ar) override;

@@ -449,8 +449,12 @@ void CornerStage::Merge()
                     ++p;
                 j = *q++;
             }
-            if (c.Overlaps(Made(j)))
+            if (c.Overlaps(Made(j))) {
+                // The record reads both where they stand before the merge moves them.
+                m_cache.CornerMoving(c);
+                m_cache.CornerMoving(Made(j));
                 c.MergeWith(Made(j));
+            }
         }
     }
 }

@@ -1,39 +1,47 @@
-// The module's class factories and its four entry points. The module starts (settings,
-// profile, clipboard formats) before any entry point does its work.
+// The module's class factories and its four entry points, built once per edition: the
+// standard control, or with CORVANE_INTERNET_EDITION the internet edition. The module
+// starts (settings, profile, clipboard formats) before any entry point does its work.
+#include "control/CControlClassFactory.h"
 #include "control/CDrawControlModule.h"
+#include "control/CPrintPageFactory.h"
 #include "control/CPropPagePrint.h"
+#ifdef CORVANE_INTERNET_EDITION
+#include "control/CQvdrawIXCtrl.h"
+#include "control/CQvdrawIXPropPage.h"
+using Control = CQvdrawIXCtrl;
+using GeneralPage = CQvdrawIXPropPage;
+#else
 #include "control/CQvdrawXCtrl.h"
 #include "control/CQvdrawXPropPage.h"
-#include "platform/com/CClassFactory.h"
+using Control = CQvdrawXCtrl;
+using GeneralPage = CQvdrawXPropPage;
+#endif
 
 namespace {
 
 CDrawControlModule& Module()
 {
     CDrawControlModule& module = TheControlModule();
+    module.SetEdition(Control::ClassEdition());
     module.InitInstance();
     return module;
 }
 
-ClassInfo PageInfo(const char* clsid, const char* progId, const char* typeName)
+const CControlEdition& Edition()
 {
-    return ClassInfo{GUID::FromText(clsid), progId, typeName, "Apartment", 0, 0, false, GUID_NULL, ""};
+    return Control::ClassEdition();
 }
 
-CClassFactory g_controlFactory(TheControlModule().Com(),
-                               ClassInfo{GUID::FromText(CQvdrawXCtrl::kClsid), CQvdrawXCtrl::kProgId,
-                                         CQvdrawXCtrl::kTypeName, "Apartment", CQvdrawXCtrl::kMiscStatus, 1, true,
-                                         GUID::FromText(CQvdrawXCtrl::kTypeLib), "2.1"},
-                               [] { return static_cast<IUnknown*>(static_cast<IDispatch*>(new CQvdrawXCtrl)); });
+CControlClassFactory g_controlFactory(TheControlModule().Com(), Edition(),
+                                      [] { return static_cast<IUnknown*>(static_cast<IDispatch*>(new Control)); });
 
 CClassFactory g_generalPageFactory(TheControlModule().Com(),
-                                   PageInfo(CQvdrawXPropPage::kClsid, CQvdrawXPropPage::kProgId,
-                                            CQvdrawXPropPage::kTypeName),
-                                   [] { return static_cast<IUnknown*>(new CQvdrawXPropPage(Module().Com())); });
+                                   ClassInfo{GUID::FromText(Edition().generalPageClsid), Edition().generalPageProgId,
+                                             Edition().generalPageTypeName, "Apartment", 0, 0, false, GUID_NULL, ""},
+                                   [] { return static_cast<IUnknown*>(new GeneralPage(Module().Com())); });
 
-CClassFactory g_printPageFactory(TheControlModule().Com(),
-                                 PageInfo(CPropPagePrint::kClsid, CPropPagePrint::kProgId, CPropPagePrint::kTypeName),
-                                 [] { return static_cast<IUnknown*>(new CPropPagePrint(Module().Com())); });
+CPrintPageFactory g_printPageFactory(TheControlModule().Com(), Edition(),
+                                     [] { return static_cast<IUnknown*>(new CPropPagePrint(Module().Com())); });
 
 } // namespace
 

@@ -7,6 +7,17 @@ CCategoryManager::CCategoryManager(CComModule& module) : m_module(module) { m_mo
 
 CCategoryManager::~CCategoryManager() { m_module.Unlock(); }
 
+std::string CCategoryManager::CutDescription(const std::string& text)
+{
+    std::size_t end = 0;
+    for (std::size_t n = 0; end < text.size() && n < kMaxDescription; ++n) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    return text.substr(0, end);
+}
+
 HRESULT CCategoryManager::QueryInterface(REFIID iid, void** object)
 {
     if (!object)
@@ -35,15 +46,8 @@ HRESULT CCategoryManager::RegisterCategories(std::uint32_t count, const CATEGORY
     if (count && !categories)
         return E_POINTER;
     for (std::uint32_t i = 0; i < count; ++i) {
-        // Cut to 127 characters (code points), never inside a character.
-        const std::string& text = categories[i].description;
-        std::size_t end = 0;
-        for (std::size_t n = 0; end < text.size() && n < kMaxDescription; ++n) {
-            ++end;
-            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-                ++end;
-        }
-        const HRESULT hr = CRegistry::RegisterCategory(categories[i].catid, categories[i].lcid, text.substr(0, end));
+        const HRESULT hr = CRegistry::RegisterCategory(categories[i].catid, categories[i].lcid,
+                                                       CutDescription(categories[i].description));
         if (FAILED(hr))
             return hr;
     }

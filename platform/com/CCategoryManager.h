@@ -4,6 +4,7 @@
 #include "ComApi.h"
 #include "ICatRegister.h"
 #include <atomic>
+#include <string>
 
 class CComModule;
 
@@ -13,6 +14,9 @@ public:
     static constexpr std::size_t kMaxDescription = 127;
 
     explicit CCategoryManager(CComModule& module);
+
+    // The description's first 127 characters (code points), never cut inside one.
+    static std::string CutDescription(const std::string& text);
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override;

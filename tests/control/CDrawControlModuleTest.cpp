@@ -40,6 +40,8 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
     // In process the module's code is the test program's.
     EXPECT_EQ(module.GetModuleFolder(), std::filesystem::path(module.Com().GetModulePath()).parent_path().string());
     EXPECT_EQ(module.App().m_strProgramFolder, module.GetModuleFolder());
+    // The class library's help file: the module's own name (here without an extension).
+    EXPECT_EQ(module.GetHelpFilePath(), module.Com().GetModulePath() + ".hlp");
 
     EXPECT_EQ(GetClipboardFormatName(module.App().m_cfDrawing), "QVD_Doc6");
     EXPECT_EQ(GetClipboardFormatName(module.App().m_cfShapes), "QVD_Shape + docVer");
@@ -53,6 +55,26 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
     module.ExitInstance();
     EXPECT_EQ(module.GetBackgroundBrush(), nullptr);
     EXPECT_NE(&DesktopShell(), &module.Shell());
+    SetTheApp(nullptr);
+    SetDeliverable(Deliverable::DesktopProgram);
+}
+
+// The internet edition's module: its own profile and per-user folder, and its help file
+// in the module's folder.
+TEST(CDrawControlModuleTest, TheInternetEditionStartsWithItsProfileAndHelpFile)
+{
+    TempDir dir;
+    ScopedEnv system("CORVANE_SYSTEM_DIR", dir.Path());
+    CDrawControlModule module;
+    module.SetEdition(CControlEdition::Internet());
+    ASSERT_TRUE(module.InitInstance());
+    EXPECT_EQ(&module.GetEdition(), &CControlEdition::Internet());
+    EXPECT_EQ(GetDeliverable(), Deliverable::InternetControl);
+    EXPECT_TRUE(IsControlBuild());
+    EXPECT_EQ(GetProfileFilePath(), dir.Path() + "\\qvd2xi.ini");
+    EXPECT_EQ(DeliverableFolderName(), "XI");
+    EXPECT_EQ(module.GetHelpFilePath(), module.GetModuleFolder() + "/qvdrawx.hlp");
+    module.ExitInstance();
     SetTheApp(nullptr);
     SetDeliverable(Deliverable::DesktopProgram);
 }

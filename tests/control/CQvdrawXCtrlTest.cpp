@@ -3,6 +3,7 @@
 // commands and their effect on the control's lists, the scene's dimensions and the
 // preview's painted extent.
 #include "ControlTestDrawings.h"
+#include "DispatchByName.h"
 #include "TempDir.h"
 #include "control/CControlDoc.h"
 #include "control/CQvdrawXCtrl.h"
@@ -50,34 +51,6 @@
 
 namespace {
 
-// Calls a member by name; arguments in declaration order. Failures throw.
-VARIANT Call(IDispatch* object, const std::string& name, WORD16 flags, std::vector<VARIANT> arguments = {})
-{
-    const std::u16string wide(name.begin(), name.end());
-    const OLECHAR* names[] = {wide.c_str()};
-    DISPID id = 0;
-    HRESULT hr = object->GetIDsOfNames(GUID_NULL, names, 1, 0, &id);
-    if (FAILED(hr))
-        throw CAutomationException(hr, "unknown name " + name);
-    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
-    DISPPARAMS params;
-    params.rgvarg = reversed.data();
-    params.cArgs = static_cast<std::uint32_t>(reversed.size());
-    DISPID put = DISPID_PROPERTYPUT;
-    if (flags == DISPATCH_PROPERTYPUT) {
-        params.rgdispidNamedArgs = &put;
-        params.cNamedArgs = 1;
-    }
-    VARIANT result;
-    EXCEPINFO exception{};
-    hr = object->Invoke(id, GUID_NULL, 0, flags, &params, &result, &exception, nullptr);
-    for (VARIANT& argument : arguments)
-        VariantClear(&argument);
-    if (FAILED(hr))
-        throw ExceptionFromInvoke(hr, exception);
-    return result;
-}
-
 std::string Text(const VARIANT& value)
 {
     VARIANT text;
@@ -97,17 +70,17 @@ protected:
     IDispatch* Dispatch() { return control; }
     std::string Get(const std::string& name)
     {
-        VARIANT value = Call(Dispatch(), name, DISPATCH_PROPERTYGET);
+        VARIANT value = InvokeByName(Dispatch(), name, DISPATCH_PROPERTYGET);
         std::string text = Text(value);
         VariantClear(&value);
         return text;
     }
-    void Put(const std::string& name, VARIANT value) { Call(Dispatch(), name, DISPATCH_PROPERTYPUT, {value}); }
+    void Put(const std::string& name, VARIANT value) { InvokeByName(Dispatch(), name, DISPATCH_PROPERTYPUT, {value}); }
     // Runs a method; its result as text, or "error CODE: text".
     std::string Run(const std::string& name, std::vector<VARIANT> arguments = {})
     {
         try {
-            VARIANT value = Call(Dispatch(), name, DISPATCH_METHOD, std::move(arguments));
+            VARIANT value = InvokeByName(Dispatch(), name, DISPATCH_METHOD, std::move(arguments));
             std::string text = value.vt == VT_EMPTY ? "" : Text(value);
             VariantClear(&value);
             return text;
@@ -176,7 +149,7 @@ TEST_F(CQvdrawXCtrlTest, PersistentPropertiesTravelThroughTheStreamAndTheBag)
         auto* other = new CQvdrawXCtrl;
         ASSERT_EQ(form == 0 ? other->Load(stream) : other->Load(bag), S_OK);
         for (const auto& [name, value] : values) {
-            VARIANT read = Call(other, name, DISPATCH_PROPERTYGET);
+            VARIANT read = InvokeByName(other, name, DISPATCH_PROPERTYGET);
             EXPECT_EQ(Text(read), written[name]) << name << " form " << form;
             VariantClear(&read);
         }
@@ -448,7 +421,7 @@ TEST_F(CQvdrawXCtrlEditorTest, OpensAtThePropertiesAndGivesTheHostItsDrawingBack
     Put("EditorWindowRight", VariantFromI2(620));
     Put("EditorWindowBottom", VariantFromI2(480));
     const auto storedText = [this] {
-        VARIANT value = Call(Dispatch(), "StoreToString", DISPATCH_METHOD);
+        VARIANT value = InvokeByName(Dispatch(), "StoreToString", DISPATCH_METHOD);
         const std::string text = Text(value);
         VariantClear(&value);
         return text;
@@ -500,7 +473,7 @@ TEST_F(CQvdrawXCtrlEditorTest, StaysAliveWhileTheEditorRunsWhenTheContainerRelea
 {
     ScriptedBlockingUi ui;
     auto* other = new CQvdrawXCtrl;
-    VARIANT loaded = Call(other, "LoadFromFile", DISPATCH_METHOD, {VariantFromString(dir.File("scene.qvd"))});
+    VARIANT loaded = InvokeByName(other, "LoadFromFile", DISPATCH_METHOD, {VariantFromString(dir.File("scene.qvd"))});
     VariantClear(&loaded);
     CControlDoc* document = other->GetDocument();
     RunEditorBy([other] { other->OpenDrawingEditor(); }, [&](CControlEditorFrame& frame) {

@@ -173,7 +173,7 @@ TEST_F(CQvdrawXPropPageTest, TheFrameShowsTheGeneralPrintAndColourPagesInOrder)
     // The ids the control names, in its order; the print margin is on no page.
     const std::vector<CLSID> ids = control->GetPropPageIDs();
     ASSERT_EQ(ids.size(), 3u);
-    EXPECT_EQ(ids[0], GUID::FromText(CQvdrawXPropPage::kClsid));
+    EXPECT_EQ(ids[0], GUID::FromText(CControlEdition::Standard().generalPageClsid));
     EXPECT_EQ(ids[1], GUID::FromText(CPropPagePrint::kClsid));
     EXPECT_EQ(ids[2], GUID::FromText(CStockColorPage::kClsid));
     const auto texts = [this](Page page) {

@@ -5,6 +5,7 @@
 // letters is what varies). A load that fails must leave the document's bytes as they were;
 // one that succeeds must store again.
 #include "common/engine/EngineServices.h"
+#include "FuzzStringForms.h"
 #include "control/CControlDoc.h"
 #include <cstdint>
 #include <cstdlib>
@@ -32,21 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         value.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(count));
         if (count)
             std::memcpy(value.parray->pvData, rest, count);
-    } else if (form == 1 || form == 3) {
-        std::u16string wide;
-        if (form == 1) {
-            wide.assign(rest, rest + count);
-        } else {
-            const std::string letters = CControlDoc::EncodeText(rest, count);
-            wide.assign(letters.begin(), letters.end());
-        }
-        value.vt = VT_BSTR;
-        value.bstrVal = SysAllocStringLen(wide.data(), static_cast<std::uint32_t>(wide.size()));
     } else {
-        value.vt = VT_STR8;
-        value.pszVal = static_cast<char*>(std::malloc(count + 1));
-        std::memcpy(value.pszVal, rest, count);
-        value.pszVal[count] = 0;
+        value = StringFormVariant(form, rest, count);
     }
 
     CControlDoc doc;

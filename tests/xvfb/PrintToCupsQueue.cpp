@@ -6,8 +6,10 @@
 // says why and is skipped (exit 77), except in CI, where that is a failure.
 // Then the drawing control, registered and scripted through corvane-script, prints by the
 // queue's name: fitted on one page and tiled on several, each page of letter paper, and
-// refuses a print area too small and a page count out of range. Last the README's
-// scripting example prints through the automation object on the default printer.
+// refuses a print area too small and a page count out of range. Then the README's
+// scripting example prints through the automation object on the default printer. Last the
+// internet edition prints the drawing a web page's script handed it as text, from
+// corvane-script --page.
 #include "common/application/UnitRatios.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kScale.h"
@@ -256,6 +258,61 @@ int PrintExample(const QString& regsvr, const QString& scriptHost, const QString
     return 0;
 }
 
+// The drawing's text form as a page carries it: two letters "A" to "P" a byte, low half first.
+QString TextForm(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString letters;
+    for (const char byte : file.readAll()) {
+        const auto value = static_cast<unsigned char>(byte);
+        letters += QChar('A' + (value & 0x0F));
+        letters += QChar('A' + (value >> 4));
+    }
+    return letters;
+}
+
+int PrintFromPage(const QString& regsvr, const QString& scriptHost, const QString& comLibrary,
+                  const QString& edition, const QTemporaryDir& work, QProcessEnvironment environment,
+                  const QString& outDir, const std::string& scene)
+{
+    environment.insert("CORVANE_REGISTRY", work.filePath("page-registry.ini"));
+    for (const QString& module : {comLibrary, edition}) {
+        const Result registered = Run(regsvr, {module}, 60000, environment);
+        if (registered.code != 0)
+            return Fail("cannot register " + module + ": " + registered.output);
+    }
+    for (const QString& old : QDir(outDir).entryList({"*.pdf"}, QDir::Files))
+        QFile::remove(outDir + "/" + old);
+    const QString text = TextForm(scene);
+    if (text.isEmpty())
+        return Fail("the drawing could not be read back");
+    const QString script = work.filePath("page.js");
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail("cannot write the page's script");
+    file.write(QString(R"JS(
+var c = new ActiveXObject("QVDRAWIX.QvdrawIXCtrl.1");
+c.LoadFromString("%1");
+console.log("page", c.PrintEx("%2", "", 1, 1, 7.5, 10, "PrintJobName=page"));
+)JS")
+                   .arg(text, kQueue)
+                   .toUtf8());
+    file.close();
+    const Result run = Run(scriptHost, {"--page", script}, 120000, environment);
+    std::printf("%s\n", qPrintable(run.output));
+    if (run.code != 0 || !run.output.contains("page 1"))
+        return Fail("the page's script did not print one page");
+    const auto pdfs = WaitForPdfs(outDir, 1);
+    if (pdfs.size() != 1)
+        return Fail("the queue did not write the page's job within 60 s");
+    if (!pdfs.front().second.contains(QRegularExpression("Pages:\\s+1\\b")))
+        return Fail("expected one page from the page's job: " + pdfs.front().second);
+    std::printf("print_to_cups_queue: the internet edition printed the page's drawing\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -343,5 +400,9 @@ int main(int argc, char** argv)
     const int control = PrintFromControl(argv[3], argv[4], argv[5], argv[6], work, environment, outDir, drawing);
     if (control != 0 || argc < 9)
         return control;
-    return PrintExample(argv[3], argv[4], argv[7], argv[8], work, environment, outDir, drawing);
+    if (const int example = PrintExample(argv[3], argv[4], argv[7], argv[8], work, environment, outDir, drawing))
+        return example;
+    if (argc < 10)
+        return 0;
+    return PrintFromPage(argv[3], argv[4], argv[5], argv[9], work, environment, outDir, drawing);
 }

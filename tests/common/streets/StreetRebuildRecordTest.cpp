@@ -2,8 +2,8 @@
 // stripe zones, intersection areas and their ids, the order and counters of the lists),
 // enough for undo to give back the drawing's bytes as they were before each step and
 // for redo to give back those after it, over runs of random steps undone and redone
-// together; and a side is put back only while what the record holds reads as the
-// other side.
+// together, also where curb returns merge; and a side is put back only while what the
+// record holds reads as the other side.
 #include "IntersectionTestSupport.h"
 
 #include "common/context/kCommandEvent.h"
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -149,6 +150,60 @@ TEST_F(StreetRebuildRecordTest, UndoAndRedoOfRandomStepsGiveBackTheSavedBytes)
             undoAll();
         if (HasFailure())
             return;
+    }
+}
+
+// Curb returns close together merge (a street laid beside another): the re-cut moves
+// them where it cuts them and again where it merges them, also those it cuts where they
+// stood, and undo puts back where they stood before both.
+TEST_F(StreetRebuildRecordTest, UndoOfStepsOnMergingCornersGivesBackTheSavedBytes)
+{
+    Grid();
+    // Its corners stay clear of those of the street at 0 until its lanes are 240 wide.
+    kStrt& beside = *Add(SPoint(-3000, 900), SPoint(3000, 900));
+    Verb(beside, "SETLANEWIDTH", 216);
+    m_drawing->History().Clear();
+    // A merge moved the curb return's tangents off the setback from its apex.
+    const auto merged = [&] {
+        std::vector<kCrbRet*> found;
+        for (kCrbRet* c : m_layer->CurbReturns()) {
+            if (std::fabs(std::fabs(c->CrossPos1() - c->TangentPos1()) - c->Setback1()) > 1e-6 ||
+                std::fabs(std::fabs(c->CrossPos2() - c->TangentPos2()) - c->Setback2()) > 1e-6)
+                found.push_back(c);
+        }
+        return found;
+    };
+    // (The diagonal street's corners merge already.)
+    const size_t mergedApart = merged().size();
+    kStrt& crossing = *m_layer->Streets()[1];
+    struct Row {
+        const char* step;
+        std::function<void()> input;
+    };
+    const Row rows[] = {
+        {"its lanes wider, its corners meet those of the street beside",
+         [&] {
+             Verb(beside, "SETLANEWIDTH", 240);
+             EXPECT_GT(merged().size(), mergedApart);
+         }},
+        {"a crossing street's lanes wider", [&] { Verb(crossing, "SETLANEWIDTH", 288); }},
+        {"a merged corner's setbacks raised", [&] { Verb(*merged().front(), "INCSETBACK"); }},
+        {"its lanes narrower, the corners part", [&] { Verb(beside, "SETLANEWIDTH", 216); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        const Bytes before = State();
+        row.input();
+        const Bytes after = State();
+        ASSERT_NE(after, before);
+        Undo();
+        EXPECT_EQ(State(), before);
+        Redo();
+        EXPECT_EQ(State(), after);
+        Undo();
+        EXPECT_EQ(State(), before);
+        Redo();
+        m_drawing->History().Clear();
     }
 }
 

@@ -6,7 +6,10 @@
 #include "IntersectionTestSupport.h"
 
 #include "common/context/kCommandEvent.h"
+#include "common/model/kCmdDelete.h"
 #include "common/model/kCmdGroup.h"
+#include "common/model/kCmdOffset.h"
+#include "common/model/kCmdRecalcStreets.h"
 #include "common/model/kCmdRecord.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +146,28 @@ TEST_F(kCmdRecalcStreetsTest, AChangeOutsideTheHistoryMakesUndoCutAgain)
     MembersOf<kSCStrp>(m_b->Components()).front()->SetEditOffsets(false);
     EXPECT_EQ(DerivedBytes(*m_layer), before);
     ExpectSettingsKept();
+}
+
+// A step whose commands fail is not applied, and the streets are not cut again either:
+// with the last cut forgotten (as after an undo), a cut would give every area a new id,
+// a change outside the history that the dropped step could not take back.
+TEST_F(kCmdRecalcStreetsTest, AFailedStepLeavesTheDrawingAsItWas)
+{
+    m_layer->ForgetLastRebuild();
+    const Bytes before = State();
+    const kIndexPath layerPath{DWORD(m_layer->GetId())};
+    kCmdGroup group(m_drawing.get());
+    group.AddCommand(new kCmdOffset(m_drawing.get(), PathOf(*m_a), SSize(48, 0), "Move Shape"));
+    group.AddCommand(new kCmdDelete(m_drawing.get(), {DWORD(m_layer->GetId()), 9999}, "Delete Shape"));
+    group.AddCommand(new kCmdRecalcStreets(m_drawing.get(), layerPath));
+    EXPECT_EQ(group.Do(*m_context), 0);
+    EXPECT_EQ(State(), before);
+    // Without the failing command the step is applied, and cut.
+    kCmdGroup moved(m_drawing.get());
+    moved.AddCommand(new kCmdOffset(m_drawing.get(), PathOf(*m_a), SSize(48, 0), "Move Shape"));
+    moved.AddCommand(new kCmdRecalcStreets(m_drawing.get(), layerPath));
+    ASSERT_EQ(moved.Do(*m_context), 1);
+    EXPECT_NE(State(), before);
 }
 
 } // namespace
