@@ -3,10 +3,10 @@
 // as handed over by hosts and stored in icons ("File=&TemplUser\a.qvd;Cmd=32816").
 #include <string>
 
-// The value of the first entry whose key ends in the given key, or the default. Only
-// the key part of an entry counts, so a value that holds "key=" cannot stand in for the
-// key itself; a key with something in front ("+File" in a "+"-prefixed list, "XFile")
-// still answers for "File".
+// The value of the first entry whose key is the given key, or the default. Only the
+// whole key part of an entry counts: a value that holds "key=" cannot stand in for the
+// key itself, nor can a longer key that ends the same way ("XFile", "LaneWidth" for
+// "Width"). A merged list's leading "+" is no part of its first key.
 std::string GetOptionValue(const std::string& text, const std::string& key,
                            const std::string& defaultValue);
 

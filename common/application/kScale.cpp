@@ -244,18 +244,20 @@ bool kScale::ParseLength(int stepMode, const std::string& text, int defaultUnit,
     const std::string_view t = upper;
 
     const LengthUnitMatch first = FindLengthUnitToken(t);
+    // Characters of the leading number read: none means the text names no length.
+    std::size_t digits = 0;
     if (!first.Found()) {
         if (defaultUnit == 0)
             return false;
         unit = defaultUnit;
         const std::size_t blank = t.find(' ');
         if (defaultUnit == kWorldFoot && blank != std::string_view::npos)
-            value = ParseDouble(t.substr(0, blank)) + ParseDouble(t.substr(blank + 1)) * kFeetPerInch;
+            value = ParseDouble(t.substr(0, blank), &digits) + ParseDouble(t.substr(blank + 1)) * kFeetPerInch;
         else
-            value = ParseDouble(t);
+            value = ParseDouble(t, &digits);
     } else {
         unit = first.unit;
-        value = ParseDouble(t.substr(0, first.position));
+        value = ParseDouble(t.substr(0, first.position), &digits);
         // A second number with its own unit adds to the first ("5' 6\"", "1 m 20 cm");
         // one without a unit is ignored.
         if (first.end + 1 < t.size()) {
@@ -266,8 +268,9 @@ bool kScale::ParseLength(int stepMode, const std::string& text, int defaultUnit,
             }
         }
     }
-    // "1e999 ft" is no length.
-    if (!std::isfinite(value)) {
+    // "1e999 ft" is no length, nor is a word or a unit without a number ("wide", "ft"):
+    // read as 0 it would pass for a typed zero and set a width or a size to nothing.
+    if (digits == 0 || !std::isfinite(value)) {
         value = 0;
         unit = 0;
         return false;

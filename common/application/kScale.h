@@ -55,7 +55,8 @@ public:
     // Reads a length text ("5' 6\"", "3.2 m", "5 6" as feet and inches when the
     // default unit is feet) and steps it by stepMode. Gives the text to show, the
     // bare number, the value in its unit (re-united as shown), the unit and the
-    // length in logical units of this scale. False for an empty text, a text
+    // length in logical units of this scale. False for an empty text, a text that
+    // does not start with a number (before its unit, if it names one), a text
     // without unit when defaultUnit is 0, and pixel lengths (whose logical length
     // is still given).
     bool ParseLength(int stepMode, const std::string& text, int defaultUnit, std::string& display,

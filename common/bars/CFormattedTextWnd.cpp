@@ -132,8 +132,8 @@ bool CFormattedTextWnd::OnInitDialog()
 
     m_pToolBar = new CBarToolBar(this);
     if (!m_pToolBar->LoadToolBar(kToolBarBitmapId,
-                                 {kCmdBold, kCmdItalic, kCmdUnderline, 0, kCmdAlignLeft, kCmdAlignLeft + 1,
-                                  kCmdAlignRight, 0, kCmdAlignTop, kCmdAlignTop + 1, kCmdAlignBottom},
+                                 {kCmdBold, kCmdItalic, kCmdUnderline, 0, kCmdAlignLeft, kCmdAlignCentre,
+                                  kCmdAlignRight, 0, kCmdAlignTop, kCmdAlignMiddle, kCmdAlignBottom},
                                  {0, 1, 2, 3, 4, 5, 6, 7, 8})) {
         delete m_pToolBar;
         m_pToolBar = nullptr;
@@ -497,7 +497,7 @@ bool CFormattedTextWnd::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     }
     if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
         // A style without an alignment is centred.
-        bool on = id == CTextBar::kCmdAlignCentre || id == CTextBar::kCmdAlignMiddle;
+        bool on = id == kCmdAlignCentre || id == kCmdAlignMiddle;
         CTextBar::IsStyleAlignment(*Effective(), id, on);
         ui.SetCheck(on ? 1 : 0);
         ui.SetRadio(on);

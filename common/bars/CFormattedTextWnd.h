@@ -5,6 +5,7 @@
 // bar and menu set face, size, bold, italic, underline, colours and both alignments in
 // the shape's own text style at once; the text goes in on OK (at most 255 characters,
 // blanks only stored as no text). A click on the drawing outside the box is OK too.
+#include "common/model/kFontCommand.h"
 #include "platform/base/WinTypes.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/WndMessages.h"
@@ -33,19 +34,13 @@ public:
         kBackgroundId = 1114,
         kMenuId = 5103,
         kToolBarBitmapId = 128,
-        kCmdBold = 32872,
-        kCmdItalic = 32873,
-        kCmdUnderline = 32874,
-        kCmdAlignLeft = 32794,
-        kCmdAlignRight = 32796,
-        kCmdAlignTop = 32797,
-        kCmdAlignBottom = 32799,
         kCmdUndo = 57643,
         kCmdCut = 57635,
         kCmdCopy = 57634,
         kCmdPaste = 57637,
         kMaxText = 255,
     };
+    using enum kTextCommandId;
 
     explicit CFormattedTextWnd(CFormattedTextDlg& dlg, QWidget* parent = nullptr);
     ~CFormattedTextWnd() override;

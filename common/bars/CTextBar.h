@@ -4,6 +4,7 @@
 // the layout of the bar's right end. Bare numbers in the size field are inches, or
 // centimetres for a metric user, read when the bar is made.
 #include "CPropertyBar.h"
+#include "common/model/kFontCommand.h"
 #include <vector>
 
 class CBarToolBar;
@@ -21,18 +22,10 @@ public:
         kSizeUpId = 1083,
         kSizeDownId = 1084,
         kTextColorId = 1113,
-        kCmdBold = 32872,
-        kCmdItalic = 32873,
-        kCmdUnderline = 32874,
-        kCmdAlignLeft = 32794,
-        kCmdAlignCentre = 32795,
-        kCmdAlignRight = 32796,
-        kCmdAlignTop = 32797,
-        kCmdAlignMiddle = 32798,
-        kCmdAlignBottom = 32799,
         kFaceId = 1112,
         kSizeMessageId = 84,
     };
+    using enum kTextCommandId;
 
     CTextBar(UINT barId, CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
              kIntContext* context, QWidget* host);

@@ -95,15 +95,15 @@ bool CTextStyleWnd::OnInitDialog()
 
     m_pToolBar = new CBarToolBar(this);
     if (!m_pToolBar->LoadToolBar(kToolBarBitmapId,
-                                 {kCmdBold, kCmdItalic, kCmdUnderline, 0, kCmdAlignLeft, kCmdAlignLeft + 1,
-                                  kCmdAlignRight, 0, kCmdAlignTop, kCmdAlignTop + 1, kCmdAlignBottom, 0,
+                                 {kCmdBold, kCmdItalic, kCmdUnderline, 0, kCmdAlignLeft, kCmdAlignCentre,
+                                  kCmdAlignRight, 0, kCmdAlignTop, kCmdAlignMiddle, kCmdAlignBottom, 0,
                                   kCmdConstrainWidth},
                                  {0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) {
         delete m_pToolBar;
         m_pToolBar = nullptr;
         return false;
     }
-    for (UINT id : {kCmdBold, kCmdItalic, kCmdUnderline, kCmdConstrainWidth})
+    for (UINT id : std::initializer_list<UINT>{kCmdBold, kCmdItalic, kCmdUnderline, kCmdConstrainWidth})
         m_pToolBar->SetCheckButton(id);
     // The alignments show which one holds.
     for (UINT id = kCmdAlignLeft; id <= kCmdAlignBottom; ++id)
@@ -271,7 +271,7 @@ bool CTextStyleWnd::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     }
     if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
         // A style without an alignment is centred.
-        bool on = id == CTextBar::kCmdAlignCentre || id == CTextBar::kCmdAlignMiddle;
+        bool on = id == kCmdAlignCentre || id == kCmdAlignMiddle;
         CTextBar::IsStyleAlignment(*effective, id, on);
         ui.SetCheck(on ? 1 : 0);
         return true;

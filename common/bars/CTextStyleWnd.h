@@ -4,6 +4,7 @@
 // which the page gives the target when it has none; "Edit Text" opens the text editor
 // the settings choose on the preview copy.
 #include "CStylePageWnd.h"
+#include "common/model/kFontCommand.h"
 
 class CBarToolBar;
 class CColorCombo;
@@ -26,17 +27,11 @@ public:
         kSizeSpinnerId = 1082,
         kSizeUpId = 1083,
         kSizeDownId = 1084,
-        kCmdBold = 32872,
-        kCmdItalic = 32873,
-        kCmdUnderline = 32874,
-        kCmdAlignLeft = 32794,
-        kCmdAlignRight = 32796,
-        kCmdAlignTop = 32797,
-        kCmdAlignBottom = 32799,
         kCmdConstrainWidth = 40006,
         kToolBarBitmapId = 128,
         kSizeMessageId = 84,
     };
+    using enum kTextCommandId;
 
     explicit CTextStyleWnd(CTextStylePage& page, QWidget* parent = nullptr);
 

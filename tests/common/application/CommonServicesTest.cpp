@@ -29,6 +29,8 @@ TEST(OptionText, ValuesByKey)
         {"value holds an equals sign", "Opt=a=b;Cmd=1", "Opt", "a=b"},
         {"missing key", "Cmd=1", "File", "<none>"},
         {"longer key is another key", "Filename=x", "File", "<none>"},
+        {"longer key ending the same way", "LaneWidth=12", "Width", "<none>"},
+        {"longer key ending the same way comes first", "LaneWidth=12;Width=30", "Width", "30"},
         {"empty text", "", "File", "<none>"},
         // A value that spells "File=" is not the key File.
         {"key text inside a value", "S1=File=x;Cmd=3", "File", "<none>"},

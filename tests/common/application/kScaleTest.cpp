@@ -261,7 +261,6 @@ TEST_F(ScaleTest, ParseLengthOnTheUsScale)
         {"5' 6.5\"", 0, 0, false, true, "5' 6.5\"", "5  6.5", 5 + 6.5 / 12, ft, 133},
         {"7.3 in", 0, 0, false, true, "7.3\"", "7.3", 7.3, in, 15},
         {"1 m 20 cm", 0, 0, false, true, "1.200 m", "1.200", 1.2, m, 94},
-        {"ft", 0, 0, false, true, "0\"", "0", 0, in, 0},
         {"-5 ft", 0, 0, false, true, "-60\"", "-60", -60, in, -120},
         {"-5 ft", 0, 0, true, true, "0\"", "0", 0, in, 0},
         {"", ft, 0, false, false, "", "", 0, 0, 0},
@@ -294,6 +293,36 @@ TEST_F(ScaleTest, ParseLengthOnTheMetricScale)
     };
     for (const auto& c : cases)
         ExpectParses(kMetricScale, c);
+}
+
+// A text without a number where the length's number belongs is no length: read as 0 it
+// would pass for a typed zero and set a width or a text size to nothing. A number in
+// front of other characters still reads.
+TEST_F(ScaleTest, ParseLengthRefusesTextsWithoutANumber)
+{
+    const LengthCase cases[] = {
+        {"wide", in, 0, true, false, "", "", 0, 0, 0},
+        {"abc", ft, 0, true, false, "", "", 0, 0, 0},
+        {"abc 6", ft, 0, true, false, "", "", 0, 0, 0},     // feet and inches need the feet
+        {"ft", 0, 0, false, false, "", "", 0, 0, 0},         // a unit alone
+        {"'", in, 0, false, false, "", "", 0, 0, 0},
+        {"abc ft", 0, 0, false, false, "", "", 0, 0, 0},
+        {"small", in, 0, true, false, "", "", 0, 0, 0},      // holds "M"
+        {"nine", cm, 0, true, false, "", "", 0, 0, 0},       // holds "IN"
+        {"-", in, 0, true, false, "", "", 0, 0, 0},
+        {". in", 0, 0, true, false, "", "", 0, 0, 0},
+        {"ft", 0, 3, false, false, "", "", 0, 0, 0},         // a spinner step has nothing to step
+        {"abc", in, 4, true, false, "", "", 0, 0, 0},
+        {"0 ft", 0, 0, false, true, "0\"", "0", 0, in, 0},  // a typed zero is a length
+        {".5 in", 0, 0, false, true, "0.5\"", "0.5", 0.5, in, 1},
+        {"5abc", in, 0, false, true, "5\"", "5", 5, in, 10},
+        {"5' abc\"", 0, 0, false, true, "5'", "5", 5, ft, 120},
+    };
+    for (const auto& c : cases)
+        ExpectParses(kUsScale, c);
+    int logical = -1;
+    EXPECT_FALSE(kUsScale.TextToLogical("x ft", logical, false));
+    EXPECT_EQ(logical, 0);
 }
 
 TEST_F(ScaleTest, ParseLengthStepModes)
@@ -430,6 +459,8 @@ TEST_F(ScaleTest, ReadLengthSetting)
         {"NoUnit", "2.5", 77},      // a bare number is not enough
         {"Empty", "", 77},
         {"Garbage", "wide", 77},
+        {"Word with a unit", "wide ft", 77},
+        {"Unit alone", "ft", 77},
         {"Negative", "-3 ft", 0},    // lengths from settings are never negative
         {"Infinite", "1e999 ft", 77},
     };

@@ -225,6 +225,43 @@ TEST_F(CFormattedTextWndTest, TheBoxGrowsByItsAlignmentAndAClickOutsideIsOk)
     EXPECT_EQ(Bytes(), before);
 }
 
+// A text sized as a length (18 in, scaled with the drawing: 150 logical units here) shows
+// its height over 20 in the point list, put among the sizes in numeric order, and a face
+// the machine does not have selects no name. Showing them changes nothing: the text keeps
+// its length and its face through another choice and OK.
+TEST_F(CFormattedTextWndTest, ALengthSizeShowsInThePointListAndStaysALength)
+{
+    int height = 0;
+    ASSERT_TRUE(m_drawing->GetScale().TextToLogical("18 in", height, true));
+    ASSERT_EQ(height, 150);
+    ksText* style = Shape(m_id)->GetStyle().FindText();
+    kFontRec font;
+    style->GetFont(font);
+    font.lfHeight = height;
+    font.SetFaceName("No Such Face");
+    style->SetFont(font);
+    OnEditor([&](CFormattedTextWnd& editor) {
+        QComboBox* sizes = editor.Sizes();
+        EXPECT_EQ(sizes->currentText().toStdString(), "7");
+        EXPECT_EQ(sizes->itemText(sizes->currentIndex() - 1).toStdString(), "6");
+        EXPECT_EQ(sizes->itemText(sizes->currentIndex() + 1).toStdString(), "8");
+        EXPECT_EQ(editor.Faces()->currentIndex(), -1);
+        Click(editor, CFormattedTextWnd::kCmdBold);
+        editor.TextBox()->selectAll();
+        QTest::keyClicks(editor.TextBox(), "Car 1");
+        SaveScreenshot(editor, "CFormattedTextWnd_length");
+        editor.accept();
+        return editor.result();
+    });
+    Command(kCmdEditText);
+    kFontRec after;
+    Shape(m_id)->GetStyle().FindText()->GetFont(after);
+    EXPECT_EQ(after.lfHeight, height);
+    EXPECT_STREQ(after.lfFaceName, "No Such Face");
+    EXPECT_EQ(after.lfWeight, 700);
+    EXPECT_EQ(Shape(m_id)->GetStyle().FindText()->Text(), "Car 1");
+}
+
 // The menu: its alignment items act like the buttons, Font has no handler and shows
 // disabled, Cut and Copy follow the box's selection.
 TEST_F(CFormattedTextWndTest, MenuItemsFollowTheBoxAndTheTextStyle)

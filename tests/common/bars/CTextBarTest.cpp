@@ -107,9 +107,12 @@ TEST_F(CTextBarTest, TheSizeReadsAsPointsOrALengthAndStepsByItsSpinner)
         {true, "14", Act::Type, 46, "14 cm"},
         {false, "0", Act::Type, 1, "0.1\""},
         {false, "2 in", Act::Up, 25, "3\""},
-        // What does not read.
+        // What does not read: no number is no size, not the smallest one.
         {false, "1e999 in", Act::Type, 0, "1e999 in"},
         {false, "1e999 in", Act::Up, 0, "1e999 in"},
+        {false, "big", Act::Type, 0, "big"},
+        {true, "in", Act::Type, 0, "in"},
+        {false, "big in", Act::Up, 0, "big in"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.metric ? " metric" : " US"));

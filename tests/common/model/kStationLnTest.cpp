@@ -980,6 +980,7 @@ TEST_F(kStationLnTest, ImportLtiRawAddsTheUsableLinesInFeet)
                             "PT=7,X=-2,Y=40,DESC=\"Skid\"\r\n"
                             "PT=3,Y=12\r\n"
                             "PT=4,X=1e999,Y=12\r\n"
+                            "PT=9,X=??,Y=12\r\n"
                             "PT=5,MAX=9,X=2.5,Y=-1,DESC=\"a \"\"b\"\"\"\n"
                             "pt=6,X=1,Y=1\n"
                             "PT=8,X=0,Y=0");
