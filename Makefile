@@ -52,12 +52,13 @@ test-rel:
 	@$(MAKE) --no-print-directory test BUILD=$(REL_BUILD) CMAKE_FLAGS="-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 
 # The optimised program, in a build folder of its own: the sanitized test build starts
-# several times slower. A drawing to open: make run FILE=scene.qvd. The desktop entry and
-# the ".qvd" file type are installed for the user on the way.
+# several times slower. A drawing to open: make run FILE=scene.qvd. The desktop entry, the
+# ".qvd" file type and the drawing server module for embedding are installed for the user
+# on the way.
 run: bootstrap
 	@cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
-	@cmake --build $(RUN_BUILD) -j $(JOBS) --target corvane
-	@./scripts/install-desktop-entry $(RUN_BUILD)/desktop/corvane
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target corvane qvdrawsrv corvane-regsvr
+	@./scripts/install-desktop-entry $(RUN_BUILD)/desktop/corvane $(RUN_BUILD)/tools/corvane-regsvr/corvane-regsvr
 	@$(RUN_BUILD)/desktop/corvane $(FILE)
 
 bench: bootstrap

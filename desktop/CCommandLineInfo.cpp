@@ -31,6 +31,11 @@ void CCommandLineInfo::ParseCommandLine(const std::vector<std::string>& argument
 {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (m_nPending != Pending::Nothing) {
+            (m_nPending == Pending::Item ? m_strEmbeddedItem : m_strContainerName) = argument;
+            m_nPending = Pending::Nothing;
+            continue;
+        }
         const bool isFlag = IsFlag(argument);
         ParseParam(isFlag ? argument.substr(1) : argument, isFlag, i + 1 == arguments.size());
     }
@@ -53,6 +58,10 @@ void CCommandLineInfo::ParseParam(const std::string& param, bool isFlag, bool)
             m_bRunEmbedded = true;
             m_bShowSplash = false;
             m_nShellCommand = FileNothing;
+        } else if (flag == "item") {
+            m_nPending = Pending::Item;
+        } else if (flag == "container") {
+            m_nPending = Pending::Container;
         } else if (flag == "automation") {
             m_bRunAutomated = true;
             m_bShowSplash = false;

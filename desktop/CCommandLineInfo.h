@@ -2,7 +2,9 @@
 // The program's command line as the shell gives it: switches start with '-' or '/' (a
 // '/' argument that names an existing file, or holds a second '/', is a path) and are
 // compared without case; the first other argument is a drawing to open, the three
-// after /pt the printer, driver and port.
+// after /pt the printer, driver and port. A container's server start names the file of
+// the embedded drawing after /Item and the container after /Container (the argument after
+// each is taken as it stands).
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ public:
     void ParseCommandLine(const std::vector<std::string>& arguments);
     // One argument: a switch (without its '/' or '-') or a parameter.
     void ParseParam(const std::string& param, bool isFlag, bool isLast);
+    // Started by a container's verb to edit its embedded drawing in a window.
+    bool OpensEmbeddedItem() const { return m_bRunEmbedded && !m_strEmbeddedItem.empty(); }
 
     // Started by a container to embed a drawing, or by an automation client: no window.
     bool RunEmbedded() const { return m_bRunEmbedded; }
@@ -28,5 +32,13 @@ public:
     std::string m_strPortName;
     bool m_bRunEmbedded = false;
     bool m_bRunAutomated = false;
+    // The container's storage file of the drawing to open for editing, and its name.
+    std::string m_strEmbeddedItem;
+    std::string m_strContainerName;
     bool m_bShowSplash = true;
+
+private:
+    // What the next argument gives.
+    enum class Pending { Nothing, Item, Container };
+    Pending m_nPending = Pending::Nothing;
 };

@@ -89,7 +89,11 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     m_app.m_pPendingView = nullptr;
     CreateIconBackgroundBrush();
 
+    m_cmdInfo.ParseCommandLine(arguments);
     m_pMainFrame = std::make_unique<CMainFrame>([this] { return std::vector<CCmdTarget*>{this}; });
+    // A container's drawing is edited with the embedded-editing menu and keys.
+    if (m_cmdInfo.OpensEmbeddedItem())
+        m_pMainFrame->SetEmbeddedResources();
     if (!m_pMainFrame->LoadFrame())
         return false;
     // A document window's own chain: its bar host, view and frame (and, behind them, the
@@ -109,8 +113,11 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     OnRecentFilesChanged();
     qApp->installEventFilter(this);
 
-    m_cmdInfo.ParseCommandLine(arguments);
-    // Started for a container or an automation client: no window, no shell command.
+    // Started for a container or an automation client: no window, no shell command;
+    // but a container's verb that opens its drawing names the drawing's file, which
+    // opens in the program's own window.
+    if (m_cmdInfo.OpensEmbeddedItem())
+        return OpenEmbeddedItem();
     if (m_cmdInfo.RunEmbedded() || m_cmdInfo.RunAutomated())
         return true;
     if (!ProcessShellCommand())
@@ -260,6 +267,19 @@ CCorvaneDoc* CDesktopProgram::OpenDocumentFile(CDrawingDocTemplate&, const std::
             return view->GetDocument();
         }
     }
+    std::unique_ptr<CCorvaneDoc> document = ReadDocumentFile(path);
+    if (!document)
+        return nullptr;
+    CQvDrawView* view = CreateDocumentWindow(std::move(document), path);
+    if (!view)
+        return nullptr;
+    m_recentFiles.Add(path);
+    OnRecentFilesChanged();
+    return view->GetDocument();
+}
+
+std::unique_ptr<CCorvaneDoc> CDesktopProgram::ReadDocumentFile(const std::string& path)
+{
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
         AfxMessageBox("Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
@@ -276,12 +296,40 @@ CCorvaneDoc* CDesktopProgram::OpenDocumentFile(CDrawingDocTemplate&, const std::
                       MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
-    CQvDrawView* view = CreateDocumentWindow(std::move(document), path);
+    return document;
+}
+
+bool CDesktopProgram::OpenEmbeddedItem()
+{
+    const std::string& path = m_cmdInfo.m_strEmbeddedItem;
+    // The container's file is read as any drawing file is.
+    std::unique_ptr<CCorvaneDoc> document = ReadDocumentFile(path);
+    if (!document)
+        return false;
+    CQvDrawView* view = CreateDocumentWindow(std::move(document), {});
     if (!view)
-        return nullptr;
-    m_recentFiles.Add(path);
-    OnRecentFilesChanged();
-    return view->GetDocument();
+        return false;
+    view->SetEmbedding(path);
+    const std::string& container = m_cmdInfo.m_strContainerName;
+    view->SetTitle(container.empty() ? std::string(kDocumentName) : kDocumentName + std::string(" in ") + container);
+    // The program was started for this drawing: when its window closes (the container's
+    // copy brought up to date) and the user opened no other, the program ends.
+    if (QWidget* frame = view->GetFrame())
+        QObject::connect(
+            frame, &QObject::destroyed, m_pMainFrame.get(),
+            [this] {
+                if (GetViews().empty())
+                    m_pMainFrame->close();
+            },
+            Qt::QueuedConnection);
+    RestoreWindowPlacement();
+    if (TheSettings().GetInt("Visual", "StartMaximized", 1) != 0)
+        m_pMainFrame->showMaximized();
+    else
+        m_pMainFrame->showNormal();
+    m_pMainFrame->activateWindow();
+    RequestIdle();
+    return true;
 }
 
 CQvDrawView* CDesktopProgram::CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> document, const std::string& path)

@@ -106,6 +106,12 @@ protected:
 
 private:
     bool ProcessShellCommand();
+    // The drawing file read through the document's checked reader; null (with a message)
+    // when it cannot be opened or read.
+    static std::unique_ptr<CCorvaneDoc> ReadDocumentFile(const std::string& path);
+    // The container's drawing of the command line in a document window that updates the
+    // container's file; false (with a message) when it cannot be read.
+    bool OpenEmbeddedItem();
     // /p and /pt: the drawing of the command line printed on one page, without a dialog.
     void PrintFromCommandLine();
     // A window for the document; the view's document and file set, shown and its first

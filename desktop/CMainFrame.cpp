@@ -63,13 +63,19 @@ CMainFrame::~CMainFrame()
     DiscardPrinterDC();
 }
 
+void CMainFrame::SetEmbeddedResources()
+{
+    m_nDocumentMenu = IDR_SRVR_EMBEDDED;
+    m_nAccelerators = IDR_SRVR_EMBEDDED;
+}
+
 bool CMainFrame::LoadFrame()
 {
     CMenu probe;
-    if (!probe.LoadMenu(IDR_MAINFRAME) || !probe.LoadMenu(IDR_DOCUMENT))
+    if (!probe.LoadMenu(IDR_MAINFRAME) || !probe.LoadMenu(m_nDocumentMenu))
         return false;
     setWindowTitle(QString::fromStdString(LoadString(IDR_MAINFRAME)));
-    if (!m_pRouter->AddAccelerators(*this, IDR_MAINFRAME))
+    if (!m_pRouter->AddAccelerators(*this, m_nAccelerators))
         return false;
     UpdateMenuBar();
     return true;
@@ -102,7 +108,7 @@ void CMainFrame::UpdateMenuBar()
 {
     if (!m_pMdiArea)
         return;
-    const UINT wanted = GetActiveFrameContent() ? IDR_DOCUMENT : IDR_MAINFRAME;
+    const UINT wanted = GetActiveFrameContent() ? m_nDocumentMenu : IDR_MAINFRAME;
     if (wanted == m_nShownMenu)
         return;
     CMenu menu;

@@ -20,7 +20,7 @@ class QMdiSubWindow;
 class CMainFrame : public QMainWindow, public CWndMessageTarget, public CCmdTarget
 {
 public:
-    enum : UINT { IDR_MAINFRAME = 800, IDR_DOCUMENT = 801 };
+    enum : UINT { IDR_MAINFRAME = 800, IDR_DOCUMENT = 801, IDR_SRVR_EMBEDDED = 5 };
     // The first item of the recent-file list and how many there are.
     static constexpr UINT kRecentFileFirst = 57616;
     static constexpr int kRecentFileCount = 4;
@@ -45,6 +45,9 @@ public:
     // Loads the caption (string 800), the menu and the accelerators; false when a
     // resource is missing.
     bool LoadFrame();
+    // Before LoadFrame: the program edits a container's embedded drawing, with menu 5 in
+    // its document window and accelerator table 5.
+    void SetEmbeddedResources();
 
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
     CCommandRouter& GetRouter() { return *m_pRouter; }
@@ -54,7 +57,8 @@ public:
     // The targets of the active document window, first to last.
     using FrameTargets = std::function<std::vector<CCmdTarget*>(QWidget* content)>;
     void SetFrameTargets(FrameTargets targets) { m_frameTargets = std::move(targets); }
-    // The menu bar shows menu 800 or menu 801 as a document window is active or not.
+    // The menu bar shows menu 801 (5 while editing an embedded drawing) or menu 800 as a
+    // document window is active or not.
     void UpdateMenuBar();
     UINT GetShownMenu() const { return m_nShownMenu; }
     // Texts of the recent-file items; the update pass gives them.
@@ -98,5 +102,7 @@ private:
     FrameTargets m_frameTargets;
     std::unique_ptr<CDC> m_pPrinterDC;
     UINT m_nShownMenu = 0;
+    UINT m_nDocumentMenu = IDR_DOCUMENT;
+    UINT m_nAccelerators = IDR_MAINFRAME;
     std::vector<std::string> m_recentTexts;
 };

@@ -321,10 +321,38 @@ bool CQvDrawView::DoFileSave()
     return DoSave(m_strPathName);
 }
 
+bool CQvDrawView::OnFileUpdate()
+{
+    if (!m_pDocument || !IsEmbedded())
+        return false;
+    if (!m_pDocument->SaveToPath(m_strEmbeddingFile)) {
+        AfxMessageBox("Failed to update the embedded drawing.", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_pDocument->SetModifiedFlag(false);
+    SetWindowsModified(false);
+    return true;
+}
+
+bool CQvDrawView::OnFileSaveCopyAs()
+{
+    std::string path = m_strTitle + ".qvd";
+    if (!m_pDocument || !BlockingUi().GetFileName(false, kFileFilter, path, this))
+        return false;
+    if (!m_pDocument->SaveToPath(path)) {
+        AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
 bool CQvDrawView::SaveModified()
 {
     if (!m_pDocument || !m_pDocument->IsModified())
         return true;
+    // The container's copy is brought up to date, as the container expects of a server.
+    if (IsEmbedded())
+        return OnFileUpdate();
     switch (AfxMessageBox("Save changes to " + m_strTitle + "?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDCANCEL:
         return false;
@@ -343,13 +371,23 @@ bool CQvDrawView::OnCmdMsg(UINT id)
         return true;
     switch (id) {
     case kCmdFileSave:
-        DoFileSave();
+        // The toolbar's Save of an embedded drawing updates the container's copy.
+        if (IsEmbedded())
+            OnFileUpdate();
+        else
+            DoFileSave();
         return true;
     case kCmdFileSaveAs:
         DoSave({});
         return true;
     case kCmdFileClose:
         GetFrame()->close();
+        return true;
+    case kCmdFileUpdate:
+        OnFileUpdate();
+        return true;
+    case kCmdFileSaveCopyAs:
+        OnFileSaveCopyAs();
         return true;
     case kCmdPageSetup:
         OnPageSetup();
@@ -384,6 +422,10 @@ bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     case kCmdFileSaveAs:
     case kCmdFileClose:
         ui.Enable(true);
+        return true;
+    case kCmdFileUpdate:
+    case kCmdFileSaveCopyAs:
+        ui.Enable(IsEmbedded());
         return true;
     // The printer commands and Save As Template work on the current drawing.
     case kCmdPageSetup:

@@ -29,6 +29,8 @@ class CQvDrawView : public CEditorView, public CWndMessageTarget
 public:
     // The view's own commands.
     enum : UINT { kCmdSaveAsTemplate = 36000, kCmdFileClose = 57602, kCmdFileSave = 57603, kCmdFileSaveAs = 57604 };
+    // Editing a drawing embedded in a container's document.
+    enum : UINT { kCmdFileUpdate = 57610, kCmdFileSaveCopyAs = 57611 };
     enum : UINT {
         kCmdPageSetup = 57605,
         kCmdPrintSetup = 57606,
@@ -79,12 +81,24 @@ public:
     // The window title: the file's name, or "Drawing" and a number for a new document.
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& title);
+    // The drawing is embedded in a container's document, whose copy lives in the file
+    // (the container's storage): Update writes it there, and so does closing the window
+    // with changes; Save Copy As writes a drawing file that stays apart.
+    void SetEmbedding(const std::string& storageFile) { m_strEmbeddingFile = storageFile; }
+    bool IsEmbedded() const { return !m_strEmbeddingFile.empty(); }
+    const std::string& GetEmbeddingFile() const { return m_strEmbeddingFile; }
+    // The document written to the container's file; false (with a message) when it
+    // could not be written.
+    bool OnFileUpdate();
+    // The document written to a file the user chooses; the document stays embedded.
+    bool OnFileSaveCopyAs();
     // Writes the document to its file (asking for one when it has none); false when
     // nothing was saved.
     bool DoFileSave();
     bool DoSave(const std::string& path);
-    // A modified document asks whether to save it first; false when the user cancels or
-    // the save fails, and the window stays.
+    // A modified document asks whether to save it first (an embedded one updates its
+    // container's copy without asking); false when the user cancels or the save fails,
+    // and the window stays.
     bool SaveModified();
     // Called after a save under a new name (the recent-file list takes it).
     std::function<void(const std::string& path)> onSavedAs;
@@ -153,6 +167,7 @@ private:
     std::unique_ptr<CCorvaneDoc> m_pDocument;
     std::string m_strPathName;
     std::string m_strTitle;
+    std::string m_strEmbeddingFile;
 
     // Printing state, kept from preparing to printing.
     RECT m_rcPrintFit{0, 0, 0, 0};

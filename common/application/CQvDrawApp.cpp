@@ -81,8 +81,9 @@ void CQvDrawApp::GetServerPrintRect(int& width, int& height, int& margin) const
     // Read and parsed in this order; the rectangle counts only when all four parse.
     const char* keys[4] = {"PrintRectangleLeft", "PrintRectangleTop", "PrintRectangleRight",
                            "PrintRectangleBottom"};
-    // The defaults carry their unit: without one they would never parse.
-    const char* defaults[4] = {"1.0 in", "1.0 in", "7.0 in", "10.0 in"};
+    // The shipped defaults carry no unit, so they never parse: without texts such as
+    // "1 in" in the profile the fixed 6 in x 6 in apply.
+    const char* defaults[4] = {"1.0", "1.0", "7.0", "10.0"};
     double cm[4];
     bool all = true;
     for (int i = 0; i < 4; ++i) {
@@ -97,7 +98,7 @@ void CQvDrawApp::GetServerPrintRect(int& width, int& height, int& margin) const
     }
     bool parsed = false;
     double marginCm =
-        PaperTextToCentimetres(settings.GetString("Server", "PrintRectangleMargin", ".2 in"), &parsed);
+        PaperTextToCentimetres(settings.GetString("Server", "PrintRectangleMargin", ".2"), &parsed);
     if (parsed)
         margin = TruncateToInt(marginCm * 1000.0);
 }

@@ -40,9 +40,9 @@ public:
     void RegisterClipboardFormats();
 
     // The OLE server's print area in HIMETRIC from the "Server" print rectangle texts
-    // (by default 1 in, 1 in, 7 in, 10 in: 15240 x 22860) and margin (.2 in: 508); a
-    // rectangle whose texts do not all carry a paper unit leaves 15240 x 15240, a margin
-    // without one 508.
+    // (defaults "1.0", "1.0", "7.0", "10.0") and margin (".2"): a rectangle whose four
+    // texts all carry a paper unit gives its size, else 15240 x 15240 (6 in); a margin with
+    // a unit gives its width, else 508 (0.2 in). The defaults carry none.
     void GetServerPrintRect(int& width, int& height, int& margin) const;
 
     // The name of the whole-drawing format: "QVD_Doc" and the document version.

@@ -1,4 +1,5 @@
 #include "CCorvaneDoc.h"
+#include "CQvDrawSrvrItem.h"
 #include "kDrawing.h"
 #include "kWrkBk.h"
 #include "common/application/CheckDrawingFileHeader.h"
@@ -168,4 +169,17 @@ int CCorvaneDoc::LoadFromFile(CFile& file, std::string& error)
     const int loaded = SerializeGuarded(ar, &error);
     ar.Close();
     return loaded;
+}
+
+bool CCorvaneDoc::OnOpenEmbedding(CFile& stream, std::string& error)
+{
+    if (!LoadFromFile(stream, error))
+        return false;
+    SetModifiedFlag(false);
+    return true;
+}
+
+COleServerItem* CCorvaneDoc::OnGetEmbeddedItem()
+{
+    return new CQvDrawSrvrItem(this);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The document: one workbook, the drawing file it is read from and written to, and the
-// load and save entry points every deliverable uses. The desktop program's server side
-// builds on this class.
+// load and save entry points every deliverable uses. As a server document it stands in a
+// container's document through its embedded item (the drawing server's side).
 #include "platform/base/CObject.h"
+#include "platform/oleserver/COleServerDoc.h"
 #include <memory>
 #include <string>
 
@@ -10,7 +11,7 @@ class CArchive;
 class CFile;
 class kWrkBk;
 
-class CCorvaneDoc : public CObject
+class CCorvaneDoc : public CObject, public COleServerDoc
 {
     DECLARE_SERIAL(CCorvaneDoc)
 public:
@@ -59,8 +60,17 @@ public:
     // memory ran out.
     int LoadFromFile(CFile& file, std::string& error);
 
+    // COleServerDoc: the new contents of a new embedding, and the document read from a
+    // container's stream through the checked reader (LoadFromFile).
+    bool OnNewEmbedding() override { return OnNewDocument(); }
+    bool OnOpenEmbedding(CFile& stream, std::string& error) override;
+
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+protected:
+    // A new CQvDrawSrvrItem of the document.
+    COleServerItem* OnGetEmbeddedItem() override;
 
 private:
     // The guarded run; *error, when given, tells why it failed.

@@ -49,10 +49,11 @@ int main(int argc, char** argv)
     {
         CDesktopProgram program;
         if (program.InitInstance(arguments)) {
-            // Started for a container or an automation client: no container can reach the
-            // program on this platform, so it ends at once.
+            // Started for a container or an automation client without a drawing to open:
+            // nothing can reach the program later on this platform, so it ends at once.
             const CCommandLineInfo& info = program.GetCommandLineInfo();
-            result = (info.RunEmbedded() || info.RunAutomated()) ? 0 : QApplication::exec();
+            const bool idle = (info.RunEmbedded() || info.RunAutomated()) && !info.OpensEmbeddedItem();
+            result = idle ? 0 : QApplication::exec();
         }
         const int exitCode = program.ExitInstance();
         if (result == 0)

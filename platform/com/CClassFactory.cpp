@@ -80,5 +80,10 @@ HRESULT CClassFactory::UpdateRegistry(bool registering)
     entry.control = m_info.control;
     entry.typeLib = m_info.typeLib;
     entry.typeLibVersion = m_info.typeLibVersion;
+    if (!m_info.localServer.empty()) {
+        entry.localServer = m_info.localServer;
+        if (entry.localServer[0] != '/')
+            entry.localServer = entry.library.substr(0, entry.library.rfind('/') + 1) + entry.localServer;
+    }
     return CRegistry::RegisterClass(entry);
 }

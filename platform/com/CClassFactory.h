@@ -21,6 +21,9 @@ struct ClassInfo
     bool control = false;       // a control a container can host
     GUID typeLib;               // GUID_NULL: none
     std::string typeLibVersion; // "2.1"
+    // The program that serves the class in a process of its own: a path, or a file name
+    // beside the module; empty: none.
+    std::string localServer;
 };
 
 class CORVANE_COM_API CClassFactory : public IClassFactory

@@ -58,6 +58,10 @@ bool ApplyClassKey(RegistryClass& entry, const std::string& key, const std::stri
         if (!value.empty() && value[0] != '/')
             return false;
         entry.library = value;
+    } else if (key == "LocalServer") {
+        if (value.empty() || value[0] != '/')
+            return false;
+        entry.localServer = value;
     } else if (key == "ProgID") {
         entry.progId = value;
     } else if (key == "TypeName") {
@@ -169,12 +173,13 @@ HRESULT Update(Change change)
 
 bool ValidClass(const RegistryClass& entry)
 {
-    for (const std::string* text : {&entry.library, &entry.progId, &entry.typeName, &entry.threadingModel,
-                                    &entry.typeLibVersion}) {
+    for (const std::string* text : {&entry.library, &entry.localServer, &entry.progId, &entry.typeName,
+                                    &entry.threadingModel, &entry.typeLibVersion}) {
         if (HasLineBreak(*text))
             return false;
     }
     return (entry.library.empty() || entry.library[0] == '/') &&
+           (entry.localServer.empty() || entry.localServer[0] == '/') &&
            entry.progId.find_first_of("[]") == std::string::npos &&
            entry.progId.find_first_of(" \t") == std::string::npos;
 }
@@ -318,6 +323,7 @@ std::string CRegistry::Format(const RegistryContents& contents)
                 out += std::string(key) + "=" + value + "\n";
         };
         put("Library", entry.library);
+        put("LocalServer", entry.localServer);
         put("ProgID", entry.progId);
         put("TypeName", entry.typeName);
         put("ThreadingModel", entry.threadingModel);

@@ -1,7 +1,7 @@
 #pragma once
 // The per-user registry of classes: $CORVANE_REGISTRY, else
 // $XDG_DATA_HOME/corvane/registry.ini (default ~/.local/share/corvane/registry.ini). It
-// records each class (library, ProgID, type name, threading, miscellaneous status, toolbox
+// records each class (library, local server program, ProgID, type name, threading, miscellaneous status, toolbox
 // bitmap, type library, the categories it implements), ProgIDs, type libraries and
 // component categories.
 //
@@ -21,6 +21,9 @@ struct RegistryClass
 {
     CLSID clsid;
     std::string library; // absolute path of the module; empty: categories only
+    // Absolute path of the program that serves the class in a process of its own (an
+    // embedded object opened for editing); empty: none.
+    std::string localServer;
     std::string progId;
     std::string typeName;
     std::string threadingModel;

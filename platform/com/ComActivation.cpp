@@ -3,11 +3,15 @@
 #include "CRegistry.h"
 #include "IClassFactory.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +146,110 @@ bool CoIsModuleLoaded(const std::string& path)
     return !resolved.empty() && Modules().count(resolved) != 0;
 }
 
+HRESULT CoStartLocalServer(REFCLSID clsid, const std::vector<std::string>& arguments, int* processId)
+{
+    if (processId)
+        *processId = 0;
+    const std::optional<RegistryClass> entry = CRegistry::FindClass(clsid);
+    if (!entry || entry->localServer.empty())
+        return REGDB_E_CLASSNOTREG;
+    std::string why;
+    const std::string program = CheckedLibraryPath(entry->localServer, &why);
+    if (program.empty() || access(program.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "activation: %s: %s; not started\n", entry->localServer.c_str(),
+                     program.empty() ? why.c_str() : "not executable");
+        return CO_E_SERVER_EXEC_FAILURE;
+    }
+    // Everything the child needs is made before it exists: after fork only exec and exit.
+    std::vector<std::string> words;
+    words.push_back(program);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // The server's process number, then the exec's failure, come back through a pipe that
+    // a successful exec closes.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return CO_E_SERVER_EXEC_FAILURE;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return CO_E_SERVER_EXEC_FAILURE;
+    }
+    if (child == 0) {
+        // The server belongs to no one: the intermediate child ends at once, so the
+        // caller leaves no zombie behind and the server outlives it.
+        setsid();
+        const pid_t server = fork();
+        if (server == 0) {
+            const int self = getpid();
+            (void)!write(report[1], &self, sizeof self);
+            // No console of the caller's: a pipe the caller reads would break under it.
+            const int nothing = open("/dev/null", O_RDWR);
+            if (nothing >= 0) {
+                dup2(nothing, 0);
+                dup2(nothing, 1);
+                dup2(nothing, 2);
+                if (nothing > 2)
+                    close(nothing);
+            }
+            execv(argv[0], argv.data());
+            const int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+            _exit(127);
+        }
+        _exit(server < 0 ? 1 : 0);
+    }
+    close(report[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const auto readInt = [&report](int& value) {
+        ssize_t got = 0;
+        do {
+            got = read(report[0], &value, sizeof value);
+        } while (got < 0 && errno == EINTR);
+        return got;
+    };
+    int server = 0;
+    int error = 0;
+    const bool started = readInt(server) == static_cast<ssize_t>(sizeof server);
+    const ssize_t failed = started ? readInt(error) : 0;
+    close(report[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !started || failed > 0) {
+        std::fprintf(stderr, "activation: %s could not be started\n", program.c_str());
+        return CO_E_SERVER_EXEC_FAILURE;
+    }
+    if (processId)
+        *processId = server;
+    return S_OK;
+}
+
+bool CoIsLocalServerRunning(int processId)
+{
+    if (processId <= 0)
+        return false;
+    // The process's state as the system shows it: gone, or ended and not yet collected
+    // ('Z'), is not running.
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", processId);
+    FILE* file = std::fopen(path, "r");
+    if (!file)
+        return false;
+    char text[512] = {};
+    const size_t size = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    const char* end = nullptr;
+    for (size_t i = 0; i < size; ++i) {
+        if (text[i] == ')')
+            end = text + i;
+    }
+    return end && end + 2 < text + size && end[2] != 'Z' && end[2] != 'X';
+}
+
 std::string DescribeHResult(HRESULT hr)
 {
     struct Text
@@ -173,6 +281,9 @@ std::string DescribeHResult(HRESULT hr)
         {REGDB_E_CLASSNOTREG, "Class not registered"},
         {CO_E_CLASSSTRING, "Invalid class string"},
         {CO_E_DLLNOTFOUND, "The module of the class could not be loaded"},
+        {CO_E_SERVER_EXEC_FAILURE, "The server program could not be started"},
+        {OLE_E_BLANK, "The object has nothing to show"},
+        {DV_E_FORMATETC, "The object offers no such format"},
         {CO_E_ERRORINDLL, "The module of the class lacks its entry points"},
         {SELFREG_E_TYPELIB, "The type library could not be registered"},
         {SELFREG_E_CLASS, "A class could not be registered"},

@@ -7,6 +7,7 @@
 #include "GUID.h"
 #include "IUnknown.h"
 #include <string>
+#include <vector>
 
 constexpr std::uint32_t CLSCTX_INPROC_SERVER = 0x1;
 
@@ -21,6 +22,15 @@ CORVANE_COM_API HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, std::u
 // The class of a ProgID (REGDB_E_CLASSNOTREG when unknown); a braced class identifier is
 // taken as it stands.
 CORVANE_COM_API HRESULT CLSIDFromProgID(const std::string& progId, CLSID* clsid);
+// Starts the program the registry names as the class's local server with the arguments,
+// in a process of its own that outlives the caller; the arguments reach it as they stand,
+// through no shell. processId, when given, receives the server's process.
+// REGDB_E_CLASSNOTREG when the class has no local server, CO_E_SERVER_EXEC_FAILURE when
+// the program is no executable regular file or cannot start.
+CORVANE_COM_API HRESULT CoStartLocalServer(REFCLSID clsid, const std::vector<std::string>& arguments,
+                                           int* processId = nullptr);
+// Whether the server process CoStartLocalServer started still runs.
+CORVANE_COM_API bool CoIsLocalServerRunning(int processId);
 // Unloads every module loaded by activation whose DllCanUnloadNow says S_OK.
 CORVANE_COM_API void CoFreeUnusedLibraries();
 // Whether activation holds the module of this path loaded (for hosts and tests).

@@ -42,6 +42,13 @@ constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154);
 constexpr HRESULT CO_E_CLASSSTRING = MakeHResult(0x800401F3);
 constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8);
 constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9);
+constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = MakeHResult(0x80080005);
+
+// Embedding: a verb the object does not know, an object with nothing to show, a format
+// it does not offer.
+constexpr HRESULT OLEOBJ_S_INVALIDVERB = MakeHResult(0x00040180);
+constexpr HRESULT OLE_E_BLANK = MakeHResult(0x80040007);
+constexpr HRESULT DV_E_FORMATETC = MakeHResult(0x80040064);
 
 // Self-registration failures of a module's registration entry points.
 constexpr HRESULT SELFREG_E_TYPELIB = MakeHResult(0x80040200);

@@ -42,4 +42,28 @@ TEST(CCommandLineInfo, SwitchesAndFiles)
     EXPECT_EQ(printTo.m_strPortName, "lp0");
 }
 
+TEST(CCommandLineInfo, AContainersOpenVerbNamesItsFileAndItself)
+{
+    CCommandLineInfo info;
+    // The values are taken as they stand, even when they look like switches.
+    info.ParseCommandLine({"-Embedding", "-Item", "/tmp/store/item 1.qvd", "/Container", "-p Report"});
+    EXPECT_TRUE(info.RunEmbedded());
+    EXPECT_TRUE(info.OpensEmbeddedItem());
+    EXPECT_EQ(info.m_strEmbeddedItem, "/tmp/store/item 1.qvd");
+    EXPECT_EQ(info.m_strContainerName, "-p Report");
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileNothing);
+    EXPECT_EQ(info.m_strFileName, "");
+
+    // Without /Embedding a named item opens nothing; a file after /Embedding is no item.
+    CCommandLineInfo alone;
+    alone.ParseCommandLine({"-item", "/tmp/x.qvd"});
+    EXPECT_FALSE(alone.OpensEmbeddedItem());
+    CCommandLineInfo file;
+    file.ParseCommandLine({"/Embedding", "scene.qvd"});
+    EXPECT_FALSE(file.OpensEmbeddedItem());
+    CCommandLineInfo dangling;
+    dangling.ParseCommandLine({"-Embedding", "-Item"});
+    EXPECT_FALSE(dangling.OpensEmbeddedItem());
+}
+
 } // namespace

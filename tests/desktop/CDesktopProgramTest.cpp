@@ -14,6 +14,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <QKeySequence>
+#include <QAction>
 
 namespace {
 
@@ -143,6 +147,88 @@ TEST_F(CDesktopProgramTest, EmbeddingAndAutomationStartNoWindow)
         EXPECT_FALSE(program->GetMainFrame()->isVisible());
         EXPECT_TRUE(program->GetViews().empty());
     }
+}
+
+// A container's open verb starts the program on the file of the embedded drawing: it opens
+// in the program's own window with the embedded-editing menu and keys, Update writes the
+// container's file, and closing with changes updates it too, then the program ends.
+TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheContainersFile)
+{
+    const std::string item = WriteDrawing("item.qvd", {"Layer"});
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytes(item);
+    ASSERT_TRUE(Start({"-Embedding", "-Item", item, "-Container", "Report.ctr"}));
+    CMainFrame* frame = m_program->GetMainFrame();
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_EQ(m_program->GetViews().size(), 1u);
+    CQvDrawView* view = m_program->GetViews()[0];
+    EXPECT_TRUE(view->IsEmbedded());
+    EXPECT_EQ(view->GetTitle(), "Drawing in Report.ctr");
+    EXPECT_EQ(frame->GetShownMenu(), 5u);
+    EXPECT_TRUE(m_program->GetRecentFileList().GetPaths().empty()) << "the container's file is no recent file";
+
+    // Menu 5: Update and Save Copy As in place of Save and Save As; Ctrl+S updates.
+    CCommandRouter& router = frame->GetRouter();
+    QMenu* file = frame->menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    QStringList items;
+    for (QAction* action : file->actions())
+        items << action->text();
+    EXPECT_TRUE(items.contains("&Update\tCtrl+S") || items.contains("&Update")) << items.join("|").toStdString();
+    EXPECT_FALSE(items.join("|").contains("&Import"));
+    EXPECT_TRUE(router.Query(57610).IsEnabled());
+    EXPECT_TRUE(router.Query(57611).IsEnabled());
+    EXPECT_TRUE(router.Action(57610)->shortcuts().contains(QKeySequence("Ctrl+S")));
+    EXPECT_FALSE(router.Action(57603)->shortcuts().contains(QKeySequence("Ctrl+S")));
+
+    // An edit, then Update: the container's file is the document as saved.
+    kDrawing* drawing = view->GetCurrentDrawing();
+    ASSERT_NE(drawing, nullptr);
+    drawing->AddLayerByName("Added");
+    view->GetDocument()->SetModifiedFlag(true);
+    ASSERT_TRUE(router.Execute(57610));
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    const std::string updated = bytes(item);
+    EXPECT_NE(updated, before);
+    const std::string expected = m_world.user.File("expected.qvd");
+    ASSERT_EQ(view->GetDocument()->SaveToPath(expected), 1);
+    EXPECT_EQ(updated, bytes(expected));
+
+    // The toolbar's Save updates too.
+    drawing->AddLayerByName("Saved");
+    view->GetDocument()->SetModifiedFlag(true);
+    ASSERT_TRUE(router.Execute(57603));
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    ASSERT_EQ(view->GetDocument()->SaveToPath(expected), 1);
+    EXPECT_EQ(bytes(item), bytes(expected));
+    EXPECT_TRUE(view->GetPathName().empty()) << "the drawing stays the container's";
+
+    // Another edit and the window closed: no question, the container's file is updated,
+    // and the program's main window goes with it.
+    drawing->AddLayerByName("Second");
+    view->GetDocument()->SetModifiedFlag(true);
+    ASSERT_EQ(view->GetDocument()->SaveToPath(expected), 1);
+    view->GetFrame()->close();
+    // The window goes as the event loop deletes it.
+    for (int i = 0; i < 50 && frame->isVisible(); ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(m_messages.messages.empty());
+    EXPECT_EQ(bytes(item), bytes(expected));
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(CDesktopProgramTest, AnEmbeddedDrawingThatDoesNotReadOpensNothing)
+{
+    const std::string item = WriteBytes("damaged.qvd", std::string("\x06QVD", 4) + std::string(40, '\x7F'));
+    EXPECT_FALSE(Start({"-Embedding", "-Item", item, "-Container", "Report"}));
+    EXPECT_TRUE(m_program->GetViews().empty());
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_FALSE(m_messages.messages[0].text.empty());
 }
 
 TEST_F(CDesktopProgramTest, ShellOpensOnlyRegularFiles)

@@ -115,7 +115,8 @@ TEST(ProgramResources, BitmapsToolbarsAndAcceleratorsAreTheDataFiles)
 }
 
 // Each key a menu names after its item's tab runs that item's command: the menus of the
-// main window, the document windows and the layers' right-click menus, with table 800.
+// main window, the document windows (table 800; table 5 while editing an embedded drawing)
+// and the layers' right-click menus.
 TEST(ProgramResources, EveryKeyAMenuNamesRunsItsCommand)
 {
     const std::function<void(const CMenu&, const AcceleratorResource&, std::vector<std::string>&)> check =
@@ -137,7 +138,8 @@ TEST(ProgramResources, EveryKeyAMenuNamesRunsItsCommand)
                 EXPECT_TRUE(found) << keys << " of " << text << " in table " << table.id;
             }
         };
-    for (const auto& [menuId, tableId] : {std::pair{800u, 800u}, {801u, 800u}, {135u, 800u}, {136u, 800u}, {5143u, 9110u}}) {
+    for (const auto& [menuId, tableId] :
+         {std::pair{800u, 800u}, {801u, 800u}, {5u, 5u}, {135u, 800u}, {136u, 800u}, {5143u, 9110u}}) {
         CMenu menu;
         ASSERT_TRUE(menu.LoadMenu(menuId)) << menuId;
         const AcceleratorResource* table = FindAcceleratorResource(tableId);

@@ -4,15 +4,8 @@
 // engine with the new rectangle. Input goes through the X server's test extension
 // (xdotool), the screenshot is the root window's (ImageMagick). Prints the program's
 // start-up time: from its start to its main window showing.
-#include "common/application/UnitRatios.h"
-#include "common/application/kScale.h"
 #include "common/engine/EngineServices.h"
-#include "common/model/CCorvaneDoc.h"
-#include "common/model/kDrawing.h"
-#include "common/model/kLayer.h"
-#include "common/model/kWrkBk.h"
-#include "common/shapes/kCfWrap.h"
-#include "platform/base/CFile.h"
+#include "SketchScene.h"
 #include "XScript.h"
 #include <QDir>
 #include <QFile>
@@ -41,40 +34,6 @@ QString Run(const QString& program, const QStringList& arguments, int timeoutMs 
     if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-std::string WriteScene(const std::string& path)
-{
-    auto workbook = std::make_unique<kWrkBk>();
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
-    kLayer* sketch = drawing->AddLayerByName("Sketch");
-    drawing->AddLayerByName("Notes");
-    sketch->AddShape(new kCfWrap(SRect(-480, 240, 480, -240)), false);
-    workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
-    return document.SaveToPath(path) == 1 ? path : std::string();
-}
-
-// The shapes of the layer "Sketch" in the file; -1 when it does not read.
-int SketchMembers(const std::string& path, int* rectangles)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead))
-        return -1;
-    CCorvaneDoc document;
-    std::string error;
-    if (!document.LoadFromFile(file, error))
-        return -1;
-    kDrawing* drawing = document.GetWrkBk() ? document.GetWrkBk()->GetDrawingAt(0) : nullptr;
-    kLayer* sketch = drawing ? drawing->FindLayer("Sketch") : nullptr;
-    if (!sketch)
-        return -1;
-    *rectangles = 0;
-    for (const std::unique_ptr<kShape>& shape : sketch->Members().GetMembers()) {
-        if (dynamic_cast<kCfWrap*>(shape.get()))
-            ++*rectangles;
-    }
-    return static_cast<int>(sketch->Members().GetCount());
 }
 
 // The whole screen's pixels as the X server shows them.
@@ -162,19 +121,8 @@ int main(int argc, char** argv)
     std::printf("start-up time: %lld ms (start to main window shown)\n", static_cast<long long>(clock.elapsed()));
 
     // The window's place on the screen.
-    const QString geometry = Run("xdotool", {"getwindowgeometry", "--shell", window});
-    int x = 0, y = 0, width = 0, height = 0;
-    for (const QString& line : geometry.split('\n')) {
-        const QString value = line.section('=', 1);
-        if (line.startsWith("X="))
-            x = value.toInt();
-        else if (line.startsWith("Y="))
-            y = value.toInt();
-        else if (line.startsWith("WIDTH="))
-            width = value.toInt();
-        else if (line.startsWith("HEIGHT="))
-            height = value.toInt();
-    }
+    const QRect placed = WindowGeometry(window);
+    const int x = placed.x(), y = placed.y(), width = placed.width(), height = placed.height();
     if (width < 400 || height < 300)
         return Fail("the main window is too small", program);
     XdoTool({"windowfocus", "--sync", window});

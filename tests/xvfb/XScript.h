@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
+#include <QRect>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
@@ -38,6 +39,24 @@ inline QString XdoTool(const QStringList& arguments, bool* ok = nullptr)
 inline QStringList At(const QPoint& point)
 {
     return {QString::number(point.x()), QString::number(point.y())};
+}
+
+// A window's place and size on the screen as the X server has them; empty when unknown.
+inline QRect WindowGeometry(const QString& window)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const QString& line : XdoTool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        const int value = line.section('=', 1).toInt();
+        if (line.startsWith("X="))
+            x = value;
+        else if (line.startsWith("Y="))
+            y = value;
+        else if (line.startsWith("WIDTH="))
+            width = value;
+        else if (line.startsWith("HEIGHT="))
+            height = value;
+    }
+    return QRect(x, y, width, height);
 }
 
 // Spins the event loop until the condition holds; false when the time ran out first.

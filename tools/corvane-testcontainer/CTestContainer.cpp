@@ -10,16 +10,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 constexpr UINT kSiteId = 100;
+constexpr const char* kContainerName = "Corvane Test Container";
+// Where the embedded object's picture is drawn.
+const QRect kItemFrame(20, 20, 360, 260);
 
 std::string Hex(HRESULT code)
 {
@@ -45,9 +51,19 @@ struct CTestContainer::HostDC
     }
 };
 
-CTestContainer::CTestContainer() : m_container(std::make_unique<COleControlContainer>(*this))
+CTestContainer::CTestContainer()
+    : m_container(std::make_unique<COleControlContainer>(*this)),
+      m_item(std::make_unique<COleClientItem>(kContainerName))
 {
-    setWindowTitle(QStringLiteral("Corvane Test Container"));
+    m_item->onUpdated = [this] {
+        m_bItemUpdated = true;
+        update();
+    };
+    m_item->onShowWindow = [this](bool shown) {
+        m_bItemClosed = !shown;
+        Print(shown ? "object opened" : "object closed");
+    };
+    setWindowTitle(QString::fromUtf8(kContainerName));
     resize(400, 300);
 }
 
@@ -257,7 +273,88 @@ std::string CTestContainer::ValueText(const VARIANT& value)
 void CTestContainer::Release()
 {
     m_container->DestroySite(kSiteId);
+    if (m_item)
+        m_item->ReleaseObject();
     CoFreeUnusedLibraries();
+}
+
+void CTestContainer::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_item && m_item->HasObject()) {
+        QPainter painter(this);
+        m_item->Draw(painter, kItemFrame);
+    }
+}
+
+std::string CTestContainer::ExtentText() const
+{
+    const SIZE& extent = m_item->GetExtent();
+    return std::to_string(extent.cx) + " x " + std::to_string(extent.cy);
+}
+
+bool CTestContainer::ExecuteOnItem(const std::vector<std::string>& words)
+{
+    const std::string& command = words[0];
+    const bool known = (command == "insert" && words.size() == 4) || (command == "load" && words.size() == 3) ||
+                       (command == "save" && words.size() == 1) || (command == "extent" && words.size() == 1) ||
+                       (command == "verb" && words.size() == 2) || (command == "waitupdate" && words.size() == 2) ||
+                       (command == "waitclose" && words.size() == 2);
+    if (!known)
+        return false;
+    const auto failed = [this](HRESULT hr) {
+        Print("error " + Hex(hr) + ": " + DescribeHResult(hr));
+        return true;
+    };
+    if (command == "insert" || command == "load") {
+        Release();
+        const HRESULT hr = command == "insert" ? m_item->CreateFromFile(words[1], words[2], words[3])
+                                               : m_item->CreateFromStorage(words[1], words[2]);
+        if (FAILED(hr))
+            return failed(hr);
+        update();
+        Print((command == "insert" ? "inserted " : "loaded ") + words[1] + " " + ExtentText() +
+              (m_item->GetPicture().empty() ? ", no picture" : ""));
+        return true;
+    }
+    if (!m_item->HasObject()) {
+        Print("error: nothing inserted");
+        return true;
+    }
+    if (command == "save") {
+        const HRESULT hr = m_item->SaveToStorage();
+        if (FAILED(hr))
+            return failed(hr);
+        Print("saved " + m_item->GetStorageFile());
+    } else if (command == "extent") {
+        Print("extent " + ExtentText());
+    } else if (command == "verb") {
+        char* end = nullptr;
+        const long verb = std::strtol(words[1].c_str(), &end, 10);
+        if (!end || *end != 0) {
+            Print("error: no verb " + words[1]);
+            return true;
+        }
+        const HRESULT hr = m_item->DoVerb(static_cast<LONG>(verb));
+        if (FAILED(hr))
+            return failed(hr);
+        Print(hr == OLEOBJ_S_INVALIDVERB ? "verb " + words[1] + " not known" : "verb " + words[1] + " done");
+    } else {
+        // Bounded: the server program's update or end, or the time given.
+        const bool update = command == "waitupdate";
+        bool& happened = update ? m_bItemUpdated : m_bItemClosed;
+        const int seconds = std::max(0, std::min(std::atoi(words[1].c_str()), 600));
+        QElapsedTimer timer;
+        timer.start();
+        while (!happened && timer.elapsed() < seconds * 1000LL)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (update)
+            Print(happened ? "updated " + ExtentText() : std::string("error: no update"));
+        else if (!happened)
+            Print("error: the server program still runs");
+        happened = false;
+    }
+    return true;
 }
 
 bool CTestContainer::Execute(const std::string& line)
@@ -295,6 +392,8 @@ bool CTestContainer::Execute(const std::string& line)
         return EndPrinterDC(words[1]);
     if (command == "properties" && words.size() == 1)
         return ShowProperties();
+    if (ExecuteOnItem(words))
+        return true;
     if (ExecuteOnModal(words))
         return true;
     if (command == "release" && words.size() == 1) {

@@ -15,6 +15,18 @@
 //   properties           the control's Properties verb: its property pages in their frame,
 //                        modal; the lines after it run while the frame is open, and it
 //                        prints "properties closed" when the frame has gone
+// An embedded object (one at a time; its picture is drawn in the window):
+//   insert PROGID FILE STORAGE  a new object of the class with the contents of FILE, its
+//                        stream kept in the file STORAGE (written at once): prints its extent
+//   load PROGID STORAGE  the object read back from its stream file
+//   save                 writes the object's stream into its storage file
+//   extent               prints the object's extent (HIMETRIC)
+//   verb N               sends the object verb N (0 primary, -1 show, -2 open, ...)
+//   waitupdate SECONDS   waits, at most that long, until a server program opened on the
+//                        object has written the storage file and the object was read back
+//   waitclose SECONDS    waits, at most that long, until that server program has ended
+// The object's server program prints "object opened" when started, "object closed" when
+// it has ended.
 // While a property frame (or another modal window) is open:
 //   page N               shows its page N (from 0)
 //   type ID TEXT         types the text over the field of that control id on the page shown
@@ -26,6 +38,7 @@
 //   screenshot FILE      then saves the modal window
 // Texts with blanks are written in double quotes. Each command prints one line: its
 // result, or "error 0xCODE: text" with the object's status code and text.
+#include "COleClientItem.h"
 #include "platform/olectl/COleControlContainer.h"
 
 #include <QWidget>
@@ -49,8 +62,14 @@ public:
     // Called just before a command blocks in a modal loop, so that the script goes on.
     void SetBeforeModal(std::function<void()> beforeModal) { m_beforeModal = std::move(beforeModal); }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     COleControlSite* Site();
+    // The commands on the embedded object; false when the line is none of them.
+    bool ExecuteOnItem(const std::vector<std::string>& words);
+    std::string ExtentText() const;
     void Print(const std::string& text);
     void Release();
     std::string ValueText(const VARIANT& value);
@@ -64,6 +83,9 @@ private:
     bool ExecuteOnModal(const std::vector<std::string>& words);
 
     std::unique_ptr<COleControlContainer> m_container;
+    std::unique_ptr<COleClientItem> m_item;
+    bool m_bItemUpdated = false;
+    bool m_bItemClosed = false;
     std::map<std::uint32_t, std::unique_ptr<HostDC>> m_dcs;
     std::function<void()> m_beforeModal;
     bool m_events = false;

@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -252,6 +254,54 @@ TEST_F(ComActivationTest, OnlyAbsolutePathsOfRegularFilesAreLoaded)
               REGDB_E_CLASSNOTREG);
     EXPECT_EQ(CheckedLibraryPath("libcorvanecom.so"), "");
     EXPECT_EQ(CheckedLibraryPath(CORVANE_COM_LIBRARY), std::filesystem::canonical(CORVANE_COM_LIBRARY).string());
+}
+
+TEST_F(ComActivationTest, ALocalServerStartsWithItsArgumentsAsTheyStand)
+{
+    // The server: a script that writes its arguments, one a line, when it is started.
+    const std::string script = dir.File("server.sh");
+    const std::string out = dir.File("arguments.txt");
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << out << ".part' && mv '" << out << ".part' '"
+                          << out << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    RegistryClass entry;
+    entry.clsid = GUID::FromText("{11111111-2222-3333-4444-555555555557}");
+    entry.progId = "Test.Server";
+    entry.localServer = script;
+    ASSERT_EQ(CRegistry::RegisterClass(entry), S_OK);
+    EXPECT_NE(ReadRegistryText(dir.File("registry.ini")).find("LocalServer=" + script + "\n"), std::string::npos);
+    EXPECT_EQ(CRegistry::FindClass(entry.clsid)->localServer, script);
+
+    const std::vector<std::string> arguments{"-Embedding", "-Item", dir.File("a b.qvd"), "$(touch x); rm -rf y", ""};
+    int process = 0;
+    ASSERT_EQ(CoStartLocalServer(entry.clsid, arguments, &process), S_OK);
+    EXPECT_GT(process, 0);
+    // The server runs on its own: wait (bounded) for what it wrote.
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream written(out);
+    std::stringstream text;
+    text << written.rdbuf();
+    EXPECT_EQ(text.str(), "-Embedding\n-Item\n" + dir.File("a b.qvd") + "\n$(touch x); rm -rf y\n\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x")));
+    // Once the script has ended its process no longer runs.
+    for (int i = 0; i < 500 && CoIsLocalServerRunning(process); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(CoIsLocalServerRunning(process));
+    EXPECT_FALSE(CoIsLocalServerRunning(0));
+
+    // Not executable, missing, relative, or no local server at all.
+    std::filesystem::permissions(script, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(CoStartLocalServer(entry.clsid, {}), CO_E_SERVER_EXEC_FAILURE);
+    entry.localServer = dir.File("missing");
+    ASSERT_EQ(CRegistry::RegisterClass(entry), S_OK);
+    EXPECT_EQ(CoStartLocalServer(entry.clsid, {}), CO_E_SERVER_EXEC_FAILURE);
+    entry.localServer = "server.sh";
+    EXPECT_EQ(CRegistry::RegisterClass(entry), E_INVALIDARG);
+    entry.localServer.clear();
+    ASSERT_EQ(CRegistry::RegisterClass(entry), S_OK);
+    EXPECT_EQ(CoStartLocalServer(entry.clsid, {}), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoStartLocalServer(GUID::FromText("{11111111-2222-3333-4444-555555555558}"), {}), REGDB_E_CLASSNOTREG);
 }
 
 TEST_F(ComActivationTest, TwoModulesWithTheSameStaticLibraryKeepTheirCopiesApart)

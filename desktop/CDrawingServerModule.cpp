@@ -1,0 +1,36 @@
+#include "CDrawingServerModule.h"
+#include "ProgramServices.h"
+#include "common/model/CCorvaneDoc.h"
+#include "platform/olectl/COleServerObject.h"
+
+CDrawingServerModule::CDrawingServerModule() : m_com(this) {}
+
+CDrawingServerModule::~CDrawingServerModule()
+{
+    if (m_initialized && &TheApp() == &m_app)
+        SetTheApp(m_previousApp);
+}
+
+void CDrawingServerModule::InitInstance()
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    InstallProgramServices();
+    m_previousApp = SetTheApp(&m_app);
+    // The program's profile and folder (the module's), limits and formats.
+    m_app.InitInstance();
+}
+
+IUnknown* CDrawingServerModule::CreateObject()
+{
+    InitInstance();
+    auto* object = new COleServerObject(m_com, GUID::FromText(kClsid), std::make_unique<CCorvaneDoc>());
+    return static_cast<IOleObject*>(object);
+}
+
+CDrawingServerModule& TheDrawingServerModule()
+{
+    static CDrawingServerModule module;
+    return module;
+}

@@ -1,0 +1,5 @@
+#include "OleEmbedding.h"
+
+const IID IID_IOleClientSite = GUID::FromText("{6C1E52A0-3B7D-4E0B-9A52-1D0C4F0E7A20}");
+const IID IID_IOleObject = GUID::FromText("{6C1E52A0-3B7D-4E0B-9A52-1D0C4F0E7A21}");
+const IID IID_IDataObject = GUID::FromText("{6C1E52A0-3B7D-4E0B-9A52-1D0C4F0E7A22}");

@@ -1,0 +1,58 @@
+#pragma once
+// The interfaces between an embedded object and the container that holds it: the
+// object's verbs and extent, its picture, and the container's site, which keeps the
+// object's native data as a stream in a file of the container's storage. The object
+// persists through IPersistStreamInit (OleInterfaces.h) into that stream. A server opened
+// for editing runs as a program of its own and writes its updates into the same file.
+#include "OleInterfaces.h"
+#include "platform/base/WinTypes.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The enhanced metafile format of a picture.
+constexpr UINT CF_ENHMETAFILE = 14;
+
+struct IOleClientSite : IUnknown
+{
+    // The container's name for the server's window ("Drawing in <name>").
+    virtual HRESULT GetContainerName(std::string* name) = 0;
+    // The absolute path of the file that holds the object's stream in the container's
+    // storage; a server opened for editing reads it and writes its updates to it.
+    virtual HRESULT GetStorageFile(std::string* path) = 0;
+    // The container writes the object's stream into its storage now.
+    virtual HRESULT SaveObject() = 0;
+    // The object was opened in (true) or closed from (false) a window of its server.
+    virtual HRESULT OnShowWindow(bool shown) = 0;
+
+protected:
+    ~IOleClientSite() = default;
+};
+
+struct IOleObject : IUnknown
+{
+    virtual HRESULT SetClientSite(IOleClientSite* site) = 0;
+    // S_OK when done, OLEOBJ_S_INVALIDVERB for a verb the object does not know,
+    // CO_E_SERVER_EXEC_FAILURE when its server could not be started.
+    virtual HRESULT DoVerb(LONG verb) = 0;
+    // The picture's size in HIMETRIC units (0.01 mm) for the aspect.
+    virtual HRESULT GetExtent(DWORD aspect, SIZE* himetric) = 0;
+    // The server lets go of the container's site.
+    virtual HRESULT Close() = 0;
+
+protected:
+    ~IOleObject() = default;
+};
+
+struct IDataObject : IUnknown
+{
+    // The data of the format for the aspect: CF_ENHMETAFILE gives the picture.
+    virtual HRESULT GetData(UINT format, DWORD aspect, std::vector<std::uint8_t>* data) = 0;
+
+protected:
+    ~IDataObject() = default;
+};
+
+extern const IID IID_IOleClientSite;
+extern const IID IID_IOleObject;
+extern const IID IID_IDataObject;

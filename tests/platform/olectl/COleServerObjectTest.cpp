@@ -1,0 +1,204 @@
+// The embedded object a server module hands to containers, over a small document of its
+// own: its interfaces, the stream loaded (a refused one keeps nothing) and saved with the
+// dirty state, the extent and the picture by aspect and format, the verbs' results, and the
+// module held while the object lives.
+#include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
+#include "platform/com/CComModule.h"
+#include "platform/gdi/CDC.h"
+#include "platform/olectl/COleServerObject.h"
+#include "platform/oleserver/COleServerDoc.h"
+#include "platform/oleserver/COleServerItem.h"
+
+#include "ScopedEnv.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A document whose native data is its bytes, the first of them 'D'.
+class BytesDoc : public COleServerDoc
+{
+public:
+    bool OnNewEmbedding() override
+    {
+        bytes = {'D', 'n', 'e', 'w'};
+        return true;
+    }
+    bool OnOpenEmbedding(CFile& stream, std::string& error) override
+    {
+        std::vector<BYTE> read(static_cast<size_t>(stream.GetLength()));
+        if (!read.empty())
+            stream.Read(read.data(), static_cast<UINT>(read.size()));
+        if (read.empty() || read[0] != 'D') {
+            error = "not a document";
+            return false;
+        }
+        bytes = std::move(read);
+        return true;
+    }
+    std::vector<BYTE> bytes;
+
+protected:
+    COleServerItem* OnGetEmbeddedItem() override;
+};
+
+class BytesItem : public COleServerItem
+{
+public:
+    explicit BytesItem(BytesDoc* doc) : COleServerItem(doc), m_doc(doc) {}
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring() && !m_doc->bytes.empty())
+            ar.Write(m_doc->bytes.data(), static_cast<UINT>(m_doc->bytes.size()));
+    }
+    bool OnGetExtent(DVASPECT aspect, SIZE& size) override
+    {
+        if (aspect != DVASPECT_CONTENT)
+            return false;
+        size = SIZE{2540, 1270};
+        return true;
+    }
+    bool OnDraw(CDC* dc, SIZE&) override { return dc->Rectangle(0, 0, 300, 150) != 0; }
+
+private:
+    BytesDoc* m_doc;
+};
+
+COleServerItem* BytesDoc::OnGetEmbeddedItem()
+{
+    return new BytesItem(this);
+}
+
+// A container's site: its storage file and what it was asked.
+class Site : public IOleClientSite
+{
+public:
+    HRESULT QueryInterface(REFIID, void** object) override
+    {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
+    HRESULT GetContainerName(std::string* name) override
+    {
+        *name = "Report";
+        return S_OK;
+    }
+    HRESULT GetStorageFile(std::string* path) override
+    {
+        *path = file;
+        return file.empty() ? E_UNEXPECTED : S_OK;
+    }
+    HRESULT SaveObject() override
+    {
+        ++saves;
+        return S_OK;
+    }
+    HRESULT OnShowWindow(bool) override { return S_OK; }
+    std::string file;
+    int saves = 0;
+    ULONG references = 1;
+};
+
+const int g_anchor = 0;
+
+class COleServerObjectTest : public ::testing::Test
+{
+protected:
+    COleServerObject* Make()
+    {
+        auto doc = std::make_unique<BytesDoc>();
+        m_doc = doc.get();
+        return new COleServerObject(m_module, GUID::FromText("{0DDC0DE0-0000-4000-8000-000000000001}"),
+                                    std::move(doc));
+    }
+    CComModule m_module{&g_anchor};
+    BytesDoc* m_doc = nullptr;
+    TempDir dir;
+    ScopedEnv env{"CORVANE_REGISTRY", dir.File("registry.ini")};
+};
+
+TEST_F(COleServerObjectTest, ItsInterfacesAreOneObjectThatHoldsTheModule)
+{
+    COleServerObject* object = Make();
+    EXPECT_EQ(m_module.GetLockCount(), 1);
+    void* unknown = nullptr;
+    void* data = nullptr;
+    void* persist = nullptr;
+    void* other = reinterpret_cast<void*>(1);
+    ASSERT_EQ(object->QueryInterface(IID_IUnknown, &unknown), S_OK);
+    ASSERT_EQ(object->QueryInterface(IID_IDataObject, &data), S_OK);
+    ASSERT_EQ(object->QueryInterface(IID_IPersistStreamInit, &persist), S_OK);
+    EXPECT_EQ(unknown, static_cast<IOleObject*>(object));
+    EXPECT_EQ(object->QueryInterface(IID_IDispatch, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+    static_cast<IUnknown*>(unknown)->Release();
+    static_cast<IDataObject*>(data)->Release();
+    static_cast<IPersistStreamInit*>(persist)->Release();
+    EXPECT_EQ(object->Release(), 0u);
+    EXPECT_EQ(m_module.GetLockCount(), 0);
+}
+
+TEST_F(COleServerObjectTest, TheStreamLoadsWholeOrNotAtAllAndSavesWithTheDirtyState)
+{
+    COleServerObject* object = Make();
+    ASSERT_EQ(object->InitNew(), S_OK);
+    EXPECT_EQ(object->IsDirty(), S_OK);
+    std::vector<std::uint8_t> stream;
+    ASSERT_EQ(object->Save(&stream, false), S_OK);
+    EXPECT_EQ(stream, (std::vector<std::uint8_t>{'D', 'n', 'e', 'w'}));
+    EXPECT_EQ(object->IsDirty(), S_OK);
+    ASSERT_EQ(object->Save(&stream, true), S_OK);
+    EXPECT_EQ(object->IsDirty(), S_FALSE);
+
+    ASSERT_EQ(object->Load({'D', '1', '2'}), S_OK);
+    EXPECT_EQ(object->Load({'X', '1', '2'}), E_FAIL);
+    EXPECT_EQ(object->Load({}), E_FAIL);
+    ASSERT_EQ(object->Save(&stream, true), S_OK);
+    EXPECT_EQ(stream, (std::vector<std::uint8_t>{'D', '1', '2'}));
+    EXPECT_EQ(object->Save(nullptr, true), E_POINTER);
+    object->Release();
+}
+
+TEST_F(COleServerObjectTest, ExtentAndPictureByAspectAndFormat)
+{
+    COleServerObject* object = Make();
+    SIZE size{0, 0};
+    ASSERT_EQ(object->GetExtent(DVASPECT_CONTENT, &size), S_OK);
+    EXPECT_EQ(size.cx, 2540);
+    EXPECT_EQ(size.cy, 1270);
+    EXPECT_EQ(object->GetExtent(DVASPECT_ICON, &size), OLE_E_BLANK);
+    std::vector<std::uint8_t> picture;
+    ASSERT_EQ(object->GetData(CF_ENHMETAFILE, DVASPECT_CONTENT, &picture), S_OK);
+    ASSERT_GT(picture.size(), 88u);
+    EXPECT_EQ(picture[0], 1); // the header record
+    EXPECT_EQ(object->GetData(3, DVASPECT_CONTENT, &picture), DV_E_FORMATETC);
+    EXPECT_TRUE(picture.empty());
+    EXPECT_EQ(object->GetData(CF_ENHMETAFILE, DVASPECT_ICON, &picture), OLE_E_BLANK);
+    object->Release();
+}
+
+TEST_F(COleServerObjectTest, VerbsThatShowNeedASiteWithAFileAndARegisteredServer)
+{
+    COleServerObject* object = Make();
+    // Nobody to ask for the storage: nothing starts.
+    EXPECT_EQ(object->DoVerb(OLEIVERB_OPEN), E_FAIL);
+    Site site;
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    EXPECT_EQ(site.references, 2u);
+    EXPECT_EQ(object->DoVerb(OLEIVERB_PRIMARY), E_FAIL) << "the site has no storage file";
+    site.file = dir.File("item.qvd");
+    // The site writes its storage first; the class names no server program.
+    EXPECT_EQ(object->DoVerb(OLEIVERB_PRIMARY), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(site.saves, 2);
+    EXPECT_EQ(object->DoVerb(OLEIVERB_HIDE), S_OK);
+    EXPECT_EQ(object->DoVerb(-7), OLEOBJ_S_INVALIDVERB);
+    ASSERT_EQ(object->Close(), S_OK);
+    EXPECT_EQ(site.references, 1u);
+    object->Release();
+}
+
+} // namespace

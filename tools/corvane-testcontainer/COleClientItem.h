@@ -1,0 +1,85 @@
+#pragma once
+// The test container's side of one embedded object: the container's site of the object.
+// The object's native data lives as a stream in a file of the container's storage; the
+// container keeps the object's extent and its picture (an enhanced metafile) and draws
+// that, sends the object verbs, and watches the storage file, where a server program
+// opened for editing writes its updates, reloading the object from it.
+#include "platform/olectl/OleEmbedding.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QRect>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+class COleClientItem : public QObject, public IOleClientSite
+{
+public:
+    // A storage file larger than this is refused.
+    static constexpr std::int64_t kMaxStorageBytes = 256LL << 20;
+
+    explicit COleClientItem(std::string containerName);
+    ~COleClientItem() override;
+    COleClientItem(const COleClientItem&) = delete;
+    COleClientItem& operator=(const COleClientItem&) = delete;
+
+    // A new object of the class whose contents come from the file (a document of its
+    // server's own format), its storage the stream file, written at once.
+    HRESULT CreateFromFile(const std::string& progId, const std::string& file, const std::string& storageFile);
+    // The object of the class read back from its stream file.
+    HRESULT CreateFromStorage(const std::string& progId, const std::string& storageFile);
+    // The object's stream written into its storage file (a new file replacing the old one
+    // only when complete).
+    HRESULT SaveToStorage();
+    HRESULT DoVerb(LONG verb);
+    // The extent and the picture asked of the object again.
+    HRESULT UpdatePresentation();
+    // Lets go of the object.
+    void ReleaseObject();
+
+    bool HasObject() const { return m_pObject != nullptr; }
+    const SIZE& GetExtent() const { return m_extent; }
+    const std::vector<std::uint8_t>& GetPicture() const { return m_picture; }
+    const std::string& GetStorageFile() const { return m_storageFile; }
+    // Where the picture goes in a frame: the extent's proportions, centred.
+    QRect PictureRect(const QRect& frame) const;
+    // The picture played into the frame (an empty frame when there is none).
+    void Draw(QPainter& painter, const QRect& frame) const;
+
+    // The storage file changed under the container and the object was read back from it.
+    std::function<void()> onUpdated;
+    // The object's server program was opened (true) or has ended (false).
+    std::function<void(bool shown)> onShowWindow;
+
+    // IOleClientSite
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetContainerName(std::string* name) override;
+    HRESULT GetStorageFile(std::string* path) override;
+    HRESULT SaveObject() override;
+    HRESULT OnShowWindow(bool shown) override;
+
+private:
+    HRESULT Create(const std::string& progId, const std::string& storageFile, const std::vector<std::uint8_t>& stream);
+    // The file's bytes; false when it cannot be read or is too large.
+    static bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+    void OnStorageChanged();
+    void Watch();
+
+    std::string m_containerName;
+    std::string m_storageFile;
+    IOleObject* m_pObject = nullptr;
+    IDataObject* m_pData = nullptr;
+    IPersistStreamInit* m_pPersist = nullptr;
+    SIZE m_extent{0, 0};
+    std::vector<std::uint8_t> m_picture;
+    // What the storage file holds as far as the container knows.
+    std::vector<std::uint8_t> m_stored;
+    QFileSystemWatcher m_watcher;
+    ULONG m_references = 1;
+};
