@@ -9,7 +9,7 @@
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/editor/kSpinnerWnd.h"
 #include "desktop/CQvProperty.h"
-#include "desktop/ProgramServices.h"
+#include "InstalledProgramServices.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
@@ -660,15 +660,11 @@ TEST_F(CQvPropertyTest, EveryPageLaysItsControlsOutApartAndItsTextsFit)
 
 // Tools > Options in the program: the sheet over the drawing, whose OK is one "Settings
 // Change" step; undo puts the old values back, and new template folders show at once.
-class CQvPropertyProgramTest : public DesktopWorld
-{
-protected:
-    ~CQvPropertyProgramTest() override { kDrawingEditWnd::SetOptionsSheetFactory({}); }
-};
+using CQvPropertyProgramTest = DesktopWorld;
 
 TEST_F(CQvPropertyProgramTest, ToolsOptionsIsOneSettingsChangeStep)
 {
-    InstallProgramServices();
+    InstalledProgramServices services;
     SetMessageSink(&m_messages);
     const std::string path = WriteDrawing("scene.qvd", {"Sketch"});
     ASSERT_TRUE(Start({path}));

@@ -27,7 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include "desktop/ProgramServices.h"
+#include "InstalledProgramServices.h"
 #include "platform/services/CSeam.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDataExchange.h"
@@ -42,7 +42,7 @@ class ProgramServicesTest : public DesktopWorld
 protected:
     void SetUp() override
     {
-        InstallProgramServices();
+        m_services = std::make_unique<InstalledProgramServices>();
         // The program's message boxes stay, but the test reads what they would say.
         SetMessageSink(&m_messages);
         auto workbook = std::make_unique<kWrkBk>();
@@ -144,6 +144,8 @@ protected:
         return QPoint(point.x, point.y);
     }
 
+    // Put back before the program closes, as for the tests that never installed them.
+    std::unique_ptr<InstalledProgramServices> m_services;
     std::string m_path;
     CQvDrawView* m_view = nullptr;
     DWORD m_sketchId = 0;

@@ -38,6 +38,10 @@ class kDrawingIntWndTextTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Fonts an earlier test in this process kept may already hold this test's texts:
+        // start with none kept, so that what a paint measures is this test's own.
+        GdiFont::SetCaching(false);
+        GdiFont::SetCaching(true);
         m_drawing = std::make_unique<kDrawing>("Drawing", kTextScene);
         kLayer* streets = m_drawing->AddLayerByName(kLayer::kStreetsName);
         kLayer* symbols = m_drawing->AddLayerByName(kLayer::kSymbolsName);
