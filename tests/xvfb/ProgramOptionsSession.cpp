@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         SaveScreen(pictures, "options_streets_changed");
         ClickAt(Centre(sheet()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
     });
-    script.Add("OK: one Settings Change step", [&] { return NoPopupOrModal() && undoText() == "Undo Settings Change"; }, [&] {
+    script.Add("OK: one Settings Change step", [&] { return KeysReachMainWindow() && undoText() == "Undo Settings Change"; }, [&] {
         if (gray() != 0)
             script.Fail("Gray Inactive Layers is still set");
         if (TheSettings().GetString("StreetDefaults", "TravelLaneWidth", "") != "12.0 ft")

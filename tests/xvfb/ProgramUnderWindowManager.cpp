@@ -225,7 +225,7 @@ int main(int argc, char** argv)
                    XdoTool({"type", "--delay", "20", dxf});
                });
     AddAcceptName(script, "the DXF file's name", [] { return ActiveModal<QFileDialog>(); }, [&] { return dxf; });
-    script.Add("the DXF drawing imported", [&] { return NoPopupOrModal() && measurements.Members().GetCount() == shapes + 1; },
+    script.Add("the DXF drawing imported", [&] { return KeysReachMainWindow() && measurements.Members().GetCount() == shapes + 1; },
                [&] {
                    std::string undo;
                    drawing.History().GetUndoText(undo);

@@ -217,7 +217,7 @@ int main(int argc, char** argv)
     script.Add("saved", [&] { return session.View() && !session.View()->GetDocument()->IsModified(); },
                [&] { XdoTool({"key", "alt+f"}); });
     script.Add("the File menu open", [&] { return ShownMenu("&File") != nullptr; }, [&] { XdoTool({"key", "c"}); });
-    script.Add("the drawing closed", [&] { return NoPopupOrModal() && session.Program().GetViews().empty(); },
+    script.Add("the drawing closed", [&] { return KeysReachMainWindow() && session.Program().GetViews().empty(); },
                [&] { XdoTool({"key", "ctrl+o"}); });
     script.Add("the open dialog", [&] { return ActiveModal<QFileDialog>() != nullptr; },
                [&] { XdoTool({"type", "--delay", "20", QString::fromStdString(scene)}); });

@@ -156,7 +156,7 @@ int main(int argc, char** argv)
         SaveScreen(pictures, "dialogs_simple_editor");
         ClickAt(Centre(CDialogTemplate::GetDlgItem(*ActiveModal<CEditTextWnd>(), 1)));
     });
-    script.Add("the box holds the text", [&] { return NoPopupOrModal() && boxText() == "Car 1"; }, [&] {
+    script.Add("the box holds the text", [&] { return KeysReachMainWindow() && boxText() == "Car 1"; }, [&] {
         SaveScreen(pictures, "dialogs_text_box");
         XdoTool({"key", "ctrl+z"});
     });
@@ -270,7 +270,7 @@ int main(int argc, char** argv)
         XdoTool({"type", "--delay", "20", std::to_string(kMoved.y).c_str()});
         XdoTool({"key", "Return"});
     });
-    script.Add("the corner moved", [&] { return NoPopupOrModal() && polygon() && polygon()->IsPieceStart(kMoved); },
+    script.Add("the corner moved", [&] { return KeysReachMainWindow() && polygon() && polygon()->IsPieceStart(kMoved); },
                [&] {
                    SaveScreen(pictures, "dialogs_corner_moved");
                    XdoTool({"key", "ctrl+z"});

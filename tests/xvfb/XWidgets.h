@@ -73,6 +73,15 @@ inline bool NoPopupOrModal()
     return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
+// Keys typed now reach a main window: nothing stands over it and the window manager has
+// given the keyboard back to a top-level window (it does so a moment after a dialog
+// closes; a key sent before that goes nowhere).
+inline bool KeysReachMainWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    return NoPopupOrModal() && active && active->windowType() == Qt::Window;
+}
+
 // The enabled item of the menu for the command (an item's data holds its command).
 inline QAction* MenuItem(QMenu* menu, unsigned id)
 {
@@ -199,7 +208,7 @@ inline void AddUndoSteps(XScript& script, const std::string& what, std::function
     auto sentAt = std::make_shared<int>(-1);
     script.Add(what, [steps, wanted, sentAt] {
         const int now = steps();
-        if (now > wanted() && NoPopupOrModal() && (*sentAt < 0 || now < *sentAt)) {
+        if (now > wanted() && KeysReachMainWindow() && (*sentAt < 0 || now < *sentAt)) {
             *sentAt = now;
             XdoTool({"key", "ctrl+z"});
         }
