@@ -280,6 +280,9 @@ CCorvaneDoc* CDesktopProgram::OpenDocumentFile(CDrawingDocTemplate&, const std::
 
 std::unique_ptr<CCorvaneDoc> CDesktopProgram::ReadDocumentFile(const std::string& path)
 {
+    // Taken before the file is read: a write in between makes the save ask needlessly,
+    // never overwrite unasked.
+    const FileStamp stamp = FileStamp::Of(path);
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
         AfxMessageBox("Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
@@ -296,6 +299,7 @@ std::unique_ptr<CCorvaneDoc> CDesktopProgram::ReadDocumentFile(const std::string
                       MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
+    document->SetFileStamp(stamp);
     return document;
 }
 
