@@ -42,6 +42,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -52,6 +53,21 @@ constexpr UINT kImportExtensionText = 35925;
 constexpr UINT kExportExistsText = 35926;
 constexpr UINT kStoreExistsText = 35927;
 constexpr const char* kEditorOpenText = "The drawing cannot be replaced while the drawing editor is open";
+// The farthest an edge of the print rectangle may lie from the page's corner, in inches:
+// no paper is larger, and beyond it the edge overflows the printer's device units.
+constexpr double kMaxPrintEdgeInches = 1000.0;
+
+bool IsPrintEdge(float inches)
+{
+    return std::isfinite(inches) && std::fabs(double(inches)) <= kMaxPrintEdgeInches;
+}
+
+// Raises the invalid-argument error for an edge that cannot be a length on paper.
+void CheckPrintEdge(const char* name, float inches)
+{
+    if (!IsPrintEdge(inches))
+        ThrowError(E_INVALIDARG, FormatPrintf("%s: %g is not a length on paper", name, double(inches)));
+}
 std::string TrimWhiteSpace(const std::string& text)
 {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -119,9 +135,12 @@ const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Table(const CControlEdition& edi
         found = std::make_unique<CDispatchMap<CQvdrawXCtrl>>();
         using C = CQvdrawXCtrl;
         CDispatchMap<C>& t = *found;
-        const auto floatProperty = [&t](const char* name, DISPID id, float C::*member, std::uint32_t help) {
+        const auto floatProperty = [&t](const char* name, DISPID id, float C::*member, std::uint32_t help,
+                                        bool printEdge) {
             t.Property(name, id, VT_R4, [member](C& c) { return VariantFromR4(c.*member); },
-                       [member](C& c, const VARIANT& v) {
+                       [member, name, printEdge](C& c, const VARIANT& v) {
+                           if (printEdge)
+                               CheckPrintEdge(name, v.fltVal);
                            c.*member = v.fltVal;
                            c.OnPropertyChanged();
                        },
@@ -143,11 +162,11 @@ const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Table(const CControlEdition& edi
                        },
                        "", help);
         };
-        floatProperty("PrintRectangleLeft", 1, &C::m_fPrintRectangleLeft, 10);
-        floatProperty("PrintRectangleRight", 2, &C::m_fPrintRectangleRight, 10);
-        floatProperty("PrintRectangleTop", 3, &C::m_fPrintRectangleTop, 10);
-        floatProperty("PrintRectangleBottom", 4, &C::m_fPrintRectangleBottom, 10);
-        floatProperty("PrintRectangleMargin", 5, &C::m_fPrintRectangleMargin, 50);
+        floatProperty("PrintRectangleLeft", 1, &C::m_fPrintRectangleLeft, 10, true);
+        floatProperty("PrintRectangleRight", 2, &C::m_fPrintRectangleRight, 10, true);
+        floatProperty("PrintRectangleTop", 3, &C::m_fPrintRectangleTop, 10, true);
+        floatProperty("PrintRectangleBottom", 4, &C::m_fPrintRectangleBottom, 10, true);
+        floatProperty("PrintRectangleMargin", 5, &C::m_fPrintRectangleMargin, 50, false);
         shortProperty("EditorWindowLeft", 6, &C::m_nEditorWindowLeft, 60);
         shortProperty("EditorWindowRight", 7, &C::m_nEditorWindowRight, 60);
         shortProperty("EditorWindowTop", 8, &C::m_nEditorWindowTop, 60);
@@ -275,10 +294,23 @@ void CQvdrawXCtrl::DoPropExchange(CPropExchange& exchange)
     exchange.Short("EditorWindowRight", m_nEditorWindowRight, 780);
     exchange.Short("EditorWindowTop", m_nEditorWindowTop, 10);
     exchange.Short("EditorWindowBottom", m_nEditorWindowBottom, 580);
-    exchange.Float("PrintRectangleLeft", m_fPrintRectangleLeft, 1.0f);
-    exchange.Float("PrintRectangleTop", m_fPrintRectangleTop, 1.0f);
-    exchange.Float("PrintRectangleRight", m_fPrintRectangleRight, 7.5f);
-    exchange.Float("PrintRectangleBottom", m_fPrintRectangleBottom, 10.0f);
+    struct Edge {
+        const char* name;
+        float CQvdrawXCtrl::*member;
+        float fallback;
+    };
+    static constexpr Edge kEdges[] = {{"PrintRectangleLeft", &CQvdrawXCtrl::m_fPrintRectangleLeft, 1.0f},
+                                      {"PrintRectangleTop", &CQvdrawXCtrl::m_fPrintRectangleTop, 1.0f},
+                                      {"PrintRectangleRight", &CQvdrawXCtrl::m_fPrintRectangleRight, 7.5f},
+                                      {"PrintRectangleBottom", &CQvdrawXCtrl::m_fPrintRectangleBottom, 10.0f}};
+    for (const Edge& edge : kEdges) {
+        float& value = this->*edge.member;
+        exchange.Float(edge.name, value, edge.fallback);
+        // A stored or page-given edge that is no length on paper keeps its default, as
+        // the property refuses it.
+        if (exchange.IsLoading() && !IsPrintEdge(value))
+            value = edge.fallback;
+    }
     exchange.Float("PrintRectangleMargin", m_fPrintRectangleMargin, 0.2f);
     exchange.Bool("ShowDrawingTemplates", m_bShowDrawingTemplates, TRUE);
 }
@@ -539,6 +571,10 @@ float CQvdrawXCtrl::GetSceneDimension(std::int16_t dimension, const std::string&
 std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::string& scaleOptions, float left,
                                    float top, float right, float bottom, const std::string& options)
 {
+    CheckPrintEdge("PrintRectangleLeft", left);
+    CheckPrintEdge("PrintRectangleTop", top);
+    CheckPrintEdge("PrintRectangleRight", right);
+    CheckPrintEdge("PrintRectangleBottom", bottom);
     const auto option = [&options](const char* key) { return std::atoi(GetOptionValue(options, key, "1").c_str()); };
     const int border = option("PrtBorder");
     const int color = option("PrtColor");
