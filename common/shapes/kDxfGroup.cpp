@@ -58,7 +58,7 @@ bool IsBlank(char c)
 }
 
 // The text without the blanks around it, as a range.
-void Trim(const std::string& text, const char*& first, const char*& last)
+void Trim(std::string_view text, const char*& first, const char*& last)
 {
     first = text.data();
     last = text.data() + text.size();
@@ -80,7 +80,7 @@ COLORREF kDxfGroup::AciColour(long long number)
     return colour == 0xFFFFFF ? 0 : colour;
 }
 
-bool kDxfGroup::ParseInteger(const std::string& text, int& number)
+bool kDxfGroup::ParseInteger(std::string_view text, int& number)
 {
     const char* first = nullptr;
     const char* last = nullptr;
@@ -100,7 +100,7 @@ bool kDxfGroup::ParseInteger(const std::string& text, int& number)
     return true;
 }
 
-bool kDxfGroup::ParseNumber(const std::string& text, double& number)
+bool kDxfGroup::ParseNumber(std::string_view text, double& number)
 {
     const char* first = nullptr;
     const char* last = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/base/WinTypes.h"
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class kDxfGroup
 {
@@ -16,10 +17,10 @@ public:
         size_t line;
     };
 
-    // The scale is the import's, which outlives its groups; line is the file line of the
-    // value.
-    kDxfGroup(int code, std::string value, const kScale& scale, size_t line = 0)
-        : code(code), value(std::move(value)), scale(&scale), line(line)
+    // The value lies in the file's text, and the scale is the import's: both outlive the
+    // groups. line is the file line of the value.
+    kDxfGroup(int code, std::string_view value, const kScale& scale, size_t line = 0)
+        : code(code), value(value), scale(&scale), line(line)
     {
     }
 
@@ -37,12 +38,12 @@ public:
     static COLORREF AciColour(long long number);
     // The whole text as an integer (saturated), blanks around it allowed; false when it
     // is none.
-    static bool ParseInteger(const std::string& text, int& number);
+    static bool ParseInteger(std::string_view text, int& number);
     // The whole text as a finite decimal number, blanks around it allowed.
-    static bool ParseNumber(const std::string& text, double& number);
+    static bool ParseNumber(std::string_view text, double& number);
 
     int code;
-    std::string value;
+    std::string_view value;
     const kScale* scale;
     size_t line;
 };

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -49,7 +50,7 @@ bool Has(const std::map<int, const kDxfGroup*>& g, int code)
 std::string Text(const std::map<int, const kDxfGroup*>& g, int code)
 {
     const auto it = g.find(code);
-    return it == g.end() ? std::string() : it->second->value;
+    return it == g.end() ? std::string() : std::string(it->second->value);
 }
 
 int Length(const std::map<int, const kDxfGroup*>& g, int code)
@@ -307,30 +308,35 @@ std::string kDxfImport::FormatErrorText(size_t line)
 
 void kDxfImport::SplitGroups(const std::string& text, const kScale& scale)
 {
-    // Lines end with LF, CR LF or a lone CR.
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
-            if (i == text.size() && start == i)
-                break;
-            lines.push_back(text.substr(start, i - start));
-            if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
+    // Lines end with LF, CR LF or a lone CR; a byte order mark before the first is no
+    // part of it. The lines are taken in pairs straight from the text, the values left
+    // where they are: a file of a long polyline holds hundreds of thousands.
+    const std::string_view all(text);
+    size_t at = all.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    size_t line = 0;
+    const auto next = [&](std::string_view& out) {
+        if (at >= all.size())
+            return false;
+        const size_t stop = std::min(all.find_first_of("\r\n", at), all.size());
+        out = all.substr(at, stop - at);
+        at = stop + (all.substr(stop, 2) == "\r\n" ? 2 : 1);
+        ++line;
+        return true;
+    };
+    const size_t breaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    m_groups.reserve((breaks ? breaks : static_cast<size_t>(std::count(text.begin(), text.end(), '\r'))) / 2 + 1);
     // A code line without a value line after it is dropped; comments (999) are no part
     // of the drawing, wherever they stand; nothing after the end of the file is read.
-    m_groups.reserve(lines.size() / 2);
-    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+    std::string_view codeLine;
+    std::string_view valueLine;
+    while (next(codeLine) && next(valueLine)) {
         int code = 0;
-        if (!kDxfGroup::ParseInteger(lines[i], code))
-            throw kDxfGroup::FormatError{i + 1};
+        if (!kDxfGroup::ParseInteger(codeLine, code))
+            throw kDxfGroup::FormatError{line - 1};
         if (code == 999)
             continue;
-        m_groups.emplace_back(code, std::move(lines[i + 1]), scale, i + 2);
-        if (code == 0 && m_groups.back().value == "EOF")
+        m_groups.emplace_back(code, valueLine, scale, line);
+        if (code == 0 && valueLine == "EOF")
             break;
     }
 }
@@ -614,7 +620,7 @@ void kDxfImport::ApplyColour(kShape& shape, COLORREF colour)
     }
 }
 
-std::unique_ptr<kShape> kDxfImport::MakeEntity(const std::string& kind, size_t index, const Gathered& g, int depth,
+std::unique_ptr<kShape> kDxfImport::MakeEntity(std::string_view kind, size_t index, const Gathered& g, int depth,
                                                const Block*& nested)
 {
     nested = nullptr;
@@ -668,7 +674,7 @@ std::unique_ptr<kShape> kDxfImport::MakeArc(const Gathered& g) const
     return std::make_unique<kLnWrap>(new olArc(p, q, olArc::kCounterClockwise, o));
 }
 
-std::unique_ptr<kShape> kDxfImport::MakePolyline(const std::string& kind, size_t index, const Gathered& g) const
+std::unique_ptr<kShape> kDxfImport::MakePolyline(std::string_view kind, size_t index, const Gathered& g) const
 {
     const int flags = Integer(g, 70, 0);
     std::vector<SPoint> points;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Matrix;
@@ -45,7 +46,8 @@ public:
     static std::string TooLargeText();
     // The error text of a file damaged at the line (counted from 1).
     static std::string FormatErrorText(size_t line);
-    // The same from the file's text, for readers that hold it already.
+    // The same from the file's text, for readers that hold it already; the groups point
+    // into it while they are read.
     kRSymb* ImportText(const std::string& text, const kScale& scale, bool showProgress, std::string& error);
 
     // The point style and the text encoding of the header.
@@ -100,11 +102,11 @@ private:
     // Makes the block's symbol on its first insertion.
     void ReadBlock(Block& block, int depth);
     // The shape of one entity, or null; nested is the block an insertion places.
-    std::unique_ptr<kShape> MakeEntity(const std::string& kind, size_t index, const Gathered& g, int depth,
+    std::unique_ptr<kShape> MakeEntity(std::string_view kind, size_t index, const Gathered& g, int depth,
                                        const Block*& nested);
     std::unique_ptr<kShape> MakeArc(const Gathered& g) const;
     std::unique_ptr<kShape> MakeCircle(const SPoint& centre, int radius) const;
-    std::unique_ptr<kShape> MakePolyline(const std::string& kind, size_t index, const Gathered& g) const;
+    std::unique_ptr<kShape> MakePolyline(std::string_view kind, size_t index, const Gathered& g) const;
     std::unique_ptr<kShape> MakeText(const Gathered& g) const;
     std::unique_ptr<kShape> MakeInsert(const Gathered& g, int depth, const Block*& placed);
     // The colour of a colour number on a layer; kNoColor when it has none.

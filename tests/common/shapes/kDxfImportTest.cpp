@@ -211,6 +211,8 @@ TEST(kDxfImport, NumbersReadWholeAndCommentsAnywhere)
     EXPECT_EQ(line.GetStart(), SPoint(150, 200));
     EXPECT_EQ(line.GetEnd(), SPoint(-1000, 0));
     EXPECT_EQ(LineColour(result.Parts()[0]), 0x0000FFu);
+    // A byte order mark before the first line is passed over.
+    EXPECT_NE(Import("\xEF\xBB\xBF" + Entities({{0, "LINE"}, {11, "1"}})).symbol, nullptr);
     // Nothing after the end of the file is read.
     EXPECT_NE(Import(Entities({{0, "LINE"}, {11, "1"}}) + "garbage\nafter the end\n").symbol, nullptr);
 }
