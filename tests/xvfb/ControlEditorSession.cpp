@@ -114,7 +114,7 @@ bool Register(const char* regsvr, const char* module)
 {
     QProcess process;
     process.start(regsvr, {module});
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(kWaitMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace
@@ -168,7 +168,8 @@ int main(int argc, char** argv)
             returned = true;
         });
     });
-    script.Add("the editor shown", [&] { return (frame = EditorFrame()) && EditWindow(frame); }, [&] {
+    // Its place is read once the server shows it: the window manager has framed it by then.
+    script.Add("the editor shown", [&] { return (frame = EditorFrame()) && EditWindow(frame) && Exposed(frame); }, [&] {
         const QRect outer = frame->frameGeometry();
         std::printf("editor at %d,%d %dx%d\n", outer.x(), outer.y(), outer.width(), outer.height());
         if (std::abs(outer.x() - 60) > 2 || std::abs(outer.y() - 50) > 2 || std::abs(outer.width() - 900) > 2 ||

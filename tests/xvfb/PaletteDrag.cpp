@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     frame->setGeometry(0, 0, 900, 600);
     frame->show();
     QApplication::setActiveWindow(frame.get());
-    if (!QTest::qWaitForWindowExposed(frame.get()))
+    if (!QTest::qWaitForWindowExposed(frame.get(), kWaitMs))
         return Fail("the frame is never shown");
     auto& view = static_cast<PaneEditorView&>(*frame->GetView());
     view.SelectDrawing({});
