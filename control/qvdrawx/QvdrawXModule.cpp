@@ -5,6 +5,7 @@
 #include "control/CDrawControlModule.h"
 #include "control/CPrintPageFactory.h"
 #include "control/CPropPagePrint.h"
+#include "platform/com/ComBoundary.h"
 #ifdef CORVANE_INTERNET_EDITION
 #include "control/CQvdrawIXCtrl.h"
 #include "control/CQvdrawIXPropPage.h"
@@ -47,20 +48,20 @@ CPrintPageFactory g_printPageFactory(TheControlModule().Com(), Edition(),
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return Module().Com().GetClassObject(clsid, iid, object);
+    return GuardEntryPoint([&] { return Module().Com().GetClassObject(clsid, iid, object); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow()
 {
-    return TheControlModule().Com().CanUnloadNow();
+    return GuardEntryPoint([] { return TheControlModule().Com().CanUnloadNow(); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
 {
-    return Module().RegisterServer();
+    return GuardEntryPoint([] { return Module().RegisterServer(); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
 {
-    return Module().UnregisterServer();
+    return GuardEntryPoint([] { return Module().UnregisterServer(); });
 }
