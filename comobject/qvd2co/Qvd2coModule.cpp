@@ -11,6 +11,12 @@ CAutomationModule& Module()
 {
     CAutomationModule& module = TheAutomationModule();
     module.InitInstance();
+    // The interface's description and its code are checked once, as the module starts.
+    static const bool checked = [&module] {
+        module.Com().CheckInterface(CQvd2ComOb::kProgId, CQvd2ComOb::Table());
+        return true;
+    }();
+    (void)checked;
     return module;
 }
 

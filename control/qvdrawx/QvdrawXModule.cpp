@@ -25,6 +25,13 @@ CDrawControlModule& Module()
     CDrawControlModule& module = TheControlModule();
     module.SetEdition(Control::ClassEdition());
     module.InitInstance();
+    // The interface's description and its code are checked once, as the module starts.
+    static const bool checked = [&module] {
+        module.Com().CheckInterface(Control::ClassEdition().dispatchName, Control::Table(Control::ClassEdition()));
+        module.Com().CheckInterface(Control::ClassEdition().eventName, Control::Events());
+        return true;
+    }();
+    (void)checked;
     return module;
 }
 
