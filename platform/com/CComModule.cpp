@@ -29,7 +29,8 @@ void CComModule::CheckInterface(const std::string& name, const CDispatchTable& t
             continue;
         m_startProblems.push_back(line);
         // Said where a developer sees it: the module will not start.
-        std::fprintf(stderr, "%s: %s\n", GetModulePath().c_str(), line.c_str());
+        const std::string path = GetModulePath();
+        std::fprintf(stderr, "%s: %s\n", path.empty() ? "automation module" : path.c_str(), line.c_str());
     }
 }
 
