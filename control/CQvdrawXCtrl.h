@@ -111,10 +111,13 @@ public:
     BOOL m_bShowDrawingTemplates = TRUE;
     BOOL m_bMaximizeEditorWindow = TRUE;
 
-private:
-    // The edition's dispatch interface: every property, and the methods it lists.
+    // The edition's dispatch interface and the events, bound to the members' code (the
+    // module refuses to start when they do not match).
     static const CDispatchMap<CQvdrawXCtrl>& Table(const CControlEdition& edition);
     static const CDispatchMap<CQvdrawXCtrl>& Events();
+
+private:
+    static DispatchHandlers<CQvdrawXCtrl> Handlers();
 
     // The drawing the control shows; null when the workbook has none there.
     kDrawing* GetDrawing() const;
