@@ -150,7 +150,10 @@ bool CDesktopProgram::ProcessShellCommand()
     case CCommandLineInfo::FileNew:
         return OnFileNew() != nullptr;
     case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr;
+        // A drawing that does not open has said why; the program stays, as after File >
+        // Open, so the user can choose another.
+        OpenDocumentFile(m_cmdInfo.m_strFileName);
+        return true;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         PrintFromCommandLine();
@@ -284,8 +287,12 @@ std::unique_ptr<CCorvaneDoc> CDesktopProgram::ReadDocumentFile(const std::string
     // never overwrite unasked.
     const FileStamp stamp = FileStamp::Of(path);
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
-        AfxMessageBox("Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
+    CFileException reason;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &reason)) {
+        // Which file and why: the name alone does not tell a missing file from a locked one.
+        if (reason.m_strFileName.empty())
+            reason.m_strFileName = CFile::NativePath(path);
+        AfxMessageBox("Failed to open document.\n" + reason.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     // Through the document's checked reader: a damaged body refuses the file as a

@@ -1,4 +1,5 @@
 #include "CQvProperty.h"
+#include "common/model/CExportFileDialog.h"
 #include "common/application/LengthTexts.h"
 #include "common/application/MeasurementFields.h"
 #include "common/application/kSettings.h"
@@ -31,9 +32,9 @@ std::string NormalisedStreetWidth(const std::string& stored)
 
 // The export resolutions by the DPI list's rows.
 constexpr int kResolutions[] = {75, 100, 150, 300};
-constexpr int kDefaultResolution = 300;
+constexpr int kDefaultResolution = CExportFileDialog::kDefaultPPI;
 // "256 Colors" is 8 bits a pixel, "True Color" 24.
-constexpr int kPaletteBits = 8;
+constexpr int kPaletteBits = CExportFileDialog::kDefaultColorBits;
 constexpr int kTrueColorBits = 24;
 // The vehicle alignments by the list's rows: right side, left side, none.
 constexpr int kRotations[] = {2, 1, 0};
@@ -96,7 +97,7 @@ void CQvProperty::LoadSettings()
         m_printPage.m_bBorder = settings.GetInt("Print", "Border", 1) != 0;
     }
 
-    m_exportPage.m_bCompress = settings.GetInt("Export", "Compress", 1) != 0;
+    m_exportPage.m_bCompress = settings.GetInt("Export", "Compress", CExportFileDialog::kDefaultCompress) != 0;
     m_exportPage.m_nColors = settings.GetInt("Export", "ColorBits", kPaletteBits) == kPaletteBits ? 0 : 1;
     const int resolution = settings.GetInt("Export", "PPI", kDefaultResolution);
     m_exportPage.m_nResolution = -1;
@@ -104,9 +105,9 @@ void CQvProperty::LoadSettings()
         if (kResolutions[row] == resolution)
             m_exportPage.m_nResolution = row;
     }
-    m_exportPage.m_strHeight = settings.GetString("Export", "Height", "7.5 in");
-    m_exportPage.m_strWidth = settings.GetString("Export", "Width", "7.5 in");
-    m_exportPage.m_strMargin = settings.GetString("Export", "Margin", ".1 in");
+    m_exportPage.m_strHeight = settings.GetString("Export", "Height", CExportFileDialog::kDefaultHeight);
+    m_exportPage.m_strWidth = settings.GetString("Export", "Width", CExportFileDialog::kDefaultWidth);
+    m_exportPage.m_strMargin = settings.GetString("Export", "Margin", CExportFileDialog::kDefaultMargin);
     m_exportPage.m_strFolder = settings.GetString("Export", "DefaultFolder", "");
     m_exportPage.m_strFormat = settings.GetString("Export", "DefaultFormat", "");
 

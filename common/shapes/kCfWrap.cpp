@@ -598,7 +598,7 @@ void kCfWrap::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
         auto* crosswalk = dynamic_cast<cfCrossWalk*>(m_pFigure.get());
         if (!crosswalk)
             return;
-        FigureStep(group, context, verb, [&] {
+        FigureStep(group, context, LoadString(kStrChangeCrosswalkStyle), [&] {
             InvalidateShape(*this, context, true);
             crosswalk->SetStyle(crosswalk->GetStyle() == 0 ? 1 : 0);
             return true;

@@ -18,6 +18,9 @@
 
 namespace {
 
+// Dialog units of two lines of the template's font.
+constexpr int kTwoLines = 16;
+
 constexpr char kIdProperty[] = "dialogItemId";
 constexpr char kStyleProperty[] = "dialogItemStyle";
 
@@ -66,6 +69,8 @@ QWidget* MakeControl(const DialogItemResource& item, QWidget& host)
         label->setAlignment(kind == "LTEXT"   ? Qt::AlignLeft | Qt::AlignTop
                             : kind == "CTEXT" ? Qt::AlignHCenter | Qt::AlignTop
                                               : Qt::AlignRight | Qt::AlignTop);
+        // A static text of two lines or more breaks its words, as the system's does.
+        label->setWordWrap(item.cy >= kTwoLines);
         return label;
     }
     if (kind == "COMBOBOX") {
@@ -99,11 +104,17 @@ bool CDialogTemplate::Create(UINT templateId, QWidget& host)
     return true;
 }
 
+QFont CDialogTemplate::TemplateFont(const DialogResource& dialog)
+{
+    QFont font;
+    font.setFamilies({QString::fromStdString(dialog.fontFace), QString::fromLatin1(kShippedDialogFace)});
+    font.setPointSize(dialog.fontSize);
+    return font;
+}
+
 void CDialogTemplate::Create(const DialogResource& dialog, QWidget& host)
 {
-    QFont font(QString::fromStdString(dialog.fontFace));
-    font.setPointSize(dialog.fontSize);
-    host.setFont(font);
+    host.setFont(TemplateFont(dialog));
     const QRect size = MapDialogRect(0, 0, dialog.cx, dialog.cy);
     if (auto* qdialog = qobject_cast<QDialog*>(&host)) {
         qdialog->setWindowTitle(QString::fromStdString(dialog.caption));

@@ -5,6 +5,7 @@
 // installed; the font itself is the template's. Controls are found by their ids, and a
 // custom control takes the place, id and tab position of a template item.
 #include "platform/base/WinTypes.h"
+#include <QFont>
 #include <QRect>
 
 struct DialogResource;
@@ -15,6 +16,12 @@ class CDialogTemplate
 public:
     static constexpr int kBaseUnitX = 6;
     static constexpr int kBaseUnitY = 13;
+    // The face the templates are laid out for where the system lacks theirs ("MS Sans
+    // Serif" is no font here, and what the font system offers instead is far wider): the
+    // one the set-up installs, whose 8-point texts fit the base units above.
+    static constexpr const char* kShippedDialogFace = "Liberation Sans";
+    // The font of a template: its face, else the shipped one, at its point size.
+    static QFont TemplateFont(const DialogResource& dialog);
 
     // Pixels of a rectangle in dialog units.
     static QRect MapDialogRect(int x, int y, int cx, int cy);

@@ -131,10 +131,11 @@ TEST_F(CExportFileWndTest, TypeChangeAndOptionsThenTheFileIsWritten)
             EXPECT_NE(dynamic_cast<CImageExportWnd*>(&dialog), nullptr);
             EXPECT_EQ(dialog.windowTitle(), "Image Export Options");
             dialog.show();
-            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_WIDTH), "4 in");
-            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_HEIGHT), "4 in");
-            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_MARGIN), "0.2 in");
-            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_RESOLUTION), "100");
+            // Where Tools > Options > Export starts for an empty section.
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_WIDTH), "7.5 in");
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_HEIGHT), "7.5 in");
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_MARGIN), "0.1 in");
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_RESOLUTION), "300");
             EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_PALETTE), "256 Colors");
             auto* compress = qobject_cast<QCheckBox*>(CDialogTemplate::GetDlgItem(dialog, CImageExportDlg::IDC_COMPRESS));
             EXPECT_TRUE(compress && compress->isChecked());
@@ -142,7 +143,7 @@ TEST_F(CExportFileWndTest, TypeChangeAndOptionsThenTheFileIsWritten)
             EXPECT_TRUE(resolutions && resolutions->count() == 4);
             SaveScreenshot(dialog, "CImageExportWnd_defaults");
 
-            SetField(dialog, CImageExportDlg::IDC_WIDTH, "3");
+            SetField(dialog, CImageExportDlg::IDC_WIDTH, "3 yards");
             dialog.accept();
             EXPECT_NE(dialog.result(), QDialog::Accepted);
             EXPECT_EQ(m_messages.messages.back().text, LoadString(97));
@@ -211,10 +212,10 @@ TEST_F(CExportFileWndTest, AFailedWriteKeepsTheDialogOpenAndLeavesNoFile)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Out("plan.tga"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Out("plan.bmp"))));
 
-    // The options of that run are gone with it.
+    // The options of that run stay for the next export of the program's run.
     Export([&](CExportFileWnd& window) {
         m_ui.dialogs.push_back([](QDialog& dialog) {
-            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_RESOLUTION), "100");
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_RESOLUTION), "30");
             return IDCANCEL;
         });
         QTest::mouseClick(window.OptionsButton(), Qt::LeftButton);

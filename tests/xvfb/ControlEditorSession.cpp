@@ -131,6 +131,8 @@ int main(int argc, char** argv)
     setenv("CORVANE_REGISTRY", dir.filePath("registry.ini").toLocal8Bit().constData(), 1);
     setenv("CORVANE_SYSTEM_DIR", dir.filePath("system").toLocal8Bit().constData(), 1);
     setenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit().constData(), 1);
+    setenv("XDG_CACHE_HOME", dir.filePath("cache").toLocal8Bit().constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     for (const char* module : {argv[2], argv[3]}) {
         if (!Register(argv[1], module))

@@ -56,6 +56,8 @@ int main(int argc, char** argv)
     qputenv("CORVANE_REGISTRY", registry.toUtf8());
     qputenv("CORVANE_SYSTEM_DIR", folder.filePath("system").toUtf8());
     qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
+    qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
     qunsetenv("QT_QPA_PLATFORM");
     // No window manager maximises the program's window here: the profile places it.
     QFile profile(folder.filePath("system/qvd2de.ini"));

@@ -47,6 +47,8 @@ int main(int argc, char** argv)
     QTemporaryDir user;
     setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
     setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", (user.path() + "/data").toLocal8Bit().constData(), 1);
+    setenv("XDG_CACHE_HOME", (user.path() + "/cache").toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     LoadProgramResources();
     InstallEngineServices();

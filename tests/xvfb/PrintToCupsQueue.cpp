@@ -370,6 +370,8 @@ int main(int argc, char** argv)
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("CORVANE_SYSTEM_DIR", work.filePath("system"));
     environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
+    environment.insert("XDG_DATA_HOME", work.filePath("data"));
+    environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
     QDir().mkpath(work.filePath("system"));
     const Result printed = Run(program, {"/pt", QString::fromStdString(drawing), kQueue}, 120000, environment);
     if (!printed.output.isEmpty())

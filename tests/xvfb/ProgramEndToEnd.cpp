@@ -82,6 +82,8 @@ int main(int argc, char** argv)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("CORVANE_SYSTEM_DIR", folder.filePath("system"));
     environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+    environment.insert("XDG_CACHE_HOME", folder.filePath("cache"));
     environment.remove("QT_QPA_PLATFORM");
     QDir().mkpath(folder.filePath("system"));
     // No window manager maximises the window here: the profile places it over the screen.
