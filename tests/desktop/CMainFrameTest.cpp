@@ -79,7 +79,7 @@ TEST(CMainFrame, DocumentMenu)
               "> &Tools\n  > Draw\n    32816 &Street\n    32817 Stripe\n    32844 &Dimension Line\n"
               "    32843 &Measuring Tape\n    40021 Cross&walk\n    40022 &Parking Stalls\n    32776 &Line\n"
               "    32784 &Arc\n    32785 Connected Lines\n    32777 &Rectangle\n    32838 &Square\n    32839 &Circle\n"
-              "    32840 &Ellipse\n    32841 Closed Shape\n    32842 &Text Box\n"
+              "    32840 &Ellipse\n    32841 Closed Shape\n    37006 Median\n    32770 Command Button\n    32842 &Text Box\n"
               "    40027 Callout\n    40037 Triangulation Ref. Points\n    40036 Triangulation Measurement Set\n"
               "  <\n  -\n  37005 &Options...\n<\n"
               "> &View\n  > &Zoom\n    32778 &In\n    32779 &Out\n    32782 To &Fit\n  <\n  59393 &Status Bar\n<\n"
