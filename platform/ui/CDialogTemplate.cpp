@@ -20,6 +20,7 @@ namespace {
 
 constexpr char kIdProperty[] = "dialogItemId";
 constexpr char kStyleProperty[] = "dialogItemStyle";
+constexpr char kTemplateProperty[] = "dialogTemplateId";
 
 // Window-style bits the controls read.
 constexpr DWORD kEsMultiline = 0x0004;
@@ -101,6 +102,7 @@ bool CDialogTemplate::Create(UINT templateId, QWidget& host)
 
 void CDialogTemplate::Create(const DialogResource& dialog, QWidget& host)
 {
+    host.setProperty(kTemplateProperty, QVariant::fromValue(dialog.id));
     QFont font(QString::fromStdString(dialog.fontFace));
     font.setPointSize(dialog.fontSize);
     host.setFont(font);
@@ -143,6 +145,12 @@ QWidget* CDialogTemplate::GetDlgItem(const QWidget& host, UINT id)
             return child;
     }
     return nullptr;
+}
+
+UINT CDialogTemplate::GetTemplateId(const QWidget* host)
+{
+    const QVariant id = host ? host->property(kTemplateProperty) : QVariant();
+    return id.isValid() ? id.value<UINT>() : 0;
 }
 
 UINT CDialogTemplate::GetDlgCtrlID(const QWidget* control)

@@ -137,6 +137,14 @@ TEST(CMainFrame, EveryItemShowsItsResourceTextAndKey)
         // The recent files after the first are hidden while there are none.
         QList<QAction*> actions = shown.actions();
         actions.removeIf([](const QAction* action) { return !action->isVisible(); });
+        // The Window menu lists the open drawings after its own items.
+        if (shown.title() == "&Window" && actions.size() > menu.GetMenuItemCount()) {
+            const QList<QAction*> list = actions.mid(menu.GetMenuItemCount());
+            ASSERT_EQ(list.size(), 2);
+            EXPECT_TRUE(list[0]->isSeparator());
+            EXPECT_EQ(list[1]->data().toUInt(), UINT(CMainFrame::kCmdFirstWindow));
+            actions = actions.mid(0, menu.GetMenuItemCount());
+        }
         ASSERT_EQ(actions.size(), menu.GetMenuItemCount()) << shown.title().toStdString();
         for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
             if (const CMenu* sub = menu.GetSubMenu(i)) {
@@ -167,6 +175,59 @@ TEST(CMainFrame, EveryItemShowsItsResourceTextAndKey)
     EXPECT_EQ(frame.GetRouter().Action(CMainFrame::kCmdHelpFinder)->text(), "&Contents and Index");
     // A key the text does not name is shown from the action's own.
     EXPECT_EQ(frame.GetRouter().Action(32772)->shortcut().toString(), "Ctrl+Alt+F");
+}
+
+// The Window menu names each open drawing after its own items, marks the active one and
+// brings the chosen one forward; Arrange Icons lines the minimised ones up along the foot
+// of the area and is greyed while none is minimised.
+TEST(CMainFrame, WindowMenuListsTheDrawingsAndArrangesTheMinimisedOnes)
+{
+    CMainFrame frame({});
+    ASSERT_TRUE(frame.LoadFrame());
+    frame.resize(800, 600);
+    frame.show();
+    QMdiArea* area = frame.GetMdiArea();
+    std::vector<QMdiSubWindow*> subs;
+    for (const char* title : {"scene.qvd[*]", "R&D.qvd[*]", "third.qvd[*]"}) {
+        auto* content = new QWidget;
+        content->setWindowTitle(title);
+        subs.push_back(area->addSubWindow(content));
+        subs.back()->show();
+    }
+    area->setActiveSubWindow(subs[2]);
+    QApplication::processEvents();
+    CCommandRouter& router = frame.GetRouter();
+    router.UpdateActions();
+    const UINT first = CMainFrame::kCmdFirstWindow;
+    EXPECT_EQ(router.Action(first)->text(), "&1 scene.qvd");
+    EXPECT_EQ(router.Action(first + 1)->text(), "&2 R&&D.qvd");
+    EXPECT_TRUE(router.Action(first + 2)->isChecked());
+    EXPECT_FALSE(router.Action(first)->isChecked());
+    EXPECT_TRUE(router.Action(first + 2)->isVisible());
+    EXPECT_FALSE(router.Action(first + 3)->isVisible());
+    EXPECT_FALSE(router.Query(first + 3).IsEnabled());
+
+    ASSERT_TRUE(router.Execute(first));
+    EXPECT_EQ(area->activeSubWindow(), subs[0]);
+    router.UpdateActions();
+    EXPECT_TRUE(router.Action(first)->isChecked());
+
+    EXPECT_FALSE(router.Query(CMainFrame::kCmdWindowArrange).IsEnabled());
+    subs[0]->showMinimized();
+    subs[1]->showMinimized();
+    QApplication::processEvents();
+    subs[0]->move(300, 100);
+    subs[1]->move(20, 40);
+    ASSERT_TRUE(router.Query(CMainFrame::kCmdWindowArrange).IsEnabled());
+    ASSERT_TRUE(router.Execute(CMainFrame::kCmdWindowArrange));
+    const int foot = area->viewport()->height();
+    EXPECT_EQ(subs[0]->geometry().topLeft(), QPoint(0, foot - subs[0]->height()));
+    EXPECT_EQ(subs[1]->geometry().topLeft(), QPoint(subs[0]->width(), foot - subs[1]->height()));
+
+    // Choosing a minimised drawing brings it back.
+    ASSERT_TRUE(router.Execute(first + 1));
+    EXPECT_FALSE(subs[1]->isMinimized());
+    EXPECT_EQ(area->activeSubWindow(), subs[1]);
 }
 
 TEST(CMainFrame, PrinterContextIsCachedUntilThePrinterOrTheSettingsChange)

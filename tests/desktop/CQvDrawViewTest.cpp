@@ -3,6 +3,7 @@
 #include "common/editor/kDrawingEditWnd.h"
 #include "desktop/CLayerBar.h"
 #include "platform/base/CFile.h"
+#include "platform/ui/CCommandRouter.h"
 #include <QMdiArea>
 
 namespace {
