@@ -1,6 +1,7 @@
 // Every item of the program's menus, walked as a user would choose it: with nothing
-// selected, one shape selected and two. An enabled item must do something a user can see;
-// a greyed item must be greyed by its command's rule for the state it is in.
+// selected, one shape selected and two, then the program's own menu once the drawing is
+// closed. An enabled item must do something a user can see; a greyed item must be greyed
+// by its command's rule for the state it is in.
 #include "DesktopTestSupport.h"
 #include "InstalledProgramServices.h"
 #include "MenuWalk.h"
@@ -214,6 +215,19 @@ TEST_F(CMainFrameMenuTest, EveryEnabledItemDoesSomethingAndEveryGreyedOneHasItsR
     router.Execute(57602);
     QApplication::processEvents();
     EXPECT_TRUE(Frame().GetMdiArea()->subWindowList().isEmpty());
+    // The program's own menu, with no drawing open.
+    ASSERT_EQ(Frame().GetShownMenu(), UINT(CMainFrame::IDR_MAINFRAME));
+    walk.start = [] {};
+    walk.putBack = [&](const MenuWalk::Sight&) {
+        delete CHelpWnd::Current();
+        for (QMdiSubWindow* sub : Frame().GetMdiArea()->subWindowList()) {
+            sub->close();
+            QApplication::processEvents();
+        }
+    };
+    // The drawing's view sets up the printer and the page.
+    walk.AddRule({57605, 57606}, "no drawing is open", [&] { return View() == nullptr; });
+    walk.Walk(*Frame().menuBar(), router);
     ASSERT_TRUE(router.Query(57665).IsEnabled());
     router.Execute(57665);
     QApplication::processEvents();
