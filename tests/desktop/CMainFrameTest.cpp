@@ -1,5 +1,7 @@
 #include "MenuOutline.h"
 #include "ScreenAt96Dpi.h"
+#include "common/editor/CContextHelp.h"
+#include "common/editor/CHelpWnd.h"
 #include "desktop/CMainFrame.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingBackEnd.h"
@@ -228,6 +230,29 @@ TEST(CMainFrame, WindowMenuListsTheDrawingsAndArrangesTheMinimisedOnes)
     ASSERT_TRUE(router.Execute(first + 1));
     EXPECT_FALSE(subs[1]->isMinimized());
     EXPECT_EQ(area->activeSubWindow(), subs[1]);
+}
+
+// Help > Contents opens the contents; F1 the topic of the window shown (the program's, or
+// the drawing window's once one is open); Shift+F1 starts context help.
+TEST(CMainFrame, HelpCommandsOpenTheirTopics)
+{
+    CMainFrame frame({});
+    ASSERT_TRUE(frame.LoadFrame());
+    frame.show();
+    CCommandRouter& router = frame.GetRouter();
+    const auto shown = [] { return CHelpWnd::Current() ? CHelpWnd::Current()->Source().toString() : QString(); };
+    ASSERT_TRUE(router.Execute(CMainFrame::kCmdHelpFinder));
+    EXPECT_EQ(shown(), "qrc:/help/index.html");
+    ASSERT_TRUE(router.Execute(CMainFrame::kCmdHelp));
+    EXPECT_EQ(shown(), "qrc:/help/index.html#dialog-800");
+    frame.GetMdiArea()->addSubWindow(new QWidget)->show();
+    frame.UpdateMenuBar();
+    ASSERT_TRUE(router.Execute(CMainFrame::kCmdHelp));
+    EXPECT_EQ(shown(), "qrc:/help/drawing.html#dialog-801");
+    delete CHelpWnd::Current();
+    ASSERT_TRUE(router.Execute(CMainFrame::kCmdContextHelp));
+    EXPECT_TRUE(CContextHelp::IsActive());
+    CContextHelp::Cancel();
 }
 
 TEST(CMainFrame, PrinterContextIsCachedUntilThePrinterOrTheSettingsChange)
