@@ -1,4 +1,5 @@
 #include "CDesktopProgram.h"
+#include "CUserInstallation.h"
 #include "CMainFrame.h"
 #include "CQvDrawView.h"
 #include "CAboutDlg.h"
@@ -159,9 +160,15 @@ bool CDesktopProgram::ProcessShellCommand()
         PrintFromCommandLine();
         // The program ends once the drawing is printed.
         return false;
-    case CCommandLineInfo::AppUnregister:
-        // The set-up installs and removes the desktop entry; nothing is registered here.
+    case CCommandLineInfo::AppUnregister: {
+        // What the set-up installed for the user goes; the program then ends.
+        std::vector<std::string> problems;
+        if (!CUserInstallation::Unregister(problems)) {
+            for (const std::string& problem : problems)
+                std::fprintf(stderr, "corvane: %s\n", problem.c_str());
+        }
         return false;
+    }
     case CCommandLineInfo::FileDDE:
     case CCommandLineInfo::FileNothing:
         return true;

@@ -5,6 +5,7 @@
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/kIntContext.h"
+#include "common/editor/CHelpWnd.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
@@ -65,10 +66,16 @@ CQvProperty::CQvProperty(const std::string& caption, QWidget* parent, int firstP
         m_nCurrent = firstPage;
     m_pTabs->setCurrentIndex(m_nCurrent);
     connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     m_pCancel = buttons->button(QDialogButtonBox::Cancel);
+    m_pHelp = buttons->button(QDialogButtonBox::Help);
     connect(buttons, &QDialogButtonBox::accepted, this, &CQvProperty::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CQvProperty::reject);
+    // The topic of the page shown.
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+        CHelpWnd::ShowTopic(CHelpWnd::DialogHelpId(m_pages[static_cast<size_t>(m_pTabs->currentIndex())]->GetTemplateId()));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
     layout->addWidget(buttons);

@@ -23,6 +23,7 @@ constexpr int kTwoLines = 16;
 
 constexpr char kIdProperty[] = "dialogItemId";
 constexpr char kStyleProperty[] = "dialogItemStyle";
+constexpr char kTemplateProperty[] = "dialogTemplateId";
 
 // Window-style bits the controls read.
 constexpr DWORD kEsMultiline = 0x0004;
@@ -114,6 +115,7 @@ QFont CDialogTemplate::TemplateFont(const DialogResource& dialog)
 
 void CDialogTemplate::Create(const DialogResource& dialog, QWidget& host)
 {
+    host.setProperty(kTemplateProperty, QVariant::fromValue(dialog.id));
     host.setFont(TemplateFont(dialog));
     const QRect size = MapDialogRect(0, 0, dialog.cx, dialog.cy);
     if (auto* qdialog = qobject_cast<QDialog*>(&host)) {
@@ -154,6 +156,12 @@ QWidget* CDialogTemplate::GetDlgItem(const QWidget& host, UINT id)
             return child;
     }
     return nullptr;
+}
+
+UINT CDialogTemplate::GetTemplateId(const QWidget* host)
+{
+    const QVariant id = host ? host->property(kTemplateProperty) : QVariant();
+    return id.isValid() ? id.value<UINT>() : 0;
 }
 
 UINT CDialogTemplate::GetDlgCtrlID(const QWidget* control)

@@ -36,6 +36,8 @@ public:
     // Puts control in the place of the item of the id (geometry, id, tab position) and
     // deletes the item; false (control left alone) when host has no item of the id.
     static bool ReplaceItem(QWidget& host, UINT id, QWidget* control);
+    // The id of the template a window was made from by Create; 0 for any other widget.
+    static UINT GetTemplateId(const QWidget* host);
     // The id of a control made here; 0 for any other widget.
     static UINT GetDlgCtrlID(const QWidget* control);
     // The window style its template item gives a control made here (a custom control

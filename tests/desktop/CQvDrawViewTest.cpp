@@ -4,6 +4,7 @@
 #include "desktop/CLayerBar.h"
 #include "common/model/DocumentFiles.h"
 #include "platform/base/CFile.h"
+#include "platform/ui/CCommandRouter.h"
 #include <QMdiArea>
 #include <fstream>
 

@@ -6,6 +6,7 @@
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/bars/CUpDownSpin.h"
+#include "common/editor/CHelpWnd.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/editor/kSpinnerWnd.h"
 #include "desktop/CQvProperty.h"
@@ -719,3 +720,22 @@ TEST_F(CQvPropertyProgramTest, ToolsOptionsIsOneSettingsChangeStep)
 }
 
 } // namespace
+
+// "Click Help for more information": the sheet's Help button opens the topic of the page
+// shown, the text page's included.
+TEST_F(CQvPropertyTest, HelpOpensTheTopicOfThePageShown)
+{
+    auto sheet = Open(m_drawing.get());
+    for (int tab : {kTextTab, kStreetsTab}) {
+        SCOPED_TRACE(tab);
+        ShowTab(*sheet, tab);
+        ASSERT_NE(sheet->HelpButton(), nullptr);
+        QTest::mouseClick(sheet->HelpButton(), Qt::LeftButton);
+        CHelpWnd* help = CHelpWnd::Current();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->Source().fileName(), "options.html");
+        EXPECT_EQ(help->Source().fragment(), QString("dialog-%1").arg(Page(*sheet, tab).GetTemplateId()));
+    }
+    delete CHelpWnd::Current();
+}
