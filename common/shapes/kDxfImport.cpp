@@ -677,9 +677,16 @@ std::unique_ptr<kShape> kDxfImport::MakeArc(const Gathered& g) const
 std::unique_ptr<kShape> kDxfImport::MakePolyline(std::string_view kind, size_t index, const Gathered& g) const
 {
     const int flags = Integer(g, 70, 0);
-    std::vector<SPoint> points;
+    // The points in order, each unless it repeats the one before.
+    SPointArray unique;
+    const auto append = [&unique](const SPoint& p) {
+        if (unique.GetSize() == 0 || unique[unique.GetSize() - 1] != p)
+            unique.AddPoint(p);
+    };
     double width = -1.0;
     if (kind == "POLYLINE") {
+        // Meshes are drawn by their edges, from all their vertex records at once.
+        const bool mesh = (flags & (16 | 64)) != 0;
         std::vector<Vertex> vertices;
         Gathered vertex;
         // The vertices run up to the end of the sequence; any other object ends them too,
@@ -691,19 +698,23 @@ std::unique_ptr<kShape> kDxfImport::MakePolyline(std::string_view kind, size_t i
             if (group.value != "VERTEX")
                 break;
             GatherGroups(i + 1, vertex, 0);
-            vertices.push_back({SPoint(Length(vertex, 10), Length(vertex, 20)), Integer(vertex, 70, 0),
-                                {Integer(vertex, 71, 0), Integer(vertex, 72, 0), Integer(vertex, 73, 0),
-                                 Integer(vertex, 74, 0)}});
+            const SPoint point(Length(vertex, 10), Length(vertex, 20));
+            const int vertexFlags = Integer(vertex, 70, 0);
+            if (mesh)
+                vertices.push_back({point, vertexFlags,
+                                    {Integer(vertex, 71, 0), Integer(vertex, 72, 0), Integer(vertex, 73, 0),
+                                     Integer(vertex, 74, 0)}});
+            else if (!(vertexFlags & 16)) // a spline's frame points are no part of its line
+                append(point);
         }
-        // Meshes are drawn by their edges, in the drawing's coordinates; face records
-        // carry no point of their own.
+        // A polyface's face records carry no point of their own.
         if (flags & 64)
             return Runs(FaceEdges(vertices));
-        // A spline's frame points are no part of its line.
-        for (const Vertex& v : vertices)
-            if (!(v.flags & 16))
-                points.push_back(v.point);
         if (flags & 16) {
+            std::vector<SPoint> points;
+            for (const Vertex& v : vertices)
+                if (!(v.flags & 16))
+                    points.push_back(v.point);
             const auto fits = [&](int m, int n) {
                 return m >= 1 && n >= 1 && static_cast<long long>(m) * n == static_cast<long long>(points.size());
             };
@@ -729,16 +740,12 @@ std::unique_ptr<kShape> kDxfImport::MakePolyline(std::string_view kind, size_t i
             else if (group.code == 40)
                 width = group.AsLength();
             if (x && y) {
-                points.push_back(SPoint(*x, *y));
+                append(SPoint(*x, *y));
                 x.reset();
                 y.reset();
             }
         }
     }
-    SPointArray unique;
-    for (const SPoint& p : points)
-        if (unique.GetSize() == 0 || unique[unique.GetSize() - 1] != p)
-            unique.AddPoint(p);
     const bool closed = (flags & 1) != 0;
     std::unique_ptr<kShape> shape;
     if (unique.GetSize() == 2)
