@@ -34,7 +34,7 @@ public:
         const char* description;
         const char* pattern;
     };
-    static constexpr std::array<Format, 7> kFormats{{
+    static constexpr std::array<Format, 8> kFormats{{
         {"Windows Bitmap File (*.bmp)", "*.bmp"},
         {"JPEG File Interchange Format (*.jpg)", "*.jpg"},
         {"Tag Image File Format (*.tif)", "*.tif"},
@@ -42,6 +42,7 @@ public:
         {"Truevision Targa (*.tga)", "*.tga"},
         {"Portable Network Graphics (*.png)", "*.png"},
         {"Windows Metafile (*.wmf)", "*.wmf"},
+        {"Enhanced Metafile (*.emf)", "*.emf"},
     }};
 
     // The file dialog's own settings that callers fill in before it is shown.

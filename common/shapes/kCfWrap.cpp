@@ -310,21 +310,19 @@ void kCfWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
     bounds = m_pFigure->GetDrawBounds(dc, TRUE);
     bounds.Inflate(StrokeReach(), StrokeReach());
     ksText* text = m_style.FindText();
+    // The text as Draw lays it out on this context (a kept layout answers only where it was
+    // made under the same conditions).
     if (text && !text->Text().empty() && !HasFitText()) {
-        if (withHandles || !text->Layout()) {
-            SRect box;
-            double angle = 0.0;
-            TextBox(box, angle, 1);
-            SRect textBounds;
-            kStyleScope scope;
-            scope.Apply(dc, m_style);
-            text->GetTextBounds(textBounds, box, angle, dc, m_style);
-            scope.Restore();
-            if (!textBounds.IsNull())
-                bounds.Union(textBounds);
-        } else {
-            bounds.Union(text->Layout()->corners.Bounds());
-        }
+        SRect box;
+        double angle = 0.0;
+        TextBox(box, angle, 1);
+        SRect textBounds;
+        kStyleScope scope;
+        scope.Apply(dc, m_style);
+        text->GetTextBounds(textBounds, box, angle, dc, m_style);
+        scope.Restore();
+        if (!textBounds.IsNull())
+            bounds.Union(textBounds);
     }
     if (m_pRotateGrip)
         bounds.Include(*m_pRotateGrip);

@@ -277,6 +277,24 @@ void kLnWrap::AddLabelBounds(SRect& bounds, Sdc& dc)
     scope.Restore();
 }
 
+void kLnWrap::AddTextBounds(SRect& bounds, Sdc& dc)
+{
+    ksText* text = LabelText(dc.m_scale);
+    if (!text)
+        return;
+    kStyleScope scope;
+    scope.Apply(dc, m_style);
+    SRect rect;
+    double angle = 0.0;
+    if (PlaceText(dc, rect, angle)) {
+        SRect textBounds;
+        text->GetTextBounds(textBounds, rect, angle, dc, m_style);
+        if (!textBounds.IsNull())
+            bounds.Union(textBounds);
+    }
+    scope.Restore();
+}
+
 // --- drawing -------------------------------------------------------------------------
 
 void kLnWrap::Draw(Sdc& dc)
@@ -316,11 +334,10 @@ void kLnWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
 {
     bounds = m_figure.GetDrawBounds(dc, TRUE);
     bounds.Inflate(StrokeReach(), StrokeReach());
-    const ksText* text = m_style.FindText();
-    if (!withHandles && text && text->Layout())
-        bounds.Union(text->Layout()->corners.Bounds());
-    else
+    if (withHandles)
         AddLabelBounds(bounds, dc);
+    else
+        AddTextBounds(bounds, dc);
 }
 
 bool kLnWrap::HitTest(const SPoint& point, double tolerance) const

@@ -100,7 +100,7 @@ TEST_F(CExportFileWndTest, OpensWithTheOptionsPanelBelowItsControls)
     m_world.Store().WriteString("Export", "DefaultFormat", "png");
     Export([&](CExportFileWnd& window) {
         EXPECT_EQ(window.windowTitle(), "Image Export");
-        EXPECT_EQ(window.nameFilters().size(), 7);
+        EXPECT_EQ(window.nameFilters().size(), 8);
         EXPECT_EQ(window.selectedNameFilter(), "Portable Network Graphics (*.png)");
         EXPECT_EQ(window.directory().absolutePath().toStdString(), m_dir);
         ASSERT_NE(window.OptionsButton(), nullptr);
@@ -221,6 +221,32 @@ TEST_F(CExportFileWndTest, AFailedWriteKeepsTheDialogOpenAndLeavesNoFile)
         QTest::mouseClick(window.OptionsButton(), Qt::LeftButton);
         window.reject();
     });
+}
+
+// The enhanced metafile is a type of the list like the others: picked, it puts ".emf" on
+// the name and the drawing is written as one. A picture records the resolution chosen.
+TEST_F(CExportFileWndTest, EnhancedMetafileIsATypeOfTheList)
+{
+    Export([&](CExportFileWnd& window) {
+        EXPECT_EQ(window.nameFilters().back(), "Enhanced Metafile (*.emf)");
+        Type(window, "plan");
+        PickType(window, 8);
+        EXPECT_EQ(window.NameBox()->text().toStdString(), Out("plan.emf"));
+        window.accept();
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    });
+    const std::string bytes = SettingsWorld::ReadFile(Out("plan.emf"));
+    ASSERT_GT(bytes.size(), 88u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\0\0\0", 4)) << "the header record";
+    EXPECT_EQ(bytes.substr(40, 4), " EMF");
+
+    Export([&](CExportFileWnd& window) {
+        Type(window, "plan.png");
+        window.accept();
+    });
+    const QImage picture(QString::fromStdString(Out("plan.png")));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, 100, 0.01) << "the options' 100 pixels an inch";
 }
 
 } // namespace

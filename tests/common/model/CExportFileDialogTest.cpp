@@ -24,10 +24,12 @@ TEST(CExportFileDialog, FilterAndDefaultFormat)
     EXPECT_EQ(CExportFileDialog::FormatFilter(),
               "Windows Bitmap File (*.bmp)|*.bmp|JPEG File Interchange Format (*.jpg)|*.jpg|"
               "Tag Image File Format (*.tif)|*.tif|PC Paintbrush (*.pcx)|*.pcx|Truevision Targa (*.tga)|*.tga|"
-              "Portable Network Graphics (*.png)|*.png|Windows Metafile (*.wmf)|*.wmf||");
+              "Portable Network Graphics (*.png)|*.png|Windows Metafile (*.wmf)|*.wmf|"
+              "Enhanced Metafile (*.emf)|*.emf||");
     EXPECT_EQ(CExportFileDialog::FormatIndex("bmp"), 1u);
     EXPECT_EQ(CExportFileDialog::FormatIndex("png"), 6u);
     EXPECT_EQ(CExportFileDialog::FormatIndex("wmf"), 7u);
+    EXPECT_EQ(CExportFileDialog::FormatIndex("emf"), 8u);
     EXPECT_EQ(CExportFileDialog::FormatIndex("PNG"), 0u); // case counts
     EXPECT_EQ(CExportFileDialog::FormatIndex("*.png"), 0u);
     EXPECT_EQ(CExportFileDialog::FormatIndex(""), 0u);
@@ -53,7 +55,8 @@ TEST(CExportFileDialog, TypeChangePutsTheTypesExtensionOnTheName)
         {1, "C:\\Scenes\\plan.jpg", "C:\\Scenes\\plan.bmp"},
         {6, "", ""},
         {0, "/home/u/plan.bmp", ""},
-        {8, "/home/u/plan.bmp", ""},
+        {8, "/home/u/plan.bmp", "/home/u/plan.emf"},
+        {9, "/home/u/plan.bmp", ""},
     };
     for (const Case& c : cases) {
         dlg.m_ofn.nFilterIndex = c.index;
