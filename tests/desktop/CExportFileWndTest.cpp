@@ -3,6 +3,7 @@
 // the run, the file written when a name is accepted, and a failed write that keeps the
 // dialog open with the reason and leaves no file.
 #include "DesktopTestSupport.h"
+#include "common/model/CExportFileDialog.h"
 #include "common/model/CImageExportDlg.h"
 #include "desktop/CExportFileWnd.h"
 #include "desktop/CImageExportWnd.h"
@@ -246,7 +247,8 @@ TEST_F(CExportFileWndTest, EnhancedMetafileIsATypeOfTheList)
     });
     const QImage picture(QString::fromStdString(Out("plan.png")));
     ASSERT_FALSE(picture.isNull());
-    EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, 100, 0.01) << "the options' 100 pixels an inch";
+    EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, CExportFileDialog::kDefaultPPI, 0.01)
+        << "the options' pixels an inch";
 }
 
 } // namespace
