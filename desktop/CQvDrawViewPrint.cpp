@@ -82,22 +82,8 @@ std::unique_ptr<kPrtSettingsDrawing> SettingsOf(const kDrawing& drawing)
 void ApplyDrawingPaper(const kDrawing& drawing, QPrinter& printer)
 {
     kPrtSettingsDrawing settings;
-    if (!drawing.GetPrintSettings(settings))
-        return;
-    DEVMODE mode;
-    if (settings.m_nPaperSize != -1) {
-        mode.dmPaperSize = settings.m_nPaperSize;
-        mode.dmFields |= DM_PAPERSIZE;
-    }
-    if (settings.m_nOrientation != -1) {
-        mode.dmOrientation = settings.m_nOrientation;
-        mode.dmFields |= DM_ORIENTATION;
-    }
-    if (settings.m_nPaperSource != -1) {
-        mode.dmDefaultSource = settings.m_nPaperSource;
-        mode.dmFields |= DM_DEFAULTSOURCE;
-    }
-    ApplyDevModeToPrinter(mode, printer);
+    if (drawing.GetPrintSettings(settings))
+        settings.ApplyPaperTo(printer);
 }
 
 bool SameSettings(const kPrtSettingsDrawing* a, const kPrtSettingsDrawing* b)

@@ -201,12 +201,17 @@ void CQvDrawApp::StorePrinterInDrawing(kPrintSettingsHolder& drawing)
 
 bool CQvDrawApp::DoPageSetup(kPrintSettingsHolder& drawing)
 {
-    std::unique_ptr<QPrinter> printer = CreateCurrentPrinter();
-    if (!printer)
-        return false;
     kPrtSettingsDrawing settings;
     settings.LoadDefaults();
-    drawing.GetPrintSettings(settings);
+    const bool own = drawing.GetPrintSettings(settings);
+    std::unique_ptr<QPrinter> printer = CreateCurrentPrinter();
+    if (!printer) {
+        // With no printer on the system the drawing is printed to a PDF file: its paper and
+        // margins are set up on the PDF writer, as Print Setup does.
+        printer = CreatePdfPrinter({});
+        if (own)
+            settings.ApplyPaperTo(*printer);
+    }
     RECT margins{};
     int unit = kPaperInch;
     const bool parsed = ParsePrintRectangle(settings.m_strTopMargin, settings.m_strBottomMargin,

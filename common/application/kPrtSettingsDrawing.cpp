@@ -3,6 +3,7 @@
 #include "kSettings.h"
 #include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
+#include "platform/gdi/PrinterBlocks.h"
 #include "platform/services/DevMode.h"
 #include "platform/services/DevNames.h"
 
@@ -92,4 +93,22 @@ void kPrtSettingsDrawing::Serialize(CArchive& ar)
         ar >> m_nOrientation >> m_nPaperSize >> m_nPaperSource;
         ar >> m_strTopMargin >> m_strBottomMargin >> m_strLeftMargin >> m_strRightMargin;
     }
+}
+
+void kPrtSettingsDrawing::ApplyPaperTo(QPrinter& printer) const
+{
+    DEVMODE mode;
+    if (m_nPaperSize != -1) {
+        mode.dmPaperSize = m_nPaperSize;
+        mode.dmFields |= DM_PAPERSIZE;
+    }
+    if (m_nOrientation != -1) {
+        mode.dmOrientation = m_nOrientation;
+        mode.dmFields |= DM_ORIENTATION;
+    }
+    if (m_nPaperSource != -1) {
+        mode.dmDefaultSource = m_nPaperSource;
+        mode.dmFields |= DM_DEFAULTSOURCE;
+    }
+    ApplyDevModeToPrinter(mode, printer);
 }

@@ -6,6 +6,8 @@
 #include "platform/base/WinTypes.h"
 #include <string>
 
+class QPrinter;
+
 class kPrtSettingsDrawing : public CObject
 {
     DECLARE_SERIAL(kPrtSettingsDrawing)
@@ -23,6 +25,9 @@ public:
     BOOL LoadDefaults();
     void LoadDefaultMargins();
     void Serialize(CArchive& ar) override;
+    // The paper, orientation and paper source set here onto the printer; what is not set
+    // stays as the printer has it.
+    void ApplyPaperTo(QPrinter& printer) const;
 
     std::string m_strPrinterName; // empty: not set
     short m_nOrientation = -1;    // DMORIENT_; -1 not set

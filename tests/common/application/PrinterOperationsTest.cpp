@@ -201,6 +201,34 @@ TEST_F(PrinterOperations, PageSetupShowsAndStoresTheMargins)
     }
 }
 
+// With no printer on the system the page set-up still runs, on the PDF writer a drawing is
+// then printed to, starting from the drawing's own paper.
+TEST_F(PrinterOperations, WithNoPrinterThePageSetupRunsOnThePdfWriter)
+{
+    ScriptedPrintDialogs dialogs;
+    Holder drawing;
+    kPrtSettingsDrawing own;
+    own.LoadDefaults();
+    own.m_nPaperSize = DMPAPER_A4;
+    own.m_nOrientation = DMORIENT_LANDSCAPE;
+    drawing.stored = own;
+    QPageSize shownSize;
+    QPageLayout::Orientation shownOrientation = QPageLayout::Portrait;
+    dialogs.pageSetup = [&](QPrinter& printer) {
+        shownSize = printer.pageLayout().pageSize();
+        shownOrientation = printer.pageLayout().orientation();
+        printer.setPageSize(QPageSize(QPageSize::Legal));
+        return true;
+    };
+    EXPECT_TRUE(m_app.DoPageSetup(drawing));
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Page Setup"});
+    EXPECT_EQ(shownSize.id(), QPageSize::A4);
+    EXPECT_EQ(shownOrientation, QPageLayout::Landscape);
+    ASSERT_TRUE(drawing.stored);
+    EXPECT_EQ(drawing.stored->m_strPrinterName, kPdfDeviceName);
+    EXPECT_EQ(drawing.stored->m_nPaperSize, DMPAPER_LEGAL);
+}
+
 TEST_F(PrinterOperations, WithoutDialogsThePageSetupCancels)
 {
     UsePdfPrinter(QPageSize::Letter, QPageLayout::Portrait);
