@@ -107,20 +107,13 @@ public:
     {
         handlers.Property("BackColor", &GetStockBackColor<T>, &SetStockBackColor<T>);
     }
-    // Adds the stock members to a table written out where it is used.
+    // Adds the stock BackColor to a table written out where it is used.
     template <class T>
     static void AddStockBackColor(CDispatchMap<T>& table, std::uint32_t helpContext = 0)
     {
         const MemberDescription stock = StockBackColor(helpContext);
         table.Property(stock.name.c_str(), stock.dispid, stock.result, &GetStockBackColor<T>, &SetStockBackColor<T>,
                        stock.helpString.c_str(), stock.helpContext);
-    }
-    template <class T>
-    static void AddStockEvents(CDispatchMap<T>& events, std::uint32_t dblClickHelp = 0, std::uint32_t mouseDownHelp = 0)
-    {
-        for (const MemberDescription& stock : StockEvents(dblClickHelp, mouseDownHelp))
-            events.Event(stock.name.c_str(), stock.dispid, stock.arguments, stock.helpString.c_str(),
-                         stock.helpContext, stock.argumentNames);
     }
 
 private:
