@@ -279,8 +279,12 @@ TEST_F(COleControlSiteTest, TheSiteAnswersTheAmbientPropertiesItsContainerHolds)
         VARTYPE type;
     };
     const Ambient ambients[] = {
-        {-701, S_OK, "1193046", VT_I4},   {-702, S_OK, "Control100", VT_BSTR}, {-704, S_OK, "0", VT_I4},
-        {-705, S_OK, "1033", VT_I4},      {-709, S_OK, "0", VT_BOOL},          {-703, DISP_E_MEMBERNOTFOUND, "", VT_EMPTY},
+        {-701, S_OK, "1193046", VT_I4},
+        {-702, S_OK, "Control100", VT_BSTR},
+        {-704, S_OK, "0", VT_I4},
+        {-705, S_OK, "1033", VT_I4},
+        {-709, S_OK, "0", VT_BOOL},
+        {-703, DISP_E_MEMBERNOTFOUND, "", VT_EMPTY},
         {1, DISP_E_MEMBERNOTFOUND, "", VT_EMPTY},
     };
     for (const Ambient& ambient : ambients) {

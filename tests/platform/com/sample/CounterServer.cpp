@@ -87,7 +87,9 @@ InterfaceDescription CounterInterface()
 InterfaceDescription CounterEvents()
 {
     InterfaceDescription description;
-    description.members = {{"Changed", kChanged, DispKind::Method, VT_EMPTY, {VT_I4}, {"Value"}, "The count changed", 200}};
+    description.members = {
+        {"Changed", kChanged, DispKind::Method, VT_EMPTY, {VT_I4}, {"Value"}, "The count changed", 200},
+    };
     return description;
 }
 
@@ -95,7 +97,8 @@ DispatchHandlers<CCounter> CounterCode()
 {
     using C = CCounter;
     DispatchHandlers<C> h;
-    h.Property("Value", [](C& c) { return VariantFromI4(c.m_value); }, [](C& c, const VARIANT& v) { c.m_value = v.lVal; });
+    h.Property("Value", [](C& c) { return VariantFromI4(c.m_value); },
+               [](C& c, const VARIANT& v) { c.m_value = v.lVal; });
     h.Property("Step", [](C& c) { return VariantFromI2(c.m_step); }, [](C& c, const VARIANT& v) { c.m_step = v.iVal; });
     h.Property("Name", [](C& c) { return VariantFromString(c.m_name); },
                [](C& c, const VARIANT& v) { c.m_name = Utf8FromBstr(v.bstrVal); });
