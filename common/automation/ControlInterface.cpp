@@ -1,18 +1,16 @@
 #include "ControlInterface.h"
 
+#include "platform/olectl/COleControl.h"
+
 #include <stdexcept>
 
 namespace {
 
 constexpr DISPID kAbsent = ControlInterface::kAbsent;
-constexpr DISPID kBackColor = -501;
-constexpr DISPID kAboutBox = -552;
-constexpr DISPID kDblClick = -601;
-constexpr DISPID kMouseDown = -605;
 
-MemberDescription Property(const char* name, VARTYPE type, std::uint32_t help, const char* helpString = "")
+MemberDescription Property(const char* name, VARTYPE type, std::uint32_t help)
 {
-    return {name, 0, DispKind::Property, type, {}, {}, helpString, help};
+    return {name, 0, DispKind::Property, type, {}, {}, "", help};
 }
 
 MemberDescription ReadOnly(const char* name, VARTYPE type, std::uint32_t help)
@@ -57,7 +55,7 @@ const std::vector<ControlInterface::Row>& ControlInterface::Rows()
         {Property("MaximizeEditorWindow", VT_BOOL, 110), 11, 11, 11},
         {ReadOnly("IsDrawingEmpty", VT_BOOL, 120), 13, 13, 12},
         {ReadOnly("QvdrawVersion", VT_BSTR, 140), 14, 14, 13},
-        {Property("BackColor", VT_I4, 130, "Background color"), kBackColor, kBackColor, kAbsent},
+        {COleControl::StockBackColor(130), DISPID_BACKCOLOR, DISPID_BACKCOLOR, kAbsent},
         {Method("OpenDrawingEditor", VT_EMPTY, {}, {}, 300), 15, 15, 15},
         {Method("EraseDrawing", VT_EMPTY, {}, {}, 310), 16, 16, 16},
         {Method("LoadFromByteArray", VT_EMPTY, {VT_VARIANT}, {"DrawingData"}, 320), 17, kAbsent, 17},
@@ -78,7 +76,7 @@ const std::vector<ControlInterface::Row>& ControlInterface::Rows()
                 420),
          27, 21, 27},
         {Method("PrintDirect", VT_EMPTY, {VT_I4, VT_I2}, {"PrinterDCHandle", "PrintMonochrome"}, 430), 28, kAbsent, 28},
-        {Method("AboutBox", VT_EMPTY, {}, {}, 440), kAboutBox, kAboutBox, kAbsent},
+        {Method("AboutBox", VT_EMPTY, {}, {}, 440), DISPID_ABOUTBOX, DISPID_ABOUTBOX, kAbsent},
     };
     return rows;
 }
@@ -94,9 +92,8 @@ InterfaceDescription ControlInterface::Interface(ControlBinding binding)
         }
         MemberDescription member = row.member;
         member.dispid = id;
-        // The object has no type library: its members carry no help.
-        if (binding == ControlBinding::Object)
-            member.helpContext = 0;
+        // Help ids follow the member: the object's members are the control's, described
+        // in the same topics.
         description.members.push_back(std::move(member));
     }
     return description;
@@ -104,12 +101,9 @@ InterfaceDescription ControlInterface::Interface(ControlBinding binding)
 
 InterfaceDescription ControlInterface::Events()
 {
+    // The stock events, with the control's help contexts.
     InterfaceDescription description;
-    description.members = {
-        {"DblClick", kDblClick, DispKind::Method, VT_EMPTY, {}, {}, "", 600},
-        {"MouseDown", kMouseDown, DispKind::Method, VT_EMPTY, {VT_I2, VT_I2, VT_I4, VT_I4},
-         {"Button", "Shift", "x", "y"}, "", 610},
-    };
+    description.members = COleControl::StockEvents(600, 610);
     return description;
 }
 

@@ -20,7 +20,7 @@ public:
 
     struct Row
     {
-        MemberDescription member; // its dispid is left 0: the columns below say it
+        MemberDescription member; // its own dispid is not read: the columns below say it
         DISPID standard;
         DISPID internet;
         DISPID object;

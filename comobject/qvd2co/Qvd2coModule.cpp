@@ -4,6 +4,7 @@
 #include "comobject/CQvd2ComOb.h"
 #include "platform/com/CClassFactory.h"
 #include "platform/com/ComBoundary.h"
+#include "platform/olectl/COleControlSite.h"
 
 namespace {
 
@@ -11,9 +12,11 @@ CAutomationModule& Module()
 {
     CAutomationModule& module = TheAutomationModule();
     module.InitInstance();
-    // The interface's description and its code are checked once, as the module starts.
+    // The descriptions and their code are checked once, as the module starts: the object's
+    // interface and the ambient properties its host dialog answers the control.
     static const bool checked = [&module] {
         module.Com().CheckInterface(CQvd2ComOb::kProgId, CQvd2ComOb::Table());
+        module.Com().CheckInterface("ambient properties", COleControlSite::AmbientProperties());
         return true;
     }();
     (void)checked;

@@ -2,6 +2,7 @@
 
 #include "CComModule.h"
 #include "CRegistry.h"
+#include "ComBoundary.h"
 
 CCategoryManager::CCategoryManager(CComModule& module) : m_module(module) { m_module.Lock(); }
 
@@ -45,47 +46,55 @@ HRESULT CCategoryManager::RegisterCategories(std::uint32_t count, const CATEGORY
 {
     if (count && !categories)
         return E_POINTER;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const HRESULT hr = CRegistry::RegisterCategory(categories[i].catid, categories[i].lcid,
-                                                       CutDescription(categories[i].description));
-        if (FAILED(hr))
-            return hr;
-    }
-    return S_OK;
+    return GuardEntryPoint([&] {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const HRESULT hr = CRegistry::RegisterCategory(categories[i].catid, categories[i].lcid,
+                                                           CutDescription(categories[i].description));
+            if (FAILED(hr))
+                return hr;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT CCategoryManager::UnRegisterCategories(std::uint32_t count, const CATID* categories)
 {
     if (count && !categories)
         return E_POINTER;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const HRESULT hr = CRegistry::UnregisterCategory(categories[i]);
-        if (FAILED(hr))
-            return hr;
-    }
-    return S_OK;
+    return GuardEntryPoint([&] {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const HRESULT hr = CRegistry::UnregisterCategory(categories[i]);
+            if (FAILED(hr))
+                return hr;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT CCategoryManager::RegisterClassImplCategories(REFCLSID clsid, std::uint32_t count, const CATID* categories)
 {
     if (count && !categories)
         return E_POINTER;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const HRESULT hr = CRegistry::RegisterClassCategory(clsid, categories[i]);
-        if (FAILED(hr))
-            return hr;
-    }
-    return S_OK;
+    return GuardEntryPoint([&] {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const HRESULT hr = CRegistry::RegisterClassCategory(clsid, categories[i]);
+            if (FAILED(hr))
+                return hr;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT CCategoryManager::UnRegisterClassImplCategories(REFCLSID clsid, std::uint32_t count, const CATID* categories)
 {
     if (count && !categories)
         return E_POINTER;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const HRESULT hr = CRegistry::UnregisterClassCategory(clsid, categories[i]);
-        if (FAILED(hr))
-            return hr;
-    }
-    return S_OK;
+    return GuardEntryPoint([&] {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const HRESULT hr = CRegistry::UnregisterClassCategory(clsid, categories[i]);
+            if (FAILED(hr))
+                return hr;
+        }
+        return S_OK;
+    });
 }

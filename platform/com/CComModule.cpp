@@ -85,6 +85,9 @@ HRESULT CComModule::UnregisterServer()
 
 HRESULT CComModule::RegisterTypeLib(const TypeLibInfo& info)
 {
+    // A module that refuses to start leaves no trace in the registry, its library neither.
+    if (!m_startProblems.empty())
+        return SELFREG_E_TYPELIB;
     const std::string path = GetModulePath();
     if (path.empty())
         return SELFREG_E_TYPELIB;

@@ -1,6 +1,8 @@
 #include "CConnectionPoint.h"
 
+#include "CComPtr.h"
 #include "CTypeInfo.h"
+#include "ComBoundary.h"
 
 #include <utility>
 
@@ -41,12 +43,17 @@ HRESULT CConnectionPoint::Advise(IUnknown* sink, std::uint32_t* cookie)
     if (!sink || !cookie)
         return E_POINTER;
     *cookie = 0;
-    void* dispatch = nullptr;
-    if (FAILED(sink->QueryInterface(m_type.guid, &dispatch)) && FAILED(sink->QueryInterface(IID_IDispatch, &dispatch)))
-        return CONNECT_E_CANNOTCONNECT;
-    m_sinks.push_back({m_nextCookie, static_cast<IDispatch*>(dispatch)});
-    *cookie = m_nextCookie++;
-    return S_OK;
+    return GuardEntryPoint([&] {
+        CComPtr<IDispatch> dispatch;
+        if (FAILED(sink->QueryInterface(m_type.guid, dispatch.Receive())) &&
+            FAILED(sink->QueryInterface(IID_IDispatch, dispatch.Receive())))
+            return CONNECT_E_CANNOTCONNECT;
+        m_sinks.push_back({m_nextCookie, dispatch.Get()});
+        // The list holds the reference from here on; Unadvise and the destructor release it.
+        dispatch.Detach();
+        *cookie = m_nextCookie++;
+        return S_OK;
+    });
 }
 
 HRESULT CConnectionPoint::Unadvise(std::uint32_t cookie)

@@ -17,9 +17,12 @@ CClassFactory g_categoryManager(g_module,
 
 CORVANE_MODULE_ENTRY_POINTS(g_module)
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() { return g_module.RegisterServer(); }
+extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
+{
+    return GuardEntryPoint([] { return g_module.RegisterServer(); });
+}
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
 {
-    return g_module.UnregisterServer();
+    return GuardEntryPoint([] { return g_module.UnregisterServer(); });
 }

@@ -270,6 +270,20 @@ void COleControl::PostModalDialog()
         m_site->OnModalDialog(false);
 }
 
+MemberDescription COleControl::StockBackColor(std::uint32_t helpContext)
+{
+    return {"BackColor", DISPID_BACKCOLOR, DispKind::Property, VT_I4, {}, {}, "Background color", helpContext};
+}
+
+std::vector<MemberDescription> COleControl::StockEvents(std::uint32_t dblClickHelp, std::uint32_t mouseDownHelp)
+{
+    return {
+        {"DblClick", DISPID_DBLCLICK, DispKind::Method, VT_EMPTY, {}, {}, "", dblClickHelp},
+        {"MouseDown", DISPID_MOUSEDOWN, DispKind::Method, VT_EMPTY, {VT_I2, VT_I2, VT_I4, VT_I4},
+         {"Button", "Shift", "x", "y"}, "", mouseDownHelp},
+    };
+}
+
 void COleControl::FireDblClick() { FireEvent(DISPID_DBLCLICK); }
 
 void COleControl::FireMouseDown(std::int16_t button, std::int16_t shift, std::int32_t x, std::int32_t y)

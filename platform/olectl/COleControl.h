@@ -97,32 +97,37 @@ public:
     void FireDblClick();
     void FireMouseDown(std::int16_t button, std::int16_t shift, std::int32_t x, std::int32_t y);
 
+    // The stock members as a control's interface describes them (help contexts its own).
+    static MemberDescription StockBackColor(std::uint32_t helpContext = 0);
+    static std::vector<MemberDescription> StockEvents(std::uint32_t dblClickHelp = 0, std::uint32_t mouseDownHelp = 0);
+
     // The code of the stock BackColor, for a control whose interface describes it.
     template <class T>
     static void AddStockBackColor(DispatchHandlers<T>& handlers)
     {
-        handlers.Property(
-            "BackColor", [](T& c) { return VariantFromI4(static_cast<std::int32_t>(c.GetBackColor())); },
-            [](T& c, const VARIANT& v) { c.SetBackColor(static_cast<OLE_COLOR>(v.lVal)); });
+        handlers.Property("BackColor", &GetStockBackColor<T>, &SetStockBackColor<T>);
     }
-    // Adds the stock members to a control's tables.
+    // Adds the stock BackColor to a table written out where it is used.
     template <class T>
     static void AddStockBackColor(CDispatchMap<T>& table, std::uint32_t helpContext = 0)
     {
-        table.Property("BackColor", DISPID_BACKCOLOR, VT_I4,
-                       [](T& c) { return VariantFromI4(static_cast<std::int32_t>(c.GetBackColor())); },
-                       [](T& c, const VARIANT& v) { c.SetBackColor(static_cast<OLE_COLOR>(v.lVal)); },
-                       "Background color", helpContext);
-    }
-    template <class T>
-    static void AddStockEvents(CDispatchMap<T>& events, std::uint32_t dblClickHelp = 0, std::uint32_t mouseDownHelp = 0)
-    {
-        events.Event("DblClick", DISPID_DBLCLICK, {}, "", dblClickHelp);
-        events.Event("MouseDown", DISPID_MOUSEDOWN, {VT_I2, VT_I2, VT_I4, VT_I4}, "", mouseDownHelp,
-                     {"Button", "Shift", "x", "y"});
+        const MemberDescription stock = StockBackColor(helpContext);
+        table.Property(stock.name.c_str(), stock.dispid, stock.result, &GetStockBackColor<T>, &SetStockBackColor<T>,
+                       stock.helpString.c_str(), stock.helpContext);
     }
 
 private:
+    template <class T>
+    static VARIANT GetStockBackColor(T& control)
+    {
+        return VariantFromI4(static_cast<std::int32_t>(control.GetBackColor()));
+    }
+    template <class T>
+    static void SetStockBackColor(T& control, const VARIANT& value)
+    {
+        control.SetBackColor(static_cast<OLE_COLOR>(value.lVal));
+    }
+
     // Runs an exchange that loads; on failure puts back what the control held before.
     HRESULT LoadWith(CPropExchange& exchange);
 

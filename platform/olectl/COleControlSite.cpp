@@ -178,25 +178,58 @@ ULONG COleControlSite::AddRef() { return ++m_references; }
 
 ULONG COleControlSite::Release() { return --m_references; }
 
+namespace {
+
+InterfaceDescription AmbientInterface()
+{
+    InterfaceDescription description;
+    description.members = {
+        {"BackColor", DISPID_AMBIENT_BACKCOLOR, DispKind::ReadOnlyProperty, VT_I4, {}, {},
+         "The container's background colour", 0},
+        {"DisplayName", DISPID_AMBIENT_DISPLAYNAME, DispKind::ReadOnlyProperty, VT_BSTR, {}, {},
+         "The control's name in its container", 0},
+        {"ForeColor", DISPID_AMBIENT_FORECOLOR, DispKind::ReadOnlyProperty, VT_I4, {}, {},
+         "The container's text colour", 0},
+        {"LocaleID", DISPID_AMBIENT_LOCALEID, DispKind::ReadOnlyProperty, VT_I4, {}, {}, "The container's locale", 0},
+        {"UserMode", DISPID_AMBIENT_USERMODE, DispKind::ReadOnlyProperty, VT_BOOL, {}, {},
+         "The container runs its controls rather than designing with them", 0},
+    };
+    return description;
+}
+
+DispatchHandlers<COleControlSite> AmbientCode()
+{
+    using S = COleControlSite;
+    DispatchHandlers<S> h;
+    h.Property("BackColor", [](S& s) {
+        return VariantFromI4(static_cast<std::int32_t>(s.GetContainer().GetAmbientBackColor()));
+    });
+    h.Property("DisplayName", [](S& s) { return VariantFromString("Control" + std::to_string(s.GetID())); });
+    h.Property("ForeColor", [](S&) { return VariantFromI4(0); });
+    h.Property("LocaleID", [](S&) { return VariantFromI4(0x409); });
+    h.Property("UserMode", [](S& s) { return VariantFromBool(s.GetContainer().GetUserMode()); });
+    return h;
+}
+
+} // namespace
+
+const CDispatchMap<COleControlSite>& COleControlSite::AmbientProperties()
+{
+    static const CDispatchMap<COleControlSite> table(AmbientInterface(), AmbientCode());
+    return table;
+}
+
 HRESULT COleControlSite::GetAmbientProperty(DISPID id, VARIANT* value)
 {
     if (!value)
         return E_POINTER;
-    return GuardEntryPoint([&] {
-        CComVariant answer;
-        switch (id) {
-        case DISPID_AMBIENT_BACKCOLOR:
-            answer = CComVariant(VariantFromI4(static_cast<std::int32_t>(m_container.GetAmbientBackColor())));
-            break;
-        case DISPID_AMBIENT_FORECOLOR: answer = CComVariant(VariantFromI4(0)); break;
-        case DISPID_AMBIENT_USERMODE: answer = CComVariant(VariantFromBool(m_container.GetUserMode())); break;
-        case DISPID_AMBIENT_LOCALEID: answer = CComVariant(VariantFromI4(0x409)); break;
-        case DISPID_AMBIENT_DISPLAYNAME: answer = CComVariant(VariantFromString("Control" + std::to_string(m_id))); break;
-        default: answer.MoveTo(value); return DISP_E_MEMBERNOTFOUND;
-        }
-        answer.MoveTo(value);
-        return S_OK;
-    });
+    // An ambient property the site does not have reads as empty.
+    if (!AmbientProperties().Find(id)) {
+        CComVariant().MoveTo(value);
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    return AmbientProperties().Invoke(this, id, DISPATCH_PROPERTYGET, nullptr, value, nullptr, nullptr,
+                                      "ambient properties");
 }
 
 HRESULT COleControlSite::OnModalDialog(bool begins)

@@ -8,6 +8,7 @@
 #include "platform/com/CComPtr.h"
 #include "platform/com/CComVariant.h"
 #include "platform/com/CDispatchSink.h"
+#include "platform/com/CDispatchTable.h"
 #include "platform/com/ITypeInfo.h"
 #include "platform/com/IConnectionPoint.h"
 
@@ -41,6 +42,7 @@ public:
     void DestroyControl();
 
     UINT GetID() const { return m_id; }
+    COleControlContainer& GetContainer() const { return m_container; }
     IDispatch* GetDispatch() const { return m_dispatch.Get(); }
     IOleControl* GetControl() const { return m_control.Get(); }
     QWidget* GetWindow() const { return m_window; }
@@ -57,6 +59,10 @@ public:
     HRESULT AdviseEvents(EventHandler handler);
     // The names of the control's events, for those who print them.
     std::string GetEventName(DISPID id) const;
+
+    // The ambient properties a site answers, described once and read by dispatch identifier
+    // through GetAmbientProperty; a host checks the table's problems as it starts.
+    static const CDispatchMap<COleControlSite>& AmbientProperties();
 
     // IOleControlSite
     HRESULT QueryInterface(REFIID iid, void** object) override;

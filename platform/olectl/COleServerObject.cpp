@@ -2,6 +2,7 @@
 #include "platform/base/CMemFile.h"
 #include "platform/com/CComModule.h"
 #include "platform/com/ComActivation.h"
+#include "platform/com/ComBoundary.h"
 #include "platform/oleserver/COleServerDoc.h"
 #include "platform/oleserver/COleServerItem.h"
 #include <QTimer>
@@ -111,25 +112,30 @@ void COleServerObject::OnServerEnded()
 
 HRESULT COleServerObject::DoVerb(LONG verb)
 {
-    COleServerItem* item = m_pDocument ? m_pDocument->GetEmbeddedItem() : nullptr;
-    if (!item)
-        return E_FAIL;
-    m_startResult = S_OK;
-    if (item->OnDoVerb(verb))
-        return S_OK;
-    return FAILED(m_startResult) ? m_startResult : OLEOBJ_S_INVALIDVERB;
+    // The document's code runs here: nothing it throws goes back to the container.
+    return GuardEntryPoint([&] {
+        COleServerItem* item = m_pDocument ? m_pDocument->GetEmbeddedItem() : nullptr;
+        if (!item)
+            return E_FAIL;
+        m_startResult = S_OK;
+        if (item->OnDoVerb(verb))
+            return S_OK;
+        return FAILED(m_startResult) ? m_startResult : OLEOBJ_S_INVALIDVERB;
+    });
 }
 
 HRESULT COleServerObject::GetExtent(DWORD aspect, SIZE* himetric)
 {
     if (!himetric)
         return E_POINTER;
-    COleServerItem* item = m_pDocument ? m_pDocument->GetEmbeddedItem() : nullptr;
-    SIZE size{0, 0};
-    if (!item || !item->OnGetExtent(static_cast<DVASPECT>(aspect), size))
-        return OLE_E_BLANK;
-    *himetric = size;
-    return S_OK;
+    return GuardEntryPoint([&] {
+        COleServerItem* item = m_pDocument ? m_pDocument->GetEmbeddedItem() : nullptr;
+        SIZE size{0, 0};
+        if (!item || !item->OnGetExtent(static_cast<DVASPECT>(aspect), size))
+            return OLE_E_BLANK;
+        *himetric = size;
+        return S_OK;
+    });
 }
 
 HRESULT COleServerObject::GetData(UINT format, DWORD aspect, std::vector<std::uint8_t>* data)
@@ -139,18 +145,25 @@ HRESULT COleServerObject::GetData(UINT format, DWORD aspect, std::vector<std::ui
     data->clear();
     if (format != CF_ENHMETAFILE)
         return DV_E_FORMATETC;
-    COleServerItem* item = m_pDocument ? m_pDocument->GetEmbeddedItem() : nullptr;
-    if (!item || !item->GetEnhMetafileData(static_cast<DVASPECT>(aspect), *data))
-        return OLE_E_BLANK;
-    return S_OK;
+    const HRESULT hr = GuardEntryPoint([&] {
+        COleServerItem* item = m_pDocument ? m_pDocument->GetEmbeddedItem() : nullptr;
+        if (!item || !item->GetEnhMetafileData(static_cast<DVASPECT>(aspect), *data))
+            return OLE_E_BLANK;
+        return S_OK;
+    });
+    if (FAILED(hr))
+        data->clear();
+    return hr;
 }
 
 HRESULT COleServerObject::InitNew()
 {
-    if (!m_pDocument || !m_pDocument->OnNewEmbedding())
-        return E_FAIL;
-    m_bDirty = true;
-    return S_OK;
+    return GuardEntryPoint([&] {
+        if (!m_pDocument || !m_pDocument->OnNewEmbedding())
+            return E_FAIL;
+        m_bDirty = true;
+        return S_OK;
+    });
 }
 
 HRESULT COleServerObject::Load(const std::vector<std::uint8_t>& stream)
@@ -161,26 +174,34 @@ HRESULT COleServerObject::Load(const std::vector<std::uint8_t>& stream)
         return E_OUTOFMEMORY;
     // The container's file is outside data: the document's checked reader takes it whole
     // or not at all.
-    CMemFile file(stream.data(), static_cast<UINT>(stream.size()));
-    std::string error;
-    if (!m_pDocument->OnOpenEmbedding(file, error)) {
-        std::fprintf(stderr, "embedding: the stream is refused: %s\n", error.c_str());
-        return E_FAIL;
-    }
-    m_bDirty = false;
-    return S_OK;
+    return GuardEntryPoint([&] {
+        CMemFile file(stream.data(), static_cast<UINT>(stream.size()));
+        std::string error;
+        if (!m_pDocument->OnOpenEmbedding(file, error)) {
+            std::fprintf(stderr, "embedding: the stream is refused: %s\n", error.c_str());
+            return E_FAIL;
+        }
+        m_bDirty = false;
+        return S_OK;
+    });
 }
 
 HRESULT COleServerObject::Save(std::vector<std::uint8_t>* stream, bool clearDirty)
 {
     if (!stream)
         return E_POINTER;
-    COleServerItem* item = m_pDocument ? m_pDocument->GetEmbeddedItem() : nullptr;
-    if (!item || !item->SaveEmbedding(*stream))
-        return E_FAIL;
-    if (clearDirty)
-        m_bDirty = false;
-    return S_OK;
+    const HRESULT hr = GuardEntryPoint([&] {
+        COleServerItem* item = m_pDocument ? m_pDocument->GetEmbeddedItem() : nullptr;
+        if (!item || !item->SaveEmbedding(*stream))
+            return E_FAIL;
+        if (clearDirty)
+            m_bDirty = false;
+        return S_OK;
+    });
+    // A save that broke off hands out no part of a stream.
+    if (FAILED(hr))
+        stream->clear();
+    return hr;
 }
 
 HRESULT COleServerObject::IsDirty()

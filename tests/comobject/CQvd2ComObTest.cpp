@@ -6,6 +6,7 @@
 #include "comobject/CQvd2ComOb.h"
 #include "platform/com/ComActivation.h"
 
+#include "MemberTable.h"
 #include "ModuleEntryPoint.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -89,6 +90,64 @@ TEST_F(CQvd2ComObTest, TheObjectAnswersItsInterfaceAndHoldsTheModuleWhileItLives
     EXPECT_EQ(module.GetLockCount(), before);
     CoFreeUnusedLibraries();
     EXPECT_FALSE(CoIsModuleLoaded(CORVANE_QVDRAWX_MODULE)) << "the object let go of its control";
+}
+
+TEST_F(CQvd2ComObTest, EachMemberGivesTheHelpIdOfItsDescriptionAsTheControlDoes)
+{
+    using K = DispKind;
+    // The object's members: the control's but BackColor and AboutBox, IsDrawingEmpty and
+    // QvdrawVersion at 12 and 13; each with the control's help id.
+    const std::vector<ExpectedMember> members = {
+        {"PrintRectangleLeft", 1, K::Property, VT_R4, {}, 10},
+        {"PrintRectangleRight", 2, K::Property, VT_R4, {}, 10},
+        {"PrintRectangleTop", 3, K::Property, VT_R4, {}, 10},
+        {"PrintRectangleBottom", 4, K::Property, VT_R4, {}, 10},
+        {"PrintRectangleMargin", 5, K::Property, VT_R4, {}, 50},
+        {"EditorWindowLeft", 6, K::Property, VT_I2, {}, 60},
+        {"EditorWindowRight", 7, K::Property, VT_I2, {}, 60},
+        {"EditorWindowTop", 8, K::Property, VT_I2, {}, 60},
+        {"EditorWindowBottom", 9, K::Property, VT_I2, {}, 60},
+        {"ShowDrawingTemplates", 10, K::Property, VT_BOOL, {}, 100},
+        {"MaximizeEditorWindow", 11, K::Property, VT_BOOL, {}, 110},
+        {"IsDrawingEmpty", 12, K::ReadOnlyProperty, VT_BOOL, {}, 120},
+        {"QvdrawVersion", 13, K::ReadOnlyProperty, VT_BSTR, {}, 140},
+        {"OpenDrawingEditor", 15, K::Method, VT_EMPTY, {}, 300},
+        {"EraseDrawing", 16, K::Method, VT_EMPTY, {}, 310},
+        {"LoadFromByteArray", 17, K::Method, VT_EMPTY, {VT_VARIANT}, 320},
+        {"LoadFromString", 18, K::Method, VT_EMPTY, {VT_VARIANT}, 330},
+        {"LoadFromFile", 19, K::Method, VT_EMPTY, {VT_BSTR}, 340},
+        {"StoreToByteArray", 20, K::Method, VT_VARIANT, {}, 350},
+        {"StoreToString", 21, K::Method, VT_VARIANT, {}, 360},
+        {"StoreToFile", 22, K::Method, VT_EMPTY, {VT_BSTR}, 370},
+        {"Execute", 23, K::Method, VT_VARIANT, {VT_BSTR, VT_VARIANT}, 380},
+        {"GetSceneDimension", 24, K::Method, VT_R4, {VT_I2, VT_BSTR}, 390},
+        {"ImportFromFile", 25, K::Method, VT_EMPTY, {VT_BSTR}, 400},
+        {"ExportToFile", 26, K::Method, VT_EMPTY, {VT_BSTR, VT_I2, VT_I2, VT_R4, VT_R4, VT_R4, VT_BSTR}, 410},
+        {"PrintEx", 27, K::Method, VT_I2, {VT_BSTR, VT_BSTR, VT_R4, VT_R4, VT_R4, VT_R4, VT_BSTR}, 420},
+        {"PrintDirect", 28, K::Method, VT_EMPTY, {VT_I4, VT_I2}, 430},
+    };
+    auto* object = new CQvd2ComOb;
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(object->GetTypeInfo(0, 0, &info), S_OK);
+    ExpectMembers(*info, members);
+    info->Release();
+
+    // The hosted control's type information gives the same member the same help id.
+    ASSERT_NE(object->Control(), nullptr);
+    ITypeInfo* control = nullptr;
+    ASSERT_EQ(object->Control()->GetSite()->GetDispatch()->GetTypeInfo(0, 0, &control), S_OK);
+    for (const ExpectedMember& member : members) {
+        SCOPED_TRACE(member.name);
+        const std::u16string name = QString::fromLatin1(member.name).toStdU16String();
+        const OLECHAR* names[] = {name.c_str()};
+        DISPID id = DISPID_UNKNOWN;
+        ASSERT_EQ(control->GetIDsOfNames(names, 1, &id), S_OK);
+        MemberDescription described;
+        ASSERT_EQ(control->GetMemberById(id, &described), S_OK);
+        EXPECT_EQ(described.helpContext, member.helpContext);
+    }
+    control->Release();
+    object->Release();
 }
 
 TEST_F(CQvd2ComObTest, OpenDrawingEditorOpensTheControlsEditorWithTheFocus)

@@ -1,6 +1,7 @@
 // corvane-testcontainer [FILE]: hosts registered classes in a window and runs the
 // container script of FILE, or of standard input. Exit status 0 when every line was a
-// command, 1 when one was not, 2 when the file cannot be read.
+// command, 1 when one was not, 2 when the file cannot be read (or the container cannot
+// start).
 #include "CTestContainer.h"
 
 #include <QApplication>
@@ -19,6 +20,12 @@ extern "C" const char* __lsan_default_suppressions()
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The ambient properties' description and their code are checked as the container starts.
+    const std::vector<std::string>& problems = COleControlSite::AmbientProperties().Problems();
+    for (const std::string& problem : problems)
+        std::cerr << "corvane-testcontainer: ambient properties: " << problem << "\n";
+    if (!problems.empty())
+        return 2;
     if (argc > 2) {
         std::cerr << "usage: corvane-testcontainer [FILE]\n";
         return 2;

@@ -1,8 +1,9 @@
 // A stand-in for the standard drawing control, registered under its class identifier: the
-// same members with the same dispatch identifiers and types, each call printed as it
+// same members with the same dispatch identifiers and types (the control's own description), each call printed as it
 // arrives (identifier, kind of call, argument types and values) before it is answered, and
 // the persisted stream it was set up with printed once loaded. So a test sees exactly what
 // the automation object sends the control.
+#include "common/automation/ControlInterface.h"
 #include "platform/com/CClassFactory.h"
 #include "platform/com/CComModule.h"
 #include "platform/olectl/COleControl.h"
@@ -38,12 +39,10 @@ std::string Describe(const VARIANT& value)
     case VT_ARRAY | VT_UI1: return "BYTES:" + std::to_string(value.parray ? value.parray->rgsabound[0].cElements : 0);
     default: type = "VT" + std::to_string(value.vt); break;
     }
-    VARIANT text;
-    if (FAILED(VariantChangeType(&text, &value, 0, VT_BSTR)))
+    CComVariant text;
+    if (FAILED(VariantChangeType(text.Receive(), &value, 0, VT_BSTR)))
         return type;
-    const std::string shown = type + ":" + Utf8FromBstr(text.bstrVal);
-    VariantClear(&text);
-    return shown;
+    return type + ":" + text.Text();
 }
 
 class CRecordingControl : public COleControl
@@ -111,58 +110,58 @@ public:
         return type;
     }
 
-    static const CDispatchMap<CRecordingControl>& Table()
-    {
-        using C = CRecordingControl;
-        static const CDispatchMap<C> table = [] {
-            CDispatchMap<C> t;
-            const char* rect[] = {"PrintRectangleLeft", "PrintRectangleRight", "PrintRectangleTop",
-                                  "PrintRectangleBottom", "PrintRectangleMargin"};
-            for (int i = 0; i < 5; ++i)
-                t.Property(rect[i], 1 + i, VT_R4, [i](C& c) { return VariantFromR4(c.m_rect[i]); },
-                           [i](C& c, const VARIANT& v) { c.m_rect[i] = v.fltVal; });
-            const char* editor[] = {"EditorWindowLeft", "EditorWindowRight", "EditorWindowTop", "EditorWindowBottom"};
-            for (int i = 0; i < 4; ++i)
-                t.Property(editor[i], 6 + i, VT_I2, [i](C& c) { return VariantFromI2(c.m_editor[i]); },
-                           [i](C& c, const VARIANT& v) { c.m_editor[i] = v.iVal; });
-            t.Property("ShowDrawingTemplates", 10, VT_BOOL, [](C& c) { return VariantFromBool(c.m_templates); },
-                       [](C& c, const VARIANT& v) { c.m_templates = v.boolVal ? TRUE : FALSE; });
-            t.Property("MaximizeEditorWindow", 11, VT_BOOL, [](C& c) { return VariantFromBool(c.m_maximize); },
-                       [](C& c, const VARIANT& v) { c.m_maximize = v.boolVal ? TRUE : FALSE; });
-            t.ReadOnlyProperty("IsDrawingEmpty", 13, VT_BOOL, [](C&) { return VariantFromBool(false); });
-            t.ReadOnlyProperty("QvdrawVersion", 14, VT_BSTR, [](C&) { return VariantFromString("9.8.7.6"); });
-            COleControl::AddStockBackColor(t);
-            const auto none = [](C&, DispatchCall&) {};
-            t.Method("OpenDrawingEditor", 15, VT_EMPTY, {}, none);
-            t.Method("EraseDrawing", 16, VT_EMPTY, {}, none);
-            t.Method("LoadFromByteArray", 17, VT_EMPTY, {VT_VARIANT}, none);
-            t.Method("LoadFromString", 18, VT_EMPTY, {VT_VARIANT}, none);
-            t.Method("LoadFromFile", 19, VT_EMPTY, {VT_BSTR}, none);
-            t.Method("StoreToByteArray", 20, VT_VARIANT, {},
-                     [](C&, DispatchCall& call) { call.SetResult(VariantFromString("stored bytes")); });
-            t.Method("StoreToString", 21, VT_VARIANT, {},
-                     [](C&, DispatchCall& call) { call.SetResult(VariantFromString("stored text")); });
-            t.Method("StoreToFile", 22, VT_EMPTY, {VT_BSTR}, none);
-            t.Method("Execute", 23, VT_VARIANT, {VT_BSTR, VT_VARIANT}, [](C&, DispatchCall& call) {
-                if (call.Text(0) != "SelectStreetTools")
-                    ThrowError(1860, "Unrecognized Execute command: " + call.Text(0));
-                VARIANT parm;
-                VariantCopy(&parm, &call.Arg(1));
-                call.SetResult(parm);
-            });
-            t.Method("GetSceneDimension", 24, VT_R4, {VT_I2, VT_BSTR},
-                     [](C&, DispatchCall& call) { call.SetResult(VariantFromR4(12.5f)); });
-            t.Method("ImportFromFile", 25, VT_EMPTY, {VT_BSTR}, none);
-            t.Method("ExportToFile", 26, VT_EMPTY, {VT_BSTR, VT_I2, VT_I2, VT_R4, VT_R4, VT_R4, VT_BSTR}, none);
-            t.Method("PrintEx", 27, VT_I2, {VT_BSTR, VT_BSTR, VT_R4, VT_R4, VT_R4, VT_R4, VT_BSTR},
-                     [](C&, DispatchCall& call) { call.SetResult(VariantFromI2(3)); });
-            t.Method("PrintDirect", 28, VT_EMPTY, {VT_I4, VT_I2}, none);
-            t.Method("AboutBox", -552, VT_EMPTY, {}, none);
-            return t;
-        }();
-        return table;
-    }
+    static const CDispatchMap<CRecordingControl>& Table();
 };
+
+// The standard control's members as its description gives them, each answered simply.
+DispatchHandlers<CRecordingControl> RecordingCode()
+{
+    using C = CRecordingControl;
+    DispatchHandlers<C> h;
+    const char* rect[] = {"PrintRectangleLeft", "PrintRectangleRight", "PrintRectangleTop", "PrintRectangleBottom",
+                          "PrintRectangleMargin"};
+    for (int i = 0; i < 5; ++i)
+        h.Property(rect[i], [i](C& c) { return VariantFromR4(c.m_rect[i]); },
+                   [i](C& c, const VARIANT& v) { c.m_rect[i] = v.fltVal; });
+    const char* editor[] = {"EditorWindowLeft", "EditorWindowRight", "EditorWindowTop", "EditorWindowBottom"};
+    for (int i = 0; i < 4; ++i)
+        h.Property(editor[i], [i](C& c) { return VariantFromI2(c.m_editor[i]); },
+                   [i](C& c, const VARIANT& v) { c.m_editor[i] = v.iVal; });
+    h.Property("ShowDrawingTemplates", [](C& c) { return VariantFromBool(c.m_templates); },
+               [](C& c, const VARIANT& v) { c.m_templates = v.boolVal ? TRUE : FALSE; });
+    h.Property("MaximizeEditorWindow", [](C& c) { return VariantFromBool(c.m_maximize); },
+               [](C& c, const VARIANT& v) { c.m_maximize = v.boolVal ? TRUE : FALSE; });
+    h.Property("IsDrawingEmpty", [](C&) { return VariantFromBool(false); });
+    h.Property("QvdrawVersion", [](C&) { return VariantFromString("9.8.7.6"); });
+    COleControl::AddStockBackColor(h);
+    const auto none = [](C&, DispatchCall&) {};
+    for (const char* name : {"OpenDrawingEditor", "EraseDrawing", "LoadFromByteArray", "LoadFromString", "LoadFromFile",
+                             "StoreToFile", "ImportFromFile", "ExportToFile", "PrintDirect", "AboutBox"})
+        h.Method(name, none);
+    h.Method("StoreToByteArray", [](C&, DispatchCall& call) { call.SetResult(VariantFromString("stored bytes")); });
+    h.Method("StoreToString", [](C&, DispatchCall& call) { call.SetResult(VariantFromString("stored text")); });
+    h.Method("Execute", [](C&, DispatchCall& call) {
+        if (call.Text(0) != "SelectStreetTools")
+            ThrowError(1860, "Unrecognized Execute command: " + call.Text(0));
+        call.SetResult(CComVariant::Copy(call.Arg(1)));
+    });
+    h.Method("GetSceneDimension", [](C&, DispatchCall& call) { call.SetResult(VariantFromR4(12.5f)); });
+    h.Method("PrintEx", [](C&, DispatchCall& call) { call.SetResult(VariantFromI2(3)); });
+    return h;
+}
+
+const CDispatchMap<CRecordingControl>& CRecordingControl::Table()
+{
+    static const CDispatchMap<CRecordingControl> table(ControlInterface::Interface(ControlBinding::Standard),
+                                                       RecordingCode());
+    return table;
+}
+
+// Checked as the module is loaded, as the control's own module does.
+const bool g_checked = [] {
+    g_module.CheckInterface("_DQvdrawX", CRecordingControl::Table());
+    return true;
+}();
 
 CClassFactory g_factory(g_module,
                         ClassInfo{GUID::FromText(kClsid), kProgId, "Recording Control", "Apartment", 0x20191, 1, true,
@@ -173,9 +172,12 @@ CClassFactory g_factory(g_module,
 
 CORVANE_MODULE_ENTRY_POINTS(g_module)
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() { return g_module.RegisterServer(); }
+extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
+{
+    return GuardEntryPoint([] { return g_module.RegisterServer(); });
+}
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
 {
-    return g_module.UnregisterServer();
+    return GuardEntryPoint([] { return g_module.UnregisterServer(); });
 }

@@ -6,6 +6,7 @@
 #include "platform/com/ComActivation.h"
 #include "platform/com/ICatRegister.h"
 
+#include "MemberTable.h"
 #include "RegistryText.h"
 #include "ModuleEntryPoint.h"
 #include "ScopedEnv.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -190,6 +192,57 @@ TEST_F(ComActivationTest, EventsReachAnAdvisedSinkUntilUnadvised)
     counter->Release();
     CoFreeUnusedLibraries();
     EXPECT_FALSE(CoIsModuleLoaded(CORVANE_COUNTER_MODULE));
+}
+
+TEST_F(ComActivationTest, TheCountersTypeInformationIsWhatItsClientsExpect)
+{
+    using K = DispKind;
+    IDispatch* counter = Create("CorvaneTest.Counter");
+    ASSERT_NE(counter, nullptr);
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(counter->GetTypeInfo(0, 0, &info), S_OK);
+    ExpectMembers(*info, {
+                             {"Value", 1, K::Property, VT_I4, {}, 10},
+                             {"Step", 2, K::Property, VT_I2, {}, 20},
+                             {"Name", 3, K::Property, VT_BSTR, {}, 30},
+                             {"Version", 4, K::ReadOnlyProperty, VT_BSTR, {}, 40},
+                             {"Increment", 5, K::Method, VT_I4, {VT_I2}, 50},
+                             {"Describe", 6, K::Method, VT_BSTR, {VT_I2, VT_R4, VT_BOOL, VT_BSTR}, 60},
+                             {"Fail", 7, K::Method, VT_EMPTY, {VT_I4, VT_BSTR}, 70},
+                             {"ByteCount", 8, K::Method, VT_I4, {VT_VARIANT}, 80},
+                             {"MakeBytes", 9, K::Method, VT_VARIANT, {VT_I4}, 90},
+                             {"TwinBump", 10, K::Method, VT_I4, {}, 100},
+                         });
+    info->Release();
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(counter->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(container->GetDefaultConnectionPoint(&point), S_OK);
+    ITypeInfo* events = nullptr;
+    ASSERT_EQ(point->GetEventTypeInfo(&events), S_OK);
+    ExpectMembers(*events, {{"Changed", 1, K::Method, VT_EMPTY, {VT_I4}, 200}});
+    events->Release();
+    point->Release();
+    container->Release();
+    counter->Release();
+}
+
+TEST_F(ComActivationTest, AModuleWhoseCodeDiffersFromItsDescriptionDoesNotStart)
+{
+    const std::string path = dir.File("registry.ini");
+    const std::string registered = ReadRegistryText(path);
+    EXPECT_EQ(CallModuleEntryPoint(CORVANE_COUNTER_BROKEN_MODULE, "DllRegisterServer"), SELFREG_E_TYPELIB);
+    EXPECT_EQ(ReadRegistryText(path), registered) << "nothing of it registered, its type library neither";
+
+    void* module = dlopen(CORVANE_COUNTER_BROKEN_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr);
+    const auto getClassObject = reinterpret_cast<DllGetClassObjectFunction>(dlsym(module, "DllGetClassObject"));
+    ASSERT_NE(getClassObject, nullptr);
+    void* factory = nullptr;
+    EXPECT_EQ(getClassObject(GUID::FromText("{5E0C3F7A-1B2D-4C6E-8F90-A1B2C3D4E5FA}"), IID_IClassFactory, &factory),
+              E_UNEXPECTED);
+    EXPECT_EQ(factory, nullptr);
+    dlclose(module);
 }
 
 TEST_F(ComActivationTest, TheCategoriesManagerIsARegisteredClassThatCanBeTakenAway)

@@ -10,6 +10,7 @@
 #include "platform/services/DialogResource.h"
 #include "platform/ui/CDialogTemplate.h"
 
+#include "MemberTable.h"
 #include "ModuleEntryPoint.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -223,6 +224,81 @@ TEST_F(COleControlSiteTest, ACallersDeviceContextTravelsAsANumberTheTableHolds)
     dc.DeleteDC();
     EXPECT_EQ(image.pixelColor(20, 20), QColor(255, 255, 0)) << "the lit lamp";
     EXPECT_EQ(CDCHandleTable::Find(handle), nullptr);
+}
+
+TEST_F(COleControlSiteTest, TheLampsTypeInformationIsWhatItsContainersExpect)
+{
+    using K = DispKind;
+    COleControlSite* site = Create();
+    ASSERT_NE(site, nullptr);
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(site->GetDispatch()->GetTypeInfo(0, 0, &info), S_OK);
+    ExpectMembers(*info, {
+                             {"Lit", 1, K::Property, VT_BOOL, {}, 0},
+                             {"Brightness", 2, K::Property, VT_I2, {}, 0},
+                             {"Ratio", 3, K::Property, VT_R4, {}, 0},
+                             {"Label", 4, K::Property, VT_BSTR, {}, 0},
+                             {"Modified", 5, K::ReadOnlyProperty, VT_BOOL, {}, 0},
+                             {"Toggle", 6, K::Method, VT_BOOL, {}, 0},
+                             {"BeginModal", 7, K::Method, VT_EMPTY, {}, 0},
+                             {"EndModal", 8, K::Method, VT_EMPTY, {}, 0},
+                             {"DrawTo", 9, K::Method, VT_EMPTY, {VT_I4, VT_I2, VT_I2}, 0},
+                             {"Reset", 10, K::Method, VT_EMPTY, {}, 0},
+                             {"BackColor", -501, K::Property, VT_I4, {}, 0},
+                         });
+    info->Release();
+    IConnectionPointContainer* points = nullptr;
+    ASSERT_EQ(site->GetDispatch()->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points)),
+              S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(points->GetDefaultConnectionPoint(&point), S_OK);
+    ITypeInfo* events = nullptr;
+    ASSERT_EQ(point->GetEventTypeInfo(&events), S_OK);
+    ExpectMembers(*events, {
+                               {"DblClick", -601, K::Method, VT_EMPTY, {}, 0},
+                               {"MouseDown", -605, K::Method, VT_EMPTY, {VT_I2, VT_I2, VT_I4, VT_I4}, 0},
+                               {"Toggled", 1, K::Method, VT_EMPTY, {VT_BOOL}, 0},
+                           });
+    events->Release();
+    point->Release();
+    points->Release();
+}
+
+TEST_F(COleControlSiteTest, TheSiteAnswersTheAmbientPropertiesItsContainerHolds)
+{
+    EXPECT_TRUE(COleControlSite::AmbientProperties().Problems().empty());
+    COleControlSite* site = Create();
+    ASSERT_NE(site, nullptr);
+    container->SetAmbientBackColor(0x123456);
+    container->SetUserMode(false);
+    struct Ambient
+    {
+        DISPID id;
+        HRESULT hr;
+        const char* text; // as VT_BSTR
+        VARTYPE type;
+    };
+    const Ambient ambients[] = {
+        {-701, S_OK, "1193046", VT_I4},
+        {-702, S_OK, "Control100", VT_BSTR},
+        {-704, S_OK, "0", VT_I4},
+        {-705, S_OK, "1033", VT_I4},
+        {-709, S_OK, "0", VT_BOOL},
+        {-703, DISP_E_MEMBERNOTFOUND, "", VT_EMPTY},
+        {1, DISP_E_MEMBERNOTFOUND, "", VT_EMPTY},
+    };
+    for (const Ambient& ambient : ambients) {
+        SCOPED_TRACE(ambient.id);
+        CComVariant value(VariantFromI4(7));
+        EXPECT_EQ(site->GetAmbientProperty(ambient.id, value.Receive()), ambient.hr);
+        EXPECT_EQ(value.Type(), ambient.type);
+        EXPECT_EQ(value.Type() == VT_EMPTY ? "" : value.Text(), ambient.text);
+    }
+    CComVariant stale(VariantFromString("stale"));
+    VARIANT handed = stale.Detach();
+    EXPECT_EQ(site->GetAmbientProperty(-703, &handed), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(handed.vt, VT_EMPTY) << "what the caller held is freed and emptied";
+    EXPECT_EQ(site->GetAmbientProperty(-701, nullptr), E_POINTER);
 }
 
 } // namespace

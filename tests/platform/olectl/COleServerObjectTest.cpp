@@ -1,7 +1,8 @@
 // The embedded object a server module hands to containers, over a small document of its
 // own: its interfaces, the stream loaded (a refused one keeps nothing) and saved with the
-// dirty state, the extent and the picture by aspect and format, the verbs' results, and the
-// module held while the object lives.
+// dirty state, the extent and the picture by aspect and format, the verbs' results, the
+// module held while the object lives, and a document whose code throws reaching the
+// container as a status code.
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/com/CComModule.h"
@@ -14,6 +15,8 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -102,6 +105,32 @@ public:
     int saves = 0;
     ULONG references = 1;
 };
+
+// A document and item whose every piece of code throws what no one expects.
+class ThrowingDoc : public COleServerDoc
+{
+public:
+    bool OnNewEmbedding() override { throw std::runtime_error("no new document"); }
+    bool OnOpenEmbedding(CFile&, std::string&) override { throw std::runtime_error("no document read"); }
+
+protected:
+    COleServerItem* OnGetEmbeddedItem() override;
+};
+
+class ThrowingItem : public COleServerItem
+{
+public:
+    explicit ThrowingItem(ThrowingDoc* doc) : COleServerItem(doc) {}
+    void Serialize(CArchive&) override { throw std::runtime_error("no bytes"); }
+    bool OnDoVerb(LONG) override { throw std::runtime_error("no verb"); }
+    bool OnGetExtent(DVASPECT, SIZE&) override { throw std::runtime_error("no extent"); }
+    bool OnDraw(CDC*, SIZE&) override { throw std::runtime_error("no picture"); }
+};
+
+COleServerItem* ThrowingDoc::OnGetEmbeddedItem()
+{
+    return new ThrowingItem(this);
+}
 
 const int g_anchor = 0;
 
@@ -199,6 +228,24 @@ TEST_F(COleServerObjectTest, VerbsThatShowNeedASiteWithAFileAndARegisteredServer
     ASSERT_EQ(object->Close(), S_OK);
     EXPECT_EQ(site.references, 1u);
     object->Release();
+}
+
+TEST_F(COleServerObjectTest, WhatTheDocumentThrowsReachesTheContainerAsAStatusCode)
+{
+    auto* object = new COleServerObject(m_module, GUID::FromText("{0DDC0DE0-0000-4000-8000-000000000002}"),
+                                        std::make_unique<ThrowingDoc>());
+    EXPECT_EQ(object->InitNew(), E_FAIL);
+    EXPECT_EQ(object->Load({'D', '1'}), E_FAIL);
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+    EXPECT_EQ(object->Save(&bytes, true), E_FAIL);
+    EXPECT_TRUE(bytes.empty()) << "no part of a stream";
+    EXPECT_EQ(object->DoVerb(OLEIVERB_PRIMARY), E_FAIL);
+    SIZE size{1, 1};
+    EXPECT_EQ(object->GetExtent(DVASPECT_CONTENT, &size), E_FAIL);
+    EXPECT_EQ(object->GetData(CF_ENHMETAFILE, DVASPECT_CONTENT, &bytes), E_FAIL);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(object->Release(), 0u);
+    EXPECT_EQ(m_module.GetLockCount(), 0);
 }
 
 } // namespace

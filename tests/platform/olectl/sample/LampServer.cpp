@@ -79,65 +79,99 @@ public:
     static const CDispatchMap<CLamp>& Events();
 };
 
+// The lamp's interfaces, described once: the tables, the type information and the
+// module's check at its start all come from here.
+InterfaceDescription LampInterface()
+{
+    InterfaceDescription description;
+    description.members = {
+        {"Lit", 1, DispKind::Property, VT_BOOL, {}, {}, "", 0},
+        {"Brightness", 2, DispKind::Property, VT_I2, {}, {}, "", 0},
+        {"Ratio", 3, DispKind::Property, VT_R4, {}, {}, "", 0},
+        {"Label", 4, DispKind::Property, VT_BSTR, {}, {}, "", 0},
+        {"Modified", 5, DispKind::ReadOnlyProperty, VT_BOOL, {}, {}, "", 0},
+        {"Toggle", 6, DispKind::Method, VT_BOOL, {}, {}, "", 0},
+        {"BeginModal", 7, DispKind::Method, VT_EMPTY, {}, {}, "", 0},
+        {"EndModal", 8, DispKind::Method, VT_EMPTY, {}, {}, "", 0},
+        {"DrawTo", 9, DispKind::Method, VT_EMPTY, {VT_I4, VT_I2, VT_I2}, {"DCHandle", "Width", "Height"}, "", 0},
+        {"Reset", 10, DispKind::Method, VT_EMPTY, {}, {}, "", 0},
+        COleControl::StockBackColor(),
+    };
+    return description;
+}
+
+InterfaceDescription LampEvents()
+{
+    InterfaceDescription description;
+    description.members = COleControl::StockEvents();
+    description.members.push_back({"Toggled", kToggled, DispKind::Method, VT_EMPTY, {VT_BOOL}, {"Lit"}, "", 0});
+    return description;
+}
+
+DispatchHandlers<CLamp> LampCode()
+{
+    using C = CLamp;
+    DispatchHandlers<C> h;
+    h.Property("Lit", [](C& c) { return VariantFromBool(c.m_lit); },
+               [](C& c, const VARIANT& v) {
+                   c.m_lit = v.boolVal ? TRUE : FALSE;
+                   c.Changed();
+               });
+    h.Property("Brightness", [](C& c) { return VariantFromI2(c.m_brightness); },
+               [](C& c, const VARIANT& v) {
+                   c.m_brightness = v.iVal;
+                   c.SetModifiedFlag();
+               });
+    h.Property("Ratio", [](C& c) { return VariantFromR4(c.m_ratio); },
+               [](C& c, const VARIANT& v) {
+                   c.m_ratio = v.fltVal;
+                   c.SetModifiedFlag();
+               });
+    h.Property("Label", [](C& c) { return VariantFromString(c.m_label); },
+               [](C& c, const VARIANT& v) {
+                   c.m_label = Utf8FromBstr(v.bstrVal);
+                   c.SetModifiedFlag();
+               });
+    h.Property("Modified", [](C& c) { return VariantFromBool(c.IsModified()); });
+    h.Method("Toggle", [](C& c, DispatchCall& call) {
+        c.m_lit = c.m_lit ? FALSE : TRUE;
+        c.Changed();
+        c.FireEvent(kToggled, {VariantFromBool(c.m_lit)});
+        call.SetResult(VariantFromBool(c.m_lit));
+    });
+    h.Method("BeginModal", [](C& c, DispatchCall&) { c.PreModalDialog(); });
+    h.Method("EndModal", [](C& c, DispatchCall&) { c.PostModalDialog(); });
+    h.Method("DrawTo", [](C& c, DispatchCall& call) {
+        CDC* dc = CDCHandleTable::Find(static_cast<std::uint32_t>(call.I4(0)));
+        if (!dc)
+            ThrowError(2050, "Drawing access error");
+        const RECT bounds{0, 0, call.I2(1), call.I2(2)};
+        c.OnDraw(*dc, bounds);
+    });
+    h.Method("Reset", [](C& c, DispatchCall&) { c.OnResetState(); });
+    COleControl::AddStockBackColor(h);
+    return h;
+}
+
 const CDispatchMap<CLamp>& CLamp::Table()
 {
-    static const CDispatchMap<CLamp> table = [] {
-        CDispatchMap<CLamp> t;
-        t.Property("Lit", 1, VT_BOOL, [](CLamp& c) { return VariantFromBool(c.m_lit); },
-                   [](CLamp& c, const VARIANT& v) {
-                       c.m_lit = v.boolVal ? TRUE : FALSE;
-                       c.Changed();
-                   });
-        t.Property("Brightness", 2, VT_I2, [](CLamp& c) { return VariantFromI2(c.m_brightness); },
-                   [](CLamp& c, const VARIANT& v) {
-                       c.m_brightness = v.iVal;
-                       c.SetModifiedFlag();
-                   });
-        t.Property("Ratio", 3, VT_R4, [](CLamp& c) { return VariantFromR4(c.m_ratio); },
-                   [](CLamp& c, const VARIANT& v) {
-                       c.m_ratio = v.fltVal;
-                       c.SetModifiedFlag();
-                   });
-        t.Property("Label", 4, VT_BSTR, [](CLamp& c) { return VariantFromString(c.m_label); },
-                   [](CLamp& c, const VARIANT& v) {
-                       c.m_label = Utf8FromBstr(v.bstrVal);
-                       c.SetModifiedFlag();
-                   });
-        t.ReadOnlyProperty("Modified", 5, VT_BOOL, [](CLamp& c) { return VariantFromBool(c.IsModified()); });
-        t.Method("Toggle", 6, VT_BOOL, {},
-                 [](CLamp& c, DispatchCall& call) {
-                     c.m_lit = c.m_lit ? FALSE : TRUE;
-                     c.Changed();
-                     c.FireEvent(kToggled, {VariantFromBool(c.m_lit)});
-                     call.SetResult(VariantFromBool(c.m_lit));
-                 });
-        t.Method("BeginModal", 7, VT_EMPTY, {}, [](CLamp& c, DispatchCall&) { c.PreModalDialog(); });
-        t.Method("EndModal", 8, VT_EMPTY, {}, [](CLamp& c, DispatchCall&) { c.PostModalDialog(); });
-        t.Method("DrawTo", 9, VT_EMPTY, {VT_I4, VT_I2, VT_I2},
-                 [](CLamp& c, DispatchCall& call) {
-                     CDC* dc = CDCHandleTable::Find(static_cast<std::uint32_t>(call.I4(0)));
-                     if (!dc)
-                         ThrowError(2050, "Drawing access error");
-                     const RECT bounds{0, 0, call.I2(1), call.I2(2)};
-                     c.OnDraw(*dc, bounds);
-                 });
-        t.Method("Reset", 10, VT_EMPTY, {}, [](CLamp& c, DispatchCall&) { c.OnResetState(); });
-        COleControl::AddStockBackColor(t);
-        return t;
-    }();
+    static const CDispatchMap<CLamp> table(LampInterface(), LampCode());
     return table;
 }
 
 const CDispatchMap<CLamp>& CLamp::Events()
 {
-    static const CDispatchMap<CLamp> events = [] {
-        CDispatchMap<CLamp> t;
-        COleControl::AddStockEvents(t);
-        t.Event("Toggled", kToggled, {VT_BOOL}, "", 0, {"Lit"});
-        return t;
-    }();
+    static const CDispatchMap<CLamp> events = CDispatchMap<CLamp>::Events(LampEvents());
     return events;
 }
+
+// Checked as the module is loaded: a module whose code and description differ hands out
+// no class object and registers nothing.
+const bool g_checked = [] {
+    g_module.CheckInterface("_DLamp", CLamp::Table());
+    g_module.CheckInterface("_DLampEvents", CLamp::Events());
+    return true;
+}();
 
 TypeAttributes MakeType(const char* iid, const char* name)
 {
@@ -204,9 +238,12 @@ CClassFactory g_factory(g_module,
 
 CORVANE_MODULE_ENTRY_POINTS(g_module)
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() { return g_module.RegisterServer(); }
+extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
+{
+    return GuardEntryPoint([] { return g_module.RegisterServer(); });
+}
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
 {
-    return g_module.UnregisterServer();
+    return GuardEntryPoint([] { return g_module.UnregisterServer(); });
 }
