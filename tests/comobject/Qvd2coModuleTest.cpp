@@ -126,8 +126,8 @@ console.log("QvdrawVersion", o.QvdrawVersion);
     report("write " + name, function () { o[name] = 1; });
 });
 report("text as short", function () { o.EditorWindowLeft = "many"; });
-report("BackColor", function () { return 1 + o.BackColor; });
-report("AboutBox", function () { o.AboutBox(); });
+report("BackColor", function () { return typeof o.BackColor; });
+report("AboutBox", function () { return "AboutBox" in o; });
 )JS");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "PrintRectangleLeft 1 1.25\n"
@@ -146,8 +146,8 @@ report("AboutBox", function () { o.AboutBox(); });
                        "write IsDrawingEmpty 383 \"Property is read-only\"\n"
                        "write QvdrawVersion 383 \"Property is read-only\"\n"
                        "text as short 5 \"Type mismatch\"\n"
-                       "BackColor 6 \"Object doesn't support this property or method: BackColor\"\n"
-                       "AboutBox 6 \"Object doesn't support this property or method: AboutBox\"\n");
+                       "BackColor ok undefined\n"
+                       "AboutBox ok false\n");
 }
 
 // A stand-in registered as the standard control prints each call as it arrives: the
