@@ -127,6 +127,8 @@ console.log("QvdrawVersion", o.QvdrawVersion);
 });
 report("text as short", function () { o.EditorWindowLeft = "many"; });
 report("BackColor", function () { return typeof o.BackColor; });
+var c = new ActiveXObject("QVDRAWX.QvdrawXCtrl.1");
+console.log(String(o), Object.keys(o).length, String(c), Object.keys(c).length);
 report("AboutBox", function () { return "AboutBox" in o; });
 )JS");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -147,6 +149,7 @@ report("AboutBox", function () { return "AboutBox" in o; });
                        "write QvdrawVersion 383 \"Property is read-only\"\n"
                        "text as short 5 \"Type mismatch\"\n"
                        "BackColor ok undefined\n"
+                       "[object QVD2CO.QVD] 27 [object QVDRAWX.QvdrawXCtrl.1] 29\n"
                        "AboutBox ok false\n");
 }
 
