@@ -61,10 +61,11 @@ DispatchHandlers<C> Forwarding(const InterfaceDescription& description)
             h.Property(name, get);
             continue;
         }
-        h.Property(name, get, [name](C& c, const VARIANT& value) {
+        // The value as the client gave it: the control judges it as it would its own.
+        h.Property(name, get, DispatchHandlers<C>::Call([name](C& c, DispatchCall& call) {
             if (CQvdrawX* control = c.Control())
-                control->Put(name, value);
-        });
+                control->Put(name, call.Given(0));
+        }));
     }
     // The hidden dialog's thread comes to the foreground first, so the editor the control
     // opens gets the focus.

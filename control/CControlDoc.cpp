@@ -81,8 +81,10 @@ bool CControlDoc::LoadFromNamedFile(const std::string& fileName, std::string& me
     std::vector<BYTE> bytes;
     try {
         const ULONGLONG length = file.GetLength();
-        if (length == 0)
+        if (length == 0) {
+            message = "The file is empty: " + fileName;
             return false;
+        }
         // The letters are as many as the file holds; they are read in one piece.
         std::vector<char> letters(static_cast<std::size_t>(length));
         file.SeekToBegin();
@@ -131,8 +133,10 @@ bool CControlDoc::LoadFromByteArray(const VARIANT& variant, std::string& message
         return false;
     }
     void* data = nullptr;
-    if (!value.parray || FAILED(SafeArrayAccessData(value.parray, &data)))
+    if (!value.parray || FAILED(SafeArrayAccessData(value.parray, &data))) {
+        message = "The byte array cannot be read";
         return false;
+    }
     // As many bytes as the first dimension has elements; the lower bound is not used.
     const std::size_t count = value.parray->rgsabound[0].cElements * std::size_t{value.parray->cbElements};
     bool loaded = false;

@@ -43,6 +43,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,6 +53,8 @@ constexpr int kPreviewMargin = 3;
 constexpr UINT kImportExtensionText = 35925;
 constexpr UINT kExportExistsText = 35926;
 constexpr UINT kStoreExistsText = 35927;
+// PrintEx's error for its settings (TilePages out of range, any setting not a number).
+constexpr HRESULT kPrintSettingError = 2060;
 constexpr const char* kEditorOpenText = "The drawing cannot be replaced while the drawing editor is open";
 // The farthest an edge of the print rectangle may lie from the page's corner, in inches:
 // no paper is larger, and beyond it the edge overflows the printer's device units.
@@ -68,12 +71,54 @@ void CheckPrintEdge(const char* name, float inches)
     if (!IsPrintEdge(inches))
         ThrowError(E_INVALIDARG, FormatPrintf("%s: %g is not a length on paper", name, double(inches)));
 }
+
+// Raises the invalid-argument error for a screen coordinate given as a number with a
+// fraction (3.7 would silently become 4).
+void CheckWholePixels(const char* name, const VARIANT& given)
+{
+    CComVariant number;
+    if (FAILED(VariantChangeType(number.Receive(), &given, 0, VT_R8)))
+        return;
+    const double value = number.Get().dblVal;
+    if (std::isfinite(value) && value != std::trunc(value))
+        ThrowError(E_INVALIDARG, FormatPrintf("%s: %g is not a whole number of pixels", name, value));
+}
+
 std::string TrimWhiteSpace(const std::string& text)
 {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     auto begin = std::find_if_not(text.begin(), text.end(), blank);
     auto end = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(begin), blank).base();
     return std::string(begin, end);
+}
+
+// A setting's whole number: blanks around it allowed, a sign, digits and nothing else;
+// false for any other text ("abc", "4.5", "12 pages"). A number beyond int is kept at
+// its end of the range, where every range check refuses it.
+bool ParseWholeNumber(const std::string& text, int& value)
+{
+    const std::string trimmed = TrimWhiteSpace(text);
+    if (trimmed.empty() || !std::isdigit(static_cast<unsigned char>(trimmed.back())))
+        return false;
+    char* end = nullptr;
+    const long long number = std::strtoll(trimmed.c_str(), &end, 10);
+    if (*end != '\0')
+        return false;
+    value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+    return true;
+}
+
+// The whole number of a setting of an option text (its default text when the key is
+// absent, 0 when the value is empty); a value that is not a whole number is the error code
+// with the setting named.
+int WholeSetting(const std::string& options, const char* key, const char* defaultText, HRESULT code,
+                 const char* prefix = "")
+{
+    const std::string text = GetOptionValue(options, key, defaultText);
+    int value = 0;
+    if (!text.empty() && !ParseWholeNumber(text, value))
+        ThrowError(code, FormatPrintf("%s%s setting (%s) is not a whole number", prefix, key, text.c_str()));
+    return value;
 }
 
 TypeAttributes DispatchType(const CControlEdition& edition)
@@ -141,12 +186,14 @@ DispatchHandlers<CQvdrawXCtrl> CQvdrawXCtrl::Handlers()
                        c.OnPropertyChanged();
                    });
     };
-    const auto shortProperty = [&h](const char* name, std::int16_t C::*member) {
+    // Screen coordinates: a number that is not a whole pixel is refused, not rounded.
+    const auto pixelProperty = [&h](const char* name, std::int16_t C::*member) {
         h.Property(name, [member](C& c) { return VariantFromI2(c.*member); },
-                   [member](C& c, const VARIANT& v) {
-                       c.*member = v.iVal;
+                   DispatchHandlers<C>::Call([member, name](C& c, DispatchCall& call) {
+                       CheckWholePixels(name, call.Given(0));
+                       c.*member = call.Arg(0).iVal;
                        c.OnPropertyChanged();
-                   });
+                   }));
     };
     const auto boolProperty = [&h](const char* name, BOOL C::*member) {
         h.Property(name, [member](C& c) { return VariantFromBool(c.*member != FALSE); },
@@ -160,10 +207,10 @@ DispatchHandlers<CQvdrawXCtrl> CQvdrawXCtrl::Handlers()
     floatProperty("PrintRectangleTop", &C::m_fPrintRectangleTop, true);
     floatProperty("PrintRectangleBottom", &C::m_fPrintRectangleBottom, true);
     floatProperty("PrintRectangleMargin", &C::m_fPrintRectangleMargin, false);
-    shortProperty("EditorWindowLeft", &C::m_nEditorWindowLeft);
-    shortProperty("EditorWindowRight", &C::m_nEditorWindowRight);
-    shortProperty("EditorWindowTop", &C::m_nEditorWindowTop);
-    shortProperty("EditorWindowBottom", &C::m_nEditorWindowBottom);
+    pixelProperty("EditorWindowLeft", &C::m_nEditorWindowLeft);
+    pixelProperty("EditorWindowRight", &C::m_nEditorWindowRight);
+    pixelProperty("EditorWindowTop", &C::m_nEditorWindowTop);
+    pixelProperty("EditorWindowBottom", &C::m_nEditorWindowBottom);
     boolProperty("ShowDrawingTemplates", &C::m_bShowDrawingTemplates);
     boolProperty("MaximizeEditorWindow", &C::m_bMaximizeEditorWindow);
     h.Property("IsDrawingEmpty", [](C& c) { return VariantFromBool(c.IsDrawingEmpty()); });
@@ -409,8 +456,11 @@ void CQvdrawXCtrl::LoadFromFile(const std::string& fileName)
 {
     RefuseLoadWhileEditing(1300);
     InvalidateWhole();
+    const std::string name = CControlDoc::TrimTrailingBlanks(fileName);
+    if (name.empty())
+        ThrowError(1300, "LoadFromFile: No file name given");
     std::string message;
-    if (!m_pDoc->LoadFromNamedFile(CControlDoc::TrimTrailingBlanks(fileName), message))
+    if (!m_pDoc->LoadFromNamedFile(name, message))
         ThrowError(1300, message);
     m_nDrawingPos = 0;
     m_rcPainted.SetEmpty();
@@ -465,6 +515,8 @@ void CQvdrawXCtrl::ProbeNewFile(const std::string& name, HRESULT code, const std
 void CQvdrawXCtrl::StoreToFile(const std::string& fileName)
 {
     const std::string name = CControlDoc::TrimTrailingBlanks(fileName);
+    if (name.empty())
+        ThrowError(1400, "StoreToFile: No file name given");
     ProbeNewFile(name, 1400, LoadString(kStoreExistsText), "StoreToFile Err: %d");
     std::string message;
     if (!m_pDoc->StoreToFile(name, message))
@@ -476,10 +528,14 @@ void CQvdrawXCtrl::ExportToFile(const std::string& fileName, std::int16_t colorB
                                 const std::string& options)
 {
     const std::string name = CControlDoc::TrimTrailingBlanks(fileName);
+    if (name.empty())
+        ThrowError(1500, "ExportToFile: No file name given");
     ProbeNewFile(name, 1500, LoadString(kExportExistsText), "ExportToFile Err: %d");
     kDrawing* drawing = GetDrawing();
     if (!drawing)
         return;
+    for (const char* key : {"Quality", "FitToDrawing", "Compress"})
+        WholeSetting(options, key, "", 1510, "ExportToFile: ");
     // Inches to hundredths of a millimetre, truncated toward zero.
     const auto himetric = [](float inches) { return static_cast<int>(static_cast<double>(inches) * 2540.0); };
     std::string message;
@@ -545,11 +601,17 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
     CheckPrintEdge("PrintRectangleTop", top);
     CheckPrintEdge("PrintRectangleRight", right);
     CheckPrintEdge("PrintRectangleBottom", bottom);
-    const auto option = [&options](const char* key) { return std::atoi(GetOptionValue(options, key, "1").c_str()); };
+    // Every switch is on unless its key says 0; a setting that is not a number is refused
+    // before anything is printed.
+    const auto option = [&options](const char* key) { return WholeSetting(options, key, "1", kPrintSettingError); };
     const int border = option("PrtBorder");
     const int color = option("PrtColor");
     const int scaleText = option("PrtScale");
     const int trimMarks = option("PrtTrimMarks");
+    const std::string tilePages = GetOptionValue(scaleOptions, "TilePages", "");
+    const std::string scale = GetOptionValue(scaleOptions, "Scale", "");
+    const int wantedPages = WholeSetting(scaleOptions, "TilePages", "", kPrintSettingError);
+    const int wantedScale = WholeSetting(scaleOptions, "Scale", "", kPrintSettingError);
 
     HRESULT error = S_OK;
     std::string errorText;
@@ -616,14 +678,12 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
                 flags |= kPrintTrimMarks;
             kPrintJob job(clone.get(), 120, jobName, margins[0], margins[1], margins[2], margins[3], flags);
 
-            const std::string tilePages = GetOptionValue(scaleOptions, "TilePages", "");
-            const std::string scale = GetOptionValue(scaleOptions, "Scale", "");
             int denominator = job.GetOnePageScale();
             if (!tilePages.empty()) {
-                const int wanted = std::atoi(tilePages.c_str());
+                const int wanted = wantedPages;
                 denominator = 100;
                 if (wanted <= 0 || wanted > 100) {
-                    error = 2060;
+                    error = kPrintSettingError;
                     errorText = FormatPrintf("TilePages setting (%d) out of range", wanted);
                 } else {
                     // From the fewest pages up: the option with the most pages not above the wish.
@@ -638,7 +698,7 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
                     }
                 }
             } else if (!scale.empty()) {
-                denominator = std::atoi(scale.c_str());
+                denominator = wantedScale;
             }
             job.SetTileCount(denominator);
             if (error == S_OK)

@@ -29,7 +29,8 @@ constexpr UINT kBadColorBits = 35888;
 constexpr UINT kBadResolution = 35890;
 constexpr UINT kBadQuality = 35891;
 constexpr UINT kBadExtension = 35909;
-constexpr UINT kRenderFailed = 35892;
+constexpr UINT kEmptyDrawing = 35917;
+constexpr UINT kTooLarge = 35918;
 constexpr UINT kCannotCreate = 35899;
 constexpr UINT kNoDib = 35900;
 constexpr UINT kRgbFailed = 35901;
@@ -84,6 +85,14 @@ int OptionInt(const std::string& options, const char* key, const char* defaultTe
     const std::string text = GetOptionValue(options, key, defaultText);
     const long value = std::strtol(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+// Nothing to draw: no picture can be made of the drawing.
+bool IsEmpty(kDrawing& drawing)
+{
+    SRect bounds;
+    drawing.GetBounds(bounds);
+    return bounds.IsEmpty();
 }
 
 // A movable block freed when it goes.
@@ -273,8 +282,10 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
         page = drawing.RenderToBitmap(colorBits, pixelsPerInch, width, height, margin, fit);
     else
         dib.Reset(drawing.RenderToDib(colorBits, pixelsPerInch, width, height, margin, fit));
+    // With shapes to draw, the picture fails only for its size: beyond what a bitmap may
+    // hold, or what memory gives.
     if (fromPage ? !page : !dib.Get())
-        message = kRenderFailed;
+        message = IsEmpty(drawing) ? kEmptyDrawing : kTooLarge;
     if (message)
         return message;
 
@@ -302,7 +313,10 @@ int kDrawing::ExportToFile(const std::string& fileName, std::int16_t colorBits, 
 {
     std::string suffix;
     UINT message = 0;
-    if (EndsWithNoCase(fileName, ".wmf"))
+    const bool metafile = EndsWithNoCase(fileName, ".wmf") || EndsWithNoCase(fileName, ".emf");
+    if (metafile && IsEmpty(*this))
+        message = kEmptyDrawing;
+    else if (EndsWithNoCase(fileName, ".wmf"))
         message = ExportMetafile(*this, fileName, width, height, margin);
     else if (EndsWithNoCase(fileName, ".emf"))
         message = ExportEnhMetafile(*this, fileName, width, height, margin, suffix);

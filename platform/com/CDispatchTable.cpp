@@ -58,7 +58,17 @@ const char* KindText(DispKind kind)
 
 } // namespace
 
-DispatchCall::DispatchCall(const std::vector<CComVariant>& arguments) : m_arguments(arguments) {}
+DispatchCall::DispatchCall(const std::vector<CComVariant>& arguments, std::vector<const VARIANT*> given)
+    : m_arguments(arguments), m_given(std::move(given))
+{
+}
+
+const VARIANT& DispatchCall::Given(std::size_t i) const
+{
+    if (i < m_given.size() && m_given[i])
+        return *m_given[i];
+    return Arg(i);
+}
 
 std::int16_t DispatchCall::I2(std::size_t i) const { return Converted(Arg(i), VT_I2, &VARIANT::iVal); }
 
@@ -211,7 +221,7 @@ HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, 
                 *argError = 0;
             return hr;
         }
-        DispatchCall call(arguments);
+        DispatchCall call(arguments, {Dereferenced(params.rgvarg[0])});
         code.put(object, call);
         return S_OK;
     }
@@ -228,18 +238,21 @@ HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, 
     if (given > wanted)
         return DISP_E_BADPARAMCOUNT;
     arguments.resize(wanted);
+    std::vector<const VARIANT*> givenArguments(wanted, nullptr);
     for (std::size_t i = 0; i < wanted; ++i) {
         // The platform passes the last argument first.
         HRESULT hr = DISP_E_PARAMNOTFOUND;
-        if (i < given)
+        if (i < given) {
             hr = Coerce(params.rgvarg[given - 1 - i], member.arguments[i], arguments[i]);
+            givenArguments[i] = Dereferenced(params.rgvarg[given - 1 - i]);
+        }
         if (FAILED(hr)) {
             if (argError)
                 *argError = static_cast<std::uint32_t>(i < given ? given - 1 - i : 0);
             return hr;
         }
     }
-    DispatchCall call(arguments);
+    DispatchCall call(arguments, std::move(givenArguments));
     code.get(object, call);
     if (result) {
         if (member.result == VT_EMPTY || member.result == VT_VARIANT) {

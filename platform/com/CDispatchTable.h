@@ -22,7 +22,9 @@
 class CORVANE_COM_API DispatchCall
 {
 public:
-    explicit DispatchCall(const std::vector<CComVariant>& arguments);
+    // given: the arguments as the caller passed them (by-reference values followed), in
+    // declaration order; empty when the call has none to tell apart from arguments.
+    explicit DispatchCall(const std::vector<CComVariant>& arguments, std::vector<const VARIANT*> given = {});
     DispatchCall(const DispatchCall&) = delete;
     DispatchCall& operator=(const DispatchCall&) = delete;
 
@@ -30,6 +32,9 @@ public:
     // Argument i (declaration order), already of its declared type; past the arguments
     // std::out_of_range, which the call's caller gets as an exception.
     const VARIANT& Arg(std::size_t i) const { return m_arguments.at(i).Get(); }
+    // Argument i before its coercion, for a member that asks more of a value than its type
+    // does (a coordinate that must be a whole number, where coercion would round it).
+    const VARIANT& Given(std::size_t i) const;
     std::int16_t I2(std::size_t i) const;
     std::int32_t I4(std::size_t i) const;
     float R4(std::size_t i) const;
@@ -44,6 +49,7 @@ public:
 
 private:
     const std::vector<CComVariant>& m_arguments;
+    std::vector<const VARIANT*> m_given;
     CComVariant m_result;
 };
 
@@ -135,16 +141,24 @@ public:
     // A property's read and, unless it is read-only, its write.
     DispatchHandlers& Property(const std::string& name, Getter get, Setter put = nullptr)
     {
+        Call write;
+        if (put)
+            write = [put = std::move(put)](T& object, DispatchCall& call) { put(object, call.Arg(0)); };
+        return Property(name, std::move(get), std::move(write));
+    }
+    // A property whose write sees the whole call: the value coerced and as it was given.
+    DispatchHandlers& Property(const std::string& name, Getter get, Call put)
+    {
         m_properties[name] = {std::move(get), std::move(put)};
         return *this;
     }
 
     const std::map<std::string, Call>& Methods() const { return m_methods; }
-    const std::map<std::string, std::pair<Getter, Setter>>& Properties() const { return m_properties; }
+    const std::map<std::string, std::pair<Getter, Call>>& Properties() const { return m_properties; }
 
 private:
     std::map<std::string, Call> m_methods;
-    std::map<std::string, std::pair<Getter, Setter>> m_properties;
+    std::map<std::string, std::pair<Getter, Call>> m_properties;
 };
 
 // The table of one class, with members written against the class itself.
@@ -171,7 +185,7 @@ public:
             if (accessors.first)
                 entry.get = Read(accessors.first);
             if (accessors.second)
-                entry.put = Write(accessors.second);
+                entry.put = Wrap(accessors.second);
         }
         Bind(description, std::move(code), false);
     }

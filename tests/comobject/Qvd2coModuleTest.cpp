@@ -126,8 +126,10 @@ console.log("QvdrawVersion", o.QvdrawVersion);
     report("write " + name, function () { o[name] = 1; });
 });
 report("text as short", function () { o.EditorWindowLeft = "many"; });
-report("BackColor", function () { return 1 + o.BackColor; });
-report("AboutBox", function () { o.AboutBox(); });
+report("BackColor", function () { return typeof o.BackColor; });
+var c = new ActiveXObject("QVDRAWX.QvdrawXCtrl.1");
+console.log(String(o), Object.keys(o).length, String(c), Object.keys(c).length);
+report("AboutBox", function () { return "AboutBox" in o; });
 )JS");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "PrintRectangleLeft 1 1.25\n"
@@ -146,8 +148,9 @@ report("AboutBox", function () { o.AboutBox(); });
                        "write IsDrawingEmpty 383 \"Property is read-only\"\n"
                        "write QvdrawVersion 383 \"Property is read-only\"\n"
                        "text as short 5 \"Type mismatch\"\n"
-                       "BackColor 6 \"Object doesn't support this property or method: BackColor\"\n"
-                       "AboutBox 6 \"Object doesn't support this property or method: AboutBox\"\n");
+                       "BackColor ok undefined\n"
+                       "[object QVD2CO.QVD] 27 [object QVDRAWX.QvdrawXCtrl.1] 29\n"
+                       "AboutBox ok false\n");
 }
 
 // A stand-in registered as the standard control prints each call as it arrives: the
@@ -217,6 +220,7 @@ TEST_F(Qvd2coModuleTest, EveryMethodReachesTheControlAndItsErrorsArriveUnchanged
 {
     RegisterAll();
     std::ofstream(dir.File("exists.qvd")) << "x";
+    std::ofstream(dir.File("empty.txt"));
     std::ofstream(dir.File("bad.dxf")) << "0\nSECTION\n2\nNOPE\n";
     const HostRun run = Script(std::string(kReport) + R"JS(
 var o = new ActiveXObject("QVD2CO.QVD");
@@ -253,16 +257,46 @@ var failing = [
     ["GetSceneDimension", ["wide", "Feet"]],
     ["PrintEx", [" No Such Printer ", "", 1, 1, 7.5, 10, ""]],
     ["PrintEx", ["", "TilePages=2", 1, 1, 7.5, 10, ""]],
-    ["PrintDirect", [12345, 1]]
+    ["PrintDirect", [12345, 1]],
+    // Each says what is wrong in the member's words.
+    ["LoadFromFile", [" "]],
+    ["LoadFromFile", [d + "/empty.txt"]],
+    ["StoreToFile", [""]],
+    ["ExportToFile", ["", 24, 50, 4, 3, 0.2, ""]],
+    ["ExportToFile", [d + "/huge.png", 24, 1200, 20, 20, 0.2, ""]],
+    ["ExportToFile", [d + "/q.jpg", 24, 50, 4, 3, 0.2, "Quality=high"]],
+    ["PrintEx", ["", "TilePages=abc", 1, 1, 7.5, 10, ""]],
+    ["PrintEx", ["", "TilePages=4.5", 1, 1, 7.5, 10, ""]],
+    ["PrintEx", ["", "Scale=1:100", 1, 1, 7.5, 10, ""]],
+    ["PrintEx", ["", "", 1, 1, 7.5, 10, "PrtBorder=yes"]],
+    ["=EditorWindowLeft", 3.7],
+    ["=EditorWindowBottom", "580.5"],
+    ["=PrintRectangleLeft", 1e30]
 ];
-failing.forEach(function (call) {
-    function raised(target) {
-        try { target[call[0]].apply(target, call[1]); return "no error"; }
-        catch (e) { return (e.number >>> 0).toString(16) + " " + e.description; }
+function raised(target, call) {
+    try {
+        if (call[0].charAt(0) === "=")
+            target[call[0].substring(1)] = call[1];
+        else
+            target[call[0]].apply(target, call[1]);
+        return "no error";
+    } catch (e) {
+        return (e.number >>> 0).toString(16) + " " + e.description;
     }
-    var fromObject = raised(o), fromControl = raised(c);
+}
+function compare(call) {
+    var fromObject = raised(o, call), fromControl = raised(c, call);
     console.log(call[0], fromObject === fromControl ? "same" : "differs: " + fromControl, fromObject);
-});
+}
+failing.forEach(compare);
+console.log("kept", o.EditorWindowLeft, o.EditorWindowBottom, c.EditorWindowLeft, o.IsDrawingEmpty);
+o.EditorWindowLeft = 12.0;
+console.log("whole", o.EditorWindowLeft);
+// An empty drawing has no picture in any format.
+o.EraseDrawing();
+c.EraseDrawing();
+compare(["ExportToFile", [d + "/empty.png", 24, 50, 4, 3, 0.2, ""]]);
+compare(["ExportToFile", [d + "/empty.emf", 24, 50, 4, 3, 0.2, ""]]);
 )JS");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string d = dir.Path();
@@ -296,8 +330,36 @@ failing.forEach(function (call) {
               "GetSceneDimension same 80020005 Type mismatch\n"
               "PrintEx same 800a07da Printer cannot be accessed: No Such Printer\n"
               "PrintEx same 800a07e4 Printer cannot be accessed\n"
-              "PrintDirect same 80070057 PrintDirect: unknown device context handle 12345\n");
+              "PrintDirect same 80070057 PrintDirect: unknown device context handle 12345\n"
+              "LoadFromFile same 800a0514 LoadFromFile: No file name given\n"
+              "LoadFromFile same 800a0514 The file is empty: " + d + "/empty.txt\n"
+              "StoreToFile same 800a0578 StoreToFile: No file name given\n"
+              "ExportToFile same 800a05dc ExportToFile: No file name given\n"
+              "ExportToFile same 800a05e6 ExportToFile: The picture is too large: lower the resolution or the size\n"
+              "File Name: " + d + "/huge.png\n"
+              "Settings: 24, 1200\n"
+              "Options: \n"
+              "ExportToFile same 800a05e6 ExportToFile: Quality setting (high) is not a whole number\n"
+              "PrintEx same 800a080c TilePages setting (abc) is not a whole number\n"
+              "PrintEx same 800a080c TilePages setting (4.5) is not a whole number\n"
+              "PrintEx same 800a080c Scale setting (1:100) is not a whole number\n"
+              "PrintEx same 800a080c PrtBorder setting (yes) is not a whole number\n"
+              "=EditorWindowLeft same 80070057 EditorWindowLeft: 3.7 is not a whole number of pixels\n"
+              "=EditorWindowBottom same 80070057 EditorWindowBottom: 580.5 is not a whole number of pixels\n"
+              "=PrintRectangleLeft same 80070057 PrintRectangleLeft: 1e+30 is not a length on paper\n"
+              "kept 10 580 10 false\n"
+              "whole 12\n"
+              "ExportToFile same 800a05e6 ExportToFile: The drawing is empty: there is nothing to export\n"
+              "File Name: " + d + "/empty.png\n"
+              "Settings: 24, 50\n"
+              "Options: \n"
+              "ExportToFile same 800a05e6 ExportToFile: The drawing is empty: there is nothing to export\n"
+              "File Name: " + d + "/empty.emf\n"
+              "Settings: 24, 50\n"
+              "Options: \n");
     EXPECT_TRUE(std::filesystem::exists(dir.File("scene.png")));
+    for (const char* name : {"huge.png", "q.jpg", "empty.png", "empty.emf"})
+        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
 }
 
 TEST_F(Qvd2coModuleTest, TwoObjectsHoldTwoIndependentDrawings)

@@ -1,7 +1,8 @@
-// The README's scripting example as a user runs it: the modules registered, the example
-// run by corvane-script in the folder of a drawing, the picture it exports read back, its
-// print reported (this machine's hosts see no printer; the print test with a real queue
-// runs it too); and the README shows the example file as it is.
+// The README's scripting section as a user follows it: its run lines and its example, each
+// as the README shows them, run twice in the folder of a drawing with the modules
+// registered: the picture it exports read back, its print reported (this machine's hosts
+// see no printer; the print test with a real queue runs the example too). The example file
+// is the one the README shows, and the section's build line builds what the section runs.
 #include "HostProcess.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <algorithm>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -26,6 +29,40 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
+// The README's scripting section, up to the next section.
+std::string ScriptingSection()
+{
+    const std::string readme = ReadText(CORVANE_SOURCE_DIR "/README.md");
+    const std::size_t start = readme.find("\n## Scripting\n");
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = readme.find("\n## ", start + 1);
+    return readme.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The example's code block.
+std::string ShownExample(const std::string& section)
+{
+    const std::size_t start = section.find("```js\n");
+    const std::size_t end = section.find("```\n", start + 6);
+    if (start == std::string::npos || end == std::string::npos)
+        return {};
+    return section.substr(start + 6, end - start - 6);
+}
+
+// The indented command lines that start with the given line, without their indent.
+std::string CommandBlock(const std::string& section, const std::string& first)
+{
+    std::size_t at = section.find("\n    " + first);
+    std::string block;
+    while (at != std::string::npos && section.compare(at, 5, "\n    ") == 0) {
+        const std::size_t end = section.find('\n', at + 1);
+        block += section.substr(at + 5, end - at - 5) + "\n";
+        at = end;
+    }
+    return block;
+}
+
 class ScriptExampleTest : public ::testing::Test
 {
 protected:
@@ -33,7 +70,7 @@ protected:
     {
         std::filesystem::create_directories(dir.File("system"));
         std::filesystem::create_directories(dir.File("config"));
-        std::filesystem::create_directories(dir.File("scenes"));
+        std::filesystem::create_directories(dir.File("home/scenes"));
         for (const char* module : {CORVANE_COM_LIBRARY, CORVANE_QVDRAWX_MODULE, CORVANE_QVD2CO_MODULE}) {
             const HostRun run = RunHost(CORVANE_REGSVR, {module}, Registry());
             ASSERT_EQ(run.exitCode, 0) << module << ": " << run.err;
@@ -49,55 +86,135 @@ protected:
     ScopedEnv cups{"CUPS_SERVER", dir.File("no-cups.sock")};
 };
 
-TEST_F(ScriptExampleTest, TheExampleOpensExportsAndPrintsADrawing)
+TEST_F(ScriptExampleTest, TheReadmesRunLinesAndExampleRunAsWrittenAnyNumberOfTimes)
 {
-    // A drawing to open: the scene of the DXF corpus, stored by the automation object.
+    // A drawing to open in ~/scenes: the scene of the DXF corpus, stored by the automation object.
     const std::string make = dir.File("make.js");
     std::ofstream(make) << "var o = new ActiveXObject(\"QVD2CO.QVD\");\n"
                            "o.ImportFromFile(\"" CORVANE_SOURCE_DIR "/tests/fuzz/corpus/dxf/scene.dxf\");\n"
-                           "o.StoreToFile(\"" << dir.File("scenes/scene.qvd") << "\");\n";
+                           "o.StoreToFile(\"" << dir.File("home/scenes/scene.qvd") << "\");\n";
     const HostRun made = RunHost(CORVANE_SCRIPT, {QString::fromStdString(make)}, Registry());
     ASSERT_EQ(made.exitCode, 0) << made.err;
 
-    const HostRun run = RunHost(CORVANE_SCRIPT, {kExample}, Registry(), {}, dir.File("scenes"));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // A tree whose build-run holds this build's script host, and whose example is the one
+    // the README shows.
+    const std::string section = ScriptingSection();
+    const std::string example = ShownExample(section);
+    ASSERT_NE(example.find("ActiveXObject"), std::string::npos) << section;
+    const std::string run = CommandBlock(section, "top=$PWD");
+    ASSERT_NE(run.find("corvane-script"), std::string::npos) << section;
+    const std::string top = dir.File("top");
+    std::filesystem::create_directories(top + "/build-run/tools/corvane-script");
+    std::filesystem::create_directories(top + "/tools/corvane-script/examples");
+    const std::string host = top + "/build-run/tools/corvane-script/corvane-script";
+    std::ofstream(host) << "#!/bin/sh\nexec '" CORVANE_SCRIPT "' \"$@\"\n";
+    std::filesystem::permissions(host, std::filesystem::perms::owner_all);
+    std::ofstream(top + "/tools/corvane-script/examples/export-and-print.js") << example;
+    ScopedEnv home("HOME", dir.File("home"));
+
     const std::regex expected("Opened scene\\.qvd: [1-9][0-9]*\\.[0-9] ft by [1-9][0-9]*\\.[0-9] ft\n"
                               "Exported scene\\.png\n"
-                              "Not printed: Printer cannot be accessed\n");
-    EXPECT_TRUE(std::regex_match(run.out, expected)) << run.out;
+                              "Stopped: Printer cannot be accessed\n");
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE("run " + std::to_string(time));
+        const HostRun ran = RunHost("/bin/sh", {QStringLiteral("-c"), QString::fromStdString(run)}, Registry(), {}, top);
+        ASSERT_EQ(ran.exitCode, 0) << ran.err;
+        EXPECT_TRUE(std::regex_match(ran.out, expected)) << ran.out;
 
-    // 6 in by 4 in at 150 pixels per inch, the drawing dark on white inside the margin.
-    const QImage picture(QString::fromStdString(dir.File("scenes/scene.png")));
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), QSize(900, 600));
-    int dark = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (qGray(picture.pixel(x, y)) < 128)
-                ++dark;
-    EXPECT_GT(dark, 500);
-    EXPECT_EQ(qGray(picture.pixel(2, 2)), 255) << "the margin stays white";
+        // 6 in by 4 in at 150 pixels per inch, the drawing dark on white inside the margin.
+        const QImage picture(QString::fromStdString(dir.File("home/scenes/scene.png")));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(900, 600));
+        int dark = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 128)
+                    ++dark;
+        EXPECT_GT(dark, 500);
+        EXPECT_EQ(qGray(picture.pixel(2, 2)), 255) << "the margin stays white";
+    }
 
-    // A second run would overwrite the picture: the export refuses, the script ends.
-    const HostRun again = RunHost(CORVANE_SCRIPT, {kExample}, Registry(), {}, dir.File("scenes"));
-    EXPECT_EQ(again.exitCode, 1);
-    EXPECT_NE(again.err.find("ExportToFile: File already exists"), std::string::npos) << again.err;
+    // The example alone beside its earlier picture: the export refuses inside the try, and
+    // the script says so and ends normally.
+    const HostRun again = RunHost(CORVANE_SCRIPT, {kExample}, Registry(), {}, dir.File("home/scenes"));
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_TRUE(std::regex_match(again.out, std::regex("Opened scene\\.qvd: .*\n"
+                                                       "Stopped: ExportToFile: File already exists\n")))
+        << again.out;
 }
 
 TEST_F(ScriptExampleTest, TheReadmeShowsTheExampleAsItIs)
 {
-    const std::string readme = ReadText(CORVANE_SOURCE_DIR "/README.md");
-    const std::size_t start = readme.find("```js\n");
-    ASSERT_NE(start, std::string::npos);
-    const std::size_t end = readme.find("```\n", start + 6);
-    ASSERT_NE(end, std::string::npos);
-    const std::string shown = readme.substr(start + 6, end - start - 6);
+    const std::string section = ScriptingSection();
     const std::string example = ReadText(kExample);
     // The README leaves out the file's opening comment.
     const std::size_t body = example.find("var drawing");
     ASSERT_NE(body, std::string::npos);
-    EXPECT_EQ(shown, example.substr(body));
-    EXPECT_NE(readme.find("examples/export-and-print.js"), std::string::npos);
+    EXPECT_EQ(ShownExample(section), example.substr(body));
+    EXPECT_NE(section.find("examples/export-and-print.js"), std::string::npos);
+    EXPECT_NE(section.find("(docs/automation.md)"), std::string::npos);
+}
+
+// Every program and module the section runs or registers from build-run is one its build
+// line builds, the line names nothing else, and build-run is set up as `make run` sets it up.
+TEST_F(ScriptExampleTest, TheBuildLineBuildsWhatTheSectionRuns)
+{
+    struct Target
+    {
+        const char* name;
+        std::string file; // its path in the build folder
+    };
+    const std::string binary = CORVANE_BINARY_DIR "/";
+    const auto inBuild = [&binary](const std::string& path) {
+        return path.rfind(binary, 0) == 0 ? path.substr(binary.size()) : path;
+    };
+    const Target targets[] = {
+        {"corvane-regsvr", inBuild(CORVANE_REGSVR)},         {"corvane-script", inBuild(CORVANE_SCRIPT)},
+        {"corvane-testcontainer", inBuild(CORVANE_TESTCONTAINER)}, {"corvane_com", inBuild(CORVANE_COM_LIBRARY)},
+        {"qvdrawx", inBuild(CORVANE_QVDRAWX_MODULE)},        {"qvdrawix", inBuild(CORVANE_QVDRAWIX_MODULE)},
+        {"qvd2co", inBuild(CORVANE_QVD2CO_MODULE)},          {"qvdrawsrv", inBuild(CORVANE_DRAWING_MODULE)},
+        {"corvane", inBuild(CORVANE_PROGRAM)},
+    };
+    const std::string section = ScriptingSection();
+    const std::string block = CommandBlock(section, "cmake --build build-run");
+    const std::string build = block.substr(0, block.find('\n'));
+    ASSERT_NE(build.find("--target "), std::string::npos) << section;
+    const std::string targetList = build.substr(build.find("--target ") + 9);
+    std::istringstream words(targetList);
+    std::set<std::string> named;
+    for (std::string word; words >> word;)
+        named.insert(word);
+    for (const std::string& word : named) {
+        const bool known = std::any_of(std::begin(targets), std::end(targets),
+                                       [&word](const Target& target) { return word == target.name; });
+        EXPECT_TRUE(known) << word << " is no target the section needs";
+    }
+    // Every path under build-run the section uses.
+    const std::regex path("build-run/([A-Za-z0-9_./-]+)");
+    int paths = 0;
+    for (std::sregex_iterator it(section.begin(), section.end(), path), end; it != end; ++it) {
+        const std::string file = (*it)[1];
+        if (file.empty() || file.back() == '/')
+            continue;
+        ++paths;
+        const Target* made = nullptr;
+        for (const Target& target : targets)
+            if (target.file == file)
+                made = &target;
+        ASSERT_NE(made, nullptr) << "build-run/" << file << " is made by no target of the table";
+        EXPECT_EQ(named.count(made->name), 1u) << made->name << " is not built by the section's build line";
+    }
+    EXPECT_GE(paths, 6);
+    // The hosts and modules the section speaks of besides those it runs.
+    for (const char* name : {"corvane-testcontainer", "qvdrawsrv"})
+        EXPECT_EQ(named.count(name), 1u) << name;
+
+    const std::string configure = CommandBlock(section, "cmake -S . -B build-run");
+    ASSERT_FALSE(configure.empty()) << section;
+    std::string asMake = configure.substr(0, configure.find('\n'));
+    asMake.replace(asMake.find("build-run"), 9, "$(RUN_BUILD)");
+    const std::string makefile = ReadText(CORVANE_SOURCE_DIR "/Makefile");
+    EXPECT_NE(makefile.find("\t@" + asMake + " >/dev/null"), std::string::npos) << asMake;
 }
 
 } // namespace

@@ -189,7 +189,7 @@ TEST_F(CControlDocTest, DamagedAndForeignFormsAreRefusedAndTheDrawingStays)
         {"string by reference to a string", [&](CControlDoc& d, std::string& m) { return d.LoadFromString(refBstr, m); }, "Variant format err - should be VT_BSTR or VT_BSTRT, is 16392"},
         {"file cut short", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("cut.qvd"), m); }, "*"},
         {"missing file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("none.qvd"), m); }, "Unable to open " + dir.File("none.qvd")},
-        {"empty text file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("empty.txt"), m); }, ""},
+        {"empty text file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("empty.txt"), m); }, "The file is empty: " + dir.File("empty.txt")},
         {"text file of other letters", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("lower.txt"), m); }, "*"},
     };
     for (const Case& c : cases) {

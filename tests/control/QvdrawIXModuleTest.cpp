@@ -223,8 +223,8 @@ TEST_F(QvdrawIXModuleTest, BothEditionsInstallSideBySideSharingOnlyThePrintPage)
 }
 
 // A page's script: the members of the reduced interface work by name; the file, byte-array
-// and device-context members are not there and fail with the host's unknown-name error,
-// writing nothing.
+// and device-context members are not there (undefined, as any missing member) and calling
+// one fails with the script's error naming it, writing nothing.
 TEST_F(QvdrawIXModuleTest, APageScriptsTheReducedInterfaceAndMeetsNoFileMember)
 {
     Register(CORVANE_COM_LIBRARY);
@@ -238,7 +238,12 @@ var d = ")JS" + d + R"JS(";
 var scene = ")JS" + text + R"JS(";
 function report(what, f) {
     try { var r = f(); console.log(what, "ok", r === undefined ? "" : r); }
-    catch (e) { console.log(what, (e.number >>> 0).toString(16), JSON.stringify(e.description)); }
+    catch (e) {
+        if (e.number === undefined)
+            console.log(what, e.name, JSON.stringify(e.message));
+        else
+            console.log(what, (e.number >>> 0).toString(16), JSON.stringify(e.description));
+    }
 }
 var c = new ActiveXObject("QVDRAWIX.QvdrawIXCtrl.1", { PrintRectangleLeft: 1.5, MaximizeEditorWindow: false });
 console.log("initialised", c.PrintRectangleLeft, c.MaximizeEditorWindow, c.IsDrawingEmpty);
@@ -273,7 +278,8 @@ report("erase", function () { c.EraseDrawing(); return c.IsDrawingEmpty; });
 )JS");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto unknown = [](const char* name) {
-        return std::string(name) + " 80020006 \"Object doesn't support this property or method: " + name + "\"\n";
+        return std::string(name) + " TypeError \"Property '" + name +
+               "' of object [object QVDRAWIX.QvdrawIXCtrl.1] is not a function\"\n";
     };
     EXPECT_EQ(run.out, "initialised 1.5 false true\n"
                        "PrintRectangleRight 7.5 8\n"

@@ -87,8 +87,7 @@ report("raised", function () { c.Fail(1860, "Unrecognized Execute command: Zap")
 report("mismatch", function () { c.Increment("many"); });
 report("overflow", function () { c.Increment(40000); });
 report("missing", function () { c.Increment(); });
-report("unknown", function () { c.LoadFromFile("x.qvd"); });
-report("unknown used", function () { return 1 + c.NoSuchValue; });
+report("unknown written", function () { c.NoSuchValue = 1; });
 report("unregistered", function () { new ActiveXObject("No.Such.Class"); });
 c.Fail(1100, "uncaught");
 )JS");
@@ -98,11 +97,49 @@ c.Fail(1100, "uncaught");
                        "mismatch true 80020005 5 Type mismatch\n"
                        "overflow true 8002000a 10 Out of present range\n"
                        "missing true 80020004 4 Parameter not found\n"
-                       "unknown true 80020006 6 Object doesn't support this property or method: LoadFromFile\n"
-                       "unknown used true 80020006 6 Object doesn't support this property or method: NoSuchValue\n"
+                       "unknown written true 80020006 6 Object doesn't support this property or method: NoSuchValue\n"
                        "unregistered true 80040154 340 Automation server can't create object: No.Such.Class (Class not registered)\n"
                        "counter module unloaded\n");
     EXPECT_NE(run.err.find("uncaught (0x800A044C)"), std::string::npos) << run.err;
+}
+
+// An object is an ordinary JavaScript object to the script: it converts to a string, its
+// keys are its members, a member it does not have is undefined, and calling what is not a
+// method says which member and object it was.
+TEST_F(CorvaneScriptTest, ObjectsBehaveAsJavaScriptObjects)
+{
+    const HostRun run = Script(R"JS(
+var c = new ActiveXObject("CorvaneTest.Counter");
+console.log(String(c), "" + c, `${c}`, Object.prototype.toString.call(c));
+console.log(c);
+console.log(JSON.stringify(c));
+console.log(Object.keys(c).join(","));
+var seen = [];
+for (var key in c) seen.push(key);
+console.log(seen.length, "Increment" in c, "NoSuchMember" in c, c.hasOwnProperty("Value"), c.hasOwnProperty("toString"));
+console.log(typeof c.NoSuchMember, typeof c.Increment, typeof c.Version, c.NoSuchMember ? "truthy" : "falsy");
+if (c.LoadFromFile)
+    console.log("LoadFromFile is there");
+function report(what, f) {
+    try { f(); console.log(what, "no error"); }
+    catch (e) { console.log(what, e.name + ": " + e.message); }
+}
+report("property called", function () { c.Version(); });
+report("missing called", function () { c.LoadFromFile("x.qvd"); });
+report("method called", function () { c.Increment(1); });
+)JS");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "[object CorvaneTest.Counter] [object CorvaneTest.Counter] [object CorvaneTest.Counter] "
+                       "[object CorvaneTest.Counter]\n"
+                       "[object CorvaneTest.Counter]\n"
+                       "{\"Value\":0,\"Step\":1,\"Name\":\"counter\",\"Version\":\"1.0\"}\n"
+                       "Value,Step,Name,Version,Increment,Describe,Fail,ByteCount,MakeBytes,TwinBump\n"
+                       "10 true false true false\n"
+                       "undefined function string falsy\n"
+                       "property called TypeError: Property 'Version' of object [object CorvaneTest.Counter] is not a function\n"
+                       "missing called TypeError: Property 'LoadFromFile' of object [object CorvaneTest.Counter] is not a function\n"
+                       "method called no error\n"
+                       "counter module unloaded\n");
 }
 
 TEST_F(CorvaneScriptTest, EventsReachTheScriptAndReleasingUnloadsTheModule)
@@ -150,7 +187,7 @@ TEST_F(CorvaneScriptTest, APageMayScriptOnlyWhatIsMarkedSafe)
     const std::string page = R"JS(
 var c = new ActiveXObject("CorvaneTest.Counter");
 console.log("created", c.Increment(1));
-try { c.LoadFromFile("a.qvd"); } catch (e) { console.log("unknown", (e.number >>> 0).toString(16)); }
+try { c.LoadFromFile("a.qvd"); } catch (e) { console.log("unknown", e.name); }
 )JS";
     const HostRun refused = Script(page, true);
     EXPECT_EQ(refused.exitCode, 1);
@@ -166,7 +203,7 @@ try { c.LoadFromFile("a.qvd"); } catch (e) { console.log("unknown", (e.number >>
     }
     const HostRun allowed = Script(page, true);
     EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
-    EXPECT_EQ(allowed.out, "created 1\nunknown 80020006\ncounter module unloaded\n");
+    EXPECT_EQ(allowed.out, "created 1\nunknown TypeError\ncounter module unloaded\n");
 
     // Initialising it from the page's data needs the second mark.
     const std::string initialised = R"JS(

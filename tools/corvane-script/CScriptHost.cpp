@@ -18,33 +18,48 @@ namespace {
 // into Invoke, and the globals a script uses.
 const char kBootstrap[] = R"JS(
 (function (host) {
+    // The script sees a plain object: a member of the object by its name (in any case),
+    // else what every JavaScript object has (toString gives "[object " + its name + "]",
+    // hasOwnProperty, valueOf), else undefined, so that typeof and if (obj.X) tell a
+    // missing member. Its own keys are its members, for Object.keys, for...in and
+    // JSON.stringify: accessors on the proxy's target, since the engine's proxy traps for
+    // keys and descriptors refuse what they report.
     function wrap(object) {
-        return new Proxy(object, {
-            get: function (target, name) {
-                if (typeof name !== 'string')
-                    return undefined;
-                if (name === '__corvaneObject')
-                    return target;
-                var kind = target.kindOf(name);
-                if (kind === 'method')
-                    return function () { return target.call(name, Array.prototype.slice.call(arguments)); };
-                if (kind === 'property')
-                    return target.get(name);
-                // An error thrown here would reach a call expression as the callee (the
-                // engine's proxy handling loses it), so a name the object does not have
-                // fails when it is called or used as a value.
-                var fail = function () { throw host.unknownNameError(name); };
-                fail.valueOf = fail;
-                fail.toString = fail;
-                fail[Symbol.toPrimitive] = fail;
-                return fail;
+        var name = object.name();
+        var text = '[object ' + name + ']';
+        var shape = Object.create(Object.prototype, {
+            toString: { value: function () { return text; } },
+            toLocaleString: { value: function () { return text; } }
+        });
+        shape[Symbol.toStringTag] = name;
+        function kindOf(key) { return typeof key === 'string' ? object.kindOf(key) : ''; }
+        function read(key, kind) {
+            if (kind === 'method')
+                return function () { return object.call(key, Array.prototype.slice.call(arguments)); };
+            return object.get(key);
+        }
+        var shell = Object.create(shape);
+        object.members().forEach(function (key) {
+            Object.defineProperty(shell, key, {
+                get: function () { return read(key, object.kindOf(key)); },
+                set: function (value) { object.put(key, value); },
+                enumerable: true,
+                configurable: true
+            });
+        });
+        return new Proxy(shell, {
+            get: function (target, key, receiver) {
+                if (key === '__corvaneObject')
+                    return object;
+                var kind = kindOf(key);
+                return kind !== '' ? read(key, kind) : Reflect.get(target, key, receiver);
             },
-            set: function (target, name, value) {
-                target.put(String(name), value);
+            set: function (target, key, value) {
+                object.put(String(key), value);
                 return true;
             },
-            has: function (target, name) {
-                return name === '__corvaneObject' || (typeof name === 'string' && target.kindOf(name) !== '');
+            has: function (target, key) {
+                return key === '__corvaneObject' || kindOf(key) !== '' || Reflect.has(target, key);
             }
         });
     }
@@ -163,7 +178,7 @@ QJSValue CScriptHost::create(const QString& progId, const QJSValue& initialisati
                            .arg(progId, QString::fromStdString(DescribeHResult(hr))));
         return {};
     }
-    auto* wrapper = new CScriptObject(*this, object.Get());
+    auto* wrapper = new CScriptObject(*this, object.Get(), progId);
     const QJSValue wrapped = m_wrap.call({m_engine->newQObject(wrapper)});
     if (initialise) {
         QJSValueIterator it(initialisation);

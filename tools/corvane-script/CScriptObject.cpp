@@ -7,7 +7,36 @@
 
 #include <vector>
 
-CScriptObject::CScriptObject(CScriptHost& host, IDispatch* object) : m_host(host), m_object(object) {}
+CScriptObject::CScriptObject(CScriptHost& host, IDispatch* object, const QString& name)
+    : m_host(host), m_object(object), m_name(name)
+{
+    if (!m_name.isEmpty())
+        return;
+    CComPtr<ITypeInfo> info;
+    TypeAttributes type;
+    if (SUCCEEDED(m_object->GetTypeInfo(0, 0, info.ReceiveTyped())) && info && SUCCEEDED(info->GetTypeAttr(&type)))
+        m_name = QString::fromStdString(type.name);
+    if (m_name.isEmpty())
+        m_name = QStringLiteral("Object");
+}
+
+QStringList CScriptObject::members()
+{
+    QStringList names;
+    CComPtr<ITypeInfo> info;
+    TypeAttributes type;
+    if (FAILED(m_object->GetTypeInfo(0, 0, info.ReceiveTyped())) || !info || FAILED(info->GetTypeAttr(&type)))
+        return names;
+    for (std::uint32_t i = 0; i < type.memberCount; ++i) {
+        MemberDescription member;
+        if (SUCCEEDED(info->GetMember(i, &member))) {
+            const QString name = QString::fromStdString(member.name);
+            if (!names.contains(name))
+                names.append(name);
+        }
+    }
+    return names;
+}
 
 CScriptObject::~CScriptObject() { Disconnect(); }
 

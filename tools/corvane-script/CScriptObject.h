@@ -3,6 +3,8 @@
 // GetIDsOfNames and called through Invoke. The host puts a proxy around it so that
 // obj.Name reads, obj.Name = v writes and obj.Name(...) calls. A failure is thrown into
 // the script as an Error with the status code in number and the text in description.
+// Its name (the ProgID it was made by, else its interface's name) is what it shows as a
+// string: "[object QVD2CO.QVD]".
 #include "platform/com/CComPtr.h"
 #include "platform/com/IConnectionPoint.h"
 #include "platform/com/IDispatch.h"
@@ -10,6 +12,7 @@
 
 #include <QJSValue>
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 
 class CScriptHost;
@@ -18,14 +21,18 @@ class CScriptObject : public QObject
 {
     Q_OBJECT
 public:
-    // Takes a reference of its own on object.
-    CScriptObject(CScriptHost& host, IDispatch* object);
+    // Takes a reference of its own on object; name empty: the name of its interface.
+    CScriptObject(CScriptHost& host, IDispatch* object, const QString& name = {});
     ~CScriptObject() override;
 
     IDispatch* GetDispatch() const { return m_object.Get(); }
 
     // "method", "property" or "" when the object has no member of the name.
     Q_INVOKABLE QString kindOf(const QString& name);
+    Q_INVOKABLE QString name() const { return m_name; }
+    // The names of the object's members as its type information lists them, each once
+    // (none without type information).
+    Q_INVOKABLE QStringList members();
     Q_INVOKABLE QJSValue get(const QString& name);
     Q_INVOKABLE void put(const QString& name, const QJSValue& value);
     Q_INVOKABLE QJSValue call(const QString& name, const QJSValue& arguments);
@@ -43,6 +50,7 @@ private:
 
     CScriptHost& m_host;
     CComPtr<IDispatch> m_object;
+    QString m_name;
     CComPtr<IConnectionPoint> m_point;
     std::uint32_t m_cookie = 0;
     CComPtr<IDispatch> m_sink;

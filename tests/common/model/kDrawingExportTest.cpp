@@ -51,10 +51,10 @@ protected:
                         false);
     }
     int Export(const std::string& path, int bits, int ppi, const std::string& options, std::string& error,
-               int width = kExportWidth)
+               int width = kExportWidth, int height = kExportHeight)
     {
         return m_drawing->ExportToFile(path, static_cast<std::int16_t>(bits), static_cast<std::int16_t>(ppi), options,
-                                       width, kExportHeight, kExportMargin, error);
+                                       width, height, kExportMargin, error);
     }
 
     FakePrinters m_printers; // no printer at all
@@ -237,13 +237,16 @@ TEST_F(kDrawingExport, FailuresSayWhyAndLeaveNoFile)
     EXPECT_EQ(Export(m_dir.File("no/folder/a.emf"), 24, 96, "", error), 0);
     EXPECT_EQ(error.rfind(emfMessage, 0), 0u) << error;
 
+    // An empty drawing says so in every format.
     kDrawing empty("Empty", kExportScale);
-    EXPECT_EQ(empty.ExportToFile(m_dir.File("e.png"), 24, 96, "", kExportWidth, kExportHeight, kExportMargin, error), 0);
-    EXPECT_EQ(error.substr(0, error.find('\n')), "ExportToFile: Qry_Bitmap failed");
-    EXPECT_EQ(empty.ExportToFile(m_dir.File("e.wmf"), 24, 96, "", kExportWidth, kExportHeight, kExportMargin, error), 0);
-    EXPECT_EQ(error.substr(0, error.find('\n')), "ExportToFile: Error in metafile acquisition");
-    EXPECT_EQ(empty.ExportToFile(m_dir.File("e.emf"), 24, 96, "", kExportWidth, kExportHeight, kExportMargin, error), 0);
-    EXPECT_EQ(error.rfind(LoadString(35897) + " (", 0), 0u) << error;
+    for (const char* name : {"e.png", "e.wmf", "e.emf"}) {
+        EXPECT_EQ(empty.ExportToFile(m_dir.File(name), 24, 96, "", kExportWidth, kExportHeight, kExportMargin, error), 0);
+        EXPECT_EQ(error.substr(0, error.find('\n')), "ExportToFile: The drawing is empty: there is nothing to export");
+    }
+    // A picture beyond what a bitmap may hold: 1200 pixels per inch over 20 in square.
+    EXPECT_EQ(Export(m_dir.File("huge.png"), 24, 1200, "", error, 20 * 2540, 20 * 2540), 0);
+    EXPECT_EQ(error.substr(0, error.find('\n')), "ExportToFile: The picture is too large: lower the resolution or the size");
+    EXPECT_FALSE(ExternalImageTools::FileExists(m_dir.File("huge.png")));
     EXPECT_FALSE(ExternalImageTools::FileExists(m_dir.File("e.png")) || ExternalImageTools::FileExists(m_dir.File("e.wmf")) || ExternalImageTools::FileExists(m_dir.File("e.emf")));
 }
 
