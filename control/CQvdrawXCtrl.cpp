@@ -795,6 +795,13 @@ void CQvdrawXCtrl::OpenDrawingEditor()
             owner = nullptr;
     }
 
+    // Opening the editor fits the view, its text zoom and the current layer, which the
+    // drawing stores: a session without an edit gives the host back the bytes it had.
+    kDrawing* const opened = GetDrawing();
+    const long long changesBefore = opened ? opened->History().GetChangeCount() : 0;
+    const std::vector<BYTE> storedBefore = opened ? m_pDoc->StoreToBytes() : std::vector<BYTE>();
+    bool templateApplied = false;
+
     auto frame = std::make_unique<CControlEditorFrame>(&m_lists, m_pDoc.get(), m_nDrawingPos);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                           : QRect(0, 0, 1024, 768);
@@ -828,8 +835,10 @@ void CQvdrawXCtrl::OpenDrawingEditor()
                 CNewDrawingDlg chooser(&m_lists, nullptr);
                 if (chooser.DoModal() != IDOK)
                     run = false;
-                else
+                else {
                     chooser.ApplyTemplateTo(*drawing);
+                    templateApplied = true;
+                }
             } else {
                 drawing->EnsureMeasurementLayer();
             }
@@ -852,6 +861,12 @@ void CQvdrawXCtrl::OpenDrawingEditor()
     frame.reset();
     if (topLevel)
         topLevel->setEnabled(true);
+    if (kDrawing* closed = GetDrawing(); closed && closed == opened && !templateApplied &&
+                                         closed->History().GetChangeCount() == changesBefore &&
+                                         m_pDoc->StoreToBytes() != storedBefore) {
+        std::string message;
+        m_pDoc->LoadFromBytes(storedBefore.data(), storedBefore.size(), message);
+    }
 
     InvalidateWhole();
     kIconViewWnd::UnregisterWindowClass();
