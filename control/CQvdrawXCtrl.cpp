@@ -2,6 +2,7 @@
 #include "CControlDoc.h"
 #include "CControlEditorFrame.h"
 #include "CDrawControlModule.h"
+#include "CPrintConfirmDlg.h"
 #include "CPropPagePrint.h"
 #include "PrinterDevHandles.h"
 #include "kPrintJob.h"
@@ -28,6 +29,7 @@
 #include "platform/base/NumberFormat.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CPrinterDC.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/com/CComPtr.h"
 #include "platform/olectl/CDCHandleTable.h"
@@ -39,6 +41,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPrinter>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -568,12 +571,21 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
     }
 
     std::string margins[4];
+    // The printer as the user knows it: its name, or the file a PDF writer fills.
+    std::string printerShown = name;
     if (error == S_OK) {
         std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
         if (!printer) {
             error = 2020;
             errorText = "Printer cannot be accessed";
         } else {
+            if (const auto* device = dynamic_cast<const CPrinterDC*>(printer.get()); device && device->GetPrinter()) {
+                const QPrinter& shown = *device->GetPrinter();
+                const QString text = shown.outputFormat() == QPrinter::PdfFormat ? shown.outputFileName()
+                                                                                 : shown.printerName();
+                if (!text.isEmpty())
+                    printerShown = text.toStdString();
+            }
             const double dpiX = printer->GetDeviceCaps(LOGPIXELSX);
             const double dpiY = printer->GetDeviceCaps(LOGPIXELSY);
             const double pageWidth = dpiX > 0 ? printer->GetDeviceCaps(PHYSICALWIDTH) / dpiX : 0.0;
@@ -641,6 +653,16 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
                 denominator = std::atoi(scale.c_str());
             }
             job.SetTileCount(denominator);
+            // A page's script prints only what the user agreed to.
+            if (error == S_OK && m_edition.safeForPages) {
+                PreModalDialog();
+                const bool agreed = CPrintConfirmDlg(printerShown, job.PageCount(), GetControlWindow()).Ask();
+                PostModalDialog();
+                if (!agreed) {
+                    error = kPrintCancelled;
+                    errorText = kPrintCancelledText;
+                }
+            }
             if (error == S_OK)
                 pages = job.Print();
         }
