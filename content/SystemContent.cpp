@@ -88,10 +88,14 @@ bool WriteSystemContent(const std::string& systemFolder, std::string& error)
             }
         }
     }
-    // Written again last: the settings store probes the file it reads from.
-    if (!profile.Write(profilePath)) {
-        error = "cannot write " + profilePath;
-        return false;
+    // Written again last: the settings store probes the file it reads from. The controls
+    // ship the same lists under their own profile names.
+    for (Deliverable kind : {Deliverable::DesktopProgram, Deliverable::Control, Deliverable::InternetControl}) {
+        const std::string path = systemFolder + "\\" + DeliverableProfileFileName(kind);
+        if (!profile.Write(path)) {
+            error = "cannot write " + path;
+            return false;
+        }
     }
     return true;
 }

@@ -2,7 +2,8 @@
 // Everything the program ships in its system folder, written through the engine's own
 // classes: the street, lane and stripe tool sets, the measurement tools, the drawing
 // templates with their icon caches, the label file, the palette captions, and the
-// profile "qvd2de.ini" naming them all.
+// profile naming them all, under the name of each deliverable ("qvd2de.ini" for the
+// program, "qvd2xs.ini" and "qvd2xi.ini" for the controls).
 #include <string>
 
 // Writes the content into the folder (created when missing) and the profile whose

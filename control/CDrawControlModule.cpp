@@ -7,6 +7,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPalette.h"
 #include "platform/profile/AppProfile.h"
+#include "platform/profile/ProfileFolders.h"
 #include "platform/services/ProgramInfo.h"
 
 CDrawControlModule::CDrawControlModule() : m_com(this) {}
@@ -44,6 +45,8 @@ bool CDrawControlModule::InitInstance()
     // The engine's application object is this module's record from now on.
     m_previousApp = SetTheApp(&m_app);
     SetDeliverable(m_edition->deliverable);
+    // The shipped content and profile lie beside the module, wherever the host program is.
+    SetInstallationFolder(m_moduleFolder);
     SetProfileFileInWindowsDir(DeliverableProfileFileName());
     if (m_edition->moduleHelpFile)
         SetHelpFilePath(m_moduleFolder + "/" + m_edition->moduleHelpFile);

@@ -28,8 +28,10 @@ public:
     void SetEdition(const CControlEdition& edition) { m_edition = &edition; }
     const CControlEdition& GetEdition() const { return *m_edition; }
 
-    // The module's start, run once before anything of the module is used: module folder,
-    // the edition's profile ("qvd2xs.ini" or "qvd2xi.ini") in the system folder and, for
+    // The module's start, run once before anything of the module is used: module folder
+    // (the installation folder, whose share folder is the system folder unless
+    // $CORVANE_SYSTEM_DIR names another), the edition's profile ("qvd2xs.ini" or
+    // "qvd2xi.ini") in the system folder with the user's laid over it and, for
     // an edition with a help file of its own, the help-file path; the environment record,
     // then (when the module start succeeded) the clipboard formats and the background
     // brush, and the coordinate limits. Returns the module start's result.

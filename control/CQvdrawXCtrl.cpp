@@ -2,6 +2,7 @@
 #include "CControlDoc.h"
 #include "CControlEditorFrame.h"
 #include "CDrawControlModule.h"
+#include "CPrintConfirmDlg.h"
 #include "CPropPagePrint.h"
 #include "PrinterDevHandles.h"
 #include "kPrintJob.h"
@@ -28,6 +29,7 @@
 #include "platform/base/NumberFormat.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CPrinterDC.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/com/CComPtr.h"
 #include "platform/olectl/CDCHandleTable.h"
@@ -39,6 +41,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPrinter>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -630,12 +633,21 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
     }
 
     std::string margins[4];
+    // The printer as the user knows it: its name, or the file a PDF writer fills.
+    std::string printerShown = name;
     if (error == S_OK) {
         std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
         if (!printer) {
             error = 2020;
             errorText = "Printer cannot be accessed";
         } else {
+            if (const auto* device = dynamic_cast<const CPrinterDC*>(printer.get()); device && device->GetPrinter()) {
+                const QPrinter& shown = *device->GetPrinter();
+                const QString text = shown.outputFormat() == QPrinter::PdfFormat ? shown.outputFileName()
+                                                                                 : shown.printerName();
+                if (!text.isEmpty())
+                    printerShown = text.toStdString();
+            }
             const double dpiX = printer->GetDeviceCaps(LOGPIXELSX);
             const double dpiY = printer->GetDeviceCaps(LOGPIXELSY);
             const double pageWidth = dpiX > 0 ? printer->GetDeviceCaps(PHYSICALWIDTH) / dpiX : 0.0;
@@ -701,6 +713,16 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
                 denominator = wantedScale;
             }
             job.SetTileCount(denominator);
+            // A page's script prints only what the user agreed to.
+            if (error == S_OK && m_edition.safeForPages) {
+                PreModalDialog();
+                const bool agreed = CPrintConfirmDlg(printerShown, job.PageCount(), GetControlWindow()).Ask();
+                PostModalDialog();
+                if (!agreed) {
+                    error = kPrintCancelled;
+                    errorText = kPrintCancelledText;
+                }
+            }
             if (error == S_OK)
                 pages = job.Print();
         }
@@ -855,6 +877,13 @@ void CQvdrawXCtrl::OpenDrawingEditor()
             owner = nullptr;
     }
 
+    // Opening the editor fits the view, its text zoom and the current layer, which the
+    // drawing stores: a session without an edit gives the host back the bytes it had.
+    kDrawing* const opened = GetDrawing();
+    const long long changesBefore = opened ? opened->History().GetChangeCount() : 0;
+    const std::vector<BYTE> storedBefore = opened ? m_pDoc->StoreToBytes() : std::vector<BYTE>();
+    bool templateApplied = false;
+
     auto frame = std::make_unique<CControlEditorFrame>(&m_lists, m_pDoc.get(), m_nDrawingPos);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                           : QRect(0, 0, 1024, 768);
@@ -888,8 +917,10 @@ void CQvdrawXCtrl::OpenDrawingEditor()
                 CNewDrawingDlg chooser(&m_lists, nullptr);
                 if (chooser.DoModal() != IDOK)
                     run = false;
-                else
+                else {
                     chooser.ApplyTemplateTo(*drawing);
+                    templateApplied = true;
+                }
             } else {
                 drawing->EnsureMeasurementLayer();
             }
@@ -912,6 +943,12 @@ void CQvdrawXCtrl::OpenDrawingEditor()
     frame.reset();
     if (topLevel)
         topLevel->setEnabled(true);
+    if (kDrawing* closed = GetDrawing(); closed && closed == opened && !templateApplied &&
+                                         closed->History().GetChangeCount() == changesBefore &&
+                                         m_pDoc->StoreToBytes() != storedBefore) {
+        std::string message;
+        m_pDoc->LoadFromBytes(storedBefore.data(), storedBefore.size(), message);
+    }
 
     InvalidateWhole();
     kIconViewWnd::UnregisterWindowClass();

@@ -74,10 +74,15 @@ public:
     void ImportFromFile(const std::string& fileName);
     void ExportToFile(const std::string& fileName, std::int16_t colorBitsPerPixel, std::int16_t pixelsPerInch,
                       float width, float height, float margin, const std::string& options);
-    // Prints the drawing without a dialog on the named printer (or the current one), its
-    // margins from the print rectangle given in inches from the page's top-left corner;
-    // the pages printed. Errors 2010 to 2060; an edge that is not finite or lies beyond
-    // 1,000 inches raises the invalid-argument error before anything is done.
+    // PrintEx's error when the user refuses what a page asked to print.
+    static constexpr int kPrintCancelled = 2070;
+    static constexpr const char* kPrintCancelledText = "PrintEx: printing was cancelled by the user";
+    // Prints the drawing on the named printer (or the current one), its margins from the
+    // print rectangle given in inches from the page's top-left corner; the pages printed.
+    // The internet edition first asks the user (the printer and the number of pages, OK
+    // or Cancel); the others print without a dialog. Errors 2010 to 2070; an edge that is
+    // not finite or lies beyond 1,000 inches raises the invalid-argument error before
+    // anything is done.
     std::int16_t PrintEx(const std::string& printerName, const std::string& scaleOptions, float left, float top,
                          float right, float bottom, const std::string& options);
     // Draws the drawing into the print rectangle on a device context the caller made and

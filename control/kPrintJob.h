@@ -62,6 +62,8 @@ public:
     const std::string& GetOnePageLabel() const { return m_strOnePageLabel; }
     int GetPagesAcross() const { return m_tiling.m_nPagesAcross; }
     int GetPagesDown() const { return m_tiling.m_nPagesDown; }
+    // The pages Print sends at the scale set.
+    int PageCount() const { return m_tiling.PageCount(); }
     double GetLeftMargin() const { return m_tiling.m_dLeftMargin; }
     double GetTopMargin() const { return m_tiling.m_dTopMargin; }
     double GetRightMargin() const { return m_tiling.m_dRightMargin; }

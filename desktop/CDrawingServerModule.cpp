@@ -2,6 +2,7 @@
 #include "ProgramServices.h"
 #include "common/model/CCorvaneDoc.h"
 #include "platform/olectl/COleServerObject.h"
+#include "platform/profile/ProfileFolders.h"
 
 CDrawingServerModule::CDrawingServerModule() : m_com(this) {}
 
@@ -18,7 +19,12 @@ void CDrawingServerModule::InitInstance()
     m_initialized = true;
     InstallProgramServices();
     m_previousApp = SetTheApp(&m_app);
-    // The program's profile and folder (the module's), limits and formats.
+    // The program's profile and folder: the module's own, which lies beside the program,
+    // not the folder of the container that loaded it.
+    const std::string path = m_com.GetModulePath();
+    const std::size_t cut = path.find_last_of('/');
+    if (cut != std::string::npos)
+        SetInstallationFolder(path.substr(0, cut));
     m_app.InitInstance();
 }
 

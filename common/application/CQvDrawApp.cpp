@@ -40,7 +40,7 @@ CQvDrawApp::CQvDrawApp()
 
 void CQvDrawApp::InitInstance()
 {
-    m_strProgramFolder = GetProgramFolder();
+    m_strProgramFolder = GetInstallationFolder();
     SetProfileFileInWindowsDir(DeliverableProfileFileName());
     m_env.Init();
     InitCoordinateLimits(GetSystemVersion().ntFamily);

@@ -17,6 +17,7 @@ void kCmdHistory::Add(kCmdGroup* group)
 {
     if (!group)
         return;
+    ++m_nChanges;
     std::unique_ptr<kCmdGroup> owned(group);
     if (m_nPosition > 0) {
         // A new edit after undos: the undone steps can no longer be redone.
@@ -40,6 +41,7 @@ void kCmdHistory::Undo(kCommandEvent& event)
         return;
     m_groups[static_cast<size_t>(m_nPosition)]->Undo(*event.m_pContext);
     ++m_nPosition;
+    ++m_nChanges;
 }
 
 void kCmdHistory::Redo(kCommandEvent& event)
@@ -48,6 +50,7 @@ void kCmdHistory::Redo(kCommandEvent& event)
     if (!GetRedoText(text) || !event.m_pContext)
         return;
     --m_nPosition;
+    ++m_nChanges;
     // A step that cannot be done again is taken back whole by its group and stays undone.
     if (!m_groups[static_cast<size_t>(m_nPosition)]->Do(*event.m_pContext))
         ++m_nPosition;

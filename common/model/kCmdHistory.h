@@ -38,6 +38,9 @@ public:
     void Clear();
 
     int GetCount() const { return static_cast<int>(m_groups.size()); }
+    // Counts every step added (merged or not), undone and redone: while it stays, the
+    // drawing was not edited.
+    long long GetChangeCount() const { return m_nChanges; }
     int GetPosition() const { return m_nPosition; }
     // Index 0 is the newest step.
     kCmdGroup* GetGroup(int index) const { return m_groups.at(static_cast<size_t>(index)).get(); }
@@ -46,4 +49,5 @@ private:
     std::vector<std::unique_ptr<kCmdGroup>> m_groups;
     int m_nPosition = -1;
     int m_nLimit = kLimit;
+    long long m_nChanges = 0;
 };

@@ -39,7 +39,12 @@ std::string DeliverableFolderName()
 
 std::string DeliverableProfileFileName()
 {
-    switch (g_deliverable) {
+    return DeliverableProfileFileName(g_deliverable);
+}
+
+std::string DeliverableProfileFileName(Deliverable kind)
+{
+    switch (kind) {
     case Deliverable::Control: return "qvd2xs.ini";
     case Deliverable::InternetControl: return "qvd2xi.ini";
     case Deliverable::DesktopProgram: break;

@@ -17,8 +17,9 @@ Deliverable GetDeliverable();
 bool IsControlBuild();
 // "DE", "XS" or "XI": the deliverable's sub-folder of the per-user folder.
 std::string DeliverableFolderName();
-// "qvd2de.ini", "qvd2xs.ini" or "qvd2xi.ini".
+// "qvd2de.ini", "qvd2xs.ini" or "qvd2xi.ini": the running deliverable's, or the one named.
 std::string DeliverableProfileFileName();
+std::string DeliverableProfileFileName(Deliverable kind);
 
 // The major number of the running program's version ("QVD" + this names the per-user folder).
 int ProgramVersionMajor();

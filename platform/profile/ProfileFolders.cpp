@@ -21,6 +21,12 @@ fs::path Native(const std::string& path)
     return fs::path(CFile::NativePath(path));
 }
 
+std::string& InstallationFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
 } // namespace
 
 std::string GetWindowsDirectory()
@@ -40,10 +46,20 @@ std::string GetProgramFolder()
     return exe.parent_path().string();
 }
 
+std::string GetInstallationFolder()
+{
+    return InstallationFolder().empty() ? GetProgramFolder() : InstallationFolder();
+}
+
+void SetInstallationFolder(const std::string& folder)
+{
+    InstallationFolder() = folder;
+}
+
 std::string GetInstallationDataFolder()
 {
-    std::string program = GetProgramFolder();
-    return program.empty() ? std::string("share") : program + "/share";
+    std::string installation = GetInstallationFolder();
+    return installation.empty() ? std::string("share") : installation + "/share";
 }
 
 namespace {

@@ -8,7 +8,12 @@
 std::string GetWindowsDirectory();
 // The folder of the running program (empty when it cannot be found).
 std::string GetProgramFolder();
-// The installation's data folder: the "share" folder next to the program.
+// The folder the installation's files lie in: the running program's, unless a module
+// loaded into another program's process named its own (its files lie beside it, not
+// beside the program that hosts it). An empty text goes back to the program's.
+std::string GetInstallationFolder();
+void SetInstallationFolder(const std::string& folder);
+// The installation's data folder: the "share" folder in the installation folder.
 std::string GetInstallationDataFolder();
 
 // The per-user application-data folder: $XDG_CONFIG_HOME (an absolute path), else

@@ -121,6 +121,12 @@ TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
     EXPECT_EQ(GetProfileFilePath(), profileBefore);
     EXPECT_EQ(&TheSettings(), settingsBefore);
     const auto first = ReadTree(folder);
+    // The controls find the same lists under their own profile names.
+    ASSERT_TRUE(first.count("qvd2de.ini"));
+    for (const char* name : {"qvd2xs.ini", "qvd2xi.ini"}) {
+        ASSERT_TRUE(first.count(name)) << name;
+        EXPECT_TRUE(first.at(name) == first.at("qvd2de.ini")) << name;
+    }
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(WriteSystemContent(folder, error)) << error;
     const auto second = ReadTree(folder);

@@ -13,11 +13,20 @@
 #include "platform/com/ITypeInfo.h"
 #include "platform/gdi/PrinterBlocks.h"
 #include "platform/olectl/CStockColorPage.h"
+#include "platform/services/MessageSink.h"
 #include "platform/services/Printers.h"
+#include "platform/ui/ScriptedBlockingUi.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
 #include <QPageSize>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
 #include <QPrinter>
 #include <cstring>
 #include <limits>
@@ -161,33 +170,90 @@ TEST(CQvdrawIXCtrlTest, EachEditionServesItsOwnInterfaceFromTheOneTable)
     }
 }
 
-TEST(CQvdrawIXCtrlTest, ThePageLoadsAndPrintsByNameOnAPdfPrinter)
+// Clicks the button of the dialog once its loop runs, and runs it: the dialog as users
+// meet it, driven by its own button.
+int PressWhenShown(QDialog& dialog, QDialogButtonBox::StandardButton which, QString& question)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, which, &question] {
+        auto* label = dialog.findChild<QLabel*>();
+        question = label ? label->text() : QString();
+        QDir().mkpath(CORVANE_SCREENSHOT_DIR);
+        dialog.grab().save(QString(CORVANE_SCREENSHOT_DIR) + "/internet-edition-print-question.png");
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            buttons->button(which)->click();
+    });
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+// A page asks, the user answers: OK prints the pages named, Cancel prints nothing and the
+// page's script meets the cancelled error. The standard control asks nothing.
+TEST(CQvdrawIXCtrlTest, ThePageLoadsAndPrintsByNameOnAPdfPrinterOnceTheUserAgrees)
 {
     TempDir dir;
     FakePrinters printers;
     const std::string scene = SceneText(dir);
     ASSERT_FALSE(scene.empty());
-    auto* control = new CQvdrawIXCtrl;
-    IDispatch* object = control;
-    InvokeByName(object, "LoadFromString", DISPATCH_METHOD, {VariantFromString(scene)});
-    EXPECT_EQ(StoredText(object), scene);
+    int printed = 0;
+    QString agreedQuestion;
+    for (const bool internet : {true, false}) {
+        for (const bool agree : {true, false}) {
+            if (!internet && !agree)
+                continue;
+            SCOPED_TRACE(std::string(internet ? "internet" : "standard") + (agree ? " OK" : " Cancel"));
+            CQvdrawXCtrl* control = internet ? new CQvdrawIXCtrl : new CQvdrawXCtrl;
+            IDispatch* object = control;
+            InvokeByName(object, "LoadFromString", DISPATCH_METHOD, {VariantFromString(scene)});
+            EXPECT_EQ(StoredText(object), scene);
 
-    const std::string pdf = dir.File("page.pdf");
-    std::unique_ptr<QPrinter> printer = CreatePdfPrinter(pdf);
-    printer->setPageSize(QPageSize(QPageSize::Letter));
-    TheApp().TakePrinter(*printer);
-    VARIANT pages = InvokeByName(object, "PrintEx", DISPATCH_METHOD,
-                                 {VariantFromString(""), VariantFromString("TilePages=1"), VariantFromR4(1.0f),
-                                  VariantFromR4(1.0f), VariantFromR4(7.5f), VariantFromR4(10.0f),
-                                  VariantFromString("PrintJobName=page")});
-    TheApp().SetPrinterHandles(nullptr, nullptr);
-    EXPECT_EQ(pages.vt, VT_I2);
-    EXPECT_EQ(pages.iVal, 1);
-    EXPECT_EQ(ExternalImageTools::PdfPageCount(pdf), 1);
-    const QSizeF size = ExternalImageTools::PdfPageSize(pdf);
-    EXPECT_NEAR(size.width(), 612.0, 0.5);
-    EXPECT_NEAR(size.height(), 792.0, 0.5);
-    control->Release();
+            ScriptedBlockingUi ui;
+            QString question;
+            ui.dialogs.push_back([&](QDialog& dialog) {
+                return PressWhenShown(dialog, agree ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel, question);
+            });
+            const std::string pdf = dir.File(std::string(internet ? "page" : "control") + (agree ? "" : "-no") + ".pdf");
+            std::unique_ptr<QPrinter> printer = CreatePdfPrinter(pdf);
+            printer->setPageSize(QPageSize(QPageSize::Letter));
+            TheApp().TakePrinter(*printer);
+            std::optional<VARIANT> pages;
+            std::string error;
+            try {
+                pages = InvokeByName(object, "PrintEx", DISPATCH_METHOD,
+                                     {VariantFromString(""), VariantFromString("TilePages=2"), VariantFromR4(1.0f),
+                                      VariantFromR4(1.0f), VariantFromR4(7.5f), VariantFromR4(10.0f),
+                                      VariantFromString("PrintJobName=page")});
+            } catch (const CAutomationException& thrown) {
+                error = std::to_string(thrown.GetCode() & 0xFFFF) + ": " + thrown.GetDescription();
+            }
+            TheApp().SetPrinterHandles(nullptr, nullptr);
+            control->Release();
+            if (!internet) {
+                EXPECT_TRUE(ui.dialogTitles.empty());
+                ASSERT_TRUE(pages) << error;
+                EXPECT_EQ(pages->iVal, printed);
+                EXPECT_EQ(ExternalImageTools::PdfPageCount(pdf), printed);
+                continue;
+            }
+            ASSERT_EQ(ui.dialogTitles, std::vector<std::string>{"Print"});
+            EXPECT_TRUE(question.contains(QString::fromStdString(pdf))) << question.toStdString();
+            if (agree) {
+                ASSERT_TRUE(pages) << error;
+                EXPECT_EQ(pages->vt, VT_I2);
+                printed = pages->iVal;
+                agreedQuestion = question;
+                EXPECT_TRUE(question.contains(printed == 1 ? QString("1 page ") : QString("%1 pages").arg(printed)))
+                    << question.toStdString();
+                EXPECT_EQ(ExternalImageTools::PdfPageCount(pdf), printed);
+                const QSizeF size = ExternalImageTools::PdfPageSize(pdf);
+                EXPECT_NEAR(size.width(), 612.0, 0.5);
+                EXPECT_NEAR(size.height(), 792.0, 0.5);
+            } else {
+                EXPECT_FALSE(pages);
+                EXPECT_EQ(question, QString(agreedQuestion).replace("page.pdf", "page-no.pdf"));
+                EXPECT_EQ(error, "2070: PrintEx: printing was cancelled by the user");
+                EXPECT_FALSE(std::filesystem::exists(pdf) && std::filesystem::file_size(pdf) > 0);
+            }
+        }
+    }
 }
 
 // A page names no file or folder on the user's machine: the template, tool-set and

@@ -434,6 +434,7 @@ TEST_F(CQvdrawXCtrlEditorTest, OpensAtThePropertiesAndGivesTheHostItsDrawingBack
         return bytes;
     };
     std::string stored;
+    const std::string given = storedText();
 
     RunEditor([&](CControlEditorFrame& frame) {
         EXPECT_TRUE(control->IsEditorOpen());
@@ -463,8 +464,20 @@ TEST_F(CQvdrawXCtrlEditorTest, OpensAtThePropertiesAndGivesTheHostItsDrawingBack
     });
     EXPECT_FALSE(control->IsEditorOpen());
     EXPECT_EQ(OpenFrame(), nullptr);
-    EXPECT_EQ(storedText(), stored);
+    // Opened and closed without an edit: the host gets back the very bytes it gave,
+    // though the open editor had fitted the view state the drawing stores.
+    EXPECT_NE(stored, given) << "the open editor left the stored drawing as it was";
+    EXPECT_EQ(storedText(), given);
     EXPECT_FALSE(kDrawingIntWnd::IsWindowClassRegistered());
+
+    // An edit is kept, with whatever the editor changed along with it.
+    std::string edited;
+    RunEditor([&](CControlEditorFrame& frame) {
+        ASSERT_TRUE(frame.GetRouter().Execute(kDrawing::kCmdIdIncreaseText));
+        edited = storedText();
+    });
+    EXPECT_NE(edited, stored);
+    EXPECT_EQ(storedText(), edited);
 }
 
 // A container that lets the control go while its editor is open: the control stays

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QColor>
+#include <map>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -367,6 +370,77 @@ TEST_F(QvdrawXModuleTest, TheContainerShowsThePropertyPagesAndTheyWriteTheProper
         EXPECT_GT(picture.width(), 300) << name;
         EXPECT_GT(picture.height(), 150) << name;
     }
+}
+
+// A host program in a folder of its own, with a "share" folder beside it, and a template
+// folder it names: the control finds the shipped content beside its module (New Drawing
+// offers the shipped groups and the host's), shows the program's picture in its About
+// box, and writes nothing into the host's folder or the template folder; the icon cache
+// of the host's templates goes to the user's cache folder.
+TEST_F(QvdrawXModuleTest, AHostFindsTheShippedContentAndItsFoldersStayUntouched)
+{
+    RegisterAll();
+    ScopedEnv noSystem{"CORVANE_SYSTEM_DIR", std::nullopt};
+    namespace fs = std::filesystem;
+    const std::string host = dir.File("host");
+    fs::create_directories(host + "/share");
+    std::ofstream(host + "/share/qvd2xs.ini") << "[Symbolics]\nSysFldr=" << host << "/share\n";
+    const std::string container = host + "/corvane-testcontainer";
+    fs::copy_file(CORVANE_TESTCONTAINER, container);
+    fs::permissions(container, fs::perms::owner_all);
+    const std::string templates = dir.File("templates");
+    fs::create_directories(templates);
+    ASSERT_TRUE(WriteSceneFile(templates + "/scene.qvd"));
+    const auto tree = [](const std::string& folder) {
+        std::map<std::string, std::vector<unsigned char>> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            files[entry.path().string()] = entry.is_regular_file() ? ReadFileBytes(entry.path().string())
+                                                                   : std::vector<unsigned char>();
+        return files;
+    };
+    const auto hostBefore = tree(host);
+    const auto templatesBefore = tree(templates);
+
+    const std::string about = ScreenshotFolder() + "/control-about-box.png";
+    fs::remove(about);
+    const std::string script = "create QVDRAWX.QvdrawXCtrl.1\n"
+                               "call Execute SelectTemplateFolders \"+;Folder1=" + templates + ";Folder1Label=Host\"\n"
+                               "call OpenDrawingEditor\n"
+                               "modal\n"
+                               "list 211\n"
+                               "press Cancel\n"
+                               "call AboutBox\n"
+                               "modal\n"
+                               "screenshot " + about + "\n"
+                               "press OK\n"
+                               "release\n";
+    const HostRun run = RunHost(container.c_str(), {}, Registry(), QByteArray::fromStdString(script), host);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("modal New Drawing\n211: US Templates | Metric Templates | Saved Templates | Host\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("OpenDrawingEditor returned"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("modal About"), std::string::npos) << run.out;
+
+    EXPECT_TRUE(tree(host) == hostBefore) << "the host's folder changed";
+    EXPECT_TRUE(tree(templates) == templatesBefore) << "the template folder changed";
+    bool cached = false;
+    for (const auto& [path, bytes] : tree(dir.File("cache")))
+        cached = cached || (path.find("templates-") != std::string::npos && fs::path(path).filename() == "icons.qvi");
+    EXPECT_TRUE(cached) << "no icon cache of the host's templates in the user's cache folder";
+    EXPECT_TRUE(fs::exists(dir.File("config") + "/Halvorn/QVD2/XS/qvd2xs.ini"));
+
+    // The About box carries the program's picture: a band of colour above its texts.
+    const QImage shot(QString::fromStdString(about));
+    ASSERT_FALSE(shot.isNull());
+    int coloured = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+        }
+    }
+    EXPECT_GT(coloured, 5000) << "the About box shows no picture";
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 // queue's name: fitted on one page and tiled on several, each page of letter paper, and
 // refuses a print area too small and a page count out of range. Then the README's
 // scripting example prints through the automation object on the default printer. Then the
-// internet edition prints the drawing a web page's script handed it as text, from
-// corvane-script --page. Last of all the desktop program prints through File > Print with
+// internet edition prints the drawing handed to it as text, hosted in the test container,
+// once the container answered its print question with OK. Last of all the desktop program prints through File > Print with
 // the print system's dialog, then Print Setup chooses another paper and File > Print and
 // Print to Scale print on it, every page of the drawing's paper.
 #include "common/application/UnitRatios.h"
@@ -275,7 +275,9 @@ QString TextForm(const std::string& path)
     return letters;
 }
 
-int PrintFromPage(const QString& regsvr, const QString& scriptHost, const QString& comLibrary,
+// The internet edition asks its user before it prints: the container answers its dialog
+// with OK, as the user would.
+int PrintFromPage(const QString& regsvr, const QString& container, const QString& comLibrary,
                   const QString& edition, const QTemporaryDir& work, QProcessEnvironment environment,
                   const QString& outDir, const std::string& scene)
 {
@@ -290,22 +292,22 @@ int PrintFromPage(const QString& regsvr, const QString& scriptHost, const QStrin
     const QString text = TextForm(scene);
     if (text.isEmpty())
         return Fail("the drawing could not be read back");
-    const QString script = work.filePath("page.js");
+    const QString script = work.filePath("page.txt");
     QFile file(script);
     if (!file.open(QIODevice::WriteOnly))
-        return Fail("cannot write the page's script");
-    file.write(QString(R"JS(
-var c = new ActiveXObject("QVDRAWIX.QvdrawIXCtrl.1");
-c.LoadFromString("%1");
-console.log("page", c.PrintEx("%2", "", 1, 1, 7.5, 10, "PrintJobName=page"));
-)JS")
+        return Fail("cannot write the container's script");
+    file.write(QString("create QVDRAWIX.QvdrawIXCtrl.1\n"
+                       "call LoadFromString %1\n"
+                       "call PrintEx %2 \"\" 1 1 7.5 10 PrintJobName=page\n"
+                       "modal\n"
+                       "press OK\n")
                    .arg(text, kQueue)
                    .toUtf8());
     file.close();
-    const Result run = Run(scriptHost, {"--page", script}, 120000, environment);
+    const Result run = Run(container, {script}, 120000, environment);
     std::printf("%s\n", qPrintable(run.output));
-    if (run.code != 0 || !run.output.contains("page 1"))
-        return Fail("the page's script did not print one page");
+    if (run.code != 0 || !run.output.contains("modal Print") || !run.output.contains("PrintEx returned 1"))
+        return Fail("the internet edition did not print one page once its user agreed");
     const auto pdfs = WaitForPdfs(outDir, 1);
     if (pdfs.size() != 1)
         return Fail("the queue did not write the page's job within 60 s");
@@ -423,11 +425,9 @@ int main(int argc, char** argv)
         return control;
     if (const int example = PrintExample(argv[3], argv[4], argv[7], argv[8], work, environment, outDir, drawing))
         return example;
-    if (argc < 10)
+    if (argc < 12)
         return 0;
-    if (const int page = PrintFromPage(argv[3], argv[4], argv[5], argv[9], work, environment, outDir, drawing))
+    if (const int page = PrintFromPage(argv[3], argv[11], argv[5], argv[9], work, environment, outDir, drawing))
         return page;
-    if (argc < 11)
-        return 0;
     return PrintFromDesktop(argv[10], environment, outDir);
 }

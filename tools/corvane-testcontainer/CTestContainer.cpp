@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -107,6 +108,11 @@ bool CTestContainer::EndPrinterDC(const std::string& number)
     return true;
 }
 
+bool CTestContainer::CallWithoutModal() const
+{
+    return m_callsRunning > 0 && !QApplication::activeModalWidget();
+}
+
 bool CTestContainer::ShowProperties()
 {
     COleControlSite* site = Site();
@@ -149,7 +155,7 @@ bool CTestContainer::ExecuteOnModal(const std::vector<std::string>& words)
     const bool known = (command == "page" && words.size() == 2) || (command == "type" && words.size() == 3) ||
                        (command == "check" && words.size() == 3) || (command == "field" && words.size() == 2) ||
                        (command == "choose" && words.size() == 3) || (command == "press" && words.size() == 2) ||
-                       (command == "modal" && words.size() == 1);
+                       (command == "modal" && words.size() == 1) || (command == "list" && words.size() == 2);
     if (!known)
         return false;
     QWidget* modal = QApplication::activeModalWidget();
@@ -184,6 +190,16 @@ bool CTestContainer::ExecuteOnModal(const std::vector<std::string>& words)
             }
         }
         Print("error: no button " + words[1]);
+    } else if (command == "list") {
+        auto* list = qobject_cast<QListWidget*>(ItemOf(modal, words[1]));
+        if (!list) {
+            Print("error: no list " + words[1]);
+            return true;
+        }
+        std::string entries;
+        for (int row = 0; row < list->count(); ++row)
+            entries += (row ? " | " : "") + list->item(row)->text().toStdString();
+        Print(words[1] + ": " + entries);
     } else if (command == "choose") {
         auto* list = ShownPage(modal)->findChild<QComboBox*>(QString::fromStdString(words[1]));
         const int row = list ? list->findText(QString::fromStdString(words[2])) : -1;
@@ -456,7 +472,17 @@ bool CTestContainer::Execute(const std::string& line)
             for (std::size_t i = 2; i < words.size(); ++i)
                 arguments.push_back(VariantFromString(words[i]));
             CComVariant result;
-            site->InvokeHelper(id, DISPATCH_METHOD, VT_VARIANT, result.Receive(), std::move(arguments));
+            // The method may open a modal window: the script goes on inside it.
+            if (m_beforeModal)
+                m_beforeModal();
+            ++m_callsRunning;
+            try {
+                site->InvokeHelper(id, DISPATCH_METHOD, VT_VARIANT, result.Receive(), std::move(arguments));
+            } catch (...) {
+                --m_callsRunning;
+                throw;
+            }
+            --m_callsRunning;
             Print(name + " returned " + ValueText(result.Get()));
         }
     } catch (const COleDispatchException& error) {

@@ -33,8 +33,11 @@
 //   check ID 0|1         sets the check box of that id
 //   field ID             prints what the field of that id shows
 //   choose NAME TEXT     picks TEXT in the list named NAME
+//   list ID              prints the entries of the list of that control id
 //   press TEXT           presses the button with that text, tip or name (OK, Apply, Cancel)
 //   modal                prints the modal window's title (and a message box's text)
+// The lines after a call that opens a modal window (AboutBox, the template chooser of
+// OpenDrawingEditor) run inside that window's loop.
 //   screenshot FILE      then saves the modal window
 // Texts with blanks are written in double quotes. Each command prints one line: its
 // result, or "error 0xCODE: text" with the object's status code and text.
@@ -61,6 +64,9 @@ public:
     static std::vector<std::string> SplitWords(const std::string& line);
     // Called just before a command blocks in a modal loop, so that the script goes on.
     void SetBeforeModal(std::function<void()> beforeModal) { m_beforeModal = std::move(beforeModal); }
+    // True while a call runs and no modal window is open: the next line waits for the
+    // call to end or to open one (the About box, the editor's template chooser).
+    bool CallWithoutModal() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -88,6 +94,7 @@ private:
     bool m_bItemClosed = false;
     std::map<std::uint32_t, std::unique_ptr<HostDC>> m_dcs;
     std::function<void()> m_beforeModal;
+    int m_callsRunning = 0;
     bool m_events = false;
     UINT m_nextId = 100;
 };

@@ -53,6 +53,12 @@ int main(int argc, char** argv)
             }
         };
         next = [&] {
+            // A call that runs without a modal window keeps the script waiting: the line
+            // is for the window it opens, or for after it.
+            if (container.CallWithoutModal()) {
+                QTimer::singleShot(10, &container, next);
+                return;
+            }
             scheduled = false;
             std::string line;
             if (!std::getline(in, line)) {

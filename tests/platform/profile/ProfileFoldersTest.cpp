@@ -17,6 +17,11 @@ TEST(ProfileFolders, SystemFolderComesFromTheEnvironmentOrTheInstallation)
     ScopedEnv sys("CORVANE_SYSTEM_DIR", std::nullopt);
     EXPECT_EQ(GetWindowsDirectory(), GetProgramFolder() + "/share");
     EXPECT_TRUE(IsFolder(GetProgramFolder()));
+    // A module in a host's process: its own folder's, not the host's.
+    SetInstallationFolder("/opt/module");
+    EXPECT_EQ(GetWindowsDirectory(), "/opt/module/share");
+    SetInstallationFolder({});
+    EXPECT_EQ(GetWindowsDirectory(), GetProgramFolder() + "/share");
 }
 
 TEST(ProfileFolders, UserFolderIsXdgConfigHomeOrHomeConfig)
