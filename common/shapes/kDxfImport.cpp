@@ -478,9 +478,13 @@ void kDxfImport::ReadBlock(Block& block, int depth)
     std::vector<kShape*> shapes;
     std::vector<ColourRule> rules;
     ReadShapes(block.at + 1, "ENDBLK", shapes, false, &rules, depth);
-    if (!shapes.empty()) {
+    // The symbol holds its parts twice (defined and placed); one that would pass the bound
+    // is not built at all, since no insertion could place it.
+    long long parts = 0;
+    for (const kShape* shape : shapes)
+        parts = AddHeldShapes(parts, shape->HeldShapeCount());
+    if (!shapes.empty() && Afford(AddHeldShapes(parts, parts))) {
         auto symbol = std::make_unique<kRSymb>(shapes, 0);
-        Afford(symbol->HeldShapeCount());
         // The base point at (0, 0), where the insertion puts its point.
         symbol->MoveBy(SSize(-base.x, -base.y));
         if (colour)

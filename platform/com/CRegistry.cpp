@@ -227,9 +227,12 @@ RegistryContents CRegistry::Parse(const std::string& text, std::vector<std::stri
             line.pop_back();
         if (line.empty() || line[0] == ';')
             continue;
+        // A carriage return left in a line would not come back as it was once written and
+        // read again; the writers never put one there.
+        const bool strayReturn = line.find('\r') != std::string::npos;
         if (line[0] == '[') {
             kind = SectionKind::Skipped;
-            if (line.back() != ']') {
+            if (strayReturn || line.back() != ']') {
                 skip("malformed section");
                 continue;
             }
@@ -272,6 +275,10 @@ RegistryContents CRegistry::Parse(const std::string& text, std::vector<std::stri
             } else {
                 skip("unknown section");
             }
+            continue;
+        }
+        if (strayReturn) {
+            skip("carriage return inside a line");
             continue;
         }
         const std::size_t equals = line.find('=');

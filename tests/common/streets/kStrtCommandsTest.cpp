@@ -432,4 +432,28 @@ TEST_F(kStrtCommandsTest, ToolPreviewsOfAStreetWithoutComponentsAreNone)
     }
 }
 
+// A name given from the bar stands half a lane off the centre line, in the lane beside the
+// centre stripe, and meets none of the street's stripes.
+TEST_F(kStrtCommandsTest, ANameFromTheBarStandsBetweenStripes)
+{
+    Verb("SETNAME", 0, 0, "Main Street");
+    kSCName* label = Street().Components().FindName();
+    ASSERT_NE(label, nullptr);
+    EXPECT_DOUBLE_EQ(label->AcrossOffset(), 60.0);
+    // Drawn once, the box fits the text.
+    m_drawing->Draw(sdc());
+    const SRect box = label->Box().GetBounds();
+    ASSERT_GT(box.Width(), 0);
+    ASSERT_GT(box.top - box.bottom, 0);
+    std::vector<kSCStrp*> stripes;
+    Street().Components().CollectStripes(stripes);
+    ASSERT_EQ(stripes.size(), 5u);
+    for (const kSCStrp* stripe : stripes) {
+        const int y = stripe->Stripe().GetProfile().GetStart().y;
+        EXPECT_TRUE(y > box.top || y < box.bottom) << "a stripe at " << y;
+    }
+    EXPECT_GT(box.bottom, 0);
+    EXPECT_LT(box.top, 120);
+}
+
 } // namespace

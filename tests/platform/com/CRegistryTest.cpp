@@ -153,7 +153,12 @@ TEST_F(CRegistryTest, MalformedLinesAreSkippedWholeWithAMessage)
                              "zz=not a locale\n"
                              "[Weird section]\n"
                              "Key=Value\n"
-                             "[unterminated\n";
+                             "[unterminated\n"
+                             "[TypeLib {A0553CFB-8FDE-48E9-A719-400C7A2E5DAA} 2.1]\n"
+                             "Library=/opt/lib.so\r\r\n"
+                             "HelpString=kept\r\n"
+                             "[Category {7DD95802-9882-11CF-9FA9-00AA006C42C4}]\r\r\n"
+                             "409=lost with its section\n";
     std::vector<std::string> messages;
     const RegistryContents contents = CRegistry::Parse(text, messages);
     ASSERT_EQ(contents.classes.size(), 1u);
@@ -165,7 +170,12 @@ TEST_F(CRegistryTest, MalformedLinesAreSkippedWholeWithAMessage)
     EXPECT_FALSE(entry.control);
     EXPECT_EQ(entry.progId, "Good.One");
     EXPECT_EQ(contents.progIds.size(), 1u);
+    EXPECT_EQ(contents.categories.size(), 1u);
     EXPECT_EQ(contents.categories.begin()->second.size(), 1u);
+    // A carriage return that a rewrite would lose: the line is not read.
+    ASSERT_EQ(contents.typeLibs.size(), 1u);
+    EXPECT_EQ(contents.typeLibs.begin()->second.library, "");
+    EXPECT_EQ(contents.typeLibs.begin()->second.helpString, "kept");
     const std::vector<std::string> expected = {
         "line 1: outside any section; skipped",        "line 4: malformed class value; skipped",
         "line 5: malformed class value; skipped",      "line 6: malformed class value; skipped",
@@ -174,7 +184,8 @@ TEST_F(CRegistryTest, MalformedLinesAreSkippedWholeWithAMessage)
         "line 11: not a key=value line; skipped",      "line 12: not a key=value line; skipped",
         "line 14: malformed class identifier; skipped", "line 19: malformed ProgID value; skipped",
         "line 22: malformed category locale; skipped", "line 23: unknown section; skipped",
-        "line 25: malformed section; skipped"};
+        "line 25: malformed section; skipped",         "line 27: carriage return inside a line; skipped",
+        "line 29: malformed section; skipped"};
     EXPECT_EQ(messages, expected);
 }
 
