@@ -14,6 +14,8 @@ public:
 
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // The settings before and after, whole.
+    bool UndoRestoresWhole() const override;
 
 private:
     // Puts the snapshot into the cache; the cache as it was becomes the result.

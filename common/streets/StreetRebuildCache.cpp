@@ -1,7 +1,6 @@
 #include "StreetRebuildCache.h"
 
 #include "StreetGrid.h"
-#include "StreetRebuildRecord.h"
 #include "kBreakLine.h"
 #include "kSCInt.h"
 #include "kSCStrp.h"
@@ -9,6 +8,7 @@
 #include "kZone.h"
 #include "olStrp.h"
 
+#include "common/model/kChangeSet.h"
 #include "platform/base/CException.h"
 
 #include <algorithm>
@@ -338,25 +338,60 @@ void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& 
     StateOf(target, state);
 }
 
+void StreetRebuildCache::SetChanges(kChangeSet* changes, const kIndexPath& layerPath)
+{
+    m_pChanges = changes;
+    m_layerPath = layerPath;
+}
+
+kIndexPath StreetRebuildCache::PathOf(int streetId, int memberId) const
+{
+    kIndexPath path = m_layerPath;
+    if (streetId)
+        path.push_back(DWORD(streetId));
+    if (memberId)
+        path.push_back(DWORD(memberId));
+    return path;
+}
+
 void StreetRebuildCache::Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone)
 {
-    if (m_pRecord) {
+    if (m_pChanges) {
         for (std::unique_ptr<kShape>& shape : gone)
-            m_pRecord->Keep(streetId, std::move(shape));
+            m_pChanges->Remove(PathOf(streetId, 0), std::move(shape));
     }
     gone.clear();
 }
 
-void StreetRebuildCache::CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was)
+// The curb return is imaged as it stood: put back there for the moment.
+void StreetRebuildCache::CornerMoved(kCrbRet& corner, const kCrbRet::Placement& was)
 {
-    if (m_pRecord)
-        m_pRecord->CornerMoved(corner, was);
+    // One made in this rebuild (id 0) is not a member yet: it comes with the layer's list.
+    if (!m_pChanges || corner.GetId() == 0)
+        return;
+    const kIndexPath path = PathOf(0, corner.GetId());
+    if (m_pChanges->IsImaged(path))
+        return;
+    const kCrbRet::Placement now = corner.GetPlacement();
+    corner.SetPlacement(was);
+    m_pChanges->Modify(path);
+    corner.SetPlacement(now);
 }
 
 void StreetRebuildCache::CornerMoving(const kCrbRet& corner)
 {
-    if (m_pRecord)
-        m_pRecord->CornerMoved(corner, corner.GetPlacement());
+    if (m_pChanges && corner.GetId() != 0)
+        m_pChanges->Modify(PathOf(0, corner.GetId()));
+}
+
+void StreetRebuildCache::ComponentsChanging(int streetId, bool whole)
+{
+    if (!m_pChanges)
+        return;
+    if (whole)
+        m_pChanges->Modify(PathOf(streetId, 0));
+    else
+        m_pChanges->Reorder(PathOf(streetId, 0));
 }
 
 void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zones)
@@ -367,11 +402,11 @@ void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zon
         target.SetZones(zones);
 }
 
-void StreetRebuildCache::SetZones(int streetId, int stripeId, bool axis, olStrp& target,
+void StreetRebuildCache::SetZones(int streetId, int stripeId, bool, olStrp& target,
                                   const std::vector<double>& zones)
 {
-    if (m_pRecord)
-        m_pRecord->ZonesChanging(streetId, stripeId, axis, target);
+    if (m_pChanges)
+        m_pChanges->Modify(PathOf(streetId, stripeId));
     SetZones(target, zones);
 }
 

@@ -1,14 +1,17 @@
-// The record a street step's re-cut keeps: only what the re-cut changed (curb returns,
-// stripe zones, intersection areas and their ids, the order and counters of the lists),
-// enough for undo to give back the drawing's bytes as they were before each step and
-// for redo to give back those after it, over runs of random steps undone and redone
-// together, also where curb returns merge; and a side is put back only while what the
-// record holds reads as the other side.
+// A street step's undo and redo as the step's change set replays them: the commands
+// stage what they change, the re-cut stages what its stages change (curb returns, stripe
+// zones, intersection areas and their ids, the order and counters of the lists), and
+// undo gives back the drawing's bytes as they were before each step and redo those
+// after it, over runs of random steps of every kind on crossing streets (cross-section
+// edits, moves, grip drags, nudges, rotations, flips, deletes) undone and redone
+// together, also where curb returns merge and where members share an id. The drawing's
+// set runs checked: a stage changing what it did not stage fails the test.
 #include "IntersectionTestSupport.h"
 
 #include "common/context/kCommandEvent.h"
+#include "common/context/kKeyEvent.h"
+#include "common/context/kMouseEvent.h"
 #include "common/model/kCmdRecord.h"
-#include "common/model/kStreetsRebuildRecord.h"
 #include "common/streets/kSCLane.h"
 #include "common/streets/kSCStrp.h"
 #include "common/streets/olStrp.h"
@@ -19,14 +22,19 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr UINT kDeleteCommandId = 32771;
+constexpr UINT kRotateFirstCommandId = 35784;
+constexpr UINT kFlipHorizontalCommandId = 35791;
+constexpr UINT kFlipVerticalCommandId = 35792;
+constexpr UINT kArrowKeys[] = {0x25, 0x26, 0x27, 0x28};
 
-class StreetRebuildRecordTest : public StreetsDrawingTest
+class kStrtLayerStagingTest : public StreetsDrawingTest
 {
 protected:
     kStrt* Add(const SPoint& start, const SPoint& end)
@@ -48,22 +56,6 @@ protected:
         m_layer->RecalcIntersections(kFigureScale);
         m_drawing->History().Clear();
     }
-    std::vector<kCrbRet*> CornersOf(const kStrt& street) const
-    {
-        std::vector<kCrbRet*> found;
-        for (kCrbRet* c : m_layer->CurbReturns()) {
-            if (c->Street1() == street.GetId() || c->Street2() == street.GetId())
-                found.push_back(c);
-        }
-        return found;
-    }
-    static kSCStrp& FirstEdge(kStrt& street)
-    {
-        kSCStrp* first = nullptr;
-        kSCStrp* last = nullptr;
-        street.Components().GetEdgeStripes(first, last);
-        return *first;
-    }
     bool Verb(const kShape& target, const std::string& verb, int a = 0, int b = 0)
     {
         kCmdRecord record(m_context.get(), verb);
@@ -71,12 +63,33 @@ protected:
         record.m_nValue2 = b;
         return m_drawing->ExecuteOnPath(record, PathOf(target)) != 0;
     }
+    void SelectAlone(const kStrt& street)
+    {
+        m_drawing->ClearSelection(*m_context);
+        m_drawing->SelectByPath(PathOf(street), *m_context);
+    }
+    // Through the layer's mouse logic: the press, a first motion, the release.
+    void MouseDrag(const SPoint& from, const SPoint& to)
+    {
+        const auto mouse = [&](int code, const SPoint& point) {
+            kMouseEvent event(m_context.get(), code,
+                              code == kMouseEvent::kLeftUp ? 0u : UINT(kMouseEvent::kLeftButtonFlag), point, from);
+            m_drawing->OnMouseEvent(event);
+        };
+        mouse(kMouseEvent::kLeftDown, from);
+        mouse(kMouseEvent::kMove, SPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+        mouse(kMouseEvent::kMove, to);
+        mouse(kMouseEvent::kLeftUp, to);
+    }
+    // How many arrow keys the last random step pressed.
+    int m_nudges = 0;
     // One step of a random kind through the drawing, as the editor sends it.
     void RandomStep(const std::function<int(int)>& pick)
     {
         const std::vector<kStrt*> streets = m_layer->Streets();
         kStrt& street = *streets[size_t(pick(int(streets.size())))];
-        switch (pick(7)) {
+        m_nudges = 0;
+        switch (pick(12)) {
         case 0:
             Verb(street, "SETLANEWIDTH", 120 + 24 * pick(12));
             break;
@@ -104,10 +117,44 @@ protected:
                 Verb(street, "SETREGIONWIDTH", lanes[size_t(pick(int(lanes.size())))]->GetId(), 144 + 24 * pick(10));
             break;
         }
+        case 6: {
+            // The street moved by its body, off its grips.
+            SelectAlone(street);
+            const SPoint a = street.Centreline().GetStart();
+            const SPoint b = street.Centreline().GetEnd();
+            const SPoint from((2 * a.x + b.x) / 3, (2 * a.y + b.y) / 3);
+            MouseDrag(from, SPoint(from.x + 48 * (pick(5) - 2), from.y + 48 * (pick(5) - 2)));
+            break;
+        }
+        case 7: {
+            // An end grip dragged.
+            SelectAlone(street);
+            const SPoint end = pick(2) ? street.Centreline().GetEnd() : street.Centreline().GetStart();
+            MouseDrag(end, SPoint(end.x + 96 * (pick(5) - 2), end.y + 96 * (pick(5) - 2)));
+            break;
+        }
+        case 8: {
+            // One to three nudges the same way: they make one step.
+            SelectAlone(street);
+            const UINT key = kArrowKeys[pick(4)];
+            m_nudges = 1 + pick(3);
+            for (int n = 0; n < m_nudges; ++n) {
+                kKeyEvent event(m_context.get(), kKeyEvent::kKeyDown, key, 1, 0);
+                m_drawing->OnKey(event);
+            }
+            break;
+        }
+        case 9:
+            SelectAlone(street);
+            Menu(kRotateFirstCommandId + UINT(pick(7)));
+            break;
+        case 10:
+            SelectAlone(street);
+            Menu(pick(2) ? kFlipHorizontalCommandId : kFlipVerticalCommandId);
+            break;
         default:
             if (streets.size() > 6) {
-                m_drawing->ClearSelection(*m_context);
-                m_drawing->SelectByPath(PathOf(street), *m_context);
+                SelectAlone(street);
                 Menu(kDeleteCommandId);
             }
             break;
@@ -116,22 +163,32 @@ protected:
 };
 
 // Runs of up to four random steps, each run undone step by step and redone; every
-// other run is then undone again, so that the next starts where this one did.
-TEST_F(StreetRebuildRecordTest, UndoAndRedoOfRandomStepsGiveBackTheSavedBytes)
+// other run is then undone again, so that the next starts where this one did. Each run
+// starts a history of its own, so that a nudge merges only into a step of its run.
+TEST_F(kStrtLayerStagingTest, UndoAndRedoOfRandomStepsGiveBackTheSavedBytes)
 {
     Grid();
     std::mt19937 random(57);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    for (int run = 0; run < 24; ++run) {
+    std::set<std::string> kinds;
+    for (int run = 0; run < 48; ++run) {
+        m_drawing->History().Clear();
         std::vector<Bytes> states{State()};
         std::vector<std::string> names;
         for (int k = 0; k < 4; ++k) {
-            // A new step is the newest of the history (the undone ones leave it).
+            // A new step is the newest of the history; a nudge the same way as the last
+            // step's is folded into it.
             const kCmdGroup* newest = NewestStep();
+            const int count = m_drawing->History().GetCount();
             RandomStep(pick);
-            if (NewestStep() == newest)
+            if (NewestStep() == newest && m_drawing->History().GetCount() == count) {
+                // Folded into this run's last step.
+                if (!names.empty() && State() != states.back())
+                    states.back() = State();
                 continue;
+            }
             names.push_back(UndoText());
+            kinds.insert(names.back() + (m_nudges > 1 ? " (merged)" : ""));
             states.push_back(State());
             ASSERT_NE(states.back(), states[states.size() - 2]) << names.back();
         }
@@ -151,12 +208,17 @@ TEST_F(StreetRebuildRecordTest, UndoAndRedoOfRandomStepsGiveBackTheSavedBytes)
         if (HasFailure())
             return;
     }
+    // Every kind of step came up.
+    for (const char* name : {"Undo Set Lane Width", "Undo Add Lane", "Undo Increase Setbacks", "Undo Drag Shape",
+                             "Undo Move Shape", "Undo Move Shape (merged)", "Undo Rotate Shape", "Undo Flip Horizontal",
+                             "Undo Flip Vertical", "Undo Delete Shape"})
+        EXPECT_TRUE(kinds.count(name)) << name << " never came up: " << ::testing::PrintToString(kinds);
 }
 
 // Curb returns close together merge (a street laid beside another): the re-cut moves
 // them where it cuts them and again where it merges them, also those it cuts where they
 // stood, and undo puts back where they stood before both.
-TEST_F(StreetRebuildRecordTest, UndoOfStepsOnMergingCornersGivesBackTheSavedBytes)
+TEST_F(kStrtLayerStagingTest, UndoOfStepsOnMergingCornersGivesBackTheSavedBytes)
 {
     Grid();
     // Its corners stay clear of those of the street at 0 until its lanes are 240 wide.
@@ -205,71 +267,6 @@ TEST_F(StreetRebuildRecordTest, UndoOfStepsOnMergingCornersGivesBackTheSavedByte
         Redo();
         m_drawing->History().Clear();
     }
-}
-
-// A re-cut's record held against a layer that no longer reads as the re-cut left it, in
-// a part the record holds: nothing is put back, the layer stays as it is.
-TEST_F(StreetRebuildRecordTest, APartReadingOtherwiseStopsThePutBack)
-{
-    Grid();
-    kStrt& edited = *m_layer->Streets()[1];
-    kStrt& crossing = *m_layer->Streets()[0];
-    struct Row {
-        const char* change;
-        std::function<void()> apply;
-    };
-    const Row rows[] = {
-        {"a curb return moved",
-         [&] {
-             kCrbRet* corner = CornersOf(edited).front();
-             corner->SetSetbacks(corner->Setback1() + 24, corner->Setback2());
-         }},
-        {"an area shows its stripes",
-         [&] {
-             kSCInt& area = *Areas(edited).front();
-             area.SetHideInteriorStripes(!area.HidesInteriorStripes());
-         }},
-        {"a border's zones cleared", [&] { FirstEdge(crossing).Stripe().ClearZones(); }},
-        {"an area renumbered", [&] { edited.Components().RenameMember(Areas(edited).back()->GetId(), 9999); }},
-        {"a curb return moved to the front", [&] { m_layer->Members().BringToFront(CornersOf(edited).front()->GetId()); }},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.change);
-        for (kSCLane* lane : MembersOf<kSCLane>(edited.Components()))
-            lane->SetWidth(lane->GetWidth() + 48);
-        edited.Recalc();
-        const Bytes before = State();
-        std::unique_ptr<kStreetsRebuildRecord> record = m_layer->RecalcIntersectionsRecorded(kFigureScale);
-        ASSERT_NE(record.get(), nullptr);
-        const Bytes after = State();
-        ASSERT_NE(after, before);
-        row.apply();
-        const Bytes changed = State();
-        EXPECT_FALSE(record->PutBack(*m_layer, true));
-        EXPECT_EQ(State(), changed);
-        // Unchanged, the layer takes the record both ways.
-        m_layer->RecalcIntersections(kFigureScale);
-        record = m_layer->RecalcIntersectionsRecorded(kFigureScale);
-        ASSERT_NE(record.get(), nullptr);
-        const Bytes settled = State();
-        m_layer->ForgetLastRebuild();
-        ASSERT_TRUE(record->PutBack(*m_layer, true));
-        EXPECT_NE(State(), settled);
-        ASSERT_TRUE(record->PutBack(*m_layer, false));
-        EXPECT_EQ(State(), settled);
-    }
-}
-
-// Two members sharing an id could not be told apart: the layer keeps no record of its
-// own (and leaves the rebuild to the caller, who images the members).
-TEST_F(StreetRebuildRecordTest, MembersSharingAnIdKeepNoRecord)
-{
-    Grid();
-    const std::vector<kStrt*> streets = m_layer->Streets();
-    streets[3]->SetId(streets[2]->GetId());
-    const Bytes before = State();
-    EXPECT_EQ(m_layer->RecalcIntersectionsRecorded(kFigureScale).get(), nullptr);
-    EXPECT_EQ(State(), before);
 }
 
 } // namespace
