@@ -49,8 +49,9 @@ public:
     // The drawing's layer named by the first stack element; null for an empty stack.
     kLayer* GetFirstTarget();
 
-    // Takes ownership; a kCmdRecalcStreets goes to the recalculation list, every other
-    // command to the end of the command list. Null is ignored.
+    // Takes ownership; a recalculation (kCmd::IsRecalculation, the streets' re-cut) goes
+    // to the recalculation list, every other command to the end of the command list.
+    // Null is ignored.
     void AddCommand(kCmd* command);
     void AddCommand(std::unique_ptr<kCmd> command) { AddCommand(command.release()); }
 
