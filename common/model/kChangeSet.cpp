@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -198,10 +199,26 @@ void kChangeSet::EndPhase(bool applied)
 
 bool kChangeSet::IsImaged(const kIndexPath& path) const
 {
-    if (m_phases.empty())
+    if (m_phases.empty() || m_phases.back().imaged.empty())
         return false;
-    const auto& images = m_phases.back().images;
-    return std::any_of(images.begin(), images.end(), [&](const Image& image) { return Under(path, image.path); });
+    const std::unordered_set<std::string>& imaged = m_phases.back().imaged;
+    std::string key;
+    key.reserve(path.size() * sizeof(DWORD));
+    if (imaged.count(key))
+        return true;
+    for (const DWORD id : path) {
+        key.append(reinterpret_cast<const char*>(&id), sizeof id);
+        if (imaged.count(key))
+            return true;
+    }
+    return false;
+}
+
+void kChangeSet::AddImage(const kIndexPath& path, const char* className, kMemento before)
+{
+    Phase& phase = m_phases.back();
+    phase.imaged.insert(std::string(reinterpret_cast<const char*>(path.data()), path.size() * sizeof(DWORD)));
+    phase.images.push_back({path, className, std::move(before), nullptr});
 }
 
 void kChangeSet::Modify(const kIndexPath& path)
@@ -213,7 +230,7 @@ void kChangeSet::Modify(const kIndexPath& path)
     if (!member)
         return;
     member->DiscardCaches();
-    m_phases.back().images.push_back({path, ClassOf(*member), kMemento(member->SaveState()), nullptr});
+    AddImage(path, ClassOf(*member), kMemento(member->SaveState()));
 }
 
 void kChangeSet::Modify(const kIndexPath& path, const kMemento& before)
@@ -224,7 +241,7 @@ void kChangeSet::Modify(const kIndexPath& path, const kMemento& before)
     kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
     if (!member)
         return;
-    m_phases.back().images.push_back({path, ClassOf(*member), CopyOf(before), nullptr});
+    AddImage(path, ClassOf(*member), CopyOf(before));
 }
 
 kChangeSet::Container* kChangeSet::FindContainer(Phase& phase, const kIndexPath& path)
@@ -283,17 +300,35 @@ void kChangeSet::Close(Container& container)
     kShapeList* list = m_pRoot ? MembersAt(*m_pRoot, container.path) : nullptr;
     container.afterNext = list ? list->GetNextId() : container.beforeNext;
     container.afterOrder.clear();
-    std::unordered_map<const kShape*, size_t> before;
-    before.reserve(container.beforeObjects.size());
-    for (size_t i = 0; i < container.beforeObjects.size(); ++i)
-        before.emplace(container.beforeObjects[i], i);
     std::vector<char> stays(container.beforeObjects.size(), 0);
     if (list) {
         container.afterOrder.reserve(list->GetCount());
-        for (const auto& member : list->GetMembers()) {
-            const int id = member->GetId();
+        // Mostly the members stand where they stood (a re-cut renames areas in place):
+        // those are told by place, the rest by a look-up.
+        auto member = list->GetMembers().begin();
+        const auto end = list->GetMembers().end();
+        size_t same = 0;
+        for (; member != end && same < container.beforeObjects.size() &&
+               member->get() == container.beforeObjects[same];
+             ++member, ++same) {
+            const int id = (*member)->GetId();
             container.afterOrder.push_back(id);
-            const auto found = before.find(member.get());
+            stays[same] = 1;
+            if (container.beforeOrder[same] != id) {
+                container.changed.emplace_back(container.beforeOrder[same], id);
+                container.kept.emplace_back();
+            }
+        }
+        std::unordered_map<const kShape*, size_t> before;
+        if (member != end) {
+            before.reserve(container.beforeObjects.size() - same);
+            for (size_t i = same; i < container.beforeObjects.size(); ++i)
+                before.emplace(container.beforeObjects[i], i);
+        }
+        for (; member != end; ++member) {
+            const int id = (*member)->GetId();
+            container.afterOrder.push_back(id);
+            const auto found = before.find(member->get());
             if (found == before.end()) {
                 container.changed.emplace_back(0, id);
                 container.kept.emplace_back();

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -109,12 +110,15 @@ private:
     struct Reading;
     struct Phase {
         std::vector<Image> images;
+        // The paths imaged, each as its ids' bytes.
+        std::unordered_set<std::string> imaged;
         std::vector<Container> containers;
         kCmd* command = nullptr;
         std::unique_ptr<Reading> check;
     };
 
     Phase& Current();
+    void AddImage(const kIndexPath& path, const char* className, kMemento before);
     Container* FindContainer(Phase& phase, const kIndexPath& path);
     // Reads the container's side after the phase and works out what changed.
     void Close(Container& container);
