@@ -46,8 +46,8 @@ public:
 };
 
 // The shape gives its geometry memento (SaveGeometry, a block the caller owns), its whole
-// record (SaveState: the drag's undo gives the shape back whole) and its bounds
-// (GetBounds).
+// record where it has one (SaveState: the drag's undo gives the shape back whole) and its
+// bounds (GetBounds).
 template <class Shape>
 void kBaseStyle::AddDragTracker(Shape& shape, const SRect& rect, int mode, const SPoint& point)
 {
@@ -56,8 +56,8 @@ void kBaseStyle::AddDragTracker(Shape& shape, const SRect& rect, int mode, const
     SRect bounds;
     shape.GetBounds(bounds);
     HGLOBAL memento = shape.SaveGeometry();
-    HGLOBAL whole = shape.SaveState();
     auto* tracker = new ksDragTracker(memento, bounds, rect, mode, point);
-    tracker->m_hWholeMemento = whole;
+    if constexpr (requires { shape.SaveState(); })
+        tracker->m_hWholeMemento = shape.SaveState();
     InsertBehind(tracker);
 }
