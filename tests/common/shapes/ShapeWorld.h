@@ -103,7 +103,7 @@ public:
             EXPECT_EQ(text, "Undo " + name) << what;
         }
         Undo();
-        EXPECT_EQ(Bytes(), WithIdsHandedOut(before, idsHandedOut)) << what << ": undo";
+        EXPECT_EQ(Bytes(), before) << what << ": undo";
         Redo();
         EXPECT_EQ(Bytes(), after) << what << ": redo";
     }
