@@ -1,15 +1,15 @@
 #include "CQvdrawX.h"
 
+#include "common/automation/ControlInterface.h"
+#include "platform/com/ComActivation.h"
 #include "platform/olectl/COleControlContainer.h"
 
 namespace {
 
-VARIANT Copy(const VARIANT& value)
-{
-    VARIANT copy;
-    VariantCopy(&copy, &value);
-    return copy;
-}
+// The standard control's description of a member.
+const ControlInterface::Row& Described(const std::string& member) { return ControlInterface::Member(member); }
+
+CComVariant Own(VARIANT value) { return CComVariant(std::move(value)); }
 
 } // namespace
 
@@ -34,7 +34,7 @@ void CQvdrawX::InvokeHelper(DISPID id, WORD16 flags, VARTYPE resultType, VARIANT
     if (!m_site) {
         // The arguments are the call's to free, made or not.
         for (VARIANT& argument : arguments)
-            VariantClear(&argument);
+            const CComVariant freed(std::move(argument));
     }
     Site().InvokeHelper(id, flags, resultType, result, std::move(arguments));
 }
@@ -49,80 +49,98 @@ void CQvdrawX::SetProperty(DISPID id, const VARIANT& value)
     Site().SetProperty(id, value);
 }
 
-void CQvdrawX::Method(DISPID id, std::vector<VARIANT> arguments)
+CComVariant CQvdrawX::Get(const std::string& member)
 {
-    InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, std::move(arguments));
+    const ControlInterface::Row& row = Described(member);
+    return Own(GetProperty(row.standard, row.member.result));
 }
 
-VARIANT CQvdrawX::MethodResult(DISPID id, VARTYPE resultType, std::vector<VARIANT> arguments)
+void CQvdrawX::Put(const std::string& member, const VARIANT& value)
 {
-    VARIANT result;
-    InvokeHelper(id, DISPATCH_METHOD, resultType, &result, std::move(arguments));
+    const ControlInterface::Row& row = Described(member);
+    const VARTYPE passed = row.member.result == VT_R4 ? VT_R8 : row.member.result;
+    CComVariant converted;
+    const HRESULT hr = VariantChangeType(converted.Receive(), &value, 0, passed);
+    if (FAILED(hr))
+        throw COleDispatchException(hr, DescribeHResult(hr));
+    SetProperty(row.standard, converted.Get());
+}
+
+CComVariant CQvdrawX::Call(const std::string& member, const std::vector<CComVariant>& arguments)
+{
+    const ControlInterface::Row& row = Described(member);
+    const std::vector<VARTYPE>& types = row.member.arguments;
+    std::vector<CComVariant> converted(types.size());
+    for (std::size_t i = 0; i < types.size() && i < arguments.size(); ++i) {
+        const HRESULT hr = types[i] == VT_VARIANT
+                               ? VariantCopy(converted[i].Receive(), &arguments[i].Get())
+                               : VariantChangeType(converted[i].Receive(), &arguments[i].Get(), 0, types[i]);
+        if (FAILED(hr))
+            throw COleDispatchException(hr, DescribeHResult(hr));
+    }
+    // The site takes the arguments over and frees them.
+    std::vector<VARIANT> handed;
+    for (CComVariant& argument : converted)
+        handed.push_back(argument.Detach());
+    CComVariant result;
+    InvokeHelper(row.standard, DISPATCH_METHOD, row.member.result, result.Receive(), std::move(handed));
     return result;
 }
 
-void CQvdrawX::SetPrintRectangleLeft(float value) { SetProperty(DISPID_PrintRectangleLeft, VariantFromR8(value)); }
-void CQvdrawX::SetPrintRectangleRight(float value) { SetProperty(DISPID_PrintRectangleRight, VariantFromR8(value)); }
-void CQvdrawX::SetPrintRectangleTop(float value) { SetProperty(DISPID_PrintRectangleTop, VariantFromR8(value)); }
-void CQvdrawX::SetPrintRectangleBottom(float value) { SetProperty(DISPID_PrintRectangleBottom, VariantFromR8(value)); }
-void CQvdrawX::SetPrintRectangleMargin(float value) { SetProperty(DISPID_PrintRectangleMargin, VariantFromR8(value)); }
-void CQvdrawX::SetEditorWindowLeft(std::int16_t value) { SetProperty(DISPID_EditorWindowLeft, VariantFromI2(value)); }
-void CQvdrawX::SetEditorWindowRight(std::int16_t value) { SetProperty(DISPID_EditorWindowRight, VariantFromI2(value)); }
-void CQvdrawX::SetEditorWindowTop(std::int16_t value) { SetProperty(DISPID_EditorWindowTop, VariantFromI2(value)); }
-void CQvdrawX::SetEditorWindowBottom(std::int16_t value) { SetProperty(DISPID_EditorWindowBottom, VariantFromI2(value)); }
-void CQvdrawX::SetShowDrawingTemplates(bool value) { SetProperty(DISPID_ShowDrawingTemplates, VariantFromBool(value)); }
-void CQvdrawX::SetMaximizeEditorWindow(bool value) { SetProperty(DISPID_MaximizeEditorWindow, VariantFromBool(value)); }
+void CQvdrawX::SetPrintRectangleLeft(float value) { Put("PrintRectangleLeft", VariantFromR4(value)); }
+void CQvdrawX::SetPrintRectangleRight(float value) { Put("PrintRectangleRight", VariantFromR4(value)); }
+void CQvdrawX::SetPrintRectangleTop(float value) { Put("PrintRectangleTop", VariantFromR4(value)); }
+void CQvdrawX::SetPrintRectangleBottom(float value) { Put("PrintRectangleBottom", VariantFromR4(value)); }
+void CQvdrawX::SetPrintRectangleMargin(float value) { Put("PrintRectangleMargin", VariantFromR4(value)); }
+void CQvdrawX::SetEditorWindowLeft(std::int16_t value) { Put("EditorWindowLeft", VariantFromI2(value)); }
+void CQvdrawX::SetEditorWindowRight(std::int16_t value) { Put("EditorWindowRight", VariantFromI2(value)); }
+void CQvdrawX::SetEditorWindowTop(std::int16_t value) { Put("EditorWindowTop", VariantFromI2(value)); }
+void CQvdrawX::SetEditorWindowBottom(std::int16_t value) { Put("EditorWindowBottom", VariantFromI2(value)); }
+void CQvdrawX::SetShowDrawingTemplates(bool value) { Put("ShowDrawingTemplates", VariantFromBool(value)); }
+void CQvdrawX::SetMaximizeEditorWindow(bool value) { Put("MaximizeEditorWindow", VariantFromBool(value)); }
 
-std::string CQvdrawX::GetQvdrawVersion()
-{
-    VARIANT value = GetProperty(DISPID_QvdrawVersion, VT_BSTR);
-    std::string text = Utf8FromBstr(value.bstrVal);
-    VariantClear(&value);
-    return text;
-}
+std::string CQvdrawX::GetQvdrawVersion() { return Get("QvdrawVersion").Text(); }
 
-void CQvdrawX::OpenDrawingEditor() { Method(DISPID_OpenDrawingEditor); }
-void CQvdrawX::EraseDrawing() { Method(DISPID_EraseDrawing); }
-void CQvdrawX::LoadFromByteArray(const VARIANT& drawingData) { Method(DISPID_LoadFromByteArray, {Copy(drawingData)}); }
-void CQvdrawX::LoadFromString(const VARIANT& drawingData) { Method(DISPID_LoadFromString, {Copy(drawingData)}); }
-void CQvdrawX::LoadFromFile(const std::string& fileName) { Method(DISPID_LoadFromFile, {VariantFromString(fileName)}); }
-VARIANT CQvdrawX::StoreToByteArray() { return MethodResult(DISPID_StoreToByteArray, VT_VARIANT); }
-VARIANT CQvdrawX::StoreToString() { return MethodResult(DISPID_StoreToString, VT_VARIANT); }
-void CQvdrawX::StoreToFile(const std::string& fileName) { Method(DISPID_StoreToFile, {VariantFromString(fileName)}); }
+void CQvdrawX::OpenDrawingEditor() { Call("OpenDrawingEditor"); }
+void CQvdrawX::EraseDrawing() { Call("EraseDrawing"); }
+void CQvdrawX::LoadFromByteArray(const VARIANT& drawingData) { Call("LoadFromByteArray", {CComVariant::Copy(drawingData)}); }
+void CQvdrawX::LoadFromString(const VARIANT& drawingData) { Call("LoadFromString", {CComVariant::Copy(drawingData)}); }
+void CQvdrawX::LoadFromFile(const std::string& fileName) { Call("LoadFromFile", {Own(VariantFromString(fileName))}); }
+VARIANT CQvdrawX::StoreToByteArray() { return Call("StoreToByteArray").Detach(); }
+VARIANT CQvdrawX::StoreToString() { return Call("StoreToString").Detach(); }
+void CQvdrawX::StoreToFile(const std::string& fileName) { Call("StoreToFile", {Own(VariantFromString(fileName))}); }
 
 VARIANT CQvdrawX::Execute(const std::string& command, const VARIANT& parm)
 {
-    return MethodResult(DISPID_Execute, VT_VARIANT, {VariantFromString(command), Copy(parm)});
+    return Call("Execute", {Own(VariantFromString(command)), CComVariant::Copy(parm)}).Detach();
 }
 
 float CQvdrawX::GetSceneDimension(std::int16_t dimension, const std::string& units)
 {
-    return MethodResult(DISPID_GetSceneDimension, VT_R4, {VariantFromI2(dimension), VariantFromString(units)}).fltVal;
+    return Call("GetSceneDimension", {Own(VariantFromI2(dimension)), Own(VariantFromString(units))}).Get().fltVal;
 }
 
-void CQvdrawX::ImportFromFile(const std::string& fileName)
-{
-    Method(DISPID_ImportFromFile, {VariantFromString(fileName)});
-}
+void CQvdrawX::ImportFromFile(const std::string& fileName) { Call("ImportFromFile", {Own(VariantFromString(fileName))}); }
 
 void CQvdrawX::ExportToFile(const std::string& fileName, std::int16_t colorBitsPerPixel, std::int16_t pixelsPerInch,
                             float width, float height, float margin, const std::string& options)
 {
-    Method(DISPID_ExportToFile, {VariantFromString(fileName), VariantFromI2(colorBitsPerPixel),
-                                 VariantFromI2(pixelsPerInch), VariantFromR4(width), VariantFromR4(height),
-                                 VariantFromR4(margin), VariantFromString(options)});
+    Call("ExportToFile", {Own(VariantFromString(fileName)), Own(VariantFromI2(colorBitsPerPixel)),
+                          Own(VariantFromI2(pixelsPerInch)), Own(VariantFromR4(width)), Own(VariantFromR4(height)),
+                          Own(VariantFromR4(margin)), Own(VariantFromString(options))});
 }
 
 std::int16_t CQvdrawX::PrintEx(const std::string& printerName, const std::string& scaleOptions, float left, float top,
                                float right, float bottom, const std::string& options)
 {
-    return MethodResult(DISPID_PrintEx, VT_I2,
-                        {VariantFromString(printerName), VariantFromString(scaleOptions), VariantFromR4(left),
-                         VariantFromR4(top), VariantFromR4(right), VariantFromR4(bottom), VariantFromString(options)})
+    return Call("PrintEx", {Own(VariantFromString(printerName)), Own(VariantFromString(scaleOptions)),
+                            Own(VariantFromR4(left)), Own(VariantFromR4(top)), Own(VariantFromR4(right)),
+                            Own(VariantFromR4(bottom)), Own(VariantFromString(options))})
+        .Get()
         .iVal;
 }
 
 void CQvdrawX::PrintDirect(std::int32_t printerDCHandle, std::int16_t printMonochrome)
 {
-    Method(DISPID_PrintDirect, {VariantFromI4(printerDCHandle), VariantFromI2(printMonochrome)});
+    Call("PrintDirect", {Own(VariantFromI4(printerDCHandle)), Own(VariantFromI2(printMonochrome))});
 }

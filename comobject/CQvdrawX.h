@@ -1,9 +1,11 @@
 #pragma once
 // The wrapper of the standard drawing control hosted in a window: one member per member of
 // the control, each calling the control through its site by the control's own dispatch
-// identifier and argument types. A failure the control raises comes back as a
+// identifier and argument types, which the control's interface description gives (Get,
+// Put and Call by the member's name). A failure the control raises comes back as a
 // COleDispatchException with the control's code and text. Without a control (none bound,
 // or its creation failed) there is nothing to call: HasControl() says so.
+#include "platform/com/CComVariant.h"
 #include "platform/olectl/COleControlSite.h"
 
 #include <QRect>
@@ -17,37 +19,6 @@ class CQvdrawX
 public:
     // The standard control's class.
     static constexpr const char* kClsid = "{FD1FBD2D-C7A7-4213-8F6F-A994DB5D0D52}";
-
-    // The control's dispatch identifiers.
-    enum : DISPID {
-        DISPID_PrintRectangleLeft = 1,
-        DISPID_PrintRectangleRight = 2,
-        DISPID_PrintRectangleTop = 3,
-        DISPID_PrintRectangleBottom = 4,
-        DISPID_PrintRectangleMargin = 5,
-        DISPID_EditorWindowLeft = 6,
-        DISPID_EditorWindowRight = 7,
-        DISPID_EditorWindowTop = 8,
-        DISPID_EditorWindowBottom = 9,
-        DISPID_ShowDrawingTemplates = 10,
-        DISPID_MaximizeEditorWindow = 11,
-        DISPID_IsDrawingEmpty = 13,
-        DISPID_QvdrawVersion = 14,
-        DISPID_OpenDrawingEditor = 15,
-        DISPID_EraseDrawing = 16,
-        DISPID_LoadFromByteArray = 17,
-        DISPID_LoadFromString = 18,
-        DISPID_LoadFromFile = 19,
-        DISPID_StoreToByteArray = 20,
-        DISPID_StoreToString = 21,
-        DISPID_StoreToFile = 22,
-        DISPID_Execute = 23,
-        DISPID_GetSceneDimension = 24,
-        DISPID_ImportFromFile = 25,
-        DISPID_ExportToFile = 26,
-        DISPID_PrintEx = 27,
-        DISPID_PrintDirect = 28,
-    };
 
     // Creates a control of the standard class in the container at rect with the id and
     // binds the wrapper to it; false (wrapper unbound) when the control cannot be created.
@@ -63,6 +34,14 @@ public:
     void InvokeHelper(DISPID id, WORD16 flags, VARTYPE resultType, VARIANT* result, std::vector<VARIANT> arguments);
     VARIANT GetProperty(DISPID id, VARTYPE type);
     void SetProperty(DISPID id, const VARIANT& value);
+
+    // A member of the control by its name in the control's interface: a property read as
+    // its type; a property written (a float widened to a double, as a variable argument
+    // list passes it; the control takes it back to its float); a method called with its
+    // arguments in declaration order, each converted to the declared type, and its result.
+    CComVariant Get(const std::string& member);
+    void Put(const std::string& member, const VARIANT& value);
+    CComVariant Call(const std::string& member, const std::vector<CComVariant>& arguments = {});
 
     // Floats are widened to doubles for the call, as a variable argument list passes them;
     // the control takes them back to its float.
@@ -98,8 +77,6 @@ public:
 
 private:
     COleControlSite& Site();
-    void Method(DISPID id, std::vector<VARIANT> arguments = {});
-    VARIANT MethodResult(DISPID id, VARTYPE resultType, std::vector<VARIANT> arguments = {});
 
     COleControlSite* m_site = nullptr;
 };

@@ -93,7 +93,7 @@ bool WriteTemplateGroup(const std::string& folder, const UnitSystem& units)
     // made anew, since the templates keep one time whatever changed in them.
     const std::string cache = folder + "\\" + CNewDrawingDlg::kIconCacheName;
     RemoveFile(cache);
-    std::unique_ptr<kDrawing> icons(CNewDrawingDlg::BuildGroupDrawing(folder, CNewDrawingDlg::IconTextBox()));
+    std::unique_ptr<kDrawing> icons(CNewDrawingDlg::BuildGroupDrawing(folder, CNewDrawingDlg::IconTextBox(), cache));
     return icons && IsRegularFile(cache);
 }
 
@@ -116,10 +116,9 @@ bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& prof
         profile.Add({"BaseDrawings", key + "Name", units.label});
     }
     profile.Add({"BaseDrawings", "Default", "&SysFldr\\Template\\US\\blank.qvd"});
-    // Where the user's own templates go; New Drawing lists it once it is a folder.
-    if (!CreateFolder(root + "\\Saved"))
-        return false;
-    profile.Add({"PrivTemplates", "Folder1", "&SysFldr\\Template\\Saved"});
+    // Where the user's own templates go: in the user's template folder, which the program
+    // names "&TemplUser" and makes; New Drawing lists it once it is a folder.
+    profile.Add({"PrivTemplates", "Folder1", "&TemplUser\\Saved"});
     profile.Add({"PrivTemplates", "Folder1Name", "Saved Templates"});
     return true;
 }

@@ -41,9 +41,12 @@ bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& p
     // A triangulation starts from the baseline between its two reference points; the
     // triangulated point itself is placed on one by its tool (Tools > Draw).
     const int baseline = scale.WorldToLogical(30.0);
-    set.AddSymbol("Reference Points", {new kTrigBase(SPoint(0, 0), SPoint(baseline, 0))},
-                  {{"ToolMsg", "Drag into the drawing to lay the baseline between two reference points; "
-                               "then place a triangulated point on it from Tools > Draw."}});
+    kDrawing& referenceTool =
+        set.AddSymbol("Reference Points", {new kTrigBase(SPoint(0, 0), SPoint(baseline, 0))},
+                      {{"ToolMsg", "Drag into the drawing to lay the baseline between two reference points; "
+                                   "then place a triangulated point on it from Tools > Draw."}});
+    // Two points and a hairline vanish at icon size: the palette shows them drawn.
+    referenceTool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture("TOOLREFPOINTS")));
     set.AddSymbol("Callout",
                   {new kCallout(SPoint(0, 0), SPoint(scale.WorldToLogical(12.0), scale.WorldToLogical(6.0)), "Note")},
                   {{"ToolMsg", "Drag into the drawing to add a callout; double-click it to change its text."}});

@@ -17,13 +17,17 @@ class ShippedProfileInUse
 {
 public:
     explicit ShippedProfileInUse(const std::string& path)
-        : m_previousPath(GetProfileFilePath()), m_previousSettings(SetTheSettings(&m_settings))
+        : m_previousPath(GetProfileFilePath()), m_previousLayer(HasUserProfileLayer()),
+          m_previousUserPath(GetUserProfileFilePath()), m_previousSettings(SetTheSettings(&m_settings))
     {
         SetProfileFilePath(path);
+        m_settings.UseOnlyTheProfileSet();
     }
     ~ShippedProfileInUse()
     {
         SetProfileFilePath(m_previousPath);
+        if (m_previousLayer)
+            SetUserProfileFilePath(m_previousUserPath);
         SetTheSettings(m_previousSettings);
     }
     ShippedProfileInUse(const ShippedProfileInUse&) = delete;
@@ -31,6 +35,8 @@ public:
 
 private:
     std::string m_previousPath;
+    bool m_previousLayer;
+    std::string m_previousUserPath;
     kSettings m_settings;
     kSettings* m_previousSettings;
 };

@@ -1,16 +1,4 @@
 #include "CControlEdition.h"
-#include "platform/olectl/COleControl.h"
-
-bool CControlEdition::FindMethod(const std::string& name, DISPID& dispid) const
-{
-    for (const auto& [method, id] : methods) {
-        if (method == name) {
-            dispid = id;
-            return true;
-        }
-    }
-    return false;
-}
 
 const CControlEdition& CControlEdition::Standard()
 {
@@ -33,10 +21,7 @@ const CControlEdition& CControlEdition::Standard()
         Deliverable::Control,
         nullptr,
         false,
-        {{"OpenDrawingEditor", 15}, {"EraseDrawing", 16}, {"LoadFromByteArray", 17}, {"LoadFromString", 18},
-         {"LoadFromFile", 19}, {"StoreToByteArray", 20}, {"StoreToString", 21}, {"StoreToFile", 22},
-         {"Execute", 23}, {"GetSceneDimension", 24}, {"ImportFromFile", 25}, {"ExportToFile", 26},
-         {"PrintEx", 27}, {"PrintDirect", 28}, {"AboutBox", DISPID_ABOUTBOX}},
+        ControlBinding::Standard,
         "{DF1EF9A5-EF1C-4D58-AC3A-7A060DB99E75}",
     };
     return edition;
@@ -64,8 +49,7 @@ const CControlEdition& CControlEdition::Internet()
         Deliverable::InternetControl,
         "qvdrawx.hlp",
         true,
-        {{"OpenDrawingEditor", 15}, {"EraseDrawing", 16}, {"LoadFromString", 17}, {"StoreToString", 18},
-         {"Execute", 19}, {"GetSceneDimension", 20}, {"PrintEx", 21}, {"AboutBox", DISPID_ABOUTBOX}},
+        ControlBinding::Internet,
         "{FD1FBD2D-C7A7-4213-8F6F-A994DB5D0D52}",
     };
     return edition;

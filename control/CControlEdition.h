@@ -1,14 +1,12 @@
 #pragma once
 // The two builds of the drawing control differ only in what this record holds: the
 // identifiers the registry and the type information carry, the profile file, the module's
-// help file, whether pages may script it, and the methods of its dispatch interface with
-// their dispatch identifiers. Everything else is the same code.
+// help file, whether pages may script it, and which members of the control's interface it
+// offers. Everything else is the same code.
+#include "common/automation/ControlInterface.h"
 #include "platform/com/IDispatch.h"
 #include "platform/profile/AppProfile.h"
 
-#include <string>
-#include <utility>
-#include <vector>
 
 struct CControlEdition
 {
@@ -40,14 +38,10 @@ struct CControlEdition
     // folder from its caller: Execute's template, tool-set and symbol-set commands then
     // load the lists of the settings, whatever text they are given.
     bool safeForPages;
-    // The methods of the dispatch interface and their dispatch identifiers; a method not
-    // listed is not part of the interface. The properties are the same in every build.
-    std::vector<std::pair<std::string, DISPID>> methods;
+    // Which members of the control's interface the build offers, under which identifiers.
+    ControlBinding binding;
     // The other build's control class: it serves the shared print page too.
     const char* otherControlClsid;
-
-    // The dispatch identifier of the method; false when the build does not have it.
-    bool FindMethod(const std::string& name, DISPID& dispid) const;
 
     // The standard control (libqvdrawx.so) and the internet edition (libqvdrawix.so).
     static const CControlEdition& Standard();

@@ -7,6 +7,8 @@
 #include "common/application/PathMacros.h"
 #include "common/application/kSettings.h"
 #include "common/editor/CBarStatusBar.h"
+#include "common/editor/CContextHelp.h"
+#include "common/editor/CHelpWnd.h"
 #include "common/editor/CEditorToolBar.h"
 #include "common/editor/CPaletteDlg.h"
 #include "common/editor/CPropertyBarHost.h"
@@ -98,6 +100,9 @@ bool CControlEditorFrame::Create(const QRect& rect)
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(kCaption));
     setGeometry(rect);
+    // F1 and context help name the editor by its menu.
+    setProperty(CContextHelp::kHelpIdProperty, QVariant::fromValue(CHelpWnd::DialogHelpId(kMenuId)));
+    CContextHelp::Install();
     CMenu menu;
     if (!menu.LoadMenu(kMenuId))
         return false;
@@ -333,7 +338,7 @@ LRESULT CControlEditorFrame::OnWndMessage(UINT message, WPARAM wParam, LPARAM lP
             m_pRouter->UpdateMenu(*menu);
         return 0;
     case WM_COMMANDHELP:
-        OnHelp();
+        OnHelp(kCmdHelpFinder);
         return TRUE;
     case kMsgIdleUpdate:
         OnIdleUpdate();
@@ -518,7 +523,7 @@ bool CControlEditorFrame::OnFrameCommand(UINT id)
     case kCmdHelpUsing:
     case kCmdHelp:
     case kCmdDefaultHelp:
-        OnHelp();
+        OnHelp(id);
         return true;
     default:
         return false;
@@ -580,9 +585,9 @@ void CControlEditorFrame::UpdateToolCommand(int toolCode, CCmdUI& ui)
     EditorToolButtons::UpdateToolButton(GetDrawing(), toolCode, ui);
 }
 
-void CControlEditorFrame::OnHelp()
+void CControlEditorFrame::OnHelp(UINT id)
 {
-    CMainFrame::OnHelp();
+    CMainFrame::OnHelp(id, this);
 }
 
 void CControlEditorFrame::OnSaveAsTemplate()

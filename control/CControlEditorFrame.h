@@ -148,7 +148,7 @@ private:
     void OnDrawingChanged(LPARAM lParam);
     // Steps 2 and 3 of the layer list's reset: fill it and select the start layer.
     void FillLayerList(kDrawing& drawing);
-    void OnHelp();
+    void OnHelp(UINT id);
     // One idle step of the modal loop.
     void RunIdleStep();
     void RequestIdle();

@@ -29,6 +29,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiDefs.h"
+#include "platform/com/CComPtr.h"
 #include "platform/olectl/CDCHandleTable.h"
 #include "platform/services/StringTable.h"
 #include "platform/services/MessageSink.h"
@@ -42,8 +43,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
-#include <map>
 
 namespace {
 
@@ -52,6 +53,21 @@ constexpr UINT kImportExtensionText = 35925;
 constexpr UINT kExportExistsText = 35926;
 constexpr UINT kStoreExistsText = 35927;
 constexpr const char* kEditorOpenText = "The drawing cannot be replaced while the drawing editor is open";
+// The farthest an edge of the print rectangle may lie from the page's corner, in inches:
+// no paper is larger, and beyond it the edge overflows the printer's device units.
+constexpr double kMaxPrintEdgeInches = 1000.0;
+
+bool IsPrintEdge(float inches)
+{
+    return std::isfinite(inches) && std::fabs(double(inches)) <= kMaxPrintEdgeInches;
+}
+
+// Raises the invalid-argument error for an edge that cannot be a length on paper.
+void CheckPrintEdge(const char* name, float inches)
+{
+    if (!IsPrintEdge(inches))
+        ThrowError(E_INVALIDARG, FormatPrintf("%s: %g is not a length on paper", name, double(inches)));
+}
 std::string TrimWhiteSpace(const std::string& text)
 {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -110,116 +126,89 @@ TypeLibInfo CQvdrawXCtrl::TypeLibrary(const CControlEdition& edition)
     return info;
 }
 
+DispatchHandlers<CQvdrawXCtrl> CQvdrawXCtrl::Handlers()
+{
+    // The code of every member of the control's interface; each edition binds the members
+    // it offers (ControlInterface says which, with their identifiers and types).
+    using C = CQvdrawXCtrl;
+    DispatchHandlers<C> h;
+    const auto floatProperty = [&h](const char* name, float C::*member, bool printEdge) {
+        h.Property(name, [member](C& c) { return VariantFromR4(c.*member); },
+                   [member, name, printEdge](C& c, const VARIANT& v) {
+                       if (printEdge)
+                           CheckPrintEdge(name, v.fltVal);
+                       c.*member = v.fltVal;
+                       c.OnPropertyChanged();
+                   });
+    };
+    const auto shortProperty = [&h](const char* name, std::int16_t C::*member) {
+        h.Property(name, [member](C& c) { return VariantFromI2(c.*member); },
+                   [member](C& c, const VARIANT& v) {
+                       c.*member = v.iVal;
+                       c.OnPropertyChanged();
+                   });
+    };
+    const auto boolProperty = [&h](const char* name, BOOL C::*member) {
+        h.Property(name, [member](C& c) { return VariantFromBool(c.*member != FALSE); },
+                   [member](C& c, const VARIANT& v) {
+                       c.*member = v.boolVal ? TRUE : FALSE;
+                       c.OnPropertyChanged();
+                   });
+    };
+    floatProperty("PrintRectangleLeft", &C::m_fPrintRectangleLeft, true);
+    floatProperty("PrintRectangleRight", &C::m_fPrintRectangleRight, true);
+    floatProperty("PrintRectangleTop", &C::m_fPrintRectangleTop, true);
+    floatProperty("PrintRectangleBottom", &C::m_fPrintRectangleBottom, true);
+    floatProperty("PrintRectangleMargin", &C::m_fPrintRectangleMargin, false);
+    shortProperty("EditorWindowLeft", &C::m_nEditorWindowLeft);
+    shortProperty("EditorWindowRight", &C::m_nEditorWindowRight);
+    shortProperty("EditorWindowTop", &C::m_nEditorWindowTop);
+    shortProperty("EditorWindowBottom", &C::m_nEditorWindowBottom);
+    boolProperty("ShowDrawingTemplates", &C::m_bShowDrawingTemplates);
+    boolProperty("MaximizeEditorWindow", &C::m_bMaximizeEditorWindow);
+    h.Property("IsDrawingEmpty", [](C& c) { return VariantFromBool(c.IsDrawingEmpty()); });
+    h.Property("QvdrawVersion", [](C& c) { return VariantFromString(c.GetQvdrawVersion()); });
+    COleControl::AddStockBackColor(h);
+    h.Method("OpenDrawingEditor", [](C& c, DispatchCall&) { c.OpenDrawingEditor(); });
+    h.Method("EraseDrawing", [](C& c, DispatchCall&) { c.EraseDrawing(); });
+    h.Method("LoadFromByteArray", [](C& c, DispatchCall& call) { c.LoadFromByteArray(call.Arg(0)); });
+    h.Method("LoadFromString", [](C& c, DispatchCall& call) { c.LoadFromString(call.Arg(0)); });
+    h.Method("LoadFromFile", [](C& c, DispatchCall& call) { c.LoadFromFile(call.Text(0)); });
+    h.Method("StoreToByteArray", [](C& c, DispatchCall& call) { call.SetResult(c.StoreToByteArray()); });
+    h.Method("StoreToString", [](C& c, DispatchCall& call) { call.SetResult(c.StoreToString()); });
+    h.Method("StoreToFile", [](C& c, DispatchCall& call) { c.StoreToFile(call.Text(0)); });
+    h.Method("Execute", [](C& c, DispatchCall& call) { call.SetResult(c.Execute(call.Text(0), call.Arg(1))); });
+    h.Method("GetSceneDimension", [](C& c, DispatchCall& call) {
+        call.SetResult(VariantFromR4(c.GetSceneDimension(call.I2(0), call.Text(1))));
+    });
+    h.Method("ImportFromFile", [](C& c, DispatchCall& call) { c.ImportFromFile(call.Text(0)); });
+    h.Method("ExportToFile", [](C& c, DispatchCall& call) {
+        c.ExportToFile(call.Text(0), call.I2(1), call.I2(2), call.R4(3), call.R4(4), call.R4(5), call.Text(6));
+    });
+    h.Method("PrintEx", [](C& c, DispatchCall& call) {
+        call.SetResult(VariantFromI2(
+            c.PrintEx(call.Text(0), call.Text(1), call.R4(2), call.R4(3), call.R4(4), call.R4(5), call.Text(6))));
+    });
+    h.Method("PrintDirect", [](C& c, DispatchCall& call) {
+        c.PrintDirect(static_cast<std::uint32_t>(call.I4(0)), call.I2(1));
+    });
+    h.Method("AboutBox", [](C& c, DispatchCall&) { c.AboutBox(); });
+    return h;
+}
+
 const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Table(const CControlEdition& edition)
 {
-    // One table per edition, built on first use and kept for the module's life.
-    static std::map<const CControlEdition*, std::unique_ptr<CDispatchMap<CQvdrawXCtrl>>> tables;
-    std::unique_ptr<CDispatchMap<CQvdrawXCtrl>>& found = tables[&edition];
-    if (!found) {
-        found = std::make_unique<CDispatchMap<CQvdrawXCtrl>>();
-        using C = CQvdrawXCtrl;
-        CDispatchMap<C>& t = *found;
-        const auto floatProperty = [&t](const char* name, DISPID id, float C::*member, std::uint32_t help) {
-            t.Property(name, id, VT_R4, [member](C& c) { return VariantFromR4(c.*member); },
-                       [member](C& c, const VARIANT& v) {
-                           c.*member = v.fltVal;
-                           c.OnPropertyChanged();
-                       },
-                       "", help);
-        };
-        const auto shortProperty = [&t](const char* name, DISPID id, std::int16_t C::*member, std::uint32_t help) {
-            t.Property(name, id, VT_I2, [member](C& c) { return VariantFromI2(c.*member); },
-                       [member](C& c, const VARIANT& v) {
-                           c.*member = v.iVal;
-                           c.OnPropertyChanged();
-                       },
-                       "", help);
-        };
-        const auto boolProperty = [&t](const char* name, DISPID id, BOOL C::*member, std::uint32_t help) {
-            t.Property(name, id, VT_BOOL, [member](C& c) { return VariantFromBool(c.*member != FALSE); },
-                       [member](C& c, const VARIANT& v) {
-                           c.*member = v.boolVal ? TRUE : FALSE;
-                           c.OnPropertyChanged();
-                       },
-                       "", help);
-        };
-        floatProperty("PrintRectangleLeft", 1, &C::m_fPrintRectangleLeft, 10);
-        floatProperty("PrintRectangleRight", 2, &C::m_fPrintRectangleRight, 10);
-        floatProperty("PrintRectangleTop", 3, &C::m_fPrintRectangleTop, 10);
-        floatProperty("PrintRectangleBottom", 4, &C::m_fPrintRectangleBottom, 10);
-        floatProperty("PrintRectangleMargin", 5, &C::m_fPrintRectangleMargin, 50);
-        shortProperty("EditorWindowLeft", 6, &C::m_nEditorWindowLeft, 60);
-        shortProperty("EditorWindowRight", 7, &C::m_nEditorWindowRight, 60);
-        shortProperty("EditorWindowTop", 8, &C::m_nEditorWindowTop, 60);
-        shortProperty("EditorWindowBottom", 9, &C::m_nEditorWindowBottom, 60);
-        boolProperty("ShowDrawingTemplates", 10, &C::m_bShowDrawingTemplates, 100);
-        boolProperty("MaximizeEditorWindow", 11, &C::m_bMaximizeEditorWindow, 110);
-        t.ReadOnlyProperty("IsDrawingEmpty", 13, VT_BOOL, [](C& c) { return VariantFromBool(c.IsDrawingEmpty()); },
-                           "", 120);
-        t.ReadOnlyProperty("QvdrawVersion", 14, VT_BSTR,
-                           [](C& c) { return VariantFromString(c.GetQvdrawVersion()); }, "", 140);
-        COleControl::AddStockBackColor(t, 130);
-        // A method the edition does not list is left out; the rest take its identifiers.
-        const auto method = [&t, &edition](const char* name, VARTYPE result, std::vector<VARTYPE> arguments,
-                                           CDispatchMap<C>::Call call, std::uint32_t help,
-                                           std::vector<std::string> argumentNames = {}) {
-            DISPID id = 0;
-            if (edition.FindMethod(name, id))
-                t.Method(name, id, result, std::move(arguments), std::move(call), "", help,
-                         std::move(argumentNames));
-        };
-        method("OpenDrawingEditor", VT_EMPTY, {}, [](C& c, DispatchCall&) { c.OpenDrawingEditor(); }, 300);
-        method("EraseDrawing", VT_EMPTY, {}, [](C& c, DispatchCall&) { c.EraseDrawing(); }, 310);
-        method("LoadFromByteArray", VT_EMPTY, {VT_VARIANT},
-               [](C& c, DispatchCall& call) { c.LoadFromByteArray(call.Arg(0)); }, 320, {"DrawingData"});
-        method("LoadFromString", VT_EMPTY, {VT_VARIANT},
-               [](C& c, DispatchCall& call) { c.LoadFromString(call.Arg(0)); }, 330, {"DrawingData"});
-        method("LoadFromFile", VT_EMPTY, {VT_BSTR},
-               [](C& c, DispatchCall& call) { c.LoadFromFile(call.Text(0)); }, 340, {"FileName"});
-        method("StoreToByteArray", VT_VARIANT, {},
-               [](C& c, DispatchCall& call) { call.SetResult(c.StoreToByteArray()); }, 350);
-        method("StoreToString", VT_VARIANT, {},
-               [](C& c, DispatchCall& call) { call.SetResult(c.StoreToString()); }, 360);
-        method("StoreToFile", VT_EMPTY, {VT_BSTR},
-               [](C& c, DispatchCall& call) { c.StoreToFile(call.Text(0)); }, 370, {"FileName"});
-        method("Execute", VT_VARIANT, {VT_BSTR, VT_VARIANT},
-               [](C& c, DispatchCall& call) { call.SetResult(c.Execute(call.Text(0), call.Arg(1))); }, 380,
-               {"Command", "Parm"});
-        method("GetSceneDimension", VT_R4, {VT_I2, VT_BSTR},
-               [](C& c, DispatchCall& call) {
-                   call.SetResult(VariantFromR4(c.GetSceneDimension(call.I2(0), call.Text(1))));
-               }, 390, {"Dimension", "Units"});
-        method("ImportFromFile", VT_EMPTY, {VT_BSTR},
-               [](C& c, DispatchCall& call) { c.ImportFromFile(call.Text(0)); }, 400, {"FileName"});
-        method("ExportToFile", VT_EMPTY, {VT_BSTR, VT_I2, VT_I2, VT_R4, VT_R4, VT_R4, VT_BSTR},
-               [](C& c, DispatchCall& call) {
-                   c.ExportToFile(call.Text(0), call.I2(1), call.I2(2), call.R4(3), call.R4(4), call.R4(5),
-                                  call.Text(6));
-               }, 410,
-               {"FileName", "ColorBitsPerPixel", "PixelsPerInch", "Width", "Height", "Margin", "Options"});
-        method("PrintEx", VT_I2, {VT_BSTR, VT_BSTR, VT_R4, VT_R4, VT_R4, VT_R4, VT_BSTR},
-               [](C& c, DispatchCall& call) {
-                   call.SetResult(VariantFromI2(c.PrintEx(call.Text(0), call.Text(1), call.R4(2), call.R4(3),
-                                                          call.R4(4), call.R4(5), call.Text(6))));
-               }, 420,
-               {"PrinterName", "ScaleOptions", "PrintRectangleLeft", "PrintRectangleTop", "PrintRectangleRight",
-                "PrintRectangleBottom", "Options"});
-        method("PrintDirect", VT_EMPTY, {VT_I4, VT_I2},
-               [](C& c, DispatchCall& call) {
-                   c.PrintDirect(static_cast<std::uint32_t>(call.I4(0)), call.I2(1));
-               }, 430, {"PrinterDCHandle", "PrintMonochrome"});
-        method("AboutBox", VT_EMPTY, {}, [](C& c, DispatchCall&) { c.AboutBox(); }, 440);
-    }
-    return *found;
+    // One table per edition, built at the module's start and kept for its life.
+    static const CDispatchMap<CQvdrawXCtrl> standard(ControlInterface::Interface(ControlBinding::Standard),
+                                                     Handlers());
+    static const CDispatchMap<CQvdrawXCtrl> internet(ControlInterface::Interface(ControlBinding::Internet),
+                                                     Handlers());
+    return edition.binding == ControlBinding::Internet ? internet : standard;
 }
 
 const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Events()
 {
-    static const CDispatchMap<CQvdrawXCtrl> events = [] {
-        CDispatchMap<CQvdrawXCtrl> t;
-        COleControl::AddStockEvents(t, 600, 610);
-        return t;
-    }();
+    static const CDispatchMap<CQvdrawXCtrl> events = CDispatchMap<CQvdrawXCtrl>::Events(ControlInterface::Events());
     return events;
 }
 
@@ -275,10 +264,23 @@ void CQvdrawXCtrl::DoPropExchange(CPropExchange& exchange)
     exchange.Short("EditorWindowRight", m_nEditorWindowRight, 780);
     exchange.Short("EditorWindowTop", m_nEditorWindowTop, 10);
     exchange.Short("EditorWindowBottom", m_nEditorWindowBottom, 580);
-    exchange.Float("PrintRectangleLeft", m_fPrintRectangleLeft, 1.0f);
-    exchange.Float("PrintRectangleTop", m_fPrintRectangleTop, 1.0f);
-    exchange.Float("PrintRectangleRight", m_fPrintRectangleRight, 7.5f);
-    exchange.Float("PrintRectangleBottom", m_fPrintRectangleBottom, 10.0f);
+    struct Edge {
+        const char* name;
+        float CQvdrawXCtrl::*member;
+        float fallback;
+    };
+    static constexpr Edge kEdges[] = {{"PrintRectangleLeft", &CQvdrawXCtrl::m_fPrintRectangleLeft, 1.0f},
+                                      {"PrintRectangleTop", &CQvdrawXCtrl::m_fPrintRectangleTop, 1.0f},
+                                      {"PrintRectangleRight", &CQvdrawXCtrl::m_fPrintRectangleRight, 7.5f},
+                                      {"PrintRectangleBottom", &CQvdrawXCtrl::m_fPrintRectangleBottom, 10.0f}};
+    for (const Edge& edge : kEdges) {
+        float& value = this->*edge.member;
+        exchange.Float(edge.name, value, edge.fallback);
+        // A stored or page-given edge that is no length on paper keeps its default, as
+        // the property refuses it.
+        if (exchange.IsLoading() && !IsPrintEdge(value))
+            value = edge.fallback;
+    }
     exchange.Float("PrintRectangleMargin", m_fPrintRectangleMargin, 0.2f);
     exchange.Bool("ShowDrawingTemplates", m_bShowDrawingTemplates, TRUE);
 }
@@ -539,6 +541,10 @@ float CQvdrawXCtrl::GetSceneDimension(std::int16_t dimension, const std::string&
 std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::string& scaleOptions, float left,
                                    float top, float right, float bottom, const std::string& options)
 {
+    CheckPrintEdge("PrintRectangleLeft", left);
+    CheckPrintEdge("PrintRectangleTop", top);
+    CheckPrintEdge("PrintRectangleRight", right);
+    CheckPrintEdge("PrintRectangleBottom", bottom);
     const auto option = [&options](const char* key) { return std::atoi(GetOptionValue(options, key, "1").c_str()); };
     const int border = option("PrtBorder");
     const int color = option("PrtColor");
@@ -759,12 +765,7 @@ void CQvdrawXCtrl::OpenDrawingEditor()
     // A container may release the control while the editor runs; the frame edits the
     // control's document until the loop ends, so the control stays until then. Declared
     // first, the hold is let go last, after everything below has used the control.
-    struct Hold
-    {
-        explicit Hold(CQvdrawXCtrl& control) : m_control(control) { m_control.AddRef(); }
-        ~Hold() { m_control.Release(); }
-        CQvdrawXCtrl& m_control;
-    } hold(*this);
+    const CComPtr<IDispatch> hold(this);
 
     m_rcPainted.SetEmpty();
     RecomputeIconTextExpansion();

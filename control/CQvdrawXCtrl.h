@@ -76,7 +76,8 @@ public:
                       float width, float height, float margin, const std::string& options);
     // Prints the drawing without a dialog on the named printer (or the current one), its
     // margins from the print rectangle given in inches from the page's top-left corner;
-    // the pages printed. Errors 2010 to 2060.
+    // the pages printed. Errors 2010 to 2060; an edge that is not finite or lies beyond
+    // 1,000 inches raises the invalid-argument error before anything is done.
     std::int16_t PrintEx(const std::string& printerName, const std::string& scaleOptions, float left, float top,
                          float right, float bottom, const std::string& options);
     // Draws the drawing into the print rectangle on a device context the caller made and
@@ -96,7 +97,8 @@ public:
     const SRect& GetPaintedExtent() const { return m_rcPainted; }
     bool IsEditorOpen() const { return m_bEditorOpen; }
 
-    // The persistent properties.
+    // The persistent properties. The print rectangle's edges are always finite and within
+    // 1,000 inches: its properties refuse other values with the invalid-argument error.
     float m_fPrintRectangleLeft = 1.0f;
     float m_fPrintRectangleRight = 7.5f;
     float m_fPrintRectangleTop = 1.0f;
@@ -109,10 +111,13 @@ public:
     BOOL m_bShowDrawingTemplates = TRUE;
     BOOL m_bMaximizeEditorWindow = TRUE;
 
-private:
-    // The edition's dispatch interface: every property, and the methods it lists.
+    // The edition's dispatch interface and the events, bound to the members' code (the
+    // module refuses to start when they do not match).
     static const CDispatchMap<CQvdrawXCtrl>& Table(const CControlEdition& edition);
     static const CDispatchMap<CQvdrawXCtrl>& Events();
+
+private:
+    static DispatchHandlers<CQvdrawXCtrl> Handlers();
 
     // The drawing the control shows; null when the workbook has none there.
     kDrawing* GetDrawing() const;

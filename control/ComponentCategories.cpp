@@ -1,5 +1,6 @@
 #include "ComponentCategories.h"
 #include "platform/com/CCategoryManager.h"
+#include "platform/com/CComPtr.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ICatRegister.h"
 
@@ -7,37 +8,32 @@ namespace {
 
 constexpr LCID kCategoryLocale = 0x409;
 
-HRESULT CreateManager(ICatRegister** manager)
+HRESULT CreateManager(CComPtr<ICatRegister>& manager)
 {
-    *manager = nullptr;
     return CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER, IID_ICatRegister,
-                            reinterpret_cast<void**>(manager));
+                            manager.Receive());
 }
 
 } // namespace
 
 HRESULT RegisterComponentCategory(const CATID& catid, const std::string& description)
 {
-    ICatRegister* manager = nullptr;
-    HRESULT hr = CreateManager(&manager);
+    CComPtr<ICatRegister> manager;
+    const HRESULT hr = CreateManager(manager);
     if (FAILED(hr))
         return hr;
     CATEGORYINFO info;
     info.catid = catid;
     info.lcid = kCategoryLocale;
     info.description = CCategoryManager::CutDescription(description);
-    hr = manager->RegisterCategories(1, &info);
-    manager->Release();
-    return hr;
+    return manager->RegisterCategories(1, &info);
 }
 
 HRESULT RegisterClassImplCategory(REFCLSID clsid, const CATID& catid)
 {
-    ICatRegister* manager = nullptr;
-    HRESULT hr = CreateManager(&manager);
-    if (SUCCEEDED(hr))
-        hr = manager->RegisterClassImplCategories(clsid, 1, &catid);
-    if (manager)
-        manager->Release();
-    return hr;
+    CComPtr<ICatRegister> manager;
+    const HRESULT hr = CreateManager(manager);
+    if (FAILED(hr))
+        return hr;
+    return manager->RegisterClassImplCategories(clsid, 1, &catid);
 }

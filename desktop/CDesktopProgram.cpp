@@ -1,4 +1,5 @@
 #include "CDesktopProgram.h"
+#include "CUserInstallation.h"
 #include "CMainFrame.h"
 #include "CQvDrawView.h"
 #include "CAboutDlg.h"
@@ -150,15 +151,24 @@ bool CDesktopProgram::ProcessShellCommand()
     case CCommandLineInfo::FileNew:
         return OnFileNew() != nullptr;
     case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr;
+        // A drawing that does not open has said why; the program stays, as after File >
+        // Open, so the user can choose another.
+        OpenDocumentFile(m_cmdInfo.m_strFileName);
+        return true;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         PrintFromCommandLine();
         // The program ends once the drawing is printed.
         return false;
-    case CCommandLineInfo::AppUnregister:
-        // The set-up installs and removes the desktop entry; nothing is registered here.
+    case CCommandLineInfo::AppUnregister: {
+        // What the set-up installed for the user goes; the program then ends.
+        std::vector<std::string> problems;
+        if (!CUserInstallation::Unregister(problems)) {
+            for (const std::string& problem : problems)
+                std::fprintf(stderr, "corvane: %s\n", problem.c_str());
+        }
         return false;
+    }
     case CCommandLineInfo::FileDDE:
     case CCommandLineInfo::FileNothing:
         return true;
@@ -280,9 +290,16 @@ CCorvaneDoc* CDesktopProgram::OpenDocumentFile(CDrawingDocTemplate&, const std::
 
 std::unique_ptr<CCorvaneDoc> CDesktopProgram::ReadDocumentFile(const std::string& path)
 {
+    // Taken before the file is read: a write in between makes the save ask needlessly,
+    // never overwrite unasked.
+    const FileStamp stamp = FileStamp::Of(path);
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
-        AfxMessageBox("Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
+    CFileException reason;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &reason)) {
+        // Which file and why: the name alone does not tell a missing file from a locked one.
+        if (reason.m_strFileName.empty())
+            reason.m_strFileName = CFile::NativePath(path);
+        AfxMessageBox("Failed to open document.\n" + reason.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     // Through the document's checked reader: a damaged body refuses the file as a
@@ -296,6 +313,7 @@ std::unique_ptr<CCorvaneDoc> CDesktopProgram::ReadDocumentFile(const std::string
                       MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
+    document->SetFileStamp(stamp);
     return document;
 }
 

@@ -1,12 +1,15 @@
 #include "CMainFrame.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
+#include "common/editor/CContextHelp.h"
+#include "common/editor/CHelpWnd.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -51,8 +54,12 @@ CMainFrame::CMainFrame(CMainFrame::Chain programTargets) : m_programTargets(std:
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
     m_pRouter = std::make_unique<CCommandRouter>([this] { return CommandChain(); });
-    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuBar(); });
+    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        UpdateMenuBar();
+        UpdateWindowList();
+    });
     setAcceptDrops(true);
+    CContextHelp::Install();
 }
 
 CMainFrame::~CMainFrame()
@@ -115,6 +122,8 @@ void CMainFrame::UpdateMenuBar()
     if (!menu.LoadMenu(wanted))
         return;
     m_nShownMenu = wanted;
+    // F1 and context help name the window by the menu it shows.
+    setProperty(CContextHelp::kHelpIdProperty, QVariant::fromValue(CHelpWnd::DialogHelpId(wanted)));
     QMenuBar* bar = menuBar();
     // The old menus hold no action of their own: the router keeps them.
     for (QAction* action : bar->actions()) {
@@ -127,7 +136,51 @@ void CMainFrame::UpdateMenuBar()
         if (QMenu* file = bar->actions().front()->menu())
             ShowRecentFiles(*file);
     }
+    for (QAction* action : bar->actions()) {
+        if (QMenu* menu = action->menu(); menu && menu->title() == QStringLiteral("&Window"))
+            AddWindowList(*menu);
+    }
     m_pRouter->UpdateActions();
+}
+
+void CMainFrame::AddWindowList(QMenu& windowMenu)
+{
+    m_pWindowMenu = &windowMenu;
+    m_pWindowSeparator = windowMenu.addSeparator();
+    for (int i = 0; i < kWindowListLength; ++i)
+        windowMenu.addAction(m_pRouter->Action(kCmdFirstWindow + i));
+    QObject::connect(&windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowList(); });
+    UpdateWindowList();
+}
+
+void CMainFrame::UpdateWindowList()
+{
+    if (!m_pWindowMenu || !m_pMdiArea)
+        return;
+    const int count = static_cast<int>(m_pMdiArea->subWindowList().size());
+    if (m_pWindowSeparator)
+        m_pWindowSeparator->setVisible(count > 0);
+    for (int i = 0; i < kWindowListLength; ++i)
+        m_pRouter->Action(kCmdFirstWindow + i)->setVisible(i < count);
+}
+
+void CMainFrame::ArrangeIcons()
+{
+    // Left to right along the foot of the area, a row higher each time one is full.
+    const QRect area = m_pMdiArea->viewport()->rect();
+    int x = 0;
+    int bottom = area.bottom() + 1;
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList()) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            bottom -= size.height();
+        }
+        sub->move(x, bottom - size.height());
+        x += size.width();
+    }
 }
 
 void CMainFrame::ShowRecentFiles(QMenu& fileMenu)
@@ -224,19 +277,54 @@ bool CMainFrame::OnCmdMsg(UINT id)
     case kCmdWindowTile:
         m_pMdiArea->tileSubWindows();
         return true;
+    case kCmdWindowArrange:
+        ArrangeIcons();
+        return true;
+    case kCmdHelpIndex:
     case kCmdHelpFinder:
+    case kCmdHelpUsing:
+    case kCmdContextHelp:
     case kCmdHelp:
     case kCmdDefaultHelp:
-        OnHelp();
+        OnHelp(id, this);
         return true;
     default:
-        return false;
+        break;
     }
+    if (id >= kCmdFirstWindow && id < kCmdFirstWindow + kWindowListLength) {
+        const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+        const qsizetype index = id - kCmdFirstWindow;
+        if (index >= windows.size())
+            return false;
+        QMdiSubWindow* chosen = windows[index];
+        // A minimised drawing comes back as it was before.
+        if (chosen->isMinimized())
+            chosen->showNormal();
+        m_pMdiArea->setActiveSubWindow(chosen);
+        return true;
+    }
+    return false;
 }
 
-void CMainFrame::OnHelp()
+void CMainFrame::OnHelp(UINT id, QWidget* window)
 {
-    AfxMessageBox(LoadString(IDR_MAINFRAME) + ": no help is installed.", MB_OK);
+    switch (id) {
+    case kCmdHelpUsing:
+        CHelpWnd::ShowTopic(CHelpWnd::CommandHelpId(id));
+        break;
+    case kCmdContextHelp:
+        CContextHelp::Start();
+        break;
+    case kCmdHelp: {
+        // The topic of the part of the window that has the keyboard.
+        QWidget* focus = QApplication::focusWidget();
+        CHelpWnd::ShowTopic(CContextHelp::HelpIdOf(focus && window && window->isAncestorOf(focus) ? focus : window));
+        break;
+    }
+    default:
+        CHelpWnd::ShowContents();
+        break;
+    }
 }
 
 bool CMainFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)
@@ -246,12 +334,37 @@ bool CMainFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     case kCmdWindowTile:
         ui.Enable(!m_pMdiArea->subWindowList().isEmpty());
         return true;
+    case kCmdWindowArrange: {
+        bool minimised = false;
+        for (QMdiSubWindow* sub : m_pMdiArea->subWindowList())
+            minimised = minimised || sub->isMinimized();
+        ui.Enable(minimised);
+        return true;
+    }
+    case kCmdHelpIndex:
     case kCmdHelpFinder:
+    case kCmdHelpUsing:
+    case kCmdContextHelp:
     case kCmdHelp:
     case kCmdDefaultHelp:
         ui.Enable(true);
         return true;
     default:
-        return false;
+        break;
     }
+    if (id >= kCmdFirstWindow && id < kCmdFirstWindow + kWindowListLength) {
+        const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+        const qsizetype index = id - kCmdFirstWindow;
+        ui.Enable(index < windows.size());
+        if (index < windows.size()) {
+            QString title = windows[index]->windowTitle();
+            title.remove(QStringLiteral("[*]"));
+            // "&1 scene.qvd": the number is the item's key; an ampersand of the name stays one.
+            title.replace(QStringLiteral("&"), QStringLiteral("&&"));
+            ui.SetText(QStringLiteral("&%1 %2").arg(index + 1).arg(title).toStdString());
+            ui.SetCheck(windows[index] == m_pMdiArea->activeSubWindow() ? 1 : 0);
+        }
+        return true;
+    }
+    return false;
 }

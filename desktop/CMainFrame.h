@@ -8,6 +8,7 @@
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/WndMessages.h"
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,9 +33,13 @@ public:
         kCmdHelpIndex = 57666,
         kCmdHelpFinder = 57667,
         kCmdHelpUsing = 57668,
+        kCmdContextHelp = 57669,
         kCmdHelp = 57670,
         kCmdDefaultHelp = 57671,
+        // The items of the Window menu that name the open drawings, first to last.
+        kCmdFirstWindow = 0xFF00,
     };
+    static constexpr int kWindowListLength = 9;
 
     // The command chain of the program: the targets asked after the active document
     // window's (the application's).
@@ -78,8 +83,13 @@ public:
     // Asked before the window closes; false keeps it open.
     std::function<bool()> onCanClose;
 
-    // The help commands: the program's help, or word that none is installed.
-    static void OnHelp();
+    // The help commands: the contents, Using Help, and F1's topic of the window given
+    // (the program's menu shown when none is).
+    static void OnHelp(UINT id, QWidget* window);
+    // Window > Arrange Icons: the minimised drawings in rows along the foot of the area.
+    void ArrangeIcons();
+    // The Window menu's list of open drawings, as it stands now.
+    void UpdateWindowList();
 
     LRESULT OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCmdMsg(UINT id) override;
@@ -95,6 +105,8 @@ private:
     std::vector<CCmdTarget*> CommandChain() const;
     // The recent-file items of the File menu after the first one.
     void ShowRecentFiles(QMenu& fileMenu);
+    // The document windows' items after the Window menu's own.
+    void AddWindowList(QMenu& windowMenu);
 
     QMdiArea* m_pMdiArea = nullptr;
     std::unique_ptr<CCommandRouter> m_pRouter;
@@ -105,4 +117,6 @@ private:
     UINT m_nDocumentMenu = IDR_DOCUMENT;
     UINT m_nAccelerators = IDR_MAINFRAME;
     std::vector<std::string> m_recentTexts;
+    QPointer<QMenu> m_pWindowMenu;
+    QPointer<QAction> m_pWindowSeparator;
 };

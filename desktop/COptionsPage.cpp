@@ -1,6 +1,7 @@
 #include "COptionsPage.h"
 #include "CQvProperty.h"
 #include "common/application/LengthTexts.h"
+#include "common/application/kScale.h"
 #include "common/application/MeasurementFields.h"
 #include "common/bars/CUpDownSpin.h"
 #include "platform/services/DialogResource.h"
@@ -14,6 +15,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <cmath>
 #include <string>
 
 // Tells the page when a watched edit gains or loses the focus.
@@ -244,7 +246,10 @@ bool COptionsPage::OnMeasureKillFocus(UINT editId)
     UpdateData(true);
     int unit = 0;
     double value = 0.0;
-    ParseMeasurement(*field->member, unit, value);
+    // A bare number is in the field's own unit.
+    ReadTypedLength(*field->member, UserLengthUnit(field->smallUnits), unit, value);
+    // A sign typed with it does not count: the fields hold sizes.
+    value = std::fabs(value);
     if (IsUnitAllowed(unit, field->smallUnits)) {
         *field->member = ClampFormatMeasurement(unit, value, field->typedMin, field->typedMax);
         UpdateData(false);

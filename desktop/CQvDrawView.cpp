@@ -302,10 +302,21 @@ bool CQvDrawView::DoSave(const std::string& proposed)
         if (!BlockingUi().GetFileName(false, kFileFilter, path, this))
             return false;
     }
-    if (!m_pDocument || !m_pDocument->SaveToPath(path)) {
+    if (!m_pDocument)
+        return false;
+    // The other program's work is not overwritten unasked: two users of one drawing
+    // would otherwise lose whatever the first of them saved.
+    if (path == m_strPathName && m_pDocument->IsFileChangedElsewhere(path) &&
+        AfxMessageBox(m_strTitle + " has been changed by another program since it was opened or saved here.\n"
+                                   "Overwrite it with this drawing?",
+                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    FileStamp saved;
+    if (!m_pDocument->SaveToPath(path, &saved)) {
         AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    m_pDocument->SetFileStamp(saved);
     m_pDocument->SetModifiedFlag(false);
     SetWindowsModified(false);
     if (path != m_strPathName) {

@@ -93,7 +93,8 @@ public:
     // The document written to a file the user chooses; the document stays embedded.
     bool OnFileSaveCopyAs();
     // Writes the document to its file (asking for one when it has none); false when
-    // nothing was saved.
+    // nothing was saved. Saving over the document's own file after another program
+    // wrote it asks first, and leaves it when the user says no.
     bool DoFileSave();
     bool DoSave(const std::string& path);
     // A modified document asks whether to save it first (an embedded one updates its

@@ -76,6 +76,30 @@ std::unique_ptr<kPrtSettingsDrawing> SettingsOf(const kDrawing& drawing)
     return settings;
 }
 
+// The drawing's own paper, orientation and paper source on the printer, where it has them:
+// every way of printing the drawing uses them, whatever a print dialog or the queue's
+// defaults made of the printer.
+void ApplyDrawingPaper(const kDrawing& drawing, QPrinter& printer)
+{
+    kPrtSettingsDrawing settings;
+    if (!drawing.GetPrintSettings(settings))
+        return;
+    DEVMODE mode;
+    if (settings.m_nPaperSize != -1) {
+        mode.dmPaperSize = settings.m_nPaperSize;
+        mode.dmFields |= DM_PAPERSIZE;
+    }
+    if (settings.m_nOrientation != -1) {
+        mode.dmOrientation = settings.m_nOrientation;
+        mode.dmFields |= DM_ORIENTATION;
+    }
+    if (settings.m_nPaperSource != -1) {
+        mode.dmDefaultSource = settings.m_nPaperSource;
+        mode.dmFields |= DM_DEFAULTSOURCE;
+    }
+    ApplyDevModeToPrinter(mode, printer);
+}
+
 bool SameSettings(const kPrtSettingsDrawing* a, const kPrtSettingsDrawing* b)
 {
     if (!a || !b)
@@ -112,8 +136,14 @@ bool CQvDrawView::DoPreparePrinting(CPrintInfo& info)
     // The dialog also offers printing to a PDF file when the system has no printer.
     if (!printer)
         printer = CreatePdfPrinter({});
+    kDrawing* drawing = GetCurrentDrawing();
+    if (drawing)
+        ApplyDrawingPaper(*drawing, *printer);
     if (!PrintDialogServices().RunPrint(*printer))
         return false;
+    // The printer and the copies are the dialog's; the paper stays the drawing's.
+    if (drawing)
+        ApplyDrawingPaper(*drawing, *printer);
     app.TakePrinter(*printer);
     DiscardPrinterDC();
     SetUnprintableBorder(*printer);
@@ -272,6 +302,8 @@ void CQvDrawView::OnPrintSetup()
         std::unique_ptr<QPrinter> printer = app.CreateCurrentPrinter();
         if (!printer)
             printer = CreatePdfPrinter({});
+        // The dialog starts from the drawing's set-up.
+        ApplyDrawingPaper(*drawing, *printer);
         if (PrintDialogServices().RunPrintSetup(*printer)) {
             app.TakePrinter(*printer);
             std::unique_ptr<kPrtSettingsDrawing> before = SettingsOf(*drawing);

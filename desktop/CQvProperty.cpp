@@ -1,9 +1,11 @@
 #include "CQvProperty.h"
+#include "common/model/CExportFileDialog.h"
 #include "common/application/LengthTexts.h"
 #include "common/application/MeasurementFields.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/kIntContext.h"
+#include "common/editor/CHelpWnd.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
@@ -31,9 +33,9 @@ std::string NormalisedStreetWidth(const std::string& stored)
 
 // The export resolutions by the DPI list's rows.
 constexpr int kResolutions[] = {75, 100, 150, 300};
-constexpr int kDefaultResolution = 300;
+constexpr int kDefaultResolution = CExportFileDialog::kDefaultPPI;
 // "256 Colors" is 8 bits a pixel, "True Color" 24.
-constexpr int kPaletteBits = 8;
+constexpr int kPaletteBits = CExportFileDialog::kDefaultColorBits;
 constexpr int kTrueColorBits = 24;
 // The vehicle alignments by the list's rows: right side, left side, none.
 constexpr int kRotations[] = {2, 1, 0};
@@ -64,10 +66,16 @@ CQvProperty::CQvProperty(const std::string& caption, QWidget* parent, int firstP
         m_nCurrent = firstPage;
     m_pTabs->setCurrentIndex(m_nCurrent);
     connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     m_pCancel = buttons->button(QDialogButtonBox::Cancel);
+    m_pHelp = buttons->button(QDialogButtonBox::Help);
     connect(buttons, &QDialogButtonBox::accepted, this, &CQvProperty::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CQvProperty::reject);
+    // The topic of the page shown.
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+        CHelpWnd::ShowTopic(CHelpWnd::DialogHelpId(m_pages[static_cast<size_t>(m_pTabs->currentIndex())]->GetTemplateId()));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
     layout->addWidget(buttons);
@@ -96,7 +104,7 @@ void CQvProperty::LoadSettings()
         m_printPage.m_bBorder = settings.GetInt("Print", "Border", 1) != 0;
     }
 
-    m_exportPage.m_bCompress = settings.GetInt("Export", "Compress", 1) != 0;
+    m_exportPage.m_bCompress = settings.GetInt("Export", "Compress", CExportFileDialog::kDefaultCompress) != 0;
     m_exportPage.m_nColors = settings.GetInt("Export", "ColorBits", kPaletteBits) == kPaletteBits ? 0 : 1;
     const int resolution = settings.GetInt("Export", "PPI", kDefaultResolution);
     m_exportPage.m_nResolution = -1;
@@ -104,9 +112,9 @@ void CQvProperty::LoadSettings()
         if (kResolutions[row] == resolution)
             m_exportPage.m_nResolution = row;
     }
-    m_exportPage.m_strHeight = settings.GetString("Export", "Height", "7.5 in");
-    m_exportPage.m_strWidth = settings.GetString("Export", "Width", "7.5 in");
-    m_exportPage.m_strMargin = settings.GetString("Export", "Margin", ".1 in");
+    m_exportPage.m_strHeight = settings.GetString("Export", "Height", CExportFileDialog::kDefaultHeight);
+    m_exportPage.m_strWidth = settings.GetString("Export", "Width", CExportFileDialog::kDefaultWidth);
+    m_exportPage.m_strMargin = settings.GetString("Export", "Margin", CExportFileDialog::kDefaultMargin);
     m_exportPage.m_strFolder = settings.GetString("Export", "DefaultFolder", "");
     m_exportPage.m_strFormat = settings.GetString("Export", "DefaultFormat", "");
 

@@ -46,6 +46,8 @@ public:
     // The pages in tab order.
     const std::vector<COptionsPage*>& Pages() const { return m_pages; }
     bool IsCancelButton(const QWidget* widget) const;
+    // Opens the help topic of the page shown.
+    QAbstractButton* HelpButton() const { return m_pHelp; }
     // Whether the sheet is on its way out (a control losing the focus then is not checked).
     bool IsClosing() const { return m_bClosing; }
 
@@ -64,6 +66,7 @@ private:
     kDrawing* m_pDrawing;
     QTabWidget* m_pTabs;
     QAbstractButton* m_pCancel = nullptr;
+    QAbstractButton* m_pHelp = nullptr;
     std::vector<COptionsPage*> m_pages;
     int m_nCurrent = 0;
     bool m_bSwitchingBack = false;

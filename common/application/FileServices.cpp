@@ -12,6 +12,9 @@ std::string SetProfileFileInWindowsDir(const std::string& fileName)
 {
     std::string path = GetWindowsDirectory() + "\\" + fileName;
     SetProfileFilePath(path);
+    // The shared file is read-only input from the start: whatever the program writes,
+    // before any setting is read too, goes to the user's profile laid over it.
+    LayUserProfileOver();
     return path;
 }
 

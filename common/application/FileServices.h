@@ -8,7 +8,8 @@
 class CFile;
 class CSharedFile;
 
-// Makes the file of that name in the Windows directory the profile file; returns its path.
+// Makes the file of that name in the Windows directory the profile file, with the user's
+// profile of that name laid over it; returns the shared file's path.
 std::string SetProfileFileInWindowsDir(const std::string& fileName);
 
 // A new movable, shareable block holding the whole file; null when it cannot be read.

@@ -249,3 +249,62 @@ std::string FormatWorldLength(double value, bool metric, bool withUnits)
     const std::string size = FormatWorldSize(-value, metric, withUnits);
     return ParseDouble(size) == 0.0 ? size : "-" + size;
 }
+
+bool ReadTypedLength(std::string_view text, int defaultUnit, int& unit, double& value)
+{
+    value = 0;
+    unit = 0;
+    const std::string upper = UpperCaseAscii(TrimBlanks(text));
+    if (upper.empty())
+        return false;
+    const std::string_view t = upper;
+
+    const LengthUnitMatch first = FindLengthUnitToken(t);
+    // Characters of the leading number read: none means the text names no length.
+    std::size_t digits = 0;
+    if (!first.Found()) {
+        if (defaultUnit == 0)
+            return false;
+        unit = defaultUnit;
+        const std::size_t blank = t.find(' ');
+        if (defaultUnit == kWorldFoot && blank != std::string_view::npos)
+            value = ParseDouble(t.substr(0, blank), &digits) + ParseDouble(t.substr(blank + 1)) * 0.08333333333333333;
+        else
+            value = ParseDouble(t, &digits);
+    } else {
+        unit = first.unit;
+        value = ParseDouble(t.substr(0, first.position), &digits);
+        // A second number with its own unit adds to the first ("5' 6\"", "1 m 20 cm");
+        // one without a unit is ignored.
+        if (first.end + 1 < t.size()) {
+            const LengthUnitMatch second = FindLengthUnitToken(t, first.end);
+            if (second.Found() && first.end < second.position) {
+                value += ParseDouble(t.substr(first.end, second.position - first.end)) *
+                         WorldUnitRatio(second.unit, unit);
+            }
+        }
+    }
+    // "1e999 ft" is no length, nor is a word or a unit without a number ("wide", "ft"):
+    // read as 0 it would pass for a typed zero and set a width or a size to nothing.
+    if (digits == 0 || !std::isfinite(value)) {
+        value = 0;
+        unit = 0;
+        return false;
+    }
+    return true;
+}
+
+bool ReadTypedPaperLength(std::string_view text, int defaultUnit, int& unit, double& value)
+{
+    if (ParsePaperMeasurement(text, unit, value))
+        return true;
+    // A bare number: the whole text is the number.
+    const std::string trimmed(TrimBlanks(text));
+    std::size_t digits = 0;
+    const double number = ParseDouble(trimmed, &digits);
+    if (defaultUnit == 0 || digits == 0 || digits != trimmed.size() || !std::isfinite(number))
+        return false;
+    unit = defaultUnit;
+    value = std::fabs(number);
+    return true;
+}

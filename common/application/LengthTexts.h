@@ -35,12 +35,23 @@ std::size_t FindPointToken(std::string_view upper);
 // names points only, 0 when neither.
 int UnitFromText(std::string_view text);
 
+// The one reader of a length the user types: a number with the world unit it names
+// ("12 ft", "5' 6\"", "3.2 m", "1 m 20 cm"), or a bare number in the default unit (the
+// user's unit or the field's own; with feet "5 6" is five feet six inches). The value is
+// in the unit given back. False for an empty text, one that does not start with a
+// number, and a bare number when the default unit is 0.
+bool ReadTypedLength(std::string_view text, int defaultUnit, int& unit, double& value);
+
 // A number with a world unit written after it ("12 ft", "3.5 m", "4 pixels"). The
 // value is the absolute leading number (1.0 when there is none); a pixel value is
 // always 1.0. False and unit 0 when no unit word is found.
 bool ParseMeasurement(std::string_view text, int& unit, double& value);
 // The same with a paper unit: inches, centimetres or pixels.
 bool ParsePaperMeasurement(std::string_view text, int& unit, double& value);
+
+// A paper length the user types: as ParsePaperMeasurement, or a bare number in the
+// default paper unit.
+bool ReadTypedPaperLength(std::string_view text, int defaultUnit, int& unit, double& value);
 
 // "12.5 ft", "3.25 m", "2 pixels"; empty for an unknown unit.
 std::string FormatMeasurement(int worldUnit, double value);

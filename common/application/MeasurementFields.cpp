@@ -19,7 +19,8 @@ bool ParsePrintRectangle(const std::string& top, const std::string& bottom,
     for (int i = 0; i < 4; ++i) {
         int textUnit = 0;
         double value = 0.0;
-        if (!ParsePaperMeasurement(*texts[i], textUnit, value))
+        // A bare number is in the user's paper unit.
+        if (!ReadTypedPaperLength(*texts[i], target, textUnit, value))
             return false;
         values[i] = RoundToInt(value * PaperUnitRatio(textUnit, target) * 1000.0);
     }

@@ -26,7 +26,6 @@ constexpr double kTwipsPerPoint = 20.0;
 constexpr double kInchesPerTwip = 0.0006944444444444445;
 constexpr double kCentimetresPerTwip = 0.0017638888888888888;
 constexpr double kInchesPerCentimetre = 0.39370078740157477;
-constexpr double kFeetPerInch = 0.08333333333333333;
 
 const char* PaperUnitName(int paperUnit)
 {
@@ -238,43 +237,8 @@ bool kScale::ParseLength(int stepMode, const std::string& text, int defaultUnit,
     value = 0;
     unit = 0;
     logical = 0;
-    const std::string upper = UpperCaseAscii(TrimBlanks(text));
-    if (upper.empty())
+    if (!ReadTypedLength(text, defaultUnit, unit, value))
         return false;
-    const std::string_view t = upper;
-
-    const LengthUnitMatch first = FindLengthUnitToken(t);
-    // Characters of the leading number read: none means the text names no length.
-    std::size_t digits = 0;
-    if (!first.Found()) {
-        if (defaultUnit == 0)
-            return false;
-        unit = defaultUnit;
-        const std::size_t blank = t.find(' ');
-        if (defaultUnit == kWorldFoot && blank != std::string_view::npos)
-            value = ParseDouble(t.substr(0, blank), &digits) + ParseDouble(t.substr(blank + 1)) * kFeetPerInch;
-        else
-            value = ParseDouble(t, &digits);
-    } else {
-        unit = first.unit;
-        value = ParseDouble(t.substr(0, first.position), &digits);
-        // A second number with its own unit adds to the first ("5' 6\"", "1 m 20 cm");
-        // one without a unit is ignored.
-        if (first.end + 1 < t.size()) {
-            const LengthUnitMatch second = FindLengthUnitToken(t, first.end);
-            if (second.Found() && first.end < second.position) {
-                value += ParseDouble(t.substr(first.end, second.position - first.end)) *
-                         WorldUnitRatio(second.unit, unit);
-            }
-        }
-    }
-    // "1e999 ft" is no length, nor is a word or a unit without a number ("wide", "ft"):
-    // read as 0 it would pass for a typed zero and set a width or a size to nothing.
-    if (digits == 0 || !std::isfinite(value)) {
-        value = 0;
-        unit = 0;
-        return false;
-    }
 
     value = Step(stepMode, unit, value);
     if (nonnegative && value < 0)
@@ -389,6 +353,19 @@ std::string kScale::FormatLengthForUser(double logical) const
 {
     const bool metric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
     return FormatLength(logical, metric, true);
+}
+
+int UserLengthUnit(bool smallUnits)
+{
+    const bool metric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
+    if (smallUnits)
+        return metric ? kWorldCentimetre : kWorldInch;
+    return metric ? kWorldMetre : kWorldFoot;
+}
+
+int UserPaperUnit()
+{
+    return TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1 ? kPaperCentimetre : kPaperInch;
 }
 
 std::string kScale::RatioText() const

@@ -89,3 +89,11 @@ public:
 private:
     std::string RatioText() const;
 };
+
+// The unit a bare number typed into a length field means (ReadTypedLength): the user's
+// ("WorldSettings"/"UnitType": metres or feet), or centimetres or inches in the fields of
+// small lengths.
+int UserLengthUnit(bool smallUnits = false);
+// The paper unit a bare number typed into a paper length field means: centimetres for a
+// metric user, else inches.
+int UserPaperUnit();

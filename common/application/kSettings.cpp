@@ -1,6 +1,7 @@
 #include "kSettings.h"
 #include "OptionText.h"
 #include "PathMacros.h"
+#include "TemplateIconCache.h"
 #include "kTemplateLists.h"
 #include "platform/base/CFile.h"
 #include "platform/profile/AppProfile.h"
@@ -159,13 +160,12 @@ void kSettings::CheckFirstUse()
     if (GetProfileString("Symbolics", "SysFldr", "(*)") == "(*)")
         return;
     m_firstUseDone = TRUE;
-
-    // The file system decides: write a changed value and see whether it reaches the file.
-    int before = GetProfileInt(kProbeSection, kProbeKey, 0);
-    int probe = before == 1 ? 0 : 1;
-    WriteProfileInt(kProbeSection, kProbeKey, probe);
-    if (GetProfileInt(kProbeSection, kProbeKey, before) == before)
+    // The shared profile is read-only input, whether the file system lets it be written
+    // or not: what this user changes goes to the user's own profile laid over it.
+    if (!HasUserProfileLayer() || GetUserProfileFilePath().empty())
         UsePerUserProfile();
+    else
+        EnsureUserTemplateFolder();
 }
 
 void kSettings::CheckTemplateFolders(kTemplateLists& templateLists)
@@ -178,8 +178,11 @@ void kSettings::CheckTemplateFolders(kTemplateLists& templateLists)
     const std::string folder = ExpandPathMacros(GetProfileString("BaseDrawings", "Folder1", ""));
     if (folder.empty())
         return;
+    // A folder of the installation is read-only input, writable or not: the user's
+    // templates and their icon caches go to the user's own folders. Elsewhere the file
+    // system decides.
     std::string temp;
-    bool usable = CreateTempFileIn(folder, "QVD", temp);
+    bool usable = !IsInsideFolder(folder, GetWindowsDirectory()) && CreateTempFileIn(folder, "QVD", temp);
     if (usable)
         RemoveFile(temp);
     // A folder that can be searched at all counts as found, empty or not.
@@ -191,37 +194,46 @@ void kSettings::CheckTemplateFolders(kTemplateLists& templateLists)
 
 void kSettings::UsePerUserProfile()
 {
-    const std::string shared = GetProfileFilePath();
-    std::size_t cut = LastSeparator(shared);
-    std::string sharedPath = shared;
-    std::string fileName = shared;
-    if (cut == std::string::npos)
-        sharedPath = GetWindowsDirectory() + "\\" + shared;
-    else
-        fileName = shared.substr(cut + 1);
-
-    std::string folder;
-    bool haveFolder = GetPerUserFolder(folder);
-    std::string perUser = folder + "\\" + fileName;
-    if (haveFolder) {
-        CopyFileNoOverwrite(sharedPath, perUser);
-        if (IsReadOnlyFile(perUser))
-            ClearReadOnly(perUser);
+    // Without a per-user folder the shared values are still read; nothing is written.
+    if (!LayUserProfileOver() && !m_reportedNoCopy) {
+        m_reportedNoCopy = TRUE;
+        AfxMessageBox("The settings file \"" + CFile::NativePath(GetProfileFilePath()) +
+                          "\" is shared, and no personal settings file could be made. "
+                          "Settings changed now will not be kept.",
+                      MB_OK | MB_ICONWARNING);
     }
-    // Without a copy every setting would fall back to its default; stay on the shared
-    // file, which can still be read, and say once that changes will not be kept.
-    if (!haveFolder || !IsRegularFile(perUser)) {
-        if (!m_reportedNoCopy) {
-            m_reportedNoCopy = TRUE;
-            AfxMessageBox("The settings file \"" + CFile::NativePath(shared) +
-                              "\" cannot be changed, and no personal copy of it could be "
-                              "made. Settings changed now will not be kept.",
-                          MB_OK | MB_ICONWARNING);
-        }
-        return;
-    }
-    SetProfileFilePath(perUser);
     m_cache.clear();
+    EnsureUserTemplateFolder();
+}
+
+void kSettings::EnsureUserTemplateFolder()
+{
+    // "&TemplUser" names the user's template folder; the shipped profile keeps the
+    // user's saved templates below it.
+    std::string folder;
+    if (!GetPerUserTemplateFolder(folder))
+        return;
+    if (GetProfileString("Symbolics", "TemplUser", "").empty())
+        WriteProfileString("Symbolics", "TemplUser", folder.c_str());
+    // The private template folders in the user's own folder are made, so that the
+    // template dialogs offer them from the first run on.
+    for (int n = 1;; ++n) {
+        const std::string privateFolder =
+            ExpandPathMacros(GetProfileString("PrivTemplates", "Folder" + std::to_string(n), ""));
+        if (privateFolder.empty())
+            break;
+        if (!IsFolder(privateFolder) && IsInsideFolder(privateFolder, folder))
+            CreateFolders(privateFolder);
+    }
+}
+
+bool kSettings::GetPerUserTemplateFolder(std::string& folder)
+{
+    std::string data;
+    if (!::GetPerUserFolder(UserFolder::Data, data))
+        return false;
+    folder = data + "\\Template";
+    return CreateFolder(folder);
 }
 
 void kSettings::SetIconLibraryReader(IconLibraryReader reader)
@@ -231,11 +243,9 @@ void kSettings::SetIconLibraryReader(IconLibraryReader reader)
 
 void kSettings::CopyTemplatesToUserFolder()
 {
-    std::string userFolder;
-    if (!GetPerUserFolder(userFolder))
+    std::string templateRoot;
+    if (!GetPerUserTemplateFolder(templateRoot))
         return;
-    const std::string templateRoot = userFolder + "\\Template";
-    CreateFolder(templateRoot);
     WriteProfileString("Symbolics", "TemplUser", templateRoot.c_str());
 
     for (int n = 1;; ++n) {
@@ -252,7 +262,7 @@ void kSettings::CopyTemplatesToUserFolder()
 
         std::vector<std::string> texts;
         if (cut != std::string::npos && IconReader() &&
-            !IconReader()(trimmed + "\\icons.qvi", texts))
+            !IconReader()(TemplateIconCacheToRead(trimmed), texts))
             texts.clear();
 
         const std::string target = templateRoot + "\\" + lastName;
@@ -278,19 +288,7 @@ void kSettings::CopyTemplatesToUserFolder()
 
 bool kSettings::GetPerUserFolder(std::string& folder)
 {
-    std::string path;
-    if (!GetUserAppDataFolder(path))
-        return false;
-    if (path.empty() || (path.back() != '\\' && path.back() != '/'))
-        path += '\\';
-    path += "Halvorn";
-    CreateFolder(path);
-    path += "\\QVD" + std::to_string(ProgramVersionMajor());
-    CreateFolder(path);
-    path += "\\" + DeliverableFolderName();
-    CreateFolder(path);
-    folder = path;
-    return true;
+    return ::GetPerUserFolder(UserFolder::Config, folder);
 }
 
 namespace {

@@ -58,18 +58,29 @@ public:
     // lacks stay, and the file is not written.
     void MergeIntoCache(const kSettingsMap& map);
 
-    // Once "Symbolics"/"SysFldr" is present: when the shared profile cannot be written,
-    // move onto the per-user copy.
+    // Once "Symbolics"/"SysFldr" is present: lay the user's profile over the shared one
+    // (when the application has not yet), which is never written.
     void CheckFirstUse();
-    // Once per run: when the first template folder cannot be written or listed, copy the
-    // templates into the per-user folder and let the lists reload.
+    // For the writer of the installation itself: the profile in use is the one being
+    // made, with no user's profile laid over it, ever.
+    void UseOnlyTheProfileSet() { m_firstUseDone = TRUE; }
+    // Once per run: when the first template folder lies in the installation or cannot be
+    // written or listed, copy the templates into the per-user folder and let the lists
+    // reload.
     void CheckTemplateFolders(kTemplateLists& templateLists);
+    // Lays the user's profile over the shared one and reads every value again; says once
+    // when there is no per-user folder to keep changes in.
     void UsePerUserProfile();
     void CopyTemplatesToUserFolder();
+    // Writes "Symbolics"/"TemplUser" (the user's template folder) to the user's profile
+    // when the profile has none, and makes the private template folders inside it.
+    static void EnsureUserTemplateFolder();
 
-    // The per-user folder of this deliverable (made when missing): the application-data
+    // The per-user config folder of this deliverable (made when missing): the XDG config
     // folder + "\Halvorn\QVD<major>\<deliverable>". False when there is no such folder.
     static bool GetPerUserFolder(std::string& folder);
+    // The user's template folder: "Template" in the per-user data folder (made).
+    static bool GetPerUserTemplateFolder(std::string& folder);
 
     // Reads the annotation texts of the icons on the "IconsLayer1" icon layer of an icon
     // library file; false when the file cannot be loaded or lacks that layer. The drawing
@@ -77,10 +88,6 @@ public:
     using IconLibraryReader =
         std::function<bool(const std::string& libraryPath, std::vector<std::string>& texts)>;
     static void SetIconLibraryReader(IconLibraryReader reader);
-
-    // The integer key the first-use check writes to find out whether the file takes writes.
-    static constexpr const char* kProbeSection = "Symbolics";
-    static constexpr const char* kProbeKey = "WriteProbe";
 
 private:
     void Store(const std::string& section, const std::string& key, std::string text);

@@ -227,11 +227,8 @@ void CFormattedTextWnd::RefreshControls()
     const std::unique_ptr<ksText> effective = Effective();
     kFontRec font;
     effective->GetFont(font);
-    if (QComboBox* faces = Faces()) {
-        const QString face =
-            QString::fromStdString(std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
-        faces->setCurrentIndex(faces->findText(face, Qt::MatchStartsWith));
-    }
+    if (QComboBox* faces = Faces())
+        CTextBar::SelectFace(*faces, std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
     if (QComboBox* sizes = Sizes()) {
         const QString size = QString::fromStdString(font.PointSizeText());
         int index = sizes->findText(size, Qt::MatchExactly);

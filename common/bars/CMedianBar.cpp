@@ -70,19 +70,10 @@ bool CMedianBar::ReadWidth(const std::string& text, double tenths, double wholes
     int unit = 0;
     double value = 0.0;
     kScale scale;
-    // The width names its unit.
-    if (!ParseMeasurement(text, unit, value) || !GetContextScale(scale))
+    // Read whole, as the widths are shown: 12' 6" is twelve and a half feet; a bare
+    // number is in the user's unit.
+    if (!ReadTypedLength(text, UserLengthUnit(), unit, value) || !GetContextScale(scale))
         return false;
-    // Read whole, as the widths are shown: 12' 6" is twelve and a half feet.
-    std::string display;
-    std::string number;
-    double whole = 0.0;
-    int wholeUnit = 0;
-    int unused = 0;
-    if (scale.ParseLength(kScale::kStepNone, text, 0, display, number, whole, wholeUnit, unused, false)) {
-        unit = wholeUnit;
-        value = whole;
-    }
     if (unit == kFeet || unit == kMetres)
         value += tenths;
     else if (unit == kInches || unit == kCentimetres)

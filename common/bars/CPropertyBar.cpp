@@ -1,4 +1,5 @@
 #include "CPropertyBar.h"
+#include "StreetWidthPresets.h"
 
 #include "CLineWidthDlg.h"
 #include "CUpDownSpin.h"
@@ -530,6 +531,25 @@ void CPropertyBar::TrackValueMenu(UINT menuId, QWidget* button, UINT checkedId)
     const UINT chosen = BlockingUi().TrackPopupMenu(shown, button->mapToGlobal(QPoint(button->width(), 0)), this);
     if (chosen)
         OnValueMenuCommand(chosen);
+}
+
+void CPropertyBar::TrackWidthMenu(UINT menuId, QWidget* button, int currentWidth)
+{
+    UINT current = 0;
+    CMenu menu;
+    const CMenu* popup = menu.LoadMenu(menuId) ? menu.GetSubMenu(0) : nullptr;
+    kDrawing* drawing = FindDrawing();
+    if (popup && drawing) {
+        const bool metric = MetricUser();
+        for (int position = 0; position < popup->GetMenuItemCount() && !current; ++position) {
+            const UINT id = popup->GetMenuItemID(position);
+            double number = 0.0;
+            if (PresetStreetWidth(id, number) &&
+                StreetWidthToLogical(number, metric, drawing->GetScale()) == currentWidth)
+                current = id;
+        }
+    }
+    TrackValueMenu(menuId, button, current);
 }
 
 int CPropertyBar::AskWidth(QWidget* button, int kind, const std::string& caption, int current)

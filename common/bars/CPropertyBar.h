@@ -175,6 +175,8 @@ protected:
     // command goes to OnValueMenuCommand (not through the editor's command chain, where
     // the same ids may mean something else).
     void TrackValueMenu(UINT menuId, QWidget* button, UINT checkedId = 0);
+    // A street width menu with the preset of the current width (logical units) marked.
+    void TrackWidthMenu(UINT menuId, QWidget* button, int currentWidth);
     // The item chosen from one of the bar's value menus.
     virtual void OnValueMenuCommand(UINT) {}
     // The line width dialog of the kind (CLineWidthDlg) over the button, titled with the

@@ -1,6 +1,7 @@
 #include "CStationPointsPage.h"
 #include "CIncrementEdit.h"
 #include "CStationPointGrid.h"
+#include "common/application/LengthTexts.h"
 #include "common/application/UnitRatios.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/model/kStationLn.h"
@@ -130,20 +131,13 @@ bool CStationPointsPage::OnKillActive()
 
 double CStationPointsPage::ParseDistance(const std::string& text, int unit) const
 {
-    const std::string trimmed = TrimBlanks(text);
-    if (trimmed.empty())
+    // A unit typed with the number holds; a bare number is in the user's unit (feet read
+    // "5 6" as five feet six inches). What does not read is 0.
+    int typedUnit = 0;
+    double value = 0.0;
+    if (!ReadTypedLength(text, m_bMetric ? kWorldMetre : kWorldFoot, typedUnit, value))
         return 0.0;
-    if (m_bMetric)
-        return ParseDouble(trimmed) * WorldUnitRatio(kWorldMetre, unit);
-    double feet = 0.0;
-    const size_t blank = trimmed.find(' ');
-    if (blank == std::string::npos) {
-        feet = ParseDouble(trimmed);
-    } else {
-        const std::string inches = trimmed.substr(trimmed.find_first_not_of(' ', blank));
-        feet = ParseDouble(trimmed.substr(0, blank)) + ParseDouble(inches) / 12.0;
-    }
-    return feet * WorldUnitRatio(kWorldFoot, unit);
+    return value * WorldUnitRatio(typedUnit, unit);
 }
 
 int CStationPointsPage::DistanceToLogical(const std::string& text) const

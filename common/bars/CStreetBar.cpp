@@ -74,7 +74,9 @@ void CStreetBar::OnNameChanged(const std::string& text)
 
 void CStreetBar::OnLaneWidthArrow()
 {
-    TrackValueMenu(MetricUser() ? kMetricLaneWidthMenuId : kLaneWidthMenuId, m_pLaneWidthArrow);
+    kStrt* street = Street();
+    TrackWidthMenu(MetricUser() ? kMetricLaneWidthMenuId : kLaneWidthMenuId, m_pLaneWidthArrow,
+                   street ? street->LaneWidth() : 0);
 }
 
 void CStreetBar::OnDividerArrow()

@@ -54,7 +54,8 @@ void CStreetRegionBar::OnIdleUpdate()
 
 void CStreetRegionBar::OnWidthArrow()
 {
-    TrackValueMenu(MetricUser() ? m_kind.metricMenuId : m_kind.menuId, m_pWidthArrow);
+    kSCRgn* region = Region();
+    TrackWidthMenu(MetricUser() ? m_kind.metricMenuId : m_kind.menuId, m_pWidthArrow, region ? region->GetWidth() : 0);
 }
 
 void CStreetRegionBar::OnRemove()

@@ -53,18 +53,23 @@ void CTextBar::ReloadFace()
         return;
     kFontRec font;
     drawing->GetPathTextStyle(m_path)->GetFont(font);
-    const QString face = QString::fromStdString(std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
-    if (m_pFaces->currentText() == face)
+    SelectFace(*m_pFaces, std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
+}
+
+void CTextBar::SelectFace(QComboBox& list, const std::string& face)
+{
+    const QString name = QString::fromStdString(face);
+    if (list.currentIndex() >= 0 && list.currentText().compare(name, Qt::CaseInsensitive) == 0)
         return;
-    // The first name that begins with the face, else the first name.
-    int found = 0;
-    for (int i = 0; i < m_pFaces->count(); ++i) {
-        if (m_pFaces->itemText(i).startsWith(face, Qt::CaseInsensitive)) {
-            found = i;
-            break;
-        }
+    const QSignalBlocker quiet(&list);
+    int found = list.findText(name, Qt::MatchFixedString);
+    if (found < 0 && !name.isEmpty()) {
+        found = 0;
+        while (found < list.count() && list.itemText(found).compare(name, Qt::CaseInsensitive) < 0)
+            ++found;
+        list.insertItem(found, name);
     }
-    m_pFaces->setCurrentIndex(found);
+    list.setCurrentIndex(found);
 }
 
 bool CTextBar::CreateSizeSpinner()

@@ -49,6 +49,11 @@ public:
                          std::string& shown);
     // The TrueType faces into the list, sorted as a sorted list box sorts them.
     static void FillFaceList(QComboBox& list);
+    // Selects the face in a face list: the entry of that name (in any case), else the
+    // name put into the list at its sorted place, so the list shows the style's face even
+    // when the system lacks it (its text is then set in the face the font system
+    // substitutes).
+    static void SelectFace(QComboBox& list, const std::string& face);
     // The point sizes the text dialogs' size lists offer, 6 to 72.
     static void FillSizeList(QComboBox& list);
     // Whether the alignment button of the command (left to bottom) is the style's

@@ -142,9 +142,7 @@ void CTextStyleWnd::RefreshControls()
     kFontRec font;
     effective->GetFont(font);
     if (QComboBox* faces = Faces())
-        faces->setCurrentIndex(faces->findText(
-            QString::fromStdString(std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName))),
-            Qt::MatchStartsWith));
+        CTextBar::SelectFace(*faces, std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
     m_strSize = CTextBar::SizeText(drawing->GetScale(), font, m_bMetric);
     ExchangeText(kSizeId, m_strSize, false);
     COLORREF colour = 0;

@@ -30,6 +30,31 @@ constexpr std::size_t kMaxDashPoints = 1u << 20;
 // pixels lies almost wholly off any surface.
 constexpr double kMaxCurvePoints = 65536.0;
 
+// The area a line drawn with the current pen can reach on the device, in logical units:
+// the visible area grown by the pen's reach (its width, with room for mitred corners)
+// and a few pixels. False when the device tells no visible area.
+bool ReachableBox(const CDC& dc, double logUnitsPerPixel, RECT& box)
+{
+    if (dc.GetClipBox(&box) <= NULLREGION)
+        return false;
+    LOGPEN pen{};
+    const CPen* current = dc.GetCurrentPen();
+    const long long width = current && current->GetLogPen(&pen) ? std::llabs(static_cast<long long>(pen.lopnWidth.x)) : 0;
+    const double pixels = std::isfinite(logUnitsPerPixel) ? std::fabs(logUnitsPerPixel) * 4.0 : 0.0;
+    const long long reach = 5 * width + static_cast<long long>(std::min(pixels, 1e9)) + 4;
+    box.left = SaturateToInt(static_cast<long long>(box.left) - reach);
+    box.top = SaturateToInt(static_cast<long long>(box.top) - reach);
+    box.right = SaturateToInt(static_cast<long long>(box.right) + reach);
+    box.bottom = SaturateToInt(static_cast<long long>(box.bottom) + reach);
+    return true;
+}
+
+// The sides of the box (top the smallest y) a point lies beyond, one bit each.
+int OutCode(const SPoint& p, const RECT& box)
+{
+    return (p.x < box.left ? 1 : 0) | (p.x > box.right ? 2 : 0) | (p.y < box.top ? 4 : 0) | (p.y > box.bottom ? 8 : 0);
+}
+
 // Lets the array grow in steps of about the expected count, not one point at a time.
 void ReserveCurvePoints(SPointArray& points, double expected)
 {
@@ -453,11 +478,30 @@ BOOL Sdc::Polyline(const SPoint* points, int count)
     if (!points || count <= 0)
         return FALSE;
     if (m_nDashStyle == 0 && CDC::GetROP2() == R2_COPYPEN) {
+        // A segment wholly beyond one side of what the pen can reach draws nothing and is
+        // passed over: a curve flattened into many points far off the surface costs what
+        // it shows, not what it holds. The position still ends at the last point.
+        RECT box{};
+        const bool cull = ReachableBox(*this, m_dLogUnitsPerPixel, box);
         MoveTo(points[0]);
         BOOL ok = TRUE;
-        for (int i = 0; i < count; ++i)
-            if (!LineTo(points[i]))
-                ok = FALSE;
+        int previous = cull ? OutCode(points[0], box) : 0;
+        bool passed = false;
+        for (int i = 0; i < count; ++i) {
+            const int code = cull ? OutCode(points[i], box) : 0;
+            if ((previous & code) != 0) {
+                passed = true;
+            } else {
+                if (passed)
+                    MoveTo(points[i - 1]);
+                passed = false;
+                if (!LineTo(points[i]))
+                    ok = FALSE;
+            }
+            previous = code;
+        }
+        if (passed)
+            MoveTo(points[count - 1]);
         return ok;
     }
     if ((PenWidth() == 0 || m_nDashStyle == 0) && m_nDashStyle <= 4)

@@ -7,6 +7,7 @@
 #include "common/application/FileServices.h"
 #include "common/application/OptionText.h"
 #include "common/application/PathMacros.h"
+#include "common/application/TemplateIconCache.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
@@ -56,13 +57,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-// The folder part of a path, up to its last separator; empty without one.
-std::string FolderOf(const std::string& path)
-{
-    const size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
 struct WaitCursor
 {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -104,6 +98,7 @@ void CNewDrawingDlg::ReleaseGroups()
     if (m_pGrid)
         m_pGrid->ReleaseDrawing();
     m_groups.clear();
+    m_groupFolders.clear();
 }
 
 int CNewDrawingDlg::DoModal()
@@ -149,11 +144,12 @@ std::vector<std::string> CNewDrawingDlg::TemplateFiles(const std::string& folder
     return files;
 }
 
-kDrawing* CNewDrawingDlg::BuildGroupDrawing(const std::string& folder, const SSize& textBox)
+kDrawing* CNewDrawingDlg::BuildGroupDrawing(const std::string& folder, const SSize& textBox,
+                                            const std::string& cachePath)
 {
     const std::vector<std::string> files = TemplateFiles(folder);
-    const std::string cache = folder + "\\" + kIconCacheName;
-    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(cache));
+    std::unique_ptr<CCorvaneDoc> document(
+        LoadDocumentFile(cachePath.empty() ? TemplateIconCacheToRead(folder) : cachePath));
     if (!document) {
         document = std::make_unique<CCorvaneDoc>();
         kWrkBk* workbook = document->GetWrkBk();
@@ -165,9 +161,13 @@ kDrawing* CNewDrawingDlg::BuildGroupDrawing(const std::string& folder, const SSi
     }
     kWrkBk* workbook = document->GetWrkBk();
     kDrawing* first = workbook ? workbook->GetDrawingAt(0) : nullptr;
-    if (!files.empty() && first && first->AddIconFromFile(files, textBox, IconNameStyle())) {
-        // A cache that cannot be written stays as it was; the icons shown are fresh.
-        document->SaveToPath(cache);
+    // A folder whose last template was removed loses that icon too.
+    if (first && first->AddIconFromFile(files, textBox, IconNameStyle())) {
+        // Into the user's cache, never the folder; a cache that cannot be written stays
+        // as it was, and the icons shown are fresh.
+        const std::string cache = cachePath.empty() ? TemplateIconCacheToWrite(folder) : cachePath;
+        if (!cache.empty())
+            document->SaveToPath(cache);
     }
     return first ? workbook->RemoveDrawingAt(0) : nullptr;
 }
@@ -302,6 +302,7 @@ void CNewDrawingDlg::AddGroups()
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(icons.get())));
         m_pGroupList->addItem(item);
         m_groups.push_back(std::move(icons));
+        m_groupFolders.push_back(folders[i]);
     }
 }
 
@@ -441,9 +442,14 @@ void CNewDrawingDlg::OnDeleteTemplate()
         AfxMessageBox(kCannotDelete, MB_OK);
         return;
     }
+    RebuildShownGroup();
+}
+
+void CNewDrawingDlg::RebuildShownGroup()
+{
     const int row = m_pGroupList ? m_pGroupList->currentRow() : -1;
-    if (row >= 0 && static_cast<size_t>(row) < m_groups.size()) {
-        if (kDrawing* rebuilt = BuildGroupDrawing(FolderOf(path), m_textBox)) {
+    if (row >= 0 && static_cast<size_t>(row) < m_groups.size() && static_cast<size_t>(row) < m_groupFolders.size()) {
+        if (kDrawing* rebuilt = BuildGroupDrawing(m_groupFolders[static_cast<size_t>(row)], m_textBox)) {
             if (m_pGrid && m_pGrid->GetDrawing() == m_groups[static_cast<size_t>(row)].get())
                 m_pGrid->ReleaseDrawing();
             m_groups[static_cast<size_t>(row)].reset(rebuilt);
@@ -478,6 +484,14 @@ void CNewDrawingDlg::accept()
         m_strResultPath = SelectedTemplatePath();
     if (m_strResultPath.empty() && m_pTemplateLists)
         m_strResultPath = ExpandPathMacros(m_pTemplateLists->GetDefaultTemplate());
+    // A template removed or damaged since its icon was made would give an empty drawing
+    // without a word: say so, drop its icon and let the user choose again.
+    if (!m_strResultPath.empty() && !std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(m_strResultPath))) {
+        AfxMessageBox(std::string(kCannotRead) + "\n" + CFile::NativePath(m_strResultPath), MB_OK | MB_ICONEXCLAMATION);
+        m_strResultPath.clear();
+        RebuildShownGroup();
+        return;
+    }
     QDialog::accept();
 }
 

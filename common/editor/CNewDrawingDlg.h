@@ -3,8 +3,8 @@
 // buttons, the templates of the chosen group as a grid of icons, a preview of the chosen
 // template that turns in steps of 5 degrees, and the removal of templates the user saved.
 // It answers with the chosen template's file (the default template when none is chosen)
-// and the turn in degrees. Each folder keeps the icons of its templates in the cache
-// "icons.qvi", brought in line with the folder's files whenever the dialog opens.
+// and the turn in degrees. Each folder's icons are kept in a cache "icons.qvi" in the
+// user's cache folder, brought in line with the folder's files whenever the dialog opens.
 #include "common/geometry/SSize.h"
 #include "platform/ui/WndMessages.h"
 #include <QDialog>
@@ -50,6 +50,7 @@ public:
     static constexpr const char* kPrompt = "Select a drawing template or click OK to start with an empty drawing";
     static constexpr const char* kAskDelete = "Delete the selected template?";
     static constexpr const char* kCannotDelete = "Unable to delete the selected file";
+    static constexpr const char* kCannotRead = "The selected template cannot be read. Please choose another.";
 
     // The grid's cell sizes come from the settings now; the template folders are checked
     // (copied to the user's folder when the shared ones cannot be used).
@@ -76,8 +77,10 @@ public:
     static std::vector<std::string> TemplateFiles(const std::string& folder);
     // The folder's icon drawing, its cache brought in line with the folder's templates and
     // written back when that changed anything; a cache that does not read is made anew.
-    // Null when there is no drawing to show.
-    static kDrawing* BuildGroupDrawing(const std::string& folder, const SSize& textBox);
+    // The cache is the user's (TemplateIconCache.h) unless a path is given (the shipped
+    // folder's own, as the installation writes it). Null when there is no drawing to show.
+    static kDrawing* BuildGroupDrawing(const std::string& folder, const SSize& textBox,
+                                       const std::string& cachePath = {});
     // Whether the template is one the user saved: its file name starts with "user" (in
     // any case) and no folder above it does.
     static bool IsUserTemplate(const std::string& path);
@@ -121,12 +124,16 @@ private:
     void ShowPreviewCopy();
     void UpdateRotationText();
     void ShowDeleteButton(bool show);
+    // The shown group's icons made again from its folder's files.
+    void RebuildShownGroup();
     QWidget* Item(UINT id) const;
     void ReleaseGroups();
 
     kTemplateLists* m_pTemplateLists;
     CButtonListBox* m_pGroupList = nullptr;
     std::vector<std::unique_ptr<kDrawing>> m_groups;
+    // The folder of each group, in list order.
+    std::vector<std::string> m_groupFolders;
     kIconViewWnd* m_pGrid = nullptr;
     CShapePreview* m_pPreview = nullptr;
     kSpinnerWnd* m_pSpinner = nullptr;

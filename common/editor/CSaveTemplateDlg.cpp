@@ -7,6 +7,7 @@
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
 #include "platform/profile/AppProfile.h"
+#include "platform/profile/ProfileFolders.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CBlockingUi.h"
@@ -201,8 +202,11 @@ void SaveAsDrawingTemplate(kDrawing* drawing, kTemplateLists* templateLists, QWi
         AfxMessageBox(kNoFreeName, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    // Only a file that is there is reported as saved.
-    if (!CSaveTemplateDlg::WriteTemplate(*drawing, path, dlg.GetLayers(), dlg.GetDescription())) {
+    // The installation's folders are read-only input, writable or not (they are the user's
+    // own once the template check copied them); only a file that is there is reported as
+    // saved.
+    if (IsInsideFolder(path, GetWindowsDirectory()) ||
+        !CSaveTemplateDlg::WriteTemplate(*drawing, path, dlg.GetLayers(), dlg.GetDescription())) {
         AfxMessageBox(kNotSaved, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -1,4 +1,6 @@
 #include "QtPrintDialogServices.h"
+#include "CPrintSetupWnd.h"
+#include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
 #include <QApplication>
 
@@ -9,8 +11,13 @@ bool QtPrintDialogServices::RunPageSetup(QPrinter& printer)
 
 bool QtPrintDialogServices::RunPrintSetup(QPrinter& printer)
 {
-    // The print dialog chooses the printer and sets it up; the job is not started here.
-    return BlockingUi().PrintDialog(printer, QApplication::activeWindow());
+    // A dialog of its own: the print dialog would offer to print, and choosing the set-up
+    // prints nothing.
+    CPrintSetupWnd dialog(printer, QApplication::activeWindow());
+    if (BlockingUi().DoModal(dialog) != IDOK)
+        return false;
+    dialog.ApplyTo(printer);
+    return true;
 }
 
 bool QtPrintDialogServices::RunPrint(QPrinter& printer)

@@ -1,6 +1,7 @@
 #pragma once
-// The print system's page set-up and print dialogs, run through the blocking seam of the
-// window layer (so tests answer them without a window).
+// The print system's page set-up and print dialogs and the program's own Print Setup,
+// run through the blocking seam of the window layer (so tests answer them without a
+// window).
 #include "common/application/kPrintDialogServices.h"
 
 class QtPrintDialogServices : public kPrintDialogServices

@@ -13,6 +13,7 @@
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/SystemMetrics.h"
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -238,9 +239,43 @@ bool kDgmEditorFrame::OnFrameCommand(UINT id)
         if (kDrawing* drawing = CurrentDrawing())
             EditorToolButtons::RunStripeCommand(drawing, m_pView->GetEditorWnd(), kCmdStripeEraser);
         return true;
+    case kCmdViewStatusBar:
+        if (m_pStatusBar)
+            m_pStatusBar->setVisible(!m_pStatusBar->isVisibleTo(this));
+        return true;
+    case kCmdNextPane:
+    case kCmdPrevPane:
+        MoveToPane(id == kCmdNextPane ? 1 : -1);
+        return true;
     default:
         return false;
     }
+}
+
+void kDgmEditorFrame::MoveToPane(int step)
+{
+    if (!m_pView || !m_pPalettePane)
+        return;
+    QWidget* editor = m_pView->GetEditorWnd();
+    const std::vector<QWidget*> panes = {editor ? editor : static_cast<QWidget*>(m_pView), m_pPalettePane};
+    QWidget* focus = QApplication::focusWidget();
+    int current = -1;
+    for (size_t i = 0; i < panes.size(); ++i) {
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus)))
+            current = static_cast<int>(i);
+    }
+    const int count = static_cast<int>(panes.size());
+    const int next = current < 0 ? 0 : ((current + step) % count + count) % count;
+    QWidget* pane = panes[static_cast<size_t>(next)];
+    // A pane that takes no keyboard itself gives it to its first child that does.
+    QWidget* target = pane->focusPolicy() != Qt::NoFocus ? pane : nullptr;
+    for (QWidget* child : pane->findChildren<QWidget*>()) {
+        if (target)
+            break;
+        if (child->focusPolicy() & Qt::TabFocus && child->isVisibleTo(pane) && child->isEnabled())
+            target = child;
+    }
+    (target ? target : pane)->setFocus(Qt::OtherFocusReason);
 }
 
 bool kDgmEditorFrame::OnFrameUpdate(UINT id, CCmdUI& ui)
@@ -266,6 +301,14 @@ bool kDgmEditorFrame::OnFrameUpdate(UINT id, CCmdUI& ui)
         return true;
     case kCmdStripeEraser:
         OnUpdateStripeCommand(id, false, ui);
+        return true;
+    case kCmdViewStatusBar:
+        ui.Enable(m_pStatusBar != nullptr);
+        ui.SetCheck(m_pStatusBar && m_pStatusBar->isVisibleTo(this) ? 1 : 0);
+        return true;
+    case kCmdNextPane:
+    case kCmdPrevPane:
+        ui.Enable(m_pView && m_pPalettePane);
         return true;
     default:
         return false;

@@ -46,6 +46,10 @@ public:
         kCmdStripePainter = 40028,
         kStripeKindsStrip = 108,
         kCmdStripeEraser = 40026,
+        // View > Status Bar (the bar's own id), and F6 and Shift+F6 between the panes.
+        kCmdViewStatusBar = 59393,
+        kCmdNextPane = 57680,
+        kCmdPrevPane = 57681,
     };
     // The layer on which no tool button works.
     static constexpr const char* kFieldMeasurementsLayer = EditorToolButtons::kFieldMeasurementsLayer;
@@ -98,6 +102,9 @@ private:
     // command travels the ordinary road.
     void DropToolMenu(UINT buttonId, UINT stripId, const std::vector<UINT>& ids);
     void OnUpdateStripeCommand(UINT id, bool checkedWhenNonZero, CCmdUI& ui);
+    // The keyboard to the pane after (or before) the one that has it: the drawing's edit
+    // window or the palette.
+    void MoveToPane(int step);
     kDrawing* CurrentDrawing() const;
 
     CCorvaneDoc* m_pDocument;

@@ -1,8 +1,8 @@
 #pragma once
-// Point arrays grow exactly by what is added, so a loop appending many points one by one
-// would copy the whole array each time. Loops that know about how many they add make
-// room first: the array then grows by at least that many points at a time (it keeps that
-// step afterwards; an empty array's first point still comes alone).
+// Loops that know about how many points they add make room first, so that the array is
+// not copied again and again while it doubles: it then grows by at least that many points
+// at a time (it keeps that step afterwards; an empty array's first point still comes
+// alone).
 #include "common/geometry/SPointArray.h"
 #include <algorithm>
 #include <climits>

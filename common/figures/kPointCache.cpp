@@ -58,7 +58,9 @@ void kPointCache::Reset()
 
 bool kPointCache::NeedsRefresh(double newTolerance) const
 {
-    return dirty != 0 || !(newTolerance >= tolerance);
+    // Points flattened finer for another device are not what this one flattens: kept only
+    // for the same tolerance, so that a kept curve draws as a fresh one would.
+    return dirty != 0 || newTolerance != tolerance;
 }
 
 void kPointCache::Refresh(Sdc& dc, const std::function<void(SPointArray&, double)>& flatten)

@@ -89,8 +89,8 @@ public:
         Refresh(dc, [&rect](SPointArray& out, double tol) { rect.BuildOutline(out, tol); });
     }
 
-    // Whether a flattening at the tolerance must be made: the cache is dirty or the
-    // tolerance is finer than the cached one.
+    // Whether a flattening at the tolerance must be made: the cache is dirty or was made
+    // at another tolerance.
     bool NeedsRefresh(double newTolerance) const;
     // The refresh rule: with the context's flatness, keep the points when they are good
     // enough; otherwise store the tolerance, empty the points, let the flattening

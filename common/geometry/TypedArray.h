@@ -1,7 +1,7 @@
 #pragma once
-// The element block shared by the serialisable arrays: exact growth by a grow-by
-// step (0 by default, so every growth allocates just what is asked for) and
-// zero-filled new slots.
+// The element block shared by the serialisable arrays: growth by a grow-by step, or,
+// with the default step of 0, to at least twice the capacity, so that appending one
+// element at a time costs linear time in all; zero-filled new slots.
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 #include "platform/base/CObject.h"
@@ -64,7 +64,8 @@ public:
                 m_pData[i] = T();
             m_nSize = newSize;
         } else {
-            const long long stepped = static_cast<long long>(m_nMaxSize) + m_nGrowBy;
+            const long long step = m_nGrowBy > 0 ? m_nGrowBy : m_nMaxSize;
+            const long long stepped = static_cast<long long>(m_nMaxSize) + step;
             const int capacity = static_cast<int>(std::clamp<long long>(stepped, newSize, INT_MAX));
             std::unique_ptr<T[]> block = Allocate(capacity);
             for (int i = 0; i < m_nSize; ++i)

@@ -1,6 +1,7 @@
 #include "CLegLengthDlg.h"
 #include "common/application/LengthTexts.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kScale.h"
 #include "common/figures/kIntersectColl.h"
 #include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
@@ -60,22 +61,7 @@ int CLegLengthDlg::DoModal()
 
 bool CLegLengthDlg::ReadLength(const std::string& text, int& unit, double& value)
 {
-    if (!ParseMeasurement(text, unit, value))
-        return false;
-    if (unit != kWorldFoot)
-        return true;
-    // Inches written behind the feet count with them.
-    const std::string upper = UpperCaseAscii(text);
-    const LengthUnitMatch feet = FindLengthUnitToken(upper);
-    if (!feet.Found() || feet.end >= upper.size())
-        return true;
-    int restUnit = 0;
-    double inches = 0.0;
-    const std::string rest = text.substr(feet.end);
-    if (TrimBlanks(rest).empty() || !ParseMeasurement(rest, restUnit, inches) || restUnit != kWorldInch)
-        return true;
-    value += inches / 12.0;
-    return true;
+    return ReadTypedLength(text, UserLengthUnit(), unit, value);
 }
 
 int CLegLengthDlg::ToLogical(const std::string& text) const

@@ -43,8 +43,8 @@ public:
     // The OK button: true when the dialog may close; otherwise the refusal was shown.
     bool OnOK();
 
-    // Reads every form a length is written in for the user: "12' 6\"" is 12.5 feet. A
-    // number without a unit is unreadable.
+    // Reads every form a length is written in for the user: "12' 6\"" is 12.5 feet, a
+    // number without a unit is in the user's unit.
     static bool ReadLength(const std::string& text, int& unit, double& value);
 
     std::string m_strLegA;

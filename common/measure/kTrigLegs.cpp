@@ -468,8 +468,8 @@ void kTrigLegs::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
                                                            : kCallout::kBoxed;
         m_pLabelA->SetCalloutStyle(next);
         m_pLabelB->SetCalloutStyle(next);
-        // Named by the verb, as the callout's own step is.
-        step(before, "CHANGECALLOUTSTYLE");
+        // Named as the callout's own step is.
+        step(before, LoadString(kCallout::kStrChangeCalloutStyle));
         return;
     }
     if (verb == "LEGLENGTH") {

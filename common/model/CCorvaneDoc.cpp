@@ -6,6 +6,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CReplacementFile.h"
+#include "platform/base/ReadWholeObject.h"
 #include <cstring>
 #include <new>
 #include <utility>
@@ -74,8 +75,10 @@ void CCorvaneDoc::Serialize(CArchive& ar)
         CreateDefaultContents();
         return;
     }
-    // Read aside: the document keeps what it has until the whole workbook is read.
-    std::unique_ptr<kWrkBk> workbook(static_cast<kWrkBk*>(ar.ReadOwnedObject(RUNTIME_CLASS(kWrkBk))));
+    // Read aside: the document keeps what it has until the whole file is read. A file is
+    // its workbook and nothing more: a null workbook with bytes behind it is damaged, not
+    // an empty drawing.
+    std::unique_ptr<kWrkBk> workbook(static_cast<kWrkBk*>(ReadWholeObject(ar, RUNTIME_CLASS(kWrkBk))));
     m_pWrkBk = std::move(workbook);
 }
 
@@ -132,7 +135,7 @@ int CCorvaneDoc::SerializeGuarded(CArchive& ar, std::string* error)
     return 0;
 }
 
-int CCorvaneDoc::SaveToPath(const std::string& path)
+int CCorvaneDoc::SaveToPath(const std::string& path, FileStamp* saved)
 {
     CReplacementFile file;
     if (!file.OpenReplacement(path))
@@ -146,7 +149,19 @@ int CCorvaneDoc::SaveToPath(const std::string& path)
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    return file.Commit() ? 1 : 0;
+    if (!file.Commit())
+        return 0;
+    if (saved)
+        *saved = file.GetCommittedStamp();
+    return 1;
+}
+
+bool CCorvaneDoc::IsFileChangedElsewhere(const std::string& path) const
+{
+    if (!m_fileStamp.Exists())
+        return false;
+    const FileStamp now = FileStamp::Of(path);
+    return now.Exists() && now != m_fileStamp;
 }
 
 int CCorvaneDoc::LoadFromFile(CFile& file, std::string& error)

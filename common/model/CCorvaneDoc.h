@@ -3,6 +3,7 @@
 // load and save entry points every deliverable uses. As a server document it stands in a
 // container's document through its embedded item (the drawing server's side).
 #include "platform/base/CObject.h"
+#include "platform/base/FileStamp.h"
 #include "platform/oleserver/COleServerDoc.h"
 #include <memory>
 #include <string>
@@ -42,7 +43,8 @@ public:
     // The document header (version 6, "QVD" and the signature), then the workbook
     // object. Loading a later version or a wrong signature replaces the contents by the
     // default contents and reads no further. A workbook is taken only when it was read
-    // whole: a read that fails leaves the document as it was.
+    // whole and ends the data (a null workbook or one followed by more bytes raises the
+    // archive's exception): a read that fails leaves the document as it was.
     void Serialize(CArchive& ar) override;
     // 1 when Serialize completed, 0 when it raised a library exception (or ran out of
     // memory), which is swallowed.
@@ -51,8 +53,8 @@ public:
     // Writes the document to the path: 1 saved, 0 failed. The archive is written to a
     // new file beside the target, which replaces the target only when the whole
     // archive reached the disk; on any failure the target is as it was and the new file
-    // is gone. Nothing is shown.
-    int SaveToPath(const std::string& path);
+    // is gone. Nothing is shown. *saved, when given, takes the stamp of the file written.
+    int SaveToPath(const std::string& path, FileStamp* saved = nullptr);
     // Reads the document from the start of the open file: 1 loaded, 0 failed. A file
     // from a later release or not a drawing (header check) is not read and the error
     // text becomes string 88 or 95. A read that fails says why: string 95 for damaged
@@ -68,6 +70,15 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
+    // The stamp of the document's file as this document last opened or saved it (no
+    // file until then). Saving over a file whose stamp is no longer this one would
+    // overwrite what another program wrote.
+    const FileStamp& GetFileStamp() const { return m_fileStamp; }
+    void SetFileStamp(const FileStamp& stamp) { m_fileStamp = stamp; }
+    // Whether the file at the path is there and is not the one this document last
+    // opened or saved: another program wrote it since.
+    bool IsFileChangedElsewhere(const std::string& path) const;
+
 protected:
     // A new CQvDrawSrvrItem of the document.
     COleServerItem* OnGetEmbeddedItem() override;
@@ -81,4 +92,5 @@ private:
 
     std::unique_ptr<kWrkBk> m_pWrkBk;
     bool m_bModified = false;
+    FileStamp m_fileStamp;
 };

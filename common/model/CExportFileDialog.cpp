@@ -5,7 +5,9 @@
 #include "common/application/LengthTexts.h"
 #include "common/application/MeasurementFields.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kScale.h"
 #include "common/application/kSettings.h"
+#include "common/geometry/TruncateToInt.h"
 #include "platform/services/MessageSink.h"
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,14 @@ std::string InchesText(LONG himetric)
     return FormatPaperMeasurement(kPaperInch, himetric * 0.001 * PaperUnitRatio(kPaperCentimetre, kPaperInch));
 }
 
+// A HIMETRIC length as a text that reads back to the same length.
+std::string CentimetresText(LONG himetric)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f cm", himetric * 0.001);
+    return text;
+}
+
 } // namespace
 
 CExportFileDialog::CExportFileDialog(kDrawing* drawing, BOOL openFileDialog,
@@ -48,13 +58,13 @@ CExportFileDialog::CExportFileDialog(kDrawing* drawing, BOOL openFileDialog,
     m_ofn.lpstrTitle = kTitle;
 
     kSettings& settings = TheSettings();
-    m_nColorBits = short(settings.GetInt("Export", "ColorBits", 8));
-    m_nPPI = short(settings.GetInt("Export", "PPI", 100));
+    m_nColorBits = short(settings.GetInt("Export", "ColorBits", kDefaultColorBits));
+    m_nPPI = short(settings.GetInt("Export", "PPI", kDefaultPPI));
     // Taken as they parse: a text without a unit still gives a number.
-    m_nWidth = PaperTextToHimetric(settings.GetString("Export", "Width", "4 in"));
-    m_nHeight = PaperTextToHimetric(settings.GetString("Export", "Height", "4 in"));
-    m_nMargin = PaperTextToHimetric(settings.GetString("Export", "Margin", ".2 in"));
-    m_bCompress = settings.GetInt("Export", "Compress", 1);
+    m_nWidth = PaperTextToHimetric(settings.GetString("Export", "Width", kDefaultWidth));
+    m_nHeight = PaperTextToHimetric(settings.GetString("Export", "Height", kDefaultHeight));
+    m_nMargin = PaperTextToHimetric(settings.GetString("Export", "Margin", kDefaultMargin));
+    m_bCompress = settings.GetInt("Export", "Compress", kDefaultCompress);
 }
 
 int CExportFileDialog::DoModal()
@@ -136,16 +146,32 @@ void CExportFileDialog::OnOptions()
             m_nColorBits = palette.bits;
     }
     m_nPPI = static_cast<short>(std::strtol(dlg.m_strResolution.c_str(), nullptr, 10));
+    // Read as the options dialog checked them: a bare number in the user's paper unit.
+    const auto typed = [](const std::string& text, bool& read) {
+        int unit = 0;
+        double value = 0.0;
+        read = ReadTypedPaperLength(text, UserPaperUnit(), unit, value);
+        return read ? TruncateToInt(value * PaperUnitRatio(unit, kPaperCentimetre) * 1000.0) : 0;
+    };
     bool widthRead = false, heightRead = false, marginRead = false;
-    const LONG width = PaperTextToHimetric(dlg.m_strWidth, &widthRead);
-    const LONG height = PaperTextToHimetric(dlg.m_strHeight, &heightRead);
-    const LONG margin = PaperTextToHimetric(dlg.m_strMargin, &marginRead);
+    const LONG width = typed(dlg.m_strWidth, widthRead);
+    const LONG height = typed(dlg.m_strHeight, heightRead);
+    const LONG margin = typed(dlg.m_strMargin, marginRead);
     if (widthRead && heightRead && marginRead) {
         m_nWidth = width;
         m_nHeight = height;
         m_nMargin = margin;
     }
     m_bCompress = dlg.m_bCompress;
+    // Kept for the run: the next export starts from them, whatever its type.
+    TheSettings().MergeIntoCache({
+        {{"Export", "ColorBits"}, std::to_string(m_nColorBits)},
+        {{"Export", "PPI"}, std::to_string(m_nPPI)},
+        {{"Export", "Width"}, CentimetresText(m_nWidth)},
+        {{"Export", "Height"}, CentimetresText(m_nHeight)},
+        {{"Export", "Margin"}, CentimetresText(m_nMargin)},
+        {{"Export", "Compress"}, std::to_string(m_bCompress)},
+    });
 }
 
 bool CExportFileDialog::WriteFile(const std::string& path, std::string& error)

@@ -20,13 +20,21 @@ public:
     // Flags of the Export command: explorer style, hide read-only, prompt to overwrite.
     static constexpr DWORD kExportFlags = 0x80006;
     static constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;
+    // The "Export" settings where the profile has none: the same that Tools > Options >
+    // Export shows, so the export follows what the options sheet says.
+    static constexpr int kDefaultColorBits = 8;
+    static constexpr int kDefaultPPI = 300;
+    static constexpr const char* kDefaultWidth = "7.5 in";
+    static constexpr const char* kDefaultHeight = "7.5 in";
+    static constexpr const char* kDefaultMargin = ".1 in";
+    static constexpr int kDefaultCompress = 1;
 
     // One row of the file-type list: the filter index is its position counting from 1.
     struct Format {
         const char* description;
         const char* pattern;
     };
-    static constexpr std::array<Format, 7> kFormats{{
+    static constexpr std::array<Format, 8> kFormats{{
         {"Windows Bitmap File (*.bmp)", "*.bmp"},
         {"JPEG File Interchange Format (*.jpg)", "*.jpg"},
         {"Tag Image File Format (*.tif)", "*.tif"},
@@ -34,6 +42,7 @@ public:
         {"Truevision Targa (*.tga)", "*.tga"},
         {"Portable Network Graphics (*.png)", "*.png"},
         {"Windows Metafile (*.wmf)", "*.wmf"},
+        {"Enhanced Metafile (*.emf)", "*.emf"},
     }};
 
     // The file dialog's own settings that callers fill in before it is shown.
@@ -65,7 +74,9 @@ public:
     // The name accepted: a name without an extension gets the chosen type's.
     std::string CompletePath(const std::string& path) const;
     // "Options >>": the options dialog over the settings of this run; OK takes its
-    // values, Cancel leaves them.
+    // values, Cancel leaves them. What OK took stays for the later exports of the
+    // program's run, whatever their type (the settings' cache), and is not written to the
+    // profile: the options sheet is where stored values are edited.
     void OnOptions();
     // Writes the drawing to the file with the settings of this run; false with the
     // reason, the file name and the settings in the error text.

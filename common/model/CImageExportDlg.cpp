@@ -2,6 +2,7 @@
 #include "kDesktopShell.h"
 #include "common/application/LengthTexts.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kScale.h"
 #include "platform/services/MessageSink.h"
 #include <cstdlib>
 
@@ -16,7 +17,8 @@ bool ParseInches(const std::string& text, double& inches)
 {
     int unit = 0;
     double value = 0.0;
-    if (!ParsePaperMeasurement(text, unit, value))
+    // A bare number is in the user's paper unit.
+    if (!ReadTypedPaperLength(text, UserPaperUnit(), unit, value))
         return false;
     inches = value * PaperUnitRatio(unit, kPaperInch);
     return true;

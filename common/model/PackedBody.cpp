@@ -1,6 +1,7 @@
 #include "PackedBody.h"
 #include "CorruptFileException.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/ReadWholeObject.h"
 #include "platform/base/CFile.h"
 #include <new>
 #include <utility>
@@ -147,7 +148,8 @@ void PackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
         RoomFile file(body, static_cast<size_t>(expanded), 0);
         CArchive inner(&file.File(), CArchive::load);
         readBody(inner);
-        whole = inner.Remaining() == 0;
+        CheckReadWhole(inner);
+        whole = true;
     } catch (const CException&) {
     }
     if (!whole)

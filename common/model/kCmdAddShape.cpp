@@ -3,6 +3,7 @@
 #include "kChangeSet.h"
 #include "kDrawing.h"
 #include "kLayer.h"
+#include "platform/services/StringTable.h"
 
 IMPLEMENT_DYNAMIC(kCmdAddShape, kCmd)
 
@@ -10,6 +11,15 @@ kCmdAddShape::kCmdAddShape(kDrawing* root, const kIndexPath& path, kShape* shape
                            std::string name)
     : kCmd(root, path, std::move(name)), m_pShape(shape), m_bSelect(select), m_bClearSelection(clearSelection)
 {
+    // A shape a tool finished comes without a name: the Undo item names the kind added
+    // ("Add Text Box") where the string table has a name for it.
+    if (m_strName.empty() && m_pShape) {
+        const std::string kind = LoadString(static_cast<UINT>(m_pShape->ClassCode()));
+        const std::string format = LoadString(kStrAddShape);
+        const std::size_t slot = format.find("%s");
+        if (m_pShape->ClassCode() > 0 && !kind.empty() && slot != std::string::npos)
+            m_strName = format.substr(0, slot) + kind + format.substr(slot + 2);
+    }
 }
 
 kCmdAddShape::~kCmdAddShape() = default;

@@ -10,7 +10,9 @@ class kCmdAddShape : public kCmd
 {
     DECLARE_DYNAMIC(kCmdAddShape)
 public:
-    // Takes the shape.
+    // "Add %s": the name of a step that adds a shape of a kind the string table names.
+    static constexpr UINT kStrAddShape = 231;
+    // Takes the shape; an empty name becomes "Add " and the shape's kind.
     kCmdAddShape(kDrawing* root, const kIndexPath& path, kShape* shape, int select, int clearSelection,
                  std::string name);
     // Deletes a shape still held.

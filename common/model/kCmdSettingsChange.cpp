@@ -13,9 +13,17 @@ kCmdSettingsChange::kCmdSettingsChange(kDrawing* root, const kIndexPath& path, s
 
 std::unique_ptr<kSettingsMap> kCmdSettingsChange::Swap(std::unique_ptr<kSettingsMap>& snapshot)
 {
-    std::unique_ptr<kSettingsMap> current = TheSettings().Snapshot();
-    if (snapshot)
-        TheSettings().MergeIntoCache(*snapshot);
+    kSettings& settings = TheSettings();
+    std::unique_ptr<kSettingsMap> current = settings.Snapshot();
+    if (snapshot) {
+        settings.MergeIntoCache(*snapshot);
+        // The profile follows, or the next start would bring back what was undone.
+        for (const auto& [key, text] : *snapshot) {
+            const auto was = current->find(key);
+            if (was == current->end() || was->second != text)
+                settings.WriteString(key.section, key.key, text);
+        }
+    }
     snapshot.reset();
     return current;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The options sheet closed with OK: the settings cache before the change is kept, and
-// undo and redo swap the cached values (the profile file keeps what the sheet wrote).
+// undo and redo swap the cached values and write the values that change back to the
+// user's profile.
 #include "kCmd.h"
 #include "common/application/kSettings.h"
 
@@ -18,7 +19,8 @@ public:
     bool UndoRestoresWhole() const override;
 
 private:
-    // Puts the snapshot into the cache; the cache as it was becomes the result.
+    // Puts the snapshot into the cache and the profile; the cache as it was becomes the
+    // result.
     static std::unique_ptr<kSettingsMap> Swap(std::unique_ptr<kSettingsMap>& snapshot);
     // Repaints the whole window and takes "Visual"/"GrayInactiveLayers" into the scaled
     // drawing context, repainting again when it changed.

@@ -269,10 +269,6 @@ public:
     // Every icon layer brings its icons up to date with the files; true when any layer
     // changed. Every layer is asked, whatever the others answered.
     bool AddIconFromFile(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle);
-    // What the enhanced-metafile picture draws, the caller's: a drawing of the same
-    // name, scale and style whose layers are the metafile splits of every layer, in
-    // order; no current layer.
-    kDrawing* MakeMetafileCopy();
     // Draws only the listed members of the named layer, under the drawing's style in
     // normal colours (the picture of copied shapes). 0 when no layer has the name or an
     // id names no member of it.
@@ -290,10 +286,11 @@ public:
     // A Windows metafile of the drawing in the picture (anisotropic, its size kept in the
     // drawing's proportions); 1 when made, else 0.
     int RenderToMetafile(METAFILEPICT& picture, int width, int height, int margin);
-    // An enhanced metafile of the metafile copy, one logical unit 0.01 mm, on the default
-    // printer or, without one, a 600-dpi Letter reference; null for an empty drawing.
-    // With a size (0.01 mm) its frame is that size, the drawing fitted into it less the
-    // margin; without one it is the drawing's own size.
+    // An enhanced metafile of the drawing's output pass, referring to a 600-dpi Letter
+    // printer that stands for every printer (the system's printers change nothing); null
+    // for an empty drawing. With a size (0.01 mm) its frame is that size and the drawing
+    // is laid out in it less the margin as the bitmaps lay it out; without one, one
+    // logical unit of the drawing is 0.01 mm.
     HENHMETAFILE RenderToEnhMetafile(int width = 0, int height = 0, int margin = 0);
 
     // --- image export (kDrawingExport.cpp) --------------------------------------------

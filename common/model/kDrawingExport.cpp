@@ -281,6 +281,7 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
     const HISDEST dest = ISOpenFileDest(fileName);
     if (!dest)
         return kCannotCreate;
+    ISSetDestResolution(dest, static_cast<UINT>(pixelsPerInch));
     if (fromPage) {
         if (!ISWriteImageToJPG(dest, page->GetImage(), static_cast<UINT>(quality)))
             message = kJpgFailed;

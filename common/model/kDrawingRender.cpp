@@ -2,7 +2,6 @@
 // enhanced metafiles of its output pass, and its icon for the icon library.
 #include "kDrawing.h"
 #include "kSymbolServices.h"
-#include "common/application/DefaultPrinterDC.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/context/Sdc.h"
 #include "common/styles/ksText.h"
@@ -51,6 +50,74 @@ int DeviceHeight(const SRect& rect)
     return SaturateToInt(std::llabs(static_cast<long long>(rect.top) - rect.bottom));
 }
 
+// How a drawing fills a picture of W x H pixels at a resolution, less the margin T: the
+// picture's size (cropped with the fit flag), the isotropic mapping that centres the drawing
+// in it, and the text factor. Every picture of the drawing is laid out so, whatever it is
+// drawn on.
+struct PictureFit
+{
+    int W = 0, H = 0;
+    SIZE windowExt{}, viewportExt{};
+    SPoint centre;
+    double textZoom = 1.0;
+};
+
+// Measured on the device, which draws at its own pixels per inch.
+PictureFit FitPicture(kDrawing& drawing, CDC& device, int pixelsPerInch, int W, int H, int T, bool fitToDrawing)
+{
+    PictureFit fit;
+    Sdc measure(&device, drawing.GetScale(), TRUE);
+    RECT target{0, 0, W, H};
+    SRect extent;
+    drawing.GetExtent(extent, measure, false);
+    measure.ZoomToFit(target, extent, T);
+    double textZoom = measure.ResetTextZoom();
+    const int ppi = device.GetDeviceCaps(LOGPIXELSX);
+    if (ppi != pixelsPerInch && ppi != 0) {
+        textZoom = textZoom * pixelsPerInch / ppi;
+        measure.SetTextZoom(textZoom, TRUE);
+    }
+    // Texts are laid out at the text factor: the fit is tested with them included.
+    SRect deviceExtent;
+    for (;;) {
+        drawing.GetExtent(extent, measure, false);
+        deviceExtent = extent;
+        measure.LPtoDPRect(deviceExtent);
+        if (DeviceWidth(deviceExtent) <= W - 2 * T && DeviceHeight(deviceExtent) <= H - 2 * T)
+            break;
+        target.right -= 4;
+        target.bottom -= 4;
+        if (target.right - target.left < (W - 2 * T) / 4 || target.bottom - target.top < (H - 2 * T) / 4)
+            break;
+        measure.ZoomToFit(target, extent, T);
+        measure.SetTextZoom(textZoom, TRUE);
+    }
+    if (fitToDrawing) {
+        W = std::min(W, SaturateToInt(static_cast<long long>(DeviceWidth(deviceExtent)) + 2 * T));
+        H = std::min(H, SaturateToInt(static_cast<long long>(DeviceHeight(deviceExtent)) + 2 * T));
+    }
+    fit.W = W;
+    fit.H = H;
+    fit.windowExt = device.GetWindowExt();
+    fit.viewportExt = device.GetViewportExt();
+    fit.centre = extent.Center();
+    fit.textZoom = textZoom;
+    return fit;
+}
+
+// The fitted mapping on the device, and the drawing's output pass through it.
+void DrawFitted(kDrawing& drawing, CDC& device, const PictureFit& fit, int colorMode)
+{
+    device.SetMapMode(MM_ISOTROPIC);
+    device.SetWindowExt(fit.windowExt);
+    device.SetViewportExt(fit.viewportExt);
+    device.SetViewportOrg(fit.W / 2, fit.H / 2);
+    device.SetWindowOrg(fit.centre.x, fit.centre.y);
+    Sdc draw(&device, drawing.GetScale(), FALSE);
+    draw.SetTextZoom(fit.textZoom, TRUE);
+    drawing.DrawOutputPass(draw, colorMode);
+}
+
 } // namespace
 
 std::unique_ptr<CBitmap> kDrawing::RenderToBitmap(int colorBits, int pixelsPerInch, int width, int height,
@@ -81,44 +148,9 @@ std::unique_ptr<CBitmap> kDrawing::RenderToBitmap(int colorBits, int pixelsPerIn
     CDC memory;
     if (!memory.CreateCompatibleDC(nullptr))
         return nullptr;
-    SIZE windowExt{}, viewportExt{};
-    SPoint centre;
-    double textZoom = 1.0;
-    {
-        Sdc measure(&memory, m_scale, TRUE);
-        RECT target{0, 0, W, H};
-        SRect extent;
-        GetExtent(extent, measure, false);
-        measure.ZoomToFit(target, extent, T);
-        textZoom = measure.ResetTextZoom();
-        const int ppi = memory.GetDeviceCaps(LOGPIXELSX);
-        if (ppi != pixelsPerInch && ppi != 0) {
-            textZoom = textZoom * pixelsPerInch / ppi;
-            measure.SetTextZoom(textZoom, TRUE);
-        }
-        // Texts are laid out at the text factor: the fit is tested with them included.
-        SRect device;
-        for (;;) {
-            GetExtent(extent, measure, false);
-            device = extent;
-            measure.LPtoDPRect(device);
-            if (DeviceWidth(device) <= W - 2 * T && DeviceHeight(device) <= H - 2 * T)
-                break;
-            target.right -= 4;
-            target.bottom -= 4;
-            if (target.right - target.left < (W - 2 * T) / 4 || target.bottom - target.top < (H - 2 * T) / 4)
-                break;
-            measure.ZoomToFit(target, extent, T);
-            measure.SetTextZoom(textZoom, TRUE);
-        }
-        if (fitToDrawing) {
-            W = std::min(W, SaturateToInt(static_cast<long long>(DeviceWidth(device)) + 2 * T));
-            H = std::min(H, SaturateToInt(static_cast<long long>(DeviceHeight(device)) + 2 * T));
-        }
-        windowExt = memory.GetWindowExt();
-        viewportExt = memory.GetViewportExt();
-        centre = extent.Center();
-    }
+    const PictureFit fit = FitPicture(*this, memory, pixelsPerInch, W, H, T, fitToDrawing);
+    W = fit.W;
+    H = fit.H;
 
     auto bitmap = std::make_unique<CBitmap>();
     const bool made = monochrome ? bitmap->CreateBitmap(std::max(W, 1), std::max(H, 1), 1, 1, nullptr)
@@ -139,18 +171,9 @@ std::unique_ptr<CBitmap> kDrawing::RenderToBitmap(int colorBits, int pixelsPerIn
         memory.Rectangle(0, 0, W, H);
 
     const int saved = memory.SaveDC();
-    memory.SetMapMode(MM_ISOTROPIC);
-    memory.SetWindowExt(windowExt);
-    memory.SetViewportExt(viewportExt);
-    memory.SetViewportOrg(W / 2, H / 2);
-    memory.SetWindowOrg(centre.x, centre.y);
-    {
-        // The bitmap is this function's own until it returns.
-        memory.SetBatchDrawing(true);
-        Sdc draw(&memory, m_scale, FALSE);
-        draw.SetTextZoom(textZoom, TRUE);
-        DrawOutputPass(draw, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);
-    }
+    // The bitmap is this function's own until it returns.
+    memory.SetBatchDrawing(true);
+    DrawFitted(*this, memory, fit, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);
     memory.SetBatchDrawing(false);
     memory.RestoreDC(saved);
     memory.SelectObject(oldPen);
@@ -277,58 +300,49 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
 
 HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
 {
-    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
-    if (!printer)
-        printer.reset(CreateReferencePrinterDC());
-    std::unique_ptr<kDrawing> copy(MakeMetafileCopy());
-    if (!printer || !copy)
+    SRect bounds;
+    GetBounds(bounds);
+    if (bounds.IsEmpty())
         return HENHMETAFILE{};
-    const int saved = printer->SaveDC();
-    printer->SetMapMode(MM_HIMETRIC);
+    // A printer that exists only as a description, never one of the system's: the same
+    // drawing makes the same metafile on every machine.
+    std::unique_ptr<CDC> reference(CreateReferencePrinterDC());
+    if (!reference)
+        return HENHMETAFILE{};
+    const int ppi = std::max(reference->GetDeviceCaps(LOGPIXELSX), 1);
+    CMetaFileDC metafile;
+    if (!metafile.CreateEnhanced(reference.get(), kMetafileDescription))
+        return HENHMETAFILE{};
+    const int W = Pixels(ppi, width);
+    const int H = Pixels(ppi, height);
+    if (W > 0 && H > 0) {
+        // A chosen size: the frame is that size and the drawing is laid out in it as the
+        // bitmaps lay it out, at the reference's resolution.
+        const int T = std::min({std::max(Pixels(ppi, margin), kMinMargin), W / 4, H / 4});
+        const PictureFit fit = FitPicture(*this, *reference, ppi, W, H, T, false);
+        metafile.SetFrame(RECT{0, 0, fit.W, fit.H});
+        DrawFitted(*this, metafile, fit, Sdc::kColorPrint);
+        return metafile.CloseEnhanced();
+    }
+    // Without one, one logical unit of the drawing is 0.01 mm; the picture's top left corner
+    // lies at the device origin, where the records stay in positive device units.
+    const int saved = reference->SaveDC();
+    reference->SetMapMode(MM_HIMETRIC);
     SRect extent;
     {
-        Sdc measure(printer.get(), copy->m_scale, FALSE);
-        copy->GetExtent(extent, measure, false);
+        Sdc measure(reference.get(), m_scale, FALSE);
+        GetExtent(extent, measure, false);
     }
-    HENHMETAFILE handle;
-    if (!extent.IsEmpty()) {
-        CMetaFileDC metafile;
-        if (metafile.CreateEnhanced(printer.get(), kMetafileDescription)) {
-            const int ppiX = std::max(printer->GetDeviceCaps(LOGPIXELSX), 1);
-            const int ppiY = std::max(printer->GetDeviceCaps(LOGPIXELSY), 1);
-            const int W = Pixels(ppiX, width);
-            const int H = Pixels(ppiY, height);
-            if (W > 0 && H > 0) {
-                // A chosen size: the frame is that size and the drawing fills it less the
-                // margin, centred, in its own proportions, as the bitmaps have it.
-                const int T = std::min({std::max(Pixels(ppiX, margin), 0), W / 4, H / 4});
-                const double dx = std::max(DeviceWidth(extent), 1);
-                const double dy = std::max(DeviceHeight(extent), 1);
-                const double fit = std::min((W - 2 * T) / dx, (H - 2 * T) / dy);
-                const SPoint centre = extent.Center();
-                metafile.SetMapMode(MM_ANISOTROPIC);
-                metafile.SetWindowExt(static_cast<int>(dx), static_cast<int>(dy));
-                metafile.SetViewportExt(std::max(RoundToInt(dx * fit), 1), -std::max(RoundToInt(dy * fit), 1));
-                metafile.SetWindowOrg(centre.x, centre.y);
-                metafile.SetViewportOrg(W / 2, H / 2);
-                metafile.SetFrame(RECT{0, 0, W, H});
-            } else {
-                metafile.SetMapMode(MM_HIMETRIC);
-                // The picture's top left corner at the device origin: the records stay in
-                // positive device units, where the context draws.
-                POINT corner{extent.left, extent.top};
-                metafile.LPtoDP(&corner);
-                metafile.SetViewportOrg(-corner.x, -corner.y);
-            }
-            {
-                Sdc draw(&metafile, copy->m_scale, FALSE);
-                copy->DrawOutputPass(draw, Sdc::kColorPrint);
-            }
-            handle = metafile.CloseEnhanced();
-        }
+    reference->RestoreDC(saved);
+    metafile.SetMapMode(MM_HIMETRIC);
+    POINT corner{extent.left, extent.top};
+    metafile.LPtoDP(&corner);
+    metafile.SetViewportOrg(-corner.x, -corner.y);
+    {
+        Sdc draw(&metafile, m_scale, FALSE);
+        DrawOutputPass(draw, Sdc::kColorPrint);
     }
-    printer->RestoreDC(saved);
-    return handle;
+    return metafile.CloseEnhanced();
 }
 
 kShape* kDrawing::MakeIcon(const SSize& cell, const ksText& nameStyle)

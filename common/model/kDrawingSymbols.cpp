@@ -66,26 +66,6 @@ bool kDrawing::AddIconFromFile(const std::vector<std::string>& files, const SSiz
     return changed;
 }
 
-kDrawing* kDrawing::MakeMetafileCopy()
-{
-    try {
-        auto copy = std::make_unique<kDrawing>();
-        copy->m_strName = m_strName;
-        copy->m_scale = m_scale;
-        // Before the layers join, so that they inherit this style.
-        copy->m_style.CopyFrom(m_style);
-        for (kLayer* layer : GetLayers()) {
-            std::vector<std::unique_ptr<kLayer>> split;
-            layer->SplitForMetafile(*this, split);
-            for (auto& part : split)
-                copy->AddLayer(part.release());
-        }
-        return copy.release();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 int kDrawing::DrawShapesOfLayer(Sdc& dc, const std::string& layerName, const std::vector<DWORD>& ids)
 {
     kLayer* layer = FindLayer(layerName);

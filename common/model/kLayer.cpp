@@ -21,37 +21,6 @@ namespace {
 // The top of the first row of an icon grid.
 constexpr int kIconGridTop = -3;
 
-// The settings of the main layer of a metafile split.
-constexpr WORD kSplitLineWidth = 71;
-constexpr int kBkOpaque = 2;
-
-// Text boxes belong to the drawable shapes above this library; they are known by their
-// run-time class.
-bool IsTextBox(const kShape& shape)
-{
-    const CRuntimeClass* textBox = CRuntimeClass::FromName("kCfTxt");
-    return textBox && shape.IsKindOf(textBox);
-}
-
-// Every property of the two text styles, set or not, is the same.
-bool SameTextStyle(const ksText& a, const ksText& b)
-{
-    COLORREF ca = 0, cb = 0;
-    BYTE ba = 0, bb = 0;
-    if (a.GetFlags() != b.GetFlags() || !(a.Font() == b.Font()) || a.GetMargin() != b.GetMargin() ||
-        a.GetConstraints() != b.GetConstraints() || a.Text() != b.Text())
-        return false;
-    if (a.GetTextColor(ca) && (b.GetTextColor(cb), ca != cb))
-        return false;
-    if (a.GetTextBkColor(ca) && (b.GetTextBkColor(cb), ca != cb))
-        return false;
-    if (a.GetHAlign(ba) && (b.GetHAlign(bb), ba != bb))
-        return false;
-    if (a.GetVAlign(ba) && (b.GetVAlign(bb), ba != bb))
-        return false;
-    return true;
-}
-
 // The bounds a window repaints for a member, without its handles.
 SRect RepaintBounds(kShape& member, kIntContext& context)
 {
@@ -617,56 +586,3 @@ void kLayer::LayoutIconGrid(int columns, int cellWidth, int rowHeight)
     }
 }
 
-void kLayer::SplitForMetafile(kDrawing& drawing, std::vector<std::unique_ptr<kLayer>>& out) const
-{
-    auto main = std::make_unique<kLayer>(m_strName);
-    SetSolidStyle(main->GetStyle(), kSplitLineWidth, kBkOpaque);
-    std::vector<std::unique_ptr<kLayer>> optional;
-
-    for (const auto& member : m_members.GetMembers()) {
-        std::unique_ptr<kShape> clone(member->Clone());
-        if (!clone)
-            continue;
-        const kIndexPath path{static_cast<DWORD>(GetId()), static_cast<DWORD>(member->GetId())};
-        int inherited = 0;
-        if (IsTextBox(*member)) {
-            std::unique_ptr<ksText> effective = drawing.GetPathTextStyle(path);
-            const std::string text = effective->Text();
-            effective->SetText("");
-            effective->SetTextColor(RGB(0, 0, 0));
-            clone->GetStyle().RemoveText();
-            clone->GetStyle().GetOrAddTextCopy(*effective)->SetText(text);
-
-            kLayer* target = nullptr;
-            for (const auto& layer : optional) {
-                const ksText* style = layer->GetStyle().FindText();
-                if (style && SameTextStyle(*style, *effective)) {
-                    target = layer.get();
-                    break;
-                }
-            }
-            if (!target) {
-                auto layer = std::make_unique<kLayer>("Opt Layer " + std::to_string(optional.size() + 1));
-                layer->GetStyle().GetOrAddTextCopy(*effective);
-                layer->GetStyle().SetLineColor(kNoColor);
-                layer->GetStyle().SetNoFill();
-                target = layer.get();
-                optional.push_back(std::move(layer));
-            }
-            clone->GetStyle().InheritLineStyle(target->GetStyle());
-            clone->GetStyle().InheritFillStyle(target->GetStyle());
-            target->AddShape(clone.release(), false);
-            continue;
-        }
-        // What the main layer draws anyway need not be said again by the member.
-        if (drawing.GetPathLineColor(path, inherited) == RGB(0, 0, 0) && drawing.GetPathLinePattern(path, inherited) == 0)
-            clone->GetStyle().RemoveStyleOfClass(RUNTIME_CLASS(ksLn));
-        if (drawing.GetPathFillColor(path, inherited) == RGB(255, 255, 255) &&
-            drawing.GetPathFillPattern(path, inherited) == ksFill::kPatternSolid)
-            clone->GetStyle().RemoveStyleOfClass(RUNTIME_CLASS(ksFill));
-        main->AddShape(clone.release(), false);
-    }
-    out.push_back(std::move(main));
-    for (auto& layer : optional)
-        out.push_back(std::move(layer));
-}

@@ -193,10 +193,6 @@ public:
     // Lays the members out in rows of columns cells from the last member to the first,
     // tops from y = -3 downward.
     void LayoutIconGrid(int columns, int cellWidth, int rowHeight);
-    // The temporary layers of the enhanced-metafile export: clones of the members, text
-    // boxes of equal effective text style sharing a layer of their own. The main layer
-    // comes first; the caller owns them.
-    void SplitForMetafile(kDrawing& drawing, std::vector<std::unique_ptr<kLayer>>& out) const;
     // One new symbol shape built from the members (kLayerSymbols.cpp), the caller's;
     // null for an empty layer or when nothing could be built. Its kind is chosen by the
     // first member that decides: "Name" "ArticPrimary" an articulated symbol, a line

@@ -13,6 +13,7 @@
 #include "common/context/kIntContext.h"
 #include "common/application/kSettings.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/ReadWholeObject.h"
 #include "platform/base/CException.h"
 #include "platform/base/CMemFile.h"
 #include "platform/gdi/CBitmap.h"
@@ -141,6 +142,7 @@ void ReadShapeBlock(const std::vector<BYTE>& bytes, kScale& scale, std::vector<s
         if (object)
             out.emplace_back(static_cast<kShape*>(object.release()));
     }
+    CheckReadWhole(ar);
 }
 
 } // namespace

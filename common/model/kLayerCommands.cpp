@@ -61,7 +61,8 @@ enum : DWORD {
 
 // The creation tools, enabled only while the layer has neither a tool nor a preview.
 constexpr DWORD kCreationToolIds[] = {32770, 32776, 32777, 32784, 32785, 32816, 32817, 32838, 32839, 32840,
-                                      32841, 32842, 32843, 32844, 40021, 40022, 40027, 40036, 40037, 40043};
+                                      32841, 32842, 32843, 32844, 37006, 40021, 40022, 40027, 40036, 40037,
+                                      40043};
 
 constexpr UINT kWmCommand = 0x0111;
 constexpr UINT VK_TAB_KEY = 9;

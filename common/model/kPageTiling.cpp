@@ -244,7 +244,8 @@ void kPageTiling::PrintPageText(CDC& dc, int index, const std::string& caption, 
     CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);
     dc.SetBkMode(TRANSPARENT);
     if (pages > 1) {
-        dc.SetTextAlign(TA_LEFT | TA_TOP);
+        // Above the sheet's top edge, clear of the border line drawn along it.
+        dc.SetTextAlign(TA_LEFT | TA_BOTTOM);
         const int x = column == 0 ? m_rcPrintable.left : m_rcUsable.left + gap;
         dc.TextOut(x, m_rcPrintable.top - gap, FormatPrintf(kPageLabel, index + 1, pages, row + 1, column + 1));
         if (trimMarks && row != 0) {

@@ -10,6 +10,7 @@
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/ReadWholeObject.h"
 #include "platform/base/CSharedFile.h"
 #include <algorithm>
 #include <climits>
@@ -625,7 +626,7 @@ kShape* kShape::LoadObjectFromGlobal(HGLOBAL block)
     CSharedFile file;
     file.SetHandle(block, false);
     CArchive ar(&file, CArchive::load);
-    return static_cast<kShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(kShape)));
+    return static_cast<kShape*>(ReadWholeObject(ar, RUNTIME_CLASS(kShape)));
 }
 
 kShape* kShape::CloneThroughArchive(const kShape& shape)

@@ -1,4 +1,5 @@
 #include "kCallout.h"
+#include "platform/services/StringTable.h"
 
 #include "common/application/CInPlaceTextDlg.h"
 #include "common/application/GeometrySettings.h"
@@ -165,8 +166,10 @@ void kCallout::SerializeGeometry(CArchive& ar)
 void kCallout::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
 {
     const std::string& verb = record.m_strVerb;
-    if (verb == "SETCALLOUTTEXT" || verb == "CHANGECALLOUTSTYLE") {
-        const bool text = verb == "SETCALLOUTTEXT";
+    // Characters typed while the callout is selected arrive as the shape's "SETTEXT": they
+    // are the callout's own text, which its frame shows, not a text style's.
+    if (verb == "SETCALLOUTTEXT" || verb == "SETTEXT" || verb == "CHANGECALLOUTSTYLE") {
+        const bool text = verb != "CHANGECALLOUTSTYLE";
         if (text && record.m_strArg2 == m_strText)
             return;
         // Without a memento the change could not be taken back: it is not made.
@@ -178,7 +181,9 @@ void kCallout::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
             m_strText = record.m_strArg2;
         else
             m_nStyle = m_nStyle == kBoxed ? kUnderlined : m_nStyle == kUnderlined ? kTextOnly : kBoxed;
-        group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before, verb));
+        // Named as the menu shows it, from the string table, not by the verb.
+        group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before,
+                                            LoadString(text ? kStrSetText : kStrChangeCalloutStyle)));
     } else {
         kShape::ExecuteCommand(record, group);
     }

@@ -25,6 +25,9 @@ public:
     };
     // Drag-tracker mode of the rotation grip.
     static constexpr int kDragRotate = 14;
+    // String-table names of its undo steps: "Set Text", "Change Callout Style".
+    static constexpr UINT kStrSetText = 60;
+    static constexpr UINT kStrChangeCalloutStyle = 229;
 
     // For reading: no text, a leader of nothing at the origin, underlined.
     kCallout();

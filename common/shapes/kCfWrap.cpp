@@ -238,12 +238,16 @@ void kCfWrap::TextBox(SRect& box, double& angle, int halfGrow) const
         box = m_pFigure->GetBounds();
         angle = 0.0;
     } else if ((angle = frame->GetAngle()) != 0.0) {
+        // In 64 bits and brought back into range: a frame as wide as the coordinates
+        // reach (a text of absurd height from a file) still gives a box.
         const auto* rect = dynamic_cast<const cfRect*>(frame);
-        const int height = rect ? rect->GetHeight() : frame->GetBounds().top - frame->GetBounds().bottom;
+        const long long height =
+            rect ? rect->GetHeight() : static_cast<long long>(frame->GetBounds().top) - frame->GetBounds().bottom;
+        const long long width = frame->GetWidth();
         const SPoint c = frame->GetFrameCentre();
-        const int hw = halfGrow ? frame->GetWidth() / 2 + 1 : (frame->GetWidth() + 1) / 2;
-        const int hh = halfGrow ? height / 2 + 1 : (height + 1) / 2;
-        box = SRect(c.x - hw, c.y + hh, c.x + hw, c.y - hh);
+        const long long hw = halfGrow ? width / 2 + 1 : (width + 1) / 2;
+        const long long hh = halfGrow ? height / 2 + 1 : (height + 1) / 2;
+        box = SRect(SaturateToInt(c.x - hw), SaturateToInt(c.y + hh), SaturateToInt(c.x + hw), SaturateToInt(c.y - hh));
     } else {
         box = frame->GetBounds();
     }
@@ -306,21 +310,19 @@ void kCfWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
     bounds = m_pFigure->GetDrawBounds(dc, TRUE);
     bounds.Inflate(StrokeReach(), StrokeReach());
     ksText* text = m_style.FindText();
+    // The text as Draw lays it out on this context (a kept layout answers only where it was
+    // made under the same conditions).
     if (text && !text->Text().empty() && !HasFitText()) {
-        if (withHandles || !text->Layout()) {
-            SRect box;
-            double angle = 0.0;
-            TextBox(box, angle, 1);
-            SRect textBounds;
-            kStyleScope scope;
-            scope.Apply(dc, m_style);
-            text->GetTextBounds(textBounds, box, angle, dc, m_style);
-            scope.Restore();
-            if (!textBounds.IsNull())
-                bounds.Union(textBounds);
-        } else {
-            bounds.Union(text->Layout()->corners.Bounds());
-        }
+        SRect box;
+        double angle = 0.0;
+        TextBox(box, angle, 1);
+        SRect textBounds;
+        kStyleScope scope;
+        scope.Apply(dc, m_style);
+        text->GetTextBounds(textBounds, box, angle, dc, m_style);
+        scope.Restore();
+        if (!textBounds.IsNull())
+            bounds.Union(textBounds);
     }
     if (m_pRotateGrip)
         bounds.Include(*m_pRotateGrip);
@@ -594,7 +596,7 @@ void kCfWrap::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
         auto* crosswalk = dynamic_cast<cfCrossWalk*>(m_pFigure.get());
         if (!crosswalk)
             return;
-        FigureStep(group, context, verb, [&] {
+        FigureStep(group, context, LoadString(kStrChangeCrosswalkStyle), [&] {
             InvalidateShape(*this, context, true);
             crosswalk->SetStyle(crosswalk->GetStyle() == 0 ? 1 : 0);
             return true;

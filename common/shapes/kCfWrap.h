@@ -18,6 +18,8 @@ public:
     static constexpr WORD kTextBarId = 7070;
     static constexpr WORD kMedianBarId = 7094;
     static constexpr WORD kCrosswalkBarId = 7095;
+    // String-table name of the crosswalk's style step: "Change Crosswalk Style".
+    static constexpr UINT kStrChangeCrosswalkStyle = 230;
     static constexpr UINT kMenuId = 5105;
     static constexpr int kRotateCursorId = 5100;
     // Drag mode of the rotation grip.

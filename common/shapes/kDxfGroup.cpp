@@ -52,12 +52,20 @@ std::array<Rgb, 256> MakePalette()
     return palette;
 }
 
-size_t SkipBlanks(const std::string& text)
+bool IsBlank(char c)
 {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    return i;
+    return c == ' ' || c == '\t';
+}
+
+// The text without the blanks around it, as a range.
+void Trim(std::string_view text, const char*& first, const char*& last)
+{
+    first = text.data();
+    last = text.data() + text.size();
+    while (first < last && IsBlank(*first))
+        ++first;
+    while (last > first && IsBlank(last[-1]))
+        --last;
 }
 
 } // namespace
@@ -72,17 +80,36 @@ COLORREF kDxfGroup::AciColour(long long number)
     return colour == 0xFFFFFF ? 0 : colour;
 }
 
-int kDxfGroup::LeadingInteger(const std::string& text)
+bool kDxfGroup::ParseInteger(std::string_view text, int& number)
 {
-    size_t i = SkipBlanks(text);
+    const char* first = nullptr;
+    const char* last = nullptr;
+    Trim(text, first, last);
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    if (first < last && (*first == '+' || *first == '-'))
+        negative = *first++ == '-';
+    if (first == last)
+        return false;
     long long n = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        n = std::min<long long>(n * 10 + (text[i] - '0'), 1LL << 40);
-    n = negative ? -n : n;
-    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+    for (; first < last; ++first) {
+        if (*first < '0' || *first > '9')
+            return false;
+        n = std::min<long long>(n * 10 + (*first - '0'), 1LL << 40);
+    }
+    number = static_cast<int>(std::clamp<long long>(negative ? -n : n, INT_MIN, INT_MAX));
+    return true;
+}
+
+bool kDxfGroup::ParseNumber(std::string_view text, double& number)
+{
+    const char* first = nullptr;
+    const char* last = nullptr;
+    Trim(text, first, last);
+    if (first < last && *first == '+')
+        ++first;
+    // Fixed and scientific forms only: "inf" and "nan" are no numbers of a drawing.
+    const auto result = std::from_chars(first, last, number, std::chars_format::general);
+    return first < last && result.ec == std::errc() && result.ptr == last && std::isfinite(number);
 }
 
 COLORREF kDxfGroup::GetAciColour() const
@@ -92,21 +119,21 @@ COLORREF kDxfGroup::GetAciColour() const
 
 int kDxfGroup::AsInteger() const
 {
-    return LeadingInteger(value);
+    int number = 0;
+    if (ParseInteger(value, number))
+        return number;
+    // Some writers put integers in the decimal form.
+    double decimal = 0.0;
+    if (ParseNumber(value, decimal) && decimal == std::trunc(decimal))
+        return static_cast<int>(std::clamp(decimal, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    throw FormatError{line};
 }
 
 double kDxfGroup::AsNumber() const
 {
-    size_t i = SkipBlanks(value);
-    if (i < value.size() && value[i] == '+')
-        ++i;
     double number = 0.0;
-    const char* first = value.data() + i;
-    const char* last = value.data() + value.size();
-    // Fixed and scientific forms only: "inf" and "nan" are no numbers of a drawing.
-    const auto result = std::from_chars(first, last, number, std::chars_format::general);
-    if (result.ec != std::errc() || !std::isfinite(number))
-        return 0.0;
+    if (!ParseNumber(value, number))
+        throw FormatError{line};
     return number;
 }
 

@@ -313,14 +313,14 @@ void kLnSymb::GetBounds(SRect& bounds) const
 
 void kLnSymb::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
 {
-    if (!withHandles && !m_drawBounds.IsNull()) {
-        bounds = m_drawBounds;
-        return;
-    }
+    // What Draw covers, measured on this context whatever was drawn last.
     bounds = m_parts.IsEmpty() ? PathDrawBounds(dc) : m_parts.GetBoundsEx(dc, false);
     bounds.Union(PathDrawBounds(dc));
     m_textRect = SRect();
-    AddLabelBounds(bounds, dc);
+    if (withHandles)
+        AddLabelBounds(bounds, dc);
+    else
+        AddTextBounds(bounds, dc);
 }
 
 bool kLnSymb::HitTest(const SPoint& point, double tolerance) const

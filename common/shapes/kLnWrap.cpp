@@ -204,11 +204,13 @@ ksText* kLnWrap::LabelText(const kScale& scale)
 
 kLnWrap::LabelPlace kLnWrap::MeasureLabel(Sdc& dc, const ksText& text) const
 {
+    // In 64 bits and brought back into range: text of a height no drawing holds still
+    // places a label.
     const SIZE extent = dc.GetTextExtent(text.Text());
-    int w = extent.cx;
-    int h = extent.cy;
+    long long w = extent.cx;
+    long long h = extent.cy;
     if (text.GetMargin() > 0) {
-        const int measured = h;
+        const long long measured = h;
         w += 2 * (measured * 20 / 100) + 2;
         h += 2 * (measured * 10 / 100) + 2;
     }
@@ -221,11 +223,11 @@ kLnWrap::LabelPlace kLnWrap::MeasureLabel(Sdc& dc, const ksText& text) const
     case 4: place.along = length / 2; break;
     default: place.along = length - w / 2; break;
     }
-    place.offset = (h + 1) / 2 + static_cast<int>(LineWidth() / 2);
+    place.offset = SaturateToInt((h + 1) / 2 + static_cast<long long>(LineWidth() / 2));
     if (m_nTextPosition > 2)
         place.offset = -place.offset;
-    place.halfWidth = (w + 1) / 2;
-    place.halfHeight = (h + 1) / 2;
+    place.halfWidth = SaturateToInt((w + 1) / 2);
+    place.halfHeight = SaturateToInt((h + 1) / 2);
     return place;
 }
 
@@ -242,8 +244,7 @@ double kLnWrap::UprightAngle(double angle)
 void kLnWrap::LabelAt(const LabelPlace& place, SRect& rect, double& angle) const
 {
     const SPoint centre = GetFigure().PointAndAngleAt(place.along, place.offset, &angle);
-    rect = SRect(centre.x - place.halfWidth, centre.y + place.halfHeight, centre.x + place.halfWidth,
-                 centre.y - place.halfHeight);
+    rect = SRect(centre, place.halfWidth, place.halfHeight);
     angle = UprightAngle(angle);
 }
 
@@ -272,6 +273,24 @@ void kLnWrap::AddLabelBounds(SRect& bounds, Sdc& dc)
             corners.Rotate(angle, rect.Center());
             bounds.Union(corners.Bounds());
         }
+    }
+    scope.Restore();
+}
+
+void kLnWrap::AddTextBounds(SRect& bounds, Sdc& dc)
+{
+    ksText* text = LabelText(dc.m_scale);
+    if (!text)
+        return;
+    kStyleScope scope;
+    scope.Apply(dc, m_style);
+    SRect rect;
+    double angle = 0.0;
+    if (PlaceText(dc, rect, angle)) {
+        SRect textBounds;
+        text->GetTextBounds(textBounds, rect, angle, dc, m_style);
+        if (!textBounds.IsNull())
+            bounds.Union(textBounds);
     }
     scope.Restore();
 }
@@ -315,11 +334,10 @@ void kLnWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
 {
     bounds = m_figure.GetDrawBounds(dc, TRUE);
     bounds.Inflate(StrokeReach(), StrokeReach());
-    const ksText* text = m_style.FindText();
-    if (!withHandles && text && text->Layout())
-        bounds.Union(text->Layout()->corners.Bounds());
-    else
+    if (withHandles)
         AddLabelBounds(bounds, dc);
+    else
+        AddTextBounds(bounds, dc);
 }
 
 bool kLnWrap::HitTest(const SPoint& point, double tolerance) const

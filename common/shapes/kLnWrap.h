@@ -121,6 +121,8 @@ protected:
     ksText* TextStyleFor(kCmdGroup& group);
     // The label's bounds on the context, its angle turned in.
     void AddLabelBounds(SRect& bounds, Sdc& dc);
+    // The bounds of the label's text as Draw lays it out on this context.
+    void AddTextBounds(SRect& bounds, Sdc& dc);
 
     WORD m_nBarId = kTextBarId;
     BYTE m_bShowDimensions = 0;

@@ -438,13 +438,33 @@ void kRSymb::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
         }
         return;
     }
-    const ksText* text = m_style.FindText();
-    if (text && text->Layout())
-        bounds.Union(text->Layout()->corners.Bounds());
+    // What Draw covers, measured on this context whatever was drawn last: the placed parts
+    // and the label's text (a fitted text stays inside its frame).
+    const SRect parts = m_placedParts.GetBoundsEx(dc, false);
+    ksText* text = m_style.FindText();
+    if (text && !text->Text().empty()) {
+        kStyleScope scope;
+        scope.Apply(dc, m_style);
+        SRect rect;
+        double angle = 0.0;
+        bool noGrow = false;
+        if (m_nTextPosition == 4 && FindLabelFrame(rect, angle, noGrow)) {
+            SPointQuad corners(rect);
+            if (angle != 0.0)
+                corners.Rotate(angle, rect.Center());
+            bounds.Union(corners.Bounds());
+        } else if (PlaceLabel(dc, rect, angle)) {
+            SRect textBounds;
+            text->GetTextBounds(textBounds, rect, angle, dc, m_style);
+            if (!textBounds.IsNull())
+                bounds.Union(textBounds);
+        }
+        scope.Restore();
+    }
     if (bounds.IsNull())
-        bounds = m_drawnBounds;
-    else if (!m_drawnBounds.IsNull())
-        bounds.Union(m_drawnBounds);
+        bounds = parts;
+    else if (!parts.IsNull())
+        bounds.Union(parts);
 }
 
 bool kRSymb::HitTest(const SPoint& point, double tolerance) const

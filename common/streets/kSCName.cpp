@@ -206,10 +206,10 @@ void kSCName::Draw(Sdc& dc)
         return;
     }
     const SPoint centre = m_labelBox.GetFrameCentre();
-    const int halfWidth = (m_labelBox.GetWidth() + 1) / 2;
-    const int halfHeight = (m_labelBox.GetHeight() + 1) / 2;
-    style->DrawInRect(dc, SRect(centre.x - halfWidth, centre.y + halfHeight, centre.x + halfWidth, centre.y - halfHeight),
-                      angle);
+    // In 64 bits: a label box as large as the coordinates reach still gives a rectangle.
+    const int halfWidth = static_cast<int>((static_cast<long long>(m_labelBox.GetWidth()) + 1) / 2);
+    const int halfHeight = static_cast<int>((static_cast<long long>(m_labelBox.GetHeight()) + 1) / 2);
+    style->DrawInRect(dc, SRect(centre, halfWidth, halfHeight), angle);
 }
 
 void kSCName::DrawOverlay(Sdc& dc)

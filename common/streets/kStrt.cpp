@@ -727,7 +727,9 @@ void kStrt::GetBounds(SRect& bounds) const
 
 void kStrt::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
 {
-    bounds = (withHandles || IsZero(m_drawnExtent)) ? ComputeDrawBounds(dc, true) : m_drawnExtent;
+    // Measured on this context: what was drawn last on another one (the edit window at its
+    // zoom) is not what this one draws.
+    bounds = ComputeDrawBounds(dc, withHandles || IsZero(m_drawnExtent));
 }
 
 void kStrt::CreateHandles(Sdc& dc, kHandleList& handles)

@@ -23,6 +23,13 @@ namespace {
 constexpr int kCrossCursorId = 32515;
 constexpr int kBoundaryGripPriority = 2;
 
+// A segment's start as a fraction of the stripe, within it: a damaged file's start beyond
+// the end (or no number at all) would have the dashes walked without end.
+double WithinStripe(double fraction)
+{
+    return fraction > 0.0 ? std::min(fraction, 1.0) : 0.0;
+}
+
 // Dots drawn with nothing usable as their spacing are this far apart.
 constexpr double kDefaultDotSpacing = 100.0;
 
@@ -632,8 +639,8 @@ void olStrp::Draw(Sdc& dc)
         return;
     }
     for (int i = 0; i < count && budget > 0; ++i) {
-        const double s = m_expanded[i].start;
-        const double e = i + 1 < count ? m_expanded[i + 1].start : 1.0;
+        const double s = WithinStripe(m_expanded[i].start);
+        const double e = i + 1 < count ? WithinStripe(m_expanded[i + 1].start) : 1.0;
         if (e > s)
             DrawSegment(dc, m_expanded[i], s, e, flat, budget);
     }

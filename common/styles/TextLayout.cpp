@@ -2,11 +2,57 @@
 
 #include "common/context/Sdc.h"
 #include <algorithm>
+#include <cstring>
 
-bool TextLayout::Fits(int boxWidth, int wrapMode, const SIZE& measured) const
+namespace {
+
+bool g_keeping = true;
+
+bool SameSize(const SIZE& a, const SIZE& b)
 {
-    return !lines.empty() && mode == wrapMode && sample.cx == measured.cx && sample.cy == measured.cy &&
-           width == boxWidth;
+    return a.cx == b.cx && a.cy == b.cy;
+}
+
+} // namespace
+
+TextConditions TextConditions::Of(Sdc& dc)
+{
+    TextConditions c;
+    c.font = dc.GetFont();
+    c.windowExt = dc.GetWindowExt();
+    c.viewportExt = dc.GetViewportExt();
+    c.dpiX = dc.GetDeviceCaps(LOGPIXELSX);
+    c.dpiY = dc.GetDeviceCaps(LOGPIXELSY);
+    c.hAlign = dc.m_nHAlign;
+    c.vAlign = dc.m_nVAlign;
+    return c;
+}
+
+bool TextConditions::operator==(const TextConditions& other) const
+{
+    return std::memcmp(&font, &other.font, sizeof font) == 0 && SameSize(windowExt, other.windowExt) &&
+           SameSize(viewportExt, other.viewportExt) && dpiX == other.dpiX && dpiY == other.dpiY &&
+           hAlign == other.hAlign && vAlign == other.vAlign;
+}
+
+bool TextLayout::Fits(int boxWidth, int wrapMode, const TextConditions& now) const
+{
+    return g_keeping && !lines.empty() && mode == wrapMode && width == boxWidth && conditions == now;
+}
+
+bool TextLayout::Covers(const SRect& inBox, double atAngle, const TextConditions& now) const
+{
+    return g_keeping && !lines.empty() && box == inBox && angle == atAngle && conditions == now;
+}
+
+void TextLayout::SetKeeping(bool on)
+{
+    g_keeping = on;
+}
+
+bool TextLayout::Keeping()
+{
+    return g_keeping;
 }
 
 SRect InsetTextBox(Sdc& dc, const SRect& box, int margin)

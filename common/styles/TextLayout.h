@@ -1,32 +1,59 @@
 #pragma once
 // The last line layout of a text style, so that a redraw in a box of the same width, in
-// the same wrap mode and with the same font draws the cached lines without wrapping the
-// text again; and the measuring steps the text style lays its text out with.
+// the same wrap mode and under the same conditions draws the cached lines without wrapping
+// the text again, and its bounds are known without laying it out; and the measuring steps
+// the text style lays its text out with.
 #include "common/geometry/SPointQuad.h"
 #include "common/geometry/SRect.h"
 #include "common/geometry/SSize.h"
 #include "platform/base/WinTypes.h"
+#include "platform/gdi/LOGFONT.h"
 #include <string>
 #include <vector>
 
 class Sdc;
 
+// What a layout depends on besides the text, the wrap mode and the box: the font selected
+// on the device (its logical record, the text zoom in its height), the mapping's extents,
+// the device's resolution and the alignment. Under equal conditions a kept layout is what
+// a fresh one would be; under others it answers nothing.
+struct TextConditions
+{
+    LOGFONT font{};
+    SIZE windowExt{};
+    SIZE viewportExt{};
+    int dpiX = 0;
+    int dpiY = 0;
+    int hAlign = 0;
+    int vAlign = 0;
+
+    // Those of the context with the text's style applied.
+    static TextConditions Of(Sdc& dc);
+    bool operator==(const TextConditions& other) const;
+};
+
 struct TextLayout
 {
-    // Measured in the selected font to tell whether the font changed since the layout
-    // was made (the trailing blank belongs to it).
-    static constexpr const char* kSample = "AEIOUW12345aeiouwl ";
-
     int width = 0;   // of the box the layout was made for
     int mode = 0;    // the wrap mode
     SSize extent;    // of the wrapped block: widest line, lines x line height
-    SIZE sample{};   // kSample measured in the font then selected
+    TextConditions conditions;
+    SRect box;          // the box and angle the block was last drawn in
+    double angle = 0.0;
     SPointQuad corners; // of the block last drawn
     std::vector<std::string> lines;
 
-    // Whether a redraw in a box of that width, in that mode, with the sample measuring
-    // so, can draw these lines again.
-    bool Fits(int boxWidth, int wrapMode, const SIZE& measured) const;
+    // Whether a redraw in a box of that width, in that mode, under those conditions can
+    // draw these lines again.
+    bool Fits(int boxWidth, int wrapMode, const TextConditions& now) const;
+    // Whether the corners are those of the block in that box at that angle under those
+    // conditions.
+    bool Covers(const SRect& inBox, double atAngle, const TextConditions& now) const;
+
+    // Kept layouts on (the default) redraw and measure from what was kept; off, every text
+    // is wrapped and measured anew: the plain path the kept one must equal.
+    static void SetKeeping(bool on);
+    static bool Keeping();
 };
 
 // The box less the text margin: with a positive margin the height a of "A" in the selected

@@ -194,8 +194,10 @@ void ksText::DropLayout()
 
 void ksText::OffsetLayout(const SSize& offset)
 {
-    if (m_pLayout)
+    if (m_pLayout) {
         m_pLayout->corners.Offset(offset);
+        m_pLayout->box.Offset(offset.dx, offset.dy);
+    }
 }
 
 void ksText::ScaleFont(double factor)
@@ -251,14 +253,16 @@ void ksText::CopyInto(ksText& target) const
 
 // --- layout ---------------------------------------------------------------------------
 
-void ksText::StoreLayout(int boxWidth, int mode, const SSize& extent, const SIZE& sample, const SPointQuad& corners,
-                         std::vector<std::string>&& lines)
+void ksText::StoreLayout(int boxWidth, int mode, const SSize& extent, const TextConditions& conditions,
+                         const SRect& box, double angle, const SPointQuad& corners, std::vector<std::string>&& lines)
 {
     auto layout = std::make_unique<TextLayout>();
     layout->width = boxWidth;
     layout->mode = mode;
     layout->extent = extent;
-    layout->sample = sample;
+    layout->conditions = conditions;
+    layout->box = box;
+    layout->angle = angle;
     layout->corners = corners;
     layout->lines = std::move(lines);
     m_pLayout = std::move(layout);
@@ -270,9 +274,11 @@ void ksText::DrawInRect(Sdc& dc, const SRect& box, double angle)
         return;
     const int width = SaturateToInt(static_cast<long long>(box.right) - box.left);
     const SRect inset = InsetTextBox(dc, box, m_nMargin);
-    const SIZE sample = dc.GetTextExtent(TextLayout::kSample);
-    if (m_pLayout && m_pLayout->Fits(width, m_nConstraints, sample)) {
+    const TextConditions conditions = TextConditions::Of(dc);
+    if (m_pLayout && m_pLayout->Fits(width, m_nConstraints, conditions)) {
         m_pLayout->corners = dc.DrawRotatedText(m_pLayout->lines, inset, angle);
+        m_pLayout->box = inset;
+        m_pLayout->angle = angle;
         return;
     }
     std::vector<std::string> lines;
@@ -280,7 +286,7 @@ void ksText::DrawInRect(Sdc& dc, const SRect& box, double angle)
     if (lines.empty())
         return;
     const SPointQuad corners = dc.DrawRotatedText(lines, inset, angle);
-    StoreLayout(width, m_nConstraints, extent, sample, corners, std::move(lines));
+    StoreLayout(width, m_nConstraints, extent, conditions, inset, angle, corners, std::move(lines));
 }
 
 void ksText::GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& dc, kBaseStyle& chain)
@@ -292,9 +298,15 @@ void ksText::GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& d
     kStyleScope scope;
     scope.Apply(dc, chain);
     const SRect inset = InsetTextBox(dc, box, m_nMargin);
-    std::vector<std::string> lines;
-    dc.WrapText(m_strText, lines, inset, m_nConstraints);
-    bounds = lines.empty() ? SRect() : dc.MeasureTextInBox(lines, inset, angle, 0).Bounds();
+    // The block last drawn there under the same conditions is the one a fresh layout gives.
+    if (m_pLayout && m_pLayout->mode == m_nConstraints &&
+        m_pLayout->Covers(inset, angle, TextConditions::Of(dc))) {
+        bounds = m_pLayout->corners.Bounds();
+    } else {
+        std::vector<std::string> lines;
+        dc.WrapText(m_strText, lines, inset, m_nConstraints);
+        bounds = lines.empty() ? SRect() : dc.MeasureTextInBox(lines, inset, angle, 0).Bounds();
+    }
     scope.Restore();
 }
 
@@ -335,7 +347,7 @@ void ksText::FitTextToRect(Sdc& dc, const SRect& box, double angle, bool shrinkO
         const SSize extent = dc.WrapText(m_strText, lines, box, Sdc::kWrapWholeWords);
         if ((extent.dx <= boxWidth && extent.dy <= boxHeight) || pass == kFitPasses) {
             const SPointQuad corners = dc.DrawRotatedText(lines, box, angle);
-            StoreLayout(width, Sdc::kWrapWholeWords, extent, dc.GetTextExtent(TextLayout::kSample), corners,
+            StoreLayout(width, Sdc::kWrapWholeWords, extent, TextConditions::Of(dc), box, angle, corners,
                         std::move(lines));
             break;
         }

@@ -116,8 +116,8 @@ public:
 
 private:
     // The step the cache was made in, kept for the next redraw.
-    void StoreLayout(int boxWidth, int mode, const SSize& extent, const SIZE& sample, const SPointQuad& corners,
-                     std::vector<std::string>&& lines);
+    void StoreLayout(int boxWidth, int mode, const SSize& extent, const TextConditions& conditions, const SRect& box,
+                     double angle, const SPointQuad& corners, std::vector<std::string>&& lines);
 
     std::string m_strText;
     kFontRec m_font;

@@ -3,6 +3,7 @@
 #include "comobject/CAutomationModule.h"
 #include "comobject/CQvd2ComOb.h"
 #include "platform/com/CClassFactory.h"
+#include "platform/com/ComBoundary.h"
 
 namespace {
 
@@ -10,6 +11,12 @@ CAutomationModule& Module()
 {
     CAutomationModule& module = TheAutomationModule();
     module.InitInstance();
+    // The interface's description and its code are checked once, as the module starts.
+    static const bool checked = [&module] {
+        module.Com().CheckInterface(CQvd2ComOb::kProgId, CQvd2ComOb::Table());
+        return true;
+    }();
+    (void)checked;
     return module;
 }
 
@@ -26,20 +33,20 @@ CClassFactory g_objectFactory(TheAutomationModule().Com(),
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return Module().Com().GetClassObject(clsid, iid, object);
+    return GuardEntryPoint([&] { return Module().Com().GetClassObject(clsid, iid, object); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow()
 {
-    return TheAutomationModule().Com().CanUnloadNow();
+    return GuardEntryPoint([] { return TheAutomationModule().Com().CanUnloadNow(); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
 {
-    return Module().RegisterServer();
+    return GuardEntryPoint([] { return Module().RegisterServer(); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
 {
-    return Module().UnregisterServer();
+    return GuardEntryPoint([] { return Module().UnregisterServer(); });
 }

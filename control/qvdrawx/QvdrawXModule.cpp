@@ -5,6 +5,7 @@
 #include "control/CDrawControlModule.h"
 #include "control/CPrintPageFactory.h"
 #include "control/CPropPagePrint.h"
+#include "platform/com/ComBoundary.h"
 #ifdef CORVANE_INTERNET_EDITION
 #include "control/CQvdrawIXCtrl.h"
 #include "control/CQvdrawIXPropPage.h"
@@ -24,6 +25,13 @@ CDrawControlModule& Module()
     CDrawControlModule& module = TheControlModule();
     module.SetEdition(Control::ClassEdition());
     module.InitInstance();
+    // The interface's description and its code are checked once, as the module starts.
+    static const bool checked = [&module] {
+        module.Com().CheckInterface(Control::ClassEdition().dispatchName, Control::Table(Control::ClassEdition()));
+        module.Com().CheckInterface(Control::ClassEdition().eventName, Control::Events());
+        return true;
+    }();
+    (void)checked;
     return module;
 }
 
@@ -47,20 +55,20 @@ CPrintPageFactory g_printPageFactory(TheControlModule().Com(), Edition(),
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return Module().Com().GetClassObject(clsid, iid, object);
+    return GuardEntryPoint([&] { return Module().Com().GetClassObject(clsid, iid, object); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow()
 {
-    return TheControlModule().Com().CanUnloadNow();
+    return GuardEntryPoint([] { return TheControlModule().Com().CanUnloadNow(); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
 {
-    return Module().RegisterServer();
+    return GuardEntryPoint([] { return Module().RegisterServer(); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
 {
-    return Module().UnregisterServer();
+    return GuardEntryPoint([] { return Module().UnregisterServer(); });
 }

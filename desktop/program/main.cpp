@@ -1,6 +1,8 @@
 // The desktop program: installs the engine and the window side of its services, then
 // runs the start-up sequence and the event loop.
+#include "desktop/CCommandLineInfo.h"
 #include "desktop/CDesktopProgram.h"
+#include "desktop/CUserInstallation.h"
 #include "desktop/ProgramServices.h"
 #include <QApplication>
 #include <cstdio>
@@ -33,6 +35,20 @@ bool HasDisplay()
 
 int main(int argc, char** argv)
 {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    // /Unregister shows no window: it works without a display too.
+    CCommandLineInfo info;
+    info.ParseCommandLine(arguments);
+    if (info.m_nShellCommand == CCommandLineInfo::AppUnregister) {
+        QCoreApplication application(argc, argv);
+        std::vector<std::string> problems;
+        const bool removed = CUserInstallation::Unregister(problems);
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "corvane: %s\n", problem.c_str());
+        return removed ? 0 : 1;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr, "corvane: no display to show the editor on (DISPLAY is not set).\n");
         return 2;
@@ -40,10 +56,6 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName("Corvane Draw");
     InstallProgramServices();
-
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
 
     int result = 1;
     {

@@ -4,6 +4,7 @@
 // program beside it.
 #include "desktop/CDrawingServerModule.h"
 #include "platform/com/CClassFactory.h"
+#include "platform/com/ComBoundary.h"
 
 namespace {
 
@@ -24,20 +25,20 @@ CClassFactory g_drawingFactory(TheDrawingServerModule().Com(),
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return Module().Com().GetClassObject(clsid, iid, object);
+    return GuardEntryPoint([&] { return Module().Com().GetClassObject(clsid, iid, object); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow()
 {
-    return TheDrawingServerModule().Com().CanUnloadNow();
+    return GuardEntryPoint([] { return TheDrawingServerModule().Com().CanUnloadNow(); });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
 {
-    return FAILED(Module().Com().RegisterServer()) ? SELFREG_E_CLASS : S_OK;
+    return GuardEntryPoint([] { return FAILED(Module().Com().RegisterServer()) ? SELFREG_E_CLASS : S_OK; });
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
 {
-    return FAILED(Module().Com().UnregisterServer()) ? SELFREG_E_CLASS : S_OK;
+    return GuardEntryPoint([] { return FAILED(Module().Com().UnregisterServer()) ? SELFREG_E_CLASS : S_OK; });
 }

@@ -176,6 +176,7 @@ bool CReplacementFile::Commit()
     }
     if (SyncFile(m_temp)) {
         TakePermissions(m_temp, m_target);
+        m_committed = FileStamp::Of(m_temp);
         if (std::rename(m_temp.c_str(), m_target.c_str()) == 0) {
             m_temp.clear();
             ReleaseLock();

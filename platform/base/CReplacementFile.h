@@ -1,5 +1,6 @@
 #pragma once
 #include "CFile.h"
+#include "FileStamp.h"
 #include <string>
 
 // A file written beside the file it is to replace and put in its place only when it is
@@ -31,6 +32,9 @@ public:
     void Discard();
 
     const std::string& GetTargetPath() const { return m_target; }
+    // The stamp of the file a successful Commit put in place, taken before it took the
+    // target's name, so that no later writer's file can pass for it.
+    const FileStamp& GetCommittedStamp() const { return m_committed; }
 
 private:
     void ReleaseLock();
@@ -38,4 +42,5 @@ private:
     std::string m_target; // native path of the file replaced
     std::string m_temp;   // native path of the new file while it exists
     int m_lock = -1;      // the descriptor holding the new file's lock
+    FileStamp m_committed;
 };

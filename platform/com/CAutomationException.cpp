@@ -5,7 +5,8 @@
 #include <utility>
 
 CAutomationException::CAutomationException(HRESULT scode, std::string description, std::uint32_t helpContext)
-    : m_scode(scode), m_description(std::move(description)), m_helpContext(helpContext)
+    : std::runtime_error(description), m_scode(scode), m_description(std::move(description)),
+      m_helpContext(helpContext)
 {
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 // What a member of a dispatch table throws to fail with a status code and a text; the
-// table's Invoke turns it into DISP_E_EXCEPTION with an EXCEPINFO for the caller.
+// table's Invoke turns it into DISP_E_EXCEPTION with an EXCEPINFO for the caller. It is a
+// standard exception too (its text is what() says), so code that knows no automation still
+// reports it whole.
 #include "ComApi.h"
 #include "HResult.h"
 #include "IDispatch.h"
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
-class CORVANE_COM_API CAutomationException
+class CORVANE_COM_API CAutomationException : public std::runtime_error
 {
 public:
     CAutomationException(HRESULT scode, std::string description, std::uint32_t helpContext = 0);
-    virtual ~CAutomationException();
+    ~CAutomationException() override;
 
     HRESULT GetCode() const { return m_scode; }
     const std::string& GetDescription() const { return m_description; }

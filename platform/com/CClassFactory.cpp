@@ -1,6 +1,8 @@
 #include "CClassFactory.h"
 
 #include "CComModule.h"
+#include "CComPtr.h"
+#include "ComBoundary.h"
 #include "CRegistry.h"
 
 #include <utility>
@@ -46,12 +48,12 @@ HRESULT CClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object
     *object = nullptr;
     if (outer)
         return CLASS_E_NOAGGREGATION;
-    IUnknown* created = m_create ? m_create() : nullptr;
-    if (!created)
-        return E_OUTOFMEMORY;
-    const HRESULT hr = created->QueryInterface(iid, object);
-    created->Release();
-    return hr;
+    return GuardEntryPoint([&] {
+        const CComPtr<IUnknown> created = CComPtr<IUnknown>::Attach(m_create ? m_create() : nullptr);
+        if (!created)
+            return E_OUTOFMEMORY;
+        return created->QueryInterface(iid, object);
+    });
 }
 
 HRESULT CClassFactory::LockServer(bool lock)

@@ -3,6 +3,9 @@
 #include "CClassFactory.h"
 #include "CRegistry.h"
 
+#include "CDispatchTable.h"
+
+#include <cstdio>
 #include <dlfcn.h>
 
 CComModule::CComModule(const void* anchor) : m_anchor(anchor) {}
@@ -14,6 +17,22 @@ void CComModule::Lock() { ++m_locks; }
 void CComModule::Unlock() { --m_locks; }
 
 void CComModule::AddFactory(CClassFactory* factory) { m_factories.push_back(factory); }
+
+void CComModule::CheckInterface(const std::string& name, const CDispatchTable& table)
+{
+    for (const std::string& problem : table.Problems()) {
+        const std::string line = name + ": " + problem;
+        bool known = false;
+        for (const std::string& noted : m_startProblems)
+            known = known || noted == line;
+        if (known)
+            continue;
+        m_startProblems.push_back(line);
+        // Said where a developer sees it: the module will not start.
+        const std::string path = GetModulePath();
+        std::fprintf(stderr, "%s: %s\n", path.empty() ? "automation module" : path.c_str(), line.c_str());
+    }
+}
 
 std::string CComModule::GetModulePath() const
 {
@@ -33,6 +52,8 @@ HRESULT CComModule::GetClassObject(REFCLSID clsid, REFIID iid, void** object)
     if (!object)
         return E_POINTER;
     *object = nullptr;
+    if (!m_startProblems.empty())
+        return E_UNEXPECTED;
     for (CClassFactory* factory : m_factories) {
         if (factory->GetInfo().clsid == clsid)
             return factory->QueryInterface(iid, object);
@@ -44,6 +65,8 @@ HRESULT CComModule::CanUnloadNow() const { return m_locks.load() == 0 ? S_OK : S
 
 HRESULT CComModule::RegisterServer()
 {
+    if (!m_startProblems.empty())
+        return SELFREG_E_CLASS;
     for (CClassFactory* factory : m_factories) {
         if (FAILED(factory->UpdateRegistry(true)))
             return SELFREG_E_CLASS;

@@ -3,6 +3,7 @@
 // LockServer), its class factories and their registration. Each module has its own static
 // instance; the module may be unloaded only while the count is 0 (DllCanUnloadNow).
 #include "ComApi.h"
+#include "ComBoundary.h"
 #include "GUID.h"
 #include "IDispatch.h"
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CClassFactory;
+class CDispatchTable;
 
 // What the registry records of a type library: its help string and version.
 struct TypeLibInfo
@@ -38,10 +40,17 @@ public:
     void AddFactory(CClassFactory* factory);
     const std::vector<CClassFactory*>& GetFactories() const { return m_factories; }
 
+    // Takes note of what does not match in an interface the module serves (a described
+    // member without code, code for a member not described): such a module fails at its
+    // start, handing out no class object and registering nothing, rather than when a
+    // client first calls the member.
+    void CheckInterface(const std::string& name, const CDispatchTable& table);
+    const std::vector<std::string>& GetStartProblems() const { return m_startProblems; }
+
     // The module's file (absolute); empty when it cannot be found.
     std::string GetModulePath() const;
 
-    // The four entry points' work.
+    // The four entry points' work; nothing they run throws past them.
     HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object);
     HRESULT CanUnloadNow() const;
     // Every factory's registry update; SELFREG_E_CLASS when one fails.
@@ -55,6 +64,7 @@ private:
     const void* m_anchor;
     std::atomic<long> m_locks{0};
     std::vector<CClassFactory*> m_factories;
+    std::vector<std::string> m_startProblems;
 };
 
 // The entry points a module exports, written out by each module with its module object.
@@ -62,6 +72,9 @@ private:
     extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid,           \
                                                                                  void** object)                        \
     {                                                                                                                  \
-        return (module).GetClassObject(clsid, iid, object);                                                           \
+        return GuardEntryPoint([&] { return (module).GetClassObject(clsid, iid, object); });                           \
     }                                                                                                                  \
-    extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() { return (module).CanUnloadNow(); }
+    extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow()                                       \
+    {                                                                                                                  \
+        return GuardEntryPoint([&] { return (module).CanUnloadNow(); });                                               \
+    }

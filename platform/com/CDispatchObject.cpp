@@ -1,14 +1,15 @@
 #include "CDispatchObject.h"
 
 #include "CComModule.h"
+#include "CComPtr.h"
 #include "CTypeInfo.h"
+#include "ComBoundary.h"
 
 #include <utility>
 
-CDispatchObject::CDispatchObject(CComModule& module, const CDispatchTable& table, TypeAttributes dispatchType,
-                                 std::string source, void* self)
-    : m_module(module), m_table(table), m_dispatchType(std::move(dispatchType)), m_source(std::move(source)),
-      m_self(self)
+CDispatchObject::CDispatchObject(CComModule& module, DispatchTarget target, TypeAttributes dispatchType,
+                                 std::string source)
+    : m_module(module), m_target(target), m_dispatchType(std::move(dispatchType)), m_source(std::move(source))
 {
     m_module.Lock();
 }
@@ -71,8 +72,10 @@ HRESULT CDispatchObject::GetTypeInfo(std::uint32_t index, LCID, ITypeInfo** info
     *info = nullptr;
     if (index != 0)
         return DISP_E_BADINDEX;
-    *info = new CTypeInfo(m_table, m_dispatchType, static_cast<IDispatch*>(this));
-    return S_OK;
+    return GuardEntryPoint([&] {
+        *info = new CTypeInfo(m_target.Table(), m_dispatchType, static_cast<IDispatch*>(this));
+        return S_OK;
+    });
 }
 
 HRESULT CDispatchObject::GetIDsOfNames(REFIID iid, const OLECHAR* const* names, std::uint32_t count, LCID,
@@ -80,7 +83,7 @@ HRESULT CDispatchObject::GetIDsOfNames(REFIID iid, const OLECHAR* const* names, 
 {
     if (!iid.IsNull())
         return DISP_E_UNKNOWNINTERFACE;
-    return m_table.GetIDsOfNames(names, count, ids);
+    return m_target.Table().GetIDsOfNames(names, count, ids);
 }
 
 HRESULT CDispatchObject::Invoke(DISPID id, REFIID iid, LCID, WORD16 flags, DISPPARAMS* params, VARIANT* result,
@@ -88,11 +91,10 @@ HRESULT CDispatchObject::Invoke(DISPID id, REFIID iid, LCID, WORD16 flags, DISPP
 {
     if (!iid.IsNull())
         return DISP_E_UNKNOWNINTERFACE;
-    // The object stays alive through a call that drops the caller's last reference.
-    AddRef();
-    const HRESULT hr = m_table.Invoke(m_self, id, flags, params, result, exception, argError, m_source);
-    Release();
-    return hr;
+    // The object stays alive through a call that drops the caller's last reference; the
+    // table's Invoke lets nothing through, and the hold is released on every path.
+    const CComPtr<IDispatch> hold(this);
+    return m_target.Invoke(id, flags, params, result, exception, argError, m_source);
 }
 
 HRESULT CDispatchObject::FindConnectionPoint(REFIID iid, IConnectionPoint** point)

@@ -10,16 +10,22 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CComModule;
 
 class CORVANE_COM_API CDispatchObject : public IDispatch, public IConnectionPointContainer
 {
 public:
-    // self: the object as the table's members expect it (the derived object). source
-    // names the object in exceptions (its ProgID).
-    CDispatchObject(CComModule& module, const CDispatchTable& table, TypeAttributes dispatchType, std::string source,
-                    void* self);
+    // self: the object as the table's members expect it (the derived object, of the
+    // table's class). source names the object in exceptions (its ProgID).
+    template <class T>
+    CDispatchObject(CComModule& module, const CDispatchMap<T>& table, TypeAttributes dispatchType, std::string source,
+                    T* self)
+        : CDispatchObject(module, table.Target(self), std::move(dispatchType), std::move(source))
+    {
+    }
+    CDispatchObject(CComModule& module, DispatchTarget target, TypeAttributes dispatchType, std::string source);
     virtual ~CDispatchObject();
     CDispatchObject(const CDispatchObject&) = delete;
     CDispatchObject& operator=(const CDispatchObject&) = delete;
@@ -52,10 +58,9 @@ protected:
 
 private:
     CComModule& m_module;
-    const CDispatchTable& m_table;
+    DispatchTarget m_target;
     TypeAttributes m_dispatchType;
     std::string m_source;
-    void* m_self;
     std::unique_ptr<CConnectionPoint> m_events;
     std::atomic<ULONG> m_references{1};
 };

@@ -1,5 +1,7 @@
 #include "CDispatchSink.h"
 
+#include "ComBoundary.h"
+
 #include <utility>
 
 CDispatchSink::CDispatchSink(Handler handler) : m_handler(std::move(handler)) {}
@@ -44,13 +46,15 @@ HRESULT CDispatchSink::GetIDsOfNames(REFIID, const OLECHAR* const*, std::uint32_
 HRESULT CDispatchSink::Invoke(DISPID id, REFIID, LCID, WORD16, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                               std::uint32_t*)
 {
-    std::vector<const VARIANT*> arguments;
-    if (params && params->rgvarg) {
-        // Declaration order: the platform passes the last argument first.
-        for (std::uint32_t i = params->cArgs; i > 0; --i)
-            arguments.push_back(&params->rgvarg[i - 1]);
-    }
-    if (m_handler)
-        m_handler(id, arguments);
-    return S_OK;
+    return GuardEntryPoint([&] {
+        std::vector<const VARIANT*> arguments;
+        if (params && params->rgvarg) {
+            // Declaration order: the platform passes the last argument first.
+            for (std::uint32_t i = params->cArgs; i > 0; --i)
+                arguments.push_back(&params->rgvarg[i - 1]);
+        }
+        if (m_handler)
+            m_handler(id, arguments);
+        return S_OK;
+    });
 }

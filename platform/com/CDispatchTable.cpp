@@ -1,5 +1,6 @@
 #include "CDispatchTable.h"
 
+#include "ComBoundary.h"
 #include "platform/profile/CProfileFile.h"
 
 #include <new>
@@ -21,158 +22,152 @@ bool IsMissing(const VARIANT& value) { return value.vt == VT_ERROR && value.scod
 
 // The argument as its declared type; mismatches and overflows as VariantChangeType says,
 // any other failure a type mismatch.
-HRESULT Coerce(const VARIANT& value, VARTYPE type, VARIANT& out)
+HRESULT Coerce(const VARIANT& value, VARTYPE type, CComVariant& out)
 {
     const VARIANT* source = Dereferenced(value);
     if (!source)
         return DISP_E_TYPEMISMATCH;
     if (IsMissing(*source))
         return DISP_E_PARAMNOTFOUND;
-    HRESULT hr = type == VT_VARIANT ? VariantCopy(&out, source) : VariantChangeType(&out, source, 0, type);
+    HRESULT hr = type == VT_VARIANT ? VariantCopy(out.Receive(), source)
+                                    : VariantChangeType(out.Receive(), source, 0, type);
     if (hr == DISP_E_BADVARTYPE)
         hr = DISP_E_TYPEMISMATCH;
     return hr;
 }
 
-void Report(EXCEPINFO* exception, HRESULT scode, const std::string& description, std::uint32_t helpContext,
-            const std::string& source)
+// The argument as the type; its zero when it does not convert.
+template <class Value>
+Value Converted(const VARIANT& value, VARTYPE type, Value VARIANT::*field)
 {
-    if (!exception)
-        return;
-    ClearExcepInfo(exception);
-    exception->scode = scode;
-    exception->bstrSource = BstrFromUtf8(source);
-    exception->bstrDescription = BstrFromUtf8(description);
-    exception->dwHelpContext = helpContext;
+    CComVariant converted;
+    if (FAILED(VariantChangeType(converted.Receive(), &value, 0, type)))
+        return Value{};
+    return converted.Get().*field;
 }
 
-void ClearAll(std::vector<VARIANT>& values)
+const char* KindText(DispKind kind)
 {
-    for (VARIANT& value : values)
-        VariantClear(&value);
+    switch (kind) {
+    case DispKind::Method: return "method";
+    case DispKind::Property: return "property";
+    case DispKind::ReadOnlyProperty: return "read-only property";
+    }
+    return "member";
 }
 
 } // namespace
 
-DispatchCall::DispatchCall(std::vector<VARIANT>& arguments) : m_arguments(arguments) {}
+DispatchCall::DispatchCall(const std::vector<CComVariant>& arguments) : m_arguments(arguments) {}
 
-DispatchCall::~DispatchCall() { VariantClear(&m_result); }
+std::int16_t DispatchCall::I2(std::size_t i) const { return Converted(Arg(i), VT_I2, &VARIANT::iVal); }
 
-std::int16_t DispatchCall::I2(std::size_t i) const
+std::int32_t DispatchCall::I4(std::size_t i) const { return Converted(Arg(i), VT_I4, &VARIANT::lVal); }
+
+float DispatchCall::R4(std::size_t i) const { return Converted(Arg(i), VT_R4, &VARIANT::fltVal); }
+
+double DispatchCall::R8(std::size_t i) const { return Converted(Arg(i), VT_R8, &VARIANT::dblVal); }
+
+bool DispatchCall::Bool(std::size_t i) const { return Converted(Arg(i), VT_BOOL, &VARIANT::boolVal) != VARIANT_FALSE; }
+
+std::string DispatchCall::Text(std::size_t i) const { return CComVariant::Copy(Arg(i)).Text(); }
+
+void DispatchCall::SetResult(VARIANT value) { m_result = CComVariant(std::move(value)); }
+
+HRESULT DispatchTarget::Invoke(DISPID id, WORD16 flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                               std::uint32_t* argError, const std::string& source) const
 {
-    VARIANT v;
-    if (FAILED(VariantChangeType(&v, &Arg(i), 0, VT_I2)))
-        return 0;
-    return v.iVal;
-}
-
-std::int32_t DispatchCall::I4(std::size_t i) const
-{
-    VARIANT v;
-    if (FAILED(VariantChangeType(&v, &Arg(i), 0, VT_I4)))
-        return 0;
-    return v.lVal;
-}
-
-float DispatchCall::R4(std::size_t i) const
-{
-    VARIANT v;
-    if (FAILED(VariantChangeType(&v, &Arg(i), 0, VT_R4)))
-        return 0;
-    return v.fltVal;
-}
-
-double DispatchCall::R8(std::size_t i) const
-{
-    VARIANT v;
-    if (FAILED(VariantChangeType(&v, &Arg(i), 0, VT_R8)))
-        return 0;
-    return v.dblVal;
-}
-
-bool DispatchCall::Bool(std::size_t i) const
-{
-    VARIANT v;
-    if (FAILED(VariantChangeType(&v, &Arg(i), 0, VT_BOOL)))
-        return false;
-    return v.boolVal != VARIANT_FALSE;
-}
-
-std::string DispatchCall::Text(std::size_t i) const
-{
-    VARIANT v;
-    if (FAILED(VariantChangeType(&v, &Arg(i), 0, VT_BSTR)))
-        return {};
-    std::string text = Utf8FromBstr(v.bstrVal);
-    VariantClear(&v);
-    return text;
-}
-
-void DispatchCall::SetResult(VARIANT value)
-{
-    VariantClear(&m_result);
-    m_result = value;
+    return m_table->InvokeOn(m_object, id, flags, params, result, exception, argError, source);
 }
 
 CDispatchTable::CDispatchTable() = default;
 CDispatchTable::~CDispatchTable() = default;
 
-CDispatchTable& CDispatchTable::Add(DispatchEntry entry)
+void CDispatchTable::Add(MemberDescription member, Code code)
 {
-    m_entries.push_back(std::move(entry));
-    return *this;
+    m_members.push_back(std::move(member));
+    m_code.push_back(std::move(code));
 }
 
-const DispatchEntry* CDispatchTable::Find(DISPID id) const
+void CDispatchTable::Bind(const InterfaceDescription& description, std::map<std::string, Code> code, bool events)
 {
-    for (const DispatchEntry& entry : m_entries) {
-        if (entry.member.dispid == id)
-            return &entry;
+    for (const std::string& name : description.withheld)
+        code.erase(name);
+    for (const MemberDescription& member : description.members) {
+        const auto found = code.find(member.name);
+        Code bound;
+        if (found != code.end()) {
+            bound = std::move(found->second);
+            code.erase(found);
+        }
+        const bool property = member.kind != DispKind::Method;
+        if (!events && !bound.get)
+            m_problems.push_back("no code for the " + std::string(KindText(member.kind)) + " " + member.name);
+        else if (!events && member.kind == DispKind::Property && !bound.put)
+            m_problems.push_back("no write for the property " + member.name);
+        else if (!events && !property && bound.put)
+            m_problems.push_back("a property's code for the method " + member.name);
+        else if (!events && member.kind == DispKind::ReadOnlyProperty && bound.put)
+            m_problems.push_back("a write for the read-only property " + member.name);
+        Add(member, std::move(bound));
+    }
+    for (const auto& [name, unused] : code)
+        m_problems.push_back("code for " + name + ", which the interface does not describe");
+}
+
+const MemberDescription* CDispatchTable::Find(DISPID id) const
+{
+    for (const MemberDescription& member : m_members) {
+        if (member.dispid == id)
+            return &member;
     }
     return nullptr;
 }
 
-const DispatchEntry* CDispatchTable::FindByName(const std::string& name) const
+const MemberDescription* CDispatchTable::FindByName(const std::string& name) const
 {
     const std::string folded = CProfileFile::FoldCase(name);
-    for (const DispatchEntry& entry : m_entries) {
-        if (CProfileFile::FoldCase(entry.member.name) == folded)
-            return &entry;
+    for (const MemberDescription& member : m_members) {
+        if (CProfileFile::FoldCase(member.name) == folded)
+            return &member;
     }
     return nullptr;
 }
 
-HRESULT CDispatchTable::GetIDsOfNames(const OLECHAR* const* names, std::uint32_t count, DISPID* ids) const
+HRESULT CDispatchTable::GetIDsOfNames(const OLECHAR* const* names, std::uint32_t count, DISPID* ids) const noexcept
 {
     if (!names || !ids || count == 0)
         return E_INVALIDARG;
-    HRESULT hr = S_OK;
-    const auto text = [](const OLECHAR* name) { return Utf8FromOleText(name); };
-    const DispatchEntry* member = FindByName(text(names[0]));
-    ids[0] = member ? member->member.dispid : DISPID_UNKNOWN;
-    if (!member)
-        hr = DISP_E_UNKNOWNNAME;
-    for (std::uint32_t i = 1; i < count; ++i) {
-        ids[i] = DISPID_UNKNOWN;
+    return GuardEntryPoint([&] {
+        HRESULT hr = S_OK;
+        const auto text = [](const OLECHAR* name) { return Utf8FromOleText(name); };
+        const MemberDescription* member = FindByName(text(names[0]));
+        ids[0] = member ? member->dispid : DISPID_UNKNOWN;
         if (!member)
-            continue;
-        const std::string folded = CProfileFile::FoldCase(text(names[i]));
-        const auto& argumentNames = member->member.argumentNames;
-        for (std::size_t a = 0; a < argumentNames.size(); ++a) {
-            if (CProfileFile::FoldCase(argumentNames[a]) == folded)
-                ids[i] = static_cast<DISPID>(a);
-        }
-        if (ids[i] == DISPID_UNKNOWN)
             hr = DISP_E_UNKNOWNNAME;
-    }
-    return hr;
+        for (std::uint32_t i = 1; i < count; ++i) {
+            ids[i] = DISPID_UNKNOWN;
+            if (!member)
+                continue;
+            const std::string folded = CProfileFile::FoldCase(text(names[i]));
+            const auto& argumentNames = member->argumentNames;
+            for (std::size_t a = 0; a < argumentNames.size(); ++a) {
+                if (CProfileFile::FoldCase(argumentNames[a]) == folded)
+                    ids[i] = static_cast<DISPID>(a);
+            }
+            if (ids[i] == DISPID_UNKNOWN)
+                hr = DISP_E_UNKNOWNNAME;
+        }
+        return hr;
+    });
 }
 
-HRESULT CDispatchTable::Invoke(void* object, DISPID id, WORD16 flags, DISPPARAMS* params, VARIANT* result,
-                               EXCEPINFO* exception, std::uint32_t* argError, const std::string& source) const
+HRESULT CDispatchTable::InvokeOn(void* object, DISPID id, WORD16 flags, DISPPARAMS* params, VARIANT* result,
+                                 EXCEPINFO* exception, std::uint32_t* argError,
+                                 const std::string& source) const noexcept
 {
-    const DispatchEntry* entry = Find(id);
-    if (!entry)
+    const MemberDescription* member = Find(id);
+    if (!member)
         return DISP_E_MEMBERNOTFOUND;
     DISPPARAMS none;
     if (!params)
@@ -180,81 +175,84 @@ HRESULT CDispatchTable::Invoke(void* object, DISPID id, WORD16 flags, DISPPARAMS
     if (params->cNamedArgs > params->cArgs || (params->cArgs && !params->rgvarg) ||
         (params->cNamedArgs && !params->rgdispidNamedArgs))
         return E_INVALIDARG;
-    const MemberDescription& member = entry->member;
-    std::vector<VARIANT> arguments;
     try {
-        if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
-            if (member.kind == DispKind::Method)
-                return DISP_E_MEMBERNOTFOUND;
-            if (params->cArgs == 0)
-                return DISP_E_PARAMNOTFOUND;
-            if (params->cArgs > 1)
-                return DISP_E_BADPARAMCOUNT;
-            if (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
-                return DISP_E_PARAMNOTFOUND;
-            if (member.kind == DispKind::ReadOnlyProperty) {
-                Report(exception, CTL_E_SETNOTSUPPORTED, kReadOnlyText, 0, source);
-                return DISP_E_EXCEPTION;
-            }
-            arguments.emplace_back();
-            const HRESULT hr = Coerce(params->rgvarg[0], member.result, arguments[0]);
-            if (FAILED(hr)) {
-                if (argError)
-                    *argError = 0;
-                ClearAll(arguments);
-                return hr;
-            }
-            DispatchCall call(arguments);
-            entry->put(object, call);
-            ClearAll(arguments);
-            return S_OK;
-        }
-        if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)))
+        return Dispatch(object, static_cast<std::size_t>(member - m_members.data()), flags, *params, result,
+                        exception, argError, source);
+    } catch (...) {
+        // The coerced arguments and the result are owned by the call: unwinding freed them.
+        return ReportCurrentError(exception, source);
+    }
+}
+
+HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, const DISPPARAMS& params,
+                                 VARIANT* result, EXCEPINFO* exception, std::uint32_t* argError,
+                                 const std::string& source) const
+{
+    const MemberDescription& member = m_members[index];
+    const Code& code = m_code[index];
+    std::vector<CComVariant> arguments;
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+        if (member.kind == DispKind::Method)
             return DISP_E_MEMBERNOTFOUND;
-        if (params->cNamedArgs)
-            return DISP_E_NONAMEDARGS;
-        if (member.kind == DispKind::Method && !(flags & DISPATCH_METHOD))
-            return DISP_E_MEMBERNOTFOUND;
-        if (!entry->get)
-            return DISP_E_MEMBERNOTFOUND;
-        const std::size_t wanted = member.kind == DispKind::Method ? member.arguments.size() : 0;
-        const std::size_t given = params->cArgs;
-        if (given > wanted)
+        if (params.cArgs == 0)
+            return DISP_E_PARAMNOTFOUND;
+        if (params.cArgs > 1)
             return DISP_E_BADPARAMCOUNT;
-        arguments.resize(wanted);
-        for (std::size_t i = 0; i < wanted; ++i) {
-            // The platform passes the last argument first.
-            HRESULT hr = DISP_E_PARAMNOTFOUND;
-            if (i < given)
-                hr = Coerce(params->rgvarg[given - 1 - i], member.arguments[i], arguments[i]);
-            if (FAILED(hr)) {
-                if (argError)
-                    *argError = static_cast<std::uint32_t>(i < given ? given - 1 - i : 0);
-                ClearAll(arguments);
-                return hr;
-            }
+        if (params.cNamedArgs != 1 || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
+            return DISP_E_PARAMNOTFOUND;
+        if (member.kind == DispKind::ReadOnlyProperty || !code.put) {
+            FillExcepInfo(exception, CTL_E_SETNOTSUPPORTED, kReadOnlyText, 0, source);
+            return DISP_E_EXCEPTION;
+        }
+        arguments.emplace_back();
+        const HRESULT hr = Coerce(params.rgvarg[0], member.result, arguments[0]);
+        if (FAILED(hr)) {
+            if (argError)
+                *argError = 0;
+            return hr;
         }
         DispatchCall call(arguments);
-        entry->get(object, call);
-        ClearAll(arguments);
-        if (result) {
-            VariantClear(result);
-            if (member.result == VT_EMPTY || member.result == VT_VARIANT) {
-                *result = call.Result();
-                VariantInit(&call.Result());
-            } else {
-                const HRESULT hr = VariantChangeType(result, &call.Result(), 0, member.result);
-                if (FAILED(hr))
-                    return hr;
-            }
-        }
+        code.put(object, call);
         return S_OK;
-    } catch (const CAutomationException& error) {
-        ClearAll(arguments);
-        Report(exception, error.GetCode(), error.GetDescription(), error.GetHelpContext(), source);
-        return DISP_E_EXCEPTION;
-    } catch (const std::bad_alloc&) {
-        ClearAll(arguments);
-        return E_OUTOFMEMORY;
     }
+    if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)))
+        return DISP_E_MEMBERNOTFOUND;
+    if (params.cNamedArgs)
+        return DISP_E_NONAMEDARGS;
+    if (member.kind == DispKind::Method && !(flags & DISPATCH_METHOD))
+        return DISP_E_MEMBERNOTFOUND;
+    if (!code.get)
+        return DISP_E_MEMBERNOTFOUND;
+    const std::size_t wanted = member.kind == DispKind::Method ? member.arguments.size() : 0;
+    const std::size_t given = params.cArgs;
+    if (given > wanted)
+        return DISP_E_BADPARAMCOUNT;
+    arguments.resize(wanted);
+    for (std::size_t i = 0; i < wanted; ++i) {
+        // The platform passes the last argument first.
+        HRESULT hr = DISP_E_PARAMNOTFOUND;
+        if (i < given)
+            hr = Coerce(params.rgvarg[given - 1 - i], member.arguments[i], arguments[i]);
+        if (FAILED(hr)) {
+            if (argError)
+                *argError = static_cast<std::uint32_t>(i < given ? given - 1 - i : 0);
+            return hr;
+        }
+    }
+    DispatchCall call(arguments);
+    code.get(object, call);
+    if (result) {
+        if (member.result == VT_EMPTY || member.result == VT_VARIANT) {
+            VariantClear(result);
+            *result = call.Result().Detach();
+        } else {
+            CComVariant converted;
+            const HRESULT hr = VariantChangeType(converted.Receive(), &call.Result().Get(), 0, member.result);
+            if (FAILED(hr))
+                return hr;
+            VariantClear(result);
+            *result = converted.Detach();
+        }
+    }
+    return S_OK;
 }

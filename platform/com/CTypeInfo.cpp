@@ -1,11 +1,13 @@
 #include "CTypeInfo.h"
 
+#include "ComBoundary.h"
+
 #include <utility>
 
 CTypeInfo::CTypeInfo(const CDispatchTable& table, TypeAttributes attributes, IUnknown* owner)
     : m_table(table), m_attributes(std::move(attributes)), m_owner(owner)
 {
-    m_attributes.memberCount = static_cast<std::uint32_t>(table.Entries().size());
+    m_attributes.memberCount = static_cast<std::uint32_t>(table.Members().size());
     if (m_owner)
         m_owner->AddRef();
 }
@@ -43,29 +45,35 @@ HRESULT CTypeInfo::GetTypeAttr(TypeAttributes* attributes)
 {
     if (!attributes)
         return E_POINTER;
-    *attributes = m_attributes;
-    return S_OK;
+    return GuardEntryPoint([&] {
+        *attributes = m_attributes;
+        return S_OK;
+    });
 }
 
 HRESULT CTypeInfo::GetMember(std::uint32_t index, MemberDescription* member)
 {
     if (!member)
         return E_POINTER;
-    if (index >= m_table.Entries().size())
+    if (index >= m_table.Members().size())
         return TYPE_E_ELEMENTNOTFOUND;
-    *member = m_table.Entries()[index].member;
-    return S_OK;
+    return GuardEntryPoint([&] {
+        *member = m_table.Members()[index];
+        return S_OK;
+    });
 }
 
 HRESULT CTypeInfo::GetMemberById(DISPID id, MemberDescription* member)
 {
     if (!member)
         return E_POINTER;
-    const DispatchEntry* entry = m_table.Find(id);
-    if (!entry)
+    const MemberDescription* found = m_table.Find(id);
+    if (!found)
         return TYPE_E_ELEMENTNOTFOUND;
-    *member = entry->member;
-    return S_OK;
+    return GuardEntryPoint([&] {
+        *member = *found;
+        return S_OK;
+    });
 }
 
 HRESULT CTypeInfo::GetIDsOfNames(const OLECHAR* const* names, std::uint32_t count, DISPID* ids)

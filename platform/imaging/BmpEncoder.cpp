@@ -7,7 +7,6 @@ namespace {
 
 constexpr size_t kFileHeaderBytes = 14;
 constexpr DWORD kRle8 = 1;
-constexpr LONG kPixelsPerMetre = 3780; // 96 dpi
 
 // File header and info header; the sizes are filled in when the bits are known.
 void BeginFile(ByteWriter& out, const RasterPicture& picture, int bitCount, DWORD compression, UINT colours)
@@ -23,8 +22,8 @@ void BeginFile(ByteWriter& out, const RasterPicture& picture, int bitCount, DWOR
     out.Word(static_cast<unsigned>(bitCount));
     out.Dword(compression);
     out.Dword(0); // image size
-    out.Dword(kPixelsPerMetre);
-    out.Dword(kPixelsPerMetre);
+    out.Dword(picture.PixelsPerMetre());
+    out.Dword(picture.PixelsPerMetre());
     out.Dword(colours);
     out.Dword(0);
     for (UINT i = 0; i < colours; ++i) {

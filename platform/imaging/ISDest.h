@@ -2,6 +2,7 @@
 // The file an export writes: made beside the file of that name and put in its place
 // only when a whole picture went into it, so a failed export leaves nothing half
 // written and an existing file as it was.
+#include "RasterPicture.h"
 #include "platform/base/CReplacementFile.h"
 #include "platform/base/WinTypes.h"
 #include <cstddef>
@@ -25,12 +26,16 @@ public:
     // Puts the file in place when a picture was written; otherwise removes it. True when
     // the path now holds the picture.
     bool Close();
+    // The resolution the picture records where its format has a field for it.
+    void SetPixelsPerInch(UINT pixelsPerInch) { m_pixelsPerInch = pixelsPerInch; }
+    UINT PixelsPerInch() const { return m_pixelsPerInch; }
 
 private:
     CReplacementFile m_file;
     bool m_written = false;
     bool m_failed = false;
     bool m_started = false; // a part went in
+    UINT m_pixelsPerInch = RasterPicture::kDefaultPixelsPerInch;
     // Bytes written since the disk was last asked to take them (see StartSync).
     static constexpr size_t kSyncBytes = size_t(1) << 18;
     size_t m_unsynced = 0;

@@ -19,14 +19,15 @@ namespace {
 
 UINT g_tiffCompression = IS_TIFF_NONE;
 
-RasterPicture Rgb(const BYTE* rgb, UINT width, UINT height)
+// The pixels at the destination's resolution (none without a destination).
+RasterPicture Rgb(HISDEST dest, const BYTE* rgb, UINT width, UINT height)
 {
-    return RasterPicture{rgb, width, height, nullptr};
+    return RasterPicture{rgb, width, height, nullptr, dest ? dest->PixelsPerInch() : 0};
 }
 
-RasterPicture Indexed(const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
+RasterPicture Indexed(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
 {
-    return RasterPicture{pixels, width, height, palette};
+    return RasterPicture{pixels, width, height, palette, dest ? dest->PixelsPerInch() : 0};
 }
 
 BOOL Put(HISDEST dest, const std::vector<BYTE>& bytes)
@@ -139,7 +140,15 @@ HGLOBAL ISDIBToRGB(const void* dib, size_t size, UINT& width, UINT& height)
 
 BOOL ISQuantizeRGBTo8Bit(const BYTE* rgb, UINT width, UINT height, BYTE* out, UINT colours, RGBQUAD* palette)
 {
-    return MedianCutQuantizer::Quantize(Rgb(rgb, width, height), colours, palette, out) ? TRUE : FALSE;
+    return MedianCutQuantizer::Quantize(RasterPicture{rgb, width, height, nullptr}, colours, palette, out) ? TRUE : FALSE;
+}
+
+BOOL ISSetDestResolution(HISDEST dest, UINT pixelsPerInch)
+{
+    if (!dest || pixelsPerInch == 0 || pixelsPerInch > RasterPicture::kMaxPixelsPerInch)
+        return FALSE;
+    dest->SetPixelsPerInch(pixelsPerInch);
+    return TRUE;
 }
 
 BOOL ISSetTIFFCompressionMode(UINT mode)
@@ -155,7 +164,7 @@ BOOL ISWriteRGBToJPG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UIN
     if (quality < 1 || quality > 100)
         return FALSE;
     return Stream(dest, [&](const JpegEncoder::Sink& sink) {
-        return JpegEncoder::Encode(Rgb(rgb, width, height), static_cast<int>(quality), sink);
+        return JpegEncoder::Encode(Rgb(dest, rgb, width, height), static_cast<int>(quality), sink);
     });
 }
 
@@ -164,63 +173,63 @@ BOOL ISWriteImageToJPG(HISDEST dest, const QImage& image, UINT quality)
     if (quality < 1 || quality > 100)
         return FALSE;
     return Stream(dest, [&](const JpegEncoder::Sink& sink) {
-        return JpegEncoder::Encode(image, static_cast<int>(quality), sink);
+        return JpegEncoder::Encode(image, static_cast<int>(quality), sink, dest->PixelsPerInch());
     });
 }
 
 BOOL ISWriteRGBToPNG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UINT, UINT)
 {
-    return Put(dest, QtImageEncoder::Encode(Rgb(rgb, width, height), "png", -1));
+    return Put(dest, QtImageEncoder::Encode(Rgb(dest, rgb, width, height), "png", -1));
 }
 
 BOOL ISWriteRGBToBMP(HISDEST dest, const BYTE* rgb, UINT width, UINT height)
 {
-    return Put(dest, BmpEncoder::Encode(Rgb(rgb, width, height)));
+    return Put(dest, BmpEncoder::Encode(Rgb(dest, rgb, width, height)));
 }
 
 BOOL ISWriteRGBToTIFF(HISDEST dest, const BYTE* rgb, UINT width, UINT height)
 {
-    return PutTiff(dest, Rgb(rgb, width, height));
+    return PutTiff(dest, Rgb(dest, rgb, width, height));
 }
 
 BOOL ISWriteRGBToPCX(HISDEST dest, const BYTE* rgb, UINT width, UINT height)
 {
-    return Put(dest, PcxEncoder::Encode(Rgb(rgb, width, height)));
+    return Put(dest, PcxEncoder::Encode(Rgb(dest, rgb, width, height)));
 }
 
 BOOL ISWriteRGBToTGA(HISDEST dest, const BYTE* rgb, UINT width, UINT height)
 {
-    return Put(dest, TgaEncoder::Encode(Rgb(rgb, width, height)));
+    return Put(dest, TgaEncoder::Encode(Rgb(dest, rgb, width, height)));
 }
 
 BOOL ISWrite8BitToBMP(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
 {
-    return palette ? Put(dest, BmpEncoder::Encode(Indexed(pixels, width, height, palette))) : FALSE;
+    return palette ? Put(dest, BmpEncoder::Encode(Indexed(dest, pixels, width, height, palette))) : FALSE;
 }
 
 BOOL ISWrite8BitRLEToBMP(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette,
                          UINT colours)
 {
-    return palette ? Put(dest, BmpEncoder::EncodeRle8(Indexed(pixels, width, height, palette), colours)) : FALSE;
+    return palette ? Put(dest, BmpEncoder::EncodeRle8(Indexed(dest, pixels, width, height, palette), colours)) : FALSE;
 }
 
 BOOL ISWrite8BitToPNG(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette, UINT,
                       UINT)
 {
-    return palette ? Put(dest, QtImageEncoder::Encode(Indexed(pixels, width, height, palette), "png", -1)) : FALSE;
+    return palette ? Put(dest, QtImageEncoder::Encode(Indexed(dest, pixels, width, height, palette), "png", -1)) : FALSE;
 }
 
 BOOL ISWrite8BitToTIFF(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
 {
-    return palette ? PutTiff(dest, Indexed(pixels, width, height, palette)) : FALSE;
+    return palette ? PutTiff(dest, Indexed(dest, pixels, width, height, palette)) : FALSE;
 }
 
 BOOL ISWrite8BitToPCX(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
 {
-    return palette ? Put(dest, PcxEncoder::Encode(Indexed(pixels, width, height, palette))) : FALSE;
+    return palette ? Put(dest, PcxEncoder::Encode(Indexed(dest, pixels, width, height, palette))) : FALSE;
 }
 
 BOOL ISWrite8BitToTGA(HISDEST dest, const BYTE* pixels, UINT width, UINT height, const RGBQUAD* palette)
 {
-    return palette ? Put(dest, TgaEncoder::Encode(Indexed(pixels, width, height, palette))) : FALSE;
+    return palette ? Put(dest, TgaEncoder::Encode(Indexed(dest, pixels, width, height, palette))) : FALSE;
 }

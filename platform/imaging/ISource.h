@@ -29,6 +29,12 @@ HISDEST ISOpenFileDest(const std::string& path);
 // was.
 BOOL ISCloseDest(HISDEST dest);
 
+// The resolution the next picture written to the destination records where its format
+// has a field for it (PNG, JPEG, BMP, TIFF, PCX; a Targa file has none): 1 to 65535 pixels
+// an inch; 0 for a null destination or a resolution out of that range. Without it a
+// picture records 96.
+BOOL ISSetDestResolution(HISDEST dest, UINT pixelsPerInch);
+
 // The pixels of the packed bitmap (size bytes) as RGB pixels in a new movable block the
 // caller frees, with their width and height; null when the bitmap does not check or the
 // memory cannot be had.

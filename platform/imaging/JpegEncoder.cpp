@@ -88,41 +88,19 @@ struct RowFeed
     void* context;
 };
 
-// The header's density as Qt's writer derives it from an image's: in dots an inch when
-// that is the nearer whole number, else in dots a centimetre.
-void SetDensity(jpeg_compress_struct& info, int dotsPerMeterX, int dotsPerMeterY)
+// The header's density: whole dots an inch, as chosen.
+void SetDensity(jpeg_compress_struct& info, UINT pixelsPerInch)
 {
-    const double inchX = dotsPerMeterX * 2.54 / 100.0;
-    const double inchY = dotsPerMeterY * 2.54 / 100.0;
-    const double cmX = dotsPerMeterX / 100.0;
-    const double cmY = dotsPerMeterY / 100.0;
-    const double offInch = std::abs(inchX - std::round(inchX)) + std::abs(inchY - std::round(inchY));
-    const double offCm = (std::abs(cmX - std::round(cmX)) + std::abs(cmY - std::round(cmY))) * 2.54;
-    if (offInch < offCm) {
-        info.density_unit = 1;
-        info.X_density = static_cast<UINT16>(std::lround(inchX));
-        info.Y_density = static_cast<UINT16>(std::lround(inchY));
-    } else {
-        info.density_unit = 2;
-        info.X_density = static_cast<UINT16>((dotsPerMeterX + 50) / 100);
-        info.Y_density = static_cast<UINT16>((dotsPerMeterY + 50) / 100);
-    }
+    info.density_unit = 1;
+    info.X_density = static_cast<UINT16>(pixelsPerInch);
+    info.Y_density = static_cast<UINT16>(pixelsPerInch);
 }
 
 // Compresses the rows into bytes; false when libjpeg or the feed gives up. Nothing in
 // this frame has a destructor: libjpeg's failures come back by longjmp.
-bool Compress(UINT width, UINT height, const RowFeed& feed, int quality, BYTE* buffer, size_t size,
-              const JpegEncoder::Sink& sink)
+bool Compress(UINT width, UINT height, const RowFeed& feed, int quality, UINT pixelsPerInch, BYTE* buffer,
+              size_t size, const JpegEncoder::Sink& sink)
 {
-    // The density an image carries unless told otherwise, as files written through Qt's
-    // writer had it.
-    int dotsPerMeterX = 0;
-    int dotsPerMeterY = 0;
-    {
-        const QImage probe(1, 1, QImage::Format_RGB32);
-        dotsPerMeterX = probe.dotsPerMeterX();
-        dotsPerMeterY = probe.dotsPerMeterY();
-    }
     jpeg_compress_struct info{};
     ErrorManager errors{};
     Destination dest{};
@@ -146,7 +124,7 @@ bool Compress(UINT width, UINT height, const RowFeed& feed, int quality, BYTE* b
     info.input_components = feed.components;
     info.in_color_space = feed.space;
     jpeg_set_defaults(&info);
-    SetDensity(info, dotsPerMeterX, dotsPerMeterY);
+    SetDensity(info, pixelsPerInch);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
@@ -166,12 +144,13 @@ bool Compress(UINT width, UINT height, const RowFeed& feed, int quality, BYTE* b
 // from the C library's heap, large enough that a page takes few writes.
 constexpr size_t kPartBytes = size_t(1) << 16;
 
-bool Encode(UINT width, UINT height, const RowFeed& feed, int quality, const JpegEncoder::Sink& sink)
+bool Encode(UINT width, UINT height, const RowFeed& feed, int quality, UINT pixelsPerInch,
+            const JpegEncoder::Sink& sink)
 {
     if (quality < 1 || quality > 100 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
         return false;
     std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[kPartBytes]);
-    return buffer && Compress(width, height, feed, quality, buffer.get(), kPartBytes, sink);
+    return buffer && Compress(width, height, feed, quality, pixelsPerInch, buffer.get(), kPartBytes, sink);
 }
 
 // The whole file as bytes: empty when the encoder failed.
@@ -211,18 +190,23 @@ bool JpegEncoder::Encode(const RasterPicture& picture, int quality, const Sink& 
     if (!picture.IsValid() || picture.Indexed())
         return false;
     RasterPicture rows = picture;
-    return ::Encode(picture.width, picture.height, RowFeed{JCS_RGB, 3, RgbRow, &rows}, quality, sink);
+    return ::Encode(picture.width, picture.height, RowFeed{JCS_RGB, 3, RgbRow, &rows}, quality,
+                    picture.pixelsPerInch, sink);
 }
 
-bool JpegEncoder::Encode(const QImage& image, int quality, const Sink& sink)
+bool JpegEncoder::Encode(const QImage& image, int quality, const Sink& sink, UINT pixelsPerInch)
 {
     if (image.isNull())
+        return false;
+    if (pixelsPerInch == 0)
+        pixelsPerInch = static_cast<UINT>(std::lround(image.dotsPerMeterX() * 0.0254));
+    if (pixelsPerInch == 0 || pixelsPerInch > RasterPicture::kMaxPixelsPerInch)
         return false;
     // A 32-bit pixel in memory: blue, green, red, unused on a little-endian machine.
     constexpr J_COLOR_SPACE kSpace = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     Rgb32Rows rows(image);
     return ::Encode(static_cast<UINT>(image.width()), static_cast<UINT>(image.height()),
-                    RowFeed{kSpace, 4, Rgb32Row, &rows}, quality, sink);
+                    RowFeed{kSpace, 4, Rgb32Row, &rows}, quality, pixelsPerInch, sink);
 }
 
 std::vector<BYTE> JpegEncoder::Encode(const RasterPicture& picture, int quality)
@@ -230,7 +214,7 @@ std::vector<BYTE> JpegEncoder::Encode(const RasterPicture& picture, int quality)
     return Collect([&](const Sink& sink) { return Encode(picture, quality, sink); });
 }
 
-std::vector<BYTE> JpegEncoder::Encode(const QImage& image, int quality)
+std::vector<BYTE> JpegEncoder::Encode(const QImage& image, int quality, UINT pixelsPerInch)
 {
-    return Collect([&](const Sink& sink) { return Encode(image, quality, sink); });
+    return Collect([&](const Sink& sink) { return Encode(image, quality, sink, pixelsPerInch); });
 }

@@ -4,7 +4,6 @@
 namespace {
 
 constexpr size_t kHeaderBytes = 128;
-constexpr unsigned kDpi = 96;
 constexpr BYTE kPaletteMark = 0x0C;
 
 // One plane line in runs of at most 63; a single byte with both top bits set must go as
@@ -45,8 +44,8 @@ std::vector<BYTE> PcxEncoder::Encode(const RasterPicture& picture)
     out.Word(0);
     out.Word(picture.width - 1);
     out.Word(picture.height - 1);
-    out.Word(kDpi);
-    out.Word(kDpi);
+    out.Word(picture.pixelsPerInch); // horizontal and vertical dots an inch
+    out.Word(picture.pixelsPerInch);
     out.Fill(48); // 16-colour palette, unused
     out.Byte(0);
     out.Byte(planes);

@@ -37,9 +37,12 @@ std::vector<BYTE> QtImageEncoder::Encode(const RasterPicture& picture, const cha
     const bool jpeg = std::strcmp(format, "jpeg") == 0;
     if (jpeg && picture.Indexed())
         return {};
-    const QImage image = ToImage(picture);
+    QImage image = ToImage(picture);
     if (image.isNull())
         return {};
+    // Recorded in the PNG's pHYs chunk and the JPEG's density.
+    image.setDotsPerMeterX(static_cast<int>(picture.PixelsPerMetre()));
+    image.setDotsPerMeterY(static_cast<int>(picture.PixelsPerMetre()));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -4,7 +4,7 @@
 
 namespace {
 
-enum : unsigned { kShort = 3, kLong = 4 };
+enum : unsigned { kShort = 3, kLong = 4, kRational = 5 };
 enum : unsigned {
     kImageWidth = 256,
     kImageLength = 257,
@@ -15,9 +15,13 @@ enum : unsigned {
     kSamplesPerPixel = 277,
     kRowsPerStrip = 278,
     kStripByteCounts = 279,
+    kXResolution = 282,
+    kYResolution = 283,
     kPlanarConfiguration = 284,
+    kResolutionUnit = 296,
     kColorMap = 320,
 };
+constexpr unsigned kInch = 2;
 constexpr unsigned kNoCompression = 1;
 constexpr unsigned kPackBits = 32773;
 constexpr unsigned kRgb = 2;
@@ -85,6 +89,10 @@ std::vector<BYTE> TiffEncoder::Encode(const RasterPicture& picture, bool packBit
         for (int i = 0; i < 3; ++i)
             out.Word(8);
     }
+    // The resolution as a fraction of whole pixels an inch, the same both ways.
+    const auto resolutionAt = static_cast<DWORD>(out.Size());
+    out.Dword(picture.pixelsPerInch);
+    out.Dword(1);
     DWORD mapAt = 0;
     if (indexed) {
         // Reds, then greens, then blues, each 0 to 65535.
@@ -108,7 +116,10 @@ std::vector<BYTE> TiffEncoder::Encode(const RasterPicture& picture, bool packBit
         {kSamplesPerPixel, kShort, 1, indexed ? 1u : 3u},
         {kRowsPerStrip, kLong, 1, rowsPerStrip},
         {kStripByteCounts, kLong, strips, countsAt},
+        {kXResolution, kRational, 1, resolutionAt},
+        {kYResolution, kRational, 1, resolutionAt},
         {kPlanarConfiguration, kShort, 1, 1},
+        {kResolutionUnit, kShort, 1, kInch},
     };
     if (indexed)
         entries.push_back({kColorMap, kShort, 768, mapAt});

@@ -2,6 +2,7 @@
 
 #include "CControlWindow.h"
 #include "COlePropertyFrame.h"
+#include "platform/com/ComBoundary.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/SystemMetrics.h"
 
@@ -25,17 +26,15 @@ struct StayMapped
 
 } // namespace
 
-COleControl::COleControl(CComModule& module, const CDispatchTable& table, TypeAttributes dispatchType,
-                         std::string progId, void* self)
-    : CDispatchObject(module, table, std::move(dispatchType), std::move(progId), self)
+COleControl::COleControl(CComModule& module, DispatchTarget target, TypeAttributes dispatchType, std::string progId)
+    : CDispatchObject(module, target, std::move(dispatchType), std::move(progId))
 {
 }
 
 COleControl::~COleControl()
 {
     m_window.reset();
-    if (m_site)
-        m_site->Release();
+    m_site.Reset();
 }
 
 HRESULT COleControl::QueryInterface(REFIID iid, void** object)
@@ -60,11 +59,7 @@ ULONG COleControl::Release() { return CDispatchObject::Release(); }
 
 HRESULT COleControl::SetClientSite(IOleControlSite* site)
 {
-    if (site)
-        site->AddRef();
-    if (m_site)
-        m_site->Release();
-    m_site = site;
+    m_site = CComPtr<IOleControlSite>(site);
     return S_OK;
 }
 
@@ -89,8 +84,10 @@ HRESULT COleControl::Draw(CDC* dc, const RECT& bounds)
 {
     if (!dc)
         return E_POINTER;
-    OnDraw(*dc, bounds);
-    return S_OK;
+    return GuardEntryPoint([&] {
+        OnDraw(*dc, bounds);
+        return S_OK;
+    });
 }
 
 HRESULT COleControl::GetMiscStatus(std::uint32_t* status)
@@ -128,9 +125,11 @@ HRESULT COleControl::GetPropertyPages(std::vector<CLSID>* pages)
 
 HRESULT COleControl::InitNew()
 {
-    OnResetState();
-    SetModifiedFlag(false);
-    return S_OK;
+    return GuardEntryPoint([&] {
+        OnResetState();
+        SetModifiedFlag(false);
+        return S_OK;
+    });
 }
 
 HRESULT COleControl::LoadWith(CPropExchange& exchange)
@@ -139,10 +138,18 @@ HRESULT COleControl::LoadWith(CPropExchange& exchange)
     CPropertyBag before;
     CPropExchange save(CPropExchange::Mode::SaveBag, nullptr, &before);
     DoPropExchange(save);
-    DoPropExchange(exchange);
+    const auto restore = [&] {
+        CPropExchange back(CPropExchange::Mode::LoadBag, nullptr, &before);
+        DoPropExchange(back);
+    };
+    try {
+        DoPropExchange(exchange);
+    } catch (...) {
+        restore();
+        throw;
+    }
     if (exchange.Failed() || (exchange.GetMode() == CPropExchange::Mode::LoadStream && !exchange.AtEnd())) {
-        CPropExchange restore(CPropExchange::Mode::LoadBag, nullptr, &before);
-        DoPropExchange(restore);
+        restore();
         return E_FAIL;
     }
     SetModifiedFlag(false);
@@ -152,41 +159,49 @@ HRESULT COleControl::LoadWith(CPropExchange& exchange)
 
 HRESULT COleControl::Load(const std::vector<std::uint8_t>& stream)
 {
-    std::vector<std::uint8_t> copy = stream;
-    CPropExchange exchange(CPropExchange::Mode::LoadStream, &copy, nullptr);
-    return LoadWith(exchange);
+    return GuardEntryPoint([&] {
+        std::vector<std::uint8_t> copy = stream;
+        CPropExchange exchange(CPropExchange::Mode::LoadStream, &copy, nullptr);
+        return LoadWith(exchange);
+    });
 }
 
 HRESULT COleControl::Save(std::vector<std::uint8_t>* stream, bool clearDirty)
 {
     if (!stream)
         return E_POINTER;
-    stream->clear();
-    CPropExchange exchange(CPropExchange::Mode::SaveStream, stream, nullptr);
-    DoPropExchange(exchange);
-    if (clearDirty)
-        SetModifiedFlag(false);
-    return S_OK;
+    return GuardEntryPoint([&] {
+        stream->clear();
+        CPropExchange exchange(CPropExchange::Mode::SaveStream, stream, nullptr);
+        DoPropExchange(exchange);
+        if (clearDirty)
+            SetModifiedFlag(false);
+        return S_OK;
+    });
 }
 
 HRESULT COleControl::IsDirty() { return m_modified ? S_OK : S_FALSE; }
 
 HRESULT COleControl::Load(const CPropertyBag& bag)
 {
-    CPropertyBag copy = bag;
-    CPropExchange exchange(CPropExchange::Mode::LoadBag, nullptr, &copy);
-    return LoadWith(exchange);
+    return GuardEntryPoint([&] {
+        CPropertyBag copy = bag;
+        CPropExchange exchange(CPropExchange::Mode::LoadBag, nullptr, &copy);
+        return LoadWith(exchange);
+    });
 }
 
 HRESULT COleControl::Save(CPropertyBag* bag, bool clearDirty)
 {
     if (!bag)
         return E_POINTER;
-    CPropExchange exchange(CPropExchange::Mode::SaveBag, nullptr, bag);
-    DoPropExchange(exchange);
-    if (clearDirty)
-        SetModifiedFlag(false);
-    return S_OK;
+    return GuardEntryPoint([&] {
+        CPropExchange exchange(CPropExchange::Mode::SaveBag, nullptr, bag);
+        DoPropExchange(exchange);
+        if (clearDirty)
+            SetModifiedFlag(false);
+        return S_OK;
+    });
 }
 
 void COleControl::OnDraw(CDC& dc, const RECT& bounds) { dc.FillSolidRect(&bounds, TranslateColor(m_backColor)); }

@@ -6,6 +6,7 @@
 // MouseDown; keeps a modified flag; and tells its site when a modal dialog starts and ends.
 #include "CPropExchange.h"
 #include "OleInterfaces.h"
+#include "platform/com/CComPtr.h"
 #include "platform/com/CDispatchObject.h"
 
 #include <memory>
@@ -27,8 +28,14 @@ class COleControl : public CDispatchObject,
                     public IPersistPropertyBag
 {
 public:
-    COleControl(CComModule& module, const CDispatchTable& table, TypeAttributes dispatchType, std::string progId,
-                void* self);
+    // self: the control as its table's members expect it (the derived control).
+    template <class T>
+    COleControl(CComModule& module, const CDispatchMap<T>& table, TypeAttributes dispatchType, std::string progId,
+                T* self)
+        : COleControl(module, table.Target(self), std::move(dispatchType), std::move(progId))
+    {
+    }
+    COleControl(CComModule& module, DispatchTarget target, TypeAttributes dispatchType, std::string progId);
     ~COleControl() override;
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
@@ -71,7 +78,7 @@ public:
     // Repaints the control: its window, or asks its site when it has none.
     void InvalidateControl();
     QWidget* GetControlWindow() const;
-    IOleControlSite* GetClientSite() const { return m_site; }
+    IOleControlSite* GetClientSite() const { return m_site.Get(); }
     SIZE GetExtentHimetric() const { return m_extent; }
 
     OLE_COLOR GetBackColor() const { return m_backColor; }
@@ -90,6 +97,14 @@ public:
     void FireDblClick();
     void FireMouseDown(std::int16_t button, std::int16_t shift, std::int32_t x, std::int32_t y);
 
+    // The code of the stock BackColor, for a control whose interface describes it.
+    template <class T>
+    static void AddStockBackColor(DispatchHandlers<T>& handlers)
+    {
+        handlers.Property(
+            "BackColor", [](T& c) { return VariantFromI4(static_cast<std::int32_t>(c.GetBackColor())); },
+            [](T& c, const VARIANT& v) { c.SetBackColor(static_cast<OLE_COLOR>(v.lVal)); });
+    }
     // Adds the stock members to a control's tables.
     template <class T>
     static void AddStockBackColor(CDispatchMap<T>& table, std::uint32_t helpContext = 0)
@@ -111,7 +126,7 @@ private:
     // Runs an exchange that loads; on failure puts back what the control held before.
     HRESULT LoadWith(CPropExchange& exchange);
 
-    IOleControlSite* m_site = nullptr;
+    CComPtr<IOleControlSite> m_site;
     std::unique_ptr<CControlWindow> m_window;
     SIZE m_extent{2540, 2540};
     OLE_COLOR m_backColor = kDefaultBackColor;

@@ -3,6 +3,7 @@
 
 #include "COleControlContainer.h"
 #include "platform/com/CAutomationException.h"
+#include "platform/com/ComBoundary.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/IConnectionPoint.h"
 
@@ -26,13 +27,12 @@ HRESULT COleControlSite::CreateControl(REFCLSID clsid, const QRect& rect, const 
                                        const CPropertyBag* bag)
 {
     DestroyControl();
-    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                  reinterpret_cast<void**>(&m_dispatch));
+    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, m_dispatch.Receive());
     if (FAILED(hr))
         return hr;
     m_clsid = clsid;
-    if (FAILED(m_dispatch->QueryInterface(IID_IOleControl, reinterpret_cast<void**>(&m_control)))) {
-        m_control = nullptr;
+    m_control = m_dispatch.Query<IOleControl>(IID_IOleControl);
+    if (!m_control) {
         // Not a control: initialisation data has nowhere to go.
         if (stream || bag) {
             DestroyControl();
@@ -42,25 +42,14 @@ HRESULT COleControlSite::CreateControl(REFCLSID clsid, const QRect& rect, const 
     }
     m_control->SetClientSite(this);
     if (stream) {
-        IPersistStreamInit* persist = nullptr;
-        hr = m_dispatch->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist));
-        if (SUCCEEDED(hr)) {
-            hr = persist->Load(*stream);
-            persist->Release();
-        }
+        const CComPtr<IPersistStreamInit> persist = m_dispatch.Query<IPersistStreamInit>(IID_IPersistStreamInit);
+        hr = persist ? persist->Load(*stream) : E_NOINTERFACE;
     } else if (bag) {
-        IPersistPropertyBag* persist = nullptr;
-        hr = m_dispatch->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&persist));
-        if (SUCCEEDED(hr)) {
-            hr = persist->Load(*bag);
-            persist->Release();
-        }
+        const CComPtr<IPersistPropertyBag> persist = m_dispatch.Query<IPersistPropertyBag>(IID_IPersistPropertyBag);
+        hr = persist ? persist->Load(*bag) : E_NOINTERFACE;
     } else {
-        IPersistStreamInit* persist = nullptr;
-        if (SUCCEEDED(m_dispatch->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)))) {
+        if (const CComPtr<IPersistStreamInit> persist = m_dispatch.Query<IPersistStreamInit>(IID_IPersistStreamInit))
             persist->InitNew();
-            persist->Release();
-        }
         hr = S_OK;
     }
     if (FAILED(hr)) {
@@ -77,109 +66,89 @@ void COleControlSite::DestroyControl()
 {
     if (m_point) {
         m_point->Unadvise(m_cookie);
-        m_point->Release();
-        m_point = nullptr;
+        m_point.Reset();
     }
-    if (m_events) {
-        m_events->Release();
-        m_events = nullptr;
-    }
+    m_events.Reset();
     if (m_control) {
         m_control->DestroyControlWindow();
         m_control->SetClientSite(nullptr);
-        m_control->Release();
-        m_control = nullptr;
+        m_control.Reset();
     }
     m_window = nullptr;
-    if (m_dispatch) {
-        m_dispatch->Release();
-        m_dispatch = nullptr;
-    }
+    m_dispatch.Reset();
 }
 
 DISPID COleControlSite::GetIDOfName(const std::string& name) const
 {
-    return DispatchIdOfName(m_dispatch, name);
+    return DispatchIdOfName(m_dispatch.Get(), name);
 }
 
 void COleControlSite::InvokeHelper(DISPID id, WORD16 flags, VARTYPE resultType, VARIANT* result,
                                    std::vector<VARIANT> arguments)
 {
-    const auto clear = [&] {
-        for (VARIANT& v : arguments)
-            VariantClear(&v);
-    };
-    if (!m_dispatch) {
-        clear();
+    // The arguments are the site's from here on, whatever happens.
+    std::vector<CComVariant> owned;
+    for (VARIANT& argument : arguments)
+        owned.emplace_back(std::move(argument));
+    if (!m_dispatch)
         throw COleDispatchException(E_UNEXPECTED, "No control in the site");
-    }
-    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
+    // The platform's order, last argument first; the values stay owned above.
+    std::vector<VARIANT> reversed;
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        reversed.push_back(it->Get());
     DISPID named = DISPID_PROPERTYPUT;
     const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
     DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), put ? &named : nullptr,
                       static_cast<std::uint32_t>(reversed.size()), put ? 1u : 0u};
-    VARIANT value;
+    CComVariant value;
     EXCEPINFO exception;
-    const HRESULT hr = m_dispatch->Invoke(id, GUID_NULL, 0, flags, &params, &value, &exception, nullptr);
-    clear();
+    const HRESULT hr = m_dispatch->Invoke(id, GUID_NULL, 0, flags, &params, value.Receive(), &exception, nullptr);
     if (FAILED(hr)) {
-        VariantClear(&value);
         const CAutomationException error = ExceptionFromInvoke(hr, exception);
         throw COleDispatchException(error.GetCode(), error.GetDescription(), error.GetHelpContext());
     }
     ClearExcepInfo(&exception);
-    if (result && resultType != VT_EMPTY) {
-        VariantClear(result);
-        const HRESULT converted =
-            resultType == VT_VARIANT ? VariantCopy(result, &value) : VariantChangeType(result, &value, 0, resultType);
-        VariantClear(&value);
-        if (FAILED(converted))
-            throw COleDispatchException(converted, DescribeHResult(converted));
+    if (!result || resultType == VT_EMPTY)
         return;
-    }
-    VariantClear(&value);
+    CComVariant converted;
+    const HRESULT changed = resultType == VT_VARIANT ? VariantCopy(converted.Receive(), &value.Get())
+                                                     : VariantChangeType(converted.Receive(), &value.Get(), 0, resultType);
+    if (FAILED(changed))
+        throw COleDispatchException(changed, DescribeHResult(changed));
+    converted.MoveTo(result);
 }
 
 VARIANT COleControlSite::GetProperty(DISPID id, VARTYPE type)
 {
-    VARIANT value;
-    InvokeHelper(id, DISPATCH_PROPERTYGET, type, &value, {});
-    return value;
+    CComVariant value;
+    InvokeHelper(id, DISPATCH_PROPERTYGET, type, value.Receive(), {});
+    return value.Detach();
 }
 
 void COleControlSite::SetProperty(DISPID id, const VARIANT& value)
 {
-    VARIANT copy;
-    VariantCopy(&copy, &value);
-    InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, {copy});
+    InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, {CComVariant::Copy(value).Detach()});
 }
 
 HRESULT COleControlSite::AdviseEvents(EventHandler handler)
 {
     if (!m_dispatch)
         return E_UNEXPECTED;
-    IConnectionPointContainer* container = nullptr;
-    HRESULT hr = m_dispatch->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
+    const CComPtr<IConnectionPointContainer> container =
+        m_dispatch.Query<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    if (!container)
+        return E_NOINTERFACE;
+    CComPtr<IConnectionPoint> point;
+    HRESULT hr = container->GetDefaultConnectionPoint(point.ReceiveTyped());
     if (FAILED(hr))
         return hr;
-    IConnectionPoint* point = nullptr;
-    hr = container->GetDefaultConnectionPoint(&point);
-    container->Release();
+    const CComPtr<IDispatch> sink = CComPtr<IDispatch>::Attach(new CDispatchSink(std::move(handler)));
+    hr = point->Advise(sink.Get(), &m_cookie);
     if (FAILED(hr))
         return hr;
-    auto* sink = new CDispatchSink(std::move(handler));
-    hr = point->Advise(sink, &m_cookie);
-    sink->Release();
-    if (FAILED(hr)) {
-        point->Release();
-        return hr;
-    }
-    if (m_point) {
-        m_point->Release();
-    }
-    m_point = point;
+    m_point = std::move(point);
     if (!m_events)
-        m_point->GetEventTypeInfo(&m_events);
+        m_point->GetEventTypeInfo(m_events.ReceiveTyped());
     return S_OK;
 }
 
@@ -213,16 +182,21 @@ HRESULT COleControlSite::GetAmbientProperty(DISPID id, VARIANT* value)
 {
     if (!value)
         return E_POINTER;
-    VariantClear(value);
-    switch (id) {
-    case DISPID_AMBIENT_BACKCOLOR: *value = VariantFromI4(static_cast<std::int32_t>(m_container.GetAmbientBackColor())); break;
-    case DISPID_AMBIENT_FORECOLOR: *value = VariantFromI4(0); break;
-    case DISPID_AMBIENT_USERMODE: *value = VariantFromBool(m_container.GetUserMode()); break;
-    case DISPID_AMBIENT_LOCALEID: *value = VariantFromI4(0x409); break;
-    case DISPID_AMBIENT_DISPLAYNAME: *value = VariantFromString("Control" + std::to_string(m_id)); break;
-    default: return DISP_E_MEMBERNOTFOUND;
-    }
-    return S_OK;
+    return GuardEntryPoint([&] {
+        CComVariant answer;
+        switch (id) {
+        case DISPID_AMBIENT_BACKCOLOR:
+            answer = CComVariant(VariantFromI4(static_cast<std::int32_t>(m_container.GetAmbientBackColor())));
+            break;
+        case DISPID_AMBIENT_FORECOLOR: answer = CComVariant(VariantFromI4(0)); break;
+        case DISPID_AMBIENT_USERMODE: answer = CComVariant(VariantFromBool(m_container.GetUserMode())); break;
+        case DISPID_AMBIENT_LOCALEID: answer = CComVariant(VariantFromI4(0x409)); break;
+        case DISPID_AMBIENT_DISPLAYNAME: answer = CComVariant(VariantFromString("Control" + std::to_string(m_id))); break;
+        default: answer.MoveTo(value); return DISP_E_MEMBERNOTFOUND;
+        }
+        answer.MoveTo(value);
+        return S_OK;
+    });
 }
 
 HRESULT COleControlSite::OnModalDialog(bool begins)

@@ -5,7 +5,10 @@
 // (InvokeHelper, GetProperty, SetProperty), throwing COleDispatchException on failure.
 #include "COleDispatchException.h"
 #include "OleInterfaces.h"
+#include "platform/com/CComPtr.h"
+#include "platform/com/CComVariant.h"
 #include "platform/com/CDispatchSink.h"
+#include "platform/com/ITypeInfo.h"
 #include "platform/com/IConnectionPoint.h"
 
 #include <QRect>
@@ -38,8 +41,8 @@ public:
     void DestroyControl();
 
     UINT GetID() const { return m_id; }
-    IDispatch* GetDispatch() const { return m_dispatch; }
-    IOleControl* GetControl() const { return m_control; }
+    IDispatch* GetDispatch() const { return m_dispatch.Get(); }
+    IOleControl* GetControl() const { return m_control.Get(); }
     QWidget* GetWindow() const { return m_window; }
     const CLSID& GetClassID() const { return m_clsid; }
 
@@ -67,11 +70,11 @@ private:
     COleControlContainer& m_container;
     UINT m_id;
     CLSID m_clsid;
-    IDispatch* m_dispatch = nullptr;
-    IOleControl* m_control = nullptr;
+    CComPtr<IDispatch> m_dispatch;
+    CComPtr<IOleControl> m_control;
     QWidget* m_window = nullptr;
-    IConnectionPoint* m_point = nullptr;
-    ITypeInfo* m_events = nullptr;
+    CComPtr<IConnectionPoint> m_point;
+    CComPtr<ITypeInfo> m_events;
     std::uint32_t m_cookie = 0;
     std::atomic<ULONG> m_references{1};
 };

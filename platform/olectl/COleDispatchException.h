@@ -1,24 +1,17 @@
 #pragma once
 // What InvokeHelper, GetProperty and SetProperty throw when the control's Invoke fails:
-// the status code (the exception's own code for an automation exception) and the text.
-#include "platform/com/HResult.h"
+// the status code (the exception's own code for an automation exception) and the text. It is
+// an automation exception itself, so one passing on through a dispatch member (the
+// automation object forwarding the control's error) reaches that member's caller unchanged.
+#include "platform/com/CAutomationException.h"
 
-#include <stdexcept>
 #include <string>
 
-class COleDispatchException : public std::runtime_error
+class COleDispatchException : public CAutomationException
 {
 public:
     COleDispatchException(HRESULT code, const std::string& description, std::uint32_t helpContext = 0)
-        : std::runtime_error(description), m_code(code), m_helpContext(helpContext)
+        : CAutomationException(code, description, helpContext)
     {
     }
-
-    HRESULT GetCode() const { return m_code; }
-    std::string GetDescription() const { return what(); }
-    std::uint32_t GetHelpContext() const { return m_helpContext; }
-
-private:
-    HRESULT m_code;
-    std::uint32_t m_helpContext;
 };

@@ -24,12 +24,10 @@ COlePropertyFrame::COlePropertyFrame(QWidget* parent, const std::string& caption
     connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] { ApplyAll(); });
     for (const CLSID& clsid : pages) {
         // The system's own pages first; the others are classes of their modules.
-        IPropertyPage* page = CreateStockPropertyPage(clsid);
-        if (!page && FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
-                                             reinterpret_cast<void**>(&page))))
+        CComPtr<IPropertyPage> page = CComPtr<IPropertyPage>::Attach(CreateStockPropertyPage(clsid));
+        if (!page && FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, page.Receive())))
             continue;
-        AddPage(page, object);
-        page->Release();
+        AddPage(page.Get(), object);
     }
 }
 
@@ -44,12 +42,11 @@ bool COlePropertyFrame::AddPage(IPropertyPage* page, IDispatch* object)
         page->SetObjects(0, nullptr);
         return false;
     }
-    page->AddRef();
     // A page laid out from a template keeps its size: the frame grows to the largest.
     if (!window->layout())
         window->setMinimumSize(window->size());
     m_tabs->addTab(window, QString::fromStdString(title));
-    m_pages.push_back(page);
+    m_pages.emplace_back(page);
     m_windows.push_back(window);
     return true;
 }
@@ -61,10 +58,8 @@ COlePropertyFrame::~COlePropertyFrame()
         m_tabs->removeTab(0);
     for (QWidget* window : m_windows)
         window->setParent(nullptr);
-    for (IPropertyPage* page : m_pages) {
+    for (const CComPtr<IPropertyPage>& page : m_pages)
         page->SetObjects(0, nullptr);
-        page->Release();
-    }
 }
 
 QWidget* COlePropertyFrame::GetPageWindow(int index) const

@@ -4,6 +4,7 @@
 // closing, Cancel closes without applying. Pages are made by their class identifiers (the
 // system's colour page by the frame itself); one that cannot be made is left out.
 #include "OleInterfaces.h"
+#include "platform/com/CComPtr.h"
 
 #include <QDialog>
 #include <string>
@@ -29,7 +30,7 @@ public:
     void accept() override;
 
 private:
-    std::vector<IPropertyPage*> m_pages;
+    std::vector<CComPtr<IPropertyPage>> m_pages;
     std::vector<QWidget*> m_windows;
     QTabWidget* m_tabs;
 };

@@ -63,12 +63,12 @@ void COlePropertyPage::BindProperty(UINT controlId, const std::string& property,
     m_bindings.push_back({controlId, property, kind});
 }
 
-bool COlePropertyPage::ReadProperty(const std::string& property, VARTYPE type, VARIANT& value) const
+bool COlePropertyPage::ReadProperty(const std::string& property, VARTYPE type, CComVariant& value) const
 {
     if (Objects().empty())
         return false;
     IDispatch* object = Objects().front();
-    return GetDispatchProperty(object, DispatchIdOfName(object, property), type, value);
+    return GetDispatchProperty(object, DispatchIdOfName(object, property), type, *value.Receive());
 }
 
 bool COlePropertyPage::WriteProperty(IDispatch* object, const std::string& property, const VARIANT& value) const
@@ -76,13 +76,13 @@ bool COlePropertyPage::WriteProperty(IDispatch* object, const std::string& prope
     return PutDispatchProperty(object, DispatchIdOfName(object, property), value);
 }
 
-void COlePropertyPage::Exchange(bool save, std::vector<VARIANT>& values)
+void COlePropertyPage::Exchange(bool save, std::vector<CComVariant>& values)
 {
     CDataExchange exchange(*m_window, save);
     values.resize(m_bindings.size());
     for (std::size_t i = 0; i < m_bindings.size() && !exchange.Failed(); ++i) {
         const Binding& binding = m_bindings[i];
-        VARIANT& value = values[i];
+        const VARIANT& value = values[i].Get();
         switch (binding.kind) {
         case FieldKind::Short: {
             int number = value.vt == VT_I2 ? value.iVal : 0;
@@ -90,39 +90,34 @@ void COlePropertyPage::Exchange(bool save, std::vector<VARIANT>& values)
             exchange.MinMaxInt(binding.controlId, number, std::numeric_limits<std::int16_t>::min(),
                             std::numeric_limits<std::int16_t>::max());
             if (save && !exchange.Failed())
-                value = VariantFromI2(static_cast<std::int16_t>(number));
+                values[i] = CComVariant(VariantFromI2(static_cast<std::int16_t>(number)));
             break;
         }
         case FieldKind::Float: {
             double number = value.vt == VT_R4 ? double(value.fltVal) : 0.0;
             exchange.Text(binding.controlId, number);
             if (save && !exchange.Failed())
-                value = VariantFromR4(static_cast<float>(number));
+                values[i] = CComVariant(VariantFromR4(static_cast<float>(number)));
             break;
         }
         case FieldKind::Bool: {
             int checked = value.vt == VT_BOOL && value.boolVal ? 1 : 0;
             exchange.Check(binding.controlId, checked);
             if (save)
-                value = VariantFromBool(checked == 1);
+                values[i] = CComVariant(VariantFromBool(checked == 1));
             break;
         }
         case FieldKind::Text: {
             std::string text = value.vt == VT_BSTR ? Utf8FromBstr(value.bstrVal) : std::string();
             exchange.Text(binding.controlId, text);
-            if (save) {
-                VariantClear(&value);
-                value = VariantFromString(text);
-            }
+            if (save)
+                values[i] = CComVariant(VariantFromString(text));
             break;
         }
         }
     }
-    if (exchange.Failed()) {
-        for (VARIANT& value : values)
-            VariantClear(&value);
+    if (exchange.Failed())
         values.clear();
-    }
 }
 
 HRESULT COlePropertyPage::CreatePageWindow(QWidget* parent, QWidget** window)
@@ -141,12 +136,10 @@ HRESULT COlePropertyPage::CreatePageWindow(QWidget* parent, QWidget** window)
     for (QCheckBox* box : m_window->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly))
         WrapCheckBoxText(*box);
     // Each field shows its property as the first object has it.
-    std::vector<VARIANT> values(m_bindings.size());
+    std::vector<CComVariant> values(m_bindings.size());
     for (std::size_t i = 0; i < m_bindings.size(); ++i)
         ReadProperty(m_bindings[i].property, TypeOf(m_bindings[i].kind), values[i]);
     Exchange(false, values);
-    for (VARIANT& value : values)
-        VariantClear(&value);
     *window = m_window.get();
     return S_OK;
 }
@@ -163,18 +156,16 @@ HRESULT COlePropertyPage::Apply()
 {
     if (!m_window)
         return E_UNEXPECTED;
-    std::vector<VARIANT> values;
+    std::vector<CComVariant> values;
     Exchange(true, values);
     if (values.empty() && !m_bindings.empty())
         return S_FALSE;
     HRESULT hr = S_OK;
     for (IDispatch* object : Objects()) {
         for (std::size_t i = 0; i < m_bindings.size(); ++i) {
-            if (!WriteProperty(object, m_bindings[i].property, values[i]))
+            if (!WriteProperty(object, m_bindings[i].property, values[i].Get()))
                 hr = E_FAIL;
         }
     }
-    for (VARIANT& value : values)
-        VariantClear(&value);
     return hr;
 }

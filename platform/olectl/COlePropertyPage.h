@@ -6,6 +6,7 @@
 // page stays) and writes them to every object. A class of a module, made by activation.
 #include "CPropertyPageBase.h"
 #include "platform/base/WinTypes.h"
+#include "platform/com/CComVariant.h"
 
 #include <memory>
 #include <string>
@@ -39,8 +40,8 @@ private:
         FieldKind kind;
     };
 
-    void Exchange(bool save, std::vector<VARIANT>& values);
-    bool ReadProperty(const std::string& property, VARTYPE type, VARIANT& value) const;
+    void Exchange(bool save, std::vector<CComVariant>& values);
+    bool ReadProperty(const std::string& property, VARTYPE type, CComVariant& value) const;
     bool WriteProperty(IDispatch* object, const std::string& property, const VARIANT& value) const;
 
     CComModule& m_module;

@@ -63,11 +63,7 @@ ULONG COleServerObject::Release()
 
 HRESULT COleServerObject::SetClientSite(IOleClientSite* site)
 {
-    if (site)
-        site->AddRef();
-    if (m_pSite)
-        m_pSite->Release();
-    m_pSite = site;
+    m_pSite = CComPtr<IOleClientSite>(site);
     return S_OK;
 }
 

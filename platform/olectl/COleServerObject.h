@@ -7,6 +7,7 @@
 // while it runs; the program writes its updates into that file, which the container
 // watches, and the site hears when the program has ended.
 #include "OleEmbedding.h"
+#include "platform/com/CComPtr.h"
 #include "platform/com/GUID.h"
 #include <atomic>
 #include <memory>
@@ -61,7 +62,7 @@ private:
     CComModule& m_module;
     CLSID m_clsid;
     std::unique_ptr<COleServerDoc> m_pDocument;
-    IOleClientSite* m_pSite = nullptr;
+    CComPtr<IOleClientSite> m_pSite;
     HRESULT m_startResult = S_OK;
     // The server program this object started; while it runs, showing starts no second one
     // (two programs on one file would each write over the other's work).

@@ -28,10 +28,10 @@ void CPropExchange::WriteBytes(const void* data, std::size_t count)
     m_stream->insert(m_stream->end(), bytes, bytes + count);
 }
 
-bool CPropExchange::ReadBag(const char* name, VARTYPE type, VARIANT& out)
+bool CPropExchange::ReadBag(const char* name, VARTYPE type, CComVariant& out)
 {
     const VARIANT* value = m_bag->Read(name);
-    return value && SUCCEEDED(VariantChangeType(&out, value, 0, type));
+    return value && SUCCEEDED(VariantChangeType(out.Receive(), value, 0, type));
 }
 
 template <class T>
@@ -48,11 +48,12 @@ void CPropExchange::Scalar(const char* name, T& value, T defaultValue, VARTYPE t
     case Mode::SaveStream: WriteBytes(&value, sizeof value); break;
     case Mode::LoadBag: {
         // A property the bag does not hold takes its default.
-        VARIANT v;
-        if (!ReadBag(name, type, v)) {
+        CComVariant read;
+        if (!ReadBag(name, type, read)) {
             value = defaultValue;
             break;
         }
+        const VARIANT& v = read.Get();
         if (type == VT_I2)
             value = static_cast<T>(v.iVal);
         else if (type == VT_I4)
@@ -146,19 +147,16 @@ void CPropExchange::String(const char* name, std::string& value, const std::stri
         break;
     }
     case Mode::LoadBag: {
-        VARIANT v;
-        if (ReadBag(name, VT_BSTR, v)) {
-            value = Utf8FromBstr(v.bstrVal);
-            VariantClear(&v);
+        CComVariant read;
+        if (ReadBag(name, VT_BSTR, read)) {
+            value = read.Text();
         } else {
             value = defaultValue;
         }
         break;
     }
     case Mode::SaveBag: {
-        VARIANT v = VariantFromString(value);
-        m_bag->Write(name, v);
-        VariantClear(&v);
+        m_bag->Write(name, CComVariant(VariantFromString(value)).Get());
         break;
     }
     }

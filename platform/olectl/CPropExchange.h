@@ -45,7 +45,7 @@ private:
     bool ReadBytes(void* out, std::size_t count);
     void WriteBytes(const void* data, std::size_t count);
     // Bag forms: the value converted to the type, or false when absent or not convertible.
-    bool ReadBag(const char* name, VARTYPE type, VARIANT& out);
+    bool ReadBag(const char* name, VARTYPE type, CComVariant& out);
     template <class T>
     void Scalar(const char* name, T& value, T defaultValue, VARTYPE type);
 

@@ -30,14 +30,18 @@ ULONG CPropertyPageBase::Release()
 
 HRESULT CPropertyPageBase::SetObjects(std::uint32_t count, IDispatch* const* objects)
 {
-    for (IDispatch* object : m_objects)
-        object->Release();
     m_objects.clear();
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (objects[i]) {
-            objects[i]->AddRef();
-            m_objects.push_back(objects[i]);
-        }
+        if (objects[i])
+            m_objects.emplace_back(objects[i]);
     }
     return S_OK;
+}
+
+std::vector<IDispatch*> CPropertyPageBase::Objects() const
+{
+    std::vector<IDispatch*> objects;
+    for (const CComPtr<IDispatch>& object : m_objects)
+        objects.push_back(object.Get());
+    return objects;
 }

@@ -2,6 +2,7 @@
 // What every property page does alike: its reference count, its interfaces and the
 // objects it edits (each held by a reference while the page has them).
 #include "OleInterfaces.h"
+#include "platform/com/CComPtr.h"
 
 #include <atomic>
 #include <vector>
@@ -20,9 +21,9 @@ public:
     HRESULT SetObjects(std::uint32_t count, IDispatch* const* objects) override;
 
 protected:
-    const std::vector<IDispatch*>& Objects() const { return m_objects; }
+    std::vector<IDispatch*> Objects() const;
 
 private:
-    std::vector<IDispatch*> m_objects;
+    std::vector<CComPtr<IDispatch>> m_objects;
     std::atomic<ULONG> m_references{1};
 };

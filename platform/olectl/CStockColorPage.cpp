@@ -2,6 +2,7 @@
 
 #include "COleControl.h"
 #include "DispatchProperties.h"
+#include "platform/com/CComVariant.h"
 #include "platform/ui/CBlockingUi.h"
 
 #include <QButtonGroup>
@@ -105,10 +106,10 @@ HRESULT CStockColorPage::CreatePageWindow(QWidget* parent, QWidget** window)
         for (const StockColor& stock : kStockColors) {
             if (DispatchIdOfName(object, stock.name) != stock.id)
                 continue;
-            VARIANT value;
-            if (!GetDispatchProperty(object, stock.id, VT_I4, value))
+            CComVariant value;
+            if (!GetDispatchProperty(object, stock.id, VT_I4, *value.Receive()))
                 continue;
-            m_properties.push_back({stock.name, stock.id, static_cast<OLE_COLOR>(value.lVal), false});
+            m_properties.push_back({stock.name, stock.id, static_cast<OLE_COLOR>(value.Get().lVal), false});
         }
     }
 

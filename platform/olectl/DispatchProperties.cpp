@@ -1,15 +1,16 @@
 #include "DispatchProperties.h"
 
+#include "platform/com/CComVariant.h"
+
 DISPID DispatchIdOfName(IDispatch* object, const std::string& name)
 {
     if (!object)
         return DISPID_UNKNOWN;
-    BSTR text = BstrFromUtf8(name);
-    const OLECHAR* names[] = {text ? text : u""};
+    const CComVariant text(VariantFromString(name));
+    const OLECHAR* names[] = {text.Get().bstrVal ? text.Get().bstrVal : u""};
     DISPID id = DISPID_UNKNOWN;
     if (FAILED(object->GetIDsOfNames(GUID_NULL, names, 1, 0, &id)))
         id = DISPID_UNKNOWN;
-    SysFreeString(text);
     return id;
 }
 
@@ -18,26 +19,29 @@ bool GetDispatchProperty(IDispatch* object, DISPID id, VARTYPE type, VARIANT& va
     if (!object || id == DISPID_UNKNOWN)
         return false;
     DISPPARAMS none;
-    VARIANT result;
+    CComVariant result;
     EXCEPINFO exception;
-    const HRESULT hr = object->Invoke(id, GUID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, &exception, nullptr);
+    const HRESULT hr = object->Invoke(id, GUID_NULL, 0, DISPATCH_PROPERTYGET, &none, result.Receive(), &exception,
+                                      nullptr);
     ClearExcepInfo(&exception);
-    const bool read = SUCCEEDED(hr) && SUCCEEDED(VariantChangeType(&value, &result, 0, type));
-    VariantClear(&result);
-    return read;
+    CComVariant converted;
+    if (FAILED(hr) || FAILED(VariantChangeType(converted.Receive(), &result.Get(), 0, type)))
+        return false;
+    // The caller owns what it reads.
+    value = converted.Detach();
+    return true;
 }
 
 bool PutDispatchProperty(IDispatch* object, DISPID id, const VARIANT& value)
 {
     if (!object || id == DISPID_UNKNOWN)
         return false;
-    VARIANT copy;
-    VariantCopy(&copy, &value);
+    CComVariant copy = CComVariant::Copy(value);
+    VARIANT argument = copy.Get();
     DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params{&copy, &named, 1, 1};
+    DISPPARAMS params{&argument, &named, 1, 1};
     EXCEPINFO exception;
     const HRESULT hr = object->Invoke(id, GUID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, &exception, nullptr);
     ClearExcepInfo(&exception);
-    VariantClear(&copy);
     return SUCCEEDED(hr);
 }

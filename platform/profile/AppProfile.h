@@ -23,12 +23,33 @@ std::string DeliverableProfileFileName();
 // The major number of the running program's version ("QVD" + this names the per-user folder).
 int ProgramVersionMajor();
 
+// The user's own folders of this deliverable: the XDG config, data or cache folder +
+// "\Halvorn\QVD<major>\<deliverable>", made when missing. Options and recent files live in
+// the config one, the user's templates in the data one, what can be made again (icon
+// caches) in the cache one. False when there is no such folder.
+enum class UserFolder { Config, Data, Cache };
+bool GetPerUserFolder(UserFolder kind, std::string& folder);
+
 // The full path of the profile file in use (a stored text: may hold backslashes). Until the
-// application places it, the deliverable's file in the Windows directory.
+// application places it, the deliverable's file in the Windows directory. Setting it takes
+// away the user's profile laid over it.
 const std::string& GetProfileFilePath();
 void SetProfileFilePath(const std::string& path);
 
-// The private-profile calls on the profile file in use.
+// The user's profile laid over the profile file in use, which then is read-only input:
+// a read answers the user's value where the user's file has the key, else the shared
+// file's; every write goes to the user's file. An empty path lays an empty profile over
+// it that takes no writes (no per-user folder): the shared file is still never written.
+void SetUserProfileFilePath(const std::string& path);
+// Whether a user's profile is laid over the shared one, and its path (empty when none).
+bool HasUserProfileLayer();
+const std::string& GetUserProfileFilePath();
+// Lays the user's profile of the same file name in the per-user config folder over the
+// profile file in use; false (and an empty layer that takes no writes) when there is no
+// per-user folder.
+bool LayUserProfileOver();
+
+// The private-profile calls on the profile in use.
 std::string GetProfileString(const std::string& section, const std::string& key,
                              const std::string& defaultText);
 int GetProfileInt(const std::string& section, const std::string& key, int defaultValue);

@@ -46,20 +46,71 @@ std::string GetInstallationDataFolder()
     return program.empty() ? std::string("share") : program + "/share";
 }
 
-bool GetUserAppDataFolder(std::string& folder)
+namespace {
+
+// The XDG folder named by the variable, else the home folder's default one; made when
+// missing (with the folders above it).
+bool XdgFolder(const char* variable, const char* underHome, std::string& folder)
 {
-    std::string dir = EnvValue("XDG_CONFIG_HOME");
+    std::string dir = EnvValue(variable);
     // Relative values are invalid by the XDG rules and are ignored.
     if (dir.empty() || dir[0] != '/') {
         std::string home = EnvValue("HOME");
         if (home.empty())
             return false;
-        dir = home + "/.config";
+        dir = home + underHome;
     }
-    if (!CreateFolder(dir))
+    if (!CreateFolders(dir))
         return false;
     folder = dir;
     return true;
+}
+
+} // namespace
+
+bool GetUserAppDataFolder(std::string& folder)
+{
+    return XdgFolder("XDG_CONFIG_HOME", "/.config", folder);
+}
+
+bool GetUserDataFolder(std::string& folder)
+{
+    return XdgFolder("XDG_DATA_HOME", "/.local/share", folder);
+}
+
+bool GetUserCacheFolder(std::string& folder)
+{
+    return XdgFolder("XDG_CACHE_HOME", "/.cache", folder);
+}
+
+bool IsInsideFolder(const std::string& path, const std::string& folder)
+{
+    if (path.empty() || folder.empty())
+        return false;
+    std::error_code ec;
+    const fs::path whole = fs::weakly_canonical(fs::absolute(Native(path), ec), ec);
+    if (ec)
+        return false;
+    const fs::path root = fs::weakly_canonical(fs::absolute(Native(folder), ec), ec);
+    if (ec)
+        return false;
+    auto w = whole.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++w) {
+        // A trailing separator leaves an empty last name.
+        if (r->empty())
+            continue;
+        if (w == whole.end() || *w != *r)
+            return false;
+    }
+    return true;
+}
+
+bool CreateFolders(const std::string& path)
+{
+    std::error_code ec;
+    fs::path native = Native(path);
+    fs::create_directories(native, ec);
+    return fs::is_directory(native, ec);
 }
 
 bool CreateFolder(const std::string& path)

@@ -14,6 +14,16 @@ std::string GetInstallationDataFolder();
 // The per-user application-data folder: $XDG_CONFIG_HOME (an absolute path), else
 // $HOME/.config; created when missing. False when there is none or it cannot be created.
 bool GetUserAppDataFolder(std::string& folder);
+// The user's data folder ($XDG_DATA_HOME, else $HOME/.local/share) and cache folder
+// ($XDG_CACHE_HOME, else $HOME/.cache), made when missing; false as above.
+bool GetUserDataFolder(std::string& folder);
+bool GetUserCacheFolder(std::string& folder);
+
+// Whether the path is the folder itself or lies inside it (after resolving "..", links
+// where they exist, and separators of either kind).
+bool IsInsideFolder(const std::string& path, const std::string& folder);
+// Makes the folder and any missing folders above it; true when it exists afterwards.
+bool CreateFolders(const std::string& path);
 
 // True when the folder exists afterwards (made now or there before).
 bool CreateFolder(const std::string& path);

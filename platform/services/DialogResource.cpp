@@ -11,3 +11,8 @@ const DialogResource* FindDialogResource(UINT id)
 {
     return ResourceTable<DialogResource>::Find(id);
 }
+
+std::vector<UINT> DialogResourceIds()
+{
+    return ResourceTable<DialogResource>::Ids();
+}

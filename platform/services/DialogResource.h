@@ -42,3 +42,5 @@ struct DialogResource
 void SetDialogResource(const DialogResource& dialog);
 // The template of the id; null when none is registered.
 const DialogResource* FindDialogResource(UINT id);
+// The ids of every registered template, ascending.
+std::vector<UINT> DialogResourceIds();

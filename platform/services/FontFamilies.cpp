@@ -1,8 +1,10 @@
 #include "FontFamilies.h"
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <algorithm>
 
 std::vector<std::string> ScalableFontFamilies()
 {
@@ -12,9 +14,31 @@ std::vector<std::string> ScalableFontFamilies()
     for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
         if (QFontDatabase::isPrivateFamily(family) || !QFontDatabase::isScalable(family))
             continue;
-        names.push_back(family.toStdString());
+        // A family several foundries make is listed once for each ("C059 [urw]"); the
+        // face name a style keeps has no foundry, and one entry stands for all.
+        const std::string name = FamilyWithoutFoundry(family.toStdString());
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
     }
     return names;
+}
+
+std::string FamilyWithoutFoundry(const std::string& family)
+{
+    if (family.size() > 3 && family.back() == ']') {
+        const std::size_t open = family.rfind(" [");
+        if (open != std::string::npos && open > 0)
+            return family.substr(0, open);
+    }
+    return family;
+}
+
+std::string SubstitutedFamily(const std::string& face)
+{
+    if (!QGuiApplication::instance())
+        return face;
+    QFont font(QString::fromStdString(face));
+    return FamilyWithoutFoundry(QFontInfo(font).family().toStdString());
 }
 
 int ScreenTextWidth(const std::string& face, int charHeightPixels, const std::string& text)

@@ -3,6 +3,7 @@
 // start-up and the windows look up.
 #include "platform/base/WinTypes.h"
 #include <map>
+#include <vector>
 
 template <class Resource>
 class ResourceTable
@@ -16,6 +17,14 @@ public:
         const auto& resources = Resources();
         const auto it = resources.find(id);
         return it == resources.end() ? nullptr : &it->second;
+    }
+    // Every registered id, in ascending order.
+    static std::vector<UINT> Ids()
+    {
+        std::vector<UINT> ids;
+        for (const auto& entry : Resources())
+            ids.push_back(entry.first);
+        return ids;
     }
 
 private:

@@ -18,8 +18,12 @@
 
 namespace {
 
+// Dialog units of two lines of the template's font.
+constexpr int kTwoLines = 16;
+
 constexpr char kIdProperty[] = "dialogItemId";
 constexpr char kStyleProperty[] = "dialogItemStyle";
+constexpr char kTemplateProperty[] = "dialogTemplateId";
 
 // Window-style bits the controls read.
 constexpr DWORD kEsMultiline = 0x0004;
@@ -66,6 +70,8 @@ QWidget* MakeControl(const DialogItemResource& item, QWidget& host)
         label->setAlignment(kind == "LTEXT"   ? Qt::AlignLeft | Qt::AlignTop
                             : kind == "CTEXT" ? Qt::AlignHCenter | Qt::AlignTop
                                               : Qt::AlignRight | Qt::AlignTop);
+        // A static text of two lines or more breaks its words, as the system's does.
+        label->setWordWrap(item.cy >= kTwoLines);
         return label;
     }
     if (kind == "COMBOBOX") {
@@ -99,11 +105,18 @@ bool CDialogTemplate::Create(UINT templateId, QWidget& host)
     return true;
 }
 
+QFont CDialogTemplate::TemplateFont(const DialogResource& dialog)
+{
+    QFont font;
+    font.setFamilies({QString::fromStdString(dialog.fontFace), QString::fromLatin1(kShippedDialogFace)});
+    font.setPointSize(dialog.fontSize);
+    return font;
+}
+
 void CDialogTemplate::Create(const DialogResource& dialog, QWidget& host)
 {
-    QFont font(QString::fromStdString(dialog.fontFace));
-    font.setPointSize(dialog.fontSize);
-    host.setFont(font);
+    host.setProperty(kTemplateProperty, QVariant::fromValue(dialog.id));
+    host.setFont(TemplateFont(dialog));
     const QRect size = MapDialogRect(0, 0, dialog.cx, dialog.cy);
     if (auto* qdialog = qobject_cast<QDialog*>(&host)) {
         qdialog->setWindowTitle(QString::fromStdString(dialog.caption));
@@ -143,6 +156,12 @@ QWidget* CDialogTemplate::GetDlgItem(const QWidget& host, UINT id)
             return child;
     }
     return nullptr;
+}
+
+UINT CDialogTemplate::GetTemplateId(const QWidget* host)
+{
+    const QVariant id = host ? host->property(kTemplateProperty) : QVariant();
+    return id.isValid() ? id.value<UINT>() : 0;
 }
 
 UINT CDialogTemplate::GetDlgCtrlID(const QWidget* control)

@@ -5,6 +5,7 @@
 // installed; the font itself is the template's. Controls are found by their ids, and a
 // custom control takes the place, id and tab position of a template item.
 #include "platform/base/WinTypes.h"
+#include <QFont>
 #include <QRect>
 
 struct DialogResource;
@@ -15,6 +16,12 @@ class CDialogTemplate
 public:
     static constexpr int kBaseUnitX = 6;
     static constexpr int kBaseUnitY = 13;
+    // The face the templates are laid out for where the system lacks theirs ("MS Sans
+    // Serif" is no font here, and what the font system offers instead is far wider): the
+    // one the set-up installs, whose 8-point texts fit the base units above.
+    static constexpr const char* kShippedDialogFace = "Liberation Sans";
+    // The font of a template: its face, else the shipped one, at its point size.
+    static QFont TemplateFont(const DialogResource& dialog);
 
     // Pixels of a rectangle in dialog units.
     static QRect MapDialogRect(int x, int y, int cx, int cy);
@@ -29,6 +36,8 @@ public:
     // Puts control in the place of the item of the id (geometry, id, tab position) and
     // deletes the item; false (control left alone) when host has no item of the id.
     static bool ReplaceItem(QWidget& host, UINT id, QWidget* control);
+    // The id of the template a window was made from by Create; 0 for any other widget.
+    static UINT GetTemplateId(const QWidget* host);
     // The id of a control made here; 0 for any other widget.
     static UINT GetDlgCtrlID(const QWidget* control);
     // The window style its template item gives a control made here (a custom control

@@ -5,10 +5,16 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
+
+// What a title bar takes beside its title: an icon and three buttons, with room to spare.
+constexpr int kTitleBarButtons = 120;
 
 QMessageBox::Icon IconOf(UINT type)
 {
@@ -61,6 +67,13 @@ int QtMessageSink::MessageBox(const std::string& text, const std::string& captio
     std::vector<QPushButton*> buttons;
     for (const Choice& choice : choices)
         buttons.push_back(box.addButton(QString::fromUtf8(choice.text), QMessageBox::AcceptRole));
+    // A short text makes a narrow box, whose title the window manager cuts to "C...":
+    // room for the whole title and the title bar's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     const size_t defaultButton = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(buttons[defaultButton]);
     BlockingUi().DoModal(box);

@@ -93,6 +93,7 @@ bool ScriptedBlockingUi::ChooseColor(COLORREF& color, QWidget*)
 
 bool ScriptedBlockingUi::PrintDialog(QPrinter&, QWidget*)
 {
+    ++printDialogs;
     bool answer = false;
     Take(printAnswers, answer);
     return answer;
@@ -100,6 +101,7 @@ bool ScriptedBlockingUi::PrintDialog(QPrinter&, QWidget*)
 
 bool ScriptedBlockingUi::PageSetupDialog(QPrinter&, QWidget*)
 {
+    ++pageSetupDialogs;
     bool answer = false;
     Take(printAnswers, answer);
     return answer;

@@ -59,6 +59,8 @@ public:
     std::vector<std::string> dialogTitles;
     std::vector<std::string> fileFilters;
     std::vector<Drag> drags;
+    int printDialogs = 0;
+    int pageSetupDialogs = 0;
 
 private:
     CBlockingUi* m_previous;

@@ -64,6 +64,8 @@ protected:
     ScopedEnv registry{"CORVANE_REGISTRY", dir.File("registry.ini")};
     ScopedEnv system{"CORVANE_SYSTEM_DIR", dir.File("system")};
     ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
+    ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
+    ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
 };
 
 TEST_F(CQvd2ComObTest, TheObjectAnswersItsInterfaceAndHoldsTheModuleWhileItLives)

@@ -44,6 +44,8 @@ protected:
     TempDir dir;
     ScopedEnv system{"CORVANE_SYSTEM_DIR", dir.File("system")};
     ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
+    ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
+    ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
     ScopedEnv cups{"CUPS_SERVER", dir.File("no-cups.sock")};
 };
 

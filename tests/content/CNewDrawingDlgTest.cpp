@@ -95,7 +95,8 @@ TEST_F(NewDrawingContentTest, ListsTheShippedTemplatesWithoutRewritingTheirCache
     QApplication::processEvents();
     SaveScreenshot(dialog, "new_drawing_shipped_templates");
     dialog.accept();
-    EXPECT_EQ(dialog.GetTemplatePath(), SystemFile("Template\\US\\fourway.qvd"));
+    // The installation's templates are the user's copies, made when the dialog opened.
+    EXPECT_EQ(dialog.GetTemplatePath(), m_world.user.File("data") + "\\Halvorn\\QVD2\\DE\\Template\\US\\fourway.qvd");
 }
 
 TEST_F(NewDrawingContentTest, FileNewMakesTheDrawingFromTheChosenTemplate)

@@ -1,8 +1,12 @@
 // Save As Template in the program over the shipped content: the drawing goes into "Saved
-// Templates", New Drawing shows it there at once (the folder's icon cache brought in
-// line), it makes a new drawing, and it can be deleted again.
+// Templates" in the user's own folder, New Drawing shows it there at once (the folder's
+// icon cache, in the user's cache folder, brought in line), it makes a new drawing, and
+// it can be deleted again; the installation's folder, writable here, stays as shipped.
 #include "ContentTestSupport.h"
 #include "common/application/FileServices.h"
+#include "common/application/TemplateIconCache.h"
+#include "platform/profile/ProfileFolders.h"
+#include "common/editor/kDrawingEditWnd.h"
 #include "common/editor/CNewDrawingDlg.h"
 #include "common/editor/CSaveTemplateDlg.h"
 #include "common/editor/kIconViewWnd.h"
@@ -16,10 +20,20 @@
 
 namespace {
 
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, path.find_last_of("\\/"));
+}
+
 class CSaveTemplateDlgContentTest : public ShippedContentWorld
 {
 protected:
     CCommandRouter& Router() { return m_program->GetMainFrame()->GetRouter(); }
+    // A file in the user's data folder of the program, as the program names it.
+    std::string UserFile(const std::string& name) const
+    {
+        return m_world.user.File("data") + "\\Halvorn\\QVD2\\DE\\" + name;
+    }
     static int Row(QListWidget* list, const QString& text)
     {
         for (int row = 0; row < list->count(); ++row) {
@@ -77,6 +91,7 @@ protected:
 
 TEST_F(CSaveTemplateDlgContentTest, ASavedTemplateIsOfferedChosenAndDeleted)
 {
+    const auto installed = ReadTree(System());
     ASSERT_TRUE(Start({WriteDrawing("scene.qvd", {"Streets", "Symbols"})}));
     CQvDrawView* scene = m_program->GetActiveView();
     ASSERT_NE(scene, nullptr);
@@ -97,7 +112,7 @@ TEST_F(CSaveTemplateDlgContentTest, ASavedTemplateIsOfferedChosenAndDeleted)
         Router().Action(CQvDrawView::kCmdSaveAsTemplate)->trigger();
     };
     saveAs("Main at Fifth");
-    const std::string saved = SystemFile("Template\\Saved\\user0000.qvd");
+    const std::string saved = UserFile("Template\\Saved\\user0000.qvd");
     ASSERT_TRUE(FileExists(saved));
     ASSERT_FALSE(m_messages.messages.empty());
     EXPECT_EQ(m_messages.messages.back().text, "The Drawing Template has been saved");
@@ -119,8 +134,10 @@ TEST_F(CSaveTemplateDlgContentTest, ASavedTemplateIsOfferedChosenAndDeleted)
         return dialog.result();
     });
     EXPECT_NE(label.find("Main at Fifth"), std::string::npos) << label;
-    std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(SystemFile("Template\\Saved\\icons.qvi")));
+    std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(TemplateIconCacheToRead(FolderOf(saved))));
     ASSERT_NE(cache, nullptr) << "the group's icon cache";
+    EXPECT_NE(SettingsWorld::NativeOf(TemplateIconCacheToRead(FolderOf(saved))).find(m_world.user.File("cache")),
+              std::string::npos);
     ASSERT_EQ(m_program->GetViews().size(), 2u);
     kDrawing* made = m_program->GetActiveView()->GetCurrentDrawing();
     ASSERT_NE(made, nullptr);
@@ -129,7 +146,7 @@ TEST_F(CSaveTemplateDlgContentTest, ASavedTemplateIsOfferedChosenAndDeleted)
 
     // A second one beside it; the first deleted again from the next New Drawing.
     saveAs("Oak Street");
-    const std::string second = SystemFile("Template\\Saved\\user0010.qvd");
+    const std::string second = UserFile("Template\\Saved\\user0010.qvd");
     ASSERT_TRUE(FileExists(second));
     m_messages.replies = {IDYES};
     FileNew([&](CNewDrawingDlg& dialog) {
@@ -140,6 +157,39 @@ TEST_F(CSaveTemplateDlgContentTest, ASavedTemplateIsOfferedChosenAndDeleted)
         return IDCANCEL;
     });
     EXPECT_FALSE(FileExists(saved));
+
+    // Deleted behind the program's back: the icon goes when New Drawing opens, and a
+    // template that went while the dialog was open is named, not made an empty drawing.
+    ASSERT_TRUE(RemoveFile(second));
+    FileNew([&](CNewDrawingDlg& dialog) {
+        EXPECT_TRUE(IconFiles(dialog).empty());
+        return IDCANCEL;
+    });
+    saveAs("Elm Street");
+    const std::string third = UserFile("Template\\Saved\\user0000.qvd");
+    ASSERT_TRUE(FileExists(third));
+    const size_t views = m_program->GetViews().size();
+    m_messages.messages.clear();
+    FileNew([&](CNewDrawingDlg& dialog) {
+        ClickIcon(dialog, third);
+        EXPECT_TRUE(RemoveFile(third));
+        dialog.accept();
+        EXPECT_FALSE(dialog.isHidden()) << "stays for another choice";
+        EXPECT_TRUE(IconFiles(dialog).empty());
+        return IDCANCEL;
+    });
+    ASSERT_FALSE(m_messages.messages.empty());
+    EXPECT_NE(m_messages.messages.front().text.find(CNewDrawingDlg::kCannotRead), std::string::npos);
+    EXPECT_EQ(m_program->GetViews().size(), views);
+
+    // Tools > Options OK and its undo: the user's profile, not the installation's.
+    m_ui.dialogs.push_back([](QDialog& dialog) {
+        dialog.accept();
+        return IDOK;
+    });
+    Router().UpdateActions();
+    Router().Action(kDrawingEditWnd::kCmdOptions)->trigger();
+    EXPECT_EQ(ReadTree(System()), installed) << "the installation's folder is as shipped";
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST_F(SystemContentTest, TheProfileNamesTheShippedFilesThroughTheSystemFolder)
                                  "Folder2Name=Metric Templates\n"
                                  "Default=&SysFldr\\Template\\US\\blank.qvd\n"
                                  "\n[PrivTemplates]\n"
-                                 "Folder1=&SysFldr\\Template\\Saved\n"
+                                 "Folder1=&TemplUser\\Saved\n"
                                  "Folder1Name=Saved Templates\n"
                                  "\n[StreetToolSets]\n"
                                  "Set1=&SysFldr\\streets.qvds\n"
@@ -63,11 +63,13 @@ TEST_F(SystemContentTest, TheProfileNamesTheShippedFilesThroughTheSystemFolder)
     // The settings store may have probed the file since: only the shipped part counts.
     EXPECT_EQ(text.substr(0, expected.size()), expected);
 
-    // The lists read from it name files and folders that exist.
+    // The lists read from it name files and folders that exist; the saved templates'
+    // folder is the user's own, made with the user's profile at the first setting read.
+    TheSettings().GetInt("Symbolics", "Any", 0);
     kTemplateLists lists;
     EXPECT_EQ(lists.GetTemplateFolders(),
               (std::vector<std::string>{System() + "\\Template\\US", System() + "\\Template\\Metric",
-                                        System() + "\\Template\\Saved"}));
+                                        m_world.user.File("data") + "\\Halvorn\\QVD2\\DE\\Template\\Saved"}));
     EXPECT_EQ(lists.GetFolderLabels(),
               (std::vector<std::string>{"US Templates", "Metric Templates", "Saved Templates"}));
     EXPECT_TRUE(IsRegularFile(lists.GetDefaultTemplate()));

@@ -4,6 +4,7 @@
 #include "ControlTestDrawings.h"
 #include "TempDir.h"
 #include "control/CControlDoc.h"
+#include "common/application/CheckDrawingFileHeader.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
 
@@ -203,6 +204,49 @@ TEST_F(CControlDocTest, DamagedAndForeignFormsAreRefusedAndTheDrawingStays)
         EXPECT_EQ(doc.StoreToBytes(), saved) << c.name;
     }
     SysFreeString(held);
+}
+
+// A form is read whole: a null workbook with the drawing behind it, or bytes after the
+// workbook, is a damaged file in every form, refused with the loader's message, and the
+// document keeps its drawing.
+TEST_F(CControlDocTest, AFormNotReadWholeIsRefusedAsDamaged)
+{
+    const size_t header = 12;
+    Bytes nullRoot = saved;
+    nullRoot[header] = nullRoot[header + 1] = 0;
+    Bytes trailing = saved;
+    trailing.insert(trailing.end(), {0x00, 0x00});
+    const std::string damaged = DrawingFileHeaderMessage(kDrawingFileNotADrawing);
+    ASSERT_FALSE(damaged.empty());
+
+    struct Form
+    {
+        const char* name;
+        std::function<bool(CControlDoc&, const Bytes&, std::string&)> load;
+    };
+    const auto file = [this](const Bytes& bytes, const char* name) {
+        std::ofstream(dir.File(name), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return dir.File(name);
+    };
+    const Form forms[] = {
+        {"bytes", [](CControlDoc& d, const Bytes& b, std::string& m) { return d.LoadFromBytes(b.data(), b.size(), m); }},
+        {"byte array", [](CControlDoc& d, const Bytes& b, std::string& m) { VARIANT v = ArrayOf(b); bool r = d.LoadFromByteArray(v, m); VariantClear(&v); return r; }},
+        {"string", [](CControlDoc& d, const Bytes& b, std::string& m) { const std::string t = CControlDoc::EncodeText(b.data(), b.size()); VARIANT v = BstrOf(std::u16string(t.begin(), t.end())); bool r = d.LoadFromString(v, m); VariantClear(&v); return r; }},
+        {"8-bit string", [](CControlDoc& d, const Bytes& b, std::string& m) { VARIANT v = Str8Of(CControlDoc::EncodeText(b.data(), b.size())); bool r = d.LoadFromString(v, m); VariantClear(&v); return r; }},
+        {"file", [&](CControlDoc& d, const Bytes& b, std::string& m) { return d.LoadFromNamedFile(file(b, "damaged.qvd"), m); }},
+        {"text file", [&](CControlDoc& d, const Bytes& b, std::string& m) { const std::string t = CControlDoc::EncodeText(b.data(), b.size()); return d.LoadFromNamedFile(file(Bytes(t.begin(), t.end()), "damaged.txt"), m); }},
+    };
+    for (const auto& [what, bytes] : {std::pair{"null workbook", nullRoot}, std::pair{"trailing bytes", trailing}}) {
+        for (const Form& form : forms) {
+            CControlDoc doc;
+            LoadScene(doc);
+            std::string message;
+            EXPECT_FALSE(form.load(doc, bytes, message)) << what << ", " << form.name;
+            EXPECT_EQ(message, damaged) << what << ", " << form.name;
+            EXPECT_EQ(doc.StoreToBytes(), saved) << what << ", " << form.name;
+        }
+    }
 }
 
 TEST_F(CControlDocTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)

@@ -10,6 +10,7 @@
 #include "common/editor/CBarStatusBar.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CEditorToolBar.h"
+#include "common/editor/CHelpWnd.h"
 #include "common/editor/CPaletteDlg.h"
 #include "common/editor/CPropertyBarHost.h"
 #include "common/editor/CSaveTemplateDlg.h"
@@ -57,7 +58,7 @@ TEST(CControlEditorFrame, MenuOfTheEditor)
               "> &Tools\n  > Draw\n    32816 &Street\n    32817 Stripe\n    32844 &Dimension Line\n"
               "    32843 &Measuring Tape\n    40021 Cross&walk\n    40022 &Parking Stalls\n    32776 &Line\n"
               "    32784 &Arc\n    32785 Connected Lines\n    32777 &Rectangle\n    32838 &Square\n    32839 &Circle\n"
-              "    32840 &Ellipse\n    32841 Closed Shape\n    32842 &Text Box\n"
+              "    32840 &Ellipse\n    32841 Closed Shape\n    37006 Median\n    32770 Command Button\n    32842 &Text Box\n"
               "  <\n  -\n  37005 &Options...\n<\n"
               "> &View\n  > &Zoom\n    32778 &In\n    32779 &Out\n    32782 To &Fit\n  <\n  59393 &Status Bar\n<\n"
               "> &Help\n  57667 &Contents and Index\n  57668 &Using Help\n  -\n  57664 &About Corvane Draw...\n<\n");
@@ -347,17 +348,26 @@ TEST_F(CControlEditorFrameTest, TheLoopsIdleStepFollowsItsFlags)
 
 TEST_F(CControlEditorFrameTest, HelpCommandsAndTheAboutBox)
 {
-    RecordingMessageSink messages;
-    // Every help command, the F1 key's and the help message's, says what help there is.
-    for (const UINT id : {57666u, 57667u, 57668u, 57670u, 57671u}) {
-        SCOPED_TRACE(id);
-        EXPECT_TRUE(State(id).IsEnabled());
-        ASSERT_TRUE(m_frame->GetRouter().Execute(id));
+    // Every help command, the F1 key's and the help message's, opens the help window at
+    // its topic: the contents, Using Help, and F1's the editor's.
+    struct Case {
+        UINT id;
+        const char* page;
+    };
+    for (const Case& c : {Case{57666, "index.html"}, Case{57667, "index.html"}, Case{57668, "usinghelp.html"},
+                          Case{57670, "drawing.html"}, Case{57671, "index.html"}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(State(c.id).IsEnabled());
+        ASSERT_TRUE(m_frame->GetRouter().Execute(c.id));
+        ASSERT_NE(CHelpWnd::Current(), nullptr);
+        EXPECT_TRUE(CHelpWnd::Current()->isVisible());
+        EXPECT_EQ(CHelpWnd::Current()->Source().fileName().toStdString(), c.page);
+        delete CHelpWnd::Current();
     }
     EXPECT_EQ(SendWndMessage(m_frame.get(), CControlEditorFrame::WM_COMMANDHELP, 0, 0), TRUE);
-    ASSERT_EQ(messages.messages.size(), 6u);
-    for (const auto& message : messages.messages)
-        EXPECT_EQ(message.text, "Corvane Draw: no help is installed.");
+    ASSERT_NE(CHelpWnd::Current(), nullptr);
+    EXPECT_EQ(CHelpWnd::Current()->Source().fileName(), "index.html");
+    delete CHelpWnd::Current();
     // About: the program's About box, over the editor.
     ASSERT_TRUE(m_frame->GetRouter().Execute(57664));
     ASSERT_EQ(m_ui.dialogTitles.size(), 1u);

@@ -4,6 +4,9 @@
 // and the printer context asked of the editor frame.
 #include "ControlEditorFrameFixture.h"
 #include "ControlTestDrawings.h"
+#include "MenuWalk.h"
+#include "tests/desktop/InstalledProgramServices.h"
+#include "tests/support/common/editor/EditorSight.h"
 #include "TempDir.h"
 #include "common/application/kSettings.h"
 #include "common/editor/CButtonListBox.h"
@@ -11,17 +14,23 @@
 #include "common/model/CDrawingDocTemplate.h"
 #include "common/model/kDesktopShell.h"
 #include "common/model/kWrkBk.h"
+#include "common/figures/olLn.h"
+#include "common/shapes/kLnWrap.h"
 #include "control/CControlShell.h"
 #include "desktop/CExportFileWnd.h"
 #include "desktop/CImageExportWnd.h"
 #include "desktop/CLayerBar.h"
 #include "platform/gdi/CDC.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QMimeData>
 #include <filesystem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -200,3 +209,92 @@ TEST_F(CControlShellTest, PrinterContextIsTheEditorFramesAndNoDocumentOpens)
 }
 
 } // namespace
+
+// Every item of the control's editor menu, walked with nothing selected, one shape and two:
+// an enabled item does something a user can see, a greyed one is greyed by its rule.
+TEST_F(CControlShellTest, EveryMenuItemOfTheEditorDoesSomethingOrIsGreyedByItsRule)
+{
+    InstalledProgramServices services;
+    RecordingMessageSink messages;
+    // The symbol set the Dimension Line tool reads, as the program ships it.
+    std::filesystem::copy_file(CORVANE_CONTENT_DIR "/streets.qvds", m_settings.sys.File("streets.qvds"));
+    TheSettings().WriteString("Symbolics", "SysFldr", m_settings.sys.Path());
+    kLayer* sketch = m_drawing->FindLayer("Sketch");
+    ASSERT_NE(sketch, nullptr);
+    // Lines of different places and slopes, so that every command on one shape or several
+    // (flips, alignment, order) has something to change.
+    sketch->AddShape(new kLnWrap(olLn(SPoint(2000, 300), SPoint(2600, 900))), false);
+    sketch->AddShape(new kLnWrap(olLn(SPoint(-3000, -1500), SPoint(-2000, -1300))), false);
+    sketch->AddShape(new kLnWrap(olLn(SPoint(500, 2500), SPoint(900, 1800))), false);
+    Editor().SetCurrentLayer("Sketch");
+    QGuiApplication::clipboard()->clear();
+    CCommandRouter& router = m_frame->GetRouter();
+    const auto selected = [&] { return static_cast<int>(sketch->Members().Selected().size()); };
+    const auto enables = [&](UINT id) {
+        std::string text;
+        return m_drawing->OnUpdateCommand(id, text);
+    };
+    int count = 0;
+    MenuWalk walk;
+    walk.AddRule({32772, 32773, 32825, 35784, 35785, 35786, 35787, 35788, 35789, 35790, 35791, 35792, 57634, 57635},
+                 "nothing is selected", [&] { return selected() == 0; });
+    walk.AddRule({32774}, "not exactly one shape is selected", [&] { return selected() != 1; });
+    walk.AddRule({32827}, "no symbol alone is selected",
+                 [&] { return !(selected() == 1 && SymbolSelected(*sketch)); });
+    walk.AddRule({32834, 32835, 32836, 32837}, "fewer than two shapes are selected", [&] { return selected() < 2; });
+    walk.AddRule({57637}, "the clipboard holds neither shapes nor a picture", [&] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return !data || (!data->hasImage() && data->formats().filter("qvd", Qt::CaseInsensitive).isEmpty());
+    });
+    walk.AddRule({57643}, "there is no step to undo", [&] { return !enables(57643); });
+    walk.AddRule({57644}, "there is no step to redo", [&] { return !enables(57644); });
+    // Close Drawing ends the editor: walked last.
+    walk.skipped = {CControlEditorFrame::kCmdCloseDrawing};
+    walk.prepare[32782] = [&] { router.Execute(32778); };
+    // Copy needs something new to copy; Paste something to paste.
+    walk.prepare[57634] = [&] { QGuiApplication::clipboard()->clear(); };
+    walk.prepare[57637] = [&] {
+        if (selected() > 0)
+            router.Execute(57634);
+    };
+    walk.AddRule({32778}, "one pixel shows no more than one unit", [&] {
+        SPoint a(0, 0), b(1, 0);
+        Editor().GetSdc().DPtoLP(a);
+        Editor().GetSdc().DPtoLP(b);
+        return b.x - a.x <= 1;
+    });
+    walk.start = [&] {
+        sketch->Members().DeselectAll(*Editor().GetContext());
+        const auto& members = sketch->Members().GetMembers();
+        // From the second member on: the first stays behind, the last before them.
+        int i = 0;
+        for (auto it = members.begin(); it != members.end(); ++it, ++i)
+            if (i >= 1 && i <= count)
+                sketch->Members().SelectById((*it)->GetId());
+        Editor().setFocus();
+    };
+    walk.look = [&] { return EditorSight(m_drawing, &Editor(), m_ui, messages, m_frame->GetStatusBar()); };
+    walk.putBack = [&](const MenuWalk::Sight& before) {
+        delete CHelpWnd::Current();
+        m_drawing->ClearCurrentLayerTool();
+        m_frame->GetStatusBar()->setVisible(true);
+        // Undone (the ids a step handed out stay handed out, so the bytes may differ).
+        for (int undo = 0; undo < 4 && walk.look()["drawing"] != before.at("drawing") && enables(57643); ++undo)
+            router.Execute(57643);
+    };
+    std::set<UINT> chosen;
+    for (int selection : {0, 1, 2}) {
+        SCOPED_TRACE(std::to_string(selection) + " selected");
+        count = selection;
+        const std::set<UINT> now = walk.Walk(*m_frame->menuBar(), router);
+        chosen.insert(now.begin(), now.end());
+    }
+    EXPECT_GT(chosen.size(), 50u);
+
+    // Close Drawing ends the editor's loop.
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(router.Query(CControlEditorFrame::kCmdCloseDrawing).IsEnabled());
+        router.Execute(CControlEditorFrame::kCmdCloseDrawing);
+    });
+    EXPECT_EQ(m_frame->RunModalLoop(1), 1);
+}

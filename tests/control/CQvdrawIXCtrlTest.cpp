@@ -20,6 +20,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace qvdrawix_test {
@@ -271,6 +272,67 @@ TEST(CQvdrawIXCtrlTest, APersistedStreamIsReadWholeOrNotAtAll)
     EXPECT_EQ(control->m_fPrintRectangleLeft, 1.0f);
     EXPECT_EQ(control->m_nEditorWindowBottom, 580);
     EXPECT_EQ(control->m_bShowDrawingTemplates, TRUE);
+    control->Release();
+}
+
+// A page's script hands the print rectangle numbers that are no length on paper: each
+// edge property and PrintEx refuse them with the invalid-argument error, and the edges
+// keep their values; a stream or bag that holds one leaves that edge at its default.
+TEST(CQvdrawIXCtrlTest, ThePrintRectangleTakesOnlyLengthsOnPaper)
+{
+    auto* control = new CQvdrawIXCtrl;
+    IDispatch* object = control;
+    const char* const edges[] = {"PrintRectangleLeft", "PrintRectangleTop", "PrintRectangleRight",
+                                 "PrintRectangleBottom"};
+    const float refused[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 3e38f, -3e38f, 1000.5f, -1001.0f};
+    for (const char* edge : edges) {
+        const VARIANT before = InvokeByName(object, edge, DISPATCH_PROPERTYGET);
+        for (const float value : refused) {
+            try {
+                InvokeByName(object, edge, DISPATCH_PROPERTYPUT, {VariantFromR4(value)});
+                ADD_FAILURE() << edge << " took " << value;
+            } catch (const CAutomationException& error) {
+                EXPECT_EQ(error.GetCode(), E_INVALIDARG) << edge << " " << value;
+            }
+            EXPECT_EQ(InvokeByName(object, edge, DISPATCH_PROPERTYGET).fltVal, before.fltVal) << edge << " " << value;
+        }
+        for (const float value : {1000.0f, -1000.0f, 0.0f, before.fltVal}) {
+            InvokeByName(object, edge, DISPATCH_PROPERTYPUT, {VariantFromR4(value)});
+            EXPECT_EQ(InvokeByName(object, edge, DISPATCH_PROPERTYGET).fltVal, value) << edge;
+        }
+    }
+
+    // PrintEx refuses the rectangle before it looks for a printer.
+    FakePrinters printers;
+    for (int edge = 0; edge < 4; ++edge) {
+        for (const float value : {3e38f, -3e38f, std::numeric_limits<float>::quiet_NaN()}) {
+            float rect[4] = {1.0f, 1.0f, 7.5f, 10.0f};
+            rect[edge] = value;
+            try {
+                InvokeByName(object, "PrintEx", DISPATCH_METHOD,
+                             {VariantFromString(""), VariantFromString("TilePages=1"), VariantFromR4(rect[0]),
+                              VariantFromR4(rect[1]), VariantFromR4(rect[2]), VariantFromR4(rect[3]),
+                              VariantFromString("")});
+                ADD_FAILURE() << "PrintEx took " << value << " for edge " << edge;
+            } catch (const CAutomationException& error) {
+                EXPECT_EQ(error.GetCode(), E_INVALIDARG) << edge << " " << value;
+            }
+        }
+    }
+
+    // A stream that carries an edge beyond paper: the edge takes its default.
+    auto* source = new CQvdrawIXCtrl;
+    source->m_fPrintRectangleLeft = 3e38f;
+    source->m_fPrintRectangleBottom = std::numeric_limits<float>::quiet_NaN();
+    source->m_fPrintRectangleRight = 8.0f;
+    std::vector<std::uint8_t> stream;
+    ASSERT_EQ(source->Save(&stream, false), S_OK);
+    source->Release();
+    EXPECT_EQ(static_cast<IPersistStreamInit*>(control)->Load(stream), S_OK);
+    EXPECT_EQ(control->m_fPrintRectangleLeft, 1.0f);
+    EXPECT_EQ(control->m_fPrintRectangleBottom, 10.0f);
+    EXPECT_EQ(control->m_fPrintRectangleRight, 8.0f);
     control->Release();
 }
 

@@ -109,31 +109,40 @@ TEST_F(CDesktopProgramTest, RefusedFilesShowTheirMessageAndOpenNothing)
         SCOPED_TRACE(c.name);
         m_messages.messages.clear();
         auto program = std::make_unique<CDesktopProgram>();
-        EXPECT_FALSE(program->InitInstance({WriteBytes(std::string(c.name) + ".qvd", c.bytes)}))
-            << "a failed shell command ends the start-up";
+        EXPECT_TRUE(program->InitInstance({WriteBytes(std::string(c.name) + ".qvd", c.bytes)}))
+            << "a drawing that does not open leaves the program running";
         EXPECT_TRUE(program->GetViews().empty());
         ASSERT_EQ(m_messages.messages.size(), 1u);
         std::string expected = LoadString(c.stringId);
         expected.replace(expected.find("%1"), 2, "Corvane Draw");
         EXPECT_EQ(m_messages.messages[0].text, expected);
+        program->ExitInstance();
     }
     EXPECT_EQ(LoadString(95).back(), ' ');
 }
 
-// A pipe or a folder named on the command line is refused at once: start-up ends with the
-// message instead of waiting for a writer.
-TEST_F(CDesktopProgramTest, APipeOrAFolderOnTheCommandLineIsRefusedAtOnce)
+// A missing file, a pipe or a folder named on the command line is refused at once (no
+// wait for a writer) with its name and the reason, and the program stays open.
+TEST_F(CDesktopProgramTest, AFileThatDoesNotOpenIsNamedWithItsReasonAndTheProgramStays)
 {
     TempDir dir;
     const ReaderDeadline deadline;
-    for (const std::string& path : NotAFile(dir, "scene.qvd")) {
+    std::vector<std::string> paths = NotAFile(dir, "scene.qvd");
+    paths.push_back(dir.File("missing.qvd"));
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         m_messages.messages.clear();
         auto program = std::make_unique<CDesktopProgram>();
-        EXPECT_FALSE(program->InitInstance({path}));
+        EXPECT_TRUE(program->InitInstance({path}));
         EXPECT_TRUE(program->GetViews().empty());
+        ASSERT_NE(program->GetMainFrame(), nullptr);
         ASSERT_EQ(m_messages.messages.size(), 1u);
-        EXPECT_EQ(m_messages.messages[0].text, "Failed to open document.");
+        const std::string& text = m_messages.messages[0].text;
+        EXPECT_EQ(text.rfind("Failed to open document.\n", 0), 0u) << text;
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        if (path == dir.File("missing.qvd"))
+            EXPECT_NE(text.find("was not found"), std::string::npos) << text;
+        program->ExitInstance();
     }
 }
 

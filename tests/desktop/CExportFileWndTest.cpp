@@ -3,6 +3,7 @@
 // the run, the file written when a name is accepted, and a failed write that keeps the
 // dialog open with the reason and leaves no file.
 #include "DesktopTestSupport.h"
+#include "common/model/CExportFileDialog.h"
 #include "common/model/CImageExportDlg.h"
 #include "desktop/CExportFileWnd.h"
 #include "desktop/CImageExportWnd.h"
@@ -100,7 +101,7 @@ TEST_F(CExportFileWndTest, OpensWithTheOptionsPanelBelowItsControls)
     m_world.Store().WriteString("Export", "DefaultFormat", "png");
     Export([&](CExportFileWnd& window) {
         EXPECT_EQ(window.windowTitle(), "Image Export");
-        EXPECT_EQ(window.nameFilters().size(), 7);
+        EXPECT_EQ(window.nameFilters().size(), 8);
         EXPECT_EQ(window.selectedNameFilter(), "Portable Network Graphics (*.png)");
         EXPECT_EQ(window.directory().absolutePath().toStdString(), m_dir);
         ASSERT_NE(window.OptionsButton(), nullptr);
@@ -131,10 +132,11 @@ TEST_F(CExportFileWndTest, TypeChangeAndOptionsThenTheFileIsWritten)
             EXPECT_NE(dynamic_cast<CImageExportWnd*>(&dialog), nullptr);
             EXPECT_EQ(dialog.windowTitle(), "Image Export Options");
             dialog.show();
-            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_WIDTH), "4 in");
-            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_HEIGHT), "4 in");
-            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_MARGIN), "0.2 in");
-            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_RESOLUTION), "100");
+            // Where Tools > Options > Export starts for an empty section.
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_WIDTH), "7.5 in");
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_HEIGHT), "7.5 in");
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_MARGIN), "0.1 in");
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_RESOLUTION), "300");
             EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_PALETTE), "256 Colors");
             auto* compress = qobject_cast<QCheckBox*>(CDialogTemplate::GetDlgItem(dialog, CImageExportDlg::IDC_COMPRESS));
             EXPECT_TRUE(compress && compress->isChecked());
@@ -142,7 +144,7 @@ TEST_F(CExportFileWndTest, TypeChangeAndOptionsThenTheFileIsWritten)
             EXPECT_TRUE(resolutions && resolutions->count() == 4);
             SaveScreenshot(dialog, "CImageExportWnd_defaults");
 
-            SetField(dialog, CImageExportDlg::IDC_WIDTH, "3");
+            SetField(dialog, CImageExportDlg::IDC_WIDTH, "3 yards");
             dialog.accept();
             EXPECT_NE(dialog.result(), QDialog::Accepted);
             EXPECT_EQ(m_messages.messages.back().text, LoadString(97));
@@ -211,15 +213,42 @@ TEST_F(CExportFileWndTest, AFailedWriteKeepsTheDialogOpenAndLeavesNoFile)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Out("plan.tga"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Out("plan.bmp"))));
 
-    // The options of that run are gone with it.
+    // The options of that run stay for the next export of the program's run.
     Export([&](CExportFileWnd& window) {
         m_ui.dialogs.push_back([](QDialog& dialog) {
-            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_RESOLUTION), "100");
+            EXPECT_EQ(Field(dialog, CImageExportDlg::IDC_RESOLUTION), "30");
             return IDCANCEL;
         });
         QTest::mouseClick(window.OptionsButton(), Qt::LeftButton);
         window.reject();
     });
+}
+
+// The enhanced metafile is a type of the list like the others: picked, it puts ".emf" on
+// the name and the drawing is written as one. A picture records the resolution chosen.
+TEST_F(CExportFileWndTest, EnhancedMetafileIsATypeOfTheList)
+{
+    Export([&](CExportFileWnd& window) {
+        EXPECT_EQ(window.nameFilters().back(), "Enhanced Metafile (*.emf)");
+        Type(window, "plan");
+        PickType(window, 8);
+        EXPECT_EQ(window.NameBox()->text().toStdString(), Out("plan.emf"));
+        window.accept();
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    });
+    const std::string bytes = SettingsWorld::ReadFile(Out("plan.emf"));
+    ASSERT_GT(bytes.size(), 88u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\0\0\0", 4)) << "the header record";
+    EXPECT_EQ(bytes.substr(40, 4), " EMF");
+
+    Export([&](CExportFileWnd& window) {
+        Type(window, "plan.png");
+        window.accept();
+    });
+    const QImage picture(QString::fromStdString(Out("plan.png")));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, CExportFileDialog::kDefaultPPI, 0.01)
+        << "the options' pixels an inch";
 }
 
 } // namespace

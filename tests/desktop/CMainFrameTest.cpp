@@ -1,5 +1,7 @@
 #include "MenuOutline.h"
 #include "ScreenAt96Dpi.h"
+#include "common/editor/CContextHelp.h"
+#include "common/editor/CHelpWnd.h"
 #include "desktop/CMainFrame.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingBackEnd.h"
@@ -79,7 +81,7 @@ TEST(CMainFrame, DocumentMenu)
               "> &Tools\n  > Draw\n    32816 &Street\n    32817 Stripe\n    32844 &Dimension Line\n"
               "    32843 &Measuring Tape\n    40021 Cross&walk\n    40022 &Parking Stalls\n    32776 &Line\n"
               "    32784 &Arc\n    32785 Connected Lines\n    32777 &Rectangle\n    32838 &Square\n    32839 &Circle\n"
-              "    32840 &Ellipse\n    32841 Closed Shape\n    32842 &Text Box\n"
+              "    32840 &Ellipse\n    32841 Closed Shape\n    37006 Median\n    32770 Command Button\n    32842 &Text Box\n"
               "    40027 Callout\n    40037 Triangulation Ref. Points\n    40036 Triangulation Measurement Set\n"
               "  <\n  -\n  37005 &Options...\n<\n"
               "> &View\n  > &Zoom\n    32778 &In\n    32779 &Out\n    32782 To &Fit\n  <\n  59393 &Status Bar\n<\n"
@@ -137,6 +139,14 @@ TEST(CMainFrame, EveryItemShowsItsResourceTextAndKey)
         // The recent files after the first are hidden while there are none.
         QList<QAction*> actions = shown.actions();
         actions.removeIf([](const QAction* action) { return !action->isVisible(); });
+        // The Window menu lists the open drawings after its own items.
+        if (shown.title() == "&Window" && actions.size() > menu.GetMenuItemCount()) {
+            const QList<QAction*> list = actions.mid(menu.GetMenuItemCount());
+            ASSERT_EQ(list.size(), 2);
+            EXPECT_TRUE(list[0]->isSeparator());
+            EXPECT_EQ(list[1]->data().toUInt(), UINT(CMainFrame::kCmdFirstWindow));
+            actions = actions.mid(0, menu.GetMenuItemCount());
+        }
         ASSERT_EQ(actions.size(), menu.GetMenuItemCount()) << shown.title().toStdString();
         for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
             if (const CMenu* sub = menu.GetSubMenu(i)) {
@@ -167,6 +177,82 @@ TEST(CMainFrame, EveryItemShowsItsResourceTextAndKey)
     EXPECT_EQ(frame.GetRouter().Action(CMainFrame::kCmdHelpFinder)->text(), "&Contents and Index");
     // A key the text does not name is shown from the action's own.
     EXPECT_EQ(frame.GetRouter().Action(32772)->shortcut().toString(), "Ctrl+Alt+F");
+}
+
+// The Window menu names each open drawing after its own items, marks the active one and
+// brings the chosen one forward; Arrange Icons lines the minimised ones up along the foot
+// of the area and is greyed while none is minimised.
+TEST(CMainFrame, WindowMenuListsTheDrawingsAndArrangesTheMinimisedOnes)
+{
+    CMainFrame frame({});
+    ASSERT_TRUE(frame.LoadFrame());
+    frame.resize(800, 600);
+    frame.show();
+    QMdiArea* area = frame.GetMdiArea();
+    std::vector<QMdiSubWindow*> subs;
+    for (const char* title : {"scene.qvd[*]", "R&D.qvd[*]", "third.qvd[*]"}) {
+        auto* content = new QWidget;
+        content->setWindowTitle(title);
+        subs.push_back(area->addSubWindow(content));
+        subs.back()->show();
+    }
+    area->setActiveSubWindow(subs[2]);
+    QApplication::processEvents();
+    CCommandRouter& router = frame.GetRouter();
+    router.UpdateActions();
+    const UINT first = CMainFrame::kCmdFirstWindow;
+    EXPECT_EQ(router.Action(first)->text(), "&1 scene.qvd");
+    EXPECT_EQ(router.Action(first + 1)->text(), "&2 R&&D.qvd");
+    EXPECT_TRUE(router.Action(first + 2)->isChecked());
+    EXPECT_FALSE(router.Action(first)->isChecked());
+    EXPECT_TRUE(router.Action(first + 2)->isVisible());
+    EXPECT_FALSE(router.Action(first + 3)->isVisible());
+    EXPECT_FALSE(router.Query(first + 3).IsEnabled());
+
+    ASSERT_TRUE(router.Execute(first));
+    EXPECT_EQ(area->activeSubWindow(), subs[0]);
+    router.UpdateActions();
+    EXPECT_TRUE(router.Action(first)->isChecked());
+
+    EXPECT_FALSE(router.Query(CMainFrame::kCmdWindowArrange).IsEnabled());
+    subs[0]->showMinimized();
+    subs[1]->showMinimized();
+    QApplication::processEvents();
+    subs[0]->move(300, 100);
+    subs[1]->move(20, 40);
+    ASSERT_TRUE(router.Query(CMainFrame::kCmdWindowArrange).IsEnabled());
+    ASSERT_TRUE(router.Execute(CMainFrame::kCmdWindowArrange));
+    const int foot = area->viewport()->height();
+    EXPECT_EQ(subs[0]->geometry().topLeft(), QPoint(0, foot - subs[0]->height()));
+    EXPECT_EQ(subs[1]->geometry().topLeft(), QPoint(subs[0]->width(), foot - subs[1]->height()));
+
+    // Choosing a minimised drawing brings it back.
+    ASSERT_TRUE(router.Execute(first + 1));
+    EXPECT_FALSE(subs[1]->isMinimized());
+    EXPECT_EQ(area->activeSubWindow(), subs[1]);
+}
+
+// Help > Contents opens the contents; F1 the topic of the window shown (the program's, or
+// the drawing window's once one is open); Shift+F1 starts context help.
+TEST(CMainFrame, HelpCommandsOpenTheirTopics)
+{
+    CMainFrame frame({});
+    ASSERT_TRUE(frame.LoadFrame());
+    frame.show();
+    CCommandRouter& router = frame.GetRouter();
+    const auto shown = [] { return CHelpWnd::Current() ? CHelpWnd::Current()->Source().toString() : QString(); };
+    ASSERT_TRUE(router.Execute(CMainFrame::kCmdHelpFinder));
+    EXPECT_EQ(shown(), "qrc:/help/index.html");
+    ASSERT_TRUE(router.Execute(CMainFrame::kCmdHelp));
+    EXPECT_EQ(shown(), "qrc:/help/index.html#dialog-800");
+    frame.GetMdiArea()->addSubWindow(new QWidget)->show();
+    frame.UpdateMenuBar();
+    ASSERT_TRUE(router.Execute(CMainFrame::kCmdHelp));
+    EXPECT_EQ(shown(), "qrc:/help/drawing.html#dialog-801");
+    delete CHelpWnd::Current();
+    ASSERT_TRUE(router.Execute(CMainFrame::kCmdContextHelp));
+    EXPECT_TRUE(CContextHelp::IsActive());
+    CContextHelp::Cancel();
 }
 
 TEST(CMainFrame, PrinterContextIsCachedUntilThePrinterOrTheSettingsChange)

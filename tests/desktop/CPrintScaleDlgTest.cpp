@@ -355,9 +355,25 @@ TEST_F(CPrintScaleDlgTest, TiledPagesJoinEdgeToEdge)
     ASSERT_GT(y3, 0);
     EXPECT_NEAR(((usableBottom - y1) + (y3 - usableTop)) / dpi, 15.0, 0.02);
     // The label and the marks stand outside the printable area, the marks only where a
-    // page follows another.
+    // page follows another. The label of the first page stands above the sheet's top
+    // border, clear of it: no line crosses it, and between the border and the drawing
+    // area below it nothing is written.
     for (int i = 0; i < 4; ++i)
         SaveImage(pages[i], "CPrintScaleDlg_tile" + std::to_string(i + 1));
+    const RECT printable = dlg.GetPrintableRect();
+    const int border = int(std::lround(paperX(printable.top)));
+    const int labelLeft = int(paperX(printable.left)) + 4, labelRight = labelLeft + dpi; // an inch of it
+    auto darkInRows = [&](int from, int to) {
+        int dark = 0;
+        for (int y = from; y <= to; ++y)
+            for (int x = labelLeft; x < labelRight; ++x)
+                dark += Dark(pages[0].pixel(x, y));
+        return dark;
+    };
+    EXPECT_GT(darkInRows(border - dpi / 4, border - 7), dpi / 10) << "the label above the border";
+    EXPECT_EQ(darkInRows(border - 6, border - 4), 0) << "a gap between the label and the border";
+    EXPECT_GT(darkInRows(border - 1, border + 1), dpi / 2) << "the border line";
+    EXPECT_EQ(darkInRows(border + 4, int(usableTop) - 3), 0) << "nothing of the label below the border";
 }
 
 // More than 16 pages ask first; No keeps the dialog and prints nothing.

@@ -2,6 +2,23 @@
 // page through the program's printer (the PDF writer here), and Page Setup and Print
 // Setup storing their choices in the drawing as one step that is saved with it.
 #include "PrintTestSupport.h"
+#include "common/editor/CPrintSetupWnd.h"
+#include "common/editor/QtPrintDialogServices.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/kWrkBk.h"
+#include "platform/ui/CDialogTemplate.h"
+#include <QAbstractButton>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+#include <cstdlib>
+#include <set>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/DocumentFiles.h"
@@ -301,6 +318,90 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupStoresThePrinterChosen)
     EXPECT_EQ(UndoText(), "Undo Print Setup");
 }
 
+// Print Setup is a dialog of its own: it shows the drawing's paper, orientation and
+// source, has OK and Cancel and nothing that prints. OK changes the drawing's set-up
+// without printing; Print and Print Direct then print on it, whatever the print dialog
+// did to the paper; Cancel changes nothing.
+TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
+{
+    UsePdfPrinter(QPageSize::A4);
+    const std::string path = WriteDrawing("scene.qvd", {"Sketch"});
+    {
+        // A drawing set up for letter paper, portrait, from the upper tray.
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+        ASSERT_NE(document, nullptr);
+        kPrtSettingsDrawing settings;
+        settings.m_nPaperSize = DMPAPER_LETTER;
+        settings.m_nOrientation = DMORIENT_PORTRAIT;
+        settings.m_nPaperSource = DMBIN_UPPER;
+        document->GetWrkBk()->FindDrawing("Drawing")->SetPrintSettings(settings);
+        ASSERT_EQ(document->SaveToPath(path), 1);
+    }
+    Open(path);
+    QtPrintDialogServices qtDialogs;
+    kPrintDialogServices* scripted = SetPrintDialogServices(&qtDialogs);
+    auto setUp = [&](const std::function<int(CPrintSetupWnd&)>& answer) {
+        m_ui.dialogs.push_back([&, answer](QDialog& dialog) -> int {
+            auto* window = dynamic_cast<CPrintSetupWnd*>(&dialog);
+            EXPECT_NE(window, nullptr);
+            if (!window)
+                return IDCANCEL;
+            window->show();
+            EXPECT_EQ(window->windowTitle(), "Print Setup");
+            QStringList buttons;
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+                buttons << button->text().remove('&');
+            EXPECT_FALSE(buttons.contains("Print")) << buttons.join(", ").toStdString();
+            EXPECT_TRUE(buttons.contains("OK") && buttons.contains("Cancel")) << buttons.join(", ").toStdString();
+            return answer(*window);
+        });
+        ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintSetup));
+    };
+    setUp([&](CPrintSetupWnd& window) {
+        EXPECT_EQ(window.PrinterBox()->currentText().toStdString(), kPdfDeviceName);
+        EXPECT_EQ(window.PaperBox()->currentText(), QPageSize::name(QPageSize::Letter)) << "the drawing's paper";
+        EXPECT_TRUE(window.PortraitButton()->isChecked());
+        EXPECT_EQ(window.SourceBox()->currentText(), "Upper Tray");
+        SaveScreenshot(window, "CPrintSetupWnd");
+        window.PaperBox()->setCurrentIndex(window.PaperBox()->findText(QPageSize::name(QPageSize::Legal)));
+        QTest::mouseClick(window.LandscapeButton(), Qt::LeftButton);
+        return IDOK;
+    });
+    EXPECT_FALSE(ExternalImageTools::FileExists(PdfPath())) << "Print Setup prints nothing";
+    kPrtSettingsDrawing settings;
+    ASSERT_TRUE(Drawing().GetPrintSettings(settings));
+    EXPECT_EQ(settings.m_nPaperSize, DMPAPER_LEGAL);
+    EXPECT_EQ(settings.m_nOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(settings.m_nPaperSource, DMBIN_UPPER);
+    EXPECT_EQ(UndoText(), "Undo Print Setup");
+
+    // Cancelled: nothing changes.
+    setUp([&](CPrintSetupWnd& window) {
+        EXPECT_EQ(window.PaperBox()->currentText(), QPageSize::name(QPageSize::Legal));
+        EXPECT_TRUE(window.LandscapeButton()->isChecked());
+        window.PaperBox()->setCurrentIndex(window.PaperBox()->findText(QPageSize::name(QPageSize::A3)));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(Drawing().GetPrintSettings(settings));
+    EXPECT_EQ(settings.m_nPaperSize, DMPAPER_LEGAL);
+    SetPrintDialogServices(scripted);
+
+    // Print: a print dialog that leaves its own paper behind still prints the drawing's.
+    m_printDialogs.print = [](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        return true;
+    };
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrint));
+    QSizeF size = PdfPageSize(PdfPath());
+    EXPECT_NEAR(size.width(), 14 * 72, 1) << "legal paper turned";
+    EXPECT_NEAR(size.height(), 8.5 * 72, 1);
+    QFile::remove(QString::fromStdString(PdfPath()));
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
+    size = PdfPageSize(PdfPath());
+    EXPECT_NEAR(size.width(), 14 * 72, 1);
+}
+
 } // namespace
 
 namespace {
@@ -322,6 +423,115 @@ TEST_F(CQvDrawViewPrintTest, TheCommandLinePrintsDirectAndEnds)
     UsePdfPrinter();
     EXPECT_FALSE(Start({"/pt", path, "No printer 9c2e", "cups", ""}));
     EXPECT_EQ(PdfPageCount(PdfPath()), 1) << "on the current printer";
+}
+
+} // namespace
+
+namespace {
+
+// The print system's own print dialog, accepted as it stands: what it makes of the
+// printer is what a user who just presses Print gets. Print Setup is the program's.
+class AcceptedPrintDialog : public QtPrintDialogServices
+{
+public:
+    bool RunPrint(QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer);
+        dialog.show();
+        QApplication::processEvents();
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    }
+};
+
+// File > Print, Print Setup and Print to Scale on a real print queue, whose default paper
+// (A4) is not the drawing's: print_to_cups_queue runs this with its CUPS server, naming the
+// queue and the folder its PDF printer writes to; elsewhere it is skipped.
+class CQvDrawViewCupsPrint : public DesktopWorld
+{
+protected:
+    // The page size of the next PDF file the queue writes, once pdfinfo can read it.
+    QSizeF NextPage()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            for (const QString& file : QDir(m_out).entryList({"*.pdf"}, QDir::Files, QDir::Name)) {
+                const std::string path = (m_out + "/" + file).toStdString();
+                if (m_seen.count(path))
+                    continue;
+                QProcess info;
+                info.start("pdfinfo", {QString::fromStdString(path)});
+                if (info.waitForFinished(20000) && info.exitCode() == 0) {
+                    m_seen.insert(path);
+                    return ExternalImageTools::PdfPageSize(path);
+                }
+            }
+            QThread::msleep(200);
+        }
+        ADD_FAILURE() << "the queue wrote no PDF within 60 s";
+        return {};
+    }
+
+    QString m_out;
+    std::set<std::string> m_seen;
+};
+
+TEST_F(CQvDrawViewCupsPrint, PrintAndPrintSetupUseTheDrawingsPaper)
+{
+    const char* queue = std::getenv("CORVANE_CUPS_QUEUE");
+    const char* out = std::getenv("CORVANE_CUPS_OUT");
+    if (!queue || !out)
+        GTEST_SKIP() << "print_to_cups_queue runs it with its print queue";
+    m_out = out;
+    const std::string path = WriteDrawing("scene.qvd", {"Sketch"});
+    {
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+        ASSERT_NE(document, nullptr);
+        kPrtSettingsDrawing settings;
+        settings.m_strPrinterName = queue;
+        settings.m_nPaperSize = DMPAPER_LETTER;
+        settings.m_nOrientation = DMORIENT_PORTRAIT;
+        settings.m_strTopMargin = settings.m_strBottomMargin = "1 in";
+        settings.m_strLeftMargin = settings.m_strRightMargin = "1 in";
+        document->GetWrkBk()->FindDrawing("Drawing")->SetPrintSettings(settings);
+        ASSERT_EQ(document->SaveToPath(path), 1);
+    }
+    AcceptedPrintDialog dialogs;
+    kPrintDialogServices* previous = SetPrintDialogServices(&dialogs);
+    ASSERT_TRUE(Start({path}));
+    CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
+    auto expectPage = [&](double width, double height, const char* what) {
+        const QSizeF size = NextPage();
+        EXPECT_NEAR(size.width(), width, 0.5) << what;
+        EXPECT_NEAR(size.height(), height, 0.5) << what;
+    };
+
+    ASSERT_TRUE(router.Execute(CQvDrawView::kCmdPrint));
+    expectPage(612, 792, "File > Print on the drawing's letter paper");
+
+    // Print Setup: legal paper, OK; the next print is on it, and so is Print to Scale.
+    m_ui.dialogs.push_back([](QDialog& dialog) -> int {
+        auto* window = dynamic_cast<CPrintSetupWnd*>(&dialog);
+        if (!window)
+            return IDCANCEL;
+        EXPECT_EQ(window->PaperBox()->currentText(), QPageSize::name(QPageSize::Letter));
+        window->PaperBox()->setCurrentIndex(window->PaperBox()->findText(QPageSize::name(QPageSize::Legal)));
+        return IDOK;
+    });
+    ASSERT_TRUE(router.Execute(CQvDrawView::kCmdPrintSetup));
+    ASSERT_TRUE(router.Execute(CQvDrawView::kCmdPrint));
+    expectPage(612, 1008, "File > Print after Print Setup chose legal paper");
+    m_ui.dialogs.push_back([](QDialog& dialog) -> int {
+        dialog.show();
+        auto* print = dynamic_cast<QPushButton*>(CDialogTemplate::GetDlgItem(dialog, IDOK));
+        if (print)
+            QTest::mouseClick(print, Qt::LeftButton);
+        return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    });
+    ASSERT_TRUE(router.Execute(CQvDrawView::kCmdPrintToScale));
+    expectPage(612, 1008, "Print to Scale after Print Setup");
+    SetPrintDialogServices(previous);
 }
 
 } // namespace

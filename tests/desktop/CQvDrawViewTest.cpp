@@ -2,8 +2,11 @@
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "desktop/CLayerBar.h"
+#include "common/model/DocumentFiles.h"
 #include "platform/base/CFile.h"
+#include "platform/ui/CCommandRouter.h"
 #include <QMdiArea>
+#include <fstream>
 
 namespace {
 
@@ -123,6 +126,57 @@ TEST_F(CQvDrawViewTest, SaveWritesTheDocumentToItsFile)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(m_messages.messages.size(), 2u);
+}
+
+// Two documents on one file: the other program's save since this one opened the file is
+// not overwritten unasked. No keeps the file and the changes; Yes writes over it, and
+// the next save asks nothing.
+TEST_F(CQvDrawViewTest, SavingOverAFileAnotherProgramWroteAsksFirst)
+{
+    const auto layerCount = [this](const char* layer) {
+        std::unique_ptr<CCorvaneDoc> read(LoadDocumentFile(m_path));
+        return read ? read->GetWrkBk()->GetDrawingAt(0)->FindLayer(layer)->Members().GetCount() : size_t(99);
+    };
+    const auto edit = [this](const char* layer) {
+        m_view->GetCurrentDrawing()->FindLayer(layer)->AddShape(new kCfWrap(SRect(0, 50, 50, 0)), false);
+        m_view->GetEditorWnd()->SetDocumentModified();
+    };
+    const size_t a = layerCount("Layer A"), b = layerCount("Layer B"), c = layerCount("Layer C");
+    // The other program: its own document of the same file, edited and saved.
+    std::unique_ptr<CCorvaneDoc> other(LoadDocumentFile(m_path));
+    ASSERT_NE(other, nullptr);
+    other->GetWrkBk()->GetDrawingAt(0)->FindLayer("Layer A")->AddShape(new kCfWrap(SRect(0, 9, 9, 0)), false);
+    ASSERT_EQ(other->SaveToPath(m_path), 1);
+
+    edit("Layer C");
+    m_messages.replies = {IDNO};
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSave));
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, "three.qvd has been changed by another program since it was opened or "
+                                           "saved here.\nOverwrite it with this drawing?");
+    EXPECT_EQ(m_messages.messages[0].type, UINT(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
+    EXPECT_EQ(layerCount("Layer A"), a + 1) << "the other program's save stays";
+    EXPECT_EQ(layerCount("Layer C"), c);
+    EXPECT_TRUE(m_view->GetDocument()->IsModified());
+
+    m_messages.replies = {IDYES};
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSave));
+    EXPECT_EQ(m_messages.messages.size(), 2u);
+    EXPECT_EQ(layerCount("Layer C"), c + 1);
+    EXPECT_FALSE(m_view->GetDocument()->IsModified());
+
+    // Its own save is no other program's: the next one asks nothing.
+    edit("Layer B");
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSave));
+    EXPECT_EQ(m_messages.messages.size(), 2u);
+    EXPECT_EQ(layerCount("Layer B"), b + 1);
+
+    // A file written in place (same file, new length) is another program's work too.
+    std::ofstream(m_path, std::ios::binary | std::ios::app).put('\0');
+    edit("Layer B");
+    m_messages.replies = {IDNO};
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSave));
+    EXPECT_EQ(m_messages.messages.size(), 3u);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/bars/CUpDownSpin.h"
+#include "common/editor/CHelpWnd.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/editor/kSpinnerWnd.h"
 #include "desktop/CQvProperty.h"
+#include "platform/profile/CProfileFile.h"
 #include "InstalledProgramServices.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"
@@ -289,7 +291,9 @@ TEST_F(CQvPropertyTest, MeasurementFieldsCheckTheirUnitWhenTheyLoseTheFocus)
         const char* shown;   // after leaving the field
         const char* message; // empty: none
     } cases[] = {
-        {kPrintTab, CPrintPage::IDC_LEFT, "12", "12", COptionsPage::kSmallUnitsMessage},
+        {kPrintTab, CPrintPage::IDC_LEFT, "12", "10.0 in", ""}, // a bare number is the field's unit
+        {kStreetsTab, CStreetsPage::IDC_LANE, "12", "12.0 ft", ""},
+        {kPrintTab, CPrintPage::IDC_LEFT, "wide", "wide", COptionsPage::kSmallUnitsMessage},
         {kPrintTab, CPrintPage::IDC_LEFT, "12 in", "10.0 in", ""},
         {kPrintTab, CPrintPage::IDC_TOP, "3 ft", "3 ft", COptionsPage::kSmallUnitsMessage},
         {kPrintTab, CPrintPage::IDC_BOTTOM, "-2 cm", "2.0 cm", ""},
@@ -329,7 +333,7 @@ TEST_F(CQvPropertyTest, AFieldThatRefusedItsTextKeepsTheSheetOnItsPage)
 {
     auto sheet = Open(m_drawing.get());
     QLineEdit* left = Edit(*sheet, kPrintTab, CPrintPage::IDC_LEFT);
-    Type(left, "12", false);
+    Type(left, "12 ft", false);
     ClickOk(*sheet);
     EXPECT_TRUE(sheet->isVisible());
     ASSERT_EQ(m_messages.messages.size(), 1u);
@@ -349,7 +353,7 @@ TEST_F(CQvPropertyTest, AFieldThatRefusedItsTextKeepsTheSheetOnItsPage)
 
     auto fixed = Open(m_drawing.get());
     left = Edit(*fixed, kPrintTab, CPrintPage::IDC_LEFT);
-    Type(left, "12", false);
+    Type(left, "12 ft", false);
     ClickOk(*fixed);
     ASSERT_TRUE(fixed->isVisible());
     Type(left, "2 cm", false);
@@ -708,8 +712,30 @@ TEST_F(CQvPropertyProgramTest, ToolsOptionsIsOneSettingsChangeStep)
     EXPECT_EQ(undo, "Undo Settings Change");
     ASSERT_TRUE(router.Execute(57643));
     EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 0), 1);
+    // The undo reaches the user's profile, so the next start keeps it.
+    EXPECT_EQ(CProfileFile(m_world.PerUserPath()).GetInt("Visual", "GrayInactiveLayers", -1), 1);
     ASSERT_TRUE(router.Execute(57644));
     EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 0);
+    EXPECT_EQ(CProfileFile(m_world.PerUserPath()).GetInt("Visual", "GrayInactiveLayers", -1), 0);
 }
 
 } // namespace
+
+// "Click Help for more information": the sheet's Help button opens the topic of the page
+// shown, the text page's included.
+TEST_F(CQvPropertyTest, HelpOpensTheTopicOfThePageShown)
+{
+    auto sheet = Open(m_drawing.get());
+    for (int tab : {kTextTab, kStreetsTab}) {
+        SCOPED_TRACE(tab);
+        ShowTab(*sheet, tab);
+        ASSERT_NE(sheet->HelpButton(), nullptr);
+        QTest::mouseClick(sheet->HelpButton(), Qt::LeftButton);
+        CHelpWnd* help = CHelpWnd::Current();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->Source().fileName(), "options.html");
+        EXPECT_EQ(help->Source().fragment(), QString("dialog-%1").arg(Page(*sheet, tab).GetTemplateId()));
+    }
+    delete CHelpWnd::Current();
+}

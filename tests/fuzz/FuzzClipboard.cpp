@@ -1,10 +1,14 @@
 // Clipboard data comes from any program: the bytes, offered as copied shapes and as a
 // bitmap, are pasted as the editor pastes them, with and without Ctrl and Alt held, and
 // what pastes is drawn. Any outcome but shapes or nothing (said in a message) is a fault.
+// The shape classes are registered as the program registers them, so that every shape
+// the clipboard carries reaches its own reader; the target refuses to run when one of the
+// classes it names is not registered as a shape.
 #include "MemoryClipboard.h"
 #include "common/context/Sdc.h"
 #include "common/application/UnitRatios.h"
 #include "common/context/kIntContext.h"
+#include "common/measure/MeasureClasses.h"
 #include "common/application/kScale.h"
 #include "common/model/kLayer.h"
 #include "common/model/kRenderCopyServices.h"
@@ -12,6 +16,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/PackedDib.h"
 #include "platform/gdi/RecordingBackEnd.h"
+#include "platform/base/CRuntimeClass.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/ModifierKeys.h"
 #include <QGuiApplication>
@@ -26,6 +31,16 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
+
+// The shapes a layer copies to the clipboard: those of the drawing model, the drawable
+// shapes, the streets and their parts, and the measuring shapes.
+constexpr const char* kClipboardShapeClasses[] = {
+    "kFMPt",    "kStationLn", "kMultiShapeWrap", "kMultiFigWrap", "kBM",       "kCallout", "kCfTxt",
+    "kCfWrap",  "kCmdBtn",    "kLnDimLine",      "kLnParking",    "kIcon",     "kLnShadow", "kLnSymb",
+    "kLnTp",    "kLnWrap",    "kRSymb",          "kStrt",         "kFrStrp",   "kCrbRet",  "kSCRgn",
+    "kSCLane",  "kSCShldr",   "kSCDiv",          "kSCStrp",       "kSCName",   "kSCInt",   "kTrigBase",
+    "kTrigLegs",
+};
 
 // A picture shape is a shape of the bitmap's size; only its reading matters here.
 class Pictures : public kToolShapeServices
@@ -47,6 +62,12 @@ struct World {
         static char name[] = "fuzz_clipboard";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
+        RegisterMeasureClasses();
+        for (const char* name : kClipboardShapeClasses) {
+            const CRuntimeClass* cls = CRuntimeClass::FromName(name);
+            if (!cls || !cls->IsDerivedFrom(RUNTIME_CLASS(kShape)))
+                std::abort();
+        }
         dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo());
         sdc = std::make_unique<Sdc>(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 120));
         sdc->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));

@@ -401,7 +401,7 @@ TEST(ProgramResources, LayerMenusAsTheWindowShowsThem)
               "  32816 Street\n  32817 Stripe\n  32844 &Dimension Line\n  32843 Measuring Tape\n"
               "  40021 Cross&walk\n  40022 &Parking Stalls\n  32776 &Line\n  32784 &Arc\n"
               "  32785 Connected Lines\n  32777 &Rectangle\n  32838 &Square\n  32839 &Circle\n"
-              "  32840 &Ellipse\n  32841 Cl&osed Shape\n  32842 &Text\n"
+              "  32840 &Ellipse\n  32841 Cl&osed Shape\n  37006 Median\n  32770 Command &Button\n  32842 &Text\n"
               "  40027 Callout\n  40037 Triangulation Ref. Points\n  40036 Triangulation Measurement Set\n"
               "<\n-\n57643 &Undo\tCtrl+Z\n57644 &Redo\tCtrl+A\n-\n57637 &Paste\tCtrl+V\n");
 

@@ -1,6 +1,6 @@
 #pragma once
-// A settings world of its own for a test: system folder, per-user folder and the profile
-// path all in temporary folders, put back afterwards.
+// A settings world of its own for a test: system folder, the user's config, data and cache
+// folders and the profile path all in temporary folders, put back afterwards.
 #include "platform/profile/AppProfile.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -12,23 +12,32 @@ class SettingsWorld
 public:
     SettingsWorld()
         : m_system("CORVANE_SYSTEM_DIR", sys.Path()), m_user("XDG_CONFIG_HOME", user.File("cfg")),
-          m_savedPath(GetProfileFilePath())
+          m_data("XDG_DATA_HOME", user.File("data")), m_cache("XDG_CACHE_HOME", user.File("cache")),
+          m_savedPath(GetProfileFilePath()), m_savedLayer(HasUserProfileLayer()),
+          m_savedUserPath(GetUserProfileFilePath())
     {
         SetDeliverable(Deliverable::DesktopProgram);
         SetProfileFilePath(SharedPath());
     }
-    ~SettingsWorld() { SetProfileFilePath(m_savedPath); }
+    ~SettingsWorld()
+    {
+        SetProfileFilePath(m_savedPath);
+        if (m_savedLayer)
+            SetUserProfileFilePath(m_savedUserPath);
+    }
 
     // The shared profile as the application places it: Windows directory, "\", name.
     std::string SharedPath(const std::string& name = "qvd2de.ini") const
     {
         return sys.Path() + "\\" + name;
     }
-    // Where the per-user copy of a profile of that name lives.
+    // Where the user's profile of that name lives.
     std::string PerUserPath(const std::string& name = "qvd2de.ini") const
     {
         return user.File("cfg") + "\\Halvorn\\QVD2\\DE\\" + name;
     }
+    // The user's data folder of the deliverable (the user's templates).
+    std::string UserDataPath() const { return user.File("data") + "/Halvorn/QVD2/DE"; }
     static void WriteFile(const std::string& path, const std::string& bytes)
     {
         std::ofstream(NativeOf(path), std::ios::binary | std::ios::trunc) << bytes;
@@ -52,5 +61,9 @@ public:
 private:
     ScopedEnv m_system;
     ScopedEnv m_user;
+    ScopedEnv m_data;
+    ScopedEnv m_cache;
     std::string m_savedPath;
+    bool m_savedLayer;
+    std::string m_savedUserPath;
 };

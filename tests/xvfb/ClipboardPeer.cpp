@@ -13,6 +13,7 @@
 #include "common/model/kLayer.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingBackEnd.h"
+#include "XScript.h"
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -72,7 +73,7 @@ int Exchange(const char* self)
     QProcess copier;
     copier.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     copier.start(self, {"copy"});
-    if (!copier.waitForReadyRead(60000) || !copier.readAll().startsWith("ready")) {
+    if (!copier.waitForReadyRead(kWaitMs) || !copier.readAll().startsWith("ready")) {
         std::fprintf(stderr, "the copying process did not get ready\n");
         return 1;
     }
@@ -82,7 +83,7 @@ int Exchange(const char* self)
     const SPoint at(1000, 1000);
     const bool ok = kLayer::PasteFromClipboard(pasted, context, &at);
     copier.closeWriteChannel();
-    if (!copier.waitForFinished(60000) || copier.exitStatus() != QProcess::NormalExit || copier.exitCode() != 0) {
+    if (!copier.waitForFinished(kWaitMs) || copier.exitStatus() != QProcess::NormalExit || copier.exitCode() != 0) {
         std::fprintf(stderr, "the copying process did not end cleanly\n");
         return 1;
     }

@@ -114,7 +114,7 @@ bool Register(const char* regsvr, const char* module)
 {
     QProcess process;
     process.start(regsvr, {module});
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(kWaitMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace
@@ -131,6 +131,8 @@ int main(int argc, char** argv)
     setenv("CORVANE_REGISTRY", dir.filePath("registry.ini").toLocal8Bit().constData(), 1);
     setenv("CORVANE_SYSTEM_DIR", dir.filePath("system").toLocal8Bit().constData(), 1);
     setenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit().constData(), 1);
+    setenv("XDG_CACHE_HOME", dir.filePath("cache").toLocal8Bit().constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     for (const char* module : {argv[2], argv[3]}) {
         if (!Register(argv[1], module))
@@ -168,7 +170,8 @@ int main(int argc, char** argv)
             returned = true;
         });
     });
-    script.Add("the editor shown", [&] { return (frame = EditorFrame()) && EditWindow(frame); }, [&] {
+    // Its place is read once the server shows it: the window manager has framed it by then.
+    script.Add("the editor shown", [&] { return (frame = EditorFrame()) && EditWindow(frame) && Exposed(frame); }, [&] {
         const QRect outer = frame->frameGeometry();
         std::printf("editor at %d,%d %dx%d\n", outer.x(), outer.y(), outer.width(), outer.height());
         if (std::abs(outer.x() - 60) > 2 || std::abs(outer.y() - 50) > 2 || std::abs(outer.width() - 900) > 2 ||

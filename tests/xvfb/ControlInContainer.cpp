@@ -65,6 +65,8 @@ int main(int argc, char** argv)
     QDir(dir.path()).mkpath("config");
     qputenv("CORVANE_SYSTEM_DIR", dir.filePath("system").toUtf8());
     qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
     const std::string scene = dir.filePath("scene.qvd").toStdString();
     if (!WriteSceneFile(scene))
         return Fail("cannot write the drawing");

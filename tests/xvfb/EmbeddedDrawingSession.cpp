@@ -56,6 +56,8 @@ int main(int argc, char** argv)
     qputenv("CORVANE_REGISTRY", registry.toUtf8());
     qputenv("CORVANE_SYSTEM_DIR", folder.filePath("system").toUtf8());
     qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
+    qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
     qunsetenv("QT_QPA_PLATFORM");
     // No window manager maximises the program's window here: the profile places it.
     QFile profile(folder.filePath("system/qvd2de.ini"));
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
     for (const char* module : {argv[3], argv[4]}) {
         QProcess regsvr;
         regsvr.start(argv[1], {module});
-        if (!regsvr.waitForFinished(30000) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0) {
+        if (!regsvr.waitForFinished(kWaitMs) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0) {
             std::fprintf(stderr, "embedded drawing: %s did not register\n", module);
             return 1;
         }
@@ -81,16 +83,15 @@ int main(int argc, char** argv)
 
     QProcess container;
     container.start(argv[2], {});
-    if (!container.waitForStarted(20000))
-        return 1;
+    if (!container.waitForStarted(kWaitMs))
+        return Fail("the container did not start", container, {});
     QByteArray out;
     const auto printed = [&](const char* text) {
         return WaitFor(
             [&] {
                 out += container.readAllStandardOutput();
                 return out.contains(text) || container.state() != QProcess::Running;
-            },
-            60000) &&
+            }) &&
                out.contains(text);
     };
     container.write(QByteArray("insert CorvaneDraw.Drawing ") + scene.c_str() + " " + storage.c_str() +
@@ -103,8 +104,7 @@ int main(int argc, char** argv)
         [&] {
             window = XdoTool({"search", "--onlyvisible", "--name", "Drawing in Corvane Test Container"});
             return !window.isEmpty();
-        },
-        60000);
+        });
     if (window.isEmpty())
         return Fail("no program window appeared", container, out);
     window = window.section('\n', 0, 0);
@@ -114,9 +114,23 @@ int main(int argc, char** argv)
         return Fail("the program's window is too small", container, out);
     XdoTool({"windowfocus", "--sync", window});
     const auto title = [&] { return XdoTool({"getwindowname", window}); };
+    // The program's window and the menus open over it, as many as the server shows.
+    const qint64 program = XdoTool({"getwindowpid", window}).toLongLong();
+    const auto shown = [&](int windows) { return WaitFor([&] { return ShownWindows(program) == windows; }); };
     // A New Drawing chooser would stand in the way of a drawing that is empty: this one
-    // is not, so the editor has the keys. Tools > Draw > Rectangle and a drag.
-    XdoTool({"key", "--window", window, "alt+t", "Right", "r"});
+    // is not, so the editor has the keys. Tools > Draw > Rectangle and a drag; each key
+    // once the menu it is meant for shows (a key sent ahead of its menu goes to the window).
+    if (!shown(1))
+        return Fail("the program's window never stood alone", container, out);
+    XdoTool({"key", "--window", window, "alt+t"});
+    if (!shown(2))
+        return Fail("the Tools menu never opened", container, out);
+    XdoTool({"key", "--window", window, "Right"});
+    if (!shown(3))
+        return Fail("the Draw menu never opened", container, out);
+    XdoTool({"key", "--window", window, "r"});
+    if (!shown(1))
+        return Fail("the menus never closed", container, out);
     const int cx = x + width / 2 - 120, cy = y + height / 2;
     MovePointer(QPoint(cx - 120, cy - 60));
     XdoTool({"mousedown", "1"});
@@ -127,20 +141,26 @@ int main(int argc, char** argv)
         return Fail("the drawing never showed a change", container, out);
     SaveScreen(argv[5], "embedded-drawing-program");
     // Ctrl+S is Update here: the container's file is written and read back there.
-    container.write("waitupdate 60\n");
+    const QByteArray seconds = QByteArray::number(kWaitMs / 1000);
+    container.write("waitupdate " + seconds + "\n");
     XdoTool({"key", "--window", window, "ctrl+s"});
     if (!printed("updated "))
         return Fail("the container never saw the update", container, out);
     if (!WaitFor([&] { return !title().contains('*'); }))
         return Fail("the program still shows a change after Update", container, out);
     // File, Exit: the program ends and the container hears of it.
-    container.write("waitclose 60\n");
-    XdoTool({"key", "--window", window, "alt+f", "x"});
+    if (!shown(1))
+        return Fail("the program's window never stood alone after Update", container, out);
+    container.write("waitclose " + seconds + "\n");
+    XdoTool({"key", "--window", window, "alt+f"});
+    if (!shown(2))
+        return Fail("the File menu never opened", container, out);
+    XdoTool({"key", "--window", window, "x"});
     if (!printed("object closed"))
         return Fail("the program did not end after File, Exit", container, out);
     container.write("screenshot " + after.toUtf8() + "\nsave\n");
     container.closeWriteChannel();
-    if (!container.waitForFinished(60000))
+    if (!container.waitForFinished(kWaitMs))
         return Fail("the container did not end", container, out);
     out += container.readAllStandardOutput();
     int rectangles = 0;

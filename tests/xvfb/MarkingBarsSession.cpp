@@ -98,7 +98,6 @@ int main(int argc, char** argv)
 
     if (!session.Start({scene}))
         return 1;
-    CMainFrame& frame = *session.Frame();
     const auto sketch = [&] { return session.Layer("Sketch"); };
     const auto item = [&](UINT id) -> QWidget* { return session.Bar() ? session.Bar()->Item(id) : nullptr; };
     // The layer's members of a class, oldest first.
@@ -257,10 +256,8 @@ int main(int argc, char** argv)
     script.Add("the crosswalk wider", [&] { return crosswalk()->GetBandWidth() > crosswalkWidth; },
                [&] { SaveBar(session.Bar(), pictures, "marking_crosswalk_wider"); });
 
-    // A median: no menu offers its tool; it starts as a palette's command icon starts it.
-    // The Escape taken in before the command goes from inside, or it could come after it.
-    AddKeyTaken(script, "Escape before the median tool", "Escape", Qt::Key_Escape);
-    script.Add("the median tool", NoPopupOrModal, [&] { SendWndMessage(&frame, WM_COMMAND, kCmdMedian, 0); });
+    // A median and its width A.
+    drawTool("median", kCmdMedian);
     script.Do("drag the median", [&] { session.Drag(SPoint(600, 4300), SPoint(1700, 4300)); });
     script.Add("the median's bar", [&] { return median() && shows((CMedianBar*)nullptr); }, [&] {
         SaveBar(session.Bar(), pictures, "marking_median");

@@ -47,6 +47,8 @@ int main(int argc, char** argv)
     QTemporaryDir user;
     setenv("CORVANE_SYSTEM_DIR", system.path().toLocal8Bit().constData(), 1);
     setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", (user.path() + "/data").toLocal8Bit().constData(), 1);
+    setenv("XDG_CACHE_HOME", (user.path() + "/cache").toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     LoadProgramResources();
     InstallEngineServices();
@@ -86,7 +88,7 @@ int main(int argc, char** argv)
     frame->setGeometry(0, 0, 900, 600);
     frame->show();
     QApplication::setActiveWindow(frame.get());
-    if (!QTest::qWaitForWindowExposed(frame.get()))
+    if (!QTest::qWaitForWindowExposed(frame.get(), kWaitMs))
         return Fail("the frame is never shown");
     auto& view = static_cast<PaneEditorView&>(*frame->GetView());
     view.SelectDrawing({});

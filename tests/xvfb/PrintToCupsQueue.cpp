@@ -7,9 +7,11 @@
 // Then the drawing control, registered and scripted through corvane-script, prints by the
 // queue's name: fitted on one page and tiled on several, each page of letter paper, and
 // refuses a print area too small and a page count out of range. Then the README's
-// scripting example prints through the automation object on the default printer. Last the
+// scripting example prints through the automation object on the default printer. Then the
 // internet edition prints the drawing a web page's script handed it as text, from
-// corvane-script --page.
+// corvane-script --page. Last of all the desktop program prints through File > Print with
+// the print system's dialog, then Print Setup chooses another paper and File > Print and
+// Print to Scale print on it, every page of the drawing's paper.
 #include "common/application/UnitRatios.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kScale.h"
@@ -313,6 +315,23 @@ console.log("page", c.PrintEx("%2", "", 1, 1, 7.5, 10, "PrintJobName=page"));
     return 0;
 }
 
+// The desktop program's File > Print with the print system's own dialog, Print Setup and
+// Print to Scale on the queue, in the desktop tests' world (its test names the pages it
+// expects).
+int PrintFromDesktop(const QString& desktopTests, QProcessEnvironment environment, const QString& outDir)
+{
+    for (const QString& old : QDir(outDir).entryList({"*.pdf"}, QDir::Files))
+        QFile::remove(outDir + "/" + old);
+    environment.insert("CORVANE_CUPS_QUEUE", kQueue);
+    environment.insert("CORVANE_CUPS_OUT", outDir);
+    const Result run = Run(desktopTests, {"--gtest_filter=CQvDrawViewCupsPrint.*"}, 240000, environment);
+    std::printf("%s\n", qPrintable(run.output));
+    if (run.code != 0 || !run.output.contains("[  PASSED  ] 1 test") || run.output.contains("[  SKIPPED ]"))
+        return Fail("the desktop program's printing on the queue failed" + QueueState(environment));
+    std::printf("print_to_cups_queue: File > Print, Print Setup and Print to Scale printed on the drawing's paper\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -370,6 +389,8 @@ int main(int argc, char** argv)
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("CORVANE_SYSTEM_DIR", work.filePath("system"));
     environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
+    environment.insert("XDG_DATA_HOME", work.filePath("data"));
+    environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
     QDir().mkpath(work.filePath("system"));
     const Result printed = Run(program, {"/pt", QString::fromStdString(drawing), kQueue}, 120000, environment);
     if (!printed.output.isEmpty())
@@ -404,5 +425,9 @@ int main(int argc, char** argv)
         return example;
     if (argc < 10)
         return 0;
-    return PrintFromPage(argv[3], argv[4], argv[5], argv[9], work, environment, outDir, drawing);
+    if (const int page = PrintFromPage(argv[3], argv[4], argv[5], argv[9], work, environment, outDir, drawing))
+        return page;
+    if (argc < 11)
+        return 0;
+    return PrintFromDesktop(argv[10], environment, outDir);
 }

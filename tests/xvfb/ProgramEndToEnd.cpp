@@ -27,7 +27,7 @@ extern "C" const char* __lsan_default_suppressions()
 namespace {
 
 // The output of a command; empty when it fails.
-QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
+QString Run(const QString& program, const QStringList& arguments, int timeoutMs = kWaitMs)
 {
     QProcess process;
     process.start(program, arguments);
@@ -36,28 +36,18 @@ QString Run(const QString& program, const QStringList& arguments, int timeoutMs 
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// The whole screen's pixels as the X server shows them.
-QByteArray Screen(QImage* picture = nullptr)
+// Waits until two pictures of the whole screen in a row are alike: the program has painted
+// what it shows. The settled picture is saved to the path.
+bool ScreenSettled(const QString& save)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QImage grabbed = screen ? screen->grabWindow(0).toImage() : QImage();
-    if (picture)
-        *picture = grabbed;
-    return QByteArray(reinterpret_cast<const char*>(grabbed.constBits()), grabbed.sizeInBytes());
-}
-
-// Waits until the screen differs from before (any picture when before is empty) and then
-// holds still over two grabs; the settled picture is saved when a path is given.
-bool ScreenSettled(const QByteArray& before, const QString& save = {})
-{
-    QByteArray previous;
+    QImage previous;
     return WaitFor([&] {
-        QImage picture;
-        QByteArray bytes = Screen(&picture);
-        const bool settled = !bytes.isEmpty() && bytes != before && bytes == previous;
-        previous = std::move(bytes);
-        if (settled && !save.isEmpty())
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QImage picture = screen ? screen->grabWindow(0).toImage() : QImage();
+        const bool settled = !picture.isNull() && picture == previous;
+        if (settled)
             picture.save(save);
+        previous = std::move(picture);
         return settled;
     });
 }
@@ -92,6 +82,8 @@ int main(int argc, char** argv)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("CORVANE_SYSTEM_DIR", folder.filePath("system"));
     environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+    environment.insert("XDG_CACHE_HOME", folder.filePath("cache"));
     environment.remove("QT_QPA_PLATFORM");
     QDir().mkpath(folder.filePath("system"));
     // No window manager maximises the window here: the profile places it over the screen.
@@ -105,7 +97,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     program.start(argv[1], {QString::fromStdString(scene)});
-    if (!program.waitForStarted(20000))
+    if (!program.waitForStarted(kWaitMs))
         return Fail("the program did not start", program);
     // The main window, named after the program and the drawing, once it is shown.
     QString window;
@@ -113,8 +105,7 @@ int main(int argc, char** argv)
         [&] {
             window = Run("xdotool", {"search", "--onlyvisible", "--name", "^Corvane Draw - \\[scene.qvd\\]$"});
             return !window.isEmpty() || program.state() != QProcess::Running;
-        },
-        60000);
+        });
     if (window.isEmpty())
         return Fail("no main window appeared", program);
     window = window.section('\n', 0, 0);
@@ -129,26 +120,25 @@ int main(int argc, char** argv)
     // The picture once the program has painted what it shows: two pictures alike.
     const QString shot = QString(argv[2]) + "/corvane_end_to_end.png";
     QDir().mkpath(argv[2]);
-    if (!ScreenSettled({}, shot))
+    if (!ScreenSettled(shot))
         return Fail("the screen never settled", program);
 
     // The modified mark of the title tells a change, its going a save.
     const auto title = [&] { return Run("xdotool", {"getwindowname", window}); };
+    // The main window and the menus open over it, as many as the server shows.
+    const auto shown = [&](int windows) { return WaitFor([&] { return ShownWindows(program.processId()) == windows; }); };
     // Tools > Draw > Rectangle, then a drag left of the window's middle (the palette is
     // on the right).
     // Each key waits for the menu the one before opens: keys sent ahead of a menu that has
     // not yet shown on a loaded machine go to the window and pick nothing.
-    QByteArray before = Screen();
     XdoTool({"key", "--window", window, "alt+t"});
-    if (!ScreenSettled(before))
+    if (!shown(2))
         return Fail("the Tools menu never opened", program);
-    before = Screen();
     XdoTool({"key", "--window", window, "Right"});
-    if (!ScreenSettled(before))
+    if (!shown(3))
         return Fail("the Draw menu never opened", program);
-    before = Screen();
     XdoTool({"key", "--window", window, "r"});
-    if (!ScreenSettled(before))
+    if (!shown(1))
         return Fail("the menus never closed", program);
     const int cx = x + width / 2 - 120, cy = y + height / 2;
     MovePointer(QPoint(cx - 120, cy - 60));
@@ -163,14 +153,13 @@ int main(int argc, char** argv)
     if (!WaitFor([&] { return !title().contains('*'); }))
         return Fail("the drawing was never saved", program);
     // File, then Exit once the menu shows: an "x" sent ahead of the menu goes to the drawing.
-    if (!ScreenSettled({}))
-        return Fail("the screen never settled after the save", program);
-    before = Screen();
+    if (!shown(1))
+        return Fail("the main window never stood alone after the save", program);
     XdoTool({"key", "--window", window, "alt+f"});
-    if (!ScreenSettled(before))
+    if (!shown(2))
         return Fail("the File menu never opened", program);
     XdoTool({"key", "--window", window, "x"});
-    if (!program.waitForFinished(30000))
+    if (!program.waitForFinished(kWaitMs))
         return Fail("the program did not end after File, Exit", program);
     if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
         return Fail("the program ended with an error", program);

@@ -62,7 +62,7 @@ QString Run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(kWaitMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
@@ -107,6 +107,10 @@ int main(int argc, char** argv)
     if (!WriteScene(scene))
         return session.Fail("no scene to open");
 
+    // The splash's clock stands still until the server has shown the splash: on a loaded
+    // machine that may take longer than the splash's time, which would then run out unseen.
+    auto sinceSeen = std::make_shared<QElapsedTimer>();
+    session.Program().SetTickSource([sinceSeen] { return sinceSeen->isValid() ? static_cast<DWORD>(sinceSeen->elapsed()) : DWORD(0); });
     QElapsedTimer sinceStart;
     sinceStart.start();
     if (!session.Start({scene}))
@@ -120,6 +124,7 @@ int main(int argc, char** argv)
         CSplashWnd* splash = session.Program().GetSplashWnd();
         return splash && Exposed(splash) && frame.isVisible();
     }, [&] {
+        sinceSeen->start();
         CSplashWnd* splash = session.Program().GetSplashWnd();
         if (!splash->GetPicture().CanPaint())
             script.Fail("the splash has no picture");

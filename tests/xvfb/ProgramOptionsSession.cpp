@@ -71,6 +71,7 @@ int main(int argc, char** argv)
         return text;
     };
     const auto control = [&](COptionsPage& page, UINT id) { return CDialogTemplate::GetDlgItem(page, id); };
+    const QString userProfile = session.UserPath("Halvorn/QVD2/DE/qvd2de.ini");
     // The page of the tab, once it is the one shown on the screen.
     const auto shownPage = [&](int tab) -> COptionsPage* {
         CQvProperty* shown = sheet();
@@ -142,17 +143,27 @@ int main(int argc, char** argv)
             script.Fail("Gray Inactive Layers is still set");
         if (TheSettings().GetString("StreetDefaults", "TravelLaneWidth", "") != "12.0 ft")
             script.Fail("the lane width was not taken");
-        QFile profile(session.SystemPath("qvd2de.ini"));
+        // The user's profile takes them; the system folder's stays as installed.
+        QFile profile(userProfile);
         if (!profile.open(QIODevice::ReadOnly))
-            script.Fail("no profile file");
+            script.Fail("no user profile file");
         const QByteArray text = profile.readAll();
         if (!text.contains("GrayInactiveLayers=0") || !text.contains("TravelLaneWidth=12.0 ft"))
-            script.Fail("the profile file lacks the values set");
+            script.Fail("the user's profile file lacks the values set");
+        QFile shared(session.SystemPath("qvd2de.ini"));
+        if (shared.open(QIODevice::ReadOnly) && shared.readAll().contains("GrayInactiveLayers"))
+            script.Fail("the system folder's profile was written");
         SaveScreen(pictures, "options_applied");
         XdoTool({"key", "ctrl+z"});
     });
     script.Add("Ctrl+Z takes the change back", [&] { return gray() == 1 && undoText() != "Undo Settings Change"; },
-               [&] { SaveScreen(pictures, "options_undone"); });
+               [&] {
+                   SaveScreen(pictures, "options_undone");
+                   // Written back, so the next start keeps the undo.
+                   QFile profile(userProfile);
+                   if (!profile.open(QIODevice::ReadOnly) || !profile.readAll().contains("GrayInactiveLayers=1"))
+                       script.Fail("the undo did not reach the user's profile");
+               });
 
     const bool passed = session.Run(script, pictures, "options_failed");
     session.End();

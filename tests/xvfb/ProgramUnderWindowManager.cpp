@@ -89,6 +89,14 @@ std::string CompareItems(const CMenu& resource, const QMenu& shown, CCommandRout
 {
     QList<QAction*> actions = shown.actions();
     actions.removeIf([](const QAction* action) { return !action->isVisible(); });
+    // The Window menu lists the open drawings after its own items.
+    if (shown.title() == "&Window" && actions.size() > resource.GetMenuItemCount()) {
+        const QList<QAction*> list = actions.mid(resource.GetMenuItemCount());
+        if (!list.front()->isSeparator() || list.size() < 2 ||
+            list[1]->data().toUInt() != UINT(CMainFrame::kCmdFirstWindow))
+            return "&Window: no list of the open drawings after its items";
+        actions = actions.mid(0, resource.GetMenuItemCount());
+    }
     if (actions.size() != resource.GetMenuItemCount())
         return shown.title().toStdString() + ": " + std::to_string(actions.size()) + " items shown";
     std::string differences;

@@ -23,14 +23,21 @@
 #include <string>
 #include <vector>
 
+// How long any one wait of a session may last before it fails, saying what it waited for.
+// Generous: sessions run side by side, sanitized, while other builds load the machine; a
+// wait ends as soon as what it waits for holds, so passing sessions never take this long.
+constexpr int kWaitMs = 120000;
+
 // Runs xdotool with the arguments to its end (it only talks to the X server, never waits
 // for the program); its output, trimmed, or an empty text when it fails.
 inline QString XdoTool(const QStringList& arguments, bool* ok = nullptr)
 {
     QProcess process;
     process.start("xdotool", arguments);
-    const bool done = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-                      process.exitCode() == 0;
+    const bool finished = process.waitForFinished(kWaitMs);
+    if (!finished)
+        std::fprintf(stderr, "waited in vain: xdotool %s to end\n", arguments.join(' ').toUtf8().constData());
+    const bool done = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (ok)
         *ok = done;
     return done ? QString::fromUtf8(process.readAllStandardOutput()).trimmed() : QString();
@@ -60,7 +67,7 @@ inline QRect WindowGeometry(const QString& window)
 }
 
 // Spins the event loop until the condition holds; false when the time ran out first.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
@@ -74,11 +81,24 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 2000
 }
 
 // Moves the server's pointer and waits, bounded, until the server has it there (xdotool's
-// own --sync polls for 15 s whenever the pointer has not left its old place).
-inline bool MovePointer(const QPoint& to, int timeoutMs = 3000)
+// own --sync polls for 15 s whenever the pointer has not left its old place); says so when
+// it never gets there, as the press or release that follows then lands elsewhere.
+inline bool MovePointer(const QPoint& to)
 {
     XdoTool(QStringList{"mousemove"} << At(to));
-    return WaitFor([to] { return QCursor::pos() == to; }, timeoutMs);
+    if (WaitFor([to] { return QCursor::pos() == to; }))
+        return true;
+    std::fprintf(stderr, "waited in vain: the pointer at (%d, %d); it is at (%d, %d)\n", to.x(), to.y(),
+                 QCursor::pos().x(), QCursor::pos().y());
+    return false;
+}
+
+// How many windows of the process the X server shows: a program's main window and, over it,
+// each menu it has open (a menu is a window of its own) and each dialog. Sessions that drive
+// a program of another process wait on this before each key meant for a menu.
+inline int ShownWindows(qint64 process)
+{
+    return XdoTool({"search", "--onlyvisible", "--pid", QString::number(process)}).split('\n', Qt::SkipEmptyParts).size();
 }
 
 // The whole screen as the X server shows it, saved under the folder.
@@ -109,7 +129,7 @@ public:
         }
     }
     // Waits until the manager answers for the screen's desktops.
-    bool Started(int timeoutMs = 20000)
+    bool Started(int timeoutMs = kWaitMs)
     {
         return m_process.waitForStarted(timeoutMs) && WaitFor(
                                                           [] {
@@ -137,7 +157,7 @@ public:
         int timeoutMs;
     };
 
-    void Add(std::string what, std::function<bool()> ready, std::function<void()> act = {}, int timeoutMs = 20000)
+    void Add(std::string what, std::function<bool()> ready, std::function<void()> act = {}, int timeoutMs = kWaitMs)
     {
         m_steps.push_back({std::move(what), std::move(ready), std::move(act), timeoutMs});
     }
@@ -176,7 +196,7 @@ public:
                 Step& step = m_steps[next];
                 if (!step.ready()) {
                     if (waited.elapsed() > step.timeoutMs)
-                        Fail("waited in vain: " + step.what);
+                        Fail("waited in vain (" + std::to_string(step.timeoutMs / 1000) + " s): " + step.what);
                     break;
                 }
                 // When each step went ahead shows where a session spends its time.

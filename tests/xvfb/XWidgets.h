@@ -213,7 +213,7 @@ inline void AddUndoSteps(XScript& script, const std::string& what, std::function
             XdoTool({"key", "ctrl+z"});
         }
         return now == wanted();
-    }, std::move(then), 60000);
+    }, std::move(then));
 }
 
 // The steps that accept a name in a file dialog with Return once its name box reads the
@@ -282,9 +282,11 @@ inline bool OnScreen(QWidget* bar)
     return alike * 100 >= qint64(own.width()) * own.height() * 95;
 }
 
-// The screen once the bar shows on it.
+// The screen once the bar shows on it (pictured anyway, and said, when it never does); at
+// once when no bar is up (nothing selected: the host shows its prompt).
 inline void SaveBar(QWidget* bar, const QString& folder, const QString& name)
 {
-    WaitFor([bar] { return OnScreen(bar); }, 5000);
+    if (bar && !WaitFor([bar] { return OnScreen(bar); }))
+        std::fprintf(stderr, "waited in vain: the bar on the screen for %s\n", name.toUtf8().constData());
     SaveScreen(folder, name);
 }

@@ -1,4 +1,5 @@
 #include "CScriptHost.h"
+#include "platform/com/CComPtr.h"
 
 #include "CScriptObject.h"
 #include "platform/com/CAutomationException.h"
@@ -155,15 +156,14 @@ QJSValue CScriptHost::create(const QString& progId, const QJSValue& initialisati
         ThrowError(E_ACCESSDENIED, QStringLiteral("The class is not marked safe for initialization: %1").arg(progId));
         return {};
     }
-    IDispatch* object = nullptr;
-    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object));
+    CComPtr<IDispatch> object;
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.Receive());
     if (FAILED(hr)) {
         ThrowError(hr, QStringLiteral("Automation server can't create object: %1 (%2)")
                            .arg(progId, QString::fromStdString(DescribeHResult(hr))));
         return {};
     }
-    auto* wrapper = new CScriptObject(*this, object);
-    object->Release();
+    auto* wrapper = new CScriptObject(*this, object.Get());
     const QJSValue wrapped = m_wrap.call({m_engine->newQObject(wrapper)});
     if (initialise) {
         QJSValueIterator it(initialisation);

@@ -1,27 +1,23 @@
 #include "CScriptObject.h"
 
+#include "platform/com/CComVariant.h"
 #include "platform/com/CDispatchSink.h"
 #include "CScriptHost.h"
 #include "ScriptValues.h"
 
 #include <vector>
 
-CScriptObject::CScriptObject(CScriptHost& host, IDispatch* object) : m_host(host), m_object(object)
-{
-    m_object->AddRef();
-}
+CScriptObject::CScriptObject(CScriptHost& host, IDispatch* object) : m_host(host), m_object(object) {}
 
-CScriptObject::~CScriptObject()
+CScriptObject::~CScriptObject() { Disconnect(); }
+
+void CScriptObject::Disconnect()
 {
-    if (m_point) {
+    if (m_point)
         m_point->Unadvise(m_cookie);
-        m_point->Release();
-    }
-    if (m_sink)
-        m_sink->Release();
-    if (m_events)
-        m_events->Release();
-    m_object->Release();
+    m_point.Reset();
+    m_sink.Reset();
+    m_events.Reset();
 }
 
 bool CScriptObject::Lookup(const QString& name, DISPID& id)
@@ -44,15 +40,12 @@ QString CScriptObject::kindOf(const QString& name)
     DISPID id = DISPID_UNKNOWN;
     if (FAILED(m_object->GetIDsOfNames(GUID_NULL, names, 1, 0, &id)))
         return {};
-    ITypeInfo* info = nullptr;
-    QString kind = QStringLiteral("method");
-    if (SUCCEEDED(m_object->GetTypeInfo(0, 0, &info)) && info) {
-        MemberDescription member;
-        if (SUCCEEDED(info->GetMemberById(id, &member)) && member.kind != DispKind::Method)
-            kind = QStringLiteral("property");
-        info->Release();
-    }
-    return kind;
+    CComPtr<ITypeInfo> info;
+    MemberDescription member;
+    if (SUCCEEDED(m_object->GetTypeInfo(0, 0, info.ReceiveTyped())) && info &&
+        SUCCEEDED(info->GetMemberById(id, &member)) && member.kind != DispKind::Method)
+        return QStringLiteral("property");
+    return QStringLiteral("method");
 }
 
 QJSValue CScriptObject::Invoke(const QString& name, WORD16 flags, const QJSValue& arguments, const QJSValue* putValue)
@@ -60,46 +53,39 @@ QJSValue CScriptObject::Invoke(const QString& name, WORD16 flags, const QJSValue
     DISPID id = 0;
     if (!Lookup(name, id))
         return {};
-    std::vector<VARIANT> args;
-    const auto clear = [&] {
-        for (VARIANT& v : args)
-            VariantClear(&v);
-    };
+    // The platform's order: last argument first.
+    std::vector<CComVariant> args;
+    std::vector<QJSValue> values;
     if (putValue) {
+        values.push_back(*putValue);
+    } else if (arguments.isArray()) {
+        const int length = arguments.property(QStringLiteral("length")).toInt();
+        for (int i = length - 1; i >= 0; --i)
+            values.push_back(arguments.property(static_cast<quint32>(i)));
+    }
+    for (const QJSValue& value : values) {
         args.emplace_back();
-        if (!ToVariant(*putValue, args.back())) {
-            clear();
+        if (!ToVariant(value, args.back())) {
             m_host.ThrowError(DISP_E_TYPEMISMATCH, QStringLiteral("Type mismatch"));
             return {};
         }
-    } else if (arguments.isArray()) {
-        const int length = arguments.property(QStringLiteral("length")).toInt();
-        // The platform's order: last argument first.
-        for (int i = length - 1; i >= 0; --i) {
-            args.emplace_back();
-            if (!ToVariant(arguments.property(static_cast<quint32>(i)), args.back())) {
-                clear();
-                m_host.ThrowError(DISP_E_TYPEMISMATCH, QStringLiteral("Type mismatch"));
-                return {};
-            }
-        }
     }
+    // The call sees the values; args keeps them.
+    std::vector<VARIANT> passed;
+    for (const CComVariant& arg : args)
+        passed.push_back(arg.Get());
     DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params{args.empty() ? nullptr : args.data(), putValue ? &named : nullptr,
-                      static_cast<std::uint32_t>(args.size()), putValue ? 1u : 0u};
-    VARIANT result;
+    DISPPARAMS params{passed.empty() ? nullptr : passed.data(), putValue ? &named : nullptr,
+                      static_cast<std::uint32_t>(passed.size()), putValue ? 1u : 0u};
+    CComVariant result;
     EXCEPINFO exception;
-    const HRESULT hr = m_object->Invoke(id, GUID_NULL, 0, flags, &params, &result, &exception, nullptr);
-    clear();
+    const HRESULT hr = m_object->Invoke(id, GUID_NULL, 0, flags, &params, result.Receive(), &exception, nullptr);
     if (FAILED(hr)) {
-        VariantClear(&result);
         m_host.ThrowInvokeError(hr, exception);
         return {};
     }
     ClearExcepInfo(&exception);
-    QJSValue value = FromVariant(m_host.Engine(), result, [this](IDispatch* object) { return m_host.Wrap(object); });
-    VariantClear(&result);
-    return value;
+    return FromVariant(m_host.Engine(), result.Get(), [this](IDispatch* object) { return m_host.Wrap(object); });
 }
 
 QJSValue CScriptObject::get(const QString& name)
@@ -119,47 +105,37 @@ QJSValue CScriptObject::call(const QString& name, const QJSValue& arguments)
 
 void CScriptObject::Connect(const QString& prefix)
 {
-    IConnectionPointContainer* container = nullptr;
-    if (FAILED(m_object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))) {
+    const CComPtr<IConnectionPointContainer> container =
+        m_object.Query<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    CComPtr<IConnectionPoint> point;
+    if (container)
+        container->GetDefaultConnectionPoint(point.ReceiveTyped());
+    CComPtr<ITypeInfo> events;
+    if (!point || FAILED(point->GetEventTypeInfo(events.ReceiveTyped()))) {
         m_host.ThrowError(E_NOINTERFACE, QStringLiteral("The object fires no events"));
         return;
     }
-    IConnectionPoint* point = nullptr;
-    container->GetDefaultConnectionPoint(&point);
-    container->Release();
-    ITypeInfo* events = nullptr;
-    if (!point || FAILED(point->GetEventTypeInfo(&events))) {
-        if (point)
-            point->Release();
-        m_host.ThrowError(E_NOINTERFACE, QStringLiteral("The object fires no events"));
-        return;
-    }
-    if (m_point) {
-        m_point->Unadvise(m_cookie);
-        m_point->Release();
-        m_point = nullptr;
-    }
-    if (m_sink)
-        m_sink->Release();
-    if (m_events)
-        m_events->Release();
-    // Each event goes to the script's function prefix + the event's name.
+    Disconnect();
+    // Each event goes to the script's function prefix + the event's name. The sink's
+    // handler names the events by the type information this object keeps.
     CScriptHost& host = m_host;
-    m_sink = new CDispatchSink([&host, events, prefix](DISPID id, const std::vector<const VARIANT*>& args) {
-        MemberDescription event;
-        if (FAILED(events->GetMemberById(id, &event)))
-            return;
-        QJSValueList arguments;
-        for (const VARIANT* arg : args)
-            arguments.append(FromVariant(host.Engine(), *arg, [&host](IDispatch* object) { return host.Wrap(object); }));
-        host.CallHandler(prefix + QString::fromStdString(event.name), arguments);
-    });
-    m_events = events;
-    const HRESULT hr = point->Advise(m_sink, &m_cookie);
+    ITypeInfo* names = events.Get();
+    m_sink = CComPtr<IDispatch>::Attach(
+        new CDispatchSink([&host, names, prefix](DISPID id, const std::vector<const VARIANT*>& args) {
+            MemberDescription event;
+            if (FAILED(names->GetMemberById(id, &event)))
+                return;
+            QJSValueList arguments;
+            for (const VARIANT* arg : args)
+                arguments.append(
+                    FromVariant(host.Engine(), *arg, [&host](IDispatch* object) { return host.Wrap(object); }));
+            host.CallHandler(prefix + QString::fromStdString(event.name), arguments);
+        }));
+    m_events = std::move(events);
+    const HRESULT hr = point->Advise(m_sink.Get(), &m_cookie);
     if (FAILED(hr)) {
-        point->Release();
         m_host.ThrowError(hr, QStringLiteral("The object refused the connection"));
         return;
     }
-    m_point = point;
+    m_point = std::move(point);
 }

@@ -3,8 +3,10 @@
 // GetIDsOfNames and called through Invoke. The host puts a proxy around it so that
 // obj.Name reads, obj.Name = v writes and obj.Name(...) calls. A failure is thrown into
 // the script as an Error with the status code in number and the text in description.
+#include "platform/com/CComPtr.h"
 #include "platform/com/IConnectionPoint.h"
 #include "platform/com/IDispatch.h"
+#include "platform/com/ITypeInfo.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -20,7 +22,7 @@ public:
     CScriptObject(CScriptHost& host, IDispatch* object);
     ~CScriptObject() override;
 
-    IDispatch* GetDispatch() const { return m_object; }
+    IDispatch* GetDispatch() const { return m_object.Get(); }
 
     // "method", "property" or "" when the object has no member of the name.
     Q_INVOKABLE QString kindOf(const QString& name);
@@ -36,10 +38,13 @@ private:
     bool Lookup(const QString& name, DISPID& id);
     QJSValue Invoke(const QString& name, WORD16 flags, const QJSValue& arguments, const QJSValue* putValue);
 
+    // Stops the events going to the sink.
+    void Disconnect();
+
     CScriptHost& m_host;
-    IDispatch* m_object;
-    IConnectionPoint* m_point = nullptr;
+    CComPtr<IDispatch> m_object;
+    CComPtr<IConnectionPoint> m_point;
     std::uint32_t m_cookie = 0;
-    IDispatch* m_sink = nullptr;
-    ITypeInfo* m_events = nullptr; // names the events the sink receives
+    CComPtr<IDispatch> m_sink;
+    CComPtr<ITypeInfo> m_events; // names the events the sink receives
 };

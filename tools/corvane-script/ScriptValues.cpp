@@ -12,7 +12,7 @@
 
 namespace {
 
-bool ToByteArray(const QByteArray& bytes, VARIANT& out)
+bool ToByteArray(const QByteArray& bytes, CComVariant& out)
 {
     SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(bytes.size()));
     if (!array)
@@ -22,43 +22,47 @@ bool ToByteArray(const QByteArray& bytes, VARIANT& out)
     if (!bytes.isEmpty())
         std::memcpy(data, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     SafeArrayUnaccessData(array);
-    out.vt = VT_ARRAY | VT_UI1;
-    out.parray = array;
+    VARIANT value;
+    value.vt = VT_ARRAY | VT_UI1;
+    value.parray = array;
+    out = CComVariant(std::move(value));
     return true;
 }
 
 } // namespace
 
-bool ToVariant(const QJSValue& value, VARIANT& out)
+bool ToVariant(const QJSValue& value, CComVariant& out)
 {
-    VariantClear(&out);
+    out.Clear();
     if (value.isUndefined())
         return true;
     if (value.isNull()) {
-        out.vt = VT_NULL;
+        out.Receive()->vt = VT_NULL;
         return true;
     }
     if (value.isBool()) {
-        out = VariantFromBool(value.toBool());
+        out = CComVariant(VariantFromBool(value.toBool()));
         return true;
     }
     if (value.isNumber()) {
         const double number = value.toNumber();
         if (std::trunc(number) == number && number >= std::numeric_limits<std::int32_t>::min() &&
             number <= std::numeric_limits<std::int32_t>::max() && !(number == 0 && std::signbit(number)))
-            out = VariantFromI4(static_cast<std::int32_t>(number));
+            out = CComVariant(VariantFromI4(static_cast<std::int32_t>(number)));
         else
-            out = VariantFromR8(number);
+            out = CComVariant(VariantFromR8(number));
         return true;
     }
     if (value.isString()) {
-        out = VariantFromString(value.toString().toStdString());
+        out = CComVariant(VariantFromString(value.toString().toStdString()));
         return true;
     }
     if (auto* object = qobject_cast<CScriptObject*>(value.toQObject())) {
-        out.vt = VT_DISPATCH;
-        out.pdispVal = object->GetDispatch();
-        out.pdispVal->AddRef();
+        // The value holds a reference of its own on the object, as a copy of one would.
+        VARIANT reference;
+        reference.vt = VT_DISPATCH;
+        reference.pdispVal = object->GetDispatch();
+        out = CComVariant::Copy(reference);
         return true;
     }
     if (value.isObject() && value.hasProperty(QStringLiteral("__corvaneObject"))) {

@@ -2,7 +2,7 @@
 // Values between the script engine and VARIANTs: numbers become a long when whole and in
 // range, else a double; strings BSTRs; booleans, null and undefined their counterparts;
 // an ArrayBuffer or an array of byte values a byte array; a wrapped object its IDispatch.
-#include "platform/com/VARIANT.h"
+#include "platform/com/CComVariant.h"
 
 #include <QJSValue>
 #include <functional>
@@ -13,5 +13,5 @@ class QJSEngine;
 using WrapDispatch = std::function<QJSValue(IDispatch*)>;
 
 // False when the value has no VARIANT form (a function, a plain object).
-bool ToVariant(const QJSValue& value, VARIANT& out);
+bool ToVariant(const QJSValue& value, CComVariant& out);
 QJSValue FromVariant(QJSEngine& engine, const VARIANT& value, const WrapDispatch& wrap);

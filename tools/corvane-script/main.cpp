@@ -1,6 +1,9 @@
 // corvane-script [--page] FILE.js: runs a script that drives registered classes by name.
 // Exit status 0 when the script ends normally, 1 after an uncaught error, 2 on misuse.
+// corvane-script --members PROGID: lists the members of a registered class (1 when it
+// cannot be made).
 #include "CScriptHost.h"
+#include "MemberList.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,6 +12,15 @@
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--members") == 0) {
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: corvane-script --members PROGID\n");
+            return 2;
+        }
+        // A control is made as a window: the class needs a widget application to exist.
+        QApplication application(argc, argv);
+        return PrintMembers(argv[2], stdout) ? 0 : 1;
+    }
     bool pageMode = false;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
@@ -20,7 +32,7 @@ int main(int argc, char** argv)
             file = nullptr;
     }
     if (!file || argc > (pageMode ? 3 : 2)) {
-        std::fprintf(stderr, "usage: corvane-script [--page] FILE.js\n");
+        std::fprintf(stderr, "usage: corvane-script [--page] FILE.js | --members PROGID\n");
         return 2;
     }
     // Controls are windows, so the host is a widget application even when nothing shows.

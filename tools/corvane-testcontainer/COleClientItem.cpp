@@ -25,14 +25,9 @@ void COleClientItem::ReleaseObject()
 {
     if (m_pObject)
         m_pObject->Close();
-    for (IUnknown* held : {static_cast<IUnknown*>(m_pData), static_cast<IUnknown*>(m_pPersist),
-                           static_cast<IUnknown*>(m_pObject)}) {
-        if (held)
-            held->Release();
-    }
-    m_pObject = nullptr;
-    m_pData = nullptr;
-    m_pPersist = nullptr;
+    m_pData.Reset();
+    m_pPersist.Reset();
+    m_pObject.Reset();
     m_extent = SIZE{0, 0};
     m_picture.clear();
     m_stored.clear();
@@ -60,17 +55,13 @@ HRESULT COleClientItem::Create(const std::string& progId, const std::string& sto
     HRESULT hr = CLSIDFromProgID(progId, &clsid);
     if (FAILED(hr))
         return hr;
-    void* object = nullptr;
-    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, &object);
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, m_pObject.Receive());
     if (FAILED(hr))
         return hr;
-    m_pObject = static_cast<IOleObject*>(object);
-    if (FAILED(hr = m_pObject->QueryInterface(IID_IDataObject, &object)))
+    if (FAILED(hr = m_pObject->QueryInterface(IID_IDataObject, m_pData.Receive())))
         return ReleaseObject(), hr;
-    m_pData = static_cast<IDataObject*>(object);
-    if (FAILED(hr = m_pObject->QueryInterface(IID_IPersistStreamInit, &object)))
+    if (FAILED(hr = m_pObject->QueryInterface(IID_IPersistStreamInit, m_pPersist.Receive())))
         return ReleaseObject(), hr;
-    m_pPersist = static_cast<IPersistStreamInit*>(object);
     m_pObject->SetClientSite(this);
     if (FAILED(hr = m_pPersist->Load(stream)))
         return ReleaseObject(), hr;

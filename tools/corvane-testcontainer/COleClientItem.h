@@ -4,6 +4,7 @@
 // container keeps the object's extent and its picture (an enhanced metafile) and draws
 // that, sends the object verbs, and watches the storage file, where a server program
 // opened for editing writes its updates, reloading the object from it.
+#include "platform/com/CComPtr.h"
 #include "platform/olectl/OleEmbedding.h"
 
 #include <QFileSystemWatcher>
@@ -41,7 +42,7 @@ public:
     // Lets go of the object.
     void ReleaseObject();
 
-    bool HasObject() const { return m_pObject != nullptr; }
+    bool HasObject() const { return static_cast<bool>(m_pObject); }
     const SIZE& GetExtent() const { return m_extent; }
     const std::vector<std::uint8_t>& GetPicture() const { return m_picture; }
     const std::string& GetStorageFile() const { return m_storageFile; }
@@ -73,9 +74,9 @@ private:
 
     std::string m_containerName;
     std::string m_storageFile;
-    IOleObject* m_pObject = nullptr;
-    IDataObject* m_pData = nullptr;
-    IPersistStreamInit* m_pPersist = nullptr;
+    CComPtr<IOleObject> m_pObject;
+    CComPtr<IDataObject> m_pData;
+    CComPtr<IPersistStreamInit> m_pPersist;
     SIZE m_extent{0, 0};
     std::vector<std::uint8_t> m_picture;
     // What the storage file holds as far as the container knows.

@@ -1,4 +1,5 @@
 #include "CTestContainer.h"
+#include "platform/com/CComVariant.h"
 
 #include "platform/com/ComActivation.h"
 #include "platform/gdi/CPrintJob.h"
@@ -262,12 +263,10 @@ std::string CTestContainer::ValueText(const VARIANT& value)
     }
     if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN)
         return "(object)";
-    VARIANT text;
-    if (FAILED(VariantChangeType(&text, &value, VARIANT_ALPHABOOL, VT_BSTR)))
+    CComVariant text;
+    if (FAILED(VariantChangeType(text.Receive(), &value, VARIANT_ALPHABOOL, VT_BSTR)))
         return "(vt " + std::to_string(value.vt) + ")";
-    std::string result = Utf8FromBstr(text.bstrVal);
-    VariantClear(&text);
-    return result;
+    return text.Text();
 }
 
 void CTestContainer::Release()
@@ -446,27 +445,19 @@ bool CTestContainer::Execute(const std::string& line)
                 Print("error: set needs a name and a value");
                 return false;
             }
-            VARIANT value = VariantFromString(words[2]);
-            try {
-                site->SetProperty(id, value);
-            } catch (const COleDispatchException&) {
-                VariantClear(&value);
-                throw;
-            }
-            VariantClear(&value);
+            site->SetProperty(id, CComVariant(VariantFromString(words[2])).Get());
             Print("set " + name);
         } else if (command == "get") {
-            VARIANT value = site->GetProperty(id, VT_VARIANT);
-            Print(name + " = " + ValueText(value));
-            VariantClear(&value);
+            const CComVariant value(site->GetProperty(id, VT_VARIANT));
+            Print(name + " = " + ValueText(value.Get()));
         } else {
+            // The site takes the arguments over.
             std::vector<VARIANT> arguments;
             for (std::size_t i = 2; i < words.size(); ++i)
                 arguments.push_back(VariantFromString(words[i]));
-            VARIANT result;
-            site->InvokeHelper(id, DISPATCH_METHOD, VT_VARIANT, &result, std::move(arguments));
-            Print(name + " returned " + ValueText(result));
-            VariantClear(&result);
+            CComVariant result;
+            site->InvokeHelper(id, DISPATCH_METHOD, VT_VARIANT, result.Receive(), std::move(arguments));
+            Print(name + " returned " + ValueText(result.Get()));
         }
     } catch (const COleDispatchException& error) {
         Print("error " + Hex(error.GetCode()) + ": " + error.GetDescription());

@@ -147,12 +147,16 @@ TEST_F(MarginTexts, MetricGivesThousandthsOfACentimetre)
     EXPECT_EQ(rect.right, 2540);
 }
 
-TEST_F(MarginTexts, TextWithoutUnitFailsAndLeavesTheRectangle)
+TEST_F(MarginTexts, ABareNumberIsTheUsersPaperUnitAndAWordFailsLeavingTheRectangle)
 {
     RECT rect{1, 2, 3, 4};
     int unit = 0;
-    EXPECT_FALSE(ParsePrintRectangle("1 in", "1 in", "1", "1 in", rect, unit));
+    ASSERT_TRUE(ParsePrintRectangle("1 in", "1 in", "1.5", "1 in", rect, unit));
     EXPECT_EQ(unit, 2);
+    EXPECT_EQ(rect.left, 1500);
+    rect = RECT{1, 2, 3, 4};
+    EXPECT_FALSE(ParsePrintRectangle("1 in", "1 in", "one", "1 in", rect, unit));
+    EXPECT_FALSE(ParsePrintRectangle("1 in", "1 in", "1.5 x", "1 in", rect, unit));
     EXPECT_EQ(rect.left, 1);
     EXPECT_EQ(rect.top, 2);
     EXPECT_EQ(rect.right, 3);

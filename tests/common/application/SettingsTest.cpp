@@ -1,5 +1,7 @@
 #include "SettingsWorld.h"
+#include "common/application/FileServices.h"
 #include "common/application/kSettings.h"
+#include "platform/profile/AppProfile.h"
 #include "common/application/kTemplateLists.h"
 #include "platform/profile/CProfileFile.h"
 #include "platform/profile/ProfileFolders.h"
@@ -53,14 +55,20 @@ TEST_F(SettingsTest, WritesGoThroughAndIntegersReadTheirLeadingDigits)
 
 TEST_F(SettingsTest, NullTextDeletesTheKeyAndCachesAnEmptyText)
 {
-    world.WriteFile(world.SharedPath(), kInstalled + "[Units]\nGone=5\n");
+    world.WriteFile(world.SharedPath(), kInstalled + "[Units]\nShipped=5\n");
     kSettings settings;
-    EXPECT_EQ(settings.GetInt("Units", "Gone", 0), 5);
+    EXPECT_TRUE(settings.WriteString("Units", "Gone", "7"));
     EXPECT_TRUE(settings.WriteString("Units", "Gone", nullptr));
-    EXPECT_FALSE(CProfileFile(world.SharedPath()).HasKey("Units", "Gone"));
+    EXPECT_FALSE(CProfileFile(world.PerUserPath()).HasKey("Units", "Gone"));
     EXPECT_EQ(settings.GetString("Units", "Gone", "x"), "");
     EXPECT_EQ(settings.GetInt("Units", "Gone", 3), 0);
     EXPECT_EQ(kSettings().GetInt("Units", "Gone", 3), 3);
+    // The user's value taken away, the shipped one holds again; the shipped file keeps it.
+    EXPECT_TRUE(settings.WriteString("Units", "Shipped", "9"));
+    EXPECT_EQ(kSettings().GetInt("Units", "Shipped", 0), 9);
+    EXPECT_TRUE(settings.WriteString("Units", "Shipped", nullptr));
+    EXPECT_EQ(kSettings().GetInt("Units", "Shipped", 0), 5);
+    EXPECT_EQ(world.ReadFile(world.SharedPath()), kInstalled + "[Units]\nShipped=5\n");
 }
 
 TEST_F(SettingsTest, AFailedWriteStillChangesTheCache)
@@ -99,14 +107,14 @@ TEST_F(SettingsTest, SnapshotAndMergeSwapCachedValuesWithoutWriting)
 
     settings.WriteInt("Print", "Left", 2);
     settings.WriteString("Print", "Added", "new");
-    const std::string fileAfterOptions = world.ReadFile(world.SharedPath());
+    const std::string fileAfterOptions = world.ReadFile(world.PerUserPath());
     auto after = settings.Snapshot();
 
     settings.MergeIntoCache(*before); // undo
     EXPECT_EQ(settings.GetInt("Print", "Left", 0), 1);
     EXPECT_EQ(settings.GetString("Print", "Unit", ""), "in");
     EXPECT_EQ(settings.GetString("Print", "Added", ""), "new"); // absent from the snapshot: stays
-    EXPECT_EQ(world.ReadFile(world.SharedPath()), fileAfterOptions);
+    EXPECT_EQ(world.ReadFile(world.PerUserPath()), fileAfterOptions);
 
     settings.MergeIntoCache(*after); // redo
     EXPECT_EQ(settings.GetInt("Print", "Left", 0), 2);
@@ -122,14 +130,16 @@ TEST_F(SettingsTest, FirstUseCheckWaitsForTheSystemFolderEntry)
         settings.GetInt("S", "k", 0);
     EXPECT_EQ(world.ReadFile(world.SharedPath()), "[S]\nk=1\n"); // never probed
 
+    EXPECT_FALSE(HasUserProfileLayer());
+
     CProfileFile(world.SharedPath()).WriteString("Symbolics", "SysFldr", "");
+    const std::string installed = world.ReadFile(world.SharedPath());
     settings.GetInt("S", "k", 0);
-    CProfileFile shared(world.SharedPath());
-    EXPECT_TRUE(shared.HasKey(kSettings::kProbeSection, kSettings::kProbeKey));
-    const int probed = shared.GetInt(kSettings::kProbeSection, kSettings::kProbeKey, -1);
-    settings.GetInt("S", "other", 0);
-    EXPECT_EQ(shared.GetInt(kSettings::kProbeSection, kSettings::kProbeKey, -1), probed);
-    EXPECT_EQ(GetProfileFilePath(), world.SharedPath()); // writable: stays on the shared file
+    // The user's profile over the shared one, which no probe or other write touches.
+    EXPECT_EQ(GetUserProfileFilePath(), world.PerUserPath());
+    EXPECT_EQ(GetProfileFilePath(), world.SharedPath());
+    settings.WriteInt("S", "other", 2);
+    EXPECT_EQ(world.ReadFile(world.SharedPath()), installed);
 }
 
 TEST_F(SettingsTest, WithoutAnInstalledProfileTheNextLookWaitsForAWriteOrAMoment)
@@ -142,69 +152,85 @@ TEST_F(SettingsTest, WithoutAnInstalledProfileTheNextLookWaitsForAWriteOrAMoment
     // Installed by another process: a plain write of the file.
     world.WriteFile(world.SharedPath(), kInstalled + "[S]\nk=1\n");
     settings.GetInt("S", "other", 0);
-    CProfileFile shared(world.SharedPath());
-    EXPECT_FALSE(shared.HasKey(kSettings::kProbeSection, kSettings::kProbeKey));
+    EXPECT_FALSE(HasUserProfileLayer());
     // Seen within a bounded wait.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!shared.HasKey(kSettings::kProbeSection, kSettings::kProbeKey) &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (!HasUserProfileLayer() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         settings.GetInt("S", "again", 0);
     }
-    EXPECT_TRUE(shared.HasKey(kSettings::kProbeSection, kSettings::kProbeKey));
+    EXPECT_TRUE(HasUserProfileLayer());
 }
 
-// Root writes everywhere; a file name of the longest length leaves no room for the
-// temporary file a write needs, which the file system refuses to anyone.
-const std::string kUnwritableName = std::string(251, 'q') + ".ini";
 
-TEST_F(SettingsTest, UnwritableSharedFileMovesOntoAnExistingPerUserCopy)
+TEST_F(SettingsTest, TheUsersProfileIsReadOverTheSharedOneAndTakesEveryWrite)
 {
-    world.WriteFile(world.SharedPath(kUnwritableName), kInstalled + "[S]\nk=shared\n");
-    SetProfileFilePath(world.SharedPath(kUnwritableName));
-    std::string folder;
-    ASSERT_TRUE(kSettings::GetPerUserFolder(folder)); // makes the folders
-    const std::string userCopy = kInstalled + "[S]\nk=user\n";
-    world.WriteFile(world.PerUserPath(kUnwritableName), userCopy);
-
-    kSettings settings;
-    EXPECT_EQ(settings.GetString("S", "k", ""), "user");
-    EXPECT_EQ(GetProfileFilePath(), world.PerUserPath(kUnwritableName));
-    EXPECT_EQ(world.ReadFile(world.PerUserPath(kUnwritableName)), userCopy);
-}
-
-TEST_F(SettingsTest, UnwritableSharedFileIsCopiedForTheUser)
-{
-    const std::string shared = world.SharedPath(kUnwritableName);
-    world.WriteFile(shared, kInstalled + "[S]\nk=shared\n");
-    std::filesystem::permissions(SettingsWorld::NativeOf(shared), std::filesystem::perms::owner_read);
-    SetProfileFilePath(shared);
+    // The shared file can be written here (as in a build tree the user owns), and still
+    // takes no write.
+    const std::string installed = kInstalled + "[S]\nk=shared\nkept=1\n";
+    world.WriteFile(world.SharedPath(), installed);
     RecordingMessageSink sink;
 
     kSettings settings;
     EXPECT_EQ(settings.GetString("S", "k", ""), "shared");
-    const std::string copy = world.PerUserPath(kUnwritableName);
-    EXPECT_EQ(GetProfileFilePath(), copy);
-    EXPECT_EQ(world.ReadFile(copy), world.ReadFile(shared));
-    EXPECT_FALSE(IsReadOnlyFile(copy));
+    EXPECT_EQ(GetUserProfileFilePath(), world.PerUserPath());
+    EXPECT_TRUE(settings.WriteString("S", "k", "mine"));
+    EXPECT_TRUE(settings.WriteInt("S", "added", 4));
+    EXPECT_EQ(world.ReadFile(world.SharedPath()), installed);
+    // The user's file holds what the user wrote (and the user's template folder), not a
+    // copy of the shared one.
+    CProfileFile mine(world.PerUserPath());
+    EXPECT_EQ(mine.GetString("S", "k", ""), "mine");
+    EXPECT_FALSE(mine.HasKey("S", "kept"));
+
+    kSettings next;
+    EXPECT_EQ(next.GetString("S", "k", ""), "mine");
+    EXPECT_EQ(next.GetInt("S", "kept", 0), 1);
+    EXPECT_EQ(next.GetInt("S", "added", 0), 4);
     EXPECT_TRUE(sink.messages.empty());
 }
 
-TEST_F(SettingsTest, NoPerUserCopyKeepsTheSharedValuesAndSaysSoOnce)
+TEST_F(SettingsTest, AnExistingPerUserCopyIsReadAsItStands)
 {
-    const std::string shared = world.SharedPath(kUnwritableName);
-    world.WriteFile(shared, kInstalled + "[S]\nk=shared\n");
-    SetProfileFilePath(shared);
+    world.WriteFile(world.SharedPath(), kInstalled + "[S]\nk=shared\n");
+    std::string folder;
+    ASSERT_TRUE(kSettings::GetPerUserFolder(folder)); // makes the folders
+    const std::string userCopy = kInstalled + "[S]\nk=user\n";
+    world.WriteFile(world.PerUserPath(), userCopy);
+
+    kSettings settings;
+    EXPECT_EQ(settings.GetString("S", "k", ""), "user");
+    EXPECT_EQ(GetUserProfileFilePath(), world.PerUserPath());
+}
+
+TEST_F(SettingsTest, TheProgramsProfileHasTheUsersLaidOverItFromTheStart)
+{
+    // Placed by the application: the first write, before any setting is read, is the
+    // user's (the icon metrics write one at start-up).
+    world.WriteFile(world.SharedPath(), kInstalled);
+    const std::string shared = SetProfileFileInWindowsDir("qvd2de.ini");
+    EXPECT_EQ(SettingsWorld::NativeOf(shared), SettingsWorld::NativeOf(world.SharedPath()));
+    EXPECT_TRUE(WriteProfileInt("Symbols", "IconTextExpansion", 3));
+    EXPECT_EQ(world.ReadFile(world.SharedPath()), kInstalled);
+    EXPECT_EQ(CProfileFile(world.PerUserPath()).GetInt("Symbols", "IconTextExpansion", 0), 3);
+}
+
+TEST_F(SettingsTest, NoPerUserFolderKeepsTheSharedValuesWritesNothingAndSaysSoOnce)
+{
+    const std::string installed = kInstalled + "[S]\nk=shared\n";
+    world.WriteFile(world.SharedPath(), installed);
     SettingsWorld::WriteFile(world.user.File("cfg"), "a file where the folder should be");
     RecordingMessageSink sink;
 
     kSettings settings;
     EXPECT_EQ(settings.GetString("S", "k", "default"), "shared");
     EXPECT_EQ(settings.GetInt("S", "missing", 4), 4);
+    EXPECT_FALSE(settings.WriteString("S", "k", "lost"));
+    EXPECT_EQ(settings.GetString("S", "k", ""), "lost"); // for this run
     settings.UsePerUserProfile();
-    EXPECT_EQ(GetProfileFilePath(), shared);
+    EXPECT_EQ(world.ReadFile(world.SharedPath()), installed);
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_NE(sink.messages[0].text.find("cannot be changed"), std::string::npos);
+    EXPECT_NE(sink.messages[0].text.find("will not be kept"), std::string::npos);
 }
 
 TEST_F(SettingsTest, TheBuiltInStoreReadsTheProfileSet)
@@ -241,7 +267,7 @@ protected:
     }
     void TearDown() override { kSettings::SetIconLibraryReader(nullptr); }
 
-    std::string UserTemplates() const { return world.user.File("cfg") + "/Halvorn/QVD2/DE/Template"; }
+    std::string UserTemplates() const { return world.UserDataPath() + "/Template"; }
 
     std::vector<std::string> libraries;
 };
@@ -260,10 +286,12 @@ TEST_F(TemplateCopyTest, CopiesNamedTemplatesAndPointsTheFolderAtTheCopy)
     // A folder without a separator gets an empty folder and keeps its entry.
     EXPECT_TRUE(std::filesystem::is_empty(UserTemplates() + "/Plain"));
 
-    CProfileFile profile(world.SharedPath());
+    // In the user's profile; the shared one is as installed.
+    CProfileFile profile(world.PerUserPath());
     EXPECT_EQ(SettingsWorld::NativeOf(profile.GetString("Symbolics", "TemplUser", "")), UserTemplates());
     EXPECT_EQ(profile.GetString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
-    EXPECT_EQ(profile.GetString("BaseDrawings", "Folder2", ""), "Plain");
+    EXPECT_EQ(GetProfileString("BaseDrawings", "Folder2", ""), "Plain");
+    EXPECT_EQ(CProfileFile(world.SharedPath()).GetString("BaseDrawings", "Folder1", ""), "&SysFldr\\Templates");
     // The cache was emptied, so the store sees the new entry.
     EXPECT_EQ(settings.GetString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
 }
@@ -276,13 +304,28 @@ TEST_F(TemplateCopyTest, AnExistingCopyIsKept)
     EXPECT_EQ(world.ReadFile(UserTemplates() + "/Templates/Crash.qvd"), "edited by the user");
 }
 
-TEST_F(TemplateCopyTest, WritableFolderNeedsNoCopy)
+TEST_F(TemplateCopyTest, AWritableFolderOutsideTheInstallationNeedsNoCopy)
 {
+    const std::string own = world.user.File("own");
+    std::filesystem::create_directory(own);
+    CProfileFile(world.SharedPath()).WriteString("BaseDrawings", "Folder1", own.c_str());
     kTemplateLists lists;
     kSettings settings;
     settings.CheckTemplateFolders(lists);
     EXPECT_TRUE(libraries.empty());
-    EXPECT_FALSE(CProfileFile(world.SharedPath()).HasKey("Symbolics", "TemplUser"));
+    EXPECT_FALSE(CProfileFile(world.PerUserPath()).HasKey("BaseDrawings", "Folder1"));
+    EXPECT_TRUE(std::filesystem::is_empty(own));
+}
+
+TEST_F(TemplateCopyTest, AWritableFolderOfTheInstallationIsCopiedAndLeftUntouched)
+{
+    const auto before = std::filesystem::last_write_time(world.sys.File("Templates"));
+    kTemplateLists lists;
+    kSettings settings;
+    settings.CheckTemplateFolders(lists);
+    EXPECT_EQ(libraries.size(), 1u);
+    EXPECT_EQ(GetProfileString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
+    EXPECT_EQ(std::filesystem::last_write_time(world.sys.File("Templates")), before) << "no file made there";
     for (const auto& entry : std::filesystem::directory_iterator(world.sys.File("Templates")))
         EXPECT_EQ(entry.path().filename().string().rfind("QVD", 0), std::string::npos);
 }
@@ -298,13 +341,12 @@ TEST_F(TemplateCopyTest, FolderThatTakesNoFileIsCopiedOnceAndTheListsReload)
     kSettings settings;
     settings.CheckTemplateFolders(lists);
 
-    EXPECT_EQ(CProfileFile(world.SharedPath()).GetString("BaseDrawings", "Folder1", ""),
-              "&TemplUser\\Templates");
+    EXPECT_EQ(GetProfileString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
     ASSERT_EQ(lists.GetTemplateFolders().size(), 2u);
     EXPECT_EQ(SettingsWorld::NativeOf(lists.GetTemplateFolders()[0]), UserTemplates() + "/Templates");
 
     libraries.clear();
-    CProfileFile(world.SharedPath()).WriteString("BaseDrawings", "Folder1", "/blocked/again");
+    WriteProfileString("BaseDrawings", "Folder1", "/blocked/again");
     settings.CheckTemplateFolders(lists);
     EXPECT_TRUE(libraries.empty());
 }

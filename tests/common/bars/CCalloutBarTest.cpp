@@ -84,7 +84,7 @@ TEST_F(CCalloutBarTest, EachControlOfTheTextBarIsOneStepThatUndoTakesBack)
     ASSERT_NE(bar, nullptr);
     const WORD style = Callout(id)->Style();
     const std::vector<BarStep> rows = {
-        {"SETCALLOUTTEXT",
+        {"Set Text",
          [&] {
              bar->TextField()->setFocus();
              bar->TextField()->selectAll();
@@ -92,7 +92,7 @@ TEST_F(CCalloutBarTest, EachControlOfTheTextBarIsOneStepThatUndoTakesBack)
              Faces(*bar)->setFocus();
          },
          [&] { EXPECT_EQ(Callout(id)->GetText(), "Rest"); }},
-        {"CHANGECALLOUTSTYLE", [&] { QTest::mouseClick(bar->Item(CCalloutBar::kStyleId), Qt::LeftButton); },
+        {"Change Callout Style", [&] { QTest::mouseClick(bar->Item(CCalloutBar::kStyleId), Qt::LeftButton); },
          [&] { EXPECT_EQ(Callout(id)->Style(), NextStyle(style)); }},
         {"Set Font", [&] { Click(*bar, CTextBar::kCmdBold); },
          [&] { EXPECT_TRUE(bar->ToolBar()->Button(CTextBar::kCmdBold)->isChecked()); }},

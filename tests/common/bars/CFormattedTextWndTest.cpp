@@ -245,7 +245,7 @@ TEST_F(CFormattedTextWndTest, ALengthSizeShowsInThePointListAndStaysALength)
         EXPECT_EQ(sizes->currentText().toStdString(), "7");
         EXPECT_EQ(sizes->itemText(sizes->currentIndex() - 1).toStdString(), "6");
         EXPECT_EQ(sizes->itemText(sizes->currentIndex() + 1).toStdString(), "8");
-        EXPECT_EQ(editor.Faces()->currentIndex(), -1);
+        EXPECT_EQ(editor.Faces()->currentText().toStdString(), "No Such Face") << "the style's face, installed or not";
         Click(editor, CFormattedTextWnd::kCmdBold);
         editor.TextBox()->selectAll();
         QTest::keyClicks(editor.TextBox(), "Car 1");

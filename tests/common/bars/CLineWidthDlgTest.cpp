@@ -118,6 +118,8 @@ TEST_F(CLineWidthDlgTest, WidthsReadAndStepByKind)
             EXPECT_TRUE(m_messages.messages.empty());
         }
     }
+    // The user's system as the other tests find it.
+    TheSettings().WriteInt("WorldSettings", "UnitType", 0);
 }
 
 TEST_F(CLineWidthDlgTest, SitsOnItsAnchorWithTheCaption)

@@ -116,11 +116,19 @@ TEST_F(CMedianBarTest, MedianWidthsNeedTheirUnitAndStepByTheUnitsSize)
     const int id = AddMedian();
     CMedianBar* bar = Select<CMedianBar>(id);
     ASSERT_NE(bar, nullptr);
-    // A bare number: the typed form's message, nothing sent.
-    Type(*bar, CMedianBar::kWidthAId, "4");
+    // A text without a number: the typed form's message, nothing sent.
+    Type(*bar, CMedianBar::kWidthAId, "wide");
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].text, "Please enter the width using this form:\n12 ft\nor\n13.6 ft\nor\n3.2 m");
     EXPECT_EQ(Steps(), 0);
+    // A bare number is in the user's unit: 6 ft.
+    m_messages.messages.clear();
+    const int widthB = Median(id)->GetWidthB();
+    Type(*bar, CMedianBar::kWidthAId, "6");
+    EXPECT_TRUE(m_messages.messages.empty());
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(Median(id)->GetWidthA(), widthB * 3 / 2) << "6 ft against the 4 ft of the other side";
+    Undo();
     const struct
     {
         const char* typed;
@@ -145,9 +153,9 @@ TEST_F(CMedianBarTest, MedianWidthsNeedTheirUnitAndStepByTheUnitsSize)
         if (c.width >= 0)
             EXPECT_EQ(Median(id)->GetWidthB(), c.width);
     }
-    // A bare number on an arrow: the other form.
+    // A text without a number on an arrow: the other form.
     m_messages.messages.clear();
-    Field(*bar, CMedianBar::kWidthBId)->setText("7");
+    Field(*bar, CMedianBar::kWidthBId)->setText("seven");
     Arrow(bar->Spin(false), true);
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].text, "Please enter the width using this form:\n4 in\nor\n7 cm");
@@ -186,7 +194,7 @@ TEST_F(CMedianBarTest, EachCrosswalkControlIsOneStepThatUndoTakesBack)
     const std::vector<BarStep> rows = {
         {"Set Color", [&] { ChooseNext(bar->List(CCentreLineFigureBar::kBorderColorId)); }, [] {}},
         {"Set Interior Color", [&] { ChooseNext(bar->List(CCentreLineFigureBar::kFillColorId)); }, [] {}},
-        {"CHANGECROSSWALKSTYLE", [&] { QTest::mouseClick(bar->Item(CCrosswalkBar::kStyleId), Qt::LeftButton); },
+        {"Change Crosswalk Style", [&] { QTest::mouseClick(bar->Item(CCrosswalkBar::kStyleId), Qt::LeftButton); },
          [&] { EXPECT_EQ(Crosswalk(id)->GetStyle(), 1); }},
         // A bare number is inches, raised to the least of 1 ft.
         {"Set Profile", [&] { Type(*bar, CCrosswalkBar::kWidthId, "10"); },

@@ -5,6 +5,7 @@
 #include "PropertyBarTestSupport.h"
 
 #include "common/application/FontNames.h"
+#include "platform/services/FontFamilies.h"
 #include "common/bars/CClosedShapeBar.h"
 #include "common/bars/CShapeTextBar.h"
 #include "common/editor/CBarToolBar.h"
@@ -94,18 +95,45 @@ TEST_F(CShapeTextBarTest, EachClassOfClosedShapeShowsTheBarWithItsFont)
     SaveScreenshot(m_frame, "CShapeTextBar");
 }
 
-TEST_F(CShapeTextBarTest, AFaceThatIsNoFamilyShowsTheFirstName)
+// The list shows the style's face, installed or not (its text is set in the face the font
+// system substitutes), with one entry for each family; choosing another face is one step.
+TEST_F(CShapeTextBarTest, TheListShowsTheStylesFaceEvenOneNotInstalled)
 {
+    for (const std::string face : {std::string("No Such Face 123"), std::string("Arial"), KnownFace()}) {
+        SCOPED_TRACE(face);
+        const int id = AddShape(nullptr, face);
+        CShapeTextBar* bar = Select<CShapeTextBar>(id);
+        ASSERT_NE(bar, nullptr);
+        QComboBox* faces = Faces(*bar);
+        EXPECT_EQ(faces->currentText().toStdString(), face);
+        QStringList names;
+        for (int row = 0; row < faces->count(); ++row)
+            names << faces->itemText(row);
+        EXPECT_EQ(names.count(QString::fromStdString(face)), 1);
+        EXPECT_EQ(names.removeDuplicates(), 0) << "one entry a family";
+        for (const QString& name : names)
+            EXPECT_FALSE(name.endsWith(QLatin1Char(']'))) << name.toStdString() << ": no foundry";
+        const QStringList sorted = [&] {
+            QStringList copy = names;
+            std::sort(copy.begin(), copy.end(),
+                      [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive) < 0; });
+            return copy;
+        }();
+        EXPECT_EQ(names, sorted) << "the face in its place";
+    }
+    EXPECT_EQ(SubstitutedFamily("Arial"), "Liberation Sans") << "the metric twin the set-up installs";
+    EXPECT_EQ(SubstitutedFamily("No Such Face 123"), SubstitutedFamily("sans-serif"));
+
     const int id = AddShape(nullptr, "No Such Face 123");
     CShapeTextBar* bar = Select<CShapeTextBar>(id);
     ASSERT_NE(bar, nullptr);
-    ASSERT_GT(Faces(*bar)->count(), 0);
-    EXPECT_EQ(Faces(*bar)->currentIndex(), 0);
+    const int other = Faces(*bar)->findText(QString::fromStdString(KnownFace()));
+    ASSERT_GE(other, 0);
     ExpectOneStep([&] {
-        Faces(*bar)->activated(0);
+        Faces(*bar)->activated(other);
         kFontRec font;
         Style(id)->GetFont(font);
-        EXPECT_EQ(QString(font.lfFaceName), Faces(*bar)->itemText(0));
+        EXPECT_EQ(std::string(font.lfFaceName), KnownFace());
     }, "Set Font");
 }
 

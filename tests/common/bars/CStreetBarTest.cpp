@@ -100,7 +100,7 @@ TEST_F(CStreetBarTest, EachControlIsOneStepOfItsVerb)
     EXPECT_EQ(Label(*bar, CStreetBar::kLanesId), "2");
     // The menus as shown: feet, and the divider's with the street's kind marked.
     ASSERT_GE(m_ui.menus.size(), 3u);
-    EXPECT_EQ(Items(m_ui.menus[0].menu), "&8 Ft, 1&0 Ft, 1&2 Ft, 1&4 Ft, 1&6 Ft, &20 Ft, &Other...");
+    EXPECT_EQ(Items(m_ui.menus[0].menu), "&8 Ft, *1&0 Ft, 1&2 Ft, 1&4 Ft, 1&6 Ft, &20 Ft, &Other...");
     EXPECT_EQ(Items(m_ui.menus.back().menu),
               "*No Divider, &Raised / Depressed, &Painted Divider, 2-Way Left Turn Lane");
     // At the arrow button's top right.
@@ -146,7 +146,7 @@ TEST_F(CStreetBarTest, LaneWidthPresetsAreFeetOrMetresByTheUnitSystem)
         int width; // logical units, 100 a foot
         const char* menu;
     } rows[] = {
-        {false, 32858, 800, "&8 Ft, 1&0 Ft, 1&2 Ft, 1&4 Ft, 1&6 Ft, &20 Ft, &Other..."},
+        {false, 32858, 800, "&8 Ft, *1&0 Ft, 1&2 Ft, 1&4 Ft, 1&6 Ft, &20 Ft, &Other..."}, // as it was
         {false, 32863, 2000, nullptr},
         {true, 40016, 984, "&2.5 M, 3.0 M, 3.5 M, 4.0 M, 4.5 M, 5.0 M, &Other..."}, // 3 m
         {true, 40015, 820, nullptr},
@@ -161,6 +161,34 @@ TEST_F(CStreetBarTest, LaneWidthPresetsAreFeetOrMetresByTheUnitSystem)
             EXPECT_EQ(Items(m_ui.menus.back().menu), row.menu);
         }
     }
+    // The menu marks the preset of the street's width, in either system; a width no
+    // preset has marks nothing.
+    const struct
+    {
+        bool metric;
+        UINT chosen;
+        const char* menu; // as the next click shows it
+    } marked[] = {
+        {false, 32860, "&8 Ft, 1&0 Ft, *1&2 Ft, 1&4 Ft, 1&6 Ft, &20 Ft, &Other..."},
+        {true, 40017, "&2.5 M, 3.0 M, *3.5 M, 4.0 M, 4.5 M, 5.0 M, &Other..."},
+    };
+    for (const auto& row : marked) {
+        SCOPED_TRACE(row.chosen);
+        SetMetric(row.metric);
+        Choose(row.chosen);
+        QTest::mouseClick(bar->Item(CStreetBar::kLaneWidthArrowId), Qt::LeftButton);
+        SetMetric(row.metric);
+        Choose(0);
+        QTest::mouseClick(bar->Item(CStreetBar::kLaneWidthArrowId), Qt::LeftButton);
+        EXPECT_EQ(Items(m_ui.menus.back().menu), row.menu);
+    }
+    SetMetric(false);
+    Choose(kCmdWidthOther);
+    TypeWidth("11 ft");
+    QTest::mouseClick(bar->Item(CStreetBar::kLaneWidthArrowId), Qt::LeftButton);
+    Choose(0);
+    QTest::mouseClick(bar->Item(CStreetBar::kLaneWidthArrowId), Qt::LeftButton);
+    EXPECT_EQ(Items(m_ui.menus.back().menu), "&8 Ft, 1&0 Ft, 1&2 Ft, 1&4 Ft, 1&6 Ft, &20 Ft, &Other...");
     // Cancel, or a width of 0, sends nothing.
     const int steps = Steps();
     Choose(kCmdWidthOther);

@@ -96,7 +96,7 @@ TEST_F(CLaneBarTest, EachControlIsOneStepOfTheStreetsVerb)
              EXPECT_EQ(Street(a).Components().CountLanes(), 1);
          }},
     });
-    EXPECT_EQ(Items(m_ui.menus.front().menu), "&4 Ft, &8 Ft, 1&0 Ft, 1&2 Ft, 1&4 Ft, 1&6 Ft, &20 Ft, &Other...");
+    EXPECT_EQ(Items(m_ui.menus.front().menu), "&4 Ft, &8 Ft, *1&0 Ft, 1&2 Ft, 1&4 Ft, 1&6 Ft, &20 Ft, &Other...");
 }
 
 // A lane's width from the bar cuts the crossing again exactly as the same verb sent
@@ -170,7 +170,7 @@ TEST_F(CShoulderBarTest, EachControlIsOneStepOfTheStreetsVerb)
          [&] { QTest::mouseClick(Current<CShoulderBar>().Item(CStreetRegionBar::kRemoveId), Qt::LeftButton); },
          [&] { EXPECT_EQ(At<kSCShldr>(shoulder), nullptr); }},
     });
-    EXPECT_EQ(Items(m_ui.menus.front().menu), "&1 Ft, &2 Ft, &3 Ft, &4 Ft, &6 Ft, &8 Ft, 1&0 Ft, &Other...");
+    EXPECT_EQ(Items(m_ui.menus.front().menu), "&1 Ft, &2 Ft, &3 Ft, *&4 Ft, &6 Ft, &8 Ft, 1&0 Ft, &Other...");
     // Lane-only presets are not the shoulder's.
     m_drawing->SelectByPath(shoulder, m_context);
     const int steps = Steps();

@@ -183,7 +183,7 @@ TEST_F(CTrigLegsBarTest, TheTextSideSetsBothLabelsAndKeepsTheFieldDisabled)
         QTest::mouseClick(text->Item(CCalloutBar::kStyleId), Qt::LeftButton);
         EXPECT_NE(Point(id)->LabelA()->Style(), style);
         EXPECT_EQ(Point(id)->LabelB()->Style(), Point(id)->LabelA()->Style());
-    }, "CHANGECALLOUTSTYLE");
+    }, "Change Callout Style");
     // And back to the shape side.
     sides = text->SideSwitch();
     QTest::mouseClick(sides->viewport(), Qt::LeftButton, {}, sides->visualItemRect(sides->item(0)).center());

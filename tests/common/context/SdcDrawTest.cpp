@@ -256,6 +256,39 @@ TEST_F(SdcDrawTest, PolylinesTakeThePlatformPathWhereTheyCan)
     EXPECT_EQ(Lines(), std::vector<std::string>{"Polyline(0,0 50,0 50,50)"});
 }
 
+// The work of a polyline follows what it draws: a run of points far beyond one side of
+// the surface is passed over with one move, what can show is drawn as before, a wide
+// pen's stroke just off the edge still draws, and the position ends at the last point.
+TEST_F(SdcDrawTest, APolylinePassesOverWhatCannotReachTheSurface)
+{
+    RECT box{};
+    ASSERT_GT(sdc().GetClipBox(&box), NULLREGION);
+    const SPoint inside((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    std::vector<SPoint> line;
+    for (int i = 0; i < 50000; ++i)
+        line.emplace_back(box.left - 1000000 - i, box.top + i % 100);
+    line.push_back(inside);
+    for (int i = 0; i < 50000; ++i)
+        line.emplace_back(box.right + 1000000 + i, box.bottom - i % 100);
+    const auto at = [](const char* verb, const SPoint& p) {
+        return std::string(verb) + "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    };
+    sdc().SelectPenRec(Pen(3, 0));
+    Recorder().Clear();
+    sdc().Polyline(line.data(), static_cast<int>(line.size()));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{at("MoveTo", line[0]), at("MoveTo", line[49999]),
+                                                 at("LineTo", inside), at("LineTo", line[50001]),
+                                                 at("MoveTo", line.back())}));
+    EXPECT_EQ(SPoint(sdc().GetCurrentPosition()), line.back());
+
+    // A wide pen reaches past the edge: a line just outside it is drawn.
+    const SPoint edge[] = {SPoint(box.left - 50, box.top), SPoint(box.left - 50, box.bottom)};
+    sdc().SelectPenRec(Pen(40, 0));
+    Recorder().Clear();
+    sdc().Polyline(edge, 2);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{at("MoveTo", edge[0]), at("LineTo", edge[0]), at("LineTo", edge[1])}));
+}
+
 TEST_F(SdcDrawTest, DashLengthsThatCannotBeWalkedDrawTheLineWhole)
 {
     sdc().SetBkMode(TRANSPARENT);
@@ -350,7 +383,8 @@ TEST_F(SdcDrawTest, ArcsGoToThePlatformOnlyWhereItDrawsThemExactly)
         Recorder().Clear();
         sdc().DrawArc(c.arc);
         EXPECT_EQ(Count("Arc("), c.expect == Expect::Platform ? 1 : 0) << c.name;
-        const int pieces = Count("Polyline(") + Count("LineTo(");
+        // A flattened arc off the surface is passed over with moves.
+        const int pieces = Count("Polyline(") + Count("LineTo(") + Count("MoveTo(");
         EXPECT_EQ(pieces > 0, c.expect == Expect::Flattened) << c.name;
         EXPECT_EQ(ZeroDivisorReports() - reports, c.expect == Expect::Nothing ? 1 : 0) << c.name;
     }
@@ -368,7 +402,7 @@ TEST_F(SdcDrawTest, TheCoordinateLimitIsTheContextsOwn)
     Recorder().Clear();
     sdc().DrawArc(arc);
     EXPECT_EQ(Count("Arc("), 0);
-    EXPECT_GT(Count("Polyline(") + Count("LineTo("), 0);
+    EXPECT_GT(Count("Polyline(") + Count("LineTo(") + Count("MoveTo("), 0);
 }
 
 TEST_F(SdcDrawTest, ThePlatformArcRunsCounterClockwiseInTheSquareAroundTheCentre)

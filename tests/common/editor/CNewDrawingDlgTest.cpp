@@ -3,6 +3,7 @@
 #include "common/application/kTemplateLists.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CNewDrawingDlg.h"
+#include "common/application/TemplateIconCache.h"
 #include "common/editor/CShapePreview.h"
 #include "common/editor/kIconViewWnd.h"
 #include "common/editor/kSpinnerWnd.h"
@@ -55,6 +56,8 @@ protected:
     }
 
     std::string Folder(const std::string& name) const { return m_world.sys.Path() + "\\" + name; }
+    // The folder's icon cache: the user's, never one in the folder.
+    std::string Cache(const std::string& name) const { return TemplateIconCacheToWrite(Folder(name)); }
     // A template of one drawing, a rectangle of the width and height in feet, labelled.
     std::string WriteTemplate(const std::string& folder, const std::string& file, const std::string& label,
                               int width = 40, int height = 10)
@@ -189,7 +192,7 @@ TEST_F(CNewDrawingDlgTest, ListsEachFolderAsAGroupWithAnIconPerTemplate)
     EXPECT_GE(dialog.GetGrid()->GetColumns(), 2);
     // Each folder now has its cache, which reads back with the same icons.
     for (const std::string& folder : {Folder("Alpha"), Folder("Beta")}) {
-        std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(folder + "\\icons.qvi"));
+        std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(TemplateIconCacheToRead(folder)));
         ASSERT_NE(cache, nullptr) << folder;
         EXPECT_EQ(cache->GetWrkBk()->GetDrawingAt(0)->GetName(), "IconDrawing");
     }
@@ -386,7 +389,7 @@ TEST_F(CNewDrawingDlgTest, OnlyTemplatesTheUserSavedCanBeRemoved)
     EXPECT_EQ(dialog.GetGrid()->GetDrawing(), dialog.GetGroupDrawing(0));
     EXPECT_FALSE(remove->isVisible());
     EXPECT_EQ(dialog.GetPreviewedPath(), "");
-    std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(Folder("Alpha") + "\\icons.qvi"));
+    std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(Cache("Alpha")));
     ASSERT_NE(cache, nullptr);
     std::unique_ptr<kDrawing> icons(cache->GetWrkBk()->RemoveDrawingAt(0));
     EXPECT_EQ(IconFiles(icons.get()), std::vector<std::string>{m_cross});
@@ -413,7 +416,7 @@ TEST_F(CNewDrawingDlgTest, TheIconCacheFollowsTheFolder)
 {
     TwoGroups();
     Open();
-    const std::string cache = Folder("Alpha") + "\\icons.qvi";
+    const std::string cache = Cache("Alpha");
     const std::string written = Bytes(cache);
     ASSERT_FALSE(written.empty());
 
@@ -432,7 +435,8 @@ TEST_F(CNewDrawingDlgTest, TheIconCacheFollowsTheFolder)
     EXPECT_NE(Bytes(cache), written);
 
     // A changed file (a new time) gets a new icon; one changed without a new time keeps
-    // its old one, and when it no longer reads it is not previewed, yet OK returns it.
+    // its old one, and when it no longer reads it is not previewed, and OK names it
+    // instead of giving an empty drawing.
     const auto crossTime = fs::last_write_time(CFile::NativePath(m_cross));
     WriteTemplate("Alpha", "cross.qvd", "Crossing", 10, 40);
     SetTime(m_cross, crossTime + std::chrono::hours(2));
@@ -446,8 +450,19 @@ TEST_F(CNewDrawingDlgTest, TheIconCacheFollowsTheFolder)
     ClickIcon(m_cross);
     EXPECT_EQ(dialog.GetPreviewedPath(), "");
     EXPECT_EQ(dialog.GetPreview()->m_pDrawing, nullptr);
+    m_messages.messages.clear();
     dialog.accept();
-    EXPECT_EQ(dialog.GetTemplatePath(), m_cross);
+    EXPECT_EQ(dialog.GetTemplatePath(), "");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_NE(m_messages.messages[0].text.find(CNewDrawingDlg::kCannotRead), std::string::npos);
+
+    // The folder itself is never written; the last template gone takes its icon along.
+    EXPECT_FALSE(fs::exists(CFile::NativePath(Folder("Alpha") + "\\icons.qvi")));
+    for (const std::string& file : CNewDrawingDlg::TemplateFiles(Folder("Alpha")))
+        fs::remove(CFile::NativePath(file));
+    Open();
+    EXPECT_TRUE(IconFiles(m_dialog->GetGroupDrawing(0)).empty());
 }
 
 TEST_F(CNewDrawingDlgTest, DamagedCachesAndTemplatesNeverStopTheDialog)
@@ -456,8 +471,8 @@ TEST_F(CNewDrawingDlgTest, DamagedCachesAndTemplatesNeverStopTheDialog)
     WriteTemplate("Empty", "x.qvd", "X");
     fs::remove(CFile::NativePath(Folder("Empty") + "\\x.qvd"));
     Profile({{"Alpha", "Alpha"}, {"Beta", "Beta"}, {"Missing", "Missing"}, {"Empty", "Empty"}});
-    const std::string alphaCache = Folder("Alpha") + "\\icons.qvi";
-    const std::string betaCache = Folder("Beta") + "\\icons.qvi";
+    const std::string alphaCache = Cache("Alpha");
+    const std::string betaCache = Cache("Beta");
     // A cache cut short or of nonsense is made anew; a template of nonsense gets no icon.
     Open();
     const std::string good = Bytes(alphaCache);
@@ -475,7 +490,7 @@ TEST_F(CNewDrawingDlgTest, DamagedCachesAndTemplatesNeverStopTheDialog)
     std::unique_ptr<CCorvaneDoc> beta(LoadDocumentFile(betaCache));
     EXPECT_NE(beta, nullptr);
     // A folder without templates keeps its cache as it is.
-    EXPECT_FALSE(fs::exists(CFile::NativePath(Folder("Empty") + "\\icons.qvi")));
+    EXPECT_FALSE(fs::exists(CFile::NativePath(Cache("Empty"))));
 
     // A cache that reads but holds no drawing leaves its group out.
     {
@@ -494,8 +509,8 @@ TEST_F(CNewDrawingDlgTest, DamagedCachesAndTemplatesNeverStopTheDialog)
 TEST_F(CNewDrawingDlgTest, PipesAndFoldersInPlaceOfCachesAndTemplatesHoldUpNothing)
 {
     TwoGroups();
-    const std::string alphaCache = CFile::NativePath(Folder("Alpha") + "\\icons.qvi");
-    const std::string betaCache = CFile::NativePath(Folder("Beta") + "\\icons.qvi");
+    const std::string alphaCache = CFile::NativePath(Cache("Alpha"));
+    const std::string betaCache = CFile::NativePath(Cache("Beta"));
     ASSERT_TRUE(MakePipe(alphaCache));
     fs::create_directory(betaCache);
     ASSERT_TRUE(MakePipe(CFile::NativePath(Folder("Alpha") + "\\pipe.qvd")));

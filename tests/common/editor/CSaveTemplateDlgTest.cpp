@@ -48,7 +48,7 @@ protected:
             fs::create_directories(CFile::NativePath(Folder(folder)));
         // A public group without a folder shares its name with a private one; a private
         // group whose folder is missing is not offered.
-        m_world.ReloadProfile("[Symbolics]\nSysFldr=" + m_world.sys.Path() +
+        m_world.ReloadProfile("[Symbolics]\nSysFldr=" + Root() +
                               "\n[BaseDrawings]\nFolder1=&SysFldr\\Pub\nFolder1Name=Public\n"
                               "Folder2=\nFolder2Name=Shared\n"
                               "[PrivTemplates]\nFolder1=&SysFldr\\Saved\nFolder1Name=Saved Templates\n"
@@ -62,7 +62,9 @@ protected:
     }
     void TearDown() override { SetTheApp(m_previousApp); }
 
-    std::string Folder(const std::string& name) const { return m_world.sys.Path() + "\\" + name; }
+    // The template folders: the user's own, outside the installation's system folder.
+    std::string Root() const { return m_world.user.File("templates"); }
+    std::string Folder(const std::string& name) const { return Root() + "\\" + name; }
     static bool Exists(const std::string& path) { return fs::exists(CFile::NativePath(path)); }
     // The dialog answered: the group and layers chosen by their rows, the description typed.
     void Answer(int group, const std::vector<int>& layers, const QString& description)
@@ -174,13 +176,28 @@ TEST_F(CSaveTemplateDlgTest, WritesTheNextUserFileOfTheGroupsFolder)
     EXPECT_FALSE(Exists(saved + "\\user0020.qvd"));
 }
 
+// A group whose folder is the installation's writes nothing there, writable or not: the
+// user is told the template was not saved.
+TEST_F(CSaveTemplateDlgTest, TheInstallationsFolderIsNeverWritten)
+{
+    const std::string installed = m_world.sys.Path() + "\\Template";
+    fs::create_directories(CFile::NativePath(installed));
+    m_world.ReloadProfile("[Symbolics]\nSysFldr=" + m_world.sys.Path() +
+                          "\n[PrivTemplates]\nFolder1=&SysFldr\\Template\nFolder1Name=Installed\n");
+    Answer(0, {0}, "Mine");
+    SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
+    EXPECT_TRUE(fs::is_empty(CFile::NativePath(installed)));
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, "The Drawing Template could not be saved.");
+}
+
 // Which folder a group writes to: a public group without a folder gives way to the
 // private group of its name; a public folder that is missing writes nothing and says
 // nothing; a folder with every number taken says so.
 TEST_F(CSaveTemplateDlgTest, TheGroupsFolder)
 {
-    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Public"), m_world.sys.Path() + "\\Pub");
-    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Shared"), m_world.sys.Path() + "\\Shared");
+    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Public"), Root() + "\\Pub");
+    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Shared"), Root() + "\\Shared");
     EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Missing"), "");
     EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Nobody"), "");
 

@@ -192,6 +192,42 @@ TEST_F(kDgmEditorFrameTest, StripeCommandsWorkOnlyOnAStreetsLayer)
     }
 }
 
+TEST_F(kDgmEditorFrameTest, StatusBarCommandShowsAndHidesTheBarWithItsCheckMark)
+{
+    CBarStatusBar* bar = m_frame->GetStatusBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(State(kDgmEditorFrame::kCmdViewStatusBar).IsEnabled());
+    EXPECT_EQ(State(kDgmEditorFrame::kCmdViewStatusBar).GetCheck(), 1);
+    ASSERT_TRUE(m_frame->GetRouter().Execute(kDgmEditorFrame::kCmdViewStatusBar));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(State(kDgmEditorFrame::kCmdViewStatusBar).GetCheck(), 0);
+    ASSERT_TRUE(m_frame->GetRouter().Execute(kDgmEditorFrame::kCmdViewStatusBar));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(State(kDgmEditorFrame::kCmdViewStatusBar).GetCheck(), 1);
+}
+
+TEST_F(kDgmEditorFrameTest, NextAndPreviousPaneMoveTheKeyboardBetweenDrawingAndPalette)
+{
+    m_frame->activateWindow();
+    Editor().setFocus();
+    QApplication::processEvents();
+    const auto inPalette = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && m_frame->GetPalettePane()->isAncestorOf(focus);
+    };
+    ASSERT_EQ(QApplication::focusWidget(), &Editor());
+    for (UINT id : {kDgmEditorFrame::kCmdNextPane, kDgmEditorFrame::kCmdPrevPane}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(State(id).IsEnabled());
+        ASSERT_TRUE(m_frame->GetRouter().Execute(id));
+        QApplication::processEvents();
+        EXPECT_TRUE(inPalette() || QApplication::focusWidget() == m_frame->GetPalettePane());
+        ASSERT_TRUE(m_frame->GetRouter().Execute(id));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), &Editor());
+    }
+}
+
 TEST_F(kDgmEditorFrameTest, HandsTheIdleUpdateAndDrawingChangesOn)
 {
     // The bar host shows the lasso's hint at the idle update.

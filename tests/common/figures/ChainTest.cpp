@@ -528,6 +528,9 @@ TEST_F(ChainTest, HitsArePlacedAlongTheWholeChainInTheOrderAsked)
 
 TEST_F(ChainTest, OnePieceDrawsAsItsArcAndLongerChainsFromTheirCache)
 {
+    // The whole chain on the surface, so that every point it draws reaches the device.
+    sdc().SetZoom(1.0, kWindow, SPoint(2000, 1500));
+    Recorder().Clear();
     olArc arc(Straight({0, 0}, {4000, 0}));
     arc.FitThroughPoint({2000, 1500});
     arc.Draw(sdc());

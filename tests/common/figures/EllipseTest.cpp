@@ -199,10 +199,11 @@ TEST_F(EllipseDrawTest, TheCacheFollowsMovesAndIsRemadeAfterTurns)
     for (int i = 0; i < e.GetOutline().GetSize(); ++i)
         EXPECT_NEAR(std::sqrt(Level(e, e.GetOutline().GetAt(i))), 1.0, 2.0 / 150) << i;
 
-    // A coarser draw reuses the points; a turn makes them again on the next draw.
+    // A coarser draw flattens at its own tolerance; a turn makes the points again on the
+    // next draw.
     sdc().SetZoom(0.5, RECT{0, 0, 960, 960}, SPoint(0, 0));
     e.Draw(sdc());
-    EXPECT_EQ(e.GetOutline().tolerance, flatness);
+    EXPECT_EQ(e.GetOutline().tolerance, sdc().GetFlatness());
     e.Rotate(0.3, {0, 0});
     EXPECT_EQ(e.GetOutline().dirty, 1);
     e.Draw(sdc());

@@ -46,7 +46,9 @@ protected:
     void SetFlatness(double flatness) { sdc().m_dLogUnitsPerPixel = flatness / 5.0; }
 };
 
-TEST_F(PointCacheTest, ACoarserToleranceReusesTheCacheAndAFinerOneRemakesIt)
+// Only the same tolerance reuses the points: a coarser one flattens again, so a curve
+// drawn after a finer device drew it is the curve a fresh flattening gives.
+TEST_F(PointCacheTest, OnlyTheSameToleranceReusesTheCache)
 {
     CountingChain chain;
     kPointCache cache;
@@ -62,13 +64,13 @@ TEST_F(PointCacheTest, ACoarserToleranceReusesTheCacheAndAFinerOneRemakesIt)
         int flattenings;
     } steps[] = {
         {"first", [] {}, 2, 1},
-        {"coarser", [] {}, 5, 1},
         {"the same", [] {}, 2, 1},
-        {"finer", [] {}, 1, 2},
-        {"moved: still valid", [&] { cache.Offset(SSize(100, 0)); }, 1, 2},
-        {"mirrored: still valid", [&] { cache.MirrorY(50); }, 1, 2},
-        {"transformed", [&] { cache.Invalidate(); }, 1, 3},
-        {"rotated", [&] { cache.InvalidateRotated(0.5, SPoint(1, 1)); }, 3, 4},
+        {"coarser", [] {}, 5, 2},
+        {"finer", [] {}, 1, 3},
+        {"moved: still valid", [&] { cache.Offset(SSize(100, 0)); }, 1, 3},
+        {"mirrored: still valid", [&] { cache.MirrorY(50); }, 1, 3},
+        {"transformed", [&] { cache.Invalidate(); }, 1, 4},
+        {"rotated", [&] { cache.InvalidateRotated(0.5, SPoint(1, 1)); }, 3, 5},
     };
     for (const auto& step : steps) {
         step.before();

@@ -207,14 +207,14 @@ TEST(ArrayGrowthTest, SetAtGrowZeroFillsTheGap)
     EXPECT_EQ(SPoint(1, 1), points.GetAt(2));
 }
 
-TEST(ArrayGrowthTest, ExactGrowthAndKeptCapacity)
+TEST(ArrayGrowthTest, GrowthAndKeptCapacity)
 {
     CDoubleArray a;
     a.SetSize(3);
     for (int i = 0; i < 3; ++i)
         a[i] = i + 1.0;
     a.SetSize(10);
-    EXPECT_EQ(10, a.GetCapacity());
+    EXPECT_EQ(10, a.GetCapacity()) << "a request past twice the capacity is met exactly";
     a.SetSize(2);
     EXPECT_EQ(10, a.GetCapacity()) << "shrinking keeps the block";
     EXPECT_EQ(2, a.GetSize());
@@ -233,6 +233,20 @@ TEST(ArrayGrowthTest, ExactGrowthAndKeptCapacity)
     EXPECT_EQ(1.0, a[0]);
     a.SetSize(0);
     EXPECT_EQ(0, a.GetCapacity());
+
+    // Appending one at a time without a step doubles the block: a long polyline is read
+    // in linear time, not by copying the whole array for every point.
+    SPointArray points;
+    int blocks = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const int capacity = points.GetCapacity();
+        points.SetAtGrow(i, SPoint(i, -i));
+        blocks += points.GetCapacity() != capacity;
+    }
+    EXPECT_LE(blocks, 18);
+    EXPECT_LE(points.GetCapacity(), 2 * points.GetSize());
+    EXPECT_EQ(SPoint(0, 0), points.GetAt(0));
+    EXPECT_EQ(SPoint(99999, -99999), points.GetAt(99999));
 }
 
 TEST(ArrayGrowthTest, InsertAtAndRemoveAt)

@@ -42,8 +42,11 @@ TEST_F(CLegLengthDlgTest, OkChecksInOrder)
         {"four baselines pass", "40 ft", "35 ft", 0},
         {"leg A over four baselines", "40 ft 1 in", "35 ft", 146},
         {"leg B over four baselines", "35 ft", "41 ft", 147},
-        {"a bare number counts 0: too short", "6", "3 ft", 145},
-        {"a bare number counts 0: no triangle", "6", "12 ft", 148},
+        {"bare numbers are the user's feet", "6", "7", 0},
+        {"a bare number in feet: too short", "4", "5 ft", 145},
+        {"a bare number in feet: no triangle", "2", "12 ft", 148},
+        {"50 bare feet against four baselines", "50", "45", 146},
+        {"a word is no length", "wide", "7 ft", 145},
         {"feet and inches as written for the user", "6' 6\"", "7' 3\"", 0},
         {"metres", "2 m", "2.5 m", 0},
     };
@@ -93,10 +96,14 @@ TEST_F(CLegLengthDlgTest, ArrowsStepInTheTextsUnit)
         EXPECT_EQ(dlg.m_strLegB, "1 ft") << c.what;
         EXPECT_TRUE(Messages().empty()) << c.what;
     }
-    // A bare number cannot be stepped: the message, the text as typed.
-    CLegLengthDlg dlg = Dialog("1 ft", "12");
+    // A bare number steps in the user's unit; a text without a number cannot be
+    // stepped: the message, the text as typed.
+    CLegLengthDlg bare = Dialog("1 ft", "12");
+    bare.StepLeg(false, 1);
+    EXPECT_EQ(bare.m_strLegB, kUsScale.FormatLengthForUser(kUsScale.WorldToLogical(12.1)));
+    CLegLengthDlg dlg = Dialog("1 ft", "twelve");
     dlg.StepLeg(false, 1);
-    EXPECT_EQ(dlg.m_strLegB, "12");
+    EXPECT_EQ(dlg.m_strLegB, "twelve");
     EXPECT_EQ(Messages(), std::vector<std::string>{LoadString(86)});
 }
 

@@ -194,7 +194,7 @@ TEST_F(kTrigLegsPoint, VerbsAreOneStepEach)
     ExpectOneStep("print flag", [&] { Verb("PRINTFLAG", 0x101); }, true, "Change Print Status");
     EXPECT_EQ(Point().GetPrintFlag(), 1);
     Show();
-    ExpectOneStep("callout style", [&] { Verb("CHANGECALLOUTSTYLE"); }, true, "CHANGECALLOUTSTYLE");
+    ExpectOneStep("callout style", [&] { Verb("CHANGECALLOUTSTYLE"); }, true, "Change Callout Style");
     EXPECT_EQ(Point().LabelA()->Style(), kCallout::kTextOnly);
     EXPECT_EQ(Point().LabelB()->Style(), kCallout::kTextOnly);
     // Without labels the style verb does nothing at all.

@@ -7,6 +7,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 #include "tests/support/common/model/RecordingDesktopShell.h"
+#include "platform/profile/AppProfile.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,10 +24,12 @@ TEST(CExportFileDialog, FilterAndDefaultFormat)
     EXPECT_EQ(CExportFileDialog::FormatFilter(),
               "Windows Bitmap File (*.bmp)|*.bmp|JPEG File Interchange Format (*.jpg)|*.jpg|"
               "Tag Image File Format (*.tif)|*.tif|PC Paintbrush (*.pcx)|*.pcx|Truevision Targa (*.tga)|*.tga|"
-              "Portable Network Graphics (*.png)|*.png|Windows Metafile (*.wmf)|*.wmf||");
+              "Portable Network Graphics (*.png)|*.png|Windows Metafile (*.wmf)|*.wmf|"
+              "Enhanced Metafile (*.emf)|*.emf||");
     EXPECT_EQ(CExportFileDialog::FormatIndex("bmp"), 1u);
     EXPECT_EQ(CExportFileDialog::FormatIndex("png"), 6u);
     EXPECT_EQ(CExportFileDialog::FormatIndex("wmf"), 7u);
+    EXPECT_EQ(CExportFileDialog::FormatIndex("emf"), 8u);
     EXPECT_EQ(CExportFileDialog::FormatIndex("PNG"), 0u); // case counts
     EXPECT_EQ(CExportFileDialog::FormatIndex("*.png"), 0u);
     EXPECT_EQ(CExportFileDialog::FormatIndex(""), 0u);
@@ -52,7 +55,8 @@ TEST(CExportFileDialog, TypeChangePutsTheTypesExtensionOnTheName)
         {1, "C:\\Scenes\\plan.jpg", "C:\\Scenes\\plan.bmp"},
         {6, "", ""},
         {0, "/home/u/plan.bmp", ""},
-        {8, "/home/u/plan.bmp", ""},
+        {8, "/home/u/plan.bmp", "/home/u/plan.emf"},
+        {9, "/home/u/plan.bmp", ""},
     };
     for (const Case& c : cases) {
         dlg.m_ofn.nFilterIndex = c.index;
@@ -86,9 +90,10 @@ TEST(CExportFileDialog, AcceptedNameGetsTheTypesExtensionOnlyWhenItHasNone)
     }
 }
 
-// The options dialog shows the settings of the run in inches, and its OK replaces them;
-// Cancel leaves them; a second opening shows what the first chose. Nothing is written to
-// the profile.
+// The options dialog shows the settings of the run in inches, starting where Tools >
+// Options > Export does, and its OK replaces them; Cancel leaves them; a second opening,
+// and the next export of the program's run whatever its type, shows what the first chose.
+// Nothing is written to the profile.
 TEST(CExportFileDialog, OptionsShowAndTakeTheSettingsOfTheRun)
 {
     ServicesWorld world;
@@ -102,15 +107,15 @@ TEST(CExportFileDialog, OptionsShowAndTakeTheSettingsOfTheRun)
         return IDCANCEL;
     });
     dlg.OnOptions();
-    // An empty "Export" section.
-    EXPECT_EQ(shown.m_strWidth, "4 in");
-    EXPECT_EQ(shown.m_strHeight, "4 in");
-    EXPECT_EQ(shown.m_strMargin, "0.2 in");
-    EXPECT_EQ(shown.m_strResolution, "100");
+    // An empty "Export" section: what the options sheet shows for it.
+    EXPECT_EQ(shown.m_strWidth, "7.5 in");
+    EXPECT_EQ(shown.m_strHeight, "7.5 in");
+    EXPECT_EQ(shown.m_strMargin, "0.1 in");
+    EXPECT_EQ(shown.m_strResolution, "300");
     EXPECT_EQ(shown.m_strPalette, "256 Colors");
     EXPECT_EQ(shown.m_paletteTexts, (std::vector<std::string>{"256 Colors", "True Color"}));
     EXPECT_EQ(shown.m_bCompress, 1);
-    EXPECT_EQ(dlg.m_nWidth, 10160); // Cancel kept it
+    EXPECT_EQ(dlg.m_nWidth, 19050); // Cancel kept it
 
     shell.imageExportReplies.push_back([](CImageExportDlg& options) {
         options.m_strWidth = "7 cm";
@@ -140,8 +145,17 @@ TEST(CExportFileDialog, OptionsShowAndTakeTheSettingsOfTheRun)
     EXPECT_EQ(shown.m_strResolution, "300");
     EXPECT_EQ(shown.m_strPalette, "True Color");
     EXPECT_EQ(shown.m_bCompress, 0);
-    // Only the options sheet writes the section.
-    EXPECT_EQ(world.Store().GetString("Export", "Width", ""), "4 in");
+    // Kept for the run: the next export starts from them; only the options sheet writes
+    // the section.
+    CExportFileDialog next = MakeDialog();
+    next.m_ofn.nFilterIndex = 4;
+    EXPECT_EQ(next.m_nWidth, 7000);
+    EXPECT_EQ(next.m_nHeight, 7620);
+    EXPECT_EQ(next.m_nMargin, 500);
+    EXPECT_EQ(next.m_nPPI, 300);
+    EXPECT_EQ(next.m_nColorBits, 24);
+    EXPECT_EQ(next.m_bCompress, 0);
+    EXPECT_EQ(GetProfileString("Export", "Width", "none"), "none");
 }
 
 // A stored margin of 0.25 in shows with one decimal (0.2), and OK takes the shown value; a
@@ -170,13 +184,13 @@ TEST(CExportFileDialog, OptionsTakeWhatTheyShow)
 
     shell.imageExportReplies.push_back([](CImageExportDlg& options) {
         options.m_strWidth = "5 in";
-        options.m_strHeight = "6";
+        options.m_strHeight = "6 ft";
         options.m_strPalette = "Millions";
         return IDOK;
     });
     dlg.OnOptions();
-    EXPECT_EQ(dlg.m_nWidth, 10160);
-    EXPECT_EQ(dlg.m_nHeight, 10160);
+    EXPECT_EQ(dlg.m_nWidth, 19050);
+    EXPECT_EQ(dlg.m_nHeight, 19050);
     EXPECT_EQ(dlg.m_nMargin, 508);
     EXPECT_EQ(dlg.m_nColorBits, 8);
 }
@@ -195,7 +209,8 @@ TEST(CImageExportDlg, OkChecksTheSizesAndTheResolution)
     };
     const Case cases[] = {
         {"4 in", "4 in", "0.2 in", "100", 0, 0},
-        {"4", "4 in", "0.2 in", "100", 97, 1002},
+        {"4", "4 in", "0.2 in", "100", 0, 0}, // a bare number is the user's paper unit
+        {"4 x", "4 in", "0.2 in", "100", 97, 1002},
         {"4 in", "four", "0.2 in", "100", 97, 1003},
         {"4 in", "4 in", "", "100", 97, 1006},
         {"1.5 in", "4 in", "0.3 in", "100", 35920, 1002},

@@ -213,10 +213,11 @@ TEST(DesktopShell, ExportDialogReadsTheExportSettings)
     CExportFileDialog defaults(drawing, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags,
                                filter, nullptr);
     EXPECT_EQ(defaults.m_nColorBits, 8);
-    EXPECT_EQ(defaults.m_nPPI, 100);
-    EXPECT_EQ(defaults.m_nWidth, 10160);
-    EXPECT_EQ(defaults.m_nHeight, 10160);
-    EXPECT_EQ(defaults.m_nMargin, 508);
+    // What Tools > Options > Export shows for an empty section.
+    EXPECT_EQ(defaults.m_nPPI, 300);
+    EXPECT_EQ(defaults.m_nWidth, 19050);
+    EXPECT_EQ(defaults.m_nHeight, 19050);
+    EXPECT_EQ(defaults.m_nMargin, 254);
     EXPECT_EQ(defaults.m_bCompress, 1);
     EXPECT_EQ(defaults.m_ofn.lpstrTitle, "Image Export");
 

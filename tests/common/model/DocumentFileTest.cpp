@@ -623,6 +623,26 @@ TEST_F(DocumentFileTest, DamagedCompressedDataFailsTheLoadAndReplacesNothing)
 // Documents whose compressed data inflates exactly but does not read: a layer list
 // holding a class the program does not know, a layer list cut short, and a version 5 body
 // cut short.
+// Files that are damaged though each of their parts reads: a file is its workbook and
+// nothing more.
+std::vector<std::pair<const char*, std::vector<BYTE>>> UnreadFileTails()
+{
+    const std::vector<BYTE> whole = Document(DrawingRecord(6)).data;
+    const size_t header = DocumentHeader().data.size();
+    // The two bytes of the workbook's tag zeroed: a null workbook with the file behind it.
+    std::vector<BYTE> nullRoot = whole;
+    nullRoot[header] = nullRoot[header + 1] = 0;
+    std::vector<BYTE> trailing = whole;
+    trailing.push_back(0);
+    std::vector<BYTE> twice = whole;
+    twice.insert(twice.end(), whole.begin() + static_cast<std::ptrdiff_t>(header), whole.end());
+    return {
+        {"null workbook, bytes behind it", nullRoot},
+        {"a byte after the workbook", trailing},
+        {"a second workbook after the first", twice},
+    };
+}
+
 std::vector<std::pair<const char*, std::vector<BYTE>>> UnreadableBodies()
 {
     const auto withLayerList = [](const Bytes& body) {
@@ -635,12 +655,15 @@ std::vector<std::pair<const char*, std::vector<BYTE>>> UnreadableBodies()
     cutShort.data.resize(cutShort.data.size() - 3);
     Bytes version5 = Bytes().u16(0).add(Contents(ListForm::inlineBody));
     version5.data.resize(version5.data.size() - 3);
-    return {
+    std::vector<std::pair<const char*, std::vector<BYTE>>> bodies = {
         {"layer list: unknown class", withLayerList(unknownClass)},
         {"layer list: cut short", withLayerList(cutShort)},
         {"version 5 body: cut short",
          Document(Bytes().u8(5).add(ShapeRecord(1)).add(Name("D")).u16(0).add(SizedBody(version5, true))).data},
     };
+    for (auto& tail : UnreadFileTails())
+        bodies.push_back(std::move(tail));
+    return bodies;
 }
 
 // The bomb of a drawing file: a zlib stream of 1,943,919 bytes that inflates to
@@ -711,8 +734,9 @@ TEST_F(DocumentFileTest, ADrawingThatUnpacksToGigabytesIsRefusedAtOnce)
 }
 
 // A file is read whole when it is opened or refused: no entry point opens a drawing
-// whose layers could not be read (saving it would write an empty list over them).
-TEST_F(DocumentFileTest, AFileWhoseLayersDoNotReadIsRefusedByEveryLoader)
+// whose layers could not be read, or whose workbook is null or followed by more bytes
+// (saving it would write an empty drawing over the file).
+TEST_F(DocumentFileTest, AFileNotReadWholeIsRefusedByEveryLoader)
 {
     for (const auto& [name, bytes] : UnreadableBodies()) {
         // An open file: string 95, and the document keeps what it had.

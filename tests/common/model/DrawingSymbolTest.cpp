@@ -556,60 +556,9 @@ TEST_F(DrawingIcons, EveryLayerIsAskedAndAnyChangeCounts)
     EXPECT_FALSE(calm.AddIconFromFile(files, SSize(60, 20), style));
 }
 
-// --- the metafile copy and the picture of chosen members ------------------------------
+// --- the picture of chosen members ---------------------------------------------------
 
 using DrawingCopies = RecordingDrawingTest;
-
-// A text box as the metafile split knows it (the layer tests' stand-in of that class).
-kShape* TextBox(const std::string& text)
-{
-    auto* box = dynamic_cast<kShape*>(CRuntimeClass::CreateObject("kCfTxt"));
-    if (box)
-        box->GetStyle().GetOrAddText(kFontRec(), Sdc::kAlignLeft, Sdc::kAlignTop)->SetText(text);
-    return box;
-}
-
-TEST_F(DrawingCopies, MetafileCopyHoldsTheSplitLayersUnderTheSameScaleNameAndStyle)
-{
-    kDrawing drawing("Scene", kUsScale);
-    drawing.GetStyle().SetLineColor(RGB(0, 0, 200));
-    kLayer* first = drawing.AddLayerByName("Streets");
-    kLayer* second = drawing.AddLayerByName("Notes");
-    first->AddShape(new StrokeShape(10), false);
-    kShape* a = TextBox("a");
-    kShape* b = TextBox("b");
-    ASSERT_TRUE(a && b);
-    second->AddShape(a, false);
-    second->AddShape(new StrokeShape(20), false);
-    second->AddShape(b, false);
-    InvalidationLog context;
-    ASSERT_TRUE(drawing.SetCurrentLayerByName("Notes", context));
-
-    const std::unique_ptr<kDrawing> copy(drawing.MakeMetafileCopy());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetName(), "Scene");
-    EXPECT_EQ(copy->GetScale(), kUsScale);
-    EXPECT_EQ(copy->GetCurrentLayerId(), 0);
-    COLORREF color = 0;
-    EXPECT_TRUE(copy->GetStyle().GetLineColor(color));
-    EXPECT_EQ(color, RGB(0, 0, 200));
-    EXPECT_EQ(LayerNames(*copy), (std::vector<std::string>{"Streets", "Notes", "Opt Layer 1"}));
-    std::vector<size_t> counts;
-    for (kLayer* layer : copy->GetLayers())
-        counts.push_back(layer->Members().GetCount());
-    EXPECT_EQ(counts, (std::vector<size_t>{1, 1, 2}));
-    // Plain layers, even for the streets; the original is untouched.
-    EXPECT_EQ(copy->FindLayer("Streets")->GetRuntimeClass(), RUNTIME_CLASS(kLayer));
-    EXPECT_EQ(LayerNames(drawing), (std::vector<std::string>{"Streets", "Notes"}));
-    EXPECT_EQ(second->Members().GetCount(), 3u);
-    EXPECT_EQ(drawing.GetCurrentLayerName(), "Notes");
-
-    // The copy draws what the drawing's output pass draws.
-    drawing.DrawOutputPass(sdc(), Sdc::kColorNormal);
-    const std::vector<DrawnStroke> original = Strokes();
-    copy->DrawOutputPass(sdc(), Sdc::kColorNormal);
-    EXPECT_EQ(StrokeXs(Strokes()), StrokeXs(original));
-}
 
 TEST_F(DrawingCopies, OnlyTheListedMembersOfTheNamedLayerAreDrawnInNormalColours)
 {

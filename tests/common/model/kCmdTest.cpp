@@ -24,6 +24,7 @@
 #include "common/model/kCmdSelectTemplate.h"
 #include "common/model/kCmdSendToBack.h"
 #include "common/model/kCmdSettingsChange.h"
+#include "platform/profile/AppProfile.h"
 #include "common/model/kCmdTransform.h"
 #include "tests/support/TempDir.h"
 #include "TestClasses.h"
@@ -577,9 +578,12 @@ TEST_F(CmdKindWorld, SettingsUndoSwapsTheCacheAndTheGrayFlagFollows)
     EXPECT_FALSE(m_sdc->m_bGrayInactiveLayers);
     change.Undo(Context());
     EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 1);
+    // The profile follows, so the next start keeps the undo.
+    EXPECT_EQ(GetProfileInt("Visual", "GrayInactiveLayers", -1), 1);
     EXPECT_TRUE(m_sdc->m_bGrayInactiveLayers);
     ASSERT_EQ(change.Do(Context()), 1);
     EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 0);
+    EXPECT_EQ(GetProfileInt("Visual", "GrayInactiveLayers", -1), 0);
     EXPECT_FALSE(m_sdc->m_bGrayInactiveLayers);
     // The whole window was repainted each time.
     EXPECT_FALSE(m_window.invalidated.empty());

@@ -110,7 +110,7 @@ TEST_F(kDrawingExport, RasterFilesAsImageMagickReadsThem)
 
 // A colour JPEG is encoded from the rendered page's own rows: the file is byte for byte
 // what Qt's writer makes of the rendered pixels at that quality, the way it was written
-// through the packed bitmap and its RGB copy.
+// through the packed bitmap and its RGB copy, with the resolution chosen as its density.
 TEST_F(kDrawingExport, ColourJpegIsQtsEncodingOfTheRendering)
 {
     for (const int quality : {25, 75, 100}) {
@@ -128,7 +128,11 @@ TEST_F(kDrawingExport, ColourJpegIsQtsEncodingOfTheRendering)
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "jpeg");
         writer.setQuality(quality);
-        ASSERT_TRUE(writer.write(rendered.convertToFormat(QImage::Format_RGB888)));
+        // At the export's resolution of 150 pixels an inch (5906 a metre).
+        QImage pixels = rendered.convertToFormat(QImage::Format_RGB888);
+        pixels.setDotsPerMeterX(5906);
+        pixels.setDotsPerMeterY(5906);
+        ASSERT_TRUE(writer.write(pixels));
         EXPECT_EQ(written, expected.toStdString());
     }
 }

@@ -267,7 +267,7 @@ TEST_F(DrawingInput, ExportOpensTheDialogWithTheFormatAndFolderOfTheSettings)
     EXPECT_EQ(dialog.filter, "Windows Bitmap File (*.bmp)|*.bmp|JPEG File Interchange Format (*.jpg)|*.jpg|"
                              "Tag Image File Format (*.tif)|*.tif|PC Paintbrush (*.pcx)|*.pcx|"
                              "Truevision Targa (*.tga)|*.tga|Portable Network Graphics (*.png)|*.png|"
-                             "Windows Metafile (*.wmf)|*.wmf||");
+                             "Windows Metafile (*.wmf)|*.wmf|Enhanced Metafile (*.emf)|*.emf||");
     EXPECT_EQ(dialog.filterIndex, 6u);
     EXPECT_EQ(dialog.initialDir, "C:\\Scenes\\Out");
     EXPECT_EQ(dialog.flags, 0x80006u);

@@ -7,7 +7,13 @@
 #include "common/model/kRenderCopyServices.h"
 #include "platform/gdi/BITMAP.h"
 #include "platform/gdi/CBitmap.h"
+#include "common/application/CQvDrawApp.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/EmfBackEnd.h"
+#include "platform/gdi/MetafilePlayer.h"
+#include "platform/gdi/PrinterBlocks.h"
+#include <QPageSize>
+#include <QPrinter>
 #include "platform/gdi/PackedDib.h"
 #include "platform/services/Printers.h"
 #include "platform/services/SystemClipboard.h"
@@ -177,12 +183,16 @@ TEST_F(kDrawingRender, ALoneHorizontalLineRendersWithoutDividingByZero)
     EXPECT_EQ(ZeroDivisorReports(), 0);
 }
 
-TEST_F(kDrawingRender, WithoutAPrinterTheEnhancedMetafileRefersToA600DpiLetterPage)
+// The enhanced metafile refers to a 600-dpi Letter printer that exists only as a
+// description, whatever printers the system has: the same drawing gives the same bytes
+// with none and with the program's printer set to A4 paper.
+TEST_F(kDrawingRender, TheEnhancedMetafileIsTheSameWhateverThePrinters)
 {
     std::unique_ptr<kDrawing> drawing = Scene();
     HENHMETAFILE emf = drawing->RenderToEnhMetafile();
     ASSERT_TRUE(emf);
     const std::vector<BYTE> bits = MetafileBits(emf);
+    DeleteEnhMetaFile(emf);
     ASSERT_GT(bits.size(), 108u);
     DWORD value[4];
     std::memcpy(value, bits.data() + 72, 16);
@@ -195,7 +205,47 @@ TEST_F(kDrawingRender, WithoutAPrinterTheEnhancedMetafileRefersToA600DpiLetterPa
     std::memcpy(frame, bits.data() + 24, 16);
     EXPECT_NEAR(frame[2] - frame[0], 2400, 30);
     EXPECT_NEAR(frame[3] - frame[1], 1200, 30);
+
+    TempDir dir;
+    std::unique_ptr<QPrinter> a4 = CreatePdfPrinter(dir.File("a4.pdf"));
+    a4->setPageSize(QPageSize(QPageSize::A4));
+    m_printers.names = {"Office"};
+    m_printers.defaultName = "Office";
+    TheApp().TakePrinter(*a4);
+    for (const auto& [width, height] : {std::pair{0, 0}, std::pair{At96(480), At96(240)}}) {
+        SCOPED_TRACE(width);
+        emf = drawing->RenderToEnhMetafile(width, height, At96(8));
+        const std::vector<BYTE> withPrinter = MetafileBits(emf);
+        DeleteEnhMetaFile(emf);
+        TheApp().SetPrinterHandles(nullptr, nullptr);
+        emf = drawing->RenderToEnhMetafile(width, height, At96(8));
+        EXPECT_EQ(MetafileBits(emf), withPrinter);
+        DeleteEnhMetaFile(emf);
+        TheApp().TakePrinter(*a4);
+    }
+    TheApp().SetPrinterHandles(nullptr, nullptr);
+}
+
+// Of a chosen size, the enhanced metafile lays the drawing out as the bitmap of that size
+// does: played back by the engine's player at the bitmap's size it shows the same picture.
+TEST_F(kDrawingRender, TheEnhancedMetafilePlaysBackAsTheBitmapShowsIt)
+{
+    std::unique_ptr<kDrawing> drawing = Scene();
+    const int width = At96(480), height = At96(240), margin = At96(8);
+    const QImage bitmap = drawing->RenderToBitmap(24, 96, width, height, margin, false)->GetImage();
+    HENHMETAFILE emf = drawing->RenderToEnhMetafile(width, height, margin);
+    ASSERT_TRUE(emf);
+    const std::vector<BYTE> bits = MetafileBits(emf);
     DeleteEnhMetaFile(emf);
+    QImage played(bitmap.size(), QImage::Format_RGB32);
+    played.fill(Qt::white);
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateImageDC(&played, 96));
+        ASSERT_TRUE(MetafilePlayer::PlayInto(dc, bits.data(), bits.size(), RECT{0, 0, bitmap.width(), bitmap.height()}));
+    }
+    // The edges of the thick lines fall on other pixels at the metafile's 600 dpi.
+    EXPECT_LT(ExternalImageTools::Mismatch(bitmap, played, 80), 0.02);
 }
 
 TEST_F(kDrawingRender, StandardProgramsReadThePicturesAsTheBitmapShowsThem)

@@ -29,33 +29,6 @@ public:
     int outputPasses = 0;
 };
 
-// A text box of the drawable shapes, as the metafile split recognises it: by the name of
-// its run-time class.
-class FakeTextBox : public kShape
-{
-public:
-    static CObject* Create() { return new FakeTextBox; }
-    static const CRuntimeClass classFakeTextBox;
-    const CRuntimeClass* GetRuntimeClass() const override { return &classFakeTextBox; }
-
-    explicit FakeTextBox(const std::string& text = "", int hAlign = Sdc::kAlignLeft)
-    {
-        ksText* style = m_style.GetOrAddText(kFontRec(), hAlign, Sdc::kAlignTop);
-        style->SetText(text);
-        if (hAlign != Sdc::kAlignLeft)
-            style->SetHAlign(hAlign);
-    }
-    kShape* Clone() const override
-    {
-        auto* copy = new FakeTextBox;
-        copy->GetStyle().CopyFrom(m_style);
-        return copy;
-    }
-};
-const CRuntimeClass FakeTextBox::classFakeTextBox("kCfTxt", sizeof(FakeTextBox), 1, FakeTextBox::Create,
-                                                  RUNTIME_CLASS(kShape));
-[[maybe_unused]] const bool g_registeredFakeTextBox = (RegisterRuntimeClass(&FakeTextBox::classFakeTextBox), true);
-
 // --- members -------------------------------------------------------------------------
 
 TEST(kLayerMembers, EveryWayInMergesTheLayersDefaults)
@@ -492,84 +465,6 @@ TEST(kLayerGrid, IconsFillRowsFromTheLastMemberDownward)
         EXPECT_EQ(boxes[i]->m_rect.Center().x, expected[i].x) << i;
         EXPECT_EQ(boxes[i]->m_rect.top, expected[i].y) << i;
     }
-}
-
-// --- the metafile split --------------------------------------------------------------
-
-class kLayerSplit : public RecordingDrawingTest
-{
-protected:
-    std::vector<std::unique_ptr<kLayer>> Split(kLayer& layer)
-    {
-        std::vector<std::unique_ptr<kLayer>> out;
-        layer.SplitForMetafile(m_drawing, out);
-        return out;
-    }
-    static std::vector<std::string> Texts(const kLayer& layer)
-    {
-        std::vector<std::string> texts;
-        for (const auto& member : layer.Members().GetMembers())
-            texts.push_back(member->GetText());
-        return texts;
-    }
-
-    kDrawing m_drawing{"D", kUsScale};
-};
-
-TEST_F(kLayerSplit, TextBoxesOfOneEffectiveStyleShareAnOptionalLayer)
-{
-    kLayer* layer = m_drawing.AddLayerByName("L");
-    layer->AddShape(new FakeTextBox("a"), false);
-    layer->AddShape(new StrokeShape(10), false);
-    layer->AddShape(new FakeTextBox("b"), false);
-    layer->AddShape(new FakeTextBox("c", Sdc::kAlignRight), false);
-
-    const auto out = Split(*layer);
-    ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[0]->GetName(), "L");
-    ASSERT_EQ(out[0]->Members().GetCount(), 1u);
-    EXPECT_NE(dynamic_cast<StrokeShape*>(out[0]->Members().GetFirst()), nullptr);
-    EXPECT_EQ(out[1]->GetName(), "Opt Layer 1");
-    EXPECT_EQ(Texts(*out[1]), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(out[2]->GetName(), "Opt Layer 2");
-    EXPECT_EQ(Texts(*out[2]), std::vector<std::string>{"c"});
-
-    // The optional layer draws the text black with no outline and no fill; its own text
-    // is empty.
-    const ksText* style = out[1]->GetStyle().FindText();
-    ASSERT_NE(style, nullptr);
-    COLORREF color = 1;
-    EXPECT_TRUE(style->GetTextColor(color));
-    EXPECT_EQ(color, RGB(0, 0, 0));
-    EXPECT_EQ(style->Text(), "");
-    EXPECT_TRUE(out[1]->GetStyle().GetLineColor(color));
-    EXPECT_EQ(color, kNoColor);
-    EXPECT_TRUE(out[1]->GetStyle().IsHollow());
-    // The main layer: black lines 71 wide on white, opaque.
-    EXPECT_EQ(out[0]->LineWidth(), 71u);
-    // The original members stay where they were.
-    EXPECT_EQ(layer->Members().GetCount(), 4u);
-}
-
-TEST_F(kLayerSplit, MembersDropTheLineAndFillThatTheMainLayerDrawsAnyway)
-{
-    kLayer* layer = m_drawing.AddLayerByName("L");
-    auto* plain = new StrokeShape(10, RGB(0, 0, 0));
-    plain->GetStyle().SetFill(RGB(255, 255, 255), ksFill::kPatternSolid);
-    layer->AddShape(plain, false);
-    auto* coloured = new StrokeShape(20, RGB(255, 0, 0));
-    coloured->GetStyle().SetFill(RGB(0, 255, 0), ksFill::kPatternSolid);
-    layer->AddShape(coloured, false);
-
-    const auto out = Split(*layer);
-    ASSERT_EQ(out.size(), 1u);
-    const auto& members = out[0]->Members().GetMembers();
-    ASSERT_EQ(members.size(), 2u);
-    COLORREF color = 0;
-    EXPECT_FALSE(members.front()->GetStyle().GetLineColor(color));
-    EXPECT_FALSE(members.front()->GetStyle().GetFillColor(color));
-    EXPECT_TRUE(members.back()->GetStyle().GetLineColor(color));
-    EXPECT_TRUE(members.back()->GetStyle().GetFillColor(color));
 }
 
 // --- copies --------------------------------------------------------------------------

@@ -287,16 +287,25 @@ TEST_F(kCalloutTest, VerbsSetTheTextAndCycleTheStyle)
     EXPECT_EQ(m_drawing->History().GetCount(), 0);
     EXPECT_TRUE(TextVerb("SETCALLOUTTEXT", "Skid"));
     EXPECT_EQ(Shape().Text(), "Skid");
-    EXPECT_EQ(UndoText(), "Undo SETCALLOUTTEXT");
+    EXPECT_EQ(UndoText(), "Undo Set Text"); // the string table's name, not the verb
     EXPECT_FALSE(Shape().IsDirty()) << "refitted on the window's context";
     EXPECT_EQ(Shape().Frame().GetWidth(), Extent(Shape(), "Skid").cx + 35);
+    Undo();
+    EXPECT_EQ(State(), before);
+
+    // Characters typed while the callout is selected come as the shape's own text verb:
+    // they are the callout's text, whose frame fits them, not lost in a text style.
+    EXPECT_TRUE(TextVerb("SETTEXT", "Old!"));
+    EXPECT_EQ(Shape().Text(), "Old!");
+    EXPECT_EQ(UndoText(), "Undo Set Text");
+    EXPECT_EQ(Shape().Frame().GetWidth(), Extent(Shape(), "Old!").cx + 35);
     Undo();
     EXPECT_EQ(State(), before);
 
     for (WORD expected : {3, 0, 1}) {
         EXPECT_TRUE(TextVerb("CHANGECALLOUTSTYLE"));
         EXPECT_EQ(Shape().Style(), expected);
-        EXPECT_EQ(UndoText(), "Undo CHANGECALLOUTSTYLE");
+        EXPECT_EQ(UndoText(), "Undo Change Callout Style");
     }
     Undo();
     Undo();

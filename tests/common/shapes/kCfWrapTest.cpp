@@ -181,7 +181,7 @@ TEST_F(kCfWrapInput, CrosswalkWidthIsAtLeastOneFoot)
         EXPECT_EQ(dynamic_cast<cfCrossWalk&>(*Closed().GetFigure()).GetBandWidth(), c.set) << c.asked;
     }
     const int style = dynamic_cast<cfCrossWalk&>(*Closed().GetFigure()).GetStyle();
-    ExpectOneStep("style", [&] { Verb("CHANGECROSSWALKSTYLE"); }, true, "CHANGECROSSWALKSTYLE");
+    ExpectOneStep("style", [&] { Verb("CHANGECROSSWALKSTYLE"); }, true, "Change Crosswalk Style");
     EXPECT_NE(dynamic_cast<cfCrossWalk&>(*Closed().GetFigure()).GetStyle(), style);
 }
 

@@ -6,14 +6,19 @@
 #include "common/figures/cfCirc.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
+#include "common/figures/olPolyArc.h"
+#include "common/figures/cfRect.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/shapes/kCfTxt.h"
 #include "common/shapes/kCfWrap.h"
 #include "common/shapes/kDxfImport.h"
+#include "common/shapes/kDxfText.h"
 #include "common/shapes/kLnWrap.h"
 #include "common/styles/ksText.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -79,6 +84,69 @@ const kFigure* FigureOf(const kShape* shape)
     return nullptr;
 }
 
+// A file of the hand-made corpus (the seeds of the DXF fuzz target).
+Imported ImportCorpusFile(const std::string& name)
+{
+    std::ifstream in(std::string(CORVANE_DXF_CORPUS) + "/" + name, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty()) << name;
+    return Import(text);
+}
+
+// The shapes of a symbol as drawn, in the symbol's own coordinates (before it was centred):
+// its parts, and of every placed block the placed parts, nested blocks through theirs.
+void DrawnShapes(const kShape* shape, bool top, std::vector<const kShape*>& out)
+{
+    if (const auto* symbol = dynamic_cast<const kRSymb*>(shape)) {
+        for (const auto& part : (top ? symbol->Parts() : symbol->PlacedParts()).GetMembers())
+            DrawnShapes(part.get(), false, out);
+        return;
+    }
+    out.push_back(shape);
+}
+
+std::vector<const kShape*> DrawnShapes(const Imported& imported)
+{
+    std::vector<const kShape*> shapes;
+    if (imported.symbol)
+        DrawnShapes(imported.symbol.get(), true, shapes);
+    return shapes;
+}
+
+struct Segment {
+    double x1, y1, x2, y2; // feet
+};
+
+// Whether a straight line shape runs from the one point to the other (either way), to a
+// logical unit or two of rounding.
+bool Joins(const kShape* shape, const Segment& s)
+{
+    const auto* line = dynamic_cast<const olLn*>(FigureOf(shape));
+    if (!line)
+        return false;
+    const auto near = [](const SPoint& p, double x, double y) {
+        return std::hypot(p.x - x * 100, p.y - y * 100) <= 2.0;
+    };
+    return (near(line->GetStart(), s.x1, s.y1) && near(line->GetEnd(), s.x2, s.y2)) ||
+           (near(line->GetStart(), s.x2, s.y2) && near(line->GetEnd(), s.x1, s.y1));
+}
+
+// The drawn line shape from the one point to the other, or null.
+const kShape* FindSegment(const std::vector<const kShape*>& shapes, const Segment& s)
+{
+    for (const kShape* shape : shapes)
+        if (Joins(shape, s))
+            return shape;
+    return nullptr;
+}
+
+COLORREF LineColour(const kShape* shape)
+{
+    COLORREF colour = 0x123456;
+    shape->GetStyle().GetLineColor(colour);
+    return colour;
+}
+
 TEST(kDxfImport, RefusalsSayWhy)
 {
     const std::string format = "Import: Format error reading DXF file";
@@ -88,13 +156,20 @@ TEST(kDxfImport, RefusalsSayWhy)
         std::string error;
     };
     const Case cases[] = {
-        {"a comment first", Dxf({{999, "made by hand"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}}), format},
+        {"only comments", Dxf({{999, "made by hand"}}), format},
         {"a blank after SECTION", Dxf({{0, "SECTION "}, {2, "ENTITIES"}, {0, "ENDSEC"}}), format},
-        {"not text", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), format},
+        {"not text", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), format + " at line 1"},
         {"nothing", "", format},
         {"no entities section", Dxf({{0, "SECTION"}, {2, "HEADER"}, {0, "ENDSEC"}, {0, "EOF"}}),
          "No shapes found in import file"},
         {"only other kinds", Entities({{0, "SOLID"}, {10, "1"}, {0, "3DFACE"}}), "No shapes found in import file"},
+        // Groups 1 to 4 are the header's two sections; the first entity's groups follow.
+        {"a garbled coordinate", Entities({{0, "LINE"}, {10, "1.5abc"}, {20, "0"}}), format + " at line 14"},
+        {"a decimal comma", Entities({{0, "LINE"}, {10, "0"}, {20, "1,5"}}), format + " at line 16"},
+        {"an empty coordinate", Entities({{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, ""}}), format + " at line 18"},
+        {"no number at all", Entities({{0, "LINE"}, {62, "red"}}), format + " at line 14"},
+        {"a garbled code", Dxf({{0, "SECTION"}, {2, "ENTITIES"}}) + "1O\n0\n", format + " at line 5"},
+        {"a number too large", Entities({{0, "LINE"}, {10, "1e999"}}), format + " at line 14"},
     };
     for (const Case& c : cases) {
         const Imported result = Import(c.text);
@@ -121,6 +196,25 @@ TEST(kDxfImport, RefusalsSayWhy)
     EXPECT_EQ(kDxfImport().Import(large, kDxfScale, false, error), nullptr);
     EXPECT_EQ(error, kDxfImport::TooLargeText());
     EXPECT_NE(error.find("too large"), std::string::npos);
+}
+
+TEST(kDxfImport, NumbersReadWholeAndCommentsAnywhere)
+{
+    // Blanks around a number, an integer written as a decimal, a code right-aligned,
+    // comments before the first section and between the groups of an entity.
+    const std::string text = "999\nmade by hand\n" +
+                             Entities({{0, "LINE"}, {999, "start"}, {10, " 1.5 "}, {20, "+2"}, {62, "1.0"},
+                                       {11, "-1e1"}, {21, "0"}, {999, "12abc"}});
+    const Imported result = Import(text);
+    ASSERT_EQ(result.Parts().size(), 1u) << result.error;
+    const auto& line = dynamic_cast<const olLn&>(*FigureOf(result.Parts()[0]));
+    EXPECT_EQ(line.GetStart(), SPoint(150, 200));
+    EXPECT_EQ(line.GetEnd(), SPoint(-1000, 0));
+    EXPECT_EQ(LineColour(result.Parts()[0]), 0x0000FFu);
+    // A byte order mark before the first line is passed over.
+    EXPECT_NE(Import("\xEF\xBB\xBF" + Entities({{0, "LINE"}, {11, "1"}})).symbol, nullptr);
+    // Nothing after the end of the file is read.
+    EXPECT_NE(Import(Entities({{0, "LINE"}, {11, "1"}}) + "garbage\nafter the end\n").symbol, nullptr);
 }
 
 TEST(kDxfImport, AFileBecomesOneSymbolCentredOnTheOrigin)
@@ -253,10 +347,9 @@ TEST(kDxfImport, InsertionsPlaceBlocksWithinBounds)
     ASSERT_EQ(parts.size(), 1u) << "an undefined block adds nothing";
     SRect bounds;
     parts[0]->GetBounds(bounds);
-    // The post from (0, 0) to (200, 0), turned about its centre, then moved.
-    EXPECT_NEAR(bounds.Center().x, 1100, 2);
-    EXPECT_LT(bounds.right - bounds.left, 10);
-    EXPECT_GT(bounds.top - bounds.bottom, 190);
+    // The post from its base point (0, 0) to (200, 0), turned about the insertion point
+    // (a symbol's bounds hold a unit more on every side).
+    EXPECT_EQ(bounds, SRect(999, 201, 1001, -1));
 
     // Blocks inserting blocks ten times each, six deep: millions of lines asked for in a
     // few hundred lines of text; what would pass the bound is left out, and what is left
@@ -276,6 +369,203 @@ TEST(kDxfImport, InsertionsPlaceBlocksWithinBounds)
     const Imported huge = Import(Entities({{0, "INSERT"}, {2, "B6"}, {0, "INSERT"}, {2, "B1"}}, nested));
     ASSERT_NE(huge.symbol, nullptr);
     EXPECT_LE(huge.symbol->HeldShapeCount(), 2 * kDxfImport::kMaxImportedShapes);
+}
+
+TEST(kDxfImport, TextsInTheFilesEncodingWithTheirCodes)
+{
+    struct Case {
+        const char* file;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"librecad-header.dxf", {"\u2205" "50 \u00B1" "1 45\u00B0 100%"}},
+        {"r2007-utf8.dxf", {"Stra\u00DFe \u00E9t\u00E9", "caf\u00E9"}},
+        {"cp1252.dxf", {"Caf\u00E9 \u20AC 5", "\u2205 20"}},
+    };
+    for (const Case& c : cases) {
+        const Imported result = ImportCorpusFile(c.file);
+        std::vector<std::string> texts;
+        for (const kShape* part : result.Parts())
+            if (dynamic_cast<const kCfTxt*>(part))
+                texts.push_back(part->GetText());
+        EXPECT_EQ(texts, c.texts) << c.file;
+    }
+    // The codes one by one; a code not known stands as written.
+    const std::pair<const char*, const char*> codes[] = {
+        {"%%D%%P%%C", "\u00B0\u00B1\u2205"},   {"%%u12%%u %%o3", "12 3"}, {"%%065%%66", "AB"},
+        {"100%%%", "100%"},                     {"%%x %", "%%x %"},        {"\\U+00e9\\U+00", "\u00E9\\U+00"},
+        {"\\U+D800", "\uFFFD"},                 {"%%", "%%"},
+    };
+    for (const auto& [written, shown] : codes)
+        EXPECT_EQ(kDxfText::ReplaceCodes(written), shown) << written;
+    // Code pages: another Windows code page by its name; UTF-8 from the 2007 format on,
+    // bytes that are no UTF-8 replaced; 1252 when the header names none or one not known.
+    EXPECT_EQ(kDxfText("AC1015", "ANSI_1251").Decode("\xC4\xEE\xEC"), "\u0414\u043E\u043C");
+    EXPECT_EQ(kDxfText("AC1024", "ANSI_1251").Decode("\xC3\xA9\xE9"), "\u00E9\uFFFD");
+    EXPECT_EQ(kDxfText("", "").Decode("\xE9"), "\u00E9");
+    EXPECT_EQ(kDxfText("AC1018", "ANSI_99999").Decode("\xE9"), "\u00E9");
+}
+
+TEST(kDxfImport, TextsKeepTheirOwnRotation)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> groups;
+        double degrees; // the box's angle, counter-clockwise
+    };
+    const std::vector<Case> cases = {
+        {"second point on the first", {{50, "30"}, {11, "1"}, {21, "2"}}, 30},
+        {"second point on the first, no rotation", {{11, "1"}, {21, "2"}}, 0},
+        {"centred, second point elsewhere", {{72, "1"}, {11, "3"}, {21, "5"}}, 0},
+        {"aligned, sloping down", {{72, "3"}, {11, "5"}, {21, "-2"}}, -45},
+        {"fitted, sloping up", {{72, "5"}, {11, "5"}, {21, "6"}}, 45},
+        {"aligned on one point", {{72, "3"}, {50, "10"}, {11, "1"}, {21, "2"}}, 10},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, std::string>> text = {{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, "1"}, {1, "Stop"}};
+        text.insert(text.end(), c.groups.begin(), c.groups.end());
+        const Imported result = Import(Entities(text));
+        ASSERT_EQ(result.Parts().size(), 1u) << c.what;
+        const auto* box = dynamic_cast<const cfRect*>(FigureOf(result.Parts()[0]));
+        ASSERT_NE(box, nullptr) << c.what;
+        const double turned = std::remainder(box->GetAngle() - DegToRad(c.degrees), 2 * M_PI);
+        EXPECT_NEAR(turned, 0.0, 1e-3) << c.what << ": " << box->GetAngle();
+    }
+    // Heights of 0 and below, and one past the coordinates, give no text.
+    for (const char* height : {"0", "-1", "-1e30", "1e30"})
+        EXPECT_EQ(Import(Entities({{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, height}, {1, "Stop"}})).symbol, nullptr)
+            << height;
+}
+
+TEST(kDxfImport, ColoursByLayerAndByBlock)
+{
+    const Imported header = ImportCorpusFile("librecad-header.dxf");
+    const std::vector<const kShape*> parts = header.Parts();
+    ASSERT_EQ(parts.size(), 5u) << header.error;
+    EXPECT_EQ(LineColour(parts[0]), 0x0000FFu) << "BYLAYER on the red layer";
+    EXPECT_EQ(LineColour(parts[1]), 0x0000FFu) << "no colour: as the layer";
+    EXPECT_EQ(LineColour(parts[2]), 0x00FFFFu) << "yellow layer";
+    COLORREF text = 0;
+    ASSERT_TRUE(parts[4]->GetStyle().FindText()->GetTextColor(text));
+    EXPECT_EQ(text, 0x00FFFFu);
+
+    // Outer placed at (10, 10) twice its size, blue, on the yellow layer; it places Inner,
+    // defined after it, at (3, 1) from its base point (1, 1), turned 90 degrees, green.
+    const Imported nested = ImportCorpusFile("nested-insert.dxf");
+    const std::vector<const kShape*> drawn = DrawnShapes(nested);
+    struct Expected {
+        const char* what;
+        Segment segment;
+        COLORREF colour;
+    };
+    const Expected expected[] = {
+        {"the line of the drawing, on the white layer 0", {0, 0, 1, 0}, 0},
+        {"Inner's by-block line in green Inner", {14, 10, 14, 12}, 0x00FF00},
+        {"Outer's by-block line in blue Outer", {10, 10, 10, 14}, 0xFF0000},
+        {"Outer's line on layer 0 on the yellow layer", {10, 10, 18, 10}, 0x00FFFF},
+    };
+    for (const Expected& e : expected) {
+        const kShape* shape = FindSegment(drawn, e.segment);
+        ASSERT_NE(shape, nullptr) << e.what;
+        EXPECT_EQ(LineColour(shape), e.colour) << e.what;
+    }
+    // Inner's text, on layer 0 in a block, draws as a text in the colour of the layer Outer
+    // is placed on (Inner on layer 0 in Outer takes it too): yellow letters, no frame.
+    const kShape* letter = nullptr;
+    for (const kShape* shape : drawn)
+        if (dynamic_cast<const kCfTxt*>(shape))
+            letter = shape;
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->GetText(), "A");
+    EXPECT_EQ(LineColour(letter), kNoColor);
+    ASSERT_TRUE(letter->GetStyle().FindText()->GetTextColor(text));
+    EXPECT_EQ(text, 0x00FFFFu);
+    SRect bounds;
+    letter->GetBounds(bounds);
+    // Inner's text starts at (0, 1), turned 90 degrees to (-1, 0), moved to (1, 0), doubled
+    // and moved to (12, 10): its box rises from there, lying to the left of it.
+    EXPECT_NEAR(bounds.right, 1200, 2);
+    EXPECT_NEAR(bounds.bottom, 1000, 2);
+    EXPECT_GT(bounds.top, bounds.bottom);
+}
+
+TEST(kDxfImport, InsertionsByBasePointScaleAndRotation)
+{
+    const Imported result = ImportCorpusFile("inserts.dxf");
+    ASSERT_EQ(result.Parts().size(), 5u) << result.error;
+    const std::vector<const kShape*> drawn = DrawnShapes(result);
+    ASSERT_EQ(drawn.size(), 10u);
+    // The L's legs from its base point: up (0, 8) and across (3, 0), each insertion's
+    // pair worked out by hand: s = sin 30 = 0.5, c = cos 30, r = 1 / sqrt 2.
+    const double c = std::sqrt(3.0) / 2;
+    const double r = std::sqrt(0.5);
+    const struct {
+        const char* what;
+        Segment up, across;
+    } cases[] = {
+        {"turned 90 at (10, 0)", {10, 0, 10 - 8, 0}, {10, 0, 10, 3}},
+        {"X mirrored at (20, 0)", {20, 0, 20, 8}, {20, 0, 20 - 3, 0}},
+        {"X 2, Y 0.5, turned 30 at (30, 0)", {30, 0, 30 - 4 * 0.5, 4 * c}, {30, 0, 30 + 6 * c, 6 * 0.5}},
+        {"Y mirrored, turned 45 at (40, 0)", {40, 0, 40 + 8 * r, -8 * r}, {40, 0, 40 + 3 * r, 3 * r}},
+        {"seen from below at (50, 0)", {-50, 0, -50, 8}, {-50, 0, -53, 0}},
+    };
+    for (const auto& e : cases) {
+        EXPECT_NE(FindSegment(drawn, e.up), nullptr) << e.what;
+        EXPECT_NE(FindSegment(drawn, e.across), nullptr) << e.what;
+    }
+}
+
+TEST(kDxfImport, ExtrusionDownwardMirrors)
+{
+    const Imported result = ImportCorpusFile("ocs-mirrored.dxf");
+    const std::vector<const kShape*> parts = result.Parts();
+    ASSERT_EQ(parts.size(), 3u) << result.error;
+    // The quarter arc about (5, 0) from 0 to 90 degrees, mirrored: about (-5, 0), from
+    // (-7, 0) round to (-5, 2), within their box.
+    const auto* arc = dynamic_cast<const olArc*>(FigureOf(parts[0]));
+    ASSERT_NE(arc, nullptr);
+    EXPECT_LE(arc->ArcCentre().Distance(SPoint(-500, 0)), 2.0);
+    const SRect box = arc->GetBounds();
+    EXPECT_NEAR(box.left, -700, 2);
+    EXPECT_NEAR(box.right, -500, 2);
+    EXPECT_NEAR(box.bottom, 0, 2);
+    EXPECT_NEAR(box.top, 200, 2);
+    EXPECT_EQ(FigureOf(parts[1])->GetBounds(), SRect(-400, 400, -200, 200));
+    const auto* polyline = dynamic_cast<const olPolyArc*>(FigureOf(parts[2]));
+    ASSERT_NE(polyline, nullptr);
+    EXPECT_EQ(polyline->GetStart(), SPoint(-100, 100));
+    EXPECT_EQ(polyline->GetEnd(), SPoint(-200, 200));
+}
+
+TEST(kDxfImport, MeshesByTheirEdgesOnly)
+{
+    const Imported result = ImportCorpusFile("meshes.dxf");
+    const std::vector<const kShape*> drawn = DrawnShapes(result);
+    // The polyface: its first face a closed triangle, of its second the two edges that are
+    // not hidden. The 2 x 3 mesh: two rows and three columns.
+    ASSERT_EQ(drawn.size(), 2u + 5u) << result.error;
+    for (const kShape* shape : drawn) {
+        const SRect bounds = FigureOf(shape)->GetBounds();
+        EXPECT_GE(bounds.left, 1000) << "no line to the origin";
+        EXPECT_GE(bounds.bottom, 1000);
+    }
+    const SRect face = FigureOf(drawn[0])->GetBounds();
+    EXPECT_EQ(face, SRect(1000, 1400, 1400, 1000));
+    EXPECT_NE(FindSegment(drawn, {20, 10, 20, 11}), nullptr);
+    EXPECT_NE(FindSegment(drawn, {22, 10, 22, 11}), nullptr);
+}
+
+TEST(kDxfImport, PointsSizedByTheScreenGetASmallMark)
+{
+    // The header asks for crosses 5% of the screen: a fixed mark two inches across.
+    const Imported result = ImportCorpusFile("librecad-header.dxf");
+    ASSERT_EQ(result.Parts().size(), 5u) << result.error;
+    std::vector<const kShape*> mark;
+    DrawnShapes(result.Parts()[3], false, mark);
+    ASSERT_EQ(mark.size(), 2u);
+    const double h = (kDxfScale.WorldToLogical(2.0 / 12) / 2) / 100.0;
+    EXPECT_TRUE(Joins(mark[0], {3 - h, 4 - h, 3 + h, 4 + h}));
+    EXPECT_TRUE(Joins(mark[1], {3 - h, 4 + h, 3 + h, 4 - h}));
 }
 
 class kDxfImportCommand : public ShapeWorld

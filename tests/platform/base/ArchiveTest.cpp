@@ -1,5 +1,6 @@
 #include "ArchiveTestSupport.h"
 #include "platform/base/CodePage1252.h"
+#include "platform/base/ReadWholeObject.h"
 #include "TestClasses.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -404,6 +405,27 @@ TEST(ArchiveObjects, OwnedReadRefusesABackReference)
         ar.ReadOwnedObject(nullptr);
     });
     EXPECT_EQ(cause, CArchiveException::badIndex);
+}
+
+// Data that holds one whole object ends with it: a null root with bytes behind it and
+// bytes after the root are refused (the root read is not kept: the sanitizer sees no
+// leak); the root alone, and a null root alone, read.
+TEST(ArchiveObjects, AWholeObjectEndsTheData)
+{
+    const Bytes node = Concat({kClassTestNode, {0x07, 0, 0, 0, 0x00, 0x00}});
+    const auto whole = [](CArchive& ar) { delete ReadWholeObject(ar, RUNTIME_CLASS(TestNode)); };
+    EXPECT_EQ(CauseOf(Concat({{0x00, 0x00}, node}), whole), CArchiveException::genericException);
+    EXPECT_EQ(CauseOf(Concat({node, {0x00}}), whole), CArchiveException::genericException);
+    EXPECT_EQ(CauseOf(Concat({node, node}), whole), CArchiveException::genericException);
+    EXPECT_EQ(CauseOf(Bytes{0x00, 0x00}, whole), -1);
+    std::unique_ptr<CObject> root;
+    LoadBytes(node, [&](CArchive& ar) { root.reset(ReadWholeObject(ar, RUNTIME_CLASS(TestNode))); });
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(static_cast<TestNode*>(root.get())->value, 7);
+    // What reads a whole block itself checks its end the same way.
+    EXPECT_EQ(CauseOf(Bytes{0x01, 0x02}, [](CArchive& ar) { BYTE b; ar >> b; CheckReadWhole(ar); }),
+              CArchiveException::genericException);
+    EXPECT_EQ(CauseOf(Bytes{0x01}, [](CArchive& ar) { BYTE b; ar >> b; CheckReadWhole(ar); }), -1);
 }
 
 TEST(ArchiveObjects, DeepNestingIsRefusedNotOverflowed)

@@ -48,11 +48,17 @@ TEST(ReplacementFile, TheTargetChangesOnlyWhenTheNewFileIsCommitted)
     EXPECT_EQ(ReadAll(target), "old");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"scene.qvd"}) << "no partial file stays";
 
+    const FileStamp old = FileStamp::Of(target);
     CReplacementFile file;
     ASSERT_TRUE(file.OpenReplacement(dir.Path() + "\\scene.qvd"));
     file.Write("new drawing", 11);
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(ReadAll(target), "new drawing");
+    // The stamp of the file put in place is the target's now, and no longer the old one.
+    EXPECT_EQ(file.GetCommittedStamp(), FileStamp::Of(target));
+    EXPECT_EQ(file.GetCommittedStamp().Size(), 11u);
+    EXPECT_NE(file.GetCommittedStamp(), old);
+    EXPECT_FALSE(FileStamp::Of(dir.File("none.qvd")).Exists());
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"scene.qvd"});
     EXPECT_FALSE(file.Commit()) << "a committed file is done";
 }

@@ -416,4 +416,148 @@ TEST(ISource, EveryWriterReadsBackThroughImageMagick)
     }
 }
 
+
+// Little- and big-endian fields of a file's bytes.
+unsigned Le(const Bytes& b, size_t at, int size)
+{
+    unsigned v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = v << 8 | (at + i < b.size() ? b[at + i] : 0);
+    return v;
+}
+
+unsigned Be(const Bytes& b, size_t at, int size)
+{
+    unsigned v = 0;
+    for (int i = 0; i < size; ++i)
+        v = v << 8 | (at + i < b.size() ? b[at + i] : 0);
+    return v;
+}
+
+// The resolution fields of each format, read from the bytes as a reader finds them: the
+// horizontal and vertical values and the unit (pixels an inch, pixels a metre).
+struct Resolution
+{
+    unsigned x = 0, y = 0;
+    std::string unit;
+    bool operator==(const Resolution&) const = default;
+};
+
+Resolution BmpResolution(const Bytes& b)
+{
+    return {Le(b, 38, 4), Le(b, 42, 4), "metre"};
+}
+
+Resolution PcxResolution(const Bytes& b)
+{
+    return {Le(b, 12, 2), Le(b, 14, 2), "inch"};
+}
+
+Resolution JpegResolution(const Bytes& b)
+{
+    // SOI, then the JFIF APP0 segment: length, "JFIF\0", version, unit, densities.
+    if (Be(b, 0, 2) != 0xFFD8 || Be(b, 2, 2) != 0xFFE0 || std::memcmp(b.data() + 6, "JFIF", 5) != 0)
+        return {};
+    return {Be(b, 14, 2), Be(b, 16, 2), b[13] == 1 ? "inch" : b[13] == 2 ? "centimetre" : "none"};
+}
+
+Resolution PngResolution(const Bytes& b)
+{
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const unsigned length = Be(b, at, 4);
+        if (std::memcmp(b.data() + at + 4, "pHYs", 4) == 0)
+            return {Be(b, at + 8, 4), Be(b, at + 12, 4), b[at + 16] == 1 ? "metre" : "none"};
+        at += 12 + length;
+    }
+    return {};
+}
+
+Resolution TiffResolution(const Bytes& b)
+{
+    const unsigned directory = Le(b, 4, 4);
+    const unsigned count = Le(b, directory, 2);
+    Resolution r{0, 0, "none"};
+    unsigned lastTag = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const size_t entry = directory + 2 + 12 * i;
+        const unsigned tag = Le(b, entry, 2), type = Le(b, entry + 2, 2);
+        EXPECT_GT(tag, lastTag) << "the tags in ascending order";
+        lastTag = tag;
+        if ((tag == 282 || tag == 283) && type == 5) {
+            const unsigned at = Le(b, entry + 8, 4);
+            const unsigned value = Le(b, at + 4, 4) ? Le(b, at, 4) / Le(b, at + 4, 4) : 0;
+            (tag == 282 ? r.x : r.y) = value;
+        }
+        if (tag == 296)
+            r.unit = Le(b, entry + 8, 2) == 2 ? "inch" : "other";
+    }
+    return r;
+}
+
+// The resolution chosen is recorded in every format that has a field for it, exactly as
+// its readers expect it; without one a picture records 96 as before. ImageMagick reads
+// the same resolution back. Targa files have no such field.
+TEST(ISource, EveryFormatWithAFieldRecordsTheResolution)
+{
+    TempDir dir;
+    const UINT width = 9, height = 5;
+    const Bytes rgb = RgbOf(Drawing(width, height));
+    Bytes indexes(width * height);
+    std::array<RGBQUAD, 256> palette{};
+    ASSERT_TRUE(ISQuantizeRGBTo8Bit(rgb.data(), width, height, indexes.data(), 256, palette.data()));
+    const BYTE* p = rgb.data();
+    const BYTE* i8 = indexes.data();
+    const RGBQUAD* pal = palette.data();
+    using Write = std::function<BOOL(HISDEST)>;
+    using Read = std::function<Resolution(const Bytes&)>;
+    const struct
+    {
+        const char* name;
+        Write write;
+        Read read;
+        bool perMetre;
+    } cases[] = {
+        {"rgb.bmp", [&](HISDEST d) { return ISWriteRGBToBMP(d, p, width, height); }, BmpResolution, true},
+        {"8rle.bmp", [&](HISDEST d) { return ISWrite8BitRLEToBMP(d, i8, width, height, pal, 256); }, BmpResolution, true},
+        {"rgb.png", [&](HISDEST d) { return ISWriteRGBToPNG(d, p, width, height, 0, 0); }, PngResolution, true},
+        {"8.png", [&](HISDEST d) { return ISWrite8BitToPNG(d, i8, width, height, pal, 0, 0); }, PngResolution, true},
+        {"rgb.jpg", [&](HISDEST d) { return ISWriteRGBToJPG(d, p, width, height, 75, 0); }, JpegResolution, false},
+        {"rgb.tif", [&](HISDEST d) { return ISWriteRGBToTIFF(d, p, width, height); }, TiffResolution, false},
+        {"8.tif", [&](HISDEST d) { return ISWrite8BitToTIFF(d, i8, width, height, pal); }, TiffResolution, false},
+        {"rgb.pcx", [&](HISDEST d) { return ISWriteRGBToPCX(d, p, width, height); }, PcxResolution, false},
+        {"8.pcx", [&](HISDEST d) { return ISWrite8BitToPCX(d, i8, width, height, pal); }, PcxResolution, false},
+    };
+    // Pixels a metre of each resolution, rounded: 96 is 3779.5, 150 is 5905.5, 300 is 11811.0.
+    const std::pair<UINT, unsigned> resolutions[] = {{0, 3780}, {150, 5906}, {300, 11811}, {1200, 47244}};
+    for (const auto& c : cases) {
+        for (const auto& [ppi, perMetre] : resolutions) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << ppi);
+            const std::string path = dir.File(std::to_string(ppi) + c.name);
+            HISDEST dest = ISOpenFileDest(path);
+            ASSERT_NE(dest, nullptr);
+            if (ppi)
+                ASSERT_TRUE(ISSetDestResolution(dest, ppi));
+            ASSERT_TRUE(c.write(dest));
+            ASSERT_TRUE(ISCloseDest(dest));
+            const std::string file = ExternalImageTools::FileBytes(path);
+            const Bytes bytes(file.begin(), file.end());
+            const unsigned inches = ppi ? ppi : 96;
+            const Resolution expected = c.perMetre ? Resolution{perMetre, perMetre, "metre"}
+                                                   : Resolution{inches, inches, "inch"};
+            EXPECT_EQ(c.read(bytes), expected);
+            double x = 0, y = 0;
+            std::string unit;
+            std::istringstream(ExternalImageTools::Identify(path, "%x %y %U")) >> x >> y >> unit;
+            const double toInch = unit == "PixelsPerCentimeter" ? 2.54 : 1.0;
+            EXPECT_NEAR(x * toInch, inches, 0.05) << unit;
+            EXPECT_NEAR(y * toInch, inches, 0.05) << unit;
+        }
+    }
+    HISDEST dest = ISOpenFileDest(dir.File("none.bmp"));
+    EXPECT_FALSE(ISSetDestResolution(dest, 0));
+    EXPECT_FALSE(ISSetDestResolution(dest, 65536));
+    EXPECT_FALSE(ISSetDestResolution(nullptr, 150));
+    EXPECT_FALSE(ISCloseDest(dest));
+}
+
 } // namespace

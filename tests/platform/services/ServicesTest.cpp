@@ -62,10 +62,24 @@ TEST(ClipboardFormats, NamesGetStableNumbersOfTheirOwn)
     EXPECT_EQ(RegisterClipboardFormat(""), 0u);
 }
 
-TEST(FontFamilies, ScalableFamiliesHoldTheInstalledOutlineFont)
+TEST(FontFamilies, ScalableFamiliesHoldTheInstalledOutlineFontEachOnceWithoutItsFoundry)
 {
     std::vector<std::string> families = ScalableFontFamilies();
     EXPECT_NE(std::find(families.begin(), families.end(), "Liberation Sans"), families.end());
+    for (const std::string& family : families)
+        EXPECT_EQ(std::count(families.begin(), families.end(), family), 1) << family;
+    for (const std::string& family : families)
+        EXPECT_EQ(FamilyWithoutFoundry(family), family);
+    EXPECT_EQ(FamilyWithoutFoundry("C059 [urw]"), "C059");
+    EXPECT_EQ(FamilyWithoutFoundry("Odd [name] Sans"), "Odd [name] Sans");
+    EXPECT_EQ(FamilyWithoutFoundry("[x]"), "[x]");
+}
+
+TEST(FontFamilies, AFaceResolvesToWhatTheFontSystemSubstitutes)
+{
+    EXPECT_EQ(SubstitutedFamily("Liberation Sans"), "Liberation Sans");
+    EXPECT_EQ(SubstitutedFamily("Arial"), "Liberation Sans") << "its metric twin";
+    EXPECT_FALSE(SubstitutedFamily("No Such Face 123").empty());
 }
 
 TEST(FontFamilies, ArialMeasuresLikeItsMetricTwin)

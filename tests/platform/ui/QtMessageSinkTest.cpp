@@ -1,0 +1,36 @@
+// The program's message boxes: a box with a short text is still wide enough for its whole
+// title, which a window manager would otherwise cut to its first letter ("C...").
+#include "platform/ui/QtMessageSink.h"
+#include "platform/ui/ScriptedBlockingUi.h"
+#include "Screenshot.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QtMessageSink, AShortMessageLeavesRoomForItsWholeTitle)
+{
+    ScriptedBlockingUi ui;
+    QtMessageSink sink;
+    int titleRoom = 0;
+    int width = 0;
+    ui.dialogs.push_back([&](QDialog& box) {
+        box.show();
+        QApplication::processEvents();
+        width = box.width();
+        titleRoom = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle());
+#ifdef CORVANE_SCREENSHOT_DIR
+        SaveScreenshot(box, "QtMessageSink-short");
+#endif
+        return IDOK;
+    });
+    EXPECT_EQ(sink.MessageBox("Print Complete", "A title longer than its text, as a program's name is", MB_OK), IDOK);
+    ASSERT_GT(titleRoom, 0);
+    // The title and the title bar's icon and three buttons.
+    EXPECT_GE(width, titleRoom + 100);
+}
+
+} // namespace
