@@ -86,6 +86,12 @@ const char* ClassOf(const kShape& shape)
     return shape.GetRuntimeClass()->m_lpszClassName;
 }
 
+// A path as its ids' bytes, the key of the phase's sets.
+std::string KeyOf(const kIndexPath& path)
+{
+    return std::string(reinterpret_cast<const char*>(path.data()), path.size() * sizeof(DWORD));
+}
+
 std::string Text(const kIndexPath& path)
 {
     std::ostringstream text;
@@ -184,6 +190,7 @@ void kChangeSet::EndPhase(bool applied)
         Reading after;
         after.Read(m_pRoot->Layers(), {});
         Check(phase, after);
+        CheckParts(phase);
     }
     phase.check.reset();
     std::erase_if(phase.containers, [](const Container& c) {
@@ -214,18 +221,32 @@ bool kChangeSet::IsImaged(const kIndexPath& path) const
     return false;
 }
 
+bool kChangeSet::IsStaged(const kIndexPath& path) const
+{
+    return IsImaged(path) || (!m_phases.empty() && m_phases.back().parted.count(KeyOf(path)));
+}
+
 void kChangeSet::AddImage(const kIndexPath& path, const char* className, kMemento before)
 {
     Phase& phase = m_phases.back();
-    phase.imaged.insert(std::string(reinterpret_cast<const char*>(path.data()), path.size() * sizeof(DWORD)));
-    phase.images.push_back({path, className, std::move(before), nullptr});
+    phase.imaged.insert(KeyOf(path));
+    Image image;
+    image.path = path;
+    image.className = className;
+    image.before = std::move(before);
+    phase.images.push_back(std::move(image));
 }
 
 void kChangeSet::Modify(const kIndexPath& path)
 {
-    Current();
+    Phase& phase = Current();
     if (!m_pRoot || IsImaged(path))
         return;
+    const std::string key = KeyOf(path);
+    if (phase.parted.count(key)) {
+        MakeWhole(phase, key, path);
+        return;
+    }
     kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
     if (!member)
         return;
@@ -233,14 +254,62 @@ void kChangeSet::Modify(const kIndexPath& path)
     AddImage(path, ClassOf(*member), kMemento(member->SaveState()));
 }
 
-void kChangeSet::Modify(const kIndexPath& path, const kMemento& before)
+void kChangeSet::ModifyPart(const kIndexPath& path, const kMemberPart& kind)
 {
     Current();
+    if (!m_pRoot || IsStaged(path))
+        return;
+    if (kShape* member = m_pRoot->FindByPath(path, 0, int(path.size())))
+        ModifyPart(path, *member, kind.Take(*member));
+}
+
+void kChangeSet::ModifyPart(const kIndexPath& path, const kShape& member, std::unique_ptr<kMemberPart> before)
+{
+    Phase& phase = Current();
+    if (!m_pRoot || !before || IsImaged(path))
+        return;
+    if (!phase.parted.insert(KeyOf(path)).second)
+        return;
+    Image image;
+    image.path = path;
+    image.className = ClassOf(member);
+    image.partBefore = std::move(before);
+    phase.images.push_back(std::move(image));
+}
+
+// The part staged is all that changed of the member so far: with it put back the member
+// reads as it did before the phase.
+void kChangeSet::MakeWhole(Phase& phase, const std::string& key, const kIndexPath& path)
+{
+    phase.parted.erase(key);
+    const auto image = std::find_if(phase.images.begin(), phase.images.end(),
+                                    [&](const Image& i) { return i.partBefore && i.path == path; });
+    kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
+    if (image == phase.images.end() || !member)
+        return;
+    const std::unique_ptr<kMemberPart> now = image->partBefore->Take(*member);
+    image->partBefore->Put(*member);
+    member->DiscardCaches();
+    image->before = kMemento(member->SaveState());
+    image->partBefore.reset();
+    if (now)
+        now->Put(*member);
+    member->DiscardCaches();
+    phase.imaged.insert(key);
+}
+
+void kChangeSet::Modify(const kIndexPath& path, const kMemento& before)
+{
+    Phase& phase = Current();
     if (!m_pRoot || !before || IsImaged(path))
         return;
     kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
     if (!member)
         return;
+    // The whole record from before the phase serves for a part staged of it.
+    if (phase.parted.erase(KeyOf(path))) {
+        std::erase_if(phase.images, [&](const Image& image) { return image.partBefore && image.path == path; });
+    }
     AddImage(path, ClassOf(*member), CopyOf(before));
 }
 
@@ -435,9 +504,12 @@ void kChangeSet::PutBack(Phase& phase, bool toBefore, kIntContext* context)
     // The drawing reads as the phase left it: what it imaged is taken as it is now.
     if (toBefore) {
         for (Image& image : phase.images) {
-            if (image.after)
+            if (image.after || image.partAfter)
                 continue;
-            if (kShape* member = m_pRoot->FindByPath(image.path, 0, int(image.path.size()))) {
+            kShape* member = m_pRoot->FindByPath(image.path, 0, int(image.path.size()));
+            if (member && image.partBefore) {
+                image.partAfter = image.partBefore->Take(*member);
+            } else if (member) {
                 member->DiscardCaches();
                 image.after = kMemento(member->SaveState());
             }
@@ -452,8 +524,9 @@ void kChangeSet::PutBack(Phase& phase, bool toBefore, kIntContext* context)
     }
     const auto restore = [&](Image& image) {
         const kMemento& to = toBefore ? image.before : image.after;
+        const kMemberPart* part = toBefore ? image.partBefore.get() : image.partAfter.get();
         kShape* member = m_pRoot->FindByPath(image.path, 0, int(image.path.size()));
-        if (!member || !to)
+        if (!member || (!to && !part))
             return;
         // Changed outside the history, the path may name another kind of member now.
         if (std::strcmp(ClassOf(*member), image.className) != 0) {
@@ -461,7 +534,10 @@ void kChangeSet::PutBack(Phase& phase, bool toBefore, kIntContext* context)
             return;
         }
         member->DiscardCaches();
-        member->RestoreState(to.get());
+        if (part)
+            part->Put(*member);
+        else
+            member->RestoreState(to.get());
         member->DiscardCaches();
     };
     if (toBefore)
@@ -487,7 +563,11 @@ bool kChangeSet::Reads(const Phase& phase, bool after) const
         kShape* member = m_pRoot->FindByPath(image.path, 0, int(image.path.size()));
         if (!member || std::strcmp(ClassOf(*member), image.className) != 0)
             return false;
-        if (side) {
+        if (const kMemberPart* part = after ? image.partAfter.get() : image.partBefore.get()) {
+            const std::unique_ptr<kMemberPart> now = part->Take(*member);
+            if (!now || !now->Same(*part))
+                return false;
+        } else if (side) {
             member->DiscardCaches();
             const kMemento now(member->SaveState());
             if (!SameBytes(now.get(), side.get()))
@@ -583,5 +663,23 @@ void kChangeSet::Check(const Phase& phase, const Reading& after) const
     for (const auto& [path, node] : before) {
         if (!after.nodes.count(path) && !staged(Parent(path)) && !imaged(path))
             g_unstaged.push_back("went " + Text(path));
+    }
+}
+
+void kChangeSet::CheckParts(const Phase& phase) const
+{
+    for (const Image& image : phase.images) {
+        const auto was = phase.check->nodes.find(image.path);
+        kShape* member = image.partBefore ? m_pRoot->FindByPath(image.path, 0, int(image.path.size())) : nullptr;
+        if (!member || was == phase.check->nodes.end())
+            continue;
+        const std::unique_ptr<kMemberPart> now = image.partBefore->Take(*member);
+        if (!now)
+            continue;
+        image.partBefore->Put(*member);
+        const kMemento record(member->SaveState());
+        now->Put(*member);
+        if (HashOf(record.get()) != was->second.hash)
+            g_unstaged.push_back("changed " + Text(image.path) + " beyond its part");
     }
 }

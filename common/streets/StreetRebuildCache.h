@@ -150,7 +150,7 @@ public:
     void Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone);
     // A stage moved an old curb return (a member of the layer) that stood at was, or is
     // about to move one.
-    void CornerMoved(kCrbRet& corner, const kCrbRet::Placement& was);
+    void CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was);
     void CornerMoving(const kCrbRet& corner);
     // The street's components are about to come, go or take other ids; whole: the
     // street is about to be changed by a pass that tells nothing more (it is imaged).
