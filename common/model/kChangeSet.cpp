@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -221,9 +222,32 @@ bool kChangeSet::IsImaged(const kIndexPath& path) const
     return false;
 }
 
-bool kChangeSet::IsStaged(const kIndexPath& path) const
+bool kChangeSet::IsStaged(const kIndexPath& path, const kShape& member) const
 {
-    return IsImaged(path) || (!m_phases.empty() && m_phases.back().parted.count(KeyOf(path)));
+    return IsImaged(path) || (!m_phases.empty() && HasPart(m_phases.back(), &member));
+}
+
+bool kChangeSet::HasPart(const Phase& phase, const kShape* member)
+{
+    return std::binary_search(phase.parted.begin(), phase.parted.end(), member, std::less<const kShape*>());
+}
+
+bool kChangeSet::AddPart(Phase& phase, const kShape* member)
+{
+    const auto at = std::lower_bound(phase.parted.begin(), phase.parted.end(), member, std::less<const kShape*>());
+    if (at != phase.parted.end() && *at == member)
+        return false;
+    phase.parted.insert(at, member);
+    return true;
+}
+
+bool kChangeSet::DropPart(Phase& phase, const kShape* member)
+{
+    const auto at = std::lower_bound(phase.parted.begin(), phase.parted.end(), member, std::less<const kShape*>());
+    if (at == phase.parted.end() || *at != member)
+        return false;
+    phase.parted.erase(at);
+    return true;
 }
 
 void kChangeSet::AddImage(const kIndexPath& path, const char* className, kMemento before)
@@ -242,33 +266,31 @@ void kChangeSet::Modify(const kIndexPath& path)
     Phase& phase = Current();
     if (!m_pRoot || IsImaged(path))
         return;
-    const std::string key = KeyOf(path);
-    if (phase.parted.count(key)) {
-        MakeWhole(phase, key, path);
-        return;
-    }
     kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
     if (!member)
         return;
+    if (DropPart(phase, member)) {
+        MakeWhole(phase, path, *member);
+        return;
+    }
     member->DiscardCaches();
     AddImage(path, ClassOf(*member), kMemento(member->SaveState()));
 }
 
 void kChangeSet::ModifyPart(const kIndexPath& path, const kMemberPart& kind)
 {
-    Current();
-    if (!m_pRoot || IsStaged(path))
+    Phase& phase = Current();
+    if (!m_pRoot || IsImaged(path))
         return;
-    if (kShape* member = m_pRoot->FindByPath(path, 0, int(path.size())))
+    kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
+    if (member && !HasPart(phase, member))
         ModifyPart(path, *member, kind.Take(*member));
 }
 
 void kChangeSet::ModifyPart(const kIndexPath& path, const kShape& member, std::unique_ptr<kMemberPart> before)
 {
     Phase& phase = Current();
-    if (!m_pRoot || !before || IsImaged(path))
-        return;
-    if (!phase.parted.insert(KeyOf(path)).second)
+    if (!m_pRoot || !before || IsImaged(path) || !AddPart(phase, &member))
         return;
     Image image;
     image.path = path;
@@ -279,23 +301,21 @@ void kChangeSet::ModifyPart(const kIndexPath& path, const kShape& member, std::u
 
 // The part staged is all that changed of the member so far: with it put back the member
 // reads as it did before the phase.
-void kChangeSet::MakeWhole(Phase& phase, const std::string& key, const kIndexPath& path)
+void kChangeSet::MakeWhole(Phase& phase, const kIndexPath& path, kShape& member)
 {
-    phase.parted.erase(key);
     const auto image = std::find_if(phase.images.begin(), phase.images.end(),
                                     [&](const Image& i) { return i.partBefore && i.path == path; });
-    kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
-    if (image == phase.images.end() || !member)
+    if (image == phase.images.end())
         return;
-    const std::unique_ptr<kMemberPart> now = image->partBefore->Take(*member);
-    image->partBefore->Put(*member);
-    member->DiscardCaches();
-    image->before = kMemento(member->SaveState());
+    const std::unique_ptr<kMemberPart> now = image->partBefore->Take(member);
+    image->partBefore->Put(member);
+    member.DiscardCaches();
+    image->before = kMemento(member.SaveState());
     image->partBefore.reset();
     if (now)
-        now->Put(*member);
-    member->DiscardCaches();
-    phase.imaged.insert(key);
+        now->Put(member);
+    member.DiscardCaches();
+    phase.imaged.insert(KeyOf(path));
 }
 
 void kChangeSet::Modify(const kIndexPath& path, const kMemento& before)
@@ -307,9 +327,8 @@ void kChangeSet::Modify(const kIndexPath& path, const kMemento& before)
     if (!member)
         return;
     // The whole record from before the phase serves for a part staged of it.
-    if (phase.parted.erase(KeyOf(path))) {
+    if (DropPart(phase, member))
         std::erase_if(phase.images, [&](const Image& image) { return image.partBefore && image.path == path; });
-    }
     AddImage(path, ClassOf(*member), CopyOf(before));
 }
 
@@ -339,12 +358,16 @@ void kChangeSet::Reorder(const kIndexPath& path)
         container.beforeOrder.push_back(member->GetId());
         container.beforeObjects.push_back(member.get());
     }
-    // Members sharing an id cannot be told apart by it: the holder is imaged whole.
-    std::vector<int> sorted = container.beforeOrder;
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
-        Modify(path);
-        return;
+    // Members sharing an id cannot be told apart by it: the holder is imaged whole. Ids
+    // that rise in order (as members mostly stand) are told apart without a sort.
+    const auto& order = container.beforeOrder;
+    if (std::adjacent_find(order.begin(), order.end(), std::greater_equal<int>()) != order.end()) {
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+            Modify(path);
+            return;
+        }
     }
     phase.containers.push_back(std::move(container));
 }
@@ -372,6 +395,9 @@ void kChangeSet::Close(Container& container)
     std::vector<char> stays(container.beforeObjects.size(), 0);
     if (list) {
         container.afterOrder.reserve(list->GetCount());
+        // Room once for what changed: a re-cut renames a street's areas every time.
+        container.changed.reserve(std::min<size_t>(list->GetCount(), 64));
+        container.kept.reserve(container.changed.capacity());
         // Mostly the members stand where they stood (a re-cut renames areas in place):
         // those are told by place, the rest by a look-up.
         auto member = list->GetMembers().begin();

@@ -84,8 +84,8 @@ public:
     bool IsEmpty() const { return m_phases.empty(); }
     // The member at the path, and each under it, is imaged in the last phase.
     bool IsImaged(const kIndexPath& path) const;
-    // The member at the path is staged in the last phase, whole or a part of it.
-    bool IsStaged(const kIndexPath& path) const;
+    // The member (at the path) is staged in the last phase, whole or a part of it.
+    bool IsStaged(const kIndexPath& path, const kShape& member) const;
 
     // --- checking --------------------------------------------------------------------
     static void SetChecked(bool checked);
@@ -125,9 +125,10 @@ private:
     struct Reading;
     struct Phase {
         std::vector<Image> images;
-        // The paths imaged whole, and those of which a part is, each as its ids' bytes.
+        // The paths imaged whole, each as its ids' bytes; the members of which a part is
+        // imaged, by object, in order of address (a re-cut stages a part of a hundred).
         std::unordered_set<std::string> imaged;
-        std::unordered_set<std::string> parted;
+        std::vector<const kShape*> parted;
         std::vector<Container> containers;
         kCmd* command = nullptr;
         std::unique_ptr<Reading> check;
@@ -136,7 +137,12 @@ private:
     Phase& Current();
     void AddImage(const kIndexPath& path, const char* className, kMemento before);
     // The member's part image made whole: its record as the part stood before.
-    void MakeWhole(Phase& phase, const std::string& key, const kIndexPath& path);
+    void MakeWhole(Phase& phase, const kIndexPath& path, kShape& member);
+    // The member among those of which a part is imaged; Add and Drop say whether the
+    // list changed.
+    static bool HasPart(const Phase& phase, const kShape* member);
+    static bool AddPart(Phase& phase, const kShape* member);
+    static bool DropPart(Phase& phase, const kShape* member);
     Container* FindContainer(Phase& phase, const kIndexPath& path);
     // Reads the container's side after the phase and works out what changed.
     void Close(Container& container);

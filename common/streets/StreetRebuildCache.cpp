@@ -346,14 +346,14 @@ void StreetRebuildCache::SetChanges(kChangeSet* changes, const kIndexPath& layer
     m_layerPath = layerPath;
 }
 
-kIndexPath StreetRebuildCache::PathOf(int streetId, int memberId) const
+const kIndexPath& StreetRebuildCache::PathOf(int streetId, int memberId)
 {
-    kIndexPath path = m_layerPath;
+    m_path = m_layerPath;
     if (streetId)
-        path.push_back(DWORD(streetId));
+        m_path.push_back(DWORD(streetId));
     if (memberId)
-        path.push_back(DWORD(memberId));
-    return path;
+        m_path.push_back(DWORD(memberId));
+    return m_path;
 }
 
 void StreetRebuildCache::Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone)
@@ -371,8 +371,8 @@ void StreetRebuildCache::CornerMoved(const kCrbRet& corner, const kCrbRet::Place
     // One made in this rebuild (id 0) is not a member yet: it comes with the layer's list.
     if (!m_pChanges || corner.GetId() == 0)
         return;
-    const kIndexPath path = PathOf(0, corner.GetId());
-    if (!m_pChanges->IsStaged(path))
+    const kIndexPath& path = PathOf(0, corner.GetId());
+    if (!m_pChanges->IsStaged(path, corner))
         m_pChanges->ModifyPart(path, corner, std::make_unique<CurbReturnPlacementPart>(was));
 }
 
@@ -402,8 +402,9 @@ void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zon
 void StreetRebuildCache::SetZones(int streetId, int stripeId, bool, olStrp& target,
                                   const std::vector<double>& zones)
 {
-    // The zones are all a rebuild changes of a stripe: they alone are staged.
-    if (m_pChanges)
+    // The zones are all a rebuild changes of a stripe: they alone are staged, when they
+    // change (the drawn segments they give are worked out again from them).
+    if (m_pChanges && !SameZones(target.Zones(), zones))
         m_pChanges->ModifyPart(PathOf(streetId, stripeId), StripeZonesPart());
     SetZones(target, zones);
 }

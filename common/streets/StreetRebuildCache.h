@@ -348,10 +348,12 @@ private:
     static bool SameZones(const std::vector<std::unique_ptr<kZone>>& zones, const std::vector<double>& held);
 
     bool m_bEnabled = false;
-    // The path of the layer's member, of the street's component (0: the list itself).
-    kIndexPath PathOf(int streetId, int memberId) const;
+    // The path of the layer's member, of the street's component (0: the list itself),
+    // made in m_path (a rebuild stages some hundred): good until the next call.
+    const kIndexPath& PathOf(int streetId, int memberId);
     kChangeSet* m_pChanges = nullptr;
     kIndexPath m_layerPath;
+    kIndexPath m_path;
     std::unordered_map<int, Street> m_streets;
     // Where each street's geometry key is made before it is compared.
     std::vector<std::uint64_t> m_scratch;

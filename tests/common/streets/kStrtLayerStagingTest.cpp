@@ -303,7 +303,7 @@ TEST_F(kStrtLayerStagingTest, AChangeNoStageStagedInARecutIsReported)
          },
          [&](kChangeSet& set) {
              for (kCrbRet* corner : m_layer->CurbReturns()) {
-                 if (set.IsStaged(PathOf(*corner)) && !set.IsImaged(PathOf(*corner))) {
+                 if (set.IsStaged(PathOf(*corner), *corner) && !set.IsImaged(PathOf(*corner))) {
                      corner->GetStyle().SetLineColor(RGB(200, 10, 10));
                      return;
                  }
