@@ -1,5 +1,6 @@
 #include "kCmd.h"
 
+#include "kChangeSet.h"
 #include "kDrawing.h"
 #include "kShape.h"
 #include "common/context/Sdc.h"
@@ -30,6 +31,29 @@ int kCmd::CanMerge(kCmd&)
 }
 
 void kCmd::Merge(kCmd&) {}
+
+bool kCmd::UndoRestoresWhole() const
+{
+    return false;
+}
+
+void kCmd::Stage(kChangeSet& changes)
+{
+    if (UndoRestoresWhole())
+        changes.Command(*this);
+    else
+        changes.Modify(m_path);
+}
+
+bool kCmd::IsRecalculation() const
+{
+    return false;
+}
+
+const kShape* kCmd::KnownBounds(SRect&) const
+{
+    return nullptr;
+}
 
 kShape* kCmd::FindTarget()
 {
@@ -130,6 +154,21 @@ int kCmd::ApplyKeepingGeometry(kIntContext& context, kMemento& geometry,
     apply(*target);
     InvalidateShape(*target, context);
     return 1;
+}
+
+void kCmd::StageChangedGeometry(kChangeSet& changes, const kMemento& before, const kIndexPath& holder)
+{
+    kShape* target = FindTarget();
+    if (!target || !before) {
+        changes.Modify(holder);
+        return;
+    }
+    const kMemento now = TakeMemento(*target, MementoKind::Geometry);
+    target->DiscardCaches();
+    RestoreMemento(*target, MementoKind::Geometry, before);
+    changes.Modify(holder);
+    target->DiscardCaches();
+    RestoreMemento(*target, MementoKind::Geometry, now);
 }
 
 void kCmd::RestoreGeometry(kIntContext& context, const kMemento& geometry)

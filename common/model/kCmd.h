@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class kChangeSet;
 class kDrawing;
 class kIntContext;
 class kShape;
@@ -46,6 +47,19 @@ public:
     virtual int CanMerge(kCmd& newer);
     // Folds the newer command into this one. Nothing here.
     virtual void Merge(kCmd& newer);
+    // Whether Undo gives back the target whole, as it was before Do (not only its
+    // geometry or a part of it). Each kind answers for itself; false here.
+    virtual bool UndoRestoresWhole() const;
+    // Before the first Do of a step, in its own phase of the step's change set: stages
+    // what Do is about to change. Here a command whose undo gives back its target whole
+    // is replayed by itself; of any other the set images the target.
+    virtual void Stage(kChangeSet& changes);
+    // A command that works out again what the step's other commands changed (the
+    // streets' re-cut): a group runs only the first of these, after the others. False
+    // here.
+    virtual bool IsRecalculation() const;
+    // The shape whose bounds the last Do left known, with those bounds; null here.
+    virtual const kShape* KnownBounds(SRect& bounds) const;
 
     // The shape the whole path names; the drawing itself for an empty path.
     kShape* FindTarget();
@@ -86,6 +100,11 @@ protected:
     int ApplyKeepingGeometry(kIntContext& context, kMemento& geometry, const std::function<void(kShape&)>& apply);
     // Their Undo: with the target and the memento, the geometry is restored.
     void RestoreGeometry(kIntContext& context, const kMemento& geometry);
+    // The Stage of the kinds whose creator changed the target's geometry before adding
+    // them: the shape at the holder's path (the target, or the street holding it) is
+    // imaged with the target's geometry put back as the before memento holds it, and
+    // then left as the creator left it.
+    void StageChangedGeometry(kChangeSet& changes, const kMemento& before, const kIndexPath& holder);
 
     kDrawing* m_pRoot;
     kIndexPath m_path;

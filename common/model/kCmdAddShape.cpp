@@ -1,5 +1,6 @@
 #include "kCmdAddShape.h"
 
+#include "kChangeSet.h"
 #include "kDrawing.h"
 #include "kLayer.h"
 #include "platform/services/StringTable.h"
@@ -65,4 +66,15 @@ void kCmdAddShape::Undo(kIntContext& context)
         m_nPosition = position;
         InvalidateShape(*m_pShape, context);
     }
+}
+
+bool kCmdAddShape::UndoRestoresWhole() const
+{
+    return true;
+}
+
+void kCmdAddShape::Stage(kChangeSet& changes)
+{
+    changes.Reorder(kIndexPath(m_path.begin(), m_path.end() - (m_path.empty() ? 0 : 1)));
+    kCmd::Stage(changes);
 }

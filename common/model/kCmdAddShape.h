@@ -20,6 +20,10 @@ public:
 
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // The shape itself goes and comes back under its id.
+    bool UndoRestoresWhole() const override;
+    // Replayed by itself; the layer's members and counter are staged too.
+    void Stage(kChangeSet& changes) override;
 
     // The shape while the command holds it, else null.
     kShape* GetShape() const { return m_pShape.get(); }

@@ -40,3 +40,8 @@ void kCmdBringToFront::Undo(kIntContext& context)
     if (kShape* target = FindTarget())
         InvalidateShape(*target, context);
 }
+
+bool kCmdBringToFront::UndoRestoresWhole() const
+{
+    return true;
+}

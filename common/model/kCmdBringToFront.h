@@ -13,6 +13,8 @@ public:
 
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // The target is not changed, only put back in its place.
+    bool UndoRestoresWhole() const override;
 
 protected:
     // Moves the member; returns its former position.

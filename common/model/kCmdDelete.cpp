@@ -1,5 +1,6 @@
 #include "kCmdDelete.h"
 
+#include "kChangeSet.h"
 #include "kLayer.h"
 
 IMPLEMENT_DYNAMIC(kCmdDelete, kCmd)
@@ -42,4 +43,15 @@ void kCmdDelete::Undo(kIntContext& context)
         return;
     m_pRemoved.release();
     InvalidateShape(*shape, context);
+}
+
+bool kCmdDelete::UndoRestoresWhole() const
+{
+    return true;
+}
+
+void kCmdDelete::Stage(kChangeSet& changes)
+{
+    changes.Reorder(kIndexPath(m_path.begin(), m_path.end() - (m_path.empty() ? 0 : 1)));
+    kCmd::Stage(changes);
 }

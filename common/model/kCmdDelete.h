@@ -15,6 +15,10 @@ public:
 
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // The shape itself comes back under its id, where it stood.
+    bool UndoRestoresWhole() const override;
+    // Replayed by itself; the layer's members and counter are staged too.
+    void Stage(kChangeSet& changes) override;
 
     // The shape while it is out of its layer (owned), else null.
     kShape* GetRemoved() const { return m_pRemoved.get(); }

@@ -1,5 +1,6 @@
 #include "kCmdDrag.h"
 
+#include "kChangeSet.h"
 #include "kShape.h"
 #include "platform/services/CSeam.h"
 
@@ -14,8 +15,8 @@ const CSeam g_seam("the streets' layout after a drag", CSeam::kAlways, {}, [] { 
 
 } // namespace
 
-kCmdDrag::kCmdDrag(kDrawing* root, const kIndexPath& path, HGLOBAL before, std::string name)
-    : kCmd(root, path, std::move(name)), m_before(before)
+kCmdDrag::kCmdDrag(kDrawing* root, const kIndexPath& path, HGLOBAL before, std::string name, HGLOBAL wholeBefore)
+    : kCmd(root, path, std::move(name)), m_before(before), m_wholeBefore(wholeBefore)
 {
 }
 
@@ -40,6 +41,34 @@ void kCmdDrag::RelayStreet(kShape* parent)
         g_streetLayout(*parent);
 }
 
+void kCmdDrag::Stage(kChangeSet& changes)
+{
+    kShape* parent = FindParent();
+    if (parent && IsStreet(*parent))
+        StageChangedGeometry(changes, m_before, kIndexPath(m_path.begin(), m_path.end() - 1));
+    else if (m_wholeBefore)
+        StageWholeBefore(changes);
+    else
+        StageChangedGeometry(changes, m_before, m_path);
+}
+
+// The record from before the drag under the id the target has now (one dragged while it
+// was being added took its id after the drag began), imaged, then the target as it is.
+void kCmdDrag::StageWholeBefore(kChangeSet& changes)
+{
+    kShape* target = FindTarget();
+    if (!target)
+        return;
+    const int id = target->GetId();
+    const kMemento now = TakeMemento(*target, MementoKind::Full);
+    target->DiscardCaches();
+    RestoreMemento(*target, MementoKind::Full, m_wholeBefore);
+    target->SetId(id);
+    changes.Modify(m_path);
+    target->DiscardCaches();
+    RestoreMemento(*target, MementoKind::Full, now);
+}
+
 int kCmdDrag::Do(kIntContext& context)
 {
     kShape* target = FindTarget();
@@ -61,4 +90,9 @@ int kCmdDrag::Do(kIntContext& context)
 void kCmdDrag::Undo(kIntContext& context)
 {
     UndoToBefore(context, MementoKind::Geometry, m_before, m_after, [this](kShape&) { RelayStreet(FindParent()); });
+}
+
+bool kCmdDrag::UndoRestoresWhole() const
+{
+    return false;
 }

@@ -8,12 +8,18 @@ class kCmdDrag : public kCmd
 {
     DECLARE_DYNAMIC(kCmdDrag)
 public:
-    // Takes the before memento (a geometry memento of the shape).
-    kCmdDrag(kDrawing* root, const kIndexPath& path, HGLOBAL before, std::string name);
+    // Takes the before memento (a geometry memento of the shape) and, when given, the
+    // shape's whole record from before the drag.
+    kCmdDrag(kDrawing* root, const kIndexPath& path, HGLOBAL before, std::string name, HGLOBAL wholeBefore = nullptr);
 
     // 0 when the shape is missing.
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // Only the geometry comes back, and a street is laid out again.
+    bool UndoRestoresWhole() const override;
+    // The target as it was before the drag (its whole record, where the creator gave
+    // it), or the street holding it (which Do lays out again), is imaged.
+    void Stage(kChangeSet& changes) override;
 
     // Lays a street out again after a member moved. The street shapes live above this
     // library and install it; without one nothing is laid out.
@@ -25,7 +31,9 @@ public:
 private:
     // Drops the street's caches and lays it out when the parent is a street.
     static void RelayStreet(kShape* parent);
+    void StageWholeBefore(kChangeSet& changes);
 
     kMemento m_before;
     kMemento m_after;
+    kMemento m_wholeBefore;
 };

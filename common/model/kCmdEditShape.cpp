@@ -31,3 +31,8 @@ void kCmdEditShape::AfterAccept(kShape& target, kShape& preview)
     if (g_figureCopy && IsOfClassNamed(target, "kCfWrap") && IsOfClassNamed(preview, "kCfWrap"))
         g_figureCopy(target, preview);
 }
+
+bool kCmdEditShape::UndoRestoresWhole() const
+{
+    return true;
+}

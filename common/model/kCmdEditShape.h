@@ -9,6 +9,8 @@ class kCmdEditShape : public kCmdEditStyle
 public:
     kCmdEditShape(kDrawing* root, const kIndexPath& path, std::string title, std::vector<UINT> pageIds,
                   std::string name);
+    // Full images of the target, before and after.
+    bool UndoRestoresWhole() const override;
 
     // Copies the preview's figure into a closed-figure target. The closed-figure shapes
     // live above this library and install it; without one nothing more is copied.

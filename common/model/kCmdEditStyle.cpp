@@ -240,3 +240,8 @@ void kCmdEditStyle::Undo(kIntContext& context)
         RestorePassed(target, m_passedBefore);
     });
 }
+
+bool kCmdEditStyle::UndoRestoresWhole() const
+{
+    return true;
+}

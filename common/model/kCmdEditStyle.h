@@ -24,6 +24,8 @@ public:
     // drawing is missing. Later it restores the after memento.
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // The style comes back with what it passed to the children.
+    bool UndoRestoresWhole() const override;
 
     const std::string& GetTitle() const { return m_strTitle; }
     const std::vector<UINT>& GetPageIds() const { return m_pageIds; }

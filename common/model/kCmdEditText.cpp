@@ -95,3 +95,8 @@ void kCmdEditText::Undo(kIntContext& context)
 {
     UndoToBefore(context, MementoKind::Style, m_before, m_after);
 }
+
+bool kCmdEditText::UndoRestoresWhole() const
+{
+    return true;
+}

@@ -13,6 +13,8 @@ public:
     // inside a layer.
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // The style, which holds the text, comes back.
+    bool UndoRestoresWhole() const override;
 
 private:
     // A box left without text and without visible line or fill gets a black line.

@@ -45,3 +45,8 @@ void kCmdGlobalTextAdjust::Undo(kIntContext& context)
     m_pRoot->PushStyleToChildren();
     InvalidateShape(*m_pRoot, context);
 }
+
+bool kCmdGlobalTextAdjust::UndoRestoresWhole() const
+{
+    return false;
+}

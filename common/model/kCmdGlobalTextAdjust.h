@@ -19,6 +19,8 @@ public:
     // Restores the drawing from before the first Do: scaling back by the other factor
     // would round the heights away from where they were.
     void Undo(kIntContext& context) override;
+    // The other factor scales the heights back, up to rounding.
+    bool UndoRestoresWhole() const override;
 
     int GetCommandId() const { return m_nCommandId; }
 

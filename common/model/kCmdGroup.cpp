@@ -1,9 +1,6 @@
 #include "kCmdGroup.h"
 
-#include "kCmdAddShape.h"
-#include "kCmdDelete.h"
-#include "kCmdMorphShape.h"
-#include "kCmdRecalcStreets.h"
+#include "kChangeSet.h"
 #include "kDesktopShell.h"
 #include "kDrawing.h"
 #include "kDrawingChangeSink.h"
@@ -54,14 +51,6 @@ RECT ToRect(const SRect& rect)
     return RECT{rect.left, rect.top, rect.right, rect.bottom};
 }
 
-// Whether the command's undo puts its target back whole, as it was before the step (not
-// only its geometry): a full memento, or the shape itself taken out or put back.
-bool UndoRestoresWhole(const kCmd& command)
-{
-    return command.IsKindOf(RUNTIME_CLASS(kCmdMorphShape)) || command.IsKindOf(RUNTIME_CLASS(kCmdAddShape)) ||
-           command.IsKindOf(RUNTIME_CLASS(kCmdDelete));
-}
-
 bool OutOfRange(const SRect& bounds, long long half)
 {
     return std::llabs(bounds.left) > half || std::llabs(bounds.top) > half || std::llabs(bounds.right) > half ||
@@ -70,7 +59,7 @@ bool OutOfRange(const SRect& bounds, long long half)
 
 } // namespace
 
-kCmdGroup::kCmdGroup(kDrawing* drawing) : m_pDrawing(drawing) {}
+kCmdGroup::kCmdGroup(kDrawing* drawing) : m_pDrawing(drawing), m_changes(std::make_unique<kChangeSet>(drawing)) {}
 
 kCmdGroup::~kCmdGroup() = default;
 
@@ -110,7 +99,7 @@ void kCmdGroup::AddCommand(kCmd* command)
     if (!command)
         return;
     std::unique_ptr<kCmd> owned(command);
-    if (owned->IsKindOf(RUNTIME_CLASS(kCmdRecalcStreets)))
+    if (owned->IsRecalculation())
         m_recalcCommands.push_back(std::move(owned));
     else
         m_commands.push_back(std::move(owned));
@@ -136,6 +125,17 @@ int kCmdGroup::Do(kIntContext& context)
         SendChanged();
         return 1;
     }
+    if (m_bRun) {
+        // Run once; from then on the step's change set is replayed. What changed outside
+        // the history since the undo cannot be redone over.
+        const int ok = m_changes->Redo(context) ? 1 : 0;
+        InvalidateWindow(context);
+        RefitTextZoom(context);
+        m_bounds = DrawingBounds(context);
+        m_bExecuted = ok;
+        SendChanged();
+        return ok;
+    }
     if (m_commands.empty())
         return 0;
 
@@ -143,8 +143,14 @@ int kCmdGroup::Do(kIntContext& context)
     const int ok = RunCommands(context);
     // A failed step was taken back whole; a re-cut would still change the streets (new
     // area ids) in a step that is dropped.
-    if (ok && !m_recalcCommands.empty())
-        m_recalcCommands.front()->Do(context);
+    if (ok && !m_recalcCommands.empty()) {
+        kCmd& recalc = *m_recalcCommands.front();
+        m_changes->BeginPhase();
+        recalc.Stage(*m_changes);
+        recalc.Do(context);
+        m_changes->EndPhase();
+    }
+    m_bRun = ok ? 1 : 0;
     m_bExecuted = ok ? 1 : 0;
     if (ok) {
         Normalise(context);
@@ -175,19 +181,21 @@ int kCmdGroup::RunCommands(kIntContext& context)
         context.LockUpdate();
     }
 
-    size_t done = 0;
+    // Each command in a phase of its own of the step's change set, staging before it runs.
     int ok = 1;
-    for (; done < count; ++done) {
-        ok = m_commands[done]->Do(context);
+    for (size_t done = 0; done < count && ok; ++done) {
+        kCmd& command = *m_commands[done];
+        m_changes->BeginPhase();
+        command.Stage(*m_changes);
+        ok = command.Do(context);
+        m_changes->EndPhase(ok != 0);
         if (progress)
             progress->StepIt();
-        if (!ok)
-            break;
     }
     // An edit is applied whole or not at all: what ran before the failure is taken back.
     if (!ok) {
-        while (done > 0)
-            m_commands[--done]->Undo(context);
+        m_changes->Undo(context);
+        m_changes = std::make_unique<kChangeSet>(m_pDrawing);
     }
 
     if (count > static_cast<size_t>(kProgressThreshold)) {
@@ -210,9 +218,7 @@ SRect BoundsAfterRecut(kDrawing* drawing, const std::vector<std::unique_ptr<kCmd
     if (!drawing)
         return result;
     SRect recutBounds;
-    const kShape* recut = recalcCommands.empty()
-                              ? nullptr
-                              : static_cast<const kCmdRecalcStreets&>(*recalcCommands.front()).RecutLayer(recutBounds);
+    const kShape* recut = recalcCommands.empty() ? nullptr : recalcCommands.front()->KnownBounds(recutBounds);
     Sdc* dc = context.GetSdc();
     for (const auto& layer : drawing->Layers().GetMembers()) {
         SRect bounds = recutBounds;
@@ -293,19 +299,9 @@ void kCmdGroup::Undo(kIntContext& context)
         m_redo = kMemento(m_pDrawing->SaveState());
         RestoreDrawing(context, m_normalisation, m_viewBefore);
     }
-    // The streets' re-cut is taken back first, as it ran last. Where it cannot be, or
-    // where a command gives back only part of what it changed (a street's geometry
-    // without its intersection areas), the streets are cut again from what the undo
-    // restored.
-    auto* recalc = m_recalcCommands.empty() ? nullptr : static_cast<kCmdRecalcStreets*>(m_recalcCommands.front().get());
-    const bool takenBack = recalc && recalc->TakeBack(context);
-    bool whole = true;
-    for (auto it = m_commands.rbegin(); it != m_commands.rend(); ++it) {
-        (*it)->Undo(context);
-        whole = whole && UndoRestoresWhole(**it);
-    }
-    if (recalc && (!takenBack || !whole))
-        recalc->Recut(context);
+    // The step's change set, the streets' re-cut in it, goes back last part first.
+    m_changes->Undo(context);
+    InvalidateWindow(context);
     RefitTextZoom(context);
     m_bounds = DrawingBounds(context);
     SendChanged();
@@ -339,6 +335,9 @@ int kCmdGroup::MergeInto(kCmdGroup& newer)
         if (!m_commands[i]->CanMerge(*newer.m_commands[i]))
             return 0;
     }
+    // The newer step's changes go on from where this one's left the drawing.
+    if (!m_changes->Append(*newer.m_changes))
+        return 0;
     for (size_t i = 0; i < m_commands.size(); ++i)
         m_commands[i]->Merge(*newer.m_commands[i]);
     return 1;

@@ -21,6 +21,7 @@ class kDrawing;
 class kIntContext;
 class Sdc;
 class kLayer;
+class kChangeSet;
 
 class kCmdGroup : public CObject
 {
@@ -48,19 +49,22 @@ public:
     // The drawing's layer named by the first stack element; null for an empty stack.
     kLayer* GetFirstTarget();
 
-    // Takes ownership; a kCmdRecalcStreets goes to the recalculation list, every other
-    // command to the end of the command list. Null is ignored.
+    // Takes ownership; a recalculation (kCmd::IsRecalculation, the streets' re-cut) goes
+    // to the recalculation list, every other command to the end of the command list.
+    // Null is ignored.
     void AddCommand(kCmd* command);
     void AddCommand(std::unique_ptr<kCmd> command) { AddCommand(command.release()); }
 
     // Runs the step; nonzero when it succeeded. A step is applied whole or not at all:
-    // when a command fails, those that ran before it are undone, last first, and the
-    // result is 0.
+    // when a command fails, what those before it changed is put back and the result is
+    // 0. Each command (and the re-cut) runs once, in a phase of the step's change set
+    // where it stages what it changes; a redo replays the set.
     int Do(kIntContext& context);
-    // Takes the step back.
+    // Takes the step back: the change set, last phase first.
     void Undo(kIntContext& context);
     // This is the newest step of the history: folds the newer group's commands into
-    // this one's when every pair merges. 1 when merged; both unchanged otherwise.
+    // this one's when every pair merges, and its change set into this one's. 1 when
+    // merged; both unchanged otherwise.
     int MergeInto(kCmdGroup& newer);
     // The first command's name; empty without commands.
     std::string GetName() const;
@@ -113,6 +117,10 @@ private:
     SRect m_viewAtUndo;
     kMemento m_normalisation;
     kMemento m_redo;
+    // What the step changed, staged as it ran.
+    std::unique_ptr<kChangeSet> m_changes;
     SRect m_bounds;
     int m_bExecuted = 0;
+    // The commands ran (and succeeded); a Do from then on is a redo.
+    int m_bRun = 0;
 };

@@ -1,5 +1,6 @@
 #include "kCmdMorphPosition.h"
 
+#include "kChangeSet.h"
 #include "kShape.h"
 
 IMPLEMENT_DYNAMIC(kCmdMorphPosition, kCmd)
@@ -26,4 +27,14 @@ int kCmdMorphPosition::Do(kIntContext& context)
 void kCmdMorphPosition::Undo(kIntContext& context)
 {
     UndoToBefore(context, MementoKind::Geometry, m_before, m_after);
+}
+
+bool kCmdMorphPosition::UndoRestoresWhole() const
+{
+    return false;
+}
+
+void kCmdMorphPosition::Stage(kChangeSet& changes)
+{
+    StageChangedGeometry(changes, m_before, m_path);
 }

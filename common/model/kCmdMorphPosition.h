@@ -13,6 +13,10 @@ public:
     // 0 when the shape is missing.
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // Only the geometry comes back.
+    bool UndoRestoresWhole() const override;
+    // The target as it was before the creator changed it is imaged.
+    void Stage(kChangeSet& changes) override;
 
 private:
     kMemento m_before;

@@ -32,3 +32,8 @@ void kCmdMorphShape::Undo(kIntContext& context)
     // read as before the step.
     UndoToBefore(context, MementoKind::Full, m_before, m_after);
 }
+
+bool kCmdMorphShape::UndoRestoresWhole() const
+{
+    return true;
+}

@@ -14,6 +14,8 @@ public:
     // 0 when the shape is missing.
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // Full images of the target, before and after.
+    bool UndoRestoresWhole() const override;
 
 private:
     kMemento m_before;

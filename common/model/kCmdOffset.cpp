@@ -56,3 +56,8 @@ void kCmdOffset::Merge(kCmd& newer)
     m_offset.dx = SaturateToInt(static_cast<long long>(m_offset.dx) + b.dx);
     m_offset.dy = SaturateToInt(static_cast<long long>(m_offset.dy) + b.dy);
 }
+
+bool kCmdOffset::UndoRestoresWhole() const
+{
+    return false;
+}

@@ -12,6 +12,8 @@ public:
 
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // The opposite move, on the geometry alone.
+    bool UndoRestoresWhole() const override;
     // Only another offset of the same shape along the same axis, the same way.
     int CanMerge(kCmd& newer) override;
     // Adds the newer offset when they merge.

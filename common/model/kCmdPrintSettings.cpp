@@ -39,3 +39,8 @@ void kCmdPrintSettings::Undo(kIntContext&)
 {
     Put(m_before);
 }
+
+bool kCmdPrintSettings::UndoRestoresWhole() const
+{
+    return true;
+}

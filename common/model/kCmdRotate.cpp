@@ -19,3 +19,8 @@ void kCmdRotate::Undo(kIntContext& context)
 {
     RestoreGeometry(context, m_geometry);
 }
+
+bool kCmdRotate::UndoRestoresWhole() const
+{
+    return false;
+}

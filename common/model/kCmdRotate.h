@@ -14,6 +14,8 @@ public:
     // 0 when the shape is missing.
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // Only the geometry comes back.
+    bool UndoRestoresWhole() const override;
 
     double GetAngle() const { return m_dAngle; }
     const SPoint& GetCentre() const { return m_centre; }

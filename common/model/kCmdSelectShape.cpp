@@ -22,3 +22,8 @@ void kCmdSelectShape::Undo(kIntContext& context)
     if (m_pRoot)
         m_pRoot->ClearSelection(context);
 }
+
+bool kCmdSelectShape::UndoRestoresWhole() const
+{
+    return true;
+}

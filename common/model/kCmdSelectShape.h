@@ -10,4 +10,6 @@ public:
 
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // Nothing of the drawing changes.
+    bool UndoRestoresWhole() const override;
 };

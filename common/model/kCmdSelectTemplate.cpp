@@ -121,3 +121,8 @@ void kCmdSelectTemplate::Undo(kIntContext& context)
     RestoreMemento(*root, MementoKind::Full, m_before);
     AfterRestore(context, *root, current);
 }
+
+bool kCmdSelectTemplate::UndoRestoresWhole() const
+{
+    return true;
+}

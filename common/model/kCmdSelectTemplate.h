@@ -22,6 +22,8 @@ public:
     // loaded or made.
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // Images of the whole drawing, before and after.
+    bool UndoRestoresWhole() const override;
 
     // Loads a drawing file as a document and hands over the first drawing of its
     // workbook; null when the file does not load or holds no drawing. The document

@@ -13,3 +13,8 @@ int kCmdSendToBack::Reorder(kLayer& layer, int id)
 {
     return layer.SendToBack(id);
 }
+
+bool kCmdSendToBack::UndoRestoresWhole() const
+{
+    return true;
+}

@@ -8,6 +8,8 @@ class kCmdSendToBack : public kCmdBringToFront
     DECLARE_DYNAMIC(kCmdSendToBack)
 public:
     kCmdSendToBack(kDrawing* root, const kIndexPath& path, std::string name);
+    // The target is not changed, only put back in its place.
+    bool UndoRestoresWhole() const override;
 
 protected:
     int Reorder(kLayer& layer, int id) override;

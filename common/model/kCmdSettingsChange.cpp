@@ -58,3 +58,8 @@ void kCmdSettingsChange::Undo(kIntContext& context)
     m_after = Swap(m_before);
     Refresh(context);
 }
+
+bool kCmdSettingsChange::UndoRestoresWhole() const
+{
+    return true;
+}

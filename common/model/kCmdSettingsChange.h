@@ -15,6 +15,8 @@ public:
 
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // The settings before and after, whole.
+    bool UndoRestoresWhole() const override;
 
 private:
     // Puts the snapshot into the cache and the profile; the cache as it was becomes the

@@ -18,3 +18,8 @@ void kCmdTransform::Undo(kIntContext& context)
 {
     RestoreGeometry(context, m_geometry);
 }
+
+bool kCmdTransform::UndoRestoresWhole() const
+{
+    return false;
+}

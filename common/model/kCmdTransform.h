@@ -14,6 +14,8 @@ public:
     // 0 when the shape is missing.
     int Do(kIntContext& context) override;
     void Undo(kIntContext& context) override;
+    // Only the geometry comes back.
+    bool UndoRestoresWhole() const override;
 
     const Matrix& GetMatrix() const { return m_matrix; }
 

@@ -151,6 +151,7 @@ public:
     const std::string& GetName() const override { return m_strName; }
     void SetName(const std::string& name) { m_strName = name; }
     kShapeSelList& Members() { return m_members; }
+    kShapeList* MemberList() override { return &m_members; }
     const kShapeSelList& Members() const { return m_members; }
 
     kShape* GetTool() const { return m_pTool.get(); }

@@ -30,6 +30,7 @@ class kKeyEvent;
 class kLayer;
 class kMouseEvent;
 class kScale;
+class kShapeList;
 class kToolMsgRecord;
 class ksText;
 
@@ -226,6 +227,9 @@ public:
     // The next symbol of the shape's ring at the target scale; null when none.
     virtual kShape* NextAlternateSymbol(const kScale& scale, int step);
     virtual bool CarriesShapes() const { return false; }
+    // The list of members the shape holds (a layer's shapes, a street's components), in
+    // which index paths go on; null for a shape that holds none.
+    virtual kShapeList* MemberList() { return nullptr; }
     // The cursor while the draw tracker's flags byte is clear, and once it is set.
     virtual HCURSOR CreateCursor();
     virtual HCURSOR CreateCursor2();

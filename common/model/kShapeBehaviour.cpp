@@ -528,6 +528,7 @@ void kShape::EndDrag(kMouseEvent& event, kCmdGroup& group)
     if (context)
         context->Invalidate(tracker->m_dragRect);
     HGLOBAL before = tracker->TakeMemento();
-    group.AddCommand(new kCmdDrag(group.GetDrawing(), group.GetPathStack(), before, "Drag Shape"));
+    group.AddCommand(
+        new kCmdDrag(group.GetDrawing(), group.GetPathStack(), before, "Drag Shape", tracker->TakeWholeMemento()));
     m_style.RemoveDragTracker();
 }

@@ -1,14 +1,15 @@
 #include "kStreetsLayer.h"
-#include "kStreetsRebuildRecord.h"
 
+#include "kChangeSet.h"
 #include "kLayer.h"
 #include "platform/base/CObject.h"
 
 #include <memory>
 
-std::unique_ptr<kStreetsRebuildRecord> kStreetsLayer::RecalcIntersectionsRecorded(const kScale&)
+void kStreetsLayer::RecalcIntersectionsStaged(const kScale& scale, kChangeSet& changes, const kIndexPath& layerPath)
 {
-    return nullptr;
+    changes.Modify(layerPath);
+    RecalcIntersections(scale);
 }
 
 kStreetsLayer* kStreetsLayer::Of(kShape* layer)

@@ -13,7 +13,7 @@ class SPoint;
 class kLayer;
 class kScale;
 class kShape;
-class kStreetsRebuildRecord;
+class kChangeSet;
 
 class kStreetsLayer
 {
@@ -27,9 +27,9 @@ public:
     virtual void ApplyLaneWidthOverride(const kScale& scale) = 0;
     // Rebuilds the curb returns, border zones and intersection areas of the streets.
     virtual void RecalcIntersections(const kScale& scale) = 0;
-    // The rebuild, keeping a record of what it changed of its own kind; null (and no
-    // rebuild) where the layer keeps none, and the caller images the layer's members.
-    virtual std::unique_ptr<kStreetsRebuildRecord> RecalcIntersectionsRecorded(const kScale& scale);
+    // The rebuild as a part of an undoable step: what it changes is staged in the change
+    // set's phase under way (the layer at layerPath). Here the layer is imaged whole.
+    virtual void RecalcIntersectionsStaged(const kScale& scale, kChangeSet& changes, const kIndexPath& layerPath);
     // Members were put back as an earlier rebuild found them: the next rebuild works out
     // every answer afresh, taking nothing over from the last one.
     virtual void ForgetLastRebuild() = 0;

@@ -1,7 +1,8 @@
 #include "StreetRebuildCache.h"
 
+#include "CurbReturnPlacementPart.h"
 #include "StreetGrid.h"
-#include "StreetRebuildRecord.h"
+#include "StripeZonesPart.h"
 #include "kBreakLine.h"
 #include "kSCInt.h"
 #include "kSCStrp.h"
@@ -9,6 +10,7 @@
 #include "kZone.h"
 #include "olStrp.h"
 
+#include "common/model/kChangeSet.h"
 #include "platform/base/CException.h"
 
 #include <algorithm>
@@ -338,25 +340,55 @@ void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& 
     StateOf(target, state);
 }
 
+void StreetRebuildCache::SetChanges(kChangeSet* changes, const kIndexPath& layerPath)
+{
+    m_pChanges = changes;
+    m_layerPath = layerPath;
+}
+
+const kIndexPath& StreetRebuildCache::PathOf(int streetId, int memberId)
+{
+    m_path = m_layerPath;
+    if (streetId)
+        m_path.push_back(DWORD(streetId));
+    if (memberId)
+        m_path.push_back(DWORD(memberId));
+    return m_path;
+}
+
 void StreetRebuildCache::Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone)
 {
-    if (m_pRecord) {
+    if (m_pChanges) {
         for (std::unique_ptr<kShape>& shape : gone)
-            m_pRecord->Keep(streetId, std::move(shape));
+            m_pChanges->Remove(PathOf(streetId, 0), std::move(shape));
     }
     gone.clear();
 }
 
+// A curb return's placement is all a rebuild changes of it: that alone is staged.
 void StreetRebuildCache::CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was)
 {
-    if (m_pRecord)
-        m_pRecord->CornerMoved(corner, was);
+    // One made in this rebuild (id 0) is not a member yet: it comes with the layer's list.
+    if (!m_pChanges || corner.GetId() == 0)
+        return;
+    const kIndexPath& path = PathOf(0, corner.GetId());
+    if (!m_pChanges->IsStaged(path, corner))
+        m_pChanges->ModifyPart(path, corner, std::make_unique<CurbReturnPlacementPart>(was));
 }
 
 void StreetRebuildCache::CornerMoving(const kCrbRet& corner)
 {
-    if (m_pRecord)
-        m_pRecord->CornerMoved(corner, corner.GetPlacement());
+    CornerMoved(corner, corner.GetPlacement());
+}
+
+void StreetRebuildCache::ComponentsChanging(int streetId, bool whole)
+{
+    if (!m_pChanges)
+        return;
+    if (whole)
+        m_pChanges->Modify(PathOf(streetId, 0));
+    else
+        m_pChanges->Reorder(PathOf(streetId, 0));
 }
 
 void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zones)
@@ -367,11 +399,13 @@ void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zon
         target.SetZones(zones);
 }
 
-void StreetRebuildCache::SetZones(int streetId, int stripeId, bool axis, olStrp& target,
+void StreetRebuildCache::SetZones(int streetId, int stripeId, bool, olStrp& target,
                                   const std::vector<double>& zones)
 {
-    if (m_pRecord)
-        m_pRecord->ZonesChanging(streetId, stripeId, axis, target);
+    // The zones are all a rebuild changes of a stripe: they alone are staged, when they
+    // change (the drawn segments they give are worked out again from them).
+    if (m_pChanges && !SameZones(target.Zones(), zones))
+        m_pChanges->ModifyPart(PathOf(streetId, stripeId), StripeZonesPart());
     SetZones(target, zones);
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/geometry/SPoint.h"
 #include "common/geometry/SRect.h"
+#include "common/geometry/kIndexPath.h"
 #include "platform/base/WinTypes.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@
 #include <vector>
 
 class StreetGrid;
-class StreetRebuildRecord;
+class kChangeSet;
 class olStrp;
 class kShape;
 class kZone;
@@ -139,17 +140,21 @@ public:
     ZonesRoom& BorderZonesRoom() { return m_zonesRoom; }
     // Between Begin and End, with ids that do not collide.
     bool Enabled() const { return m_bEnabled; }
-    // The record of the rebuild under way, null when none is kept.
-    void SetRecord(StreetRebuildRecord* record) { m_pRecord = record; }
+    // The change set the rebuild under way stages in, with the layer's path; null when it
+    // is no part of an undoable step. The calls below stage through it: every change a
+    // stage makes to a member goes through one of them first.
+    void SetChanges(kChangeSet* changes, const kIndexPath& layerPath);
+    bool Recording() const { return m_pChanges != nullptr; }
     // What a stage took out of the street's components (0: out of the layer) goes to
-    // the record, or is deleted without one; the list is left empty.
+    // the change set, or is deleted without one; the list is left empty.
     void Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone);
-    // A record reads the curb returns a rebuild moves and only those: a stage tells it
-    // of each old curb return (a member of the layer) it moved, with where it stood
-    // (was), or is about to move.
-    bool Recording() const { return m_pRecord != nullptr; }
+    // A stage moved an old curb return (a member of the layer) that stood at was, or is
+    // about to move one.
     void CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was);
     void CornerMoving(const kCrbRet& corner);
+    // The street's components are about to come, go or take other ids; whole: the
+    // street is about to be changed by a pass that tells nothing more (it is imaged).
+    void ComponentsChanging(int streetId, bool whole);
 
     // Opens this rebuild's corners of the two borders. When both streets are unchanged
     // (as the caller asked Unchanged) and the last rebuild cut the same two borders, its
@@ -343,7 +348,12 @@ private:
     static bool SameZones(const std::vector<std::unique_ptr<kZone>>& zones, const std::vector<double>& held);
 
     bool m_bEnabled = false;
-    StreetRebuildRecord* m_pRecord = nullptr;
+    // The path of the layer's member, of the street's component (0: the list itself),
+    // made in m_path (a rebuild stages some hundred): good until the next call.
+    const kIndexPath& PathOf(int streetId, int memberId);
+    kChangeSet* m_pChanges = nullptr;
+    kIndexPath m_layerPath;
+    kIndexPath m_path;
     std::unordered_map<int, Street> m_streets;
     // Where each street's geometry key is made before it is compared.
     std::vector<std::uint64_t> m_scratch;

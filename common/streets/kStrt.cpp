@@ -651,6 +651,11 @@ kShape* kStrt::FindByPath(const kIndexPath& path, int position, int end)
     return member->FindByPath(path, position + 1, end);
 }
 
+kShapeList* kStrt::MemberList()
+{
+    return &m_components;
+}
+
 kShape* kStrt::FindByPath2(const kIndexPath& path, int position, int end)
 {
     return kStrt::FindByPath(path, position, end);

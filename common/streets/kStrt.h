@@ -196,6 +196,7 @@ public:
                                   kSCStrp& last, const std::vector<kSCStrp*>& inner, StreetRebuildCache& cache);
 
     kStCompList& Components() { return m_components; }
+    kShapeList* MemberList() override;
     const kStCompList& Components() const { return m_components; }
     const outlineFigure& Centreline() const { return m_centreline.GetFigure(); }
     const olLn& StartCap() const { return m_startCap; }

@@ -644,6 +644,7 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
                                      kSCStrp& last, const std::vector<kSCStrp*>& inner, StreetRebuildCache& cache)
 {
     // A cache that cannot tell streets apart (two share an id) keeps nothing for them.
+    cache.ComponentsChanging(GetId(), !cache.Enabled());
     if (!cache.Enabled()) {
         MakeIntersectionAreas(curbReturns, setback, first, last);
         HideStripesInAreas(first, last, inner);

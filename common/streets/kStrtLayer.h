@@ -61,9 +61,10 @@ public:
     // StreetRebuildReference::Rebuild leaves, taking back what the last rebuild worked out
     // where it still holds.
     void RecalcIntersections(const kScale& scale) override;
-    // The rebuild with a StreetRebuildRecord; null (and no rebuild) when two members, or
-    // two components of a street, share an id.
-    std::unique_ptr<kStreetsRebuildRecord> RecalcIntersectionsRecorded(const kScale& scale) override;
+    // The rebuild, its stages staging what they change: the layer's members and counter,
+    // each curb return moved, each street's components and counter, each stripe given
+    // other zones. A layer whose members share an id is imaged whole.
+    void RecalcIntersectionsStaged(const kScale& scale, kChangeSet& changes, const kIndexPath& layerPath) override;
     void ForgetLastRebuild() override;
     // "CurbReturnSetback": the setbacks of a new curb return.
     static int CurbReturnSetback(const kScale& scale);

@@ -12,7 +12,6 @@
 #include "BoundsGrid.h"
 #include "StreetGrid.h"
 #include "StreetRebuildCache.h"
-#include "StreetRebuildRecord.h"
 #include "kBorderIntersectColl.h"
 #include "kBorderManager.h"
 #include "kCrbRet.h"
@@ -20,6 +19,7 @@
 #include "kStrt.h"
 
 #include "common/application/kScale.h"
+#include "common/model/kChangeSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -580,20 +580,17 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     cache.End();
 }
 
-std::unique_ptr<kStreetsRebuildRecord> kStrtLayer::RecalcIntersectionsRecorded(const kScale& scale)
+void kStrtLayer::RecalcIntersectionsStaged(const kScale& scale, kChangeSet& changes, const kIndexPath& layerPath)
 {
-    auto record = std::make_unique<StreetRebuildRecord>(*this);
-    if (!record->Usable())
-        return nullptr;
     if (!m_pRebuildCache)
         m_pRebuildCache = std::make_unique<StreetRebuildCache>();
-    // What the stages take out of the layer goes to the record while it runs.
-    struct Recording {
+    // The stages stage through the cache while the rebuild runs.
+    struct Staging {
         StreetRebuildCache& cache;
-        ~Recording() { cache.SetRecord(nullptr); }
-    } recording{*m_pRebuildCache};
-    m_pRebuildCache->SetRecord(record.get());
+        ~Staging() { cache.SetChanges(nullptr, {}); }
+    } staging{*m_pRebuildCache};
+    // Curb returns come and go first in the layer.
+    changes.Reorder(layerPath);
+    m_pRebuildCache->SetChanges(&changes, layerPath);
     RecalcIntersections(scale);
-    record->Finish(*this);
-    return record;
 }

@@ -18,6 +18,15 @@ ksDragTracker::~ksDragTracker()
 {
     if (m_hMemento)
         GlobalFree(m_hMemento);
+    if (m_hWholeMemento)
+        GlobalFree(m_hWholeMemento);
+}
+
+HGLOBAL ksDragTracker::TakeWholeMemento()
+{
+    HGLOBAL memento = m_hWholeMemento;
+    m_hWholeMemento = nullptr;
+    return memento;
 }
 
 HGLOBAL ksDragTracker::TakeMemento()

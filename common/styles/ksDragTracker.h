@@ -26,12 +26,16 @@ public:
 
     // Hands the memento to the caller and forgets it.
     HGLOBAL TakeMemento();
+    // The same with the shape's whole record as it was (kShape::SaveState), when the
+    // shape gave one.
+    HGLOBAL TakeWholeMemento();
 
     int m_nMode;
     std::array<int, 6> m_values{};
     // What the figure's grip test gave with the grip being dragged (an angle).
     double m_dGripData = 0.0;
     HGLOBAL m_hMemento;
+    HGLOBAL m_hWholeMemento = nullptr;
     SRect m_dragRect;
     SRect m_startBounds;
     SPoint m_current;
@@ -41,7 +45,8 @@ public:
     std::vector<std::unique_ptr<CObject>> m_objects;
 };
 
-// The shape gives its geometry memento (SaveGeometry, a block the caller owns) and its
+// The shape gives its geometry memento (SaveGeometry, a block the caller owns), its whole
+// record where it has one (SaveState: the drag's undo gives the shape back whole) and its
 // bounds (GetBounds).
 template <class Shape>
 void kBaseStyle::AddDragTracker(Shape& shape, const SRect& rect, int mode, const SPoint& point)
@@ -51,5 +56,8 @@ void kBaseStyle::AddDragTracker(Shape& shape, const SRect& rect, int mode, const
     SRect bounds;
     shape.GetBounds(bounds);
     HGLOBAL memento = shape.SaveGeometry();
-    InsertBehind(new ksDragTracker(memento, bounds, rect, mode, point));
+    auto* tracker = new ksDragTracker(memento, bounds, rect, mode, point);
+    if constexpr (requires { shape.SaveState(); })
+        tracker->m_hWholeMemento = shape.SaveState();
+    InsertBehind(tracker);
 }

@@ -6,12 +6,14 @@
 #include "common/application/kTemplateLists.h"
 #include "common/model/CBorderStylePage.h"
 #include "common/model/kCmdAddShape.h"
+#include "common/model/kChangeSet.h"
 #include "common/model/kCmdBringToFront.h"
 #include "common/model/kCmdDelete.h"
 #include "common/model/kCmdDrag.h"
 #include "common/model/kCmdEditShape.h"
 #include "common/model/kCmdEditStyle.h"
 #include "common/model/kCmdEditText.h"
+#include "common/model/kCmdGroup.h"
 #include "common/model/kCmdGlobalTextAdjust.h"
 #include "common/model/kCmdMorphPosition.h"
 #include "common/model/kCmdMorphShape.h"
@@ -206,6 +208,33 @@ TEST_P(CmdKinds, UndoGivesBackTheRecordFromBeforeAndRedoTheOneFromAfter)
     // A redo never asks the user again.
     EXPECT_LE(m_dialogs.calls.size(), 1u);
     EXPECT_LE(m_shell.newDrawingDialogs.size(), 1u);
+}
+
+// In a step the set the step staged is replayed: the record comes back whole, ids handed
+// out and counters included, and no kind changes what it did not stage.
+TEST_P(CmdKinds, InAStepUndoAndRedoGiveBackTheWholeRecord)
+{
+    const KindCase& kind = GetParam();
+    kChangeSet::SetChecked(true);
+    const DrawingState before = StateOf(Drawing());
+    std::unique_ptr<kCmd> command = kind.make(*this);
+    // A re-cut runs only after a step's commands (the streets' tests cover it).
+    if (command->IsRecalculation()) {
+        kChangeSet::SetChecked(false);
+        GTEST_SKIP();
+    }
+    kCmdGroup group(&Drawing());
+    group.AddCommand(command.release());
+    ASSERT_EQ(group.Do(Context()), 1);
+    const DrawingState after = StateOf(Drawing());
+    for (int round = 0; round < 2; ++round) {
+        group.Undo(Context());
+        EXPECT_EQ(StateOf(Drawing()), before) << "undo, round " << round;
+        ASSERT_EQ(group.Do(Context()), 1);
+        EXPECT_EQ(StateOf(Drawing()), after) << "redo, round " << round;
+    }
+    EXPECT_EQ(kChangeSet::TakeUnstaged(), std::vector<std::string>());
+    kChangeSet::SetChecked(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, CmdKinds, ::testing::ValuesIn(Kinds()),

@@ -145,20 +145,6 @@ protected:
     kDrawingCopyServices* m_previousServices = nullptr;
 };
 
-// The drawing record as it reads after steps that added n members were undone: ids
-// handed out are never handed out again.
-std::vector<BYTE> WithIdsHandedOut(const std::vector<BYTE>& record, int n)
-{
-    kDrawing drawing;
-    Load(drawing, record);
-    kLayer* layer = drawing.FindLayer("Layer");
-    for (int i = 0; i < n; ++i) {
-        int position = 0;
-        delete layer->RemoveShape(layer->AddShape(new CmdTestQuad(SRect()), false), position);
-    }
-    return RecordOf(drawing);
-}
-
 TEST_F(kLayerClipboardTest, CopyOffersTheShapeBlockAndAPicture)
 {
     SelectOnly({0, 2});
@@ -194,7 +180,7 @@ TEST_F(kLayerClipboardTest, PasteIsOneStepCentredOnThePointAndUndoRestoresTheDra
     EXPECT_EQ(Layer()->Members().GetCount(), 5u);
     EXPECT_EQ(SelectedBounds(), (std::vector<SRect>{SRect(930, 2020, 970, 1980), SRect(1030, 2020, 1070, 1980)}));
     Undo();
-    EXPECT_EQ(StateOf(*m_drawing).bytes, WithIdsHandedOut(before.bytes, 2));
+    EXPECT_EQ(StateOf(*m_drawing).bytes, before.bytes);
     Redo();
     EXPECT_EQ(Layer()->Members().GetCount(), 5u);
 
@@ -227,7 +213,7 @@ TEST_F(kLayerClipboardTest, PasteIntoAnotherScaleScalesByTheRatioOfUnitsPerMetre
     EXPECT_EQ(pasted.Width(), 200);
     EXPECT_EQ(pasted.Height(), 200);
     Undo();
-    EXPECT_EQ(StateOf(*m_drawing).bytes, WithIdsHandedOut(before.bytes, 1));
+    EXPECT_EQ(StateOf(*m_drawing).bytes, before.bytes);
 }
 
 TEST_F(kLayerClipboardTest, StreetComponentsAppearInThePictureOnly)

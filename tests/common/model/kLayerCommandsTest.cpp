@@ -197,29 +197,26 @@ public:
     {
         m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
         m_context->SetDrawing(m_drawing.get());
-        m_layerId = Populate(*m_drawing, "Layer", 0).GetId();
+        m_layerId = Populate(*m_drawing, "Layer").GetId();
         m_ids = Order();
         m_drawing->SetCurrentLayerByName("Layer", *m_context);
         ToolTaker::Log().clear();
         m_before = RecordOf(Drawing());
     }
-    // The layer of the three quads, after as many ids were handed out and taken back.
-    static kLayer& Populate(kDrawing& drawing, const char* name, int idsHandedOut)
+    // The layer of the three quads.
+    static kLayer& Populate(kDrawing& drawing, const char* name)
     {
         kLayer* layer = drawing.AddLayerByName(name);
         for (int x : {0, 100, 200})
             layer->AddShape(new ToolTaker(SRect(x, 50, x + 40, 10)), false);
-        for (int i = 0; i < idsHandedOut; ++i) {
-            int position = 0;
-            delete layer->RemoveShape(layer->AddShape(new CmdTestQuad(SRect()), false), position);
-        }
         return *layer;
     }
-    // The record of the untouched drawing once the ids of undone steps were handed out.
-    std::vector<BYTE> Untouched(int idsHandedOut)
+    // The record of the untouched drawing (an undone step gives back the ids it handed
+    // out with the counter).
+    std::vector<BYTE> Untouched()
     {
         kDrawing drawing("Drawing", kUsScale);
-        Populate(drawing, Layer()->GetName().c_str(), idsHandedOut);
+        Populate(drawing, Layer()->GetName().c_str());
         kIntContext detached;
         drawing.SetCurrentLayerByName(Layer()->GetName(), detached);
         return RecordOf(drawing);
@@ -260,12 +257,11 @@ public:
         std::string text;
         return Drawing().OnUpdateCommand(id, text);
     }
-    // Undoing the one step gives back the record from before it, but for the ids the step
-    // handed out.
-    void ExpectUndoneWhole(int idsHandedOut = 0)
+    // Undoing the one step gives back the record from before it.
+    void ExpectUndoneWhole()
     {
         Undo();
-        EXPECT_EQ(RecordOf(Drawing()), Untouched(idsHandedOut));
+        EXPECT_EQ(RecordOf(Drawing()), Untouched());
     }
 
     std::vector<BYTE> m_before;
@@ -388,7 +384,7 @@ TEST_F(kLayerCommandsTest, GroupReplacesTheSelectionByOneSymbolOrLeavesItWhole)
     ASSERT_EQ(Order().size(), 3u);
     EXPECT_EQ(Selection(), (std::vector<DWORD>{static_cast<DWORD>(Order().back())}));
     EXPECT_NE(Order().back(), m_ids[1]);
-    ExpectUndoneWhole(1);
+    ExpectUndoneWhole();
 
     // Two members need a placed symbol; without the symbol shapes none results, and then
     // nothing is deleted: the step does not happen and the selection stays.
@@ -396,7 +392,7 @@ TEST_F(kLayerCommandsTest, GroupReplacesTheSelectionByOneSymbolOrLeavesItWhole)
     Select({0, 2});
     Command(32825);
     EXPECT_EQ(UndoText(), "Undo ");
-    EXPECT_EQ(RecordOf(Drawing()), Untouched(1));
+    EXPECT_EQ(RecordOf(Drawing()), Untouched());
     EXPECT_EQ(Selection().size(), 2u);
 }
 
@@ -436,7 +432,7 @@ TEST_F(kLayerCommandsTest, ImportAddsTheDxfSymbolOrSaysWhyNot)
     ASSERT_FALSE(m_window.posted.empty());
     EXPECT_EQ(m_window.posted.back().message, 0x0111u);
     EXPECT_EQ(m_window.posted.back().wParam, 32782u);
-    ExpectUndoneWhole(1);
+    ExpectUndoneWhole();
 }
 
 TEST_F(kLayerCommandsTest, EachEditIsOneStepThatUndoesWhole)
@@ -447,26 +443,25 @@ TEST_F(kLayerCommandsTest, EachEditIsOneStepThatUndoesWhole)
         std::vector<int> selected;
         std::function<void(kLayerCommandsTest&)> act;
         const char* step;
-        int idsHandedOut;
     };
     const Case cases[] = {
         {"layer properties", {}, [](kLayerCommandsTest& t) { t.AcceptSheetWithLineColor(0x123456); t.Command(32783); },
-         "Undo Edit Style", 0},
+         "Undo Edit Style"},
         {"F6", {1}, [](kLayerCommandsTest& t) { t.AcceptSheetWithLineColor(0x654321); t.Key(117); },
-         "Undo Edit Style", 0},
-        {"rotation of two", {0, 1}, [](kLayerCommandsTest& t) { t.Command(35790); }, "Undo Rotate Shapes", 0},
-        {"group of one", {2}, [](kLayerCommandsTest& t) { t.Command(32825); }, "Undo Group Shapes", 1},
-        {"delete, forwarded", {0, 2}, [](kLayerCommandsTest& t) { t.Command(32771); }, "Undo Delete Shape", 0},
-        {"Delete key, forwarded", {1}, [](kLayerCommandsTest& t) { t.Key(46); }, "Undo Delete Shape", 0},
+         "Undo Edit Style"},
+        {"rotation of two", {0, 1}, [](kLayerCommandsTest& t) { t.Command(35790); }, "Undo Rotate Shapes"},
+        {"group of one", {2}, [](kLayerCommandsTest& t) { t.Command(32825); }, "Undo Group Shapes"},
+        {"delete, forwarded", {0, 2}, [](kLayerCommandsTest& t) { t.Command(32771); }, "Undo Delete Shape"},
+        {"Delete key, forwarded", {1}, [](kLayerCommandsTest& t) { t.Key(46); }, "Undo Delete Shape"},
         {"import", {}, [](kLayerCommandsTest& t) {
              t.m_dialogs.replies.push_back({IDOK, {}, {}});
              t.m_dialogs.openPaths.push_back("/tmp/a.dxf");
              t.Command(37002);
-         }, "Undo Import", 1},
+         }, "Undo Import"},
         {"shape drop", {1}, [](kLayerCommandsTest& t) {
              CmdTestQuad carried(SRect(0, 10, 10, 0));
              t.Tool(kToolMsgRecord::kDrop, "ADDSHAPE", SPoint(700, 700), &carried);
-         }, "Undo Drop Shape", 1},
+         }, "Undo Drop Shape"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -477,8 +472,8 @@ TEST_F(kLayerCommandsTest, EachEditIsOneStepThatUndoesWhole)
         EXPECT_EQ(UndoText(), c.step);
         EXPECT_NE(RecordOf(Drawing()), before);
         Undo();
-        EXPECT_EQ(RecordOf(Drawing()), Untouched(c.idsHandedOut));
-        // Later cases start from the ids this one handed out.
+        EXPECT_EQ(RecordOf(Drawing()), Untouched());
+        // Each case starts from the untouched drawing.
         Rebuild();
     }
 }
@@ -619,11 +614,11 @@ TEST_F(kLayerCommandsTest, ADroppedShapeIsAddedCentredOnThePointAsOneStep)
     dropped->GetBounds(bounds);
     EXPECT_EQ(bounds, SRect(490, -280, 510, -320));
     EXPECT_EQ(Selection(), (std::vector<DWORD>{static_cast<DWORD>(dropped->GetId())}));
-    ExpectUndoneWhole(1);
+    ExpectUndoneWhole();
 
     // Nothing carried, nothing dropped.
     Tool(kToolMsgRecord::kDrop, "ADDSHAPE", SPoint(500, -300));
-    EXPECT_EQ(RecordOf(Drawing()), Untouched(1));
+    EXPECT_EQ(RecordOf(Drawing()), Untouched());
 }
 
 // --- drops near streets -----------------------------------------------------------------------

@@ -251,17 +251,12 @@ public:
 };
 
 // The drawing's record after the edit applied by hand to a fresh drawing.
-std::vector<BYTE> Expected(const std::function<void(kLayer&)>& edit, int idsHandedOut = 0)
+std::vector<BYTE> Expected(const std::function<void(kLayer&)>& edit)
 {
     kDrawing drawing("Drawing", kUsScale);
     kLayer* layer = &kLayerTools::Populate(drawing);
     kIntContext detached;
     drawing.SetCurrentLayerByName("Layer", detached);
-    // Ids handed out by steps that were undone are never handed out again.
-    for (int i = 0; i < idsHandedOut; ++i) {
-        int position = 0;
-        delete layer->RemoveShape(layer->AddShape(new CmdTestQuad(SRect()), false), position);
-    }
     if (edit)
         edit(*layer);
     return RecordOf(drawing);
@@ -301,54 +296,52 @@ TEST_F(kLayerTools, ScenariosEndInTheRecordAnEditByHandGivesAndUndoRestoresIt)
         std::vector<int> selects;
         std::function<void(kLayer&)> edit;
         int steps;
-        int idsHandedOut;
     };
     const std::vector<Scenario> scenarios = {
-        {"a click selects the member under it", {}, [](kLayerTools& w) { w.Click(SPoint(20, 30)); }, {1}, {1}, {}, 0, 0},
+        {"a click selects the member under it", {}, [](kLayerTools& w) { w.Click(SPoint(20, 30)); }, {1}, {1}, {}, 0},
         {"a click where two lie selects the topmost", {}, [](kLayerTools& w) { w.Click(SPoint(130, 30)); }, {3}, {3}, {},
-         0, 0},
+         0},
         {"a click on another replaces the one selected without OnSelect", {1},
-         [](kLayerTools& w) { w.Click(SPoint(110, 30)); }, {2}, {}, {}, 0, 0},
+         [](kLayerTools& w) { w.Click(SPoint(110, 30)); }, {2}, {}, {}, 0},
         {"a Shift click on another adds it", {1}, [](kLayerTools& w) { w.Click(SPoint(110, 30), kShift); }, {1, 2}, {},
-         {}, 0, 0},
+         {}, 0},
         {"a Shift click adds to several selected with OnSelect", {1, 2},
-         [](kLayerTools& w) { w.Click(SPoint(150, 30), kShift); }, {1, 2, 3}, {3}, {}, 0, 0},
+         [](kLayerTools& w) { w.Click(SPoint(150, 30), kShift); }, {1, 2, 3}, {3}, {}, 0},
         {"a Shift click on one of several deselects it alone", {1, 2},
-         [](kLayerTools& w) { w.Click(SPoint(20, 30), kShift); }, {2}, {}, {}, 0, 0},
+         [](kLayerTools& w) { w.Click(SPoint(20, 30), kShift); }, {2}, {}, {}, 0},
         {"a click on one of several selects it alone", {1, 3}, [](kLayerTools& w) { w.Click(SPoint(20, 30)); }, {1},
-         {1}, {}, 0, 0},
+         {1}, {}, 0},
         {"a click on empty space clears the selection", {1, 2}, [](kLayerTools& w) { w.Click(SPoint(500, 500)); }, {},
-         {}, {}, 0, 0},
+         {}, {}, 0},
         {"a Shift click on empty space keeps it", {1, 2}, [](kLayerTools& w) { w.Click(SPoint(500, 500), kShift); },
-         {1, 2}, {}, {}, 0, 0},
+         {1, 2}, {}, {}, 0},
         {"a drag moves the member under it as one step", {},
          [](kLayerTools& w) { w.DragFromTo(SPoint(20, 30), SPoint(320, 130)); }, {1}, {1},
-         [](kLayer& l) { QuadAt(l, 0).MoveBy(SSize(300, 100)); }, 1, 0},
+         [](kLayer& l) { QuadAt(l, 0).MoveBy(SSize(300, 100)); }, 1},
         {"a drag from one selected member moves the whole selection", {1, 3},
          [](kLayerTools& w) { w.DragFromTo(SPoint(150, 30), SPoint(200, -70)); }, {1, 3}, {},
          [](kLayer& l) {
              QuadAt(l, 0).MoveBy(SSize(50, -100));
              QuadAt(l, 2).MoveBy(SSize(50, -100));
          },
-         1, 0},
+         1},
         {"a Ctrl drag copies the selection, the clones selected where it ends", {1, 2},
          [](kLayerTools& w) { w.DragFromTo(SPoint(20, 30), SPoint(20, 430), kCtrl); }, {4, 5}, {},
          [](kLayer& l) {
              l.AddShape(MovedQuad(kQuad1, SSize(0, 400)), false);
              l.AddShape(MovedQuad(kQuad2, SSize(0, 400)), false);
          },
-         2, 2},
+         2},
         {"a drag from a selected member's grip reshapes it", {1},
          [](kLayerTools& w) { w.DragFromTo(SPoint(42, 48), SPoint(400, 300)); }, {1}, {},
-         [](kLayer& l) { QuadAt(l, 0).m_corners[3] = SPoint(400, 300); }, 1,
-         0},
+         [](kLayer& l) { QuadAt(l, 0).m_corners[3] = SPoint(400, 300); }, 1},
         {"a grip of a member not selected moves it instead", {},
          [](kLayerTools& w) { w.DragFromTo(SPoint(40, 50), SPoint(400, 300)); }, {1}, {1},
-         [](kLayer& l) { QuadAt(l, 0).MoveBy(SSize(360, 250)); }, 1, 0},
+         [](kLayer& l) { QuadAt(l, 0).MoveBy(SSize(360, 250)); }, 1},
         {"a rubber band selects exactly what lies inside it", {3},
-         [](kLayerTools& w) { w.DragFromTo(SPoint(-20, -100), SPoint(145, 60)); }, {1, 2}, {}, {}, 0, 0},
+         [](kLayerTools& w) { w.DragFromTo(SPoint(-20, -100), SPoint(145, 60)); }, {1, 2}, {}, {}, 0},
         {"a rubber band round nothing clears the selection", {3},
-         [](kLayerTools& w) { w.DragFromTo(SPoint(-20, -100), SPoint(-10, 60)); }, {}, {}, {}, 0, 0},
+         [](kLayerTools& w) { w.DragFromTo(SPoint(-20, -100), SPoint(-10, 60)); }, {}, {}, {}, 0},
     };
 
     for (const Scenario& s : scenarios) {
@@ -370,7 +363,7 @@ TEST_F(kLayerTools, ScenariosEndInTheRecordAnEditByHandGivesAndUndoRestoresIt)
 
         const std::vector<BYTE> after = RecordOf(Drawing());
         UndoAll(s.steps);
-        EXPECT_EQ(RecordOf(Drawing()), s.idsHandedOut ? Expected({}, s.idsHandedOut) : before) << "undone";
+        EXPECT_EQ(RecordOf(Drawing()), before) << "undone";
         for (int i = 0; i < s.steps; ++i)
             Redo();
         EXPECT_EQ(RecordOf(Drawing()), after) << "redone";
@@ -544,7 +537,7 @@ TEST_F(kLayerTools, EachCreationToolCreatesItsShapeAsOneStep)
 
         const std::vector<BYTE> after = RecordOf(Drawing());
         Undo();
-        EXPECT_EQ(RecordOf(Drawing()), Expected({}, 1));
+        EXPECT_EQ(RecordOf(Drawing()), Expected({}));
         Redo();
         EXPECT_EQ(RecordOf(Drawing()), after);
     }

@@ -109,6 +109,8 @@ protected:
         }
         kMouseEvent up = Event(kMouseEvent::kLeftUp, points.back(), anchor);
         line.EndDrag(up, *group);
+        // Run as the drawing's input runs a step.
+        EXPECT_EQ(group->Do(Context()), 1);
         return group;
     }
     void Mouse(int code, const SPoint& point, const SPoint& anchor)

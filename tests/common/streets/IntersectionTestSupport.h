@@ -9,10 +9,12 @@
 #include "ShapeInDrawingTest.h"
 #include "StreetTestSupport.h"
 
+#include "common/model/kChangeSet.h"
 #include "common/streets/kCrbRet.h"
 #include "common/streets/kSCInt.h"
 #include "common/streets/kStrtLayer.h"
 
+#include <string>
 #include <vector>
 
 // The layer's members as stored, but for the ids of the streets' intersection areas
@@ -63,9 +65,13 @@ protected:
         m_layer = dynamic_cast<kStrtLayer*>(m_drawing->AddLayerByName(kLayer::kStreetsName));
         ASSERT_NE(m_layer, nullptr);
         m_drawing->SetCurrentLayerByName(kLayer::kStreetsName, *m_context);
+        // Every step checks that its parts staged all they changed.
+        kChangeSet::SetChecked(true);
     }
     void TearDown() override
     {
+        EXPECT_EQ(kChangeSet::TakeUnstaged(), std::vector<std::string>());
+        kChangeSet::SetChecked(false);
         m_context.reset();
         m_drawing.reset();
         SetTheApp(m_previousApp);

@@ -1,8 +1,7 @@
 // The re-cut of a step on crossing streets and its undo: undo gives back the drawing's
 // bytes as they were (the intersection areas under their ids, what the user set on
 // corners and areas, also where the step took the corner away), redo those after the
-// step. A step whose undo gives back only a street's geometry is cut again, and keeps
-// what the user set.
+// step, whether the step's command gives back its street whole or only its geometry.
 #include "IntersectionTestSupport.h"
 
 #include "common/context/kCommandEvent.h"
@@ -21,6 +20,7 @@ namespace {
 
 constexpr UINT kCmdIdDelete = 32771;
 constexpr UINT kCmdIdRotateLeft10 = 35785;
+constexpr UINT kCmdIdFlipVertical = 35792;
 
 class kCmdRecalcStreetsTest : public CrossingStreetsTest
 {
@@ -97,6 +97,9 @@ TEST_F(kCmdRecalcStreetsTest, UndoGivesBackTheBytesAndRedoTheStep)
          [&] { Verb(PathOf(*m_b), "SETREGIONWIDTH", MembersOf<kSCLane>(m_b->Components()).front()->GetId(), 360); }},
         {"Show Stripes", [&] { Verb(PathOf(*m_a), "SUPPRESSSTRIPES", Areas(*m_a).back()->GetId(), 0); }},
         {"Increase Setbacks", [&] { Verb(PathOf(*RaisedCorner()), "INCSETBACK"); }},
+        // Steps that give back only the street's geometry of themselves.
+        {"Rotate Shape", [&] { OnStreet(*m_a, kCmdIdRotateLeft10); }},
+        {"Flip Vertical", [&] { OnStreet(*m_b, kCmdIdFlipVertical); }},
         // The crossing goes with B, and its corners and areas with it.
         {"Delete Shape", [&] { OnStreet(*m_b, kCmdIdDelete); }},
     };
@@ -118,34 +121,6 @@ TEST_F(kCmdRecalcStreetsTest, UndoGivesBackTheBytesAndRedoTheStep)
         EXPECT_EQ(State(), before);
         m_drawing->History().Clear();
     }
-}
-
-// Rotating gives back only the street's centreline: the areas follow from a new cut,
-// which still finds what the user set at the corner and in the area.
-TEST_F(kCmdRecalcStreetsTest, AStepGivingBackOnlyGeometryIsCutAgainKeepingTheSettings)
-{
-    m_setback1 = RaisedCorner()->Setback1();
-    const Bytes before = DerivedBytes(*m_layer);
-    OnStreet(*m_a, kCmdIdRotateLeft10);
-    ASSERT_EQ(m_drawing->History().GetCount(), 1);
-    EXPECT_NE(DerivedBytes(*m_layer), before);
-    Undo();
-    EXPECT_EQ(DerivedBytes(*m_layer), before);
-    ExpectSettingsKept();
-}
-
-// A change the history does not hold (a stripe's offset handles) between the step and
-// its undo: the layer no longer reads as the re-cut left it, and undo cuts again.
-TEST_F(kCmdRecalcStreetsTest, AChangeOutsideTheHistoryMakesUndoCutAgain)
-{
-    m_setback1 = RaisedCorner()->Setback1();
-    const Bytes before = DerivedBytes(*m_layer);
-    Verb(PathOf(*m_a), "ADDLANE");
-    MembersOf<kSCStrp>(m_b->Components()).front()->SetEditOffsets(true);
-    Undo();
-    MembersOf<kSCStrp>(m_b->Components()).front()->SetEditOffsets(false);
-    EXPECT_EQ(DerivedBytes(*m_layer), before);
-    ExpectSettingsKept();
 }
 
 // A step whose commands fail is not applied, and the streets are not cut again either:

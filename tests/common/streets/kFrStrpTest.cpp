@@ -370,12 +370,10 @@ TEST_F(kFrStrpTest, TheStripeToolDrawsAFreeStripeAsOneStep)
     EXPECT_EQ(stripe->Stripe().GetEnd(), SPoint(700, 500)) << "snapped onto the horizontal";
     const Bytes after = State();
     Undo();
-    // As before, less the id the stripe took: ids are never handed out again.
+    // As before, the layer's counter too.
     kDrawing expected("Drawing", kFigureScale);
     kLayer* expectedLayer = expected.AddLayerByName("Layer");
     expectedLayer->AddShape(new kFrStrp(new olLn(SPoint(0, 0), SPoint(960, 0))), false);
-    int position = 0;
-    delete expectedLayer->RemoveShape(expectedLayer->AddShape(new kFrStrp, false), position);
     expected.SetCurrentLayerByName("Layer", *m_context);
     EXPECT_EQ(State(), StoreBytes([&](CArchive& ar) { expected.Serialize(ar); }));
     kCommandEvent redo(m_context.get(), kDrawing::kCmdIdRedo);

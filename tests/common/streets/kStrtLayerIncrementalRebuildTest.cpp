@@ -635,6 +635,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
         ASSERT_NE(street, nullptr);
         const int kind = pick(11);
         const std::string what = "step " + std::to_string(step) + " kind " + std::to_string(kind);
+        if (getenv("TRACE")) fprintf(stderr, "%s\n", what.c_str());
         switch (kind) {
         case 0:
             street->MoveBy(SSize(pick(801) - 400, pick(801) - 400));
