@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -84,6 +85,12 @@ kIndexPath Parent(const kIndexPath& path)
 const char* ClassOf(const kShape& shape)
 {
     return shape.GetRuntimeClass()->m_lpszClassName;
+}
+
+// A path as its ids' bytes, the key of the phase's sets.
+std::string KeyOf(const kIndexPath& path)
+{
+    return std::string(reinterpret_cast<const char*>(path.data()), path.size() * sizeof(DWORD));
 }
 
 std::string Text(const kIndexPath& path)
@@ -184,6 +191,7 @@ void kChangeSet::EndPhase(bool applied)
         Reading after;
         after.Read(m_pRoot->Layers(), {});
         Check(phase, after);
+        CheckParts(phase);
     }
     phase.check.reset();
     std::erase_if(phase.containers, [](const Container& c) {
@@ -214,33 +222,113 @@ bool kChangeSet::IsImaged(const kIndexPath& path) const
     return false;
 }
 
+bool kChangeSet::IsStaged(const kIndexPath& path, const kShape& member) const
+{
+    return IsImaged(path) || (!m_phases.empty() && HasPart(m_phases.back(), &member));
+}
+
+bool kChangeSet::HasPart(const Phase& phase, const kShape* member)
+{
+    return std::binary_search(phase.parted.begin(), phase.parted.end(), member, std::less<const kShape*>());
+}
+
+bool kChangeSet::AddPart(Phase& phase, const kShape* member)
+{
+    const auto at = std::lower_bound(phase.parted.begin(), phase.parted.end(), member, std::less<const kShape*>());
+    if (at != phase.parted.end() && *at == member)
+        return false;
+    phase.parted.insert(at, member);
+    return true;
+}
+
+bool kChangeSet::DropPart(Phase& phase, const kShape* member)
+{
+    const auto at = std::lower_bound(phase.parted.begin(), phase.parted.end(), member, std::less<const kShape*>());
+    if (at == phase.parted.end() || *at != member)
+        return false;
+    phase.parted.erase(at);
+    return true;
+}
+
 void kChangeSet::AddImage(const kIndexPath& path, const char* className, kMemento before)
 {
     Phase& phase = m_phases.back();
-    phase.imaged.insert(std::string(reinterpret_cast<const char*>(path.data()), path.size() * sizeof(DWORD)));
-    phase.images.push_back({path, className, std::move(before), nullptr});
+    phase.imaged.insert(KeyOf(path));
+    Image image;
+    image.path = path;
+    image.className = className;
+    image.before = std::move(before);
+    phase.images.push_back(std::move(image));
 }
 
 void kChangeSet::Modify(const kIndexPath& path)
 {
-    Current();
+    Phase& phase = Current();
     if (!m_pRoot || IsImaged(path))
         return;
     kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
     if (!member)
         return;
+    if (DropPart(phase, member)) {
+        MakeWhole(phase, path, *member);
+        return;
+    }
     member->DiscardCaches();
     AddImage(path, ClassOf(*member), kMemento(member->SaveState()));
 }
 
+void kChangeSet::ModifyPart(const kIndexPath& path, const kMemberPart& kind)
+{
+    Phase& phase = Current();
+    if (!m_pRoot || IsImaged(path))
+        return;
+    kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
+    if (member && !HasPart(phase, member))
+        ModifyPart(path, *member, kind.Take(*member));
+}
+
+void kChangeSet::ModifyPart(const kIndexPath& path, const kShape& member, std::unique_ptr<kMemberPart> before)
+{
+    Phase& phase = Current();
+    if (!m_pRoot || !before || IsImaged(path) || !AddPart(phase, &member))
+        return;
+    Image image;
+    image.path = path;
+    image.className = ClassOf(member);
+    image.partBefore = std::move(before);
+    phase.images.push_back(std::move(image));
+}
+
+// The part staged is all that changed of the member so far: with it put back the member
+// reads as it did before the phase.
+void kChangeSet::MakeWhole(Phase& phase, const kIndexPath& path, kShape& member)
+{
+    const auto image = std::find_if(phase.images.begin(), phase.images.end(),
+                                    [&](const Image& i) { return i.partBefore && i.path == path; });
+    if (image == phase.images.end())
+        return;
+    const std::unique_ptr<kMemberPart> now = image->partBefore->Take(member);
+    image->partBefore->Put(member);
+    member.DiscardCaches();
+    image->before = kMemento(member.SaveState());
+    image->partBefore.reset();
+    if (now)
+        now->Put(member);
+    member.DiscardCaches();
+    phase.imaged.insert(KeyOf(path));
+}
+
 void kChangeSet::Modify(const kIndexPath& path, const kMemento& before)
 {
-    Current();
+    Phase& phase = Current();
     if (!m_pRoot || !before || IsImaged(path))
         return;
     kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
     if (!member)
         return;
+    // The whole record from before the phase serves for a part staged of it.
+    if (DropPart(phase, member))
+        std::erase_if(phase.images, [&](const Image& image) { return image.partBefore && image.path == path; });
     AddImage(path, ClassOf(*member), CopyOf(before));
 }
 
@@ -270,12 +358,16 @@ void kChangeSet::Reorder(const kIndexPath& path)
         container.beforeOrder.push_back(member->GetId());
         container.beforeObjects.push_back(member.get());
     }
-    // Members sharing an id cannot be told apart by it: the holder is imaged whole.
-    std::vector<int> sorted = container.beforeOrder;
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
-        Modify(path);
-        return;
+    // Members sharing an id cannot be told apart by it: the holder is imaged whole. Ids
+    // that rise in order (as members mostly stand) are told apart without a sort.
+    const auto& order = container.beforeOrder;
+    if (std::adjacent_find(order.begin(), order.end(), std::greater_equal<int>()) != order.end()) {
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+            Modify(path);
+            return;
+        }
     }
     phase.containers.push_back(std::move(container));
 }
@@ -303,6 +395,9 @@ void kChangeSet::Close(Container& container)
     std::vector<char> stays(container.beforeObjects.size(), 0);
     if (list) {
         container.afterOrder.reserve(list->GetCount());
+        // Room once for what changed: a re-cut renames a street's areas every time.
+        container.changed.reserve(std::min<size_t>(list->GetCount(), 64));
+        container.kept.reserve(container.changed.capacity());
         // Mostly the members stand where they stood (a re-cut renames areas in place):
         // those are told by place, the rest by a look-up.
         auto member = list->GetMembers().begin();
@@ -435,9 +530,12 @@ void kChangeSet::PutBack(Phase& phase, bool toBefore, kIntContext* context)
     // The drawing reads as the phase left it: what it imaged is taken as it is now.
     if (toBefore) {
         for (Image& image : phase.images) {
-            if (image.after)
+            if (image.after || image.partAfter)
                 continue;
-            if (kShape* member = m_pRoot->FindByPath(image.path, 0, int(image.path.size()))) {
+            kShape* member = m_pRoot->FindByPath(image.path, 0, int(image.path.size()));
+            if (member && image.partBefore) {
+                image.partAfter = image.partBefore->Take(*member);
+            } else if (member) {
                 member->DiscardCaches();
                 image.after = kMemento(member->SaveState());
             }
@@ -452,8 +550,9 @@ void kChangeSet::PutBack(Phase& phase, bool toBefore, kIntContext* context)
     }
     const auto restore = [&](Image& image) {
         const kMemento& to = toBefore ? image.before : image.after;
+        const kMemberPart* part = toBefore ? image.partBefore.get() : image.partAfter.get();
         kShape* member = m_pRoot->FindByPath(image.path, 0, int(image.path.size()));
-        if (!member || !to)
+        if (!member || (!to && !part))
             return;
         // Changed outside the history, the path may name another kind of member now.
         if (std::strcmp(ClassOf(*member), image.className) != 0) {
@@ -461,7 +560,10 @@ void kChangeSet::PutBack(Phase& phase, bool toBefore, kIntContext* context)
             return;
         }
         member->DiscardCaches();
-        member->RestoreState(to.get());
+        if (part)
+            part->Put(*member);
+        else
+            member->RestoreState(to.get());
         member->DiscardCaches();
     };
     if (toBefore)
@@ -487,7 +589,11 @@ bool kChangeSet::Reads(const Phase& phase, bool after) const
         kShape* member = m_pRoot->FindByPath(image.path, 0, int(image.path.size()));
         if (!member || std::strcmp(ClassOf(*member), image.className) != 0)
             return false;
-        if (side) {
+        if (const kMemberPart* part = after ? image.partAfter.get() : image.partBefore.get()) {
+            const std::unique_ptr<kMemberPart> now = part->Take(*member);
+            if (!now || !now->Same(*part))
+                return false;
+        } else if (side) {
             member->DiscardCaches();
             const kMemento now(member->SaveState());
             if (!SameBytes(now.get(), side.get()))
@@ -583,5 +689,23 @@ void kChangeSet::Check(const Phase& phase, const Reading& after) const
     for (const auto& [path, node] : before) {
         if (!after.nodes.count(path) && !staged(Parent(path)) && !imaged(path))
             g_unstaged.push_back("went " + Text(path));
+    }
+}
+
+void kChangeSet::CheckParts(const Phase& phase) const
+{
+    for (const Image& image : phase.images) {
+        const auto was = phase.check->nodes.find(image.path);
+        kShape* member = image.partBefore ? m_pRoot->FindByPath(image.path, 0, int(image.path.size())) : nullptr;
+        if (!member || was == phase.check->nodes.end())
+            continue;
+        const std::unique_ptr<kMemberPart> now = image.partBefore->Take(*member);
+        if (!now)
+            continue;
+        image.partBefore->Put(*member);
+        const kMemento record(member->SaveState());
+        now->Put(*member);
+        if (HashOf(record.get()) != was->second.hash)
+            g_unstaged.push_back("changed " + Text(image.path) + " beyond its part");
     }
 }

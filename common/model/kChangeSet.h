@@ -5,6 +5,7 @@
 // each; a part stages what it is about to change before it changes it, through the same
 // few calls whoever it is:
 // - Modify: the member at a path is about to change; the set keeps its image.
+// - ModifyPart: only a part of the member changes (kMemberPart); the set keeps the part.
 // - Add, Reorder: members are about to come into a container, be moved in it or take new
 //   ids, or its counter to move on; the set reads its members and counter.
 // - Remove: a member taken out of a container staged before; the set keeps it.
@@ -14,8 +15,10 @@
 //
 // A part must stage everything it changes. A checked set (the tests run checked) reads
 // the whole drawing around each phase and reports every member that changed, came or
-// went, and every list whose order or counter moved, without being staged.
+// went, and every list whose order or counter moved, without being staged, and every
+// member a part of which was staged that changed beyond that part.
 #include "kCmd.h"
+#include "kMemberPart.h"
 #include "common/geometry/kIndexPath.h"
 
 #include <cstdint>
@@ -51,6 +54,13 @@ public:
     void Modify(const kIndexPath& path);
     // The same with the member's image taken before it changed (a copy is kept).
     void Modify(const kIndexPath& path, const kMemento& before);
+    // Only a part of the member at the path changes: the part as it was before the phase
+    // (taken before the change, or kept by the stage that made it). Once a phase;
+    // nothing is staged over an image of the member or of what holds it, and a whole
+    // image of the member asked for afterwards takes the part's place.
+    void ModifyPart(const kIndexPath& path, const kShape& member, std::unique_ptr<kMemberPart> before);
+    // The same with the part taken now, of the kind given, from the member at the path.
+    void ModifyPart(const kIndexPath& path, const kMemberPart& kind);
     // Members are about to come into the container at the path (a shape holding members).
     void Add(const kIndexPath& container) { Reorder(container); }
     // Members of the container are about to be taken out, moved, or given other ids, or
@@ -74,6 +84,8 @@ public:
     bool IsEmpty() const { return m_phases.empty(); }
     // The member at the path, and each under it, is imaged in the last phase.
     bool IsImaged(const kIndexPath& path) const;
+    // The member (at the path) is staged in the last phase, whole or a part of it.
+    bool IsStaged(const kIndexPath& path, const kShape& member) const;
 
     // --- checking --------------------------------------------------------------------
     static void SetChecked(bool checked);
@@ -86,12 +98,15 @@ public:
     static kShapeList* MembersAt(kDrawing& root, const kIndexPath& path);
 
 private:
-    // A member's images, with its class (what takes an image back must be of it).
+    // A member's images, with its class (what takes an image back must be of it): its
+    // records, or the part of it staged.
     struct Image {
         kIndexPath path;
         const char* className = nullptr;
         kMemento before;
         kMemento after;
+        std::unique_ptr<kMemberPart> partBefore;
+        std::unique_ptr<kMemberPart> partAfter;
     };
     // A container's members by id in order and its counter, on both sides; changed: the
     // members whose id differs or that are on one side only (id before or 0, id after or
@@ -110,8 +125,10 @@ private:
     struct Reading;
     struct Phase {
         std::vector<Image> images;
-        // The paths imaged, each as its ids' bytes.
+        // The paths imaged whole, each as its ids' bytes; the members of which a part is
+        // imaged, by object, in order of address (a re-cut stages a part of a hundred).
         std::unordered_set<std::string> imaged;
+        std::vector<const kShape*> parted;
         std::vector<Container> containers;
         kCmd* command = nullptr;
         std::unique_ptr<Reading> check;
@@ -119,6 +136,13 @@ private:
 
     Phase& Current();
     void AddImage(const kIndexPath& path, const char* className, kMemento before);
+    // The member's part image made whole: its record as the part stood before.
+    void MakeWhole(Phase& phase, const kIndexPath& path, kShape& member);
+    // The member among those of which a part is imaged; Add and Drop say whether the
+    // list changed.
+    static bool HasPart(const Phase& phase, const kShape* member);
+    static bool AddPart(Phase& phase, const kShape* member);
+    static bool DropPart(Phase& phase, const kShape* member);
     Container* FindContainer(Phase& phase, const kIndexPath& path);
     // Reads the container's side after the phase and works out what changed.
     void Close(Container& container);
@@ -131,6 +155,9 @@ private:
     void ForgetRebuilds(const Phase& phase);
     void CutAgainWhereStale();
     void Check(const Phase& phase, const Reading& after) const;
+    // Each member a part of which the phase staged reads, with that part put back, as it
+    // read before the phase.
+    void CheckParts(const Phase& phase) const;
 
     kDrawing* m_pRoot;
     std::vector<Phase> m_phases;

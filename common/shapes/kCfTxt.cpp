@@ -13,6 +13,8 @@
 #include "common/model/kCmdEditStyle.h"
 #include "common/model/kCmdEditText.h"
 #include "common/model/kCmdGroup.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kShapeList.h"
 #include "common/styles/kStyleScope.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
@@ -127,11 +129,16 @@ int kCfTxt::CreateStep(kMouseEvent& event)
 bool kCfTxt::FinishCreate(kIntContext& context, kCmdGroup& group)
 {
     kDrawing* drawing = group.GetDrawing();
+    const kIndexPath layerPath = group.GetPathStack();
+    kShape* layer = drawing ? drawing->FindByPath(layerPath, 0, int(layerPath.size())) : nullptr;
+    kShapeList* members = layer ? layer->MemberList() : nullptr;
+    const int nextId = members ? members->GetNextId() : 0;
     group.PushPath(0);
     kCmdAddShape insert(drawing, group.GetPathStack(), this, 1, 1, "");
     group.PopPath();
     bool keep = false;
     if (insert.Do(context)) {
+        const int nextWhileTyping = members ? members->GetNextId() : 0;
         m_style.SetLineColor(kTypingFrame);
         group.PushPath(static_cast<DWORD>(GetId()));
         kCmdEditText edit(drawing, group.GetPathStack(), "Edit Text");
@@ -140,6 +147,11 @@ bool kCfTxt::FinishCreate(kIntContext& context, kCmdGroup& group)
         keep = confirmed && !RemoveChar(GetText(), ' ').empty();
         m_style.SetLineColor(kNoColor);
         insert.Undo(context);
+        // The box stood in the layer only while its text was typed, outside the history:
+        // the id it took there is given back, so that a cancelled box leaves the layer as
+        // it was and the step's undo gives back the counter from before the click.
+        if (members && members->GetNextId() == nextWhileTyping)
+            members->SetNextId(nextId);
     }
     insert.ReleaseShape();
     if (!keep)

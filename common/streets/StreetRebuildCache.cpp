@@ -1,6 +1,8 @@
 #include "StreetRebuildCache.h"
 
+#include "CurbReturnPlacementPart.h"
 #include "StreetGrid.h"
+#include "StripeZonesPart.h"
 #include "kBreakLine.h"
 #include "kSCInt.h"
 #include "kSCStrp.h"
@@ -344,14 +346,14 @@ void StreetRebuildCache::SetChanges(kChangeSet* changes, const kIndexPath& layer
     m_layerPath = layerPath;
 }
 
-kIndexPath StreetRebuildCache::PathOf(int streetId, int memberId) const
+const kIndexPath& StreetRebuildCache::PathOf(int streetId, int memberId)
 {
-    kIndexPath path = m_layerPath;
+    m_path = m_layerPath;
     if (streetId)
-        path.push_back(DWORD(streetId));
+        m_path.push_back(DWORD(streetId));
     if (memberId)
-        path.push_back(DWORD(memberId));
-    return path;
+        m_path.push_back(DWORD(memberId));
+    return m_path;
 }
 
 void StreetRebuildCache::Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone)
@@ -363,25 +365,20 @@ void StreetRebuildCache::Discard(int streetId, std::vector<std::unique_ptr<kShap
     gone.clear();
 }
 
-// The curb return is imaged as it stood: put back there for the moment.
-void StreetRebuildCache::CornerMoved(kCrbRet& corner, const kCrbRet::Placement& was)
+// A curb return's placement is all a rebuild changes of it: that alone is staged.
+void StreetRebuildCache::CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was)
 {
     // One made in this rebuild (id 0) is not a member yet: it comes with the layer's list.
     if (!m_pChanges || corner.GetId() == 0)
         return;
-    const kIndexPath path = PathOf(0, corner.GetId());
-    if (m_pChanges->IsImaged(path))
-        return;
-    const kCrbRet::Placement now = corner.GetPlacement();
-    corner.SetPlacement(was);
-    m_pChanges->Modify(path);
-    corner.SetPlacement(now);
+    const kIndexPath& path = PathOf(0, corner.GetId());
+    if (!m_pChanges->IsStaged(path, corner))
+        m_pChanges->ModifyPart(path, corner, std::make_unique<CurbReturnPlacementPart>(was));
 }
 
 void StreetRebuildCache::CornerMoving(const kCrbRet& corner)
 {
-    if (m_pChanges && corner.GetId() != 0)
-        m_pChanges->Modify(PathOf(0, corner.GetId()));
+    CornerMoved(corner, corner.GetPlacement());
 }
 
 void StreetRebuildCache::ComponentsChanging(int streetId, bool whole)
@@ -405,8 +402,10 @@ void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zon
 void StreetRebuildCache::SetZones(int streetId, int stripeId, bool, olStrp& target,
                                   const std::vector<double>& zones)
 {
-    if (m_pChanges)
-        m_pChanges->Modify(PathOf(streetId, stripeId));
+    // The zones are all a rebuild changes of a stripe: they alone are staged, when they
+    // change (the drawn segments they give are worked out again from them).
+    if (m_pChanges && !SameZones(target.Zones(), zones))
+        m_pChanges->ModifyPart(PathOf(streetId, stripeId), StripeZonesPart());
     SetZones(target, zones);
 }
 

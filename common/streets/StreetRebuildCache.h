@@ -150,7 +150,7 @@ public:
     void Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone);
     // A stage moved an old curb return (a member of the layer) that stood at was, or is
     // about to move one.
-    void CornerMoved(kCrbRet& corner, const kCrbRet::Placement& was);
+    void CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was);
     void CornerMoving(const kCrbRet& corner);
     // The street's components are about to come, go or take other ids; whole: the
     // street is about to be changed by a pass that tells nothing more (it is imaged).
@@ -348,10 +348,12 @@ private:
     static bool SameZones(const std::vector<std::unique_ptr<kZone>>& zones, const std::vector<double>& held);
 
     bool m_bEnabled = false;
-    // The path of the layer's member, of the street's component (0: the list itself).
-    kIndexPath PathOf(int streetId, int memberId) const;
+    // The path of the layer's member, of the street's component (0: the list itself),
+    // made in m_path (a rebuild stages some hundred): good until the next call.
+    const kIndexPath& PathOf(int streetId, int memberId);
     kChangeSet* m_pChanges = nullptr;
     kIndexPath m_layerPath;
+    kIndexPath m_path;
     std::unordered_map<int, Street> m_streets;
     // Where each street's geometry key is made before it is compared.
     std::vector<std::uint64_t> m_scratch;

@@ -231,7 +231,7 @@ void kBorderIntersectColl::OnCornerHit(StreetRebuildCache::Corner& corner)
         corner.tangent2 = b2.GetEdge()->Stripe().PointAtDistance(t2);
         corner.tangentPos2 = t2;
     }
-    // An old curb return that moves is read by the rebuild's record where it stood.
+    // An old curb return that moves is staged in the step's change set as it stood.
     const bool recorded = match && m_pCache && m_pCache->Recording();
     if (!match)
         match = new kCrbRet();

@@ -300,8 +300,7 @@ TEST_F(kTrigLegsPlacement, PressAndReleaseAttachesToTheBaseline)
             [&] {
                 Press(SPoint(20, -30));
                 Release(SPoint(20, -30));
-            },
-            1);
+            });
         ASSERT_NE(Point(), nullptr) << c.what;
         EXPECT_EQ(Point()->GetLegA(), c.legs) << c.what;
         EXPECT_EQ(Point()->GetLegB(), c.legs) << c.what;
@@ -329,8 +328,7 @@ TEST_F(kTrigLegsPlacement, TheMenuToolsDrawABaselineAndAttachAPointToIt)
         [&] {
             Press(SPoint(100, 40));
             Release(SPoint(100, 40));
-        },
-        1);
+        });
     ASSERT_NE(Point(), nullptr);
     EXPECT_EQ(Point()->GetLegA(), 200);
     EXPECT_EQ(Point()->GetLegB(), 200);

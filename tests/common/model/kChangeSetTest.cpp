@@ -169,6 +169,102 @@ TEST_F(kChangeSetTest, AChangeLeftUnstagedIsReported)
     }
 }
 
+// A part of a member staged alone: the member's geometry, read and put back through its
+// geometry record.
+class GeometryPart : public kMemberPart
+{
+public:
+    explicit GeometryPart(kMemento geometry = nullptr) : m_geometry(std::move(geometry)) {}
+    std::unique_ptr<kMemberPart> Take(kShape& member) const override
+    {
+        return std::make_unique<GeometryPart>(kMemento(member.SaveGeometry()));
+    }
+    void Put(kShape& member) const override { member.RestoreGeometry(m_geometry.get()); }
+    bool Same(const kMemberPart& other) const override
+    {
+        const auto* part = dynamic_cast<const GeometryPart*>(&other);
+        return part && RecordOfBlock(part->m_geometry) == RecordOfBlock(m_geometry);
+    }
+
+private:
+    static std::vector<BYTE> RecordOfBlock(const kMemento& block)
+    {
+        if (!block)
+            return {};
+        const auto* bytes = static_cast<const BYTE*>(GlobalLock(block.get()));
+        std::vector<BYTE> copy(bytes, bytes + GlobalSize(block.get()));
+        GlobalUnlock(block.get());
+        return copy;
+    }
+    kMemento m_geometry;
+};
+
+// A part staged gives the record back both ways while the part is all that changed of the
+// member; a change beyond it is reported; a whole image asked for after the part takes
+// its place and covers the rest.
+TEST_F(kChangeSetTest, APartStagedCoversThatPartOnly)
+{
+    struct Row {
+        const char* what;
+        bool beyond;
+        std::function<void(kChangeSetTest&, kChangeSet&)> run;
+    };
+    const Row rows[] = {
+        {"moved", false,
+         [](kChangeSetTest& t, kChangeSet& set) {
+             set.ModifyPart(t.PathOf(0), GeometryPart());
+             t.Quad(0).MoveBy(SSize(7, 3));
+             // Staged once: a second staging keeps the first part.
+             set.ModifyPart(t.PathOf(0), GeometryPart());
+             t.Quad(0).MoveBy(SSize(1, 1));
+         }},
+        {"moved, the part given as it was", false,
+         [](kChangeSetTest& t, kChangeSet& set) {
+             std::unique_ptr<kMemberPart> was = GeometryPart().Take(t.Quad(1));
+             t.Quad(1).MoveBy(SSize(-5, 2));
+             set.ModifyPart(t.PathOf(1), t.Quad(1), std::move(was));
+         }},
+        {"coloured too", true,
+         [](kChangeSetTest& t, kChangeSet& set) {
+             set.ModifyPart(t.PathOf(0), GeometryPart());
+             t.Quad(0).MoveBy(SSize(7, 3));
+             t.Quad(0).GetStyle().SetLineColor(RGB(9, 8, 7));
+         }},
+        {"made whole, then coloured", false,
+         [](kChangeSetTest& t, kChangeSet& set) {
+             set.ModifyPart(t.PathOf(2), GeometryPart());
+             t.Quad(2).MoveBy(SSize(0, 9));
+             set.Modify(t.PathOf(2));
+             EXPECT_TRUE(set.IsImaged(t.PathOf(2)));
+             t.Quad(2).GetStyle().SetLineColor(RGB(1, 2, 3));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BuildDrawing();
+        const auto before = RecordOf(Drawing());
+        kChangeSet set(&Drawing());
+        set.BeginPhase();
+        row.run(*this, set);
+        set.EndPhase();
+        const std::vector<std::string> reports = kChangeSet::TakeUnstaged();
+        if (row.beyond) {
+            EXPECT_EQ(reports, std::vector<std::string>{"changed " + std::to_string(PathOf(0)[0]) + "/" +
+                                                        std::to_string(PathOf(0)[1]) + " beyond its part"});
+            continue;
+        }
+        EXPECT_TRUE(reports.empty()) << ::testing::PrintToString(reports);
+        const auto after = RecordOf(Drawing());
+        ASSERT_NE(after, before);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_TRUE(set.Undo(Context()));
+            EXPECT_EQ(RecordOf(Drawing()), before) << "undo, round " << round;
+            EXPECT_TRUE(set.Redo(Context()));
+            EXPECT_EQ(RecordOf(Drawing()), after) << "redo, round " << round;
+        }
+    }
+}
+
 // A member that holds members is staged as a whole by its image: what changes inside it
 // needs nothing more.
 TEST_F(kChangeSetTest, AnImageCoversWhatItHolds)

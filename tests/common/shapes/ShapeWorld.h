@@ -84,10 +84,10 @@ public:
     }
 
     // One step through the hub: the bytes change (when a step is expected) and the
-    // history grows by one; Undo gives back the bytes from before (with the ids the step
-    // handed out), Redo those after. The name, when given, is the step's undo text.
+    // history grows by one; Undo gives back the bytes from before, the layers' id
+    // counters included, Redo those after. The name, when given, is the step's undo text.
     void ExpectOneStep(const std::string& what, const std::function<void()>& action, bool changes = true,
-                       const std::string& name = {}, int idsHandedOut = 0)
+                       const std::string& name = {})
     {
         const std::vector<BYTE> before = Bytes();
         const int steps = History().GetCount();

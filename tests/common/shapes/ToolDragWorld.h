@@ -66,9 +66,9 @@ public:
         return found;
     }
 
-    // The action is one step: undo gives the bytes from before (the ids it handed out
-    // counted), redo those after.
-    void ExpectOneStep(const std::string& what, const std::function<void()>& action, int idsHandedOut = 0)
+    // The action is one step: undo gives the bytes from before, the layer's id counter
+    // included, redo those after.
+    void ExpectOneStep(const std::string& what, const std::function<void()>& action)
     {
         const std::vector<BYTE> before = RecordOf(*m_drawing);
         const int steps = Steps();
@@ -77,7 +77,7 @@ public:
         ASSERT_EQ(Steps(), steps + 1) << what;
         EXPECT_NE(after, before) << what;
         Command(kDrawing::kCmdIdUndo);
-        EXPECT_EQ(RecordOf(*m_drawing), ShapeWorld::WithIdsHandedOut(before, idsHandedOut)) << what << ": undo";
+        EXPECT_EQ(RecordOf(*m_drawing), before) << what << ": undo";
         Command(kDrawing::kCmdIdRedo);
         EXPECT_EQ(RecordOf(*m_drawing), after) << what << ": redo";
     }
@@ -99,8 +99,7 @@ public:
                 Release(b);
                 EXPECT_EQ(Layer()->GetTool(), nullptr);
                 EXPECT_EQ(Picture(), white) << "the band drawn twice is gone";
-            },
-            1);
+            });
     }
 
     QImage m_image;

@@ -487,15 +487,8 @@ TEST_F(kCalloutTest, PropertiesAndTheContextMenu)
 TEST_F(kCalloutTest, ScenarioCreateTypeEditUndoRedo)
 {
     Layer().ClearSelection(*m_context);
-    // The drawing as it is, but for the id the new callout will take: ids are never handed
-    // out again.
-    kDrawing expected("Drawing", kFigureScale);
-    kLayer* expectedLayer = expected.AddLayerByName("Layer");
-    expectedLayer->AddShape(new kCallout(kLabelled, kTextEnd, "Old"), false);
-    int position = 0;
-    delete expectedLayer->RemoveShape(expectedLayer->AddShape(new kCallout, false), position);
-    expected.SetCurrentLayerByName("Layer", *m_context);
-    const Bytes before = StoreBytes([&](CArchive& ar) { expected.Serialize(ar); });
+    // The drawing as it is: undo gives back the layer's id counter too.
+    const Bytes before = State();
 
     // The creation drag: each outline is drawn with the exclusive-or pen, drawn twice to
     // erase it.

@@ -143,7 +143,8 @@ TEST_F(kCfTxtInput, AClickMakesAnInchAndAHalfByHalfAnInchAtAnyScale)
 
 TEST_F(kCfTxtInput, StaysOnlyWithATypedText)
 {
-    // The box goes into the layer while the text is typed: that hands out its id.
+    // The box stands in the layer while the text is typed; the id it takes there is given
+    // back: a box without text leaves the bytes as they were, a kept one's undo too.
     struct Case {
         const char* what;
         int result;
@@ -162,10 +163,10 @@ TEST_F(kCfTxtInput, StaysOnlyWithATypedText)
         m_dialogs.replies.push_back(
             {c.result, {}, [raw, &c] { raw->GetStyle().GetOrAddText(kFontRec(), 0, 0)->SetText(c.typed); }});
         if (!c.kept) {
-            ExpectNoStep(c.what, [&] { EXPECT_FALSE(Finish(*raw)) << c.what; }, 1);
+            ExpectNoStep(c.what, [&] { EXPECT_FALSE(Finish(*raw)) << c.what; });
             continue;
         }
-        ExpectOneStep(c.what, [&] { EXPECT_TRUE(Finish(*raw)) << c.what; }, true, {}, 2);
+        ExpectOneStep(c.what, [&] { EXPECT_TRUE(Finish(*raw)) << c.what; }, true);
         box.release(); // the step owns it now
         COLORREF line = 0;
         EXPECT_TRUE(raw->GetStyle().GetLineColor(line));

@@ -580,7 +580,7 @@ TEST_F(kDxfImportCommand, TheLayersImportCommandAddsTheSymbolAsOneStep)
     std::ofstream(path) << Entities({{0, "LINE"}, {10, "10"}, {20, "20"}, {11, "14"}, {21, "22"}});
     m_dialogs.replies.push_back({IDOK, {}, {}});
     m_dialogs.openPaths.push_back(path);
-    ExpectOneStep("import", [&] { Command(37002); }, true, "Import", 1);
+    ExpectOneStep("import", [&] { Command(37002); }, true, "Import");
     const auto& members = Layer()->Members().GetMembers();
     ASSERT_EQ(members.size(), 1u);
     auto* symbol = dynamic_cast<kRSymb*>(members.front().get());

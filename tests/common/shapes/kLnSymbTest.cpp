@@ -219,7 +219,7 @@ TEST_F(kLnSymbInput, UngroupGivesLinesAndATextBoxAllSelected)
             std::sort(selected.begin(), selected.end());
             EXPECT_EQ(selected, added);
         },
-        true, "Ungroup", 3);
+        true, "Ungroup");
     EXPECT_EQ(classes, (std::vector<std::string>{"kLnWrap", "kLnWrap", "kCfTxt"}));
     for (const auto& member : Layer()->Members().GetMembers()) {
         COLORREF line = 0;

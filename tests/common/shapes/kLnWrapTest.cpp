@@ -342,7 +342,7 @@ TEST_F(kLnWrapInput, DuplicateAddsAParallelLineSelected)
         ASSERT_EQ(lines.size(), before + 1);
         EXPECT_EQ(lines.back()->GetStart(), SPoint(0, 250));
         EXPECT_EQ(Layer()->Members().Selected(), std::vector<DWORD>{static_cast<DWORD>(lines.back()->GetId())});
-    }, true, {}, 1);
+    });
 }
 
 } // namespace

@@ -182,7 +182,7 @@ TEST_F(kRSymbScenario, AVehicleIsLabelledTurnedResizedFlippedReplacedAndUngroupe
             Command(kRSymb::kCmdUngroup);
             ExpectAllSelected("ungroup");
         },
-        true, "Ungroup", 2);
+        true, "Ungroup");
     EXPECT_EQ(MemberClasses(), (std::vector<std::string>{"kCfWrap", "kCfTxt"}));
 }
 
@@ -230,7 +230,7 @@ TEST_F(kRSymbScenario, ASymbolAlongALineFlipsSidesAndUngroups)
             Command(kRSymb::kCmdUngroup);
             ExpectAllSelected("ungroup");
         },
-        true, "Ungroup", 4);
+        true, "Ungroup");
     EXPECT_EQ(MemberClasses(), (std::vector<std::string>{"kLnWrap", "kLnWrap", "kRSymb", "kCfTxt"}));
     // The posts stand on the side the flip gave them: below the axis.
     for (const auto& member : Layer()->Members().GetMembers()) {

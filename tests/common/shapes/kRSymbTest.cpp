@@ -548,7 +548,7 @@ TEST_F(kRSymbInput, UngroupWithAndWithoutCtrl)
                 std::sort(added.begin(), added.end());
                 EXPECT_EQ(selected, added) << c.what;
             },
-            true, "Ungroup", static_cast<int>(c.classes.size()));
+            true, "Ungroup");
         EXPECT_EQ(classes, c.classes) << c.what;
         const auto& members = Layer()->Members().GetMembers();
         COLORREF line = 0;

@@ -271,4 +271,66 @@ TEST_F(kStrtLayerStagingTest, UndoOfStepsOnMergingCornersGivesBackTheSavedBytes)
     }
 }
 
+// A re-cut phase in which something changes that no stage staged: a lane of a street
+// given another colour behind the set's back, or a curb return the re-cut staged by its
+// placement (its street moved, staged) given another colour after it. Each is reported;
+// the re-cut alone reports nothing.
+TEST_F(kStrtLayerStagingTest, AChangeNoStageStagedInARecutIsReported)
+{
+    Grid();
+    kStrt& street = *m_layer->Streets()[1];
+    kSCLane& lane = *MembersOf<kSCLane>(street.Components()).front();
+    const kIndexPath layerPath{DWORD(m_layer->GetId())};
+    const auto text = [](const kIndexPath& path) {
+        std::string out;
+        for (const DWORD id : path)
+            out += (out.empty() ? "" : "/") + std::to_string(id);
+        return out;
+    };
+    struct Row {
+        const char* what;
+        std::function<void(kChangeSet&)> before;
+        std::function<void(kChangeSet&)> after;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"the re-cut alone", [](kChangeSet&) {}, [](kChangeSet&) {}, ""},
+        {"a lane coloured unstaged", [&](kChangeSet&) { lane.GetStyle().SetLineColor(RGB(200, 10, 10)); },
+         [](kChangeSet&) {}, "changed " + text({layerPath[0], DWORD(street.GetId()), DWORD(lane.GetId())})},
+        {"a corner staged by its placement coloured",
+         [&](kChangeSet& set) {
+             set.Modify(PathOf(street));
+             street.MoveBy(SSize(48, 0));
+             street.Recalc();
+         },
+         [&](kChangeSet& set) {
+             for (kCrbRet* corner : m_layer->CurbReturns()) {
+                 if (set.IsStaged(PathOf(*corner), *corner) && !set.IsImaged(PathOf(*corner))) {
+                     corner->GetStyle().SetLineColor(RGB(200, 10, 10));
+                     return;
+                 }
+             }
+             ADD_FAILURE() << "the re-cut staged no corner by its placement";
+         },
+         " beyond its part"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        kChangeSet set(m_drawing.get());
+        set.BeginPhase();
+        row.before(set);
+        m_layer->RecalcIntersectionsStaged(kFigureScale, set, layerPath);
+        row.after(set);
+        set.EndPhase();
+        const std::vector<std::string> reports = kChangeSet::TakeUnstaged();
+        if (row.expected.empty())
+            EXPECT_TRUE(reports.empty()) << ::testing::PrintToString(reports);
+        else
+            EXPECT_EQ(reports.size(), 1u) << ::testing::PrintToString(reports);
+        for (const std::string& line : reports)
+            EXPECT_NE(line.find(row.expected), std::string::npos) << line;
+        set.Undo(*m_context);
+    }
+}
+
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// One part of a member, as a change set keeps it where a stage changes that part of the
+// member and nothing else (a curb return's placement, a stripe's zones): the part alone
+// is read and put back, far cheaper than the member's whole record. A checked set makes
+// sure the stage changed nothing else of the member.
+#include <memory>
+
+class kShape;
+
+class kMemberPart
+{
+public:
+    virtual ~kMemberPart() = default;
+    // The same part of the member as it is now; null when the member is of another kind.
+    virtual std::unique_ptr<kMemberPart> Take(kShape& member) const = 0;
+    // Gives the member this part.
+    virtual void Put(kShape& member) const = 0;
+    // The other is the same part holding the same values, bit for bit.
+    virtual bool Same(const kMemberPart& other) const = 0;
+};
