@@ -1,8 +1,13 @@
-// One edit of a street as the editor runs it, in a drawing of 10 default streets across
-// 10 others (400 curb returns): "SETLANEWIDTH" through the drawing on one street, two
-// widths in turn, so that every step lays the street out and re-cuts the whole streets
-// layer. The baseline is the layout alone (kStrt::Recalc) of one such street in the same
-// run; the ratio says what the re-cut and the step's bookkeeping add to it.
+// One edit of a street as the editor runs it: "SETLANEWIDTH" through the drawing on one
+// street, two widths in turn, so that every step lays the street out and re-cuts the
+// streets it reaches.
+// BM_SetLaneWidthStep: in a drawing of 10 default streets across 10 others (400 curb
+// returns), against the layout alone (kStrt::Recalc) of one such street in the same run;
+// the ratio says what the re-cut and the step's bookkeeping add to it.
+// BM_StreetStepGrid/N: in a grid of N/2 streets across N/2 others, the step on a street in
+// the middle, against the same step in a drawing holding only that street and the N/2
+// streets it crosses (BM_StreetStepAlone/N): the ratio says what the rest of the grid,
+// which the changed street cannot reach, adds to a step.
 #include "RatioReporter.h"
 
 #include "common/application/UnitRatios.h"
@@ -17,8 +22,10 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -35,34 +42,68 @@ struct Scene {
     kIndexPath edited;
 };
 
+// across streets across, each kSpacing apart, and along streets along them (all of them,
+// or the one in the middle), the edited street the one along in the middle.
+std::unique_ptr<Scene> MakeScene(int across, int along)
+{
+    auto s = std::make_unique<Scene>();
+    s->drawing = std::make_unique<kDrawing>("Bench", kScaleFeet);
+    s->layer = dynamic_cast<kStrtLayer*>(s->drawing->AddLayerByName("Streets"));
+    if (!s->layer) {
+        std::fprintf(stderr, "no streets layer\n");
+        std::exit(1);
+    }
+    const int length = across * kSpacing;
+    // The streets along lie at the places of the full grid's, the edited one in the middle.
+    const int first = along == 1 ? across / 2 : 0;
+    kStrt* edited = nullptr;
+    for (int i = 0; i < across; ++i) {
+        if (i >= first && i < first + along) {
+            auto* street = new kStrt(SPoint(-1000, i * kSpacing), SPoint(length, i * kSpacing), kScaleFeet, 2, 240, 1, 96);
+            s->layer->AddShape(street, false);
+            if (i == across / 2)
+                edited = street;
+        }
+        s->layer->AddShape(new kStrt(SPoint(i * kSpacing, -1000), SPoint(i * kSpacing, length), kScaleFeet, 2, 240, 1, 96),
+                           false);
+    }
+    s->layer->RecalcIntersections(kScaleFeet);
+    const size_t corners = s->layer->CurbReturns().size();
+    if (corners != size_t(4 * across * along)) {
+        std::fprintf(stderr, "expected %d curb returns, made %zu\n", 4 * across * along, corners);
+        std::exit(1);
+    }
+    s->edited = {DWORD(s->layer->GetId()), DWORD(edited->GetId())};
+    return s;
+}
+
 Scene& TheScene()
 {
-    static Scene scene = [] {
-        Scene s;
-        s.drawing = std::make_unique<kDrawing>("Bench", kScaleFeet);
-        s.layer = dynamic_cast<kStrtLayer*>(s.drawing->AddLayerByName("Streets"));
-        if (!s.layer) {
-            std::fprintf(stderr, "no streets layer\n");
-            std::exit(1);
-        }
-        for (int i = 0; i < kStreets; ++i) {
-            s.layer->AddShape(new kStrt(SPoint(-1000, i * kSpacing), SPoint(kLength, i * kSpacing), kScaleFeet, 2, 240, 1,
-                                        96),
-                              false);
-            s.layer->AddShape(new kStrt(SPoint(i * kSpacing, -1000), SPoint(i * kSpacing, kLength), kScaleFeet, 2, 240, 1,
-                                        96),
-                              false);
-        }
-        s.layer->RecalcIntersections(kScaleFeet);
-        const size_t corners = s.layer->CurbReturns().size();
-        if (corners != 4u * kStreets * kStreets) {
-            std::fprintf(stderr, "expected %d curb returns, made %zu\n", 4 * kStreets * kStreets, corners);
-            std::exit(1);
-        }
-        s.edited = {DWORD(s.layer->GetId()), DWORD(s.layer->Streets()[kStreets / 2]->GetId())};
-        return s;
-    }();
-    return scene;
+    static const std::unique_ptr<Scene> scene = MakeScene(kStreets, kStreets);
+    return *scene;
+}
+
+// The grids of BM_StreetStepGrid, and the edited street with the streets it crosses
+// alone, by the count of streets in the grid.
+Scene& GridScene(int streets, bool alone)
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<Scene>> scenes;
+    std::unique_ptr<Scene>& scene = scenes[{streets, alone}];
+    if (!scene)
+        scene = MakeScene(streets / 2, alone ? 1 : streets / 2);
+    return *scene;
+}
+
+// SETLANEWIDTH on the scene's edited street, two widths in turn.
+void LaneWidthSteps(benchmark::State& state, Scene& scene)
+{
+    int width = 240;
+    for (auto _ : state) {
+        width = width == 240 ? 264 : 240;
+        kCmdRecord record(nullptr, "SETLANEWIDTH");
+        record.m_nValue1 = width;
+        benchmark::DoNotOptimize(scene.drawing->ExecuteOnPath(record, scene.edited));
+    }
 }
 
 void BM_Baseline(benchmark::State& state)
@@ -75,16 +116,21 @@ BENCHMARK(BM_Baseline);
 
 void BM_SetLaneWidthStep(benchmark::State& state)
 {
-    Scene& scene = TheScene();
-    int width = 240;
-    for (auto _ : state) {
-        width = width == 240 ? 264 : 240;
-        kCmdRecord record(nullptr, "SETLANEWIDTH");
-        record.m_nValue1 = width;
-        benchmark::DoNotOptimize(scene.drawing->ExecuteOnPath(record, scene.edited));
-    }
+    LaneWidthSteps(state, TheScene());
 }
 BENCHMARK(BM_SetLaneWidthStep);
+
+void BM_StreetStepGrid(benchmark::State& state)
+{
+    LaneWidthSteps(state, GridScene(int(state.range(0)), false));
+}
+BENCHMARK(BM_StreetStepGrid)->Arg(20)->Arg(80);
+
+void BM_StreetStepAlone(benchmark::State& state)
+{
+    LaneWidthSteps(state, GridScene(int(state.range(0)), true));
+}
+BENCHMARK(BM_StreetStepAlone)->Arg(20)->Arg(80);
 
 } // namespace
 
@@ -94,7 +140,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     InstallEngineServices();
     InitializeInterleaved(argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("BM_Baseline", {{"BM_StreetStepGrid", "BM_StreetStepAlone"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -410,10 +410,16 @@ public:
         if (keep)
             keep = AreasAsRecorded(m_room.areas, record.areas);
         if (keep) {
-            m_components.RenewIntersectionAreaIds(m_room.areas, record.breaksDistinct);
-            for (size_t i = 0; i < m_room.areas.size(); ++i)
-                record.areas[i].id = m_room.areas[i]->GetId();
+            // A step re-cuts only what it can reach: a street whose areas are made of
+            // nothing that changed is left as it is. The whole rebuild gives them new ids
+            // as new areas would take.
+            if (!m_cache.Recording()) {
+                m_components.RenewIntersectionAreaIds(m_room.areas, record.breaksDistinct);
+                for (size_t i = 0; i < m_room.areas.size(); ++i)
+                    record.areas[i].id = m_room.areas[i]->GetId();
+            }
         } else {
+            m_cache.ComponentsChanging(m_id, false);
             MakeAreas();
         }
         return AreasMade{&m_room.areas, &m_room.madeAnew, keep, m_record, m_given};
@@ -644,8 +650,8 @@ void kStrt::RebuildIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, d
                                      kSCStrp& last, const std::vector<kSCStrp*>& inner, StreetRebuildCache& cache)
 {
     // A cache that cannot tell streets apart (two share an id) keeps nothing for them.
-    cache.ComponentsChanging(GetId(), !cache.Enabled());
     if (!cache.Enabled()) {
+        cache.ComponentsChanging(GetId(), true);
         MakeIntersectionAreas(curbReturns, setback, first, last);
         HideStripesInAreas(first, last, inner);
         return;

@@ -480,9 +480,10 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
     ExpectSettled("settled");
 }
 
-// Areas that the rebuild keeps because nothing they are made of changed take new ids as
-// new areas would: in order at the tail of the list, each selected and hiding as the
-// area it stands for was.
+// A step re-cuts only what it reaches: a street that nothing of the step reaches keeps
+// its areas as they were, ids and all. The whole rebuild gives areas that it keeps
+// because nothing they are made of changed new ids as new areas would take: in order at
+// the tail of the list, each selected and hiding as the area it stands for was.
 TEST_F(kStrtLayerIncrementalRebuildTest, KeptAreasTakeNewIdsAsNewAreasWould)
 {
     Grid();
@@ -491,12 +492,25 @@ TEST_F(kStrtLayerIncrementalRebuildTest, KeptAreasTakeNewIdsAsNewAreasWould)
     ASSERT_TRUE(Verb(untouched, "SUPPRESSSTRIPES", Areas(untouched)[1]->GetId(), 0));
     const std::vector<kSCInt*> before = Areas(untouched);
     untouched.Components().SelectById(before[1]->GetId());
+    std::vector<int> ids;
     int highest = 0;
-    for (const auto& member : untouched.Components().GetMembers())
+    for (const auto& member : untouched.Components().GetMembers()) {
+        ids.push_back(member->GetId());
         highest = std::max(highest, member->GetId());
+    }
+    const Bytes untouchedBytes = StoreBytes([&](CArchive& ar) { untouched.Serialize(ar); });
 
     // A parallel street's lanes change: no curb return of the first street moves.
     ASSERT_TRUE(Verb(*StreetAt(2), "SETLANEWIDTH", 264));
+    EXPECT_EQ(Areas(untouched), before);
+    std::vector<int> idsAfterStep;
+    for (const auto& member : untouched.Components().GetMembers())
+        idsAfterStep.push_back(member->GetId());
+    EXPECT_EQ(idsAfterStep, ids);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { untouched.Serialize(ar); }), untouchedBytes);
+    ExpectAsFromScratch("lanes of a parallel street");
+
+    m_layer->RecalcIntersections(kFigureScale);
     const std::vector<kSCInt*> after = Areas(untouched);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) {
@@ -511,7 +525,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, KeptAreasTakeNewIdsAsNewAreasWould)
     EXPECT_EQ(tail, std::vector<const kShape*>(after.begin(), after.end()));
     EXPECT_FALSE(after[1]->HidesInteriorStripes());
     EXPECT_EQ(untouched.Components().Selected(), (kShapeSelList::Selection{DWORD(after[1]->GetId())}));
-    ExpectAsFromScratch("lanes of a parallel street");
+    ExpectAsFromScratch("rebuilt whole");
 }
 
 // Two streets that share an id (no file brings them; a copy of such a layer is refused):

@@ -189,8 +189,10 @@ TEST_F(kStrtLayerStagingTest, UndoAndRedoOfRandomStepsGiveBackTheSavedBytes)
             }
             names.push_back(UndoText());
             kinds.insert(names.back() + (m_nudges > 1 ? " (merged)" : ""));
+            // A step that moves nothing (a drag by nothing, a flip of a street symmetric
+            // about the axis) has nothing to cut again either: it leaves the bytes as they
+            // were, and its undo and redo must too.
             states.push_back(State());
-            ASSERT_NE(states.back(), states[states.size() - 2]) << names.back();
         }
         const auto undoAll = [&] {
             for (size_t i = names.size(); i > 0; --i) {
