@@ -9,6 +9,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QMetaObject>
+#include <QThread>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +50,7 @@ QDBusConnection Bus()
 }
 
 // The process's exported objects, answering the calls that reach them in the main
-// thread's event loop (the bus may hand a message over in a thread of its own).
+// thread (the bus may hand a message over in a thread of its own: it is passed on).
 class ObjectTable : public QDBusVirtualObject
 {
 public:
@@ -85,7 +86,11 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override
     {
-        QMetaObject::invokeMethod(this, [this, message] { Dispatch(message); }, Qt::QueuedConnection);
+        // In the main thread at once, keeping the order of what comes from the bus.
+        if (QThread::currentThread() == thread())
+            Dispatch(message);
+        else
+            QMetaObject::invokeMethod(this, [this, message] { Dispatch(message); }, Qt::QueuedConnection);
         return true;
     }
 
@@ -315,7 +320,7 @@ void CBusLink::RevokeClassObject(const QString& busName, const QString& path)
     table.exports.erase(path);
 }
 
-HRESULT CBusLink::Import(const CBusObjectRef& ref, REFIID iid, void** object)
+HRESULT CBusLink::Import(const CBusObjectRef& ref, REFIID iid, void** object, bool ask)
 {
     if (!object)
         return E_POINTER;
@@ -329,7 +334,14 @@ HRESULT CBusLink::Import(const CBusObjectRef& ref, REFIID iid, void** object)
             return RPC_E_DISCONNECTED;
         return found->second.object->QueryInterface(iid, object);
     }
-    return QueryRemote(std::make_shared<CBusRemoteObject>(ref), iid, object);
+    auto remote = std::make_shared<CBusRemoteObject>(ref);
+    if (ask)
+        return QueryRemote(remote, iid, object);
+    const auto entry = table.interfaces.find(iid);
+    if (entry == table.interfaces.end())
+        return E_NOINTERFACE;
+    *object = entry->second.proxy(std::move(remote));
+    return *object ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CBusLink::QueryRemote(const std::shared_ptr<CBusRemoteObject>& remote, REFIID iid, void** object)
@@ -389,6 +401,13 @@ int CBusLink::ExportedCount()
             ++count;
     }
     return count;
+}
+
+void CBusLink::Flush()
+{
+    // Messages leave in the order sent: the answer to a later call means they are out.
+    if (IsAvailable())
+        NameOwner(QStringLiteral("org.freedesktop.DBus"));
 }
 
 QString CBusLink::NameOwner(const QString& busName)

@@ -83,7 +83,10 @@ public:
     static void RevokeClassObject(const QString& busName, const QString& path);
     // The interface iid of the object the reference names: the object itself when this
     // process exported it, else a proxy (E_NOINTERFACE when the link cannot carry iid).
-    static HRESULT Import(const CBusObjectRef& ref, REFIID iid, void** object);
+    // ask: whether the object is asked for the interface first; a reference handed over as
+    // that interface needs no asking, and a server answering a call must not ask (its
+    // caller waits for the answer and cannot answer back).
+    static HRESULT Import(const CBusObjectRef& ref, REFIID iid, void** object, bool ask = true);
     // Another interface of the remote object: a new proxy sharing it, when the object has
     // the interface and the link can carry it.
     static HRESULT QueryRemote(const std::shared_ptr<CBusRemoteObject>& remote, REFIID iid, void** object);
@@ -91,6 +94,10 @@ public:
     static CBusObjectRef RefOf(IUnknown* object);
     // How many objects this process has exported and still holds (for tests).
     static int ExportedCount();
+
+    // Waits (bounded) until what this process sent before has left it: a program that
+    // ends right after telling its peers makes sure they hear it.
+    static void Flush();
 
     // The owner of a well-known name; empty when it has none.
     static QString NameOwner(const QString& busName);

@@ -154,7 +154,9 @@ bool ReadOne(QDataStream& in, VARIANT& value)
         if (in.status() != QDataStream::Ok)
             return false;
         void* object = nullptr;
-        if (!ref.IsNull() && FAILED(CBusLink::Import(ref, vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, &object)))
+        // Objects travel as IDispatch and are taken as such without asking: the reader may
+        // be a server whose caller waits for its answer.
+        if (!ref.IsNull() && FAILED(CBusLink::Import(ref, IID_IDispatch, &object, false)))
             return false;
         value.punkVal = static_cast<IUnknown*>(object);
         value.vt = vt;
@@ -215,6 +217,17 @@ void CBusMarshal::ClearVariants(std::vector<VARIANT>& values)
     for (VARIANT& value : values)
         VariantClear(&value);
     values.clear();
+}
+
+QByteArray CBusMarshal::BytesOf(const std::vector<std::uint8_t>& data)
+{
+    return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+}
+
+std::vector<std::uint8_t> CBusMarshal::DataOf(const QVariant& bytes)
+{
+    const QByteArray data = bytes.toByteArray();
+    return std::vector<std::uint8_t>(data.begin(), data.end());
 }
 
 QVariantList CBusMarshal::WriteRef(const CBusObjectRef& ref)

@@ -1,6 +1,7 @@
 #pragma once
 // VARIANTs as they cross the link: a type tag and the value in a byte form of their own;
-// texts, byte arrays and object references (exported to the receiving peer) included.
+// texts, byte arrays and object references (exported to the receiving peer, and taken on
+// the other side as IDispatch) included.
 // What comes in from another process is outside data: a damaged or unknown form fails
 // with an error and leaves nothing half made.
 #include "CBusLink.h"
@@ -21,6 +22,10 @@ public:
     static HRESULT ReadVariants(const QByteArray& bytes, std::vector<VARIANT>& values);
     // Clears each value and empties the list.
     static void ClearVariants(std::vector<VARIANT>& values);
+
+    // Byte streams (native data, pictures) as they travel.
+    static QByteArray BytesOf(const std::vector<std::uint8_t>& data);
+    static std::vector<std::uint8_t> DataOf(const QVariant& bytes);
 
     // Object references as two texts (service, path).
     static QVariantList WriteRef(const CBusObjectRef& ref);

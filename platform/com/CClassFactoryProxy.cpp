@@ -54,7 +54,8 @@ HRESULT CClassFactoryProxy::CreateInstance(IUnknown* outer, REFIID iid, void** o
     const CBusObjectRef ref = CBusMarshal::ReadRef(out, 0);
     if (ref.IsNull())
         return RPC_E_SERVERFAULT;
-    return CBusLink::Import(ref, iid, object);
+    // Made for iid: the object has it.
+    return CBusLink::Import(ref, iid, object, false);
 }
 
 HRESULT CClassFactoryProxy::LockServer(bool lock)
