@@ -393,16 +393,6 @@ CBusObjectRef CBusLink::RefOf(IUnknown* object)
     return proxy->GetObjectRef();
 }
 
-int CBusLink::ExportedCount()
-{
-    int count = 0;
-    for (const auto& [path, entry] : Table().exports) {
-        if (!entry.peer.isEmpty())
-            ++count;
-    }
-    return count;
-}
-
 void CBusLink::Flush()
 {
     // Messages leave in the order sent: the answer to a later call means they are out.

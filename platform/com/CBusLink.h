@@ -6,8 +6,8 @@
 // identifier; what each interface's methods carry is told to the link once per interface
 // (a proxy maker for the caller's side, a stub for the server's side). Every call waits
 // for its answer at most CallTimeout(): a server that has ended or hangs gives the caller
-// an error, never a hang. Calls are answered from the event loop of the process's main
-// thread; a notification (Post) waits for no answer.
+// an error, never a hang. Calls are answered in the process's main thread, while its event
+// loop runs; a notification (Post) waits for no answer.
 #include "ComApi.h"
 #include "GUID.h"
 #include "IUnknown.h"
@@ -92,8 +92,6 @@ public:
     static HRESULT QueryRemote(const std::shared_ptr<CBusRemoteObject>& remote, REFIID iid, void** object);
     // Where the proxy's object lives; null when object is no proxy.
     static CBusObjectRef RefOf(IUnknown* object);
-    // How many objects this process has exported and still holds (for tests).
-    static int ExportedCount();
 
     // Waits (bounded) until what this process sent before has left it: a program that
     // ends right after telling its peers makes sure they hear it.
