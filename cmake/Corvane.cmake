@@ -242,7 +242,7 @@ endfunction()
 # One test binary per folder: every .cpp of the folder, with the shared test main (WIDGETS:
 # the main of the tests of windows).
 function(corvane_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS;LAUNCHER" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -277,7 +277,7 @@ function(corvane_test name)
   # The suites carry the folder of the tree they test as their label, and check-FOLDER
   # (slashes as dashes: check-common-model) rebuilds the program and runs only them.
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-  corvane_test_suites(${name} ${folder})
+  corvane_test_suites(${name} ${folder} "${ARG_LAUNCHER}")
   string(REPLACE "/" "-" check check-${folder})
   add_custom_target(${check}
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR} -L "^${folder}$" --output-on-failure
@@ -288,7 +288,8 @@ endfunction()
 # A test program's cases run one process per test suite (starting a sanitized program with
 # its application object costs more than most cases); ctest lists the program and suite,
 # and a failing suite's output names its failing cases.
-function(corvane_test_suites name label)
+# launcher: a command each suite runs under (dbus-run-session --), or empty.
+function(corvane_test_suites name label launcher)
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
@@ -296,7 +297,7 @@ function(corvane_test_suites name label)
   if(NOT EXISTS \"${tests_file}\" OR NOT \"${tests_file}\" IS_NEWER_THAN \"$<TARGET_FILE:${name}>\"
      OR \"${CORVANE_TEST_SUITES_SCRIPT}\" IS_NEWER_THAN \"${tests_file}\")
     execute_process(COMMAND \"${CMAKE_COMMAND}\" -DPROGRAM=$<TARGET_FILE:${name}> -DNAME=${name}
-      -DLABEL=${label} -DOUTPUT=${tests_file} -P \"${CORVANE_TEST_SUITES_SCRIPT}\")
+      -DLABEL=${label} \"-DLAUNCHER=${launcher}\" -DOUTPUT=${tests_file} -P \"${CORVANE_TEST_SUITES_SCRIPT}\")
   endif()
   include(\"${tests_file}\")
 else()

@@ -1,4 +1,5 @@
 #include "CDesktopProgram.h"
+#include "CDrawingServer.h"
 #include "CUserInstallation.h"
 #include "CMainFrame.h"
 #include "CQvDrawView.h"
@@ -13,6 +14,8 @@
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "platform/base/CFile.h"
+#include "platform/com/ComActivation.h"
+#include "platform/com/ComLocalServer.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CCommandRouter.h"
@@ -74,6 +77,7 @@ CDesktopProgram::~CDesktopProgram()
     if (qApp)
         qApp->removeEventFilter(this);
     m_app.m_sendToMainWnd = nullptr;
+    m_pDrawingServer.reset();
     m_pSplashWnd.reset();
     m_pMainFrame.reset();
     SetDrawingChangeSink(m_pPreviousSink);
@@ -92,8 +96,12 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
 
     m_cmdInfo.ParseCommandLine(arguments);
     m_pMainFrame = std::make_unique<CMainFrame>([this] { return std::vector<CCmdTarget*>{this}; });
+    // Started for embedding where a session bus is reachable: the program serves every
+    // container's drawings there; without one a container starts it on its storage file.
+    const bool servesDrawings =
+        m_cmdInfo.RunEmbedded() && !m_cmdInfo.OpensEmbeddedItem() && CoIsLocalServerLinkAvailable();
     // A container's drawing is edited with the embedded-editing menu and keys.
-    if (m_cmdInfo.OpensEmbeddedItem())
+    if (m_cmdInfo.OpensEmbeddedItem() || servesDrawings)
         m_pMainFrame->SetEmbeddedResources();
     if (!m_pMainFrame->LoadFrame())
         return false;
@@ -119,6 +127,16 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     // opens in the program's own window.
     if (m_cmdInfo.OpensEmbeddedItem())
         return OpenEmbeddedItem();
+    if (servesDrawings) {
+        m_pDrawingServer = std::make_unique<CDrawingServer>(*this);
+        const HRESULT hr = m_pDrawingServer->Register();
+        if (FAILED(hr)) {
+            // Another program serves the drawings of this session.
+            std::fprintf(stderr, "corvane: embedded drawings are not served here: %s\n", DescribeHResult(hr).c_str());
+            return false;
+        }
+        return true;
+    }
     if (m_cmdInfo.RunEmbedded() || m_cmdInfo.RunAutomated())
         return true;
     if (!ProcessShellCommand())
@@ -324,14 +342,22 @@ bool CDesktopProgram::OpenEmbeddedItem()
     std::unique_ptr<CCorvaneDoc> document = ReadDocumentFile(path);
     if (!document)
         return false;
-    CQvDrawView* view = CreateDocumentWindow(std::move(document), {});
+    CQvDrawView* view = OpenEmbeddedDocument(std::move(document), m_cmdInfo.m_strContainerName);
     if (!view)
         return false;
     view->SetEmbedding(path);
-    const std::string& container = m_cmdInfo.m_strContainerName;
+    return true;
+}
+
+CQvDrawView* CDesktopProgram::OpenEmbeddedDocument(std::unique_ptr<CCorvaneDoc> document,
+                                                   const std::string& container)
+{
+    CQvDrawView* view = CreateDocumentWindow(std::move(document), {});
+    if (!view)
+        return nullptr;
     view->SetTitle(container.empty() ? std::string(kDocumentName) : kDocumentName + std::string(" in ") + container);
-    // The program was started for this drawing: when its window closes (the container's
-    // copy brought up to date) and the user opened no other, the program ends.
+    // The program was started for its containers: when the last window closes (each
+    // container's copy brought up to date) and the user opened no other, the program ends.
     if (QWidget* frame = view->GetFrame())
         QObject::connect(
             frame, &QObject::destroyed, m_pMainFrame.get(),
@@ -340,14 +366,27 @@ bool CDesktopProgram::OpenEmbeddedItem()
                     m_pMainFrame->close();
             },
             Qt::QueuedConnection);
-    RestoreWindowPlacement();
-    if (TheSettings().GetInt("Visual", "StartMaximized", 1) != 0)
-        m_pMainFrame->showMaximized();
-    else
-        m_pMainFrame->showNormal();
-    m_pMainFrame->activateWindow();
+    if (!m_pMainFrame->isVisible()) {
+        RestoreWindowPlacement();
+        if (TheSettings().GetInt("Visual", "StartMaximized", 1) != 0)
+            m_pMainFrame->showMaximized();
+        else
+            m_pMainFrame->showNormal();
+    }
+    BringViewForward(view);
     RequestIdle();
-    return true;
+    return view;
+}
+
+void CDesktopProgram::BringViewForward(CQvDrawView* view)
+{
+    // The view's frame is its document window.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(view ? view->GetFrame() : nullptr))
+        m_pMainFrame->GetMdiArea()->setActiveSubWindow(sub);
+    if (m_pMainFrame->isMinimized())
+        m_pMainFrame->showNormal();
+    m_pMainFrame->raise();
+    m_pMainFrame->activateWindow();
 }
 
 CQvDrawView* CDesktopProgram::CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> document, const std::string& path)

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CCorvaneDoc;
+class CDrawingServer;
 class CMainFrame;
 class CQvDrawView;
 class CSplashWnd;
@@ -81,6 +82,15 @@ public:
     using TickSource = std::function<DWORD()>;
     void SetTickSource(TickSource source);
 
+    // A container's drawing in a window of its own titled after the container, with the
+    // embedded-editing menus; the program ends when its last such window closes and it was
+    // started for embedding. Null when no window could be made.
+    CQvDrawView* OpenEmbeddedDocument(std::unique_ptr<CCorvaneDoc> document, const std::string& containerName);
+    // Whether the program serves embedded drawings over the session bus.
+    bool ServesDrawings() const { return static_cast<bool>(m_pDrawingServer); }
+    // The view's window made the active one and the program's window brought forward.
+    void BringViewForward(CQvDrawView* view);
+
     // The view inside a document window's content (the editor frame).
     static CQvDrawView* ViewOf(QWidget* content);
 
@@ -133,6 +143,8 @@ private:
     CDrawingDocTemplate m_docTemplate;
     CRecentFileList m_recentFiles{kRecentFiles};
     CCommandLineInfo m_cmdInfo;
+    // Serves embedded drawings over the session bus when started for embedding there.
+    std::unique_ptr<CDrawingServer> m_pDrawingServer;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     QPointer<CQvDrawView> m_pLastActiveView;
     int m_nUntitled = 0;

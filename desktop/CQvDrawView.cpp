@@ -1,4 +1,5 @@
 #include "CQvDrawView.h"
+#include "platform/oleserver/COleServerItem.h"
 #include "CLayerBar.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kPrtSettingsDrawing.h"
@@ -336,7 +337,15 @@ bool CQvDrawView::OnFileUpdate()
 {
     if (!m_pDocument || !IsEmbedded())
         return false;
-    if (!m_pDocument->SaveToPath(m_strEmbeddingFile)) {
+    bool sent = false;
+    if (m_embeddingLink) {
+        std::vector<BYTE> nativeData;
+        COleServerItem* item = m_pDocument->GetEmbeddedItem();
+        sent = item && item->SaveEmbedding(nativeData) && m_embeddingLink(nativeData);
+    } else {
+        sent = m_pDocument->SaveToPath(m_strEmbeddingFile) != 0;
+    }
+    if (!sent) {
         AfxMessageBox("Failed to update the embedded drawing.", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

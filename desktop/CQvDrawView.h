@@ -8,12 +8,14 @@
 #include "common/editor/CEditorView.h"
 #include "common/geometry/SRect.h"
 #include "platform/ui/WndMessages.h"
+#include "platform/base/WinTypes.h"
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCorvaneDoc;
 class CDC;
@@ -85,10 +87,15 @@ public:
     // (the container's storage): Update writes it there, and so does closing the window
     // with changes; Save Copy As writes a drawing file that stays apart.
     void SetEmbedding(const std::string& storageFile) { m_strEmbeddingFile = storageFile; }
-    bool IsEmbedded() const { return !m_strEmbeddingFile.empty(); }
+    // The drawing is embedded in a container reached over the session bus: Update and
+    // closing with changes hand the document's native data to the link, which sends it
+    // to the container; false from the link: the container did not get it.
+    using EmbeddingLink = std::function<bool(const std::vector<BYTE>& nativeData)>;
+    void SetEmbeddingLink(EmbeddingLink link) { m_embeddingLink = std::move(link); }
+    bool IsEmbedded() const { return !m_strEmbeddingFile.empty() || static_cast<bool>(m_embeddingLink); }
     const std::string& GetEmbeddingFile() const { return m_strEmbeddingFile; }
-    // The document written to the container's file; false (with a message) when it
-    // could not be written.
+    // The document sent to its container (written to the container's file, or handed to
+    // the link); false (with a message) when it could not be.
     bool OnFileUpdate();
     // The document written to a file the user chooses; the document stays embedded.
     bool OnFileSaveCopyAs();
@@ -169,6 +176,7 @@ private:
     std::string m_strPathName;
     std::string m_strTitle;
     std::string m_strEmbeddingFile;
+    EmbeddingLink m_embeddingLink;
 
     // Printing state, kept from preparing to printing.
     RECT m_rcPrintFit{0, 0, 0, 0};

@@ -61,10 +61,12 @@ int main(int argc, char** argv)
     {
         CDesktopProgram program;
         if (program.InitInstance(arguments)) {
-            // Started for a container or an automation client without a drawing to open:
-            // nothing can reach the program later on this platform, so it ends at once.
+            // Started for a container or an automation client without a drawing to open,
+            // and serving none over a session bus: nothing can reach the program later, so
+            // it ends at once.
             const CCommandLineInfo& info = program.GetCommandLineInfo();
-            const bool idle = (info.RunEmbedded() || info.RunAutomated()) && !info.OpensEmbeddedItem();
+            const bool idle = (info.RunEmbedded() || info.RunAutomated()) && !info.OpensEmbeddedItem() &&
+                              !program.ServesDrawings();
             result = idle ? 0 : QApplication::exec();
         }
         const int exitCode = program.ExitInstance();

@@ -1,6 +1,7 @@
 #include "ComActivation.h"
 
 #include "CRegistry.h"
+#include "ComLocalServer.h"
 #include "IClassFactory.h"
 
 #include <cerrno>
@@ -86,11 +87,13 @@ HRESULT CoGetClassObject(REFCLSID clsid, std::uint32_t context, REFIID iid, void
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    if (!(context & CLSCTX_INPROC_SERVER))
-        return REGDB_E_CLASSNOTREG;
     const auto entry = CRegistry::FindClass(clsid);
-    if (!entry || entry->library.empty())
+    if (!(context & CLSCTX_INPROC_SERVER) || !entry || entry->library.empty()) {
+        // A program of its own serves the class to other processes.
+        if (context & CLSCTX_LOCAL_SERVER)
+            return CoGetLocalClassObject(clsid, iid, object);
         return REGDB_E_CLASSNOTREG;
+    }
     DllGetClassObjectFunction getClassObject = nullptr;
     const HRESULT hr = LoadModule(entry->library, getClassObject);
     if (FAILED(hr))
@@ -282,6 +285,10 @@ std::string DescribeHResult(HRESULT hr)
         {CO_E_CLASSSTRING, "Invalid class string"},
         {CO_E_DLLNOTFOUND, "The module of the class could not be loaded"},
         {CO_E_SERVER_EXEC_FAILURE, "The server program could not be started"},
+        {CO_E_OBJISREG, "The class object is already registered"},
+        {RPC_E_DISCONNECTED, "The server program has ended"},
+        {RPC_E_TIMEOUT, "The server program did not answer in time"},
+        {RPC_E_SERVERFAULT, "The server program sent back an unreadable answer"},
         {OLE_E_BLANK, "The object has nothing to show"},
         {DV_E_FORMATETC, "The object offers no such format"},
         {CO_E_ERRORINDLL, "The module of the class lacks its entry points"},

@@ -43,6 +43,13 @@ constexpr HRESULT CO_E_CLASSSTRING = MakeHResult(0x800401F3);
 constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8);
 constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9);
 constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = MakeHResult(0x80080005);
+// A class object registered twice in one process or session.
+constexpr HRESULT CO_E_OBJISREG = MakeHResult(0x800401FB);
+// Between processes: the server's process has gone, did not answer in time, or sent
+// back what cannot be read.
+constexpr HRESULT RPC_E_DISCONNECTED = MakeHResult(0x80010108);
+constexpr HRESULT RPC_E_TIMEOUT = MakeHResult(0x8001011F);
+constexpr HRESULT RPC_E_SERVERFAULT = MakeHResult(0x80010105);
 
 // Embedding: a verb the object does not know, an object with nothing to show, a format
 // it does not offer.

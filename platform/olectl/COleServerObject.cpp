@@ -1,13 +1,64 @@
 #include "COleServerObject.h"
 #include "platform/base/CMemFile.h"
 #include "platform/com/CComModule.h"
+#include "platform/com/CBusLink.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComBoundary.h"
+#include "platform/com/ComLocalServer.h"
+#include "COleObjectProxy.h"
 #include "platform/oleserver/COleServerDoc.h"
 #include "platform/oleserver/COleServerItem.h"
 #include <QTimer>
 #include <cstdio>
 #include <limits>
+
+// Hears what the program serving the document tells and passes it to its object while
+// that holds it (the program may hold the relay a little longer than the object lives).
+class COleServerObject::CAdviseRelay : public IAdviseSink
+{
+public:
+    explicit CAdviseRelay(COleServerObject* owner) : m_owner(owner) {}
+    virtual ~CAdviseRelay() = default;
+    void Detach() { m_owner = nullptr; }
+
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (iid != IID_IUnknown && iid != IID_IAdviseSink)
+            return *object = nullptr, E_NOINTERFACE;
+        *object = static_cast<IAdviseSink*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++m_references; }
+    ULONG Release() override
+    {
+        const ULONG left = --m_references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    void OnDataChange(const std::vector<std::uint8_t>& nativeData) override
+    {
+        if (m_owner)
+            m_owner->OnRemoteDataChange(nativeData);
+    }
+    void OnSave() override
+    {
+        if (m_owner)
+            m_owner->OnRemoteSave();
+    }
+    void OnClose() override
+    {
+        if (m_owner)
+            m_owner->OnRemoteClose();
+    }
+
+private:
+    COleServerObject* m_owner;
+    std::atomic<ULONG> m_references{1};
+};
 
 COleServerObject::COleServerObject(CComModule& module, REFCLSID clsid, std::unique_ptr<COleServerDoc> document)
     : m_module(module), m_clsid(clsid), m_pDocument(std::move(document))
@@ -21,6 +72,7 @@ COleServerObject::~COleServerObject()
 {
     m_serverWatch.reset();
     Close();
+    m_sinks.clear();
     m_pDocument.reset();
     m_module.Unlock();
 }
@@ -70,13 +122,155 @@ HRESULT COleServerObject::SetClientSite(IOleClientSite* site)
 
 HRESULT COleServerObject::Close()
 {
+    DropRemote(true);
     return SetClientSite(nullptr);
+}
+
+HRESULT COleServerObject::SetHostNames(const std::string& containerName)
+{
+    m_containerName = containerName;
+    return S_OK;
+}
+
+HRESULT COleServerObject::Advise(IAdviseSink* sink, DWORD* connection)
+{
+    if (!sink || !connection)
+        return E_POINTER;
+    *connection = m_nextConnection++;
+    m_sinks[*connection] = CComPtr<IAdviseSink>(sink);
+    return S_OK;
+}
+
+HRESULT COleServerObject::Unadvise(DWORD connection)
+{
+    return m_sinks.erase(connection) ? S_OK : CONNECT_E_NOCONNECTION;
+}
+
+bool COleServerObject::SendUpdate(const std::vector<std::uint8_t>& nativeData)
+{
+    if (FAILED(Load(nativeData)))
+        return false;
+    // A sink may let go of the object while it is told: the list is copied first.
+    const auto sinks = m_sinks;
+    for (const auto& [connection, sink] : sinks)
+        sink->OnDataChange(nativeData);
+    for (const auto& [connection, sink] : sinks)
+        sink->OnSave();
+    return true;
+}
+
+void COleServerObject::SendClose()
+{
+    const auto sinks = m_sinks;
+    for (const auto& [connection, sink] : sinks)
+        sink->OnClose();
+}
+
+bool COleServerObject::ShowThroughLink()
+{
+    // Open already: the program brings its window forward.
+    if (m_pRemote) {
+        if (SUCCEEDED(m_startResult = m_pRemote->DoVerb(OLEIVERB_SHOW)))
+            return true;
+        // That program is gone or does not answer: the drawing goes to a new one.
+        DropRemote(false);
+    }
+    COleObjectProxy::RegisterEmbeddingInterfaces();
+    COleServerItem* item = m_pDocument ? m_pDocument->GetEmbeddedItem() : nullptr;
+    std::vector<BYTE> stream;
+    std::string name;
+    if (!item || !item->SaveEmbedding(stream) || !m_pSite || FAILED(m_pSite->GetContainerName(&name))) {
+        m_startResult = E_FAIL;
+        return false;
+    }
+    CComPtr<IOleObject> remote;
+    m_startResult = CoCreateInstance(m_clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IOleObject, remote.Receive());
+    if (FAILED(m_startResult))
+        return false;
+    CComPtr<IPersistStreamInit> persist = remote.Query<IPersistStreamInit>(IID_IPersistStreamInit);
+    if (!persist) {
+        m_startResult = E_NOINTERFACE;
+        return false;
+    }
+    m_pRelay = CComPtr<CAdviseRelay>::Attach(new CAdviseRelay(this));
+    if (FAILED(m_startResult = persist->Load(stream)) || FAILED(m_startResult = remote->SetHostNames(name)) ||
+        FAILED(m_startResult = remote->Advise(m_pRelay.Get(), &m_remoteConnection))) {
+        m_pRelay->Detach();
+        m_pRelay.Reset();
+        return false;
+    }
+    m_pRemote = remote;
+    m_remoteWatch = CBusLink::WatchPeer(CBusLink::RefOf(remote.Get()).service, [this] {
+        m_remoteWatch = 0;
+        OnRemoteLost();
+    });
+    if (FAILED(m_startResult = m_pRemote->DoVerb(OLEIVERB_OPEN))) {
+        DropRemote(true);
+        return false;
+    }
+    m_pSite->OnShowWindow(true);
+    return true;
+}
+
+void COleServerObject::DropRemote(bool calls)
+{
+    if (m_remoteWatch)
+        CBusLink::Unwatch(m_remoteWatch);
+    m_remoteWatch = 0;
+    if (m_pRelay)
+        m_pRelay->Detach();
+    m_pRelay.Reset();
+    if (m_pRemote && calls)
+        m_pRemote->Unadvise(m_remoteConnection);
+    m_remoteConnection = 0;
+    m_pRemote.Reset();
+}
+
+void COleServerObject::OnRemoteDataChange(const std::vector<std::uint8_t>& nativeData)
+{
+    // The program's data is read as the container's stream is: whole or not at all.
+    if (FAILED(Load(nativeData)))
+        return;
+    const auto sinks = m_sinks;
+    for (const auto& [connection, sink] : sinks)
+        sink->OnDataChange(nativeData);
+}
+
+void COleServerObject::OnRemoteSave()
+{
+    if (m_pSite)
+        m_pSite->SaveObject();
+    const auto sinks = m_sinks;
+    for (const auto& [connection, sink] : sinks)
+        sink->OnSave();
+}
+
+void COleServerObject::OnRemoteClose()
+{
+    DropRemote(false);
+    if (m_pSite)
+        m_pSite->OnShowWindow(false);
+    const auto sinks = m_sinks;
+    for (const auto& [connection, sink] : sinks)
+        sink->OnClose();
+}
+
+void COleServerObject::OnRemoteLost()
+{
+    DropRemote(false);
+    std::fprintf(stderr, "embedding: the server program has ended\n");
+    if (m_pSite) {
+        m_pSite->OnShowWindow(false);
+        m_pSite->OnServerError(RPC_E_DISCONNECTED);
+    }
 }
 
 bool COleServerObject::ShowInServer(bool show)
 {
     if (!show)
         return true;
+    if (CoIsLocalServerLinkAvailable())
+        return ShowThroughLink();
     // The program started before still has the drawing open: that window is the user's.
     if (CoIsLocalServerRunning(m_serverProcess))
         return true;

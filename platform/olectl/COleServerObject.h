@@ -2,14 +2,21 @@
 // The embedded object a server module hands to containers: it serves the embedded item of
 // one document (platform/oleserver) through the embedding interfaces. The container's
 // stream loads and saves the document, the item gives the extent and the picture as an
-// enhanced metafile, and the verbs that show the document start the class's server
-// program on the container's storage file ("-Embedding -Item FILE -Container NAME"), once
-// while it runs; the program writes its updates into that file, which the container
-// watches, and the site hears when the program has ended.
+// enhanced metafile. The verbs that show the document reach the class's server program:
+// over the session bus when there is one, the running program (or one started for it)
+// gets the document and opens it; its updates and its closing come back as notifications,
+// which the object takes in and passes on to its own advise sinks, and the site hears
+// when the program was lost. Without a bus the program is started on the container's
+// storage file ("-Embedding -Item FILE -Container NAME"), once while it runs; it writes
+// its updates into that file, which the container watches, and the site hears when the
+// program has ended. In the server program the same object serves a container's
+// document, and tells the container's sinks of updates and of closing (SendUpdate,
+// SendClose).
 #include "OleEmbedding.h"
 #include "platform/com/CComPtr.h"
 #include "platform/com/GUID.h"
 #include <atomic>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +27,8 @@ class QTimer;
 
 class COleServerObject : public IOleObject, public IDataObject, public IPersistStreamInit
 {
+    class CAdviseRelay;
+
 public:
     // The object holds a lock on its module while it lives; clsid: the class whose server
     // program opens the document.
@@ -43,6 +52,17 @@ public:
     HRESULT DoVerb(LONG verb) override;
     HRESULT GetExtent(DWORD aspect, SIZE* himetric) override;
     HRESULT Close() override;
+    HRESULT SetHostNames(const std::string& containerName) override;
+    HRESULT Advise(IAdviseSink* sink, DWORD* connection) override;
+    HRESULT Unadvise(DWORD connection) override;
+    const std::string& GetContainerName() const { return m_containerName; }
+
+    // In the server program: the document's new native data (File > Update, or closing a
+    // modified window) becomes the object's and goes to every sink, saved; false when the
+    // data is refused.
+    bool SendUpdate(const std::vector<std::uint8_t>& nativeData);
+    // In the server program: the object's window has closed.
+    void SendClose();
 
     // IDataObject
     HRESULT GetData(UINT format, DWORD aspect, std::vector<std::uint8_t>* data) override;
@@ -58,6 +78,15 @@ private:
     bool ShowInServer(bool show);
     // The server program ended: the site is told its window has gone.
     void OnServerEnded();
+    // The document shown by the program that serves the class on the session bus.
+    bool ShowThroughLink();
+    // Lets go of that program's object; calls: whether it is still asked to stop telling.
+    void DropRemote(bool calls);
+    // What that program tells of the document.
+    void OnRemoteDataChange(const std::vector<std::uint8_t>& nativeData);
+    void OnRemoteSave();
+    void OnRemoteClose();
+    void OnRemoteLost();
 
     CComModule& m_module;
     CLSID m_clsid;
@@ -69,6 +98,16 @@ private:
     int m_serverProcess = 0;
     // Looks whether the server program still runs (the event loop's, while it runs).
     std::unique_ptr<QTimer> m_serverWatch;
+    // The program's object over the bus, what tells this object of its changes, and the
+    // watch of the program's end.
+    CComPtr<IOleObject> m_pRemote;
+    CComPtr<CAdviseRelay> m_pRelay;
+    DWORD m_remoteConnection = 0;
+    int m_remoteWatch = 0;
+    // The sinks containers advised, by connection.
+    std::map<DWORD, CComPtr<IAdviseSink>> m_sinks;
+    DWORD m_nextConnection = 1;
+    std::string m_containerName;
     bool m_bDirty = false;
     std::atomic<ULONG> m_references{1};
 };

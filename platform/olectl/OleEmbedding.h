@@ -3,7 +3,8 @@
 // object's verbs and extent, its picture, and the container's site, which keeps the
 // object's native data as a stream in a file of the container's storage. The object
 // persists through IPersistStreamInit (OleInterfaces.h) into that stream. A server opened
-// for editing runs as a program of its own and writes its updates into the same file.
+// for editing runs as a program of its own: reached over the session bus, it sends its
+// updates to the object's advise sinks; without a bus it writes them into the same file.
 #include "OleInterfaces.h"
 #include "platform/base/WinTypes.h"
 #include <cstdint>
@@ -24,9 +25,25 @@ struct IOleClientSite : IUnknown
     virtual HRESULT SaveObject() = 0;
     // The object was opened in (true) or closed from (false) a window of its server.
     virtual HRESULT OnShowWindow(bool shown) = 0;
+    // The object's server program was lost (it ended without closing the object); reason:
+    // the status its link gave.
+    virtual HRESULT OnServerError(HRESULT reason) = 0;
 
 protected:
     ~IOleClientSite() = default;
+};
+
+// Told of what happens to an object: its data changed (the new native data), it was
+// saved by its server (the container writes its storage), its server's window closed.
+// Notifications are sent and not waited for.
+struct IAdviseSink : IUnknown
+{
+    virtual void OnDataChange(const std::vector<std::uint8_t>& nativeData) = 0;
+    virtual void OnSave() = 0;
+    virtual void OnClose() = 0;
+
+protected:
+    ~IAdviseSink() = default;
 };
 
 struct IOleObject : IUnknown
@@ -39,6 +56,11 @@ struct IOleObject : IUnknown
     virtual HRESULT GetExtent(DWORD aspect, SIZE* himetric) = 0;
     // The server lets go of the container's site.
     virtual HRESULT Close() = 0;
+    // The container's name for the server's window ("Drawing in <name>").
+    virtual HRESULT SetHostNames(const std::string& containerName) = 0;
+    // The sink hears of the object's changes until Unadvise with the connection given.
+    virtual HRESULT Advise(IAdviseSink* sink, DWORD* connection) = 0;
+    virtual HRESULT Unadvise(DWORD connection) = 0;
 
 protected:
     ~IOleObject() = default;
@@ -54,5 +76,6 @@ protected:
 };
 
 extern const IID IID_IOleClientSite;
+extern const IID IID_IAdviseSink;
 extern const IID IID_IOleObject;
 extern const IID IID_IDataObject;

@@ -1,5 +1,6 @@
 #include "DesktopTestSupport.h"
 #include "NotAFile.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/editor/IconBackground.h"
@@ -149,6 +150,8 @@ TEST_F(CDesktopProgramTest, AFileThatDoesNotOpenIsNamedWithItsReasonAndTheProgra
 TEST_F(CDesktopProgramTest, EmbeddingAndAutomationStartNoWindow)
 {
     const std::string path = WriteDrawing("scene.qvd", {"Layer"});
+    // Without a session bus: a start for embedding serves nothing and ends.
+    ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
     for (const char* flag : {"/embedding", "-Automation"}) {
         SCOPED_TRACE(flag);
         auto program = std::make_unique<CDesktopProgram>();

@@ -3,6 +3,7 @@
 // after a click or a key, later after a start by the shell's data exchange); a start for
 // embedding, for automation or for printing shows none. About shows the version.
 #include "DesktopTestSupport.h"
+#include "ScopedEnv.h"
 #include "desktop/CAboutDlg.h"
 #include "desktop/CSplashWnd.h"
 #include "common/editor/CStaticLink.h"
@@ -116,6 +117,8 @@ TEST_F(CSplashWndTest, AStartByTheShellsDataExchangeKeepsItLonger)
 TEST_F(CSplashWndTest, NoneForEmbeddingAutomationOrPrinting)
 {
     const std::string scene = WriteDrawing("scene.qvd", {"Sketch"});
+    // Without a session bus: a start for embedding serves nothing and ends.
+    ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
     const std::vector<std::vector<std::string>> lines = {{"/Embedding"}, {"-Automation"}, {"/p", scene}};
     for (const auto& line : lines) {
         m_program.reset();

@@ -5,6 +5,7 @@
 // by a script standing in for it where the test needs to see what it was started with.
 #include "HostProcess.h"
 #include "RegistryText.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,9 @@ protected:
     }
 
     std::string Registry() const { return dir.File("registry.ini"); }
+
+    // These cases are of the storage-file mode: the container reaches no session bus.
+    ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
 
     const std::string kFourWay = CORVANE_TEMPLATES "/fourway.qvd";
     const std::string kTee = CORVANE_TEMPLATES "/tee.qvd";

@@ -1,6 +1,7 @@
 #include "COleClientItem.h"
 
 #include "platform/com/ComActivation.h"
+#include "platform/com/ComLocalServer.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/MetafilePlayer.h"
 
@@ -23,6 +24,9 @@ COleClientItem::~COleClientItem()
 
 void COleClientItem::ReleaseObject()
 {
+    if (m_pObject && m_adviseConnection)
+        m_pObject->Unadvise(m_adviseConnection);
+    m_adviseConnection = 0;
     if (m_pObject)
         m_pObject->Close();
     m_pData.Reset();
@@ -63,6 +67,7 @@ HRESULT COleClientItem::Create(const std::string& progId, const std::string& sto
     if (FAILED(hr = m_pObject->QueryInterface(IID_IPersistStreamInit, m_pPersist.Receive())))
         return ReleaseObject(), hr;
     m_pObject->SetClientSite(this);
+    m_pObject->Advise(this, &m_adviseConnection);
     if (FAILED(hr = m_pPersist->Load(stream)))
         return ReleaseObject(), hr;
     m_storageFile = QFileInfo(QString::fromStdString(storageFile)).absoluteFilePath().toStdString();
@@ -116,6 +121,9 @@ HRESULT COleClientItem::SaveToStorage()
 
 void COleClientItem::Watch()
 {
+    // Over the session bus the object tells of its updates itself.
+    if (CoIsLocalServerLinkAvailable())
+        return;
     // A server replaces the file by a new one: the folder tells of it too.
     const QString path = QString::fromStdString(m_storageFile);
     if (QFileInfo(path).isFile() && !m_watcher.files().contains(path))
@@ -196,11 +204,14 @@ HRESULT COleClientItem::QueryInterface(REFIID iid, void** object)
 {
     if (!object)
         return E_POINTER;
-    if (iid != IID_IUnknown && iid != IID_IOleClientSite) {
+    if (iid == IID_IUnknown || iid == IID_IOleClientSite) {
+        *object = static_cast<IOleClientSite*>(this);
+    } else if (iid == IID_IAdviseSink) {
+        *object = static_cast<IAdviseSink*>(this);
+    } else {
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    *object = static_cast<IOleClientSite*>(this);
     AddRef();
     return S_OK;
 }
@@ -242,4 +253,29 @@ HRESULT COleClientItem::OnShowWindow(bool shown)
     if (onShowWindow)
         onShowWindow(shown);
     return S_OK;
+}
+
+HRESULT COleClientItem::OnServerError(HRESULT reason)
+{
+    if (onServerError)
+        onServerError(reason);
+    return S_OK;
+}
+
+void COleClientItem::OnDataChange(const std::vector<std::uint8_t>&)
+{
+    // The object has taken the new data in already: the picture is drawn again at once.
+    UpdatePresentation();
+    if (onUpdated)
+        onUpdated();
+}
+
+void COleClientItem::OnSave()
+{
+    // The object asked the site to write the storage (SaveObject) before it said so.
+}
+
+void COleClientItem::OnClose()
+{
+    // The site heard of it (OnShowWindow).
 }

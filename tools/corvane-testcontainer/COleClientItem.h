@@ -2,8 +2,9 @@
 // The test container's side of one embedded object: the container's site of the object.
 // The object's native data lives as a stream in a file of the container's storage; the
 // container keeps the object's extent and its picture (an enhanced metafile) and draws
-// that, sends the object verbs, and watches the storage file, where a server program
-// opened for editing writes its updates, reloading the object from it.
+// that, sends the object verbs, and hears of the object's updates: over the session bus
+// from the object's notifications (redrawing at once), without one by watching the
+// storage file, where the server program writes its updates, reloading the object from it.
 #include "platform/com/CComPtr.h"
 #include "platform/olectl/OleEmbedding.h"
 
@@ -17,7 +18,7 @@
 
 class QPainter;
 
-class COleClientItem : public QObject, public IOleClientSite
+class COleClientItem : public QObject, public IOleClientSite, public IAdviseSink
 {
 public:
     // A storage file larger than this is refused.
@@ -42,6 +43,9 @@ public:
     // Lets go of the object.
     void ReleaseObject();
 
+    // The name the container goes by in the server's window title.
+    void SetContainerName(const std::string& name) { m_containerName = name; }
+
     bool HasObject() const { return static_cast<bool>(m_pObject); }
     const SIZE& GetExtent() const { return m_extent; }
     const std::vector<std::uint8_t>& GetPicture() const { return m_picture; }
@@ -55,6 +59,8 @@ public:
     std::function<void()> onUpdated;
     // The object's server program was opened (true) or has ended (false).
     std::function<void(bool shown)> onShowWindow;
+    // The object's server program was lost, with the link's status.
+    std::function<void(HRESULT reason)> onServerError;
 
     // IOleClientSite
     HRESULT QueryInterface(REFIID iid, void** object) override;
@@ -64,6 +70,12 @@ public:
     HRESULT GetStorageFile(std::string* path) override;
     HRESULT SaveObject() override;
     HRESULT OnShowWindow(bool shown) override;
+    HRESULT OnServerError(HRESULT reason) override;
+
+    // IAdviseSink
+    void OnDataChange(const std::vector<std::uint8_t>& nativeData) override;
+    void OnSave() override;
+    void OnClose() override;
 
 private:
     HRESULT Create(const std::string& progId, const std::string& storageFile, const std::vector<std::uint8_t>& stream);
@@ -77,6 +89,7 @@ private:
     CComPtr<IOleObject> m_pObject;
     CComPtr<IDataObject> m_pData;
     CComPtr<IPersistStreamInit> m_pPersist;
+    DWORD m_adviseConnection = 0;
     SIZE m_extent{0, 0};
     std::vector<std::uint8_t> m_picture;
     // What the storage file holds as far as the container knows.

@@ -65,6 +65,7 @@ CTestContainer::CTestContainer()
         m_bItemClosed = !shown;
         Print(shown ? "object opened" : "object closed");
     };
+    m_item->onServerError = [this](HRESULT reason) { Print("error " + Hex(reason) + ": " + DescribeHResult(reason)); };
     setWindowTitle(QString::fromUtf8(kContainerName));
     resize(400, 300);
 }
@@ -386,6 +387,12 @@ bool CTestContainer::Execute(const std::string& line)
             Print("error " + Hex(hr) + ": " + DescribeHResult(hr));
         else
             Print("created " + words[1]);
+        return true;
+    }
+    if (command == "name" && words.size() == 2) {
+        m_item->SetContainerName(words[1]);
+        setWindowTitle(QString::fromStdString(words[1]));
+        Print("named " + words[1]);
         return true;
     }
     if (command == "show" && words.size() == 1) {

@@ -7,6 +7,7 @@
 //   call NAME ARGS...    call a method (arguments as texts, coerced by the object)
 //   events on            print the object's events as they come
 //   show                 show the window
+//   name TEXT            the container's name (its window's and the server's titles)
 //   screenshot FILE      save the window as a picture
 //   release              let go of the object and unload what is unused
 //   printdc FILE         a printer context writing its pages to FILE (PDF), its job and
@@ -22,11 +23,13 @@
 //   save                 writes the object's stream into its storage file
 //   extent               prints the object's extent (HIMETRIC)
 //   verb N               sends the object verb N (0 primary, -1 show, -2 open, ...)
-//   waitupdate SECONDS   waits, at most that long, until a server program opened on the
-//                        object has written the storage file and the object was read back
-//   waitclose SECONDS    waits, at most that long, until that server program has ended
-// The object's server program prints "object opened" when started, "object closed" when
-// it has ended.
+//   waitupdate SECONDS   waits, at most that long, until the server program the object
+//                        opened in has sent an update (over the session bus) or written
+//                        the storage file (without one), and the object has taken it in
+//   waitclose SECONDS    waits, at most that long, until that program's window has closed
+// The object's server program prints "object opened" when its window opened, "object
+// closed" when it has closed or the program has ended; a program lost over the session
+// bus also prints "error 0x80010108: The server program has ended".
 // While a property frame (or another modal window) is open:
 //   page N               shows its page N (from 0)
 //   type ID TEXT         types the text over the field of that control id on the page shown

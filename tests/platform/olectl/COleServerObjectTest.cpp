@@ -101,6 +101,7 @@ public:
         return S_OK;
     }
     HRESULT OnShowWindow(bool) override { return S_OK; }
+    HRESULT OnServerError(HRESULT) override { return S_OK; }
     std::string file;
     int saves = 0;
     ULONG references = 1;

@@ -1,0 +1,100 @@
+#include "CDrawingServer.h"
+
+#include "CDesktopProgram.h"
+#include "CDrawingServerModule.h"
+#include "CQvDrawView.h"
+#include "common/model/CCorvaneDoc.h"
+#include "platform/base/CMemFile.h"
+#include "platform/com/CBusLink.h"
+#include "platform/com/ComLocalServer.h"
+#include "platform/olectl/COleObjectProxy.h"
+#include "platform/olectl/COleServerObject.h"
+#include "platform/oleserver/COleServerItem.h"
+
+#include <cstdio>
+#include <limits>
+
+CDrawingServer::CDrawingServer(CDesktopProgram& program) : m_program(program), m_com(this)
+{
+    m_factory = std::make_unique<CClassFactory>(
+        m_com,
+        ClassInfo{GUID::FromText(CDrawingServerModule::kClsid), CDrawingServerModule::kProgId,
+                  CDrawingServerModule::kTypeName, "Apartment", 0, 0, false, GUID_NULL, "",
+                  CDrawingServerModule::kProgramName},
+        [this] { return CreateObject(); });
+}
+
+CDrawingServer::~CDrawingServer()
+{
+    if (m_cookie)
+        CoRevokeClassObject(m_cookie);
+    // The program ends: each container hears that its window has closed (its changes
+    // were sent when the window was asked to close), before the program has gone.
+    for (auto& [object, open] : m_windows) {
+        QObject::disconnect(open.closed);
+        object->SendClose();
+    }
+    CBusLink::Flush();
+    m_windows.clear();
+}
+
+HRESULT CDrawingServer::Register()
+{
+    COleObjectProxy::RegisterEmbeddingInterfaces();
+    return CoRegisterClassObject(GUID::FromText(CDrawingServerModule::kClsid), m_factory.get(), &m_cookie);
+}
+
+IUnknown* CDrawingServer::CreateObject()
+{
+    auto* object =
+        new COleServerObject(m_com, GUID::FromText(CDrawingServerModule::kClsid), std::make_unique<CCorvaneDoc>());
+    // Showing opens the drawing here, in this program's window.
+    object->GetDocument()->SetShowHandler([this, object](bool show) { return !show || ShowObject(object); });
+    return static_cast<IOleObject*>(object);
+}
+
+bool CDrawingServer::ShowObject(COleServerObject* object)
+{
+    const auto open = m_windows.find(object);
+    if (open != m_windows.end() && open->second.frame) {
+        m_program.BringViewForward(open->second.view);
+        return true;
+    }
+    // The window gets a document of its own, read from the object's native data as any
+    // container's stream is read.
+    std::vector<BYTE> nativeData;
+    COleServerItem* item = object->GetDocument()->GetEmbeddedItem();
+    if (!item || !item->SaveEmbedding(nativeData) || nativeData.size() > std::numeric_limits<UINT>::max())
+        return false;
+    auto document = std::make_unique<CCorvaneDoc>();
+    CMemFile file(nativeData.data(), static_cast<UINT>(nativeData.size()));
+    std::string error;
+    if (!document->OnOpenEmbedding(file, error)) {
+        std::fprintf(stderr, "embedding: the drawing is refused: %s\n", error.c_str());
+        return false;
+    }
+    CQvDrawView* view = m_program.OpenEmbeddedDocument(std::move(document), object->GetContainerName());
+    if (!view)
+        return false;
+    view->SetEmbeddingLink([object](const std::vector<BYTE>& data) { return object->SendUpdate(data); });
+    OpenObject& entry = m_windows[object];
+    entry.object = CComPtr<IUnknown>(static_cast<IOleObject*>(object));
+    entry.frame = view->GetFrame();
+    entry.view = view;
+    if (entry.frame)
+        entry.closed =
+            QObject::connect(entry.frame.data(), &QObject::destroyed, [this, object] { OnWindowClosed(object); });
+    return true;
+}
+
+void CDrawingServer::OnWindowClosed(COleServerObject* object)
+{
+    const auto open = m_windows.find(object);
+    if (open == m_windows.end())
+        return;
+    // The window updated its container before it closed (when it had changes).
+    CComPtr<IUnknown> held = std::move(open->second.object);
+    m_windows.erase(open);
+    object->SendClose();
+    CBusLink::Flush();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The program as the local server of embedded drawings: started with "-Embedding" where a
+// session bus is reachable, it registers the drawing's class object there, and every
+// container's activation of a drawing makes an object in this one program. Showing an
+// object opens its drawing in a window of its own (one window per object) or brings that
+// window forward; File > Update and closing the window with changes send the drawing to
+// the object's container at once, and the container hears when the window has closed.
+#include "platform/com/CClassFactory.h"
+#include "platform/com/CComModule.h"
+#include "platform/com/CComPtr.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <map>
+#include <memory>
+
+class CDesktopProgram;
+class COleServerObject;
+class CQvDrawView;
+class QWidget;
+
+class CDrawingServer
+{
+public:
+    explicit CDrawingServer(CDesktopProgram& program);
+    ~CDrawingServer();
+    CDrawingServer(const CDrawingServer&) = delete;
+    CDrawingServer& operator=(const CDrawingServer&) = delete;
+
+    // The class object served on the session bus; its status (CO_E_OBJISREG when another
+    // program serves drawings already).
+    HRESULT Register();
+    // The objects whose drawing is open in a window.
+    int GetOpenCount() const { return static_cast<int>(m_windows.size()); }
+
+private:
+    struct OpenObject
+    {
+        CComPtr<IUnknown> object; // kept while its window is open
+        QPointer<QWidget> frame;
+        CQvDrawView* view = nullptr;
+        QMetaObject::Connection closed;
+    };
+
+    IUnknown* CreateObject();
+    // Opens the object's drawing in its window, or brings that window forward.
+    bool ShowObject(COleServerObject* object);
+    void OnWindowClosed(COleServerObject* object);
+
+    CDesktopProgram& m_program;
+    CComModule m_com;
+    std::unique_ptr<CClassFactory> m_factory;
+    std::uint32_t m_cookie = 0;
+    std::map<COleServerObject*, OpenObject> m_windows;
+};

@@ -1,0 +1,438 @@
+#include "CBusLink.h"
+
+#include "CComPtr.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVirtualObject>
+#include <QMetaObject>
+#include <QThread>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+const IID IID_IBusProxy = GUID::FromText("{6C1E52A0-3B7D-4E0B-9A52-1D0C4F0E7A30}");
+
+namespace {
+
+// Every exported object lives under this path; the link's own members (interfaces,
+// release) under this interface.
+const QString kRootPath = QStringLiteral("/corvane");
+const QString kObjectInterface = QStringLiteral("org.corvane.Com.Object");
+constexpr int kDefaultCallTimeoutMs = 20000;
+
+struct InterfaceEntry
+{
+    CBusProxyMaker proxy;
+    CBusStub stub;
+};
+
+struct ExportEntry
+{
+    CComPtr<IUnknown> object;
+    QString peer; // empty: a class object, kept until revoked
+};
+
+struct PeerWatch
+{
+    QString service;
+    std::function<void()> onGone;
+};
+
+QDBusConnection Bus()
+{
+    return QDBusConnection::sessionBus();
+}
+
+// The process's exported objects, answering the calls that reach them in the main
+// thread (the bus may hand a message over in a thread of its own: it is passed on).
+class ObjectTable : public QDBusVirtualObject
+{
+public:
+    std::map<IID, InterfaceEntry> interfaces;
+    std::map<QString, IID> interfaceIds;
+    std::map<QString, ExportEntry> exports;
+    std::map<int, PeerWatch> watches;
+    QDBusServiceWatcher watcher;
+    std::uint64_t nextObject = 1;
+    int nextWatch = 1;
+    bool registered = false;
+    int callTimeout = kDefaultCallTimeoutMs;
+
+    ObjectTable()
+    {
+        watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+                         [this](const QString& service) { OnPeerGone(service); });
+    }
+
+    bool Register()
+    {
+        if (registered)
+            return true;
+        if (!CBusLink::IsAvailable())
+            return false;
+        watcher.setConnection(Bus());
+        registered = Bus().registerVirtualObject(kRootPath, this, QDBusConnection::SubPath);
+        return registered;
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override
+    {
+        // In the main thread at once, keeping the order of what comes from the bus.
+        if (QThread::currentThread() == thread())
+            Dispatch(message);
+        else
+            QMetaObject::invokeMethod(this, [this, message] { Dispatch(message); }, Qt::QueuedConnection);
+        return true;
+    }
+
+    void Watch(const QString& service)
+    {
+        if (!service.isEmpty() && !watcher.watchedServices().contains(service))
+            watcher.addWatchedService(service);
+    }
+
+    void OnPeerGone(const QString& service)
+    {
+        watcher.removeWatchedService(service);
+        // What the peer held is let go; its objects' users hear of the end.
+        std::vector<CComPtr<IUnknown>> released;
+        for (auto it = exports.begin(); it != exports.end();) {
+            if (it->second.peer == service) {
+                released.push_back(std::move(it->second.object));
+                it = exports.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::vector<std::function<void()>> gone;
+        for (auto it = watches.begin(); it != watches.end();) {
+            if (it->second.service == service) {
+                gone.push_back(std::move(it->second.onGone));
+                it = watches.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        released.clear();
+        for (auto& onGone : gone)
+            onGone();
+    }
+
+private:
+    void Dispatch(const QDBusMessage& message)
+    {
+        QVariantList out;
+        HRESULT hr = E_FAIL;
+        try {
+            hr = Handle(message, out);
+        } catch (...) {
+            // No exception crosses the link: the caller gets a failure.
+            hr = E_FAIL;
+            out.clear();
+        }
+        if (message.isReplyRequired()) {
+            QVariantList reply{static_cast<int>(hr)};
+            reply += out;
+            Bus().send(message.createReply(reply));
+        }
+    }
+
+    HRESULT Handle(const QDBusMessage& message, QVariantList& out)
+    {
+        const auto found = exports.find(message.path());
+        if (found == exports.end())
+            return RPC_E_DISCONNECTED;
+        // Held over the call: a stub may release the export itself.
+        CComPtr<IUnknown> object = found->second.object;
+        const QVariantList in = message.arguments();
+        if (message.interface() == kObjectInterface) {
+            if (message.member() == QLatin1String("Release")) {
+                if (!found->second.peer.isEmpty() && found->second.peer == message.service())
+                    exports.erase(found);
+                return S_OK;
+            }
+            if (message.member() == QLatin1String("QueryInterface") && in.size() == 1) {
+                const auto iid = GUID::Parse(in[0].toString().toStdString());
+                CComPtr<IUnknown> asked;
+                if (!iid || FAILED(object->QueryInterface(*iid, asked.Receive())))
+                    return E_NOINTERFACE;
+                return S_OK;
+            }
+            return E_NOTIMPL;
+        }
+        const auto iid = interfaceIds.find(message.interface());
+        if (iid == interfaceIds.end())
+            return E_NOINTERFACE;
+        const InterfaceEntry& entry = interfaces[iid->second];
+        CComPtr<IUnknown> asked;
+        if (FAILED(object->QueryInterface(iid->second, asked.Receive())))
+            return E_NOINTERFACE;
+        return entry.stub(asked.Get(), message.member(), in, out, message.service());
+    }
+};
+
+ObjectTable& Table()
+{
+    // Lives as long as the process: objects may be released by the bus's last messages.
+    static ObjectTable* table = new ObjectTable;
+    return *table;
+}
+
+HRESULT StatusOfError(const QDBusMessage& reply)
+{
+    const QString name = reply.errorName();
+    if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+        name == QLatin1String("org.freedesktop.DBus.Error.Timeout") ||
+        name == QLatin1String("org.freedesktop.DBus.Error.TimedOut"))
+        return RPC_E_TIMEOUT;
+    return RPC_E_DISCONNECTED;
+}
+
+} // namespace
+
+CBusRemoteObject::~CBusRemoteObject()
+{
+    QDBusMessage release = QDBusMessage::createMethodCall(m_ref.service, m_ref.path, kObjectInterface, "Release");
+    release.setAutoStartService(false);
+    if (CBusLink::IsAvailable())
+        Bus().send(release);
+}
+
+HRESULT CBusRemoteObject::Call(REFIID iid, const QString& member, const QVariantList& in, QVariantList* out) const
+{
+    if (out)
+        out->clear();
+    if (!CBusLink::IsAvailable())
+        return RPC_E_DISCONNECTED;
+    QDBusMessage call = QDBusMessage::createMethodCall(m_ref.service, m_ref.path, CBusLink::InterfaceName(iid), member);
+    call.setArguments(in);
+    call.setAutoStartService(false);
+    const QDBusMessage reply = Bus().call(call, QDBus::Block, CBusLink::CallTimeout());
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return StatusOfError(reply);
+    QVariantList answer = reply.arguments();
+    if (reply.type() != QDBusMessage::ReplyMessage || answer.isEmpty() ||
+        answer[0].metaType() != QMetaType::fromType<int>())
+        return RPC_E_SERVERFAULT;
+    const HRESULT hr = answer[0].toInt();
+    if (out) {
+        answer.removeFirst();
+        *out = std::move(answer);
+    }
+    return hr;
+}
+
+void CBusRemoteObject::Post(REFIID iid, const QString& member, const QVariantList& in) const
+{
+    if (!CBusLink::IsAvailable())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(m_ref.service, m_ref.path, CBusLink::InterfaceName(iid), member);
+    call.setArguments(in);
+    call.setAutoStartService(false);
+    Bus().send(call);
+}
+
+bool CBusLink::IsAvailable()
+{
+    // Without an address the platform's library would try to start a bus of its own.
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address || !*address || !QCoreApplication::instance())
+        return false;
+    return Bus().isConnected();
+}
+
+QString CBusLink::UniqueName()
+{
+    return IsAvailable() ? Bus().baseService() : QString();
+}
+
+QString CBusLink::InterfaceName(REFIID iid)
+{
+    // A bus interface name: letters and digits after a dot, never a digit first.
+    QString hex;
+    for (const char c : StringFromGUID(iid)) {
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            hex += QChar(c);
+    }
+    return QStringLiteral("org.corvane.Com.I") + hex;
+}
+
+void CBusLink::RegisterInterface(REFIID iid, CBusProxyMaker proxy, CBusStub stub)
+{
+    ObjectTable& table = Table();
+    table.interfaces[iid] = InterfaceEntry{std::move(proxy), std::move(stub)};
+    table.interfaceIds[InterfaceName(iid)] = iid;
+}
+
+bool CBusLink::IsInterfaceRegistered(REFIID iid)
+{
+    return Table().interfaces.count(iid) != 0;
+}
+
+CBusObjectRef CBusLink::Export(IUnknown* object, const QString& peer)
+{
+    ObjectTable& table = Table();
+    if (!object || !table.Register())
+        return {};
+    // A proxy handed on names the object where it lives.
+    const CBusObjectRef remote = RefOf(object);
+    if (!remote.IsNull())
+        return remote;
+    const QString path = kRootPath + QStringLiteral("/o") + QString::number(table.nextObject++);
+    table.exports[path] = ExportEntry{CComPtr<IUnknown>(object), peer};
+    table.Watch(peer);
+    return {Bus().baseService(), path};
+}
+
+HRESULT CBusLink::ExportClassObject(const QString& busName, const QString& path, IUnknown* object)
+{
+    ObjectTable& table = Table();
+    if (!object || !path.startsWith(kRootPath + "/"))
+        return E_INVALIDARG;
+    if (!table.Register())
+        return RPC_E_DISCONNECTED;
+    if (table.exports.count(path))
+        return CO_E_OBJISREG;
+    table.exports[path] = ExportEntry{CComPtr<IUnknown>(object), {}};
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = Bus().interface()->registerService(
+        busName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        table.exports.erase(path);
+        return CO_E_OBJISREG;
+    }
+    return S_OK;
+}
+
+void CBusLink::RevokeClassObject(const QString& busName, const QString& path)
+{
+    ObjectTable& table = Table();
+    if (IsAvailable())
+        Bus().interface()->unregisterService(busName);
+    table.exports.erase(path);
+}
+
+HRESULT CBusLink::Import(const CBusObjectRef& ref, REFIID iid, void** object, bool ask)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (ref.IsNull())
+        return S_OK;
+    ObjectTable& table = Table();
+    if (ref.service == UniqueName()) {
+        const auto found = table.exports.find(ref.path);
+        if (found == table.exports.end())
+            return RPC_E_DISCONNECTED;
+        return found->second.object->QueryInterface(iid, object);
+    }
+    auto remote = std::make_shared<CBusRemoteObject>(ref);
+    if (ask)
+        return QueryRemote(remote, iid, object);
+    const auto entry = table.interfaces.find(iid);
+    if (entry == table.interfaces.end())
+        return E_NOINTERFACE;
+    *object = entry->second.proxy(std::move(remote));
+    return *object ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CBusLink::QueryRemote(const std::shared_ptr<CBusRemoteObject>& remote, REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    ObjectTable& table = Table();
+    const auto entry = table.interfaces.find(iid);
+    if (iid != IID_IUnknown && entry == table.interfaces.end())
+        return E_NOINTERFACE;
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(remote->Ref().service, remote->Ref().path, kObjectInterface, "QueryInterface");
+    ask.setArguments({QString::fromStdString(StringFromGUID(iid))});
+    ask.setAutoStartService(false);
+    if (!IsAvailable())
+        return RPC_E_DISCONNECTED;
+    const QDBusMessage reply = Bus().call(ask, QDBus::Block, CallTimeout());
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return StatusOfError(reply);
+    if (reply.arguments().isEmpty())
+        return RPC_E_SERVERFAULT;
+    const HRESULT hr = reply.arguments()[0].toInt();
+    if (FAILED(hr))
+        return hr;
+    if (iid == IID_IUnknown) {
+        // Any proxy of the object stands for its identity; the first interface will do.
+        for (const auto& [known, maker] : table.interfaces) {
+            QDBusMessage probe = ask;
+            probe.setArguments({QString::fromStdString(StringFromGUID(known))});
+            const QDBusMessage answer = Bus().call(probe, QDBus::Block, CallTimeout());
+            if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty() &&
+                SUCCEEDED(answer.arguments()[0].toInt())) {
+                *object = maker.proxy(remote);
+                return *object ? S_OK : E_OUTOFMEMORY;
+            }
+        }
+        return E_NOINTERFACE;
+    }
+    *object = entry->second.proxy(remote);
+    return *object ? S_OK : E_OUTOFMEMORY;
+}
+
+CBusObjectRef CBusLink::RefOf(IUnknown* object)
+{
+    CComPtr<IBusProxy> proxy;
+    if (!object || FAILED(object->QueryInterface(IID_IBusProxy, proxy.Receive())) || !proxy)
+        return {};
+    return proxy->GetObjectRef();
+}
+
+void CBusLink::Flush()
+{
+    // Messages leave in the order sent: the answer to a later call means they are out.
+    if (IsAvailable())
+        NameOwner(QStringLiteral("org.freedesktop.DBus"));
+}
+
+QString CBusLink::NameOwner(const QString& busName)
+{
+    if (!IsAvailable())
+        return {};
+    const QDBusReply<QString> owner = Bus().interface()->serviceOwner(busName);
+    return owner.isValid() ? owner.value() : QString();
+}
+
+int CBusLink::WatchPeer(const QString& service, std::function<void()> onGone)
+{
+    ObjectTable& table = Table();
+    if (!table.Register())
+        return 0;
+    const int watch = table.nextWatch++;
+    table.watches[watch] = PeerWatch{service, std::move(onGone)};
+    table.Watch(service);
+    // Gone before the watch began: told from the event loop all the same.
+    if (NameOwner(service).isEmpty())
+        QMetaObject::invokeMethod(&table, [&table, service] { table.OnPeerGone(service); }, Qt::QueuedConnection);
+    return watch;
+}
+
+void CBusLink::Unwatch(int watch)
+{
+    Table().watches.erase(watch);
+}
+
+int CBusLink::CallTimeout()
+{
+    return Table().callTimeout;
+}
+
+void CBusLink::SetCallTimeout(int milliseconds)
+{
+    Table().callTimeout = milliseconds > 0 ? milliseconds : kDefaultCallTimeoutMs;
+}

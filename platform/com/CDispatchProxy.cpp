@@ -1,0 +1,194 @@
+#include "CDispatchProxy.h"
+
+#include "CBusMarshal.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QStringList>
+#include <vector>
+
+namespace {
+
+// More names than this in one request is no request of ours.
+constexpr int kMaxNames = 256;
+
+QByteArray WriteIds(const std::vector<DISPID>& ids)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint32(ids.size());
+    for (DISPID id : ids)
+        out << qint32(id);
+    return bytes;
+}
+
+bool ReadIds(const QByteArray& bytes, std::vector<DISPID>& ids)
+{
+    QDataStream in(bytes);
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > kMaxNames)
+        return false;
+    ids.resize(count);
+    for (DISPID& id : ids) {
+        qint32 value = 0;
+        in >> value;
+        id = value;
+    }
+    return in.status() == QDataStream::Ok && in.atEnd();
+}
+
+QString TextOf(BSTR text)
+{
+    return QString::fromStdString(Utf8FromBstr(text));
+}
+
+BSTR BstrOf(const QVariant& text)
+{
+    const QString value = text.toString();
+    return value.isEmpty() ? nullptr : BstrFromUtf8(value.toStdString());
+}
+
+HRESULT Stub(IUnknown* object, const QString& member, const QVariantList& in, QVariantList& out, const QString& peer)
+{
+    auto* dispatch = static_cast<IDispatch*>(object);
+    if (member == QLatin1String("GetIDsOfNames") && in.size() == 1) {
+        const QStringList names = in[0].toStringList();
+        if (names.isEmpty() || names.size() > kMaxNames)
+            return E_INVALIDARG;
+        std::vector<std::u16string> texts;
+        std::vector<const OLECHAR*> pointers;
+        for (const QString& name : names)
+            texts.push_back(name.toStdU16String());
+        for (const std::u16string& text : texts)
+            pointers.push_back(text.c_str());
+        std::vector<DISPID> ids(pointers.size(), DISPID_UNKNOWN);
+        const HRESULT hr = dispatch->GetIDsOfNames(GUID_NULL, pointers.data(), static_cast<std::uint32_t>(pointers.size()),
+                                                   0, ids.data());
+        out = {WriteIds(ids)};
+        return hr;
+    }
+    if (member == QLatin1String("Invoke") && in.size() == 5) {
+        std::vector<VARIANT> args;
+        std::vector<DISPID> named;
+        if (FAILED(CBusMarshal::ReadVariants(in[3].toByteArray(), args)) || !ReadIds(in[4].toByteArray(), named) ||
+            named.size() > args.size()) {
+            CBusMarshal::ClearVariants(args);
+            return E_INVALIDARG;
+        }
+        DISPPARAMS params{args.empty() ? nullptr : args.data(), named.empty() ? nullptr : named.data(),
+                          static_cast<std::uint32_t>(args.size()), static_cast<std::uint32_t>(named.size())};
+        VARIANT result;
+        EXCEPINFO exception;
+        std::uint32_t argError = 0;
+        const HRESULT hr = dispatch->Invoke(in[0].toInt(), GUID_NULL, in[1].toUInt(), static_cast<WORD16>(in[2].toUInt()),
+                                            &params, &result, &exception, &argError);
+        CBusMarshal::ClearVariants(args);
+        QByteArray resultBytes;
+        const HRESULT written = CBusMarshal::WriteVariants(&result, 1, peer, resultBytes);
+        VariantClear(&result);
+        out = {resultBytes,
+               int(exception.wCode),
+               TextOf(exception.bstrSource),
+               TextOf(exception.bstrDescription),
+               TextOf(exception.bstrHelpFile),
+               uint(exception.dwHelpContext),
+               int(exception.scode),
+               uint(argError)};
+        ClearExcepInfo(&exception);
+        return SUCCEEDED(hr) && FAILED(written) ? written : hr;
+    }
+    return E_NOTIMPL;
+}
+
+} // namespace
+
+CDispatchProxy::CDispatchProxy(std::shared_ptr<CBusRemoteObject> remote) : TBusProxy(std::move(remote), IID_IDispatch)
+{
+}
+
+void CDispatchProxy::RegisterOnLink()
+{
+    CBusLink::RegisterInterface(
+        IID_IDispatch, [](std::shared_ptr<CBusRemoteObject> remote) -> IUnknown* {
+            return static_cast<IDispatch*>(new CDispatchProxy(std::move(remote)));
+        },
+        Stub);
+}
+
+HRESULT CDispatchProxy::GetTypeInfoCount(std::uint32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT CDispatchProxy::GetTypeInfo(std::uint32_t, LCID, ITypeInfo** info)
+{
+    if (info)
+        *info = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT CDispatchProxy::GetIDsOfNames(REFIID, const OLECHAR* const* names, std::uint32_t count, LCID, DISPID* ids)
+{
+    if (!names || !ids || count == 0)
+        return E_POINTER;
+    QStringList texts;
+    for (std::uint32_t i = 0; i < count; ++i)
+        texts << QString::fromUtf16(names[i] ? names[i] : u"");
+    QVariantList out;
+    const HRESULT hr = Call("GetIDsOfNames", {texts}, &out);
+    std::vector<DISPID> answered;
+    if (out.size() != 1 || !ReadIds(out[0].toByteArray(), answered) || answered.size() != count) {
+        for (std::uint32_t i = 0; i < count; ++i)
+            ids[i] = DISPID_UNKNOWN;
+        return FAILED(hr) ? hr : RPC_E_SERVERFAULT;
+    }
+    for (std::uint32_t i = 0; i < count; ++i)
+        ids[i] = answered[i];
+    return hr;
+}
+
+HRESULT CDispatchProxy::Invoke(DISPID id, REFIID, LCID lcid, WORD16 flags, DISPPARAMS* params, VARIANT* result,
+                               EXCEPINFO* exception, std::uint32_t* argError)
+{
+    if (result)
+        VariantInit(result);
+    QByteArray args;
+    std::vector<DISPID> named;
+    if (params) {
+        if (params->cArgs && !params->rgvarg)
+            return E_INVALIDARG;
+        HRESULT hr = CBusMarshal::WriteVariants(params->rgvarg, params->cArgs, GetObjectRef().service, args);
+        if (FAILED(hr))
+            return hr;
+        if (params->cNamedArgs && params->rgdispidNamedArgs)
+            named.assign(params->rgdispidNamedArgs, params->rgdispidNamedArgs + params->cNamedArgs);
+    } else {
+        CBusMarshal::WriteVariants(nullptr, 0, {}, args);
+    }
+    QVariantList out;
+    const HRESULT hr = Call("Invoke", {int(id), uint(lcid), uint(flags), args, WriteIds(named)}, &out);
+    if (out.size() != 8)
+        return FAILED(hr) ? hr : RPC_E_SERVERFAULT;
+    std::vector<VARIANT> values;
+    if (FAILED(CBusMarshal::ReadVariants(out[0].toByteArray(), values)) || values.size() != 1)
+        return RPC_E_SERVERFAULT;
+    if (result)
+        *result = values[0];
+    else
+        VariantClear(&values[0]);
+    if (exception && hr == DISP_E_EXCEPTION) {
+        exception->wCode = static_cast<WORD16>(out[1].toInt());
+        exception->bstrSource = BstrOf(out[2]);
+        exception->bstrDescription = BstrOf(out[3]);
+        exception->bstrHelpFile = BstrOf(out[4]);
+        exception->dwHelpContext = out[5].toUInt();
+        exception->scode = out[6].toInt();
+    }
+    if (argError)
+        *argError = out[7].toUInt();
+    return hr;
+}

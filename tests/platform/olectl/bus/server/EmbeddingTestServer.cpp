@@ -1,0 +1,66 @@
+// A small program serving embedded byte documents over the session bus, as the drawing
+// program serves drawings: showing an object the first time stands for its window
+// opening, and then, as a user's File > Update and closing would, sends the document with
+// "+" added to the object's containers and tells them the window has closed. With
+// CORVANE_EMBED_TEST_SERVER=keep the window stays open. It ends when killed, when its bus
+// has gone, or at the latest after a minute.
+#include "BytesDocument.h"
+#include "platform/com/CClassFactory.h"
+#include "platform/com/CComModule.h"
+#include "platform/com/ComLocalServer.h"
+#include "platform/olectl/COleObjectProxy.h"
+#include "platform/olectl/COleServerObject.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const CLSID kBytes = GUID::FromText("{0DDC0DE0-0000-4000-8000-0000000000B5}");
+constexpr int kLifetimeMs = 60000;
+const int g_anchor = 0;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTimer::singleShot(kLifetimeMs, &app, [] { QCoreApplication::exit(0); });
+    QTimer busWatch;
+    QObject::connect(&busWatch, &QTimer::timeout, &app, [] {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QCoreApplication::exit(0);
+    });
+    busWatch.start(200);
+    const char* mode = std::getenv("CORVANE_EMBED_TEST_SERVER");
+    const bool keep = mode && std::strcmp(mode, "keep") == 0;
+
+    CComModule module(&g_anchor);
+    CClassFactory factory(module, ClassInfo{kBytes, "CorvaneTest.Bytes", "Bytes"}, [keep, &module] {
+        auto* object = new COleServerObject(module, kBytes, std::make_unique<BytesDocument>());
+        object->GetDocument()->SetShowHandler([object, keep, shown = false](bool show) mutable {
+            if (!show || shown || keep)
+                return true;
+            shown = true;
+            QTimer::singleShot(0, [object] {
+                auto* document = static_cast<BytesDocument*>(object->GetDocument());
+                std::vector<std::uint8_t> edited = document->bytes;
+                edited.push_back('+');
+                object->SendUpdate(edited);
+                object->SendClose();
+            });
+            return true;
+        });
+        return static_cast<IUnknown*>(static_cast<IOleObject*>(object));
+    });
+    COleObjectProxy::RegisterEmbeddingInterfaces();
+    std::uint32_t cookie = 0;
+    if (FAILED(CoRegisterClassObject(kBytes, &factory, &cookie)))
+        return 5;
+    const int result = app.exec();
+    CoRevokeClassObject(cookie);
+    return result;
+}
