@@ -201,8 +201,9 @@ TEST(kPageTilingTest, OnePageSearchFindsWhatTheWholeSearchFinds)
         // Where the bounds and the labels' paper size tell where it fits, a few steps are
         // measured; the banner's label gives no such hint and its steps are walked.
         const int measures = LabelledBox::s_measured / shapes;
-        if (c.hinted)
+        if (c.hinted) {
             EXPECT_LE(measures, 5) << "the whole search measured " << wholeMeasures / shapes << " times";
+        }
         // Laying the page out at that scale measures nothing again.
         drawing->SetScale(kPageTiling::ScaleOf(own, alone, c.metric));
         LabelledBox::s_measured = 0;
