@@ -618,7 +618,7 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
 
             const std::string tilePages = GetOptionValue(scaleOptions, "TilePages", "");
             const std::string scale = GetOptionValue(scaleOptions, "Scale", "");
-            int denominator = job.GetOnePageScale();
+            int denominator = 0;
             if (!tilePages.empty()) {
                 const int wanted = std::atoi(tilePages.c_str());
                 denominator = 100;
@@ -639,6 +639,9 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
                 }
             } else if (!scale.empty()) {
                 denominator = std::atoi(scale.c_str());
+            } else {
+                // Fitted to one page: the job looks for that scale alone.
+                denominator = job.GetOnePageScale();
             }
             job.SetTileCount(denominator);
             if (error == S_OK)
