@@ -6,8 +6,8 @@
 // memory, so disk and cache timing stay out of the figure.
 // A second figure is the first open of a drawing file in a fresh process, as a user
 // meets it: the program's own run reads the file, builds the model and uses its layers
-// once, with nothing warmed; the baseline is zlib's first deflate and inflate of the same
-// body in a fresh process of its own. Each side is one run of this program started
+// once, with nothing warmed; the baseline is zlib's first inflate of the same body, deflated
+// beforehand, in a fresh process of its own: an open only inflates. Each side is one run of this program started
 // again, which times itself and prints the nanoseconds.
 #include "RatioReporter.h"
 
@@ -279,15 +279,22 @@ std::string FileOf(int shapes, const char* extension)
     return (g_folder / ("first-" + std::to_string(shapes) + extension)).string();
 }
 
-// The drawing file and the layer-list body of each size, written before anything runs.
+// The drawing file and the deflated layer-list body of each size (its expanded size in
+// four bytes first), written before anything runs.
 void WriteFirstOpenFiles()
 {
     for (const int shapes : kFirstOpenSizes) {
         Data& data = TheData(shapes);
         if (data.doc->SaveToPath(FileOf(shapes, ".qvd")) != 1)
             std::abort();
-        std::FILE* file = std::fopen(FileOf(shapes, ".body").c_str(), "wb");
-        if (!file || std::fwrite(data.body.data(), 1, data.body.size(), file) != data.body.size())
+        uLongf packedSize = compressBound(data.body.size());
+        std::vector<BYTE> packed(packedSize);
+        if (compress2(packed.data(), &packedSize, data.body.data(), data.body.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+            std::abort();
+        const std::uint32_t expanded = static_cast<std::uint32_t>(data.body.size());
+        std::FILE* file = std::fopen(FileOf(shapes, ".z").c_str(), "wb");
+        if (!file || std::fwrite(&expanded, 4, 1, file) != 1 ||
+            std::fwrite(packed.data(), 1, packedSize, file) != packedSize)
             std::abort();
         std::fclose(file);
     }
@@ -301,7 +308,7 @@ long long Nanoseconds(Clock::time_point from)
 }
 
 // The child's side: "open" reads the drawing file and uses its layers once; "zlib"
-// deflates and inflates the body with buffers taken fresh. Prints the nanoseconds taken.
+// inflates the deflated body into a buffer taken fresh. Prints the nanoseconds taken.
 int RunFirst(const std::string& side, const std::string& path)
 {
     if (side == "open") {
@@ -321,24 +328,22 @@ int RunFirst(const std::string& side, const std::string& path)
         // The process ends without deleting the drawing, as the measured part ended.
         std::_Exit(0);
     }
-    std::vector<BYTE> body;
+    std::vector<BYTE> packed;
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
         BYTE buffer[65536];
         size_t read = 0;
         while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            body.insert(body.end(), buffer, buffer + read);
+            packed.insert(packed.end(), buffer, buffer + read);
         std::fclose(file);
     }
-    if (body.empty())
+    if (packed.size() <= 4)
         return 1;
+    std::uint32_t expanded = 0;
+    std::memcpy(&expanded, packed.data(), 4);
     const Clock::time_point start = Clock::now();
-    uLongf packedSize = compressBound(body.size());
-    std::unique_ptr<BYTE[]> packed(new BYTE[packedSize]);
-    if (compress2(packed.get(), &packedSize, body.data(), body.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
-        return 1;
-    uLongf size = body.size();
+    uLongf size = expanded;
     std::unique_ptr<BYTE[]> unpacked(new BYTE[size]);
-    if (uncompress(unpacked.get(), &size, packed.get(), packedSize) != Z_OK)
+    if (uncompress(unpacked.get(), &size, packed.data() + 4, static_cast<uLong>(packed.size() - 4)) != Z_OK)
         return 1;
     const long long taken = Nanoseconds(start);
     benchmark::DoNotOptimize(unpacked.get());
@@ -391,7 +396,7 @@ void FirstRun(benchmark::State& state, const char* side, const char* extension)
 
 void BM_FirstBaseline(benchmark::State& state)
 {
-    FirstRun(state, "zlib", ".body");
+    FirstRun(state, "zlib", ".z");
 }
 
 void BM_FirstOpen(benchmark::State& state)

@@ -690,7 +690,7 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
                 flags |= kPrintTrimMarks;
             kPrintJob job(clone.get(), 120, jobName, margins[0], margins[1], margins[2], margins[3], flags);
 
-            int denominator = job.GetOnePageScale();
+            int denominator = 0;
             if (!tilePages.empty()) {
                 const int wanted = wantedPages;
                 denominator = 100;
@@ -711,6 +711,9 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
                 }
             } else if (!scale.empty()) {
                 denominator = wantedScale;
+            } else {
+                // Fitted to one page: the job looks for that scale alone.
+                denominator = job.GetOnePageScale();
             }
             job.SetTileCount(denominator);
             // A page's script prints only what the user agreed to.

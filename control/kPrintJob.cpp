@@ -17,6 +17,12 @@ constexpr int kBorderInsetHundredths = 20;
 // The scales found step up by a tenth each.
 constexpr int kScaleGrowth = 10;
 
+// The most pages a grid may have each way.
+int GridMax()
+{
+    return std::min(TheSettings().GetInt("Print", "GridMax", 10), 25);
+}
+
 } // namespace
 
 kPrintJob::kPrintJob(kDrawing* drawing, int scale, const std::string& name, const std::string& left,
@@ -32,8 +38,10 @@ kPrintJob::kPrintJob(kDrawing* drawing, int scale, const std::string& name, cons
     m_tiling.m_nOnePageScale = kStandardScales[0];
     m_bMetric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
     SetMargins(left, top, right, bottom);
-    ComputePageLayout();
-    BuildTileOptions();
+    // The layout at the drawing's scale and the tile options wait until something asks:
+    // a print fitted to one page needs neither.
+    if (std::unique_ptr<CDC> printer{CreateDefaultPrinterDC()})
+        m_tiling.ComputePageGeometry(*printer);
 }
 
 kPrintJob::~kPrintJob() = default;
@@ -51,6 +59,72 @@ void kPrintJob::ComputePageLayout()
 {
     std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
     m_tiling.ComputePageLayout(printer.get());
+    m_bLaidOut = true;
+}
+
+void kPrintJob::EnsurePageLayout()
+{
+    if (!m_bLaidOut)
+        ComputePageLayout();
+}
+
+void kPrintJob::EnsureTileOptions()
+{
+    if (!m_bOptionsBuilt)
+        BuildTileOptions();
+}
+
+const std::vector<std::unique_ptr<kPrintTileOption>>& kPrintJob::GetTileOptions()
+{
+    EnsureTileOptions();
+    return m_options;
+}
+
+int kPrintJob::GetMinScale()
+{
+    EnsureTileOptions();
+    return m_tiling.m_nMinScale;
+}
+
+int kPrintJob::GetMaxScale()
+{
+    EnsureTileOptions();
+    return m_tiling.m_nMaxScale;
+}
+
+const std::string& kPrintJob::GetOnePageLabel()
+{
+    EnsureTileOptions();
+    return m_strOnePageLabel;
+}
+
+int kPrintJob::GetPagesAcross()
+{
+    EnsurePageLayout();
+    return m_tiling.m_nPagesAcross;
+}
+
+int kPrintJob::GetPagesDown()
+{
+    EnsurePageLayout();
+    return m_tiling.m_nPagesDown;
+}
+
+int kPrintJob::GetOnePageScale()
+{
+    if (!m_bOptionsBuilt && m_nFittedScale == 0 && kPageTiling::ReusingExtents()) {
+        SRect bounds;
+        m_pDrawing->GetBounds(bounds);
+        std::unique_ptr<CDC> printer(bounds.IsEmpty() ? nullptr : CreateDefaultPrinterDC());
+        int n = 0;
+        if (printer && m_tiling.FindOnePageScale(*printer, GridMax(), kScaleGrowth, m_bMetric, n))
+            m_nFittedScale = n;
+    }
+    if (m_bOptionsBuilt || m_nFittedScale == 0) {
+        EnsureTileOptions();
+        return m_tiling.m_nOnePageScale;
+    }
+    return m_nFittedScale;
 }
 
 void kPrintJob::ClearTileOptions()
@@ -61,7 +135,8 @@ void kPrintJob::ClearTileOptions()
 void kPrintJob::BuildTileOptions()
 {
     ClearTileOptions();
-    const int gridMax = std::min(TheSettings().GetInt("Print", "GridMax", 10), 25);
+    m_bOptionsBuilt = true;
+    const int gridMax = GridMax();
     m_tiling.m_nMinScale = kStandardScales[0];
     m_tiling.m_nMaxScale = 360;
     SRect bounds;
@@ -85,10 +160,15 @@ void kPrintJob::BuildTileOptions()
 
 void kPrintJob::SetTileCount(int scale)
 {
-    if (scale <= m_tiling.m_nMinScale)
-        scale = m_tiling.m_nMinScale;
-    else if (scale >= m_tiling.m_nMaxScale)
-        scale = m_tiling.m_nMaxScale;
+    // The one-page scale found alone lies within the range the tile options give (from
+    // the first option's scale to twice the last's): it needs no options to be kept in it.
+    if (m_bOptionsBuilt || scale != m_nFittedScale || m_nFittedScale == 0) {
+        EnsureTileOptions();
+        if (scale <= m_tiling.m_nMinScale)
+            scale = m_tiling.m_nMinScale;
+        else if (scale >= m_tiling.m_nMaxScale)
+            scale = m_tiling.m_nMaxScale;
+    }
     m_nScale = scale;
     m_pDrawing->SetScale(kPageTiling::ScaleOf(m_pDrawing->GetScale(), scale, m_bMetric));
     ComputePageLayout();
@@ -99,6 +179,7 @@ int kPrintJob::Print()
     std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
     if (!printer)
         return 0;
+    EnsurePageLayout();
     const std::string caption = m_strName + "     " + kPageTiling::kScaleText + m_pDrawing->GetScale().DescribeShort();
     m_tiling.PrintPages(*printer, m_strName, caption, m_nTrimMarks != 0, m_nScaleText != 0);
     return m_tiling.PageCount();
@@ -106,5 +187,6 @@ int kPrintJob::Print()
 
 void kPrintJob::PrintTile(CDC& dc, double zoom, const RECT& printable, const RECT& area, int index)
 {
+    EnsurePageLayout();
     m_tiling.PrintTile(dc, zoom, printable, area, index);
 }

@@ -2,8 +2,9 @@
 // The control's print job: a copy of the drawing printed without any dialog on the
 // application's current printer, at a chosen scale on one page or tiled over several, with
 // optional border lines, trim marks at the seams and a caption with the job name and the
-// scale. The job measures the drawing on the printer when it is made and offers the scales
-// that fit it on fewer and fewer pages (its tile options).
+// scale. The job offers the scales that fit the drawing on fewer and fewer pages (its tile
+// options). It measures the drawing only when something asks: a print fitted to one page
+// looks for that scale alone and builds no tile options, and each extent is measured once.
 #include "kPrintTileOption.h"
 #include "common/model/kPageTiling.h"
 
@@ -54,16 +55,23 @@ public:
     int Print();
     void PrintTile(CDC& dc, double zoom, const RECT& printable, const RECT& area, int index);
 
-    const std::vector<std::unique_ptr<kPrintTileOption>>& GetTileOptions() const { return m_options; }
+    // Built when first asked for.
+    const std::vector<std::unique_ptr<kPrintTileOption>>& GetTileOptions();
     int GetScale() const { return m_nScale; }
-    int GetMinScale() const { return m_tiling.m_nMinScale; }
-    int GetMaxScale() const { return m_tiling.m_nMaxScale; }
-    int GetOnePageScale() const { return m_tiling.m_nOnePageScale; }
-    const std::string& GetOnePageLabel() const { return m_strOnePageLabel; }
-    int GetPagesAcross() const { return m_tiling.m_nPagesAcross; }
-    int GetPagesDown() const { return m_tiling.m_nPagesDown; }
+    int GetMinScale();
+    int GetMaxScale();
+    // The scale that fits one page; the tile options are built only when the drawing
+    // fits no page at any scale the search tries.
+    int GetOnePageScale();
+    const std::string& GetOnePageLabel();
+    int GetPagesAcross();
+    int GetPagesDown();
     // The pages Print sends at the scale set.
-    int PageCount() const { return m_tiling.PageCount(); }
+    int PageCount()
+    {
+        EnsurePageLayout();
+        return m_tiling.PageCount();
+    }
     double GetLeftMargin() const { return m_tiling.m_dLeftMargin; }
     double GetTopMargin() const { return m_tiling.m_dTopMargin; }
     double GetRightMargin() const { return m_tiling.m_dRightMargin; }
@@ -72,6 +80,9 @@ public:
     const RECT& GetPrintableRect() const { return m_tiling.m_rcPrintable; }
 
 private:
+    void EnsureTileOptions();
+    void EnsurePageLayout();
+
     kDrawing* m_pDrawing;
     int m_nScale;
     std::string m_strName;
@@ -85,4 +96,8 @@ private:
     // The margins, the drawing area, the page grid and the range of denominators.
     kPageTiling m_tiling;
     bool m_bMetric = false;
+    bool m_bOptionsBuilt = false;
+    bool m_bLaidOut = false;
+    // The one-page scale found without the tile options; 0 while none was looked for.
+    int m_nFittedScale = 0;
 };

@@ -20,6 +20,10 @@ namespace {
 // The search for fitting scales gives up after this many passes: a drawing whose extent
 // does not shrink with the scale (text at a fixed paper size) never fits one page.
 constexpr int kMaxScalePasses = 2000;
+// Extents kept by one tiling; the oldest goes first.
+constexpr std::size_t kMaxKeptExtents = 64;
+
+bool g_reusingExtents = true;
 
 int CeilPages(double length, double page)
 {
@@ -29,14 +33,15 @@ int CeilPages(double length, double page)
     return pages < 1.0 ? 1 : pages > 1e6 ? 1000000 : int(pages);
 }
 
-int Width(const RECT& r)
+// In 64 bits: a rectangle may span the whole int range.
+long long Width(const RECT& r)
 {
-    return r.right - r.left;
+    return static_cast<long long>(r.right) - r.left;
 }
 
-int Height(const RECT& r)
+long long Height(const RECT& r)
 {
-    return r.bottom - r.top;
+    return static_cast<long long>(r.bottom) - r.top;
 }
 
 // a x b / c, rounded.
@@ -45,7 +50,62 @@ int MulDivRound(int a, int b, int c)
     return c == 0 ? 0 : static_cast<int>(std::lround(double(a) * b / c));
 }
 
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The denominators the search for fitting scales steps through: from the first, each
+// grows by n / growth (at least 1); at most kMaxScalePasses of them, none above int.
+std::vector<int> ScaleSteps(long long first, int growth)
+{
+    std::vector<int> steps;
+    for (long long n = first; int(steps.size()) < kMaxScalePasses && n <= std::numeric_limits<int>::max();
+         n += std::max(1LL, n / growth))
+        steps.push_back(int(n));
+    return steps;
+}
+
 } // namespace
+
+void kPageTiling::SetReusingExtents(bool on)
+{
+    g_reusingExtents = on;
+}
+
+bool kPageTiling::ReusingExtents()
+{
+    return g_reusingExtents;
+}
+
+kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, const SPoint& centre)
+{
+    const kScale& scale = m_pDrawing->GetScale();
+    const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
+    const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
+    if (g_reusingExtents) {
+        for (const Measured& kept : m_measured) {
+            if (kept.scale == scale && SameRect(kept.usable, usable) && kept.centre == centre && kept.dpiX == dpiX &&
+                kept.dpiY == dpiY)
+                return kept;
+        }
+    }
+    Measured measured{scale, usable, centre, dpiX, dpiY, SRect(), 1.0};
+    const int saved = printer.SaveDC();
+    {
+        Sdc measure(&printer, scale, TRUE);
+        measure.SetZoom(1.0, usable, centre);
+        m_pDrawing->GetExtent(measured.extent, measure, false);
+        measured.unitsPerPixel = measure.m_dLogUnitsPerPixel;
+    }
+    printer.RestoreDC(saved);
+    if (g_reusingExtents) {
+        if (m_measured.size() >= kMaxKeptExtents)
+            m_measured.erase(m_measured.begin());
+        m_measured.push_back(measured);
+    }
+    return measured;
+}
 
 RECT kPageTiling::PrintableRect(CDC& printer) const
 {
@@ -56,12 +116,14 @@ RECT kPageTiling::UsableRect(CDC& printer, const RECT& printable) const
 {
     RECT usable = printable;
     if (m_bBorder) {
-        const int insetX = printer.GetDeviceCaps(LOGPIXELSX) * m_nBorderInset / 100;
-        const int insetY = printer.GetDeviceCaps(LOGPIXELSY) * m_nBorderInset / 100;
-        usable.left += insetX;
-        usable.right -= insetX;
-        usable.top += insetY;
-        usable.bottom -= insetY;
+        // In 64 bits and saturated: a printable rectangle at the ends of the int range (from
+        // absurd margins) or a huge inset must not wrap around.
+        const long long insetX = static_cast<long long>(printer.GetDeviceCaps(LOGPIXELSX)) * m_nBorderInset / 100;
+        const long long insetY = static_cast<long long>(printer.GetDeviceCaps(LOGPIXELSY)) * m_nBorderInset / 100;
+        usable.left = SaturateToInt(static_cast<long long>(printable.left) + insetX);
+        usable.right = SaturateToInt(static_cast<long long>(printable.right) - insetX);
+        usable.top = SaturateToInt(static_cast<long long>(printable.top) + insetY);
+        usable.bottom = SaturateToInt(static_cast<long long>(printable.bottom) - insetY);
     }
     return usable;
 }
@@ -76,33 +138,34 @@ kScale kPageTiling::ScaleOf(const kScale& own, int n, bool metric)
                   TruncateToInt16(RoundToInt(WorldUnitRatio(kWorldFoot, own.m_nWorldUnit) * resolution)));
 }
 
+void kPageTiling::ComputePageGeometry(CDC& printer)
+{
+    const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
+    const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
+    m_rcPrintable = PrintableRect(printer);
+    m_rcUsable = UsableRect(printer, m_rcPrintable);
+    m_dPageWidth = dpiX > 0 ? double(Width(m_rcUsable)) / dpiX : 0.0;
+    m_dPageHeight = dpiY > 0 ? double(Height(m_rcUsable)) / dpiY : 0.0;
+}
+
 void kPageTiling::ComputePageLayout(CDC* printer)
 {
     m_nPagesAcross = m_nPagesDown = 1;
     m_rcExtent = SRect();
     if (!printer)
         return;
+    ComputePageGeometry(*printer);
     const int dpiX = printer->GetDeviceCaps(LOGPIXELSX);
-    const int dpiY = printer->GetDeviceCaps(LOGPIXELSY);
-    m_rcPrintable = PrintableRect(*printer);
-    m_rcUsable = UsableRect(*printer, m_rcPrintable);
-    m_dPageWidth = dpiX > 0 ? double(Width(m_rcUsable)) / dpiX : 0.0;
-    m_dPageHeight = dpiY > 0 ? double(Height(m_rcUsable)) / dpiY : 0.0;
     SRect bounds;
     m_pDrawing->GetBounds(bounds);
     if (bounds.IsEmpty()) {
         m_szPage = SSize(0, 0);
         m_nBorderWidth = 0;
     } else {
-        const int saved = printer->SaveDC();
         const kScale& scale = m_pDrawing->GetScale();
-        {
-            Sdc measure(printer, scale, TRUE);
-            measure.SetZoom(1.0, m_rcUsable, bounds.Center());
-            m_pDrawing->GetExtent(m_rcExtent, measure, false);
-            m_nBorderWidth = TruncateToInt16(dpiX / 64.0 * measure.m_dLogUnitsPerPixel);
-        }
-        printer->RestoreDC(saved);
+        const Measured measured = Measure(*printer, m_rcUsable, bounds.Center());
+        m_rcExtent = measured.extent;
+        m_nBorderWidth = TruncateToInt16(dpiX / 64.0 * measured.unitsPerPixel);
         m_nPagesAcross = CeilPages(scale.LogicalToInches(double(m_rcExtent.right) - m_rcExtent.left), m_dPageWidth);
         m_nPagesDown = CeilPages(scale.LogicalToInches(double(m_rcExtent.top) - m_rcExtent.bottom), m_dPageHeight);
         m_szPage = SSize(scale.InchesToLogical(m_dPageWidth), scale.InchesToLogical(m_dPageHeight));
@@ -116,6 +179,23 @@ void kPageTiling::ComputePageLayout(CDC* printer)
                      SaturateToInt(m_rcExtent.right + growX), SaturateToInt(m_rcExtent.bottom - growY));
 }
 
+long long kPageTiling::FirstDenominator(int gridMax) const
+{
+    SRect bounds;
+    m_pDrawing->GetBounds(bounds);
+    const kScale& own = m_pDrawing->GetScale();
+    const double worldPerInch = WorldUnitRatio(kWorldInch, own.m_nWorldUnit);
+    const double resolution = own.m_nResolution > 0 ? own.m_nResolution : 1;
+    const double width = (double(bounds.right) - bounds.left) / resolution;
+    const double height = (double(bounds.top) - bounds.bottom) / resolution;
+    double start = 1.0;
+    if (m_dPageWidth > 0.0 && worldPerInch > 0.0)
+        start = std::max(start, std::ceil(width / (gridMax * m_dPageWidth * worldPerInch)));
+    if (m_dPageHeight > 0.0 && worldPerInch > 0.0)
+        start = std::max(start, std::ceil(height / (gridMax * m_dPageHeight * worldPerInch)));
+    return static_cast<long long>(std::min(start, 1e9));
+}
+
 void kPageTiling::FindFittingScales(CDC& printer, int gridMax, int growth, bool metric,
                                     const std::function<void()>& pass,
                                     const std::function<void(int n, int across, int down, int pages)>& found)
@@ -127,54 +207,108 @@ void kPageTiling::FindFittingScales(CDC& printer, int gridMax, int growth, bool 
     if (bounds.IsEmpty() || gridMax <= 0 || growth <= 0)
         return;
     const kScale remembered = m_pDrawing->GetScale();
-    const double worldPerInch = WorldUnitRatio(kWorldInch, remembered.m_nWorldUnit);
-    const double resolution = remembered.m_nResolution > 0 ? remembered.m_nResolution : 1;
-    const double width = (double(bounds.right) - bounds.left) / resolution;
-    const double height = (double(bounds.top) - bounds.bottom) / resolution;
-    double start = 1.0;
-    if (m_dPageWidth > 0.0 && worldPerInch > 0.0)
-        start = std::max(start, std::ceil(width / (gridMax * m_dPageWidth * worldPerInch)));
-    if (m_dPageHeight > 0.0 && worldPerInch > 0.0)
-        start = std::max(start, std::ceil(height / (gridMax * m_dPageHeight * worldPerInch)));
-    long long n = static_cast<long long>(std::min(start, 1e9));
-
     const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
     const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
-    const int saved = printer.SaveDC();
     const RECT usable = UsableRect(printer, PrintableRect(printer));
     const double usableWidth = dpiX > 0 ? double(Width(usable)) / dpiX : 0.0;
     const double usableHeight = dpiY > 0 ? double(Height(usable)) / dpiY : 0.0;
 
     long long best = std::numeric_limits<int>::max();
     bool first = true;
-    for (int step = 0; best > 1 && step < kMaxScalePasses && n <= std::numeric_limits<int>::max(); ++step) {
+    for (const int n : ScaleSteps(FirstDenominator(gridMax), growth)) {
+        if (best <= 1)
+            break;
         if (pass)
             pass();
-        const kScale scale = ScaleOf(m_pDrawing->GetScale(), int(n), metric);
+        const kScale scale = ScaleOf(m_pDrawing->GetScale(), n, metric);
         m_pDrawing->SetScale(scale);
-        SRect extent;
-        {
-            Sdc measure(&printer, scale, TRUE);
-            measure.SetZoom(1.0, usable, bounds.Center());
-            m_pDrawing->GetExtent(extent, measure, false);
-        }
+        const SRect extent = Measure(printer, usable, bounds.Center()).extent;
         const long long across = CeilPages(scale.LogicalToInches(double(extent.right) - extent.left), usableWidth);
         const long long down = CeilPages(scale.LogicalToInches(double(extent.top) - extent.bottom), usableHeight);
         if (across <= gridMax && down <= gridMax && across * down < best) {
             if (first)
-                m_nMinScale = int(n);
+                m_nMinScale = n;
             first = false;
             best = across * down;
             if (best == 1)
-                m_nOnePageScale = int(n);
+                m_nOnePageScale = n;
             if (found)
-                found(int(n), int(across), int(down), int(best));
-            m_nMaxScale = int(n);
+                found(n, int(across), int(down), int(best));
+            m_nMaxScale = n;
         }
-        n += std::max(1LL, n / growth);
     }
-    printer.RestoreDC(saved);
     m_pDrawing->SetScale(remembered);
+}
+
+bool kPageTiling::FindOnePageScale(CDC& printer, int gridMax, int growth, bool metric, int& found)
+{
+    SRect bounds;
+    m_pDrawing->GetBounds(bounds);
+    if (bounds.IsEmpty() || gridMax <= 0 || growth <= 0)
+        return false;
+    const kScale remembered = m_pDrawing->GetScale();
+    const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
+    const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
+    const RECT usable = UsableRect(printer, PrintableRect(printer));
+    const double usableWidth = dpiX > 0 ? double(Width(usable)) / dpiX : 0.0;
+    const double usableHeight = dpiY > 0 ? double(Height(usable)) / dpiY : 0.0;
+    const std::vector<int> steps = ScaleSteps(FirstDenominator(gridMax), growth);
+    const int count = int(steps.size());
+    const auto scaleAt = [&](int i) { return ScaleOf(remembered, steps[i], metric); };
+    // Whether a width and height in paper inches fit one page.
+    const auto onePage = [&](double width, double height) {
+        return CeilPages(width, usableWidth) == 1 && CeilPages(height, usableHeight) == 1;
+    };
+    // The first step from `from` on at which the drawing's bounds, with the paper-size
+    // overhang of an extent measured before, would fit one page; count when none would.
+    const auto predict = [&](int from, double overhangX, double overhangY) {
+        for (int i = std::max(from, 0); i < count; ++i) {
+            const kScale scale = scaleAt(i);
+            if (onePage(scale.LogicalToInches(double(bounds.right) - bounds.left) + overhangX,
+                        scale.LogicalToInches(double(bounds.top) - bounds.bottom) + overhangY))
+                return i;
+        }
+        return count;
+    };
+    // Steps known not to fit (up to below) and to fit (from above). Below a step that
+    // fits, the steps are tried one, two, four... further down.
+    int below = -1;
+    int above = count;
+    int down = 1;
+    int guess = predict(0, 0.0, 0.0);
+    while (above != below + 1) {
+        int i = 0;
+        if (above == count) {
+            i = guess < count ? std::max(below + 1, guess) : below + 1;
+        } else {
+            i = std::max(below + 1, above - down);
+            down *= 2;
+        }
+        if (i >= count)
+            break;
+        const kScale scale = scaleAt(i);
+        m_pDrawing->SetScale(scale);
+        const SRect extent = Measure(printer, usable, bounds.Center()).extent;
+        const double width = scale.LogicalToInches(double(extent.right) - extent.left);
+        const double height = scale.LogicalToInches(double(extent.top) - extent.bottom);
+        if (onePage(width, height)) {
+            above = i;
+        } else {
+            below = i;
+            down = 1;
+            // What sticks out of the bounds keeps its paper size at the steps after.
+            const double overX =
+                std::max(0.0, width - scale.LogicalToInches(double(bounds.right) - bounds.left));
+            const double overY =
+                std::max(0.0, height - scale.LogicalToInches(double(bounds.top) - bounds.bottom));
+            guess = predict(i + 1, overX, overY);
+        }
+    }
+    m_pDrawing->SetScale(remembered);
+    if (above >= count || above != below + 1)
+        return false;
+    found = steps[above];
+    return true;
 }
 
 void kPageTiling::PrintTile(CDC& dc, double zoom, const RECT& printable, const RECT& usable, int index) const

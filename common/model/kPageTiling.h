@@ -5,12 +5,14 @@
 // the drawing on fewer and fewer pages, and the pages themselves with their labels,
 // alignment marks and caption. Print to Scale and the control's print job both print so.
 #include "common/application/kScale.h"
+#include "common/geometry/SPoint.h"
 #include "common/geometry/SRect.h"
 #include "common/geometry/SSize.h"
 #include "platform/base/WinTypes.h"
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CDC;
 class kDrawing;
@@ -31,6 +33,9 @@ public:
     // Lays the drawing out on the printer's pages at the drawing's scale. Without a printer
     // only the page count is reset (1 x 1) and the extent emptied.
     void ComputePageLayout(CDC* printer);
+    // Only the page's part of the layout: the printable and usable rectangles and the page
+    // size in inches, no extent.
+    void ComputePageGeometry(CDC& printer);
 
     // The scale 1 : n in the user's unit system (metric: centimetre to metre, else inch to
     // foot) with the logical units of the drawing's scale keeping their size.
@@ -43,6 +48,13 @@ public:
     // pass runs once per step. The drawing's scale is given back afterwards.
     void FindFittingScales(CDC& printer, int gridMax, int growth, bool metric, const std::function<void()>& pass,
                            const std::function<void(int n, int across, int down, int pages)>& found);
+    // The denominator that search reports as fitting one page, without the others: the
+    // first of its steps at which the drawing fits one page. Few steps are measured: first
+    // where the drawing's bounds, with what stuck out of them at paper size at the last
+    // step measured, would fit, then down from a step that fits until one does not. That
+    // takes the drawing to need no fewer pages at a smaller denominator. False (nothing
+    // set) when the search would find none. The drawing's scale is given back afterwards.
+    bool FindOnePageScale(CDC& printer, int gridMax, int growth, bool metric, int& n);
 
     // One page of the grid at the zoom into the printable and usable device rectangles:
     // the drawing clipped to the usable rectangle, and the sheet's border lines.
@@ -55,6 +67,15 @@ public:
                    bool withCaption) const;
 
     int PageCount() const { return m_nPagesAcross * m_nPagesDown; }
+
+    // The drawing's extent on the printer at a scale is measured once and kept (with the
+    // page set-up it was measured under) while the tiling lives: the drawing must not
+    // change meanwhile. Off, every layout and search step measures anew: the plain path
+    // the kept one must equal.
+    static void SetReusingExtents(bool on);
+    static bool ReusingExtents();
+    // Forgets the kept extents (the drawing changed).
+    void ForgetExtents() { m_measured.clear(); }
 
     kDrawing* m_pDrawing;
     // The page margins, inches.
@@ -82,4 +103,23 @@ public:
     SSize m_szPage;
     RECT m_rcPrintable{0, 0, 0, 0};
     RECT m_rcUsable{0, 0, 0, 0};
+
+private:
+    // The extent at the drawing's scale on a context mapped to the usable rectangle at the
+    // centre, zoom 1, and the logical units per device pixel there.
+    struct Measured
+    {
+        kScale scale;
+        RECT usable;
+        SPoint centre;
+        int dpiX = 0;
+        int dpiY = 0;
+        SRect extent;
+        double unitsPerPixel = 1.0;
+    };
+    Measured Measure(CDC& printer, const RECT& usable, const SPoint& centre);
+    // The search's first denominator: the smallest at which the drawing's bounds fit
+    // gridMax x gridMax pages.
+    long long FirstDenominator(int gridMax) const;
+    std::vector<Measured> m_measured;
 };

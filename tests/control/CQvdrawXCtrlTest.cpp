@@ -649,6 +649,39 @@ TEST_F(CQvdrawXCtrlPrintTest, EachScaleOptionPrintsItsPagesOfLetterPaper)
     EXPECT_EQ(ExternalImageTools::PdfPageCount(empty), 1);
 }
 
+TEST_F(CQvdrawXCtrlPrintTest, AFittedPrintLooksForItsScaleAloneAndPrintsThePlainPage)
+{
+    // The same scale as the whole search's one-page option, with and without kept extents.
+    std::unique_ptr<kDrawing> copy(
+        static_cast<kDrawing*>(control->GetDocument()->GetWrkBk()->GetDrawingAt(0)->Clone()));
+    UsePdfPrinter("measure.pdf");
+    int alone = 0;
+    {
+        kPrintJob job(copy.get(), 120, "QVD", "1 in", "1 in", "1 in", "1 in", kPrintNoProgress | kPrintBorder);
+        alone = job.GetOnePageScale();
+    }
+    kPrintJob whole(copy.get(), 120, "QVD", "1 in", "1 in", "1 in", "1 in", kPrintNoProgress | kPrintBorder);
+    ASSERT_FALSE(whole.GetTileOptions().empty());
+    EXPECT_EQ(alone, whole.GetTileOptions().back()->m_nScale);
+    EXPECT_EQ(alone, whole.GetOnePageScale());
+
+    // The page printed from kept extents is the page the plain path prints, caption and
+    // scale included.
+    const auto print = [this](const std::string& name) {
+        const std::string pdf = UsePdfPrinter(name + ".pdf");
+        EXPECT_EQ(PrintEx("", "", ""), "1");
+        return ExternalImageTools::RasterPdfPage(pdf, 1, 100, dir.File(name)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage kept = print("kept");
+    kPageTiling::SetReusingExtents(false);
+    const QImage plain = print("plain");
+    kPageTiling::SetReusingExtents(true);
+    ASSERT_FALSE(kept.isNull());
+    SaveShot(kept, "control_printex_fitted");
+    EXPECT_FALSE(DarkBox(kept, kept.rect()).isEmpty());
+    EXPECT_TRUE(kept == plain);
+}
+
 TEST_F(CQvdrawXCtrlPrintTest, TheCaptionSitsInsideTheBorderOrBelowThePrintableArea)
 {
     // One page at 50 dpi: the printable area ends 1 in above the bottom edge (row 500).

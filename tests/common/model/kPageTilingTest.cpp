@@ -1,0 +1,262 @@
+// The page tiling on the reference printer (600 dpi, Letter): the usable rectangle's
+// arithmetic at the ends of the int range, and the kept extents and the one-page search
+// against the plain path that measures every step anew.
+#include "common/application/UnitRatios.h"
+#include "common/application/kScale.h"
+#include "common/context/Sdc.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
+#include "common/model/kPageTiling.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/ReferencePrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A box with a label at its top-right corner in a 10-point font, whatever the scale, as
+// printing lays it out on the context; counts how often it is measured.
+class LabelledBox : public kShape
+{
+public:
+    LabelledBox(const SRect& box, std::string text) : m_box(box), m_text(std::move(text)) {}
+
+    void GetBounds(SRect& bounds) const override { bounds = m_box; }
+    void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool) override
+    {
+        ++s_measured;
+        bounds = m_box;
+        if (m_text.empty())
+            return;
+        LOGFONT font{};
+        font.lfHeight = -200;
+        std::strcpy(font.lfFaceName, "Arial");
+        dc.SelectFontRec(font);
+        const SIZE size = dc.GetTextExtent(m_text);
+        bounds.Union(SRect(m_box.right, m_box.top + size.cy, m_box.right + size.cx, m_box.top));
+    }
+    kShape* Clone() const override { return new LabelledBox(m_box, m_text); }
+
+    static inline int s_measured = 0;
+
+private:
+    SRect m_box;
+    std::string m_text;
+};
+
+// 1 in = 20 ft at 24 units a foot.
+std::unique_ptr<kDrawing> MakeDrawing(const std::vector<LabelledBox*>& shapes)
+{
+    auto drawing = std::make_unique<kDrawing>("Tiling", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    kLayer* layer = drawing->AddLayerByName("Symbols");
+    for (LabelledBox* shape : shapes)
+        layer->AddShape(shape, false);
+    return drawing;
+}
+
+// Boxes over 600 x 400 ft, labels on some of them: the world's extent decides.
+std::unique_ptr<kDrawing> World()
+{
+    std::vector<LabelledBox*> shapes;
+    for (int i = 0; i < 60; ++i) {
+        const int x = (i % 10) * 60 * 24;
+        const int y = (i / 10) * 66 * 24;
+        const std::string label = i % 4 == 0 ? "Unit " + std::to_string(i) : "";
+        shapes.push_back(new LabelledBox(SRect(x, y + 240, x + 480, y), label));
+    }
+    return MakeDrawing(shapes);
+}
+
+// Two boxes 100 ft apart with long labels: at small scales the paper-size labels stick
+// far out of the world's bounds and decide.
+std::unique_ptr<kDrawing> Labels()
+{
+    const std::string text = "Final rest of unit 2, facing north, 14 ft from the curb line";
+    return MakeDrawing({new LabelledBox(SRect(0, 240, 240, 0), text), new LabelledBox(SRect(2400, 480, 2640, 240), text)});
+}
+
+// A label only: its paper size never shrinks, so it never fits a narrow page.
+std::unique_ptr<kDrawing> Banner()
+{
+    return MakeDrawing({new LabelledBox(SRect(0, 24, 24, 0), std::string(400, 'W'))});
+}
+
+struct ReferencePrinter
+{
+    std::unique_ptr<CDC> dc{CreateReferencePrinterDC()};
+};
+
+// The plain path while it lives.
+struct PlainPath
+{
+    PlainPath() { kPageTiling::SetReusingExtents(false); }
+    ~PlainPath() { kPageTiling::SetReusingExtents(true); }
+};
+
+} // namespace
+
+TEST(kPageTilingTest, UsableRectStaysInRangeAtTheEndsOfInt)
+{
+    ReferencePrinter printer;
+    ASSERT_TRUE(printer.dc);
+    kPageTiling tiling(nullptr);
+    struct Case
+    {
+        RECT printable;
+        int inset;
+        RECT usable;
+    };
+    // 600 dpi: an inset of 25 hundredths is 150 pixels.
+    const Case cases[] = {
+        {{100, 200, 5000, 6000}, 25, {250, 350, 4850, 5850}},
+        {{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, 25, {INT_MAX, INT_MAX, INT_MIN, INT_MIN}},
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 25, {INT_MIN + 150, INT_MIN + 150, INT_MAX - 150, INT_MAX - 150}},
+        {{0, 0, 100, 100}, INT_MAX, {INT_MAX, INT_MAX, INT_MIN, INT_MIN}},
+        {{0, 0, 100, 100}, INT_MIN, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+    };
+    for (const Case& c : cases) {
+        tiling.m_nBorderInset = c.inset;
+        const RECT usable = tiling.UsableRect(*printer.dc, c.printable);
+        EXPECT_EQ(usable.left, c.usable.left);
+        EXPECT_EQ(usable.top, c.usable.top);
+        EXPECT_EQ(usable.right, c.usable.right);
+        EXPECT_EQ(usable.bottom, c.usable.bottom);
+    }
+    tiling.m_bBorder = false;
+    const RECT wide{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    const RECT same = tiling.UsableRect(*printer.dc, wide);
+    EXPECT_EQ(same.left, INT_MIN);
+    EXPECT_EQ(same.right, INT_MAX);
+}
+
+TEST(kPageTilingTest, MarginsBeyondThePageGiveAnEmptyLayout)
+{
+    // Margins of 3e38 in put the printable rectangle at the ends of int; the page is then
+    // no size at all and the layout says one page, with nothing wrapped around.
+    ReferencePrinter printer;
+    std::unique_ptr<kDrawing> drawing = World();
+    kPageTiling tiling(drawing.get());
+    tiling.m_dLeftMargin = tiling.m_dTopMargin = 3e38;
+    tiling.m_dRightMargin = tiling.m_dBottomMargin = 3e38;
+    tiling.ComputePageLayout(printer.dc.get());
+    EXPECT_LE(tiling.m_dPageWidth, 0.0);
+    EXPECT_LE(tiling.m_dPageHeight, 0.0);
+    EXPECT_EQ(tiling.PageCount(), 1);
+}
+
+TEST(kPageTilingTest, OnePageSearchFindsWhatTheWholeSearchFinds)
+{
+    ReferencePrinter printer;
+    ASSERT_TRUE(printer.dc);
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<kDrawing> (*make)();
+        int growth;
+        bool metric;
+        // Whether the bounds and the paper size of what sticks out tell where it fits.
+        bool hinted;
+    };
+    const Case cases[] = {
+        {"world", World, 10, false, true},           {"world metric", World, 20, true, true},
+        {"labels", Labels, 10, false, true},         {"labels fine steps", Labels, 20, false, true},
+        {"banner", Banner, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kDrawing> drawing = c.make();
+        const kScale own = drawing->GetScale();
+        int whole = 0;
+        bool wholeFound = false;
+        int wholeMeasures = 0;
+        {
+            PlainPath plain;
+            kPageTiling tiling(drawing.get());
+            tiling.ComputePageGeometry(*printer.dc);
+            LabelledBox::s_measured = 0;
+            tiling.FindFittingScales(*printer.dc, 10, c.growth, c.metric, nullptr, [&](int n, int, int, int pages) {
+                if (pages == 1) {
+                    whole = n;
+                    wholeFound = true;
+                }
+            });
+            wholeMeasures = LabelledBox::s_measured;
+        }
+        kPageTiling tiling(drawing.get());
+        tiling.ComputePageGeometry(*printer.dc);
+        LabelledBox::s_measured = 0;
+        int alone = 0;
+        EXPECT_EQ(tiling.FindOnePageScale(*printer.dc, 10, c.growth, c.metric, alone), wholeFound);
+        EXPECT_EQ(drawing->GetScale(), own) << "the scale is given back";
+        if (!wholeFound)
+            continue;
+        EXPECT_EQ(alone, whole);
+        const int shapes = static_cast<int>(drawing->FindLayer("Symbols")->Members().GetCount());
+        // Where the bounds and the labels' paper size tell where it fits, a few steps are
+        // measured; the banner's label gives no such hint and its steps are walked.
+        const int measures = LabelledBox::s_measured / shapes;
+        if (c.hinted) {
+            EXPECT_LE(measures, 5) << "the whole search measured " << wholeMeasures / shapes << " times";
+        }
+        // Laying the page out at that scale measures nothing again.
+        drawing->SetScale(kPageTiling::ScaleOf(own, alone, c.metric));
+        LabelledBox::s_measured = 0;
+        tiling.ComputePageLayout(printer.dc.get());
+        EXPECT_EQ(LabelledBox::s_measured, 0);
+        EXPECT_EQ(tiling.PageCount(), 1);
+    }
+}
+
+TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
+{
+    ReferencePrinter printer;
+    for (auto make : {World, Labels}) {
+        std::unique_ptr<kDrawing> drawing = make();
+        struct Result
+        {
+            std::vector<std::vector<int>> found;
+            SRect extent, grid;
+            int pages = 0;
+            std::int16_t border = 0;
+        };
+        const auto run = [&] {
+            Result result;
+            kPageTiling tiling(drawing.get());
+            tiling.ComputePageLayout(printer.dc.get());
+            tiling.FindFittingScales(*printer.dc, 10, 20, false, nullptr, [&](int n, int across, int down, int pages) {
+                result.found.push_back({n, across, down, pages});
+            });
+            // Twice, as the dialog's Apply does: the second is measured or kept.
+            for (int pass = 0; pass < 2; ++pass) {
+                drawing->SetScale(kPageTiling::ScaleOf(drawing->GetScale(), result.found.front()[0], false));
+                tiling.ComputePageLayout(printer.dc.get());
+            }
+            result.extent = tiling.m_rcExtent;
+            result.grid = tiling.m_rcGrid;
+            result.pages = tiling.PageCount();
+            result.border = tiling.m_nBorderWidth;
+            return result;
+        };
+        const kScale own = drawing->GetScale();
+        Result plain;
+        {
+            PlainPath path;
+            plain = run();
+        }
+        drawing->SetScale(own);
+        const Result kept = run();
+        ASSERT_GE(plain.found.size(), 2u);
+        EXPECT_EQ(kept.found, plain.found);
+        EXPECT_EQ(kept.extent, plain.extent);
+        EXPECT_EQ(kept.grid, plain.grid);
+        EXPECT_EQ(kept.pages, plain.pages);
+        EXPECT_GT(kept.pages, 1);
+        EXPECT_EQ(kept.border, plain.border);
+    }
+}
