@@ -4,6 +4,7 @@
 #include "common/application/UnitRatios.h"
 #include "common/application/kScale.h"
 #include "common/context/Sdc.h"
+#include "common/geometry/GeometryHelpers.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/model/kPageTiling.h"
@@ -39,7 +40,9 @@ public:
         std::strcpy(font.lfFaceName, "Arial");
         dc.SelectFontRec(font);
         const SIZE size = dc.GetTextExtent(m_text);
-        bounds.Union(SRect(m_box.right, m_box.top + size.cy, m_box.right + size.cx, m_box.top));
+        // At the smallest scales a label measures past the int range in world units.
+        bounds.Union(SRect(m_box.right, SaturateToInt(static_cast<long long>(m_box.top) + size.cy),
+                           SaturateToInt(static_cast<long long>(m_box.right) + size.cx), m_box.top));
     }
     kShape* Clone() const override { return new LabelledBox(m_box, m_text); }
 
