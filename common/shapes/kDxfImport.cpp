@@ -560,6 +560,9 @@ size_t kDxfImport::ReadShapes(size_t first, const std::string& terminator, std::
             rules->push_back({number, layer, nested});
         } else if (nested) {
             if (nested->inherits) {
+                // The rebuild below places the parts again: a copy of them all.
+                if (!Afford(shape->HeldShapeCount()))
+                    continue;
                 auto& symbol = static_cast<kRSymb&>(*shape);
                 Recolour(symbol, *nested, {ResolveColour(number, layer, drawing), layer == "0" ? drawing.layer : layer});
                 // Placing the parts again places the nested blocks' parts again too.
@@ -814,9 +817,6 @@ std::unique_ptr<kShape> kDxfImport::MakeInsert(const Gathered& g, int depth, con
     // A block inserting itself, directly or through others, places nothing there.
     if (block.state != Block::kRead || !block.symbol)
         return nullptr;
-    // A copy that would pass the bound of the import is refused before it is made.
-    if (AddHeldShapes(m_nHeld, block.symbol->HeldShapeCount()) > kMaxImportedShapes)
-        return nullptr;
     // Scales of 0 are taken as 1, as CAD programs read them.
     double sx = Number(g, 41, 1.0);
     double sy = Number(g, 42, 1.0);
@@ -825,10 +825,17 @@ std::unique_ptr<kShape> kDxfImport::MakeInsert(const Gathered& g, int depth, con
     for (const double s : {sx, sy})
         if (std::fabs(s) < kMinInsertScale || std::fabs(s) > kMaxInsertScale)
             return nullptr;
-    auto shape = std::unique_ptr<kRSymb>(static_cast<kRSymb*>(block.symbol->Clone()));
     // Line widths and text sizes follow the mean of the two scales; a mirror only turns
     // the geometry over.
     const double uniform = std::sqrt(std::fabs(sx * sy));
+    // Each rebuild below (after scaling, after placing) copies the block's parts once
+    // more; those copies count against the bound as the kept copy will, and what cannot
+    // be afforded is refused before it is made.
+    const long long weight = block.symbol->HeldShapeCount();
+    const long long copies = uniform != 1.0 ? AddHeldShapes(weight, weight) : weight;
+    if (AddHeldShapes(AddHeldShapes(m_nHeld, copies), weight) > kMaxImportedShapes || !Afford(copies))
+        return nullptr;
+    auto shape = std::unique_ptr<kRSymb>(static_cast<kRSymb*>(block.symbol->Clone()));
     if (uniform != 1.0)
         shape->Scale(uniform);
     // From the block's coordinates (its base point already at the origin): scale,

@@ -170,12 +170,15 @@ void kLnDimLine::Draw(Sdc& dc)
         const SPoint left = olLn(start, end).OffsetPerpendicular(middle, 2.0 * (box.Width() + box.Height()));
         SPoint plus = middle;
         plus.Offset(shift);
+        // Turned back in 64 bits: a shift saturated to the lowest int has no int negation.
+        const SSize back(SaturateToInt(-static_cast<long long>(shift.dx)),
+                         SaturateToInt(-static_cast<long long>(shift.dy)));
         SPoint minus = middle;
-        minus.Offset(SSize(-shift.dx, -shift.dy));
+        minus.Offset(back);
         if (plus.Distance(left) < minus.Distance(left))
             box.Offset(shift);
         else
-            box.Offset(SSize(-shift.dx, -shift.dy));
+            box.Offset(back);
     }
 
     // The area: the box and both ends with a margin, in device pixels.

@@ -714,6 +714,10 @@ void olStrp::DrawDots(Sdc& dc, const kStrpPtrn& segment, double from, double to,
     double spacing = segment.gapLength;
     if (!(spacing > 0.0) || !std::isfinite(spacing))
         spacing = kDefaultDotSpacing;
+    // Dots closer than a device pixel land on the pixels of their neighbours: one a
+    // pixel draws the same, and keeps the count to the stripe's length on the device.
+    if (std::isfinite(dc.m_dLogUnitsPerPixel))
+        spacing = std::max(spacing, dc.m_dLogUnitsPerPixel);
     const int radius = std::max<int>(m_minSeparation, segment.innerGap) / 2;
     for (double distance = from; distance < to && budget > 0; --budget) {
         dc.Ellipse(SRect(PointAtDistance(distance), radius, radius));

@@ -5,10 +5,10 @@
 #include "common/context/Sdc.h"
 #include "common/engine/EngineServices.h"
 #include "common/shapes/kDxfImport.h"
+#include "FuzzCountingDevice.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/gdi/CDC.h"
-#include "platform/gdi/RecordingBackEnd.h"
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -47,11 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static CDC device;
     static std::unique_ptr<Sdc> context;
     if (!context) {
-        device.CreateRecordingDC(RecordingBackEnd::DefaultInfo());
+        CreateFuzzCountingDC(device);
         context = std::make_unique<Sdc>(&device, scale);
         context->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
     }
-    device.GetRecorder()->Clear();
     Sdc& dc = *context;
     symbol->Draw(dc);
     SRect bounds;

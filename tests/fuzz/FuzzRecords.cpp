@@ -3,20 +3,17 @@
 // its head, shapes and shape lists (a layer list expanded too), layers, drawings, the
 // measurement shapes (station lines then drawn, measured and hit as the editor and the
 // printer would), figures (each then asked what a shape asks of it), the stripe records
-// (stripes and free stripes then drawn on a recording device), the connection and the
-// repeated parts of line symbols (laid out, drawn, hit and broken up), the street
-// components (drawn, laid out across a line and an arc, hit), callouts (drawn in every
-// style, fitted, gripped, hit and described), the drawable shapes (closed shapes, buttons,
-// pictures, text boxes, lines, line symbols, measuring tapes, dimension lines, parking
-// stalls, triangulation baselines and points, placed symbols and icons: drawn, measured,
-// hit and copied), and any
-// record behind a polymorphic reference (style links among them, each bringing the rest
-// of its chain). Any outcome but a clean CException is a fault.
-// components (drawn, laid out across a line and an arc, hit), component lists and
-// streets (laid out, drawn, hit, edited), curb returns and intersection areas (drawn,
-// hit, moved), and any record
-// behind a polymorphic reference (style links among them, each bringing the rest of its
-// chain). Any outcome but a clean CException is a fault.
+// (stripes and free stripes then drawn), the connection and the repeated parts of line
+// symbols (laid out, drawn, hit and broken up), the street components (drawn, laid out
+// across a line and an arc, hit), component lists and streets (laid out, drawn, hit,
+// edited), streets layers (re-cut and drawn), curb returns and intersection areas (drawn,
+// hit, moved), callouts (drawn in every style, fitted, gripped, hit and described), the
+// drawable shapes (closed shapes, buttons, pictures, text boxes, lines, line symbols,
+// measuring tapes, dimension lines, parking stalls, triangulation baselines and points,
+// placed symbols and icons: drawn, measured, hit and copied), and any record behind a
+// polymorphic reference (style links among them, each bringing the rest of its chain).
+// Drawing lands on a device that only counts its calls. Any outcome but a clean
+// CException is a fault.
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kScale.h"
 #include "common/context/kFontRec.h"
@@ -85,10 +82,10 @@
 #include "common/streets/kZone.h"
 #include "common/streets/olStrp.h"
 #include "common/styles/kStyleHead.h"
+#include "FuzzCountingDevice.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/gdi/CDC.h"
-#include "platform/gdi/RecordingBackEnd.h"
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -166,7 +163,7 @@ void ReadStationLine(CArchive& ar)
     line.Serialize(ar);
     EnsureGuiApplication();
     CDC dc;
-    if (!dc.CreateRecordingDC())
+    if (!CreateFuzzCountingDC(dc))
         return;
     const kScale scale(kPaperInch, kWorldFoot, 20.0, 24);
     Sdc sdc(&dc, scale);
@@ -256,18 +253,16 @@ void ReadFrameFigure(CArchive& ar)
     figure->MirrorX(centre.x);
 }
 
-// A drawing context over a recording device at zoom 1 of a scale of 24 units a foot, its
-// recording emptied for each use.
-Sdc& RecordingContext()
+// A drawing context over a counting device at zoom 1 of a scale of 24 units a foot.
+Sdc& CountingContext()
 {
     static CDC dc;
     static std::unique_ptr<Sdc> sdc;
     if (!sdc) {
-        dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo());
+        CreateFuzzCountingDC(dc);
         sdc = std::make_unique<Sdc>(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 24));
         sdc->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
     }
-    dc.GetRecorder()->Clear();
     return *sdc;
 }
 
@@ -277,7 +272,7 @@ void ReadStripe(CArchive& ar)
 {
     olStrp stripe;
     stripe.Serialize(ar);
-    Sdc& dc = RecordingContext();
+    Sdc& dc = CountingContext();
     stripe.Draw(dc);
     stripe.Draw(dc);
     stripe.GetBounds();
@@ -289,7 +284,7 @@ void ReadFreeStripe(CArchive& ar)
 {
     kFrStrp stripe;
     stripe.Serialize(ar);
-    Sdc& dc = RecordingContext();
+    Sdc& dc = CountingContext();
     stripe.Draw(dc);
     SRect bounds;
     stripe.GetBoundsWithHandles(bounds, dc, true);
@@ -306,7 +301,7 @@ void ReadRepeatedPart(CArchive& ar)
     EnsureGuiApplication();
     const olLn line(SPoint(-300, 20), SPoint(700, 400));
     wrap.Layout(line);
-    Sdc& dc = RecordingContext();
+    Sdc& dc = CountingContext();
     wrap.Draw(dc);
     SRect bounds;
     wrap.GetBoundsWithHandles(bounds, dc, false);
@@ -329,7 +324,7 @@ void ReadStreetComponent(CArchive& ar)
     Component component;
     component.Serialize(ar);
     EnsureGuiApplication();
-    Sdc& dc = RecordingContext();
+    Sdc& dc = CountingContext();
     const auto drawAndProbe = [&] {
         component.Draw(dc);
         component.DrawOverlay(dc);
@@ -364,7 +359,7 @@ void ReadCallout(CArchive& ar)
     kCallout callout;
     callout.Serialize(ar);
     EnsureGuiApplication();
-    Sdc& dc = RecordingContext();
+    Sdc& dc = CountingContext();
     callout.Draw(dc);
     callout.DrawOverlay(dc);
     SRect bounds;
@@ -392,7 +387,7 @@ void ReadDrawableShape(CArchive& ar)
     Shape shape;
     shape.Serialize(ar);
     EnsureGuiApplication();
-    Sdc& dc = RecordingContext();
+    Sdc& dc = CountingContext();
     for (const BOOL editing : {TRUE, FALSE}) {
         dc.m_bEditorWindow = editing;
         shape.Draw(dc);
@@ -439,7 +434,7 @@ void ReadStreet(CArchive& ar)
     kStrt street;
     street.Serialize(ar);
     EnsureGuiApplication();
-    Sdc& dc = RecordingContext();
+    Sdc& dc = CountingContext();
     const auto probe = [&] {
         street.Draw(dc);
         street.DrawOverlay(dc);
@@ -475,7 +470,7 @@ void ReadStreetsLayer(CArchive& ar)
     kStrtLayer layer;
     layer.Serialize(ar);
     EnsureGuiApplication();
-    Sdc& dc = RecordingContext();
+    Sdc& dc = CountingContext();
     for (int pass = 0; pass < 2; ++pass) {
         layer.RecalcIntersections(dc.m_scale);
         layer.Draw(dc);
@@ -493,7 +488,7 @@ void ReadCurbReturn(CArchive& ar)
     kCrbRet corner;
     corner.Serialize(ar);
     EnsureGuiApplication();
-    Sdc& dc = RecordingContext();
+    Sdc& dc = CountingContext();
     const auto probe = [&] {
         for (const BOOL editing : {TRUE, FALSE}) {
             dc.m_bEditorWindow = editing;

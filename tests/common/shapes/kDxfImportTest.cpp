@@ -371,6 +371,65 @@ TEST(kDxfImport, InsertionsPlaceBlocksWithinBounds)
     EXPECT_LE(huge.symbol->HeldShapeCount(), 2 * kDxfImport::kMaxImportedShapes);
 }
 
+// Blocks B1..B<levels>, each inserting the one before ten times (scaled when asked),
+// B0 a single line.
+std::vector<std::pair<int, std::string>> NestedBlocks(int levels, const char* scale)
+{
+    std::vector<std::pair<int, std::string>> groups = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B0"},
+                                                       {0, "LINE"}, {11, "1"}, {0, "ENDBLK"}};
+    for (int level = 1; level <= levels; ++level) {
+        groups.push_back({0, "BLOCK"});
+        groups.push_back({2, "B" + std::to_string(level)});
+        for (int i = 0; i < 10; ++i) {
+            groups.push_back({0, "INSERT"});
+            groups.push_back({2, "B" + std::to_string(level - 1)});
+            if (scale)
+                groups.push_back({41, scale});
+        }
+        groups.push_back({0, "ENDBLK"});
+    }
+    groups.push_back({0, "ENDSEC"});
+    return groups;
+}
+
+TEST(kDxfImport, NestedBlocksWorkWithinTheBound)
+{
+    // Every copy an insertion makes on the way (the clone, and the placed parts each
+    // rebuild makes after scaling and moving it) counts against the bound, so the symbol
+    // that comes back, which holds its parts twice, holds no more than the bound: each
+    // part of it cost at least two copies. Past the bound the rest is left out without
+    // a word, and what fits still comes; a file of nothing but too much has no shapes.
+    struct Case {
+        int levels;
+        const char* scale;
+        std::vector<std::string> inserted;
+        size_t parts;
+    };
+    const std::vector<std::string> eight(8, "B3");
+    const Case cases[] = {
+        {5, nullptr, {"B5", "B5"}, 0},
+        {5, nullptr, eight, 1},
+        {4, "2", eight, 1},
+        {6, "0.5", {"B2", "B3", "B6", "B2"}, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, std::string>> entities;
+        for (const std::string& name : c.inserted) {
+            entities.push_back({0, "INSERT"});
+            entities.push_back({2, name});
+        }
+        const Imported result = Import(Entities(entities, NestedBlocks(c.levels, c.scale)));
+        EXPECT_EQ(result.Parts().size(), c.parts) << c.levels << " " << c.inserted.size();
+        if (c.parts == 0) {
+            EXPECT_EQ(result.error, "No shapes found in import file");
+            continue;
+        }
+        ASSERT_NE(result.symbol, nullptr) << c.levels << " " << result.error;
+        EXPECT_EQ(result.error, "");
+        EXPECT_LE(result.symbol->HeldShapeCount(), kDxfImport::kMaxImportedShapes) << c.levels;
+    }
+}
+
 TEST(kDxfImport, TextsInTheFilesEncodingWithTheirCodes)
 {
     struct Case {

@@ -508,15 +508,18 @@ TEST_F(olStrpTest, Dots)
         double spacing;
         int dots;
         int radius;
+        int second; // where the second dot stands
     };
-    // 7 units a pixel: the separation is 14.
+    // 7 units a pixel: the separation is 14. Dots closer than a pixel go one a pixel, so
+    // a stripe's dots are no more than its length in pixels.
     const Case cases[] = {
-        {"gap below the separation", 6, 100.0, 10, 7},
-        {"gap above it", 30, 250.0, 4, 15},
-        {"no spacing", 6, 0.0, 10, 7},
-        {"negative spacing", 6, -5.0, 10, 7},
-        {"spacing no number", 6, std::nan(""), 10, 7},
-        {"infinite spacing", 6, HUGE_VAL, 10, 7},
+        {"gap below the separation", 6, 100.0, 10, 7, 100},
+        {"gap above it", 30, 250.0, 4, 15, 250},
+        {"no spacing", 6, 0.0, 10, 7, 100},
+        {"negative spacing", 6, -5.0, 10, 7, 100},
+        {"spacing no number", 6, std::nan(""), 10, 7, 100},
+        {"infinite spacing", 6, HUGE_VAL, 10, 7, 100},
+        {"spacing below a pixel", 6, 0.001, 143, 7, 7},
     };
     for (const Case& c : cases) {
         Recorder().Clear();
@@ -526,14 +529,14 @@ TEST_F(olStrpTest, Dots)
         stripe->Draw(sdc());
         const auto dots = Ellipses();
         ASSERT_EQ(dots.size(), size_t(c.dots)) << c.what;
-        EXPECT_EQ(dots[1], SRect(SPoint(c.spacing > 0 && std::isfinite(c.spacing) ? int(c.spacing) : 100, 0),
-                                 c.radius, c.radius))
-            << c.what;
+        EXPECT_EQ(dots[1], SRect(SPoint(c.second, 0), c.radius, c.radius)) << c.what;
     }
 }
 
 TEST_F(olStrpTest, ADotWalkEndsWhenItMakesNoHeadway)
 {
+    // A device fine enough that the spacing is no less than its pixel.
+    sdc().m_dLogUnitsPerPixel = 1e-8;
     auto stripe = Stripe(2000000000);
     SetSegments(*stripe, {Segment(0.0, kStrpPtrn::kInvisible), Segment(0.9, kStrpPtrn::kDotted, 6, 100.0, 1e-8)});
     stripe->Draw(sdc());
