@@ -233,7 +233,10 @@ int main(int argc, char** argv)
                    XdoTool({"type", "--delay", "20", dxf});
                });
     AddAcceptName(script, "the DXF file's name", [] { return ActiveModal<QFileDialog>(); }, [&] { return dxf; });
-    script.Add("the DXF drawing imported", [&] { return KeysReachMainWindow() && measurements.Members().GetCount() == shapes + 1; },
+    // Two waits, so that a failure says whether the import or the keyboard's return to the
+    // main window never came.
+    script.Add("the DXF drawing imported", [&] { return measurements.Members().GetCount() == shapes + 1; });
+    script.Add("the main window takes the keys again", KeysReachMainWindow,
                [&] {
                    std::string undo;
                    drawing.History().GetUndoText(undo);
