@@ -10,6 +10,7 @@
 // beforehand, in a fresh process of its own: an open only inflates. Each side is one run of this program started
 // again, which times itself and prints the nanoseconds.
 #include "RatioReporter.h"
+#include "RunSelf.h"
 
 #include "common/application/UnitRatios.h"
 #include "common/application/kScale.h"
@@ -46,12 +47,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
-extern char** environ;
 
 namespace {
 
@@ -354,31 +351,7 @@ int RunFirst(const std::string& side, const std::string& path)
 // This program started again for one side; the nanoseconds it printed, or -1.
 long long RunChild(const std::string& side, const std::string& path)
 {
-    std::string self = "/proc/self/exe";
-    std::string flag = kChildSwitch;
-    std::vector<char*> args = {self.data(), flag.data(), const_cast<char*>(side.c_str()),
-                               const_cast<char*>(path.c_str()), nullptr};
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
-    std::string out;
-    char buffer[128];
-    ssize_t got = 0;
-    while (spawned == 0 && (got = ::read(pipe[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<size_t>(got));
-    ::close(pipe[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::atoll(out.c_str());
+    return RunSelf({kChildSwitch, side, path});
 }
 
 void FirstRun(benchmark::State& state, const char* side, const char* extension)

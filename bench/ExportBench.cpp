@@ -13,6 +13,7 @@
 #include "BenchDrawing.h"
 #include "BigDrawing.h"
 #include "RatioReporter.h"
+#include "RunSelf.h"
 #include "UserScene.h"
 
 #include "common/engine/EngineServices.h"
@@ -30,11 +31,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-extern char** environ;
 
 // A folder of the run's own: runs at the same time on one machine do not remove each
 // other's files.
@@ -176,34 +173,7 @@ int RunFirst(const std::string& side, int shapes, int format)
 // it printed, or -1.
 long long RunChild(const std::string& side, int shapes, int format)
 {
-    std::string self = "/proc/self/exe";
-    std::string flag = kChildSwitch;
-    std::string folder = Folder().string();
-    std::string shapesText = std::to_string(shapes);
-    std::string formatText = std::to_string(format);
-    std::vector<char*> args = {self.data(), flag.data(), const_cast<char*>(side.c_str()), folder.data(),
-                               shapesText.data(), formatText.data(), nullptr};
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
-    std::string out;
-    char buffer[128];
-    ssize_t got = 0;
-    while (spawned == 0 && (got = ::read(pipe[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<size_t>(got));
-    ::close(pipe[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::atoll(out.c_str());
+    return RunSelf({kChildSwitch, side, Folder().string(), std::to_string(shapes), std::to_string(format)});
 }
 
 void FirstRun(benchmark::State& state, const char* side, int shapes, int format)
