@@ -21,9 +21,8 @@
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
-#include "desktop/CAboutDlg.h"
-#include "desktop/CLayerBar.h"
-#include "desktop/CMainFrame.h"
+#include "common/shell/CAboutDlg.h"
+#include "common/shell/CLayerBar.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPalette.h"
 #include "platform/services/CMenu.h"
@@ -330,13 +329,9 @@ void CControlEditorFrame::OnQueryNewPalette()
 
 LRESULT CControlEditorFrame::OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT routed = 0; FrameCommands::Route(*m_pRouter, message, wParam, lParam, routed))
+        return routed;
     switch (message) {
-    case WM_COMMAND:
-        return m_pRouter->Execute(static_cast<UINT>(wParam)) ? 1 : 0;
-    case WM_INITMENUPOPUP:
-        if (auto* menu = reinterpret_cast<CMenu*>(lParam))
-            m_pRouter->UpdateMenu(*menu);
-        return 0;
     case WM_COMMANDHELP:
         OnHelp(kCmdHelpFinder);
         return TRUE;
@@ -587,7 +582,7 @@ void CControlEditorFrame::UpdateToolCommand(int toolCode, CCmdUI& ui)
 
 void CControlEditorFrame::OnHelp(UINT id)
 {
-    CMainFrame::OnHelp(id, this);
+    FrameCommands::ShowHelp(id, this);
 }
 
 void CControlEditorFrame::OnSaveAsTemplate()

@@ -6,6 +6,7 @@
 // closes the document. While it exists it is where the engine reports drawing changes
 // (0x466), and it keeps one reference context of the program's printer (0x46A).
 #include "common/model/kDrawingChangeSink.h"
+#include "common/shell/FrameCommands.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/WndMessages.h"
 #include <QMainWindow>
@@ -55,11 +56,11 @@ public:
         kCmdLine = 32776,
         kCmdAbout = 57664,
         kCmdViewStatusBar = 59393,
-        kCmdHelpIndex = 57666,
-        kCmdHelpFinder = 57667,
-        kCmdHelpUsing = 57668,
-        kCmdHelp = 57670,
-        kCmdDefaultHelp = 57671,
+        kCmdHelpIndex = FrameCommands::kCmdHelpIndex,
+        kCmdHelpFinder = FrameCommands::kCmdHelpFinder,
+        kCmdHelpUsing = FrameCommands::kCmdHelpUsing,
+        kCmdHelp = FrameCommands::kCmdHelp,
+        kCmdDefaultHelp = FrameCommands::kCmdDefaultHelp,
         // Tool codes of the tool buttons.
         kStreetTool = 47,
         kStripeTool = 50,

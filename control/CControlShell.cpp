@@ -10,11 +10,6 @@ QPointer<CControlEditorFrame> g_frame;
 
 } // namespace
 
-CCorvaneDoc* CControlShell::OpenDocumentFile(CDrawingDocTemplate&, const std::string&, bool)
-{
-    return nullptr;
-}
-
 CControlEditorFrame* CControlShell::GetEditorFrame()
 {
     return g_frame.data();

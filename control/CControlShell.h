@@ -1,19 +1,15 @@
 #pragma once
 // The control's shell for the engine: the New Drawing and image-export dialogs run over
 // the open editor frame, the frames' messages go to that frame and the windows inside it,
-// its printer reference context is the frame's, and nothing is opened by the document
-// template (the control edits the one drawing its container gave it). The control
-// module installs it when it starts.
-#include "desktop/CFrameShell.h"
+// and its printer reference context is the frame's. The control module installs it when
+// it starts.
+#include "common/shell/CFrameShell.h"
 
 class CControlEditorFrame;
 
 class CControlShell : public CFrameShell
 {
 public:
-    CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate, const std::string& path,
-                                  bool makeVisible) override;
-
     // The editor frame made last and not yet gone; null when none is open.
     static CControlEditorFrame* GetEditorFrame();
     // The frame records itself while it lives; returns the frame recorded before.

@@ -2,7 +2,7 @@
 #include "CQvdrawXCtrl.h"
 #include "common/application/FileServices.h"
 #include "common/application/IconMetrics.h"
-#include "desktop/ProgramServices.h"
+#include "common/shell/ProgramServices.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPalette.h"

@@ -23,7 +23,7 @@
 #include "common/model/kWrkBk.h"
 #include "common/shapes/kDxfImport.h"
 #include "common/shapes/kRSymb.h"
-#include "desktop/CAboutDlg.h"
+#include "common/shell/CAboutDlg.h"
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
 #include "platform/base/NumberFormat.h"

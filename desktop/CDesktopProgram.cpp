@@ -3,9 +3,8 @@
 #include "CUserInstallation.h"
 #include "CMainFrame.h"
 #include "CQvDrawView.h"
-#include "CAboutDlg.h"
+#include "common/shell/CAboutDlg.h"
 #include "CSplashWnd.h"
-#include "common/application/CheckDrawingFileHeader.h"
 #include "common/application/UserProfile.h"
 #include "common/application/kSettings.h"
 #include "common/editor/CPropertyBarHost.h"
@@ -13,7 +12,6 @@
 #include "common/editor/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
-#include "platform/base/CFile.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComLocalServer.h"
 #include "platform/services/MessageSink.h"
@@ -280,11 +278,6 @@ CCorvaneDoc* CDesktopProgram::OnFileNew()
 
 CCorvaneDoc* CDesktopProgram::OpenDocumentFile(const std::string& path)
 {
-    return m_docTemplate.OpenDocumentFile(path, true);
-}
-
-CCorvaneDoc* CDesktopProgram::OpenDocumentFile(CDrawingDocTemplate&, const std::string& path, bool)
-{
     if (path.empty())
         return OnFileNew();
     // A document open already comes to the front.
@@ -295,7 +288,7 @@ CCorvaneDoc* CDesktopProgram::OpenDocumentFile(CDrawingDocTemplate&, const std::
             return view->GetDocument();
         }
     }
-    std::unique_ptr<CCorvaneDoc> document = ReadDocumentFile(path);
+    std::unique_ptr<CCorvaneDoc> document = m_docTemplate.ReadDocumentFile(path);
     if (!document)
         return nullptr;
     CQvDrawView* view = CreateDocumentWindow(std::move(document), path);
@@ -306,40 +299,11 @@ CCorvaneDoc* CDesktopProgram::OpenDocumentFile(CDrawingDocTemplate&, const std::
     return view->GetDocument();
 }
 
-std::unique_ptr<CCorvaneDoc> CDesktopProgram::ReadDocumentFile(const std::string& path)
-{
-    // Taken before the file is read: a write in between makes the save ask needlessly,
-    // never overwrite unasked.
-    const FileStamp stamp = FileStamp::Of(path);
-    CFile file;
-    CFileException reason;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &reason)) {
-        // Which file and why: the name alone does not tell a missing file from a locked one.
-        if (reason.m_strFileName.empty())
-            reason.m_strFileName = CFile::NativePath(path);
-        AfxMessageBox("Failed to open document.\n" + reason.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
-        return nullptr;
-    }
-    // Through the document's checked reader: a damaged body refuses the file as a
-    // foreign one does, and nothing half-read opens.
-    auto document = std::make_unique<CCorvaneDoc>();
-    std::string error;
-    const int loaded = document->LoadFromFile(file, error);
-    file.Abort();
-    if (!loaded) {
-        AfxMessageBox(error.empty() ? DrawingFileHeaderMessage(kDrawingFileNotADrawing) : error,
-                      MB_OK | MB_ICONEXCLAMATION);
-        return nullptr;
-    }
-    document->SetFileStamp(stamp);
-    return document;
-}
-
 bool CDesktopProgram::OpenEmbeddedItem()
 {
     const std::string& path = m_cmdInfo.m_strEmbeddedItem;
     // The container's file is read as any drawing file is.
-    std::unique_ptr<CCorvaneDoc> document = ReadDocumentFile(path);
+    std::unique_ptr<CCorvaneDoc> document = m_docTemplate.ReadDocumentFile(path);
     if (!document)
         return false;
     CQvDrawView* view = OpenEmbeddedDocument(std::move(document), m_cmdInfo.m_strContainerName);

@@ -6,7 +6,7 @@
 // report (each goes to the document window showing the drawing as 0x466) and the last
 // target of the command chain (New, Open, the recent files, Exit).
 #include "CCommandLineInfo.h"
-#include "CFrameShell.h"
+#include "common/shell/CFrameShell.h"
 #include "CRecentFileList.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/model/CDrawingDocTemplate.h"
@@ -63,7 +63,8 @@ public:
 
     // A new document from the default drawing in a window of its own; null on failure.
     CCorvaneDoc* OnFileNew();
-    // The template's checked opening of a drawing file.
+    // The drawing file in a window of its own (a document open already comes to the
+    // front; no path: a new drawing); null, after the reader's message, when it does not read.
     CCorvaneDoc* OpenDocumentFile(const std::string& path);
 
     CQvDrawApp& GetApp() { return m_app; }
@@ -95,8 +96,6 @@ public:
     static CQvDrawView* ViewOf(QWidget* content);
 
     // kDesktopShell
-    CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate, const std::string& path,
-                                  bool makeVisible) override;
     bool OpenWithShell(const std::string& path) override;
 
     // kDrawingChangeSink
@@ -116,9 +115,6 @@ protected:
 
 private:
     bool ProcessShellCommand();
-    // The drawing file read through the document's checked reader; null (with a message)
-    // when it cannot be opened or read.
-    static std::unique_ptr<CCorvaneDoc> ReadDocumentFile(const std::string& path);
     // The container's drawing of the command line in a document window that updates the
     // container's file; false (with a message) when it cannot be read.
     bool OpenEmbeddedItem();

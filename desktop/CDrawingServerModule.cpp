@@ -1,5 +1,5 @@
 #include "CDrawingServerModule.h"
-#include "ProgramServices.h"
+#include "common/shell/ProgramServices.h"
 #include "common/model/CCorvaneDoc.h"
 #include "platform/olectl/COleServerObject.h"
 #include "platform/profile/ProfileFolders.h"

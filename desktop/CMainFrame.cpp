@@ -218,14 +218,9 @@ void CMainFrame::DiscardPrinterDC()
 
 LRESULT CMainFrame::OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT routed = 0; FrameCommands::Route(*m_pRouter, message, wParam, lParam, routed))
+        return routed;
     switch (message) {
-    case WM_COMMAND:
-        // A choice of a popup menu the frame owns goes the way of its menu bar's.
-        return m_pRouter->Execute(static_cast<UINT>(wParam)) ? 1 : 0;
-    case WM_INITMENUPOPUP:
-        if (auto* menu = reinterpret_cast<CMenu*>(lParam))
-            m_pRouter->UpdateMenu(*menu);
-        return 0;
     case kMsgGetPrinterDC:
         return reinterpret_cast<LRESULT>(GetPrinterDC());
     case kMsgDiscardPrinterDC:
@@ -286,7 +281,7 @@ bool CMainFrame::OnCmdMsg(UINT id)
     case kCmdContextHelp:
     case kCmdHelp:
     case kCmdDefaultHelp:
-        OnHelp(id, this);
+        FrameCommands::ShowHelp(id, this);
         return true;
     default:
         break;
@@ -304,27 +299,6 @@ bool CMainFrame::OnCmdMsg(UINT id)
         return true;
     }
     return false;
-}
-
-void CMainFrame::OnHelp(UINT id, QWidget* window)
-{
-    switch (id) {
-    case kCmdHelpUsing:
-        CHelpWnd::ShowTopic(CHelpWnd::CommandHelpId(id));
-        break;
-    case kCmdContextHelp:
-        CContextHelp::Start();
-        break;
-    case kCmdHelp: {
-        // The topic of the part of the window that has the keyboard.
-        QWidget* focus = QApplication::focusWidget();
-        CHelpWnd::ShowTopic(CContextHelp::HelpIdOf(focus && window && window->isAncestorOf(focus) ? focus : window));
-        break;
-    }
-    default:
-        CHelpWnd::ShowContents();
-        break;
-    }
 }
 
 bool CMainFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)

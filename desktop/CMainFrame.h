@@ -5,6 +5,7 @@
 // its commands' states and send it their choices. It keeps one reference context of the program's printer
 // for everyone who measures text for the page (0x46A), dropped whenever the printer or
 // the system settings change (0x46B).
+#include "common/shell/FrameCommands.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/WndMessages.h"
 #include <QMainWindow>
@@ -30,12 +31,12 @@ public:
         kCmdWindowArrange = 57649,
         kCmdWindowCascade = 57650,
         kCmdWindowTile = 57651,
-        kCmdHelpIndex = 57666,
-        kCmdHelpFinder = 57667,
-        kCmdHelpUsing = 57668,
-        kCmdContextHelp = 57669,
-        kCmdHelp = 57670,
-        kCmdDefaultHelp = 57671,
+        kCmdHelpIndex = FrameCommands::kCmdHelpIndex,
+        kCmdHelpFinder = FrameCommands::kCmdHelpFinder,
+        kCmdHelpUsing = FrameCommands::kCmdHelpUsing,
+        kCmdContextHelp = FrameCommands::kCmdContextHelp,
+        kCmdHelp = FrameCommands::kCmdHelp,
+        kCmdDefaultHelp = FrameCommands::kCmdDefaultHelp,
         // The items of the Window menu that name the open drawings, first to last.
         kCmdFirstWindow = 0xFF00,
     };
@@ -83,9 +84,6 @@ public:
     // Asked before the window closes; false keeps it open.
     std::function<bool()> onCanClose;
 
-    // The help commands: the contents, Using Help, and F1's topic of the window given
-    // (the program's menu shown when none is).
-    static void OnHelp(UINT id, QWidget* window);
     // Window > Arrange Icons: the minimised drawings in rows along the foot of the area.
     void ArrangeIcons();
     // The Window menu's list of open drawings, as it stands now.

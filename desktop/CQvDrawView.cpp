@@ -1,6 +1,6 @@
 #include "CQvDrawView.h"
 #include "platform/oleserver/COleServerItem.h"
-#include "CLayerBar.h"
+#include "common/shell/CLayerBar.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/editor/CNewDrawingDlg.h"

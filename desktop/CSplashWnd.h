@@ -2,7 +2,7 @@
 // The splash window: the program's picture in a bordered box over the middle of the main
 // window at the end of start-up, until idle processing takes it away again. Without a
 // picture it is an empty box of 360 x 180 pixels.
-#include "CProgramPicture.h"
+#include "common/shell/CProgramPicture.h"
 #include <QDialog>
 
 class CSplashWnd : public QDialog

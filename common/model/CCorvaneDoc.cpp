@@ -179,6 +179,18 @@ int CCorvaneDoc::LoadFromFile(CFile& file, std::string& error)
         error = DrawingFileHeaderMessage(header);
         return 0;
     }
+    return LoadCheckedFile(file, error);
+}
+
+int CCorvaneDoc::LoadCheckedFile(CFile& file, std::string& error)
+{
+    error.clear();
+    try {
+        file.SeekToBegin();
+    } catch (const CFileException&) {
+        error = DrawingFileHeaderMessage(kDrawingFileNotADrawing);
+        return 0;
+    }
     CArchive ar(&file, CArchive::load);
     ar.m_pDocument = nullptr;
     const int loaded = SerializeGuarded(ar, &error);

@@ -61,6 +61,9 @@ public:
     // data, the system's text for a file that cannot be read, "Out of memory." when
     // memory ran out.
     int LoadFromFile(CFile& file, std::string& error);
+    // The same read of a file whose header the caller has checked and found readable
+    // (the document template's): from the start of the file, without checking again.
+    int LoadCheckedFile(CFile& file, std::string& error);
 
     // COleServerDoc: the new contents of a new embedding, and the document read from a
     // container's stream through the checked reader (LoadFromFile).

@@ -1,19 +1,38 @@
 #include "CDrawingDocTemplate.h"
-#include "kDesktopShell.h"
+#include "CCorvaneDoc.h"
 #include "common/application/CheckDrawingFileHeader.h"
 #include "platform/base/CFile.h"
+#include "platform/base/FileStamp.h"
 #include "platform/services/MessageSink.h"
 
-CCorvaneDoc* CDrawingDocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible)
+std::unique_ptr<CCorvaneDoc> CDrawingDocTemplate::ReadDocumentFile(const std::string& path) const
 {
+    const FileStamp stamp = FileStamp::Of(path);
     CFile file;
-    if (file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
-        const int result = CheckDrawingFileHeader(file);
-        file.Abort();
-        if (result != kDrawingFileReadable) {
-            AfxMessageBox(DrawingFileHeaderMessage(result), MB_OK);
-            return nullptr;
-        }
+    CFileException reason;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &reason)) {
+        // Which file and why: the name alone does not tell a missing file from a locked one.
+        if (reason.m_strFileName.empty())
+            reason.m_strFileName = CFile::NativePath(path);
+        AfxMessageBox("Failed to open document.\n" + reason.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
     }
-    return DesktopShell().OpenDocumentFile(*this, path, makeVisible);
+    const int header = CheckDrawingFileHeader(file);
+    if (header != kDrawingFileReadable) {
+        file.Abort();
+        AfxMessageBox(DrawingFileHeaderMessage(header), MB_OK);
+        return nullptr;
+    }
+    // A damaged body refuses the file as a foreign one does, and nothing half-read opens.
+    auto document = std::make_unique<CCorvaneDoc>();
+    std::string error;
+    const int loaded = document->LoadCheckedFile(file, error);
+    file.Abort();
+    if (!loaded) {
+        AfxMessageBox(error.empty() ? DrawingFileHeaderMessage(kDrawingFileNotADrawing) : error,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    document->SetFileStamp(stamp);
+    return document;
 }

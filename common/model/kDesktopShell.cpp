@@ -8,10 +8,6 @@ namespace {
 class kNoDesktopShell : public kDesktopShell
 {
 public:
-    CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate&, const std::string&, bool) override
-    {
-        return nullptr;
-    }
     void SendToActiveFrameTree(UINT, std::uintptr_t, std::intptr_t) override {}
     CDC* GetFramePrinterDC(CWnd*) override { return nullptr; }
     int RunNewDrawingDlg(kNewDrawingRequest&) override { return IDCANCEL; }
@@ -24,7 +20,7 @@ kDesktopShell* g_shell = nullptr;
 
 enum : UINT { kCmdExport = 37001, kCmdStartOver = 40003 };
 
-// Opening files, the frames' messages, the printer's reference context.
+// The frames' messages, the printer's reference context.
 const CSeam g_shellSeam("the desktop shell", CSeam::kAlways, {}, [] { return g_shell == nullptr; });
 // An empty drawing asks for its template at once; Erase & Start Over asks for one.
 const CSeam g_newDrawing("the New Drawing dialog", CSeam::kAlways, {kCmdStartOver},

@@ -1,17 +1,14 @@
 #pragma once
-// What the engine asks of the desktop program's shell: opening a document through the
-// document template, messages to the frame windows, and the new-drawing and image-export
-// dialogs. The program installs its shell, tests a recording fake. Without one,
-// nothing opens, no frame answers and every dialog is cancelled. The shell is a seam,
+// What the engine asks of the desktop program's shell: messages to the frame windows,
+// and the new-drawing and image-export dialogs. The program installs its shell, tests a
+// recording fake. Without one, no frame answers and every dialog is cancelled. The shell is a seam,
 // and so is each of its dialogs: the commands that open one are disabled while the shell
 // does not offer it.
 #include "platform/base/WinTypes.h"
 #include <cstdint>
 #include <string>
 
-class CCorvaneDoc;
 class CDC;
-class CDrawingDocTemplate;
 class CExportFileDialog;
 class CImageExportDlg;
 class kNewDrawingRequest;
@@ -32,9 +29,6 @@ public:
     // Whether the dialog opens a window here; the default shell, which cancels them,
     // offers none.
     virtual bool Offers(Dialog dialog) const;
-    // The template's opening of a drawing file; null when nothing was opened.
-    virtual CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate,
-                                          const std::string& path, bool makeVisible) = 0;
     // Sends the message to the main window's active frame and every window inside it.
     virtual void SendToActiveFrameTree(UINT message, std::uintptr_t wParam,
                                        std::intptr_t lParam) = 0;

@@ -3,7 +3,7 @@
 #include "desktop/CCommandLineInfo.h"
 #include "desktop/CDesktopProgram.h"
 #include "desktop/CUserInstallation.h"
-#include "desktop/ProgramServices.h"
+#include "common/shell/ProgramServices.h"
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>

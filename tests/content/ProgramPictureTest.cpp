@@ -4,7 +4,7 @@
 // centres it above the version line.
 #include "ContentTestSupport.h"
 #include "content/ProgramPicture.h"
-#include "desktop/CAboutDlg.h"
+#include "common/shell/CAboutDlg.h"
 #include "desktop/CSplashWnd.h"
 #include "platform/ui/CDialogTemplate.h"
 #include <QImageReader>

@@ -17,7 +17,7 @@
 #include "common/editor/kCustToolsWnd.h"
 #include "common/model/kWrkBk.h"
 #include "control/CEditorSplitter.h"
-#include "desktop/CLayerBar.h"
+#include "common/shell/CLayerBar.h"
 #include "platform/base/CMemFile.h"
 #include "platform/base/CArchive.h"
 #include "platform/gdi/CDC.h"

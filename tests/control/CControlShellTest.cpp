@@ -5,21 +5,20 @@
 #include "ControlEditorFrameFixture.h"
 #include "ControlTestDrawings.h"
 #include "MenuWalk.h"
-#include "tests/desktop/InstalledProgramServices.h"
+#include "tests/support/common/shell/InstalledProgramServices.h"
 #include "tests/support/common/editor/EditorSight.h"
 #include "TempDir.h"
 #include "common/application/kSettings.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CNewDrawingDlg.h"
-#include "common/model/CDrawingDocTemplate.h"
 #include "common/model/kDesktopShell.h"
 #include "common/model/kWrkBk.h"
 #include "common/figures/olLn.h"
 #include "common/shapes/kLnWrap.h"
 #include "control/CControlShell.h"
-#include "desktop/CExportFileWnd.h"
-#include "desktop/CImageExportWnd.h"
-#include "desktop/CLayerBar.h"
+#include "common/shell/CExportFileWnd.h"
+#include "common/shell/CImageExportWnd.h"
+#include "common/shell/CLayerBar.h"
 #include "platform/gdi/CDC.h"
 
 #include <QClipboard>
@@ -188,8 +187,8 @@ TEST_F(CControlShellTest, StartOverWithATemplateReplacesTheDrawingAndTheLayersFo
 }
 
 // The printer context is the editor frame's own (0x46A); with the editor gone there is
-// none. The shell opens no document by the template.
-TEST_F(CControlShellTest, PrinterContextIsTheEditorFramesAndNoDocumentOpens)
+// none.
+TEST_F(CControlShellTest, PrinterContextIsTheEditorFrames)
 {
     CControlEditorFrame::SetPrinterDCFactory([] { return std::make_unique<CDC>(); });
     SendWndMessage(m_frame.get(), kMsgDiscardPrinterDC, 0, 0);
@@ -197,10 +196,6 @@ TEST_F(CControlShellTest, PrinterContextIsTheEditorFramesAndNoDocumentOpens)
     ASSERT_NE(framePrinter, nullptr);
     EXPECT_EQ(DesktopShell().GetFramePrinterDC(Editor().GetWnd()), framePrinter);
     EXPECT_EQ(DesktopShell().GetFramePrinterDC(nullptr), framePrinter);
-
-    ASSERT_TRUE(WriteSceneFile(m_dir.File("scene.qvd")));
-    CDrawingDocTemplate docTemplate;
-    EXPECT_EQ(DesktopShell().OpenDocumentFile(docTemplate, m_dir.File("scene.qvd"), true), nullptr);
 
     m_frame.reset();
     EXPECT_EQ(CControlShell::GetEditorFrame(), nullptr);

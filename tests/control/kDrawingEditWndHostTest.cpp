@@ -2,7 +2,7 @@
 // commands its children send going on to the frame that owns it.
 #include "common/editor/kDrawingEditWnd.h"
 #include "control/kDrawingEditWndHost.h"
-#include "desktop/CLayerBar.h"
+#include "common/shell/CLayerBar.h"
 #include "platform/ui/CCmdTarget.h"
 #include "ScreenAt96Dpi.h"
 #include "SettingsWorld.h"

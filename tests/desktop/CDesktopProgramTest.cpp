@@ -1,4 +1,5 @@
 #include "DesktopTestSupport.h"
+#include "FileOpenCounter.h"
 #include "NotAFile.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -145,6 +146,23 @@ TEST_F(CDesktopProgramTest, AFileThatDoesNotOpenIsNamedWithItsReasonAndTheProgra
             EXPECT_NE(text.find("was not found"), std::string::npos) << text;
         program->ExitInstance();
     }
+}
+
+// Opening a drawing opens its file once, on the command line as from File > Open; a
+// drawing open already comes to the front without reading its file again.
+TEST_F(CDesktopProgramTest, ADrawingFileIsOpenedOnce)
+{
+    const std::string path = WriteDrawing("scene.qvd", {"Roadway", "Notes"});
+    FileOpenCounter counter(path);
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(m_program->GetViews().size(), 1u);
+    EXPECT_EQ(counter.Opens(), 1);
+    EXPECT_EQ(m_program->GetViews()[0]->GetDocument()->GetFileStamp(), FileStamp::Of(path));
+
+    CCorvaneDoc* document = m_program->GetViews()[0]->GetDocument();
+    EXPECT_EQ(m_program->OpenDocumentFile(path), document);
+    EXPECT_EQ(counter.Opens(), 0);
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 TEST_F(CDesktopProgramTest, EmbeddingAndAutomationStartNoWindow)

@@ -2,7 +2,7 @@
 #include "Screenshot.h"
 #include <QApplication>
 #include "common/editor/CButtonListBox.h"
-#include "desktop/CLayerBar.h"
+#include "common/shell/CLayerBar.h"
 #include "platform/ui/CDialogTemplate.h"
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // closed. An enabled item must do something a user can see; a greyed item must be greyed
 // by its command's rule for the state it is in.
 #include "DesktopTestSupport.h"
-#include "InstalledProgramServices.h"
+#include "tests/support/common/shell/InstalledProgramServices.h"
 #include "MenuWalk.h"
 #include "common/editor/CBarStatusBar.h"
 #include "common/editor/kDgmEditorFrame.h"

@@ -1,7 +1,7 @@
 #include "DesktopTestSupport.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/kDrawingEditWnd.h"
-#include "desktop/CLayerBar.h"
+#include "common/shell/CLayerBar.h"
 #include "common/model/DocumentFiles.h"
 #include "platform/base/CFile.h"
 #include "platform/ui/CCommandRouter.h"

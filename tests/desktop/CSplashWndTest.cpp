@@ -4,7 +4,7 @@
 // embedding, for automation or for printing shows none. About shows the version.
 #include "DesktopTestSupport.h"
 #include "ScopedEnv.h"
-#include "desktop/CAboutDlg.h"
+#include "common/shell/CAboutDlg.h"
 #include "desktop/CSplashWnd.h"
 #include "common/editor/CStaticLink.h"
 #include "platform/profile/AppProfile.h"

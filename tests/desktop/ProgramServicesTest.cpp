@@ -27,7 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include "InstalledProgramServices.h"
+#include "tests/support/common/shell/InstalledProgramServices.h"
 #include "platform/services/CSeam.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDataExchange.h"

@@ -18,13 +18,13 @@
 #include "common/application/MeasurementFields.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kSettings.h"
-#include "desktop/CAboutDlg.h"
+#include "common/shell/CAboutDlg.h"
 #include "desktop/CDesktopProgram.h"
-#include "desktop/CExportFileWnd.h"
-#include "desktop/CImageExportWnd.h"
+#include "common/shell/CExportFileWnd.h"
+#include "common/shell/CImageExportWnd.h"
 #include "desktop/CMainFrame.h"
 #include "desktop/CSplashWnd.h"
-#include "desktop/ProgramServices.h"
+#include "common/shell/ProgramServices.h"
 #include "platform/ui/CDialogTemplate.h"
 #include <QApplication>
 #include <QComboBox>

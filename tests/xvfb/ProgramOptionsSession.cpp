@@ -15,8 +15,8 @@
 #include "desktop/CDesktopProgram.h"
 #include "desktop/CMainFrame.h"
 #include "desktop/CQvDrawView.h"
-#include "desktop/CQvProperty.h"
-#include "desktop/ProgramServices.h"
+#include "common/shell/CQvProperty.h"
+#include "common/shell/ProgramServices.h"
 #include "platform/ui/CDialogTemplate.h"
 #include <QAbstractButton>
 #include <QApplication>

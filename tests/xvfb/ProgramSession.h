@@ -19,7 +19,7 @@
 #include "desktop/CDesktopProgram.h"
 #include "desktop/CMainFrame.h"
 #include "desktop/CQvDrawView.h"
-#include "desktop/ProgramServices.h"
+#include "common/shell/ProgramServices.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>

@@ -23,10 +23,10 @@
 #include "common/streets/kStrt.h"
 #include "common/streets/kStrtLayer.h"
 #include "desktop/CDesktopProgram.h"
-#include "desktop/CLayerBar.h"
+#include "common/shell/CLayerBar.h"
 #include "desktop/CMainFrame.h"
 #include "desktop/CQvDrawView.h"
-#include "desktop/ProgramServices.h"
+#include "common/shell/ProgramServices.h"
 #include "platform/services/CMenu.h"
 #include "platform/ui/CCommandRouter.h"
 #include <QAction>

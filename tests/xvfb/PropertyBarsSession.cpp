@@ -34,7 +34,7 @@
 #include "desktop/CDesktopProgram.h"
 #include "desktop/CMainFrame.h"
 #include "desktop/CQvDrawView.h"
-#include "desktop/ProgramServices.h"
+#include "common/shell/ProgramServices.h"
 #include "platform/base/CFile.h"
 #include <QAction>
 #include <QApplication>

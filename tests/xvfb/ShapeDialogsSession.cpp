@@ -30,7 +30,7 @@
 #include "desktop/CDesktopProgram.h"
 #include "desktop/CMainFrame.h"
 #include "desktop/CQvDrawView.h"
-#include "desktop/ProgramServices.h"
+#include "common/shell/ProgramServices.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
 #include <QAction>

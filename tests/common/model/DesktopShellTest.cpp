@@ -2,7 +2,6 @@
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "platform/services/Printers.h"
-#include "common/model/CDrawingDocTemplate.h"
 #include "common/model/CExportFileDialog.h"
 #include "common/model/kNewDrawingRequest.h"
 #include "platform/services/ClipboardFormats.h"
@@ -152,10 +151,8 @@ TEST(CQvDrawApp, InstalledApplicationIsTheOneReached)
     EXPECT_EQ(&TheApp(), builtIn);
 }
 
-TEST(DesktopShell, WithoutAShellNothingOpensAndDialogsCancel)
+TEST(DesktopShell, WithoutAShellNoFrameAnswersAndDialogsCancel)
 {
-    CDrawingDocTemplate docTemplate;
-    EXPECT_EQ(docTemplate.OpenDocumentFile("C:\\a.qvd"), nullptr);
     kNewDrawingRequest chooser(nullptr);
     EXPECT_EQ(chooser.DoModal(), IDCANCEL);
     EXPECT_EQ(DesktopShell().GetFramePrinterDC(nullptr), nullptr);
@@ -165,19 +162,9 @@ TEST(DesktopShell, RecordsRequestsAndAnswersPreparedReplies)
 {
     ServicesWorld world;
     RecordingDesktopShell shell;
-    auto* doc = reinterpret_cast<CCorvaneDoc*>(0x1000);
     auto* dc = reinterpret_cast<CDC*>(0x2000);
     auto* window = reinterpret_cast<CWnd*>(0x3000);
     auto* lists = reinterpret_cast<kTemplateLists*>(0x4000);
-
-    shell.openResults.push_back(doc);
-    CDrawingDocTemplate docTemplate;
-    EXPECT_EQ(docTemplate.OpenDocumentFile("C:\\a.qvd", false), doc);
-    EXPECT_EQ(docTemplate.OpenDocumentFile("C:\\b.qvd"), nullptr);
-    ASSERT_EQ(shell.opened.size(), 2u);
-    EXPECT_EQ(shell.opened[0].path, "C:\\a.qvd");
-    EXPECT_FALSE(shell.opened[0].makeVisible);
-    EXPECT_TRUE(shell.opened[1].makeVisible);
 
     DesktopShell().SendToActiveFrameTree(kDesktopShell::kMsgSelectFirstDrawing, 0, 0);
     ASSERT_EQ(shell.messages.size(), 1u);

@@ -22,8 +22,8 @@
 #include "platform/base/CSharedFile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
-#include "tests/support/common/model/RecordingDesktopShell.h"
 
+#include "FileOpenCounter.h"
 #include "LimitedRun.h"
 #include "NotAFile.h"
 #include "SavingChild.h"
@@ -308,24 +308,60 @@ TEST_F(DocumentFileTest, LoadingEntryPointsReportRefusedFiles)
         const std::string path = m_dir.File("refused.qvd");
         WriteAll(path, c.bytes);
         EXPECT_EQ(LoadDocumentFile(path), nullptr) << c.name;
-        RecordingDesktopShell shell;
         m_messages.messages.clear();
         CDrawingDocTemplate docTemplate;
-        EXPECT_EQ(docTemplate.OpenDocumentFile(path), nullptr) << c.name;
-        EXPECT_TRUE(shell.opened.empty()) << c.name;
+        EXPECT_EQ(docTemplate.ReadDocumentFile(path), nullptr) << c.name;
         ASSERT_EQ(m_messages.messages.size(), 1u) << c.name;
         EXPECT_EQ(m_messages.messages[0].text, c.text) << c.name;
     }
-    // A readable file goes on to the shell's opening, without a message.
+    // A readable file reads without a message.
     const std::string path = m_dir.File("good.qvd");
     WriteAll(path, readable);
-    RecordingDesktopShell shell;
     m_messages.messages.clear();
     CDrawingDocTemplate docTemplate;
-    docTemplate.OpenDocumentFile(path, false);
-    ASSERT_EQ(shell.opened.size(), 1u);
-    EXPECT_EQ(shell.opened[0].path, path);
+    EXPECT_NE(docTemplate.ReadDocumentFile(path), nullptr);
     EXPECT_TRUE(m_messages.messages.empty());
+}
+
+// The template opens a drawing file once: the header is checked and the body read from
+// that one open file. A file that does not open is named with its reason, and a damaged
+// body is refused as a foreign file is. The document keeps the stamp of the file it read.
+TEST_F(DocumentFileTest, TheTemplateOpensAFileOnceAndReadsWhatItChecked)
+{
+    const std::string path = m_dir.File("scene.qvd");
+    WriteAll(path, Document(DrawingRecord(6)).data);
+    CDrawingDocTemplate docTemplate;
+    {
+        FileOpenCounter counter(path);
+        std::unique_ptr<CCorvaneDoc> document = docTemplate.ReadDocumentFile(path);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(counter.Opens(), 1);
+        ASSERT_NE(document->GetWrkBk(), nullptr);
+        EXPECT_EQ(document->GetWrkBk()->GetCount(), 1u);
+        EXPECT_EQ(document->GetFileStamp(), FileStamp::Of(path));
+        EXPECT_TRUE(m_messages.messages.empty());
+    }
+
+    std::vector<BYTE> damaged = Document(DrawingRecord(6)).data;
+    damaged.resize(DrawingFileHeader::kSize + 6);
+    WriteAll(path, damaged);
+    {
+        FileOpenCounter counter(path);
+        EXPECT_EQ(docTemplate.ReadDocumentFile(path), nullptr);
+        EXPECT_EQ(counter.Opens(), 1);
+        ASSERT_EQ(m_messages.messages.size(), 1u);
+        EXPECT_EQ(m_messages.messages[0].text, kNotADrawingText);
+    }
+
+    for (const std::string& missing : {m_dir.File("missing.qvd"), m_dir.Path()}) {
+        SCOPED_TRACE(missing);
+        m_messages.messages.clear();
+        EXPECT_EQ(docTemplate.ReadDocumentFile(missing), nullptr);
+        ASSERT_EQ(m_messages.messages.size(), 1u);
+        const std::string& text = m_messages.messages[0].text;
+        EXPECT_EQ(text.rfind("Failed to open document.\n", 0), 0u) << text;
+        EXPECT_NE(text.find(CFile::NativePath(missing)), std::string::npos) << text;
+    }
 }
 
 // --- every version the reader accepts ------------------------------------------------

@@ -13,17 +13,6 @@ RecordingDesktopShell::~RecordingDesktopShell()
     SetDesktopShell(m_previous);
 }
 
-CCorvaneDoc* RecordingDesktopShell::OpenDocumentFile(CDrawingDocTemplate&,
-                                                     const std::string& path, bool makeVisible)
-{
-    opened.push_back({path, makeVisible});
-    if (openResults.empty())
-        return nullptr;
-    CCorvaneDoc* doc = openResults.front();
-    openResults.pop_front();
-    return doc;
-}
-
 void RecordingDesktopShell::SendToActiveFrameTree(UINT message, std::uintptr_t wParam,
                                                   std::intptr_t lParam)
 {

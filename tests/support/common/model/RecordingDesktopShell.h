@@ -14,10 +14,6 @@ class kTemplateLists;
 class RecordingDesktopShell : public kDesktopShell
 {
 public:
-    struct OpenCall {
-        std::string path;
-        bool makeVisible = false;
-    };
     struct Message {
         UINT message = 0;
         std::uintptr_t wParam = 0;
@@ -52,8 +48,6 @@ public:
 
     // Both dialogs, recorded.
     bool Offers(Dialog) const override { return true; }
-    CCorvaneDoc* OpenDocumentFile(CDrawingDocTemplate& docTemplate, const std::string& path,
-                                  bool makeVisible) override;
     void SendToActiveFrameTree(UINT message, std::uintptr_t wParam,
                                std::intptr_t lParam) override;
     CDC* GetFramePrinterDC(CWnd* window) override;
@@ -65,16 +59,13 @@ public:
     // Recorded in shellOpened; answers shellOpens.
     bool OpenWithShell(const std::string& path) override;
 
-    std::vector<OpenCall> opened;
     std::vector<Message> messages;
     std::vector<CWnd*> printerDCRequests;
     std::vector<NewDrawingCall> newDrawingDialogs;
     std::vector<ExportCall> exportDialogs;
     std::vector<std::string> shellOpened;
 
-    // Prepared answers. Opening answers null once openResults run out; dialogs are
-    // cancelled once their replies run out.
-    std::deque<CCorvaneDoc*> openResults;
+    // Prepared answers. Dialogs are cancelled once their replies run out.
     CDC* printerDC = nullptr;
     std::deque<NewDrawingReply> newDrawingReplies;
     std::deque<int> exportReplies;

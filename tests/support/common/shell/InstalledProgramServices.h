@@ -10,7 +10,7 @@
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/measure/CLegLengthDlg.h"
 #include "common/model/kShapeDialogServices.h"
-#include "desktop/ProgramServices.h"
+#include "common/shell/ProgramServices.h"
 #include "platform/services/MessageSink.h"
 
 class InstalledProgramServices
