@@ -199,8 +199,20 @@ void kChangeSet::EndPhase(bool applied)
     });
     if (!applied && !phase.command)
         PutBack(phase, true, nullptr);
+    if (applied && !phase.command)
+        NarrowParts(phase);
     if (!applied || (phase.images.empty() && phase.containers.empty() && !phase.command))
         m_phases.pop_back();
+}
+
+void kChangeSet::NarrowParts(Phase& phase)
+{
+    for (Image& image : phase.images) {
+        if (!image.partBefore)
+            continue;
+        if (const kShape* member = m_pRoot->FindByPath(image.path, 0, int(image.path.size())))
+            image.partBefore->Narrow(*member);
+    }
 }
 
 // --- staging ---------------------------------------------------------------------------

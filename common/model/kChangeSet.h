@@ -158,6 +158,8 @@ private:
     // Each member a part of which the phase staged reads, with that part put back, as it
     // read before the phase.
     void CheckParts(const Phase& phase) const;
+    // The parts the phase staged keep only what it changed of their members.
+    void NarrowParts(Phase& phase);
 
     kDrawing* m_pRoot;
     std::vector<Phase> m_phases;
