@@ -208,10 +208,9 @@ void kChangeSet::EndPhase(bool applied)
 void kChangeSet::NarrowParts(Phase& phase)
 {
     for (Image& image : phase.images) {
-        if (!image.partBefore)
-            continue;
-        if (const kShape* member = m_pRoot->FindByPath(image.path, 0, int(image.path.size())))
-            image.partBefore->Narrow(*member);
+        if (image.partBefore && image.partOf)
+            image.partBefore->Narrow(*image.partOf);
+        image.partOf = nullptr;
     }
 }
 
@@ -308,6 +307,7 @@ void kChangeSet::ModifyPart(const kIndexPath& path, const kShape& member, std::u
     image.path = path;
     image.className = ClassOf(member);
     image.partBefore = std::move(before);
+    image.partOf = &member;
     phase.images.push_back(std::move(image));
 }
 

@@ -107,6 +107,9 @@ private:
         kMemento after;
         std::unique_ptr<kMemberPart> partBefore;
         std::unique_ptr<kMemberPart> partAfter;
+        // The member the part was staged of, until its phase ends (a member taken out
+        // in the phase stays with the set).
+        const kShape* partOf = nullptr;
     };
     // A container's members by id in order and its counter, on both sides; changed: the
     // members whose id differs or that are on one side only (id before or 0, id after or

@@ -19,59 +19,74 @@ bool SameBits(const double* a, const double* b, std::size_t count)
     return count == 0 || std::memcmp(a, b, count * sizeof(double)) == 0;
 }
 
-// FNV-1a over the numbers' bits, carried on from hash.
-std::uint64_t HashOf(const double* values, std::size_t count, std::uint64_t hash)
+// A hash of the bits of the zones from..to, carried on from hash (FNV-1a a number at a
+// time, each number's bits mixed first).
+std::uint64_t HashOf(const kZoneArray& zones, std::size_t from, std::size_t to, std::uint64_t hash)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(values);
-    for (std::size_t i = 0; i < count * sizeof(double); ++i) {
-        hash ^= bytes[i];
-        hash *= 0x100000001B3ull;
+    const auto mix = [&](double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        bits ^= bits >> 33;
+        bits *= 0xFF51AFD7ED558CCDull;
+        bits ^= bits >> 33;
+        hash = (hash ^ bits) * 0x100000001B3ull;
+    };
+    for (std::size_t i = from; i < to; ++i) {
+        mix(zones[i]->start);
+        mix(zones[i]->end);
+        mix(zones[i]->length);
     }
     return hash;
 }
 
 constexpr std::uint64_t kHashStart = 0xCBF29CE484222325ull;
 
-void ZonesOf(const olStrp& stripe, std::vector<double>& zones)
+// The zone holds the three numbers, bit for bit.
+bool SameZone(const kZone& zone, const double* values)
 {
-    zones.clear();
-    zones.reserve(kZoneSize * stripe.Zones().size());
-    for (const auto& zone : stripe.Zones()) {
-        zones.push_back(zone->start);
-        zones.push_back(zone->end);
-        zones.push_back(zone->length);
-    }
+    const double held[kZoneSize] = {zone.start, zone.end, zone.length};
+    return SameBits(held, values, kZoneSize);
+}
+
+// Appends the zones from..to of the list, three numbers each.
+void AppendZones(const kZoneArray& zones, std::size_t from, std::size_t to, std::vector<double>& out)
+{
+    out.reserve(out.size() + kZoneSize * (to - from));
+    for (std::size_t i = from; i < to; ++i)
+        out.insert(out.end(), {zones[i]->start, zones[i]->end, zones[i]->length});
+}
+
+// The hash of the head zones and the tail zones of the list.
+std::uint64_t AroundOf(const kZoneArray& zones, std::size_t head, std::size_t tail)
+{
+    return HashOf(zones, zones.size() - tail, zones.size(), HashOf(zones, 0, head, kHashStart));
 }
 
 } // namespace
 
 bool StripeZonesPart::RunOf(const olStrp& stripe, const Run& shape, Run& run)
 {
-    std::vector<double> all;
-    ZonesOf(stripe, all);
-    const std::size_t count = all.size() / kZoneSize;
-    if (count < shape.head + shape.tail)
+    const kZoneArray& zones = stripe.Zones();
+    if (zones.size() < shape.head + shape.tail)
         return false;
     run.head = shape.head;
     run.tail = shape.tail;
-    const std::size_t from = kZoneSize * shape.head;
-    const std::size_t to = kZoneSize * (count - shape.tail);
-    run.around = HashOf(all.data() + to, all.size() - to, HashOf(all.data(), from, kHashStart));
-    run.zones.assign(all.begin() + std::ptrdiff_t(from), all.begin() + std::ptrdiff_t(to));
+    run.around = AroundOf(zones, shape.head, shape.tail);
+    run.zones.clear();
+    AppendZones(zones, shape.head, zones.size() - shape.tail, run.zones);
     return true;
 }
 
 void StripeZonesPart::PutRun(olStrp& stripe, const Run& run)
 {
-    std::vector<double> all;
-    ZonesOf(stripe, all);
-    const std::size_t count = all.size() / kZoneSize;
-    if (count < run.head + run.tail)
+    const kZoneArray& zones = stripe.Zones();
+    if (zones.size() < run.head + run.tail)
         return;
-    const std::size_t from = kZoneSize * run.head;
-    const std::size_t to = kZoneSize * (count - run.tail);
-    all.erase(all.begin() + std::ptrdiff_t(from), all.begin() + std::ptrdiff_t(to));
-    all.insert(all.begin() + std::ptrdiff_t(from), run.zones.begin(), run.zones.end());
+    std::vector<double> all;
+    all.reserve(kZoneSize * (run.head + run.tail) + run.zones.size());
+    AppendZones(zones, 0, run.head, all);
+    all.insert(all.end(), run.zones.begin(), run.zones.end());
+    AppendZones(zones, zones.size() - run.tail, zones.size(), all);
     // As a rebuild sets them: none clears them.
     StreetRebuildCache::SetZones(stripe, all);
 }
@@ -87,26 +102,23 @@ void StripeZonesPart::NarrowRun(Run& run, const olStrp& stripe)
     // Only a whole list is narrowed: its zones are those from before the phase.
     if (run.head != 0 || run.tail != 0)
         return;
-    std::vector<double> now;
-    ZonesOf(stripe, now);
+    const kZoneArray& now = stripe.Zones();
     const std::size_t before = run.zones.size() / kZoneSize;
-    const std::size_t after = now.size() / kZoneSize;
-    const auto sameZone = [&](std::size_t i, std::size_t j) {
-        return SameBits(run.zones.data() + kZoneSize * i, now.data() + kZoneSize * j, kZoneSize);
-    };
+    const std::size_t after = now.size();
+    const auto same = [&](std::size_t i, std::size_t j) { return SameZone(*now[j], run.zones.data() + kZoneSize * i); };
     std::size_t head = 0;
-    while (head < before && head < after && sameZone(head, head))
+    while (head < before && head < after && same(head, head))
         ++head;
     std::size_t tail = 0;
-    while (head + tail < before && head + tail < after && sameZone(before - 1 - tail, after - 1 - tail))
+    while (head + tail < before && head + tail < after && same(before - 1 - tail, after - 1 - tail))
         ++tail;
     if (head == 0 && tail == 0)
         return;
-    const std::size_t to = kZoneSize * (after - tail);
-    run.around = HashOf(now.data() + to, now.size() - to, HashOf(now.data(), kZoneSize * head, kHashStart));
-    run.zones.erase(run.zones.end() - std::ptrdiff_t(kZoneSize * tail), run.zones.end());
-    run.zones.erase(run.zones.begin(), run.zones.begin() + std::ptrdiff_t(kZoneSize * head));
-    run.zones.shrink_to_fit();
+    run.around = AroundOf(now, head, tail);
+    // A list of its own size: a long history keeps many.
+    std::vector<double>(run.zones.begin() + std::ptrdiff_t(kZoneSize * head),
+                        run.zones.end() - std::ptrdiff_t(kZoneSize * tail))
+        .swap(run.zones);
     run.head = head;
     run.tail = tail;
 }
