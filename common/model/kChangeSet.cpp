@@ -199,8 +199,19 @@ void kChangeSet::EndPhase(bool applied)
     });
     if (!applied && !phase.command)
         PutBack(phase, true, nullptr);
+    if (applied && !phase.command)
+        NarrowParts(phase);
     if (!applied || (phase.images.empty() && phase.containers.empty() && !phase.command))
         m_phases.pop_back();
+}
+
+void kChangeSet::NarrowParts(Phase& phase)
+{
+    for (Image& image : phase.images) {
+        if (image.partBefore && image.partOf)
+            image.partBefore->Narrow(*image.partOf);
+        image.partOf = nullptr;
+    }
 }
 
 // --- staging ---------------------------------------------------------------------------
@@ -296,6 +307,7 @@ void kChangeSet::ModifyPart(const kIndexPath& path, const kShape& member, std::u
     image.path = path;
     image.className = ClassOf(member);
     image.partBefore = std::move(before);
+    image.partOf = &member;
     phase.images.push_back(std::move(image));
 }
 

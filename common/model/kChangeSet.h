@@ -107,6 +107,9 @@ private:
         kMemento after;
         std::unique_ptr<kMemberPart> partBefore;
         std::unique_ptr<kMemberPart> partAfter;
+        // The member the part was staged of, until its phase ends (a member taken out
+        // in the phase stays with the set).
+        const kShape* partOf = nullptr;
     };
     // A container's members by id in order and its counter, on both sides; changed: the
     // members whose id differs or that are on one side only (id before or 0, id after or
@@ -158,6 +161,8 @@ private:
     // Each member a part of which the phase staged reads, with that part put back, as it
     // read before the phase.
     void CheckParts(const Phase& phase) const;
+    // The parts the phase staged keep only what it changed of their members.
+    void NarrowParts(Phase& phase);
 
     kDrawing* m_pRoot;
     std::vector<Phase> m_phases;

@@ -17,4 +17,9 @@ public:
     virtual void Put(kShape& member) const = 0;
     // The other is the same part holding the same values, bit for bit.
     virtual bool Same(const kMemberPart& other) const = 0;
+    // Once the phase is over, with the member as the phase left it: the part may keep
+    // only what differs from it (what reads the same on both sides is not kept twice in
+    // a long history). Take, Put and Same then work on that much, and Take gives no part
+    // of a member that cannot hold it.
+    virtual void Narrow(const kShape&) {}
 };

@@ -152,8 +152,9 @@ public:
     // about to move one.
     void CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was);
     void CornerMoving(const kCrbRet& corner);
-    // The street's components are about to come, go or take other ids; whole: the
-    // street is about to be changed by a pass that tells nothing more (it is imaged).
+    // The street's components (street 0: the layer's members) are about to come, go or
+    // take other ids; whole: the street is about to be changed by a pass that tells
+    // nothing more (it is imaged).
     void ComponentsChanging(int streetId, bool whole);
 
     // Opens this rebuild's corners of the two borders. When both streets are unchanged

@@ -5,28 +5,122 @@
 #include "kZone.h"
 #include "olStrp.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
+// Three numbers a zone.
+constexpr std::size_t kZoneSize = 3;
+
 // Bit for bit, so that a distance that is not a number matches itself.
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+bool SameBits(const double* a, const double* b, std::size_t count)
 {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    return count == 0 || std::memcmp(a, b, count * sizeof(double)) == 0;
+}
+
+// A hash of the bits of the zones from..to, carried on from hash (FNV-1a a number at a
+// time, each number's bits mixed first).
+std::uint64_t HashOf(const kZoneArray& zones, std::size_t from, std::size_t to, std::uint64_t hash)
+{
+    const auto mix = [&](double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        bits ^= bits >> 33;
+        bits *= 0xFF51AFD7ED558CCDull;
+        bits ^= bits >> 33;
+        hash = (hash ^ bits) * 0x100000001B3ull;
+    };
+    for (std::size_t i = from; i < to; ++i) {
+        mix(zones[i]->start);
+        mix(zones[i]->end);
+        mix(zones[i]->length);
+    }
+    return hash;
+}
+
+constexpr std::uint64_t kHashStart = 0xCBF29CE484222325ull;
+
+// The zone holds the three numbers, bit for bit.
+bool SameZone(const kZone& zone, const double* values)
+{
+    const double held[kZoneSize] = {zone.start, zone.end, zone.length};
+    return SameBits(held, values, kZoneSize);
+}
+
+// Appends the zones from..to of the list, three numbers each.
+void AppendZones(const kZoneArray& zones, std::size_t from, std::size_t to, std::vector<double>& out)
+{
+    out.reserve(out.size() + kZoneSize * (to - from));
+    for (std::size_t i = from; i < to; ++i)
+        out.insert(out.end(), {zones[i]->start, zones[i]->end, zones[i]->length});
+}
+
+// The hash of the head zones and the tail zones of the list.
+std::uint64_t AroundOf(const kZoneArray& zones, std::size_t head, std::size_t tail)
+{
+    return HashOf(zones, zones.size() - tail, zones.size(), HashOf(zones, 0, head, kHashStart));
 }
 
 } // namespace
 
-std::vector<double> StripeZonesPart::ZonesOf(const olStrp& stripe)
+bool StripeZonesPart::RunOf(const olStrp& stripe, const Run& shape, Run& run)
 {
-    std::vector<double> zones;
-    zones.reserve(3 * stripe.Zones().size());
-    for (const auto& zone : stripe.Zones()) {
-        zones.push_back(zone->start);
-        zones.push_back(zone->end);
-        zones.push_back(zone->length);
-    }
-    return zones;
+    const kZoneArray& zones = stripe.Zones();
+    if (zones.size() < shape.head + shape.tail)
+        return false;
+    run.head = shape.head;
+    run.tail = shape.tail;
+    run.around = AroundOf(zones, shape.head, shape.tail);
+    run.zones.clear();
+    AppendZones(zones, shape.head, zones.size() - shape.tail, run.zones);
+    return true;
+}
+
+void StripeZonesPart::PutRun(olStrp& stripe, const Run& run)
+{
+    const kZoneArray& zones = stripe.Zones();
+    if (zones.size() < run.head + run.tail)
+        return;
+    std::vector<double> all;
+    all.reserve(kZoneSize * (run.head + run.tail) + run.zones.size());
+    AppendZones(zones, 0, run.head, all);
+    all.insert(all.end(), run.zones.begin(), run.zones.end());
+    AppendZones(zones, zones.size() - run.tail, zones.size(), all);
+    // As a rebuild sets them: none clears them.
+    StreetRebuildCache::SetZones(stripe, all);
+}
+
+bool StripeZonesPart::SameRun(const Run& a, const Run& b)
+{
+    return a.head == b.head && a.tail == b.tail && a.around == b.around && a.zones.size() == b.zones.size() &&
+           SameBits(a.zones.data(), b.zones.data(), a.zones.size());
+}
+
+void StripeZonesPart::NarrowRun(Run& run, const olStrp& stripe)
+{
+    // Only a whole list is narrowed: its zones are those from before the phase.
+    if (run.head != 0 || run.tail != 0)
+        return;
+    const kZoneArray& now = stripe.Zones();
+    const std::size_t before = run.zones.size() / kZoneSize;
+    const std::size_t after = now.size();
+    const auto same = [&](std::size_t i, std::size_t j) { return SameZone(*now[j], run.zones.data() + kZoneSize * i); };
+    std::size_t head = 0;
+    while (head < before && head < after && same(head, head))
+        ++head;
+    std::size_t tail = 0;
+    while (head + tail < before && head + tail < after && same(before - 1 - tail, after - 1 - tail))
+        ++tail;
+    if (head == 0 && tail == 0)
+        return;
+    run.around = AroundOf(now, head, tail);
+    // A list of its own size: a long history keeps many.
+    std::vector<double>(run.zones.begin() + std::ptrdiff_t(kZoneSize * head),
+                        run.zones.end() - std::ptrdiff_t(kZoneSize * tail))
+        .swap(run.zones);
+    run.head = head;
+    run.tail = tail;
 }
 
 std::unique_ptr<kMemberPart> StripeZonesPart::Take(kShape& member) const
@@ -35,8 +129,8 @@ std::unique_ptr<kMemberPart> StripeZonesPart::Take(kShape& member) const
     if (!stripe)
         return nullptr;
     auto part = std::make_unique<StripeZonesPart>();
-    part->m_main = ZonesOf(stripe->Stripe());
-    part->m_axis = ZonesOf(stripe->AxisExtension());
+    if (!RunOf(stripe->Stripe(), m_main, part->m_main) || !RunOf(stripe->AxisExtension(), m_axis, part->m_axis))
+        return nullptr;
     return part;
 }
 
@@ -45,13 +139,21 @@ void StripeZonesPart::Put(kShape& member) const
     auto* stripe = dynamic_cast<kSCStrp*>(&member);
     if (!stripe)
         return;
-    // As a rebuild sets them: none clears them.
-    StreetRebuildCache::SetZones(stripe->Stripe(), m_main);
-    StreetRebuildCache::SetZones(stripe->AxisExtension(), m_axis);
+    PutRun(stripe->Stripe(), m_main);
+    PutRun(stripe->AxisExtension(), m_axis);
 }
 
 bool StripeZonesPart::Same(const kMemberPart& other) const
 {
     const auto* zones = dynamic_cast<const StripeZonesPart*>(&other);
-    return zones && SameBits(zones->m_main, m_main) && SameBits(zones->m_axis, m_axis);
+    return zones && SameRun(zones->m_main, m_main) && SameRun(zones->m_axis, m_axis);
+}
+
+void StripeZonesPart::Narrow(const kShape& member)
+{
+    const auto* stripe = dynamic_cast<const kSCStrp*>(&member);
+    if (!stripe)
+        return;
+    NarrowRun(m_main, stripe->Stripe());
+    NarrowRun(m_axis, stripe->AxisExtension());
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The zones of a street's stripe component (kSCStrp), of its main stripe and of its axis
 // extension, start, end and length each, as a change set keeps them: all a street rebuild
-// changes of a stripe it hides in intersections.
+// changes of a stripe it hides in intersections. Narrowed, it keeps of each list only
+// the run of zones between those the step left as they were (a step moves the zones of
+// one crossing on a stripe that crosses many), with a hash of the zones around the run.
 #include "common/model/kMemberPart.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class olStrp;
@@ -17,10 +21,24 @@ public:
     std::unique_ptr<kMemberPart> Take(kShape& member) const override;
     void Put(kShape& member) const override;
     bool Same(const kMemberPart& other) const override;
+    void Narrow(const kShape& member) override;
 
 private:
-    static std::vector<double> ZonesOf(const olStrp& stripe);
+    // One stripe's zones (three numbers each): the run from zone head on, with tail zones
+    // after it that are not kept, and the hash of the zones around the run.
+    struct Run {
+        std::size_t head = 0;
+        std::size_t tail = 0;
+        std::uint64_t around = 0;
+        std::vector<double> zones;
+    };
+    // The run of the stripe's zones that this run's head and tail leave; false when the
+    // stripe has fewer zones than they pass over.
+    static bool RunOf(const olStrp& stripe, const Run& shape, Run& run);
+    static void PutRun(olStrp& stripe, const Run& run);
+    static bool SameRun(const Run& a, const Run& b);
+    static void NarrowRun(Run& run, const olStrp& stripe);
 
-    std::vector<double> m_main;
-    std::vector<double> m_axis;
+    Run m_main;
+    Run m_axis;
 };

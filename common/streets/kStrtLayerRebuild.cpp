@@ -484,6 +484,12 @@ void CornerStage::AddTangents(kStrtLayer& layer)
                 m_borders.At(g).AddCrossing(position);
         }
     }
+    // The layer's list is staged only when curb returns come or go: a step that moves
+    // corners alone need not read every member of a big layer.
+    const bool coming = std::any_of(m_made.begin(), m_made.end(), [](const kCrbRet* c) { return c->GetId() == 0; });
+    const bool going = std::any_of(m_old.begin(), m_old.end(), [](const kCrbRet* c) { return c != nullptr; });
+    if (coming || going)
+        m_cache.ComponentsChanging(0, false);
     std::vector<int> partners;
     std::vector<kBorderManager*> touched;
     for (int k = 0; k < corners; ++k) {
@@ -589,8 +595,6 @@ void kStrtLayer::RecalcIntersectionsStaged(const kScale& scale, kChangeSet& chan
         StreetRebuildCache& cache;
         ~Staging() { cache.SetChanges(nullptr, {}); }
     } staging{*m_pRebuildCache};
-    // Curb returns come and go first in the layer.
-    changes.Reorder(layerPath);
     m_pRebuildCache->SetChanges(&changes, layerPath);
     RecalcIntersections(scale);
 }
