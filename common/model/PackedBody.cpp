@@ -130,7 +130,7 @@ void PackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
         static_cast<ULONGLONG>(stored) > ar.Remaining())
         ThrowCorrupt(ar);
     // Inflated where it lies when the archive reads memory, else from a copy.
-    std::vector<BYTE> packed;
+    Stream packed;
     const BYTE* stream = ar.ReadInPlace(static_cast<size_t>(stored));
     if (!stream) {
         packed.resize(static_cast<size_t>(stored));

@@ -12,6 +12,7 @@
 // one body buffer and one stream buffer, none larger than kKeptRoomBytes, and the zlib
 // states of one compression and one inflation (about 300 KB together).
 #include "platform/base/CMemFile.h"
+#include "platform/base/MappedAllocator.h"
 #include "platform/base/WinTypes.h"
 #include <cstddef>
 #include <cstdint>
@@ -100,10 +101,13 @@ public:
     bool IsEmpty() const { return m_packed.empty(); }
     std::int32_t ExpandedSize() const { return m_nExpanded; }
     std::int32_t StoredSize() const { return static_cast<std::int32_t>(m_packed.size()); }
-    const std::vector<BYTE>& Packed() const { return m_packed; }
+    // The stored bytes, held while the drawing is open; a large drawing's come in huge
+    // pages, as they are written through at once when the file is read.
+    using Stream = std::vector<BYTE, MappedAllocator<BYTE>>;
+    const Stream& Packed() const { return m_packed; }
     void Clear();
 
 private:
-    std::vector<BYTE> m_packed;
+    Stream m_packed;
     std::int32_t m_nExpanded = 0;
 };

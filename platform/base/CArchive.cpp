@@ -25,9 +25,18 @@ constexpr size_t nMaxKeptLoadEntries = size_t(1) << 21;
 // damaged file from exhausting the stack.
 constexpr int nMaxNesting = 512;
 
+// Looks at every byte without stopping early, which the compiler does many at a time.
+bool IsAscii(const char* text, size_t length)
+{
+    unsigned char bits = 0;
+    for (size_t i = 0; i < length; ++i)
+        bits |= static_cast<unsigned char>(text[i]);
+    return bits < 0x80;
+}
+
 bool IsAscii(const std::string& s)
 {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return IsAscii(s.data(), s.size());
 }
 
 // The storing archives open now, the latest last (archives nest: a compressed body is
@@ -61,27 +70,34 @@ CArchive::CArchive(CFile* file, UINT mode) : m_pFile(file), m_nMode(mode & 1)
         m_pMemFile = static_cast<CMemFile*>(file);
     // Each object takes at least a two-byte tag: room for all of a small memory file's
     // objects up front spares copying the table as it grows. A larger table is taken
-    // from the one kept when it is needed (AddLoadEntry).
-    if (m_pMemFile && IsLoading())
-        m_loadArray.reserve(std::min<size_t>(m_pMemFile->BytesAfterPosition() / 2 + 1, nInitialLoadEntries));
+    // from the one kept, or mapped, when it is needed (AddLoadEntry).
+    if (m_pMemFile && IsLoading()) {
+        m_nLoadBound = m_pMemFile->BytesAfterPosition() / 2 + 1;
+        m_loadArray.reserve(std::min(m_nLoadBound, nInitialLoadEntries));
+    }
     m_loadArray.emplace_back(); // index 0: no object
 }
 
-std::vector<CArchive::LoadEntry>& CArchive::KeptLoadArray()
+CArchive::LoadArray& CArchive::KeptLoadArray()
 {
-    static std::vector<LoadEntry> kept;
+    static LoadArray kept;
     return kept;
 }
 
-void CArchive::TakeKeptLoadArray()
+void CArchive::GrowLoadArray()
 {
-    std::vector<LoadEntry>& kept = KeptLoadArray();
+    LoadArray& kept = KeptLoadArray();
     if (kept.capacity() > m_loadArray.capacity()) {
         kept.assign(m_loadArray.begin(), m_loadArray.end());
         m_loadArray.swap(kept);
         kept.clear();
         kept.shrink_to_fit();
+        return;
     }
+    // Room mapped for the rest is faulted in only as far as it is used, in huge pages.
+    const size_t bound = std::min(m_nLoadBound, nMaxKeptLoadEntries);
+    if (bound > m_loadArray.capacity())
+        m_loadArray.reserve(bound);
 }
 
 size_t CArchive::IndexMap::Slot(const void* key) const
@@ -127,7 +143,7 @@ void CArchive::IndexMap::Insert(const void* key, DWORD index)
 
 CArchive::~CArchive()
 {
-    std::vector<LoadEntry>& kept = KeptLoadArray();
+    LoadArray& kept = KeptLoadArray();
     if (m_loadArray.capacity() > nInitialLoadEntries && m_loadArray.capacity() <= nMaxKeptLoadEntries &&
         m_loadArray.capacity() > kept.capacity()) {
         m_loadArray.clear();
@@ -326,6 +342,13 @@ CArchive& CArchive::operator>>(std::string& s)
         std::u16string units(n, u'\0');
         ReadExact(units.data(), size_t(n) * 2);
         s = Utf16ToUtf8(units);
+    } else if (const BYTE* at = n != 0 ? ReadInPlace(n) : nullptr) {
+        // From a memory file the text is taken where it lies, without a copy between.
+        const char* text = reinterpret_cast<const char*>(at);
+        if (IsAscii(text, n))
+            s.assign(text, n);
+        else
+            s = CodePage1252ToUtf8(std::string(text, n));
     } else {
         std::string bytes(n, '\0');
         ReadExact(bytes.data(), n);
@@ -435,7 +458,8 @@ CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected)
 
 CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool ownedOnly, bool* created)
 {
-    CheckLoading();
+    if (!IsLoading())
+        CheckLoading();
     if (created)
         *created = false;
     WORD tag;

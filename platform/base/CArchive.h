@@ -2,6 +2,7 @@
 #include "CException.h"
 #include "CMemFile.h"
 #include "CObject.h"
+#include "MappedAllocator.h"
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -199,18 +200,24 @@ private:
         std::uintptr_t m_word = 0;
     };
     static_assert(alignof(CObject) > 1 && alignof(CRuntimeClass) > 1);
-    std::vector<LoadEntry> m_loadArray;
+    // A large drawing's table grows to megabytes while it is read, in huge pages.
+    using LoadArray = std::vector<LoadEntry, MappedAllocator<LoadEntry>>;
+    LoadArray m_loadArray;
     // Appends to the table; when it is full, the kept table (of the largest archive that
-    // ended, up to 16 MB) takes over if it has more room. Reading a large drawing again
+    // ended, up to 16 MB) takes over if it has more room, else the table takes room at
+    // once for every object the rest of a memory file can hold. Reading a large drawing
     // then neither copies its table as it grows nor has the system fault in fresh pages
-    // for it.
+    // for it one by one.
     void AddLoadEntry(LoadEntry entry)
     {
         if (m_loadArray.size() == m_loadArray.capacity())
-            TakeKeptLoadArray();
+            GrowLoadArray();
         m_loadArray.push_back(entry);
     }
-    void TakeKeptLoadArray();
-    static std::vector<LoadEntry>& KeptLoadArray();
+    void GrowLoadArray();
+    // The most entries the table can come to (a memory file's objects take two bytes
+    // each at least); 0 when not known.
+    size_t m_nLoadBound = 0;
+    static LoadArray& KeptLoadArray();
     int m_nDepth = 0;
 };

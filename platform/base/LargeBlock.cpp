@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <sys/mman.h>
 
 namespace {
@@ -108,4 +109,22 @@ void LargeBlock::Free(void* block, std::size_t bytes)
         std::free(block);
     else
         Keep(block, MappedLength(bytes));
+}
+
+void* LargeBlock::AllocateArray(std::size_t bytes)
+{
+    if (bytes < kArrayMappedBytes)
+        return ::operator new(bytes);
+    void* block = Map(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void LargeBlock::FreeArray(void* block, std::size_t bytes) noexcept
+{
+    if (bytes < kArrayMappedBytes)
+        ::operator delete(block);
+    else
+        Unmap(block, bytes);
 }

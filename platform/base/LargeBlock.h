@@ -38,4 +38,13 @@ public:
     static void* Map(std::size_t bytes);
     // Unmaps a block of Map, with the size it was asked for; null is ignored.
     static void Unmap(void* block, std::size_t bytes);
+
+    // Storage of arrays of this size and more is mapped (Map); see MappedAllocator.h.
+    static constexpr std::size_t kArrayMappedBytes = std::size_t(256) << 10;
+    // The storage of an array: from the heap below kArrayMappedBytes, else mapped (freed,
+    // it is unmapped at once, so that a late use faults). Not cleared; throws
+    // std::bad_alloc when the size cannot be had.
+    static void* AllocateArray(std::size_t bytes);
+    // Frees storage of AllocateArray with the size it was asked for; null is ignored.
+    static void FreeArray(void* block, std::size_t bytes) noexcept;
 };

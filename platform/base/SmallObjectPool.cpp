@@ -10,51 +10,23 @@ constexpr std::size_t kDoublings = 6;
 
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVANE_POOL_OBJECTS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVANE_POOL_OBJECTS 0
-#endif
-#endif
-#ifndef CORVANE_POOL_OBJECTS
-#define CORVANE_POOL_OBJECTS 1
-#endif
-
 SmallObjectPool::~SmallObjectPool()
 {
     for (void* chunk : m_chunks)
         LargeBlock::Unmap(chunk, kChunkBytes);
 }
 
-void* SmallObjectPool::Allocate(std::size_t bytes)
-{
-    if (bytes > kLargest)
-        return ::operator new(bytes);
-    const std::size_t sizeClass = ClassOf(bytes);
-    if (FreeBlock* block = m_free[sizeClass]) {
-        m_free[sizeClass] = block->next;
-        return block;
-    }
-    return Carve(sizeClass);
-}
-
 void* SmallObjectPool::Carve(std::size_t sizeClass)
 {
     const std::size_t size = (sizeClass + 1) * kGrain;
-    if (static_cast<std::size_t>(m_end[sizeClass] - m_next[sizeClass]) < size) {
-        // A class that keeps growing takes larger slabs (twice as large every four, up
-        // to kLargestSlabBytes), so its blocks lie in long runs.
-        const std::size_t bytes =
-            std::min(kSlabBytes << std::min<std::size_t>(m_slabs / 4, kDoublings), kLargestSlabBytes);
-        char* slab = TakeSlab(bytes);
-        ++m_slabs;
-        m_next[sizeClass] = slab;
-        m_end[sizeClass] = slab + bytes / size * size;
-    }
-    void* block = m_next[sizeClass];
-    m_next[sizeClass] += size;
-    return block;
+    // A class that keeps growing takes larger slabs (twice as large every four, up to
+    // kLargestSlabBytes), so its blocks lie in long runs.
+    const std::size_t bytes = std::min(kSlabBytes << std::min<std::size_t>(m_slabs / 4, kDoublings), kLargestSlabBytes);
+    char* slab = TakeSlab(bytes);
+    ++m_slabs;
+    m_next[sizeClass] = slab + size;
+    m_end[sizeClass] = slab + bytes / size * size;
+    return slab;
 }
 
 // Slabs are cut one after another from chunks mapped in huge pages, whatever their class:
@@ -93,32 +65,10 @@ void SmallObjectPool::Free(void* block, std::size_t bytes) noexcept
     m_free[sizeClass] = freed;
 }
 
-namespace {
-
-#if CORVANE_POOL_OBJECTS
-// Made once and never deleted: objects may still be deleted while static objects go.
-SmallObjectPool& ObjectPool()
-{
-    static SmallObjectPool* const pool = new SmallObjectPool;
-    return *pool;
-}
-#endif
-
-} // namespace
-
-void* SmallObjectPool::AllocateObject(std::size_t bytes)
-{
-#if CORVANE_POOL_OBJECTS
-    return ObjectPool().Allocate(bytes);
-#else
-    return ::operator new(bytes);
-#endif
-}
-
 void SmallObjectPool::FreeObject(void* block, std::size_t bytes) noexcept
 {
 #if CORVANE_POOL_OBJECTS
-    ObjectPool().Free(block, bytes);
+    Objects().Free(block, bytes);
 #else
     (void)bytes;
     ::operator delete(block);

@@ -9,7 +9,19 @@
 // Freed blocks stay in the pool for the next object of their size; slabs go back to the
 // system only when the pool goes. A pool is not shared between threads.
 #include <cstddef>
+#include <new>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_POOL_OBJECTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_POOL_OBJECTS 0
+#endif
+#endif
+#ifndef CORVANE_POOL_OBJECTS
+#define CORVANE_POOL_OBJECTS 1
+#endif
 
 class SmallObjectPool
 {
@@ -29,14 +41,37 @@ public:
     SmallObjectPool& operator=(const SmallObjectPool&) = delete;
 
     // A block of at least that many bytes, aligned for any fundamental type; throws
-    // std::bad_alloc when no memory is left.
-    void* Allocate(std::size_t bytes);
+    // std::bad_alloc when no memory is left. Inline: a drawing read takes a block for
+    // each of its objects, and the usual block is the next of its slab.
+    void* Allocate(std::size_t bytes)
+    {
+        if (bytes > kLargest)
+            return ::operator new(bytes);
+        const std::size_t sizeClass = ClassOf(bytes);
+        if (FreeBlock* block = m_free[sizeClass]) {
+            m_free[sizeClass] = block->next;
+            return block;
+        }
+        const std::size_t size = (sizeClass + 1) * kGrain;
+        if (static_cast<std::size_t>(m_end[sizeClass] - m_next[sizeClass]) < size)
+            return Carve(sizeClass);
+        void* block = m_next[sizeClass];
+        m_next[sizeClass] += size;
+        return block;
+    }
     // Gives back a block of this pool, with the size it was asked for. Null is ignored.
     void Free(void* block, std::size_t bytes) noexcept;
 
     // The pool the model objects are taken from. Under AddressSanitizer objects come from
     // the general heap instead, so that a use after free is still reported.
-    static void* AllocateObject(std::size_t bytes);
+    static void* AllocateObject(std::size_t bytes)
+    {
+#if CORVANE_POOL_OBJECTS
+        return Objects().Allocate(bytes);
+#else
+        return ::operator new(bytes);
+#endif
+    }
     static void FreeObject(void* block, std::size_t bytes) noexcept;
 
 private:
@@ -48,7 +83,14 @@ private:
     };
 
     static std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGrain; }
+    // The next block of the class from a new slab.
     void* Carve(std::size_t sizeClass);
+    // Made once and never deleted: objects may still be deleted while static objects go.
+    static SmallObjectPool& Objects()
+    {
+        static SmallObjectPool* const pool = new SmallObjectPool;
+        return *pool;
+    }
     char* TakeSlab(std::size_t bytes);
 
     FreeBlock* m_free[kClasses] = {};

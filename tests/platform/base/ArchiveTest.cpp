@@ -181,6 +181,42 @@ TEST(ArchiveStrings, EveryCodePage1252ByteSurvives)
     EXPECT_EQ(b, Concat({{0xFF, 0x00, 0x01}, Text(all)}));
 }
 
+// A memory file's texts are read where they lie; any other file's through a copy. Both
+// give the same text for every length form and wherever a code page 1252 byte sits in
+// the run of bytes the ASCII check looks at together.
+TEST(ArchiveStrings, ReadInPlaceAsThroughAFile)
+{
+    // Not exactly a memory file, so the archive takes the file's own reading.
+    class PlainFile : public CMemFile
+    {
+    public:
+        using CMemFile::CMemFile;
+    };
+    std::vector<std::string> texts{"\xC3\xA9", "a\xCE\xA9", "\xF0\x9D\x84\x9E"};
+    for (const StringCase& c : StringCases())
+        texts.push_back(c.text);
+    for (const size_t length : {1, 7, 8, 9, 15, 16, 17, 33, 300}) {
+        for (const size_t at : {size_t(0), length / 2, length - 1}) {
+            std::string text(length, 'x');
+            text.replace(at, 1, "\xC3\xBF"); // one byte in code page 1252
+            texts.push_back(text);
+        }
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.size());
+        const Bytes b = StoreBytes([&](CArchive& ar) { ar << text << text; });
+        std::string inPlace = "old";
+        std::string copied[2];
+        EXPECT_EQ(0u, LoadBytes(b, [&](CArchive& ar) { ar >> inPlace >> inPlace; }));
+        PlainFile file(b.data(), UINT(b.size()));
+        CArchive ar(&file, CArchive::load);
+        ar >> copied[0] >> copied[1];
+        EXPECT_EQ(file.GetPosition(), b.size());
+        EXPECT_EQ(inPlace, text);
+        EXPECT_EQ(copied[1], text);
+    }
+}
+
 TEST(ArchiveCounts, WordThenEscapedDword)
 {
     EXPECT_EQ(StoreBytes([](CArchive& ar) { ar.WriteCount(0xFFFE); }), (Bytes{0xFE, 0xFF}));
@@ -347,6 +383,53 @@ TEST(ArchiveObjects, LargeIndexesUseTheEscapedForms)
     });
     EXPECT_EQ(read.back(), read[read.size() - 2]);
     EXPECT_EQ(static_cast<TestNode*>(read.back())->value, 0x7FFF);
+}
+
+// Large reads in a row, each larger or smaller than the last: a table taken at once for
+// the rest of the data, one kept from the read before, and one grown a step at a time
+// (a file that is not exactly a memory file) all resolve every reference back alike.
+TEST(ArchiveObjects, LargeReadsInARowResolveEveryReference)
+{
+    class PlainFile : public CMemFile
+    {
+    public:
+        using CMemFile::CMemFile;
+    };
+    const auto graph = [](int count) {
+        std::vector<std::unique_ptr<TestNode>> nodes;
+        for (int i = 0; i < count; ++i) {
+            nodes.push_back(std::make_unique<TestNode>(i));
+            nodes.back()->link = nodes[static_cast<size_t>(i / 2)].get();
+        }
+        return StoreBytes([&](CArchive& ar) {
+            for (auto& n : nodes)
+                ar.WriteObject(n.get());
+        });
+    };
+    for (const int count : {10000, 40000, 10000, 40000, 5}) {
+        SCOPED_TRACE(count);
+        const Bytes bytes = graph(count);
+        for (const bool inPlace : {true, false}) {
+            Arena arena;
+            std::vector<TestNode*> read;
+            const auto readAll = [&](CArchive& ar) {
+                for (int i = 0; i < count; ++i)
+                    read.push_back(static_cast<TestNode*>(arena.Keep(ar.ReadObject(RUNTIME_CLASS(TestNode)))));
+            };
+            if (inPlace) {
+                EXPECT_EQ(0u, LoadBytes(bytes, readAll));
+            } else {
+                PlainFile file(bytes.data(), UINT(bytes.size()));
+                CArchive ar(&file, CArchive::load);
+                readAll(ar);
+            }
+            ASSERT_EQ(read.size(), static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                ASSERT_EQ(read[static_cast<size_t>(i)]->value, i);
+                ASSERT_EQ(read[static_cast<size_t>(i)]->link, read[static_cast<size_t>(i / 2)]);
+            }
+        }
+    }
 }
 
 struct HostileCase {
