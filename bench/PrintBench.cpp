@@ -7,7 +7,8 @@
 // Each print works on a fresh copy of the drawing, as PrintEx does; making the copy is
 // not timed.
 // A line of its own: Print to Scale's dialog opening on 100,000 shapes (the page layout,
-// the list of fitting scales and the first Apply), which should take under a second.
+// the list of fitting scales and the first Apply), which should take under a second; and
+// the same with the plain scale search, which measures every step.
 #include "BigDrawing.h"
 #include "CapturedPicture.h"
 #include "RatioReporter.h"
@@ -16,6 +17,7 @@
 #include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "common/engine/EngineServices.h"
+#include "common/model/kPageTiling.h"
 #include "control/kPrintJob.h"
 #include "desktop/CPrintScaleDlg.h"
 #include "platform/gdi/CDC.h"
@@ -143,10 +145,12 @@ void BM_PrintFitted(benchmark::State& state, int shapes)
     }
 }
 
-// The dialog's opening steps on a copy, measured on the PDF printer.
-void BM_PrintScaleDialog(benchmark::State& state, int shapes)
+// The dialog's opening steps on a copy, measured on the PDF printer; plain, every step of
+// the scale search measured anew.
+void BM_PrintScaleDialog(benchmark::State& state, int shapes, bool plain)
 {
     UsePdfPrinter(Target(shapes));
+    kPageTiling::SetReusingExtents(!plain);
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<kDrawing> copy = Copy(shapes);
@@ -160,6 +164,7 @@ void BM_PrintScaleDialog(benchmark::State& state, int shapes)
         copy.reset();
         state.ResumeTiming();
     }
+    kPageTiling::SetReusingExtents(true);
 }
 
 std::string Named(const char* name, int shapes)
@@ -193,11 +198,17 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(runs);
         }
-        benchmark::RegisterBenchmark(Named("BM_PrintScaleDialog", 100000).c_str(), BM_PrintScaleDialog, 100000)
+        benchmark::RegisterBenchmark(Named("BM_PrintScaleDialog", 100000).c_str(), BM_PrintScaleDialog, 100000, false)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
-        // The dialog's time is a figure of its own, in seconds, against no baseline.
-        RatioReporter reporter("BM_Baseline", {{"BM_PrintScaleDialog", "BM_PrintScaleDialog"}});
+        benchmark::RegisterBenchmark(Named("BM_PrintScaleDialogPlain", 100000).c_str(), BM_PrintScaleDialog, 100000,
+                                     true)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        // The dialog's time is a figure of its own (under a second), set against the plain
+        // search's.
+        RatioReporter reporter("BM_Baseline", {{"BM_PrintScaleDialog", "BM_PrintScaleDialogPlain"},
+                                               {"BM_PrintScaleDialogPlain", "BM_PrintScaleDialogPlain"}});
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
         TheApp().SetPrinterHandles(nullptr, nullptr);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -196,76 +197,76 @@ long long kPageTiling::FirstDenominator(int gridMax) const
     return static_cast<long long>(std::min(start, 1e9));
 }
 
-void kPageTiling::FindFittingScales(CDC& printer, int gridMax, int growth, bool metric,
-                                    const std::function<void()>& pass,
-                                    const std::function<void(int n, int across, int down, int pages)>& found)
+// What a search step needs: the page inside the margins, the drawing's bounds and scale,
+// and the denominators stepped through. Measures with the tiling's kept extents.
+struct kPageTiling::Search
 {
-    m_nMinScale = 36;
-    m_nMaxScale = 360;
-    SRect bounds;
-    m_pDrawing->GetBounds(bounds);
-    if (bounds.IsEmpty() || gridMax <= 0 || growth <= 0)
-        return;
-    const kScale remembered = m_pDrawing->GetScale();
-    const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
-    const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
-    const RECT usable = UsableRect(printer, PrintableRect(printer));
-    const double usableWidth = dpiX > 0 ? double(Width(usable)) / dpiX : 0.0;
-    const double usableHeight = dpiY > 0 ? double(Height(usable)) / dpiY : 0.0;
+    Search(kPageTiling& tiling, CDC& printer, int gridMax, int growth, bool metric, const std::function<void()>& pass)
+        : tiling(tiling), printer(printer), metric(metric), pass(pass), remembered(tiling.m_pDrawing->GetScale())
+    {
+        tiling.m_pDrawing->GetBounds(bounds);
+        const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
+        const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
+        usable = tiling.UsableRect(printer, tiling.PrintableRect(printer));
+        usableWidth = dpiX > 0 ? double(Width(usable)) / dpiX : 0.0;
+        usableHeight = dpiY > 0 ? double(Height(usable)) / dpiY : 0.0;
+        if (!bounds.IsEmpty() && gridMax > 0 && growth > 0)
+            steps = ScaleSteps(tiling.FirstDenominator(gridMax), growth);
+    }
+    // The drawing gets its own scale back.
+    ~Search()
+    {
+        if (!measured.empty())
+            tiling.m_pDrawing->SetScale(remembered);
+    }
 
-    long long best = std::numeric_limits<int>::max();
-    bool first = true;
-    for (const int n : ScaleSteps(FirstDenominator(gridMax), growth)) {
-        if (best <= 1)
-            break;
+    int Count() const { return int(steps.size()); }
+    kScale ScaleAt(int i) const { return ScaleOf(remembered, steps[i], metric); }
+    // The bounds' size in paper inches at a step.
+    double BoundsWidth(int i) const { return ScaleAt(i).LogicalToInches(double(bounds.right) - bounds.left); }
+    double BoundsHeight(int i) const { return ScaleAt(i).LogicalToInches(double(bounds.top) - bounds.bottom); }
+    Fit PagesFor(double width, double height) const
+    {
+        return Fit{CeilPages(width, usableWidth), CeilPages(height, usableHeight), width, height};
+    }
+    // The drawing measured at a step, once a search.
+    Fit At(int i)
+    {
+        if (const auto found = measured.find(i); found != measured.end())
+            return found->second;
         if (pass)
             pass();
-        const kScale scale = ScaleOf(m_pDrawing->GetScale(), n, metric);
-        m_pDrawing->SetScale(scale);
-        const SRect extent = Measure(printer, usable, bounds.Center()).extent;
-        const long long across = CeilPages(scale.LogicalToInches(double(extent.right) - extent.left), usableWidth);
-        const long long down = CeilPages(scale.LogicalToInches(double(extent.top) - extent.bottom), usableHeight);
-        if (across <= gridMax && down <= gridMax && across * down < best) {
-            if (first)
-                m_nMinScale = n;
-            first = false;
-            best = across * down;
-            if (best == 1)
-                m_nOnePageScale = n;
-            if (found)
-                found(n, int(across), int(down), int(best));
-            m_nMaxScale = n;
-        }
+        const kScale scale = ScaleAt(i);
+        tiling.m_pDrawing->SetScale(scale);
+        const SRect extent = tiling.Measure(printer, usable, bounds.Center()).extent;
+        const Fit fit = PagesFor(scale.LogicalToInches(double(extent.right) - extent.left),
+                                 scale.LogicalToInches(double(extent.top) - extent.bottom));
+        measured.emplace(i, fit);
+        return fit;
     }
-    m_pDrawing->SetScale(remembered);
-}
 
-bool kPageTiling::FindOnePageScale(CDC& printer, int gridMax, int growth, bool metric, int& found)
-{
+    kPageTiling& tiling;
+    CDC& printer;
+    bool metric;
+    std::function<void()> pass;
+    const kScale remembered;
     SRect bounds;
-    m_pDrawing->GetBounds(bounds);
-    if (bounds.IsEmpty() || gridMax <= 0 || growth <= 0)
-        return false;
-    const kScale remembered = m_pDrawing->GetScale();
-    const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
-    const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
-    const RECT usable = UsableRect(printer, PrintableRect(printer));
-    const double usableWidth = dpiX > 0 ? double(Width(usable)) / dpiX : 0.0;
-    const double usableHeight = dpiY > 0 ? double(Height(usable)) / dpiY : 0.0;
-    const std::vector<int> steps = ScaleSteps(FirstDenominator(gridMax), growth);
-    const int count = int(steps.size());
-    const auto scaleAt = [&](int i) { return ScaleOf(remembered, steps[i], metric); };
-    // Whether a width and height in paper inches fit one page.
-    const auto onePage = [&](double width, double height) {
-        return CeilPages(width, usableWidth) == 1 && CeilPages(height, usableHeight) == 1;
-    };
+    RECT usable{0, 0, 0, 0};
+    double usableWidth = 0.0;
+    double usableHeight = 0.0;
+    std::vector<int> steps;
+    std::map<int, Fit> measured;
+};
+
+int kPageTiling::FirstOnePageStep(Search& search)
+{
+    const int count = search.Count();
+    const auto onePage = [&](const Fit& fit) { return fit.across == 1 && fit.down == 1; };
     // The first step from `from` on at which the drawing's bounds, with the paper-size
     // overhang of an extent measured before, would fit one page; count when none would.
     const auto predict = [&](int from, double overhangX, double overhangY) {
         for (int i = std::max(from, 0); i < count; ++i) {
-            const kScale scale = scaleAt(i);
-            if (onePage(scale.LogicalToInches(double(bounds.right) - bounds.left) + overhangX,
-                        scale.LogicalToInches(double(bounds.top) - bounds.bottom) + overhangY))
+            if (onePage(search.PagesFor(search.BoundsWidth(i) + overhangX, search.BoundsHeight(i) + overhangY)))
                 return i;
         }
         return count;
@@ -286,28 +287,109 @@ bool kPageTiling::FindOnePageScale(CDC& printer, int gridMax, int growth, bool m
         }
         if (i >= count)
             break;
-        const kScale scale = scaleAt(i);
-        m_pDrawing->SetScale(scale);
-        const SRect extent = Measure(printer, usable, bounds.Center()).extent;
-        const double width = scale.LogicalToInches(double(extent.right) - extent.left);
-        const double height = scale.LogicalToInches(double(extent.top) - extent.bottom);
-        if (onePage(width, height)) {
+        const Fit fit = search.At(i);
+        if (onePage(fit)) {
             above = i;
         } else {
             below = i;
             down = 1;
             // What sticks out of the bounds keeps its paper size at the steps after.
-            const double overX =
-                std::max(0.0, width - scale.LogicalToInches(double(bounds.right) - bounds.left));
-            const double overY =
-                std::max(0.0, height - scale.LogicalToInches(double(bounds.top) - bounds.bottom));
-            guess = predict(i + 1, overX, overY);
+            guess = predict(i + 1, std::max(0.0, fit.width - search.BoundsWidth(i)),
+                            std::max(0.0, fit.height - search.BoundsHeight(i)));
         }
     }
-    m_pDrawing->SetScale(remembered);
-    if (above >= count || above != below + 1)
+    return above != below + 1 ? count : above;
+}
+
+std::vector<kPageTiling::Fit> kPageTiling::FitsUpTo(Search& search, int last)
+{
+    std::vector<Fit> fits(std::size_t(last) + 1);
+    const auto measure = [&](int i) { fits[i] = search.At(i); };
+    const auto same = [](const Fit& a, const Fit& b) { return a.across == b.across && a.down == b.down; };
+    measure(0);
+    if (last > 0)
+        measure(last);
+    // Between two steps that need the same pages every step needs them; otherwise a step
+    // between is measured: where the bounds with what stuck out at the lower step say
+    // the pages change, and just before, else halfway.
+    std::vector<std::pair<int, int>> spans{{0, last}};
+    while (!spans.empty()) {
+        const auto [lo, hi] = spans.back();
+        spans.pop_back();
+        if (hi - lo <= 1)
+            continue;
+        if (same(fits[lo], fits[hi])) {
+            std::fill(fits.begin() + lo + 1, fits.begin() + hi, fits[lo]);
+            continue;
+        }
+        const double overX = std::max(0.0, fits[lo].width - search.BoundsWidth(lo));
+        const double overY = std::max(0.0, fits[lo].height - search.BoundsHeight(lo));
+        int change = hi;
+        for (int i = lo + 1; i < hi; ++i) {
+            if (!same(search.PagesFor(search.BoundsWidth(i) + overX, search.BoundsHeight(i) + overY), fits[lo])) {
+                change = i;
+                break;
+            }
+        }
+        int mid = lo + (hi - lo) / 2;
+        if (change - 1 > lo)
+            mid = change - 1;
+        else if (change < hi)
+            mid = change;
+        measure(mid);
+        spans.emplace_back(mid, hi);
+        spans.emplace_back(lo, mid);
+    }
+    return fits;
+}
+
+void kPageTiling::FindFittingScales(CDC& printer, int gridMax, int growth, bool metric,
+                                    const std::function<void()>& pass,
+                                    const std::function<void(int n, int across, int down, int pages)>& found)
+{
+    m_nMinScale = 36;
+    m_nMaxScale = 360;
+    Search search(*this, printer, gridMax, growth, metric, pass);
+    const int count = search.Count();
+    if (count == 0)
+        return;
+    long long best = std::numeric_limits<int>::max();
+    bool first = true;
+    const auto take = [&](int i, const Fit& fit) {
+        const int n = search.steps[i];
+        if (fit.across <= gridMax && fit.down <= gridMax && fit.across * fit.down < best) {
+            if (first)
+                m_nMinScale = n;
+            first = false;
+            best = fit.across * fit.down;
+            if (best == 1)
+                m_nOnePageScale = n;
+            if (found)
+                found(n, int(fit.across), int(fit.down), int(best));
+            m_nMaxScale = n;
+        }
+    };
+    if (!g_reusingExtents) {
+        // The plain search: every step measured until one fits a page.
+        for (int i = 0; i < count && best > 1; ++i)
+            take(i, search.At(i));
+        return;
+    }
+    const int onePage = FirstOnePageStep(search);
+    const std::vector<Fit> fits = FitsUpTo(search, std::min(onePage, count - 1));
+    for (int i = 0; i < int(fits.size()) && best > 1; ++i)
+        take(i, fits[i]);
+}
+
+bool kPageTiling::FindOnePageScale(CDC& printer, int gridMax, int growth, bool metric, int& found)
+{
+    Search search(*this, printer, gridMax, growth, metric, nullptr);
+    if (search.Count() == 0)
         return false;
-    found = steps[above];
+    const int step = FirstOnePageStep(search);
+    if (step >= search.Count())
+        return false;
+    found = search.steps[step];
     return true;
 }
 

@@ -45,7 +45,10 @@ public:
     // pages upward, growing each step by n / growth (at least 1), until one fits a single
     // page. Each denominator that needs fewer pages than any before (at most gridMax each
     // way) is reported to found, and sets the smallest, largest and one-page denominators.
-    // pass runs once per step. The drawing's scale is given back afterwards.
+    // pass runs once per step measured. The drawing's scale is given back afterwards.
+    // With kept extents only the steps around those where the pages change are measured
+    // (between two steps that need the same pages, every step needs them), as the
+    // one-page search does; the plain path measures every step.
     void FindFittingScales(CDC& printer, int gridMax, int growth, bool metric, const std::function<void()>& pass,
                            const std::function<void(int n, int across, int down, int pages)>& found);
     // The denominator that search reports as fitting one page, without the others: the
@@ -121,5 +124,18 @@ private:
     // The search's first denominator: the smallest at which the drawing's bounds fit
     // gridMax x gridMax pages.
     long long FirstDenominator(int gridMax) const;
+    // The pages a search step needs, and the extent's size in paper inches there.
+    struct Fit
+    {
+        long long across = 1;
+        long long down = 1;
+        double width = 0.0;
+        double height = 0.0;
+    };
+    struct Search;
+    // The first step at which the drawing fits one page; the step count when none does.
+    int FirstOnePageStep(Search& search);
+    // The pages at every step up to last, measuring only where they change.
+    std::vector<Fit> FitsUpTo(Search& search, int last);
     std::vector<Measured> m_measured;
 };

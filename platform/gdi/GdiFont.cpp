@@ -45,8 +45,8 @@ LONG AbsHeight(LONG value)
 // Kept fonts and advances stay bounded: past these sizes the store starts over (a font
 // still selected somewhere keeps what it has until it is let go).
 constexpr std::size_t kMaxFonts = 256;
-constexpr std::size_t kMaxAdvances = 8192;
-constexpr std::size_t kMaxKeptAdvances = 65536;
+constexpr std::size_t kMaxAdvances = 16384;
+constexpr std::size_t kMaxKeptAdvances = 131072;
 
 bool g_caching = true;
 std::uint64_t g_measurements = 0;
@@ -84,6 +84,38 @@ std::unordered_map<FontKey, std::shared_ptr<const GdiFont>, FontKeyHash>& KeptFo
 {
     static std::unordered_map<FontKey, std::shared_ptr<const GdiFont>, FontKeyHash> fonts;
     return fonts;
+}
+
+using AdvanceTable = std::unordered_map<std::string, double>;
+
+// The advances measured with each device font, by the font's full description.
+QHash<QString, std::shared_ptr<AdvanceTable>>& KeptAdvances()
+{
+    static QHash<QString, std::shared_ptr<AdvanceTable>> tables;
+    return tables;
+}
+
+// Forgets every kept font and advance (a font still selected keeps what it has).
+void ForgetKept()
+{
+    KeptFonts().clear();
+    KeptAdvances().clear();
+    g_keptAdvances = 0;
+}
+
+std::shared_ptr<AdvanceTable> AdvancesFor(const QFont& font)
+{
+    if (!g_caching)
+        return std::make_shared<AdvanceTable>();
+    auto& tables = KeptAdvances();
+    const QString key = font.key();
+    if (const auto found = tables.constFind(key); found != tables.constEnd())
+        return found.value();
+    if (std::size_t(tables.size()) >= kMaxFonts)
+        tables.clear();
+    auto table = std::make_shared<AdvanceTable>();
+    tables.insert(key, table);
+    return table;
 }
 
 int ClampPixels(double value)
@@ -168,6 +200,7 @@ GdiFont::GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY) : 
             metrics = QFontMetricsF(m_font);
         }
     }
+    m_advances = AdvancesFor(m_font);
     m_ascent = CeilMetric(metrics.ascent());
     m_descent = CeilMetric(metrics.descent());
     m_externalLeading = std::max(0, static_cast<int>(std::lround(metrics.leading())));
@@ -210,7 +243,7 @@ double GdiFont::Advance(const QString& text) const
 double GdiFont::Advance(const std::string& utf8) const
 {
     if (g_caching) {
-        if (const auto found = m_advances.find(utf8); found != m_advances.end())
+        if (const auto found = m_advances->find(utf8); found != m_advances->end())
             return found->second;
     }
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -219,16 +252,14 @@ double GdiFont::Advance(const std::string& utf8) const
 
 double GdiFont::Kept(const std::string& key, const QString& text) const
 {
-    if (const auto found = m_advances.find(key); found != m_advances.end())
+    if (const auto found = m_advances->find(key); found != m_advances->end())
         return found->second;
     const double advance = MeasureAdvance(text);
-    if (m_advances.size() >= kMaxAdvances)
-        m_advances.clear();
-    if (++g_keptAdvances > kMaxKeptAdvances) {
-        KeptFonts().clear();
-        g_keptAdvances = 0;
-    }
-    m_advances.emplace(key, advance);
+    if (m_advances->size() >= kMaxAdvances)
+        m_advances->clear();
+    if (++g_keptAdvances > kMaxKeptAdvances)
+        ForgetKept();
+    m_advances->emplace(key, advance);
     return advance;
 }
 
@@ -251,10 +282,8 @@ std::shared_ptr<const GdiFont> GdiFont::Realise(const LOGFONT& logFont, const Gd
 void GdiFont::SetCaching(bool on)
 {
     g_caching = on;
-    if (!on) {
-        KeptFonts().clear();
-        g_keptAdvances = 0;
-    }
+    if (!on)
+        ForgetKept();
 }
 
 bool GdiFont::Caching()

@@ -3,8 +3,10 @@
 // logical height into device pixels through the mapping (a pixel size, never a point
 // size, so a printer's resolution does not scale it a second time), and its metrics.
 // Realising a font and measuring text with it are the costly part of every paint with
-// text, so realised fonts are kept for the process and each keeps the advances it
-// measured: a repaint at the same zoom on the same device asks the font system nothing.
+// text, so realised fonts are kept for the process with the advances they measured: a
+// repaint at the same zoom on the same device asks the font system nothing. Records that
+// make the same device font (a paper-size text at another scale, whose logical height
+// differs) share what was measured with it.
 #include "LOGFONT.h"
 #include "TEXTMETRIC.h"
 #include <QFont>
@@ -12,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <map>
+#include <unordered_map>
 #include <string>
 
 class GdiMapping;
@@ -77,5 +79,7 @@ private:
     int m_signX = 1;
     int m_signY = 1;
     mutable std::optional<bool> m_fixedPitch;
-    mutable std::map<std::string, double, std::less<>> m_advances;
+    // Shared by the fonts realised with the same device font; hashed, as a print of a
+    // big drawing keeps thousands of texts.
+    std::shared_ptr<std::unordered_map<std::string, double>> m_advances;
 };

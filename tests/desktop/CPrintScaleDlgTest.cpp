@@ -4,7 +4,10 @@
 #include "PrintTestSupport.h"
 #include "common/application/UnitRatios.h"
 #include "common/editor/kDrawingEditWnd.h"
+#include "common/model/kPageTiling.h"
+#include "common/shapes/kCfTxt.h"
 #include "common/streets/kStrt.h"
+#include "common/styles/ksText.h"
 #include "desktop/CPrintScaleDlg.h"
 #include "platform/gdi/ReferencePrinter.h"
 #include "platform/ui/CCommandRouter.h"
@@ -143,6 +146,47 @@ TEST_F(CPrintScaleDlgTest, TheListOffersWhatFitsThePages)
     EXPECT_LE(wide.GetPagesAcross(), 25);
     EXPECT_LE(wide.GetPagesDown(), 25);
     EXPECT_EQ(wide.GetPagesAcross() * wide.GetPagesDown(), most);
+}
+
+// Boxes with notes in a 10-point font, whatever the scale, over 300 by 200 ft: the list
+// found measuring only where the pages change is the one measuring every step gives, and
+// the page laid out at the chosen scale is the same.
+TEST_F(CPrintScaleDlgTest, TheListIsTheSameWithKeptExtents)
+{
+    UseReferencePrinter();
+    std::unique_ptr<kDrawing> drawing = Rectangle(300, 200);
+    kLayer* layer = drawing->FindLayer("Sketch");
+    for (int i = 0; i < 12; ++i) {
+        kFontRec font;
+        font.lfHeight = -200;
+        font.SetFaceName("Arial");
+        const ksText style(font, Sdc::kAlignLeft, Sdc::kAlignTop, RGB(0, 0, 0), kNoColor, 3);
+        const int x = (i % 4) * 100 * 24, y = (i / 4) * 90 * 24;
+        auto* note = new kCfTxt(style, SRect(x, y + 5 * 24, x + 12 * 24, y), i % 3 == 0 ? 30.0 : 0.0);
+        note->GetStyle().FindText()->SetText("Final rest of unit " + std::to_string(i) + ", facing north");
+        layer->AddShape(note, false);
+    }
+    struct Seen
+    {
+        std::vector<std::pair<std::string, int>> list;
+        int across = 0, down = 0;
+        SRect extent;
+    };
+    const auto open = [&] {
+        std::unique_ptr<kDrawing> copy(static_cast<kDrawing*>(drawing->Clone()));
+        CPrintScaleDlg dlg(copy.get(), "QVD");
+        dlg.OnInitDialog();
+        return Seen{dlg.GetScaleList(), dlg.GetPagesAcross(), dlg.GetPagesDown(), dlg.GetExtent()};
+    };
+    const Seen kept = open();
+    kPageTiling::SetReusingExtents(false);
+    const Seen plain = open();
+    kPageTiling::SetReusingExtents(true);
+    ASSERT_GE(plain.list.size(), 4u);
+    EXPECT_EQ(kept.list, plain.list);
+    EXPECT_EQ(kept.across, plain.across);
+    EXPECT_EQ(kept.down, plain.down);
+    EXPECT_EQ(kept.extent, plain.extent);
 }
 
 // A custom N is clamped to the offered range; the spin steps it by one; the scale and

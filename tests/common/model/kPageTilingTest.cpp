@@ -219,22 +219,27 @@ TEST(kPageTilingTest, OnePageSearchFindsWhatTheWholeSearchFinds)
 TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
 {
     ReferencePrinter printer;
-    for (auto make : {World, Labels}) {
+    for (auto make : {World, Labels, Banner}) {
         std::unique_ptr<kDrawing> drawing = make();
+        const int shapes = static_cast<int>(drawing->FindLayer("Symbols")->Members().GetCount());
         struct Result
         {
             std::vector<std::vector<int>> found;
             SRect extent, grid;
             int pages = 0;
             std::int16_t border = 0;
+            int steps = 0;
+            int passes = 0;
         };
         const auto run = [&] {
             Result result;
             kPageTiling tiling(drawing.get());
             tiling.ComputePageLayout(printer.dc.get());
-            tiling.FindFittingScales(*printer.dc, 10, 20, false, nullptr, [&](int n, int across, int down, int pages) {
-                result.found.push_back({n, across, down, pages});
-            });
+            LabelledBox::s_measured = 0;
+            tiling.FindFittingScales(
+                *printer.dc, 10, 20, false, [&] { ++result.passes; },
+                [&](int n, int across, int down, int pages) { result.found.push_back({n, across, down, pages}); });
+            result.steps = LabelledBox::s_measured / shapes;
             // Twice, as the dialog's Apply does: the second is measured or kept.
             for (int pass = 0; pass < 2; ++pass) {
                 drawing->SetScale(kPageTiling::ScaleOf(drawing->GetScale(), result.found.front()[0], false));
@@ -254,8 +259,19 @@ TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
         }
         drawing->SetScale(own);
         const Result kept = run();
-        ASSERT_GE(plain.found.size(), 2u);
+        // The banner never fits a page: every one of its steps is walked by the plain path.
+        ASSERT_GE(plain.found.size(), make == Banner ? 1u : 2u);
         EXPECT_EQ(kept.found, plain.found);
+        // Only the steps around where the pages change are measured, each once; the
+        // banner's label gives no hint where it would fit, and its steps are walked.
+        if (make == Banner)
+            EXPECT_LE(kept.passes, plain.passes);
+        else
+            EXPECT_LT(kept.passes, plain.passes / 2) << "of " << plain.passes;
+        EXPECT_LE(kept.steps, kept.passes);
+        EXPECT_EQ(plain.passes, plain.steps);
+        if (make == Banner)
+            continue;
         EXPECT_EQ(kept.extent, plain.extent);
         EXPECT_EQ(kept.grid, plain.grid);
         EXPECT_EQ(kept.pages, plain.pages);

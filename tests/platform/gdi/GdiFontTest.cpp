@@ -93,6 +93,31 @@ TEST(GdiFontTest, KeptAdvancesAreTheMeasuredOnes)
     EXPECT_NE(GdiFont::Realise(fonts[0], mapping, 300), GdiFont::Realise(fonts[0], mapping, 96));
 }
 
+TEST(GdiFontTest, RecordsMakingTheSameDeviceFontShareTheirAdvances)
+{
+    // A paper-size text at another scale has another logical height and the same device
+    // font: what one measured, the other finds; another pixel size measures anew.
+    CachingOn restore;
+    GdiFont::SetCaching(false);
+    GdiFont::SetCaching(true);
+    GdiMapping mapping;
+    LOGFONT first = FontRecord("Arial", -16);
+    LOGFONT same = first;
+    same.lfOutPrecision = 3;
+    const std::shared_ptr<const GdiFont> a = GdiFont::Realise(first, mapping, 96);
+    const std::shared_ptr<const GdiFont> b = GdiFont::Realise(same, mapping, 96);
+    const std::shared_ptr<const GdiFont> larger = GdiFont::Realise(FontRecord("Arial", -17), mapping, 96);
+    ASSERT_NE(a, b);
+    const std::string text = "Final rest of unit 2";
+    const double measured = a->MeasureAdvance(QString::fromStdString(text));
+    EXPECT_EQ(a->Advance(text), measured);
+    const std::uint64_t kept = GdiFont::Measurements();
+    EXPECT_EQ(b->Advance(text), measured);
+    EXPECT_EQ(GdiFont::Measurements(), kept);
+    EXPECT_EQ(larger->Advance(text), larger->MeasureAdvance(QString::fromStdString(text)));
+    EXPECT_GT(GdiFont::Measurements(), kept);
+}
+
 TEST(GdiFontTest, KeptFontsDrawWhatFreshOnesDrawAndMeasureOnlyOnce)
 {
     CachingOn restore;
