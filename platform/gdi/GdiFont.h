@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 class GdiMapping;
 
@@ -77,5 +77,5 @@ private:
     int m_signX = 1;
     int m_signY = 1;
     mutable std::optional<bool> m_fixedPitch;
-    mutable std::map<std::string, double, std::less<>> m_advances;
+    mutable std::unordered_map<std::string, double> m_advances;
 };
