@@ -43,10 +43,13 @@ LONG AbsHeight(LONG value)
 }
 
 // Kept fonts and advances stay bounded: past these sizes the store starts over (a font
-// still selected somewhere keeps what it has until it is let go).
+// still selected somewhere keeps what it has until it is let go). A picture of a big
+// drawing measures its texts in every fitting pass and again when drawn: a page of 10,000
+// text boxes asks for some 70,000 advances, and a store that holds fewer forgets them
+// between the passes and measures them all again each time (some 30 MB at most).
 constexpr std::size_t kMaxFonts = 256;
-constexpr std::size_t kMaxAdvances = 16384;
-constexpr std::size_t kMaxKeptAdvances = 131072;
+constexpr std::size_t kMaxAdvances = 1 << 16;
+constexpr std::size_t kMaxKeptAdvances = 1 << 18;
 
 bool g_caching = true;
 std::uint64_t g_measurements = 0;

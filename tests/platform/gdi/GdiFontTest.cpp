@@ -118,6 +118,26 @@ TEST(GdiFontTest, RecordsMakingTheSameDeviceFontShareTheirAdvances)
     EXPECT_GT(GdiFont::Measurements(), kept);
 }
 
+// A big drawing's page asks one font for tens of thousands of texts, in each fitting pass
+// and again when drawn: the second round finds every one kept.
+TEST(GdiFontTest, KeepsTheAdvancesOfABigDrawingsTexts)
+{
+    CachingOn restore;
+    GdiMapping mapping;
+    const std::shared_ptr<const GdiFont> font = GdiFont::Realise(FontRecord("Arial", -17), mapping, 300);
+    constexpr int kTexts = 20000;
+    std::vector<double> first;
+    const std::uint64_t start = GdiFont::Measurements();
+    for (int i = 0; i < kTexts; ++i)
+        first.push_back(font->Advance("Point of impact " + std::to_string(i)));
+    const std::uint64_t measured = GdiFont::Measurements() - start;
+    EXPECT_EQ(measured, static_cast<std::uint64_t>(kTexts));
+    for (int i = 0; i < kTexts; ++i)
+        ASSERT_EQ(font->Advance("Point of impact " + std::to_string(i)), first[i]) << i;
+    EXPECT_EQ(GdiFont::Measurements() - start, measured);
+    EXPECT_EQ(first[kTexts - 1], font->MeasureAdvance(QStringLiteral("Point of impact 19999")));
+}
+
 TEST(GdiFontTest, KeptFontsDrawWhatFreshOnesDrawAndMeasureOnlyOnce)
 {
     CachingOn restore;
