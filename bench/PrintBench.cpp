@@ -15,6 +15,7 @@
 
 #include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
+#include "common/application/kEnvironment.h"
 #include "common/engine/EngineServices.h"
 #include "control/kPrintJob.h"
 #include "desktop/CPrintScaleDlg.h"
@@ -179,7 +180,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     {
         QApplication application(argc, argv);
-        InstallEngineServices();
+        InstallEngineServices(kEnvironment::Module());
         InitializeInterleaved(argc, argv);
         // The drawings and the captured pages are made before anything is timed.
         for (const int shapes : {0, 10000, 100000}) {

@@ -1,7 +1,10 @@
 #pragma once
-// Everything the program installs before its start-up sequence runs, in one place: the
-// engine, the window layer's message boxes, the editor's windows (the progress dialog),
-// the windows of the bars and the shape dialogs, and the options sheet of Tools > Options.
+// Everything the program gives the engine's environment before its start-up sequence
+// runs, in one place: the engine, the window layer's message boxes, the editor's windows
+// (the progress dialog), the windows of the bars and the shape dialogs, and the options
+// sheet of Tools > Options.
 // main() runs it, and so does the test that no seam stays at its default while a command
 // reaches it. May be run again.
-void InstallProgramServices();
+class kEnvironment;
+
+void InstallProgramServices(kEnvironment& environment);

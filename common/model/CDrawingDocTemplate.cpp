@@ -1,6 +1,7 @@
 #include "CDrawingDocTemplate.h"
 #include "kDesktopShell.h"
 #include "common/application/CheckDrawingFileHeader.h"
+#include "common/application/kEnvironment.h"
 #include "platform/base/CFile.h"
 #include "platform/services/MessageSink.h"
 
@@ -15,5 +16,5 @@ CCorvaneDoc* CDrawingDocTemplate::OpenDocumentFile(const std::string& path, bool
             return nullptr;
         }
     }
-    return DesktopShell().OpenDocumentFile(*this, path, makeVisible);
+    return DesktopShell(kEnvironment::Module()).OpenDocumentFile(*this, path, makeVisible);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the engine asks of the desktop program's shell: opening a document through the
 // document template, messages to the frame windows, and the new-drawing and image-export
-// dialogs. The program installs its shell, tests a recording fake. Without one,
+// dialogs. The program gives its shell in its environment, tests a recording fake. Without one,
 // nothing opens, no frame answers and every dialog is cancelled. The shell is a seam,
 // and so is each of its dialogs: the commands that open one are disabled while the shell
 // does not offer it.
@@ -14,6 +14,7 @@ class CDC;
 class CDrawingDocTemplate;
 class CExportFileDialog;
 class CImageExportDlg;
+class kEnvironment;
 class kNewDrawingRequest;
 class CWnd;
 
@@ -51,7 +52,5 @@ public:
     virtual bool OpenWithShell(const std::string& path);
 };
 
-// The shell in use.
-kDesktopShell& DesktopShell();
-// Installs a shell (null restores the default); returns the previous one.
-kDesktopShell* SetDesktopShell(kDesktopShell* shell);
+// The environment's shell, or the default one that opens nothing.
+kDesktopShell& DesktopShell(const kEnvironment& environment);

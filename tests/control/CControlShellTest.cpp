@@ -21,6 +21,7 @@
 #include "desktop/CImageExportWnd.h"
 #include "desktop/CLayerBar.h"
 #include "platform/gdi/CDC.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -42,15 +43,10 @@ class CControlShellTest : public ControlEditorFrameTest
 protected:
     void SetUp() override
     {
-        m_previousShell = SetDesktopShell(&m_shell);
+        m_environment.Provide<kDesktopShell>(&m_shell);
         ControlEditorFrameTest::SetUp();
         TheSettings().WriteString("Export", "DefaultFolder", m_dir.Path());
         TheSettings().WriteString("Export", "DefaultFormat", "png");
-    }
-    void TearDown() override
-    {
-        ControlEditorFrameTest::TearDown();
-        SetDesktopShell(m_previousShell);
     }
     // Erase & Start Over asks for a template only while the drawing has no symbols layer;
     // a shape on a sketch layer gives Export something to write.
@@ -80,18 +76,20 @@ protected:
 
     TempDir m_dir;
     CControlShell m_shell;
-    kDesktopShell* m_previousShell = nullptr;
+    TestEnvironment m_environment;
 };
 
 // Without the shell both commands are greyed; with it each opens its dialog over the
 // editor window, and cancelling leaves the drawing as it was.
 TEST_F(CControlShellTest, ExportAndStartOverOpenTheirDialogsOverTheEditor)
 {
-    SetDesktopShell(nullptr);
-    m_frame->GetRouter().UpdateActions();
-    EXPECT_FALSE(State(kCmdExport).IsEnabled());
-    EXPECT_FALSE(State(kCmdStartOver).IsEnabled());
-    SetDesktopShell(&m_shell);
+    {
+        TestEnvironment withoutShell;
+        withoutShell.Provide<kDesktopShell>(nullptr);
+        m_frame->GetRouter().UpdateActions();
+        EXPECT_FALSE(State(kCmdExport).IsEnabled());
+        EXPECT_FALSE(State(kCmdStartOver).IsEnabled());
+    }
 
     struct Case
     {
@@ -191,21 +189,20 @@ TEST_F(CControlShellTest, StartOverWithATemplateReplacesTheDrawingAndTheLayersFo
 // none. The shell opens no document by the template.
 TEST_F(CControlShellTest, PrinterContextIsTheEditorFramesAndNoDocumentOpens)
 {
-    CControlEditorFrame::SetPrinterDCFactory([] { return std::make_unique<CDC>(); });
+    m_environment.SetPrinterDCs([] { return std::make_unique<CDC>(); });
     SendWndMessage(m_frame.get(), kMsgDiscardPrinterDC, 0, 0);
     CDC* framePrinter = reinterpret_cast<CDC*>(SendWndMessage(m_frame.get(), kMsgGetPrinterDC, 0, 0));
     ASSERT_NE(framePrinter, nullptr);
-    EXPECT_EQ(DesktopShell().GetFramePrinterDC(Editor().GetWnd()), framePrinter);
-    EXPECT_EQ(DesktopShell().GetFramePrinterDC(nullptr), framePrinter);
+    EXPECT_EQ(DesktopShell(kEnvironment::Module()).GetFramePrinterDC(Editor().GetWnd()), framePrinter);
+    EXPECT_EQ(DesktopShell(kEnvironment::Module()).GetFramePrinterDC(nullptr), framePrinter);
 
     ASSERT_TRUE(WriteSceneFile(m_dir.File("scene.qvd")));
     CDrawingDocTemplate docTemplate;
-    EXPECT_EQ(DesktopShell().OpenDocumentFile(docTemplate, m_dir.File("scene.qvd"), true), nullptr);
+    EXPECT_EQ(DesktopShell(kEnvironment::Module()).OpenDocumentFile(docTemplate, m_dir.File("scene.qvd"), true), nullptr);
 
     m_frame.reset();
     EXPECT_EQ(CControlShell::GetEditorFrame(), nullptr);
-    EXPECT_EQ(DesktopShell().GetFramePrinterDC(nullptr), nullptr);
-    CControlEditorFrame::SetPrinterDCFactory(nullptr);
+    EXPECT_EQ(DesktopShell(kEnvironment::Module()).GetFramePrinterDC(nullptr), nullptr);
 }
 
 } // namespace
