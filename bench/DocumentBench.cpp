@@ -13,6 +13,7 @@
 #include "RunSelf.h"
 
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/context/Sdc.h"
 #include "common/engine/EngineServices.h"
@@ -309,7 +310,7 @@ long long Nanoseconds(Clock::time_point from)
 int RunFirst(const std::string& side, const std::string& path)
 {
     if (side == "open") {
-        InstallEngineServices();
+        InstallEngineServices(kEnvironment::Module());
         RegisterRuntimeClass(RUNTIME_CLASS(FigureShape));
         const Clock::time_point start = Clock::now();
         std::unique_ptr<CCorvaneDoc> doc(LoadDocumentFile(path));
@@ -388,7 +389,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     setenv("CORVANE_SYSTEM_DIR", folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     // The benchmark's own shape class is read back like the engine's.
     RegisterRuntimeClass(RUNTIME_CLASS(FigureShape));
     InitializeInterleaved(argc, argv);

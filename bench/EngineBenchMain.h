@@ -4,6 +4,7 @@
 // it, then every benchmark run with the ratios against the baseline.
 #include "RatioReporter.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/engine/EngineServices.h"
 
 #include <QGuiApplication>
@@ -23,7 +24,7 @@ inline int RunEngineBenchmarks(int argc, char** argv, const std::string& name)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     {
         QGuiApplication application(argc, argv);
-        InstallEngineServices();
+        InstallEngineServices(kEnvironment::Module());
         InitializeInterleaved(argc, argv);
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

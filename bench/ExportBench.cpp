@@ -16,6 +16,7 @@
 #include "RunSelf.h"
 #include "UserScene.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/engine/EngineServices.h"
 #include "platform/gdi/CBitmap.h"
 
@@ -225,7 +226,7 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", g_folder.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     if (child)
         return RunFirst(argv[2], std::atoi(argv[4]), std::atoi(argv[5]));
     InitializeInterleaved(argc, argv);

@@ -16,6 +16,7 @@
 
 #include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
+#include "common/application/kEnvironment.h"
 #include "common/engine/EngineServices.h"
 #include "common/model/kPageTiling.h"
 #include "control/kPrintJob.h"
@@ -184,7 +185,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     {
         QApplication application(argc, argv);
-        InstallEngineServices();
+        InstallEngineServices(kEnvironment::Module());
         InitializeInterleaved(argc, argv);
         // The drawings and the captured pages are made before anything is timed.
         for (const int shapes : {0, 10000, 100000}) {

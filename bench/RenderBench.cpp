@@ -11,6 +11,7 @@
 #include "UserScene.h"
 
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/engine/EngineServices.h"
@@ -178,7 +179,7 @@ int main(int argc, char** argv)
     g_systemFolder = folder.string();
     {
         QApplication application(argc, argv);
-        InstallEngineServices();
+        InstallEngineServices(kEnvironment::Module());
         InitializeInterleaved(argc, argv);
         Captured();
         // Both pictures, to look at: CORVANE_BENCH_PICTURES names a folder.

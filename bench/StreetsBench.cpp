@@ -11,6 +11,7 @@
 #include "RatioReporter.h"
 
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/engine/EngineServices.h"
 #include "common/model/kCmdRecord.h"
@@ -138,7 +139,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     InitializeInterleaved(argc, argv);
     RatioReporter reporter("BM_Baseline", {{"BM_StreetStepGrid", "BM_StreetStepAlone"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

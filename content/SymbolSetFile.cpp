@@ -1,5 +1,6 @@
 #include "SymbolSetFile.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kDrawing.h"
@@ -68,7 +69,7 @@ namespace {
 // The picture shape of the packed bitmap, which it frees.
 kShape* PictureOfDib(HGLOBAL dib)
 {
-    kToolShapeServices* pictures = ToolShapeServices();
+    kToolShapeServices* pictures = kEnvironment::Module().Find<kToolShapeServices>();
     if (!dib || !pictures) {
         if (dib)
             GlobalFree(dib);
@@ -89,7 +90,7 @@ kShape* PictureOfDib(HGLOBAL dib)
 
 kShape* MakeSymbolPicture(kDrawing& drawing)
 {
-    if (!ToolShapeServices())
+    if (!drawing.Environment().Find<kToolShapeServices>())
         return nullptr;
     return PictureOfDib(drawing.RenderToDib(drawing.GetScale(), SSize(kPictureWidth, kPictureHeight), kPictureMargin,
                                             kPictureBackground, kPictureBackground));

@@ -4,6 +4,7 @@
 #include "PaletteLabels.h"
 #include "ShippedProfile.h"
 #include "StreetToolSets.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "content/symbols/SymbolSets.h"
 #include "platform/profile/AppProfile.h"
@@ -18,17 +19,18 @@ class ShippedProfileInUse
 public:
     explicit ShippedProfileInUse(const std::string& path)
         : m_previousPath(GetProfileFilePath()), m_previousLayer(HasUserProfileLayer()),
-          m_previousUserPath(GetUserProfileFilePath()), m_previousSettings(SetTheSettings(&m_settings))
+          m_previousUserPath(GetUserProfileFilePath())
     {
         SetProfileFilePath(path);
         m_settings.UseOnlyTheProfileSet();
+        m_environment.SetSettings(&m_settings);
+        m_environment.EnterModule();
     }
     ~ShippedProfileInUse()
     {
         SetProfileFilePath(m_previousPath);
         if (m_previousLayer)
             SetUserProfileFilePath(m_previousUserPath);
-        SetTheSettings(m_previousSettings);
     }
     ShippedProfileInUse(const ShippedProfileInUse&) = delete;
     ShippedProfileInUse& operator=(const ShippedProfileInUse&) = delete;
@@ -38,7 +40,9 @@ private:
     bool m_previousLayer;
     std::string m_previousUserPath;
     kSettings m_settings;
-    kSettings* m_previousSettings;
+    // The module's while the content is written: over the one found, with the settings
+    // above.
+    kEnvironment m_environment{&kEnvironment::Module()};
 };
 
 // The symbol sets, and the "Symbols" and "DVSymbols" groups that list them.

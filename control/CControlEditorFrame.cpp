@@ -5,6 +5,7 @@
 #include "kDrawingEditWndHost.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "common/application/PathMacros.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/editor/CBarStatusBar.h"
 #include "common/editor/CContextHelp.h"
@@ -44,16 +45,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-CControlEditorFrame::PrinterDCFactory& PrinterDCs()
-{
-    static CControlEditorFrame::PrinterDCFactory factory;
-    return factory;
-}
-
-} // namespace
 
 CControlEditorFrame::CControlEditorFrame(kTemplateLists* templateLists, CCorvaneDoc* document, int drawingPos)
     : m_pTemplateLists(templateLists),
@@ -354,15 +345,12 @@ LRESULT CControlEditorFrame::OnWndMessage(UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
-void CControlEditorFrame::SetPrinterDCFactory(PrinterDCFactory factory)
-{
-    PrinterDCs() = std::move(factory);
-}
-
 CDC* CControlEditorFrame::OnGetPrinterDC()
 {
-    if (!m_pPrinterDC)
-        m_pPrinterDC = PrinterDCs() ? PrinterDCs()() : std::unique_ptr<CDC>(CreateDefaultPrinterDC());
+    if (!m_pPrinterDC) {
+        const kEnvironment::PrinterDCFactory& made = kEnvironment::Module().PrinterDCs();
+        m_pPrinterDC = made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC());
+    }
     return m_pPrinterDC.get();
 }
 

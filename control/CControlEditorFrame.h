@@ -112,10 +112,6 @@ public:
     void OnQueryNewPalette();
     CDC* OnGetPrinterDC();
     void OnReleasePrinterDC();
-    // What makes the printer context (tests install their own); null restores the
-    // application's default printer.
-    using PrinterDCFactory = std::function<std::unique_ptr<CDC>()>;
-    static void SetPrinterDCFactory(PrinterDCFactory factory);
 
     CEditorToolBar* GetToolBar() const { return m_pToolBar; }
     CBarStatusBar* GetStatusBar() const { return m_pStatusBar; }

@@ -19,10 +19,10 @@ CDrawControlModule::~CDrawControlModule()
 
 bool CDrawControlModule::StartModule()
 {
-    InstallProgramServices();
+    InstallProgramServices(m_environment);
     // The editor frame's dialogs and messages.
-    m_previousShell = SetDesktopShell(&m_shell);
-    m_shellInstalled = true;
+    m_environment.Provide<kDesktopShell>(&m_shell);
+    m_environment.EnterModule();
     return true;
 }
 
@@ -68,9 +68,7 @@ bool CDrawControlModule::InitInstance()
 
 void CDrawControlModule::ExitInstance()
 {
-    if (m_shellInstalled && &DesktopShell() == &m_shell)
-        SetDesktopShell(m_previousShell);
-    m_shellInstalled = false;
+    m_environment.LeaveModule();
     m_backgroundBrush.reset();
     m_palette.reset();
 }

@@ -6,6 +6,7 @@
 #include "CControlEdition.h"
 #include "CControlShell.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "platform/com/CComModule.h"
 #include "platform/base/WinTypes.h"
 
@@ -71,8 +72,8 @@ private:
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
     CControlShell m_shell;
-    kDesktopShell* m_previousShell = nullptr;
-    bool m_shellInstalled = false;
+    // The module's environment while it runs, with the editor frame's shell.
+    kEnvironment m_environment;
     const CControlEdition* m_edition = &CControlEdition::Standard();
     std::string m_moduleFolder;
     std::string m_helpFilePath;

@@ -66,7 +66,8 @@ CQvDrawView* CDesktopProgram::ViewOf(QWidget* content)
 CDesktopProgram::CDesktopProgram() : m_tickCount(SystemTickCount)
 {
     m_pPreviousApp = SetTheApp(&m_app);
-    m_pPreviousShell = SetDesktopShell(this);
+    m_environment.Provide<kDesktopShell>(this);
+    m_environment.EnterModule();
     m_pPreviousSink = SetDrawingChangeSink(this);
 }
 
@@ -79,7 +80,7 @@ CDesktopProgram::~CDesktopProgram()
     m_pSplashWnd.reset();
     m_pMainFrame.reset();
     SetDrawingChangeSink(m_pPreviousSink);
-    SetDesktopShell(m_pPreviousShell);
+    m_environment.LeaveModule();
     SetTheApp(m_pPreviousApp);
 }
 
@@ -141,7 +142,7 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
         return false;
 
     RestoreWindowPlacement();
-    if (TheSettings().GetInt("Visual", "StartMaximized", 1) != 0)
+    if (m_environment.Settings().GetInt("Visual", "StartMaximized", 1) != 0)
         m_pMainFrame->showMaximized();
     else
         m_pMainFrame->showNormal();
@@ -230,7 +231,7 @@ void CDesktopProgram::RestoreWindowPlacement()
 {
     // The user's own placement, else the one the shared profile gives everyone.
     std::istringstream text(GetUserProfileString(kPlacementSection, kPlacementKey,
-                                                 TheSettings().GetString(kPlacementSection, kPlacementKey, "")));
+                                                 m_environment.Settings().GetString(kPlacementSection, kPlacementKey, "")));
     int x = 0, y = 0, width = 0, height = 0;
     if (text >> x >> y >> width >> height && width > 0 && height > 0)
         m_pMainFrame->setGeometry(x, y, width, height);
@@ -332,7 +333,7 @@ CQvDrawView* CDesktopProgram::OpenEmbeddedDocument(std::unique_ptr<CCorvaneDoc> 
             Qt::QueuedConnection);
     if (!m_pMainFrame->isVisible()) {
         RestoreWindowPlacement();
-        if (TheSettings().GetInt("Visual", "StartMaximized", 1) != 0)
+        if (m_environment.Settings().GetInt("Visual", "StartMaximized", 1) != 0)
             m_pMainFrame->showMaximized();
         else
             m_pMainFrame->showNormal();

@@ -9,6 +9,7 @@
 #include "common/shell/CFrameShell.h"
 #include "CRecentFileList.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/CDrawingDocTemplate.h"
 #include "common/model/kDrawingChangeSink.h"
 #include "platform/ui/CCmdTarget.h"
@@ -134,7 +135,9 @@ private:
 
     CQvDrawApp m_app;
     CQvDrawApp* m_pPreviousApp = nullptr;
-    kDesktopShell* m_pPreviousShell = nullptr;
+    // The program's environment: over what main() gave the module's, with the program
+    // as the shell; the module's while the program lives.
+    kEnvironment m_environment{&kEnvironment::Module()};
     kDrawingChangeSink* m_pPreviousSink = nullptr;
     CDrawingDocTemplate m_docTemplate;
     CRecentFileList m_recentFiles{kRecentFiles};

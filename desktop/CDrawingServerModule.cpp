@@ -10,6 +10,7 @@ CDrawingServerModule::~CDrawingServerModule()
 {
     if (m_initialized && &TheApp() == &m_app)
         SetTheApp(m_previousApp);
+    m_environment.LeaveModule();
 }
 
 void CDrawingServerModule::InitInstance()
@@ -17,7 +18,8 @@ void CDrawingServerModule::InitInstance()
     if (m_initialized)
         return;
     m_initialized = true;
-    InstallProgramServices();
+    InstallProgramServices(m_environment);
+    m_environment.EnterModule();
     m_previousApp = SetTheApp(&m_app);
     // The program's profile and folder: the module's own, which lies beside the program,
     // not the folder of the container that loaded it.

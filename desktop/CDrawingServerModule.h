@@ -6,6 +6,7 @@
 // is what the application object is in the program (settings of the program's profile
 // "qvd2de.ini", where the "Server" print rectangle lives).
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "platform/com/CComModule.h"
 
 struct IUnknown;
@@ -36,6 +37,8 @@ private:
     CComModule m_com;
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
+    // The module's environment from its start on.
+    kEnvironment m_environment;
     bool m_initialized = false;
 };
 

@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
+#include "common/application/kEnvironment.h"
 #include "common/editor/CContextHelp.h"
 #include "common/editor/CHelpWnd.h"
 #include "platform/gdi/CPrinterDC.h"
@@ -22,12 +23,6 @@
 
 namespace {
 
-CMainFrame::PrinterDCFactory& PrinterDCs()
-{
-    static CMainFrame::PrinterDCFactory factory;
-    return factory;
-}
-
 // A context of the program's current printer, else of the default printer.
 std::unique_ptr<CDC> CurrentPrinterDC()
 {
@@ -41,11 +36,6 @@ std::unique_ptr<CDC> CurrentPrinterDC()
 }
 
 } // namespace
-
-void CMainFrame::SetPrinterDCFactory(PrinterDCFactory factory)
-{
-    PrinterDCs() = std::move(factory);
-}
 
 CMainFrame::CMainFrame(CMainFrame::Chain programTargets) : m_programTargets(std::move(programTargets))
 {
@@ -206,8 +196,10 @@ void CMainFrame::SetRecentFileTexts(const std::vector<std::string>& texts)
 
 CDC* CMainFrame::GetPrinterDC()
 {
-    if (!m_pPrinterDC)
-        m_pPrinterDC = PrinterDCs() ? PrinterDCs()() : CurrentPrinterDC();
+    if (!m_pPrinterDC) {
+        const kEnvironment::PrinterDCFactory& made = kEnvironment::Module().PrinterDCs();
+        m_pPrinterDC = made ? made() : CurrentPrinterDC();
+    }
     return m_pPrinterDC.get();
 }
 

@@ -74,10 +74,6 @@ public:
     // there is no printer.
     CDC* GetPrinterDC();
     void DiscardPrinterDC();
-    // What makes the printer context (tests install their own); null restores the
-    // program's current printer.
-    using PrinterDCFactory = std::function<std::unique_ptr<CDC>()>;
-    static void SetPrinterDCFactory(PrinterDCFactory factory);
 
     // Dropped files are opened by this.
     std::function<void(const std::string& path)> onDropFile;

@@ -3,6 +3,7 @@
 #include "common/application/DefaultPrinterDC.h"
 #include "common/application/MeasurementFields.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
@@ -30,12 +31,6 @@
 #include <cmath>
 
 namespace {
-
-CPrintScaleDlg::PrinterDCFactory& PrinterDCs()
-{
-    static CPrintScaleDlg::PrinterDCFactory factory;
-    return factory;
-}
 
 int Width(const RECT& r)
 {
@@ -85,16 +80,10 @@ private:
 
 } // namespace
 
-void CPrintScaleDlg::SetPrinterDCFactory(PrinterDCFactory factory)
-{
-    PrinterDCs() = std::move(factory);
-}
-
 std::unique_ptr<CDC> CPrintScaleDlg::MakePrinterDC()
 {
-    if (PrinterDCs())
-        return PrinterDCs()();
-    return std::unique_ptr<CDC>(CreateDefaultPrinterDC());
+    const kEnvironment::PrinterDCFactory& made = kEnvironment::Module().PrinterDCs();
+    return made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC());
 }
 
 CPrintScaleDlg::CPrintScaleDlg(kDrawing* drawing, const std::string& title, QWidget* parent)

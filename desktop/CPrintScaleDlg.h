@@ -124,11 +124,6 @@ public:
     int GetSelectedEntry() const;
     QListWidget* GetList() const { return m_pList; }
 
-    // What makes the printer contexts, to measure and to print on (tests install their
-    // own); null restores the program's current printer.
-    using PrinterDCFactory = std::function<std::unique_ptr<CDC>()>;
-    static void SetPrinterDCFactory(PrinterDCFactory factory);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

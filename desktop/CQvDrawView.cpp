@@ -1,4 +1,5 @@
 #include "CQvDrawView.h"
+#include "common/application/kEnvironment.h"
 #include "platform/oleserver/COleServerItem.h"
 #include "common/shell/CLayerBar.h"
 #include "common/application/CQvDrawApp.h"
@@ -25,12 +26,6 @@ QWidget* ToolPalette(QWidget* pane, kDrawingEditWnd* editWnd, const std::string&
     return new CPaletteDlg(pane, editWnd, header, layer);
 }
 
-CQvDrawView::PaletteFactory& Palettes()
-{
-    static CQvDrawView::PaletteFactory factory = ToolPalette;
-    return factory;
-}
-
 constexpr const char* kFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
 
 // A wait cursor while it lives.
@@ -41,11 +36,6 @@ struct WaitCursor
 };
 
 } // namespace
-
-void CQvDrawView::SetPaletteFactory(PaletteFactory factory)
-{
-    Palettes() = factory ? std::move(factory) : ToolPalette;
-}
 
 CQvDrawView::CQvDrawView(std::unique_ptr<CCorvaneDoc> document, QWidget* parent)
     : CEditorView(parent), m_pDocument(std::move(document))
@@ -154,8 +144,9 @@ void CQvDrawView::OnLayerSelChange()
         m_pEditWnd->viewport()->update();
         if (m_pPaletteDlg)
             delete m_pPaletteDlg.data();
-        if (Palettes())
-            m_pPaletteDlg = Palettes()(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer);
+        const PaletteFactory* palettes = kEnvironment::Module().Find<PaletteFactory>();
+        m_pPaletteDlg = palettes ? (*palettes)(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer)
+                                 : ToolPalette(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer);
         if (m_pPaletteDlg) {
             const QSize size = m_pPalettePane ? m_pPalettePane->size() : m_pPaletteDlg->size();
             m_pPaletteDlg->setGeometry(0, 0, size.width(), size.height());

@@ -71,11 +71,10 @@ public:
     void SetPalettePane(QWidget* pane) override { m_pPalettePane = pane; }
     QWidget* GetPalettePane() const { return m_pPalettePane; }
     QWidget* GetPaletteDlg() const { return m_pPaletteDlg; }
-    // Makes the palette of a layer in the pane; the tool palette unless a test installs
-    // another (null restores it).
+    // Makes the palette of a layer in the pane; the tool palette unless the environment
+    // holds another (a test's).
     using PaletteFactory = std::function<QWidget*(QWidget* pane, kDrawingEditWnd* editWnd,
                                                   const std::string& header, const std::string& layer)>;
-    static void SetPaletteFactory(PaletteFactory factory);
 
     // The document's file; empty until it is saved or was opened from one.
     const std::string& GetPathName() const { return m_strPathName; }

@@ -6,6 +6,7 @@
 #include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "common/application/MeasurementFields.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kPrintDialogServices.h"
 #include "common/application/kPrintSettingsHolder.h"
 #include "common/application/kPrtSettingsDrawing.h"
@@ -125,7 +126,7 @@ bool CQvDrawView::DoPreparePrinting(CPrintInfo& info)
     kDrawing* drawing = GetCurrentDrawing();
     if (drawing)
         ApplyDrawingPaper(*drawing, *printer);
-    if (!PrintDialogServices().RunPrint(*printer))
+    if (!kEnvironment::Module().PrintDialogs().RunPrint(*printer))
         return false;
     // The printer and the copies are the dialog's; the paper stays the drawing's.
     if (drawing)
@@ -290,7 +291,7 @@ void CQvDrawView::OnPrintSetup()
             printer = CreatePdfPrinter({});
         // The dialog starts from the drawing's set-up.
         ApplyDrawingPaper(*drawing, *printer);
-        if (PrintDialogServices().RunPrintSetup(*printer)) {
+        if (kEnvironment::Module().PrintDialogs().RunPrintSetup(*printer)) {
             app.TakePrinter(*printer);
             std::unique_ptr<kPrtSettingsDrawing> before = SettingsOf(*drawing);
             DrawingSettings settings(*drawing);

@@ -1,7 +1,8 @@
 #include "CInPlaceTextDlg.h"
 #include "kDialogServices.h"
+#include "kEnvironment.h"
 
 int CInPlaceTextDlg::DoModal()
 {
-    return DialogServices().RunInPlaceText(*this);
+    return kEnvironment::Module().Dialogs().RunInPlaceText(*this);
 }

@@ -1,10 +1,11 @@
 #include "CPointPositionDlg.h"
 #include "kDialogServices.h"
+#include "kEnvironment.h"
 #include "common/geometry/SPoint.h"
 
 int CPointPositionDlg::DoModal()
 {
-    return DialogServices().RunPointPosition(*this);
+    return kEnvironment::Module().Dialogs().RunPointPosition(*this);
 }
 
 bool EditInDialog(SPoint& point)

@@ -1,4 +1,5 @@
 #include "CProgressDlg.h"
+#include "kEnvironment.h"
 #include "kProgressServices.h"
 #include <cstdint>
 
@@ -16,9 +17,9 @@ BOOL CProgressDlg::Create(CWnd* parent)
     if (m_open)
         return FALSE;
     m_pParent = parent;
-    m_open = ProgressServices().CreateWindow(*this, parent);
+    m_open = kEnvironment::Module().Progress().CreateWindow(*this, parent);
     if (m_open)
-        ProgressServices().Refresh(*this);
+        kEnvironment::Module().Progress().Refresh(*this);
     return m_open ? TRUE : FALSE;
 }
 
@@ -27,7 +28,7 @@ void CProgressDlg::DestroyWindow()
     if (!m_open)
         return;
     m_open = false;
-    ProgressServices().DestroyWindow(*this);
+    kEnvironment::Module().Progress().DestroyWindow(*this);
 }
 
 void CProgressDlg::SetRange(int lower, int upper)
@@ -63,7 +64,7 @@ void CProgressDlg::ShowCancelButton(bool show)
 {
     m_bCancelVisible = show;
     if (m_open)
-        ProgressServices().Refresh(*this);
+        kEnvironment::Module().Progress().Refresh(*this);
 }
 
 std::string CProgressDlg::PercentText() const
@@ -78,8 +79,8 @@ void CProgressDlg::Update()
 {
     if (!m_open)
         return;
-    ProgressServices().PumpMessages(*this);
+    kEnvironment::Module().Progress().PumpMessages(*this);
     // The pump may have run code that closed the dialog.
     if (m_open)
-        ProgressServices().Refresh(*this);
+        kEnvironment::Module().Progress().Refresh(*this);
 }

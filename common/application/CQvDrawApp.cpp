@@ -3,6 +3,7 @@
 #include "IconMetrics.h"
 #include "MeasurementFields.h"
 #include "DefaultPrinter.h"
+#include "kEnvironment.h"
 #include "kPrintDialogServices.h"
 #include "kPrintSettingsHolder.h"
 #include "kPrtSettingsDrawing.h"
@@ -227,7 +228,7 @@ bool CQvDrawApp::DoPageSetup(kPrintSettingsHolder& drawing)
         layout.setMargins(QMarginsF(margins.left * toLayout, margins.top * toLayout, margins.right * toLayout,
                                     margins.bottom * toLayout));
     printer->setPageLayout(layout);
-    const bool ok = PrintDialogServices().RunPageSetup(*printer);
+    const bool ok = kEnvironment::Module().PrintDialogs().RunPageSetup(*printer);
     TakePrinter(*printer);
     if (!ok)
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The modal dialogs of the geometry (the point position, the in-place text box) run
-// through one process-wide service: the program installs the real dialogs, tests a
-// recording fake. Without one installed every dialog is cancelled. The dialogs that edit shapes have their own
+// through the environment's dialog services: the program gives the real dialogs, tests a
+// recording fake. Without them every dialog is cancelled. The dialogs that edit shapes have their own
 // service with the shape model. Each dialog is a seam: the commands that open it are
 // disabled while the services in use do not offer it.
 #include "platform/services/MessageSink.h"
@@ -24,8 +24,3 @@ public:
     // interface offers it.
     virtual int RunInPlaceText(CInPlaceTextDlg& dlg);
 };
-
-// The services in use.
-kDialogServices& DialogServices();
-// Installs services (null restores the default); returns the previous ones.
-kDialogServices* SetDialogServices(kDialogServices* services);

@@ -1,7 +1,7 @@
 #pragma once
 // The print system's dialogs (page set-up, print set-up, print) that the program's
-// printer operations run: the program installs the real dialogs, tests a scripted fake.
-// Without one installed every dialog is cancelled, and the commands that open one are
+// printer operations run, one of the environment's members: the program gives the real
+// dialogs, tests a scripted fake. Without them every dialog is cancelled, and the commands that open one are
 // disabled (a seam).
 class QPrinter;
 
@@ -19,8 +19,3 @@ public:
     // The print dialog of a print job (printer, "Print to File (PDF)", copies); true on OK.
     virtual bool RunPrint(QPrinter& printer);
 };
-
-// The services in use.
-kPrintDialogServices& PrintDialogServices();
-// Installs services (null restores the default); returns the previous ones.
-kPrintDialogServices* SetPrintDialogServices(kPrintDialogServices* services);

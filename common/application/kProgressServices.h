@@ -1,7 +1,7 @@
 #pragma once
-// The window side of the modeless progress dialog: the program installs the real dialog,
-// tests a recording fake. Without one installed no dialog can be made, and callers go on
-// without progress display.
+// The window side of the modeless progress dialog, one of the environment's members: the
+// program gives the real dialog, tests a recording fake. Without one no dialog can be
+// made, and callers go on without progress display.
 class CProgressDlg;
 class CWnd;
 
@@ -20,8 +20,3 @@ public:
     // Enables the owner again and destroys the window.
     virtual void DestroyWindow(CProgressDlg& dlg) = 0;
 };
-
-// The services in use.
-kProgressServices& ProgressServices();
-// Installs services (null restores the default); returns the previous ones.
-kProgressServices* SetProgressServices(kProgressServices* services);

@@ -1,4 +1,5 @@
 #include "kSettings.h"
+#include "kEnvironment.h"
 #include "OptionText.h"
 #include "PathMacros.h"
 #include "TemplateIconCache.h"
@@ -291,23 +292,7 @@ bool kSettings::GetPerUserFolder(std::string& folder)
     return ::GetPerUserFolder(UserFolder::Config, folder);
 }
 
-namespace {
-
-kSettings* g_installed = nullptr;
-
-} // namespace
-
 kSettings& TheSettings()
 {
-    if (g_installed)
-        return *g_installed;
-    static kSettings builtIn;
-    return builtIn;
-}
-
-kSettings* SetTheSettings(kSettings* settings)
-{
-    kSettings* previous = g_installed;
-    g_installed = settings;
-    return previous;
+    return kEnvironment::Module().Settings();
 }

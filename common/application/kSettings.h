@@ -1,7 +1,7 @@
 #pragma once
 // The settings store: every setting of the program, read through a cache and written
-// through to the profile file at once. One store belongs to the application; code reaches
-// it with TheSettings().
+// through to the profile file at once. One store belongs to the owner of the engine (the
+// program, a module, a test), which gives it to the engine in its environment.
 #include "platform/base/WinTypes.h"
 #include <cstddef>
 #include <functional>
@@ -99,9 +99,5 @@ private:
     BOOL m_reportedNoCopy = FALSE;
 };
 
-// The application's store. Without an installed one, a store of its own over the profile
-// file currently set.
+// The store of the module's environment.
 kSettings& TheSettings();
-// Installs the application's (or a test's) store, null for the built-in one; returns the
-// previous one.
-kSettings* SetTheSettings(kSettings* settings);

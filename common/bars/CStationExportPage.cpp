@@ -1,4 +1,5 @@
 #include "CStationExportPage.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/kDesktopShell.h"
 #include "common/model/kStationLn.h"
 #include "platform/base/CFile.h"
@@ -106,7 +107,7 @@ std::string CStationExportPage::OnViewAsDocument()
             file.Abort();
             continue;
         }
-        DesktopShell().OpenWithShell(path);
+        DesktopShell(kEnvironment::Module()).OpenWithShell(path);
         return path;
     }
     return {};

@@ -27,6 +27,8 @@
 #include "CStationLineBar.h"
 #include "kBarMeasureDialogServices.h"
 #include "kBarShapeDialogServices.h"
+#include "common/application/kEnvironment.h"
+#include "common/editor/CBarConstructors.h"
 #include "common/editor/CPropertyBarHost.h"
 #include "common/application/CInPlaceTextDlg.h"
 #include "platform/ui/CBlockingUi.h"
@@ -53,36 +55,43 @@ int kBarDialogServices::RunInPlaceText(CInPlaceTextDlg& dlg)
     return result;
 }
 
-void InstallBarServices()
+void InstallBarServices(kEnvironment& environment)
 {
     static kBarDialogServices services;
-    InstallBarMeasureServices();
-    if (&DialogServices() != &services)
-        services.SetNext(SetDialogServices(&services));
+    InstallBarMeasureServices(environment);
+    // Installed again, the services must not become their own next.
+    if (&environment.Dialogs() != &services) {
+        services.SetNext(environment.HasDialogs() ? &environment.Dialogs() : nullptr);
+        environment.SetDialogs(&services);
+    }
     static kBarShapeDialogServices shapeServices;
-    if (&ShapeDialogServices() != &shapeServices)
-        shapeServices.SetNext(SetShapeDialogServices(&shapeServices));
-    CPropertyBarHost::SetBarConstructor(CStationLineBar::kTemplateId, &CPropertyBar::Construct<CStationLineBar>);
-    CPropertyBarHost::SetBarConstructor(CLineBar::kBarId, &CPropertyBar::Construct<CLineBar>);
-    CPropertyBarHost::SetBarConstructor(CLineTextBar::kBarId, &CPropertyBar::Construct<CLineTextBar>);
-    CPropertyBarHost::SetBarConstructor(CTapeBar::kBarId, &CPropertyBar::Construct<CTapeBar>);
-    CPropertyBarHost::SetBarConstructor(CClosedShapeBar::kBarId, &CPropertyBar::Construct<CClosedShapeBar>);
-    CPropertyBarHost::SetBarConstructor(CShapeTextBar::kBarId, &CPropertyBar::Construct<CShapeTextBar>);
-    CPropertyBarHost::SetBarConstructor(CFreeStripeBar::kBarId, &CPropertyBar::Construct<CFreeStripeBar>);
-    CPropertyBarHost::SetBarConstructor(CSymbolTextBar::kBarId, &CPropertyBar::Construct<CSymbolTextBar>);
-    CPropertyBarHost::SetBarConstructor(CCalloutBar::kBarId, &CPropertyBar::Construct<CCalloutBar>);
-    CPropertyBarHost::SetBarConstructor(CCalloutLineBar::kBarId, &CPropertyBar::Construct<CCalloutLineBar>);
-    CPropertyBarHost::SetBarConstructor(CTrigLegsBar::kBarId, &CPropertyBar::Construct<CTrigLegsBar>);
-    CPropertyBarHost::SetBarConstructor(CParkingBar::kBarId, &CPropertyBar::Construct<CParkingBar>);
-    CPropertyBarHost::SetBarConstructor(CMedianBar::kBarId, &CPropertyBar::Construct<CMedianBar>);
-    CPropertyBarHost::SetBarConstructor(CCrosswalkBar::kBarId, &CPropertyBar::Construct<CCrosswalkBar>);
-    CPropertyBarHost::SetBarConstructor(CStreetBar::kBarId, &CPropertyBar::Construct<CStreetBar>);
-    CPropertyBarHost::SetBarConstructor(CLaneBar::kBarId, &CPropertyBar::Construct<CLaneBar>);
-    CPropertyBarHost::SetBarConstructor(CShoulderBar::kBarId, &CPropertyBar::Construct<CShoulderBar>);
-    CPropertyBarHost::SetBarConstructor(CDividerBar::kBarId, &CPropertyBar::Construct<CDividerBar>);
-    CPropertyBarHost::SetBarConstructor(CStreetStripeBar::kBarId, &CPropertyBar::Construct<CStreetStripeBar>);
-    CPropertyBarHost::SetBarConstructor(CStreetNameBar::kBarId, &CPropertyBar::Construct<CStreetNameBar>);
-    CPropertyBarHost::SetBarConstructor(CIntersectionBar::kBarId, &CPropertyBar::Construct<CIntersectionBar>);
-    CPropertyBarHost::SetBarConstructor(CCurbReturnBar::kBarId, &CPropertyBar::Construct<CCurbReturnBar>);
-    CPropertyBarHost::SetBarConstructor(CSymbolBar::kBarId, &CPropertyBar::Construct<CSymbolBar>);
+    if (kShapeDialogServices* installed = environment.Find<kShapeDialogServices>(); installed != &shapeServices) {
+        shapeServices.SetNext(installed);
+        environment.Provide<kShapeDialogServices>(&shapeServices);
+    }
+    static CBarConstructors bars;
+    bars.Set(CStationLineBar::kTemplateId, &CPropertyBar::Construct<CStationLineBar>);
+    bars.Set(CLineBar::kBarId, &CPropertyBar::Construct<CLineBar>);
+    bars.Set(CLineTextBar::kBarId, &CPropertyBar::Construct<CLineTextBar>);
+    bars.Set(CTapeBar::kBarId, &CPropertyBar::Construct<CTapeBar>);
+    bars.Set(CClosedShapeBar::kBarId, &CPropertyBar::Construct<CClosedShapeBar>);
+    bars.Set(CShapeTextBar::kBarId, &CPropertyBar::Construct<CShapeTextBar>);
+    bars.Set(CFreeStripeBar::kBarId, &CPropertyBar::Construct<CFreeStripeBar>);
+    bars.Set(CSymbolTextBar::kBarId, &CPropertyBar::Construct<CSymbolTextBar>);
+    bars.Set(CCalloutBar::kBarId, &CPropertyBar::Construct<CCalloutBar>);
+    bars.Set(CCalloutLineBar::kBarId, &CPropertyBar::Construct<CCalloutLineBar>);
+    bars.Set(CTrigLegsBar::kBarId, &CPropertyBar::Construct<CTrigLegsBar>);
+    bars.Set(CParkingBar::kBarId, &CPropertyBar::Construct<CParkingBar>);
+    bars.Set(CMedianBar::kBarId, &CPropertyBar::Construct<CMedianBar>);
+    bars.Set(CCrosswalkBar::kBarId, &CPropertyBar::Construct<CCrosswalkBar>);
+    bars.Set(CStreetBar::kBarId, &CPropertyBar::Construct<CStreetBar>);
+    bars.Set(CLaneBar::kBarId, &CPropertyBar::Construct<CLaneBar>);
+    bars.Set(CShoulderBar::kBarId, &CPropertyBar::Construct<CShoulderBar>);
+    bars.Set(CDividerBar::kBarId, &CPropertyBar::Construct<CDividerBar>);
+    bars.Set(CStreetStripeBar::kBarId, &CPropertyBar::Construct<CStreetStripeBar>);
+    bars.Set(CStreetNameBar::kBarId, &CPropertyBar::Construct<CStreetNameBar>);
+    bars.Set(CIntersectionBar::kBarId, &CPropertyBar::Construct<CIntersectionBar>);
+    bars.Set(CCurbReturnBar::kBarId, &CPropertyBar::Construct<CCurbReturnBar>);
+    bars.Set(CSymbolBar::kBarId, &CPropertyBar::Construct<CSymbolBar>);
+    environment.Provide(&bars);
 }

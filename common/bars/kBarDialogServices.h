@@ -1,8 +1,10 @@
 #pragma once
 // The dialog services the windows of the bars and shape dialogs offer: the in-place text
 // box and the point position dialog run in their windows through the blocking seam. The dialogs it does not offer yet go
-// to the services installed before it.
+// to the services the environment held before it.
 #include "common/application/kDialogServices.h"
+
+class kEnvironment;
 
 class kBarDialogServices : public kDialogServices
 {
@@ -22,4 +24,4 @@ private:
 
 // Installs the services, those of the measure dialogs, the shape dialogs and the bars at
 // start-up (after the engine's); may be run again.
-void InstallBarServices();
+void InstallBarServices(kEnvironment& environment);

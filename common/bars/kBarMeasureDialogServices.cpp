@@ -1,6 +1,7 @@
 #include "kBarMeasureDialogServices.h"
 
 #include "CLegLengthWnd.h"
+#include "common/application/kEnvironment.h"
 #include "platform/ui/CBlockingUi.h"
 
 int kBarMeasureDialogServices::RunLegLength(CLegLengthDlg& dlg)
@@ -9,8 +10,8 @@ int kBarMeasureDialogServices::RunLegLength(CLegLengthDlg& dlg)
     return BlockingUi().DoModal(window);
 }
 
-void InstallBarMeasureServices()
+void InstallBarMeasureServices(kEnvironment& environment)
 {
     static kBarMeasureDialogServices services;
-    SetMeasureDialogServices(&services);
+    environment.Provide<kMeasureDialogServices>(&services);
 }

@@ -3,6 +3,8 @@
 // dialog runs in its window through the blocking seam.
 #include "common/measure/CLegLengthDlg.h"
 
+class kEnvironment;
+
 class kBarMeasureDialogServices : public kMeasureDialogServices
 {
 public:
@@ -10,4 +12,4 @@ public:
 };
 
 // Installs the services at start-up (with the bars' other services); may be run again.
-void InstallBarMeasureServices();
+void InstallBarMeasureServices(kEnvironment& environment);

@@ -1,5 +1,6 @@
 #include "kIntContext.h"
 #include "Sdc.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/CMenu.h"
 #include <algorithm>
 #include <climits>
@@ -23,6 +24,11 @@ LONG Grown(LONG value, int by)
 kIntContext::kIntContext(InteractionWindow* window, Sdc* sdc)
     : m_pWindow(window), m_pSdc(sdc), m_hCursor(LoadStandardCursor(IDC_ARROW))
 {
+}
+
+kEnvironment& kIntContext::Environment() const
+{
+    return m_pEnvironment ? *m_pEnvironment : kEnvironment::Module();
 }
 
 kIntContext::~kIntContext()

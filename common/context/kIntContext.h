@@ -14,6 +14,7 @@
 class CMenu;
 class CObject;
 class Sdc;
+class kEnvironment;
 class kTemplateLists;
 
 class kIntContext
@@ -33,6 +34,10 @@ public:
     // The drawing (held as an object: the drawing lives in a layer above this one).
     CObject* GetDrawing() const { return m_pDrawing; }
     void SetDrawing(CObject* drawing) { m_pDrawing = drawing; }
+    // The environment of the window's owner (settings, dialogs, services): the one
+    // given, else the module's.
+    kEnvironment& Environment() const;
+    void SetEnvironment(kEnvironment* environment) { m_pEnvironment = environment; }
     kTemplateLists* GetTemplateLists() const { return m_pTemplateLists; }
     void SetTemplateLists(kTemplateLists* lists) { m_pTemplateLists = lists; }
 
@@ -100,6 +105,7 @@ private:
     Sdc* m_pSdc;
     CObject* m_pDrawing = nullptr;
     kTemplateLists* m_pTemplateLists = nullptr;
+    kEnvironment* m_pEnvironment = nullptr;
     HCURSOR m_hCursor;
     int m_nCursorPriority = 0;
     CObject* m_pMarker = nullptr;

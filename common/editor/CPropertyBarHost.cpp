@@ -1,5 +1,8 @@
 #include "CPropertyBarHost.h"
+#include "CBarConstructors.h"
 #include "kToolMsgsWnd.h"
+#include "common/application/kEnvironment.h"
+#include "common/context/kIntContext.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
@@ -7,39 +10,6 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
-#include <map>
-
-namespace {
-
-// Bar id -> constructor; every id a shape can ask for has its slot.
-std::map<int, CPropertyBarHost::BarConstructor>& BarTable()
-{
-    static std::map<int, CPropertyBarHost::BarConstructor> table = [] {
-        std::map<int, CPropertyBarHost::BarConstructor> slots;
-        for (int id : CPropertyBarHost::KnownBarIds())
-            slots[id] = nullptr;
-        return slots;
-    }();
-    return table;
-}
-
-} // namespace
-
-const std::vector<int>& CPropertyBarHost::KnownBarIds()
-{
-    static const std::vector<int> ids = {7058, 7060, 7061, 7062, 7063, 7064, 7065, 7067, 7068, 7070, 7071, 7072,
-                                         7077, 7078, 7091, 7094, 7095, 7096, 7099, 7100, 7101, 7102, 7117};
-    return ids;
-}
-
-bool CPropertyBarHost::SetBarConstructor(int barId, BarConstructor constructor)
-{
-    auto slot = BarTable().find(barId);
-    if (slot == BarTable().end())
-        return false;
-    slot->second = std::move(constructor);
-    return true;
-}
 
 CPropertyBarHost::CPropertyBarHost() = default;
 
@@ -101,10 +71,11 @@ void CPropertyBarHost::CreateBar(int barId, const kIndexPath& path)
     kDrawing* drawing = FindDrawing();
     if (!drawing || !m_pContext || !m_pDocument)
         return;
-    auto slot = BarTable().find(barId);
-    if (slot == BarTable().end() || !slot->second)
+    const CBarConstructors* constructors = m_pContext->Environment().Find<CBarConstructors>();
+    const CBarConstructors::BarConstructor* construct = constructors ? constructors->Find(barId) : nullptr;
+    if (!construct)
         return;
-    QWidget* bar = slot->second(m_pDocument, drawing->GetName(), path, m_pContext, this);
+    QWidget* bar = (*construct)(m_pDocument, drawing->GetName(), path, m_pContext, this);
     if (!bar)
         return;
     m_bar = bar;

@@ -2,7 +2,7 @@
 // The strip at the bottom of the editor frame that shows the property bar of the one
 // selected shape. It never edits a shape: at every idle update and drawing change it asks
 // the drawing which single shape is selected and which bar that shape wants, keeps or
-// replaces the bar, passes both messages on to it, and shows the drawing's hint in its
+// replaces the bar (made by the bar constructors of the context's environment), passes both messages on to it, and shows the drawing's hint in its
 // prompt line while no bar is shown.
 #include "common/geometry/kIndexPath.h"
 #include "platform/ui/CCmdTarget.h"
@@ -22,18 +22,6 @@ class CPropertyBarHost : public QWidget, public CWndMessageTarget, public CCmdTa
 {
 public:
     enum : UINT { kTemplateId = 7066, kControlId = 59403, kPromptLineId = 59405, kPromptPointSize = 10 };
-
-    // Makes a bar for the shape at path: a widget whose window exists, or null when it
-    // could not be made. A bar that handles commands also implements CCmdTarget, and one
-    // that answers the private messages CWndMessageTarget.
-    using BarConstructor = std::function<QWidget*(CCorvaneDoc* document, const std::string& drawingName,
-                                                  const kIndexPath& path, kIntContext* context,
-                                                  CPropertyBarHost* host)>;
-    // The bar ids shapes ask for; the bars fill in their constructors. An id outside this
-    // list, or one whose constructor is still empty, gives no bar.
-    static const std::vector<int>& KnownBarIds();
-    // False (nothing kept) for an id outside the list; an empty constructor empties the slot.
-    static bool SetBarConstructor(int barId, BarConstructor constructor);
 
     CPropertyBarHost();
     ~CPropertyBarHost() override;

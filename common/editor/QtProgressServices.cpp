@@ -2,6 +2,7 @@
 #include "QtPrintDialogServices.h"
 
 #include "common/application/CProgressDlg.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CDialogTemplate.h"
@@ -110,10 +111,10 @@ int QtProgressServices::PercentWrites(const CProgressDlg& dlg) const
     return it == m_open.end() ? 0 : it->second.percentWrites;
 }
 
-void InstallEditorServices()
+void InstallEditorServices(kEnvironment& environment)
 {
     static QtProgressServices progress;
-    SetProgressServices(&progress);
+    environment.SetProgress(&progress);
     static QtPrintDialogServices printDialogs;
-    SetPrintDialogServices(&printDialogs);
+    environment.SetPrintDialogs(&printDialogs);
 }

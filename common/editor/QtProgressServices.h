@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+class kEnvironment;
+
 class QDialog;
 class QLabel;
 class QProgressBar;
@@ -47,6 +49,6 @@ private:
     std::map<const CProgressDlg*, Open> m_open;
 };
 
-// Installs the window-side services of the editor's windows (the progress dialog, the
-// print dialogs); run by the program at start-up.
-void InstallEditorServices();
+// Gives the environment the window-side services of the editor's windows (the progress
+// dialog, the print dialogs); run by the program at start-up.
+void InstallEditorServices(kEnvironment& environment);

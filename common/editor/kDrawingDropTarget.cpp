@@ -2,6 +2,7 @@
 #include "kDrawingEditWnd.h"
 
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/figures/cfCrossWalk.h"
 #include "common/geometry/Matrix.h"
@@ -215,7 +216,7 @@ int kDrawingDropTarget::OnDragOver(kDrawingEditWnd*, const QMimeData*, UINT, con
         SPoint anchor = m_crosswalkAnchor;
         const kIndexPath& path = record.GetPath();
         kShape* street = path.empty() ? nullptr : drawing->FindByPath(path, 0, int(path.size()));
-        kStreetServices* streets = StreetServices();
+        kStreetServices* streets = drawing->Environment().Find<kStreetServices>();
         if (street && streets) {
             const bool crosswalk = ImageIsCrosswalk();
             angle = m_dAngle;
@@ -282,7 +283,7 @@ void kDrawingDropTarget::OnDragLeave(kDrawingEditWnd*)
 
 bool kDrawingDropTarget::ImageIsCrosswalk() const
 {
-    kSymbolServices* symbols = SymbolServices();
+    kSymbolServices* symbols = kEnvironment::Module().Find<kSymbolServices>();
     if (!m_pDragImage || !symbols || !m_pDragImage->AsClosedFigureShape())
         return false;
     return dynamic_cast<const cfCrossWalk*>(symbols->FigureOf(*m_pDragImage)) != nullptr;
@@ -350,7 +351,7 @@ bool kDrawingDropTarget::RenderImage(const SPoint& point)
         if (m_dCrosswalkLength != 0.0 && ImageIsCrosswalk()) {
             // The clone is ours: its crosswalk is fitted across the street.
             auto* crosswalk = const_cast<cfCrossWalk*>(
-                dynamic_cast<const cfCrossWalk*>(SymbolServices()->FigureOf(*clone)));
+                dynamic_cast<const cfCrossWalk*>(kEnvironment::Module().Find<kSymbolServices>()->FigureOf(*clone)));
             const olLn& centre = crosswalk->GetCentreLine();
             const SPoint start = centre.GetStart();
             const SPoint end = centre.GetEnd();

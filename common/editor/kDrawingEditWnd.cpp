@@ -3,6 +3,7 @@
 
 #include "common/application/CQvDrawApp.h"
 #include "common/application/VirtualKeys.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/application/UnitRatios.h"
@@ -46,14 +47,9 @@
 
 namespace {
 
-kDrawingEditWnd::OptionsSheetFactory& OptionsSheets()
-{
-    static kDrawingEditWnd::OptionsSheetFactory factory;
-    return factory;
-}
-
-const CSeam g_optionsSheet("the options sheet", CSeam::kByCommands, {kDrawingEditWnd::kCmdOptions},
-                           [] { return !OptionsSheets(); });
+const CSeam g_optionsSheet("the options sheet", CSeam::kByCommands, {kDrawingEditWnd::kCmdOptions}, [] {
+    return kEnvironment::Module().Find<kDrawingEditWnd::OptionsSheetFactory>() == nullptr;
+});
 
 // Margins of fitting, device pixels.
 constexpr int kAttachMargin = 10;
@@ -84,11 +80,6 @@ void AutoScrollProc(QObject* window)
 }
 
 } // namespace
-
-void kDrawingEditWnd::SetOptionsSheetFactory(OptionsSheetFactory factory)
-{
-    OptionsSheets() = std::move(factory);
-}
 
 kDrawingEditWnd::kDrawingEditWnd() : m_pDropTarget(std::make_unique<kDrawingDropTarget>())
 {
@@ -415,12 +406,14 @@ void kDrawingEditWnd::OnZoomCommand(UINT id)
 
 void kDrawingEditWnd::OnOptions()
 {
-    if (!OptionsSheets())
+    kEnvironment& environment = m_context.Environment();
+    const OptionsSheetFactory* sheets = environment.Find<OptionsSheetFactory>();
+    if (!sheets || !*sheets)
         return;
-    std::unique_ptr<QDialog> sheet = OptionsSheets()(*this);
+    std::unique_ptr<QDialog> sheet = (*sheets)(*this);
     if (!sheet)
         return;
-    std::unique_ptr<kSettingsMap> snapshot = TheSettings().Snapshot();
+    std::unique_ptr<kSettingsMap> snapshot = environment.Settings().Snapshot();
     const int answer = BlockingUi().DoModal(*sheet);
     kDrawing* drawing = GetDrawing();
     if (answer != IDOK || !snapshot || !drawing)

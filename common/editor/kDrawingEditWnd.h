@@ -43,10 +43,10 @@ public:
     // The scroll mapping that a drawing in inches on inch paper uses.
     static constexpr int kInchMappingHalfRange = 32767;
 
-    // The options sheet the window runs (the desktop program installs its own; without
-    // one the command does nothing): built for the window, its context and the drawing.
+    // The options sheet the window runs, a service of the environment (the desktop
+    // program gives its own; without one the command does nothing): built for the
+    // window, its context and the drawing.
     using OptionsSheetFactory = std::function<std::unique_ptr<QDialog>(kDrawingEditWnd& window)>;
-    static void SetOptionsSheetFactory(OptionsSheetFactory factory);
 
     kDrawingEditWnd();
     ~kDrawingEditWnd() override;

@@ -6,13 +6,13 @@
 #include "common/streets/kStreetToolShapes.h"
 #include "resources/ProgramResources.h"
 
-void InstallEngineServices()
+void InstallEngineServices(kEnvironment& environment)
 {
     LoadProgramResources();
     RegisterMeasureClasses();
     InstallDocumentReaders();
-    InstallRenderCopyServices();
-    InstallStreetToolShapes();
-    InstallMeasureToolShapes();
-    InstallShapeServices();
+    InstallRenderCopyServices(environment);
+    InstallStreetToolShapes(environment);
+    InstallMeasureToolShapes(environment);
+    InstallShapeServices(environment);
 }

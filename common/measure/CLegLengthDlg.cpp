@@ -1,6 +1,7 @@
 #include "CLegLengthDlg.h"
 #include "common/application/LengthTexts.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/figures/kIntersectColl.h"
 #include "platform/services/CSeam.h"
@@ -9,16 +10,10 @@
 
 namespace {
 
-kMeasureDialogServices*& Installed()
-{
-    static kMeasureDialogServices* services = nullptr;
-    return services;
-}
-
 enum : UINT { kCmdLegLengths = 40007 };
 
 const CSeam g_seam("the Leg Length dialog", CSeam::kByCommands, {kCmdLegLengths},
-                   [] { return Installed() == nullptr; });
+                   [] { return kEnvironment::Module().Find<kMeasureDialogServices>() == nullptr; });
 
 // The step of one arrow click in the unit.
 double StepOf(int unit)
@@ -34,18 +29,6 @@ double StepOf(int unit)
 
 } // namespace
 
-kMeasureDialogServices* MeasureDialogServices()
-{
-    return Installed();
-}
-
-kMeasureDialogServices* SetMeasureDialogServices(kMeasureDialogServices* services)
-{
-    kMeasureDialogServices* previous = Installed();
-    Installed() = services;
-    return previous;
-}
-
 CLegLengthDlg::CLegLengthDlg(const kScale& scale, int legA, int legB, const SPoint& a, const SPoint& b,
                              int multiplier)
     : m_strLegA(scale.FormatLengthForUser(legA)), m_strLegB(scale.FormatLengthForUser(legB)), m_scale(scale),
@@ -55,7 +38,7 @@ CLegLengthDlg::CLegLengthDlg(const kScale& scale, int legA, int legB, const SPoi
 
 int CLegLengthDlg::DoModal()
 {
-    kMeasureDialogServices* services = MeasureDialogServices();
+    kMeasureDialogServices* services = kEnvironment::Module().Find<kMeasureDialogServices>();
     return services ? services->RunLegLength(*this) : IDCANCEL;
 }
 

@@ -60,7 +60,8 @@ private:
     int m_nMultiplier;
 };
 
-// What the measure library asks of the user interface: the windows of its dialogs.
+// What the measure library asks of the user interface: the windows of its dialogs, given
+// in the environment; without them every dialog is cancelled.
 class kMeasureDialogServices
 {
 public:
@@ -69,7 +70,3 @@ public:
     virtual int RunLegLength(CLegLengthDlg& dlg) = 0;
 };
 
-// The services installed, or null.
-kMeasureDialogServices* MeasureDialogServices();
-// Installs services (null removes them); returns the previous ones.
-kMeasureDialogServices* SetMeasureDialogServices(kMeasureDialogServices* services);

@@ -1,6 +1,7 @@
 #include "MeasureClasses.h"
 #include "kTrigBase.h"
 #include "kTrigLegs.h"
+#include "common/application/kEnvironment.h"
 #include "common/shapes/ShapeClasses.h"
 #include "common/figures/olArc.h"
 #include "common/model/kToolShapeServices.h"
@@ -51,12 +52,12 @@ private:
 
 } // namespace
 
-void InstallMeasureToolShapes()
+void InstallMeasureToolShapes(kEnvironment& environment)
 {
     static kMeasureToolShapes tools;
     // Installed again, the services must not become their own next.
-    kToolShapeServices* installed = ToolShapeServices();
+    kToolShapeServices* installed = environment.Find<kToolShapeServices>();
     if (installed != &tools)
         tools.SetNext(installed);
-    SetToolShapeServices(&tools);
+    environment.Provide<kToolShapeServices>(&tools);
 }

@@ -44,7 +44,7 @@ int CCorvaneDoc::CreateDefaultContents()
 {
     m_pWrkBk.reset(NewWorkbook());
     if (m_pWrkBk)
-        m_pWrkBk->AddDrawing(kDrawing::CreateDefault());
+        m_pWrkBk->AddDrawing(kDrawing::CreateDefault(nullptr));
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "CDrawingDocTemplate.h"
 #include "CCorvaneDoc.h"
 #include "common/application/CheckDrawingFileHeader.h"
+#include "common/application/kEnvironment.h"
 #include "platform/base/CFile.h"
 #include "platform/base/FileStamp.h"
 #include "platform/services/MessageSink.h"

@@ -1,7 +1,8 @@
 #include "CEditTextDlg.h"
 #include "kShapeDialogServices.h"
+#include "common/application/kEnvironment.h"
 
 int CEditTextDlg::DoModal()
 {
-    return ShapeDialogServices().RunEditText(*this);
+    return ShapeDialogServices(kEnvironment::Module()).RunEditText(*this);
 }

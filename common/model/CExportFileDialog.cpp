@@ -5,6 +5,7 @@
 #include "common/application/LengthTexts.h"
 #include "common/application/MeasurementFields.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
 #include "common/geometry/TruncateToInt.h"
@@ -57,7 +58,7 @@ CExportFileDialog::CExportFileDialog(kDrawing* drawing, BOOL openFileDialog,
     m_ofn.lpstrFile = fileName ? fileName : "";
     m_ofn.lpstrTitle = kTitle;
 
-    kSettings& settings = TheSettings();
+    kSettings& settings = kEnvironment::Module().Settings();
     m_nColorBits = short(settings.GetInt("Export", "ColorBits", kDefaultColorBits));
     m_nPPI = short(settings.GetInt("Export", "PPI", kDefaultPPI));
     // Taken as they parse: a text without a unit still gives a number.
@@ -69,7 +70,7 @@ CExportFileDialog::CExportFileDialog(kDrawing* drawing, BOOL openFileDialog,
 
 int CExportFileDialog::DoModal()
 {
-    return DesktopShell().RunExportFileDialog(*this);
+    return DesktopShell(kEnvironment::Module()).RunExportFileDialog(*this);
 }
 
 std::string CExportFileDialog::FormatFilter()
@@ -164,7 +165,7 @@ void CExportFileDialog::OnOptions()
     }
     m_bCompress = dlg.m_bCompress;
     // Kept for the run: the next export starts from them, whatever its type.
-    TheSettings().MergeIntoCache({
+    kEnvironment::Module().Settings().MergeIntoCache({
         {{"Export", "ColorBits"}, std::to_string(m_nColorBits)},
         {{"Export", "PPI"}, std::to_string(m_nPPI)},
         {{"Export", "Width"}, CentimetresText(m_nWidth)},

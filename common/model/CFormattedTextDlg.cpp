@@ -1,7 +1,8 @@
 #include "CFormattedTextDlg.h"
 #include "kShapeDialogServices.h"
+#include "common/application/kEnvironment.h"
 
 int CFormattedTextDlg::DoModal()
 {
-    return ShapeDialogServices().RunFormattedText(*this);
+    return ShapeDialogServices(kEnvironment::Module()).RunFormattedText(*this);
 }

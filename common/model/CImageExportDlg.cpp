@@ -2,6 +2,7 @@
 #include "kDesktopShell.h"
 #include "common/application/LengthTexts.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "platform/services/MessageSink.h"
 #include <cstdlib>
@@ -28,7 +29,7 @@ bool ParseInches(const std::string& text, double& inches)
 
 int CImageExportDlg::DoModal()
 {
-    return DesktopShell().RunImageExportDlg(*this);
+    return DesktopShell(kEnvironment::Module()).RunImageExportDlg(*this);
 }
 
 UINT CImageExportDlg::Check(UINT& focusId) const

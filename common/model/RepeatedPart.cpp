@@ -1,6 +1,7 @@
 #include "RepeatedPart.h"
 #include "kShape.h"
 #include "kSymbolServices.h"
+#include "common/application/kEnvironment.h"
 
 long long MostCopiesOf(long long prototypeWeight, int spacing)
 {
@@ -18,7 +19,7 @@ kShape* MakeUngroupedSymbol(std::vector<kShape*>& parts, const kStyleHead& style
 {
     kShape* symbol = nullptr;
     if (!parts.empty())
-        if (kSymbolServices* services = SymbolServices())
+        if (kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>())
             symbol = services->MakeRSymb(parts, 0);
     for (kShape* left : parts)
         delete left;

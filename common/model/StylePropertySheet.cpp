@@ -1,7 +1,8 @@
 #include "common/model/StylePropertySheet.h"
+#include "common/application/kEnvironment.h"
 #include "kShapeDialogServices.h"
 
 int StylePropertySheet::DoModal()
 {
-    return ShapeDialogServices().RunPropertySheet(*this);
+    return ShapeDialogServices(kEnvironment::Module()).RunPropertySheet(*this);
 }

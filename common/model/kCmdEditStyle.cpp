@@ -3,6 +3,7 @@
 #include "CAnnotationPage.h"
 #include "CBorderStylePage.h"
 #include "CInteriorStylePage.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/StylePropertySheet.h"
 #include "CTextStylePage.h"
 #include "kDrawing.h"
@@ -193,7 +194,7 @@ int kCmdEditStyle::RunSheet(kIntContext& context, kShape& target)
             sheet->AddPage(pages.back().get());
     }
     if (!ContainsId(m_pageIds, kAnnotationPage) &&
-        (TheSettings().GetInt("ShapeProperties", "Annotation", 0) != 0 || m_pRoot->HasLayer(kLayer::kSymbolName))) {
+        (context.Environment().Settings().GetInt("ShapeProperties", "Annotation", 0) != 0 || m_pRoot->HasLayer(kLayer::kSymbolName))) {
         pages.push_back(std::make_unique<CAnnotationPage>(drawing, previewPath));
         sheet->AddPage(pages.back().get());
     }

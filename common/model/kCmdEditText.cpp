@@ -3,6 +3,7 @@
 #include "CEditTextDlg.h"
 #include "CFormattedTextDlg.h"
 #include "kDrawing.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
@@ -53,7 +54,7 @@ int kCmdEditText::Do(kIntContext& context)
     else
         target->GetBounds(before);
     int result = 0;
-    if (TheSettings().GetInt("Visual", "SimpleTextEdit", 1) != 0) {
+    if (context.Environment().Settings().GetInt("Visual", "SimpleTextEdit", 1) != 0) {
         CEditTextDlg dlg(m_pRoot, target, m_path);
         result = dlg.DoModal();
     } else {

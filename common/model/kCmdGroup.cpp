@@ -7,6 +7,7 @@
 #include "kLayer.h"
 #include "common/application/CProgressDlg.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
@@ -345,6 +346,11 @@ int kCmdGroup::MergeInto(kCmdGroup& newer)
 
 // --- text zoom -------------------------------------------------------------------------
 
+kEnvironment& kCmdGroup::Environment() const
+{
+    return m_pDrawing ? m_pDrawing->Environment() : kEnvironment::Module();
+}
+
 CDC* kCmdGroup::GetPrinterDC(kIntContext& context)
 {
     InteractionWindow* window = context.GetWindow();
@@ -353,12 +359,12 @@ CDC* kCmdGroup::GetPrinterDC(kIntContext& context)
     // A control's editor frame is a top-level window of its own, not the program's.
     if (IsControlBuild())
         return reinterpret_cast<CDC*>(window->SendToTopLevelFrame(kDesktopShell::kMsgGetPrinterDC, 0, 0));
-    return DesktopShell().GetFramePrinterDC(window->GetWnd());
+    return DesktopShell(context.Environment()).GetFramePrinterDC(window->GetWnd());
 }
 
 void kCmdGroup::RefitTextZoom(kIntContext& context)
 {
-    kSettings& settings = TheSettings();
+    kSettings& settings = context.Environment().Settings();
     if (settings.GetInt("Visual", "TextZoom", 1) == 0)
         return;
     Sdc* dc = context.GetSdc();

@@ -18,6 +18,7 @@
 
 class CDC;
 class kDrawing;
+class kEnvironment;
 class kIntContext;
 class Sdc;
 class kLayer;
@@ -46,6 +47,8 @@ public:
     int GetDepth() const { return static_cast<int>(m_pathStack.size()) - 1; }
     const kIndexPath& GetPathStack() const { return m_pathStack; }
     kDrawing* GetDrawing() const { return m_pDrawing; }
+    // The drawing's environment, the module's without a drawing.
+    kEnvironment& Environment() const;
     // The drawing's layer named by the first stack element; null for an empty stack.
     kLayer* GetFirstTarget();
 

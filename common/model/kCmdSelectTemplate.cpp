@@ -5,6 +5,7 @@
 #include "kDrawing.h"
 #include "common/application/FileServices.h"
 #include "common/application/PathMacros.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/Sdc.h"
@@ -71,7 +72,7 @@ bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
         if (source) {
             source->EnsureMeasurementLayer();
             source->ApplyLaneWidthOverride();
-            source->SetTextSize(TheSettings().GetString("Fonts", "TextHeight", "18 in"), source->GetScale());
+            source->SetTextSize(context.Environment().Settings().GetString("Fonts", "TextHeight", "18 in"), source->GetScale());
         }
     } else {
         if (kTemplateLists* lists = context.GetTemplateLists()) {
@@ -80,7 +81,7 @@ bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
                 source = LoadTemplate(path);
         }
         if (!source)
-            source.reset(kDrawing::CreateDefault());
+            source.reset(kDrawing::CreateDefault(&root.Environment()));
         if (source)
             source->EnsureMeasurementLayer();
     }
@@ -91,7 +92,7 @@ bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
 
     if (Sdc* dc = context.GetSdc())
         dc->SetScale(root.GetScale(), 1.0);
-    DesktopShell().SendToActiveFrameTree(kDesktopShell::kMsgSelectFirstDrawing, 0, 0);
+    DesktopShell(context.Environment()).SendToActiveFrameTree(kDesktopShell::kMsgSelectFirstDrawing, 0, 0);
     if (chosen && dlg.GetRotation() != 0)
         root.RotateAboutCentre(dlg.GetRotation() * std::numbers::pi / 180.0);
     m_after = TakeMemento(root, MementoKind::Full);

@@ -1,5 +1,7 @@
 #include "kCmdSettingsChange.h"
+#include "kDrawing.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 
@@ -13,7 +15,7 @@ kCmdSettingsChange::kCmdSettingsChange(kDrawing* root, const kIndexPath& path, s
 
 std::unique_ptr<kSettingsMap> kCmdSettingsChange::Swap(std::unique_ptr<kSettingsMap>& snapshot)
 {
-    kSettings& settings = TheSettings();
+    kSettings& settings = (m_pRoot ? m_pRoot->Environment() : kEnvironment::Module()).Settings();
     std::unique_ptr<kSettingsMap> current = settings.Snapshot();
     if (snapshot) {
         settings.MergeIntoCache(*snapshot);
@@ -36,7 +38,7 @@ void kCmdSettingsChange::Refresh(kIntContext& context)
     Sdc* dc = context.GetSdc();
     if (!dc)
         return;
-    const BOOL gray = TheSettings().GetInt("Visual", "GrayInactiveLayers", 1) != 0 ? TRUE : FALSE;
+    const BOOL gray = context.Environment().Settings().GetInt("Visual", "GrayInactiveLayers", 1) != 0 ? TRUE : FALSE;
     if ((dc->m_bGrayInactiveLayers != FALSE) != (gray != FALSE)) {
         dc->m_bGrayInactiveLayers = gray;
         if (window)

@@ -21,7 +21,7 @@ public:
 private:
     // Puts the snapshot into the cache and the profile; the cache as it was becomes the
     // result.
-    static std::unique_ptr<kSettingsMap> Swap(std::unique_ptr<kSettingsMap>& snapshot);
+    std::unique_ptr<kSettingsMap> Swap(std::unique_ptr<kSettingsMap>& snapshot);
     // Repaints the whole window and takes "Visual"/"GrayInactiveLayers" into the scaled
     // drawing context, repainting again when it changed.
     static void Refresh(kIntContext& context);

@@ -1,4 +1,5 @@
 #include "kDesktopShell.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
 
@@ -16,17 +17,16 @@ public:
 };
 
 kNoDesktopShell g_noShell;
-kDesktopShell* g_shell = nullptr;
 
 enum : UINT { kCmdExport = 37001, kCmdStartOver = 40003 };
 
 // The frames' messages, the printer's reference context.
-const CSeam g_shellSeam("the desktop shell", CSeam::kAlways, {}, [] { return g_shell == nullptr; });
+const CSeam g_shellSeam("the desktop shell", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kDesktopShell>() == nullptr; });
 // An empty drawing asks for its template at once; Erase & Start Over asks for one.
 const CSeam g_newDrawing("the New Drawing dialog", CSeam::kAlways, {kCmdStartOver},
-                         [] { return !DesktopShell().Offers(kDesktopShell::kNewDrawing); });
+                         [] { return !DesktopShell(kEnvironment::Module()).Offers(kDesktopShell::kNewDrawing); });
 const CSeam g_exportFile("the image export dialog", CSeam::kByCommands, {kCmdExport},
-                         [] { return !DesktopShell().Offers(kDesktopShell::kExportFile); });
+                         [] { return !DesktopShell(kEnvironment::Module()).Offers(kDesktopShell::kExportFile); });
 
 } // namespace
 
@@ -40,14 +40,8 @@ bool kDesktopShell::OpenWithShell(const std::string&)
     return false;
 }
 
-kDesktopShell& DesktopShell()
+kDesktopShell& DesktopShell(const kEnvironment& environment)
 {
-    return g_shell ? *g_shell : g_noShell;
-}
-
-kDesktopShell* SetDesktopShell(kDesktopShell* shell)
-{
-    kDesktopShell* previous = g_shell;
-    g_shell = shell;
-    return previous;
+    kDesktopShell* shell = environment.Find<kDesktopShell>();
+    return shell ? *shell : g_noShell;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the engine asks of the desktop program's shell: messages to the frame windows,
-// and the new-drawing and image-export dialogs. The program installs its shell, tests a
-// recording fake. Without one, no frame answers and every dialog is cancelled. The shell is a seam,
+// and the new-drawing and image-export dialogs. The program gives its shell in its
+// environment, tests a recording fake. Without one, no frame answers and every dialog is
+// cancelled. The shell is a seam,
 // and so is each of its dialogs: the commands that open one are disabled while the shell
 // does not offer it.
 #include "platform/base/WinTypes.h"
@@ -11,6 +12,7 @@
 class CDC;
 class CExportFileDialog;
 class CImageExportDlg;
+class kEnvironment;
 class kNewDrawingRequest;
 class CWnd;
 
@@ -45,7 +47,5 @@ public:
     virtual bool OpenWithShell(const std::string& path);
 };
 
-// The shell in use.
-kDesktopShell& DesktopShell();
-// Installs a shell (null restores the default); returns the previous one.
-kDesktopShell* SetDesktopShell(kDesktopShell* shell);
+// The environment's shell, or the default one that opens nothing.
+kDesktopShell& DesktopShell(const kEnvironment& environment);

@@ -5,6 +5,7 @@
 #include "common/application/CQvDrawApp.h"
 #include "common/application/OptionText.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
@@ -48,7 +49,7 @@ kDrawing::kDrawing(const std::string& name, const kScale& scale) : m_strName(nam
     SetUpStyle();
 }
 
-kDrawing::kDrawing(const kDrawing& other) : kShape()
+kDrawing::kDrawing(const kDrawing& other) : kShape(), m_pEnvironment(other.m_pEnvironment)
 {
     Assign(other);
 }
@@ -60,17 +61,24 @@ void kDrawing::SetUpStyle()
     kLayer::SetSolidStyle(m_style, 0, kBkTransparent);
     kFontRec font;
     font.lfHeight = kDrawingFontHeight;
-    font.SetFaceName(TheSettings().GetString("Fonts", "TextTypeFace", "Arial"));
+    font.SetFaceName(Environment().Settings().GetString("Fonts", "TextTypeFace", "Arial"));
     m_style.SetTextStyle(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, RGB(0, 0, 0), kNoColor, kDrawingTextMargin);
-    SetTextSize(TheSettings().GetString("Fonts", "TextHeight", "18 in"), m_scale);
+    SetTextSize(Environment().Settings().GetString("Fonts", "TextHeight", "18 in"), m_scale);
 }
 
-kDrawing* kDrawing::CreateDefault()
+kEnvironment& kDrawing::Environment() const
 {
-    const bool metric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == kUnitTypeMetric;
+    return m_pEnvironment ? *m_pEnvironment : kEnvironment::Module();
+}
+
+kDrawing* kDrawing::CreateDefault(kEnvironment* environment)
+{
+    const kEnvironment& reached = environment ? *environment : kEnvironment::Module();
+    const bool metric = reached.Settings().GetInt("WorldSettings", "UnitType", 0) == kUnitTypeMetric;
     const kScale scale = metric ? kScale(kPaperCentimetre, kWorldMetre, 2.5, 100)
                                 : kScale(kPaperInch, kWorldFoot, 20.0, 24);
     auto drawing = std::make_unique<kDrawing>(kDefaultName, scale);
+    drawing->SetEnvironment(environment);
     drawing->AddLayerByName(kLayer::kStreetsName);
     drawing->AddLayerByName(kLayer::kSymbolsName);
     drawing->EnsureMeasurementLayer();
@@ -358,7 +366,7 @@ void kDrawing::EnsureMeasurementLayer()
         style.GetLineColor(lineColor);
         kFontRec font;
         font.lfHeight = kMeasurementFontHeight;
-        font.SetFaceName(TheSettings().GetString("MeasuringTape", "TypeFace", "Arial"));
+        font.SetFaceName(Environment().Settings().GetString("MeasuringTape", "TypeFace", "Arial"));
         style.SetTextStyle(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, lineColor, kNoColor, kMeasurementTextMargin);
         AddLayer(layer.release());
     }

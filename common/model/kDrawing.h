@@ -25,6 +25,7 @@
 #include <vector>
 
 class CBitmap;
+class kEnvironment;
 class kCmdGroup;
 class kCmdRecord;
 class kCommandEvent;
@@ -48,19 +49,26 @@ public:
     kDrawing();
     // The name, a copy of the scale, and the drawing's style chain.
     kDrawing(const std::string& name, const kScale& scale);
-    // The default drawing, then Assign.
+    // The default drawing, then Assign; the copy reaches the other's environment.
     kDrawing(const kDrawing& other);
     kDrawing& operator=(const kDrawing&) = delete;
     ~kDrawing() override;
 
     // The default drawing of a new document: "Drawing" in the unit system of
     // "WorldSettings"/"UnitType" with the layers "Streets", "Symbols" and "Field
-    // Measurements" and no current layer. The caller owns it.
-    static kDrawing* CreateDefault();
+    // Measurements" and no current layer, reaching the environment (null: the
+    // module's). The caller owns it.
+    static kDrawing* CreateDefault(kEnvironment* environment);
     // Takes over the other's name, layers (its held image, or clones), scale, style chain
     // and symbol-info shape; the current layer becomes 0. The id and the print settings
     // stay. Nothing on self-assignment.
     kDrawing& Assign(const kDrawing& other);
+
+    // The environment the drawing reaches its surroundings through (settings, dialogs,
+    // the services of the layers above): the one given, else the module's.
+    kEnvironment& Environment() const;
+    // Gives the environment (not owned; null: the module's).
+    void SetEnvironment(kEnvironment* environment) { m_pEnvironment = environment; }
 
     // --- kShape operations -----------------------------------------------------------
     // Version 6, the shape part, the name, the symbol-info shape, the print settings,
@@ -348,6 +356,7 @@ private:
     kScale m_scale{0, 0, 10.0, 100};
     std::unique_ptr<kShape> m_pSymbolInfo;
     kCmdHistory m_history;
+    kEnvironment* m_pEnvironment = nullptr;
 };
 
 // The drawing an interaction context edits (the window hands it a kDrawing), or null.

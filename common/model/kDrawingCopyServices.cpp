@@ -1,30 +1,13 @@
 #include "kDrawingCopyServices.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/CSeam.h"
 
 namespace {
 
-kDrawingCopyServices*& Installed()
-{
-    static kDrawingCopyServices* services = nullptr;
-    return services;
-}
-
 // Copying, pasting and the drawing's pictures go through them.
-const CSeam g_seam("the clipboard and the drawing's renderings", CSeam::kAlways, {}, [] { return Installed() == nullptr; });
+const CSeam g_seam("the clipboard and the drawing's renderings", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kDrawingCopyServices>() == nullptr; });
 
 } // namespace
-
-kDrawingCopyServices* DrawingCopyServices()
-{
-    return Installed();
-}
-
-kDrawingCopyServices* SetDrawingCopyServices(kDrawingCopyServices* services)
-{
-    kDrawingCopyServices* previous = Installed();
-    Installed() = services;
-    return previous;
-}
 
 std::vector<BYTE> BlockBytes(HGLOBAL block)
 {

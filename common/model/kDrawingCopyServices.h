@@ -2,7 +2,7 @@
 // What "Copy Drawing" and the copying and pasting of shapes need beyond the drawing: its
 // renderings as a device-independent bitmap and as a metafile picture, and the
 // clipboard. The renderers and the clipboard lie outside the shape model; the program
-// installs them, tests a fake. Without them nothing is rendered, the clipboard stays
+// gives them in its environment, tests a fake. Without them nothing is rendered, the clipboard stays
 // untouched and offers nothing.
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/WinTypes.h"
@@ -45,9 +45,5 @@ public:
     virtual HGLOBAL GetClipboardData(UINT /*format*/, size_t /*maxBytes*/) { return nullptr; }
 };
 
-// The services installed, or null.
-kDrawingCopyServices* DrawingCopyServices();
-// Installs the services (not owned; null removes them); returns the previous ones.
-kDrawingCopyServices* SetDrawingCopyServices(kDrawingCopyServices* services);
 // The bytes a clipboard block holds; empty for a null block.
 std::vector<BYTE> BlockBytes(HGLOBAL block);

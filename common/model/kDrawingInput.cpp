@@ -15,6 +15,7 @@
 #include "kFMPt.h"
 #include "SettingsChangeRequest.h"
 #include "kToolMsgRecord.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/context/kCommandEvent.h"
@@ -172,7 +173,7 @@ DWORD kDrawing::CopyDrawingCommandId()
 
 void kDrawing::CopyDrawing()
 {
-    kDrawingCopyServices* services = DrawingCopyServices();
+    kDrawingCopyServices* services = Environment().Find<kDrawingCopyServices>();
     if (!services)
         return;
     std::vector<std::pair<UINT, HGLOBAL>> formats;
@@ -203,13 +204,13 @@ int kDrawing::Export(kIntContext* context)
     if (bounds.IsEmpty())
         return 0;
     const std::string filter = CExportFileDialog::FormatFilter();
-    const DWORD filterIndex = CExportFileDialog::FormatIndex(TheSettings().GetString("Export", "DefaultFormat", ""));
+    const DWORD filterIndex = CExportFileDialog::FormatIndex(Environment().Settings().GetString("Export", "DefaultFormat", ""));
     InteractionWindow* window = context ? context->GetWindow() : nullptr;
     CExportFileDialog dialog(this, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags, filter.c_str(),
                              window ? window->GetWnd() : nullptr);
     if (filterIndex)
         dialog.m_ofn.nFilterIndex = filterIndex;
-    const std::string folder = TheSettings().GetString("Export", "DefaultFolder", "");
+    const std::string folder = Environment().Settings().GetString("Export", "DefaultFolder", "");
     if (!folder.empty())
         dialog.m_ofn.lpstrInitialDir = folder;
     dialog.DoModal();

@@ -2,6 +2,7 @@
 // enhanced metafiles of its output pass, and its icon for the icon library.
 #include "kDrawing.h"
 #include "kSymbolServices.h"
+#include "common/application/kEnvironment.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/context/Sdc.h"
 #include "common/styles/ksText.h"
@@ -351,7 +352,7 @@ kShape* kDrawing::MakeIcon(const SSize& cell, const ksText& nameStyle)
     if (m_pSymbolInfo) {
         icon = m_pSymbolInfo->MakeLabelledIcon(cell, nameStyle, m_strName, true);
     } else {
-        kSymbolServices* services = SymbolServices();
+        kSymbolServices* services = Environment().Find<kSymbolServices>();
         if (!services)
             return nullptr;
         std::unique_ptr<kShape> frame(

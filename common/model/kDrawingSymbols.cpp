@@ -4,6 +4,7 @@
 #include "ScopedStyle.h"
 #include "kDrawing.h"
 #include "kSymbolServices.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include <new>
 
@@ -12,7 +13,7 @@ namespace {
 // A street takes the travel-lane width of the settings in the scale.
 void ApplyTravelLaneWidth(kShape& shape, const kScale& scale)
 {
-    kSymbolServices* services = SymbolServices();
+    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     if (!services || !IsOfClassNamed(shape, "kStrt"))
         return;
     const int width = scale.ReadLengthSetting("StreetDefaults", "TravelLaneWidth", "10 ft", 0);
@@ -50,7 +51,7 @@ kShape* kDrawing::MakeDragImage(const kScale& scale)
         // The symbol itself has its lane width already.
         image.reset(MakeSymbol(scale));
     }
-    kSymbolServices* services = SymbolServices();
+    kSymbolServices* services = Environment().Find<kSymbolServices>();
     if (image && services && IsOfClassNamed(*image, "kRSymb"))
         services->ShowOutlineOnly(*image);
     return image.release();

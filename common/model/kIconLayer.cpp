@@ -7,6 +7,7 @@
 #include "kToolShapeServices.h"
 #include "kWrkBk.h"
 #include "common/application/FileServices.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
@@ -104,7 +105,7 @@ int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize
         if (current == stamp)
             continue;
         std::unique_ptr<kShape> fresh(MakeIconForFile(file, iconSize, nameStyle));
-        kSymbolServices* services = SymbolServices();
+        kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
         if (fresh && services)
             services->AssignIcon(icon, *fresh);
         changed = true;
@@ -127,10 +128,10 @@ kShape* kIconLayer::MakeIconForFile(const std::string& path, const SSize& iconSi
     std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
     kWrkBk* workbook = document ? document->GetWrkBk() : nullptr;
     kDrawing* drawing = workbook ? workbook->GetDrawingAt(0) : nullptr;
-    kToolShapeServices* pictures = ToolShapeServices();
+    kToolShapeServices* pictures = kEnvironment::Module().Find<kToolShapeServices>();
     if (!drawing || !pictures)
         return nullptr;
-    const int side = TheSettings().GetInt("BaseDrawings", "IconHeight", kDefaultIconHeight);
+    const int side = kEnvironment::Module().Settings().GetInt("BaseDrawings", "IconHeight", kDefaultIconHeight);
     HGLOBAL dib = drawing->RenderToDib(drawing->GetScale(), SSize(side, side), kPictureMargin, kPictureBackground,
                                        kPictureBorder);
     if (!dib)

@@ -6,6 +6,7 @@
 #include "kDrawingCopyServices.h"
 #include "kToolShapeServices.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/application/KeyState.h"
 #include "common/context/Sdc.h"
@@ -92,7 +93,7 @@ HGLOBAL PictureOf(const kShapeSelList& members, Sdc& window, kDrawing& drawing, 
     const SRect bounds = members.GetBoundsExOfIds(ids, window);
     const long long widthTwips = scale.LogicalToTwips(std::llabs(static_cast<long long>(bounds.right) - bounds.left));
     const long long heightTwips = scale.LogicalToTwips(std::llabs(static_cast<long long>(bounds.top) - bounds.bottom));
-    kSettings& settings = TheSettings();
+    kSettings& settings = drawing.Environment().Settings();
     const int margin = settings.GetInt(kClipboardSection, "bitmapMargin", 3);
     const int xOverride = settings.GetInt(kClipboardSection, "xBitmapDimOverride", 0);
     const int yOverride = settings.GetInt(kClipboardSection, "yBitmapDimOverride", 0);
@@ -173,7 +174,7 @@ void kLayer::CopySelectionToClipboard(kShapeSelList& members, Sdc& dc, kDrawing&
     if (ids.size() == 1) {
         kShape* member = nullptr;
         members.FindById(static_cast<int>(ids.front()), member);
-        kToolShapeServices* services = ToolShapeServices();
+        kToolShapeServices* services = drawing.Environment().Find<kToolShapeServices>();
         if (member && services && IsOfClassNamed(*member, "kBM") && services->CopyPictureToClipboard(*member, dc.m_scale))
             return;
     }
@@ -193,7 +194,7 @@ void kLayer::WriteShapesToClipboard(kShapeSelList& members, Sdc& dc, kDrawing& d
         if (!member->IsStreetComponent())
             copied.push_back(member);
     }
-    kDrawingCopyServices* services = DrawingCopyServices();
+    kDrawingCopyServices* services = drawing.Environment().Find<kDrawingCopyServices>();
     if (pictured.empty() || !services)
         return;
     std::vector<std::pair<UINT, HGLOBAL>> formats;
@@ -209,14 +210,14 @@ void kLayer::WriteShapesToClipboard(kShapeSelList& members, Sdc& dc, kDrawing& d
 bool kLayer::PasteFromClipboard(std::vector<std::unique_ptr<kShape>>& out, kIntContext& context, const SPoint* point)
 {
     out.clear();
-    kDrawingCopyServices* services = DrawingCopyServices();
+    kDrawingCopyServices* services = context.Environment().Find<kDrawingCopyServices>();
     if (!services)
         return false;
     const bool offersPicture = services->IsClipboardFormatAvailable(kDrawingCopyServices::CF_DIB);
     const bool offersShapes = services->IsClipboardFormatAvailable(ShapesFormat());
     Sdc* sdc = context.GetSdc();
     if ((offersPicture && IsCtrlKeyDown() && IsAltKeyDown()) || !offersShapes) {
-        kToolShapeServices* shapes = ToolShapeServices();
+        kToolShapeServices* shapes = context.Environment().Find<kToolShapeServices>();
         if (offersPicture && shapes && sdc) {
             HGLOBAL dib = services->GetClipboardData(kDrawingCopyServices::CF_DIB, kMaxPictureBytes);
             if (dib) {
@@ -248,7 +249,7 @@ bool kLayer::PasteFromClipboard(std::vector<std::unique_ptr<kShape>>& out, kIntC
         } catch (const CException&) {
             // Nothing of a damaged block is pasted.
             out.clear();
-            AfxMessageBox(kArchiveErrorText, MB_OK);
+            context.Environment().MessageBox(kArchiveErrorText, MB_OK);
         }
     }
     if (out.empty())

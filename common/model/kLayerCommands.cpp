@@ -19,6 +19,7 @@
 #include "kToolMsgRecord.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/KeyState.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/context/kCommandEvent.h"
@@ -138,7 +139,7 @@ kShape* StreetUnder(kCmdGroup& group, kToolMsgRecord& record)
 
 bool IsClipboardFormatAvailable(UINT format)
 {
-    kDrawingCopyServices* services = DrawingCopyServices();
+    kDrawingCopyServices* services = kEnvironment::Module().Find<kDrawingCopyServices>();
     return services && services->IsClipboardFormatAvailable(format);
 }
 
@@ -236,13 +237,13 @@ void kLayer::RotateSelection(kCommandEvent& event, kCmdGroup& group)
 void kLayer::ImportDxf(kCommandEvent& event, kCmdGroup& group)
 {
     std::string path;
-    if (ShapeDialogServices().RunOpenFile(kImportFilter, kImportFlags, path) != IDOK || path.empty())
+    if (ShapeDialogServices(group.Environment()).RunOpenFile(kImportFilter, kImportFlags, path) != IDOK || path.empty())
         return;
     kDrawing* root = group.GetDrawing();
     std::string error;
-    kShape* symbol = ImportDxfFile(path, root ? root->GetScale() : kScale(), true, error);
+    kShape* symbol = ImportDxfFile(group.Environment(), path, root ? root->GetScale() : kScale(), true, error);
     if (!symbol) {
-        AfxMessageBox(error, MB_OK);
+        group.Environment().MessageBox(error, MB_OK);
         return;
     }
     AddNewMember(group, symbol, "Import");
@@ -411,12 +412,12 @@ void kLayer::DropShape(kToolMsgRecord& record, kCmdGroup& group)
 
 void kLayer::PrepareDroppedStationLine(kStationLn& station, kCmdGroup& group, Sdc* dc)
 {
-    kSettings& settings = TheSettings();
+    kSettings& settings = group.Environment().Settings();
     station.SetPrintLine(settings.GetInt("StationLine", "PrtLine", 0) != 0);
     station.SetPrintMarkers(settings.GetInt("StationLine", "PrtMarkers", 0) != 0);
     station.m_nIncrement = static_cast<WORD>(settings.GetInt("StationLine", "Increment", 0));
     kStreetsLayer* streets = StreetsLayerOf(group);
-    kStreetServices* services = StreetServices();
+    kStreetServices* services = group.Environment().Find<kStreetServices>();
     if (!streets || !services || !dc)
         return;
     const SPoint centre = station.Centre();
@@ -441,13 +442,13 @@ void kLayer::PrepareDroppedStationLine(kStationLn& station, kCmdGroup& group, Sd
 
 void kLayer::AlignToStreet(kShape& shape, kShape& street, const SPoint& point)
 {
-    kStreetServices* services = StreetServices();
+    kStreetServices* services = kEnvironment::Module().Find<kStreetServices>();
     if (!services)
         return;
     double angle = 0.0;
     if (!services->GetAutoVehicleRotation(street, point, angle))
         angle = 0.0;
-    kSymbolServices* symbols = SymbolServices();
+    kSymbolServices* symbols = kEnvironment::Module().Find<kSymbolServices>();
     auto* crosswalk = symbols && shape.AsClosedFigureShape()
                           ? dynamic_cast<cfCrossWalk*>(const_cast<kFigure*>(symbols->FigureOf(shape)))
                           : nullptr;

@@ -6,6 +6,7 @@
 #include "kSymbolServices.h"
 #include "common/application/LengthTexts.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/context/Sdc.h"
 #include "common/figures/cfCrossWalk.h"
@@ -44,7 +45,7 @@ int PrefixTextPosition(const std::string& text)
 
 const kFigure* FigureOf(const kShape& shape)
 {
-    kSymbolServices* services = SymbolServices();
+    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     return services ? services->FigureOf(shape) : nullptr;
 }
 
@@ -92,7 +93,7 @@ kShape* HandOver(OwnedShapes& parts, Make make)
 // can.
 kShape* PlacedSymbolOfClones(const kShapeSelList& members)
 {
-    kSymbolServices* services = SymbolServices();
+    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     OwnedShapes clones;
     for (const auto& member : members.GetMembers()) {
         if (kShape* clone = member->Clone())
@@ -105,7 +106,7 @@ kShape* PlacedSymbolOfClones(const kShapeSelList& members)
 
 kShape* PlacedSymbolOfList(const kShapeSelList& members, BYTE textPosition)
 {
-    kSymbolServices* services = SymbolServices();
+    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     return services ? services->MakeRSymbFromList(members, textPosition) : nullptr;
 }
 
@@ -163,7 +164,7 @@ private:
     // cannot be told).
     std::unique_ptr<kShape> StretchedLine(kShape& member) const
     {
-        kSymbolServices* services = SymbolServices();
+        kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
         const outlineFigure* line = member.AsLineShape() ? LineFigureOf(member) : nullptr;
         if (!services || !line)
             return nullptr;
@@ -180,7 +181,7 @@ private:
     // length, once at each end for "RTERMINATOR", or every "Repeat" length.
     std::unique_ptr<kShape> RepeatedPart(kShape& member, const std::string& upperText) const
     {
-        kSymbolServices* services = SymbolServices();
+        kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
         if (!services)
             return nullptr;
         int spacing = RoundToInt(m_axis.GetLength());
@@ -220,7 +221,7 @@ private:
 
 kShape* LineSymbol(const kLayer& layer, kShape& axisMember, const kScale& scale)
 {
-    kSymbolServices* services = SymbolServices();
+    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     const outlineFigure* axisFigure = LineFigureOf(axisMember);
     if (!services || !axisFigure)
         return nullptr;

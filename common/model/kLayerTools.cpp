@@ -9,6 +9,7 @@
 #include "kCmdGroup.h"
 #include "kDrawing.h"
 #include "kToolShapeServices.h"
+#include "common/application/kEnvironment.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfCrossWalk.h"
 #include "common/figures/cfEllip.h"
@@ -158,7 +159,8 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
     const auto length = [&scale](const char* key, const char* defaultText, int fallback) {
         return scale.ReadLengthSetting(kDefaultsSection, key, defaultText, fallback);
     };
-    kToolShapeServices* services = ToolShapeServices();
+    kEnvironment& environment = context ? context->Environment() : kEnvironment::Module();
+    kToolShapeServices* services = environment.Find<kToolShapeServices>();
 
     switch (event.m_nId) {
     case kLineTool:
@@ -203,7 +205,7 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
     case kStreetTool: {
         if (!services)
             return nullptr;
-        kSettings& settings = TheSettings();
+        kSettings& settings = environment.Settings();
         const int lanes = settings.GetInt(kDefaultsSection, "NumberOfTravelLanes", 2);
         const int laneWidth = length("TravelLaneWidth", "10 ft", 1200);
         const int shoulders = settings.GetInt(kDefaultsSection, "UseShoulders", 1);

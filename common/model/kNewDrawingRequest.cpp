@@ -1,7 +1,8 @@
 #include "kNewDrawingRequest.h"
 #include "kDesktopShell.h"
+#include "common/application/kEnvironment.h"
 
 int kNewDrawingRequest::DoModal()
 {
-    return DesktopShell().RunNewDrawingDlg(*this);
+    return DesktopShell(kEnvironment::Module()).RunNewDrawingDlg(*this);
 }

@@ -1,6 +1,7 @@
 #include "kRenderCopyServices.h"
 #include "kDrawing.h"
 #include "common/application/PlaceableMetafile.h"
+#include "common/application/kEnvironment.h"
 #include "platform/gdi/MetafileHandles.h"
 #include "platform/gdi/PackedDib.h"
 #include "platform/services/ClipboardFormats.h"
@@ -91,8 +92,8 @@ HGLOBAL kRenderCopyServices::GetClipboardData(UINT format, size_t maxBytes)
     return file.empty() ? nullptr : PackedDib::ToGlobal(PackedDib::PackFile(file.data(), file.size()));
 }
 
-void InstallRenderCopyServices()
+void InstallRenderCopyServices(kEnvironment& environment)
 {
     static kRenderCopyServices services;
-    SetDrawingCopyServices(&services);
+    environment.Provide<kDrawingCopyServices>(&services);
 }

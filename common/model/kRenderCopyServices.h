@@ -4,6 +4,8 @@
 // placeable metafile, and private formats under their registered names.
 #include "kDrawingCopyServices.h"
 
+class kEnvironment;
+
 class kRenderCopyServices : public kDrawingCopyServices
 {
 public:
@@ -17,4 +19,4 @@ public:
 };
 
 // Installs one set of these services for the rest of the run.
-void InstallRenderCopyServices();
+void InstallRenderCopyServices(kEnvironment& environment);

@@ -1,4 +1,5 @@
 #include "kShapeDialogServices.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/CSeam.h"
 
 namespace {
@@ -14,7 +15,6 @@ public:
 };
 
 kNoShapeDialogServices g_noServices;
-kShapeDialogServices* g_services = nullptr;
 
 enum : UINT {
     kCmdShapeProperties = 32774,
@@ -28,7 +28,7 @@ enum : UINT {
 
 bool Missing(kShapeDialogServices::Dialog dialog)
 {
-    return !ShapeDialogServices().Offers(dialog);
+    return !ShapeDialogServices(kEnvironment::Module()).Offers(dialog);
 }
 
 // A text box's text is typed in the editor as soon as the box is drawn; a double click on
@@ -63,14 +63,8 @@ int kShapeDialogServices::RunOpenFile(const std::string&, DWORD, std::string&)
     return IDCANCEL;
 }
 
-kShapeDialogServices& ShapeDialogServices()
+kShapeDialogServices& ShapeDialogServices(const kEnvironment& environment)
 {
-    return g_services ? *g_services : g_noServices;
-}
-
-kShapeDialogServices* SetShapeDialogServices(kShapeDialogServices* services)
-{
-    kShapeDialogServices* previous = g_services;
-    g_services = services;
-    return previous;
+    kShapeDialogServices* services = environment.Find<kShapeDialogServices>();
+    return services ? *services : g_noServices;
 }

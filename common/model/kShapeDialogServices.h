@@ -1,7 +1,7 @@
 #pragma once
 // The modal dialogs that edit a shape or a drawing (the text editors, the style sheet)
-// run through one process-wide service: the program installs the real dialogs, tests a
-// recording fake. Without one installed every dialog is cancelled. Each dialog is a
+// run through the environment's services: the program gives the real dialogs, tests a
+// recording fake. Without them every dialog is cancelled. Each dialog is a
 // seam: the commands that open it are disabled while the services in use do not offer it.
 #include "platform/services/MessageSink.h"
 #include <string>
@@ -9,6 +9,7 @@
 class CEditTextDlg;
 class CFormattedTextDlg;
 class StylePropertySheet;
+class kEnvironment;
 class kScale;
 class kStationLn;
 
@@ -34,7 +35,5 @@ public:
     virtual int RunOpenFile(const std::string& filter, DWORD flags, std::string& path);
 };
 
-// The services in use.
-kShapeDialogServices& ShapeDialogServices();
-// Installs services (null restores the default); returns the previous ones.
-kShapeDialogServices* SetShapeDialogServices(kShapeDialogServices* services);
+// The environment's services, or the default ones that cancel every dialog.
+kShapeDialogServices& ShapeDialogServices(const kEnvironment& environment);

@@ -4,6 +4,7 @@
 #include "kShape.h"
 #include "kSymbolServices.h"
 #include "common/application/PathMacros.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/styles/ksText.h"
@@ -28,7 +29,7 @@ kShape* kShape::MakeIcon(const SSize& size, const ksText& nameStyle)
 kShape* kShape::MakeLabelledIcon(const SSize& size, const ksText& nameStyle, const std::string& labelText,
                                  bool drawBorder)
 {
-    kSymbolServices* services = SymbolServices();
+    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     if (!services)
         return nullptr;
     std::unique_ptr<kShape> clone(Clone());
@@ -129,7 +130,7 @@ std::vector<std::string> ReadRing(const std::string& section)
 
 kShape* kShape::NextAlternateSymbol(const kScale& scale, int step)
 {
-    kSymbolServices* services = SymbolServices();
+    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     const std::string ring = GetAttribute("Ring");
     if (!services || ring.empty())
         return nullptr;

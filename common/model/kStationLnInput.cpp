@@ -7,6 +7,7 @@
 #include "kCmdMorphShape.h"
 #include "kCmdOffset.h"
 #include "kDrawing.h"
+#include "common/application/kEnvironment.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/context/Sdc.h"
 #include "common/context/kCommandEvent.h"
@@ -177,10 +178,10 @@ void kStationLn::EditMeasurements(kCommandEvent& event, kCmdGroup& group)
     // The pages work on a copy; Cancel leaves the line untouched.
     kStationLn copy;
     copy.CopyFrom(*this);
-    const bool metric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
+    const bool metric = group.Environment().Settings().GetInt("WorldSettings", "UnitType", 0) == 1;
     kDrawing* root = group.GetDrawing();
     const kScale scale = root ? root->GetScale() : dc ? dc->m_scale : kScale();
-    if (ShapeDialogServices().RunStationLineSheet(copy, scale, metric) != IDOK) {
+    if (ShapeDialogServices(group.Environment()).RunStationLineSheet(copy, scale, metric) != IDOK) {
         GlobalFree(before);
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // What a layer asks of the streets when a palette shape is dropped on one: the direction a
 // vehicle takes there, the street's centre line and cross-section width, and the corner
-// a curb return was built at. The streets lie above the shape model and install these
-// services; without them a drop is neither turned nor snapped to a street.
+// a curb return was built at. The streets lie above the shape model and give these
+// services in the environment; without them a drop is neither turned nor snapped to a street.
 class SPoint;
 class kShape;
 
@@ -24,7 +24,3 @@ public:
     virtual bool GetCornerPoint(kShape& curbReturn, SPoint& corner);
 };
 
-// The services installed, or null.
-kStreetServices* StreetServices();
-// Installs the services (not owned; null removes them); returns the previous ones.
-kStreetServices* SetStreetServices(kStreetServices* services);

@@ -1,6 +1,7 @@
 #include "kSymbolServices.h"
 #include "kMultiFigWrap.h"
 #include "kMultiShapeWrap.h"
+#include "common/application/kEnvironment.h"
 #include "common/figures/outlineFigure.h"
 #include "platform/base/CObject.h"
 #include "platform/services/CSeam.h"
@@ -8,14 +9,8 @@
 
 namespace {
 
-kSymbolServices*& Installed()
-{
-    static kSymbolServices* services = nullptr;
-    return services;
-}
-
 // Grouping, icons, symbols along a line and the import make their shapes through them.
-const CSeam g_seam("the symbol shapes", CSeam::kAlways, {}, [] { return Installed() == nullptr; });
+const CSeam g_seam("the symbol shapes", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kSymbolServices>() == nullptr; });
 
 // "Import: Format error reading DXF file".
 constexpr UINT kDxfFormatErrorId = 35921;
@@ -27,18 +22,6 @@ kShape* RefuseImport(std::string& error)
 }
 
 } // namespace
-
-kSymbolServices* SymbolServices()
-{
-    return Installed();
-}
-
-kSymbolServices* SetSymbolServices(kSymbolServices* services)
-{
-    kSymbolServices* previous = Installed();
-    Installed() = services;
-    return previous;
-}
 
 kShape* kSymbolServices::MakeRSymb(std::vector<kShape*>&, BYTE)
 {
@@ -62,10 +45,11 @@ kShape* kSymbolServices::ImportDxf(const std::string&, const kScale&, bool, std:
     return RefuseImport(error);
 }
 
-kShape* ImportDxfFile(const std::string& path, const kScale& scale, bool showProgress, std::string& error)
+kShape* ImportDxfFile(const kEnvironment& environment, const std::string& path, const kScale& scale,
+                      bool showProgress, std::string& error)
 {
     error.clear();
-    if (kSymbolServices* services = SymbolServices())
+    if (kSymbolServices* services = environment.Find<kSymbolServices>())
         return services->ImportDxf(path, scale, showProgress, error);
     return RefuseImport(error);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // What a plain shape's symbol services need from the symbol shapes and the documents,
 // which lie above the shape model: the label box and the icon shape of the icon library,
-// and the drawings of the symbol files a ring names. The program installs the services
-// at start-up, tests a fake. Without them no icon and no alternate symbol can be made.
+// and the drawings of the symbol files a ring names. The program gives the services in
+// its environment at start-up, tests a fake. Without them no icon and no alternate symbol can be made.
 //
 // A layer builds its symbols (placed, articulated and line symbols) and a drawing its
 // drag images through the second group of operations. Their defaults make nothing but
-// the repeated parts, which the shape model holds itself, so that without installed
+// the repeated parts, which the shape model holds itself, so that without given
 // services only a copy of a single member can become a symbol.
 #include "platform/base/WinTypes.h"
 #include <memory>
@@ -16,6 +16,7 @@
 class CObject;
 class SPoint;
 class kDrawing;
+class kEnvironment;
 class kFigure;
 class kScale;
 class kShape;
@@ -88,9 +89,6 @@ public:
     virtual kShape* ImportDxf(const std::string& path, const kScale& scale, bool showProgress, std::string& error);
 };
 
-// The services installed, or null.
-kSymbolServices* SymbolServices();
-// Installs the services (not owned; null removes them); returns the previous ones.
-kSymbolServices* SetSymbolServices(kSymbolServices* services);
-// The import through the installed services, or, without any, the refusal of the base.
-kShape* ImportDxfFile(const std::string& path, const kScale& scale, bool showProgress, std::string& error);
+// The import through the environment's services, or, without any, the refusal of the base.
+kShape* ImportDxfFile(const kEnvironment& environment, const std::string& path, const kScale& scale,
+                      bool showProgress, std::string& error);

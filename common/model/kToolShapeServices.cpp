@@ -1,32 +1,15 @@
 #include "kToolShapeServices.h"
+#include "common/application/kEnvironment.h"
 #include "common/figures/olArc.h"
 #include "common/figures/outlineFigure.h"
 #include "platform/services/CSeam.h"
 
 namespace {
 
-kToolShapeServices*& Installed()
-{
-    static kToolShapeServices* services = nullptr;
-    return services;
-}
-
 // Streets, stripes, text boxes, tapes, callouts, stalls and pictures are made through them.
-const CSeam g_seam("the shapes of the creation tools", CSeam::kAlways, {}, [] { return Installed() == nullptr; });
+const CSeam g_seam("the shapes of the creation tools", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kToolShapeServices>() == nullptr; });
 
 } // namespace
-
-kToolShapeServices* ToolShapeServices()
-{
-    return Installed();
-}
-
-kToolShapeServices* SetToolShapeServices(kToolShapeServices* services)
-{
-    kToolShapeServices* previous = Installed();
-    Installed() = services;
-    return previous;
-}
 
 kShape* kToolShapeServices::MakeTextBox(const SRect&)
 {

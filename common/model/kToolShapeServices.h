@@ -3,8 +3,8 @@
 // shape: text boxes, command buttons, streets, free stripes, measuring tapes, callouts and
 // parking stalls, triangulation baselines and points belong to the subsystems above the
 // shape model, and so do pictures, which the
-// clipboard makes and copies. They install these services at
-// start-up, tests a fake. Without them those tools make nothing and stay unchosen.
+// clipboard makes and copies. They give these services in the
+// environment at start-up, tests a fake. Without them those tools make nothing and stay unchosen.
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/WinTypes.h"
 #include <memory>
@@ -50,7 +50,3 @@ public:
     virtual bool CopyPictureToClipboard(kShape& picture, const kScale& scale);
 };
 
-// The services installed, or null.
-kToolShapeServices* ToolShapeServices();
-// Installs the services (not owned; null removes them); returns the previous ones.
-kToolShapeServices* SetToolShapeServices(kToolShapeServices* services);

@@ -1,4 +1,5 @@
 #include "kBM.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kIntContext.h"
@@ -137,7 +138,7 @@ void kBM::DrawOverlay(Sdc& dc)
 
 bool kBM::CopyToClipboard(const kScale& scale)
 {
-    kDrawingCopyServices* services = DrawingCopyServices();
+    kDrawingCopyServices* services = kEnvironment::Module().Find<kDrawingCopyServices>();
     if (!services)
         return false;
     std::vector<std::pair<UINT, HGLOBAL>> formats;
@@ -173,7 +174,7 @@ void kBM::OnCommand(kCommandEvent& event, kCmdGroup& group)
                                            {kCmdEditStyle::kAnnotationPage}, "Edit Style"));
         return;
     case kCmdPasteReplace: {
-        kDrawingCopyServices* services = DrawingCopyServices();
+        kDrawingCopyServices* services = group.Environment().Find<kDrawingCopyServices>();
         if (!services || !services->IsClipboardFormatAvailable(kDrawingCopyServices::CF_DIB))
             return;
         HGLOBAL dib = services->GetClipboardData(kDrawingCopyServices::CF_DIB, kMaxClipboardDib);

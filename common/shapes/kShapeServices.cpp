@@ -8,6 +8,7 @@
 #include "kLnTp.h"
 #include "kLnWrap.h"
 #include "kShapeSymbolServices.h"
+#include "common/application/kEnvironment.h"
 #include "common/figures/cfRect.h"
 #include "common/model/kCmdEditShape.h"
 #include "common/figures/olArc.h"
@@ -93,18 +94,18 @@ bool kShapeToolShapes::CopyPictureToClipboard(kShape& picture, const kScale& sca
     return bitmap ? bitmap->CopyToClipboard(scale) : false;
 }
 
-void InstallShapeServices()
+void InstallShapeServices(kEnvironment& environment)
 {
     static kShapeFigureFactory factory;
     static kShapeToolShapes tools;
     FigureShapeFactory::Install(&factory);
     // Installed again, the services must not become their own next.
-    kToolShapeServices* installed = ToolShapeServices();
+    kToolShapeServices* installed = environment.Find<kToolShapeServices>();
     if (installed != &tools)
         tools.SetNext(installed);
-    SetToolShapeServices(&tools);
+    environment.Provide<kToolShapeServices>(&tools);
     static kShapeSymbolServices symbols;
-    SetSymbolServices(&symbols);
+    environment.Provide<kSymbolServices>(&symbols);
     // The sheet of a closed shape may have changed its corners.
     kCmdEditShape::SetFigureCopy([](kShape& target, kShape& preview) {
         const closedFigure* figure = static_cast<kCfWrap&>(preview).GetFigure();

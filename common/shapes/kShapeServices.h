@@ -7,6 +7,8 @@
 #include "common/figures/FigureShapeFactory.h"
 #include "common/model/kToolShapeServices.h"
 
+class kEnvironment;
+
 class kShapeFigureFactory : public FigureShapeFactory
 {
 public:
@@ -38,6 +40,6 @@ private:
     kToolShapeServices* m_pNext = nullptr;
 };
 
-// Installs both (they live as long as the program) over what is installed; part of the
+// Gives both (they live as long as the program) to the environment over what it holds; part of the
 // engine's installation, after the layers beside this one. May be run again.
-void InstallShapeServices();
+void InstallShapeServices(kEnvironment& environment);

@@ -4,6 +4,7 @@
 #include "kFrStrp.h"
 #include "kStrt.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/figures/olArc.h"
 #include "common/model/kCmdDrag.h"
 #include "common/model/kStreetServices.h"
@@ -68,12 +69,12 @@ kShape* kStreetToolShapes::MakeFreeStripe(std::unique_ptr<olArc> arc)
     return arc ? new kFrStrp(arc.release()) : nullptr;
 }
 
-void InstallStreetToolShapes()
+void InstallStreetToolShapes(kEnvironment& environment)
 {
     static kStreetToolShapes shapes;
-    SetToolShapeServices(&shapes);
+    environment.Provide<kToolShapeServices>(&shapes);
     kCmdDrag::SetStreetLayout(LayOutStreet);
     kSymbolServices::SetStreetLaneWidth(SetStreetLaneWidth);
     static StreetDropServices drops;
-    SetStreetServices(&drops);
+    environment.Provide<kStreetServices>(&drops);
 }

@@ -5,6 +5,8 @@
 // what a drop on a street asks of it).
 #include "common/model/kToolShapeServices.h"
 
+class kEnvironment;
+
 class kStreetToolShapes : public kToolShapeServices
 {
 public:
@@ -15,6 +17,6 @@ public:
     kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override;
 };
 
-// Installs the library's tool shapes (they live as long as the program) and the street
-// hooks; part of the engine's installation.
-void InstallStreetToolShapes();
+// Gives the environment the library's tool shapes (they live as long as the program) and
+// installs the street hooks; part of the engine's installation.
+void InstallStreetToolShapes(kEnvironment& environment);

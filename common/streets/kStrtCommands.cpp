@@ -13,6 +13,7 @@
 #include "kSCStrp.h"
 #include "StripeShapeSupport.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/Sdc.h"
@@ -110,7 +111,7 @@ kShape* EdgesPreview(const kStCompList& components, const SPoint* label, int uni
 {
     kSCStrp* first = nullptr;
     kSCStrp* last = nullptr;
-    kSymbolServices* symbols = SymbolServices();
+    kSymbolServices* symbols = kEnvironment::Module().Find<kSymbolServices>();
     if (!components.GetEdgeStripes(first, last) || !symbols)
         return nullptr;
     std::vector<kShape*> parts{PlainCopy(*first, width), PlainCopy(*last, width)};

@@ -2,6 +2,7 @@
 // them, into the folder given on the command line, and the program's picture into the
 // program's folder when one is given after it.
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/engine/EngineServices.h"
 #include "content/ProgramPicture.h"
 #include "content/SystemContent.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
     // Pictures and texts are drawn without a screen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     SetDeliverable(Deliverable::DesktopProgram);
     CQvDrawApp app;
     app.m_nCoordinateMax = 10000;

@@ -1,6 +1,7 @@
 // The desktop program: installs the engine and the window side of its services, then
 // runs the start-up sequence and the event loop.
 #include "desktop/CCommandLineInfo.h"
+#include "common/application/kEnvironment.h"
 #include "desktop/CDesktopProgram.h"
 #include "desktop/CUserInstallation.h"
 #include "common/shell/ProgramServices.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Corvane Draw");
-    InstallProgramServices();
+    InstallProgramServices(kEnvironment::Module());
 
     int result = 1;
     {

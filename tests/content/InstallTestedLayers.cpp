@@ -1,10 +1,11 @@
 #include "TestMain.h"
+#include "common/application/kEnvironment.h"
 #include "common/engine/EngineServices.h"
 
 // The content is written and used by the whole engine, as the program has it.
 void InstallTestedLayers()
 {
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
 }
 
 // Under a real X server the window system's message bus keeps a buffer for the life of

@@ -24,6 +24,7 @@
 #include "common/model/kDrawingChangeSink.h"
 #include "platform/services/MessageSink.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -377,7 +378,8 @@ TEST_F(CControlEditorFrameTest, HelpCommandsAndTheAboutBox)
 TEST_F(CControlEditorFrameTest, PrinterContextIsCachedUntilReleasedOrTheSettingsChange)
 {
     int made = 0;
-    CControlEditorFrame::SetPrinterDCFactory([&made] {
+    TestEnvironment environment;
+    environment.SetPrinterDCs([&made] {
         ++made;
         return std::make_unique<CDC>();
     });
@@ -398,7 +400,7 @@ TEST_F(CControlEditorFrameTest, PrinterContextIsCachedUntilReleasedOrTheSettings
     EXPECT_NE(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), 0);
     EXPECT_EQ(made, 3);
     // Without a printer the answer is null, and asking again tries again.
-    CControlEditorFrame::SetPrinterDCFactory([&made] {
+    environment.SetPrinterDCs([&made] {
         ++made;
         return std::unique_ptr<CDC>();
     });
@@ -406,7 +408,6 @@ TEST_F(CControlEditorFrameTest, PrinterContextIsCachedUntilReleasedOrTheSettings
     EXPECT_EQ(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), 0);
     EXPECT_EQ(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), 0);
     EXPECT_EQ(made, 5);
-    CControlEditorFrame::SetPrinterDCFactory(nullptr);
 }
 
 TEST_F(CControlEditorFrameTest, SaveDoesNothingAndSaveAsExternalFileWritesACopy)

@@ -20,6 +20,7 @@
 #include "common/shell/CImageExportWnd.h"
 #include "common/shell/CLayerBar.h"
 #include "platform/gdi/CDC.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -41,15 +42,10 @@ class CControlShellTest : public ControlEditorFrameTest
 protected:
     void SetUp() override
     {
-        m_previousShell = SetDesktopShell(&m_shell);
+        m_environment.Provide<kDesktopShell>(&m_shell);
         ControlEditorFrameTest::SetUp();
         TheSettings().WriteString("Export", "DefaultFolder", m_dir.Path());
         TheSettings().WriteString("Export", "DefaultFormat", "png");
-    }
-    void TearDown() override
-    {
-        ControlEditorFrameTest::TearDown();
-        SetDesktopShell(m_previousShell);
     }
     // Erase & Start Over asks for a template only while the drawing has no symbols layer;
     // a shape on a sketch layer gives Export something to write.
@@ -79,18 +75,20 @@ protected:
 
     TempDir m_dir;
     CControlShell m_shell;
-    kDesktopShell* m_previousShell = nullptr;
+    TestEnvironment m_environment;
 };
 
 // Without the shell both commands are greyed; with it each opens its dialog over the
 // editor window, and cancelling leaves the drawing as it was.
 TEST_F(CControlShellTest, ExportAndStartOverOpenTheirDialogsOverTheEditor)
 {
-    SetDesktopShell(nullptr);
-    m_frame->GetRouter().UpdateActions();
-    EXPECT_FALSE(State(kCmdExport).IsEnabled());
-    EXPECT_FALSE(State(kCmdStartOver).IsEnabled());
-    SetDesktopShell(&m_shell);
+    {
+        TestEnvironment withoutShell;
+        withoutShell.Provide<kDesktopShell>(nullptr);
+        m_frame->GetRouter().UpdateActions();
+        EXPECT_FALSE(State(kCmdExport).IsEnabled());
+        EXPECT_FALSE(State(kCmdStartOver).IsEnabled());
+    }
 
     struct Case
     {
@@ -190,17 +188,16 @@ TEST_F(CControlShellTest, StartOverWithATemplateReplacesTheDrawingAndTheLayersFo
 // none.
 TEST_F(CControlShellTest, PrinterContextIsTheEditorFrames)
 {
-    CControlEditorFrame::SetPrinterDCFactory([] { return std::make_unique<CDC>(); });
+    m_environment.SetPrinterDCs([] { return std::make_unique<CDC>(); });
     SendWndMessage(m_frame.get(), kMsgDiscardPrinterDC, 0, 0);
     CDC* framePrinter = reinterpret_cast<CDC*>(SendWndMessage(m_frame.get(), kMsgGetPrinterDC, 0, 0));
     ASSERT_NE(framePrinter, nullptr);
-    EXPECT_EQ(DesktopShell().GetFramePrinterDC(Editor().GetWnd()), framePrinter);
-    EXPECT_EQ(DesktopShell().GetFramePrinterDC(nullptr), framePrinter);
+    EXPECT_EQ(DesktopShell(kEnvironment::Module()).GetFramePrinterDC(Editor().GetWnd()), framePrinter);
+    EXPECT_EQ(DesktopShell(kEnvironment::Module()).GetFramePrinterDC(nullptr), framePrinter);
 
     m_frame.reset();
     EXPECT_EQ(CControlShell::GetEditorFrame(), nullptr);
-    EXPECT_EQ(DesktopShell().GetFramePrinterDC(nullptr), nullptr);
-    CControlEditorFrame::SetPrinterDCFactory(nullptr);
+    EXPECT_EQ(DesktopShell(kEnvironment::Module()).GetFramePrinterDC(nullptr), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // background brush and the coordinate limits of this (NT-family) platform.
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "common/application/kEnvironment.h"
 #include "control/CDrawControlModule.h"
 #include "common/model/kDesktopShell.h"
 #include "common/application/kSettings.h"
@@ -36,7 +37,7 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
     EXPECT_EQ(GetProfileFilePath(), dir.Path() + "\\qvd2xs.ini");
     EXPECT_EQ(&TheApp(), &module.App());
     // The editor frame's dialogs and messages go through the module's shell.
-    EXPECT_EQ(&DesktopShell(), &module.Shell());
+    EXPECT_EQ(&DesktopShell(kEnvironment::Module()), &module.Shell());
     // In process the module's code is the test program's.
     EXPECT_EQ(module.GetModuleFolder(), std::filesystem::path(module.Com().GetModulePath()).parent_path().string());
     EXPECT_EQ(module.App().m_strProgramFolder, module.GetModuleFolder());
@@ -54,7 +55,7 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
     EXPECT_EQ(module.App().m_nGdiCoordinateLimit, 0x1FFFFFFF);
     module.ExitInstance();
     EXPECT_EQ(module.GetBackgroundBrush(), nullptr);
-    EXPECT_NE(&DesktopShell(), &module.Shell());
+    EXPECT_NE(&DesktopShell(kEnvironment::Module()), &module.Shell());
     SetTheApp(nullptr);
     SetDeliverable(Deliverable::DesktopProgram);
 }

@@ -4,6 +4,7 @@
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "common/application/CheckDrawingFileHeader.h"
+#include "common/application/kEnvironment.h"
 #include "common/editor/IconBackground.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/GdiDefs.h"
@@ -264,7 +265,7 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingThatDoesNotReadOpensNothing)
 TEST_F(CDesktopProgramTest, ShellOpensOnlyRegularFiles)
 {
     ASSERT_TRUE(Start({}));
-    kDesktopShell& shell = DesktopShell();
+    kDesktopShell& shell = DesktopShell(kEnvironment::Module());
     ASSERT_EQ(&shell, static_cast<kDesktopShell*>(m_program.get()));
     // Neither reaches the desktop's handler: nothing is there to open.
     EXPECT_FALSE(shell.OpenWithShell(m_world.SharedPath("missing.rtf")));

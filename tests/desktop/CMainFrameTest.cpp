@@ -16,6 +16,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include "tests/support/common/application/TestEnvironment.h"
 
 namespace {
 
@@ -258,7 +259,8 @@ TEST(CMainFrame, HelpCommandsOpenTheirTopics)
 TEST(CMainFrame, PrinterContextIsCachedUntilThePrinterOrTheSettingsChange)
 {
     int made = 0;
-    CMainFrame::SetPrinterDCFactory([&] {
+    TestEnvironment environment;
+    environment.SetPrinterDCs([&] {
         ++made;
         auto dc = std::make_unique<CDC>();
         dc->CreateRecordingDC(RecordingBackEnd::DefaultInfo());
@@ -281,7 +283,7 @@ TEST(CMainFrame, PrinterContextIsCachedUntilThePrinterOrTheSettingsChange)
         EXPECT_EQ(made, 3);
     }
     // No printer: asked again each time, null each time.
-    CMainFrame::SetPrinterDCFactory([&] {
+    environment.SetPrinterDCs([&] {
         ++made;
         return std::unique_ptr<CDC>();
     });
@@ -289,7 +291,6 @@ TEST(CMainFrame, PrinterContextIsCachedUntilThePrinterOrTheSettingsChange)
     EXPECT_EQ(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), 0);
     EXPECT_EQ(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), 0);
     EXPECT_EQ(made, 5);
-    CMainFrame::SetPrinterDCFactory(nullptr);
 }
 
 } // namespace

@@ -18,17 +18,17 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include "tests/support/common/application/TestEnvironment.h"
 
 namespace {
 
 class CPrintScaleDlgTest : public PrintWorld
 {
 protected:
-    ~CPrintScaleDlgTest() override { CPrintScaleDlg::SetPrinterDCFactory(nullptr); }
     // Pages measured on the 600-dpi reference printer: letter, a quarter inch unprintable.
-    static void UseReferencePrinter()
+    void UseReferencePrinter()
     {
-        CPrintScaleDlg::SetPrinterDCFactory([] { return std::unique_ptr<CDC>(CreateReferencePrinterDC()); });
+        m_environment.SetPrinterDCs([] { return std::unique_ptr<CDC>(CreateReferencePrinterDC()); });
     }
     // A drawing in feet (24 units a foot) holding a rectangle of the size in feet, its
     // lower left corner at the origin; empty for a size of 0.
@@ -47,6 +47,8 @@ protected:
         edit->setText(QString::fromStdString(n));
         dlg.OnApply();
     }
+
+    TestEnvironment m_environment;
 };
 
 TEST_F(CPrintScaleDlgTest, StandardScalesAreWrittenInTheirUnit)

@@ -7,6 +7,7 @@
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kWrkBk.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "tests/support/common/application/TestEnvironment.h"
 #include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
@@ -206,12 +207,12 @@ TEST_F(CQvDrawViewPrintTest, PrintAsksTheDialogAndTheCommandsActOnlyWhenTheyCan)
         EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
     {
         // The dialogs taken away: the commands that need them are off.
-        kPrintDialogServices* scripted = SetPrintDialogServices(nullptr);
+        TestEnvironment withoutDialogs;
+        withoutDialogs.SetPrintDialogs(nullptr);
         for (UINT id : {CQvDrawView::kCmdPageSetup, CQvDrawView::kCmdPrintSetup, CQvDrawView::kCmdPrint})
             EXPECT_FALSE(Router().Query(id).IsEnabled()) << id;
         for (UINT id : {CQvDrawView::kCmdPrintDirect, CQvDrawView::kCmdPrintPreview, CQvDrawView::kCmdPrintToScale})
             EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
-        SetPrintDialogServices(scripted);
     }
 }
 
@@ -339,7 +340,8 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
     }
     Open(path);
     QtPrintDialogServices qtDialogs;
-    kPrintDialogServices* scripted = SetPrintDialogServices(&qtDialogs);
+    auto withQtDialogs = std::make_unique<TestEnvironment>();
+    withQtDialogs->SetPrintDialogs(&qtDialogs);
     auto setUp = [&](const std::function<int(CPrintSetupWnd&)>& answer) {
         m_ui.dialogs.push_back([&, answer](QDialog& dialog) -> int {
             auto* window = dynamic_cast<CPrintSetupWnd*>(&dialog);
@@ -384,7 +386,7 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
     });
     ASSERT_TRUE(Drawing().GetPrintSettings(settings));
     EXPECT_EQ(settings.m_nPaperSize, DMPAPER_LEGAL);
-    SetPrintDialogServices(scripted);
+    withQtDialogs.reset();
 
     // Print: a print dialog that leaves its own paper behind still prints the drawing's.
     m_printDialogs.print = [](QPrinter& printer) {
@@ -498,7 +500,8 @@ TEST_F(CQvDrawViewCupsPrint, PrintAndPrintSetupUseTheDrawingsPaper)
         ASSERT_EQ(document->SaveToPath(path), 1);
     }
     AcceptedPrintDialog dialogs;
-    kPrintDialogServices* previous = SetPrintDialogServices(&dialogs);
+    TestEnvironment accepting;
+    accepting.SetPrintDialogs(&dialogs);
     ASSERT_TRUE(Start({path}));
     CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
     auto expectPage = [&](double width, double height, const char* what) {
@@ -531,7 +534,6 @@ TEST_F(CQvDrawViewCupsPrint, PrintAndPrintSetupUseTheDrawingsPaper)
     });
     ASSERT_TRUE(router.Execute(CQvDrawView::kCmdPrintToScale));
     expectPage(612, 1008, "Print to Scale after Print Setup");
-    SetPrintDialogServices(previous);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/CCommandRouter.h"
 #include <QMdiArea>
 #include <fstream>
+#include "tests/support/common/application/TestEnvironment.h"
 
 namespace {
 
@@ -15,17 +16,17 @@ class CQvDrawViewTest : public DesktopWorld
 protected:
     void SetUp() override
     {
-        CQvDrawView::SetPaletteFactory([this](QWidget* pane, kDrawingEditWnd* editWnd, const std::string& header,
-                                              const std::string& layer) {
+        m_palettes = [this](QWidget* pane, kDrawingEditWnd* editWnd, const std::string& header,
+                            const std::string& layer) {
             palettes.push_back({pane, editWnd, header, layer});
             return new QWidget(pane);
-        });
+        };
+        m_environment.Provide(&m_palettes);
         m_path = WriteDrawing("three.qvd", {"Layer A", "Layer B", "Layer C"});
         ASSERT_TRUE(Start({m_path}));
         m_view = m_program->GetActiveView();
         ASSERT_NE(m_view, nullptr);
     }
-    void TearDown() override { CQvDrawView::SetPaletteFactory(nullptr); }
 
     struct Palette {
         QWidget* pane;
@@ -34,6 +35,8 @@ protected:
     };
     std::vector<Palette> palettes;
     std::string m_path;
+    CQvDrawView::PaletteFactory m_palettes;
+    TestEnvironment m_environment;
     CQvDrawView* m_view = nullptr;
 };
 

@@ -5,6 +5,7 @@
 // the clipboard carries reaches its own reader; the target refuses to run when one of the
 // classes it names is not registered as a shape.
 #include "MemoryClipboard.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/application/UnitRatios.h"
 #include "common/context/kIntContext.h"
@@ -71,16 +72,19 @@ struct World {
         dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo());
         sdc = std::make_unique<Sdc>(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 120));
         sdc->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
+        environment.Provide<kDrawingCopyServices>(&copies);
+        environment.Provide<kToolShapeServices>(&pictures);
+        environment.EnterModule();
         context = std::make_unique<kIntContext>(nullptr, sdc.get());
-        SetDrawingCopyServices(&copies);
-        SetToolShapeServices(&pictures);
+        context->SetEnvironment(&environment);
     }
     std::unique_ptr<QGuiApplication> app;
     CDC dc;
     std::unique_ptr<Sdc> sdc;
-    std::unique_ptr<kIntContext> context;
     kRenderCopyServices copies;
     Pictures pictures;
+    kEnvironment environment;
+    std::unique_ptr<kIntContext> context;
 };
 
 } // namespace

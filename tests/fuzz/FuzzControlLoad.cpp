@@ -6,6 +6,7 @@
 // one that succeeds must store again.
 #include "common/engine/EngineServices.h"
 #include "FuzzStringForms.h"
+#include "common/application/kEnvironment.h"
 #include "control/CControlDoc.h"
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     return 0;
 }
 

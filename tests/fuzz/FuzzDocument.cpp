@@ -5,6 +5,7 @@
 // editor's first look does, and it is written once more. Any outcome but a clean
 // failure is a fault.
 #include "common/application/CheckDrawingFileHeader.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/engine/EngineServices.h"
 #include "common/model/kDrawing.h"
@@ -61,7 +62,7 @@ void Walk(kWrkBk& workbook)
 // The engine installed as the program's start-up installs it.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // is anything left behind.
 #include "common/application/CQvDrawApp.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/engine/EngineServices.h"
 #include "common/model/kDrawing.h"
@@ -34,7 +35,7 @@ struct World {
         static char name[] = "fuzz_drop";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QApplication>(argc, argv);
-        InstallEngineServices();
+        InstallEngineServices(kEnvironment::Module());
         drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
         drawing->AddLayerByName("Layer1");
         window = std::make_unique<kDrawingEditWnd>();

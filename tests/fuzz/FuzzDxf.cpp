@@ -2,6 +2,7 @@
 // comes back is drawn, measured, copied and written as the editor would. Any outcome but
 // a symbol or a refusal with its reason is a fault.
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/engine/EngineServices.h"
 #include "common/shapes/kDxfImport.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QGuiApplication app(argc, argv);
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     return 0;
 }
 

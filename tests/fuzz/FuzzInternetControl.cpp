@@ -7,6 +7,7 @@
 // that fails must leave the control as it was, its properties and its drawing; one that
 // succeeds must store again.
 #include "FuzzStringForms.h"
+#include "common/application/kEnvironment.h"
 #include "common/engine/EngineServices.h"
 #include "control/CQvdrawIXCtrl.h"
 
@@ -53,7 +54,7 @@ std::pair<std::vector<std::uint8_t>, std::u16string> State(CQvdrawIXCtrl& contro
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     return 0;
 }
 

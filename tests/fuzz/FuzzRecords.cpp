@@ -15,6 +15,7 @@
 // Drawing lands on a device that only counts its calls. Any outcome but a clean
 // CException is a fault.
 #include "common/application/kPrtSettingsDrawing.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/context/kFontRec.h"
 #include "common/figures/cfCirc.h"
@@ -595,7 +596,7 @@ const Reader kReaders[] = {
 // The engine installed as the program's start-up installs it.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     return 0;
 }
 

@@ -1,16 +1,18 @@
 #pragma once
-// A profile of the test's own, read through a fresh settings store.
+// A profile of the test's own, read through a fresh settings store that an environment of
+// the test's own holds (the module's while the world lives).
 #include "SettingsWorld.h"
 #include "common/application/kSettings.h"
+#include "tests/support/common/application/TestEnvironment.h"
 #include <memory>
 
 class ServicesWorld : public SettingsWorld
 {
 public:
-    ServicesWorld() : m_store(std::make_unique<kSettings>()), m_previous(SetTheSettings(m_store.get())) {}
-    ~ServicesWorld() { SetTheSettings(m_previous); }
+    ServicesWorld() : m_store(std::make_unique<kSettings>()) { m_environment.SetSettings(m_store.get()); }
 
     kSettings& Store() { return *m_store; }
+    kEnvironment& Environment() { return m_environment; }
     void WriteProfile(const std::string& text) { WriteFile(SharedPath(), text); }
     // Writes the profile and starts a new store, so nothing cached before is kept.
     void ReloadProfile(const std::string& text)
@@ -22,11 +24,11 @@ public:
     void Restart()
     {
         auto fresh = std::make_unique<kSettings>();
-        SetTheSettings(fresh.get());
+        m_environment.SetSettings(fresh.get());
         m_store = std::move(fresh);
     }
 
 private:
     std::unique_ptr<kSettings> m_store;
-    kSettings* m_previous;
+    TestEnvironment m_environment;
 };

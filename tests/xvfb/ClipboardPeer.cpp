@@ -5,6 +5,7 @@
 // only a real one carries private formats between processes.
 #include "common/context/Sdc.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/kIntContext.h"
 #include "common/application/kScale.h"
 #include "common/engine/EngineServices.h"
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
     // A real X server, whatever the environment says.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     QGuiApplication app(argc, argv);
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     if (argc > 1 && std::strcmp(argv[1], "copy") == 0)
         return Copy(app);
     return Exchange(argv[0]);

@@ -8,6 +8,7 @@
 // Arguments: corvane-regsvr, libcorvanecom.so, libqvdrawx.so and the screenshot folder.
 #include "XScript.h"
 #include "XWidgets.h"
+#include "common/application/kEnvironment.h"
 #include "tools/corvane-testcontainer/CTestContainer.h"
 #include "common/engine/EngineServices.h"
 #include "common/model/CCorvaneDoc.h"
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
             return Fail(std::string("cannot register ") + module);
     }
     QApplication application(argc, argv);
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     const QString pictures = argv[4];
     WindowManager manager;
     if (!manager.Started())

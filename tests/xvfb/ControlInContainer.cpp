@@ -6,6 +6,7 @@
 // Arguments: corvane-regsvr, corvane-testcontainer, libcorvanecom.so, libqvdrawx.so and
 // the screenshot folder.
 #include "ControlTestDrawings.h"
+#include "common/application/kEnvironment.h"
 #include "common/engine/EngineServices.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
     if (argc != 6)
         return Fail("usage: control_in_container REGSVR CONTAINER COMLIB MODULE SCREENSHOTS");
     QCoreApplication application(argc, argv);
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     QTemporaryDir dir;
     if (!dir.isValid())
         return Fail("no temporary folder");

@@ -8,6 +8,7 @@
 // Arguments: corvane-regsvr, corvane-testcontainer, libcorvanecom.so, libqvdrawsrv.so and
 // the screenshot folder.
 #include "common/engine/EngineServices.h"
+#include "common/application/kEnvironment.h"
 #include "SketchScene.h"
 #include "XScript.h"
 #include <QDir>
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s REGSVR CONTAINER COMLIB MODULE SCREENSHOTS\n", argv[0]);
         return 2;
     }
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;

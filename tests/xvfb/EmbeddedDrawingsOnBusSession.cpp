@@ -7,6 +7,7 @@
 // Runs under dbus-run-session. Arguments: corvane-regsvr, corvane-testcontainer,
 // libcorvanecom.so, libqvdrawsrv.so and the screenshot folder.
 #include "common/engine/EngineServices.h"
+#include "common/application/kEnvironment.h"
 #include "SketchScene.h"
 #include "XScript.h"
 #include <QDir>
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "embedded drawings over the bus: no session bus (run under dbus-run-session)\n");
         return 1;
     }
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;

@@ -6,6 +6,7 @@
 #include "XScript.h"
 #include "PaletteTestSupport.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/editor/CPaletteDlg.h"
 #include "common/editor/kCmdIconViewWnd.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
     setenv("XDG_CACHE_HOME", (user.path() + "/cache").toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     LoadProgramResources();
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     SetDeliverable(Deliverable::DesktopProgram);
     const std::string folder = system.path().toStdString();
     SetProfileFilePath(folder + "\\qvd2de.ini");
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
         profile.write(("[Symbolics]\nSysFldr=" + folder + "\n[Symbols]\nGroup1=&SysFldr\\squares.qvds\n").c_str());
     }
     kSettings settings;
-    SetTheSettings(&settings);
+    kEnvironment::Module().SetSettings(&settings);
     CQvDrawApp application;
     application.m_nCoordinateMax = 10000;
     SetTheApp(&application);

@@ -13,6 +13,7 @@
 // the print system's dialog, then Print Setup chooses another paper and File > Print and
 // Print to Scale print on it, every page of the drawing's paper.
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kScale.h"
 #include "common/engine/EngineServices.h"
@@ -345,7 +346,7 @@ int main(int argc, char** argv)
     }
     const QString program = QString::fromLocal8Bit(argv[1]);
     const QString script = QString::fromLocal8Bit(argv[2]);
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     QTemporaryDir work;
     if (!work.isValid())
         return Fail("no temporary folder");

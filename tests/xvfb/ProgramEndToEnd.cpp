@@ -5,6 +5,7 @@
 // (xdotool), the screenshot is the root window's (ImageMagick). Prints the program's
 // start-up time: from its start to its main window showing.
 #include "common/engine/EngineServices.h"
+#include "common/application/kEnvironment.h"
 #include "SketchScene.h"
 #include "XScript.h"
 #include <QDir>
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s PROGRAM SCREENSHOT-FOLDER\n", argv[0]);
         return 2;
     }
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
     QTemporaryDir folder;
     const std::string scene = WriteScene(folder.filePath("scene.qvd").toStdString());
     if (scene.empty())

@@ -8,6 +8,7 @@
 // failed.
 #include "XScript.h"
 #include "XWidgets.h"
+#include "common/application/kEnvironment.h"
 #include "common/bars/CPropertyBar.h"
 #include "common/editor/CPropertyBarHost.h"
 #include "common/editor/kDgmEditorFrame.h"
@@ -61,7 +62,7 @@ public:
             Fail("the window manager did not start");
             return false;
         }
-        InstallProgramServices();
+        InstallProgramServices(kEnvironment::Module());
         m_program = std::make_unique<CDesktopProgram>();
         return true;
     }

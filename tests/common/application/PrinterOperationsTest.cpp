@@ -233,7 +233,7 @@ TEST_F(PrinterOperations, WithoutDialogsThePageSetupCancels)
 {
     UsePdfPrinter(QPageSize::Letter, QPageLayout::Portrait);
     Holder drawing;
-    EXPECT_FALSE(PrintDialogServices().Offers());
+    EXPECT_FALSE(kEnvironment::Module().PrintDialogs().Offers());
     EXPECT_FALSE(m_app.DoPageSetup(drawing));
     EXPECT_FALSE(drawing.stored);
 }

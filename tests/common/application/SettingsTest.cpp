@@ -233,17 +233,6 @@ TEST_F(SettingsTest, NoPerUserFolderKeepsTheSharedValuesWritesNothingAndSaysSoOn
     EXPECT_NE(sink.messages[0].text.find("will not be kept"), std::string::npos);
 }
 
-TEST_F(SettingsTest, TheBuiltInStoreReadsTheProfileSet)
-{
-    world.WriteFile(world.SharedPath(), kInstalled + "[BuiltIn]\nValue=31\n");
-    kSettings* previous = SetTheSettings(nullptr);
-    EXPECT_EQ(TheSettings().GetInt("BuiltIn", "Value", 0), 31);
-    kSettings mine;
-    EXPECT_EQ(SetTheSettings(&mine), nullptr);
-    EXPECT_EQ(&TheSettings(), &mine);
-    EXPECT_EQ(SetTheSettings(previous), &mine);
-}
-
 // Template folders: a shared folder that takes no new file sends the templates its icon
 // library names to the per-user folder.
 class TemplateCopyTest : public SettingsTest

@@ -11,6 +11,7 @@
 #include "ScaleTestSupport.h"
 #include "ScreenAt96Dpi.h"
 #include "ServicesWorld.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -477,12 +478,12 @@ TEST_F(ScaleTest, FormatLengthForUserFollowsTheUnitTypeSetting)
     EXPECT_EQ(kUsScale.FormatLength(132, false, false), "5  6");
 
     kSettings metricUser;
-    SetTheSettings(&metricUser);
+    TestEnvironment metricEnvironment;
+    metricEnvironment.SetSettings(&metricUser);
     metricUser.WriteInt("WorldSettings", "UnitType", 1);
     EXPECT_EQ(kUsScale.FormatLengthForUser(132), "1.68 m");
     EXPECT_EQ(kMetricScale.FormatLengthForUser(50), "50 cm");
     EXPECT_EQ(kMetricScale.FormatLengthForUser(-250), "-250 cm");
-    SetTheSettings(&m_settings);
 }
 
 TEST_F(ScaleTest, Describe)

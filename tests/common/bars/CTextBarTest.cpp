@@ -3,10 +3,11 @@
 // text colour list. Each edit one "Set Font" or "Set Color" step; what does not read
 // sends nothing.
 #include "PropertyBarTestSupport.h"
+#include "common/application/kEnvironment.h"
+#include "common/editor/CBarConstructors.h"
 
 #include "common/application/kSettings.h"
 #include "common/bars/CTextBar.h"
-#include "common/bars/kBarDialogServices.h"
 #include "common/editor/CBarToolBar.h"
 #include "common/editor/CColorCombo.h"
 #include "common/editor/kSpinnerWnd.h"
@@ -50,13 +51,10 @@ protected:
     void SetUp() override
     {
         PropertyBarWorld::SetUp();
-        CPropertyBarHost::SetBarConstructor(kCfWrap::kShapeBarId, &CPropertyBar::Construct<RulesBar>);
-    }
-    void TearDown() override
-    {
-        // The bars' own constructors again.
-        InstallBarServices();
-        PropertyBarWorld::TearDown();
+        // The program's bars, but the rules bar for closed shapes, through the context.
+        m_bars.Set(kCfWrap::kShapeBarId, &CPropertyBar::Construct<RulesBar>);
+        m_environment.Provide(&m_bars);
+        m_context.SetEnvironment(&m_environment);
     }
     // A rectangle whose text has the font, and its bar.
     RulesBar* Make(const kFontRec& font)
@@ -82,6 +80,9 @@ protected:
     }
 
     int m_id = 0;
+
+    kEnvironment m_environment{&kEnvironment::Module()};
+    CBarConstructors m_bars{*kEnvironment::Module().Find<CBarConstructors>()};
 };
 
 TEST_F(CTextBarTest, TheSizeReadsAsPointsOrALengthAndStepsByItsSpinner)

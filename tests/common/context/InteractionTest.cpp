@@ -1,3 +1,4 @@
+#include "common/application/kEnvironment.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kIntContext.h"
 #include "common/context/kMouseEvent.h"
@@ -64,6 +65,24 @@ TEST_F(InteractionTest, WithoutAWindowRequestsToTheWindowDoNothing)
     EXPECT_TRUE(m_window.posted.empty());
     EXPECT_EQ(m_window.updates, 0);
     EXPECT_TRUE(m_window.invalidated.empty());
+}
+
+// What the window's owner gives the context is what the engine's commands reach through
+// it; a context given nothing reaches the module's, whichever that is at the time.
+TEST_F(InteractionTest, TheContextReachesTheEnvironmentGivenElseTheModules)
+{
+    kIntContext context;
+    EXPECT_EQ(&context.Environment(), &kEnvironment::Module());
+    kEnvironment module;
+    module.EnterModule();
+    EXPECT_EQ(&context.Environment(), &module);
+    kEnvironment owner;
+    context.SetEnvironment(&owner);
+    EXPECT_EQ(&context.Environment(), &owner);
+    module.LeaveModule();
+    EXPECT_EQ(&context.Environment(), &owner);
+    context.SetEnvironment(nullptr);
+    EXPECT_EQ(&context.Environment(), &kEnvironment::Module());
 }
 
 TEST_F(InteractionTest, InvalidateCoversTheMappedRectangleAndTwentyEightPixelsAround)

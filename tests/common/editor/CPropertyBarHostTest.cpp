@@ -1,4 +1,5 @@
 #include "common/editor/CPropertyBarHost.h"
+#include "common/application/kEnvironment.h"
 #include "common/editor/kToolMsgsWnd.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kIntContext.h"
@@ -19,6 +20,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "SettingsWorld.h"
+#include "common/editor/CBarConstructors.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -82,9 +84,11 @@ protected:
         m_context.SetDrawing(m_drawing);
         ASSERT_TRUE(m_drawing->SetCurrentLayerByName("Streets 2", m_context));
 
-        CPropertyBarHost::SetBarConstructor(kFrStrp::kBarId, [this](CCorvaneDoc* doc, const std::string& name,
-                                                                   const kIndexPath& path, kIntContext* context,
-                                                                   CPropertyBarHost*) -> QWidget* {
+        // The bars come through the context's environment.
+        m_environment.Provide(&m_bars);
+        m_context.SetEnvironment(&m_environment);
+        m_bars.Set(kFrStrp::kBarId, [this](CCorvaneDoc* doc, const std::string& name, const kIndexPath& path,
+                                           kIntContext* context, CPropertyBarHost*) -> QWidget* {
             EXPECT_EQ(doc, &m_doc);
             EXPECT_EQ(name, "Drawing");
             EXPECT_EQ(context, &m_context);
@@ -96,8 +100,6 @@ protected:
         m_host->Attach(&m_doc, "Drawing", &m_context);
         m_frame.show();
     }
-
-    void TearDown() override { CPropertyBarHost::SetBarConstructor(kFrStrp::kBarId, nullptr); }
 
     void Select(std::initializer_list<int> members)
     {
@@ -115,6 +117,8 @@ protected:
     kDrawing* m_drawing = nullptr;
     kLayer* m_layer = nullptr;
     std::vector<int> m_ids;
+    CBarConstructors m_bars;
+    kEnvironment m_environment;
     kIntContext m_context;
     int m_made = 0;
     int m_barHeight = 20;
@@ -192,12 +196,12 @@ TEST_F(CPropertyBarHostTest, IdsOutsideTheTableOrWithoutABarGiveNone)
     } cases[] = {{7066, false}, {0, false}, {7059, false}, {7118, false}, {7061, true}, {7117, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(CPropertyBarHost::SetBarConstructor(c.id, nullptr), c.known);
+        EXPECT_EQ(m_bars.Set(c.id, nullptr), c.known);
         m_host->CreateBar(c.id, PathOf(0));
         EXPECT_EQ(m_host->GetBar(), nullptr);
         EXPECT_EQ(m_host->GetBarId(), 0);
     }
-    EXPECT_EQ(CPropertyBarHost::KnownBarIds().size(), 23u);
+    EXPECT_EQ(CBarConstructors::KnownBarIds().size(), 23u);
 }
 
 TEST_F(CPropertyBarHostTest, BarSitsCentredAndNeverAboveTheTop)
@@ -250,8 +254,8 @@ TEST_F(CPropertyBarHostTest, AnotherLaneOfTheSameStreetRecreatesTheLaneBar)
             lanes.push_back(member->GetId());
     }
     ASSERT_EQ(lanes.size(), 2u);
-    CPropertyBarHost::SetBarConstructor(kSCLane::kBarId, [this](CCorvaneDoc*, const std::string&, const kIndexPath& path,
-                                                               kIntContext*, CPropertyBarHost*) -> QWidget* {
+    m_bars.Set(kSCLane::kBarId, [this](CCorvaneDoc*, const std::string&, const kIndexPath& path, kIntContext*,
+                                       CPropertyBarHost*) -> QWidget* {
         ++m_made;
         return new RecordingBar(path, m_barHeight);
     });
@@ -273,5 +277,4 @@ TEST_F(CPropertyBarHostTest, AnotherLaneOfTheSameStreetRecreatesTheLaneBar)
     EXPECT_EQ(m_host->GetBarId(), kSCLane::kBarId);
     EXPECT_EQ(m_host->GetPath(), (kIndexPath{DWORD(m_layer->GetId()), DWORD(streetId), DWORD(lanes[1])}));
     EXPECT_NE(m_host->GetBar(), first.data());
-    CPropertyBarHost::SetBarConstructor(kSCLane::kBarId, nullptr);
 }

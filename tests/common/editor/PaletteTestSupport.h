@@ -2,6 +2,7 @@
 // The palette's tests: symbol services that make an icon of a drawing's first part (the
 // program's icon shapes live above the editor), and set files of drawings written into a
 // folder the profile names as the system folder.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "common/application/UnitRatios.h"
 #include "common/figures/FigureShapeFactory.h"
 #include "common/figures/cfRect.h"
@@ -19,8 +20,7 @@
 class IconSymbols : public kSymbolServices
 {
 public:
-    IconSymbols() : m_previous(SetSymbolServices(this)) {}
-    ~IconSymbols() override { SetSymbolServices(m_previous); }
+    IconSymbols() { m_environment.Provide<kSymbolServices>(this); }
     kShape* MakeLabelBox(const SPoint& centre, int width, int height) override
     {
         const SRect box(centre.x - width / 2, centre.y + height / 2, centre.x + width / 2, centre.y - height / 2);
@@ -44,7 +44,7 @@ public:
     kShape* MakeSymbolImage(kDrawing&, const kScale&) override { return nullptr; }
 
 private:
-    kSymbolServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 // A drawing of the name whose "Symbol" layer holds one square (bar 7068) of the side.

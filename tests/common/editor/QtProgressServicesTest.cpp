@@ -4,6 +4,7 @@
 #include "platform/ui/CDialogTemplate.h"
 #include "platform/ui/CWndHandle.h"
 #include "Screenshot.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,11 +21,10 @@ class QtProgressServicesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previous = SetProgressServices(&m_services);
+        m_environment.SetProgress(&m_services);
         m_owner.resize(300, 200);
         m_owner.show();
     }
-    void TearDown() override { SetProgressServices(m_previous); }
     QString Percent(const CProgressDlg& dlg)
     {
         return qobject_cast<QLabel*>(CDialogTemplate::GetDlgItem(*m_services.Window(dlg), CProgressDlg::IDC_PERCENT))
@@ -32,7 +32,7 @@ protected:
     }
 
     QtProgressServices m_services;
-    kProgressServices* m_previous = nullptr;
+    TestEnvironment m_environment;
     QWidget m_owner;
 };
 

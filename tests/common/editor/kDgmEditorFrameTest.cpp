@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <gtest/gtest.h>
+#include "common/editor/CBarConstructors.h"
 
 #include <memory>
 
@@ -272,10 +273,9 @@ protected:
         m_previousApp = SetTheApp(&m_app);
         m_world.ReloadProfile("[Symbolics]\nSysFldr=" + m_world.sys.Path() + "\n[Symbols]\nGroup1=&SysFldr\\squares.qvds\n");
         ASSERT_TRUE(WriteSet(m_world.sys.Path() + "\\squares.qvds", "Squares", {SquareSymbol("Square")}));
-        CPropertyBarHost::SetBarConstructor(7068, [](CCorvaneDoc*, const std::string&, const kIndexPath& path,
-                                                     kIntContext*, CPropertyBarHost*) -> QWidget* {
-            return new PathBar(path);
-        });
+        m_bars.Set(7068, [](CCorvaneDoc*, const std::string&, const kIndexPath& path, kIntContext*,
+                            CPropertyBarHost*) -> QWidget* { return new PathBar(path); });
+        m_environment.Provide(&m_bars);
         m_drawing = MakeSceneDrawing(m_doc);
         m_frame = std::make_unique<kDgmEditorFrame>(&m_doc, [this](CCorvaneDoc* doc) {
             auto* view = new PaneEditorView(doc);
@@ -295,7 +295,6 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        CPropertyBarHost::SetBarConstructor(7068, nullptr);
         SetTheApp(m_previousApp);
     }
 
@@ -319,6 +318,8 @@ protected:
     ServicesWorld m_world;
     ScriptedBlockingUi m_ui;
     IconSymbols m_symbols;
+    CBarConstructors m_bars;
+    TestEnvironment m_environment;
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
     CCorvaneDoc m_doc{new kWrkBk};

@@ -1,3 +1,4 @@
+#include "tests/support/common/application/TestEnvironment.h"
 #include "EditWndTestSupport.h"
 #include "TestClasses.h"
 
@@ -53,8 +54,7 @@ REGISTER_TEST_CLASS(CrosswalkShape);
 class FigureSymbols : public kSymbolServices
 {
 public:
-    FigureSymbols() : m_previous(SetSymbolServices(this)) {}
-    ~FigureSymbols() override { SetSymbolServices(m_previous); }
+    FigureSymbols() { m_environment.Provide<kSymbolServices>(this); }
     kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
     kShape* MakeIcon(std::vector<kShape*>& parts) override
     {
@@ -72,15 +72,14 @@ public:
     }
 
 private:
-    kSymbolServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 // A street whose lanes run at a fixed angle, of a fixed width, its centre line the x axis.
 class FixedStreets : public kStreetServices
 {
 public:
-    FixedStreets() : m_previous(SetStreetServices(this)) {}
-    ~FixedStreets() override { SetStreetServices(m_previous); }
+    FixedStreets() { m_environment.Provide<kStreetServices>(this); }
     bool GetAutoVehicleRotation(kShape&, const SPoint&, double& angle) override
     {
         angle = rotation;
@@ -96,7 +95,7 @@ public:
     int width = 480;
 
 private:
-    kStreetServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 // The bytes of a drawing file of one drawing "Sym" with the layers the function fills.

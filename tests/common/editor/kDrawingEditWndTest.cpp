@@ -1,4 +1,5 @@
 #include "EditWndTestSupport.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include "common/application/VirtualKeys.h"
 #include "common/context/Sdc.h"
@@ -571,10 +572,12 @@ TEST_F(kDrawingEditWndTest, DestroyingTheWindowDeactivatesTheCurrentLayer)
 TEST_F(kDrawingEditWndTest, OptionsRunTheSheetAndOkMakesOneSettingsStep)
 {
     int built = 0;
-    kDrawingEditWnd::SetOptionsSheetFactory([&built](kDrawingEditWnd&) {
+    kDrawingEditWnd::OptionsSheetFactory sheets = [&built](kDrawingEditWnd&) {
         ++built;
         return std::make_unique<QDialog>();
-    });
+    };
+    TestEnvironment environment;
+    environment.Provide(&sheets);
     m_ui.dialogs.push_back([](QDialog&) { return IDCANCEL; });
     m_ui.dialogs.push_back([](QDialog&) { return IDOK; });
     ASSERT_TRUE(m_window->OnCmdMsg(kDrawingEditWnd::kCmdOptions));
@@ -584,7 +587,6 @@ TEST_F(kDrawingEditWndTest, OptionsRunTheSheetAndOkMakesOneSettingsStep)
     EXPECT_TRUE(undo.IsEnabled());
     EXPECT_NE(undo.GetText().value_or("").find("Settings Change"), std::string::npos);
     EXPECT_EQ(built, 2);
-    kDrawingEditWnd::SetOptionsSheetFactory({});
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The triangulation's tests: baselines and points in records and drawings, and a leg
 // length dialog scripted as the user would answer it.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "ShapeWorld.h"
 
 #include "common/measure/CLegLengthDlg.h"
@@ -21,8 +22,7 @@ public:
         int result;
         std::function<void(CLegLengthDlg&)> edit;
     };
-    ScriptedLegLength() : m_previous(SetMeasureDialogServices(this)) {}
-    ~ScriptedLegLength() override { SetMeasureDialogServices(m_previous); }
+    ScriptedLegLength() { m_environment.Provide<kMeasureDialogServices>(this); }
     ScriptedLegLength(const ScriptedLegLength&) = delete;
     ScriptedLegLength& operator=(const ScriptedLegLength&) = delete;
 
@@ -42,7 +42,7 @@ public:
     std::vector<std::pair<std::string, std::string>> opened;
 
 private:
-    kMeasureDialogServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 // The record of a line shape (empty style chain) of the segment, as the line shape writes it.

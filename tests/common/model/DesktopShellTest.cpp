@@ -1,5 +1,6 @@
 #include "ServicesWorld.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "platform/services/Printers.h"
 #include "common/model/CExportFileDialog.h"
@@ -155,7 +156,7 @@ TEST(DesktopShell, WithoutAShellNoFrameAnswersAndDialogsCancel)
 {
     kNewDrawingRequest chooser(nullptr);
     EXPECT_EQ(chooser.DoModal(), IDCANCEL);
-    EXPECT_EQ(DesktopShell().GetFramePrinterDC(nullptr), nullptr);
+    EXPECT_EQ(DesktopShell(kEnvironment::Module()).GetFramePrinterDC(nullptr), nullptr);
 }
 
 TEST(DesktopShell, RecordsRequestsAndAnswersPreparedReplies)
@@ -166,12 +167,12 @@ TEST(DesktopShell, RecordsRequestsAndAnswersPreparedReplies)
     auto* window = reinterpret_cast<CWnd*>(0x3000);
     auto* lists = reinterpret_cast<kTemplateLists*>(0x4000);
 
-    DesktopShell().SendToActiveFrameTree(kDesktopShell::kMsgSelectFirstDrawing, 0, 0);
+    DesktopShell(kEnvironment::Module()).SendToActiveFrameTree(kDesktopShell::kMsgSelectFirstDrawing, 0, 0);
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].message, 0x4C9u);
 
     shell.printerDC = dc;
-    EXPECT_EQ(DesktopShell().GetFramePrinterDC(window), dc);
+    EXPECT_EQ(DesktopShell(kEnvironment::Module()).GetFramePrinterDC(window), dc);
     EXPECT_EQ(shell.printerDCRequests, std::vector<CWnd*>{window});
 
     shell.newDrawingReplies.push_back({IDOK, "C:\\Templates\\cross.qvd", 90});

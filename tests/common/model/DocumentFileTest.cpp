@@ -11,6 +11,7 @@
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/application/FileServices.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CDrawingDocTemplate.h"
 #include "common/model/DocumentFiles.h"
@@ -866,7 +867,8 @@ TEST_F(DocumentFileTest, NewAndEmptyDocuments)
     ASSERT_EQ(doc.GetWrkBk()->GetCount(), 1u);
     kDrawing* drawing = doc.GetWrkBk()->FindDrawing("Drawing");
     ASSERT_NE(drawing, nullptr);
-    std::unique_ptr<kDrawing> expected(kDrawing::CreateDefault());
+    EXPECT_EQ(&drawing->Environment(), &kEnvironment::Module());
+    std::unique_ptr<kDrawing> expected(kDrawing::CreateDefault(nullptr));
     EXPECT_EQ(LayerNames(*drawing), LayerNames(*expected));
     doc.DeleteContents();
     EXPECT_EQ(doc.GetWrkBk()->GetCount(), 0u);

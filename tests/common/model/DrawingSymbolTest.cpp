@@ -3,6 +3,7 @@
 // lane width and source, icon refresh through the layers, the metafile copy and the
 // picture of chosen members. The symbol shapes above the model are stand-ins made by
 // recording symbol services; they answer to the class names the model asks for.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "LayerTestSupport.h"
 #include "SymbolStandIns.h"
 
@@ -59,8 +60,7 @@ public:
 class RecordingSymbolServices : public kSymbolServices
 {
 public:
-    RecordingSymbolServices() : m_previous(SetSymbolServices(this)) {}
-    ~RecordingSymbolServices() override { SetSymbolServices(m_previous); }
+    RecordingSymbolServices() { m_environment.Provide<kSymbolServices>(this); }
 
     kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
     kShape* MakeIcon(std::vector<kShape*>&) override { return nullptr; }
@@ -121,7 +121,7 @@ public:
     std::vector<std::string> figures;
 
 private:
-    kSymbolServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 // --- helpers -------------------------------------------------------------------------
@@ -376,7 +376,7 @@ TEST_F(LayerSymbol, SymbolsFromMembersForADragImage)
 
 TEST(LayerSymbolWithoutServices, OnlyACopyOfASingleMemberCanBeMade)
 {
-    ASSERT_EQ(SymbolServices(), nullptr);
+    ASSERT_EQ(kEnvironment::Module().Find<kSymbolServices>(), nullptr);
     kLayer layer("Symbol");
     layer.AddShape(BoxAt({0, 0}), false);
     std::unique_ptr<kShape> copy(layer.MakeSymbol(kUsScale));

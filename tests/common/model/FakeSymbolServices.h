@@ -1,6 +1,7 @@
 #pragma once
 // Symbol services for tests: label boxes and icons are quads, an icon keeps its parts,
 // drawings load empty; every request is remembered.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "CmdTestSupport.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kSymbolServices.h"
@@ -18,8 +19,7 @@ public:
 class FakeSymbolServices : public kSymbolServices
 {
 public:
-    FakeSymbolServices() : m_previous(SetSymbolServices(this)) {}
-    ~FakeSymbolServices() override { SetSymbolServices(m_previous); }
+    FakeSymbolServices() { m_environment.Provide<kSymbolServices>(this); }
 
     kShape* MakeLabelBox(const SPoint& centre, int width, int height) override
     {
@@ -73,6 +73,6 @@ public:
     std::vector<std::string> assigned;
 
 private:
-    kSymbolServices* m_previous;
+    TestEnvironment m_environment;
 };
 

@@ -1,5 +1,6 @@
 #include "StreetsLayerStandIn.h"
 #include "TestMain.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/DocumentFiles.h"
 #include "common/model/ModelClasses.h"
 #include "common/model/kRenderCopyServices.h"
@@ -13,5 +14,5 @@ void InstallTestedLayers()
     RegisterModelClasses();
     RegisterRuntimeClass(&StreetsLayerStandIn::classRecord);
     InstallDocumentReaders();
-    InstallRenderCopyServices();
+    InstallRenderCopyServices(kEnvironment::Module());
 }

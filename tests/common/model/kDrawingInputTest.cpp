@@ -2,6 +2,7 @@
 // layer (or the shape at a path) and becomes one step of the history, or none; the
 // commands the drawing handles itself, the snapping onto station points, the command
 // states and the drag-over broadcast.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "BehaviourTestSupport.h"
 
 #include "common/application/VirtualKeys.h"
@@ -285,12 +286,11 @@ TEST_F(DrawingInput, ExportOpensTheDialogWithTheFormatAndFolderOfTheSettings)
 class FakeCopyServices : public kDrawingCopyServices
 {
 public:
-    FakeCopyServices() : m_previous(SetDrawingCopyServices(this)) {}
+    FakeCopyServices() { m_environment.Provide<kDrawingCopyServices>(this); }
     ~FakeCopyServices() override
     {
         for (auto& [format, block] : clipboard)
             GlobalFree(block);
-        SetDrawingCopyServices(m_previous);
     }
     HGLOBAL RenderToDib(kDrawing&, const DibRequest& r) override
     {
@@ -330,7 +330,7 @@ public:
     std::vector<std::pair<UINT, HGLOBAL>> clipboard;
 
 private:
-    kDrawingCopyServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 TEST_F(DrawingInput, CopyDrawingOffersTheBitmapAndTheMetafileThatCouldBeMade)

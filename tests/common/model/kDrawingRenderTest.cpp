@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "common/application/PlaceableMetafile.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/kRenderCopyServices.h"
 #include "platform/gdi/BITMAP.h"
 #include "platform/gdi/CBitmap.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include "tests/support/common/application/TestEnvironment.h"
 
 namespace {
 
@@ -317,9 +319,9 @@ TEST_F(kDrawingRender, CopyServicesPutABitmapAndAPlaceableMetafileOnTheClipboard
         void SetData(const std::vector<std::pair<std::string, std::vector<BYTE>>>& formats) override { data = formats; }
     } clipboard;
     ISystemClipboard* previous = SetSystemClipboard(&clipboard);
-    kDrawingCopyServices* previousServices = DrawingCopyServices();
-    InstallRenderCopyServices();
-    kDrawingCopyServices* services = DrawingCopyServices();
+    TestEnvironment environment;
+    InstallRenderCopyServices(environment);
+    kDrawingCopyServices* services = environment.Find<kDrawingCopyServices>();
     ASSERT_NE(services, nullptr);
 
     std::unique_ptr<kDrawing> drawing = Scene();
@@ -335,7 +337,6 @@ TEST_F(kDrawingRender, CopyServicesPutABitmapAndAPlaceableMetafileOnTheClipboard
     DWORD key = 0;
     std::memcpy(&key, clipboard.data[1].second.data(), 4);
     EXPECT_EQ(key, 0x9AC6CDD7u);
-    SetDrawingCopyServices(previousServices);
     SetSystemClipboard(previous);
 }
 

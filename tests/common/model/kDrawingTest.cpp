@@ -6,6 +6,7 @@
 
 #include "common/application/CQvDrawApp.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/CorruptFileException.h"
 #include "common/model/kFMPt.h"
 #include "common/model/kStationLn.h"
@@ -54,7 +55,8 @@ TEST_F(kDrawingTest, DefaultDrawingInEitherUnitSystem)
     };
     for (const Case& c : cases) {
         m_world.ReloadProfile(c.profile);
-        std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault());
+        std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault(&m_world.Environment()));
+        EXPECT_EQ(&drawing->Environment(), &m_world.Environment()) << c.name;
         EXPECT_EQ(drawing->GetName(), "Drawing") << c.name;
         EXPECT_EQ(drawing->GetScale(), c.scale) << c.name;
         EXPECT_EQ(drawing->GetCurrentLayerId(), 0) << c.name;
@@ -91,6 +93,19 @@ TEST_F(kDrawingTest, DefaultDrawingInEitherUnitSystem)
         EXPECT_EQ(small->Font().lfHeight, -160) << c.name;
         EXPECT_EQ(small->GetMargin(), 1) << c.name;
     }
+}
+
+TEST_F(kDrawingTest, TheDrawingReachesTheEnvironmentGivenElseTheModules)
+{
+    kDrawing plain;
+    EXPECT_EQ(&plain.Environment(), &kEnvironment::Module());
+    kEnvironment own;
+    plain.SetEnvironment(&own);
+    EXPECT_EQ(&plain.Environment(), &own);
+    kDrawing copy(plain);
+    EXPECT_EQ(&copy.Environment(), &own);
+    plain.SetEnvironment(nullptr);
+    EXPECT_EQ(&plain.Environment(), &kEnvironment::Module());
 }
 
 TEST_F(kDrawingTest, TheMeasurementLayerComesOnlyWithStreetsAndOnlyOnce)
@@ -600,7 +615,7 @@ TEST_F(kDrawingTest, RecordOfASymbolDrawingCarriesTheSymbolLayersText)
 
 TEST_F(kDrawingTest, RecordRoundTripsTheDefaultDrawing)
 {
-    std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault());
+    std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault(&m_world.Environment()));
     drawing->FindLayer("Symbols")->AddShape(Box(5, 6), true);
     InvalidationLog context;
     drawing->SetCurrentLayerByName("Symbols", context);
@@ -683,7 +698,7 @@ TEST_F(kDrawingTest, AVersionFiveBodyThatDoesNotInflateIsDamage)
 
 TEST_F(kDrawingTest, EveryTruncationFailsCleanly)
 {
-    std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault());
+    std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault(&m_world.Environment()));
     drawing->FindLayer("Symbols")->AddShape(Box(5, 6), true);
     auto* line = new kStationLn;
     line->AddPoint(new kStationPt(1, 2, "3", "4"));

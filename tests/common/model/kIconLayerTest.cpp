@@ -1,6 +1,7 @@
 // The icon layer of the template library: icons selected and dragged out as the file or
 // the palette command they stand for, pattern icons chosen by a double click, and the
 // icons brought up to date with their template files by modification time.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "CmdTestSupport.h"
 #include "FakeSymbolServices.h"
 #include "TempDir.h"
@@ -36,8 +37,7 @@ namespace {
 class IconPictures : public kToolShapeServices
 {
 public:
-    IconPictures() : m_previous(SetToolShapeServices(this)) {}
-    ~IconPictures() override { SetToolShapeServices(m_previous); }
+    IconPictures() { m_environment.Provide<kToolShapeServices>(this); }
     kShape* MakePicture(HGLOBAL dib, Sdc&) override
     {
         ++pictures;
@@ -47,7 +47,7 @@ public:
     int pictures = 0;
 
 private:
-    kToolShapeServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 std::vector<BYTE> BlockOf(HGLOBAL block)

@@ -1,6 +1,7 @@
 // Copying shapes to the clipboard and pasting them back: the shape block's bytes, paste
 // as one undoable step within a drawing and across scales, the picture beside the shapes,
 // picture pastes, and damaged clipboard data from other programs.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "BehaviourTestSupport.h"
 #include "MemoryClipboard.h"
 #include "ServicesWorld.h"
@@ -31,8 +32,7 @@ enum : DWORD { kCopy = 57634, kCut = 57635, kPaste = 57637 };
 class PictureServices : public kToolShapeServices
 {
 public:
-    PictureServices() : m_previous(SetToolShapeServices(this)) {}
-    ~PictureServices() override { SetToolShapeServices(m_previous); }
+    PictureServices() { m_environment.Provide<kToolShapeServices>(this); }
     kShape* MakePicture(HGLOBAL dib, Sdc&) override
     {
         const QImage image = PackedDib::Read(GlobalLock(dib), GlobalSize(dib));
@@ -47,7 +47,7 @@ public:
     int pictureCopies = 0;
 
 private:
-    kToolShapeServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 // A quad that says it is a picture.
@@ -108,12 +108,7 @@ protected:
         HubWorld::SetUp();
         // The plain layer's own commands, not the hub's.
         BuildDrawing();
-        m_previousServices = SetDrawingCopyServices(&m_services);
-    }
-    void TearDown() override
-    {
-        SetDrawingCopyServices(m_previousServices);
-        HubWorld::TearDown();
+        m_environment.Provide<kDrawingCopyServices>(&m_services);
     }
     int Run(DWORD id, const SPoint& point = SPoint())
     {
@@ -142,7 +137,7 @@ protected:
     ServicesWorld m_world;
     MemoryClipboard m_clipboard;
     kRenderCopyServices m_services;
-    kDrawingCopyServices* m_previousServices = nullptr;
+    TestEnvironment m_environment;
 };
 
 TEST_F(kLayerClipboardTest, CopyOffersTheShapeBlockAndAPicture)

@@ -1,6 +1,7 @@
 // A layer's menu commands, keys, command states and palette tool messages, driven through
 // the drawing's input hub as the editor window drives them. Every edit is one step: its
 // name is checked, and undoing it gives back the drawing's record from before.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "CmdTestSupport.h"
 #include "FakeSymbolServices.h"
 #include "SymbolStandIns.h"
@@ -106,8 +107,7 @@ public:
 class OfferingClipboard : public kDrawingCopyServices
 {
 public:
-    OfferingClipboard() : m_previous(SetDrawingCopyServices(this)) {}
-    ~OfferingClipboard() override { SetDrawingCopyServices(m_previous); }
+    OfferingClipboard() { m_environment.Provide<kDrawingCopyServices>(this); }
     HGLOBAL RenderToDib(kDrawing&, const DibRequest&) override { return nullptr; }
     bool RenderToMetafile(kDrawing&, int, int, int, HGLOBAL) override { return false; }
     void SetClipboard(std::vector<std::pair<UINT, HGLOBAL>>) override {}
@@ -115,7 +115,7 @@ public:
     std::set<UINT> offered;
 
 private:
-    kDrawingCopyServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 // A vehicle noting every turn about its centre.
@@ -146,8 +146,7 @@ public:
 class AlongXStreets : public kStreetServices
 {
 public:
-    AlongXStreets() : m_previous(SetStreetServices(this)) {}
-    ~AlongXStreets() override { SetStreetServices(m_previous); }
+    AlongXStreets() { m_environment.Provide<kStreetServices>(this); }
     bool GetAutoVehicleRotation(kShape&, const SPoint&, double& angle) override
     {
         angle = rotation;
@@ -168,7 +167,7 @@ public:
     double rotation = 0.0;
 
 private:
-    kStreetServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 // Symbol services that find the figure of a closed-figure stand-in.

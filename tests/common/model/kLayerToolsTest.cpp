@@ -1,6 +1,7 @@
 // The editor's mouse logic of a layer, driven the way a user drives it: mouse events and
 // tool commands through the drawing's input hub, in a recording window. Each scenario
 // ends with the drawing's record against the one an edit by hand gives, and with undo.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "CmdTestSupport.h"
 #include "tests/support/common/model/FigureTestShapes.h"
 #include "TestClasses.h"
@@ -107,8 +108,7 @@ public:
     static constexpr WORD kTextBar = 7001;
     static constexpr WORD kButtonBar = 7002;
 
-    ToolShapes() : m_previous(SetToolShapeServices(this)) {}
-    ~ToolShapes() override { SetToolShapeServices(m_previous); }
+    ToolShapes() { m_environment.Provide<kToolShapeServices>(this); }
 
     kShape* MakeTextBox(const SRect& rect) override { return Note("TextBox", new FigureShape(new cfRect(rect), kTextBar)); }
     kShape* MakeCommandButton(const SRect& rect) override
@@ -151,7 +151,7 @@ private:
         calls.push_back(call);
         return shape;
     }
-    kToolShapeServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 // Three quads on the plain layer: 1 at x 0..40, 2 at x 100..140 and 3 at x 120..160 on
@@ -678,7 +678,8 @@ TEST_F(kLayerTools, DimensionLineIsTheSymbolOfTheStreetsSet)
 // A tool that cannot be made (no shape services installed) changes nothing.
 TEST_F(kLayerTools, AToolThatCannotBeMadeLeavesTheStateAsItWas)
 {
-    SetToolShapeServices(nullptr);
+    TestEnvironment bare;
+    bare.Provide<kToolShapeServices>(nullptr);
     SelectIds({1});
     Tool(32776);
     kShape* line = Layer()->GetTool();

@@ -1,6 +1,7 @@
 // The repeated parts of line symbols: the connection that places them, the wrapper of a
 // shape and the wrapper of a figure. Their records, their layouts along a line, what the
 // whole-wrapper operations do to the copies and the prototype, hits and ungrouping.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "CmdTestSupport.h"
 #include "ShapeTestSupport.h"
 
@@ -35,8 +36,7 @@ public:
 class UngroupServices : public kSymbolServices
 {
 public:
-    UngroupServices() : m_previous(SetSymbolServices(this)) {}
-    ~UngroupServices() override { SetSymbolServices(m_previous); }
+    UngroupServices() { m_environment.Provide<kSymbolServices>(this); }
     kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
     kShape* MakeIcon(std::vector<kShape*>&) override { return nullptr; }
     std::unique_ptr<kDrawing> LoadDrawing(const std::string&, const std::string&) override { return nullptr; }
@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    kSymbolServices* m_previous;
+    TestEnvironment m_environment;
 };
 
 // Every figure becomes a quad of its bounds.

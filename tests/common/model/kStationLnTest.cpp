@@ -3,6 +3,7 @@
 // grips and drags, commands, and what it draws on the editing display and on output.
 #include "BehaviourTestSupport.h"
 #include "LayerTestSupport.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/Matrix.h"
@@ -647,10 +648,11 @@ TEST_F(kStationLnTest, EditMeasurementsIsOneStepOnOkAndNothingOnCancel)
     EXPECT_EQ(RecordOf(Drawing()), after);
 
     // Without a user interface the sheet is cancelled.
-    RecordingShapeDialogServices* installed = &m_dialogs;
-    SetShapeDialogServices(nullptr);
-    Command(kStationLn::kCmdIdEditMeasurements);
-    SetShapeDialogServices(installed);
+    {
+        TestEnvironment bare;
+        bare.Provide<kShapeDialogServices>(nullptr);
+        Command(kStationLn::kCmdIdEditMeasurements);
+    }
     EXPECT_EQ(History().GetCount(), 2);
 }
 

@@ -1,8 +1,9 @@
 #include "TestMain.h"
+#include "common/application/kEnvironment.h"
 #include "common/engine/EngineServices.h"
 
 // These tests start with the whole engine, as the program does.
 void InstallTestedLayers()
 {
-    InstallEngineServices();
+    InstallEngineServices(kEnvironment::Module());
 }

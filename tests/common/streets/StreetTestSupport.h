@@ -2,6 +2,7 @@
 // What the street tests share: streets built by the full constructor at the figure tests'
 // scale (24 units a foot), the kinds and patterns of their cross-sections, and a settings
 // store of the test's own.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "StripeTestSupport.h"
 
 #include "SettingsWorld.h"
@@ -17,13 +18,12 @@
 #include <string>
 #include <vector>
 
-// The settings the test writes, in temporary folders; the program's store comes back
-// afterwards.
+// The settings the test writes, in temporary folders, in an environment of the test's own;
+// the program's store comes back afterwards.
 class OwnSettings
 {
 public:
-    OwnSettings() : m_previous(SetTheSettings(&m_settings)) {}
-    ~OwnSettings() { SetTheSettings(m_previous); }
+    OwnSettings() { m_environment.SetSettings(&m_settings); }
     OwnSettings(const OwnSettings&) = delete;
     OwnSettings& operator=(const OwnSettings&) = delete;
 
@@ -39,7 +39,7 @@ public:
 private:
     SettingsWorld m_world;
     kSettings m_settings;
-    kSettings* m_previous;
+    TestEnvironment m_environment;
 };
 
 // A letter for each component: S stripe, H shoulder, L lane, B bike lane, D divider,

@@ -538,7 +538,7 @@ TEST_F(kStrtTest, TheNameLabelIsDraggedAlone)
 TEST_F(kStrtTest, TheModelsHooksReachTheStreet)
 {
     kStrt& street = Shape();
-    kStreetServices* drops = StreetServices();
+    kStreetServices* drops = kEnvironment::Module().Find<kStreetServices>();
     ASSERT_NE(drops, nullptr);
     EXPECT_EQ(drops->GetTotalWidth(street), 336);
     double angle = -1.0;

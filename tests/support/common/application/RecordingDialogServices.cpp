@@ -2,12 +2,12 @@
 #include "common/application/CInPlaceTextDlg.h"
 #include "common/application/CPointPositionDlg.h"
 
-RecordingDialogServices::RecordingDialogServices() : m_previous(SetDialogServices(this)) {}
-
-RecordingDialogServices::~RecordingDialogServices()
+RecordingDialogServices::RecordingDialogServices()
 {
-    SetDialogServices(m_previous);
+    m_environment.SetDialogs(this);
 }
+
+RecordingDialogServices::~RecordingDialogServices() = default;
 
 int RecordingDialogServices::RunPointPosition(CPointPositionDlg& dlg)
 {

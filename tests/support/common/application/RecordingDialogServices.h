@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/common/application/TestEnvironment.h"
 #include "common/application/kDialogServices.h"
 #include <deque>
 #include <functional>
@@ -33,7 +34,8 @@ DialogReply AnswerDialog(std::vector<Call>& calls, std::deque<DialogReply>& repl
 
 // Test stand-in for the point dialog and the in-place text box: records every run with
 // the values (the point, the box's screen position) and the text it was opened with and
-// answers with prepared replies. Installs itself while it lives.
+// answers with prepared replies. Gives itself to an environment of its own,
+// the module's while it lives.
 class RecordingDialogServices : public kDialogServices
 {
 public:
@@ -63,5 +65,5 @@ public:
     std::deque<std::string> texts;
 
 private:
-    kDialogServices* m_previous;
+    TestEnvironment m_environment;
 };

@@ -2,12 +2,12 @@
 #include "common/application/CProgressDlg.h"
 #include "platform/services/StringTable.h"
 
-RecordingProgressServices::RecordingProgressServices() : m_previous(SetProgressServices(this)) {}
-
-RecordingProgressServices::~RecordingProgressServices()
+RecordingProgressServices::RecordingProgressServices()
 {
-    SetProgressServices(m_previous);
+    m_environment.SetProgress(this);
 }
+
+RecordingProgressServices::~RecordingProgressServices() = default;
 
 RecordingProgressServices::Call RecordingProgressServices::Describe(Kind kind, const CProgressDlg& dlg) const
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/common/application/TestEnvironment.h"
 #include "common/application/kProgressServices.h"
 #include <string>
 #include <vector>
@@ -6,7 +7,8 @@
 class CWnd;
 
 // Test stand-in for the progress dialog's window: records what the dialog showed at each
-// call, and can refuse the window or press Cancel. Installs itself while it lives.
+// call, and can refuse the window or press Cancel. Gives itself to an environment of its own,
+// the module's while it lives.
 class RecordingProgressServices : public kProgressServices
 {
 public:
@@ -50,5 +52,5 @@ private:
     Call Describe(Kind kind, const CProgressDlg& dlg) const;
 
     int m_pumps = 0;
-    kProgressServices* m_previous;
+    TestEnvironment m_environment;
 };

@@ -1,14 +1,12 @@
 #include "ScriptedPrintDialogs.h"
 #include <QPrinter>
 
-ScriptedPrintDialogs::ScriptedPrintDialogs() : m_previous(SetPrintDialogServices(this))
+ScriptedPrintDialogs::ScriptedPrintDialogs()
 {
+    m_environment.SetPrintDialogs(this);
 }
 
-ScriptedPrintDialogs::~ScriptedPrintDialogs()
-{
-    SetPrintDialogServices(m_previous);
-}
+ScriptedPrintDialogs::~ScriptedPrintDialogs() = default;
 
 bool ScriptedPrintDialogs::Run(const char* name, const std::function<bool(QPrinter&)>& answer, QPrinter& printer)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The print system's dialogs as a test answers them: each dialog sees the printer it
 // would show (to read it or change it as a user would) and answers OK or Cancel; without
-// an answer it cancels. Installed while it lives.
+// an answer it cancels. Given to an environment of its own, the module's while it lives.
+#include "tests/support/common/application/TestEnvironment.h"
 #include "common/application/kPrintDialogServices.h"
 #include <QPageLayout>
 #include <functional>
@@ -31,5 +32,5 @@ public:
 
 private:
     bool Run(const char* name, const std::function<bool(QPrinter&)>& answer, QPrinter& printer);
-    kPrintDialogServices* m_previous;
+    TestEnvironment m_environment;
 };

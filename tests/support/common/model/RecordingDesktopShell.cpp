@@ -4,14 +4,12 @@
 #include "common/model/kNewDrawingRequest.h"
 #include "platform/services/MessageSink.h"
 
-RecordingDesktopShell::RecordingDesktopShell() : m_previous(SetDesktopShell(this))
+RecordingDesktopShell::RecordingDesktopShell()
 {
+    m_environment.Provide<kDesktopShell>(this);
 }
 
-RecordingDesktopShell::~RecordingDesktopShell()
-{
-    SetDesktopShell(m_previous);
-}
+RecordingDesktopShell::~RecordingDesktopShell() = default;
 
 void RecordingDesktopShell::SendToActiveFrameTree(UINT message, std::uintptr_t wParam,
                                                   std::intptr_t lParam)

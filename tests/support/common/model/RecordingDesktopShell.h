@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/common/application/TestEnvironment.h"
 #include "common/model/kDesktopShell.h"
 #include "platform/services/MessageSink.h"
 #include <deque>
@@ -10,7 +11,8 @@ class kDrawing;
 class kTemplateLists;
 
 // Test stand-in for the desktop shell: records every request with its arguments and
-// answers with prepared replies. Installs itself while it lives.
+// answers with prepared replies. Gives itself to an environment of its own,
+// the module's while it lives.
 class RecordingDesktopShell : public kDesktopShell
 {
 public:
@@ -73,5 +75,5 @@ public:
     bool shellOpens = true;
 
 private:
-    kDesktopShell* m_previous;
+    TestEnvironment m_environment;
 };

@@ -6,12 +6,12 @@
 #include "common/model/StylePropertySheet.h"
 #include "common/model/CTextStylePage.h"
 
-RecordingShapeDialogServices::RecordingShapeDialogServices() : m_previous(SetShapeDialogServices(this)) {}
-
-RecordingShapeDialogServices::~RecordingShapeDialogServices()
+RecordingShapeDialogServices::RecordingShapeDialogServices()
 {
-    SetShapeDialogServices(m_previous);
+    m_environment.Provide<kShapeDialogServices>(this);
 }
+
+RecordingShapeDialogServices::~RecordingShapeDialogServices() = default;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/common/application/TestEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/geometry/kIndexPath.h"
 #include "common/model/kShapeDialogServices.h"
@@ -12,7 +13,8 @@ class kShape;
 class kStationLn;
 
 // Test stand-in for the dialogs that edit shapes: records every dialog run with its
-// arguments and answers with prepared replies. Installs itself while it lives.
+// arguments and answers with prepared replies. Gives itself to an environment of its own,
+// the module's while it lives.
 class RecordingShapeDialogServices : public kShapeDialogServices
 {
 public:
@@ -58,5 +60,5 @@ public:
 private:
     static Call DescribePage(const StylePage& page);
 
-    kShapeDialogServices* m_previous;
+    TestEnvironment m_environment;
 };

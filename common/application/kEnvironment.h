@@ -1,0 +1,126 @@
+#pragma once
+// What the engine asks of its surroundings, in one object: the settings store, the
+// message boxes, the dialogs, the progress window, the print dialogs, the printers'
+// reference contexts, and the services the layers above the application give (the shell,
+// the shape and street services, the clipboard's renderings, the dialogs of shapes and
+// measurements, the factories of windows). Its owner (the program, the control module,
+// the server module, a test fixture) fills it and keeps it alive; a drawing and an
+// interaction context may be given one, and reach the module's without.
+//
+// An environment may stand over a base (a test's over the test program's, the program's
+// over what main() gave): what it was not given itself it answers from the base, as the
+// base stands at the time. A member given nowhere answers as a program without a user
+// interface does: settings from a store of the environment's own, messages to the
+// process's sink, every dialog cancelled, no progress window, no service of a layer above.
+#include "platform/base/WinTypes.h"
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+class CDC;
+class IMessageSink;
+class kDialogServices;
+class kPrintDialogServices;
+class kProgressServices;
+class kSettings;
+
+class kEnvironment
+{
+public:
+    // Over the base (not owned; it outlives this one), or over none.
+    explicit kEnvironment(const kEnvironment* base = nullptr);
+    kEnvironment(const kEnvironment&) = delete;
+    kEnvironment& operator=(const kEnvironment&) = delete;
+    // An environment that goes leaves the module.
+    virtual ~kEnvironment();
+
+    // The environment of the module that runs (the program, the control module, the
+    // server module or a test): what a drawing or a context made without one reaches.
+    // A built-in one, given nothing, while no owner has made its own the module's.
+    static kEnvironment& Module();
+    // Makes the environment the module's until it leaves; the one it replaced is the
+    // module's again then. Owners may leave in any order (a test's environment may go
+    // before the program made after it): the one leaving drops out of the line.
+    void EnterModule();
+    void LeaveModule();
+
+    // --- the members ---------------------------------------------------------------------
+    // The settings store (null: the base's, else a store of the environment's own over
+    // the profile file currently set).
+    kSettings& Settings() const;
+    void SetSettings(kSettings* settings) { m_settings = settings; }
+    // The message boxes (null: the base's, else the process's message sink).
+    IMessageSink& Messages() const;
+    void SetMessages(IMessageSink* sink) { m_messages = sink; }
+    // Shows the text in a message box with the buttons and icon of type; returns the
+    // button chosen.
+    int MessageBox(const std::string& text, UINT type) const;
+    // The point and text dialogs; given as null, or given nowhere, every dialog cancels.
+    kDialogServices& Dialogs() const;
+    void SetDialogs(kDialogServices* services) { m_dialogs = {services, true}; }
+    bool HasDialogs() const { return Resolve(&kEnvironment::m_dialogs) != nullptr; }
+    // The progress window; without one none can be made.
+    kProgressServices& Progress() const;
+    void SetProgress(kProgressServices* services) { m_progress = {services, true}; }
+    bool HasProgress() const { return Resolve(&kEnvironment::m_progress) != nullptr; }
+    // The print system's dialogs; without them every dialog cancels.
+    kPrintDialogServices& PrintDialogs() const;
+    void SetPrintDialogs(kPrintDialogServices* services) { m_printDialogs = {services, true}; }
+    // What makes the reference context of the printer that frames and Print to Scale
+    // measure with; empty, each makes one of the program's printer itself.
+    using PrinterDCFactory = std::function<std::unique_ptr<CDC>()>;
+    const PrinterDCFactory& PrinterDCs() const;
+    void SetPrinterDCs(PrinterDCFactory factory);
+
+    // --- the services of the layers above, each known by its interface ----------------
+    // The service given for the interface (here, else in the base), or null.
+    template <class Service>
+    Service* Find() const
+    {
+        return static_cast<Service*>(Lookup(std::type_index(typeid(Service))));
+    }
+    // Gives the service for its interface (not owned; null: none, whatever the base
+    // holds); returns the one found before.
+    template <class Service>
+    Service* Provide(Service* service)
+    {
+        Service* previous = Find<Service>();
+        m_services[std::type_index(typeid(Service))] = service;
+        return previous;
+    }
+
+private:
+    // A member given here (possibly as none), else taken from the base.
+    template <class T>
+    struct Given {
+        T* value = nullptr;
+        bool given = false;
+    };
+    template <class T>
+    T* Resolve(Given<T> kEnvironment::*member) const
+    {
+        for (const kEnvironment* at = this; at; at = at->m_pBase) {
+            if ((at->*member).given)
+                return (at->*member).value;
+        }
+        return nullptr;
+    }
+    void* Lookup(std::type_index key) const;
+
+    const kEnvironment* m_pBase;
+    kSettings* m_settings = nullptr;
+    mutable std::unique_ptr<kSettings> m_ownSettings;
+    IMessageSink* m_messages = nullptr;
+    Given<kDialogServices> m_dialogs;
+    Given<kProgressServices> m_progress;
+    Given<kPrintDialogServices> m_printDialogs;
+    PrinterDCFactory m_printerDCs;
+    bool m_printerDCsGiven = false;
+    std::map<std::type_index, void*> m_services;
+
+    // In the module's line: the environment that was the module's before this one.
+    bool m_entered = false;
+    kEnvironment* m_pReplaced = nullptr;
+};

@@ -1,0 +1,229 @@
+#include "common/application/kEnvironment.h"
+#include "SettingsWorld.h"
+#include "common/application/CPointPositionDlg.h"
+#include "common/application/CProgressDlg.h"
+#include "common/application/kDialogServices.h"
+#include "common/application/kPrintDialogServices.h"
+#include "common/application/kProgressServices.h"
+#include "common/application/kSettings.h"
+#include "platform/gdi/CDC.h"
+#include "platform/services/MessageSink.h"
+#include "tests/support/common/application/RecordingDialogServices.h"
+#include "tests/support/common/application/RecordingProgressServices.h"
+#include "tests/support/common/application/TestEnvironment.h"
+#include <QPrinter>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Two interfaces of layers above, kept apart by their type.
+class kShellStandIn
+{
+public:
+    virtual ~kShellStandIn() = default;
+};
+class kToolsStandIn
+{
+public:
+    virtual ~kToolsStandIn() = default;
+};
+
+class kEnvironmentTest : public ::testing::Test
+{
+protected:
+    SettingsWorld m_world;
+};
+
+TEST_F(kEnvironmentTest, AnUnsetMemberAnswersAsAProgramWithoutWindows)
+{
+    m_world.WriteFile(m_world.SharedPath(), "[Own]\nValue=31\n");
+    RecordingMessageSink sink;
+    kEnvironment environment;
+
+    // The settings: a store of its own over the profile file set, kept.
+    EXPECT_EQ(environment.Settings().GetInt("Own", "Value", 0), 31);
+    EXPECT_EQ(&environment.Settings(), &environment.Settings());
+    // Messages go to the process's sink.
+    EXPECT_EQ(environment.MessageBox("Disk full", MB_YESNO), IDOK);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "Disk full");
+    EXPECT_EQ(sink.messages[0].type, UINT(MB_YESNO));
+    // Every dialog cancels, no progress window can be made.
+    EXPECT_FALSE(environment.HasDialogs());
+    EXPECT_FALSE(environment.Dialogs().Offers(kDialogServices::kPointPosition));
+    CPointPositionDlg point;
+    EXPECT_EQ(environment.Dialogs().RunPointPosition(point), IDCANCEL);
+    EXPECT_FALSE(environment.HasProgress());
+    CProgressDlg progress(0);
+    EXPECT_FALSE(environment.Progress().CreateWindow(progress, nullptr));
+    EXPECT_FALSE(environment.PrintDialogs().Offers());
+    QPrinter printer;
+    EXPECT_FALSE(environment.PrintDialogs().RunPrint(printer));
+    // No service of a layer above.
+    EXPECT_EQ(environment.Find<kShellStandIn>(), nullptr);
+    EXPECT_FALSE(environment.PrinterDCs());
+}
+
+TEST_F(kEnvironmentTest, TheMembersGivenAreTheOnesAnswering)
+{
+    kEnvironment environment;
+    kSettings store;
+    RecordingMessageSink own;
+    RecordingMessageSink processSink; // the process's from here on: hears nothing
+    environment.SetSettings(&store);
+    environment.SetMessages(&own);
+    EXPECT_EQ(&environment.Settings(), &store);
+    own.replies = {IDNO};
+    EXPECT_EQ(environment.MessageBox("Replace it?", MB_YESNO), IDNO);
+    EXPECT_EQ(own.messages.size(), 1u);
+    EXPECT_TRUE(processSink.messages.empty());
+    environment.SetMessages(nullptr);
+    EXPECT_EQ(&environment.Messages(), &MessageSink());
+}
+
+TEST_F(kEnvironmentTest, ServicesAreKnownByTheirInterface)
+{
+    kEnvironment environment;
+    kShellStandIn shell;
+    kShellStandIn otherShell;
+    kToolsStandIn tools;
+    EXPECT_EQ(environment.Provide<kShellStandIn>(&shell), nullptr);
+    EXPECT_EQ(environment.Provide<kToolsStandIn>(&tools), nullptr);
+    EXPECT_EQ(environment.Find<kShellStandIn>(), &shell);
+    EXPECT_EQ(environment.Find<kToolsStandIn>(), &tools);
+    // Giving another hands back the one before; null takes it out.
+    EXPECT_EQ(environment.Provide<kShellStandIn>(&otherShell), &shell);
+    EXPECT_EQ(environment.Find<kShellStandIn>(), &otherShell);
+    EXPECT_EQ(environment.Provide<kShellStandIn>(nullptr), &otherShell);
+    EXPECT_EQ(environment.Find<kShellStandIn>(), nullptr);
+    EXPECT_EQ(environment.Find<kToolsStandIn>(), &tools);
+}
+
+TEST_F(kEnvironmentTest, OneOverABaseAnswersWhatItWasNotGivenFromTheBaseAsItStands)
+{
+    kEnvironment base;
+    kSettings first;
+    base.SetSettings(&first);
+    RecordingDialogServices dialogs; // in an environment of its own
+    base.SetDialogs(&dialogs);
+    kShellStandIn shell;
+    base.Provide<kShellStandIn>(&shell);
+
+    kEnvironment over(&base);
+    EXPECT_EQ(&over.Settings(), &first);
+    EXPECT_EQ(&over.Dialogs(), &dialogs);
+    EXPECT_EQ(over.Find<kShellStandIn>(), &shell);
+    // What the base is given later reaches it too: a store that replaces a dying one.
+    kSettings second;
+    base.SetSettings(&second);
+    EXPECT_EQ(&over.Settings(), &second);
+    kToolsStandIn baseTools;
+    base.Provide<kToolsStandIn>(&baseTools);
+    EXPECT_EQ(over.Find<kToolsStandIn>(), &baseTools);
+
+    // Its own members hide the base's, none included; the base keeps its own.
+    kToolsStandIn tools;
+    EXPECT_EQ(over.Provide<kToolsStandIn>(&tools), &baseTools);
+    over.Provide<kShellStandIn>(nullptr);
+    over.SetDialogs(nullptr);
+    EXPECT_EQ(over.Find<kToolsStandIn>(), &tools);
+    EXPECT_EQ(over.Find<kShellStandIn>(), nullptr);
+    EXPECT_FALSE(over.HasDialogs());
+    CPointPositionDlg point;
+    EXPECT_EQ(over.Dialogs().RunPointPosition(point), IDCANCEL);
+    EXPECT_EQ(base.Find<kToolsStandIn>(), &baseTools);
+    EXPECT_EQ(base.Find<kShellStandIn>(), &shell);
+    EXPECT_EQ(&base.Dialogs(), &dialogs);
+
+    // The printers' contexts likewise.
+    int made = 0;
+    base.SetPrinterDCs([&made] {
+        ++made;
+        return std::unique_ptr<CDC>();
+    });
+    ASSERT_TRUE(over.PrinterDCs());
+    over.PrinterDCs()();
+    EXPECT_EQ(made, 1);
+    over.SetPrinterDCs(nullptr);
+    EXPECT_FALSE(over.PrinterDCs());
+    EXPECT_TRUE(base.PrinterDCs());
+}
+
+// A program started again while the one before still stands: the new one stands over the
+// old one's, which goes first.
+TEST_F(kEnvironmentTest, OneWhoseBaseGoesStandsOverTheBasesBase)
+{
+    kEnvironment root;
+    kShellStandIn rootShell;
+    root.Provide<kShellStandIn>(&rootShell);
+    auto middle = std::make_unique<kEnvironment>(&root);
+    kShellStandIn middleShell;
+    middle->Provide<kShellStandIn>(&middleShell);
+    kEnvironment top(middle.get());
+    EXPECT_EQ(top.Find<kShellStandIn>(), &middleShell);
+    middle.reset();
+    EXPECT_EQ(top.Find<kShellStandIn>(), &rootShell);
+}
+
+TEST_F(kEnvironmentTest, TheModulesEnvironmentIsTheOwnersWhileItLives)
+{
+    kEnvironment& before = kEnvironment::Module();
+    {
+        kEnvironment owner;
+        owner.EnterModule();
+        EXPECT_EQ(&kEnvironment::Module(), &owner);
+        kSettings store;
+        owner.SetSettings(&store);
+        EXPECT_EQ(&TheSettings(), &store);
+        owner.LeaveModule();
+        EXPECT_EQ(&kEnvironment::Module(), &before);
+        owner.EnterModule();
+    }
+    // An owner that goes leaves the module: never a dangling one.
+    EXPECT_EQ(&kEnvironment::Module(), &before);
+}
+
+// A program made in a test outlives the test's environment it was made in, and each
+// leaves in its turn.
+TEST_F(kEnvironmentTest, OwnersLeaveTheModuleInAnyOrder)
+{
+    kEnvironment& before = kEnvironment::Module();
+    auto first = std::make_unique<kEnvironment>();
+    auto second = std::make_unique<kEnvironment>();
+    auto third = std::make_unique<kEnvironment>();
+    first->EnterModule();
+    second->EnterModule();
+    third->EnterModule();
+    second.reset();
+    EXPECT_EQ(&kEnvironment::Module(), third.get());
+    third.reset();
+    EXPECT_EQ(&kEnvironment::Module(), first.get()) << "the one the gone second replaced";
+    first->LeaveModule();
+    first->LeaveModule();
+    EXPECT_EQ(&kEnvironment::Module(), &before);
+}
+
+TEST_F(kEnvironmentTest, ATestsEnvironmentStartsFromTheModulesAndPutsItBack)
+{
+    kEnvironment& before = kEnvironment::Module();
+    kShellStandIn shell;
+    {
+        TestEnvironment outer;
+        outer.Provide<kShellStandIn>(&shell);
+        {
+            TestEnvironment inner;
+            RecordingProgressServices progress; // a third, innermost
+            EXPECT_EQ(inner.Find<kShellStandIn>(), &shell);
+            EXPECT_EQ(&inner.Settings(), &before.Settings());
+            EXPECT_TRUE(kEnvironment::Module().HasProgress());
+            EXPECT_FALSE(inner.HasProgress());
+        }
+        EXPECT_EQ(&kEnvironment::Module(), &outer);
+        EXPECT_FALSE(outer.HasProgress());
+    }
+    EXPECT_EQ(&kEnvironment::Module(), &before);
+    EXPECT_EQ(before.Find<kShellStandIn>(), nullptr);
+}
+
+} // namespace
