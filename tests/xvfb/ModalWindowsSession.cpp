@@ -49,13 +49,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString pictures = argv[1];
+    // The user's folders of the session's own: the window manager reads its settings there
+    // and keeps its caches there, apart from the sessions running beside it.
     QTemporaryDir user;
     setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", (user.path() + "/data").toLocal8Bit().constData(), 1);
+    setenv("XDG_CACHE_HOME", (user.path() + "/cache").toLocal8Bit().constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication application(argc, argv);
-    WindowManager manager;
-    if (!manager.Started())
-        return Fail("the window manager did not start");
     LoadProgramResources();
     QtProgressServices progressServices;
     kProgressServices* previous = SetProgressServices(&progressServices);
@@ -87,7 +88,18 @@ int main(int argc, char** argv)
         progress.DestroyWindow();
         ++imported;
     });
+    WindowManager manager;
+    if (!manager.Started())
+        return Fail("the window manager did not start");
+    // A window shown while openbox is still starting may stay unmanaged; openbox switches
+    // desktops only once it runs.
+    for (const char* desktop : {"1", "0"}) {
+        XdoTool({"set_desktop", desktop});
+        if (!WaitFor([desktop] { return XdoTool({"get_desktop"}) == desktop; }))
+            return Fail(std::string("the window manager never went to desktop ") + desktop);
+    }
     main.show();
+    main.activateWindow();
 
     XScript script;
     for (int round = 1; round <= kRounds; ++round) {
@@ -100,7 +112,11 @@ int main(int argc, char** argv)
         script.Add(what + "the file imported", [&imported, round] { return imported == round; });
     }
     script.Add("the main window takes the keys at the end", KeysReachMainWindow);
-    script.OnFailure([pictures] { SaveScreen(pictures, "modal_windows_session_failed"); });
+    script.OnFailure([pictures, &manager] {
+        SaveScreen(pictures, "modal_windows_session_failed");
+        std::fprintf(stderr, "the window manager %s; it wrote: %s\n", manager.Running() ? "runs" : "has ended",
+                     manager.Output().toLocal8Bit().constData());
+    });
     const bool passed = script.Run();
     SetProgressServices(previous);
     if (!passed)
