@@ -7,6 +7,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "platform/ui/CWndHandle.h"
+#include "platform/ui/ModalWindowClosed.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -97,6 +98,9 @@ void QtProgressServices::DestroyWindow(CProgressDlg& dlg)
     if (it->second.ownerDisabled && it->second.owner)
         it->second.owner->setEnabled(true);
     m_open.erase(it);
+    // A short step closes the window before the window manager has shown it, with the
+    // focus of the window beneath passed on to it.
+    ModalWindowClosed();
 }
 
 QDialog* QtProgressServices::Window(const CProgressDlg& dlg) const

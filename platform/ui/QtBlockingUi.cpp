@@ -1,5 +1,6 @@
 #include "QtBlockingUi.h"
 #include "FileDialogFolder.h"
+#include "ModalWindowClosed.h"
 
 #include "platform/services/CMenu.h"
 #include "platform/services/Cursors.h"
@@ -82,6 +83,7 @@ int QtBlockingUi::DoModal(QDialog& dialog)
     if (!dialog.isEnabled())
         dialog.setEnabled(true);
     const int code = dialog.exec();
+    ModalWindowClosed();
     return code == QDialog::Accepted ? IDOK : code == QDialog::Rejected ? IDCANCEL : code;
 }
 
@@ -111,6 +113,7 @@ bool QtBlockingUi::GetFileName(bool open, const std::string& filter, std::string
     const QString proposed = QString::fromStdString(InFileDialogFolder(path));
     const QString chosen = open ? QFileDialog::getOpenFileName(parent, {}, proposed, qfilter)
                                 : QFileDialog::getSaveFileName(parent, {}, proposed, qfilter);
+    ModalWindowClosed();
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdString();
@@ -122,6 +125,7 @@ bool QtBlockingUi::ChooseColor(COLORREF& color, QWidget* parent)
 {
     const QColor initial(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
     const QColor chosen = QColorDialog::getColor(initial, parent);
+    ModalWindowClosed();
     if (!chosen.isValid())
         return false;
     color = COLORREF(chosen.red()) | COLORREF(chosen.green()) << 8 | COLORREF(chosen.blue()) << 16;
@@ -131,13 +135,17 @@ bool QtBlockingUi::ChooseColor(COLORREF& color, QWidget* parent)
 bool QtBlockingUi::PrintDialog(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    ModalWindowClosed();
+    return confirmed;
 }
 
 bool QtBlockingUi::PageSetupDialog(QPrinter& printer, QWidget* parent)
 {
     QPageSetupDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    ModalWindowClosed();
+    return confirmed;
 }
 
 int QtBlockingUi::DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source, HCURSOR dragCursor)

@@ -140,6 +140,11 @@ public:
                                                           timeoutMs);
     }
 
+    // Whether the manager still runs, and what it has written so far (said when a session
+    // fails, as a manager that ended leaves windows unshown).
+    bool Running() const { return m_process.state() == QProcess::Running; }
+    QString Output() { return QString::fromLocal8Bit(m_process.readAll()); }
+
 private:
     QProcess m_process;
 };
