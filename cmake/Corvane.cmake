@@ -97,8 +97,6 @@ function(corvane_std_pch target)
   target_precompile_headers(${target} REUSE_FROM corvane_std_pch)
 endfunction()
 
-set(CORVANE_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
-
 # One static library per folder: every .cpp of the folder belongs to it. A library links
 # only libraries added before it (the layers run upward in the order the folders are added).
 function(corvane_library name)
@@ -242,7 +240,7 @@ endfunction()
 # One test binary per folder: every .cpp of the folder, with the shared test main (WIDGETS:
 # the main of the tests of windows).
 function(corvane_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "SECONDS" "LIBS;LAUNCHER" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -274,37 +272,28 @@ function(corvane_test name)
   list(LENGTH sources files)
   math(EXPR units "(${files} + ${batch} - 1) / ${batch}")
   corvane_precompile(${name} ${units} ${ARG_LIBS} corvane_testmain)
-  # The suites carry the folder of the tree they test as their label, and check-FOLDER
-  # (slashes as dashes: check-common-model) rebuilds the program and runs only them.
+  # The program runs as one test: all its suites in one process, in a shuffled order and
+  # twice, so that a case which leaves state behind (settings, services, files, the
+  # application's) fails the cases after it instead of hiding in a process of its own. A
+  # failing run prints its seed; --gtest_random_seed=N repeats that order.
+  # SECONDS: about how long the program runs in the test build. ctest starts the longest
+  # first, so that `ctest -j` does not end on one of them alone, and allows each several times
+  # that. LAUNCHER: a command the program runs under (dbus-run-session --).
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 10)
+  endif()
+  math(EXPR timeout "${ARG_SECONDS} * 5 + 300")
+  add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}> --gtest_shuffle --gtest_repeat=2)
+  # The test carries the folder of the tree it tests as its label, and check-FOLDER (slashes
+  # as dashes: check-common-model) rebuilds the program and runs it.
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-  corvane_test_suites(${name} ${folder} "${ARG_LAUNCHER}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${folder}
+    COST ${ARG_SECONDS} TIMEOUT ${timeout})
   string(REPLACE "/" "-" check check-${folder})
   add_custom_target(${check}
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR} -L "^${folder}$" --output-on-failure
     USES_TERMINAL VERBATIM)
   add_dependencies(${check} ${name})
-endfunction()
-
-# A test program's cases run one process per test suite (starting a sanitized program with
-# its application object costs more than most cases); ctest lists the program and suite,
-# and a failing suite's output names its failing cases.
-# launcher: a command each suite runs under (dbus-run-session --), or empty.
-function(corvane_test_suites name label launcher)
-  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
-  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
-  file(GENERATE OUTPUT ${include_file} CONTENT
-"if(EXISTS \"$<TARGET_FILE:${name}>\")
-  if(NOT EXISTS \"${tests_file}\" OR NOT \"${tests_file}\" IS_NEWER_THAN \"$<TARGET_FILE:${name}>\"
-     OR \"${CORVANE_TEST_SUITES_SCRIPT}\" IS_NEWER_THAN \"${tests_file}\")
-    execute_process(COMMAND \"${CMAKE_COMMAND}\" -DPROGRAM=$<TARGET_FILE:${name}> -DNAME=${name}
-      -DLABEL=${label} \"-DLAUNCHER=${launcher}\" -DOUTPUT=${tests_file} -P \"${CORVANE_TEST_SUITES_SCRIPT}\")
-  endif()
-  include(\"${tests_file}\")
-else()
-  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
-endif()
-")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # A loadable module (an in-process server): hidden visibility, only the four entry points

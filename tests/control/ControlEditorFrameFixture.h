@@ -14,7 +14,7 @@
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "ScreenAt96Dpi.h"
-#include "SettingsWorld.h"
+#include "ServicesWorld.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -69,7 +69,8 @@ protected:
     }
 
     ScreenAt96Dpi m_screen;
-    SettingsWorld m_settings;
+    // A store of the test's own: what a case writes to the settings goes with it.
+    ServicesWorld m_settings;
     ScriptedBlockingUi m_ui;
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;

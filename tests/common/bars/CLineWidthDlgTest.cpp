@@ -10,7 +10,7 @@
 #include "platform/ui/CDialogTemplate.h"
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "ScreenAt96Dpi.h"
-#include "SettingsWorld.h"
+#include "ServicesWorld.h"
 #include "Screenshot.h"
 
 #include <QLabel>
@@ -46,7 +46,8 @@ class CLineWidthDlgTest : public ::testing::Test
 {
 protected:
     ScreenAt96Dpi m_screen;
-    SettingsWorld m_settings;
+    // The unit setting each case writes stays with the test's own store.
+    ServicesWorld m_settings;
     RecordingMessageSink m_messages;
     ScriptedBlockingUi m_ui;
 };

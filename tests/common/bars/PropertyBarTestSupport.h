@@ -22,7 +22,7 @@
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "platform/ui/WndMessages.h"
 #include "ScreenAt96Dpi.h"
-#include "SettingsWorld.h"
+#include "ServicesWorld.h"
 
 #include <QApplication>
 #include <QTest>
@@ -174,7 +174,8 @@ protected:
     }
 
     ScreenAt96Dpi m_screen;
-    SettingsWorld m_settings;
+    // A store of the test's own: what a case writes to the settings goes with it.
+    ServicesWorld m_settings;
     RecordingMessageSink m_messages;
     ScriptedBlockingUi m_ui;
     kDrawingChangeSink* m_previousSink = nullptr;

@@ -3,6 +3,7 @@
 // rectangle. Attaching the drawing, every step, its undo and its redo fit the text to that
 // rectangle; with "Visual"/"TextZoom" off the window keeps the zoom it chose.
 #include "EditWndTestSupport.h"
+#include "ServicesWorld.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/PrintZoom.h"
@@ -85,6 +86,8 @@ protected:
     }
     size_t Members() const { return m_layer->Members().GetMembers().size(); }
 
+    // "Visual"/"TextZoom" written by a case stays with the test's own store.
+    ServicesWorld m_settings;
     CDC m_printer;
     PrintArea m_area;
     kTemplateLists m_lists;

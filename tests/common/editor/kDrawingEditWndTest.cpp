@@ -282,7 +282,10 @@ TEST_F(kDrawingEditWndTest, MouseInputBecomesTheEditCodesWithOneReleasePerPress)
     EXPECT_EQ(m_layer->mouse[0].point, World(a.x(), a.y()));
     EXPECT_EQ(m_layer->mouse[0].anchor, World(a.x(), a.y()));
 
-    // A move with the button up carries no left-button flag; the anchor is the press.
+    // A move with the button up carries no left-button flag; the anchor is the press. The
+    // cursor outlives a case and a move to where it stands is no move: it goes to the press
+    // point first.
+    QTest::mouseMove(Client(), a);
     m_layer->mouse.clear();
     QTest::mouseMove(Client(), b);
     ASSERT_EQ(m_layer->Codes(), (std::vector<int>{0}));

@@ -17,11 +17,20 @@ class Dog : public Animal
 };
 IMPLEMENT_SERIAL(Dog, Animal, 3)
 
+// Declared like Dog and never registered: the registry lasts as long as the process, so
+// only a class no case registers shows that declaring a class does not register it.
+class Cat : public Animal
+{
+    DECLARE_SERIAL(Cat)
+};
+IMPLEMENT_SERIAL(Cat, Animal, 1)
+
 TEST(RuntimeClass, CreationByNameAndKind)
 {
     // Nothing registers itself: a class is known by name once registered, and a second
     // registration changes nothing.
-    EXPECT_EQ(CRuntimeClass::FromName("Dog"), nullptr);
+    EXPECT_EQ(CRuntimeClass::FromName("Cat"), nullptr);
+    EXPECT_EQ(CRuntimeClass::CreateObject("Cat"), nullptr);
     RegisterRuntimeClass(RUNTIME_CLASS(Dog));
     RegisterRuntimeClass(RUNTIME_CLASS(Animal));
     RegisterRuntimeClass(RUNTIME_CLASS(Dog));
