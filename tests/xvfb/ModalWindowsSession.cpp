@@ -8,6 +8,7 @@
 #include "XScript.h"
 #include "XWidgets.h"
 #include "common/application/CProgressDlg.h"
+#include "common/application/kEnvironment.h"
 #include "common/editor/QtProgressServices.h"
 #include "platform/ui/CBlockingUi.h"
 #include "resources/ProgramResources.h"
@@ -59,7 +60,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     LoadProgramResources();
     QtProgressServices progressServices;
-    kProgressServices* previous = SetProgressServices(&progressServices);
+    // The session's own environment, as the program gives its own: the progress window.
+    kEnvironment environment(&kEnvironment::Module());
+    environment.SetProgress(&progressServices);
+    environment.EnterModule();
 
     const QString file = user.filePath("marks.dxf");
     QFile marks(file);
@@ -118,7 +122,7 @@ int main(int argc, char** argv)
                      manager.Output().toLocal8Bit().constData());
     });
     const bool passed = script.Run();
-    SetProgressServices(previous);
+    environment.LeaveModule();
     if (!passed)
         return Fail(script.Failure());
     if (!progressShown)
