@@ -7,6 +7,11 @@ void SetDialogResource(const DialogResource& dialog)
     ResourceTable<DialogResource>::Set(dialog);
 }
 
+void RemoveDialogResource(UINT id)
+{
+    ResourceTable<DialogResource>::Remove(id);
+}
+
 const DialogResource* FindDialogResource(UINT id)
 {
     return ResourceTable<DialogResource>::Find(id);

@@ -40,6 +40,8 @@ struct DialogResource
 
 // Adds or replaces the template of the id.
 void SetDialogResource(const DialogResource& dialog);
+// Takes the template of the id away (a test puts back what it registered).
+void RemoveDialogResource(UINT id);
 // The template of the id; null when none is registered.
 const DialogResource* FindDialogResource(UINT id);
 // The ids of every registered template, ascending.

@@ -11,6 +11,7 @@ class ResourceTable
 public:
     // Adds or replaces the resource of its id.
     static void Set(const Resource& resource) { Resources()[resource.id] = resource; }
+    static void Remove(UINT id) { Resources().erase(id); }
     // The resource of the id; null when none is registered.
     static const Resource* Find(UINT id)
     {

@@ -342,6 +342,8 @@ TEST_F(kDrawingEditWndTest, EnterWhileTheCaptureIsHeldEndsAtThePressPointOtherKe
         EXPECT_EQ(seen, c.records);
     }
     EXPECT_EQ(m_layer->Codes(), (std::vector<int>{kMouseEvent::kEnterCaptured}));
+    // The button goes up again: the test tool keeps it held for the tests after this one.
+    QTest::mouseRelease(Client(), Qt::LeftButton, {}, a);
 }
 
 TEST_F(kDrawingEditWndTest, WheelScrollsTheCommandIconsSixLinesOrZoomsAboutTheCursor)

@@ -73,11 +73,37 @@ struct Values
     }
 };
 
+// Registers a test's own template for as long as the test runs: the layout test of the
+// program's templates, in the same process, must not meet it.
+class RegisteredTemplate
+{
+public:
+    explicit RegisteredTemplate(const DialogResource& dialog) : m_id(dialog.id)
+    {
+        if (const DialogResource* before = FindDialogResource(m_id))
+            m_before = std::make_unique<DialogResource>(*before);
+        SetDialogResource(dialog);
+    }
+    ~RegisteredTemplate()
+    {
+        if (m_before)
+            SetDialogResource(*m_before);
+        else
+            RemoveDialogResource(m_id);
+    }
+    RegisteredTemplate(const RegisteredTemplate&) = delete;
+    RegisteredTemplate& operator=(const RegisteredTemplate&) = delete;
+
+private:
+    UINT m_id;
+    std::unique_ptr<DialogResource> m_before;
+};
+
 } // namespace
 
 TEST(CDialogTemplate, ControlsLandAtTheirRectanglesInDialogUnits)
 {
-    SetDialogResource(SampleDialog());
+    const RegisteredTemplate registered(SampleDialog());
     QDialog dialog;
     ASSERT_TRUE(CDialogTemplate::Create(kDialog, dialog));
     EXPECT_FALSE(CDialogTemplate::Create(kDialog + 1, dialog));
@@ -121,7 +147,7 @@ TEST(CDialogTemplate, ControlsLandAtTheirRectanglesInDialogUnits)
 
 TEST(CDataExchange, ValuesGoBothWaysAndABadNumberKeepsTheFocusOnItsField)
 {
-    SetDialogResource(SampleDialog());
+    const RegisteredTemplate registered(SampleDialog());
     QDialog dialog;
     CDialogTemplate::Create(kDialog, dialog);
     Values values;
@@ -201,7 +227,7 @@ TEST(CDataExchange, MultiLineTextKeepsItsLineBreaksAsCarriageReturnAndLineFeed)
 {
     DialogResource d = SampleDialog();
     d.items.push_back({4321, "EDITTEXT", 7, 90, 100, 40, 0x1044, ""});
-    SetDialogResource(d);
+    const RegisteredTemplate registered(d);
     QDialog dialog;
     CDialogTemplate::Create(kDialog, dialog);
     auto* lines = qobject_cast<QPlainTextEdit*>(CDialogTemplate::GetDlgItem(dialog, 4321));
@@ -229,7 +255,7 @@ TEST(CDataExchange, ListIndexIsTheRowChosen)
         d.cx = 120;
         d.cy = 40;
         d.items = {{kName, "COMBOBOX", 7, 7, 100, 60, editable ? 0x50210042u : 0x50210003u, "", ""}};
-        SetDialogResource(d);
+        const RegisteredTemplate registered(d);
         QDialog dialog;
         ASSERT_TRUE(CDialogTemplate::Create(kDialog, dialog));
         auto* list = qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(dialog, kName));
