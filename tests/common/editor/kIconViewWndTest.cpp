@@ -107,7 +107,7 @@ protected:
         view.GetSdc().LPtoDP(p);
         return QPoint(p.x, p.y);
     }
-    // A press on the icon and a move with the button held, handed to the view.
+    // A press on the icon and a move with the button held, handed to the view, and the release.
     void PressAndMove(kIconViewWnd& view, kShape& icon)
     {
         const QPoint at = IconCentre(view, icon);
@@ -115,6 +115,9 @@ protected:
         QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 0)), view.viewport()->mapToGlobal(QPointF(at)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &move);
+        // The button goes up where the drag ended: the test tool would keep it held for the
+        // tests after this one.
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(3, 0));
     }
     kShape& IconAt(int index)
     {
