@@ -123,6 +123,9 @@ TEST(GdiFontTest, RecordsMakingTheSameDeviceFontShareTheirAdvances)
 TEST(GdiFontTest, KeepsTheAdvancesOfABigDrawingsTexts)
 {
     CachingOn restore;
+    // A fresh store: a round before this one in the process has kept these texts already.
+    GdiFont::SetCaching(false);
+    GdiFont::SetCaching(true);
     GdiMapping mapping;
     const std::shared_ptr<const GdiFont> font = GdiFont::Realise(FontRecord("Arial", -17), mapping, 300);
     constexpr int kTexts = 20000;
