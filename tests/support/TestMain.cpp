@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "RunUserFolders.h"
 #include "resources/ProgramResources.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ __attribute__((weak)) void InstallTestedLayers() {}
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const RunUserFolders userFolders;
     QGuiApplication app(argc, argv);
     // Every test sees the program's own texts and cursors; a test may still replace one.
     LoadProgramResources();

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "RunUserFolders.h"
 #include "resources/ProgramResources.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ __attribute__((weak)) void InstallTestedLayers() {}
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const RunUserFolders userFolders;
     QApplication app(argc, argv);
     LoadProgramResources();
     InstallTestedLayers();
