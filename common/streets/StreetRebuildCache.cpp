@@ -1,5 +1,6 @@
 #include "StreetRebuildCache.h"
 
+#include "BoundsGrid.h"
 #include "CurbReturnPlacementPart.h"
 #include "StreetGrid.h"
 #include "StripeZonesPart.h"
@@ -225,6 +226,8 @@ void StreetRebuildCache::Clear()
     m_filing = OldFiling();
     m_areaRecords.clear();
     m_borderRecords.clear();
+    m_pairExtents.clear();
+    m_bPairsKnown = false;
 }
 
 bool StreetRebuildCache::Unchanged(int streetId) const
@@ -521,6 +524,17 @@ bool StreetRebuildCache::Clean(const SRect& rect) const
         return std::max(rect.left, rect.right) >= dirty.left && std::min(rect.left, rect.right) <= dirty.right &&
                std::max(rect.top, rect.bottom) >= dirty.bottom && std::min(rect.top, rect.bottom) <= dirty.top;
     });
+}
+
+const StreetRebuildCache::BorderPairs& StreetRebuildCache::PairsOf(const std::vector<SRect>& extents,
+                                                                  const BoundsGrid& grid)
+{
+    if (!m_bEnabled || !m_bPairsKnown || m_pairExtents != extents) {
+        grid.Pairs(m_borderPairs.start, m_borderPairs.partners);
+        m_pairExtents = extents;
+        m_bPairsKnown = m_bEnabled;
+    }
+    return m_borderPairs;
 }
 
 void StreetRebuildCache::KeepStretches(StripeKey border)

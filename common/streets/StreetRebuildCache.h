@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+class BoundsGrid;
 class StreetGrid;
 class kChangeSet;
 class olStrp;
@@ -296,6 +297,15 @@ public:
     BorderRecord* Border(StripeKey border, bool& given);
     // Whether a street that changed, came or went reaches into the rectangle.
     bool Clean(const SRect& rect) const;
+
+    // The pairs of borders whose extents meet (BoundsGrid::Pairs over the extents, by
+    // the grid made of them): a step moves a street or two, so the last rebuild's pairs
+    // are taken back while every extent is the same.
+    struct BorderPairs {
+        std::vector<int> start;
+        std::vector<int> partners;
+    };
+    const BorderPairs& PairsOf(const std::vector<SRect>& extents, const BoundsGrid& grid);
     // The border's stretches of the last rebuild are this rebuild's.
     void KeepStretches(StripeKey border);
 
@@ -387,6 +397,10 @@ private:
     AreasRoom m_areasRoom;
     std::unordered_map<int, AreaRecord> m_areaRecords;
     std::unordered_map<StripeKey, BorderRecord> m_borderRecords;
+    // The extents the border pairs were worked out for (while known).
+    BorderPairs m_borderPairs;
+    std::vector<SRect> m_pairExtents;
+    bool m_bPairsKnown = false;
     size_t m_nBorderRecordsGiven = 0;
     // Counts the rebuilds; the stamp of the one under way.
     unsigned m_nStamp = 1;

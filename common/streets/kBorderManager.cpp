@@ -1,5 +1,6 @@
 #include "kBorderManager.h"
 
+#include "SortStretches.h"
 #include "StreetGrid.h"
 #include "StreetRebuildCache.h"
 #include "kCrbRet.h"
@@ -51,13 +52,8 @@ public:
     }
     void Sort()
     {
-        // In the order of the pairs (no end is NaN); the curb returns of a border mostly
-        // come along it already.
-        const auto before = [](const std::pair<double, double>& s, const std::pair<double, double>& t) {
-            return s.first < t.first || (s.first == t.first && s.second < t.second);
-        };
-        if (!std::is_sorted(m_stretches.begin(), m_stretches.end(), before))
-            std::sort(m_stretches.begin(), m_stretches.end(), before);
+        // No end is NaN; the curb returns of a border mostly come along it already.
+        SortStretches(m_stretches);
         double reach = -HUGE_VAL;
         m_reach.clear();
         for (const auto& stretch : m_stretches) {

@@ -41,8 +41,13 @@ void PairAcross(std::vector<AtEdge>& a, std::vector<AtEdge>& b, BreakLines& brea
     // Paired ones are marked and leave at the end, the others keeping their order.
     kBreakLine line;
     bool paired = false;
+    // Pairs mostly take the last of b still there: the paired ones at its tail are not
+    // walked again for every later curb return of a.
+    size_t bEnd = b.size();
     for (size_t i = a.size(); i-- > 0;) {
-        for (size_t j = b.size(); j-- > 0;) {
+        while (bEnd > 0 && !b[bEnd - 1].curbReturn)
+            --bEnd;
+        for (size_t j = bEnd; j-- > 0;) {
             if (!b[j].curbReturn || !make(a[i], b[j], line))
                 continue;
             breaks.push_back(line);

@@ -10,6 +10,7 @@
 #include "kStrtLayer.h"
 
 #include "BoundsGrid.h"
+#include "SortStretches.h"
 #include "StreetGrid.h"
 #include "StreetRebuildCache.h"
 #include "kBorderIntersectColl.h"
@@ -165,6 +166,7 @@ public:
     // Curved borders are not bounded: they meet everything.
     bool Curved(int i) const { return Extent(i).left > Extent(i).right; }
     const SRect& Extent(int i) const { return m_extents[static_cast<size_t>(i)]; }
+    const std::vector<SRect>& Extents() const { return m_extents; }
     // The curved borders, ascending.
     const std::vector<int>& CurvedOnes() const { return m_curved; }
     const BoundsGrid& Grid() const { return *m_grid; }
@@ -298,9 +300,9 @@ void CornerStage::IntersectBorders()
 {
     const int count = m_borders.Count();
     const std::vector<int>& curved = m_borders.CurvedOnes();
-    std::vector<int> pairStart;
-    std::vector<int> straightPartners;
-    m_borders.Grid().Pairs(pairStart, straightPartners);
+    const StreetRebuildCache::BorderPairs& pairs = m_cache.PairsOf(m_borders.Extents(), m_borders.Grid());
+    const std::vector<int>& pairStart = pairs.start;
+    const std::vector<int>& straightPartners = pairs.partners;
     std::vector<int> partners;
     partners.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -412,8 +414,8 @@ bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretc
     // meet); out of order, neighbours may seem to meet where none do, which costs the
     // exact checks in Merge but changes nothing. The corners along a border come nearly
     // in order, but for the two borders of a street met in turn.
-    if (!meet && !std::is_sorted(stretches.begin(), stretches.end()))
-        std::sort(stretches.begin(), stretches.end());
+    if (!meet)
+        SortStretches(stretches);
     for (size_t n = 1; n < stretches.size() && !meet; ++n)
         meet = stretches[n].first <= stretches[n - 1].second;
     return meet;
