@@ -6,9 +6,12 @@
 // memory, so disk and cache timing stay out of the figure.
 // A second figure is the first open of a drawing file in a fresh process, as a user
 // meets it: the program's own run reads the file, builds the model and uses its layers
-// once, with nothing warmed; the baseline is zlib's first inflate of the same body, deflated
-// beforehand, in a fresh process of its own: an open only inflates. Each side is one run of this program started
-// again, which times itself and prints the nanoseconds.
+// once, with nothing warmed; the baseline is zlib's first inflate of the stream the file
+// holds, in a fresh process of its own: an open only inflates. Each side is one run of
+// this program started again, which times itself and prints the nanoseconds. A fresh
+// process's time swings with the machine's load of its moment, so each side runs many
+// times, the runs of both sides shuffled together, and the figure is the ratio of the
+// medians.
 #include "RatioReporter.h"
 #include "RunSelf.h"
 
@@ -38,6 +41,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -277,8 +281,22 @@ std::string FileOf(int shapes, const char* extension)
     return (g_folder / ("first-" + std::to_string(shapes) + extension)).string();
 }
 
+std::vector<BYTE> FileBytes(const std::string& path)
+{
+    std::vector<BYTE> bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        BYTE buffer[65536];
+        size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.insert(bytes.end(), buffer, buffer + read);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
 // The drawing file and the deflated layer-list body of each size (its expanded size in
-// four bytes first), written before anything runs.
+// four bytes first), written before anything runs. The stream is the one the drawing
+// file holds (the archive packs as zlib's compress2 does), which is checked.
 void WriteFirstOpenFiles()
 {
     for (const int shapes : kFirstOpenSizes) {
@@ -289,6 +307,12 @@ void WriteFirstOpenFiles()
         std::vector<BYTE> packed(packedSize);
         if (compress2(packed.data(), &packedSize, data.body.data(), data.body.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
             std::abort();
+        const std::vector<BYTE> drawingFile = FileBytes(FileOf(shapes, ".qvd"));
+        if (std::search(drawingFile.begin(), drawingFile.end(), packed.begin(), packed.begin() + packedSize) ==
+            drawingFile.end()) {
+            std::fprintf(stderr, "the drawing file does not hold zlib's stream of its body\n");
+            std::abort();
+        }
         const std::uint32_t expanded = static_cast<std::uint32_t>(data.body.size());
         std::FILE* file = std::fopen(FileOf(shapes, ".z").c_str(), "wb");
         if (!file || std::fwrite(&expanded, 4, 1, file) != 1 ||
@@ -326,14 +350,7 @@ int RunFirst(const std::string& side, const std::string& path)
         // The process ends without deleting the drawing, as the measured part ended.
         std::_Exit(0);
     }
-    std::vector<BYTE> packed;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        BYTE buffer[65536];
-        size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            packed.insert(packed.end(), buffer, buffer + read);
-        std::fclose(file);
-    }
+    const std::vector<BYTE> packed = FileBytes(path);
     if (packed.size() <= 4)
         return 1;
     std::uint32_t expanded = 0;
@@ -407,9 +424,9 @@ int main(int argc, char** argv)
     for (const int shapes : kFirstOpenSizes) {
         for (auto* bench : {benchmark::RegisterBenchmark("BM_FirstBaseline", BM_FirstBaseline),
                             benchmark::RegisterBenchmark("BM_FirstOpen", BM_FirstOpen)})
-            bench->Arg(shapes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+            bench->Arg(shapes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15);
     }
-    RatioReporter reporter("BM_Baseline", {{"BM_FirstOpen", "BM_FirstBaseline"}});
+    RatioReporter reporter("BM_Baseline", {{"BM_FirstOpen", "BM_FirstBaseline"}}, {"BM_FirstOpen"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove_all(folder);

@@ -5,11 +5,17 @@
 // ("BM_Baseline/1000") when there is one; a benchmark may also be given a baseline of its
 // own by name (an edit window's repaint against the render to a bitmap). With repetitions a benchmark's time is the mean
 // of all its repetitions; the spread rows the library adds (mean, median, deviation) are
-// its own and give no ratio.
+// its own and give no ratio. Benchmarks named as compared by medians (a fresh process
+// a run, whose time swings with the load of its moment far more than the work does)
+// take the median of their repetitions instead, as does their baseline, and print the
+// range of their runs beside the ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <numeric>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +40,9 @@ inline void InitializeInterleaved(int argc, char** argv)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit RatioReporter(std::string baseline = "BM_Baseline", std::map<std::string, std::string> own = {})
-        : m_baseline(std::move(baseline)), m_own(std::move(own))
+    explicit RatioReporter(std::string baseline = "BM_Baseline", std::map<std::string, std::string> own = {},
+                           std::set<std::string> byMedians = {})
+        : m_baseline(std::move(baseline)), m_own(std::move(own)), m_byMedians(std::move(byMedians))
     {
     }
 
@@ -47,8 +54,8 @@ public:
                 continue;
             Times& times = m_times[run.run_name.str()];
             // A benchmark that times itself (a child process's run) counts its own time.
-            times.sum += run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-            ++times.runs;
+            times.runs.push_back(run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime()
+                                                                         : run.GetAdjustedCPUTime());
         }
     }
     void Finalize() override
@@ -57,11 +64,20 @@ public:
         for (const auto& [name, times] : m_times) {
             const std::string baseline = BaselineOf(name);
             const auto found = m_times.find(baseline);
-            if (name == baseline || found == m_times.end() || found->second.Mean() <= 0.0)
+            if (name == baseline || found == m_times.end())
                 continue;
-            std::printf("%-28s %10.2f x baseline", name.c_str(), times.Mean() / found->second.Mean());
-            if (times.runs > 1 || found->second.runs > 1)
-                std::printf("  (means of %d and %d runs)", times.runs, found->second.runs);
+            const bool medians = m_byMedians.count(name.substr(0, name.find('/'))) != 0;
+            const double base = medians ? found->second.Median() : found->second.Mean();
+            if (base <= 0.0)
+                continue;
+            const double time = medians ? times.Median() : times.Mean();
+            std::printf("%-28s %10.2f x baseline", name.c_str(), time / base);
+            if (medians)
+                std::printf("  (medians of %zu and %zu runs; runs %.4g-%.4g against %.4g-%.4g)", times.runs.size(),
+                            found->second.runs.size(), times.Least(), times.Most(), found->second.Least(),
+                            found->second.Most());
+            else if (times.runs.size() > 1 || found->second.runs.size() > 1)
+                std::printf("  (means of %zu and %zu runs)", times.runs.size(), found->second.runs.size());
             std::printf("\n");
         }
     }
@@ -69,9 +85,22 @@ public:
 private:
     struct Times
     {
-        double sum = 0.0;
-        int runs = 0;
-        double Mean() const { return runs > 0 ? sum / runs : 0.0; }
+        std::vector<double> runs;
+        double Mean() const
+        {
+            return runs.empty() ? 0.0 : std::accumulate(runs.begin(), runs.end(), 0.0) / static_cast<double>(runs.size());
+        }
+        double Median() const
+        {
+            if (runs.empty())
+                return 0.0;
+            std::vector<double> sorted = runs;
+            std::sort(sorted.begin(), sorted.end());
+            const size_t half = sorted.size() / 2;
+            return sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2.0;
+        }
+        double Least() const { return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end()); }
+        double Most() const { return runs.empty() ? 0.0 : *std::max_element(runs.begin(), runs.end()); }
     };
 
     std::string BaselineOf(const std::string& name) const
@@ -89,5 +118,6 @@ private:
 
     std::string m_baseline;
     std::map<std::string, std::string> m_own;
+    std::set<std::string> m_byMedians;
     std::map<std::string, Times> m_times;
 };

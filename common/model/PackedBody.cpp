@@ -17,7 +17,7 @@ namespace {
 // The buffer kept of each kind of room.
 struct KeptRoom
 {
-    std::unique_ptr<BYTE[]> buffer;
+    CMemFile::Buffer buffer;
     std::size_t size = 0;
 };
 
@@ -97,7 +97,7 @@ PackedBody::Room::Room(Kind kind, std::size_t bytes) : m_kind(kind)
     kept.size = 0;
     if (bytes == 0)
         return;
-    m_buffer.reset(new (std::nothrow) BYTE[bytes]);
+    m_buffer = CMemFile::NewBuffer(bytes);
     m_nSize = m_buffer ? bytes : 0;
 }
 

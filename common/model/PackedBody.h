@@ -10,7 +10,10 @@
 // their pages are faulted in afresh by the system at a cost above that of the work done
 // in them, so the last of each kind is kept for the next save or open (Room): at most
 // one body buffer and one stream buffer, none larger than kKeptRoomBytes, and the zlib
-// states of one compression and one inflation (about 300 KB together).
+// states of one compression and one inflation (about 300 KB together). A large room is
+// mapped in huge pages (CMemFile::NewBuffer): the first open of a large drawing in a
+// process inflates its body into fresh memory, which the heap's pages would fault in
+// 4 KB at a time, at a cost above that of the inflation itself.
 #include "platform/base/CMemFile.h"
 #include "platform/base/MappedAllocator.h"
 #include "platform/base/WinTypes.h"
@@ -60,7 +63,7 @@ public:
     private:
         friend class PackedBody::RoomFile;
         Kind m_kind;
-        std::unique_ptr<BYTE[]> m_buffer;
+        CMemFile::Buffer m_buffer;
         std::size_t m_nSize = 0;
     };
 

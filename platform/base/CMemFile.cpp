@@ -1,8 +1,25 @@
 #include "CMemFile.h"
+#include "LargeBlock.h"
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
+
+void CMemFile::BufferFree::operator()(BYTE* buffer) const noexcept
+{
+    if (mappedBytes != 0)
+        LargeBlock::Unmap(buffer, mappedBytes);
+    else
+        delete[] buffer;
+}
+
+CMemFile::Buffer CMemFile::NewBuffer(std::size_t bytes)
+{
+    if (bytes < LargeBlock::kArrayMappedBytes)
+        return Buffer(new (std::nothrow) BYTE[bytes]);
+    auto* mapped = static_cast<BYTE*>(LargeBlock::Map(bytes));
+    return mapped ? Buffer(mapped, BufferFree(bytes)) : Buffer();
+}
 
 CMemFile::CMemFile(UINT growBytes) : m_nGrowBytes(growBytes) {}
 
@@ -23,7 +40,7 @@ bool CMemFile::Open(const std::string&, UINT, CFileException* error)
 
 void CMemFile::Attach(const BYTE* buffer, UINT size, UINT growBytes)
 {
-    std::unique_ptr<BYTE[]> copy;
+    Buffer copy;
     if (size > 0) {
         copy.reset(new (std::nothrow) BYTE[size]);
         if (!copy)
@@ -33,7 +50,7 @@ void CMemFile::Attach(const BYTE* buffer, UINT size, UINT growBytes)
     Adopt(std::move(copy), size, growBytes);
 }
 
-void CMemFile::Adopt(std::unique_ptr<BYTE[]> buffer, size_t size, UINT growBytes)
+void CMemFile::Adopt(Buffer buffer, size_t size, UINT growBytes)
 {
     m_pBuffer = std::move(buffer);
     m_nBufferSize = m_pBuffer ? size : 0;
@@ -42,16 +59,16 @@ void CMemFile::Adopt(std::unique_ptr<BYTE[]> buffer, size_t size, UINT growBytes
     m_nGrowBytes = growBytes;
 }
 
-void CMemFile::AdoptRoom(std::unique_ptr<BYTE[]> buffer, size_t room, size_t size, UINT growBytes)
+void CMemFile::AdoptRoom(Buffer buffer, size_t room, size_t size, UINT growBytes)
 {
     Adopt(std::move(buffer), room, growBytes);
     m_nFileSize = std::min(size, m_nBufferSize);
 }
 
-std::unique_ptr<BYTE[]> CMemFile::ReleaseBuffer(size_t& room)
+CMemFile::Buffer CMemFile::ReleaseBuffer(size_t& room)
 {
     room = m_nBufferSize;
-    std::unique_ptr<BYTE[]> buffer = std::move(m_pBuffer);
+    Buffer buffer = std::move(m_pBuffer);
     Close();
     return buffer;
 }
@@ -93,7 +110,7 @@ void CMemFile::GrowFile(ULONGLONG newLength)
     if (newLength > std::numeric_limits<UINT>::max())
         throw CMemoryException();
     capacity = std::min<ULONGLONG>(capacity, std::numeric_limits<UINT>::max());
-    std::unique_ptr<BYTE[]> grown(new (std::nothrow) BYTE[size_t(capacity)]);
+    Buffer grown(new (std::nothrow) BYTE[size_t(capacity)]);
     if (!grown)
         throw CMemoryException();
     if (m_nFileSize > 0)

@@ -1,5 +1,6 @@
 #pragma once
 #include "CFile.h"
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -11,6 +12,25 @@
 class CMemFile : public CFile
 {
 public:
+    // Frees a file's storage: a heap block (new[]), or a block mapped by LargeBlock::Map
+    // when it was given the block's mapped size. A plain heap block's deleter converts.
+    struct BufferFree
+    {
+        // Spelled out: a member initialiser would leave the deleter not default
+        // constructible until CMemFile is complete.
+        BufferFree() noexcept : mappedBytes(0) {}
+        explicit BufferFree(std::size_t mapped) noexcept : mappedBytes(mapped) {}
+        BufferFree(std::default_delete<BYTE[]>) noexcept : mappedBytes(0) {}
+        std::size_t mappedBytes;
+        void operator()(BYTE* buffer) const noexcept;
+    };
+    using Buffer = std::unique_ptr<BYTE[], BufferFree>;
+    // A block of that many bytes, not cleared: mapped in huge pages from
+    // LargeBlock::kArrayMappedBytes on, for a buffer written through at once (a body
+    // inflated, a stream packed), where fresh heap pages would be faulted in 4 KB at a
+    // time; else from the heap. Null when the size cannot be had.
+    static Buffer NewBuffer(std::size_t bytes);
+
     explicit CMemFile(UINT growBytes = 1024);
     CMemFile(const BYTE* buffer, UINT size, UINT growBytes = 0);
     ~CMemFile() override;
@@ -29,13 +49,13 @@ public:
     // Takes a copy of the bytes as the file's whole contents.
     void Attach(const BYTE* buffer, UINT size, UINT growBytes = 0);
     // Takes the buffer itself, without copying, as the file's whole contents.
-    void Adopt(std::unique_ptr<BYTE[]> buffer, size_t size, UINT growBytes = 0);
+    void Adopt(Buffer buffer, size_t size, UINT growBytes = 0);
     // Takes a buffer of that many bytes, without copying, as the room of a file whose
     // contents are its first `size` bytes (0: an empty file writing into it).
-    void AdoptRoom(std::unique_ptr<BYTE[]> buffer, size_t room, size_t size, UINT growBytes);
+    void AdoptRoom(Buffer buffer, size_t room, size_t size, UINT growBytes);
     // Hands over the buffer as it stands, contents and room, and leaves the file empty;
     // room is set to the bytes the buffer holds.
-    std::unique_ptr<BYTE[]> ReleaseBuffer(size_t& room);
+    Buffer ReleaseBuffer(size_t& room);
     // Hands over the contents and leaves the file empty.
     std::vector<BYTE> Detach();
     // Makes room for that many bytes at once, so that writing up to them moves nothing.
@@ -84,7 +104,7 @@ protected:
     // Zeros from the end of the contents up to the length, which the room holds.
     void ZeroGap(size_t length);
 
-    std::unique_ptr<BYTE[]> m_pBuffer;
+    Buffer m_pBuffer;
     size_t m_nBufferSize = 0;
     size_t m_nFileSize = 0;
     size_t m_nPosition = 0;

@@ -21,6 +21,7 @@
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
 #include "platform/base/CSharedFile.h"
+#include "platform/base/LargeBlock.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 
@@ -564,10 +565,13 @@ TEST_F(DocumentFileTest, AnUntouchedLayerListIsWrittenBackByteForByte)
 // exactly zlib's own stream of its body and reads back whole. A drawing of thousands of
 // layers reads more objects than a loading archive's first table holds, so the table
 // kept by the last large read takes over in the middle of the list, and every later
-// layer names its class by the index the first one was given.
+// layer names its class by the index the first one was given. The largest body passes
+// the size from which its buffers are mapped rather than taken from the heap: read out
+// of either, the layers save to the same bytes again.
 TEST_F(DocumentFileTest, EachSavePacksItsLayerListAsZlibDoesWhateverCameBefore)
 {
-    for (const int layers : {40, 6000, 20, 6000, 40}) {
+    bool mappedBody = false;
+    for (const int layers : {40, 6000, 20, 6000, 40, 16000, 40, 6000}) {
         auto* drawing = new kDrawing;
         drawing->SetName("D");
         std::unique_ptr<CCorvaneDoc> doc = DocumentOf(drawing);
@@ -583,13 +587,20 @@ TEST_F(DocumentFileTest, EachSavePacksItsLayerListAsZlibDoesWhateverCameBefore)
         ASSERT_EQ(uncompress(body.data.data(), &size, &*stream, static_cast<uLong>(head.stored)), Z_OK) << layers;
         EXPECT_EQ(Deflate(body).data, std::vector<BYTE>(stream, stream + head.stored)) << layers;
 
+        mappedBody = mappedBody || body.data.size() >= LargeBlock::kArrayMappedBytes;
+
         std::unique_ptr<CCorvaneDoc> read = Loaded(bytes);
         ASSERT_NE(read, nullptr) << layers;
         EXPECT_EQ(Store(*read), bytes) << layers;
         const std::vector<std::string> names = LayerNames(*FirstDrawing(*read));
         ASSERT_EQ(names.size(), static_cast<size_t>(layers));
         EXPECT_EQ(names.back(), "Layer " + std::to_string(layers));
+        // The layers as read, written afresh.
+        EXPECT_EQ(FirstDrawing(*read)->GetLayers().size(), static_cast<size_t>(layers));
+        EXPECT_FALSE(FirstDrawing(*read)->Layers().HoldsImage());
+        EXPECT_EQ(Store(*read), bytes) << layers;
     }
+    EXPECT_TRUE(mappedBody);
 }
 
 // A compressed layer list or version 5 body that does not give exactly its stated size,

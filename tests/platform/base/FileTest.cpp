@@ -5,6 +5,7 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/LargeBlock.h"
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -185,11 +186,43 @@ TEST(MemFile, AdoptedRoomIsWrittenInPlaceAndHandedBack)
     EXPECT_EQ(f.GetPosition(), 8u);
 
     size_t room = 0;
-    const std::unique_ptr<BYTE[]> back = f.ReleaseBuffer(room);
+    const CMemFile::Buffer back = f.ReleaseBuffer(room);
     EXPECT_GE(room, 9u);
     EXPECT_EQ(std::memcmp(back.get(), "xyzabcde!", 9), 0);
     EXPECT_EQ(f.GetLength(), 0u);
     EXPECT_EQ(f.Data(), nullptr);
+}
+
+// A buffer of NewBuffer is mapped from the array size on and comes from the heap below
+// it; either serves as a file's room, and a file that grows out of a mapped room frees it
+// as mapped (a heap free of it is what the sanitizer would report) and keeps every byte.
+TEST(MemFile, ANewBufferServesAsRoomWhereverItCameFrom)
+{
+    constexpr size_t kMapped = LargeBlock::kArrayMappedBytes;
+    for (const size_t bytes : {size_t(4096), kMapped - 1, kMapped, size_t(3) << 20}) {
+        CMemFile::Buffer buffer = CMemFile::NewBuffer(bytes);
+        ASSERT_NE(buffer, nullptr) << bytes;
+        const bool mapped = bytes >= kMapped;
+        EXPECT_EQ(buffer.get_deleter().mappedBytes, mapped ? bytes : 0u) << bytes;
+        if (mapped)
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.get()) % (2u << 20), 0u) << bytes;
+        const BYTE* address = buffer.get();
+        std::vector<BYTE> pattern(bytes + 1);
+        for (size_t i = 0; i < pattern.size(); ++i)
+            pattern[i] = static_cast<BYTE>(i * 7 + i / 251);
+
+        CMemFile f;
+        f.AdoptRoom(std::move(buffer), bytes, 0, 4096);
+        f.Write(pattern.data(), static_cast<UINT>(bytes));
+        EXPECT_EQ(f.Data(), address) << bytes;
+        f.Write(&pattern[bytes], 1);
+        EXPECT_NE(f.Data(), address) << bytes;
+        size_t room = 0;
+        const CMemFile::Buffer back = f.ReleaseBuffer(room);
+        EXPECT_EQ(back.get_deleter().mappedBytes, 0u) << bytes;
+        ASSERT_GE(room, bytes + 1) << bytes;
+        EXPECT_EQ(std::memcmp(back.get(), pattern.data(), pattern.size()), 0) << bytes;
+    }
 }
 
 TEST(SharedFile, BlockReadTwiceIsNotConsumed)
