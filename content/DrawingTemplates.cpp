@@ -73,7 +73,7 @@ bool SetShippedFileTime(const std::string& path)
     return !ec;
 }
 
-bool WriteTemplateGroup(const std::string& folder, const UnitSystem& units)
+bool WriteTemplateGroup(const std::string& folder, const UnitSystem& units, kSettings& settings)
 {
     if (!CreateFolder(folder))
         return false;
@@ -93,13 +93,13 @@ bool WriteTemplateGroup(const std::string& folder, const UnitSystem& units)
     // made anew, since the templates keep one time whatever changed in them.
     const std::string cache = folder + "\\" + CNewDrawingDlg::kIconCacheName;
     RemoveFile(cache);
-    std::unique_ptr<kDrawing> icons(CNewDrawingDlg::BuildGroupDrawing(folder, CNewDrawingDlg::IconTextBox(), cache));
+    std::unique_ptr<kDrawing> icons(CNewDrawingDlg::BuildGroupDrawing(folder, CNewDrawingDlg::IconTextBox(settings), cache));
     return icons && IsRegularFile(cache);
 }
 
 } // namespace
 
-bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& profile)
+bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings)
 {
     const UnitSystem systems[] = {
         {"US", "US Templates", UsContentScale(), 12.0, 4.0, 100.0, 80.0},
@@ -109,7 +109,7 @@ bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& prof
     if (!CreateFolder(root))
         return false;
     for (const UnitSystem& units : systems) {
-        if (!WriteTemplateGroup(root + "\\" + units.folder, units))
+        if (!WriteTemplateGroup(root + "\\" + units.folder, units, settings))
             return false;
         const std::string key = profile.NextKey("BaseDrawings", "Folder");
         profile.Add({"BaseDrawings", key, std::string("&SysFldr\\Template\\") + units.folder});

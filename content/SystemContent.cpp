@@ -9,6 +9,7 @@
 #include "content/symbols/SymbolSets.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/profile/ProfileFolders.h"
+#include <functional>
 
 namespace {
 
@@ -33,6 +34,7 @@ public:
             SetUserProfileFilePath(m_previousUserPath);
     }
     ShippedProfileInUse(const ShippedProfileInUse&) = delete;
+    kSettings& Settings() { return m_settings; }
     ShippedProfileInUse& operator=(const ShippedProfileInUse&) = delete;
 
 private:
@@ -76,9 +78,12 @@ bool WriteSystemContent(const std::string& systemFolder, std::string& error)
         const struct
         {
             const char* what;
-            bool (*write)(const std::string&, ShippedProfile&);
+            std::function<bool(const std::string&, ShippedProfile&)> write;
         } writers[] = {
-            {"the drawing templates", WriteDrawingTemplates},
+            {"the drawing templates",
+             [&inUse](const std::string& folder, ShippedProfile& shipped) {
+                 return WriteDrawingTemplates(folder, shipped, inUse.Settings());
+             }},
             {"the street tool sets", WriteStreetToolSets},
             {"the symbol sets", WriteSymbolGroups},
             {"the label file", WriteLabelFile},

@@ -46,8 +46,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-CControlEditorFrame::CControlEditorFrame(kTemplateLists* templateLists, CCorvaneDoc* document, int drawingPos)
-    : m_pTemplateLists(templateLists),
+CControlEditorFrame::CControlEditorFrame(kEnvironment& environment, kTemplateLists* templateLists,
+                                         CCorvaneDoc* document, int drawingPos)
+    : m_environment(environment),
+      m_pTemplateLists(templateLists),
       m_pDocument(document),
       m_nDrawingPos(drawingPos),
       m_pRouter(std::make_unique<CCommandRouter>([this] { return std::vector<CCmdTarget*>{this}; }))
@@ -112,11 +114,11 @@ bool CControlEditorFrame::Create(const QRect& rect)
         return false;
 
     auto* client = new QWidget(this);
-    m_pSplitter = new CEditorSplitter(m_bPaletteSide, client);
+    m_pSplitter = new CEditorSplitter(m_environment.Settings(), m_bPaletteSide, client);
     m_pSplitter->setObjectName(QStringLiteral("splitter%1").arg(kSplitterId));
-    const int drawingWidth = std::max(0, width - CEditorSplitter::InitialPaletteWidth());
+    const int drawingWidth = std::max(0, width - CEditorSplitter::InitialPaletteWidth(m_environment.Settings()));
     m_pPaneHost = new kDrawingEditWndHost;
-    m_pToolPalette = new kCustToolsWnd;
+    m_pToolPalette = new kCustToolsWnd(m_environment.Settings());
     m_pPaneHost->resize(drawingWidth, height);
     m_pToolPalette->resize(drawingWidth, height);
     m_pSplitter->insertWidget(0, m_bPaletteSide ? static_cast<QWidget*>(m_pToolPalette) : m_pPaneHost);
@@ -144,8 +146,9 @@ bool CControlEditorFrame::Create(const QRect& rect)
     if (!m_pRouter->AddAccelerators(*this, kAcceleratorsId))
         return false;
 
-    const int minWidth = TheSettings().GetInt("Window", "MinWidth", kDefaultMinSize);
-    const int minHeight = TheSettings().GetInt("Window", "MinHeight", kDefaultMinSize);
+    kSettings& settings = m_environment.Settings();
+    const int minWidth = settings.GetInt("Window", "MinWidth", kDefaultMinSize);
+    const int minHeight = settings.GetInt("Window", "MinHeight", kDefaultMinSize);
     setMinimumSize(std::max(0, minWidth), std::max(0, minHeight));
 
     ResourceBitmap icon;
@@ -584,7 +587,7 @@ void CControlEditorFrame::OnSaveAsExternalFile()
     if (!GetDrawing())
         return;
     // The dialog opens in the folder the settings name, else where file dialogs open.
-    const std::string folder = ExpandPathMacros(TheSettings().GetString("User", "SaveAsFolder", ""));
+    const std::string folder = ExpandPathMacros(m_environment.Settings().GetString("User", "SaveAsFolder", ""));
     std::string path = kSaveAsName;
     if (!folder.empty())
         path = folder + (folder.back() == '/' ? "" : "/") + kSaveAsName;

@@ -29,6 +29,7 @@ class kCustToolsWnd;
 class kDrawing;
 class kDrawingEditWnd;
 class kDrawingEditWndHost;
+class kEnvironment;
 class kTemplateLists;
 
 class CControlEditorFrame : public QMainWindow, public CWndMessageTarget, public CCmdTarget, public kDrawingChangeSink
@@ -78,8 +79,10 @@ public:
     static constexpr const char* kSaveAsFilter = "Corvane Drawings (*.qvd)|*.qvd||";
     static constexpr const char* kSaveAsName = "drawing.qvd";
 
-    // The cached printer context is made at once.
-    CControlEditorFrame(kTemplateLists* templateLists, CCorvaneDoc* document, int drawingPos);
+    // The cached printer context is made at once. The environment is the module's, which
+    // outlives the frame.
+    CControlEditorFrame(kEnvironment& environment, kTemplateLists* templateLists, CCorvaneDoc* document,
+                        int drawingPos);
     ~CControlEditorFrame() override;
 
     // Makes the window hidden at the rectangle: caption, menu 5143, the bars and the
@@ -155,6 +158,7 @@ private:
     // Members in the order the frame's record keeps them.
     bool m_bPaletteSide = false;
     int m_nReserved1 = 0;
+    kEnvironment& m_environment;
     kTemplateLists* m_pTemplateLists;
     CEditorToolBar* m_pToolBar = nullptr;
     CPropertyBarHost* m_pBarHost = nullptr;

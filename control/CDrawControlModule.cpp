@@ -2,6 +2,7 @@
 #include "CQvdrawXCtrl.h"
 #include "common/application/FileServices.h"
 #include "common/application/IconMetrics.h"
+#include "common/application/kSettings.h"
 #include "common/shell/ProgramServices.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
@@ -50,9 +51,10 @@ bool CDrawControlModule::InitInstance()
     SetProfileFileInWindowsDir(DeliverableProfileFileName());
     if (m_edition->moduleHelpFile)
         SetHelpFilePath(m_moduleFolder + "/" + m_edition->moduleHelpFile);
-    m_app.m_env.Init();
+    kSettings& settings = m_environment.Settings();
+    m_app.m_env.Init(settings);
     m_app.m_strProgramFolder = m_moduleFolder;
-    RecomputeIconTextExpansion();
+    RecomputeIconTextExpansion(settings);
 
     if (started) {
         m_app.RegisterClipboardFormats();
@@ -61,7 +63,7 @@ bool CDrawControlModule::InitInstance()
         if (!bitmap.LoadBitmap(kBackgroundBitmap) || !m_backgroundBrush->CreatePatternBrush(&bitmap))
             m_backgroundBrush->CreateSolidBrush(kNoBitmapColor);
     }
-    m_app.InitCoordinateLimits(GetSystemVersion().ntFamily);
+    m_app.InitCoordinateLimits(settings, GetSystemVersion().ntFamily);
     m_started = started;
     return started;
 }

@@ -51,6 +51,8 @@ public:
     // The engine's shell while the module is started.
     CControlShell& Shell() { return m_shell; }
     CQvDrawApp& App() { return m_app; }
+    // What the module's controls, editors and their drawings are given.
+    kEnvironment& Environment() { return m_environment; }
     const std::string& GetModuleFolder() const { return m_moduleFolder; }
     // The module's help file: the module's path with the extension ".hlp" until an
     // edition with a help file of its own names one in the module's folder.

@@ -4,16 +4,16 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-CEditorSplitter::CEditorSplitter(bool paletteSide, QWidget* parent)
-    : QSplitter(Qt::Horizontal, parent), m_bPaletteSide(paletteSide)
+CEditorSplitter::CEditorSplitter(kSettings& settings, bool paletteSide, QWidget* parent)
+    : QSplitter(Qt::Horizontal, parent), m_settings(settings), m_bPaletteSide(paletteSide)
 {
     setChildrenCollapsible(false);
 }
 
-int CEditorSplitter::InitialPaletteWidth()
+int CEditorSplitter::InitialPaletteWidth(kSettings& settings)
 {
     const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
-    return 2 * GetIconCellWidth() + scrollBar + scrollBar / 2;
+    return 2 * GetIconCellWidth(settings) + scrollBar + scrollBar / 2;
 }
 
 void CEditorSplitter::resizeEvent(QResizeEvent* event)
@@ -25,10 +25,10 @@ void CEditorSplitter::resizeEvent(QResizeEvent* event)
     const int cy = event->size().height();
     if (window()->isMinimized() || cx <= 0 || cy <= 0 || count() != 2)
         return;
-    const int minimum = GetIconCellWidth() / 2;
+    const int minimum = GetIconCellWidth(m_settings) / 2;
     widget(0)->setMinimumWidth(minimum);
     widget(1)->setMinimumWidth(minimum);
-    int palette = m_nPaletteWidth == 0 ? InitialPaletteWidth() : current;
+    int palette = m_nPaletteWidth == 0 ? InitialPaletteWidth(m_settings) : current;
     palette = std::min(palette, cx / 2);
     m_nPaletteWidth = palette;
     const int drawing = std::max(0, cx - palette - handleWidth());

@@ -18,6 +18,7 @@
 #include "common/editor/kDrawingIntWnd.h"
 #include "common/editor/kIconViewWnd.h"
 #include "common/editor/kSpinnerWnd.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
@@ -853,7 +854,7 @@ void CQvdrawXCtrl::OpenDrawingEditor()
     const CComPtr<IDispatch> hold(this);
 
     m_rcPainted.SetEmpty();
-    RecomputeIconTextExpansion();
+    RecomputeIconTextExpansion(TheControlModule().Environment().Settings());
     PreModalDialog();
 
     // The window that owns the control's and the top-level window above it, each disabled
@@ -887,7 +888,7 @@ void CQvdrawXCtrl::OpenDrawingEditor()
     const std::vector<BYTE> storedBefore = opened ? m_pDoc->StoreToBytes() : std::vector<BYTE>();
     bool templateApplied = false;
 
-    auto frame = std::make_unique<CControlEditorFrame>(&m_lists, m_pDoc.get(), m_nDrawingPos);
+    auto frame = std::make_unique<CControlEditorFrame>(TheControlModule().Environment(), &m_lists, m_pDoc.get(), m_nDrawingPos);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                           : QRect(0, 0, 1024, 768);
     const RECT desktop{screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1};
@@ -917,7 +918,7 @@ void CQvdrawXCtrl::OpenDrawingEditor()
             SRect bounds;
             drawing->GetBounds(bounds);
             if (bounds.IsEmpty()) {
-                CNewDrawingDlg chooser(&m_lists, nullptr);
+                CNewDrawingDlg chooser(drawing->Environment().Settings(), &m_lists, nullptr);
                 if (chooser.DoModal() != IDOK)
                     run = false;
                 else {

@@ -1,6 +1,7 @@
 #include "kPrintJob.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "common/application/MeasurementFields.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/geometry/GeometryHelpers.h"
@@ -18,9 +19,9 @@ constexpr int kBorderInsetHundredths = 20;
 constexpr int kScaleGrowth = 10;
 
 // The most pages a grid may have each way.
-int GridMax()
+int GridMax(kSettings& settings)
 {
-    return std::min(TheSettings().GetInt("Print", "GridMax", 10), 25);
+    return std::min(settings.GetInt("Print", "GridMax", 10), 25);
 }
 
 } // namespace
@@ -36,7 +37,7 @@ kPrintJob::kPrintJob(kDrawing* drawing, int scale, const std::string& name, cons
     m_tiling.m_nColorMode = m_nMonochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint;
     m_tiling.m_nMinScale = kStandardScales[0];
     m_tiling.m_nOnePageScale = kStandardScales[0];
-    m_bMetric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
+    m_bMetric = drawing->Environment().Settings().GetInt("WorldSettings", "UnitType", 0) == 1;
     SetMargins(left, top, right, bottom);
     // The layout at the drawing's scale and the tile options wait until something asks:
     // a print fitted to one page needs neither.
@@ -117,7 +118,7 @@ int kPrintJob::GetOnePageScale()
         m_pDrawing->GetBounds(bounds);
         std::unique_ptr<CDC> printer(bounds.IsEmpty() ? nullptr : CreateDefaultPrinterDC());
         int n = 0;
-        if (printer && m_tiling.FindOnePageScale(*printer, GridMax(), kScaleGrowth, m_bMetric, n))
+        if (printer && m_tiling.FindOnePageScale(*printer, GridMax(m_pDrawing->Environment().Settings()), kScaleGrowth, m_bMetric, n))
             m_nFittedScale = n;
     }
     if (m_bOptionsBuilt || m_nFittedScale == 0) {
@@ -136,7 +137,7 @@ void kPrintJob::BuildTileOptions()
 {
     ClearTileOptions();
     m_bOptionsBuilt = true;
-    const int gridMax = GridMax();
+    const int gridMax = GridMax(m_pDrawing->Environment().Settings());
     m_tiling.m_nMinScale = kStandardScales[0];
     m_tiling.m_nMaxScale = 360;
     SRect bounds;

@@ -88,10 +88,10 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
 {
     // Program folder, profile, environment record, coordinate limits, the symbol-name
     // font and the clipboard formats.
-    m_app.InitInstance();
+    m_app.InitInstance(m_environment.Settings());
     m_recentFiles.ReadList();
     m_app.m_pPendingView = nullptr;
-    CreateIconBackgroundBrush();
+    CreateIconBackgroundBrush(m_environment.Settings());
 
     m_cmdInfo.ParseCommandLine(arguments);
     m_pMainFrame = std::make_unique<CMainFrame>([this] { return std::vector<CCmdTarget*>{this}; });
@@ -359,7 +359,7 @@ CQvDrawView* CDesktopProgram::CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> 
     // The document window: the editor frame around the view, which holds the document.
     CCorvaneDoc* doc = document.get();
     CQvDrawView* view = nullptr;
-    auto frame = std::make_unique<kDgmEditorFrame>(doc, [&](CCorvaneDoc*) -> CEditorView* {
+    auto frame = std::make_unique<kDgmEditorFrame>(m_environment, doc, [&](CCorvaneDoc*) -> CEditorView* {
         view = new CQvDrawView(std::move(document));
         return view;
     });

@@ -27,7 +27,7 @@ void CDrawingServerModule::InitInstance()
     const std::size_t cut = path.find_last_of('/');
     if (cut != std::string::npos)
         SetInstallationFolder(path.substr(0, cut));
-    m_app.InitInstance();
+    m_app.InitInstance(m_environment.Settings());
 }
 
 IUnknown* CDrawingServerModule::CreateObject()

@@ -191,11 +191,12 @@ void CPrintScaleDlg::StoreChoice(kDrawing& drawing) const
 void CPrintScaleDlg::OnInitDialog()
 {
     m_pPrinterDC = MakePrinterDC();
-    m_bMetric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
+    kSettings& settings = m_pDrawing->Environment().Settings();
+    m_bMetric = settings.GetInt("WorldSettings", "UnitType", 0) == 1;
     const std::string scale = m_pDrawing->GetAttribute(kAttrScale);
     const std::string border = m_pDrawing->GetAttribute(kAttrBorder);
     const std::string selection = m_pDrawing->GetAttribute(kAttrScaleSel);
-    m_tiling.m_bBorder = (border.empty() ? TheSettings().GetInt("Print", "Border", 1) : std::atoi(border.c_str())) != 0;
+    m_tiling.m_bBorder = (border.empty() ? settings.GetInt("Print", "Border", 1) : std::atoi(border.c_str())) != 0;
     if (scale.empty()) {
         m_nScale = UINT(std::max(0, m_pDrawing->GetScale().GetScaleDenominator()));
     } else {
@@ -263,7 +264,7 @@ void CPrintScaleDlg::ComputePageLayout()
 
 void CPrintScaleDlg::BuildScaleList()
 {
-    const int gridMax = std::min(TheSettings().GetInt("Print", "GridMax", 10), 25);
+    const int gridMax = std::min(m_pDrawing->Environment().Settings().GetInt("Print", "GridMax", 10), 25);
     m_tiling.m_nMinScale = 36;
     m_tiling.m_nMaxScale = 360;
     if (m_pList)

@@ -209,7 +209,7 @@ void CQvDrawView::OnIdleUpdate()
     drawing->GetBounds(bounds);
     if (!bounds.IsEmpty())
         return;
-    CNewDrawingDlg dlg(&m_templateLists, nullptr);
+    CNewDrawingDlg dlg(drawing->Environment().Settings(), &m_templateLists, nullptr);
     if (dlg.DoModal() != IDOK) {
         // The empty document's window closes.
         QPointer<QWidget> frame = GetFrame();

@@ -197,7 +197,7 @@ void CQvDrawView::OnPrint(CDC& dc, CPrintInfo&)
     draw.SetScale(drawing->GetScale(), m_dPrintZoom);
     draw.ResetTextZoom();
     drawing->DrawOutputPass(draw, Sdc::kColorPrint);
-    if (TheSettings().GetInt("Print", "Border", 1) == 0)
+    if (drawing->Environment().Settings().GetInt("Print", "Border", 1) == 0)
         return;
     SRect area(m_rcPrintArea.left, m_rcPrintArea.top, m_rcPrintArea.right, m_rcPrintArea.bottom);
     draw.DPtoLPRect(area);

@@ -39,19 +39,18 @@ CQvDrawApp::CQvDrawApp()
 {
 }
 
-void CQvDrawApp::InitInstance()
+void CQvDrawApp::InitInstance(kSettings& settings)
 {
     m_strProgramFolder = GetInstallationFolder();
     SetProfileFileInWindowsDir(DeliverableProfileFileName());
-    m_env.Init();
-    InitCoordinateLimits(GetSystemVersion().ntFamily);
-    RecomputeIconTextExpansion();
+    m_env.Init(settings);
+    InitCoordinateLimits(settings, GetSystemVersion().ntFamily);
+    RecomputeIconTextExpansion(settings);
     RegisterClipboardFormats();
 }
 
-void CQvDrawApp::InitCoordinateLimits(bool ntFamily)
+void CQvDrawApp::InitCoordinateLimits(kSettings& settings, bool ntFamily)
 {
-    kSettings& settings = TheSettings();
     m_nCoordinateMax = settings.GetInt("GDI", "CoordinateMax", 10000);
     m_nGdiCoordinateLimit = kGdiCoordinateLimit9x;
     if (ntFamily) {
@@ -72,13 +71,12 @@ std::string CQvDrawApp::DrawingFormatName()
     return FormatPrintf("QVD_Doc%d", kDocumentVersion);
 }
 
-void CQvDrawApp::GetServerPrintRect(int& width, int& height, int& margin) const
+void CQvDrawApp::GetServerPrintRect(kSettings& settings, int& width, int& height, int& margin) const
 {
     width = kServerPrintSize;
     height = kServerPrintSize;
     margin = kServerPrintMargin;
 
-    kSettings& settings = TheSettings();
     // Read and parsed in this order; the rectangle counts only when all four parse.
     const char* keys[4] = {"PrintRectangleLeft", "PrintRectangleTop", "PrintRectangleRight",
                            "PrintRectangleBottom"};

@@ -14,6 +14,7 @@ class CWnd;
 class QPrinter;
 class kPrintSettingsHolder;
 class kPrtSettingsDrawing;
+class kSettings;
 
 class CQvDrawApp
 {
@@ -31,11 +32,11 @@ public:
 
     // The start-up steps the engine depends on, in start-up order: program folder,
     // profile file, the environment record, the coordinate limits, the symbol-name
-    // width and the clipboard formats.
-    void InitInstance();
+    // width and the clipboard formats; the settings are those of the owner's environment.
+    void InitInstance(kSettings& settings);
     // "GDI"/"CoordinateMax" (10000) and 8191; on the NT family "GDI"/"CoordinateMaxNT"
     // (1000000) and 0x1FFFFFFF.
-    void InitCoordinateLimits(bool ntFamily);
+    void InitCoordinateLimits(kSettings& settings, bool ntFamily);
     // "QVD_Doc6", "QVD_Shape + docVer" and "QVD_Cmd + docVer", in that order.
     void RegisterClipboardFormats();
 
@@ -43,7 +44,7 @@ public:
     // (defaults "1.0", "1.0", "7.0", "10.0") and margin (".2"): a rectangle whose four
     // texts all carry a paper unit gives its size, else 15240 x 15240 (6 in); a margin with
     // a unit gives its width, else 508 (0.2 in). The defaults carry none.
-    void GetServerPrintRect(int& width, int& height, int& margin) const;
+    void GetServerPrintRect(kSettings& settings, int& width, int& height, int& margin) const;
 
     // The name of the whole-drawing format: "QVD_Doc" and the document version.
     static std::string DrawingFormatName();

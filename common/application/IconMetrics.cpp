@@ -28,26 +28,23 @@ std::string CutFaceName(const std::string& face)
 
 } // namespace
 
-int GetIconCellWidth()
+int GetIconCellWidth(kSettings& settings)
 {
-    kSettings& settings = TheSettings();
     return settings.GetInt(kSymbols, "IconCellWidth", kDefaultIconCellWidth) +
            settings.GetInt(kSymbols, kExpansion, 0);
 }
 
-int GetIconTextWidth()
+int GetIconTextWidth(kSettings& settings)
 {
-    kSettings& settings = TheSettings();
     return settings.GetInt(kSymbols, "IconTextWidth", kDefaultIconTextWidth) +
            settings.GetInt(kSymbols, kExpansion, 0);
 }
 
-void RecomputeIconTextExpansion()
+void RecomputeIconTextExpansion(kSettings& settings)
 {
     // Straight to the file: the settings store reads the result afresh later.
     WriteProfileInt(kSymbols, kExpansion, 0);
 
-    kSettings& settings = TheSettings();
     const kScale pixels(kPaperPixel, kWorldPixel, 1.0, 1);
     const int height =
         std::abs(pixels.PointsToLogical(settings.GetInt("Fonts", "SymbolNameHeight", 7)));

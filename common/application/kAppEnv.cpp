@@ -11,7 +11,7 @@ kAppEnv::~kAppEnv()
     m_bitmaps.clear();
 }
 
-void kAppEnv::Init()
+void kAppEnv::Init(kSettings& settings)
 {
     // The module's path up to its last separator; a path without one stays whole.
     std::string module = ProgramModulePath();
@@ -20,7 +20,7 @@ void kAppEnv::Init()
 
     SystemVersion version = GetSystemVersion();
     SetVersionFlags(version.major, version.minor);
-    RefreshUnitType();
+    RefreshUnitType(settings);
     m_bInitialized = TRUE;
 }
 
@@ -30,9 +30,9 @@ void kAppEnv::SetVersionFlags(DWORD major, DWORD minor)
     m_bWinXP = major > 5 || (major == 5 && minor != 0);
 }
 
-int kAppEnv::RefreshUnitType()
+int kAppEnv::RefreshUnitType(kSettings& settings)
 {
-    m_nUnitType = TheSettings().GetInt("WorldSettings", "UnitType", 0);
+    m_nUnitType = settings.GetInt("WorldSettings", "UnitType", 0);
     m_bMetric = m_nUnitType == 1;
     return m_nUnitType;
 }

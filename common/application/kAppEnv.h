@@ -8,6 +8,7 @@
 #include <string>
 
 class ResourceBitmap;
+class kSettings;
 
 class kAppEnv : public CObject
 {
@@ -17,10 +18,11 @@ public:
     kAppEnv(const kAppEnv&) = delete;
     kAppEnv& operator=(const kAppEnv&) = delete;
 
-    // Fills the record; run once at start-up after the profile file is placed.
-    void Init();
+    // Fills the record from the owner's settings; run once at start-up after the profile
+    // file is placed.
+    void Init(kSettings& settings);
     // Re-reads "WorldSettings"/"UnitType"; returns it.
-    int RefreshUnitType();
+    int RefreshUnitType(kSettings& settings);
     // The resource bitmap, loaded on first request and kept; null when it cannot be
     // loaded (asked again next time).
     ResourceBitmap* GetBitmap(WORD id);

@@ -30,7 +30,7 @@ constexpr int kMetres = 3;
 
 CBorderStyleWnd::CBorderStyleWnd(CBorderStylePage& page, QWidget* parent)
     : CStylePageWnd(page, parent), m_dTextZoom(page.m_dTextZoom),
-      m_nDefaultUnit(CPropertyBar::MetricUser() ? kCentimetres : kInches)
+      m_nDefaultUnit(CPropertyBar::MetricUser(Settings()) ? kCentimetres : kInches)
 {
     if (page.m_nCaptionId != 0)
         SetCaption(LoadString(page.m_nCaptionId));

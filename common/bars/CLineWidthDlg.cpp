@@ -20,11 +20,11 @@ constexpr int kCentimetres = 5;
 
 } // namespace
 
-CLineWidthDlg::CLineWidthDlg(const kScale& scale, int anchorX, int anchorY, int kind, const std::string& caption,
+CLineWidthDlg::CLineWidthDlg(kSettings& settings, const kScale& scale, int anchorX, int anchorY, int kind, const std::string& caption,
                              QWidget* parent)
     : QDialog(parent), m_scale(scale), m_strCaption(caption)
 {
-    const bool metric = CPropertyBar::MetricUser();
+    const bool metric = CPropertyBar::MetricUser(settings);
     if (kind == kStreetWidths) {
         m_nDefaultUnit = metric ? kMetres : kFeet;
         m_nStepUp = kScale::kStepUpWhole;

@@ -9,6 +9,7 @@
 #include <string>
 
 class kScale;
+class kSettings;
 class kSpinnerWnd;
 
 class CLineWidthDlg : public QDialog, public CWndMessageTarget
@@ -20,7 +21,7 @@ public:
 
     // The scale is the caller's and must outlive the dialog; the anchor is where its left
     // and bottom edges go on the screen.
-    CLineWidthDlg(const kScale& scale, int anchorX, int anchorY, int kind, const std::string& caption,
+    CLineWidthDlg(kSettings& settings, const kScale& scale, int anchorX, int anchorY, int kind, const std::string& caption,
                   QWidget* parent = nullptr);
 
     // Shows the text, runs the dialog through the blocking seam; IDOK or IDCANCEL.

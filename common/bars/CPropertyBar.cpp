@@ -4,6 +4,7 @@
 #include "CLineWidthDlg.h"
 #include "CUpDownSpin.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
 #include "common/context/kCommandEvent.h"
@@ -560,7 +561,7 @@ int CPropertyBar::AskWidth(QWidget* button, int kind, const std::string& caption
     const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
     // The dialog keeps the scale: a copy outlives any change of the drawing meanwhile.
     const kScale scale = drawing->GetScale();
-    CLineWidthDlg dialog(scale, place.left(), place.bottom() + 1, kind, caption);
+    CLineWidthDlg dialog(Settings(), scale, place.left(), place.bottom() + 1, kind, caption);
     dialog.m_strWidth = scale.FormatLengthForUser(current);
     if (dialog.DoModal() != IDOK)
         return 0;
@@ -591,7 +592,21 @@ std::string CPropertyBar::FromOneLine(const std::string& text)
     return lines;
 }
 
-bool CPropertyBar::MetricUser()
+bool CPropertyBar::MetricUser(kSettings& settings)
 {
-    return TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
+    return settings.GetInt("WorldSettings", "UnitType", 0) == 1;
+}
+
+kEnvironment& CPropertyBar::Environment() const
+{
+    if (m_pContext)
+        return m_pContext->Environment();
+    if (kDrawing* drawing = FindDrawing())
+        return drawing->Environment();
+    return kEnvironment::Module();
+}
+
+kSettings& CPropertyBar::Settings() const
+{
+    return Environment().Settings();
 }

@@ -31,8 +31,10 @@ class OwnerDrawCombo;
 class QLineEdit;
 class kCmdRecord;
 class kDrawing;
+class kEnvironment;
 class kIntContext;
 class kScale;
+class kSettings;
 class kShape;
 struct kFontRec;
 
@@ -119,7 +121,7 @@ public:
     static std::string ToOneLine(const std::string& text);
     static std::string FromOneLine(const std::string& text);
     // The user's measurement system ("WorldSettings"/"UnitType" 1).
-    static bool MetricUser();
+    static bool MetricUser(kSettings& settings);
     // The handler runs when the field loses the focus (Enter and Esc commit nothing); the
     // shape dialogs' fields use it too.
     static void OnFocusLost(QLineEdit* field, std::function<void()> handler);
@@ -185,6 +187,10 @@ protected:
     int AskWidth(QWidget* button, int kind, const std::string& caption, int current);
     // The drawing's scale; a default one without the drawing.
     bool GetScale(kScale& scale) const;
+    // The environment of the editor's context, else of the drawing.
+    kEnvironment& Environment() const;
+    kSettings& Settings() const;
+    bool MetricUser() const { return MetricUser(Settings()); }
 
     CCorvaneDoc* m_pDocument;
     std::string m_strDrawingName;

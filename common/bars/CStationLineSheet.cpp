@@ -8,9 +8,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-CStationLineSheet::CStationLineSheet(kStationLn& copy, const kScale& scale, bool metric, QWidget* parent)
+CStationLineSheet::CStationLineSheet(kSettings& settings, kStationLn& copy, const kScale& scale, bool metric,
+                                     QWidget* parent)
     : QDialog(parent), m_pTabs(new QTabWidget(this)), m_pPoints(new CStationPointsPage(copy, scale, metric)),
-      m_pExport(new CStationExportPage(copy, scale, metric)), m_pOptions(new CStationOptionsPage(copy, scale, metric)),
+      m_pExport(new CStationExportPage(copy, scale, metric)), m_pOptions(new CStationOptionsPage(settings, copy, scale, metric)),
       m_pImport(new CStationImportPage(copy, scale, m_pPoints))
 {
     setWindowTitle(QStringLiteral("Station Line"));

@@ -13,12 +13,15 @@ class CStationOptionsPage;
 class CStationPointsPage;
 class CStationSheetPage;
 class QTabWidget;
+class kSettings;
 class kStationLn;
 
 class CStationLineSheet : public QDialog
 {
 public:
-    CStationLineSheet(kStationLn& copy, const kScale& scale, bool metric, QWidget* parent = nullptr);
+    // The options page keeps its defaults in the settings.
+    CStationLineSheet(kSettings& settings, kStationLn& copy, const kScale& scale, bool metric,
+                      QWidget* parent = nullptr);
 
     QTabWidget* Tabs() const { return m_pTabs; }
     CStationPointsPage* PointsPage() const { return m_pPoints; }

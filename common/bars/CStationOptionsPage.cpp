@@ -6,8 +6,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-CStationOptionsPage::CStationOptionsPage(kStationLn& line, const kScale& scale, bool metric, QWidget* parent)
-    : CStationSheetPage(kTemplateId, parent), m_line(line), m_scale(scale), m_bMetric(metric),
+CStationOptionsPage::CStationOptionsPage(kSettings& settings, kStationLn& line, const kScale& scale, bool metric,
+                                         QWidget* parent)
+    : CStationSheetPage(kTemplateId, parent), m_settings(settings), m_line(line), m_scale(scale), m_bMetric(metric),
       m_nPrintLine(line.IsPrintLine() ? 1 : 0), m_nPrintMarkers(line.IsPrintMarkers() ? 1 : 0)
 {
     for (QLabel* label : findChildren<QLabel*>())
@@ -24,8 +25,8 @@ void CStationOptionsPage::OnSetAsDefaults()
     CDataExchange in(*this, true);
     in.Check(kPrintLineId, m_nPrintLine);
     in.Check(kPrintMarkersId, m_nPrintMarkers);
-    TheSettings().WriteInt("StationLine", "PrtLine", m_nPrintLine ? 1 : 0);
-    TheSettings().WriteInt("StationLine", "PrtMarkers", m_nPrintMarkers ? 1 : 0);
+    m_settings.WriteInt("StationLine", "PrtLine", m_nPrintLine ? 1 : 0);
+    m_settings.WriteInt("StationLine", "PrtMarkers", m_nPrintMarkers ? 1 : 0);
 }
 
 bool CStationOptionsPage::OnKillActive()

@@ -4,6 +4,7 @@
 #include "CStationSheetPage.h"
 #include "common/application/kScale.h"
 
+class kSettings;
 class kStationLn;
 
 class CStationOptionsPage : public CStationSheetPage
@@ -11,14 +12,16 @@ class CStationOptionsPage : public CStationSheetPage
 public:
     enum : UINT { kTemplateId = 1541, kPrintLineId = 1246, kPrintMarkersId = 1247, kSetDefaultsId = 1248 };
 
-    CStationOptionsPage(kStationLn& line, const kScale& scale, bool metric, QWidget* parent = nullptr);
+    CStationOptionsPage(kSettings& settings, kStationLn& line, const kScale& scale, bool metric,
+                        QWidget* parent = nullptr);
 
-    // Writes "StationLine"/"PrtLine" and "PrtMarkers" from the check boxes.
+    // Writes "StationLine"/"PrtLine" and "PrtMarkers" of the settings from the check boxes.
     void OnSetAsDefaults();
     // The copy takes the check boxes' print flags.
     bool OnKillActive() override;
 
 private:
+    kSettings& m_settings;
     kStationLn& m_line;
     kScale m_scale;
     bool m_bMetric;

@@ -1,5 +1,6 @@
 #include "CStylePageWnd.h"
 #include "CPropertyBar.h"
+#include "common/application/kEnvironment.h"
 
 #include "common/editor/CShapePreview.h"
 #include "common/model/StylePage.h"
@@ -56,6 +57,11 @@ bool CStylePageWnd::OnUpdateCmdUI(UINT, CCmdUI&)
 kDrawing* CStylePageWnd::Drawing() const
 {
     return m_page.m_pDrawing;
+}
+
+kSettings& CStylePageWnd::Settings() const
+{
+    return (m_page.m_pDrawing ? m_page.m_pDrawing->Environment() : kEnvironment::Module()).Settings();
 }
 
 kShape* CStylePageWnd::FindTarget() const

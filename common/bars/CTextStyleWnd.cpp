@@ -32,7 +32,7 @@ constexpr int kCentimetres = 5;
 } // namespace
 
 CTextStyleWnd::CTextStyleWnd(CTextStylePage& page, QWidget* parent)
-    : CStylePageWnd(page, parent), m_dTextZoom(page.m_dTextZoom), m_bMetric(CPropertyBar::MetricUser()),
+    : CStylePageWnd(page, parent), m_dTextZoom(page.m_dTextZoom), m_bMetric(CPropertyBar::MetricUser(Settings())),
       m_nDefaultUnit(m_bMetric ? kCentimetres : kInches)
 {
 }
@@ -282,7 +282,7 @@ void CTextStyleWnd::OnEditText()
     kShape* target = FindTarget();
     if (!target)
         return;
-    if (TheSettings().GetInt("Visual", "SimpleTextEdit", 1) != 0) {
+    if (Settings().GetInt("Visual", "SimpleTextEdit", 1) != 0) {
         CEditTextDlg dlg(Drawing(), target, Page().m_path);
         dlg.DoModal();
     } else {

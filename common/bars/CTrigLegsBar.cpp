@@ -1,5 +1,6 @@
 #include "CTrigLegsBar.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/editor/CTransBmpButton.h"
 #include "common/measure/CLegLengthDlg.h"
@@ -68,7 +69,7 @@ void CTrigLegsBar::EditLegLengths()
     auto* point = dynamic_cast<kTrigLegs*>(GetTargetShape());
     if (!drawing || !point)
         return;
-    const int multiplier = TheSettings().GetInt("TrigProperties", "LegMultiplier", 4);
+    const int multiplier = drawing->Environment().Settings().GetInt("TrigProperties", "LegMultiplier", 4);
     CLegLengthDlg dialog(drawing->GetScale(), point->GetLegA(), point->GetLegB(), point->GetA(), point->GetB(),
                          multiplier);
     if (dialog.DoModal() != IDOK)

@@ -33,9 +33,10 @@ int kBarShapeDialogServices::RunPropertySheet(StylePropertySheet& sheet)
     return BlockingUi().DoModal(window);
 }
 
-int kBarShapeDialogServices::RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric)
+int kBarShapeDialogServices::RunStationLineSheet(kSettings& settings, kStationLn& copy, const kScale& scale,
+                                                 bool metric)
 {
-    CStationLineSheet sheet(copy, scale, metric, QApplication::activeWindow());
+    CStationLineSheet sheet(settings, copy, scale, metric, QApplication::activeWindow());
     return BlockingUi().DoModal(sheet);
 }
 

@@ -67,12 +67,11 @@ struct WaitCursor
 
 } // namespace
 
-CNewDrawingDlg::CNewDrawingDlg(kTemplateLists* templateLists, QWidget* parent)
-    : QDialog(parent), m_pTemplateLists(templateLists)
+CNewDrawingDlg::CNewDrawingDlg(kSettings& settings, kTemplateLists* templateLists, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_pTemplateLists(templateLists)
 {
-    kSettings& settings = TheSettings();
     m_nCellWidth = settings.GetInt(kSection, "IconCellWidth", 80);
-    m_textBox = IconTextBox();
+    m_textBox = IconTextBox(settings);
     m_nCellHeight = settings.GetInt(kSection, "IconHeight", 75) + m_textBox.dy + settings.GetInt(kSection, "IconRowGutter", 5);
     if (m_pTemplateLists)
         settings.CheckTemplateFolders(*m_pTemplateLists);
@@ -106,9 +105,8 @@ int CNewDrawingDlg::DoModal()
     return BlockingUi().DoModal(*this);
 }
 
-SSize CNewDrawingDlg::IconTextBox()
+SSize CNewDrawingDlg::IconTextBox(kSettings& settings)
 {
-    kSettings& settings = TheSettings();
     const kScale pixels(kPaperPixel, kWorldPixel, 1.0, 1);
     const int nameHeight = settings.GetInt(kFontsSection, "BaseDrawingNameHeight", 7);
     return SSize(settings.GetInt(kSection, "IconCellWidth", 80),
@@ -214,7 +212,7 @@ bool CNewDrawingDlg::OnInitDialog()
     if (auto* remove = qobject_cast<QPushButton*>(Item(kDeleteId)))
         connect(remove, &QPushButton::clicked, this, [this] { OnDeleteTemplate(); });
 
-    const int columnsPerRow = std::max(1, TheSettings().GetInt(kSection, "TemplateNameCols", kDefaultGroupColumns));
+    const int columnsPerRow = std::max(1, m_settings.GetInt(kSection, "TemplateNameCols", kDefaultGroupColumns));
     auto* list = new CButtonListBox;
     if (!CDialogTemplate::ReplaceItem(*this, kGroupListId, list)) {
         delete list;
@@ -274,7 +272,7 @@ bool CNewDrawingDlg::OnInitDialog()
     m_pSpinner = spinner;
 
     UpdateRotationText();
-    if (TheSettings().GetInt(kSection, "ShowName", 0) != 0) {
+    if (m_settings.GetInt(kSection, "ShowName", 0) != 0) {
         if (QWidget* path = Item(kPathTextId))
             path->show();
     }
@@ -325,7 +323,7 @@ void CNewDrawingDlg::FitWindowToGrid()
 {
     m_lastClient = size();
     setMinimumSize(size());
-    int columns = TheSettings().GetInt(kSection, "IconsPerRow", 3);
+    int columns = m_settings.GetInt(kSection, "IconsPerRow", 3);
     if (GetSystemMetrics(SM_CXFULLSCREEN) < kNarrowScreen && columns >= kNarrowColumns)
         columns = kNarrowColumns;
     const int scroll = GetSystemMetrics(SM_CXVSCROLL);
@@ -343,7 +341,7 @@ void CNewDrawingDlg::OnGroupSelChange()
     if (m_pGrid && m_pGroupList) {
         if (kDrawing* icons = GetGroupDrawing(m_pGroupList->currentRow())) {
             icons->SetCurrentLayer(0, *m_pGrid->GetContext());
-            m_pGrid->SetDrawing(icons, IconBackgroundBrush(), m_nCellWidth, m_nCellHeight, this, false);
+            m_pGrid->SetDrawing(icons, IconBackgroundBrush(m_settings), m_nCellWidth, m_nCellHeight, this, false);
             m_pGrid->Layout();
             m_pGrid->viewport()->update();
         }
@@ -549,7 +547,7 @@ void CNewDrawingDlg::resizeEvent(QResizeEvent* event)
         const int share = (gridRight - list.left()) / count;
         m_pGroupList->setGeometry(list.left(), list.top(), count * share, list.height());
         const int columnsPerRow =
-            std::max(1, TheSettings().GetInt(kSection, "TemplateNameCols", kDefaultGroupColumns));
+            std::max(1, m_settings.GetInt(kSection, "TemplateNameCols", kDefaultGroupColumns));
         const int rows = count > columnsPerRow ? (count + columnsPerRow - 1) / columnsPerRow : 1;
         m_pGroupList->FitColumns(QRect(QPoint(0, 0), m_pGroupList->size()), rows);
     }
@@ -568,7 +566,7 @@ bool CNewDrawingDlg::ApplyTemplateTo(kDrawing& drawing) const
         return false;
     templateDrawing->EnsureMeasurementLayer();
     templateDrawing->ApplyLaneWidthOverride();
-    templateDrawing->SetTextSize(TheSettings().GetString("Fonts", "TextHeight", "18 in"), templateDrawing->GetScale());
+    templateDrawing->SetTextSize(m_settings.GetString("Fonts", "TextHeight", "18 in"), templateDrawing->GetScale());
     drawing.Assign(*templateDrawing);
     if (m_nRotation != 0)
         drawing.RotateAboutCentre(m_nRotation * std::numbers::pi / 180.0);

@@ -16,6 +16,7 @@ class CButtonListBox;
 class CShapePreview;
 class kDrawing;
 class kIconViewWnd;
+class kSettings;
 class kSpinnerWnd;
 class kTemplateLists;
 class ksText;
@@ -53,8 +54,9 @@ public:
     static constexpr const char* kCannotRead = "The selected template cannot be read. Please choose another.";
 
     // The grid's cell sizes come from the settings now; the template folders are checked
-    // (copied to the user's folder when the shared ones cannot be used).
-    explicit CNewDrawingDlg(kTemplateLists* templateLists, QWidget* parent = nullptr);
+    // (copied to the user's folder when the shared ones cannot be used). The settings are
+    // those of whoever opens it.
+    CNewDrawingDlg(kSettings& settings, kTemplateLists* templateLists, QWidget* parent = nullptr);
     ~CNewDrawingDlg() override;
 
     // Runs the dialog through the blocking seam: IDOK or IDCANCEL.
@@ -70,7 +72,7 @@ public:
     bool ApplyTemplateTo(kDrawing& drawing) const;
 
     // The size of the text under an icon: a cell wide, the name rows plus 2 points high.
-    static SSize IconTextBox();
+    static SSize IconTextBox(kSettings& settings);
     // How the names under the template icons are laid out.
     static ksText IconNameStyle();
     // The folder's template files (full paths) in ascending byte order.
@@ -129,6 +131,7 @@ private:
     QWidget* Item(UINT id) const;
     void ReleaseGroups();
 
+    kSettings& m_settings;
     kTemplateLists* m_pTemplateLists;
     CButtonListBox* m_pGroupList = nullptr;
     std::vector<std::unique_ptr<kDrawing>> m_groups;

@@ -10,6 +10,7 @@
 #include "common/application/IconMetrics.h"
 #include "common/application/PathMacros.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/Sdc.h"
@@ -77,9 +78,9 @@ std::string FileNameOf(const std::string& path)
 }
 
 // The label names' length: twice "Symbols"/"MaxFitText" when it is set.
-size_t LabelNameChars()
+size_t LabelNameChars(kSettings& settings)
 {
-    const std::string fit = TheSettings().GetString(kSymbolsSection, "MaxFitText", "");
+    const std::string fit = settings.GetString(kSymbolsSection, "MaxFitText", "");
     if (fit.empty())
         return CPaletteDlg::kLabelNameChars;
     return 2 * static_cast<size_t>(QString::fromStdString(fit).toUcs4().size());
@@ -122,12 +123,12 @@ void CPaletteDlg::OnInitDialog()
     LoadHeader();
     LoadSets();
     m_pHelpPanel = std::make_unique<kHelpPanelWnd>();
-    m_pHelpPanel->Create(nullptr);
+    m_pHelpPanel->Create(Settings(), nullptr);
 }
 
 void CPaletteDlg::LoadHeader()
 {
-    const std::string path = ExpandPathMacros(TheSettings().GetString("Decorations", "Set1", ""));
+    const std::string path = ExpandPathMacros(Settings().GetString("Decorations", "Set1", ""));
     std::unique_ptr<CCorvaneDoc> decorations(LoadDocumentFile(path));
     if (!decorations || !decorations->GetWrkBk())
         return;
@@ -165,13 +166,13 @@ int CPaletteDlg::RowsFor(int count)
     return count <= 5 ? count : (count + 1) / 2;
 }
 
-int CPaletteDlg::SymbolNameHeight(bool fromCache)
+int CPaletteDlg::SymbolNameHeight(kSettings* cache)
 {
     // Profiles of either spelling exist: the one with the "s" wins when both are set.
     const bool plural = GetProfileString(kFontsSection, "SymbolsNameHeight", kNoValue) != kNoValue;
     const bool singular = GetProfileString(kFontsSection, "SymbolNameHeight", kNoValue) != kNoValue;
     const char* key = plural || !singular ? "SymbolsNameHeight" : "SymbolNameHeight";
-    return fromCache ? TheSettings().GetInt(kFontsSection, key, 7) : GetProfileInt(kFontsSection, key, 7);
+    return cache ? cache->GetInt(kFontsSection, key, 7) : GetProfileInt(kFontsSection, key, 7);
 }
 
 kWrkBk* CPaletteDlg::GetSet(int index) const
@@ -247,12 +248,18 @@ void CPaletteDlg::LoadSets()
     OnSelChange();
 }
 
+kSettings& CPaletteDlg::Settings() const
+{
+    // A palette without an editor (none is made so) reads the module's.
+    return m_pEditor ? m_pEditor->GetContext()->Environment().Settings() : kEnvironment::Module().Settings();
+}
+
 int CPaletteDlg::CellHeight(kDrawing& icons) const
 {
-    kSettings& settings = TheSettings();
+    kSettings& settings = Settings();
     const kScale& scale = icons.GetScale();
     const int planned = settings.GetInt(kSymbolsSection, "IconHeight", 32) +
-                        scale.PointsToLogical(SymbolNameHeight(true)) * settings.GetInt(kSymbolsSection, "IconTextRows", 2) +
+                        scale.PointsToLogical(SymbolNameHeight(&settings)) * settings.GetInt(kSymbolsSection, "IconTextRows", 2) +
                         scale.PointsToLogical(2) + settings.GetInt(kSymbolsSection, "IconRowGutter", 4);
     // The plan counts on icons of the usual height and names of the usual rows; a taller
     // picture or a name that wraps into more rows gets the room it is drawn in, so that
@@ -293,20 +300,22 @@ void CPaletteDlg::OnSelChange()
         if (m_strLayerName == "Symbols" && setName == "Label")
             RebuildUnitLabels(*set);
         const kScale pixels(kPaperPixel, kWorldPixel, 1.0, 1);
-        const int textHeight = pixels.PointsToLogical(SymbolNameHeight(true)) *
-                               TheSettings().GetInt(kSymbolsSection, "IconTextRows", 2);
+        kSettings& settings = Settings();
+        const int textHeight = pixels.PointsToLogical(SymbolNameHeight(&settings)) *
+                               settings.GetInt(kSymbolsSection, "IconTextRows", 2);
         kFontRec font;
         font.SetFaceName(GetProfileString(kFontsSection, "SymbolNameTypeFace", "Arial"));
-        font.lfHeight = -std::abs(SymbolNameHeight(false) * 20);
+        font.lfHeight = -std::abs(SymbolNameHeight(nullptr) * 20);
         // Every property flagged: an icon takes only what its name style sets and falls
         // back to the default (12-point) font for the rest.
         const ksText nameStyle(font, 1, 0, RGB(0, 0, 0), kNoColor, 0);
-        icons = set->BuildIconDrawing(SSize(GetIconTextWidth(), textHeight), nameStyle);
+        icons = set->BuildIconDrawing(SSize(GetIconTextWidth(settings), textHeight), nameStyle);
         if (!icons)
             return;
         set->AddDrawing(icons);
     }
-    m_pIconView->SetDrawing(icons, IconBackgroundBrush(), GetIconCellWidth(), CellHeight(*icons), nullptr, true);
+    m_pIconView->SetDrawing(icons, IconBackgroundBrush(Settings()), GetIconCellWidth(Settings()), CellHeight(*icons),
+                            nullptr, true);
     m_pIconView->Layout();
     m_pIconView->viewport()->update();
 }
@@ -342,7 +351,7 @@ void CPaletteDlg::AddStreetLabels(kWrkBk& set)
     kDrawing* labelTemplate = labels && labels->GetWrkBk() ? labels->GetWrkBk()->FindDrawing("StreetLabel") : nullptr;
     if (!labelTemplate)
         return;
-    const size_t maxChars = LabelNameChars();
+    const size_t maxChars = LabelNameChars(Settings());
     for (const std::string& name : names) {
         if (kDrawing* label = MakeLabel(*labelTemplate, name, "Street", maxChars))
             set.AddDrawing(label);
@@ -360,7 +369,7 @@ void CPaletteDlg::RebuildUnitLabels(kWrkBk& set)
     if (!labels || !labels->GetWrkBk())
         return;
     kWrkBk& book = *labels->GetWrkBk();
-    const size_t maxChars = LabelNameChars();
+    const size_t maxChars = LabelNameChars(Settings());
     for (size_t n = 1; n <= names.size(); ++n) {
         kDrawing* labelTemplate = book.FindDrawing("UnitLabel" + std::to_string(n));
         if (!labelTemplate)
@@ -390,7 +399,7 @@ void CPaletteDlg::resizeEvent(QResizeEvent* event)
     m_pSetList->FitColumns(QRect(QPoint(0, 0), m_pSetList->size()), RowsFor(m_pSetList->count()));
     if (m_pIconView) {
         const int top = m_pSetList->geometry().y() + m_pSetList->height();
-        const int least = TheSettings().GetInt(kSymbolsSection, "IconHeight", 32);
+        const int least = Settings().GetInt(kSymbolsSection, "IconHeight", 32);
         m_pIconView->setGeometry(0, top, size.width(), std::max(size.height() - top, least));
     }
 }
@@ -439,7 +448,7 @@ void CPaletteDlg::ShowHelp(const std::string& text)
     // Under the icons, at least two cells wide, down to the foot of the main window.
     const QRect view(m_pIconView->mapToGlobal(QPoint(0, 0)), m_pIconView->size());
     const int right = view.x() + view.width();
-    const int left = std::max(0, std::min(view.x(), right - 2 * GetIconCellWidth()));
+    const int left = std::max(0, std::min(view.x(), right - 2 * GetIconCellWidth(Settings())));
     int bottom = 0;
     if (QWidget* main = window(); main && main != this)
         bottom = main->mapToGlobal(QPoint(0, main->height())).y();

@@ -17,6 +17,7 @@ class kCmdIconViewWnd;
 class kDrawing;
 class kDrawingEditWnd;
 class kHelpPanelWnd;
+class kSettings;
 class kWrkBk;
 
 class CPaletteDlg : public QDialog, public CWndMessageTarget
@@ -50,9 +51,11 @@ public:
     // The rows of a list of that many sets: all in one column up to five, else two columns.
     static int RowsFor(int count);
     // The symbol-name height in points: "Fonts"/"SymbolsNameHeight", or the older
-    // "SymbolNameHeight" where only that is set; 7 without either. fromCache reads through
-    // the settings store, otherwise the profile itself.
-    static int SymbolNameHeight(bool fromCache);
+    // "SymbolNameHeight" where only that is set; 7 without either. Read through the
+    // settings store when one is given, otherwise from the profile itself.
+    static int SymbolNameHeight(kSettings* cache);
+    // The settings of the editor's environment.
+    kSettings& Settings() const;
 
     CShapePreview* GetCaption() const { return m_pCaption; }
     kDrawing* GetHeader() const { return m_pHeader.get(); }

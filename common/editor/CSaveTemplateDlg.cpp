@@ -1,6 +1,7 @@
 #include "CSaveTemplateDlg.h"
 #include "common/application/FileServices.h"
 #include "common/application/PathMacros.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/model/CCorvaneDoc.h"
@@ -44,8 +45,8 @@ std::string PrivateFolder(int n)
 CSaveTemplateDlg::CSaveTemplateDlg(kDrawing* drawing, kTemplateLists* templateLists, QWidget* parent)
     : QDialog(parent), m_pDrawing(drawing)
 {
-    if (templateLists)
-        TheSettings().CheckTemplateFolders(*templateLists);
+    if (templateLists && drawing)
+        drawing->Environment().Settings().CheckTemplateFolders(*templateLists);
     if (!CDialogTemplate::Create(IDD, *this))
         return;
     m_pGroups = qobject_cast<QListWidget*>(CDialogTemplate::GetDlgItem(*this, IDC_GROUPS));
@@ -82,7 +83,7 @@ std::vector<std::string> CSaveTemplateDlg::GroupNames()
     return names;
 }
 
-std::string CSaveTemplateDlg::GroupFolder(const std::string& group)
+std::string CSaveTemplateDlg::GroupFolder(kSettings& settings, const std::string& group)
 {
     for (int n = 1;; ++n) {
         const std::string name = GetProfileString(kPublicSection, Key(n, "Name"), "");
@@ -90,7 +91,7 @@ std::string CSaveTemplateDlg::GroupFolder(const std::string& group)
             break;
         if (name != group)
             continue;
-        const std::string folder = ExpandPathMacros(TheSettings().GetString(kPublicSection, Key(n), ""));
+        const std::string folder = ExpandPathMacros(settings.GetString(kPublicSection, Key(n), ""));
         if (!folder.empty())
             return folder;
     }
@@ -194,7 +195,7 @@ void SaveAsDrawingTemplate(kDrawing* drawing, kTemplateLists* templateLists, QWi
     CSaveTemplateDlg dlg(drawing, templateLists, parent);
     if (dlg.DoModal() != IDOK)
         return;
-    const std::string folder = CSaveTemplateDlg::GroupFolder(dlg.GetGroup());
+    const std::string folder = CSaveTemplateDlg::GroupFolder(drawing->Environment().Settings(), dlg.GetGroup());
     if (folder.empty() || !IsDirectory(folder))
         return;
     const std::string path = CSaveTemplateDlg::FreeTemplatePath(folder);

@@ -10,6 +10,7 @@
 
 class QListWidget;
 class kDrawing;
+class kSettings;
 class kTemplateLists;
 
 class CSaveTemplateDlg : public QDialog
@@ -50,7 +51,7 @@ public:
     static std::vector<std::string> GroupNames();
     // The folder of the group, path macros expanded: the first public group of the name
     // with a folder, else the first private one whose folder is a folder; empty for none.
-    static std::string GroupFolder(const std::string& group);
+    static std::string GroupFolder(kSettings& settings, const std::string& group);
     // The first of folder\user0000.qvd, folder\user0010.qvd, ... that does not exist;
     // empty when every number is taken.
     static std::string FreeTemplatePath(const std::string& folder);

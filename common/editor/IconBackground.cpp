@@ -47,12 +47,12 @@ std::unique_ptr<CBrush> SolidBrush(COLORREF color)
     return brush;
 }
 
-std::unique_ptr<CBrush> BrushOfSetting()
+std::unique_ptr<CBrush> BrushOfSetting(kSettings& settings)
 {
     std::unique_ptr<CBrush> pattern = PatternBrush();
     if (!pattern)
         return SolidBrush(kNoBitmapColor);
-    const int color = TheSettings().GetInt(kSection, kKey, -1);
+    const int color = settings.GetInt(kSection, kKey, -1);
     if (color == -1)
         return pattern;
     return SolidBrush(static_cast<COLORREF>(color));
@@ -60,30 +60,30 @@ std::unique_ptr<CBrush> BrushOfSetting()
 
 } // namespace
 
-CBrush* IconBackgroundBrush()
+CBrush* IconBackgroundBrush(kSettings& settings)
 {
     if (!Brush())
-        Brush() = BrushOfSetting();
+        Brush() = BrushOfSetting(settings);
     return Brush().get();
 }
 
-void CreateIconBackgroundBrush()
+void CreateIconBackgroundBrush(kSettings& settings)
 {
-    Replace(BrushOfSetting());
+    Replace(BrushOfSetting(settings));
 }
 
-void SetIconBackgroundColor(COLORREF color)
+void SetIconBackgroundColor(kSettings& settings, COLORREF color)
 {
     Replace(SolidBrush(color));
-    TheSettings().WriteString(kSection, kKey, std::to_string(color));
+    settings.WriteString(kSection, kKey, std::to_string(color));
 }
 
-bool SetIconBackgroundPattern()
+bool SetIconBackgroundPattern(kSettings& settings)
 {
     std::unique_ptr<CBrush> brush = PatternBrush();
     if (!brush)
         return false;
     Replace(std::move(brush));
-    TheSettings().WriteString(kSection, kKey, static_cast<const char*>(nullptr));
+    settings.WriteString(kSection, kKey, static_cast<const char*>(nullptr));
     return true;
 }

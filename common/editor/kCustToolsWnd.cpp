@@ -6,7 +6,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-kCustToolsWnd::kCustToolsWnd(QWidget* parent) : QWidget(parent)
+kCustToolsWnd::kCustToolsWnd(kSettings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -19,7 +19,7 @@ void kCustToolsWnd::resizeEvent(QResizeEvent* event)
         return;
     for (QObject* child : children()) {
         if (auto* first = qobject_cast<QWidget*>(child); first && !first->isWindow()) {
-            first->setGeometry(0, 0, std::max(size.width(), GetIconCellWidth()), size.height());
+            first->setGeometry(0, 0, std::max(size.width(), GetIconCellWidth(m_settings)), size.height());
             break;
         }
     }

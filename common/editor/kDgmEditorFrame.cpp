@@ -9,6 +9,7 @@
 #include "kCustToolsWnd.h"
 #include "kDrawingEditWnd.h"
 #include "common/application/IconMetrics.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/kDrawing.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/SystemMetrics.h"
@@ -43,8 +44,10 @@ private:
     kDgmEditorFrame& m_frame;
 };
 
-kDgmEditorFrame::kDgmEditorFrame(CCorvaneDoc* document, ViewFactory makeView, QWidget* parent)
+kDgmEditorFrame::kDgmEditorFrame(kEnvironment& environment, CCorvaneDoc* document, ViewFactory makeView,
+                                 QWidget* parent)
     : QMainWindow(parent),
+      m_environment(environment),
       m_pDocument(document),
       m_makeView(std::move(makeView)),
       m_pRouter(std::make_unique<CCommandRouter>([this] { return std::vector<CCmdTarget*>{this}; })),
@@ -59,9 +62,9 @@ kDgmEditorFrame::~kDgmEditorFrame()
     m_pToolBar = nullptr;
 }
 
-int kDgmEditorFrame::PaletteWidth()
+int kDgmEditorFrame::PaletteWidth(kSettings& settings)
 {
-    return 2 * GetIconCellWidth() + 2 * GetSystemMetrics(SM_CXVSCROLL);
+    return 2 * GetIconCellWidth(settings) + 2 * GetSystemMetrics(SM_CXVSCROLL);
 }
 
 bool kDgmEditorFrame::Create()
@@ -90,7 +93,7 @@ bool kDgmEditorFrame::CreateClient()
     const int height = size().height();
     m_pSplitter = new QSplitter(Qt::Horizontal, client);
     m_pSplitter->setChildrenCollapsible(false);
-    const int paletteWidth = PaletteWidth();
+    const int paletteWidth = PaletteWidth(m_environment.Settings());
 
     m_pView = m_makeView ? m_makeView(m_pDocument) : nullptr;
     if (!m_pView) {
@@ -101,7 +104,7 @@ bool kDgmEditorFrame::CreateClient()
     m_pView->setProperty(kPaneIdProperty, QVariant::fromValue(UINT(kFirstPaneId)));
     m_pView->resize(std::max(0, width - paletteWidth), height);
     m_pSplitter->addWidget(m_pView);
-    m_pPalettePane = new kCustToolsWnd;
+    m_pPalettePane = new kCustToolsWnd(m_environment.Settings());
     m_pPalettePane->setProperty(kPaneIdProperty, QVariant::fromValue(UINT(kFirstPaneId + 1)));
     m_pPalettePane->resize(paletteWidth, height);
     m_pSplitter->addWidget(m_pPalettePane);

@@ -25,6 +25,8 @@ class CPropertyBarHost;
 class QSplitter;
 class kCustToolsWnd;
 class kDrawing;
+class kEnvironment;
+class kSettings;
 
 class kDgmEditorFrame : public QMainWindow, public CWndMessageTarget, public CCmdTarget
 {
@@ -59,7 +61,9 @@ public:
     // The targets the program puts behind the frame (the application).
     using OuterTargets = std::function<std::vector<CCmdTarget*>()>;
 
-    kDgmEditorFrame(CCorvaneDoc* document, ViewFactory makeView, QWidget* parent = nullptr);
+    // The environment is its owner's (the program's); it outlives the frame.
+    kDgmEditorFrame(kEnvironment& environment, CCorvaneDoc* document, ViewFactory makeView,
+                    QWidget* parent = nullptr);
     ~kDgmEditorFrame() override;
 
     // The bars, then the panes; false when any of them cannot be made.
@@ -78,7 +82,7 @@ public:
     CCommandRouter& GetRouter() { return *m_pRouter; }
     int GetSplitterOverhead() const { return m_nSplitterOverhead; }
     // The width of the palette column: two icon cells and two scroll bars.
-    static int PaletteWidth();
+    static int PaletteWidth(kSettings& settings);
 
     // 0x465 and 0x466.
     LRESULT OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -107,6 +111,7 @@ private:
     void MoveToPane(int step);
     kDrawing* CurrentDrawing() const;
 
+    kEnvironment& m_environment;
     CCorvaneDoc* m_pDocument;
     ViewFactory m_makeView;
     OuterTargets m_outerTargets;

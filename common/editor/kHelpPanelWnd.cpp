@@ -24,12 +24,12 @@ kHelpPanelWnd::kHelpPanelWnd()
 
 kHelpPanelWnd::~kHelpPanelWnd() = default;
 
-BOOL kHelpPanelWnd::Create(QWidget* mainWindow)
+BOOL kHelpPanelWnd::Create(kSettings& settings, QWidget* mainWindow)
 {
     if (mainWindow)
         setParent(mainWindow, windowFlags());
     if (!m_bFontMade) {
-        const int points = TheSettings().GetInt("Help", "PanelTextHeight", 9);
+        const int points = settings.GetInt("Help", "PanelTextHeight", 9);
         const int dpi = ScreenLogPixelsY() > 0 ? ScreenLogPixelsY() : 96;
         m_font = QFont(QStringLiteral("Arial"));
         m_font.setPixelSize(std::max(1, points * dpi / 72));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class kSettings;
+
 class kHelpPanelWnd : public QWidget
 {
 public:
@@ -21,8 +23,8 @@ public:
     ~kHelpPanelWnd() override;
 
     // Makes the empty popup owned by the main window (and the font, the first time:
-    // "Arial" of "Help"/"PanelTextHeight" points, default 9).
-    BOOL Create(QWidget* mainWindow = nullptr);
+    // "Arial" of "Help"/"PanelTextHeight" points of the settings, default 9).
+    BOOL Create(kSettings& settings, QWidget* mainWindow = nullptr);
     void DestroyWindow();
     // Shown without taking the activation; hidden.
     void Show();

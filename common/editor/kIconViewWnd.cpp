@@ -3,6 +3,7 @@
 #include "kIconViewDropTarget.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/kMouseEvent.h"
 #include "common/model/kDrawing.h"
@@ -224,17 +225,18 @@ void kIconViewWnd::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (event->button() == Qt::RightButton) {
         // Ctrl: a colour of the user's; Shift: the pattern again (both, in that order).
+        kSettings& settings = m_context.Environment().Settings();
         if (event->modifiers() & Qt::ControlModifier) {
-            const int setting = TheSettings().GetInt("Colors", "IconBackground", -1);
+            const int setting = settings.GetInt("Colors", "IconBackground", -1);
             COLORREF color = setting == -1 ? RGB(255, 255, 255) : static_cast<COLORREF>(setting);
             if (BlockingUi().ChooseColor(color, this)) {
-                SetIconBackgroundColor(color);
-                m_pBrush = IconBackgroundBrush();
+                SetIconBackgroundColor(settings, color);
+                m_pBrush = IconBackgroundBrush(settings);
                 InvalidateRect(ClientRect(), true);
             }
         }
-        if ((event->modifiers() & Qt::ShiftModifier) && SetIconBackgroundPattern()) {
-            m_pBrush = IconBackgroundBrush();
+        if ((event->modifiers() & Qt::ShiftModifier) && SetIconBackgroundPattern(settings)) {
+            m_pBrush = IconBackgroundBrush(settings);
             InvalidateRect(ClientRect(), true);
         }
         return;

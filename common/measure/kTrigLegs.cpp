@@ -2,6 +2,7 @@
 #include "CLegLengthDlg.h"
 #include "kTrigBase.h"
 #include "common/application/GeometrySettings.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/context/kCommandEvent.h"
@@ -511,7 +512,7 @@ void kTrigLegs::AskLegLengths(kCommandEvent& event, kCmdGroup& group)
 {
     kIntContext* context = event.m_pContext;
     HGLOBAL before = SaveState();
-    const int multiplier = TheSettings().GetInt("TrigProperties", "LegMultiplier", 4);
+    const int multiplier = group.Environment().Settings().GetInt("TrigProperties", "LegMultiplier", 4);
     const kScale scale = ScaleOf(context, group);
     CLegLengthDlg dialog(scale, m_nLegA, m_nLegB, m_a, m_b, multiplier);
     const int legA = dialog.DoModal() == IDOK ? dialog.GetLegA() : 0;

@@ -3,6 +3,7 @@
 #include "kDrawing.h"
 #include "kWrkBk.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "platform/gdi/MetafilePlayer.h"
 
 CQvDrawSrvrItem::CQvDrawSrvrItem(CCorvaneDoc* document) : COleServerItem(document), m_pDocument(document) {}
@@ -29,7 +30,7 @@ bool CQvDrawSrvrItem::RenderMetafile(METAFILEPICT& picture)
     if (!drawing)
         return false;
     int width = 0, height = 0, margin = 0;
-    TheApp().GetServerPrintRect(width, height, margin);
+    TheApp().GetServerPrintRect(drawing->Environment().Settings(), width, height, margin);
     return drawing->RenderToMetafile(picture, width, height, margin) != 0;
 }
 

@@ -398,7 +398,7 @@ void kCmdGroup::RefitTextZoom(kIntContext& context)
         zoom = ComputePrintZoom(page, scale, bounds, reference);
     } else {
         int width = 0, height = 0, margin = 0;
-        TheApp().GetServerPrintRect(width, height, margin);
+        TheApp().GetServerPrintRect(m_pDrawing->Environment().Settings(), width, height, margin);
         zoom = ComputeFitZoom(scale, bounds, reference, static_cast<float>(width) * kInchesPerHimetric,
                               static_cast<float>(height) * kInchesPerHimetric,
                               static_cast<float>(margin) * kInchesPerHimetric);

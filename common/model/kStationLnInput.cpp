@@ -178,10 +178,11 @@ void kStationLn::EditMeasurements(kCommandEvent& event, kCmdGroup& group)
     // The pages work on a copy; Cancel leaves the line untouched.
     kStationLn copy;
     copy.CopyFrom(*this);
-    const bool metric = group.Environment().Settings().GetInt("WorldSettings", "UnitType", 0) == 1;
+    kSettings& settings = group.Environment().Settings();
+    const bool metric = settings.GetInt("WorldSettings", "UnitType", 0) == 1;
     kDrawing* root = group.GetDrawing();
     const kScale scale = root ? root->GetScale() : dc ? dc->m_scale : kScale();
-    if (ShapeDialogServices(group.Environment()).RunStationLineSheet(copy, scale, metric) != IDOK) {
+    if (ShapeDialogServices(group.Environment()).RunStationLineSheet(settings, copy, scale, metric) != IDOK) {
         GlobalFree(before);
         return;
     }

@@ -1,5 +1,6 @@
 #include "kLnWrap.h"
 #include "ShapeSteps.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
@@ -599,7 +600,7 @@ void kLnWrap::RunHiddenCommand(const std::string& text, kCmdGroup& group)
         return;
     }
     if (text == "?Settings") {
-        if (std::unique_ptr<kSettingsMap> snapshot = TheSettings().Snapshot()) {
+        if (std::unique_ptr<kSettingsMap> snapshot = drawing->Environment().Settings().Snapshot()) {
             std::string lines;
             for (const auto& [key, value] : *snapshot)
                 lines += key.Text() + "=" + value + "\r\n";

@@ -1,4 +1,5 @@
 #include "CFrameShell.h"
+#include "common/application/kEnvironment.h"
 #include "CExportFileWnd.h"
 #include "CImageExportWnd.h"
 #include "common/editor/CNewDrawingDlg.h"
@@ -34,7 +35,7 @@ CDC* CFrameShell::GetFramePrinterDC(CWnd*)
 
 int CFrameShell::RunNewDrawingDlg(kNewDrawingRequest& request)
 {
-    CNewDrawingDlg dlg(request.m_pTemplateLists, DialogParent(request.m_pParent));
+    CNewDrawingDlg dlg(request.m_environment.Settings(), request.m_pTemplateLists, DialogParent(request.m_pParent));
     const int result = dlg.DoModal();
     if (result == IDOK) {
         request.m_strTemplatePath = dlg.GetTemplatePath();

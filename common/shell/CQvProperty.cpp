@@ -2,10 +2,12 @@
 #include "common/model/CExportFileDialog.h"
 #include "common/application/LengthTexts.h"
 #include "common/application/MeasurementFields.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/kIntContext.h"
 #include "common/editor/CHelpWnd.h"
+#include "common/model/kDrawing.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
@@ -43,11 +45,18 @@ constexpr int kRotations[] = {2, 1, 0};
 const char* const kFolderNameKeys[] = {"Folder1Name", "Folder2Name", "Folder3Name"};
 const char* const kFolderKeys[] = {"Folder1", "Folder2", "Folder3"};
 
+kSettings& SettingsOf(kIntContext* context, kDrawing* drawing)
+{
+    if (context)
+        return context->Environment().Settings();
+    return (drawing ? drawing->Environment() : kEnvironment::Module()).Settings();
+}
+
 } // namespace
 
 CQvProperty::CQvProperty(const std::string& caption, QWidget* parent, int firstPage, kIntContext* context,
                          kDrawing* drawing)
-    : QDialog(parent), m_bControl(IsControlBuild()), m_pContext(context), m_pDrawing(drawing),
+    : QDialog(parent), m_textPage(SettingsOf(context, drawing)), m_bControl(IsControlBuild()), m_pContext(context), m_pDrawing(drawing),
       m_pTabs(new QTabWidget(this))
 {
     // A control prints into the rectangle its host gives: its sheet has no print page.
@@ -92,9 +101,14 @@ CQvProperty::~CQvProperty()
     m_printPage.setParent(nullptr);
 }
 
+kSettings& CQvProperty::Settings() const
+{
+    return SettingsOf(m_pContext, m_pDrawing);
+}
+
 void CQvProperty::LoadSettings()
 {
-    kSettings& settings = TheSettings();
+    kSettings& settings = Settings();
 
     if (!m_bControl) {
         m_printPage.m_strTop = settings.GetString("Print", "TopMargin", "1 in");
@@ -146,7 +160,7 @@ void CQvProperty::LoadSettings()
 
 void CQvProperty::SaveSettings()
 {
-    kSettings& settings = TheSettings();
+    kSettings& settings = Settings();
 
     // The control's print section stays as it was: its margins come from the host.
     if (!m_bControl) {

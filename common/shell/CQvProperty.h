@@ -18,6 +18,7 @@ class QAbstractButton;
 class QTabWidget;
 class kDrawing;
 class kIntContext;
+class kSettings;
 
 class CQvProperty : public QDialog
 {
@@ -27,6 +28,8 @@ public:
     CQvProperty(const std::string& caption, QWidget* parent, int firstPage, kIntContext* context, kDrawing* drawing);
     ~CQvProperty() override;
 
+    // The settings of the context's environment, else of the drawing's.
+    kSettings& Settings() const;
     // Every page's members from the settings; nothing is written.
     void LoadSettings();
     // Every page's members to the settings, whether or not the page was shown; then the

@@ -15,9 +15,9 @@ constexpr int kCentimetres = 5;
 
 } // namespace
 
-CTextPage::CTextPage(QWidget* parent) : COptionsPage(IDD, parent)
+CTextPage::CTextPage(kSettings& settings, QWidget* parent) : COptionsPage(IDD, parent)
 {
-    m_bMetric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
+    m_bMetric = settings.GetInt("WorldSettings", "UnitType", 0) == 1;
     m_nBareUnit = m_bMetric ? kCentimetres : kInches;
     WatchFocusLoss(IDC_HEIGHT, [this] { return OnHeightKillFocus(); });
 }

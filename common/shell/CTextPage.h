@@ -6,6 +6,7 @@
 #include "COptionsPage.h"
 #include "platform/ui/WndMessages.h"
 
+class kSettings;
 class kSpinnerWnd;
 
 class CTextPage : public COptionsPage, public CWndMessageTarget
@@ -22,7 +23,8 @@ public:
     // The message of a height that does not read.
     static constexpr UINT kFontSizeMessageId = 84;
 
-    explicit CTextPage(QWidget* parent = nullptr);
+    // Bare numbers count in the unit of the settings' measurement system.
+    explicit CTextPage(kSettings& settings, QWidget* parent = nullptr);
 
     // Reads the field in the sheet's drawing scale, stepping it by mode (the step modes
     // of the scale's length parser); success commits the text shown. Without a drawing

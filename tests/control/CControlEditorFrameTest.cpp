@@ -137,9 +137,9 @@ TEST_F(CControlEditorFrameTest, NeverSmallerThanTheSettingsSay)
     m_frame->resize(120, 90);
     EXPECT_EQ(m_frame->size(), QSize(300, 300));
 
-    TheSettings().WriteInt("Window", "MinWidth", 420);
-    TheSettings().WriteInt("Window", "MinHeight", 350);
-    CControlEditorFrame other(&m_lists, &m_doc, 0);
+    m_settings.Store().WriteInt("Window", "MinWidth", 420);
+    m_settings.Store().WriteInt("Window", "MinHeight", 350);
+    CControlEditorFrame other(m_settings.Environment(), &m_lists, &m_doc, 0);
     ASSERT_TRUE(other.Create(QRect(0, 0, 800, 600)));
     EXPECT_EQ(other.minimumSize(), QSize(420, 350));
     other.resize(100, 500);
@@ -328,7 +328,7 @@ TEST_F(CControlEditorFrameTest, TheLoopsIdleStepFollowsItsFlags)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        CControlEditorFrame frame(&m_lists, &m_doc, 0);
+        CControlEditorFrame frame(m_settings.Environment(), &m_lists, &m_doc, 0);
         ASSERT_TRUE(frame.Create(QRect(0, 0, 800, 600)));
         if (c.shownBefore)
             frame.show();
@@ -384,7 +384,7 @@ TEST_F(CControlEditorFrameTest, PrinterContextIsCachedUntilReleasedOrTheSettings
         return std::make_unique<CDC>();
     });
     // Made at construction, kept while it lives.
-    CControlEditorFrame frame(&m_lists, &m_doc, 0);
+    CControlEditorFrame frame(m_settings.Environment(), &m_lists, &m_doc, 0);
     EXPECT_EQ(made, 1);
     const LRESULT first = SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0);
     EXPECT_NE(first, 0);
@@ -430,7 +430,7 @@ TEST_F(CControlEditorFrameTest, SaveDoesNothingAndSaveAsExternalFileWritesACopy)
         }
         std::vector<std::string> proposed;
     } ui;
-    TheSettings().WriteString("User", "SaveAsFolder", dir.Path());
+    m_settings.Store().WriteString("User", "SaveAsFolder", dir.Path());
     const std::string target = dir.File("copy.qvd");
     ui.fileNames.push_back(target);
     EXPECT_TRUE(State(57604).IsEnabled());

@@ -44,8 +44,8 @@ protected:
     {
         m_environment.Provide<kDesktopShell>(&m_shell);
         ControlEditorFrameTest::SetUp();
-        TheSettings().WriteString("Export", "DefaultFolder", m_dir.Path());
-        TheSettings().WriteString("Export", "DefaultFormat", "png");
+        m_settings.Store().WriteString("Export", "DefaultFolder", m_dir.Path());
+        m_settings.Store().WriteString("Export", "DefaultFormat", "png");
     }
     // Erase & Start Over asks for a template only while the drawing has no symbols layer;
     // a shape on a sketch layer gives Export something to write.
@@ -210,7 +210,7 @@ TEST_F(CControlShellTest, EveryMenuItemOfTheEditorDoesSomethingOrIsGreyedByItsRu
     RecordingMessageSink messages;
     // The symbol set the Dimension Line tool reads, as the program ships it.
     std::filesystem::copy_file(CORVANE_CONTENT_DIR "/streets.qvds", m_settings.sys.File("streets.qvds"));
-    TheSettings().WriteString("Symbolics", "SysFldr", m_settings.sys.Path());
+    m_settings.Store().WriteString("Symbolics", "SysFldr", m_settings.sys.Path());
     kLayer* sketch = m_drawing->FindLayer("Sketch");
     ASSERT_NE(sketch, nullptr);
     // Lines of different places and slopes, so that every command on one shape or several

@@ -21,8 +21,8 @@ protected:
 TEST_F(CEditorSplitterTest, PaletteStartsAtTwoCellsAndOneAndAHalfScrollBars)
 {
     const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
-    const int expected = 2 * GetIconCellWidth() + scrollBar + scrollBar / 2;
-    EXPECT_EQ(CEditorSplitter::InitialPaletteWidth(), expected);
+    const int expected = 2 * GetIconCellWidth(m_settings.Store()) + scrollBar + scrollBar / 2;
+    EXPECT_EQ(CEditorSplitter::InitialPaletteWidth(m_settings.Store()), expected);
     EXPECT_EQ(PaletteWidth(), expected);
     EXPECT_EQ(m_frame->GetSplitter()->GetPaletteWidth(), expected);
     // The drawing pane on the left takes the rest.
@@ -64,9 +64,10 @@ TEST(CEditorSplitter, PaletteCappedAtHalfTheWidthAndKeptAfterwards)
         bool paletteSide;
         int paletteColumn;
     };
+    ServicesWorld world;
     for (const Case c : {Case{false, 1}, Case{true, 0}}) {
         SCOPED_TRACE(c.paletteSide);
-        CEditorSplitter splitter(c.paletteSide);
+        CEditorSplitter splitter(world.Store(), c.paletteSide);
         auto* first = new QWidget;
         auto* second = new QWidget;
         splitter.addWidget(first);
@@ -74,7 +75,7 @@ TEST(CEditorSplitter, PaletteCappedAtHalfTheWidthAndKeptAfterwards)
         EXPECT_EQ(splitter.PaletteColumn(), c.paletteColumn);
         QWidget* palette = splitter.widget(c.paletteColumn);
         QWidget* drawing = splitter.widget(1 - c.paletteColumn);
-        const int start = CEditorSplitter::InitialPaletteWidth();
+        const int start = CEditorSplitter::InitialPaletteWidth(world.Store());
         splitter.resize(1000, 400);
         splitter.show();
         QApplication::processEvents();

@@ -30,7 +30,7 @@ protected:
         m_previousApp = SetTheApp(&m_app);
         m_drawing = MakeSceneDrawing(m_doc);
         PrepareDrawing(*m_drawing);
-        m_frame = std::make_unique<CControlEditorFrame>(&m_lists, &m_doc, 0);
+        m_frame = std::make_unique<CControlEditorFrame>(m_settings.Environment(), &m_lists, &m_doc, 0);
         ASSERT_TRUE(m_frame->Create(QRect(10, 10, 900, 600)));
         m_frame->show();
         QApplication::processEvents();

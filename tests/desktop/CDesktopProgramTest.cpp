@@ -83,7 +83,7 @@ TEST_F(CDesktopProgramTest, ProfileSetsTheLimitsTheBackgroundAndTheWindow)
         ASSERT_TRUE(program->InitInstance({}));
         EXPECT_EQ(program->GetApp().m_nCoordinateMax, c.coordinateMax);
         LOGBRUSH brush{};
-        IconBackgroundBrush()->GetLogBrush(&brush);
+        IconBackgroundBrush(m_world.Store())->GetLogBrush(&brush);
         EXPECT_EQ(brush.lbStyle, c.brushStyle);
         if (c.brushStyle == BS_SOLID) {
             EXPECT_EQ(brush.lbColor, c.color);

@@ -104,7 +104,7 @@ protected:
             return button->isChecked() ? "1" : "0";
         return "<no control>";
     }
-    std::string Stored(const char* section, const char* key) { return TheSettings().GetString(section, key, "<missing>"); }
+    std::string Stored(const char* section, const char* key) { return m_world.Store().GetString(section, key, "<missing>"); }
 
     ScreenAt96Dpi m_screen;
     ServicesWorld m_world;
@@ -553,7 +553,7 @@ TEST_F(CQvPropertyTest, CancelWritesNothing)
     Type(Edit(*sheet, kTemplatesTab, CTemplatesPage::kNameIds[0]), "Mine");
     sheet->reject();
     EXPECT_EQ(SettingsWorld::ReadFile(m_world.SharedPath()), before);
-    EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 1);
+    EXPECT_EQ(m_world.Store().GetInt("Visual", "GrayInactiveLayers", 1), 1);
 }
 
 // Inside a control the sheet has no print page: five tabs from Export, the first shown
@@ -701,7 +701,7 @@ TEST_F(CQvPropertyProgramTest, ToolsOptionsIsOneSettingsChangeStep)
     router.Action(kDrawingEditWnd::kCmdOptions)->trigger();
     ASSERT_TRUE(ran);
     EXPECT_EQ(m_ui.dialogTitles.back(), "Corvane Draw Options");
-    EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 0);
+    EXPECT_EQ(m_world.Store().GetInt("Visual", "GrayInactiveLayers", 1), 0);
     const kTemplateLists* lists = view->GetEditorWnd()->GetContext()->GetTemplateLists();
     ASSERT_NE(lists, nullptr);
     const auto& folders = lists->GetTemplateFolders();
@@ -711,11 +711,11 @@ TEST_F(CQvPropertyProgramTest, ToolsOptionsIsOneSettingsChangeStep)
     view->GetCurrentDrawing()->History().GetUndoText(undo);
     EXPECT_EQ(undo, "Undo Settings Change");
     ASSERT_TRUE(router.Execute(57643));
-    EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 0), 1);
+    EXPECT_EQ(m_world.Store().GetInt("Visual", "GrayInactiveLayers", 0), 1);
     // The undo reaches the user's profile, so the next start keeps it.
     EXPECT_EQ(CProfileFile(m_world.PerUserPath()).GetInt("Visual", "GrayInactiveLayers", -1), 1);
     ASSERT_TRUE(router.Execute(57644));
-    EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 0);
+    EXPECT_EQ(m_world.Store().GetInt("Visual", "GrayInactiveLayers", 1), 0);
     EXPECT_EQ(CProfileFile(m_world.PerUserPath()).GetInt("Visual", "GrayInactiveLayers", -1), 0);
 }
 

@@ -279,7 +279,7 @@ TEST_F(ProgramServicesTest, TextBoxToolTypesItsTextAsOneStep)
     } cases[] = {{1, "Car 1", true}, {0, "Car 2", true}, {1, "   ", false}, {0, "", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.simple) + " '" + c.typed + "'");
-        TheSettings().WriteInt("Visual", "SimpleTextEdit", c.simple);
+        m_world.Store().WriteInt("Visual", "SimpleTextEdit", c.simple);
         Select(m_sketchId, 0);
         const size_t members = Sketch().Members().GetCount();
         const std::vector<BYTE> before = SketchShapes();
@@ -366,7 +366,7 @@ TEST_F(ProgramServicesTest, PropertiesOpenTheSheetAndOkIsOneStep)
     }
 
     // A double click on the rectangle: its text in the editor.
-    TheSettings().WriteInt("Visual", "SimpleTextEdit", 1);
+    m_world.Store().WriteInt("Visual", "SimpleTextEdit", 1);
     Select(m_sketchId, m_rectangleId);
     m_ui.dialogs.push_back([](QDialog&) { return int(IDCANCEL); });
     QTest::mouseDClick(Editor().viewport(), Qt::LeftButton, Qt::NoModifier, Device(SPoint(-1500, 500)));

@@ -63,7 +63,9 @@ int main(int argc, char** argv)
         profile.write(("[Symbolics]\nSysFldr=" + folder + "\n[Symbols]\nGroup1=&SysFldr\\squares.qvds\n").c_str());
     }
     kSettings settings;
-    kEnvironment::Module().SetSettings(&settings);
+    kEnvironment environment(&kEnvironment::Module());
+    environment.SetSettings(&settings);
+    environment.EnterModule();
     CQvDrawApp application;
     application.m_nCoordinateMax = 10000;
     SetTheApp(&application);
@@ -74,7 +76,7 @@ int main(int argc, char** argv)
     CCorvaneDoc document(new kWrkBk);
     kDrawing* drawing = MakeSceneDrawing(document);
     CPaletteDlg* palette = nullptr;
-    auto frame = std::make_unique<kDgmEditorFrame>(&document, [&palette](CCorvaneDoc* doc) {
+    auto frame = std::make_unique<kDgmEditorFrame>(environment, &document, [&palette](CCorvaneDoc* doc) {
         auto* view = new PaneEditorView(doc);
         view->onLayerChange = [&palette, view](const std::string& layer) {
             delete palette;

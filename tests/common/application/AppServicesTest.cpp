@@ -154,26 +154,26 @@ protected:
 
 TEST_F(IconMetrics, WidthsAddTheExpansion)
 {
-    EXPECT_EQ(GetIconCellWidth(), kDefaultIconCellWidth);
-    EXPECT_EQ(GetIconTextWidth(), kDefaultIconTextWidth);
+    EXPECT_EQ(GetIconCellWidth(world.Store()), kDefaultIconCellWidth);
+    EXPECT_EQ(GetIconTextWidth(world.Store()), kDefaultIconTextWidth);
     world.ReloadProfile("[Symbols]\nIconCellWidth=70\nIconTextWidth=60\nIconTextExpansion=5\n");
-    EXPECT_EQ(GetIconCellWidth(), 75);
-    EXPECT_EQ(GetIconTextWidth(), 65);
+    EXPECT_EQ(GetIconCellWidth(world.Store()), 75);
+    EXPECT_EQ(GetIconTextWidth(world.Store()), 65);
 }
 
 TEST_F(IconMetrics, NarrowTextWidthIsExpandedByTheMeasuredName)
 {
     ASSERT_GT(NameWidth(), 14);
     world.WriteProfile("[Symbols]\nIconTextWidth=10\nIconTextExpansion=99\n");
-    RecomputeIconTextExpansion();
+    RecomputeIconTextExpansion(world.Store());
     EXPECT_EQ(GetProfileInt("Symbols", "IconTextExpansion", -1), NameWidth() - 10 + 4);
-    EXPECT_EQ(GetIconTextWidth(), NameWidth() + 4);
+    EXPECT_EQ(GetIconTextWidth(world.Store()), NameWidth() + 4);
 }
 
 TEST_F(IconMetrics, WideTextWidthNeedsNoExpansion)
 {
     world.WriteProfile("[Symbols]\nIconTextWidth=1000\nIconTextExpansion=99\n");
-    RecomputeIconTextExpansion();
+    RecomputeIconTextExpansion(world.Store());
     EXPECT_EQ(GetProfileInt("Symbols", "IconTextExpansion", -1), 0);
 }
 
@@ -181,11 +181,11 @@ TEST_F(IconMetrics, MissingTextWidthKeepsThePalettesDefault)
 {
     // Measuring must not leave another default for the palette's own read of the key.
     world.WriteProfile("[Fonts]\nSymbolNameHeight=14\n");
-    RecomputeIconTextExpansion();
+    RecomputeIconTextExpansion(world.Store());
     const int wide = ScreenTextWidth("Arial", 19, "2 Way Left_"); // 14 pt at 96 dpi
     ASSERT_GT(wide, kDefaultIconTextWidth);
     // 58 plus the expansion measured against 58.
-    EXPECT_EQ(GetIconTextWidth(), wide + 4);
+    EXPECT_EQ(GetIconTextWidth(world.Store()), wide + 4);
 }
 
 TEST(kAppEnv, VersionFlags)
@@ -213,7 +213,7 @@ TEST(kAppEnv, InitFillsTheRecord)
     world.WriteProfile("[WorldSettings]\nUnitType=1\n");
     kAppEnv env;
     EXPECT_FALSE(env.m_bInitialized);
-    env.Init();
+    env.Init(world.Store());
     EXPECT_TRUE(env.m_bInitialized);
     EXPECT_EQ(env.m_strProgramFolder,
               std::filesystem::path(ProgramModulePath()).parent_path().string());
@@ -222,7 +222,7 @@ TEST(kAppEnv, InitFillsTheRecord)
     EXPECT_TRUE(env.m_bMetric);
 
     world.Store().WriteInt("WorldSettings", "UnitType", 0);
-    EXPECT_EQ(env.RefreshUnitType(), 0);
+    EXPECT_EQ(env.RefreshUnitType(world.Store()), 0);
     EXPECT_FALSE(env.m_bMetric);
 }
 

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(CEditTextWndTest, OkStoresTheTrimmedTextAsOneStep)
 {
-    TheSettings().WriteInt("Visual", "SimpleTextEdit", 1);
+    m_settings.Store().WriteInt("Visual", "SimpleTextEdit", 1);
     const int id = AddBox("  Car 1\r\nnorth");
     int caret = -1;
     std::string shown;
@@ -78,7 +78,7 @@ TEST_F(CEditTextWndTest, OkStoresTheTrimmedTextAsOneStep)
 
 TEST_F(CEditTextWndTest, CancelAndBlankTextsLeaveNoText)
 {
-    TheSettings().WriteInt("Visual", "SimpleTextEdit", 1);
+    m_settings.Store().WriteInt("Visual", "SimpleTextEdit", 1);
     const int id = AddBox(nullptr);
     const std::vector<BYTE> before = Bytes();
     OnEditor([&](CEditTextWnd& editor) {

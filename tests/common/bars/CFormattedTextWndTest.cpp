@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         PropertyBarWorld::SetUp();
-        TheSettings().WriteInt("Visual", "SimpleTextEdit", 0);
+        m_settings.Store().WriteInt("Visual", "SimpleTextEdit", 0);
         m_frame.resize(900, 600);
         m_id = Add(MakeBox());
         m_drawing->SelectByPath(Path(m_id), m_context);

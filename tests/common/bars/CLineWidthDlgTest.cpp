@@ -89,9 +89,9 @@ TEST_F(CLineWidthDlgTest, WidthsReadAndStepByKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " kind " + std::to_string(c.kind) + (c.metric ? " metric" : " US"));
-        TheSettings().WriteInt("WorldSettings", "UnitType", c.metric ? 1 : 0);
+        m_settings.Store().WriteInt("WorldSettings", "UnitType", c.metric ? 1 : 0);
         m_messages.messages.clear();
-        CLineWidthDlg dialog(kFeet, 300, 400, c.kind, "Line Width");
+        CLineWidthDlg dialog(m_settings.Store(), kFeet, 300, 400, c.kind, "Line Width");
         EXPECT_EQ(dialog.GetDefaultUnit(), c.kind == 1 ? (c.metric ? 3 : 2) : (c.metric ? 5 : 4));
         dialog.m_strWidth = c.typed;
         int width = -2;
@@ -119,13 +119,11 @@ TEST_F(CLineWidthDlgTest, WidthsReadAndStepByKind)
             EXPECT_TRUE(m_messages.messages.empty());
         }
     }
-    // The user's system as the other tests find it.
-    TheSettings().WriteInt("WorldSettings", "UnitType", 0);
 }
 
 TEST_F(CLineWidthDlgTest, SitsOnItsAnchorWithTheCaption)
 {
-    CLineWidthDlg dialog(kFeet, 320, 500, 0, "Line Width");
+    CLineWidthDlg dialog(m_settings.Store(), kFeet, 320, 500, 0, "Line Width");
     dialog.m_strWidth = "2\"";
     m_ui.dialogs.push_back([&](QDialog& shown) {
         shown.show();

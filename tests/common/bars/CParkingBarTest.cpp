@@ -129,7 +129,7 @@ TEST_F(CParkingBarTest, TheArrowsStepWholeUnitsInBothSystemsAndStopAtTheLeast)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + (c.up ? " up" : " down") + (c.metric ? " metric" : ""));
-        TheSettings().WriteInt("WorldSettings", "UnitType", c.metric ? 1 : 0);
+        m_settings.Store().WriteInt("WorldSettings", "UnitType", c.metric ? 1 : 0);
         const int id = AddRow(c.start, c.start);
         CParkingBar* bar = Select<CParkingBar>(id);
         ASSERT_NE(bar, nullptr);
@@ -143,7 +143,7 @@ TEST_F(CParkingBarTest, TheArrowsStepWholeUnitsInBothSystemsAndStopAtTheLeast)
         }
     }
     // At the least the down arrow makes no step.
-    TheSettings().WriteInt("WorldSettings", "UnitType", 0);
+    m_settings.Store().WriteInt("WorldSettings", "UnitType", 0);
     const int id = AddRow(100, 100);
     CParkingBar* bar = Select<CParkingBar>(id);
     ASSERT_NE(bar, nullptr);

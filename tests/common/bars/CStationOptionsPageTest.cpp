@@ -5,6 +5,7 @@
 #include "common/bars/CStationOptionsPage.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "Screenshot.h"
+#include "ServicesWorld.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -15,12 +16,15 @@ class CStationOptionsPageTest : public StationPageWorld
 {
 protected:
     QCheckBox* Check(QWidget& page, UINT id) { return qobject_cast<QCheckBox*>(CDialogTemplate::GetDlgItem(page, id)); }
+
+    // The defaults go to a store of the test's own.
+    ServicesWorld m_world;
 };
 
 TEST_F(CStationOptionsPageTest, ChecksSetTheCopysFlagsAndTheDefaults)
 {
     m_line.SetPrintMarkers(true);
-    CStationOptionsPage& page = *Show(new CStationOptionsPage(m_line, kStationFeet, false));
+    CStationOptionsPage& page = *Show(new CStationOptionsPage(m_world.Store(), m_line, kStationFeet, false));
     QCheckBox* line = Check(page, CStationOptionsPage::kPrintLineId);
     QCheckBox* markers = Check(page, CStationOptionsPage::kPrintMarkersId);
     ASSERT_TRUE(line && markers);
@@ -31,8 +35,8 @@ TEST_F(CStationOptionsPageTest, ChecksSetTheCopysFlagsAndTheDefaults)
     QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(5, line->height() / 2));
     QTest::mouseClick(qobject_cast<QPushButton*>(CDialogTemplate::GetDlgItem(page, CStationOptionsPage::kSetDefaultsId)),
                       Qt::LeftButton);
-    EXPECT_EQ(TheSettings().GetInt("StationLine", "PrtLine", -1), 1);
-    EXPECT_EQ(TheSettings().GetInt("StationLine", "PrtMarkers", -1), 1);
+    EXPECT_EQ(m_world.Store().GetInt("StationLine", "PrtLine", -1), 1);
+    EXPECT_EQ(m_world.Store().GetInt("StationLine", "PrtMarkers", -1), 1);
     // The copy changes only when the page is left.
     EXPECT_FALSE(m_line.IsPrintLine());
 
@@ -42,7 +46,7 @@ TEST_F(CStationOptionsPageTest, ChecksSetTheCopysFlagsAndTheDefaults)
     EXPECT_FALSE(m_line.IsPrintMarkers());
     QTest::mouseClick(qobject_cast<QPushButton*>(CDialogTemplate::GetDlgItem(page, CStationOptionsPage::kSetDefaultsId)),
                       Qt::LeftButton);
-    EXPECT_EQ(TheSettings().GetInt("StationLine", "PrtMarkers", -1), 0);
+    EXPECT_EQ(m_world.Store().GetInt("StationLine", "PrtMarkers", -1), 0);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ class CStreetBarTest : public StreetBarWorld
 {
 protected:
     CStreetBar* SelectStreet(int id) { return SelectPath<CStreetBar>(StreetPath(id)); }
-    void SetMetric(bool metric) { TheSettings().WriteInt("WorldSettings", "UnitType", metric ? 1 : 0); }
+    void SetMetric(bool metric) { m_settings.Store().WriteInt("WorldSettings", "UnitType", metric ? 1 : 0); }
 };
 
 TEST_F(CStreetBarTest, EachControlIsOneStepOfItsVerb)

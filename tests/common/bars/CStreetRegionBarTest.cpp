@@ -17,7 +17,7 @@ namespace {
 class StreetRegionBarWorld : public StreetBarWorld
 {
 protected:
-    void SetMetric(bool metric) { TheSettings().WriteInt("WorldSettings", "UnitType", metric ? 1 : 0); }
+    void SetMetric(bool metric) { m_settings.Store().WriteInt("WorldSettings", "UnitType", metric ? 1 : 0); }
     void IdlePass() { SendWndMessage(m_host, kMsgIdleUpdate, 0, 0); }
     // A preset or "Other..." chosen from the bar's width menu.
     void ChooseWidth(QWidget& bar, UINT arrowId, UINT command)

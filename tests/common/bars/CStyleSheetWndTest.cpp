@@ -477,7 +477,7 @@ TEST_F(CStyleSheetWndTest, TextPageSizesFontAndTheEditorWorkOnTheCopy)
 {
     const int id = AddRectangle();
     SelectOnly(id);
-    TheSettings().WriteInt("Visual", "SimpleTextEdit", 1);
+    m_settings.Store().WriteInt("Visual", "SimpleTextEdit", 1);
     m_ui.standingDialogs["Edit Text"] = [](QDialog& dialog) {
         auto* editor = dynamic_cast<CEditTextWnd*>(&dialog);
         if (!editor)

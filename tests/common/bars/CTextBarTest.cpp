@@ -117,7 +117,7 @@ TEST_F(CTextBarTest, TheSizeReadsAsPointsOrALengthAndStepsByItsSpinner)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.metric ? " metric" : " US"));
-        TheSettings().WriteInt("WorldSettings", "UnitType", c.metric ? 1 : 0);
+        m_settings.Store().WriteInt("WorldSettings", "UnitType", c.metric ? 1 : 0);
         m_messages.messages.clear();
         kFontRec start;
         start.lfHeight = -200;

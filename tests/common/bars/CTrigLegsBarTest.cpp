@@ -206,7 +206,7 @@ TEST_F(CTrigLegsBarTest, TheLegMultiplierComesFromTheSettings)
     EXPECT_EQ(Steps(), 0);
     EXPECT_FALSE(m_messages.messages.empty());
     // ... and taken with a larger one.
-    TheSettings().WriteInt("TrigProperties", "LegMultiplier", 10);
+    m_settings.Store().WriteInt("TrigProperties", "LegMultiplier", 10);
     AnswerLegs("45 ft", "44 ft");
     QTest::mouseClick(bar->Item(CTrigLegsBar::kLegArrowId), Qt::LeftButton);
     EXPECT_EQ(Steps(), 1);

@@ -45,12 +45,7 @@ protected:
         ASSERT_NE(kStreetsLayer::Of(m_streets), nullptr);
         ASSERT_TRUE(m_drawing->SetCurrentLayerByName(kLayer::kStreetsName, m_context));
         m_context.SetTemplateLists(&m_lists);
-        TheSettings().WriteInt("WorldSettings", "UnitType", 0);
-    }
-    void TearDown() override
-    {
-        TheSettings().WriteInt("WorldSettings", "UnitType", 0);
-        PropertyBarWorld::TearDown();
+        m_settings.Store().WriteInt("WorldSettings", "UnitType", 0);
     }
 
     // The streets made in the drawing, and the step each has had.

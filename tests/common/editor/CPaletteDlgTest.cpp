@@ -251,8 +251,8 @@ TEST_F(CPaletteDlgTest, SymbolNameHeightReadsTheNewerSpellingFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fonts);
         Profile(std::string("[Fonts]\n") + c.fonts);
-        EXPECT_EQ(CPaletteDlg::SymbolNameHeight(true), c.points);
-        EXPECT_EQ(CPaletteDlg::SymbolNameHeight(false), c.points);
+        EXPECT_EQ(CPaletteDlg::SymbolNameHeight(&m_world.Store()), c.points);
+        EXPECT_EQ(CPaletteDlg::SymbolNameHeight(nullptr), c.points);
     }
 }
 

@@ -196,10 +196,10 @@ TEST_F(CSaveTemplateDlgTest, TheInstallationsFolderIsNeverWritten)
 // nothing; a folder with every number taken says so.
 TEST_F(CSaveTemplateDlgTest, TheGroupsFolder)
 {
-    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Public"), Root() + "\\Pub");
-    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Shared"), Root() + "\\Shared");
-    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Missing"), "");
-    EXPECT_EQ(CSaveTemplateDlg::GroupFolder("Nobody"), "");
+    EXPECT_EQ(CSaveTemplateDlg::GroupFolder(m_world.Store(), "Public"), Root() + "\\Pub");
+    EXPECT_EQ(CSaveTemplateDlg::GroupFolder(m_world.Store(), "Shared"), Root() + "\\Shared");
+    EXPECT_EQ(CSaveTemplateDlg::GroupFolder(m_world.Store(), "Missing"), "");
+    EXPECT_EQ(CSaveTemplateDlg::GroupFolder(m_world.Store(), "Nobody"), "");
 
     Answer(1, {0}, "Shared one");
     SaveAsDrawingTemplate(m_drawing.get(), &m_lists);

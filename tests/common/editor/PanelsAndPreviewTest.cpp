@@ -11,6 +11,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "SettingsWorld.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -116,8 +117,9 @@ TEST(kHelpPanelWnd, FitsItsTextFromWhereThePalettePlacedIt)
 {
     ScreenAt96Dpi screen;
     SettingsWorld settings;
+    TestEnvironment environment;
     kHelpPanelWnd panel;
-    ASSERT_TRUE(panel.Create());
+    ASSERT_TRUE(panel.Create(environment.Settings()));
     const QFontMetrics metrics(panel.GetFont());
     const int border = kHelpPanelWnd::kBorder;
 

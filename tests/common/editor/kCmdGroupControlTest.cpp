@@ -120,7 +120,7 @@ TEST_F(kCmdGroupControlTest, StepsUndoAndRedoFitTheTextToThePrintRectangle)
 
 TEST_F(kCmdGroupControlTest, WithTheSettingOffTheWindowKeepsItsZoom)
 {
-    TheSettings().WriteInt("Visual", "TextZoom", 0);
+    m_settings.Store().WriteInt("Visual", "TextZoom", 0);
     m_frame.asked = 0;
     m_window->SetDrawing(m_drawing.get(), &m_lists);
     const double chosen = Dc().m_dTextZoom;

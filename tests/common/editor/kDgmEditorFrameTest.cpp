@@ -40,7 +40,7 @@ protected:
         m_app.m_nCoordinateMax = 10000;
         m_previousApp = SetTheApp(&m_app);
         m_drawing = MakeSceneDrawing(m_doc);
-        m_frame = std::make_unique<kDgmEditorFrame>(&m_doc, [](CCorvaneDoc* doc) { return new PaneEditorView(doc); });
+        m_frame = std::make_unique<kDgmEditorFrame>(m_environment, &m_doc, [](CCorvaneDoc* doc) { return new PaneEditorView(doc); });
         m_frame->resize(900, 600);
         ASSERT_TRUE(m_frame->Create());
         m_frame->show();
@@ -65,6 +65,7 @@ protected:
 
     ScreenAt96Dpi m_screen;
     SettingsWorld m_settings;
+    TestEnvironment m_environment;
     ScriptedBlockingUi m_ui;
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
@@ -81,7 +82,7 @@ TEST_F(kDgmEditorFrameTest, StacksToolbarSplitterBarHostAndStatusBar)
     ASSERT_NE(splitter, nullptr);
     EXPECT_EQ(splitter->widget(0), m_frame->GetView());
     EXPECT_EQ(splitter->widget(1), m_frame->GetPalettePane());
-    EXPECT_EQ(m_frame->GetPalettePane()->width(), kDgmEditorFrame::PaletteWidth());
+    EXPECT_EQ(m_frame->GetPalettePane()->width(), kDgmEditorFrame::PaletteWidth(m_environment.Settings()));
     EXPECT_EQ(dynamic_cast<PaneEditorView*>(m_frame->GetView())->m_pPane, m_frame->GetPalettePane());
     // Top to bottom.
     const auto top = [this](QWidget* w) { return w->mapTo(m_frame.get(), QPoint(0, 0)).y(); };
@@ -96,7 +97,7 @@ TEST_F(kDgmEditorFrameTest, StacksToolbarSplitterBarHostAndStatusBar)
     SaveScreenshot(*m_frame, "kDgmEditorFrame");
 
     // Without a view the frame is not made.
-    kDgmEditorFrame bare(&m_doc, [](CCorvaneDoc*) { return nullptr; });
+    kDgmEditorFrame bare(m_environment, &m_doc, [](CCorvaneDoc*) { return nullptr; });
     EXPECT_FALSE(bare.Create());
 }
 
@@ -277,7 +278,7 @@ protected:
                             CPropertyBarHost*) -> QWidget* { return new PathBar(path); });
         m_environment.Provide(&m_bars);
         m_drawing = MakeSceneDrawing(m_doc);
-        m_frame = std::make_unique<kDgmEditorFrame>(&m_doc, [this](CCorvaneDoc* doc) {
+        m_frame = std::make_unique<kDgmEditorFrame>(m_environment, &m_doc, [this](CCorvaneDoc* doc) {
             auto* view = new PaneEditorView(doc);
             view->onLayerChange = [this, view](const std::string& layer) {
                 delete m_palette;

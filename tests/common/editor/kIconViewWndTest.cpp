@@ -16,7 +16,7 @@
 #include "platform/ui/WndMessages.h"
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
-#include "SettingsWorld.h"
+#include "ServicesWorld.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -125,7 +125,7 @@ protected:
     }
 
     ScreenAt96Dpi m_screen;
-    SettingsWorld m_settings;
+    ServicesWorld m_settings;
     ScriptedBlockingUi m_ui;
     kWrkBk m_set;
     std::unique_ptr<kDrawing> m_icons;
@@ -281,16 +281,16 @@ TEST_F(kIconViewWndTest, RightButtonUpChoosesTheBackground)
     const QPoint empty(150, 150);
     m_ui.colors.push_back(RGB(0, 0, 255));
     QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ControlModifier, empty);
-    EXPECT_EQ(TheSettings().GetString("Colors", "IconBackground", ""), std::to_string(RGB(0, 0, 255)));
-    ASSERT_EQ(view->GetBackgroundBrush(), IconBackgroundBrush());
+    EXPECT_EQ(m_settings.Store().GetString("Colors", "IconBackground", ""), std::to_string(RGB(0, 0, 255)));
+    ASSERT_EQ(view->GetBackgroundBrush(), IconBackgroundBrush(m_settings.Store()));
     QApplication::processEvents();
     EXPECT_EQ(view->viewport()->grab().toImage().pixelColor(empty), QColor(0, 0, 255));
 
     // Both keys: the colour dialog first, then the pattern replaces it and the key goes.
     m_ui.colors.push_back(RGB(255, 0, 0));
     QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, empty);
-    EXPECT_EQ(TheSettings().GetString("Colors", "IconBackground", "none"), "");
-    EXPECT_EQ(view->GetBackgroundBrush(), IconBackgroundBrush());
+    EXPECT_EQ(m_settings.Store().GetString("Colors", "IconBackground", "none"), "");
+    EXPECT_EQ(view->GetBackgroundBrush(), IconBackgroundBrush(m_settings.Store()));
     QApplication::processEvents();
     EXPECT_NE(view->viewport()->grab().toImage().pixelColor(empty), QColor(255, 0, 0));
     EXPECT_EQ(view->verticalScrollBar()->value(), 0) << view->verticalScrollBar()->minimum() << " " << view->verticalScrollBar()->maximum();

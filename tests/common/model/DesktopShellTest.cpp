@@ -15,17 +15,17 @@ TEST(CQvDrawApp, CoordinateLimits)
 {
     ServicesWorld world;
     CQvDrawApp app;
-    app.InitCoordinateLimits(true);
+    app.InitCoordinateLimits(world.Store(), true);
     EXPECT_EQ(app.m_nCoordinateMax, 1000000);
     EXPECT_EQ(app.m_nGdiCoordinateLimit, 0x1FFFFFFF);
-    app.InitCoordinateLimits(false);
+    app.InitCoordinateLimits(world.Store(), false);
     EXPECT_EQ(app.m_nCoordinateMax, 10000);
     EXPECT_EQ(app.m_nGdiCoordinateLimit, 8191);
 
     world.ReloadProfile("[GDI]\nCoordinateMax=20000\nCoordinateMaxNT=500000\n");
-    app.InitCoordinateLimits(true);
+    app.InitCoordinateLimits(world.Store(), true);
     EXPECT_EQ(app.m_nCoordinateMax, 500000);
-    app.InitCoordinateLimits(false);
+    app.InitCoordinateLimits(world.Store(), false);
     EXPECT_EQ(app.m_nCoordinateMax, 20000);
 }
 
@@ -33,7 +33,7 @@ TEST(CQvDrawApp, StartUpTakesTheNtBranchAndRegistersTheFormats)
 {
     ServicesWorld world;
     CQvDrawApp app;
-    app.InitInstance();
+    app.InitInstance(world.Store());
     EXPECT_EQ(app.m_nCoordinateMax, 1000000);
     EXPECT_EQ(app.m_nGdiCoordinateLimit, 0x1FFFFFFF);
     EXPECT_TRUE(app.m_env.m_bInitialized);
@@ -84,7 +84,7 @@ TEST(CQvDrawApp, ServerPrintRect)
         ServicesWorld world;
         world.WriteProfile(std::string("[Server]\n") + c.profile);
         int width = 0, height = 0, margin = 0;
-        CQvDrawApp().GetServerPrintRect(width, height, margin);
+        CQvDrawApp().GetServerPrintRect(world.Store(), width, height, margin);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
         EXPECT_EQ(margin, c.margin);
@@ -154,7 +154,7 @@ TEST(CQvDrawApp, InstalledApplicationIsTheOneReached)
 
 TEST(DesktopShell, WithoutAShellNoFrameAnswersAndDialogsCancel)
 {
-    kNewDrawingRequest chooser(nullptr);
+    kNewDrawingRequest chooser(kEnvironment::Module(), nullptr);
     EXPECT_EQ(chooser.DoModal(), IDCANCEL);
     EXPECT_EQ(DesktopShell(kEnvironment::Module()).GetFramePrinterDC(nullptr), nullptr);
 }
@@ -177,11 +177,11 @@ TEST(DesktopShell, RecordsRequestsAndAnswersPreparedReplies)
 
     shell.newDrawingReplies.push_back({IDOK, "C:\\Templates\\cross.qvd", 90});
     shell.newDrawingReplies.push_back({IDCANCEL, "ignored", 45});
-    kNewDrawingRequest chooser(lists);
+    kNewDrawingRequest chooser(kEnvironment::Module(), lists);
     EXPECT_EQ(chooser.DoModal(), IDOK);
     EXPECT_EQ(chooser.GetTemplatePath(), "C:\\Templates\\cross.qvd");
     EXPECT_EQ(chooser.GetRotation(), 90);
-    kNewDrawingRequest cancelled(lists);
+    kNewDrawingRequest cancelled(kEnvironment::Module(), lists);
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetTemplatePath(), "");
     EXPECT_EQ(cancelled.GetRotation(), 0);

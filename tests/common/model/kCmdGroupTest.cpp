@@ -3,6 +3,7 @@
 // and the text-zoom refit.
 #include "CmdTestSupport.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/PrintZoom.h"
@@ -282,7 +283,7 @@ TEST_F(CmdGroupTest, TheTextZoomFollowsThePrintedPageAsTheSettingsSay)
 
     kCmdGroup::SetServerMode(true);
     int width = 0, height = 0, margin = 0;
-    TheApp().GetServerPrintRect(width, height, margin);
+    TheApp().GetServerPrintRect(Drawing().Environment().Settings(), width, height, margin);
     const float inch = 0.0003937007859349251f;
     const double serverZoom = ComputeFitZoom(Drawing().GetScale(), extent, &printer, width * inch, height * inch,
                                              margin * inch);

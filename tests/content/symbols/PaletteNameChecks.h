@@ -73,7 +73,7 @@ inline void ExpectNamesInTheirCells(CPaletteDlg& palette)
 {
     kCmdIconViewWnd* view = palette.GetIconView();
     ASSERT_NE(view, nullptr);
-    const int nameHeight = CPaletteDlg::SymbolNameHeight(false);
+    const int nameHeight = CPaletteDlg::SymbolNameHeight(nullptr);
     for (int set = 0; set < palette.GetSetList()->count(); ++set) {
         SCOPED_TRACE(palette.GetSetList()->item(set)->text().toStdString());
         palette.GetSetList()->setCurrentRow(set);
@@ -120,7 +120,7 @@ inline void ExpectNamesInTheirCells(CPaletteDlg& palette)
             const int lines = static_cast<int>(layout->lines.size());
             EXPECT_LE(layout->extent.dy, lines * planned * 3 / 2);
             dc.SelectFontRec(text->Font());
-            ExpectBreaksBetweenWords(name, layout->lines, dc, GetIconTextWidth());
+            ExpectBreaksBetweenWords(name, layout->lines, dc, GetIconTextWidth(palette.Settings()));
 
             // The drawn block (reported two pixels larger all round) under the picture,
             // the picture and the block inside the cell.
