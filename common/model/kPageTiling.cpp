@@ -6,6 +6,7 @@
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/TruncateToInt16.h"
 #include "kDrawing.h"
+#include "kExtentParts.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
@@ -96,7 +97,16 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
     {
         Sdc measure(&printer, scale, TRUE);
         measure.SetZoom(1.0, usable, centre);
-        m_pDrawing->GetExtent(measured.extent, measure, false);
+        if (g_reusingExtents) {
+            if (!m_pParts || m_nPartsWorldUnit != scale.m_nWorldUnit || m_nPartsResolution != scale.m_nResolution) {
+                m_pParts = std::make_shared<const kExtentParts>(*m_pDrawing, measure);
+                m_nPartsWorldUnit = scale.m_nWorldUnit;
+                m_nPartsResolution = scale.m_nResolution;
+            }
+            measured.extent = m_pParts->Measure(measure);
+        } else {
+            m_pDrawing->GetExtent(measured.extent, measure, false);
+        }
         measured.unitsPerPixel = measure.m_dLogUnitsPerPixel;
     }
     printer.RestoreDC(saved);
@@ -106,6 +116,12 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
         m_measured.push_back(measured);
     }
     return measured;
+}
+
+void kPageTiling::ForgetExtents()
+{
+    m_measured.clear();
+    m_pParts.reset();
 }
 
 RECT kPageTiling::PrintableRect(CDC& printer) const

@@ -11,11 +11,13 @@
 #include "platform/base/WinTypes.h"
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CDC;
 class kDrawing;
+class kExtentParts;
 
 class kPageTiling
 {
@@ -72,13 +74,14 @@ public:
     int PageCount() const { return m_nPagesAcross * m_nPagesDown; }
 
     // The drawing's extent on the printer at a scale is measured once and kept (with the
-    // page set-up it was measured under) while the tiling lives: the drawing must not
-    // change meanwhile. Off, every layout and search step measures anew: the plain path
-    // the kept one must equal.
+    // page set-up it was measured under) while the tiling lives, and at another scale
+    // only what follows the scale (texts, labels) is measured again: the drawing must not
+    // change meanwhile. Off, every layout and search step measures the whole drawing
+    // anew: the plain path the kept one must equal.
     static void SetReusingExtents(bool on);
     static bool ReusingExtents();
     // Forgets the kept extents (the drawing changed).
-    void ForgetExtents() { m_measured.clear(); }
+    void ForgetExtents();
 
     kDrawing* m_pDrawing;
     // The page margins, inches.
@@ -138,4 +141,9 @@ private:
     // The pages at every step up to last, measuring only where they change.
     std::vector<Fit> FitsUpTo(Search& search, int last);
     std::vector<Measured> m_measured;
+    // The members that keep their extent at every scale, measured once while the logical
+    // units stay those they were measured in (another unit converts the geometry).
+    std::shared_ptr<const kExtentParts> m_pParts;
+    int m_nPartsWorldUnit = 0;
+    int m_nPartsResolution = 0;
 };

@@ -12,7 +12,9 @@
 #include "common/figures/cfRect.h"
 #include "common/model/kCmdEditShape.h"
 #include "common/figures/olArc.h"
+#include "common/styles/ksText.h"
 #include <memory>
+#include <typeinfo>
 
 CObject* kShapeFigureFactory::MakeLineShape(outlineFigure* figure)
 {
@@ -94,6 +96,17 @@ bool kShapeToolShapes::CopyPictureToClipboard(kShape& picture, const kScale& sca
     return bitmap ? bitmap->CopyToClipboard(scale) : false;
 }
 
+bool kShapeExtents::KeepsExtentAtAnyScale(const kShape& shape) const
+{
+    const ksText* text = shape.GetStyle().FindText();
+    if (typeid(shape) == typeid(kCfWrap) || typeid(shape) == typeid(kCfTxt))
+        return !text || text->Text().empty();
+    // A line showing its length is labelled at every scale.
+    if (typeid(shape) == typeid(kLnWrap))
+        return !text || (!static_cast<const kLnWrap&>(shape).ShowsDimensions() && text->Text().empty());
+    return false;
+}
+
 void InstallShapeServices(kEnvironment& environment)
 {
     static kShapeFigureFactory factory;
@@ -106,6 +119,8 @@ void InstallShapeServices(kEnvironment& environment)
     environment.Provide<kToolShapeServices>(&tools);
     static kShapeSymbolServices symbols;
     environment.Provide<kSymbolServices>(&symbols);
+    static kShapeExtents extents;
+    environment.Provide<kExtentServices>(&extents);
     // The sheet of a closed shape may have changed its corners.
     kCmdEditShape::SetFigureCopy([](kShape& target, kShape& preview) {
         const closedFigure* figure = static_cast<kCfWrap&>(preview).GetFigure();

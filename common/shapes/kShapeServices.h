@@ -2,9 +2,10 @@
 // What this library installs for the layers below it: the factory that wraps a figure in
 // a line shape or a closed-figure shape, and the shapes of the creation tools it holds
 // (text boxes, command buttons, callouts, measuring tapes, parking stalls, pictures, the
-// line a tool's figure goes into). Tool shapes it does not hold are asked of the services
-// installed before it.
+// line a tool's figure goes into), and which of its shapes keep their extent at every
+// scale. Tool shapes it does not hold are asked of the services installed before it.
 #include "common/figures/FigureShapeFactory.h"
+#include "common/model/kExtentServices.h"
 #include "common/model/kToolShapeServices.h"
 
 class kEnvironment;
@@ -40,6 +41,15 @@ private:
     kToolShapeServices* m_pNext = nullptr;
 };
 
-// Gives both (they live as long as the program) to the environment over what it holds; part of the
+// Plain closed-figure and line shapes without text or label: their figure and stroke are
+// in logical units. Their subclasses add marks, symbols or texts of their own and are
+// not counted.
+class kShapeExtents : public kExtentServices
+{
+public:
+    bool KeepsExtentAtAnyScale(const kShape& shape) const override;
+};
+
+// Gives them (they live as long as the program) to the environment over what it holds; part of the
 // engine's installation, after the layers beside this one. May be run again.
 void InstallShapeServices(kEnvironment& environment);

@@ -5,7 +5,9 @@
 #include "common/application/UnitRatios.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/kPageTiling.h"
+#include "common/figures/olLn.h"
 #include "common/shapes/kCfTxt.h"
+#include "common/shapes/kLnWrap.h"
 #include "common/streets/kStrt.h"
 #include "common/styles/ksText.h"
 #include "desktop/CPrintScaleDlg.h"
@@ -150,17 +152,21 @@ TEST_F(CPrintScaleDlgTest, TheListOffersWhatFitsThePages)
     EXPECT_EQ(wide.GetPagesAcross() * wide.GetPagesDown(), most);
 }
 
-// Boxes with notes in a 10-point font, whatever the scale, over 300 by 200 ft: the list
-// found measuring only where the pages change is the one measuring every step gives, and
-// the page laid out at the chosen scale is the same.
+// Boxes with notes in a 10-point font, whatever the scale, or 4 ft high, and lines over
+// 300 by 200 ft: the list found measuring only where the pages change, and the notes
+// alone at each step (the rectangle and the lines kept), is the one measuring every step
+// gives, and the page laid out at the chosen scale is the same.
 TEST_F(CPrintScaleDlgTest, TheListIsTheSameWithKeptExtents)
 {
     UseReferencePrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(300, 200);
     kLayer* layer = drawing->FindLayer("Sketch");
+    for (int i = 0; i < 4; ++i)
+        layer->AddShape(new kLnWrap(new olLn(SPoint(i * 90 * 24, -20 * 24), SPoint(i * 90 * 24 + 60 * 24, -40 * 24))),
+                        false);
     for (int i = 0; i < 12; ++i) {
         kFontRec font;
-        font.lfHeight = -200;
+        font.lfHeight = i % 2 == 0 ? -200 : 4 * 24;
         font.SetFaceName("Arial");
         const ksText style(font, Sdc::kAlignLeft, Sdc::kAlignTop, RGB(0, 0, 0), kNoColor, 3);
         const int x = (i % 4) * 100 * 24, y = (i / 4) * 90 * 24;

@@ -6,10 +6,12 @@
 #include "common/context/Sdc.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/model/kDrawing.h"
+#include "common/model/kExtentServices.h"
 #include "common/model/kLayer.h"
 #include "common/model/kPageTiling.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/ReferencePrinter.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,8 @@ public:
     void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool) override
     {
         ++s_measured;
+        if (m_text.empty())
+            ++s_measuredUnlabelled;
         bounds = m_box;
         if (m_text.empty())
             return;
@@ -45,8 +49,10 @@ public:
                            SaturateToInt(static_cast<long long>(m_box.right) + size.cx), m_box.top));
     }
     kShape* Clone() const override { return new LabelledBox(m_box, m_text); }
+    const std::string& Text() const { return m_text; }
 
     static inline int s_measured = 0;
+    static inline int s_measuredUnlabelled = 0;
 
 private:
     SRect m_box;
@@ -93,6 +99,19 @@ std::unique_ptr<kDrawing> Banner()
 struct ReferencePrinter
 {
     std::unique_ptr<CDC> dc{CreateReferencePrinterDC()};
+};
+
+// While it lives the boxes without a label keep their extent at every scale, as the
+// shape library says of its plain shapes.
+struct UnlabelledBoxesKeep : kExtentServices
+{
+    UnlabelledBoxesKeep() { m_environment.Provide<kExtentServices>(this); }
+    bool KeepsExtentAtAnyScale(const kShape& shape) const override
+    {
+        const auto* box = dynamic_cast<const LabelledBox*>(&shape);
+        return box && box->Text().empty();
+    }
+    TestEnvironment m_environment;
 };
 
 // The plain path while it lives.
@@ -219,63 +238,74 @@ TEST(kPageTilingTest, OnePageSearchFindsWhatTheWholeSearchFinds)
 TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
 {
     ReferencePrinter printer;
-    for (auto make : {World, Labels, Banner}) {
-        std::unique_ptr<kDrawing> drawing = make();
-        const int shapes = static_cast<int>(drawing->FindLayer("Symbols")->Members().GetCount());
-        struct Result
-        {
-            std::vector<std::vector<int>> found;
-            SRect extent, grid;
-            int pages = 0;
-            std::int16_t border = 0;
-            int steps = 0;
-            int passes = 0;
-        };
-        const auto run = [&] {
-            Result result;
-            kPageTiling tiling(drawing.get());
-            tiling.ComputePageLayout(printer.dc.get());
-            LabelledBox::s_measured = 0;
-            tiling.FindFittingScales(
-                *printer.dc, 10, 20, false, [&] { ++result.passes; },
-                [&](int n, int across, int down, int pages) { result.found.push_back({n, across, down, pages}); });
-            result.steps = LabelledBox::s_measured / shapes;
-            // Twice, as the dialog's Apply does: the second is measured or kept.
-            for (int pass = 0; pass < 2; ++pass) {
-                drawing->SetScale(kPageTiling::ScaleOf(drawing->GetScale(), result.found.front()[0], false));
+    for (const bool split : {false, true}) {
+        for (auto make : {World, Labels, Banner}) {
+            SCOPED_TRACE(split ? "unlabelled boxes kept" : "every box measured");
+            // Unlabelled boxes, when kept, are measured once for the tiling's life.
+            std::unique_ptr<UnlabelledBoxesKeep> keep(split ? new UnlabelledBoxesKeep : nullptr);
+            std::unique_ptr<kDrawing> drawing = make();
+            const int shapes = static_cast<int>(drawing->FindLayer("Symbols")->Members().GetCount());
+            struct Result
+            {
+                std::vector<std::vector<int>> found;
+                SRect extent, grid;
+                int pages = 0;
+                std::int16_t border = 0;
+                int steps = 0;
+                int passes = 0;
+                int unlabelled = 0;
+            };
+            const auto run = [&] {
+                Result result;
+                kPageTiling tiling(drawing.get());
                 tiling.ComputePageLayout(printer.dc.get());
+                LabelledBox::s_measured = LabelledBox::s_measuredUnlabelled = 0;
+                tiling.FindFittingScales(
+                    *printer.dc, 10, 20, false, [&] { ++result.passes; },
+                    [&](int n, int across, int down, int pages) { result.found.push_back({n, across, down, pages}); });
+                result.steps = LabelledBox::s_measured / shapes;
+                result.unlabelled = LabelledBox::s_measuredUnlabelled;
+                // Twice, as the dialog's Apply does: the second is measured or kept.
+                for (int pass = 0; pass < 2; ++pass) {
+                    drawing->SetScale(kPageTiling::ScaleOf(drawing->GetScale(), result.found.front()[0], false));
+                    tiling.ComputePageLayout(printer.dc.get());
+                }
+                result.extent = tiling.m_rcExtent;
+                result.grid = tiling.m_rcGrid;
+                result.pages = tiling.PageCount();
+                result.border = tiling.m_nBorderWidth;
+                return result;
+            };
+            const kScale own = drawing->GetScale();
+            Result plain;
+            {
+                PlainPath path;
+                plain = run();
             }
-            result.extent = tiling.m_rcExtent;
-            result.grid = tiling.m_rcGrid;
-            result.pages = tiling.PageCount();
-            result.border = tiling.m_nBorderWidth;
-            return result;
-        };
-        const kScale own = drawing->GetScale();
-        Result plain;
-        {
-            PlainPath path;
-            plain = run();
+            drawing->SetScale(own);
+            const Result kept = run();
+            // The banner never fits a page: every one of its steps is walked by the plain path.
+            ASSERT_GE(plain.found.size(), make == Banner ? 1u : 2u);
+            EXPECT_EQ(kept.found, plain.found);
+            // Only the steps around where the pages change are measured, each once; the
+            // banner's label gives no hint where it would fit, and its steps are walked.
+            if (make == Banner)
+                EXPECT_LE(kept.passes, plain.passes);
+            else
+                EXPECT_LT(kept.passes, plain.passes / 2) << "of " << plain.passes;
+            EXPECT_LE(kept.steps, kept.passes);
+            EXPECT_EQ(plain.passes, plain.steps);
+            if (split)
+                EXPECT_EQ(kept.unlabelled, 0) << "measured with the page layout before the search";
+            else if (make == World)
+                EXPECT_GT(kept.unlabelled, 0);
+            if (make == Banner)
+                continue;
+            EXPECT_EQ(kept.extent, plain.extent);
+            EXPECT_EQ(kept.grid, plain.grid);
+            EXPECT_EQ(kept.pages, plain.pages);
+            EXPECT_GT(kept.pages, 1);
+            EXPECT_EQ(kept.border, plain.border);
         }
-        drawing->SetScale(own);
-        const Result kept = run();
-        // The banner never fits a page: every one of its steps is walked by the plain path.
-        ASSERT_GE(plain.found.size(), make == Banner ? 1u : 2u);
-        EXPECT_EQ(kept.found, plain.found);
-        // Only the steps around where the pages change are measured, each once; the
-        // banner's label gives no hint where it would fit, and its steps are walked.
-        if (make == Banner)
-            EXPECT_LE(kept.passes, plain.passes);
-        else
-            EXPECT_LT(kept.passes, plain.passes / 2) << "of " << plain.passes;
-        EXPECT_LE(kept.steps, kept.passes);
-        EXPECT_EQ(plain.passes, plain.steps);
-        if (make == Banner)
-            continue;
-        EXPECT_EQ(kept.extent, plain.extent);
-        EXPECT_EQ(kept.grid, plain.grid);
-        EXPECT_EQ(kept.pages, plain.pages);
-        EXPECT_GT(kept.pages, 1);
-        EXPECT_EQ(kept.border, plain.border);
     }
 }
