@@ -29,6 +29,7 @@ class kCustToolsWnd;
 class kDrawing;
 class kDrawingEditWnd;
 class kDrawingEditWndHost;
+class kEnvironment;
 class kTemplateLists;
 
 class CControlEditorFrame : public QMainWindow, public CWndMessageTarget, public CCmdTarget, public kDrawingChangeSink
@@ -98,6 +99,8 @@ public:
 
     // The drawing at the drawing position of the document; null without one.
     kDrawing* GetDrawing() const;
+    // What the frame asks and tells the user through: its drawing's environment.
+    kEnvironment& Environment() const;
 
     // The handlers, also reached through OnWndMessage and OnCmdMsg.
     void OnSysCommand(UINT id);

@@ -1,6 +1,7 @@
 #include "CLineWidthDlg.h"
 
 #include "CPropertyBar.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/editor/kSpinnerWnd.h"
 #include "platform/services/MessageSink.h"
@@ -21,8 +22,8 @@ constexpr int kCentimetres = 5;
 } // namespace
 
 CLineWidthDlg::CLineWidthDlg(const kScale& scale, int anchorX, int anchorY, int kind, const std::string& caption,
-                             QWidget* parent)
-    : QDialog(parent), m_scale(scale), m_strCaption(caption)
+                             const kEnvironment& environment, QWidget* parent)
+    : QDialog(parent), m_scale(scale), m_environment(environment), m_strCaption(caption)
 {
     const bool metric = CPropertyBar::MetricUser();
     if (kind == kStreetWidths) {
@@ -95,7 +96,7 @@ void CLineWidthDlg::accept()
     std::string display;
     int logical = 0;
     if (!Parse(kScale::kStepNone, display, logical)) {
-        AfxMessageBox(m_nMessageId, MB_OK);
+        m_environment.MessageBox(m_nMessageId, MB_OK);
         return;
     }
     QDialog::accept();

@@ -13,12 +13,15 @@ class CStationOptionsPage;
 class CStationPointsPage;
 class CStationSheetPage;
 class QTabWidget;
+class kEnvironment;
 class kStationLn;
 
 class CStationLineSheet : public QDialog
 {
 public:
-    CStationLineSheet(kStationLn& copy, const kScale& scale, bool metric, QWidget* parent = nullptr);
+    // The environment is the maker's and outlives the sheet.
+    CStationLineSheet(kStationLn& copy, const kScale& scale, bool metric, const kEnvironment& environment,
+                      QWidget* parent = nullptr);
 
     QTabWidget* Tabs() const { return m_pTabs; }
     CStationPointsPage* PointsPage() const { return m_pPoints; }

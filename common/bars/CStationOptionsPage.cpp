@@ -6,8 +6,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-CStationOptionsPage::CStationOptionsPage(kStationLn& line, const kScale& scale, bool metric, QWidget* parent)
-    : CStationSheetPage(kTemplateId, parent), m_line(line), m_scale(scale), m_bMetric(metric),
+CStationOptionsPage::CStationOptionsPage(kStationLn& line, const kScale& scale, bool metric, const kEnvironment& environment,
+                                         QWidget* parent)
+    : CStationSheetPage(kTemplateId, environment, parent), m_line(line), m_scale(scale), m_bMetric(metric),
       m_nPrintLine(line.IsPrintLine() ? 1 : 0), m_nPrintMarkers(line.IsPrintMarkers() ? 1 : 0)
 {
     for (QLabel* label : findChildren<QLabel*>())

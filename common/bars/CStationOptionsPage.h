@@ -11,7 +11,8 @@ class CStationOptionsPage : public CStationSheetPage
 public:
     enum : UINT { kTemplateId = 1541, kPrintLineId = 1246, kPrintMarkersId = 1247, kSetDefaultsId = 1248 };
 
-    CStationOptionsPage(kStationLn& line, const kScale& scale, bool metric, QWidget* parent = nullptr);
+    CStationOptionsPage(kStationLn& line, const kScale& scale, bool metric, const kEnvironment& environment,
+                        QWidget* parent = nullptr);
 
     // Writes "StationLine"/"PrtLine" and "PrtMarkers" from the check boxes.
     void OnSetAsDefaults();

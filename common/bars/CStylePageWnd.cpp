@@ -1,5 +1,6 @@
 #include "CStylePageWnd.h"
 #include "CPropertyBar.h"
+#include "common/application/kEnvironment.h"
 
 #include "common/editor/CShapePreview.h"
 #include "common/model/StylePage.h"
@@ -56,6 +57,12 @@ bool CStylePageWnd::OnUpdateCmdUI(UINT, CCmdUI&)
 kDrawing* CStylePageWnd::Drawing() const
 {
     return m_page.m_pDrawing;
+}
+
+kEnvironment& CStylePageWnd::Environment() const
+{
+    kDrawing* drawing = Drawing();
+    return drawing ? drawing->Environment() : kEnvironment::Module();
 }
 
 kShape* CStylePageWnd::FindTarget() const

@@ -16,6 +16,7 @@ class CShapePreview;
 class QLineEdit;
 class StylePage;
 class kDrawing;
+class kEnvironment;
 class kShape;
 
 class CStylePageWnd : public QWidget, public CWndMessageTarget, public CCmdTarget
@@ -44,6 +45,8 @@ public:
 
 protected:
     kDrawing* Drawing() const;
+    // What the page tells the user through: its drawing's environment.
+    kEnvironment& Environment() const;
     // The target at the page's path; null when it is gone.
     kShape* FindTarget() const;
     // The shape holding the target (the drawing for a path of one id); null for the

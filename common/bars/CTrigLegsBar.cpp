@@ -70,7 +70,7 @@ void CTrigLegsBar::EditLegLengths()
         return;
     const int multiplier = TheSettings().GetInt("TrigProperties", "LegMultiplier", 4);
     CLegLengthDlg dialog(drawing->GetScale(), point->GetLegA(), point->GetLegB(), point->GetA(), point->GetB(),
-                         multiplier);
+                         multiplier, Environment());
     if (dialog.DoModal() != IDOK)
         return;
     const int legA = dialog.GetLegA();

@@ -33,9 +33,10 @@ int kBarShapeDialogServices::RunPropertySheet(StylePropertySheet& sheet)
     return BlockingUi().DoModal(window);
 }
 
-int kBarShapeDialogServices::RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric)
+int kBarShapeDialogServices::RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric,
+                                                 const kEnvironment& environment)
 {
-    CStationLineSheet sheet(copy, scale, metric, QApplication::activeWindow());
+    CStationLineSheet sheet(copy, scale, metric, environment, QApplication::activeWindow());
     return BlockingUi().DoModal(sheet);
 }
 

@@ -9,6 +9,7 @@
 #include "common/application/PathMacros.h"
 #include "common/application/TemplateIconCache.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
@@ -67,8 +68,8 @@ struct WaitCursor
 
 } // namespace
 
-CNewDrawingDlg::CNewDrawingDlg(kTemplateLists* templateLists, QWidget* parent)
-    : QDialog(parent), m_pTemplateLists(templateLists)
+CNewDrawingDlg::CNewDrawingDlg(kTemplateLists* templateLists, const kEnvironment& environment, QWidget* parent)
+    : QDialog(parent), m_pTemplateLists(templateLists), m_environment(environment)
 {
     kSettings& settings = TheSettings();
     m_nCellWidth = settings.GetInt(kSection, "IconCellWidth", 80);
@@ -436,10 +437,10 @@ void CNewDrawingDlg::ShowDeleteButton(bool show)
 void CNewDrawingDlg::OnDeleteTemplate()
 {
     const std::string path = m_strPreviewPath;
-    if (!IsUserTemplate(path) || AfxMessageBox(kAskDelete, MB_YESNO) != IDYES)
+    if (!IsUserTemplate(path) || m_environment.MessageBox(kAskDelete, MB_YESNO) != IDYES)
         return;
     if (!RemoveFile(path)) {
-        AfxMessageBox(kCannotDelete, MB_OK);
+        m_environment.MessageBox(kCannotDelete, MB_OK);
         return;
     }
     RebuildShownGroup();
@@ -487,7 +488,7 @@ void CNewDrawingDlg::accept()
     // A template removed or damaged since its icon was made would give an empty drawing
     // without a word: say so, drop its icon and let the user choose again.
     if (!m_strResultPath.empty() && !std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(m_strResultPath))) {
-        AfxMessageBox(std::string(kCannotRead) + "\n" + CFile::NativePath(m_strResultPath), MB_OK | MB_ICONEXCLAMATION);
+        m_environment.MessageBox(std::string(kCannotRead) + "\n" + CFile::NativePath(m_strResultPath), MB_OK | MB_ICONEXCLAMATION);
         m_strResultPath.clear();
         RebuildShownGroup();
         return;

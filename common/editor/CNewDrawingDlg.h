@@ -15,6 +15,7 @@
 class CButtonListBox;
 class CShapePreview;
 class kDrawing;
+class kEnvironment;
 class kIconViewWnd;
 class kSpinnerWnd;
 class kTemplateLists;
@@ -53,8 +54,9 @@ public:
     static constexpr const char* kCannotRead = "The selected template cannot be read. Please choose another.";
 
     // The grid's cell sizes come from the settings now; the template folders are checked
-    // (copied to the user's folder when the shared ones cannot be used).
-    explicit CNewDrawingDlg(kTemplateLists* templateLists, QWidget* parent = nullptr);
+    // (copied to the user's folder when the shared ones cannot be used). The environment
+    // is the maker's and outlives the dialog.
+    CNewDrawingDlg(kTemplateLists* templateLists, const kEnvironment& environment, QWidget* parent = nullptr);
     ~CNewDrawingDlg() override;
 
     // Runs the dialog through the blocking seam: IDOK or IDCANCEL.
@@ -130,6 +132,7 @@ private:
     void ReleaseGroups();
 
     kTemplateLists* m_pTemplateLists;
+    const kEnvironment& m_environment;
     CButtonListBox* m_pGroupList = nullptr;
     std::vector<std::unique_ptr<kDrawing>> m_groups;
     // The folder of each group, in list order.

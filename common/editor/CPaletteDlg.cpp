@@ -10,6 +10,7 @@
 #include "common/application/IconMetrics.h"
 #include "common/application/PathMacros.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/Sdc.h"
@@ -202,7 +203,8 @@ void CPaletteDlg::LoadSets()
                 std::string text = LoadString(kStrSetUnreadable);
                 if (const size_t at = text.find("%1"); at != std::string::npos)
                     text.replace(at, 2, path);
-                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+                (m_pEditor ? m_pEditor->GetContext()->Environment() : kEnvironment::Module())
+                    .MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             }
             continue;
         }

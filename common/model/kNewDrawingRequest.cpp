@@ -4,5 +4,5 @@
 
 int kNewDrawingRequest::DoModal()
 {
-    return DesktopShell(kEnvironment::Module()).RunNewDrawingDlg(*this);
+    return DesktopShell(m_environment).RunNewDrawingDlg(*this);
 }

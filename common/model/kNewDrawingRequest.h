@@ -5,17 +5,20 @@
 #include <string>
 
 class CWnd;
+class kEnvironment;
 class kTemplateLists;
 
 class kNewDrawingRequest
 {
 public:
-    explicit kNewDrawingRequest(kTemplateLists* templateLists, CWnd* parent = nullptr)
-        : m_pTemplateLists(templateLists), m_pParent(parent)
+    // The environment is the asker's: its shell runs the chooser, which tells the user
+    // through it.
+    kNewDrawingRequest(kTemplateLists* templateLists, const kEnvironment& environment, CWnd* parent = nullptr)
+        : m_pTemplateLists(templateLists), m_environment(environment), m_pParent(parent)
     {
     }
 
-    // The chooser run through the desktop shell: IDOK or IDCANCEL.
+    // The chooser run through the environment's desktop shell: IDOK or IDCANCEL.
     int DoModal();
 
     // After IDOK: the chosen template's file, empty for the blank drawing.
@@ -24,6 +27,7 @@ public:
     int GetRotation() const { return m_nRotation; }
 
     kTemplateLists* m_pTemplateLists;
+    const kEnvironment& m_environment;
     CWnd* m_pParent;
     std::string m_strTemplatePath;
     int m_nRotation = 0;

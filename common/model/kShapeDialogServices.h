@@ -28,7 +28,7 @@ public:
     virtual int RunPropertySheet(StylePropertySheet& sheet) = 0;
     // The "Station Line" sheet: its pages edit the copy, showing lengths in the drawing's
     // scale, in metres when metric. Cancel unless a user interface offers it.
-    virtual int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric);
+    virtual int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric, const kEnvironment& environment);
     // The file-open dialog with the filter ("description|pattern|...||") and the dialog
     // flags; the chosen path goes to path on IDOK. Cancel unless a user interface offers
     // it.

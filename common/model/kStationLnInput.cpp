@@ -181,7 +181,7 @@ void kStationLn::EditMeasurements(kCommandEvent& event, kCmdGroup& group)
     const bool metric = group.Environment().Settings().GetInt("WorldSettings", "UnitType", 0) == 1;
     kDrawing* root = group.GetDrawing();
     const kScale scale = root ? root->GetScale() : dc ? dc->m_scale : kScale();
-    if (ShapeDialogServices(group.Environment()).RunStationLineSheet(copy, scale, metric) != IDOK) {
+    if (ShapeDialogServices(group.Environment()).RunStationLineSheet(copy, scale, metric, group.Environment()) != IDOK) {
         GlobalFree(before);
         return;
     }

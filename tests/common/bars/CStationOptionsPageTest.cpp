@@ -20,7 +20,7 @@ protected:
 TEST_F(CStationOptionsPageTest, ChecksSetTheCopysFlagsAndTheDefaults)
 {
     m_line.SetPrintMarkers(true);
-    CStationOptionsPage& page = *Show(new CStationOptionsPage(m_line, kStationFeet, false));
+    CStationOptionsPage& page = *Show(new CStationOptionsPage(m_line, kStationFeet, false, m_environment));
     QCheckBox* line = Check(page, CStationOptionsPage::kPrintLineId);
     QCheckBox* markers = Check(page, CStationOptionsPage::kPrintMarkersId);
     ASSERT_TRUE(line && markers);

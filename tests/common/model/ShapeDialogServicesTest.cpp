@@ -6,6 +6,7 @@
 #include "common/model/StylePropertySheet.h"
 #include "common/model/CTextStylePage.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
+#include "common/model/kDrawing.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,9 +60,11 @@ TEST(ShapeDialogServicesTest, TextEditorsRecordArgumentsAndRunTheUsersEdit)
     dialogs.replies.push_back({IDOK, {}, [&] { ++edits; }});
     dialogs.replies.push_back({IDCANCEL, {}, [&] { ++edits; }});
 
-    CEditTextDlg simple(kSomeDrawing, kSomeShape, {3, 8});
+    // The editors are run through their drawing's environment.
+    kDrawing drawing;
+    CEditTextDlg simple(&drawing, kSomeShape, {3, 8});
     EXPECT_EQ(IDOK, simple.DoModal());
-    CFormattedTextDlg formatted(kSomeDrawing, kSomeShape, {3, 9}, 0.5);
+    CFormattedTextDlg formatted(&drawing, kSomeShape, {3, 9}, 0.5);
     EXPECT_EQ(IDCANCEL, formatted.DoModal());
     EXPECT_EQ(2, edits);
     EXPECT_EQ(IDCANCEL, simple.DoModal()) << "no reply left";
@@ -78,7 +81,8 @@ TEST(ShapeDialogServicesTest, TextEditorsRecordArgumentsAndRunTheUsersEdit)
 
 TEST(ShapeDialogServicesTest, WithoutAUserInterfaceEveryDialogIsCancelled)
 {
-    CEditTextDlg simple(kSomeDrawing, kSomeShape, {3, 8});
+    kDrawing drawing;
+    CEditTextDlg simple(&drawing, kSomeShape, {3, 8});
     EXPECT_EQ(IDCANCEL, simple.DoModal());
     StylePropertySheet sheet("Shape Properties");
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
