@@ -11,9 +11,8 @@
 
 namespace {
 
-// The dialogs never look inside the drawing or the shape: any distinct addresses do.
-int g_drawingTag, g_shapeTag;
-kDrawing* const kSomeDrawing = reinterpret_cast<kDrawing*>(&g_drawingTag);
+// The dialogs never look inside the shape: any distinct address does.
+int g_shapeTag;
 kShape* const kSomeShape = reinterpret_cast<kShape*>(&g_shapeTag);
 
 TEST(ShapeDialogServicesTest, SheetRecordsTitleAndPagesInOrder)
@@ -22,10 +21,12 @@ TEST(ShapeDialogServicesTest, SheetRecordsTitleAndPagesInOrder)
     dialogs.replies.push_back({IDOK, {}, {}});
 
     const kIndexPath path = {4, 17};
-    CBorderStylePage border(kSomeDrawing, path, 37, 1.25, 0);
-    CInteriorStylePage interior(kSomeDrawing, path, 1.25, 0);
-    CTextStylePage text(kSomeDrawing, path, 2.0, 0);
-    CAnnotationPage annotation(kSomeDrawing, {}, 0);
+    // The sheet is run through its pages' drawing's environment.
+    kDrawing scene;
+    CBorderStylePage border(&scene, path, 37, 1.25, 0);
+    CInteriorStylePage interior(&scene, path, 1.25, 0);
+    CTextStylePage text(&scene, path, 2.0, 0);
+    CAnnotationPage annotation(&scene, {}, 0);
     StylePropertySheet sheet("Shape Properties");
     sheet.AddPage(&border);
     sheet.AddPage(&interior);
@@ -49,7 +50,7 @@ TEST(ShapeDialogServicesTest, SheetRecordsTitleAndPagesInOrder)
         EXPECT_EQ(expected[i].zoom, call.pages[i].textZoom) << i;
         EXPECT_EQ(expected[i].caption, call.pages[i].captionId) << i;
         EXPECT_EQ(expected[i].path, call.pages[i].path) << i;
-        EXPECT_EQ(kSomeDrawing, call.pages[i].drawing) << i;
+        EXPECT_EQ(&scene, call.pages[i].drawing) << i;
     }
 }
 
