@@ -66,10 +66,11 @@ bool SymbolSetFile::Write(const std::string& path)
 
 namespace {
 
-// The picture shape of the packed bitmap, which it frees.
-kShape* PictureOfDib(HGLOBAL dib)
+// The picture shape of the packed bitmap, which it frees, made by the environment's
+// services.
+kShape* PictureOfDib(HGLOBAL dib, const kEnvironment& environment)
 {
-    kToolShapeServices* pictures = kEnvironment::Module().Find<kToolShapeServices>();
+    kToolShapeServices* pictures = environment.Find<kToolShapeServices>();
     if (!dib || !pictures) {
         if (dib)
             GlobalFree(dib);
@@ -93,7 +94,8 @@ kShape* MakeSymbolPicture(kDrawing& drawing)
     if (!drawing.Environment().Find<kToolShapeServices>())
         return nullptr;
     return PictureOfDib(drawing.RenderToDib(drawing.GetScale(), SSize(kPictureWidth, kPictureHeight), kPictureMargin,
-                                            kPictureBackground, kPictureBackground));
+                                            kPictureBackground, kPictureBackground),
+                        drawing.Environment());
 }
 
 kShape* MakeResourcePicture(const std::string& bitmapName)
@@ -107,7 +109,8 @@ kShape* MakeResourcePicture(const std::string& bitmapName)
     QPainter painter(&opaque);
     painter.drawImage(0, 0, bitmap.Image());
     painter.end();
-    return PictureOfDib(PackedDib::WriteGlobal(opaque, 24));
+    // No drawing is at hand: the content writer's own environment is the module's.
+    return PictureOfDib(PackedDib::WriteGlobal(opaque, 24), kEnvironment::Module());
 }
 
 bool WriteDrawingFile(const std::string& path, const std::string& workbookName,

@@ -85,6 +85,12 @@ kDrawing* CControlEditorFrame::GetDrawing() const
     return workbook ? workbook->GetDrawingAt(m_nDrawingPos) : nullptr;
 }
 
+kEnvironment& CControlEditorFrame::Environment() const
+{
+    kDrawing* drawing = GetDrawing();
+    return drawing ? drawing->Environment() : kEnvironment::Module();
+}
+
 bool CControlEditorFrame::Create(const QRect& rect)
 {
     // Caption, system menu, sizing border and maximize box; no parent.
@@ -351,7 +357,7 @@ LRESULT CControlEditorFrame::OnWndMessage(UINT message, WPARAM wParam, LPARAM lP
 CDC* CControlEditorFrame::OnGetPrinterDC()
 {
     if (!m_pPrinterDC) {
-        const kEnvironment::PrinterDCFactory& made = kEnvironment::Module().PrinterDCs();
+        const kEnvironment::PrinterDCFactory& made = Environment().PrinterDCs();
         m_pPrinterDC = made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC());
     }
     return m_pPrinterDC.get();
@@ -595,5 +601,5 @@ void CControlEditorFrame::OnSaveAsExternalFile()
         return;
     // A copy: the control's document and what the host will store stay as they are.
     if (!m_pDocument->SaveToPath(path))
-        AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+        Environment().MessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
 }

@@ -101,6 +101,8 @@ public:
 
     // The drawing at the drawing position of the document; null without one.
     kDrawing* GetDrawing() const;
+    // What the frame asks and tells the user through: its drawing's environment.
+    kEnvironment& Environment() const;
 
     // The handlers, also reached through OnWndMessage and OnCmdMsg.
     void OnSysCommand(UINT id);

@@ -918,7 +918,7 @@ void CQvdrawXCtrl::OpenDrawingEditor()
             SRect bounds;
             drawing->GetBounds(bounds);
             if (bounds.IsEmpty()) {
-                CNewDrawingDlg chooser(drawing->Environment().Settings(), &m_lists, nullptr);
+                CNewDrawingDlg chooser(&m_lists, drawing->Environment(), nullptr);
                 if (chooser.DoModal() != IDOK)
                     run = false;
                 else {

@@ -139,7 +139,7 @@ private:
     // as the shell; the module's while the program lives.
     kEnvironment m_environment{&kEnvironment::Module()};
     kDrawingChangeSink* m_pPreviousSink = nullptr;
-    CDrawingDocTemplate m_docTemplate;
+    CDrawingDocTemplate m_docTemplate{m_environment};
     CRecentFileList m_recentFiles{kRecentFiles};
     CCommandLineInfo m_cmdInfo;
     // Serves embedded drawings over the session bus when started for embedding there.

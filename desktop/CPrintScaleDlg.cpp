@@ -80,9 +80,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<CDC> CPrintScaleDlg::MakePrinterDC()
+kEnvironment& CPrintScaleDlg::Environment() const
 {
-    const kEnvironment::PrinterDCFactory& made = kEnvironment::Module().PrinterDCs();
+    return m_pDrawing ? m_pDrawing->Environment() : kEnvironment::Module();
+}
+
+std::unique_ptr<CDC> CPrintScaleDlg::MakePrinterDC() const
+{
+    const kEnvironment::PrinterDCFactory& made = Environment().PrinterDCs();
     return made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC());
 }
 
@@ -530,15 +535,15 @@ bool CPrintScaleDlg::OnOK()
     if (!UpdateData(true))
         return false;
     const int pages = m_tiling.m_nPagesAcross * m_tiling.m_nPagesDown;
-    if (pages > kAskAbovePages && AfxMessageBox(FormatPrintf(kManyPages, pages), MB_YESNO) != IDYES)
+    if (pages > kAskAbovePages && Environment().MessageBox(FormatPrintf(kManyPages, pages), MB_YESNO) != IDYES)
         return false;
     std::unique_ptr<CDC> dc = MakePrinterDC();
     if (!dc) {
-        AfxMessageBox(std::string(kNoPrinter1) + kNoPrinter2, MB_OK | MB_ICONEXCLAMATION);
+        Environment().MessageBox(std::string(kNoPrinter1) + kNoPrinter2, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_tiling.PrintPages(*dc, m_strTitle, m_strTitle + "     " + m_strScaleText, true, true);
     dc.reset();
-    AfxMessageBox(kPrintComplete, MB_OK);
+    Environment().MessageBox(kPrintComplete, MB_OK);
     return true;
 }

@@ -24,6 +24,7 @@ class QLineEdit;
 class QListWidget;
 class QScrollBar;
 class kDrawing;
+class kEnvironment;
 
 class CPrintScaleDlg : public QDialog
 {
@@ -134,8 +135,10 @@ private:
     UINT ClampScale(UINT n) const;
     // Selects the first entry of item data n (none when there is none).
     void SelectScale(UINT n);
-    // A new printer context from the factory.
-    static std::unique_ptr<CDC> MakePrinterDC();
+    // What the dialog asks and tells the user through: the drawing's environment.
+    kEnvironment& Environment() const;
+    // A new printer context from the environment's factory.
+    std::unique_ptr<CDC> MakePrinterDC() const;
 
     QListWidget* m_pList = nullptr;
     QScrollBar* m_pSpin = nullptr;

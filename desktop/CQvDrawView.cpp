@@ -65,6 +65,12 @@ CQvDrawView::~CQvDrawView()
     m_pEditWnd.reset();
 }
 
+kEnvironment& CQvDrawView::Environment()
+{
+    kDrawing* drawing = GetCurrentDrawing();
+    return drawing ? drawing->Environment() : kEnvironment::Module();
+}
+
 void CQvDrawView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -144,7 +150,7 @@ void CQvDrawView::OnLayerSelChange()
         m_pEditWnd->viewport()->update();
         if (m_pPaletteDlg)
             delete m_pPaletteDlg.data();
-        const PaletteFactory* palettes = kEnvironment::Module().Find<PaletteFactory>();
+        const PaletteFactory* palettes = Environment().Find<PaletteFactory>();
         m_pPaletteDlg = palettes ? (*palettes)(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer)
                                  : ToolPalette(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer);
         if (m_pPaletteDlg) {
@@ -209,7 +215,7 @@ void CQvDrawView::OnIdleUpdate()
     drawing->GetBounds(bounds);
     if (!bounds.IsEmpty())
         return;
-    CNewDrawingDlg dlg(drawing->Environment().Settings(), &m_templateLists, nullptr);
+    CNewDrawingDlg dlg(&m_templateLists, drawing->Environment(), nullptr);
     if (dlg.DoModal() != IDOK) {
         // The empty document's window closes.
         QPointer<QWidget> frame = GetFrame();
@@ -299,13 +305,13 @@ bool CQvDrawView::DoSave(const std::string& proposed)
     // The other program's work is not overwritten unasked: two users of one drawing
     // would otherwise lose whatever the first of them saved.
     if (path == m_strPathName && m_pDocument->IsFileChangedElsewhere(path) &&
-        AfxMessageBox(m_strTitle + " has been changed by another program since it was opened or saved here.\n"
-                                   "Overwrite it with this drawing?",
-                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        Environment().MessageBox(m_strTitle + " has been changed by another program since it was opened or saved here.\n"
+                                              "Overwrite it with this drawing?",
+                                 MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return false;
     FileStamp saved;
     if (!m_pDocument->SaveToPath(path, &saved)) {
-        AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+        Environment().MessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_pDocument->SetFileStamp(saved);
@@ -337,7 +343,7 @@ bool CQvDrawView::OnFileUpdate()
         sent = m_pDocument->SaveToPath(m_strEmbeddingFile) != 0;
     }
     if (!sent) {
-        AfxMessageBox("Failed to update the embedded drawing.", MB_OK | MB_ICONEXCLAMATION);
+        Environment().MessageBox("Failed to update the embedded drawing.", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_pDocument->SetModifiedFlag(false);
@@ -351,7 +357,7 @@ bool CQvDrawView::OnFileSaveCopyAs()
     if (!m_pDocument || !BlockingUi().GetFileName(false, kFileFilter, path, this))
         return false;
     if (!m_pDocument->SaveToPath(path)) {
-        AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+        Environment().MessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;
@@ -364,7 +370,7 @@ bool CQvDrawView::SaveModified()
     // The container's copy is brought up to date, as the container expects of a server.
     if (IsEmbedded())
         return OnFileUpdate();
-    switch (AfxMessageBox("Save changes to " + m_strTitle + "?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    switch (Environment().MessageBox("Save changes to " + m_strTitle + "?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDCANCEL:
         return false;
     case IDYES:

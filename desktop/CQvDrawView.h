@@ -24,6 +24,7 @@ class QPrinter;
 struct CPrintInfo;
 class kDrawing;
 class kDrawingEditWnd;
+class kEnvironment;
 class kPrtSettingsDrawing;
 
 class CQvDrawView : public CEditorView, public CWndMessageTarget
@@ -47,6 +48,8 @@ public:
     ~CQvDrawView() override;
 
     CCorvaneDoc* GetDocument() const override { return m_pDocument.get(); }
+    // What the view asks and tells the user through: its drawing's environment.
+    kEnvironment& Environment();
     // The drawing being edited: the workbook's drawing of the current name, or the first
     // one (whose name becomes current) while the name is empty; null without one.
     kDrawing* GetCurrentDrawing() override;

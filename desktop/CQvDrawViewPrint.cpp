@@ -126,7 +126,7 @@ bool CQvDrawView::DoPreparePrinting(CPrintInfo& info)
     kDrawing* drawing = GetCurrentDrawing();
     if (drawing)
         ApplyDrawingPaper(*drawing, *printer);
-    if (!kEnvironment::Module().PrintDialogs().RunPrint(*printer))
+    if (!Environment().PrintDialogs().RunPrint(*printer))
         return false;
     // The printer and the copies are the dialog's; the paper stays the drawing's.
     if (drawing)
@@ -291,7 +291,7 @@ void CQvDrawView::OnPrintSetup()
             printer = CreatePdfPrinter({});
         // The dialog starts from the drawing's set-up.
         ApplyDrawingPaper(*drawing, *printer);
-        if (kEnvironment::Module().PrintDialogs().RunPrintSetup(*printer)) {
+        if (Environment().PrintDialogs().RunPrintSetup(*printer)) {
             app.TakePrinter(*printer);
             std::unique_ptr<kPrtSettingsDrawing> before = SettingsOf(*drawing);
             DrawingSettings settings(*drawing);
@@ -309,7 +309,8 @@ void CQvDrawView::OnPrintToScale()
 {
     std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
     if (!printer) {
-        AfxMessageBox(std::string(CPrintScaleDlg::kNoPrinter1) + CPrintScaleDlg::kNoPrinter2, MB_OK | MB_ICONEXCLAMATION);
+        Environment().MessageBox(std::string(CPrintScaleDlg::kNoPrinter1) + CPrintScaleDlg::kNoPrinter2,
+                                 MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     printer.reset();

@@ -4,5 +4,5 @@
 
 int CInPlaceTextDlg::DoModal()
 {
-    return kEnvironment::Module().Dialogs().RunInPlaceText(*this);
+    return m_pEnvironment->Dialogs().RunInPlaceText(*this);
 }

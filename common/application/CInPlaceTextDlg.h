@@ -14,6 +14,7 @@
 #include <string>
 
 class CWnd;
+class kEnvironment;
 
 class CInPlaceTextDlg
 {
@@ -23,9 +24,9 @@ public:
     enum : UINT { IDC_TEXT = 1029 };
 
     // The owner is the window the box opens over; the position is in its client area (on
-    // the screen without an owner).
-    CInPlaceTextDlg(const SPoint& position, std::string text, CWnd* owner = nullptr)
-        : m_position(position), m_strText(std::move(text)), m_pOwner(owner)
+    // the screen without an owner). The box is run through the environment's dialogs.
+    CInPlaceTextDlg(const SPoint& position, std::string text, const kEnvironment& environment, CWnd* owner = nullptr)
+        : m_position(position), m_strText(std::move(text)), m_pOwner(owner), m_pEnvironment(&environment)
     {
     }
 
@@ -37,4 +38,7 @@ public:
     SPoint m_position;
     std::string m_strText;
     CWnd* m_pOwner;
+
+private:
+    const kEnvironment* m_pEnvironment;
 };

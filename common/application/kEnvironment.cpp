@@ -5,6 +5,7 @@
 #include "kSettings.h"
 #include "platform/gdi/CDC.h"
 #include "platform/services/MessageSink.h"
+#include "platform/services/StringTable.h"
 #include <algorithm>
 #include <vector>
 
@@ -117,6 +118,11 @@ IMessageSink& kEnvironment::Messages() const
 int kEnvironment::MessageBox(const std::string& text, UINT type) const
 {
     return Messages().MessageBox(text, {}, type);
+}
+
+int kEnvironment::MessageBox(UINT stringId, UINT type) const
+{
+    return MessageBox(LoadString(stringId), type);
 }
 
 kDialogServices& kEnvironment::Dialogs() const

@@ -57,6 +57,8 @@ public:
     // Shows the text in a message box with the buttons and icon of type; returns the
     // button chosen.
     int MessageBox(const std::string& text, UINT type) const;
+    // The same with the text of the string table's entry.
+    int MessageBox(UINT stringId, UINT type) const;
     // The point and text dialogs; given as null, or given nowhere, every dialog cancels.
     kDialogServices& Dialogs() const;
     void SetDialogs(kDialogServices* services) { m_dialogs = {services, true}; }

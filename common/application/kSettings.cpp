@@ -198,10 +198,11 @@ void kSettings::UsePerUserProfile()
     // Without a per-user folder the shared values are still read; nothing is written.
     if (!LayUserProfileOver() && !m_reportedNoCopy) {
         m_reportedNoCopy = TRUE;
-        AfxMessageBox("The settings file \"" + CFile::NativePath(GetProfileFilePath()) +
-                          "\" is shared, and no personal settings file could be made. "
-                          "Settings changed now will not be kept.",
-                      MB_OK | MB_ICONWARNING);
+        // The store knows no owner of its own: the module's environment tells the user.
+        kEnvironment::Module().MessageBox("The settings file \"" + CFile::NativePath(GetProfileFilePath()) +
+                                              "\" is shared, and no personal settings file could be made. "
+                                              "Settings changed now will not be kept.",
+                                          MB_OK | MB_ICONWARNING);
     }
     m_cache.clear();
     EnsureUserTemplateFolder();

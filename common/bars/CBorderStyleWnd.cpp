@@ -11,6 +11,7 @@
 #include "common/model/CBorderStylePage.h"
 #include "common/model/kDrawing.h"
 #include "common/shapes/kCfWrap.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 
@@ -155,7 +156,7 @@ bool CBorderStyleWnd::ApplyWidth(int stepMode)
     int width = 0;
     if (!drawing->GetScale().ParseLength(stepMode, m_strWidth, m_nDefaultUnit, display, number, value, unit, width,
                                          true)) {
-        AfxMessageBox(kWidthMessageId, MB_OK);
+        Environment().MessageBox(kWidthMessageId, MB_OK);
         return false;
     }
     if (kShape* target = FindTarget(); target && target->GetStyle().GetRawLineWidth() != width) {
@@ -180,7 +181,7 @@ bool CBorderStyleWnd::ApplyCorners(int stepMode)
     int unit = 0;
     int radius = 0;
     if (!scale.ParseLength(stepMode, m_strCorner, m_nDefaultUnit, display, number, value, unit, radius, true)) {
-        AfxMessageBox(kWidthMessageId, MB_OK);
+        Environment().MessageBox(kWidthMessageId, MB_OK);
         return false;
     }
     auto* shape = dynamic_cast<kCfWrap*>(FindTarget());

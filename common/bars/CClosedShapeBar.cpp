@@ -7,6 +7,7 @@
 #include "common/figures/cfRndRect.h"
 #include "common/model/kDrawing.h"
 #include "common/shapes/kCfWrap.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
 
@@ -119,7 +120,7 @@ void CClosedShapeBar::SetCorner(int stepMode)
     int radius = 0;
     if (!scale.ParseLength(stepMode, m_strCorner, metric ? kCentimetres : kInches, display, number, value, unit, radius,
                            true)) {
-        AfxMessageBox(kCornerMessageId, MB_OK);
+        Environment().MessageBox(kCornerMessageId, MB_OK);
         return;
     }
     auto* shape = dynamic_cast<kCfWrap*>(GetTargetShape());

@@ -3,6 +3,7 @@
 #include "common/application/kScale.h"
 #include "common/figures/cfCrossWalk.h"
 #include "common/shapes/kCfWrap.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 
 #include <QLineEdit>
@@ -75,7 +76,7 @@ void CCrosswalkBar::Apply(bool lineWidth, int stepMode)
     int length = 0;
     if (!ReadLengthField(lineWidth ? kLineWidthId : kWidthId, lineWidth ? m_strFirst : m_strSecond, stepMode,
                          MetricUser() ? kCentimetres : kInches, length)) {
-        AfxMessageBox(kMessageId, MB_OK);
+        Environment().MessageBox(kMessageId, MB_OK);
         return;
     }
     SendShapeCommand(lineWidth ? "LineWidth" : "CWWidthChange", length);

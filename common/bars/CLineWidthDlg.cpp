@@ -1,6 +1,7 @@
 #include "CLineWidthDlg.h"
 
 #include "CPropertyBar.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/editor/kSpinnerWnd.h"
 #include "platform/services/MessageSink.h"
@@ -20,11 +21,11 @@ constexpr int kCentimetres = 5;
 
 } // namespace
 
-CLineWidthDlg::CLineWidthDlg(kSettings& settings, const kScale& scale, int anchorX, int anchorY, int kind, const std::string& caption,
-                             QWidget* parent)
-    : QDialog(parent), m_scale(scale), m_strCaption(caption)
+CLineWidthDlg::CLineWidthDlg(const kScale& scale, int anchorX, int anchorY, int kind, const std::string& caption,
+                             const kEnvironment& environment, QWidget* parent)
+    : QDialog(parent), m_scale(scale), m_environment(environment), m_strCaption(caption)
 {
-    const bool metric = CPropertyBar::MetricUser(settings);
+    const bool metric = CPropertyBar::MetricUser(environment.Settings());
     if (kind == kStreetWidths) {
         m_nDefaultUnit = metric ? kMetres : kFeet;
         m_nStepUp = kScale::kStepUpWhole;
@@ -95,7 +96,7 @@ void CLineWidthDlg::accept()
     std::string display;
     int logical = 0;
     if (!Parse(kScale::kStepNone, display, logical)) {
-        AfxMessageBox(m_nMessageId, MB_OK);
+        m_environment.MessageBox(m_nMessageId, MB_OK);
         return;
     }
     QDialog::accept();

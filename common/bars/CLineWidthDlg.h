@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <string>
 
+class kEnvironment;
 class kScale;
-class kSettings;
 class kSpinnerWnd;
 
 class CLineWidthDlg : public QDialog, public CWndMessageTarget
@@ -19,10 +19,10 @@ public:
     enum : int { kLineWidths = 0, kStreetWidths = 1 };
     enum : UINT { kStreetWidthMessageId = 85, kLineWidthMessageId = 86 };
 
-    // The scale is the caller's and must outlive the dialog; the anchor is where its left
-    // and bottom edges go on the screen.
-    CLineWidthDlg(kSettings& settings, const kScale& scale, int anchorX, int anchorY, int kind, const std::string& caption,
-                  QWidget* parent = nullptr);
+    // The scale and the environment are the caller's and must outlive the dialog; the
+    // anchor is where its left and bottom edges go on the screen.
+    CLineWidthDlg(const kScale& scale, int anchorX, int anchorY, int kind, const std::string& caption,
+                  const kEnvironment& environment, QWidget* parent = nullptr);
 
     // Shows the text, runs the dialog through the blocking seam; IDOK or IDCANCEL.
     int DoModal();
@@ -47,6 +47,7 @@ private:
     bool Parse(int stepMode, std::string& display, int& logical) const;
 
     const kScale& m_scale;
+    const kEnvironment& m_environment;
     int m_nStepUp;
     int m_nStepDown;
     int m_nDefaultUnit;

@@ -6,6 +6,7 @@
 #include "common/figures/cfMedian.h"
 #include "common/model/kCmdRecord.h"
 #include "common/shapes/kCfWrap.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 
 #include <QLineEdit>
@@ -92,7 +93,7 @@ void CMedianBar::CommitWidth(bool widthA)
     int logical = 0;
     kScale scale;
     if (!ReadWidth(text, 0.0, 0.0, logical) || !GetContextScale(scale)) {
-        AfxMessageBox(kTypedMessageId, MB_OK);
+        Environment().MessageBox(kTypedMessageId, MB_OK);
         return;
     }
     text = scale.FormatLengthForUser(logical);
@@ -115,7 +116,7 @@ void CMedianBar::Step(bool first, bool up)
     int logical = 0;
     kScale scale;
     if (!ReadWidth(text, up ? 0.1 : -0.1, up ? 1.0 : -1.0, logical) || !GetContextScale(scale)) {
-        AfxMessageBox(kSteppedMessageId, MB_OK);
+        Environment().MessageBox(kSteppedMessageId, MB_OK);
         return;
     }
     text = scale.FormatLengthForUser(logical);

@@ -4,6 +4,7 @@
 #include "common/application/kScale.h"
 #include "common/model/kDrawing.h"
 #include "common/shapes/kLnParking.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
 
@@ -99,7 +100,7 @@ void CParkingBar::ApplyStall(bool width, int stepMode)
     }
     int length = 0;
     if (!ReadLengthField(field, text, stepMode, unit, length)) {
-        AfxMessageBox(kMessageId, MB_OK);
+        Environment().MessageBox(kMessageId, MB_OK);
         return;
     }
     // What the row would keep: a value that changes nothing makes no step.

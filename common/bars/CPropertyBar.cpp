@@ -103,6 +103,15 @@ kDrawing* CPropertyBar::FindDrawing() const
     return m_pDocument->GetWrkBk()->FindDrawing(m_strDrawingName);
 }
 
+kEnvironment& CPropertyBar::Environment() const
+{
+    if (m_pContext)
+        return m_pContext->Environment();
+    if (kDrawing* drawing = FindDrawing())
+        return drawing->Environment();
+    return kEnvironment::Module();
+}
+
 kShape* CPropertyBar::GetTargetShape() const
 {
     kDrawing* drawing = FindDrawing();
@@ -561,7 +570,7 @@ int CPropertyBar::AskWidth(QWidget* button, int kind, const std::string& caption
     const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
     // The dialog keeps the scale: a copy outlives any change of the drawing meanwhile.
     const kScale scale = drawing->GetScale();
-    CLineWidthDlg dialog(Settings(), scale, place.left(), place.bottom() + 1, kind, caption);
+    CLineWidthDlg dialog(scale, place.left(), place.bottom() + 1, kind, caption, Environment());
     dialog.m_strWidth = scale.FormatLengthForUser(current);
     if (dialog.DoModal() != IDOK)
         return 0;

@@ -84,6 +84,8 @@ public:
     const kIndexPath& GetPath() const { return m_path; }
     // The named drawing of the document; null once it is gone.
     kDrawing* FindDrawing() const;
+    // What the bar tells the user through: its context's environment, else its drawing's.
+    kEnvironment& Environment() const;
     // The shape at the path when the bar serves its class; null otherwise.
     kShape* GetTargetShape() const;
 

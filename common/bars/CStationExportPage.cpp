@@ -26,8 +26,9 @@ std::vector<BYTE> Bytes(const std::string& text)
 
 } // namespace
 
-CStationExportPage::CStationExportPage(kStationLn& line, const kScale& scale, bool metric, QWidget* parent)
-    : CStationSheetPage(kTemplateId, parent), m_line(line), m_scale(scale), m_bMetric(metric)
+CStationExportPage::CStationExportPage(kStationLn& line, const kScale& scale, bool metric, const kEnvironment& environment,
+                                       QWidget* parent)
+    : CStationSheetPage(kTemplateId, environment, parent), m_line(line), m_scale(scale), m_bMetric(metric)
 {
     if (auto* text = qobject_cast<QLabel*>(CDialogTemplate::GetDlgItem(*this, kExplanationId))) {
         text->setWordWrap(true);
@@ -107,7 +108,7 @@ std::string CStationExportPage::OnViewAsDocument()
             file.Abort();
             continue;
         }
-        DesktopShell(kEnvironment::Module()).OpenWithShell(path);
+        DesktopShell(Environment()).OpenWithShell(path);
         return path;
     }
     return {};

@@ -18,7 +18,8 @@ public:
     // Documents QVD1.rtf to QVD9.rtf are tried in turn.
     static constexpr int kDocumentSlots = 9;
 
-    CStationExportPage(kStationLn& line, const kScale& scale, bool metric, QWidget* parent = nullptr);
+    CStationExportPage(kStationLn& line, const kScale& scale, bool metric, const kEnvironment& environment,
+                       QWidget* parent = nullptr);
 
     void OnCopyToClipboard();
     // Writes the first document that no other program holds and opens it; the path

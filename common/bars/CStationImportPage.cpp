@@ -1,5 +1,6 @@
 #include "CStationImportPage.h"
 #include "CStationPointsPage.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/kStationLn.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
@@ -8,8 +9,8 @@
 #include <QLabel>
 
 CStationImportPage::CStationImportPage(kStationLn& line, const kScale& scale, CStationPointsPage* pointsPage,
-                                       QWidget* parent)
-    : CStationSheetPage(kTemplateId, parent), m_line(line), m_scale(scale), m_pPointsPage(pointsPage)
+                                       const kEnvironment& environment, QWidget* parent)
+    : CStationSheetPage(kTemplateId, environment, parent), m_line(line), m_scale(scale), m_pPointsPage(pointsPage)
 {
     for (QLabel* label : findChildren<QLabel*>())
         label->setWordWrap(true);
@@ -28,8 +29,8 @@ void CStationImportPage::OnImportLtiRaw()
     if (m_line.ImportLtiRaw(path, m_scale, error)) {
         if (m_pPointsPage)
             m_pPointsPage->RefreshGrid();
-        AfxMessageBox(kDoneMessage, MB_OK);
+        Environment().MessageBox(kDoneMessage, MB_OK);
     } else {
-        AfxMessageBox(error, MB_OK);
+        Environment().MessageBox(error, MB_OK);
     }
 }

@@ -16,7 +16,7 @@ public:
         "Import Complete\n\nSelect the Measurement Points tab to view the imported data.";
 
     CStationImportPage(kStationLn& line, const kScale& scale, CStationPointsPage* pointsPage,
-                       QWidget* parent = nullptr);
+                       const kEnvironment& environment, QWidget* parent = nullptr);
 
     void OnImportLtiRaw();
 

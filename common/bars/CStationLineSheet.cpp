@@ -8,11 +8,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-CStationLineSheet::CStationLineSheet(kSettings& settings, kStationLn& copy, const kScale& scale, bool metric,
-                                     QWidget* parent)
-    : QDialog(parent), m_pTabs(new QTabWidget(this)), m_pPoints(new CStationPointsPage(copy, scale, metric)),
-      m_pExport(new CStationExportPage(copy, scale, metric)), m_pOptions(new CStationOptionsPage(settings, copy, scale, metric)),
-      m_pImport(new CStationImportPage(copy, scale, m_pPoints))
+CStationLineSheet::CStationLineSheet(kStationLn& copy, const kScale& scale, bool metric,
+                                     const kEnvironment& environment, QWidget* parent)
+    : QDialog(parent), m_pTabs(new QTabWidget(this)), m_pPoints(new CStationPointsPage(copy, scale, metric, environment)),
+      m_pExport(new CStationExportPage(copy, scale, metric, environment)),
+      m_pOptions(new CStationOptionsPage(copy, scale, metric, environment)),
+      m_pImport(new CStationImportPage(copy, scale, m_pPoints, environment))
 {
     setWindowTitle(QStringLiteral("Station Line"));
     m_pages = {m_pPoints, m_pExport, m_pOptions, m_pImport};

@@ -13,14 +13,14 @@ class CStationOptionsPage;
 class CStationPointsPage;
 class CStationSheetPage;
 class QTabWidget;
-class kSettings;
+class kEnvironment;
 class kStationLn;
 
 class CStationLineSheet : public QDialog
 {
 public:
-    // The options page keeps its defaults in the settings.
-    CStationLineSheet(kSettings& settings, kStationLn& copy, const kScale& scale, bool metric,
+    // The environment is the maker's and outlives the sheet.
+    CStationLineSheet(kStationLn& copy, const kScale& scale, bool metric, const kEnvironment& environment,
                       QWidget* parent = nullptr);
 
     QTabWidget* Tabs() const { return m_pTabs; }

@@ -1,4 +1,5 @@
 #include "CStationOptionsPage.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/model/kStationLn.h"
 #include "platform/ui/CDataExchange.h"
@@ -6,9 +7,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-CStationOptionsPage::CStationOptionsPage(kSettings& settings, kStationLn& line, const kScale& scale, bool metric,
+CStationOptionsPage::CStationOptionsPage(kStationLn& line, const kScale& scale, bool metric, const kEnvironment& environment,
                                          QWidget* parent)
-    : CStationSheetPage(kTemplateId, parent), m_settings(settings), m_line(line), m_scale(scale), m_bMetric(metric),
+    : CStationSheetPage(kTemplateId, environment, parent), m_line(line), m_scale(scale), m_bMetric(metric),
       m_nPrintLine(line.IsPrintLine() ? 1 : 0), m_nPrintMarkers(line.IsPrintMarkers() ? 1 : 0)
 {
     for (QLabel* label : findChildren<QLabel*>())
@@ -25,8 +26,8 @@ void CStationOptionsPage::OnSetAsDefaults()
     CDataExchange in(*this, true);
     in.Check(kPrintLineId, m_nPrintLine);
     in.Check(kPrintMarkersId, m_nPrintMarkers);
-    m_settings.WriteInt("StationLine", "PrtLine", m_nPrintLine ? 1 : 0);
-    m_settings.WriteInt("StationLine", "PrtMarkers", m_nPrintMarkers ? 1 : 0);
+    Environment().Settings().WriteInt("StationLine", "PrtLine", m_nPrintLine ? 1 : 0);
+    Environment().Settings().WriteInt("StationLine", "PrtMarkers", m_nPrintMarkers ? 1 : 0);
 }
 
 bool CStationOptionsPage::OnKillActive()

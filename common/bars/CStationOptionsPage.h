@@ -4,7 +4,6 @@
 #include "CStationSheetPage.h"
 #include "common/application/kScale.h"
 
-class kSettings;
 class kStationLn;
 
 class CStationOptionsPage : public CStationSheetPage
@@ -12,7 +11,7 @@ class CStationOptionsPage : public CStationSheetPage
 public:
     enum : UINT { kTemplateId = 1541, kPrintLineId = 1246, kPrintMarkersId = 1247, kSetDefaultsId = 1248 };
 
-    CStationOptionsPage(kSettings& settings, kStationLn& line, const kScale& scale, bool metric,
+    CStationOptionsPage(kStationLn& line, const kScale& scale, bool metric, const kEnvironment& environment,
                         QWidget* parent = nullptr);
 
     // Writes "StationLine"/"PrtLine" and "PrtMarkers" of the settings from the check boxes.
@@ -21,7 +20,6 @@ public:
     bool OnKillActive() override;
 
 private:
-    kSettings& m_settings;
     kStationLn& m_line;
     kScale m_scale;
     bool m_bMetric;

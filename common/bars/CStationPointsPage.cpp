@@ -3,6 +3,7 @@
 #include "CStationPointGrid.h"
 #include "common/application/LengthTexts.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/model/kStationLn.h"
 #include "platform/base/NumberFormat.h"
@@ -34,8 +35,9 @@ std::string LowerAscii(std::string text)
 
 } // namespace
 
-CStationPointsPage::CStationPointsPage(kStationLn& line, const kScale& scale, bool metric, QWidget* parent)
-    : CStationSheetPage(kTemplateId, parent), m_line(line), m_scale(scale), m_bMetric(metric),
+CStationPointsPage::CStationPointsPage(kStationLn& line, const kScale& scale, bool metric, const kEnvironment& environment,
+                                       QWidget* parent)
+    : CStationSheetPage(kTemplateId, environment, parent), m_line(line), m_scale(scale), m_bMetric(metric),
       m_nIncrement(line.m_nIncrement)
 {
     m_pIncrement = new CIncrementEdit(this);
@@ -174,7 +176,7 @@ int CStationPointsPage::ApplyGrid(bool report)
     // Refuses the row: its message, its cell opened.
     const auto refuse = [&](const char* message, const std::string& id, int row, int column) {
         if (report) {
-            AfxMessageBox(message + id, MB_OK);
+            Environment().MessageBox(message + id, MB_OK);
             m_pGrid->EditCell(row, column);
         }
         return 0;

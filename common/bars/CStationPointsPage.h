@@ -21,7 +21,8 @@ public:
     // Stations and distances beyond this many logical units either way are refused.
     static constexpr int kLargestValue = 655340;
 
-    CStationPointsPage(kStationLn& line, const kScale& scale, bool metric, QWidget* parent = nullptr);
+    CStationPointsPage(kStationLn& line, const kScale& scale, bool metric, const kEnvironment& environment,
+                       QWidget* parent = nullptr);
 
     bool OnKillActive() override;
 

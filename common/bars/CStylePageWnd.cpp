@@ -59,9 +59,15 @@ kDrawing* CStylePageWnd::Drawing() const
     return m_page.m_pDrawing;
 }
 
+kEnvironment& CStylePageWnd::Environment() const
+{
+    kDrawing* drawing = Drawing();
+    return drawing ? drawing->Environment() : kEnvironment::Module();
+}
+
 kSettings& CStylePageWnd::Settings() const
 {
-    return (m_page.m_pDrawing ? m_page.m_pDrawing->Environment() : kEnvironment::Module()).Settings();
+    return Environment().Settings();
 }
 
 kShape* CStylePageWnd::FindTarget() const

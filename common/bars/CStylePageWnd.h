@@ -16,6 +16,7 @@ class CShapePreview;
 class QLineEdit;
 class StylePage;
 class kDrawing;
+class kEnvironment;
 class kSettings;
 class kShape;
 
@@ -45,7 +46,9 @@ public:
 
 protected:
     kDrawing* Drawing() const;
-    // The settings of the page's drawing's environment.
+    // What the page tells the user through and keeps its settings in: its drawing's
+    // environment.
+    kEnvironment& Environment() const;
     kSettings& Settings() const;
     // The target at the page's path; null when it is gone.
     kShape* FindTarget() const;

@@ -8,6 +8,7 @@
 #include "common/model/kDrawing.h"
 #include "common/model/kFontCommand.h"
 #include "common/styles/ksText.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
 
@@ -254,7 +255,7 @@ void CTextBar::OnSizeFocusLost()
 {
     if (SetSize(kScale::kStepNone))
         return;
-    AfxMessageBox(kSizeMessageId, MB_OK);
+    Environment().MessageBox(kSizeMessageId, MB_OK);
     // Back into the field once the focus change under way has ended.
     if (QWidget* field = Item(kSizeId))
         QTimer::singleShot(0, field, [field] { field->setFocus(); });

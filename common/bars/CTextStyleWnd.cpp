@@ -14,6 +14,7 @@
 #include "common/model/kDrawing.h"
 #include "common/model/kFontCommand.h"
 #include "common/styles/ksText.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CCmdUI.h"
 
@@ -193,7 +194,7 @@ void CTextStyleWnd::OnSizeFocusLost()
 {
     if (ApplySize(kScale::kStepNone))
         return;
-    AfxMessageBox(kSizeMessageId, MB_OK);
+    Environment().MessageBox(kSizeMessageId, MB_OK);
     // Back into the field once the focus change under way has ended.
     if (QWidget* field = Item(kSizeId))
         QTimer::singleShot(0, field, [field] { field->setFocus(); });

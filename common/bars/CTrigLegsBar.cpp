@@ -71,7 +71,7 @@ void CTrigLegsBar::EditLegLengths()
         return;
     const int multiplier = drawing->Environment().Settings().GetInt("TrigProperties", "LegMultiplier", 4);
     CLegLengthDlg dialog(drawing->GetScale(), point->GetLegA(), point->GetLegB(), point->GetA(), point->GetB(),
-                         multiplier);
+                         multiplier, Environment());
     if (dialog.DoModal() != IDOK)
         return;
     const int legA = dialog.GetLegA();

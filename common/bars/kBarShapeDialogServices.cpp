@@ -33,10 +33,10 @@ int kBarShapeDialogServices::RunPropertySheet(StylePropertySheet& sheet)
     return BlockingUi().DoModal(window);
 }
 
-int kBarShapeDialogServices::RunStationLineSheet(kSettings& settings, kStationLn& copy, const kScale& scale,
-                                                 bool metric)
+int kBarShapeDialogServices::RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric,
+                                                 const kEnvironment& environment)
 {
-    CStationLineSheet sheet(settings, copy, scale, metric, QApplication::activeWindow());
+    CStationLineSheet sheet(copy, scale, metric, environment, QApplication::activeWindow());
     return BlockingUi().DoModal(sheet);
 }
 

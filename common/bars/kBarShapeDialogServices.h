@@ -16,7 +16,7 @@ public:
     int RunEditText(CEditTextDlg& dlg) override;
     int RunFormattedText(CFormattedTextDlg& dlg) override;
     int RunPropertySheet(StylePropertySheet& sheet) override;
-    int RunStationLineSheet(kSettings& settings, kStationLn& copy, const kScale& scale, bool metric) override;
+    int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric, const kEnvironment& environment) override;
     int RunOpenFile(const std::string& filter, DWORD flags, std::string& path) override;
 
 private:

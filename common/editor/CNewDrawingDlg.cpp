@@ -9,6 +9,7 @@
 #include "common/application/PathMacros.h"
 #include "common/application/TemplateIconCache.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
@@ -67,9 +68,10 @@ struct WaitCursor
 
 } // namespace
 
-CNewDrawingDlg::CNewDrawingDlg(kSettings& settings, kTemplateLists* templateLists, QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_pTemplateLists(templateLists)
+CNewDrawingDlg::CNewDrawingDlg(kTemplateLists* templateLists, const kEnvironment& environment, QWidget* parent)
+    : QDialog(parent), m_pTemplateLists(templateLists), m_environment(environment)
 {
+    kSettings& settings = environment.Settings();
     m_nCellWidth = settings.GetInt(kSection, "IconCellWidth", 80);
     m_textBox = IconTextBox(settings);
     m_nCellHeight = settings.GetInt(kSection, "IconHeight", 75) + m_textBox.dy + settings.GetInt(kSection, "IconRowGutter", 5);
@@ -212,7 +214,7 @@ bool CNewDrawingDlg::OnInitDialog()
     if (auto* remove = qobject_cast<QPushButton*>(Item(kDeleteId)))
         connect(remove, &QPushButton::clicked, this, [this] { OnDeleteTemplate(); });
 
-    const int columnsPerRow = std::max(1, m_settings.GetInt(kSection, "TemplateNameCols", kDefaultGroupColumns));
+    const int columnsPerRow = std::max(1, m_environment.Settings().GetInt(kSection, "TemplateNameCols", kDefaultGroupColumns));
     auto* list = new CButtonListBox;
     if (!CDialogTemplate::ReplaceItem(*this, kGroupListId, list)) {
         delete list;
@@ -272,7 +274,7 @@ bool CNewDrawingDlg::OnInitDialog()
     m_pSpinner = spinner;
 
     UpdateRotationText();
-    if (m_settings.GetInt(kSection, "ShowName", 0) != 0) {
+    if (m_environment.Settings().GetInt(kSection, "ShowName", 0) != 0) {
         if (QWidget* path = Item(kPathTextId))
             path->show();
     }
@@ -323,7 +325,7 @@ void CNewDrawingDlg::FitWindowToGrid()
 {
     m_lastClient = size();
     setMinimumSize(size());
-    int columns = m_settings.GetInt(kSection, "IconsPerRow", 3);
+    int columns = m_environment.Settings().GetInt(kSection, "IconsPerRow", 3);
     if (GetSystemMetrics(SM_CXFULLSCREEN) < kNarrowScreen && columns >= kNarrowColumns)
         columns = kNarrowColumns;
     const int scroll = GetSystemMetrics(SM_CXVSCROLL);
@@ -341,7 +343,7 @@ void CNewDrawingDlg::OnGroupSelChange()
     if (m_pGrid && m_pGroupList) {
         if (kDrawing* icons = GetGroupDrawing(m_pGroupList->currentRow())) {
             icons->SetCurrentLayer(0, *m_pGrid->GetContext());
-            m_pGrid->SetDrawing(icons, IconBackgroundBrush(m_settings), m_nCellWidth, m_nCellHeight, this, false);
+            m_pGrid->SetDrawing(icons, IconBackgroundBrush(m_environment.Settings()), m_nCellWidth, m_nCellHeight, this, false);
             m_pGrid->Layout();
             m_pGrid->viewport()->update();
         }
@@ -434,10 +436,10 @@ void CNewDrawingDlg::ShowDeleteButton(bool show)
 void CNewDrawingDlg::OnDeleteTemplate()
 {
     const std::string path = m_strPreviewPath;
-    if (!IsUserTemplate(path) || AfxMessageBox(kAskDelete, MB_YESNO) != IDYES)
+    if (!IsUserTemplate(path) || m_environment.MessageBox(kAskDelete, MB_YESNO) != IDYES)
         return;
     if (!RemoveFile(path)) {
-        AfxMessageBox(kCannotDelete, MB_OK);
+        m_environment.MessageBox(kCannotDelete, MB_OK);
         return;
     }
     RebuildShownGroup();
@@ -485,7 +487,7 @@ void CNewDrawingDlg::accept()
     // A template removed or damaged since its icon was made would give an empty drawing
     // without a word: say so, drop its icon and let the user choose again.
     if (!m_strResultPath.empty() && !std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(m_strResultPath))) {
-        AfxMessageBox(std::string(kCannotRead) + "\n" + CFile::NativePath(m_strResultPath), MB_OK | MB_ICONEXCLAMATION);
+        m_environment.MessageBox(std::string(kCannotRead) + "\n" + CFile::NativePath(m_strResultPath), MB_OK | MB_ICONEXCLAMATION);
         m_strResultPath.clear();
         RebuildShownGroup();
         return;
@@ -547,7 +549,7 @@ void CNewDrawingDlg::resizeEvent(QResizeEvent* event)
         const int share = (gridRight - list.left()) / count;
         m_pGroupList->setGeometry(list.left(), list.top(), count * share, list.height());
         const int columnsPerRow =
-            std::max(1, m_settings.GetInt(kSection, "TemplateNameCols", kDefaultGroupColumns));
+            std::max(1, m_environment.Settings().GetInt(kSection, "TemplateNameCols", kDefaultGroupColumns));
         const int rows = count > columnsPerRow ? (count + columnsPerRow - 1) / columnsPerRow : 1;
         m_pGroupList->FitColumns(QRect(QPoint(0, 0), m_pGroupList->size()), rows);
     }
@@ -566,7 +568,7 @@ bool CNewDrawingDlg::ApplyTemplateTo(kDrawing& drawing) const
         return false;
     templateDrawing->EnsureMeasurementLayer();
     templateDrawing->ApplyLaneWidthOverride();
-    templateDrawing->SetTextSize(m_settings.GetString("Fonts", "TextHeight", "18 in"), templateDrawing->GetScale());
+    templateDrawing->SetTextSize(m_environment.Settings().GetString("Fonts", "TextHeight", "18 in"), templateDrawing->GetScale());
     drawing.Assign(*templateDrawing);
     if (m_nRotation != 0)
         drawing.RotateAboutCentre(m_nRotation * std::numbers::pi / 180.0);

@@ -15,6 +15,7 @@
 class CButtonListBox;
 class CShapePreview;
 class kDrawing;
+class kEnvironment;
 class kIconViewWnd;
 class kSettings;
 class kSpinnerWnd;
@@ -54,9 +55,9 @@ public:
     static constexpr const char* kCannotRead = "The selected template cannot be read. Please choose another.";
 
     // The grid's cell sizes come from the settings now; the template folders are checked
-    // (copied to the user's folder when the shared ones cannot be used). The settings are
-    // those of whoever opens it.
-    CNewDrawingDlg(kSettings& settings, kTemplateLists* templateLists, QWidget* parent = nullptr);
+    // (copied to the user's folder when the shared ones cannot be used). The environment
+    // is the maker's and outlives the dialog.
+    CNewDrawingDlg(kTemplateLists* templateLists, const kEnvironment& environment, QWidget* parent = nullptr);
     ~CNewDrawingDlg() override;
 
     // Runs the dialog through the blocking seam: IDOK or IDCANCEL.
@@ -131,8 +132,8 @@ private:
     QWidget* Item(UINT id) const;
     void ReleaseGroups();
 
-    kSettings& m_settings;
     kTemplateLists* m_pTemplateLists;
+    const kEnvironment& m_environment;
     CButtonListBox* m_pGroupList = nullptr;
     std::vector<std::unique_ptr<kDrawing>> m_groups;
     // The folder of each group, in list order.

@@ -203,7 +203,8 @@ void CPaletteDlg::LoadSets()
                 std::string text = LoadString(kStrSetUnreadable);
                 if (const size_t at = text.find("%1"); at != std::string::npos)
                     text.replace(at, 2, path);
-                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+                (m_pEditor ? m_pEditor->GetContext()->Environment() : kEnvironment::Module())
+                    .MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             }
             continue;
         }

@@ -177,7 +177,7 @@ void CSaveTemplateDlg::accept()
         }
     }
     if (layers.empty()) {
-        AfxMessageBox(kMsgNoLayer, MB_OK);
+        (m_pDrawing ? m_pDrawing->Environment() : kEnvironment::Module()).MessageBox(kMsgNoLayer, MB_OK);
         return;
     }
     m_layers = std::move(layers);
@@ -200,7 +200,7 @@ void SaveAsDrawingTemplate(kDrawing* drawing, kTemplateLists* templateLists, QWi
         return;
     const std::string path = CSaveTemplateDlg::FreeTemplatePath(folder);
     if (path.empty()) {
-        AfxMessageBox(kNoFreeName, MB_OK | MB_ICONEXCLAMATION);
+        drawing->Environment().MessageBox(kNoFreeName, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // The installation's folders are read-only input, writable or not (they are the user's
@@ -208,8 +208,8 @@ void SaveAsDrawingTemplate(kDrawing* drawing, kTemplateLists* templateLists, QWi
     // saved.
     if (IsInsideFolder(path, GetWindowsDirectory()) ||
         !CSaveTemplateDlg::WriteTemplate(*drawing, path, dlg.GetLayers(), dlg.GetDescription())) {
-        AfxMessageBox(kNotSaved, MB_OK | MB_ICONEXCLAMATION);
+        drawing->Environment().MessageBox(kNotSaved, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    AfxMessageBox(CSaveTemplateDlg::kMsgSaved, MB_OK);
+    drawing->Environment().MessageBox(CSaveTemplateDlg::kMsgSaved, MB_OK);
 }

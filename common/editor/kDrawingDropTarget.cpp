@@ -281,9 +281,14 @@ void kDrawingDropTarget::OnDragLeave(kDrawingEditWnd*)
 
 // --- the feedback ----------------------------------------------------------------------------
 
+kEnvironment& kDrawingDropTarget::Environment() const
+{
+    return m_pWindow ? m_pWindow->GetContext()->Environment() : kEnvironment::Module();
+}
+
 bool kDrawingDropTarget::ImageIsCrosswalk() const
 {
-    kSymbolServices* symbols = kEnvironment::Module().Find<kSymbolServices>();
+    kSymbolServices* symbols = Environment().Find<kSymbolServices>();
     if (!m_pDragImage || !symbols || !m_pDragImage->AsClosedFigureShape())
         return false;
     return dynamic_cast<const cfCrossWalk*>(symbols->FigureOf(*m_pDragImage)) != nullptr;
@@ -351,7 +356,7 @@ bool kDrawingDropTarget::RenderImage(const SPoint& point)
         if (m_dCrosswalkLength != 0.0 && ImageIsCrosswalk()) {
             // The clone is ours: its crosswalk is fitted across the street.
             auto* crosswalk = const_cast<cfCrossWalk*>(
-                dynamic_cast<const cfCrossWalk*>(kEnvironment::Module().Find<kSymbolServices>()->FigureOf(*clone)));
+                dynamic_cast<const cfCrossWalk*>(Environment().Find<kSymbolServices>()->FigureOf(*clone)));
             const olLn& centre = crosswalk->GetCentreLine();
             const SPoint start = centre.GetStart();
             const SPoint end = centre.GetEnd();

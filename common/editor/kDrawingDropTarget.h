@@ -21,6 +21,7 @@ class CBitmap;
 class CDC;
 class QMimeData;
 class kDrawingEditWnd;
+class kEnvironment;
 class kShape;
 class kToolMsgRecord;
 
@@ -73,6 +74,8 @@ private:
     void TakeDroppedDrawing(const QByteArray& bytes);
     void TakeToolBlock(const QByteArray& bytes);
     // Whether the drag image is a closed-figure shape of a crosswalk.
+    // The window's context's environment: the symbol services the drop asks.
+    kEnvironment& Environment() const;
     bool ImageIsCrosswalk() const;
     // Exclusive-or of the cached bitmap at imageRect; erases it when shown, shows it
     // otherwise.

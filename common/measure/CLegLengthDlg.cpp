@@ -30,15 +30,15 @@ double StepOf(int unit)
 } // namespace
 
 CLegLengthDlg::CLegLengthDlg(const kScale& scale, int legA, int legB, const SPoint& a, const SPoint& b,
-                             int multiplier)
+                             int multiplier, const kEnvironment& environment)
     : m_strLegA(scale.FormatLengthForUser(legA)), m_strLegB(scale.FormatLengthForUser(legB)), m_scale(scale),
-      m_dBaseline(a.Distance(b)), m_a(a), m_b(b), m_nMultiplier(multiplier)
+      m_dBaseline(a.Distance(b)), m_a(a), m_b(b), m_nMultiplier(multiplier), m_pEnvironment(&environment)
 {
 }
 
 int CLegLengthDlg::DoModal()
 {
-    kMeasureDialogServices* services = kEnvironment::Module().Find<kMeasureDialogServices>();
+    kMeasureDialogServices* services = m_pEnvironment->Find<kMeasureDialogServices>();
     return services ? services->RunLegLength(*this) : IDCANCEL;
 }
 
@@ -62,7 +62,7 @@ void CLegLengthDlg::StepLeg(bool legA, int delta)
     int unit = 0;
     double value = 0.0;
     if (!ReadLength(text, unit, value)) {
-        AfxMessageBox(LoadString(kMsgUnreadable));
+        m_pEnvironment->MessageBox(kMsgUnreadable, MB_OK);
         return;
     }
     const bool down = delta == -1;
@@ -100,6 +100,6 @@ bool CLegLengthDlg::OnOK()
     const UINT refusal = Check();
     if (refusal == 0)
         return true;
-    AfxMessageBox(LoadString(refusal));
+    m_pEnvironment->MessageBox(refusal, MB_OK);
     return false;
 }

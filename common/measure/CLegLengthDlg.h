@@ -11,6 +11,8 @@
 
 #include <string>
 
+class kEnvironment;
+
 class CLegLengthDlg
 {
 public:
@@ -26,8 +28,10 @@ public:
         kMsgNoTriangle = 148,
     };
 
-    // Both texts are the legs in the user's measurement system.
-    CLegLengthDlg(const kScale& scale, int legA, int legB, const SPoint& a, const SPoint& b, int multiplier);
+    // Both texts are the legs in the user's measurement system. The dialog is run and
+    // refuses through the environment, which outlives it.
+    CLegLengthDlg(const kScale& scale, int legA, int legB, const SPoint& a, const SPoint& b, int multiplier,
+                  const kEnvironment& environment);
 
     // IDOK or IDCANCEL.
     int DoModal();
@@ -58,6 +62,7 @@ private:
     SPoint m_a;
     SPoint m_b;
     int m_nMultiplier;
+    const kEnvironment* m_pEnvironment;
 };
 
 // What the measure library asks of the user interface: the windows of its dialogs, given

@@ -514,7 +514,7 @@ void kTrigLegs::AskLegLengths(kCommandEvent& event, kCmdGroup& group)
     HGLOBAL before = SaveState();
     const int multiplier = group.Environment().Settings().GetInt("TrigProperties", "LegMultiplier", 4);
     const kScale scale = ScaleOf(context, group);
-    CLegLengthDlg dialog(scale, m_nLegA, m_nLegB, m_a, m_b, multiplier);
+    CLegLengthDlg dialog(scale, m_nLegA, m_nLegB, m_a, m_b, multiplier, group.Environment());
     const int legA = dialog.DoModal() == IDOK ? dialog.GetLegA() : 0;
     const int legB = legA ? dialog.GetLegB() : 0;
     if (legA == 0 || legB == 0) {

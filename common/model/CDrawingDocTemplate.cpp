@@ -15,13 +15,13 @@ std::unique_ptr<CCorvaneDoc> CDrawingDocTemplate::ReadDocumentFile(const std::st
         // Which file and why: the name alone does not tell a missing file from a locked one.
         if (reason.m_strFileName.empty())
             reason.m_strFileName = CFile::NativePath(path);
-        AfxMessageBox("Failed to open document.\n" + reason.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+        m_environment.MessageBox("Failed to open document.\n" + reason.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     const int header = CheckDrawingFileHeader(file);
     if (header != kDrawingFileReadable) {
         file.Abort();
-        AfxMessageBox(DrawingFileHeaderMessage(header), MB_OK);
+        m_environment.MessageBox(DrawingFileHeaderMessage(header), MB_OK);
         return nullptr;
     }
     // A damaged body refuses the file as a foreign one does, and nothing half-read opens.
@@ -30,8 +30,8 @@ std::unique_ptr<CCorvaneDoc> CDrawingDocTemplate::ReadDocumentFile(const std::st
     const int loaded = document->LoadCheckedFile(file, error);
     file.Abort();
     if (!loaded) {
-        AfxMessageBox(error.empty() ? DrawingFileHeaderMessage(kDrawingFileNotADrawing) : error,
-                      MB_OK | MB_ICONEXCLAMATION);
+        m_environment.MessageBox(error.empty() ? DrawingFileHeaderMessage(kDrawingFileNotADrawing) : error,
+                                 MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     document->SetFileStamp(stamp);

@@ -5,11 +5,15 @@
 #include <string>
 
 class CCorvaneDoc;
+class kEnvironment;
 
 class CDrawingDocTemplate
 {
 public:
     enum { IDR = 801 };
+
+    // Tells the user through the owner's environment, which outlives the template.
+    explicit CDrawingDocTemplate(const kEnvironment& environment) : m_environment(environment) {}
 
     // The document of the drawing file: the file is opened once, its header checked,
     // and the body read from that same open file, so a file put in its place meanwhile
@@ -19,4 +23,7 @@ public:
     // document keeps the stamp the file had before it was opened (a write in between
     // makes a save ask needlessly, never overwrite unasked).
     std::unique_ptr<CCorvaneDoc> ReadDocumentFile(const std::string& path) const;
+
+private:
+    const kEnvironment& m_environment;
 };

@@ -58,7 +58,7 @@ CExportFileDialog::CExportFileDialog(kDrawing* drawing, BOOL openFileDialog,
     m_ofn.lpstrFile = fileName ? fileName : "";
     m_ofn.lpstrTitle = kTitle;
 
-    kSettings& settings = kEnvironment::Module().Settings();
+    kSettings& settings = Environment().Settings();
     m_nColorBits = short(settings.GetInt("Export", "ColorBits", kDefaultColorBits));
     m_nPPI = short(settings.GetInt("Export", "PPI", kDefaultPPI));
     // Taken as they parse: a text without a unit still gives a number.
@@ -70,7 +70,12 @@ CExportFileDialog::CExportFileDialog(kDrawing* drawing, BOOL openFileDialog,
 
 int CExportFileDialog::DoModal()
 {
-    return DesktopShell(kEnvironment::Module()).RunExportFileDialog(*this);
+    return DesktopShell(Environment()).RunExportFileDialog(*this);
+}
+
+kEnvironment& CExportFileDialog::Environment() const
+{
+    return m_pDrawing ? m_pDrawing->Environment() : kEnvironment::Module();
 }
 
 std::string CExportFileDialog::FormatFilter()
@@ -124,7 +129,7 @@ std::string CExportFileDialog::CompletePath(const std::string& path) const
 
 void CExportFileDialog::OnOptions()
 {
-    CImageExportDlg dlg;
+    CImageExportDlg dlg(Environment());
     char resolution[16];
     std::snprintf(resolution, sizeof resolution, "%d", m_nPPI);
     dlg.m_strResolution = resolution;
@@ -165,7 +170,7 @@ void CExportFileDialog::OnOptions()
     }
     m_bCompress = dlg.m_bCompress;
     // Kept for the run: the next export starts from them, whatever its type.
-    kEnvironment::Module().Settings().MergeIntoCache({
+    Environment().Settings().MergeIntoCache({
         {{"Export", "ColorBits"}, std::to_string(m_nColorBits)},
         {{"Export", "PPI"}, std::to_string(m_nPPI)},
         {{"Export", "Width"}, CentimetresText(m_nWidth)},

@@ -10,6 +10,7 @@
 
 class CWnd;
 class kDrawing;
+class kEnvironment;
 
 class CExportFileDialog
 {
@@ -61,6 +62,8 @@ public:
                       const char* fileName, DWORD flags, const char* filter, CWnd* parent);
 
     int DoModal();
+    // The drawing's environment: its settings, its shell and its message boxes.
+    kEnvironment& Environment() const;
 
     // The filter text of the format table: each row's description and pattern, then "|".
     static std::string FormatFilter();

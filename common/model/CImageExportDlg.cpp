@@ -29,7 +29,7 @@ bool ParseInches(const std::string& text, double& inches)
 
 int CImageExportDlg::DoModal()
 {
-    return DesktopShell(kEnvironment::Module()).RunImageExportDlg(*this);
+    return DesktopShell(*m_pEnvironment).RunImageExportDlg(*this);
 }
 
 UINT CImageExportDlg::Check(UINT& focusId) const
@@ -65,6 +65,6 @@ bool CImageExportDlg::OnOK(UINT& focusId) const
 {
     const UINT message = Check(focusId);
     if (message)
-        AfxMessageBox(message, MB_OK);
+        m_pEnvironment->MessageBox(message, MB_OK);
     return message == 0;
 }

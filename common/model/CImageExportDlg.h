@@ -2,11 +2,14 @@
 // "Image Export Options": the picture's width, height and margins as paper lengths, its
 // resolution, colour palette and compression, as texts the user edits. The engine keeps
 // the texts and the checks OK makes; the window belongs to the user interface, which
-// runs it through the desktop shell (without one the dialog answers Cancel).
+// runs it through the environment's desktop shell (without one the dialog answers
+// Cancel).
 #include "platform/base/WinTypes.h"
 #include <array>
 #include <string>
 #include <vector>
+
+class kEnvironment;
 
 class CImageExportDlg
 {
@@ -30,6 +33,9 @@ public:
     };
     static constexpr std::array<Palette, 2> kPalettes{{{"256 Colors", 8}, {"True Color", 24}}};
 
+    // Shown and refused through the environment, which outlives the dialog.
+    explicit CImageExportDlg(const kEnvironment& environment) : m_pEnvironment(&environment) {}
+
     // IDOK or IDCANCEL.
     int DoModal();
 
@@ -47,4 +53,7 @@ public:
     std::string m_strWidth;
     std::string m_strResolution;
     int m_bCompress = 0;
+
+private:
+    const kEnvironment* m_pEnvironment;
 };

@@ -61,7 +61,7 @@ int kCmdSelectTemplate::Do(kIntContext& context)
 bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
 {
     InteractionWindow* window = context.GetWindow();
-    kNewDrawingRequest dlg(context.Environment(), context.GetTemplateLists(), window ? window->GetWnd() : nullptr);
+    kNewDrawingRequest dlg(context.GetTemplateLists(), context.Environment(), window ? window->GetWnd() : nullptr);
     if (dlg.DoModal() != IDOK)
         return false;
 

@@ -128,10 +128,12 @@ kShape* kIconLayer::MakeIconForFile(const std::string& path, const SSize& iconSi
     std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
     kWrkBk* workbook = document ? document->GetWrkBk() : nullptr;
     kDrawing* drawing = workbook ? workbook->GetDrawingAt(0) : nullptr;
-    kToolShapeServices* pictures = kEnvironment::Module().Find<kToolShapeServices>();
-    if (!drawing || !pictures)
+    if (!drawing)
         return nullptr;
-    const int side = kEnvironment::Module().Settings().GetInt("BaseDrawings", "IconHeight", kDefaultIconHeight);
+    kToolShapeServices* pictures = drawing->Environment().Find<kToolShapeServices>();
+    if (!pictures)
+        return nullptr;
+    const int side = drawing->Environment().Settings().GetInt("BaseDrawings", "IconHeight", kDefaultIconHeight);
     HGLOBAL dib = drawing->RenderToDib(drawing->GetScale(), SSize(side, side), kPictureMargin, kPictureBackground,
                                        kPictureBorder);
     if (!dib)

@@ -12,12 +12,14 @@ class kTemplateLists;
 class kNewDrawingRequest
 {
 public:
-    kNewDrawingRequest(kEnvironment& environment, kTemplateLists* templateLists, CWnd* parent = nullptr)
-        : m_environment(environment), m_pTemplateLists(templateLists), m_pParent(parent)
+    // The environment is the asker's: its shell runs the chooser, which tells the user
+    // through it.
+    kNewDrawingRequest(kTemplateLists* templateLists, const kEnvironment& environment, CWnd* parent = nullptr)
+        : m_pTemplateLists(templateLists), m_environment(environment), m_pParent(parent)
     {
     }
 
-    // The chooser run through the desktop shell: IDOK or IDCANCEL.
+    // The chooser run through the environment's desktop shell: IDOK or IDCANCEL.
     int DoModal();
 
     // After IDOK: the chosen template's file, empty for the blank drawing.
@@ -25,8 +27,8 @@ public:
     // After IDOK: the turn in whole degrees, 0 for none.
     int GetRotation() const { return m_nRotation; }
 
-    kEnvironment& m_environment;
     kTemplateLists* m_pTemplateLists;
+    const kEnvironment& m_environment;
     CWnd* m_pParent;
     std::string m_strTemplatePath;
     int m_nRotation = 0;

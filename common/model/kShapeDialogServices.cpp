@@ -53,7 +53,7 @@ bool kShapeDialogServices::Offers(Dialog) const
     return false;
 }
 
-int kShapeDialogServices::RunStationLineSheet(kSettings&, kStationLn&, const kScale&, bool)
+int kShapeDialogServices::RunStationLineSheet(kStationLn&, const kScale&, bool, const kEnvironment&)
 {
     return IDCANCEL;
 }

@@ -28,9 +28,8 @@ public:
     virtual int RunFormattedText(CFormattedTextDlg& dlg) = 0;
     virtual int RunPropertySheet(StylePropertySheet& sheet) = 0;
     // The "Station Line" sheet: its pages edit the copy, showing lengths in the drawing's
-    // scale, in metres when metric; its defaults go to the settings given. Cancel unless
-    // a user interface offers it.
-    virtual int RunStationLineSheet(kSettings& settings, kStationLn& copy, const kScale& scale, bool metric);
+    // scale, in metres when metric. Cancel unless a user interface offers it.
+    virtual int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric, const kEnvironment& environment);
     // The file-open dialog with the filter ("description|pattern|...||") and the dialog
     // flags; the chosen path goes to path on IDOK. Cancel unless a user interface offers
     // it.

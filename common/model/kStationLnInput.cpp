@@ -182,7 +182,7 @@ void kStationLn::EditMeasurements(kCommandEvent& event, kCmdGroup& group)
     const bool metric = settings.GetInt("WorldSettings", "UnitType", 0) == 1;
     kDrawing* root = group.GetDrawing();
     const kScale scale = root ? root->GetScale() : dc ? dc->m_scale : kScale();
-    if (ShapeDialogServices(group.Environment()).RunStationLineSheet(settings, copy, scale, metric) != IDOK) {
+    if (ShapeDialogServices(group.Environment()).RunStationLineSheet(copy, scale, metric, group.Environment()) != IDOK) {
         GlobalFree(before);
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "common/application/CInPlaceTextDlg.h"
 #include "common/application/GeometrySettings.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kIntContext.h"
@@ -196,7 +197,8 @@ void kCallout::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
 bool kCallout::EditInPlace(kIntContext* context, const SPoint& devicePoint, std::string& text) const
 {
     InteractionWindow* window = context ? context->GetWindow() : nullptr;
-    CInPlaceTextDlg dlg(devicePoint, m_strText, window ? window->GetWnd() : nullptr);
+    CInPlaceTextDlg dlg(devicePoint, m_strText, context ? context->Environment() : kEnvironment::Module(),
+                        window ? window->GetWnd() : nullptr);
     if (dlg.DoModal() != IDOK)
         return false;
     text = dlg.GetText();

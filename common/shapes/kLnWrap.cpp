@@ -577,12 +577,12 @@ void kLnWrap::RunHiddenCommand(const std::string& text, kCmdGroup& group)
     }
     if (LayerCommand(text, kAddLayer, name)) {
         drawing->AddLayerByName(name);
-        AfxMessageBox(name + " Layer added, save, close and re-open drawing");
+        drawing->Environment().MessageBox(name + " Layer added, save, close and re-open drawing", MB_OK);
         return;
     }
     if (LayerCommand(text, kDelLayer, name)) {
         if (drawing->DeleteLayer(name))
-            AfxMessageBox(name + " Layer deleted, save, close and re-open drawing");
+            drawing->Environment().MessageBox(name + " Layer deleted, save, close and re-open drawing", MB_OK);
         return;
     }
     if (text == "*CvtScale") {
@@ -592,11 +592,11 @@ void kLnWrap::RunHiddenCommand(const std::string& text, kCmdGroup& group)
         scale.m_dRatio = 1.0;
         scale.m_nResolution = 1000;
         drawing->SetScale(scale);
-        AfxMessageBox("Scale converted, save, close and re-open drawing");
+        drawing->Environment().MessageBox("Scale converted, save, close and re-open drawing", MB_OK);
         return;
     }
     if (text == "?Scale") {
-        AfxMessageBox(drawing->GetScale().Describe());
+        drawing->Environment().MessageBox(drawing->GetScale().Describe(), MB_OK);
         return;
     }
     if (text == "?Settings") {
@@ -604,7 +604,7 @@ void kLnWrap::RunHiddenCommand(const std::string& text, kCmdGroup& group)
             std::string lines;
             for (const auto& [key, value] : *snapshot)
                 lines += key.Text() + "=" + value + "\r\n";
-            AfxMessageBox(lines);
+            drawing->Environment().MessageBox(lines, MB_OK);
         }
     }
 }

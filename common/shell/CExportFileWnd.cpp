@@ -1,4 +1,5 @@
 #include "CExportFileWnd.h"
+#include "common/application/kEnvironment.h"
 #include "common/model/CExportFileDialog.h"
 #include "platform/base/CFile.h"
 #include "platform/services/MessageSink.h"
@@ -97,8 +98,8 @@ void CExportFileWnd::accept()
     const std::string path = m_dlg.CompletePath(typed);
     const QFileInfo target(QString::fromStdString(path));
     if ((m_dlg.m_ofn.Flags & CExportFileDialog::OFN_OVERWRITEPROMPT) && target.exists() &&
-        AfxMessageBox(target.fileName().toStdString() + " already exists.\nDo you want to replace it?",
-                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        m_dlg.Environment().MessageBox(target.fileName().toStdString() + " already exists.\nDo you want to replace it?",
+                                       MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
     std::string error;
     bool written = false;
@@ -107,7 +108,7 @@ void CExportFileWnd::accept()
         written = m_dlg.WriteFile(path, error);
     }
     if (!written) {
-        AfxMessageBox(error, MB_OK);
+        m_dlg.Environment().MessageBox(error, MB_OK);
         return;
     }
     m_dlg.m_ofn.lpstrFile = path;

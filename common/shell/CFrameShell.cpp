@@ -35,7 +35,7 @@ CDC* CFrameShell::GetFramePrinterDC(CWnd*)
 
 int CFrameShell::RunNewDrawingDlg(kNewDrawingRequest& request)
 {
-    CNewDrawingDlg dlg(request.m_environment.Settings(), request.m_pTemplateLists, DialogParent(request.m_pParent));
+    CNewDrawingDlg dlg(request.m_pTemplateLists, request.m_environment, DialogParent(request.m_pParent));
     const int result = dlg.DoModal();
     if (result == IDOK) {
         request.m_strTemplatePath = dlg.GetTemplatePath();

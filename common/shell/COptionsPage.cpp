@@ -1,9 +1,12 @@
 #include "COptionsPage.h"
 #include "CQvProperty.h"
 #include "common/application/LengthTexts.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/application/MeasurementFields.h"
 #include "common/bars/CUpDownSpin.h"
+#include "common/context/kIntContext.h"
+#include "common/model/kDrawing.h"
 #include "platform/services/DialogResource.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
@@ -58,6 +61,15 @@ COptionsPage::~COptionsPage()
             edit->removeEventFilter(watched.watch);
         delete watched.watch;
     }
+}
+
+kEnvironment& COptionsPage::Environment() const
+{
+    if (m_pSheet && m_pSheet->GetContext())
+        return m_pSheet->GetContext()->Environment();
+    if (m_pSheet && m_pSheet->GetDrawing())
+        return m_pSheet->GetDrawing()->Environment();
+    return kEnvironment::Module();
 }
 
 std::string COptionsPage::InsertProductName(const std::string& text)
@@ -256,9 +268,9 @@ bool COptionsPage::OnMeasureKillFocus(UINT editId)
         return true;
     }
     const bool small = field->smallUnits;
-    Refuse(editId, [small] {
-        MessageSink().MessageBox(small ? kSmallUnitsMessage : kLargeUnitsMessage, kIncorrectFormatCaption,
-                                 MB_OK | MB_ICONINFORMATION);
+    Refuse(editId, [this, small] {
+        Environment().Messages().MessageBox(small ? kSmallUnitsMessage : kLargeUnitsMessage, kIncorrectFormatCaption,
+                                            MB_OK | MB_ICONINFORMATION);
     });
     return false;
 }

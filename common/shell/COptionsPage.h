@@ -16,6 +16,7 @@
 class CDataExchange;
 class CQvProperty;
 class QLineEdit;
+class kEnvironment;
 
 class COptionsPage : public QWidget
 {
@@ -33,6 +34,9 @@ public:
 
     void SetSheet(CQvProperty* sheet) { m_pSheet = sheet; }
     CQvProperty* GetSheet() const { return m_pSheet; }
+    // What the page tells the user through: the environment of the sheet's context, else
+    // of its drawing.
+    kEnvironment& Environment() const;
     UINT GetTemplateId() const { return m_nTemplateId; }
     const std::string& Caption() const { return m_strCaption; }
 

@@ -1,5 +1,6 @@
 #include "CTextPage.h"
 #include "CQvProperty.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
 #include "common/editor/kSpinnerWnd.h"
@@ -74,7 +75,7 @@ bool CTextPage::OnHeightKillFocus()
 {
     if (ValidateHeight(kScale::kStepNone))
         return true;
-    Refuse(IDC_HEIGHT, [] { AfxMessageBox(kFontSizeMessageId, MB_OK); });
+    Refuse(IDC_HEIGHT, [this] { Environment().MessageBox(kFontSizeMessageId, MB_OK); });
     return false;
 }
 

@@ -106,12 +106,14 @@ kShape* PlainCopy(const kShape& component, WORD width)
 }
 
 // Copies of both edge stripes, and a label box centred on the point when one is given,
-// as one symbol drawn with the width; null without two edge stripes.
-kShape* EdgesPreview(const kStCompList& components, const SPoint* label, int unit, WORD width)
+// as one symbol drawn with the width, made by the environment's symbol services; null
+// without two edge stripes.
+kShape* EdgesPreview(const kStCompList& components, const SPoint* label, int unit, WORD width,
+                     const kEnvironment& environment)
 {
     kSCStrp* first = nullptr;
     kSCStrp* last = nullptr;
-    kSymbolServices* symbols = kEnvironment::Module().Find<kSymbolServices>();
+    kSymbolServices* symbols = environment.Find<kSymbolServices>();
     if (!components.GetEdgeStripes(first, last) || !symbols)
         return nullptr;
     std::vector<kShape*> parts{PlainCopy(*first, width), PlainCopy(*last, width)};
@@ -348,7 +350,7 @@ kShape* kStrt::QueryToolMessage(kToolMsgRecord& record)
     if (message == "SETPROFILE" || (message == "SETTEXT" && argument == "STREET") ||
         (message == "ADDSHOULDER" && argument == "BOTH")) {
         preview.reset(EdgesPreview(m_components, message == "SETTEXT" ? &point : nullptr, RoundToInt(2.0 * t),
-                                   stripeWidth));
+                                   stripeWidth, context ? context->Environment() : kEnvironment::Module()));
     } else if (message == "SETPATTERN") {
         // The drop itself still takes 2t; the highlight only what lies nearer.
         double distance = 0.0;

@@ -57,7 +57,7 @@ RecordingMessageSink::~RecordingMessageSink()
     SetMessageSink(m_previous);
 }
 
-int RecordingMessageSink::MessageBox(const std::string& text, const std::string& caption, UINT type)
+int MessageRecorder::MessageBox(const std::string& text, const std::string& caption, UINT type)
 {
     messages.push_back({text, caption, type});
     if (replies.empty())

@@ -42,8 +42,9 @@ IMessageSink* SetMessageSink(IMessageSink* sink);
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK);
 
-// Remembers every message and answers with a queue of prepared replies (then IDOK).
-class RecordingMessageSink : public IMessageSink
+// Remembers every message and answers with a queue of prepared replies (then IDOK); an
+// environment given one records what is shown through it.
+class MessageRecorder : public IMessageSink
 {
 public:
     struct Message {
@@ -52,13 +53,18 @@ public:
         UINT type;
     };
 
-    RecordingMessageSink();
-    ~RecordingMessageSink() override;
-
     int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
 
     std::vector<Message> messages;
     std::vector<int> replies;
+};
+
+// The same, as the process's sink while it lives.
+class RecordingMessageSink : public MessageRecorder
+{
+public:
+    RecordingMessageSink();
+    ~RecordingMessageSink() override;
 
 private:
     IMessageSink* m_previous;

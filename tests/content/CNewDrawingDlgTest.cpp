@@ -76,7 +76,7 @@ TEST_F(NewDrawingContentTest, ListsTheShippedTemplatesWithoutRewritingTheirCache
     const std::string metricBefore = SettingsWorld::ReadFile(metricCache);
 
     kTemplateLists lists;
-    CNewDrawingDlg dialog(m_world.Store(), &lists);
+    CNewDrawingDlg dialog(&lists, m_world.Environment());
     dialog.show();
     QApplication::processEvents();
     EXPECT_EQ(GroupNames(dialog), (std::vector<std::string>{"US Templates", "Metric Templates", "Saved Templates"}));

@@ -33,7 +33,6 @@ protected:
         m_dir = m_world.user.File("out");
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_dir)));
         m_world.Store().WriteString("Export", "DefaultFolder", m_dir);
-        SetMessageSink(&m_messages);
     }
 
     CCommandRouter& Router() { return m_program->GetMainFrame()->GetRouter(); }

@@ -70,7 +70,7 @@ protected:
     ScreenAt96Dpi m_screen;
     ServicesWorld m_world;
     ScriptedBlockingUi m_ui;
-    RecordingMessageSink m_messages;
+    MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     std::unique_ptr<CDesktopProgram> m_program = std::make_unique<CDesktopProgram>();
     DWORD m_tick = 0;
 };

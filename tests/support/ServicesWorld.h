@@ -12,7 +12,7 @@ public:
     ServicesWorld() : m_store(std::make_unique<kSettings>()) { m_environment.SetSettings(m_store.get()); }
 
     kSettings& Store() { return *m_store; }
-    kEnvironment& Environment() { return m_environment; }
+    TestEnvironment& Environment() { return m_environment; }
     void WriteProfile(const std::string& text) { WriteFile(SharedPath(), text); }
     // Writes the profile and starts a new store, so nothing cached before is kept.
     void ReloadProfile(const std::string& text)

@@ -6,7 +6,8 @@ namespace {
 
 TEST(CInPlaceTextDlgTest, TheTextChangesOnlyOnOkAndNeverWithoutAUserInterface)
 {
-    CInPlaceTextDlg alone(SPoint(400, 300), "Old");
+    TestEnvironment bare;
+    CInPlaceTextDlg alone(SPoint(400, 300), "Old", bare);
     EXPECT_EQ(alone.DoModal(), IDCANCEL);
     EXPECT_EQ(alone.GetText(), "Old");
 
@@ -14,7 +15,7 @@ TEST(CInPlaceTextDlgTest, TheTextChangesOnlyOnOkAndNeverWithoutAUserInterface)
     dialogs.replies.push_back({IDCANCEL, {}, {}});
     dialogs.replies.push_back({IDOK, {}, {}});
     dialogs.texts = {"Lost", "Skid"};
-    CInPlaceTextDlg dlg(SPoint(-5, 9), "Old");
+    CInPlaceTextDlg dlg(SPoint(-5, 9), "Old", dialogs.Environment());
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.GetText(), "Old");
     EXPECT_EQ(dlg.DoModal(), IDOK);

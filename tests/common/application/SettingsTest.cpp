@@ -6,6 +6,7 @@
 #include "platform/profile/CProfileFile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/MessageSink.h"
+#include "tests/support/common/application/TestEnvironment.h"
 #include <gtest/gtest.h>
 #include <chrono>
 #include <filesystem>
@@ -169,7 +170,8 @@ TEST_F(SettingsTest, TheUsersProfileIsReadOverTheSharedOneAndTakesEveryWrite)
     // takes no write.
     const std::string installed = kInstalled + "[S]\nk=shared\nkept=1\n";
     world.WriteFile(world.SharedPath(), installed);
-    RecordingMessageSink sink;
+    TestEnvironment environment;
+    MessageRecorder& sink = environment.RecordMessages();
 
     kSettings settings;
     EXPECT_EQ(settings.GetString("S", "k", ""), "shared");
@@ -220,7 +222,8 @@ TEST_F(SettingsTest, NoPerUserFolderKeepsTheSharedValuesWritesNothingAndSaysSoOn
     const std::string installed = kInstalled + "[S]\nk=shared\n";
     world.WriteFile(world.SharedPath(), installed);
     SettingsWorld::WriteFile(world.user.File("cfg"), "a file where the folder should be");
-    RecordingMessageSink sink;
+    TestEnvironment environment;
+    MessageRecorder& sink = environment.RecordMessages();
 
     kSettings settings;
     EXPECT_EQ(settings.GetString("S", "k", "default"), "shared");

@@ -8,6 +8,7 @@
 #include "common/application/kSettings.h"
 #include "platform/gdi/CDC.h"
 #include "platform/services/MessageSink.h"
+#include "platform/services/StringTable.h"
 #include "tests/support/common/application/RecordingDialogServices.h"
 #include "tests/support/common/application/RecordingProgressServices.h"
 #include "tests/support/common/application/TestEnvironment.h"
@@ -69,14 +70,18 @@ TEST_F(kEnvironmentTest, TheMembersGivenAreTheOnesAnswering)
 {
     kEnvironment environment;
     kSettings store;
-    RecordingMessageSink own;
-    RecordingMessageSink processSink; // the process's from here on: hears nothing
+    MessageRecorder own;
+    RecordingMessageSink processSink; // the process's: hears nothing
     environment.SetSettings(&store);
     environment.SetMessages(&own);
     EXPECT_EQ(&environment.Settings(), &store);
     own.replies = {IDNO};
     EXPECT_EQ(environment.MessageBox("Replace it?", MB_YESNO), IDNO);
-    EXPECT_EQ(own.messages.size(), 1u);
+    // A string table entry is shown as its text.
+    EXPECT_EQ(environment.MessageBox(UINT(86), MB_OK | MB_ICONEXCLAMATION), IDOK);
+    ASSERT_EQ(own.messages.size(), 2u);
+    EXPECT_EQ(own.messages[1].text, LoadString(86));
+    EXPECT_EQ(own.messages[1].type, UINT(MB_OK | MB_ICONEXCLAMATION));
     EXPECT_TRUE(processSink.messages.empty());
     environment.SetMessages(nullptr);
     EXPECT_EQ(&environment.Messages(), &MessageSink());

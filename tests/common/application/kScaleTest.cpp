@@ -33,7 +33,7 @@ protected:
     ScreenAt96Dpi m_screen;
     ServicesWorld m_world;
     kSettings& m_settings = m_world.Store();
-    RecordingMessageSink m_messages;
+    MessageRecorder& m_messages = m_world.Environment().RecordMessages();
 };
 
 // ---- conversions ----------------------------------------------------------------------

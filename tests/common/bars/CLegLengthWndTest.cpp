@@ -9,6 +9,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "SettingsWorld.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -49,12 +50,13 @@ protected:
     ScreenAt96Dpi m_screen;
     SettingsWorld m_settings;
     ScriptedBlockingUi m_ui;
-    RecordingMessageSink m_messages;
+    TestEnvironment m_environment;
+    MessageRecorder& m_messages = m_environment.RecordMessages();
 };
 
 TEST_F(CLegLengthWndTest, ArrowsStepAndOkChecks)
 {
-    CLegLengthDlg dlg(kLegScene, 160, 160, SPoint(0, 0), SPoint(240, 0), 4);
+    CLegLengthDlg dlg(kLegScene, 160, 160, SPoint(0, 0), SPoint(240, 0), 4, m_environment);
     bool pictured = false;
     m_ui.dialogs.push_back([&](QDialog& dialog) {
         auto& wnd = dynamic_cast<CLegLengthWnd&>(dialog);

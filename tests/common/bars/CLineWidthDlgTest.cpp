@@ -48,7 +48,7 @@ protected:
     ScreenAt96Dpi m_screen;
     // The unit setting each case writes stays with the test's own store.
     ServicesWorld m_settings;
-    RecordingMessageSink m_messages;
+    MessageRecorder& m_messages = m_settings.Environment().RecordMessages();
     ScriptedBlockingUi m_ui;
 };
 
@@ -91,7 +91,7 @@ TEST_F(CLineWidthDlgTest, WidthsReadAndStepByKind)
         SCOPED_TRACE(std::string(c.typed) + " kind " + std::to_string(c.kind) + (c.metric ? " metric" : " US"));
         m_settings.Store().WriteInt("WorldSettings", "UnitType", c.metric ? 1 : 0);
         m_messages.messages.clear();
-        CLineWidthDlg dialog(m_settings.Store(), kFeet, 300, 400, c.kind, "Line Width");
+        CLineWidthDlg dialog(kFeet, 300, 400, c.kind, "Line Width", m_settings.Environment());
         EXPECT_EQ(dialog.GetDefaultUnit(), c.kind == 1 ? (c.metric ? 3 : 2) : (c.metric ? 5 : 4));
         dialog.m_strWidth = c.typed;
         int width = -2;
@@ -123,7 +123,7 @@ TEST_F(CLineWidthDlgTest, WidthsReadAndStepByKind)
 
 TEST_F(CLineWidthDlgTest, SitsOnItsAnchorWithTheCaption)
 {
-    CLineWidthDlg dialog(m_settings.Store(), kFeet, 320, 500, 0, "Line Width");
+    CLineWidthDlg dialog(kFeet, 320, 500, 0, "Line Width", m_settings.Environment());
     dialog.m_strWidth = "2\"";
     m_ui.dialogs.push_back([&](QDialog& shown) {
         shown.show();

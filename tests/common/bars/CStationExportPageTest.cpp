@@ -20,7 +20,7 @@ namespace {
 class CStationExportPageTest : public StationPageWorld
 {
 protected:
-    CStationExportPage& Open() { return *Show(new CStationExportPage(m_line, kStationFeet, false)); }
+    CStationExportPage& Open() { return *Show(new CStationExportPage(m_line, kStationFeet, false, m_shell.Environment())); }
     std::string Folder() const { return m_settings.user.File("cfg") + "/Halvorn/QVDDOC"; }
     static std::string Text(const std::vector<BYTE>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

@@ -21,8 +21,8 @@ protected:
 TEST_F(CStationImportPageTest, AFileReplacesThePointsOrSaysWhyNot)
 {
     m_line.AddPoint(new kStationPt(5, 5, "old", ""));
-    CStationPointsPage points(m_line, kStationFeet, false);
-    CStationImportPage& page = *Show(new CStationImportPage(m_line, kStationFeet, &points));
+    CStationPointsPage points(m_line, kStationFeet, false, m_environment);
+    CStationImportPage& page = *Show(new CStationImportPage(m_line, kStationFeet, &points, m_environment));
     SaveScreenshot(page, "CStationImportPage");
     auto* button = qobject_cast<QPushButton*>(CDialogTemplate::GetDlgItem(page, CStationImportPage::kImportId));
     ASSERT_NE(button, nullptr);

@@ -24,7 +24,7 @@ protected:
 TEST_F(CStationOptionsPageTest, ChecksSetTheCopysFlagsAndTheDefaults)
 {
     m_line.SetPrintMarkers(true);
-    CStationOptionsPage& page = *Show(new CStationOptionsPage(m_world.Store(), m_line, kStationFeet, false));
+    CStationOptionsPage& page = *Show(new CStationOptionsPage(m_line, kStationFeet, false, m_world.Environment()));
     QCheckBox* line = Check(page, CStationOptionsPage::kPrintLineId);
     QCheckBox* markers = Check(page, CStationOptionsPage::kPrintMarkersId);
     ASSERT_TRUE(line && markers);

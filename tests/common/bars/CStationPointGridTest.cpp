@@ -18,7 +18,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             m_line.AddPoint(new kStationPt(100 * (i + 1), 100, std::to_string(i + 1), "p"));
-        return *Show(new CStationPointsPage(m_line, kStationFeet, false))->Grid();
+        return *Show(new CStationPointsPage(m_line, kStationFeet, false, m_environment))->Grid();
     }
 };
 
@@ -125,7 +125,7 @@ TEST_F(CStationPointGridTest, TabFromTheIncrementOpensTheFirstCellAndScrollingEn
 {
     for (int i = 0; i < 40; ++i)
         m_line.AddPoint(new kStationPt(100 * (i + 1), 100, std::to_string(i + 1), "p"));
-    CStationPointsPage& page = *Show(new CStationPointsPage(m_line, kStationFeet, false));
+    CStationPointsPage& page = *Show(new CStationPointsPage(m_line, kStationFeet, false, m_environment));
     CStationPointGrid& grid = *page.Grid();
     page.IncrementBox()->setFocus();
     QTest::keyClick(page.IncrementBox(), Qt::Key_Tab);

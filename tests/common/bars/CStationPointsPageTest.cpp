@@ -16,7 +16,7 @@ class CStationPointsPageTest : public StationPageWorld
 protected:
     CStationPointsPage& Open(const kScale& scale = kStationFeet, bool metric = false)
     {
-        return *Show(new CStationPointsPage(m_line, scale, metric));
+        return *Show(new CStationPointsPage(m_line, scale, metric, m_environment));
     }
     CStationPointGrid& Grid() { return *dynamic_cast<CStationPointsPage&>(*m_window).Grid(); }
     QWidget* Editor() { return Grid().GetEditor(); }
@@ -87,7 +87,7 @@ TEST_F(CStationPointsPageTest, StationAndDistanceTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        CStationPointsPage page(m_line, c.metric ? kStationMetres : kStationFeet, c.metric);
+        CStationPointsPage page(m_line, c.metric ? kStationMetres : kStationFeet, c.metric, m_environment);
         EXPECT_EQ(page.ParseStation(c.text), c.station);
         // A distance reads up to its first unknown character; feet take inches after a blank.
         EXPECT_EQ(page.DistanceToLogical(c.text), c.distance);
@@ -157,12 +157,14 @@ TEST_F(CStationPointsPageTest, TheIncrementBoxTakesWholeNumbersUpToAThousand)
         {"ten", "Please enter a positive integer."},
         {"-1", "Please enter a positive integer."},
     };
+    // The field's own prompts are the window layer's: they go to the process's sink.
+    RecordingMessageSink prompts;
     for (const Case& c : cases) {
-        m_messages.messages.clear();
+        prompts.messages.clear();
         SetIncrementText(page, c.text);
         EXPECT_FALSE(page.OnKillActive()) << c.text;
-        ASSERT_EQ(m_messages.messages.size(), 1u) << c.text;
-        EXPECT_EQ(m_messages.messages[0].text, c.message);
+        ASSERT_EQ(prompts.messages.size(), 1u) << c.text;
+        EXPECT_EQ(prompts.messages[0].text, c.message);
         EXPECT_EQ(m_line.m_nIncrement, 100);
     }
     SetIncrementText(page, "1000");

@@ -176,7 +176,7 @@ protected:
     ScreenAt96Dpi m_screen;
     // A store of the test's own: what a case writes to the settings goes with it.
     ServicesWorld m_settings;
-    RecordingMessageSink m_messages;
+    MessageRecorder& m_messages = m_settings.Environment().RecordMessages();
     ScriptedBlockingUi m_ui;
     kDrawingChangeSink* m_previousSink = nullptr;
     CCorvaneDoc m_doc{new kWrkBk};

@@ -10,6 +10,7 @@
 #include "platform/services/MessageSink.h"
 #include "ScreenAt96Dpi.h"
 #include "SettingsWorld.h"
+#include "tests/support/common/application/TestEnvironment.h"
 
 #include <QApplication>
 #include <QTest>
@@ -69,7 +70,8 @@ protected:
 
     ScreenAt96Dpi m_screen;
     SettingsWorld m_settings;
-    RecordingMessageSink m_messages;
+    TestEnvironment m_environment;
+    MessageRecorder& m_messages = m_environment.RecordMessages();
     kStationLn m_line;
     std::unique_ptr<QWidget> m_window;
 };

@@ -48,7 +48,7 @@ TEST(TypedLengthFields, EveryFieldReadsTheTextAsTheOneReaderDoes)
             EXPECT_NEAR(leg * WorldUnitRatio(legUnit, kWorldFoot), c.feet, 1e-9) << "Leg Length";
 
         // The station line sheet's Distance column (what does not read counts 0).
-        CStationPointsPage page(line, kStationFeet, c.metric);
+        CStationPointsPage page(line, kStationFeet, c.metric, world.Environment());
         EXPECT_NEAR(page.ParseDistance(c.text, kWorldFoot), read ? c.feet : 0.0, 1e-9) << "station sheet";
     }
 }

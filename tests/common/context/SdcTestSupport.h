@@ -54,7 +54,7 @@ protected:
 
     ScreenAt96Dpi m_screen;
     ServicesWorld m_world;
-    RecordingMessageSink m_messages;
+    MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     CDC m_dc;
 };
 

@@ -99,7 +99,7 @@ protected:
     {
         m_dialog.reset();
         m_lists = std::make_unique<kTemplateLists>();
-        m_dialog = std::make_unique<CNewDrawingDlg>(m_world.Store(), m_lists.get());
+        m_dialog = std::make_unique<CNewDrawingDlg>(m_lists.get(), m_world.Environment());
         m_dialog->show();
         QApplication::processEvents();
         return *m_dialog;
@@ -169,7 +169,7 @@ protected:
     ScreenAt96Dpi m_screen;
     ServicesWorld m_world;
     ScriptedBlockingUi m_ui;
-    RecordingMessageSink m_messages;
+    MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
     std::unique_ptr<kTemplateLists> m_lists;
@@ -260,7 +260,7 @@ TEST_F(CNewDrawingDlgTest, AChosenTemplateIsPreviewedTurnedAndReturned)
         return dialog.result();
     });
     m_lists = std::make_unique<kTemplateLists>();
-    CNewDrawingDlg dialog(m_world.Store(), m_lists.get());
+    CNewDrawingDlg dialog(m_lists.get(), m_world.Environment());
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetTemplatePath(), m_cross);
     EXPECT_EQ(dialog.GetRotation(), 85);
@@ -344,7 +344,7 @@ TEST_F(CNewDrawingDlgTest, OkWithoutAChoiceGivesTheDefaultTemplateAndCancelNothi
         EXPECT_EQ(dialog.GetTemplatePath(), c.path);
     }
     // Without template lists there is no group and no default.
-    CNewDrawingDlg bare(m_world.Store(), nullptr);
+    CNewDrawingDlg bare(nullptr, m_world.Environment());
     EXPECT_EQ(bare.GetGroupList()->count(), 0);
     bare.accept();
     EXPECT_EQ(bare.GetTemplatePath(), "");

@@ -86,7 +86,7 @@ protected:
     ScreenAt96Dpi m_screen;
     ServicesWorld m_world;
     ScriptedBlockingUi m_ui;
-    RecordingMessageSink m_messages;
+    MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     IconSymbols m_symbols;
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;

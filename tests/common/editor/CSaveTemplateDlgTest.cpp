@@ -92,7 +92,7 @@ protected:
     ScreenAt96Dpi m_screen;
     ServicesWorld m_world;
     ScriptedBlockingUi m_ui;
-    RecordingMessageSink m_messages;
+    MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
     kTemplateLists m_lists;

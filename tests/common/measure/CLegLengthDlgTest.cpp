@@ -12,7 +12,12 @@ class CLegLengthDlgTest : public ScaledSdcTest
 protected:
     CLegLengthDlg Dialog(const std::string& a, const std::string& b, int multiplier = 4)
     {
-        CLegLengthDlg dlg(kUsScale, 0, 0, SPoint(0, 0), SPoint(240, 0), multiplier);
+        return Dialog(a, b, multiplier, m_world.Environment());
+    }
+    static CLegLengthDlg Dialog(const std::string& a, const std::string& b, int multiplier,
+                                const kEnvironment& environment)
+    {
+        CLegLengthDlg dlg(kUsScale, 0, 0, SPoint(0, 0), SPoint(240, 0), multiplier, environment);
         dlg.m_strLegA = a;
         dlg.m_strLegB = b;
         return dlg;
@@ -64,7 +69,7 @@ TEST_F(CLegLengthDlgTest, OkChecksInOrder)
 TEST_F(CLegLengthDlgTest, UnchangedTextsReturnTheirLegs)
 {
     const int leg = 300; // 12' 6"
-    CLegLengthDlg dlg(kUsScale, leg, 200, SPoint(0, 0), SPoint(240, 0), 4);
+    CLegLengthDlg dlg(kUsScale, leg, 200, SPoint(0, 0), SPoint(240, 0), 4, m_world.Environment());
     EXPECT_EQ(dlg.m_strLegA, "12' 6\"");
     EXPECT_EQ(dlg.GetLegA(), leg);
     EXPECT_EQ(dlg.GetLegB(), 200);
@@ -109,10 +114,11 @@ TEST_F(CLegLengthDlgTest, ArrowsStepInTheTextsUnit)
 
 TEST_F(CLegLengthDlgTest, WithoutAWindowTheDialogIsCancelled)
 {
-    CLegLengthDlg dlg = Dialog("6 ft", "7 ft");
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    CLegLengthDlg alone = Dialog("6 ft", "7 ft");
+    EXPECT_EQ(alone.DoModal(), IDCANCEL);
     ScriptedLegLength script;
     script.replies.push_back({IDOK, [](CLegLengthDlg& d) { d.m_strLegA = "8 ft"; }});
+    CLegLengthDlg dlg = Dialog("6 ft", "7 ft", 4, script.Environment());
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetLegA(), 192);
     EXPECT_EQ(script.opened.front().first, "6 ft");

@@ -41,6 +41,9 @@ public:
     std::vector<Reply> replies;
     std::vector<std::pair<std::string, std::string>> opened;
 
+    // The environment that holds the stand-in.
+    TestEnvironment& Environment() { return m_environment; }
+
 private:
     TestEnvironment m_environment;
 };

@@ -100,7 +100,7 @@ TEST(CExportFileDialog, OptionsShowAndTakeTheSettingsOfTheRun)
     RecordingDesktopShell shell;
     CExportFileDialog dlg = MakeDialog();
 
-    CImageExportDlg shown;
+    CImageExportDlg shown(world.Environment());
     shell.imageExportReplies.push_back([&](CImageExportDlg& options) {
         shown = options;
         options.m_strWidth = "9 in";
@@ -228,8 +228,9 @@ TEST(CImageExportDlg, OkChecksTheSizesAndTheResolution)
         {"1 in", "4 in", "0.2 in", "0", 35920, 1002},
     };
     for (const Case& c : cases) {
-        RecordingMessageSink messages;
-        CImageExportDlg dlg;
+        TestEnvironment environment;
+        MessageRecorder& messages = environment.RecordMessages();
+        CImageExportDlg dlg(environment);
         dlg.m_strWidth = c.width;
         dlg.m_strHeight = c.height;
         dlg.m_strMargin = c.margin;

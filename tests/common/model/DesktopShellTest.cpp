@@ -4,6 +4,7 @@
 #include "common/application/kPrtSettingsDrawing.h"
 #include "platform/services/Printers.h"
 #include "common/model/CExportFileDialog.h"
+#include "common/model/kDrawing.h"
 #include "common/model/kNewDrawingRequest.h"
 #include "platform/services/ClipboardFormats.h"
 #include "tests/support/common/model/RecordingDesktopShell.h"
@@ -154,7 +155,8 @@ TEST(CQvDrawApp, InstalledApplicationIsTheOneReached)
 
 TEST(DesktopShell, WithoutAShellNoFrameAnswersAndDialogsCancel)
 {
-    kNewDrawingRequest chooser(kEnvironment::Module(), nullptr);
+    TestEnvironment environment;
+    kNewDrawingRequest chooser(nullptr, environment);
     EXPECT_EQ(chooser.DoModal(), IDCANCEL);
     EXPECT_EQ(DesktopShell(kEnvironment::Module()).GetFramePrinterDC(nullptr), nullptr);
 }
@@ -177,11 +179,11 @@ TEST(DesktopShell, RecordsRequestsAndAnswersPreparedReplies)
 
     shell.newDrawingReplies.push_back({IDOK, "C:\\Templates\\cross.qvd", 90});
     shell.newDrawingReplies.push_back({IDCANCEL, "ignored", 45});
-    kNewDrawingRequest chooser(kEnvironment::Module(), lists);
+    kNewDrawingRequest chooser(lists, shell.Environment());
     EXPECT_EQ(chooser.DoModal(), IDOK);
     EXPECT_EQ(chooser.GetTemplatePath(), "C:\\Templates\\cross.qvd");
     EXPECT_EQ(chooser.GetRotation(), 90);
-    kNewDrawingRequest cancelled(kEnvironment::Module(), lists);
+    kNewDrawingRequest cancelled(lists, shell.Environment());
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetTemplatePath(), "");
     EXPECT_EQ(cancelled.GetRotation(), 0);
@@ -195,7 +197,9 @@ TEST(DesktopShell, ExportDialogReadsTheExportSettings)
 {
     ServicesWorld world;
     RecordingDesktopShell shell;
-    auto* drawing = reinterpret_cast<kDrawing*>(0x5000);
+    // The dialog reads its settings through the drawing's environment.
+    kDrawing scene;
+    kDrawing* drawing = &scene;
     const char* filter = "Windows Bitmap File (*.bmp)|*.bmp||";
 
     CExportFileDialog defaults(drawing, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags,

@@ -89,7 +89,7 @@ protected:
     }
 
     ServicesWorld m_world;
-    RecordingMessageSink m_messages;
+    MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     TempDir m_dir;
 };
 
@@ -311,7 +311,7 @@ TEST_F(DocumentFileTest, LoadingEntryPointsReportRefusedFiles)
         WriteAll(path, c.bytes);
         EXPECT_EQ(LoadDocumentFile(path), nullptr) << c.name;
         m_messages.messages.clear();
-        CDrawingDocTemplate docTemplate;
+        CDrawingDocTemplate docTemplate(m_world.Environment());
         EXPECT_EQ(docTemplate.ReadDocumentFile(path), nullptr) << c.name;
         ASSERT_EQ(m_messages.messages.size(), 1u) << c.name;
         EXPECT_EQ(m_messages.messages[0].text, c.text) << c.name;
@@ -320,7 +320,7 @@ TEST_F(DocumentFileTest, LoadingEntryPointsReportRefusedFiles)
     const std::string path = m_dir.File("good.qvd");
     WriteAll(path, readable);
     m_messages.messages.clear();
-    CDrawingDocTemplate docTemplate;
+    CDrawingDocTemplate docTemplate(m_world.Environment());
     EXPECT_NE(docTemplate.ReadDocumentFile(path), nullptr);
     EXPECT_TRUE(m_messages.messages.empty());
 }
@@ -332,7 +332,7 @@ TEST_F(DocumentFileTest, TheTemplateOpensAFileOnceAndReadsWhatItChecked)
 {
     const std::string path = m_dir.File("scene.qvd");
     WriteAll(path, Document(DrawingRecord(6)).data);
-    CDrawingDocTemplate docTemplate;
+    CDrawingDocTemplate docTemplate(m_world.Environment());
     {
         FileOpenCounter counter(path);
         std::unique_ptr<CCorvaneDoc> document = docTemplate.ReadDocumentFile(path);

@@ -6,13 +6,13 @@
 #include "common/model/StylePropertySheet.h"
 #include "common/model/CTextStylePage.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
+#include "common/model/kDrawing.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-// The dialogs never look inside the drawing or the shape: any distinct addresses do.
-int g_drawingTag, g_shapeTag;
-kDrawing* const kSomeDrawing = reinterpret_cast<kDrawing*>(&g_drawingTag);
+// The dialogs never look inside the shape: any distinct address does.
+int g_shapeTag;
 kShape* const kSomeShape = reinterpret_cast<kShape*>(&g_shapeTag);
 
 TEST(ShapeDialogServicesTest, SheetRecordsTitleAndPagesInOrder)
@@ -21,10 +21,12 @@ TEST(ShapeDialogServicesTest, SheetRecordsTitleAndPagesInOrder)
     dialogs.replies.push_back({IDOK, {}, {}});
 
     const kIndexPath path = {4, 17};
-    CBorderStylePage border(kSomeDrawing, path, 37, 1.25, 0);
-    CInteriorStylePage interior(kSomeDrawing, path, 1.25, 0);
-    CTextStylePage text(kSomeDrawing, path, 2.0, 0);
-    CAnnotationPage annotation(kSomeDrawing, {}, 0);
+    // The sheet is run through its pages' drawing's environment.
+    kDrawing scene;
+    CBorderStylePage border(&scene, path, 37, 1.25, 0);
+    CInteriorStylePage interior(&scene, path, 1.25, 0);
+    CTextStylePage text(&scene, path, 2.0, 0);
+    CAnnotationPage annotation(&scene, {}, 0);
     StylePropertySheet sheet("Shape Properties");
     sheet.AddPage(&border);
     sheet.AddPage(&interior);
@@ -48,7 +50,7 @@ TEST(ShapeDialogServicesTest, SheetRecordsTitleAndPagesInOrder)
         EXPECT_EQ(expected[i].zoom, call.pages[i].textZoom) << i;
         EXPECT_EQ(expected[i].caption, call.pages[i].captionId) << i;
         EXPECT_EQ(expected[i].path, call.pages[i].path) << i;
-        EXPECT_EQ(kSomeDrawing, call.pages[i].drawing) << i;
+        EXPECT_EQ(&scene, call.pages[i].drawing) << i;
     }
 }
 
@@ -59,9 +61,11 @@ TEST(ShapeDialogServicesTest, TextEditorsRecordArgumentsAndRunTheUsersEdit)
     dialogs.replies.push_back({IDOK, {}, [&] { ++edits; }});
     dialogs.replies.push_back({IDCANCEL, {}, [&] { ++edits; }});
 
-    CEditTextDlg simple(kSomeDrawing, kSomeShape, {3, 8});
+    // The editors are run through their drawing's environment.
+    kDrawing drawing;
+    CEditTextDlg simple(&drawing, kSomeShape, {3, 8});
     EXPECT_EQ(IDOK, simple.DoModal());
-    CFormattedTextDlg formatted(kSomeDrawing, kSomeShape, {3, 9}, 0.5);
+    CFormattedTextDlg formatted(&drawing, kSomeShape, {3, 9}, 0.5);
     EXPECT_EQ(IDCANCEL, formatted.DoModal());
     EXPECT_EQ(2, edits);
     EXPECT_EQ(IDCANCEL, simple.DoModal()) << "no reply left";
@@ -78,7 +82,8 @@ TEST(ShapeDialogServicesTest, TextEditorsRecordArgumentsAndRunTheUsersEdit)
 
 TEST(ShapeDialogServicesTest, WithoutAUserInterfaceEveryDialogIsCancelled)
 {
-    CEditTextDlg simple(kSomeDrawing, kSomeShape, {3, 8});
+    kDrawing drawing;
+    CEditTextDlg simple(&drawing, kSomeShape, {3, 8});
     EXPECT_EQ(IDCANCEL, simple.DoModal());
     StylePropertySheet sheet("Shape Properties");
     EXPECT_EQ(IDCANCEL, sheet.DoModal());

@@ -265,7 +265,6 @@ public:
 
     std::vector<BYTE> m_before;
     std::unique_ptr<kToolMsgRecord> m_record;
-    RecordingMessageSink m_messages;
 };
 
 // --- menu commands and keys -------------------------------------------------------------------

@@ -64,6 +64,9 @@ public:
     // box ends with IDOK, used up by every box); once they run out the text stays.
     std::deque<std::string> texts;
 
+    // The environment that holds the stand-in.
+    TestEnvironment& Environment() { return m_environment; }
+
 private:
     TestEnvironment m_environment;
 };

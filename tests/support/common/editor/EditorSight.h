@@ -32,7 +32,7 @@ inline bool SymbolSelected(kLayer& layer)
 }
 
 inline MenuWalk::Sight EditorSight(kDrawing* drawing, kDrawingEditWnd* editor, const ScriptedBlockingUi& ui,
-                                   const RecordingMessageSink& messages, const QStatusBar* statusBar,
+                                   const MessageRecorder& messages, const QStatusBar* statusBar,
                                    int ownDialogs = 0)
 {
     MenuWalk::Sight s;

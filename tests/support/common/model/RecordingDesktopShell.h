@@ -74,6 +74,9 @@ public:
     std::deque<std::function<int(CImageExportDlg&)>> imageExportReplies;
     bool shellOpens = true;
 
+    // The environment that holds the stand-in.
+    TestEnvironment& Environment() { return m_environment; }
+
 private:
     TestEnvironment m_environment;
 };

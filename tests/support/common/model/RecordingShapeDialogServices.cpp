@@ -52,7 +52,8 @@ int RecordingShapeDialogServices::RunPropertySheet(StylePropertySheet& sheet)
     return AnswerDialog(calls, replies, std::move(call)).result;
 }
 
-int RecordingShapeDialogServices::RunStationLineSheet(kSettings&, kStationLn& copy, const kScale& scale, bool metric)
+int RecordingShapeDialogServices::RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric,
+                                                      const kEnvironment&)
 {
     Call call;
     call.title = "Station Line";

@@ -47,7 +47,7 @@ public:
     int RunEditText(CEditTextDlg& dlg) override;
     int RunFormattedText(CFormattedTextDlg& dlg) override;
     int RunPropertySheet(StylePropertySheet& sheet) override;
-    int RunStationLineSheet(kSettings& settings, kStationLn& copy, const kScale& scale, bool metric) override;
+    int RunStationLineSheet(kStationLn& copy, const kScale& scale, bool metric, const kEnvironment& environment) override;
     // Recorded with the filter as the title and the flags as the one value; on IDOK the
     // path is the next of openPaths (empty once they run out).
     int RunOpenFile(const std::string& filter, DWORD flags, std::string& path) override;
