@@ -124,9 +124,12 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
-            if (!m_process.waitForFinished(5000))
+            if (!m_process.waitForFinished(5000)) {
+                std::fprintf(stderr, "waited in vain (5 s): openbox to end when asked; it is killed\n");
                 m_process.kill();
-            m_process.waitForFinished(5000);
+                if (!m_process.waitForFinished(5000))
+                    std::fprintf(stderr, "waited in vain (5 s): openbox to end when killed\n");
+            }
         }
     }
     // Waits until the manager answers for the screen's desktops.
