@@ -207,7 +207,10 @@ void CControlEditorFrame::SetOuterRect(const QRect& rect)
 {
     m_rcOuter = rect;
     m_bFitOuter = true;
-    setGeometry(rect);
+    // Placed by its frame (a move before the window exists): the window manager puts the
+    // frame's corner at the point as it maps the window, before the margins are known.
+    resize(rect.size());
+    move(rect.topLeft());
     FitOuterRect();
 }
 
@@ -299,7 +302,8 @@ bool CControlEditorFrame::event(QEvent* event)
         FitOuterRect();
         break;
     case QEvent::Move:
-    case QEvent::Expose:
+        // The window manager moving the window into its frame is when the frame's
+        // margins become known; the size then leaves them out.
         FitOuterRect();
         break;
     default:

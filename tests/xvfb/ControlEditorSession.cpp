@@ -171,17 +171,23 @@ int main(int argc, char** argv)
             returned = true;
         });
     });
-    // Its place is read once the server shows it: the window manager has framed it by then.
-    script.Add("the editor shown", [&] { return (frame = EditorFrame()) && EditWindow(frame) && Exposed(frame); }, [&] {
+    // The window manager maps the window, tells its frame's margins and takes the size that
+    // leaves them out, one after another: the frame is where it is asked once it all has.
+    const QRect asked(60, 50, 900, 700);
+    const auto outerAt = [&] {
         const QRect outer = frame->frameGeometry();
-        std::printf("editor at %d,%d %dx%d\n", outer.x(), outer.y(), outer.width(), outer.height());
-        if (std::abs(outer.x() - 60) > 2 || std::abs(outer.y() - 50) > 2 || std::abs(outer.width() - 900) > 2 ||
-            std::abs(outer.height() - 700) > 2)
-            script.Fail("the editor is not at the EditorWindow properties");
+        return std::abs(outer.x() - asked.x()) <= 2 && std::abs(outer.y() - asked.y()) <= 2 &&
+               std::abs(outer.width() - asked.width()) <= 2 && std::abs(outer.height() - asked.height()) <= 2;
+    };
+    script.Add("the editor shown", [&] { return (frame = EditorFrame()) && EditWindow(frame) && Exposed(frame); }, [&] {
         if (frame->isMaximized())
             script.Fail("the editor is maximised");
         if (container.isEnabled())
             script.Fail("the container stays enabled while the editor is open");
+    });
+    script.Add("the editor's frame at the EditorWindow properties (60,50 900x700)", outerAt, [&] {
+        const QRect outer = frame->frameGeometry();
+        std::printf("editor at %d,%d %dx%d\n", outer.x(), outer.y(), outer.width(), outer.height());
         SaveScreen(pictures, "control-editor-open");
     });
     script.Add("the Street tool's button", [&] {
@@ -262,7 +268,14 @@ int main(int argc, char** argv)
     });
     script.Add("the editor closed at once", [&] { return chooserReturned && !EditorFrame(); });
 
-    script.OnFailure([&] { SaveScreen(pictures, "control-editor-failed"); });
+    script.OnFailure([&] {
+        if (!frame.isNull()) {
+            const QRect outer = frame->frameGeometry();
+            std::fprintf(stderr, "the editor's frame is at %d,%d %dx%d\n", outer.x(), outer.y(), outer.width(),
+                         outer.height());
+        }
+        SaveScreen(pictures, "control-editor-failed");
+    });
     if (!script.Run())
         return Fail(script.Failure());
     return 0;

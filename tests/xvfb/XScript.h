@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,9 +124,12 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
-            if (!m_process.waitForFinished(5000))
+            if (!m_process.waitForFinished(5000)) {
+                std::fprintf(stderr, "waited in vain (5 s): openbox to end when asked; it is killed\n");
                 m_process.kill();
-            m_process.waitForFinished(5000);
+                if (!m_process.waitForFinished(5000))
+                    std::fprintf(stderr, "waited in vain (5 s): openbox to end when killed\n");
+            }
         }
     }
     // Waits until the manager answers for the screen's desktops.
@@ -188,6 +192,8 @@ public:
         QTimer timer;
         QElapsedTimer waited;
         QElapsedTimer sinceStart;
+        QTimer closing;
+        QDeadlineTimer closingSince;
         size_t next = 0;
         bool finished = false;
         waited.start();
@@ -215,12 +221,28 @@ public:
             if (next >= m_steps.size() || !m_failure.empty()) {
                 finished = true;
                 if (!m_failure.empty()) {
+                    // Said at once: a session that cannot end in time still tells why.
+                    std::fprintf(stderr, "script ends: %s\n", m_failure.c_str());
                     if (m_onFailure)
                         m_onFailure();
-                    CloseOpenWindows();
+                    closingSince = QDeadlineTimer(kClosingMs);
+                    closing.start(50);
                 }
                 loop.quit();
             }
+        });
+        // The script's loop ends once the program's own loops it runs inside (a menu, a
+        // dialog, a window that runs until it closes) have ended: while it has not, this
+        // timer goes on in them and closes the program's windows, the one on top first.
+        QObject::connect(&closing, &QTimer::timeout, [&] {
+            if (closingSince.hasExpired()) {
+                std::fprintf(stderr, "waited in vain (%d s): the program's loops to end as its windows closed; the session ends here\n",
+                             kClosingMs / 1000);
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+            CloseTopWindow();
         });
         timer.start(20);
         loop.exec();
@@ -229,20 +251,29 @@ public:
     const std::string& Failure() const { return m_failure; }
 
 private:
-    // A step may fail while the program runs a menu or a modal dialog of its own: closing
-    // them ends their loops, so the script's loop ends too instead of waiting behind them.
-    static void CloseOpenWindows()
+    // How long the windows of a failed session are closed before it ends all the same.
+    static constexpr int kClosingMs = 30000;
+
+    // Closes the window on top: the open menu, else the modal dialog, else the active
+    // window, else any shown one. Later, so that a window that asks something as it closes
+    // runs its question outside the closing timer, which goes on in it.
+    static void CloseTopWindow()
     {
-        std::fprintf(stderr, "script ends: closing the open menus and dialogs\n");
-        for (int i = 0; i < 20; ++i) {
-            QWindow* open = QGuiApplication::focusWindow();
-            if (!open || open->type() != Qt::Popup)
-                open = QGuiApplication::modalWindow();
-            if (!open)
-                break;
-            open->close();
-            QCoreApplication::processEvents();
+        QWindow* top = QGuiApplication::focusWindow();
+        if (!top || top->type() != Qt::Popup)
+            top = QGuiApplication::modalWindow();
+        if (!top)
+            top = QGuiApplication::focusWindow();
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (!top && window->isVisible())
+                top = window;
         }
+        if (!top)
+            return;
+        std::fprintf(stderr, "script ends: closing the window \"%s\"\n", top->title().toUtf8().constData());
+        // From a timer, not an event to the window: a widget's window passes such events on
+        // to its widget.
+        QTimer::singleShot(0, top, [top] { top->close(); });
     }
 
     std::vector<Step> m_steps;
