@@ -606,15 +606,6 @@ bool CPropertyBar::MetricUser(kSettings& settings)
     return settings.GetInt("WorldSettings", "UnitType", 0) == 1;
 }
 
-kEnvironment& CPropertyBar::Environment() const
-{
-    if (m_pContext)
-        return m_pContext->Environment();
-    if (kDrawing* drawing = FindDrawing())
-        return drawing->Environment();
-    return kEnvironment::Module();
-}
-
 kSettings& CPropertyBar::Settings() const
 {
     return Environment().Settings();

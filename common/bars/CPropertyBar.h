@@ -84,7 +84,8 @@ public:
     const kIndexPath& GetPath() const { return m_path; }
     // The named drawing of the document; null once it is gone.
     kDrawing* FindDrawing() const;
-    // What the bar tells the user through: its context's environment, else its drawing's.
+    // What the bar tells the user through and reads its settings from: its context's
+    // environment, else its drawing's.
     kEnvironment& Environment() const;
     // The shape at the path when the bar serves its class; null otherwise.
     kShape* GetTargetShape() const;
@@ -189,8 +190,7 @@ protected:
     int AskWidth(QWidget* button, int kind, const std::string& caption, int current);
     // The drawing's scale; a default one without the drawing.
     bool GetScale(kScale& scale) const;
-    // The environment of the editor's context, else of the drawing.
-    kEnvironment& Environment() const;
+    // The settings of the bar's environment.
     kSettings& Settings() const;
     bool MetricUser() const { return MetricUser(Settings()); }
 

@@ -163,14 +163,31 @@ int main(int argc, char** argv)
                            SaveScreen(pictures, "export_dialog");
                        ClickAt(Centre(dialog->OptionsButton()));
                    });
-        script.Add("the options open for " + what, [&] { return ActiveModal<CImageExportWnd>() != nullptr; }, [&] {
+        // The fields are clicked where Qt last saw them: each is typed only once the window
+        // manager has framed the dialog and the field before reads what was typed, so a
+        // dialog still being placed never takes a click meant for another field.
+        const auto field = [](UINT id) -> QWidget* {
             CImageExportWnd* options = ActiveModal<CImageExportWnd>();
-            TypeInto(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_WIDTH), e.width);
-            TypeInto(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_HEIGHT), e.height);
-            auto* resolution = qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_RESOLUTION));
-            TypeInto(resolution->lineEdit(), e.resolution);
-            ClickAt(Centre(CDialogTemplate::GetDlgItem(*options, CImageExportDlg::IDC_PALETTE)));
-        });
+            QWidget* item = options ? CDialogTemplate::GetDlgItem(*options, id) : nullptr;
+            if (auto* combo = qobject_cast<QComboBox*>(item))
+                return combo->lineEdit();
+            return item;
+        };
+        const auto reads = [field](UINT id, const QString& text) {
+            auto* edit = qobject_cast<QLineEdit*>(field(id));
+            return edit && edit->text() == text;
+        };
+        script.Add("the options open and framed for " + what, [&] {
+            CImageExportWnd* options = ActiveModal<CImageExportWnd>();
+            return options && options->windowHandle() && !options->windowHandle()->frameMargins().isNull();
+        }, [&, field] { TypeInto(field(CImageExportDlg::IDC_WIDTH), e.width); });
+        script.Add("the width typed for " + what, [&, reads] { return reads(CImageExportDlg::IDC_WIDTH, e.width); },
+                   [&, field] { TypeInto(field(CImageExportDlg::IDC_HEIGHT), e.height); });
+        script.Add("the height typed for " + what, [&, reads] { return reads(CImageExportDlg::IDC_HEIGHT, e.height); },
+                   [&, field] { TypeInto(field(CImageExportDlg::IDC_RESOLUTION), e.resolution); });
+        script.Add("the resolution typed for " + what,
+                   [&, reads] { return reads(CImageExportDlg::IDC_RESOLUTION, e.resolution); },
+                   [&, field] { ClickAt(Centre(field(CImageExportDlg::IDC_PALETTE))); });
         // While a list is open the popup is the active window, so the dialog under it is
         // found as the modal widget.
         const auto palettes = [] {
