@@ -12,6 +12,18 @@ function(corvane_system_headers out)
   set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
+# How many of the given files include a Qt header themselves.
+function(corvane_count_qt_includers out)
+  set(count 0)
+  foreach(file ${ARGN})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+    if(lines)
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
 # Whether any of the headers is one of Qt's widget headers.
 function(corvane_uses_widgets out)
   set(found OFF)
@@ -27,18 +39,24 @@ function(corvane_uses_widgets out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# A target whose files include Qt's widget headers mostly parses them, and precompiles the
-# outside headers (#include <...>) its folder's files include together with those the
-# headers of the libraries it uses include; only outside headers go in, so a missing
-# include of our own still fails. Elsewhere a header of a target's own (over 60 MB with
-# debug information) costs a small translation unit more than it saves: measured on the
-# engine and the tests, it made their build slower; the other engine libraries share the
+# A target precompiles the outside headers (#include <...>) its folder's files include
+# together with those the headers of the libraries it uses include; only outside headers go
+# in, so a missing include of our own still fails.
+# GCC's header of a target (some 180 MB) takes as long to build as four or five files and
+# each file that loads it spends seconds of system time mapping it, so with GCC it pays only
+# for a target that parses Qt's widget headers in many translation units (units: the files
+# compiled, or the unity batches of a test program); the other engine libraries share the
 # standard library's header instead (corvane_std_pch below).
-# The header (some 180 MB) takes as long to build as four or five files and each file that
-# loads it spends seconds of system time mapping it, so it pays only where many translation
-# units share it (units: the files compiled, or the unity batches of a test program).
+# Clang's header is a tenth of the size and builds in about one file's time: a library of
+# files that parse Qt's headers (platform/gdi) compiled in 40% of the processor time with
+# it. So with clang an engine library of a few files where at least one file in five
+# includes Qt precompiles its own; a library whose files hardly touch Qt (common/model) has
+# little to gain and keeps the shared standard library header. The test programs keep the
+# GCC rule: their batches of eight already share the parsing, and test_model built no
+# faster with a header of its own.
 set(CORVANE_PRECOMPILE_MIN_UNITS 16)
-function(corvane_precompile target units)
+set(CORVANE_CLANG_PRECOMPILE_MIN_FILES 4)
+function(corvane_precompile target units kind)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   corvane_system_headers(public ${headers})
@@ -57,12 +75,24 @@ function(corvane_precompile target units)
   list(REMOVE_DUPLICATES used)
   set_property(TARGET ${target} PROPERTY CORVANE_PUBLIC_HEADERS ${public})
   corvane_uses_widgets(widgets ${own})
-  if(widgets)
+  set(wanted OFF)
+  if(widgets AND units GREATER_EQUAL CORVANE_PRECOMPILE_MIN_UNITS)
+    set(wanted ON)
+  elseif(kind STREQUAL "LIBRARY" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"
+         AND units GREATER_EQUAL CORVANE_CLANG_PRECOMPILE_MIN_FILES)
+    corvane_count_qt_includers(qt_files ${headers} ${sources})
+    math(EXPR qt_share "${qt_files} * 5")
+    if(qt_share GREATER_EQUAL units)
+      set(wanted ON)
+    endif()
+  endif()
+  if(widgets OR wanted)
     # Qt's lowercase keyword macros (emit, slots, signals, foreach) would silently rewrite
-    # code; a precompiled header would bring them even into files that never include Qt.
+    # code (common/figures names a parameter emit); a precompiled header would bring them
+    # even into files that never include Qt.
     target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   endif()
-  if(widgets AND units GREATER_EQUAL CORVANE_PRECOMPILE_MIN_UNITS)
+  if(wanted)
     list(TRANSFORM used PREPEND "<")
     list(TRANSFORM used APPEND ">")
     target_precompile_headers(${target} PRIVATE ${used})
@@ -118,7 +148,7 @@ function(corvane_library name)
       target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     endif()
     list(LENGTH sources units)
-    corvane_precompile(${name} ${units} ${ARG_DEPS})
+    corvane_precompile(${name} ${units} LIBRARY ${ARG_DEPS})
     get_target_property(own_pch ${name} PRECOMPILE_HEADERS)
     if(NOT own_pch)
       corvane_std_pch(${name})
@@ -271,7 +301,7 @@ function(corvane_test name)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   list(LENGTH sources files)
   math(EXPR units "(${files} + ${batch} - 1) / ${batch}")
-  corvane_precompile(${name} ${units} ${ARG_LIBS} corvane_testmain)
+  corvane_precompile(${name} ${units} TEST ${ARG_LIBS} corvane_testmain)
   # The program runs as one test: all its suites in one process, in a shuffled order and
   # twice, so that a case which leaves state behind (settings, services, files, the
   # application's) fails the cases after it instead of hiding in a process of its own. A
