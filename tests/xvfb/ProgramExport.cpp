@@ -169,7 +169,8 @@ int main(int argc, char** argv)
         const auto field = [](UINT id) -> QWidget* {
             CImageExportWnd* options = ActiveModal<CImageExportWnd>();
             QWidget* item = options ? CDialogTemplate::GetDlgItem(*options, id) : nullptr;
-            if (auto* combo = qobject_cast<QComboBox*>(item))
+            // An editable list is typed into its line.
+            if (auto* combo = qobject_cast<QComboBox*>(item); combo && combo->lineEdit())
                 return combo->lineEdit();
             return item;
         };
