@@ -46,7 +46,19 @@ struct PeerWatch
 
 QDBusConnection Bus()
 {
-    return QDBusConnection::sessionBus();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    // A connection made in the main thread holds back what arrives until the main loop
+    // has turned once, and then hands on what it held and what arrives meanwhile in no
+    // sure order: a peer's update could come after its close. That first turn is let
+    // happen now, before anything is sent, so calls come in the order peers sent them.
+    static bool started = false;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!started && application && QThread::currentThread() == application->thread()) {
+        started = true;
+        // The application's call posts the connection's own; both run here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+    return bus;
 }
 
 // The process's exported objects, answering the calls that reach them in the main
