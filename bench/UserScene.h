@@ -7,6 +7,7 @@
 // first, as the build's generator writes it.
 #include "content/StreetCrossSection.h"
 #include "content/SystemContent.h"
+#include "common/application/kEnvironment.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
 #include "common/model/CCorvaneDoc.h"
@@ -161,7 +162,8 @@ inline std::unique_ptr<kDrawing> Make(const std::string& systemFolder)
         symbols->AddShape(new kLnDimLine(new olLn(SPoint(x, y), SPoint(x + (20 + 3 * i) * foot, y))), false);
     }
     symbols->AddShape(new kLnTp(olArc(SPoint(-200 * foot, 20 * foot), SPoint(200 * foot, 20 * foot), olArc::kStraight,
-                                      SPoint(0, 0))),
+                                      SPoint(0, 0)),
+                                drawing->Environment().Settings()),
                       false);
     return drawing;
 }

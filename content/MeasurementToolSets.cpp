@@ -10,7 +10,7 @@
 #include "common/shapes/kCallout.h"
 #include "common/shapes/kLnTp.h"
 
-bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& profile)
+bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings)
 {
     SymbolSetFile set("Measurements", UsContentScale());
     const kScale& scale = set.Scale();
@@ -33,7 +33,7 @@ bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& p
 
     const int tape = scale.WorldToLogical(25.0);
     kDrawing& tapeTool =
-        set.AddSymbol("Measuring Tape", {new kLnTp(olArc(SPoint(0, 0), SPoint(tape, 0), olArc::kStraight, SPoint(0, 0)))},
+        set.AddSymbol("Measuring Tape", {new kLnTp(olArc(SPoint(0, 0), SPoint(tape, 0), olArc::kStraight, SPoint(0, 0)), settings)},
                       {{"ToolMsg", "Drag into the drawing to lay a measuring tape that shows its length."}});
     // A tape of a few feet is a hairline at icon size: the palette shows a drawn tape.
     tapeTool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture("TOOLTAPE")));

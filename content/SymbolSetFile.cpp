@@ -81,6 +81,7 @@ kShape* PictureOfDib(HGLOBAL dib, const kEnvironment& environment)
     if (screen.CreateCompatibleDC(nullptr)) {
         // One world unit per pixel: the icon drawings' scale.
         Sdc dc(&screen, kScale(kPaperPixel, kWorldPixel, 1.0, 1));
+        dc.SetSettings(environment.Settings());
         picture = pictures->MakePicture(dib, dc);
     }
     GlobalFree(dib);
@@ -93,7 +94,7 @@ kShape* MakeSymbolPicture(kDrawing& drawing)
 {
     if (!drawing.Environment().Find<kToolShapeServices>())
         return nullptr;
-    return PictureOfDib(drawing.RenderToDib(drawing.GetScale(), SSize(kPictureWidth, kPictureHeight), kPictureMargin,
+    return PictureOfDib(drawing.RenderToDib(drawing.GetScale(), drawing.Environment().Settings(), SSize(kPictureWidth, kPictureHeight), kPictureMargin,
                                             kPictureBackground, kPictureBackground),
                         drawing.Environment());
 }

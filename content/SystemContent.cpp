@@ -86,9 +86,18 @@ bool WriteSystemContent(const std::string& systemFolder, std::string& error)
              }},
             {"the street tool sets", WriteStreetToolSets},
             {"the symbol sets", WriteSymbolGroups},
-            {"the label file", WriteLabelFile},
-            {"the measurement tool sets", WriteMeasurementToolSets},
-            {"the palette captions", WritePaletteHeaders},
+            {"the label file",
+             [&inUse](const std::string& folder, ShippedProfile& shipped) {
+                 return WriteLabelFile(folder, shipped, inUse.Settings());
+             }},
+            {"the measurement tool sets",
+             [&inUse](const std::string& folder, ShippedProfile& shipped) {
+                 return WriteMeasurementToolSets(folder, shipped, inUse.Settings());
+             }},
+            {"the palette captions",
+             [&inUse](const std::string& folder, ShippedProfile& shipped) {
+                 return WritePaletteHeaders(folder, shipped, inUse.Settings());
+             }},
         };
         for (const auto& writer : writers) {
             if (!writer.write(systemFolder, profile)) {

@@ -390,6 +390,7 @@ SRect CQvdrawXCtrl::DrawPreview(CDC& dc, const RECT& bounds)
         clone->GetBounds(extent);
         if (!extent.IsEmpty()) {
             Sdc sdc(&dc, clone->GetScale());
+            sdc.SetSettings(drawing->Environment().Settings());
             sdc.ZoomToFit(output, extent, kPreviewMargin);
             clone->DrawPasses(sdc, false);
             m_rcPainted = extent;
@@ -409,6 +410,7 @@ SRect CQvdrawXCtrl::DrawPreview(CDC& dc, const RECT& bounds)
         textZoom = ComputeFitZoom(drawing->GetScale(), extent, &dc, width, height, margin);
 
     Sdc sdc(&dc, drawing->GetScale());
+    sdc.SetSettings(drawing->Environment().Settings());
     sdc.ZoomToFit(output, extent, kPreviewMargin);
     sdc.SetTextZoom(textZoom, TRUE);
     SRect withText;
@@ -776,6 +778,7 @@ void CQvdrawXCtrl::RenderToDC(CDC& dc, const RECT& rect, int margin, bool monoch
             m_rcPainted = bounds;
         }
         Sdc sdc(&dc, drawing->GetScale());
+        sdc.SetSettings(drawing->Environment().Settings());
         sdc.ZoomToFit(rect, bounds, margin);
         sdc.SetTextZoom(textZoom, TRUE);
         drawing->DrawOutputPass(sdc, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);

@@ -252,7 +252,7 @@ void CPrintScaleDlg::OnInitDialog()
 void CPrintScaleDlg::LoadMargins()
 {
     kPrtSettingsDrawing settings;
-    settings.LoadDefaultMargins();
+    settings.LoadDefaultMargins(m_pDrawing->Environment().Settings());
     m_pDrawing->GetPrintSettings(settings);
     m_tiling.m_dTopMargin = PaperMarginInches(settings.m_strTopMargin);
     m_tiling.m_dBottomMargin = PaperMarginInches(settings.m_strBottomMargin);
@@ -519,6 +519,7 @@ void CPrintScaleDlg::DrawPreview(CDC& dc, const RECT& preview, int gap)
     const int fitHeight = spaceHeight - down * (top + bottom + 2 * inset);
     if (fitWidth > 0 && fitHeight > 0) {
         Sdc fit(&dc, m_pDrawing->GetScale(), FALSE);
+        fit.SetSettings(m_pDrawing->Environment().Settings());
         fit.ZoomToFit(RECT{0, 0, fitWidth, fitHeight}, m_tiling.m_rcGrid, 0);
         zoom = fit.m_dZoom;
     }

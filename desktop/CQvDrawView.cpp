@@ -177,7 +177,7 @@ void CQvDrawView::OnInitialUpdate()
     if (!drawing)
         return;
     kPrtSettingsDrawing settings;
-    settings.LoadDefaults();
+    settings.LoadDefaults(drawing->Environment().Settings());
     if (drawing->GetPrintSettings(settings))
         TheApp().ApplyDrawingPrinter(settings, ToCWnd(this));
     SRect bounds;
@@ -200,7 +200,7 @@ void CQvDrawView::OnActivateView(bool activate)
     // A drawing without settings of its own returns the program to the default printer.
     if (kDrawing* drawing = GetCurrentDrawing()) {
         kPrtSettingsDrawing settings;
-        settings.LoadDefaults();
+        settings.LoadDefaults(drawing->Environment().Settings());
         drawing->GetPrintSettings(settings);
         app.ApplyDrawingPrinter(settings, ToCWnd(this));
     }

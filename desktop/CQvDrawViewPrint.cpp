@@ -56,7 +56,7 @@ struct Margins
 Margins PageMargins(const kDrawing& drawing)
 {
     kPrtSettingsDrawing settings;
-    settings.LoadDefaultMargins();
+    settings.LoadDefaultMargins(drawing.Environment().Settings());
     drawing.GetPrintSettings(settings);
     return {PaperMarginInches(settings.m_strLeftMargin), PaperMarginInches(settings.m_strTopMargin),
             PaperMarginInches(settings.m_strRightMargin), PaperMarginInches(settings.m_strBottomMargin)};
@@ -164,6 +164,7 @@ bool CQvDrawView::OnPreparePrinting(CPrintInfo& info)
     m_dPrintZoom = 1.0;
 
     Sdc fit(&dc, drawing->GetScale(), TRUE);
+    fit.SetSettings(drawing->Environment().Settings());
     drawing->GetBounds(m_rcPrintExtent);
     // 1/64 inch of paper in logical units at the drawing's own scale.
     fit.SetZoom(1.0, m_rcPrintFit, m_rcPrintExtent.Center());
@@ -185,6 +186,7 @@ void CQvDrawView::OnPrepareDC(CDC& dc, CPrintInfo* info)
     if (!info || !drawing)
         return;
     Sdc fit(&dc, drawing->GetScale(), TRUE);
+    fit.SetSettings(drawing->Environment().Settings());
     fit.ZoomToFit(m_rcPrintFit, m_rcPrintExtent, 0);
 }
 
@@ -194,6 +196,7 @@ void CQvDrawView::OnPrint(CDC& dc, CPrintInfo&)
     if (!drawing)
         return;
     Sdc draw(&dc, drawing->GetScale(), TRUE);
+    draw.SetSettings(drawing->Environment().Settings());
     draw.SetScale(drawing->GetScale(), m_dPrintZoom);
     draw.ResetTextZoom();
     drawing->DrawOutputPass(draw, Sdc::kColorPrint);
@@ -277,7 +280,7 @@ void CQvDrawView::OnPageSetup()
         return;
     std::unique_ptr<kPrtSettingsDrawing> before = SettingsOf(*drawing);
     DrawingSettings settings(*drawing);
-    TheApp().DoPageSetup(settings);
+    TheApp().DoPageSetup(settings, drawing->Environment().Settings());
     RecordPrintSettings(*drawing, before.get(), "Page Setup");
     RefitTextZoom();
 }
@@ -295,7 +298,7 @@ void CQvDrawView::OnPrintSetup()
             app.TakePrinter(*printer);
             std::unique_ptr<kPrtSettingsDrawing> before = SettingsOf(*drawing);
             DrawingSettings settings(*drawing);
-            app.StorePrinterInDrawing(settings);
+            app.StorePrinterInDrawing(settings, drawing->Environment().Settings());
             RecordPrintSettings(*drawing, before.get(), "Print Setup");
         }
         RefitTextZoom();

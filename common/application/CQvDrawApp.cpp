@@ -9,6 +9,7 @@
 #include "kPrtSettingsDrawing.h"
 #include "LengthTexts.h"
 #include "UnitRatios.h"
+#include "kScale.h"
 #include "kSettings.h"
 #include "common/geometry/TruncateToInt.h"
 #include "platform/base/NumberFormat.h"
@@ -183,11 +184,11 @@ void CQvDrawApp::TakePrinter(const QPrinter& printer)
         SetPrinterHandles(devMode, devNames);
 }
 
-void CQvDrawApp::StorePrinterInDrawing(kPrintSettingsHolder& drawing)
+void CQvDrawApp::StorePrinterInDrawing(kPrintSettingsHolder& drawing, kSettings& store)
 {
     if (!m_hDevMode || !m_hDevNames)
         return;
-    kPrtSettingsDrawing settings(m_hDevMode, m_hDevNames);
+    kPrtSettingsDrawing settings(m_hDevMode, m_hDevNames, store);
     kPrtSettingsDrawing existing;
     if (drawing.GetPrintSettings(existing)) {
         settings.m_strTopMargin = existing.m_strTopMargin;
@@ -198,10 +199,10 @@ void CQvDrawApp::StorePrinterInDrawing(kPrintSettingsHolder& drawing)
     drawing.SetPrintSettings(settings);
 }
 
-bool CQvDrawApp::DoPageSetup(kPrintSettingsHolder& drawing)
+bool CQvDrawApp::DoPageSetup(kPrintSettingsHolder& drawing, kSettings& store)
 {
     kPrtSettingsDrawing settings;
-    settings.LoadDefaults();
+    settings.LoadDefaults(store);
     const bool own = drawing.GetPrintSettings(settings);
     std::unique_ptr<QPrinter> printer = CreateCurrentPrinter();
     if (!printer) {
@@ -214,7 +215,8 @@ bool CQvDrawApp::DoPageSetup(kPrintSettingsHolder& drawing)
     RECT margins{};
     int unit = kPaperInch;
     const bool parsed = ParsePrintRectangle(settings.m_strTopMargin, settings.m_strBottomMargin,
-                                            settings.m_strLeftMargin, settings.m_strRightMargin, margins, unit);
+                                            settings.m_strLeftMargin, settings.m_strRightMargin,
+                                            UserWorksMetric(store), margins, unit);
     // Thousandths of an inch, or hundredths of a millimetre.
     const QPageLayout::Unit layoutUnit = unit == kPaperInch ? QPageLayout::Inch : QPageLayout::Millimeter;
     const double toLayout = unit == kPaperInch ? 0.001 : 0.01;
@@ -232,7 +234,7 @@ bool CQvDrawApp::DoPageSetup(kPrintSettingsHolder& drawing)
         return false;
     if (m_sendToMainWnd)
         m_sendToMainWnd(kMsgDiscardPrinterDC);
-    StorePrinterInDrawing(drawing);
+    StorePrinterInDrawing(drawing, store);
     kPrtSettingsDrawing stored;
     if (drawing.GetPrintSettings(stored)) {
         // Back in the unit's paper unit: inches, or centimetres.

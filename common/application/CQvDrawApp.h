@@ -71,12 +71,14 @@ public:
     // The printer a dialog set up becomes the program's.
     void TakePrinter(const QPrinter& printer);
     // The program's printer (name, orientation, paper) becomes the drawing's printer
-    // settings; margins it had stay. Nothing while the program has no printer.
-    void StorePrinterInDrawing(kPrintSettingsHolder& drawing);
+    // settings (what the printer leaves open from the store's "Print" defaults); margins it
+    // had stay. Nothing while the program has no printer.
+    void StorePrinterInDrawing(kPrintSettingsHolder& drawing, kSettings& settings);
     // The page set-up dialog for the drawing: its margins (or the profile's) shown in the
     // user's unit, the printer the dialog leaves taken over whatever the answer, and on OK
-    // the printer and the margins stored in the drawing. True on OK.
-    bool DoPageSetup(kPrintSettingsHolder& drawing);
+    // the printer and the margins stored in the drawing. The store gives the defaults and
+    // the user's unit. True on OK.
+    bool DoPageSetup(kPrintSettingsHolder& drawing, kSettings& settings);
 
     // Sends a message to the main window (the program sets it when its main frame
     // exists; until then, and in tests, messages go nowhere).

@@ -14,10 +14,10 @@ constexpr int kNoScreenLogPixels = 120;
 
 } // namespace
 
-double SnapAngle(double angle)
+double SnapAngle(double angle, kSettings& settings)
 {
     // Read on every call, as an unsigned number like the profile reads it.
-    const UINT degrees = static_cast<UINT>(TheSettings().GetInt("Snap", "RotationDegrees", 3));
+    const UINT degrees = static_cast<UINT>(settings.GetInt("Snap", "RotationDegrees", 3));
     const double tolerance = degrees * kDegreesToRadians;
     if (std::fabs(angle) < tolerance)
         return 0.0;
@@ -41,10 +41,10 @@ int GetScreenLogPixelsY()
     return g_screenLogPixelsY;
 }
 
-int GetArcPixelGap()
+int GetArcPixelGap(kSettings& settings)
 {
     if (g_arcPixelGap == 0)
-        g_arcPixelGap = TheSettings().GetInt("Visual", "ArcPixelGap", 5);
+        g_arcPixelGap = settings.GetInt("Visual", "ArcPixelGap", 5);
     return g_arcPixelGap;
 }
 

@@ -1,17 +1,15 @@
 #include "MeasurementFields.h"
 #include "LengthTexts.h"
 #include "UnitRatios.h"
-#include "kSettings.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/TruncateToInt.h"
 #include <algorithm>
 
 bool ParsePrintRectangle(const std::string& top, const std::string& bottom,
-                         const std::string& left, const std::string& right, RECT& rectangle,
-                         int& unit)
+                         const std::string& left, const std::string& right, bool metric,
+                         RECT& rectangle, int& unit)
 {
-    const int target =
-        TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1 ? kPaperCentimetre : kPaperInch;
+    const int target = metric ? kPaperCentimetre : kPaperInch;
     unit = target;
 
     const std::string* texts[4] = {&top, &bottom, &left, &right};

@@ -8,8 +8,8 @@
 // False, with the rectangle untouched, when a text names no inch, centimetre or pixel
 // unit.
 bool ParsePrintRectangle(const std::string& top, const std::string& bottom,
-                         const std::string& left, const std::string& right, RECT& rectangle,
-                         int& unit);
+                         const std::string& left, const std::string& right, bool metric,
+                         RECT& rectangle, int& unit);
 
 // One spin step of a measurement field: small-units fields step inches or centimetres
 // by 0.1, other fields feet by 1 or metres by 0.25; a unit the field does not take is

@@ -18,9 +18,9 @@ constexpr const char* kSection = "Print";
 
 kPrtSettingsDrawing::kPrtSettingsDrawing() = default;
 
-kPrtSettingsDrawing::kPrtSettingsDrawing(HGLOBAL devMode, HGLOBAL devNames)
+kPrtSettingsDrawing::kPrtSettingsDrawing(HGLOBAL devMode, HGLOBAL devNames, kSettings& settings)
 {
-    LoadDefaults();
+    LoadDefaults(settings);
     // A block that cannot be read leaves its fields at the defaults.
     DEVMODE mode;
     if (ReadDevMode(devMode, mode)) {
@@ -56,10 +56,9 @@ kPrtSettingsDrawing& kPrtSettingsDrawing::Copy(const kPrtSettingsDrawing& other)
     return *this;
 }
 
-BOOL kPrtSettingsDrawing::LoadDefaults()
+BOOL kPrtSettingsDrawing::LoadDefaults(kSettings& settings)
 {
-    LoadDefaultMargins();
-    kSettings& settings = TheSettings();
+    LoadDefaultMargins(settings);
     m_nOrientation = short(settings.GetInt(kSection, "Orientation", 1));
     m_nPaperSize = short(settings.GetInt(kSection, "PaperSize", 1));
     m_nPaperSource = short(settings.GetInt(kSection, "PaperSource", 7));
@@ -70,9 +69,8 @@ BOOL kPrtSettingsDrawing::LoadDefaults()
     return found;
 }
 
-void kPrtSettingsDrawing::LoadDefaultMargins()
+void kPrtSettingsDrawing::LoadDefaultMargins(kSettings& settings)
 {
-    kSettings& settings = TheSettings();
     m_strTopMargin = settings.GetString(kSection, "TopMargin", "1 in");
     m_strBottomMargin = settings.GetString(kSection, "BottomMargin", "1 in");
     m_strLeftMargin = settings.GetString(kSection, "LeftMargin", "1 in");

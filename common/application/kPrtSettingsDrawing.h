@@ -7,6 +7,7 @@
 #include <string>
 
 class QPrinter;
+class kSettings;
 
 class kPrtSettingsDrawing : public CObject
 {
@@ -15,15 +16,15 @@ public:
     // Nothing set: empty name, codes -1, empty margins.
     kPrtSettingsDrawing();
     // From a print dialog's device-mode and device-names blocks over the defaults.
-    kPrtSettingsDrawing(HGLOBAL devMode, HGLOBAL devNames);
+    kPrtSettingsDrawing(HGLOBAL devMode, HGLOBAL devNames, kSettings& settings);
     kPrtSettingsDrawing(const kPrtSettingsDrawing& other);
     kPrtSettingsDrawing& operator=(const kPrtSettingsDrawing& other) { return Copy(other); }
 
     kPrtSettingsDrawing& Copy(const kPrtSettingsDrawing& other);
     // Margins and codes from the "Print" settings, the default printer's name; returns
     // the printer look-up's result.
-    BOOL LoadDefaults();
-    void LoadDefaultMargins();
+    BOOL LoadDefaults(kSettings& settings);
+    void LoadDefaultMargins(kSettings& settings);
     void Serialize(CArchive& ar) override;
     // The paper, orientation and paper source set here onto the printer; what is not set
     // stays as the printer has it.

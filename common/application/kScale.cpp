@@ -308,10 +308,10 @@ bool kScale::TextToLogical(const std::string& text, int& logical, bool nonnegati
     return ParseLength(kStepNone, text, kWorldFoot, display, number, value, unit, logical, nonnegative);
 }
 
-int kScale::ReadLengthSetting(const std::string& section, const std::string& key,
+int kScale::ReadLengthSetting(kSettings& settings, const std::string& section, const std::string& key,
                               const std::string& defaultText, int fallback) const
 {
-    const std::string text = TheSettings().GetString(section, key, defaultText);
+    const std::string text = settings.GetString(section, key, defaultText);
     if (text.empty())
         return fallback;
     std::string display;
@@ -349,23 +349,27 @@ std::string kScale::FormatLength(double logical, bool metric, bool withUnits) co
     return FormatWorldLength(LogicalToFeetOrMeters(logical, metric), metric, withUnits);
 }
 
-std::string kScale::FormatLengthForUser(double logical) const
+std::string kScale::FormatLengthForUser(double logical, kSettings& settings) const
 {
-    const bool metric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
-    return FormatLength(logical, metric, true);
+    return FormatLength(logical, UserWorksMetric(settings), true);
 }
 
-int UserLengthUnit(bool smallUnits)
+bool UserWorksMetric(kSettings& settings)
 {
-    const bool metric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
+    return settings.GetInt("WorldSettings", "UnitType", 0) == 1;
+}
+
+int UserLengthUnit(kSettings& settings, bool smallUnits)
+{
+    const bool metric = UserWorksMetric(settings);
     if (smallUnits)
         return metric ? kWorldCentimetre : kWorldInch;
     return metric ? kWorldMetre : kWorldFoot;
 }
 
-int UserPaperUnit()
+int UserPaperUnit(kSettings& settings)
 {
-    return TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1 ? kPaperCentimetre : kPaperInch;
+    return UserWorksMetric(settings) ? kPaperCentimetre : kPaperInch;
 }
 
 std::string kScale::RatioText() const

@@ -7,6 +7,7 @@
 #include <string>
 
 class CArchive;
+class kSettings;
 
 class kScale
 {
@@ -64,9 +65,9 @@ public:
                      bool nonnegative) const;
     // A length text in feet unless it names its unit.
     bool TextToLogical(const std::string& text, int& logical, bool nonnegative) const;
-    // A length setting in logical units; the fallback (logical units) when the text
-    // is empty, names no unit or cannot be read.
-    int ReadLengthSetting(const std::string& section, const std::string& key,
+    // A length setting of the store in logical units; the fallback (logical units) when
+    // the text is empty, names no unit or cannot be read.
+    int ReadLengthSetting(kSettings& settings, const std::string& section, const std::string& key,
                           const std::string& defaultText, int fallback) const;
     // A point-size text ("12 pt"): at least 4 points, shown as "%d Pts".
     bool ParsePointSize(int stepMode, const std::string& text, std::string& display,
@@ -74,8 +75,8 @@ public:
 
     // The logical length in feet and inches or in metres.
     std::string FormatLength(double logical, bool metric, bool withUnits) const;
-    // The logical length in the user's measurement system ("WorldSettings"/"UnitType").
-    std::string FormatLengthForUser(double logical) const;
+    // The logical length in the user's measurement system, as the store holds it now.
+    std::string FormatLengthForUser(double logical, kSettings& settings) const;
     // "Drawing scale: 1 in = 20 ft\r\nResolution: 24 logical units per ft".
     std::string Describe() const;
     // "1 in = 20 ft".
@@ -90,10 +91,11 @@ private:
     std::string RatioText() const;
 };
 
+// Whether the user works in metres ("WorldSettings"/"UnitType" 1) rather than feet.
+bool UserWorksMetric(kSettings& settings);
 // The unit a bare number typed into a length field means (ReadTypedLength): the user's
-// ("WorldSettings"/"UnitType": metres or feet), or centimetres or inches in the fields of
-// small lengths.
-int UserLengthUnit(bool smallUnits = false);
+// (metres or feet), or centimetres or inches in the fields of small lengths.
+int UserLengthUnit(kSettings& settings, bool smallUnits = false);
 // The paper unit a bare number typed into a paper length field means: centimetres for a
 // metric user, else inches.
-int UserPaperUnit();
+int UserPaperUnit(kSettings& settings);

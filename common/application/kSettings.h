@@ -99,5 +99,5 @@ private:
     BOOL m_reportedNoCopy = FALSE;
 };
 
-// The store of the module's environment.
+// The store of the module's environment, which the streets' length defaults are read from.
 kSettings& TheSettings();

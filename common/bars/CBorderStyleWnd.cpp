@@ -95,7 +95,7 @@ bool CBorderStyleWnd::OnInitDialog()
         corner->show();
         Item(kCornerLabelId)->show();
         const auto* rounded = dynamic_cast<const cfRndRect*>(shape->GetFigure());
-        m_strCorner = rounded ? Drawing()->GetScale().FormatLengthForUser(rounded->GetRadius()) : "0 in";
+        m_strCorner = rounded ? Drawing()->GetScale().FormatLengthForUser(rounded->GetRadius(), Settings()) : "0 in";
         ExchangeText(kCornerId, m_strCorner, false);
         OnFocusLost(corner, [this] { ApplyCorners(kScale::kStepNone); });
     }
@@ -139,7 +139,7 @@ void CBorderStyleWnd::RefreshWidth()
         return;
     int inherited = 0;
     const WORD width = drawing->GetPathLineWidth(Page().m_path, inherited);
-    m_strWidth = drawing->GetScale().FormatLengthForUser(width);
+    m_strWidth = drawing->GetScale().FormatLengthForUser(width, Settings());
     ExchangeText(kWidthId, m_strWidth, false);
 }
 
@@ -193,7 +193,7 @@ bool CBorderStyleWnd::ApplyCorners(int stepMode)
         return true;
     const int limit = std::max(0, std::min(frame->GetWidth(), frame->GetHeight()) / 2);
     radius = std::min(radius, limit);
-    m_strCorner = scale.FormatLengthForUser(radius);
+    m_strCorner = scale.FormatLengthForUser(radius, Settings());
     ExchangeText(kCornerId, m_strCorner, false);
     if (radius == 0)
         shape->SetFigure(new cfRect(frame->GetCentre(), frame->GetWidth(), frame->GetHeight(), frame->GetAngle()));

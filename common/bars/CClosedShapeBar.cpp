@@ -83,7 +83,7 @@ void CClosedShapeBar::OnDrawingChanged()
             for (UINT id : {kCornerLabelId, kCornerId, kCornerSpinId})
                 Item(id)->show();
             MoveMoreAfter(m_pSpin);
-            m_strCorner = drawing->GetScale().FormatLengthForUser(radius);
+            m_strCorner = drawing->GetScale().FormatLengthForUser(radius, Settings());
             ExchangeCorner(false);
         } else if (!rectangle && m_pSpin->isVisible()) {
             for (UINT id : {kCornerLabelId, kCornerId, kCornerSpinId})
@@ -101,7 +101,7 @@ void CClosedShapeBar::OnIdleUpdate()
     QWidget* field = Item(kCornerId);
     if (!drawing || !field || !CornerRadius(radius) || QApplication::focusWidget() == field)
         return;
-    m_strCorner = drawing->GetScale().FormatLengthForUser(radius);
+    m_strCorner = drawing->GetScale().FormatLengthForUser(radius, Settings());
     ExchangeCorner(false);
 }
 
@@ -132,7 +132,7 @@ void CClosedShapeBar::SetCorner(int stepMode)
         return;
     const int largest = std::max(0, std::min(frame->GetWidth(), frame->GetHeight()) / 2);
     radius = std::min(radius, largest);
-    m_strCorner = scale.FormatLengthForUser(radius);
+    m_strCorner = scale.FormatLengthForUser(radius, Settings());
     ExchangeCorner(false);
     // Leaving the field without a change makes no step.
     int current = 0;

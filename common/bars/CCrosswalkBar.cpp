@@ -42,8 +42,8 @@ bool CCrosswalkBar::FormatLengths(const kScale& scale, std::string& first, std::
         return false;
     WORD lineWidth = 0;
     shape->GetStyle().GetLineWidth(lineWidth);
-    first = scale.FormatLengthForUser(lineWidth);
-    second = scale.FormatLengthForUser(crosswalk->GetBandWidth());
+    first = scale.FormatLengthForUser(lineWidth, Settings());
+    second = scale.FormatLengthForUser(crosswalk->GetBandWidth(), Settings());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "CCurbReturnBar.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/model/kDrawing.h"
 #include "common/streets/kCrbRet.h"
 
@@ -32,7 +33,7 @@ void CCurbReturnBar::OnIdleUpdate()
     auto* curbReturn = static_cast<kCrbRet*>(GetTargetShape());
     if (!drawing || !curbReturn)
         return;
-    const std::string text = curbReturn->GetSetbackText(drawing->GetScale());
+    const std::string text = curbReturn->GetSetbackText(drawing->GetScale(), drawing->Environment().Settings());
     if (auto* label = qobject_cast<QLabel*>(Item(kSetbacksId)); label && label->text().toStdString() != text)
         label->setText(QString::fromStdString(text));
 }

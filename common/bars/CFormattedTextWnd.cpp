@@ -3,6 +3,7 @@
 #include "CTextBoxEdit.h"
 #include "OwnTextStyle.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/editor/CBarToolBar.h"
 #include "common/editor/CColorCombo.h"
@@ -288,6 +289,7 @@ void CFormattedTextWnd::RebuildTextBox()
     int frameHeight = 0;
     {
         Sdc sdc(&dc, m_dlg.m_pDrawing->GetScale());
+        sdc.SetSettings(m_dlg.m_pDrawing->Environment().Settings());
         sdc.SetTextZoom(m_dlg.m_dTextZoom, FALSE);
         sdc.SetMapping(RECT{0, 0, preview.width(), preview.height()}, bounds.Center());
         const double perPixel = sdc.m_dLogUnitsPerPixel > 0 ? sdc.m_dLogUnitsPerPixel : 1.0;

@@ -45,8 +45,8 @@ bool CMedianBar::FormatLengths(const kScale& scale, std::string& first, std::str
     auto* median = dynamic_cast<const cfMedian*>(Figure());
     if (!median)
         return false;
-    first = scale.FormatLengthForUser(median->GetWidthA());
-    second = scale.FormatLengthForUser(median->GetWidthB());
+    first = scale.FormatLengthForUser(median->GetWidthA(), Settings());
+    second = scale.FormatLengthForUser(median->GetWidthB(), Settings());
     return true;
 }
 
@@ -73,7 +73,7 @@ bool CMedianBar::ReadWidth(const std::string& text, double tenths, double wholes
     kScale scale;
     // Read whole, as the widths are shown: 12' 6" is twelve and a half feet; a bare
     // number is in the user's unit.
-    if (!ReadTypedLength(text, UserLengthUnit(), unit, value) || !GetContextScale(scale))
+    if (!ReadTypedLength(text, UserLengthUnit(Settings()), unit, value) || !GetContextScale(scale))
         return false;
     if (unit == kFeet || unit == kMetres)
         value += tenths;
@@ -96,7 +96,7 @@ void CMedianBar::CommitWidth(bool widthA)
         Environment().MessageBox(kTypedMessageId, MB_OK);
         return;
     }
-    text = scale.FormatLengthForUser(logical);
+    text = scale.FormatLengthForUser(logical, Settings());
     Exchange(false);
     if (!FindDrawing())
         return;
@@ -119,7 +119,7 @@ void CMedianBar::Step(bool first, bool up)
         Environment().MessageBox(kSteppedMessageId, MB_OK);
         return;
     }
-    text = scale.FormatLengthForUser(logical);
+    text = scale.FormatLengthForUser(logical, Settings());
     Exchange(false);
     if (!FindDrawing())
         return;

@@ -65,8 +65,8 @@ void CParkingBar::FormatStalls()
     kScale scale;
     if (!row || !GetContextScale(scale))
         return;
-    m_strStallWidth = scale.FormatLengthForUser(row->StallWidth());
-    m_strStallLength = scale.FormatLengthForUser(row->StallLength());
+    m_strStallWidth = scale.FormatLengthForUser(row->StallWidth(), Settings());
+    m_strStallLength = scale.FormatLengthForUser(row->StallLength(), Settings());
     Exchange(false);
 }
 

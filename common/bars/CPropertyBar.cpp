@@ -446,7 +446,7 @@ void CPropertyBar::ReloadWidthLabel(const std::string& prefix, std::string& text
         return;
     int inherited = 0;
     const WORD width = drawing->GetPathLineWidth(m_path, inherited);
-    text = prefix + (width == 0 ? std::string("0") : drawing->GetScale().FormatLengthForUser(width));
+    text = prefix + (width == 0 ? std::string("0") : drawing->GetScale().FormatLengthForUser(width, Settings()));
     CDataExchange exchange(*this, false);
     exchange.Text(labelId, text);
 }
@@ -481,7 +481,7 @@ bool CPropertyBar::ReadLengthField(UINT fieldId, std::string& text, int stepMode
     int unit = 0;
     if (!scale.ParseLength(stepMode, text, defaultUnit, display, number, value, unit, logical, true))
         return false;
-    text = scale.FormatLengthForUser(logical);
+    text = scale.FormatLengthForUser(logical, Settings());
     CDataExchange exchange(*this, false);
     exchange.Text(fieldId, text);
     return true;
@@ -571,7 +571,7 @@ int CPropertyBar::AskWidth(QWidget* button, int kind, const std::string& caption
     // The dialog keeps the scale: a copy outlives any change of the drawing meanwhile.
     const kScale scale = drawing->GetScale();
     CLineWidthDlg dialog(scale, place.left(), place.bottom() + 1, kind, caption, Environment());
-    dialog.m_strWidth = scale.FormatLengthForUser(current);
+    dialog.m_strWidth = scale.FormatLengthForUser(current, Settings());
     if (dialog.DoModal() != IDOK)
         return 0;
     return std::max(dialog.GetWidth(), 0);
@@ -603,7 +603,7 @@ std::string CPropertyBar::FromOneLine(const std::string& text)
 
 bool CPropertyBar::MetricUser(kSettings& settings)
 {
-    return settings.GetInt("WorldSettings", "UnitType", 0) == 1;
+    return UserWorksMetric(settings);
 }
 
 kSettings& CPropertyBar::Settings() const

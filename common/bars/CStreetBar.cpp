@@ -59,7 +59,7 @@ void CStreetBar::OnDrawingChanged()
         return;
     m_names.Show(ToOneLine(street->GetStreetName()));
     SetLabel(Item(kLanesId), std::to_string(street->Components().CountLanes()));
-    SetLabel(Item(kLaneWidthId), "Lane Width: " + drawing->GetScale().FormatLengthForUser(street->LaneWidth()));
+    SetLabel(Item(kLaneWidthId), "Lane Width: " + drawing->GetScale().FormatLengthForUser(street->LaneWidth(), Settings()));
 }
 
 void CStreetBar::OnNameChanged(const std::string& text)

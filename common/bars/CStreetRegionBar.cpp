@@ -47,7 +47,7 @@ void CStreetRegionBar::OnIdleUpdate()
     kSCRgn* region = Region();
     if (!drawing || !region)
         return;
-    const std::string text = m_kind.widthPrefix + drawing->GetScale().FormatLengthForUser(region->GetWidth());
+    const std::string text = m_kind.widthPrefix + drawing->GetScale().FormatLengthForUser(region->GetWidth(), Settings());
     if (auto* label = qobject_cast<QLabel*>(Item(m_kind.widthLabelId)); label && label->text().toStdString() != text)
         label->setText(QString::fromStdString(text));
 }

@@ -197,7 +197,7 @@ bool CTextBar::SetSize(int stepMode)
     }
     ExchangeSize(true);
     int height = 0;
-    if (!ReadSize(drawing->GetScale(), stepMode, m_strSize, m_nDefaultUnit, height, m_strSize))
+    if (!ReadSize(drawing->GetScale(), Settings(), stepMode, m_strSize, m_nDefaultUnit, height, m_strSize))
         return false;
     // Leaving the field without a change makes no step.
     kFontRec current;
@@ -213,8 +213,8 @@ std::string CTextBar::SizeText(const kScale& scale, const kFontRec& font, bool m
     return font.lfHeight <= 0 ? font.PointSizeText() + " Pts" : scale.FormatLength(font.lfHeight, metric, true);
 }
 
-bool CTextBar::ReadSize(const kScale& scale, int stepMode, const std::string& text, int defaultUnit, int& height,
-                        std::string& shown)
+bool CTextBar::ReadSize(const kScale& scale, kSettings& settings, int stepMode, const std::string& text,
+                        int defaultUnit, int& height, std::string& shown)
 {
     std::string display;
     int points = 0;
@@ -230,7 +230,7 @@ bool CTextBar::ReadSize(const kScale& scale, int stepMode, const std::string& te
     if (!scale.ParseLength(stepMode, text, defaultUnit, display, number, value, unit, logical, true))
         return false;
     height = std::max(logical, 1);
-    shown = scale.FormatLengthForUser(height);
+    shown = scale.FormatLengthForUser(height, settings);
     return true;
 }
 

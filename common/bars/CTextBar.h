@@ -10,6 +10,7 @@
 class CBarToolBar;
 class QComboBox;
 class kScale;
+class kSettings;
 class ksText;
 class kSpinnerWnd;
 
@@ -44,9 +45,10 @@ public:
     static std::string SizeText(const kScale& scale, const kFontRec& font, bool metric);
     // Reads a size field stepped by the mode: points first ("8 pt", at least 4), then a
     // length (a bare number in the default unit) of at least one logical unit. The font
-    // height (negative twips for points) and the text to show; false when neither reads.
-    static bool ReadSize(const kScale& scale, int stepMode, const std::string& text, int defaultUnit, int& height,
-                         std::string& shown);
+    // height (negative twips for points) and the text to show (in the user's unit of the
+    // store); false when neither reads.
+    static bool ReadSize(const kScale& scale, kSettings& settings, int stepMode, const std::string& text,
+                         int defaultUnit, int& height, std::string& shown);
     // The TrueType faces into the list, sorted as a sorted list box sorts them.
     static void FillFaceList(QComboBox& list);
     // Selects the face in a face list: the entry of that name (in any case), else the

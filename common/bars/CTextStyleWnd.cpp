@@ -181,7 +181,7 @@ bool CTextStyleWnd::ApplySize(int stepMode)
     kFontRec font;
     drawing->GetPathTextStyle(Page().m_path)->GetFont(font);
     int height = 0;
-    if (!CTextBar::ReadSize(drawing->GetScale(), stepMode, m_strSize, m_nDefaultUnit, height, m_strSize))
+    if (!CTextBar::ReadSize(drawing->GetScale(), Settings(), stepMode, m_strSize, m_nDefaultUnit, height, m_strSize))
         return false;
     font.lfHeight = height;
     m_pText->SetFont(font);

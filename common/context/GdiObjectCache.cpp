@@ -2,15 +2,14 @@
 #include "common/application/kSettings.h"
 #include "platform/gdi/CGdiObject.h"
 
-int ReadGdiCacheCapacity()
+int ReadGdiCacheCapacity(kSettings& settings)
 {
-    constexpr int kDefault = 10;
     constexpr int kMaximum = 50;
-    const int size = TheSettings().GetInt("GDI", "CacheSize", kDefault);
+    const int size = settings.GetInt("GDI", "CacheSize", kDefaultGdiCacheCapacity);
     if (size >= 1 && size <= kMaximum)
         return size;
-    TheSettings().WriteInt("GDI", "CacheSize", kDefault);
-    return kDefault;
+    settings.WriteInt("GDI", "CacheSize", kDefaultGdiCacheCapacity);
+    return kDefaultGdiCacheCapacity;
 }
 
 bool DeleteUnlessSelected(CGdiObject& object)

@@ -16,10 +16,14 @@
 #include <vector>
 
 class CGdiObject;
+class kSettings;
 
-// The capacity every cache takes: "GDI"/"CacheSize" (default 10); a value outside 1..50
+// What a cache holds until its owner gives it the capacity the settings ask for.
+constexpr int kDefaultGdiCacheCapacity = 10;
+
+// The capacity the store asks for: "GDI"/"CacheSize" (default 10); a value outside 1..50
 // is replaced by 10, which is written back.
-int ReadGdiCacheCapacity();
+int ReadGdiCacheCapacity(kSettings& settings);
 
 // Destroys the object unless a device context still holds it; true when destroyed.
 bool DeleteUnlessSelected(CGdiObject& object);
@@ -39,7 +43,7 @@ public:
         Object* object;
     };
 
-    GdiObjectCache() : m_capacity(ReadGdiCacheCapacity()) { m_entries.reserve(std::size_t(m_capacity)); }
+    explicit GdiObjectCache(int capacity = kDefaultGdiCacheCapacity) { SetCapacity(capacity); }
     ~GdiObjectCache() { RemoveAll(); }
     GdiObjectCache(const GdiObjectCache&) = delete;
     GdiObjectCache& operator=(const GdiObjectCache&) = delete;
@@ -91,6 +95,12 @@ public:
     }
 
     int GetCapacity() const { return m_capacity; }
+    // Entries past a smaller capacity go as the next new ones come in.
+    void SetCapacity(int capacity)
+    {
+        m_capacity = capacity;
+        m_entries.reserve(std::size_t(m_capacity));
+    }
     int GetCount() const { return int(m_entries.size()); }
     // Objects pushed out while still selected, waiting to be destroyed.
     int GetRetiredCount() const { return int(m_retired.size()); }
@@ -127,6 +137,6 @@ private:
     // linked list, and a hit or a new entry moves at most the capacity's worth of them.
     static_assert(std::is_trivially_copyable_v<Entry>);
     std::vector<Entry> m_entries;
-    int m_capacity;
+    int m_capacity = kDefaultGdiCacheCapacity;
     std::vector<std::unique_ptr<Object>> m_retired;
 };

@@ -64,7 +64,25 @@ void Sdc::Init()
     std::memset(static_cast<void*>(&m_fontRec), 0, sizeof m_fontRec);
     std::memset(static_cast<void*>(&m_curLogPen), 0, sizeof m_curLogPen);
     std::memset(static_cast<void*>(&m_curLogBrush), 0, sizeof m_curLogBrush);
-    m_bGrayInactiveLayers = TheSettings().GetInt("Visual", "GrayInactiveLayers", 1) != 0 ? TRUE : FALSE;
+}
+
+void Sdc::SetSettings(kSettings& settings)
+{
+    m_pSettings = &settings;
+    m_bGrayInactiveLayers = settings.GetInt("Visual", "GrayInactiveLayers", 1) != 0 ? TRUE : FALSE;
+    const int capacity = ReadGdiCacheCapacity(settings);
+    m_penCache.SetCapacity(capacity);
+    m_brushCache.SetCapacity(capacity);
+    m_fontCache.SetCapacity(capacity);
+}
+
+kSettings& Sdc::Settings() const
+{
+    if (m_pSettings)
+        return *m_pSettings;
+    if (!m_ownSettings)
+        m_ownSettings = std::make_unique<kSettings>();
+    return *m_ownSettings;
 }
 
 void Sdc::RememberOriginalState()
@@ -391,7 +409,7 @@ double Sdc::LogicalToDeviceLength(double length) const
 
 double Sdc::GetFlatness() const
 {
-    return m_dLogUnitsPerPixel * GetArcPixelGap();
+    return m_dLogUnitsPerPixel * GetArcPixelGap(Settings());
 }
 
 // --- colours ---------------------------------------------------------------------------

@@ -30,6 +30,7 @@ class SdcArc;
 class SdcArcChain;
 class SdcCircle;
 class SdcEllipse;
+class kSettings;
 
 // A requested colour of -1: nothing is drawn in it (a transparent text background).
 inline constexpr COLORREF kNoColor = 0xFFFFFFFF;
@@ -54,6 +55,13 @@ public:
     // noSave is set) and put back exactly when this wrapper goes.
     Sdc(CDC* dc, const kScale& scale, BOOL noSave = FALSE);
     ~Sdc() override;
+
+    // The settings store the context reads (not owned; it outlives the context). Whether
+    // inactive layers are grayed and how many pens, brushes and fonts are kept are read
+    // here, as the context is set up; what is drawn reads the store as it draws.
+    void SetSettings(kSettings& settings);
+    // The store given, else one of the context's own over the profile file in use.
+    kSettings& Settings() const;
 
     // Takes the handle as output and attribute context, remembering its state.
     void AttachDC(HDC dc);
@@ -258,6 +266,8 @@ private:
                           int margin);
     void FillStock(int left, int top, int right, int bottom, int stockBrush);
 
+    kSettings* m_pSettings = nullptr;
+    mutable std::unique_ptr<kSettings> m_ownSettings;
     kPenCache m_penCache;
     kBrushCache m_brushCache;
     kFontCache m_fontCache;

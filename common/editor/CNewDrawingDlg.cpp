@@ -568,7 +568,8 @@ bool CNewDrawingDlg::ApplyTemplateTo(kDrawing& drawing) const
         return false;
     templateDrawing->EnsureMeasurementLayer();
     templateDrawing->ApplyLaneWidthOverride();
-    templateDrawing->SetTextSize(m_environment.Settings().GetString("Fonts", "TextHeight", "18 in"), templateDrawing->GetScale());
+    templateDrawing->SetTextSize(m_environment.Settings().GetString("Fonts", "TextHeight", "18 in"), templateDrawing->GetScale(),
+                                 m_environment.Settings());
     drawing.Assign(*templateDrawing);
     if (m_nRotation != 0)
         drawing.RotateAboutCentre(m_nRotation * std::numbers::pi / 180.0);

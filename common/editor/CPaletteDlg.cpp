@@ -276,6 +276,7 @@ int CPaletteDlg::TallestIcon(kDrawing& icons)
         return 0;
     // Measured as the view draws: one logical unit a pixel, the names' fonts at their size.
     Sdc dc(&screen, icons.GetScale());
+    dc.SetSettings(icons.Environment().Settings());
     int tallest = 0;
     for (const auto& icon : layer->Members().GetMembers()) {
         SRect drawn;

@@ -1,5 +1,6 @@
 #include "CShapePreview.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/model/kDrawing.h"
 #include "SysColors.h"
@@ -50,6 +51,7 @@ void CShapePreview::paintEvent(QPaintEvent*)
         SRect drawn;
         {
             Sdc sdc(&dc, m_pDrawing->GetScale());
+            sdc.SetSettings(m_pDrawing->Environment().Settings());
             sdc.SetTextZoom(m_dTextZoom, FALSE);
             if (m_bDrawnBounds)
                 m_pDrawing->GetBoundsWithHandles(bounds, sdc, true);
@@ -63,6 +65,7 @@ void CShapePreview::paintEvent(QPaintEvent*)
             CBrush background(m_background);
             dc.FillRect(&client, &background);
             Sdc sdc(&dc, m_pDrawing->GetScale());
+            sdc.SetSettings(m_pDrawing->Environment().Settings());
             sdc.SetTextZoom(m_dTextZoom, FALSE);
             map(sdc, drawn);
             draw(sdc);

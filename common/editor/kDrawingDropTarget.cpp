@@ -221,7 +221,7 @@ int kDrawingDropTarget::OnDragOver(kDrawingEditWnd*, const QMimeData*, UINT, con
             const bool crosswalk = ImageIsCrosswalk();
             angle = m_dAngle;
             double rotation = 0.0;
-            if (streets->GetAutoVehicleRotation(*street, record.GetPoint(), rotation))
+            if (streets->GetAutoVehicleRotation(*street, record.GetPoint(), drawing->Environment().Settings(), rotation))
                 angle = rotation + (crosswalk ? kQuarterTurn : 0.0);
             if (crosswalk) {
                 int inherited = 0;
@@ -397,6 +397,7 @@ bool kDrawingDropTarget::RenderImage(const SPoint& point)
         m_pImageDC->FillSolidRect(&whole, RGB(255, 255, 255));
         {
             Sdc image(m_pImageDC.get(), windowDc.m_scale);
+            image.SetSettings(Environment().Settings());
             image.ZoomToFit(whole, bounds, kImageFitMargin);
             image.SetTextZoom(windowDc.m_dTextZoom, FALSE);
             image.m_bEditorWindow = TRUE;

@@ -354,7 +354,7 @@ void kDrawingEditWnd::OnUpdateDescription(CCmdUI& ui)
     ui.Enable(true);
     std::ostringstream text;
     text << std::fixed << std::setprecision(1);
-    drawing->AppendDescription(text, &m_context, drawing->GetScale());
+    drawing->AppendDescription(text, &m_context, drawing->GetScale(), drawing->Environment().Settings());
     std::string description = text.str();
     // The stream holds its characters and a terminating zero; a character is not cut.
     if (description.size() >= kDescriptionChars) {

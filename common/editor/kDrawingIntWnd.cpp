@@ -1,6 +1,7 @@
 #include "kDrawingIntWnd.h"
 
 #include "common/application/KeyState.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kMouseEvent.h"
 #include "common/model/kDrawing.h"
@@ -48,6 +49,7 @@ QRect ToQRect(const RECT& r)
 
 kDrawingIntWnd::kDrawingIntWnd()
 {
+    m_dc.SetSettings(m_context.Environment().Settings());
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

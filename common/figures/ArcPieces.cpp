@@ -129,20 +129,20 @@ bool HitArcPieceGrip(const olArcArray& pieces, const SPoint& point, int& gripKin
 }
 
 void DescribeArcPieceGrip(const olArcArray& pieces, const kFigure& whole, std::string& text, const kScale& scale,
-                          int gripKind, int gripIndex)
+                          kSettings& settings, int gripKind, int gripIndex)
 {
     if (!IsArcPieceIndex(pieces, gripIndex))
         return;
     if (gripKind == kFigure::kGripMiddle)
-        pieces[static_cast<size_t>(gripIndex)]->Describe(text, scale);
+        pieces[static_cast<size_t>(gripIndex)]->Describe(text, scale, settings);
     else
-        whole.Describe(text, scale);
+        whole.Describe(text, scale, settings);
 }
 
-void DescribeLastArcPiece(const olArcArray& pieces, std::string& text, const kScale& scale)
+void DescribeLastArcPiece(const olArcArray& pieces, std::string& text, const kScale& scale, kSettings& settings)
 {
     if (!pieces.empty())
-        pieces.back()->Describe(text, scale);
+        pieces.back()->Describe(text, scale, settings);
 }
 
 bool IsArcPieceIndex(const olArcArray& pieces, int index)

@@ -12,6 +12,7 @@
 
 class CArchive;
 class ksDragTracker;
+class kSettings;
 
 using olArcArray = std::vector<std::unique_ptr<olArc>>;
 
@@ -47,9 +48,9 @@ bool HitArcPieceGrip(const olArcArray& pieces, const SPoint& point, int& gripKin
 // While a grip is dragged: a middle grip describes its piece, the others the whole
 // figure; an index outside the pieces describes nothing.
 void DescribeArcPieceGrip(const olArcArray& pieces, const kFigure& whole, std::string& text, const kScale& scale,
-                          int gripKind, int gripIndex);
+                          kSettings& settings, int gripKind, int gripIndex);
 // The last piece's description; nothing without pieces.
-void DescribeLastArcPiece(const olArcArray& pieces, std::string& text, const kScale& scale);
+void DescribeLastArcPiece(const olArcArray& pieces, std::string& text, const kScale& scale, kSettings& settings);
 // The grip index the tracker carries when it names a piece; -1 otherwise.
 int DraggedPieceIndex(const olArcArray& pieces, const ksDragTracker& tracker);
 bool IsArcPieceIndex(const olArcArray& pieces, int index);

@@ -6,9 +6,9 @@ constexpr UINT kCursorId = 145;
 
 } // namespace
 
-void ComputedCurve::Describe(std::string& text, const kScale& scale) const
+void ComputedCurve::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
-    curve.Describe(text, scale);
+    curve.Describe(text, scale, settings);
 }
 
 bool ComputedCurve::HitTest(const SPoint& point, double tolerance) const

@@ -12,7 +12,7 @@ public:
     ~ComputedCurve() override = default;
 
     // The computed chain's.
-    void Describe(std::string& text, const kScale& scale) const override;
+    void Describe(std::string& text, const kScale& scale, kSettings& settings) const override;
     bool HitTest(const SPoint& point, double tolerance) const override;
     double Distance(const SPoint& point) const override;
     SRect GetBounds() const override;

@@ -93,10 +93,10 @@ UINT cfCirc::GetHintId() const
     return kHintId;
 }
 
-void cfCirc::Describe(std::string& text, const kScale& scale) const
+void cfCirc::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
     text += "Radius: ";
-    text += scale.FormatLengthForUser(RoundToInt(GetRadius()));
+    text += scale.FormatLengthForUser(RoundToInt(GetRadius()), settings);
 }
 
 bool cfCirc::IsInside(const SPoint& point) const

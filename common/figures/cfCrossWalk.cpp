@@ -177,10 +177,10 @@ UINT cfCrossWalk::GetHintId() const
     return kHintId;
 }
 
-void cfCrossWalk::Describe(std::string& text, const kScale& scale) const
+void cfCrossWalk::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
     text += "Width: ";
-    text += scale.FormatLengthForUser(width);
+    text += scale.FormatLengthForUser(width, settings);
 }
 
 bool cfCrossWalk::IsInside(const SPoint& point) const
@@ -312,8 +312,8 @@ void cfCrossWalk::Draw(Sdc& dc)
 
     // Bars across the band in the pen's colour, the first at the start.
     const kScale& scale = dc.m_scale;
-    const int barWidth = scale.ReadLengthSetting("StreetDefaults", "CrossWalkBarWidth", "1 ft", width / 3);
-    const int gap = scale.ReadLengthSetting("StreetDefaults", "CrossWalkBarGap", "1.5 ft", width / 3);
+    const int barWidth = scale.ReadLengthSetting(dc.Settings(), "StreetDefaults", "CrossWalkBarWidth", "1 ft", width / 3);
+    const int gap = scale.ReadLengthSetting(dc.Settings(), "StreetDefaults", "CrossWalkBarGap", "1.5 ft", width / 3);
     const double step = static_cast<double>(barWidth) + gap;
     // Without a step the bars cannot be spaced; a step against a huge length is cut to
     // what a drawing can show.

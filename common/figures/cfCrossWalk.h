@@ -66,7 +66,7 @@ public:
     UINT GetNameId() const override;
     UINT GetHintId() const override;
     // "Width: " and the width as the user reads lengths.
-    void Describe(std::string& text, const kScale& scale) const override;
+    void Describe(std::string& text, const kScale& scale, kSettings& settings) const override;
     // Inside the six grip points, or inside the band widened to the centre line's ends.
     bool IsInside(const SPoint& point) const override;
     // Against both borders and the edges across the start and the end.

@@ -152,14 +152,14 @@ UINT cfEllip::GetHintId() const
     return kHintId;
 }
 
-void cfEllip::Describe(std::string& text, const kScale& scale) const
+void cfEllip::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
     if (frame.GetWidth() != frame.GetHeight()) {
-        frame.Describe(text, scale);
+        frame.Describe(text, scale, settings);
         return;
     }
     text += "Radius: ";
-    text += scale.FormatLengthForUser(RoundToInt(frame.GetWidth() * 0.5));
+    text += scale.FormatLengthForUser(RoundToInt(frame.GetWidth() * 0.5), settings);
 }
 
 bool cfEllip::IsInside(const SPoint& point) const

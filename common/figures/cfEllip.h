@@ -38,7 +38,7 @@ public:
     UINT GetNameId() const override;
     UINT GetHintId() const override;
     // "Radius: ..." for a circle, otherwise the frame's description.
-    void Describe(std::string& text, const kScale& scale) const override;
+    void Describe(std::string& text, const kScale& scale, kSettings& settings) const override;
     bool IsInside(const SPoint& point) const override;
     bool HitTest(const SPoint& point, double tolerance) const override;
     double Distance(const SPoint& point) const override;

@@ -323,7 +323,7 @@ void cfMedian::DrawConstruction(Sdc& dc)
         height = std::ceil(kLabelHeight / dc.m_dZoom);
     kFontRec font;
     font.lfHeight = -TruncateToInt(height);
-    font.SetFaceName(TheSettings().GetString("MeasuringTape", "TypeFace", "Arial"));
+    font.SetFaceName(dc.Settings().GetString("MeasuringTape", "TypeFace", "Arial"));
     kStyleHead style;
     style.SetLineColor(kLabelColour);
     style.SetLinePattern(0);

@@ -149,14 +149,14 @@ UINT cfPolyg::GetHintId() const
     return kHintId;
 }
 
-void cfPolyg::DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const
+void cfPolyg::DescribeGrip(std::string& text, const kScale& scale, kSettings& settings, int gripKind, int gripIndex) const
 {
-    DescribeArcPieceGrip(pieces, *this, text, scale, gripKind, gripIndex);
+    DescribeArcPieceGrip(pieces, *this, text, scale, settings, gripKind, gripIndex);
 }
 
-void cfPolyg::DescribeLastPiece(std::string& text, const kScale& scale) const
+void cfPolyg::DescribeLastPiece(std::string& text, const kScale& scale, kSettings& settings) const
 {
-    DescribeLastArcPiece(pieces, text, scale);
+    DescribeLastArcPiece(pieces, text, scale, settings);
 }
 
 bool cfPolyg::IsInside(const SPoint& point) const

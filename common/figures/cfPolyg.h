@@ -30,8 +30,8 @@ public:
     UINT GetNameId() const override;
     UINT GetHintId() const override;
     // The middle grip describes its piece; the polygon itself has no description.
-    void DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const override;
-    void DescribeLastPiece(std::string& text, const kScale& scale) const override;
+    void DescribeGrip(std::string& text, const kScale& scale, kSettings& settings, int gripKind, int gripIndex) const override;
+    void DescribeLastPiece(std::string& text, const kScale& scale, kSettings& settings) const override;
     // Even-odd against the flattened outline of the current pieces.
     bool IsInside(const SPoint& point) const override;
     bool HitTest(const SPoint& point, double tolerance) const override;

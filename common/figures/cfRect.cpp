@@ -163,11 +163,11 @@ UINT cfRect::GetHintId() const
     return kHintId;
 }
 
-void cfRect::Describe(std::string& text, const kScale& scale) const
+void cfRect::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
-    text += scale.FormatLengthForUser(width);
+    text += scale.FormatLengthForUser(width, settings);
     text += " x ";
-    text += scale.FormatLengthForUser(height);
+    text += scale.FormatLengthForUser(height, settings);
     DescribeRotation(text);
 }
 

@@ -43,7 +43,7 @@ public:
     UINT GetNameId() const override;
     UINT GetHintId() const override;
     // Width x height and, when turned, the rotation.
-    void Describe(std::string& text, const kScale& scale) const override;
+    void Describe(std::string& text, const kScale& scale, kSettings& settings) const override;
     bool IsInside(const SPoint& point) const override;
     // Against the four edges as segments.
     bool HitTest(const SPoint& point, double tolerance) const override;

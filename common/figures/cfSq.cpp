@@ -55,10 +55,10 @@ UINT cfSq::GetHintId() const
     return kHintId;
 }
 
-void cfSq::Describe(std::string& text, const kScale& scale) const
+void cfSq::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
     text += "Width: ";
-    text += scale.FormatLengthForUser(width);
+    text += scale.FormatLengthForUser(width, settings);
     DescribeRotation(text);
 }
 

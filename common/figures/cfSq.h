@@ -21,7 +21,7 @@ public:
     UINT GetNameId() const override;
     UINT GetHintId() const override;
     // "Width: " and the side, then the rotation.
-    void Describe(std::string& text, const kScale& scale) const override;
+    void Describe(std::string& text, const kScale& scale, kSettings& settings) const override;
     // The four corner grips.
     void CreateHandles(Sdc& dc, kHandleList& list) const override;
     kFigure* Clone() const override;

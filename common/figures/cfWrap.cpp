@@ -35,22 +35,22 @@ UINT cfWrap::GetHintId() const
     return m_pFigure ? m_pFigure->GetHintId() : closedFigure::GetHintId();
 }
 
-void cfWrap::Describe(std::string& text, const kScale& scale) const
+void cfWrap::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
     if (m_pFigure)
-        m_pFigure->Describe(text, scale);
+        m_pFigure->Describe(text, scale, settings);
 }
 
-void cfWrap::DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const
+void cfWrap::DescribeGrip(std::string& text, const kScale& scale, kSettings& settings, int gripKind, int gripIndex) const
 {
     if (m_pFigure)
-        m_pFigure->DescribeGrip(text, scale, gripKind, gripIndex);
+        m_pFigure->DescribeGrip(text, scale, settings, gripKind, gripIndex);
 }
 
-void cfWrap::DescribeLastPiece(std::string& text, const kScale& scale) const
+void cfWrap::DescribeLastPiece(std::string& text, const kScale& scale, kSettings& settings) const
 {
     if (m_pFigure)
-        m_pFigure->DescribeLastPiece(text, scale);
+        m_pFigure->DescribeLastPiece(text, scale, settings);
 }
 
 bool cfWrap::ReservedFlag() const

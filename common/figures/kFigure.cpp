@@ -73,18 +73,18 @@ UINT kFigure::GetHintId() const
     return 0;
 }
 
-void kFigure::Describe(std::string&, const kScale&) const
+void kFigure::Describe(std::string&, const kScale&, kSettings&) const
 {
 }
 
-void kFigure::DescribeGrip(std::string& text, const kScale& scale, int, int) const
+void kFigure::DescribeGrip(std::string& text, const kScale& scale, kSettings& settings, int, int) const
 {
-    Describe(text, scale);
+    Describe(text, scale, settings);
 }
 
-void kFigure::DescribeLastPiece(std::string& text, const kScale& scale) const
+void kFigure::DescribeLastPiece(std::string& text, const kScale& scale, kSettings& settings) const
 {
-    Describe(text, scale);
+    Describe(text, scale, settings);
 }
 
 bool kFigure::ReservedFlag() const

@@ -20,6 +20,7 @@ class Matrix;
 class Sdc;
 class kMouseEvent;
 class kScale;
+class kSettings;
 class ksDragTracker;
 class ksDrawTracker;
 
@@ -57,10 +58,10 @@ public:
     // String-table ids of the figure's name and drawing hint; 0 for none.
     virtual UINT GetNameId() const;
     virtual UINT GetHintId() const;
-    // Each appends to the text.
-    virtual void Describe(std::string& text, const kScale& scale) const;
-    virtual void DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const;
-    virtual void DescribeLastPiece(std::string& text, const kScale& scale) const;
+    // Each appends to the text, lengths in the user's unit of the store.
+    virtual void Describe(std::string& text, const kScale& scale, kSettings& settings) const;
+    virtual void DescribeGrip(std::string& text, const kScale& scale, kSettings& settings, int gripKind, int gripIndex) const;
+    virtual void DescribeLastPiece(std::string& text, const kScale& scale, kSettings& settings) const;
     virtual bool ReservedFlag() const;
     virtual bool IsInside(const SPoint& point) const;
     virtual bool HitTest(const SPoint& point, double tolerance) const;

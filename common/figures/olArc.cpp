@@ -144,18 +144,18 @@ UINT olArc::GetHintId() const
     return kHintId;
 }
 
-void olArc::Describe(std::string& text, const kScale& scale) const
+void olArc::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
     if (!IsCurved()) {
-        outlineFigure::Describe(text, scale);
+        outlineFigure::Describe(text, scale, settings);
         return;
     }
     text += "Chord: ";
-    text += scale.FormatLengthForUser(RoundToInt(start.Distance(end)));
+    text += scale.FormatLengthForUser(RoundToInt(start.Distance(end)), settings);
     text += "  Mid Ord: ";
-    text += scale.FormatLengthForUser(RoundToInt(MidOrdinate()));
+    text += scale.FormatLengthForUser(RoundToInt(MidOrdinate()), settings);
     text += "  Rad: ";
-    text += scale.FormatLengthForUser(radius);
+    text += scale.FormatLengthForUser(radius, settings);
 }
 
 bool olArc::HitTest(const SPoint& point, double tolerance) const

@@ -98,15 +98,15 @@ UINT olOffsetArc::GetHintId() const
     return 0;
 }
 
-void olOffsetArc::Describe(std::string& text, const kScale& scale) const
+void olOffsetArc::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
     if (offset == 0.0) {
-        base.Describe(text, scale);
+        base.Describe(text, scale, settings);
         return;
     }
-    curve.Describe(text, scale);
+    curve.Describe(text, scale, settings);
     text += "  Offset: ";
-    text += scale.FormatLengthForUser(RoundToInt(std::fabs(2.0 * offset)));
+    text += scale.FormatLengthForUser(RoundToInt(std::fabs(2.0 * offset)), settings);
 }
 
 void olOffsetArc::CreateHandles(Sdc& dc, kHandleList& list) const

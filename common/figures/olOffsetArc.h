@@ -39,7 +39,7 @@ public:
     UINT GetNameId() const override;
     UINT GetHintId() const override;
     // The curve's description, then the whole shift when there is one; else the base's.
-    void Describe(std::string& text, const kScale& scale) const override;
+    void Describe(std::string& text, const kScale& scale, kSettings& settings) const override;
     // The centre grip (with a shift), the base's grips, then the start- and end-line grips.
     void CreateHandles(Sdc& dc, kHandleList& list) const override;
     void CreateSecondaryHandles(Sdc& dc, kHandleList& list) const override;

@@ -174,22 +174,22 @@ UINT olPolyArc::GetHintId() const
     return kHintId;
 }
 
-void olPolyArc::Describe(std::string& text, const kScale& scale) const
+void olPolyArc::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
     if (pieces.size() == 1)
-        pieces.front()->Describe(text, scale);
+        pieces.front()->Describe(text, scale, settings);
     else
-        outlineFigure::Describe(text, scale);
+        outlineFigure::Describe(text, scale, settings);
 }
 
-void olPolyArc::DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const
+void olPolyArc::DescribeGrip(std::string& text, const kScale& scale, kSettings& settings, int gripKind, int gripIndex) const
 {
-    DescribeArcPieceGrip(pieces, *this, text, scale, gripKind, gripIndex);
+    DescribeArcPieceGrip(pieces, *this, text, scale, settings, gripKind, gripIndex);
 }
 
-void olPolyArc::DescribeLastPiece(std::string& text, const kScale& scale) const
+void olPolyArc::DescribeLastPiece(std::string& text, const kScale& scale, kSettings& settings) const
 {
-    DescribeLastArcPiece(pieces, text, scale);
+    DescribeLastArcPiece(pieces, text, scale, settings);
 }
 
 bool olPolyArc::HitTest(const SPoint& point, double tolerance) const

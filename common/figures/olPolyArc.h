@@ -36,10 +36,10 @@ public:
     UINT GetNameId() const override;
     UINT GetHintId() const override;
     // One piece describes itself; a longer chain gives its length.
-    void Describe(std::string& text, const kScale& scale) const override;
+    void Describe(std::string& text, const kScale& scale, kSettings& settings) const override;
     // The middle grip describes its piece, the others the chain.
-    void DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const override;
-    void DescribeLastPiece(std::string& text, const kScale& scale) const override;
+    void DescribeGrip(std::string& text, const kScale& scale, kSettings& settings, int gripKind, int gripIndex) const override;
+    void DescribeLastPiece(std::string& text, const kScale& scale, kSettings& settings) const override;
     bool HitTest(const SPoint& point, double tolerance) const override;
     double Distance(const SPoint& point) const override;
     // A square at every joint and end, a diamond in the middle of every piece.

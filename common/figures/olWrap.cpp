@@ -48,19 +48,19 @@ UINT olWrap::GetHintId() const
     return m_pFigure->GetHintId();
 }
 
-void olWrap::Describe(std::string& text, const kScale& scale) const
+void olWrap::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
-    m_pFigure->Describe(text, scale);
+    m_pFigure->Describe(text, scale, settings);
 }
 
-void olWrap::DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const
+void olWrap::DescribeGrip(std::string& text, const kScale& scale, kSettings& settings, int gripKind, int gripIndex) const
 {
-    m_pFigure->DescribeGrip(text, scale, gripKind, gripIndex);
+    m_pFigure->DescribeGrip(text, scale, settings, gripKind, gripIndex);
 }
 
-void olWrap::DescribeLastPiece(std::string& text, const kScale& scale) const
+void olWrap::DescribeLastPiece(std::string& text, const kScale& scale, kSettings& settings) const
 {
-    m_pFigure->DescribeLastPiece(text, scale);
+    m_pFigure->DescribeLastPiece(text, scale, settings);
 }
 
 bool olWrap::ReservedFlag() const

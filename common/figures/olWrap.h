@@ -30,9 +30,9 @@ public:
     int TrackMouse(kMouseEvent& event, ksDrawTracker& tracker) override;
     UINT GetNameId() const override;
     UINT GetHintId() const override;
-    void Describe(std::string& text, const kScale& scale) const override;
-    void DescribeGrip(std::string& text, const kScale& scale, int gripKind, int gripIndex) const override;
-    void DescribeLastPiece(std::string& text, const kScale& scale) const override;
+    void Describe(std::string& text, const kScale& scale, kSettings& settings) const override;
+    void DescribeGrip(std::string& text, const kScale& scale, kSettings& settings, int gripKind, int gripIndex) const override;
+    void DescribeLastPiece(std::string& text, const kScale& scale, kSettings& settings) const override;
     bool ReservedFlag() const override;
     bool IsInside(const SPoint& point) const override;
     bool HitTest(const SPoint& point, double tolerance) const override;

@@ -82,10 +82,10 @@ int outlineFigure::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
     return kTrackGoOn;
 }
 
-void outlineFigure::Describe(std::string& text, const kScale& scale) const
+void outlineFigure::Describe(std::string& text, const kScale& scale, kSettings& settings) const
 {
     text += "Length: ";
-    text += scale.FormatLengthForUser(RoundToInt(GetLength()));
+    text += scale.FormatLengthForUser(RoundToInt(GetLength()), settings);
 }
 
 CObject* outlineFigure::WrapInShape() const

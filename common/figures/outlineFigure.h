@@ -22,7 +22,7 @@ public:
     // Rubber-band creation of a two-point outline: the drag sets start and end.
     int TrackMouse(kMouseEvent& event, ksDrawTracker& tracker) override;
     // "Length: " and the length as the user reads lengths.
-    void Describe(std::string& text, const kScale& scale) const override;
+    void Describe(std::string& text, const kScale& scale, kSettings& settings) const override;
     // A line shape around a clone (through the installed shape factory).
     CObject* WrapInShape() const override;
     // An end grip dragged snaps to the axes through the other end.

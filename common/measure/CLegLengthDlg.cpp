@@ -31,7 +31,8 @@ double StepOf(int unit)
 
 CLegLengthDlg::CLegLengthDlg(const kScale& scale, int legA, int legB, const SPoint& a, const SPoint& b,
                              int multiplier, const kEnvironment& environment)
-    : m_strLegA(scale.FormatLengthForUser(legA)), m_strLegB(scale.FormatLengthForUser(legB)), m_scale(scale),
+    : m_strLegA(scale.FormatLengthForUser(legA, environment.Settings())),
+      m_strLegB(scale.FormatLengthForUser(legB, environment.Settings())), m_scale(scale),
       m_dBaseline(a.Distance(b)), m_a(a), m_b(b), m_nMultiplier(multiplier), m_pEnvironment(&environment)
 {
 }
@@ -42,16 +43,16 @@ int CLegLengthDlg::DoModal()
     return services ? services->RunLegLength(*this) : IDCANCEL;
 }
 
-bool CLegLengthDlg::ReadLength(const std::string& text, int& unit, double& value)
+bool CLegLengthDlg::ReadLength(const std::string& text, kSettings& settings, int& unit, double& value)
 {
-    return ReadTypedLength(text, UserLengthUnit(), unit, value);
+    return ReadTypedLength(text, UserLengthUnit(settings), unit, value);
 }
 
 int CLegLengthDlg::ToLogical(const std::string& text) const
 {
     int unit = 0;
     double value = 0.0;
-    if (!ReadLength(text, unit, value))
+    if (!ReadLength(text, m_pEnvironment->Settings(), unit, value))
         return 0;
     return m_scale.WorldToLogical(WorldUnitRatio(unit, m_scale.m_nWorldUnit) * value);
 }
@@ -61,7 +62,7 @@ void CLegLengthDlg::StepLeg(bool legA, int delta)
     std::string& text = legA ? m_strLegA : m_strLegB;
     int unit = 0;
     double value = 0.0;
-    if (!ReadLength(text, unit, value)) {
+    if (!ReadLength(text, m_pEnvironment->Settings(), unit, value)) {
         m_pEnvironment->MessageBox(kMsgUnreadable, MB_OK);
         return;
     }
@@ -70,7 +71,7 @@ void CLegLengthDlg::StepLeg(bool legA, int delta)
     int logical = m_scale.WorldToLogical(WorldUnitRatio(unit, m_scale.m_nWorldUnit) * value);
     if (down && logical < 0)
         logical = 0;
-    text = m_scale.FormatLengthForUser(logical);
+    text = m_scale.FormatLengthForUser(logical, m_pEnvironment->Settings());
 }
 
 UINT CLegLengthDlg::Check() const
@@ -90,7 +91,8 @@ UINT CLegLengthDlg::Check() const
         return kMsgNoTriangle;
     int unit = 0;
     double value = 0.0;
-    if (!ReadLength(m_strLegA, unit, value) || !ReadLength(m_strLegB, unit, value))
+    if (!ReadLength(m_strLegA, m_pEnvironment->Settings(), unit, value) ||
+        !ReadLength(m_strLegB, m_pEnvironment->Settings(), unit, value))
         return kMsgUnreadable;
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 class kEnvironment;
+class kSettings;
 
 class CLegLengthDlg
 {
@@ -48,8 +49,8 @@ public:
     bool OnOK();
 
     // Reads every form a length is written in for the user: "12' 6\"" is 12.5 feet, a
-    // number without a unit is in the user's unit.
-    static bool ReadLength(const std::string& text, int& unit, double& value);
+    // number without a unit is in the user's unit of the store.
+    static bool ReadLength(const std::string& text, kSettings& settings, int& unit, double& value);
 
     std::string m_strLegA;
     std::string m_strLegB;

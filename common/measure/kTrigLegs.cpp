@@ -297,11 +297,11 @@ void kTrigLegs::Draw(Sdc& dc)
     scope.Restore();
     // The texts follow the scale and the user's measurement system at every drawing.
     if (m_pLabelA) {
-        m_pLabelA->SetText("A: " + dc.m_scale.FormatLengthForUser(m_nLegA));
+        m_pLabelA->SetText("A: " + dc.m_scale.FormatLengthForUser(m_nLegA, dc.Settings()));
         m_pLabelA->Draw(dc);
     }
     if (m_pLabelB) {
-        m_pLabelB->SetText("B: " + dc.m_scale.FormatLengthForUser(m_nLegB));
+        m_pLabelB->SetText("B: " + dc.m_scale.FormatLengthForUser(m_nLegB, dc.Settings()));
         m_pLabelB->Draw(dc);
     }
 }
@@ -426,26 +426,26 @@ void kTrigLegs::BeginDrag(kMouseEvent& event)
     m_style.FindDragTracker()->m_values[0] = selector;
 }
 
-void kTrigLegs::DragTo(const SPoint& point)
+void kTrigLegs::DragTo(const SPoint& point, kSettings& settings)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker)
         return;
     const int mode = tracker->m_nMode;
     if (mode != ksDragTracker::kModeMove && mode != kModeRotate) {
-        kShape::DragTo(point);
+        kShape::DragTo(point, settings);
         return;
     }
     kCallout* label = LabelAt(tracker->m_values[0]);
     if (mode == ksDragTracker::kModeMove && !label && tracker->m_values[0] == 0) {
-        kShape::DragTo(point);
+        kShape::DragTo(point, settings);
         return;
     }
     if (label && mode == ksDragTracker::kModeMove)
         label->MoveLeaderEnd(PointDifference(point, tracker->m_current));
     else if (label)
         label->SetTextAngle(SnapAngle(
-            NormalizeAngle(kFullTurn - DirectionAngle(label->Frame().GetCentre(), point), kHalfDegree)));
+            NormalizeAngle(kFullTurn - DirectionAngle(label->Frame().GetCentre(), point), kHalfDegree), settings));
     tracker->m_current = point;
 }
 

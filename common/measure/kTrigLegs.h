@@ -51,7 +51,7 @@ public:
     void DrawDragImage(Sdc& dc) override;
     void DrawTracking(Sdc& dc) override;
     void BeginDrag(kMouseEvent& event) override;
-    void DragTo(const SPoint& point) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
     void GetBounds(SRect& bounds) const override;
     void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles) override;
     void CreateHandles(Sdc& dc, kHandleList& handles) override;

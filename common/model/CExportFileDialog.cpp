@@ -153,10 +153,10 @@ void CExportFileDialog::OnOptions()
     }
     m_nPPI = static_cast<short>(std::strtol(dlg.m_strResolution.c_str(), nullptr, 10));
     // Read as the options dialog checked them: a bare number in the user's paper unit.
-    const auto typed = [](const std::string& text, bool& read) {
+    const auto typed = [this](const std::string& text, bool& read) {
         int unit = 0;
         double value = 0.0;
-        read = ReadTypedPaperLength(text, UserPaperUnit(), unit, value);
+        read = ReadTypedPaperLength(text, UserPaperUnit(Environment().Settings()), unit, value);
         return read ? TruncateToInt(value * PaperUnitRatio(unit, kPaperCentimetre) * 1000.0) : 0;
     };
     bool widthRead = false, heightRead = false, marginRead = false;

@@ -14,12 +14,12 @@ constexpr double kMinimumInches = 1.0;
 constexpr int kMinimumResolution = 25;
 constexpr int kMaximumResolution = 1200;
 
-bool ParseInches(const std::string& text, double& inches)
+bool ParseInches(const std::string& text, kSettings& settings, double& inches)
 {
     int unit = 0;
     double value = 0.0;
     // A bare number is in the user's paper unit.
-    if (!ReadTypedPaperLength(text, UserPaperUnit(), unit, value))
+    if (!ReadTypedPaperLength(text, UserPaperUnit(settings), unit, value))
         return false;
     inches = value * PaperUnitRatio(unit, kPaperInch);
     return true;
@@ -35,15 +35,15 @@ int CImageExportDlg::DoModal()
 UINT CImageExportDlg::Check(UINT& focusId) const
 {
     double width = 0.0, height = 0.0, margin = 0.0;
-    if (!ParseInches(m_strWidth, width)) {
+    if (!ParseInches(m_strWidth, m_pEnvironment->Settings(), width)) {
         focusId = IDC_WIDTH;
         return kMsgBadDimension;
     }
-    if (!ParseInches(m_strHeight, height)) {
+    if (!ParseInches(m_strHeight, m_pEnvironment->Settings(), height)) {
         focusId = IDC_HEIGHT;
         return kMsgBadDimension;
     }
-    if (!ParseInches(m_strMargin, margin)) {
+    if (!ParseInches(m_strMargin, m_pEnvironment->Settings(), margin)) {
         focusId = IDC_MARGIN;
         return kMsgBadDimension;
     }

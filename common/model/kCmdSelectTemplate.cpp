@@ -72,7 +72,8 @@ bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
         if (source) {
             source->EnsureMeasurementLayer();
             source->ApplyLaneWidthOverride();
-            source->SetTextSize(context.Environment().Settings().GetString("Fonts", "TextHeight", "18 in"), source->GetScale());
+            source->SetTextSize(context.Environment().Settings().GetString("Fonts", "TextHeight", "18 in"), source->GetScale(),
+                                context.Environment().Settings());
         }
     } else {
         if (kTemplateLists* lists = context.GetTemplateLists()) {

@@ -63,12 +63,17 @@ void kDrawing::SetUpStyle()
     font.lfHeight = kDrawingFontHeight;
     font.SetFaceName(Environment().Settings().GetString("Fonts", "TextTypeFace", "Arial"));
     m_style.SetTextStyle(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, RGB(0, 0, 0), kNoColor, kDrawingTextMargin);
-    SetTextSize(Environment().Settings().GetString("Fonts", "TextHeight", "18 in"), m_scale);
+    SetTextSize(Environment().Settings().GetString("Fonts", "TextHeight", "18 in"), m_scale, Environment().Settings());
 }
 
 kEnvironment& kDrawing::Environment() const
 {
     return m_pEnvironment ? *m_pEnvironment : kEnvironment::Module();
+}
+
+kDrawing* kDrawing::BeingRead(const CArchive& ar)
+{
+    return static_cast<kDrawing*>(ar.m_pDocument);
 }
 
 kDrawing* kDrawing::CreateDefault(kEnvironment* environment)
@@ -125,6 +130,20 @@ void kDrawing::Serialize(CArchive& ar)
     }
     if (kLayerList::IsReadingLayers())
         ar.Throw(CArchiveException::badClass);
+    // The shapes read in it may ask for its settings (BeingRead); the outermost drawing
+    // read hangs itself on the archive.
+    struct Hung
+    {
+        CArchive& ar;
+        bool hung;
+        ~Hung()
+        {
+            if (hung)
+                ar.m_pDocument = nullptr;
+        }
+    } hung{ar, ar.m_pDocument == nullptr};
+    if (hung.hung)
+        ar.m_pDocument = this;
     // A higher version is read as the current one.
     const BYTE version = ArchiveVersion(ar, kVersion);
     kShape::Serialize(ar);
@@ -389,6 +408,11 @@ void kDrawing::Scale(double factor)
     m_layers.ScaleAll(factor);
 }
 
+void kDrawing::ScaleWith(double factor, kSettings& settings)
+{
+    m_layers.ScaleAllWith(factor, settings);
+}
+
 void kDrawing::MoveBy(const SSize& offset)
 {
     m_layers.MoveAll(offset);
@@ -423,7 +447,7 @@ void kDrawing::SetScale(const kScale& scale)
     const double factor = m_scale.ConversionFactorFrom(scale);
     if (factor != 1.0) {
         m_style.Scale(factor);
-        m_layers.ScaleAll(factor);
+        m_layers.ScaleAllWith(factor, Environment().Settings());
     }
     DiscardCaches();
     m_scale = scale;
@@ -432,7 +456,7 @@ void kDrawing::SetScale(const kScale& scale)
 void kDrawing::ApplyLaneWidthOverride()
 {
     if (kStreetsLayer* streets = kStreetsLayer::Of(FindLayer(kLayer::kStreetsName)))
-        streets->ApplyLaneWidthOverride(m_scale);
+        streets->ApplyLaneWidthOverride(m_scale, Environment().Settings());
 }
 
 bool kDrawing::FitToCoordinateRange()
@@ -599,10 +623,10 @@ int kDrawing::SetProperty(const std::string& name, const std::string& value)
     return own || layers ? 1 : 0;
 }
 
-int kDrawing::AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale)
+int kDrawing::AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings)
 {
     kLayer* layer = GetCurrentLayer();
-    return layer ? layer->AppendDescription(text, context, scale) : 0;
+    return layer ? layer->AppendDescription(text, context, scale, settings) : 0;
 }
 
 bool kDrawing::GetHintText(std::string& text)

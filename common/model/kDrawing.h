@@ -26,6 +26,7 @@
 
 class CBitmap;
 class kEnvironment;
+class kSettings;
 class kCmdGroup;
 class kCmdRecord;
 class kCommandEvent;
@@ -69,6 +70,8 @@ public:
     kEnvironment& Environment() const;
     // Gives the environment (not owned; null: the module's).
     void SetEnvironment(kEnvironment* environment) { m_pEnvironment = environment; }
+    // The drawing the archive is reading, null while it reads none.
+    static kDrawing* BeingRead(const CArchive& ar);
 
     // --- kShape operations -----------------------------------------------------------
     // Version 6, the shape part, the name, the symbol-info shape, the print settings,
@@ -77,6 +80,7 @@ public:
     // The contents: the layer list, the current layer id and the scale.
     void SerializeGeometry(CArchive& ar) override;
     void Scale(double factor) override;
+    void ScaleWith(double factor, kSettings& settings) override;
     void MoveBy(const SSize& offset) override;
     void RotateAboutCentre(double angle) override;
     // Every layer turns; the streets layers then rebuild their intersections.
@@ -96,7 +100,7 @@ public:
     // The text size scales the drawing's own text; "Cmd=FileName" sets the attribute
     // "FileName"; anything else goes on to every layer.
     int SetProperty(const std::string& name, const std::string& value) override;
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     // The current layer's status hint.
     bool GetHintText(std::string& text) override;
     void DrawToolPreview(kIntContext& context, int code) override;

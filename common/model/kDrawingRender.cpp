@@ -68,6 +68,7 @@ PictureFit FitPicture(kDrawing& drawing, CDC& device, int pixelsPerInch, int W, 
 {
     PictureFit fit;
     Sdc measure(&device, drawing.GetScale(), TRUE);
+    measure.SetSettings(drawing.Environment().Settings());
     RECT target{0, 0, W, H};
     SRect extent;
     drawing.GetExtent(extent, measure, false);
@@ -115,6 +116,7 @@ void DrawFitted(kDrawing& drawing, CDC& device, const PictureFit& fit, int color
     device.SetViewportOrg(fit.W / 2, fit.H / 2);
     device.SetWindowOrg(fit.centre.x, fit.centre.y);
     Sdc draw(&device, drawing.GetScale(), FALSE);
+    draw.SetSettings(drawing.Environment().Settings());
     draw.SetTextZoom(fit.textZoom, TRUE);
     drawing.DrawOutputPass(draw, colorMode);
 }
@@ -242,6 +244,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
     double textZoom = 1.0;
     {
         Sdc measure(&screen, drawing->m_scale, TRUE);
+        measure.SetSettings(Environment().Settings());
         const double pw = width / kHimetricPerInch - 2 * margin / kHimetricPerInch;
         const double ph = height / kHimetricPerInch - 2 * margin / kHimetricPerInch;
         drawing->GetExtent(extent, measure, false);
@@ -286,6 +289,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
     metafile.SetFrame(RECT{0, 0, viewportX, viewportY});
     {
         Sdc draw(&metafile, drawing->m_scale, FALSE);
+        draw.SetSettings(Environment().Settings());
         draw.SetTextZoom(textZoom, TRUE);
         drawing->DrawOutputPass(draw, Sdc::kColorPrint);
     }
@@ -332,6 +336,7 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
     SRect extent;
     {
         Sdc measure(reference.get(), m_scale, FALSE);
+        measure.SetSettings(Environment().Settings());
         GetExtent(extent, measure, false);
     }
     reference->RestoreDC(saved);
@@ -341,6 +346,7 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
     metafile.SetViewportOrg(-corner.x, -corner.y);
     {
         Sdc draw(&metafile, m_scale, FALSE);
+        draw.SetSettings(Environment().Settings());
         DrawOutputPass(draw, Sdc::kColorPrint);
     }
     return metafile.CloseEnhanced();

@@ -11,12 +11,12 @@
 namespace {
 
 // A street takes the travel-lane width of the settings in the scale.
-void ApplyTravelLaneWidth(kShape& shape, const kScale& scale)
+void ApplyTravelLaneWidth(kShape& shape, const kScale& scale, kSettings& settings)
 {
     kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     if (!services || !IsOfClassNamed(shape, "kStrt"))
         return;
-    const int width = scale.ReadLengthSetting("StreetDefaults", "TravelLaneWidth", "10 ft", 0);
+    const int width = scale.ReadLengthSetting(settings, "StreetDefaults", "TravelLaneWidth", "10 ft", 0);
     if (width != 0)
         services->SetLaneWidth(shape, width);
 }
@@ -31,7 +31,7 @@ kShape* kDrawing::MakeSymbol(const kScale& scale)
     std::unique_ptr<kShape> symbol(layer->MakeSymbol(scale));
     if (!symbol)
         return nullptr;
-    ApplyTravelLaneWidth(*symbol, scale);
+    ApplyTravelLaneWidth(*symbol, scale, Environment().Settings());
     symbol->SetAttribute("Source", GetAttribute("File") + "\\" + m_strName);
     return symbol.release();
 }
@@ -46,7 +46,7 @@ kShape* kDrawing::MakeDragImage(const kScale& scale)
     if (drag && !bounds.IsEmpty()) {
         image.reset(drag->MakeSymbolFromMembers());
         if (image)
-            ApplyTravelLaneWidth(*image, scale);
+            ApplyTravelLaneWidth(*image, scale, Environment().Settings());
     } else {
         // The symbol itself has its lane width already.
         image.reset(MakeSymbol(scale));

@@ -134,7 +134,7 @@ kShape* kIconLayer::MakeIconForFile(const std::string& path, const SSize& iconSi
     if (!pictures)
         return nullptr;
     const int side = drawing->Environment().Settings().GetInt("BaseDrawings", "IconHeight", kDefaultIconHeight);
-    HGLOBAL dib = drawing->RenderToDib(drawing->GetScale(), SSize(side, side), kPictureMargin, kPictureBackground,
+    HGLOBAL dib = drawing->RenderToDib(drawing->GetScale(), drawing->Environment().Settings(), SSize(side, side), kPictureMargin, kPictureBackground,
                                        kPictureBorder);
     if (!dib)
         return nullptr;
@@ -142,6 +142,7 @@ kShape* kIconLayer::MakeIconForFile(const std::string& path, const SSize& iconSi
     CDC screen;
     if (screen.CreateCompatibleDC(nullptr)) {
         Sdc dc(&screen, drawing->GetScale());
+        dc.SetSettings(drawing->Environment().Settings());
         picture.reset(pictures->MakePicture(dib, dc));
     }
     GlobalFree(dib);

@@ -327,6 +327,12 @@ void kLayer::Scale(double factor)
     m_members.ScaleAll(factor);
 }
 
+void kLayer::ScaleWith(double factor, kSettings& settings)
+{
+    m_style.Scale(factor);
+    m_members.ScaleAllWith(factor, settings);
+}
+
 void kLayer::MoveBy(const SSize& offset)
 {
     m_members.MoveAll(offset);
@@ -435,19 +441,19 @@ bool kLayer::AddIdTo(kIndexPath& path)
     return true;
 }
 
-int kLayer::AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale)
+int kLayer::AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings)
 {
     if (m_pTool) {
         const ksDrawTracker* tracker = m_pTool->GetStyle().FindDrawTracker();
         if (tracker && tracker->m_nValue != 0)
-            return m_pTool->AppendDescription(text, context, scale);
+            return m_pTool->AppendDescription(text, context, scale, settings);
         return 0;
     }
     if (m_pPreview)
-        return m_pPreview->AppendDescription(text, context, scale);
+        return m_pPreview->AppendDescription(text, context, scale, settings);
     const std::vector<kShape*> selected = SelectedMembers();
     if (selected.size() == 1)
-        return selected.front()->AppendDescription(text, context, scale);
+        return selected.front()->AppendDescription(text, context, scale, settings);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 
 class kDrawing;
 class kStationLn;
+class kSettings;
 
 class kLayer : public kShape
 {
@@ -104,6 +105,7 @@ public:
     void Transform(const Matrix& matrix) override;
     // The layer's own style chain first, then every member.
     void Scale(double factor) override;
+    void ScaleWith(double factor, kSettings& settings) override;
     void MoveBy(const SSize& offset) override;
     void Rotate(double angle, const SPoint& centre) override;
     void FlipHAbout(int x) override;
@@ -132,7 +134,7 @@ public:
     int SetProperty(const std::string& name, const std::string& value) override;
     // What is under way: the tool's description while it tracks, else the preview's,
     // else that of the single selected member.
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     void GetBounds(SRect& bounds) const override;
     void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles) override;
     bool HitTest(const SPoint& point, double tolerance) const override;
@@ -275,7 +277,7 @@ protected:
     void PrepareDroppedStationLine(kStationLn& station, kCmdGroup& group, Sdc* dc);
     // The dropped shape turned to the street's direction at the point; a crosswalk spans
     // the street, centred on its centre line.
-    static void AlignToStreet(kShape& shape, kShape& street, const SPoint& point);
+    static void AlignToStreet(kShape& shape, kShape& street, const SPoint& point, kSettings& settings);
     // Copy, Cut and Paste (kLayerClipboard.cpp); false for any other command. Paste
     // selects the pasted shapes only, each added by a step of the group.
     bool ClipboardCommand(kCommandEvent& event, kCmdGroup& group);

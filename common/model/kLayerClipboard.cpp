@@ -121,6 +121,7 @@ HGLOBAL PictureOf(const kShapeSelList& members, Sdc& window, kDrawing& drawing, 
     }
     {
         Sdc sdc(&screen, scale);
+        sdc.SetSettings(settings);
         sdc.ZoomToFit(all, bounds, margin);
         sdc.SetTextZoom(window.m_dTextZoom, TRUE);
         drawing.DrawShapesOfLayer(sdc, layerName, ids);
@@ -244,7 +245,7 @@ bool kLayer::PasteFromClipboard(std::vector<std::unique_ptr<kShape>>& out, kIntC
             for (auto& shape : out) {
                 shape->SetId(0);
                 if (factor != 1.0)
-                    shape->Scale(factor);
+                    shape->ScaleWith(factor, context.Environment().Settings());
             }
         } catch (const CException&) {
             // Nothing of a damaged block is pasted.

@@ -405,7 +405,7 @@ void kLayer::DropShape(kToolMsgRecord& record, kCmdGroup& group)
         PrepareDroppedStationLine(*station, group, dc);
     if (AlignsToStreet(*copy)) {
         if (kShape* street = StreetUnder(group, record))
-            AlignToStreet(*copy, *street, record.m_point);
+            AlignToStreet(*copy, *street, record.m_point, group.Environment().Settings());
     }
     AddNewMember(group, copy.release(), "Drop Shape");
 }
@@ -440,13 +440,13 @@ void kLayer::PrepareDroppedStationLine(kStationLn& station, kCmdGroup& group, Sd
     }
 }
 
-void kLayer::AlignToStreet(kShape& shape, kShape& street, const SPoint& point)
+void kLayer::AlignToStreet(kShape& shape, kShape& street, const SPoint& point, kSettings& settings)
 {
     kStreetServices* services = kEnvironment::Module().Find<kStreetServices>();
     if (!services)
         return;
     double angle = 0.0;
-    if (!services->GetAutoVehicleRotation(street, point, angle))
+    if (!services->GetAutoVehicleRotation(street, point, settings, angle))
         angle = 0.0;
     kSymbolServices* symbols = kEnvironment::Module().Find<kSymbolServices>();
     auto* crosswalk = symbols && shape.AsClosedFigureShape()

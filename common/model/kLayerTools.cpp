@@ -156,10 +156,10 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
         scale = context->GetSdc()->m_scale;
     else if (drawing)
         scale = drawing->GetScale();
-    const auto length = [&scale](const char* key, const char* defaultText, int fallback) {
-        return scale.ReadLengthSetting(kDefaultsSection, key, defaultText, fallback);
-    };
     kEnvironment& environment = context ? context->Environment() : kEnvironment::Module();
+    const auto length = [&scale, &environment](const char* key, const char* defaultText, int fallback) {
+        return scale.ReadLengthSetting(environment.Settings(), kDefaultsSection, key, defaultText, fallback);
+    };
     kToolShapeServices* services = environment.Find<kToolShapeServices>();
 
     switch (event.m_nId) {
@@ -215,7 +215,7 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
     case kStripeTool:
         return services ? services->MakeFreeStripe(StartArc()) : nullptr;
     case kMeasuringTapeTool:
-        return services ? services->MakeMeasuringTape(StartArc()) : nullptr;
+        return services ? services->MakeMeasuringTape(StartArc(), environment.Settings()) : nullptr;
     case kCalloutTool:
         return services ? services->MakeCallout() : nullptr;
     case kTriangulationBaseTool:

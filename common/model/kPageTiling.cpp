@@ -1,4 +1,5 @@
 #include "kPageTiling.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/UnitRatios.h"
 #include "common/context/PrintZoom.h"
 #include "common/context/Sdc.h"
@@ -96,6 +97,7 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
     const int saved = printer.SaveDC();
     {
         Sdc measure(&printer, scale, TRUE);
+        measure.SetSettings(m_pDrawing->Environment().Settings());
         measure.SetZoom(1.0, usable, centre);
         if (g_reusingExtents) {
             if (!m_pParts || m_nPartsWorldUnit != scale.m_nWorldUnit || m_nPartsResolution != scale.m_nResolution) {
@@ -422,6 +424,7 @@ void kPageTiling::PrintTile(CDC& dc, double zoom, const RECT& printable, const R
                      SaturateToInt(tileTop - m_szPage.dy));
     {
         Sdc draw(&dc, m_pDrawing->GetScale(), TRUE);
+        draw.SetSettings(m_pDrawing->Environment().Settings());
         draw.SetZoom(zoom, usable, tile.Center());
         CRgn clip;
         clip.CreateRectRgn(usable.left, usable.top, usable.right, usable.bottom);

@@ -1,5 +1,7 @@
 #include "kShape.h"
+#include "kCmdGroup.h"
 #include "kToolMsgRecord.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 #include "common/context/kMouseEvent.h"
@@ -70,6 +72,11 @@ void kShape::OnDeselect(kIntContext*)
 void kShape::Transform(const Matrix&) {}
 
 void kShape::Scale(double) {}
+
+void kShape::ScaleWith(double factor, kSettings&)
+{
+    Scale(factor);
+}
 
 void kShape::MoveCentreTo(const SPoint& point)
 {
@@ -281,18 +288,18 @@ void kShape::BeginDrag(kMouseEvent& event)
     m_style.AddDragTracker(*this, rect, ksDragTracker::kModeMove, event.m_anchor);
 }
 
-void kShape::DragStep(kMouseEvent& event, kCmdGroup&)
+void kShape::DragStep(kMouseEvent& event, kCmdGroup& group)
 {
     Sdc* dc = event.m_pContext ? event.m_pContext->GetSdc() : nullptr;
     // The exclusive-or image is erased at the old place and drawn at the new one.
     if (dc)
         DrawDragImage(*dc);
-    DragTo(event.m_point);
+    DragTo(event.m_point, group.Environment().Settings());
     if (dc)
         DrawDragImage(*dc);
 }
 
-void kShape::DragTo(const SPoint& point)
+void kShape::DragTo(const SPoint& point, kSettings&)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker || tracker->m_nMode != ksDragTracker::kModeMove)
@@ -313,7 +320,7 @@ int kShape::SetProperty(const std::string& name, const std::string& value)
     return 1;
 }
 
-int kShape::AppendDescription(std::ostream&, kIntContext*, const kScale&)
+int kShape::AppendDescription(std::ostream&, kIntContext*, const kScale&, kSettings&)
 {
     return 0;
 }
@@ -513,9 +520,9 @@ void kShape::SetAttributeText(const std::string& text)
     ksAnnot::SetAttributeText(m_style, text);
 }
 
-bool kShape::SetTextSize(const std::string& entry, const kScale& scale)
+bool kShape::SetTextSize(const std::string& entry, const kScale& scale, kSettings& settings)
 {
-    return ksText::SetTextSize(m_style, entry, scale);
+    return ksText::SetTextSize(m_style, entry, scale, settings);
 }
 
 void kShape::DrawHighlighted(Sdc& dc)

@@ -30,6 +30,7 @@ class kKeyEvent;
 class kLayer;
 class kMouseEvent;
 class kScale;
+class kSettings;
 class kShapeList;
 class kToolMsgRecord;
 class ksText;
@@ -90,6 +91,9 @@ public:
     // Row-vector 3 x 3 homogeneous matrix.
     virtual void Transform(const Matrix& matrix);
     virtual void Scale(double factor);
+    // Scale for a drawing whose scale changes: what follows the user's settings as it
+    // scales (a measuring tape's unit) takes them from the store.
+    virtual void ScaleWith(double factor, kSettings& settings);
     // MoveBy so that the centre of the bounds comes to the point.
     virtual void MoveCentreTo(const SPoint& point);
     virtual void AlignTop(int y);
@@ -146,7 +150,8 @@ public:
     // The drag becomes one step holding the geometry from before it.
     virtual void EndDrag(kMouseEvent& event, kCmdGroup& group);
     virtual void DragStep(kMouseEvent& event, kCmdGroup& group);
-    virtual void DragTo(const SPoint& point);
+    // One drag step to the point (rotations snap within the store's tolerance).
+    virtual void DragTo(const SPoint& point, kSettings& settings);
     // Containers select the member named by the next path element and pass it on.
     virtual void PathHook(const kIndexPath& path, int position, int end, kIntContext* context);
     // "TxtSize" scales the text. The result tells whether the property was used.
@@ -155,7 +160,7 @@ public:
     virtual bool IsStreetComponent() const { return false; }
     // Appends a description of the shape for the status line; the result tells whether
     // anything was appended.
-    virtual int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale);
+    virtual int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings);
     virtual bool GetHintText(std::string& text);
     // True when the shape handles the command; the text, when set, replaces the
     // menu item's text.
@@ -258,7 +263,7 @@ public:
     void SetAttributeText(const std::string& text);
     // The text-style font height from a size entry; false without a text style or for
     // an entry that cannot be read.
-    bool SetTextSize(const std::string& entry, const kScale& scale);
+    bool SetTextSize(const std::string& entry, const kScale& scale, kSettings& settings);
     // Draws the shape as a magenta exclusive-or outline; a second call erases it.
     void DrawHighlighted(Sdc& dc);
 
@@ -272,9 +277,11 @@ public:
 
     // A picture of the shape for the symbol palettes: a screen-compatible bitmap of the
     // size filled with the background, framed by a one-pixel border and showing the shape
-    // fitted into it less the margin, as a packed device-independent bitmap in a movable
-    // block the caller owns. Null without a screen context or memory.
-    HGLOBAL RenderToDib(const kScale& scale, const SSize& size, int margin, COLORREF background, COLORREF border);
+    // fitted into it less the margin (drawn with the store's settings), as a packed
+    // device-independent bitmap in a movable block the caller owns. Null without a screen
+    // context or memory.
+    HGLOBAL RenderToDib(const kScale& scale, kSettings& settings, const SSize& size, int margin,
+                        COLORREF background, COLORREF border);
 
     // --- mementos: archive images in movable blocks the caller owns ----------------
     // Every reader leaves the block as it was: reading never frees, shrinks or moves

@@ -300,6 +300,12 @@ void kShapeList::ScaleAll(double factor)
         member->Scale(factor);
 }
 
+void kShapeList::ScaleAllWith(double factor, kSettings& settings)
+{
+    for (const auto& member : Items())
+        member->ScaleWith(factor, settings);
+}
+
 void kShapeList::MoveAll(const SSize& offset)
 {
     for (const auto& member : Items())

@@ -27,6 +27,7 @@ class Matrix;
 class Sdc;
 class kStyleHead;
 class kShape;
+class kSettings;
 class kToolMsgRecord;
 struct CRuntimeClass;
 
@@ -85,6 +86,7 @@ public:
     // --- one shape operation for every member, in list order -----------------------
     void TransformAll(const Matrix& matrix);
     void ScaleAll(double factor);
+    void ScaleAllWith(double factor, kSettings& settings);
     void MoveAll(const SSize& offset);
     void RotateAll(double angle, const SPoint& centre);
     void FlipHAboutAll(int x);

@@ -175,7 +175,7 @@ constexpr long long kMaxDibPixels = 1LL << 26;
 
 } // namespace
 
-HGLOBAL kShape::RenderToDib(const kScale& scale, const SSize& size, int margin, COLORREF background, COLORREF border)
+HGLOBAL kShape::RenderToDib(const kScale& scale, kSettings& settings, const SSize& size, int margin, COLORREF background, COLORREF border)
 {
     const int width = size.dx;
     const int height = size.dy;
@@ -195,6 +195,7 @@ HGLOBAL kShape::RenderToDib(const kScale& scale, const SSize& size, int margin, 
     dc.FrameRect(&all, &frame);
     {
         Sdc sdc(&dc, scale);
+        sdc.SetSettings(settings);
         SRect bounds;
         GetBounds(bounds);
         sdc.ZoomToFit(all, bounds, margin);

@@ -91,9 +91,9 @@ public:
     void DrawPass4(Sdc& dc) override;
     void EndDrag(kMouseEvent& event, kCmdGroup& group) override;
     void DragStep(kMouseEvent& event, kCmdGroup& group) override;
-    void DragTo(const SPoint& point) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
     // "Rotation: n°" from the reference angle, nothing for a whole turn.
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     // The line grown to every point's position, then by line width / 2 + 1.
     void GetBounds(SRect& bounds) const override;
     // Everything drawn: line, zero mark, letters, points and labels.

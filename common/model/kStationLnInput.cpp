@@ -85,14 +85,14 @@ void kStationLn::DragStep(kMouseEvent& event, kCmdGroup& group)
     kShape::DragStep(event, group);
 }
 
-void kStationLn::DragTo(const SPoint& point)
+void kStationLn::DragTo(const SPoint& point, kSettings& settings)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker)
         return;
     switch (tracker->m_nMode) {
     case ksDragTracker::kModeMove:
-        kShape::DragTo(point);
+        kShape::DragTo(point, settings);
         return;
     case kDragForward:
         m_nForwardLength = std::max(kMinLength, RoundToInt(point.Distance(m_zeroPoint)));
@@ -199,7 +199,7 @@ void kStationLn::EditMeasurements(kCommandEvent& event, kCmdGroup& group)
 
 // --- status text -----------------------------------------------------------------------
 
-int kStationLn::AppendDescription(std::ostream& text, kIntContext*, const kScale&)
+int kStationLn::AppendDescription(std::ostream& text, kIntContext*, const kScale&, kSettings&)
 {
     const auto degrees =
         static_cast<std::int16_t>(RadToDegRounded(NormalizeAngle(m_dAngle - m_dReferenceAngle, kTurnTolerance)));

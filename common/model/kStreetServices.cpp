@@ -9,7 +9,7 @@ const CSeam g_seam("the streets' answers to drops", CSeam::kAlways, {}, [] { ret
 
 } // namespace
 
-bool kStreetServices::GetAutoVehicleRotation(kShape&, const SPoint&, double&)
+bool kStreetServices::GetAutoVehicleRotation(kShape&, const SPoint&, kSettings&, double&)
 {
     return false;
 }

@@ -5,14 +5,15 @@
 // services in the environment; without them a drop is neither turned nor snapped to a street.
 class SPoint;
 class kShape;
+class kSettings;
 
 class kStreetServices
 {
 public:
     virtual ~kStreetServices() = default;
     // The direction (radians) a vehicle dropped at the point on the street faces; false
-    // when the street gives none there.
-    virtual bool GetAutoVehicleRotation(kShape& street, const SPoint& point, double& angle);
+    // when the street gives none there (or the store's settings ask for none).
+    virtual bool GetAutoVehicleRotation(kShape& street, const SPoint& point, kSettings& settings, double& angle);
     // The point of the street's centre line nearest to the point; false for a shape that
     // is no street.
     virtual bool NearestCentreLinePoint(kShape& street, const SPoint& point, SPoint& nearest);

@@ -12,6 +12,7 @@
 class SPoint;
 class kLayer;
 class kScale;
+class kSettings;
 class kShape;
 class kChangeSet;
 
@@ -23,8 +24,8 @@ public:
     // A layer made by its class name becomes the streets layer of that name and scale.
     virtual void InitStreetsLayer(const std::string& name, const kScale& scale) = 0;
     // When the layer's attribute "LWOverride" is "1": it is cleared and every street
-    // takes the settings' lane width.
-    virtual void ApplyLaneWidthOverride(const kScale& scale) = 0;
+    // takes the lane width of the store.
+    virtual void ApplyLaneWidthOverride(const kScale& scale, kSettings& settings) = 0;
     // Rebuilds the curb returns, border zones and intersection areas of the streets.
     virtual void RecalcIntersections(const kScale& scale) = 0;
     // The rebuild as a part of an undoable step: what it changes is staged in the change

@@ -31,7 +31,7 @@ kShape* kToolShapeServices::MakeFreeStripe(std::unique_ptr<olArc>)
     return nullptr;
 }
 
-kShape* kToolShapeServices::MakeMeasuringTape(std::unique_ptr<olArc>)
+kShape* kToolShapeServices::MakeMeasuringTape(std::unique_ptr<olArc>, kSettings&)
 {
     return nullptr;
 }

@@ -14,6 +14,7 @@ class SRect;
 class Sdc;
 class kScale;
 class kShape;
+class kSettings;
 class olArc;
 class outlineFigure;
 
@@ -29,9 +30,10 @@ public:
     // shoulder flag and shoulder width (logical units).
     virtual kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes,
                                int laneWidth, int shoulders, int shoulderWidth);
-    // A free stripe (kFrStrp), respectively a measuring tape (kLnTp), taking the arc.
+    // A free stripe (kFrStrp), respectively a measuring tape (kLnTp, in the user's unit of
+    // the store), taking the arc.
     virtual kShape* MakeFreeStripe(std::unique_ptr<olArc> arc);
-    virtual kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc);
+    virtual kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc, kSettings& settings);
     // A callout (kCallout) to be placed by the creation drag.
     virtual kShape* MakeCallout();
     // Parking stalls (kLnParking) at the point with the stall width and length.

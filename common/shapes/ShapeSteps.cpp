@@ -56,18 +56,19 @@ bool TextLayoutContains(const kShape& shape, const SPoint& point)
     return text && text->Layout() && text->Layout()->corners.Contains(point);
 }
 
-int DescribeHeldFigure(std::ostream& text, const kFigure& figure, const kShape& shape, const kScale& scale)
+int DescribeHeldFigure(std::ostream& text, const kFigure& figure, const kShape& shape, const kScale& scale,
+                       kSettings& settings)
 {
     // Mode 14 turns the shape; it is no grip of the figure.
     constexpr int kModeRotate = 14;
     std::string description;
     const ksDragTracker* tracker = shape.GetStyle().FindDragTracker();
     if (shape.GetStyle().FindDrawTracker())
-        figure.DescribeLastPiece(description, scale);
+        figure.DescribeLastPiece(description, scale, settings);
     else if (tracker && tracker->m_nMode != ksDragTracker::kModeMove && tracker->m_nMode != kModeRotate)
-        figure.DescribeGrip(description, scale, tracker->m_nMode, tracker->m_values[0]);
+        figure.DescribeGrip(description, scale, settings, tracker->m_nMode, tracker->m_values[0]);
     else
-        figure.Describe(description, scale);
+        figure.Describe(description, scale, settings);
     text << description;
     return description.empty() ? 0 : 1;
 }

@@ -14,6 +14,7 @@ class kFigure;
 class kIntContext;
 class kScale;
 class kShape;
+class kSettings;
 
 // The shape's drawn bounds on the context's window (with or without its grips); empty
 // without a drawing context.
@@ -33,7 +34,8 @@ bool TextLayoutContains(const kShape& shape, const SPoint& point);
 // The status text of a shape holding the figure: the last piece while it is created, the
 // grip being dragged (a drag tracker in a mode other than a move or a turn), else the
 // figure's own description. The result tells whether anything was written.
-int DescribeHeldFigure(std::ostream& text, const kFigure& figure, const kShape& shape, const kScale& scale);
+int DescribeHeldFigure(std::ostream& text, const kFigure& figure, const kShape& shape, const kScale& scale,
+                       kSettings& settings);
 // The figure's hint string; false when it has none.
 bool HeldFigureHint(const kFigure& figure, std::string& text);
 

@@ -476,7 +476,7 @@ void kCallout::DragStep(kMouseEvent& event, kCmdGroup& group)
     kShape::DragStep(event, group);
 }
 
-void kCallout::DragTo(const SPoint& point)
+void kCallout::DragTo(const SPoint& point, kSettings& settings)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker)
@@ -495,11 +495,11 @@ void kCallout::DragTo(const SPoint& point)
         break;
     case kDragRotate:
         m_dTextAngle =
-            SnapAngle(NormalizeAngle(2.0 * kPi - DirectionAngle(m_frame.GetCentre(), point), kUprightTolerance));
+            SnapAngle(NormalizeAngle(2.0 * kPi - DirectionAngle(m_frame.GetCentre(), point), kUprightTolerance), settings);
         tracker->m_current = point;
         break;
     default:
-        kShape::DragTo(point);
+        kShape::DragTo(point, settings);
         break;
     }
     m_bDirty = true;
@@ -507,10 +507,10 @@ void kCallout::DragTo(const SPoint& point)
 
 // --- queries -------------------------------------------------------------------------------
 
-int kCallout::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale)
+int kCallout::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale, kSettings& settings)
 {
     std::string leader;
-    m_leader.Describe(leader, scale);
+    m_leader.Describe(leader, scale, settings);
     text << leader;
     if (!m_strText.empty())
         text << ", Text: \"" << m_strText << '"';

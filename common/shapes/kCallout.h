@@ -108,8 +108,8 @@ public:
     // Inside the frame the text end moves, elsewhere the whole callout.
     void BeginDrag(kMouseEvent& event) override;
     void DragStep(kMouseEvent& event, kCmdGroup& group) override;
-    void DragTo(const SPoint& point) override;
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     void GetBounds(SRect& bounds) const override;
     void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles) override;
     // A square grip at the labelled point and the round rotation grip.

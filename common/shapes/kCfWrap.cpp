@@ -206,9 +206,9 @@ bool kCfWrap::OnUpdateCommand(UINT commandId, std::string&)
     return commandId == kCmdSplitSegment || commandId == kCmdMergeSegments;
 }
 
-int kCfWrap::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale)
+int kCfWrap::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale, kSettings& settings)
 {
-    return DescribeHeldFigure(text, *m_pFigure, *this, scale);
+    return DescribeHeldFigure(text, *m_pFigure, *this, scale, settings);
 }
 
 // --- drawing -------------------------------------------------------------------------
@@ -400,15 +400,15 @@ void kCfWrap::DragStep(kMouseEvent& event, kCmdGroup& group)
     kShape::DragStep(event, group);
 }
 
-void kCfWrap::DragTo(const SPoint& point)
+void kCfWrap::DragTo(const SPoint& point, kSettings& settings)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker)
         return;
     if (tracker->m_nMode == ksDragTracker::kModeMove) {
-        kShape::DragTo(point);
+        kShape::DragTo(point, settings);
     } else if (tracker->m_nMode == kModeRotate) {
-        const double a = SnapAngle(DirectionAngle(tracker->m_startCentre, point));
+        const double a = SnapAngle(DirectionAngle(tracker->m_startCentre, point), settings);
         RestoreGeometry(tracker->m_hMemento);
         Rotate(tracker->m_dGripData - a, tracker->m_startCentre);
         tracker->m_current = point;

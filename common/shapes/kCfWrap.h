@@ -70,8 +70,8 @@ public:
     void DrawCreateImage(Sdc& dc) override;
     void EndDrag(kMouseEvent& event, kCmdGroup& group) override;
     void DragStep(kMouseEvent& event, kCmdGroup& group) override;
-    void DragTo(const SPoint& point) override;
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     bool GetHintText(std::string& text) override;
     bool OnUpdateCommand(UINT commandId, std::string& text) override;
     void GetBounds(SRect& bounds) const override;

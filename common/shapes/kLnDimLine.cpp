@@ -145,7 +145,7 @@ void kLnDimLine::Draw(Sdc& dc)
     const LOGFONT logFont = DialogFont(factor);
 
     // Text and its box, centred on the middle of the line.
-    const std::string text = dc.m_scale.FormatLengthForUser(RoundToInt(GetFigure().GetLength()));
+    const std::string text = dc.m_scale.FormatLengthForUser(RoundToInt(GetFigure().GetLength()), dc.Settings());
     CFont font;
     font.CreateFontIndirect(&logFont);
     CFont* oldFont = screen.SelectObject(&font);

@@ -306,7 +306,7 @@ bool kLnParking::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
     return true;
 }
 
-void kLnParking::DragTo(const SPoint& point)
+void kLnParking::DragTo(const SPoint& point, kSettings& settings)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker)
@@ -317,7 +317,7 @@ void kLnParking::DragTo(const SPoint& point)
         m_dStallRotation =
             NormalizeAngle(kFullTurn - DirectionAngle(point, middle) - direction + kHalfTurn, kHalfDegree);
     } else {
-        kLnWrap::DragTo(point);
+        kLnWrap::DragTo(point, settings);
     }
     LayoutStalls();
 }
@@ -422,9 +422,9 @@ std::string kLnParking::RotationText(double rotation)
     return ", Stall Rotation: " + std::to_string(shown) + "\xC2\xB0";
 }
 
-int kLnParking::AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale)
+int kLnParking::AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings)
 {
-    const int written = kLnWrap::AppendDescription(text, context, scale);
+    const int written = kLnWrap::AppendDescription(text, context, scale, settings);
     const std::string rotation = RotationText(m_dStallRotation);
     text << rotation;
     return written || !rotation.empty() ? 1 : 0;

@@ -239,7 +239,7 @@ void kLnSymb::Draw(Sdc& dc)
     m_parts.DrawAll(dc);
     m_drawBounds = m_parts.IsEmpty() ? PathDrawBounds(dc) : m_parts.GetBoundsEx(dc, false);
     m_drawBounds.Union(PathDrawBounds(dc));
-    if (ksText* text = LabelText(dc.m_scale)) {
+    if (ksText* text = LabelText(dc.m_scale, dc.Settings())) {
         m_textRect = SRect();
         SRect rect;
         double angle = 0.0;

@@ -1,6 +1,7 @@
 #include "kLnTp.h"
 #include "common/application/ReportZeroDivisor.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
@@ -12,6 +13,7 @@
 #include "common/model/kCmdGroup.h"
 #include "common/model/kCmdMorphShape.h"
 #include "common/model/kCmdRecord.h"
+#include "common/model/kDrawing.h"
 #include "common/styles/kStyleScope.h"
 #include "common/styles/ksFill.h"
 #include "platform/base/CArchive.h"
@@ -44,21 +46,22 @@ bool Overlaps(const SRect& a, const SRect& b)
 
 } // namespace
 
-int kLnTp::UserUnit()
+int kLnTp::UserUnit(kSettings& settings)
 {
-    return TheSettings().GetInt("WorldSettings", "UnitType", 0) == kUnitTypeMetric ? kWorldMetre : kWorldFoot;
+    return settings.GetInt("WorldSettings", "UnitType", 0) == kUnitTypeMetric ? kWorldMetre : kWorldFoot;
 }
 
-BYTE kLnTp::SettingLabelPoints()
+BYTE kLnTp::SettingLabelPoints(kSettings& settings)
 {
-    return static_cast<BYTE>(TheSettings().GetInt("MeasuringTape", "FontHeightPts", 7));
+    return static_cast<BYTE>(settings.GetInt("MeasuringTape", "FontHeightPts", kDefaultLabelPoints));
 }
 
-kLnTp::kLnTp() : m_nLabelPoints(SettingLabelPoints()), m_nUnit(UserUnit()) {}
+// Reading sets both from the record.
+kLnTp::kLnTp() = default;
 
-kLnTp::kLnTp(const olArc& arc)
-    : kLnWrap(arc.start, arc.end, arc.direction, arc.centre), m_nLabelPoints(SettingLabelPoints()),
-      m_nUnit(UserUnit())
+kLnTp::kLnTp(const olArc& arc, kSettings& settings)
+    : kLnWrap(arc.start, arc.end, arc.direction, arc.centre), m_nLabelPoints(SettingLabelPoints(settings)),
+      m_nUnit(UserUnit(settings))
 {
     m_style.SetLineColor(kTapeColor);
 }
@@ -82,8 +85,8 @@ void kLnTp::Serialize(CArchive& ar)
     m_nUnit = unit;
     if (version >= 2)
         ar >> m_nLabelPoints;
-    else
-        m_nLabelPoints = SettingLabelPoints();
+    else if (kDrawing* drawing = kDrawing::BeingRead(ar))
+        m_nLabelPoints = SettingLabelPoints(drawing->Environment().Settings());
     m_cachedBounds.SetEmpty();
 }
 
@@ -111,7 +114,12 @@ void kLnTp::Scale(double factor)
 {
     kLnWrap::Scale(factor);
     m_cachedBounds.SetEmpty();
-    m_nUnit = UserUnit();
+}
+
+void kLnTp::ScaleWith(double factor, kSettings& settings)
+{
+    Scale(factor);
+    m_nUnit = UserUnit(settings);
 }
 
 void kLnTp::MoveBy(const SSize& offset)
@@ -231,7 +239,7 @@ SRect kLnTp::DrawTape(Sdc& dc, bool drawing)
 
     // 5. Ticks and labels: black, copied, the label font centred both ways.
     kFontRec font;
-    font.SetFaceName(TheSettings().GetString("MeasuringTape", "TypeFace", "Arial"));
+    font.SetFaceName(dc.Settings().GetString("MeasuringTape", "TypeFace", "Arial"));
     font.lfHeight = -std::abs(labelHeight);
     kStyleHead marks;
     marks.SetLineColor(0);

@@ -7,6 +7,7 @@
 #include <memory>
 
 class olArc;
+class kSettings;
 
 class kLnTp : public kLnWrap
 {
@@ -18,6 +19,8 @@ public:
     static constexpr UINT kHintId = 79;
     static constexpr UINT kPrintStatusNameId = 67;
     static constexpr COLORREF kTapeColor = 0xFFFF;
+    // "MeasuringTape"/"FontHeightPts" when the settings hold none.
+    static constexpr BYTE kDefaultLabelPoints = 7;
     // Labels sit on every tenth foot or every fifth metre.
     static constexpr int kFeetLabelEvery = 10;
     static constexpr int kMetreLabelEvery = 5;
@@ -32,18 +35,21 @@ public:
 
     // The default line shape, for reading.
     kLnTp();
-    // The arc's line (straight unless curved), in the tape's colour.
-    explicit kLnTp(const olArc& arc);
+    // The arc's line (straight unless curved), in the tape's colour, in the user's unit
+    // and label size of the store.
+    kLnTp(const olArc& arc, kSettings& settings);
     kLnTp(const kLnTp& other);
 
     // Version 2: the line shape's record, int16 unit, the print flag, the label points.
-    // Versions 0 and 1 take the label points from the settings.
+    // Versions 0 and 1 take the label points from the settings of the drawing being read
+    // (outside one, the default size).
     void Serialize(CArchive& ar) override;
     // "PRINTFLAG": one "Change Print Status" step; the other verbs are the generic ones.
     void ExecuteCommand(kCmdRecord& record, kCmdGroup& group) override;
     void Transform(const Matrix& matrix) override;
-    // The unit follows the user's measurement system again.
     void Scale(double factor) override;
+    // The unit follows the user's measurement system of the store again.
+    void ScaleWith(double factor, kSettings& settings) override;
     void MoveBy(const SSize& offset) override;
     void Rotate(double angle, const SPoint& centre) override;
     void FlipHAbout(int x) override;
@@ -67,13 +73,13 @@ public:
     int GetUnit() const { return m_nUnit; }
     BYTE GetLabelPoints() const { return m_nLabelPoints; }
 
-    // The world unit of the user's measurement system: metre or foot.
-    static int UserUnit();
-    static BYTE SettingLabelPoints();
+    // The world unit of the user's measurement system in the store: metre or foot.
+    static int UserUnit(kSettings& settings);
+    static BYTE SettingLabelPoints(kSettings& settings);
 
 private:
     BYTE m_bPrintFlag = 0;
-    BYTE m_nLabelPoints = 7;
+    BYTE m_nLabelPoints = kDefaultLabelPoints;
     int m_nUnit = 2;
     SRect m_cachedBounds;
     // A context without a text zoom is told once, not at every paint.

@@ -63,9 +63,9 @@ bool LayerCommand(const std::string& text, const std::string& keyword, std::stri
 }
 
 // The text of the scale's length of the figure.
-std::string LengthText(const outlineFigure& figure, const kScale& scale)
+std::string LengthText(const outlineFigure& figure, const kScale& scale, kSettings& settings)
 {
-    return scale.FormatLengthForUser(RoundToInt(figure.GetLength()));
+    return scale.FormatLengthForUser(RoundToInt(figure.GetLength()), settings);
 }
 
 } // namespace
@@ -186,20 +186,20 @@ HCURSOR kLnWrap::CreateCursor()
     return m_figure.GetCursor();
 }
 
-int kLnWrap::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale)
+int kLnWrap::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale, kSettings& settings)
 {
-    return DescribeHeldFigure(text, m_figure, *this, scale);
+    return DescribeHeldFigure(text, m_figure, *this, scale, settings);
 }
 
 // --- label ---------------------------------------------------------------------------
 
-ksText* kLnWrap::LabelText(const kScale& scale)
+ksText* kLnWrap::LabelText(const kScale& scale, kSettings& settings)
 {
     ksText* text = m_style.FindText();
     if (!text)
         return nullptr;
     if (m_bShowDimensions)
-        text->SetText(LengthText(GetFigure(), scale));
+        text->SetText(LengthText(GetFigure(), scale, settings));
     return text->Text().empty() ? nullptr : text;
 }
 
@@ -260,7 +260,7 @@ bool kLnWrap::PlaceText(Sdc& dc, SRect& rect, double& angle)
 
 void kLnWrap::AddLabelBounds(SRect& bounds, Sdc& dc)
 {
-    if (!LabelText(dc.m_scale))
+    if (!LabelText(dc.m_scale, dc.Settings()))
         return;
     kStyleScope scope;
     scope.Apply(dc, m_style);
@@ -280,7 +280,7 @@ void kLnWrap::AddLabelBounds(SRect& bounds, Sdc& dc)
 
 void kLnWrap::AddTextBounds(SRect& bounds, Sdc& dc)
 {
-    ksText* text = LabelText(dc.m_scale);
+    ksText* text = LabelText(dc.m_scale, dc.Settings());
     if (!text)
         return;
     kStyleScope scope;
@@ -303,7 +303,7 @@ void kLnWrap::Draw(Sdc& dc)
     kStyleScope scope;
     scope.Apply(dc, m_style);
     m_figure.Draw(dc);
-    if (ksText* text = LabelText(dc.m_scale)) {
+    if (ksText* text = LabelText(dc.m_scale, dc.Settings())) {
         SRect rect;
         double angle = 0.0;
         if (PlaceText(dc, rect, angle))
@@ -387,13 +387,13 @@ void kLnWrap::DragStep(kMouseEvent& event, kCmdGroup& group)
     kShape::DragStep(event, group);
 }
 
-void kLnWrap::DragTo(const SPoint& point)
+void kLnWrap::DragTo(const SPoint& point, kSettings& settings)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker)
         return;
     if (tracker->m_nMode == ksDragTracker::kModeMove) {
-        kShape::DragTo(point);
+        kShape::DragTo(point, settings);
         return;
     }
     DropTextLayout(*this);
@@ -498,7 +498,7 @@ void kLnWrap::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
             Sdc* dc = context ? context->GetSdc() : nullptr;
             const kScale scale = dc ? dc->m_scale : group.GetDrawing() ? group.GetDrawing()->GetScale() : kScale();
             if (ksText* text = TextStyleFor(group))
-                text->SetText(LengthText(GetFigure(), scale));
+                text->SetText(LengthText(GetFigure(), scale, group.Environment().Settings()));
         } else if (ksText* text = m_style.FindText()) {
             text->SetText("");
         }
@@ -704,7 +704,7 @@ void kLnWrap::SetProfile(UINT command, kCommandEvent& event, kCmdGroup& group)
     default: {
         Sdc* dc = context ? context->GetSdc() : nullptr;
         const kScale scale = dc ? dc->m_scale : group.GetDrawing() ? group.GetDrawing()->GetScale() : kScale();
-        const int lane = scale.ReadLengthSetting("StreetDefaults", "TravelLaneWidth", "10 ft", 50);
+        const int lane = scale.ReadLengthSetting(group.Environment().Settings(), "StreetDefaults", "TravelLaneWidth", "10 ft", 50);
         double offset = lane / 2;
         const double quarter = 0.25 * start.Distance(end);
         if (quarter <= lane / 2)

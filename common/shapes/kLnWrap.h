@@ -61,8 +61,8 @@ public:
     void DrawDragImage(Sdc& dc) override;
     void EndDrag(kMouseEvent& event, kCmdGroup& group) override;
     void DragStep(kMouseEvent& event, kCmdGroup& group) override;
-    void DragTo(const SPoint& point) override;
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     bool GetHintText(std::string& text) override;
     void GetBounds(SRect& bounds) const override;
     void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles) override;
@@ -115,7 +115,7 @@ protected:
     int StrokeReach() const { return static_cast<int>(LineWidth() / 2) + 1; }
     // The label's text, or null when it has none or an empty one; a dimension label
     // takes the figure's length in the scale first.
-    ksText* LabelText(const kScale& scale);
+    ksText* LabelText(const kScale& scale, kSettings& settings);
     // The chain's text style, made from the path's style when missing; null when none
     // can be had.
     ksText* TextStyleFor(kCmdGroup& group);

@@ -3,6 +3,7 @@
 #include "kCfTxt.h"
 #include "kCfWrap.h"
 #include "kLnSymb.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/GeometrySettings.h"
 #include "common/application/KeyState.h"
 #include "common/context/Sdc.h"
@@ -366,10 +367,10 @@ void kRSymb::ShowOutlineOnly()
     Rebuild();
 }
 
-int kRSymb::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale)
+int kRSymb::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale, kSettings& settings)
 {
     std::string description;
-    m_frame.Describe(description, scale);
+    m_frame.Describe(description, scale, settings);
     text << description;
     return description.empty() ? 0 : 1;
 }
@@ -521,7 +522,7 @@ bool kRSymb::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
     return false;
 }
 
-void kRSymb::DragTo(const SPoint& point)
+void kRSymb::DragTo(const SPoint& point, kSettings& settings)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker)
@@ -529,7 +530,7 @@ void kRSymb::DragTo(const SPoint& point)
     if (tracker->m_nMode == ksDragTracker::kModeMove) {
         m_frame.Offset(PointDifference(point, tracker->m_current));
     } else if (tracker->m_nMode == kModeRotate) {
-        const double a = SnapAngle(kWholeTurn - DirectionAngle(tracker->m_startCentre, point));
+        const double a = SnapAngle(kWholeTurn - DirectionAngle(tracker->m_startCentre, point), settings);
         m_frame.Rotate(a - m_frame.GetAngle(), m_frame.GetFrameCentre());
     } else {
         m_frame.MoveGrip(point, tracker->m_nMode, tracker->m_values[0], tracker->m_dGripData);
@@ -551,7 +552,7 @@ void kRSymb::EndDrag(kMouseEvent& event, kCmdGroup& group)
         MoveBy(PointDifference(dragged.GetBounds().Center(), tracker->m_startBounds.Center()));
     } else if (tracker->m_nMode == kModeRotate) {
         m_frame = before;
-        const double a = SnapAngle(kWholeTurn - DirectionAngle(tracker->m_startCentre, tracker->m_current));
+        const double a = SnapAngle(kWholeTurn - DirectionAngle(tracker->m_startCentre, tracker->m_current), group.Environment().Settings());
         Rotate(a - tracker->m_dGripData, tracker->m_startCentre);
     } else if (before.GetWidth() == 0 || before.GetHeight() == 0) {
         // No scale can be had from a frame without width or height: the drag changes

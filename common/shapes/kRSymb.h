@@ -62,9 +62,9 @@ public:
     void PushStyleToChildren() override;
     void ApplyStyle(const kStyleHead& chain) override;
     void EndDrag(kMouseEvent& event, kCmdGroup& group) override;
-    void DragTo(const SPoint& point) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
     int SetProperty(const std::string& name, const std::string& value) override;
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     bool OnUpdateCommand(UINT commandId, std::string& text) override;
     kShape* FindToolMessageTarget(kToolMsgRecord& record, double tolerance) override;
     kShape* QueryToolMessage(kToolMsgRecord& record) override;

@@ -47,9 +47,9 @@ kShape* kShapeToolShapes::MakeFreeStripe(std::unique_ptr<olArc> arc)
     return m_pNext ? m_pNext->MakeFreeStripe(std::move(arc)) : nullptr;
 }
 
-kShape* kShapeToolShapes::MakeMeasuringTape(std::unique_ptr<olArc> arc)
+kShape* kShapeToolShapes::MakeMeasuringTape(std::unique_ptr<olArc> arc, kSettings& settings)
 {
-    return arc ? new kLnTp(*arc) : nullptr;
+    return arc ? new kLnTp(*arc, settings) : nullptr;
 }
 
 kShape* kShapeToolShapes::MakeCallout()

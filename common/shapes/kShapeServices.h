@@ -28,7 +28,7 @@ public:
     kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes, int laneWidth,
                        int shoulders, int shoulderWidth) override;
     kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override;
-    kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc) override;
+    kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc, kSettings& settings) override;
     kShape* MakeCallout() override;
     kShape* MakeParkingStalls(const SPoint& origin, int stallWidth, int stallLength) override;
     kShape* MakeTriangulationBase(const SPoint& start, const SPoint& end) override;

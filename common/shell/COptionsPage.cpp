@@ -259,7 +259,7 @@ bool COptionsPage::OnMeasureKillFocus(UINT editId)
     int unit = 0;
     double value = 0.0;
     // A bare number is in the field's own unit.
-    ReadTypedLength(*field->member, UserLengthUnit(field->smallUnits), unit, value);
+    ReadTypedLength(*field->member, UserLengthUnit(Environment().Settings(), field->smallUnits), unit, value);
     // A sign typed with it does not count: the fields hold sizes.
     value = std::fabs(value);
     if (IsUnitAllowed(unit, field->smallUnits)) {

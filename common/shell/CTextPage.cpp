@@ -64,7 +64,7 @@ bool CTextPage::ValidateHeight(int mode)
             return false;
         if (logical <= 1)
             logical = 1;
-        m_strHeight = scale.FormatLengthForUser(logical);
+        m_strHeight = scale.FormatLengthForUser(logical, drawing->Environment().Settings());
     }
     UpdateData(false);
     m_strCommitted = m_strHeight;

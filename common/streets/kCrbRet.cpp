@@ -274,7 +274,7 @@ void kCrbRet::RefreshCurve(Sdc* dc) const
 
 void kCrbRet::DrawApexMark(Sdc& dc)
 {
-    if (!dc.m_bEditorWindow || TheSettings().GetInt("Visual", "ShowApexMarks", 0) == 0)
+    if (!dc.m_bEditorWindow || dc.Settings().GetInt("Visual", "ShowApexMarks", 0) == 0)
         return;
     ScopedStyle style(dc, kApexMarkPreset);
     SPoint device = m_apex;
@@ -374,7 +374,7 @@ void kCrbRet::EndDrag(kMouseEvent& event, kCmdGroup& group)
     group.AddCommand(new kCmdRecalcStreets(group.GetDrawing(), group.GetPathStack()));
 }
 
-int kCrbRet::AppendDescription(std::ostream&, kIntContext*, const kScale&)
+int kCrbRet::AppendDescription(std::ostream&, kIntContext*, const kScale&, kSettings&)
 {
     return 0;
 }
@@ -646,10 +646,10 @@ bool kCrbRet::MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const 
 
 // --- text ------------------------------------------------------------------------------
 
-std::string kCrbRet::GetSetbackText(const kScale& scale) const
+std::string kCrbRet::GetSetbackText(const kScale& scale, kSettings& settings) const
 {
-    const std::string s1 = scale.FormatLengthForUser(RoundToInt(m_apex.Distance(m_tangent1)));
-    const std::string s2 = scale.FormatLengthForUser(RoundToInt(m_apex.Distance(m_tangent2)));
+    const std::string s1 = scale.FormatLengthForUser(RoundToInt(m_apex.Distance(m_tangent1)), settings);
+    const std::string s2 = scale.FormatLengthForUser(RoundToInt(m_apex.Distance(m_tangent2)), settings);
     std::string text = "Setbacks: " + s1;
     if (s1 != s2)
         text += " & " + s2;

@@ -89,7 +89,7 @@ public:
     // The dragged tangent slides along its border, found through the layer on the
     // group's path.
     void DragStep(kMouseEvent& event, kCmdGroup& group) override;
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     // Spanned by the tangents and the apex.
     void GetBounds(SRect& bounds) const override;
     // A grip at each tangent point.
@@ -170,7 +170,7 @@ public:
 
     // "Setbacks: " and the apex's distance to each tangent in the user's units, the
     // second only when it reads differently.
-    std::string GetSetbackText(const kScale& scale) const;
+    std::string GetSetbackText(const kScale& scale, kSettings& settings) const;
 
     const SPoint& Apex() const { return m_apex; }
     const SPoint& Tangent1() const { return m_tangent1; }

@@ -2,6 +2,8 @@
 
 #include "StripeShapeSupport.h"
 
+#include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "common/figures/RubberBand.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
@@ -205,7 +207,7 @@ void kFrStrp::SetProfileStep(UINT commandId, kIntContext* context, kCmdGroup& gr
     default: {
         // A quarter of the chord, but no more than half a travel lane.
         const double halfLane =
-            ScaleOf(context).ReadLengthSetting("StreetDefaults", "TravelLaneWidth", "10 ft", 50) / 2.0;
+            ScaleOf(context).ReadLengthSetting(group.Environment().Settings(), "StreetDefaults", "TravelLaneWidth", "10 ft", 50) / 2.0;
         const double quarter = start.Distance(end) * 0.25;
         const double offset = quarter > halfLane ? halfLane : quarter;
         profile = new olOffsetArc(StraightArc(start, end), offset, 1.33, 0.5);
@@ -326,7 +328,7 @@ void kFrStrp::DragStep(kMouseEvent& event, kCmdGroup& group)
     kShape::DragStep(event, group);
 }
 
-void kFrStrp::DragTo(const SPoint& point)
+void kFrStrp::DragTo(const SPoint& point, kSettings&)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker)
@@ -350,10 +352,10 @@ void kFrStrp::EndDrag(kMouseEvent& event, kCmdGroup& group)
 
 // --- queries ---------------------------------------------------------------------------
 
-int kFrStrp::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale)
+int kFrStrp::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale, kSettings& settings)
 {
     std::string description;
-    m_stripe.Describe(description, scale);
+    m_stripe.Describe(description, scale, settings);
     text << description;
     return 1;
 }

@@ -79,8 +79,8 @@ public:
     // A boundary drag moves the boundary for good.
     void EndDrag(kMouseEvent& event, kCmdGroup& group) override;
     void DragStep(kMouseEvent& event, kCmdGroup& group) override;
-    void DragTo(const SPoint& point) override;
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     bool GetHintText(std::string& text) override;
     kShape* FindToolMessageTarget(kToolMsgRecord& record, double tolerance) override;
     kShape* QueryToolMessage(kToolMsgRecord& record) override;

@@ -101,9 +101,9 @@ void kSCInt::EndDrag(kMouseEvent&, kCmdGroup&) {}
 
 void kSCInt::DragStep(kMouseEvent&, kCmdGroup&) {}
 
-void kSCInt::DragTo(const SPoint&) {}
+void kSCInt::DragTo(const SPoint&, kSettings&) {}
 
-int kSCInt::AppendDescription(std::ostream&, kIntContext*, const kScale&)
+int kSCInt::AppendDescription(std::ostream&, kIntContext*, const kScale&, kSettings&)
 {
     return 0;
 }

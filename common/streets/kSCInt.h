@@ -46,8 +46,8 @@ public:
     void DrawDragImage(Sdc& dc) override;
     void EndDrag(kMouseEvent& event, kCmdGroup& group) override;
     void DragStep(kMouseEvent& event, kCmdGroup& group) override;
-    void DragTo(const SPoint& point) override;
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     void GetBounds(SRect& bounds) const override;
     // Inside the quadrilateral of the two lines, whatever the tolerance.
     bool HitTest(const SPoint& point, double tolerance) const override;

@@ -102,13 +102,13 @@ void kSCRgn::DrawOverlay(Sdc& dc)
     m_centreLine.DrawConstruction(dc);
 }
 
-void kSCRgn::DragTo(const SPoint& point)
+void kSCRgn::DragTo(const SPoint& point, kSettings& settings)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker)
         return;
     if (tracker->m_nMode == ksDragTracker::kModeMove) {
-        kShape::DragTo(point);
+        kShape::DragTo(point, settings);
         return;
     }
     m_centreLine.MoveGrip(point, tracker->m_nMode, tracker->m_values[kDragGripIndexSlot], tracker->m_dGripData);

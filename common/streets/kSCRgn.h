@@ -45,7 +45,7 @@ public:
     // The selection highlight: a line nine device pixels wide along the band's middle.
     void DrawOverlay(Sdc& dc) override;
     // A move drag moves the band; any other moves the centre line's grip.
-    void DragTo(const SPoint& point) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
     // "Set Width" for the width menus' items.
     bool OnUpdateCommand(UINT commandId, std::string& text) override;
     // A line shape over a copy of the centre line, two pick tolerances wide; null when the

@@ -407,7 +407,7 @@ bool kSCStrp::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
     return StartGripDrag(*this, bounds, event.m_anchor, mode, index, data);
 }
 
-void kSCStrp::DragTo(const SPoint& point)
+void kSCStrp::DragTo(const SPoint& point, kSettings& settings)
 {
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!tracker)
@@ -415,7 +415,7 @@ void kSCStrp::DragTo(const SPoint& point)
     const int index = tracker->m_values[kDragGripIndexSlot];
     switch (tracker->m_nMode) {
     case ksDragTracker::kModeMove:
-        kShape::DragTo(point);
+        kShape::DragTo(point, settings);
         return;
     case kGripAxisBoundary:
         // The axis extension's boundary moves as the main stripe's does.
@@ -448,10 +448,10 @@ void kSCStrp::EndDrag(kMouseEvent& event, kCmdGroup& group)
 
 // --- queries ---------------------------------------------------------------------------
 
-int kSCStrp::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale)
+int kSCStrp::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale, kSettings& settings)
 {
     std::string description;
-    m_stripe.Describe(description, scale);
+    m_stripe.Describe(description, scale, settings);
     text << description;
     return 1;
 }

@@ -62,8 +62,8 @@ public:
     void DrawDragImage(Sdc& dc) override;
     // A boundary drag moves the boundary for good; the street is recomputed.
     void EndDrag(kMouseEvent& event, kCmdGroup& group) override;
-    void DragTo(const SPoint& point) override;
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     // The preview of a pattern tool: a free stripe showing the segment the pattern goes to.
     kShape* QueryToolMessage(kToolMsgRecord& record) override;
     // The main stripe's, grown by half the line width and one, with the axis extension's.

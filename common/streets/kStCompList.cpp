@@ -508,9 +508,9 @@ kStComp* kStCompList::FindDividerAnchor() const
     return StripesAround(middle, before, after) ? after : nullptr;
 }
 
-bool kStCompList::GetAutoVehicleRotation(const SPoint& point, double& angle) const
+bool kStCompList::GetAutoVehicleRotation(const SPoint& point, kSettings& settings, double& angle) const
 {
-    const int setting = TheSettings().GetInt("StreetDefaults", "AutoVehicleRotation", 2);
+    const int setting = settings.GetInt("StreetDefaults", "AutoVehicleRotation", 2);
     if (setting == 0)
         return false;
     const double k = setting == 1 ? 2.0 : 1.0;
@@ -783,15 +783,15 @@ kSCDiv* kStCompList::AddDivider(int kind, const kScale& scale)
     case kSCDiv::kTwoWayLeftTurn:
         typeBefore = kStrpPtrn::kSolidDash;
         typeAfter = kStrpPtrn::kDashSolid;
-        width = scale.ReadLengthSetting("StreetDefaults", "2WayLeftTurnLaneDividerWidth", "10 ft", 100);
+        width = scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "2WayLeftTurnLaneDividerWidth", "10 ft", 100);
         break;
     case kSCDiv::kPainted:
         typeBefore = kStrpPtrn::kDoubleSolid;
         typeAfter = kStrpPtrn::kDoubleSolid;
-        width = scale.ReadLengthSetting("StreetDefaults", "PaintedDividerWidth", "4 ft", 50);
+        width = scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "PaintedDividerWidth", "4 ft", 50);
         break;
     default:
-        width = scale.ReadLengthSetting("StreetDefaults", "RaisedDepressedDividerWidth", "20 ft", 200);
+        width = scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "RaisedDepressedDividerWidth", "20 ft", 200);
         break;
     }
     kStComp* anchor = FindDividerAnchor();

@@ -15,6 +15,7 @@
 
 class SPoint;
 class kScale;
+class kSettings;
 class kSCDiv;
 class kSCInt;
 class kSCLane;
@@ -73,9 +74,9 @@ public:
     // The divider, or the stripe after the middle travel lane; null without either.
     kStComp* FindDividerAnchor() const;
     // The angle a vehicle dropped at the point takes: along its lane, turned round on the
-    // other side of the street, as "StreetDefaults"/"AutoVehicleRotation" asks; false
-    // when the setting is 0 or the point lies in no lane or divider.
-    bool GetAutoVehicleRotation(const SPoint& point, double& angle) const;
+    // other side of the street, as "StreetDefaults"/"AutoVehicleRotation" of the store
+    // asks; false when the setting is 0 or the point lies in no lane or divider.
+    bool GetAutoVehicleRotation(const SPoint& point, kSettings& settings, double& angle) const;
 
     // Empties the selection without a window to repaint: each member that was selected
     // loses its grips.

@@ -28,10 +28,10 @@ void SetStreetLaneWidth(kShape& shape, int width)
 class StreetDropServices : public kStreetServices
 {
 public:
-    bool GetAutoVehicleRotation(kShape& shape, const SPoint& point, double& angle) override
+    bool GetAutoVehicleRotation(kShape& shape, const SPoint& point, kSettings& settings, double& angle) override
     {
         auto* street = dynamic_cast<kStrt*>(&shape);
-        return street && street->Components().GetAutoVehicleRotation(point, angle);
+        return street && street->Components().GetAutoVehicleRotation(point, settings, angle);
     }
     bool NearestCentreLinePoint(kShape& shape, const SPoint& point, SPoint& nearest) override
     {

@@ -1,5 +1,6 @@
 #include "kStrpPtrn.h"
 
+#include "common/application/kSettings.h"
 #include "common/geometry/ArchiveVersion.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/application/kScale.h"
@@ -72,11 +73,11 @@ bool kStrpPtrn::HasNoLengths(int t)
 
 void kStrpPtrn::SetType(std::int16_t newType, const kScale& scale)
 {
-    innerGap = ClampToShort(scale.ReadLengthSetting(kSection, "InnerStripeGap", "6 in", 6));
+    innerGap = ClampToShort(scale.ReadLengthSetting(TheSettings(), kSection, "InnerStripeGap", "6 in", 6));
     type = newType;
     if (newType == kDash || (newType >= kDashSolid && newType <= kDoubleDash)) {
-        dashLength = scale.ReadLengthSetting(kSection, "DashLength", "8 ft", 100);
-        gapLength = scale.ReadLengthSetting(kSection, "GapLength", "4 ft", 50);
+        dashLength = scale.ReadLengthSetting(TheSettings(), kSection, "DashLength", "8 ft", 100);
+        gapLength = scale.ReadLengthSetting(TheSettings(), kSection, "GapLength", "4 ft", 50);
     } else {
         dashLength = 0.0;
         gapLength = 0.0;

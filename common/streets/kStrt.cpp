@@ -7,6 +7,8 @@
 #include "kSCShldr.h"
 #include "kSCStrp.h"
 
+#include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
@@ -275,7 +277,7 @@ outlineFigure* kStrt::MakeProfile(UINT commandId, const kScale& scale) const
                       current.PointAtDistance(length * 0.6666666666666666), e});
     case kCmdIdProfileOffsetArc: {
         const double reach =
-            0.75 * scale.ReadLengthSetting("StreetDefaults", "TravelLaneWidth", "10 ft", 50);
+            0.75 * scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "TravelLaneWidth", "10 ft", 50);
         const double quarter = chord * 0.25;
         return new olOffsetArc(olArc(s, e, olArc::kStraight, SPoint(0, 0)), quarter > reach ? reach : quarter, 1.33,
                                0.5);
@@ -337,7 +339,7 @@ bool kStrt::FinishCreate(kIntContext& context, kCmdGroup& group)
     if (!kShape::FinishCreate(context, group))
         return false;
     if (!dynamic_cast<kStrtLayer*>(group.GetFirstTarget())) {
-        const int width = ScaleOf(&context).ReadLengthSetting("StreetDefaults", "StripeWidth", "4 in", 5);
+        const int width = ScaleOf(&context).ReadLengthSetting(group.Environment().Settings(), "StreetDefaults", "StripeWidth", "4 in", 5);
         m_style.SetLineWidth(static_cast<WORD>(std::clamp(width, 0, 0xFFFF)));
         m_style.SetFill(kWhite, kSolidFill);
     }
@@ -578,11 +580,11 @@ void kStrt::DragStep(kMouseEvent& event, kCmdGroup& group)
     kShape::DragStep(event, group);
 }
 
-void kStrt::DragTo(const SPoint& point)
+void kStrt::DragTo(const SPoint& point, kSettings& settings)
 {
     kStComp* selected = GetSelectedComponent();
     if (selected && selected->IsDragging()) {
-        selected->DragTo(point);
+        selected->DragTo(point, settings);
         return;
     }
     ksDragTracker* tracker = m_style.FindDragTracker();
@@ -684,13 +686,13 @@ int kStrt::SetProperty(const std::string& name, const std::string& value)
     return used | usedByComponents;
 }
 
-int kStrt::AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale)
+int kStrt::AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings)
 {
     const outlineFigure& line = m_centreline.GetFigure();
     const auto* arc = dynamic_cast<const olArc*>(&line);
     if (dynamic_cast<const olLn*>(&line) || (arc && arc->IsStraight())) {
         std::string description;
-        line.Describe(description, scale);
+        line.Describe(description, scale, settings);
         text << description;
         return 1;
     }
@@ -700,7 +702,7 @@ int kStrt::AppendDescription(std::ostream& text, kIntContext* context, const kSc
         return 0;
     kSCStrp* inside = first->Stripe().GetLength() < last->Stripe().GetLength() ? first : last;
     text << "Inside Border ";
-    inside->AppendDescription(text, context, scale);
+    inside->AppendDescription(text, context, scale, settings);
     return 1;
 }
 

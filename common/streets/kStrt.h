@@ -121,10 +121,10 @@ public:
     void BeginDrag(kMouseEvent& event) override;
     void EndDrag(kMouseEvent& event, kCmdGroup& group) override;
     void DragStep(kMouseEvent& event, kCmdGroup& group) override;
-    void DragTo(const SPoint& point) override;
+    void DragTo(const SPoint& point, kSettings& settings) override;
     void PathHook(const kIndexPath& path, int position, int end, kIntContext* context) override;
     int SetProperty(const std::string& name, const std::string& value) override;
-    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale) override;
+    int AppendDescription(std::ostream& text, kIntContext* context, const kScale& scale, kSettings& settings) override;
     bool GetHintText(std::string& text) override;
     bool IsDragging() const override;
 

@@ -13,6 +13,7 @@
 #include "kSCStrp.h"
 #include "StripeShapeSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/application/kTemplateLists.h"
@@ -279,7 +280,7 @@ void kStrt::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
         const bool bike = argument == "BIKE";
         Edit(group, context, [&] {
             if (bike) {
-                const int width = scale.ReadLengthSetting("StreetDefaults", "BikeLaneWidth", "4 ft", kBikeLaneFallback);
+                const int width = scale.ReadLengthSetting(group.Environment().Settings(), "StreetDefaults", "BikeLaneWidth", "4 ft", kBikeLaneFallback);
                 m_components.AddBikeLane(width, point);
                 return LoadString(kStringAddBikeLane);
             }
@@ -292,7 +293,7 @@ void kStrt::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
             return LoadString(kStringAddDivider);
         });
     } else if (message == "ADDSHOULDER") {
-        const int width = scale.ReadLengthSetting("StreetDefaults", "ShoulderWidth", "4 ft", kShoulderFallback);
+        const int width = scale.ReadLengthSetting(group.Environment().Settings(), "StreetDefaults", "ShoulderWidth", "4 ft", kShoulderFallback);
         Edit(group, context, [&] {
             if (argument != "BOTH") {
                 m_components.AddShoulder(width, point);

@@ -13,6 +13,7 @@
 #include "kSCStrp.h"
 #include "StreetRebuildCache.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 
 #include <algorithm>
@@ -312,7 +313,7 @@ void RecordAreas(const std::vector<kSCInt*>& areas, const std::vector<char>& mad
 
 double kStrt::BreakLineSetback(const kScale& scale)
 {
-    return scale.ReadLengthSetting("StreetDefaults", "BreakLineSetback", "4 ft", kBreakLineSetbackFallback);
+    return scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "BreakLineSetback", "4 ft", kBreakLineSetbackFallback);
 }
 
 namespace {

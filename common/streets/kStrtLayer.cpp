@@ -6,6 +6,7 @@
 #include "StreetRebuildCache.h"
 #include "kStrt.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kIntContext.h"
@@ -46,7 +47,7 @@ void kStrtLayer::ForgetLastRebuild()
 void kStrtLayer::InitStreetsLayer(const std::string& name, const kScale& scale)
 {
     SetName(name);
-    const int width = scale.ReadLengthSetting("StreetDefaults", "StripeWidth", "4 in", kStripeWidthFallback);
+    const int width = scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "StripeWidth", "4 in", kStripeWidthFallback);
     m_style.SetLineWidth(static_cast<WORD>(std::clamp(width, 0, 0xFFFF)));
 }
 
@@ -190,12 +191,12 @@ bool kStrtLayer::GetPainterCursor(HCURSOR& cursor) const
     return true;
 }
 
-void kStrtLayer::ApplyLaneWidthOverride(const kScale& scale)
+void kStrtLayer::ApplyLaneWidthOverride(const kScale& scale, kSettings& settings)
 {
     if (GetAttribute("LWOverride") != "1")
         return;
     SetAttribute("LWOverride", "");
-    const int width = scale.ReadLengthSetting("StreetDefaults", "TravelLaneWidth", "10 ft", 0);
+    const int width = scale.ReadLengthSetting(settings, "StreetDefaults", "TravelLaneWidth", "10 ft", 0);
     if (width == 0)
         return;
     for (kStrt* street : Streets())

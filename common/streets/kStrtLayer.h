@@ -56,7 +56,7 @@ public:
     void InitStreetsLayer(const std::string& name, const kScale& scale) override;
     // When the attribute "LWOverride" is "1": clears it and gives every street the lane
     // width "StreetDefaults"/"TravelLaneWidth" ("10 ft") unless that reads as 0.
-    void ApplyLaneWidthOverride(const kScale& scale) override;
+    void ApplyLaneWidthOverride(const kScale& scale, kSettings& settings) override;
     // The rebuild; the scale only reads the length settings. It leaves what
     // StreetRebuildReference::Rebuild leaves, taking back what the last rebuild worked out
     // where it still holds.

@@ -19,6 +19,7 @@
 #include "kSCStrp.h"
 #include "kStrt.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/model/kChangeSet.h"
 
@@ -553,7 +554,7 @@ void StreetPasses(const StreetGrid& streets, const CornerStage& corners, double 
 
 int kStrtLayer::CurbReturnSetback(const kScale& scale)
 {
-    return scale.ReadLengthSetting("StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
+    return scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
 }
 
 void kStrtLayer::RecalcIntersections(const kScale& scale)

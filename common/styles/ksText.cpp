@@ -374,7 +374,8 @@ bool ksText::ApplyTextSizeProperty(kBaseStyle& chain, const std::string& factorT
     return true;
 }
 
-bool ksText::SetTextSize(kBaseStyle& chain, const std::string& entry, const kScale& scale)
+bool ksText::SetTextSize(kBaseStyle& chain, const std::string& entry, const kScale& scale,
+                         kSettings& settings)
 {
     ksText* text = chain.FindText();
     if (!text)
@@ -397,7 +398,7 @@ bool ksText::SetTextSize(kBaseStyle& chain, const std::string& entry, const kSca
     } else {
         // The entry names its unit; the user's measurement system only fills in a bare
         // second number.
-        const bool metric = TheSettings().GetInt("WorldSettings", "UnitType", 0) == 1;
+        const bool metric = UserWorksMetric(settings);
         const int defaultUnit = metric ? 5 : 4; // centimetres or inches
         std::string display;
         std::string number;

@@ -11,6 +11,7 @@
 #include <string>
 
 class kScale;
+class kSettings;
 
 class ksText : public kBaseStyle
 {
@@ -111,8 +112,10 @@ public:
     static bool ApplyTextSizeProperty(kBaseStyle& chain, const std::string& factorText);
     // Sets the chain's text-style font height from a size entry: a bare number of points
     // 1 to 72, a point size ("8 pt") or a length ("2 cm", in the scale's logical units,
-    // at least 1). False without a text style or for an entry that cannot be read.
-    static bool SetTextSize(kBaseStyle& chain, const std::string& entry, const kScale& scale);
+    // at least 1; a bare second number in the store's user unit). False without a text
+    // style or for an entry that cannot be read.
+    static bool SetTextSize(kBaseStyle& chain, const std::string& entry, const kScale& scale,
+                            kSettings& settings);
 
 private:
     // The step the cache was made in, kept for the next redraw.

@@ -1,6 +1,7 @@
 #include "SymbolSketch.h"
 
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/context/kFontRec.h"
 #include "common/figures/cfEllip.h"
@@ -73,7 +74,7 @@ SymbolSketch::SymbolSketch(const std::string& name, COLORREF bodyColor)
     kFontRec font;
     font.SetFaceName("Arial");
     m_drawing->GetStyle().SetTextStyle(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, RGB(0, 0, 0), kNoColor, 0);
-    m_drawing->SetTextSize("18 in", SetScale());
+    m_drawing->SetTextSize("18 in", SetScale(), m_drawing->Environment().Settings());
     m_layer = m_drawing->AddLayerByName(kLayer::kSymbolName);
     if (!m_layer)
         throw std::runtime_error("no symbol layer");
@@ -196,7 +197,7 @@ kDrawing* SymbolSketch::Finish()
     std::unique_ptr<kShape> symbol(m_drawing->MakeSymbol(scale));
     if (!symbol)
         throw std::runtime_error("symbol " + m_drawing->GetName() + " builds nothing");
-    HGLOBAL dib = symbol->RenderToDib(scale, SSize(kPictureWidth, kPictureHeight), kPictureMargin, kPictureBackground,
+    HGLOBAL dib = symbol->RenderToDib(scale, m_drawing->Environment().Settings(), SSize(kPictureWidth, kPictureHeight), kPictureMargin, kPictureBackground,
                                       kPictureFrame);
     if (!dib)
         throw std::runtime_error("no picture of " + m_drawing->GetName());

@@ -10,6 +10,7 @@
 #include "ContentTestSupport.h"
 #include "ExternalImageTools.h"
 #include "MemoryClipboard.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/figures/olArc.h"
@@ -116,7 +117,8 @@ protected:
         symbols->AddShape(new kLnDimLine(new olLn(SPoint(-60 * foot, 20 * foot), SPoint(-20 * foot, 20 * foot))), false);
         symbols->AddShape(new kLnDimLine(new olLn(SPoint(20 * foot, -20 * foot), SPoint(20 * foot, -60 * foot))), false);
         symbols->AddShape(new kLnTp(olArc(SPoint(-80 * foot, -20 * foot), SPoint(-20 * foot, -20 * foot),
-                                          olArc::kStraight, SPoint(0, 0))),
+                                          olArc::kStraight, SPoint(0, 0)),
+                                    drawing->Environment().Settings()),
                           false);
         return drawing;
     }

@@ -2,6 +2,7 @@
 // turned, a callout, a street's name, a dimension line, a tape's labels) is laid out once
 // and kept, so that a repaint asks the font system nothing until a text, its style, the
 // zoom or the device changes.
+#include "common/application/kEnvironment.h"
 #include "common/editor/kDrawingIntWnd.h"
 #include "common/application/UnitRatios.h"
 #include "common/figures/olArc.h"
@@ -63,7 +64,8 @@ protected:
         symbols->AddShape(turned, false);
         symbols->AddShape(new kCallout(SPoint(0, 0), SPoint(600, 600), "Skid marks"), false);
         symbols->AddShape(new kLnDimLine(new olLn(SPoint(-2000, -300), SPoint(1500, -300))), false);
-        symbols->AddShape(new kLnTp(olArc(SPoint(-2000, 200), SPoint(1000, 200), olArc::kStraight, SPoint(0, 0))),
+        symbols->AddShape(new kLnTp(olArc(SPoint(-2000, 200), SPoint(1000, 200), olArc::kStraight, SPoint(0, 0)),
+                                   m_drawing->Environment().Settings()),
                           false);
 
         m_parent.resize(420, 320);

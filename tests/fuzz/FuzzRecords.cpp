@@ -192,7 +192,7 @@ void ReadStationLine(CArchive& ar)
         }
     }
     std::ostringstream text;
-    line.AppendDescription(text, nullptr, scale);
+    line.AppendDescription(text, nullptr, scale, sdc.Settings());
     line.GetSideWords();
     for (const bool metric : {false, true}) {
         kStationLn::LengthText(line.m_nForwardLength, scale, metric, true);
@@ -373,7 +373,7 @@ void ReadCallout(CArchive& ar)
         callout.Distance(p);
     }
     std::ostringstream text;
-    callout.AppendDescription(text, nullptr, dc.m_scale);
+    callout.AppendDescription(text, nullptr, dc.m_scale, dc.Settings());
     std::unique_ptr<kShape> copy(callout.Clone());
     callout.Rotate(0.5, SPoint(0, 0));
     callout.Transform(kShape::MirrorMatrix(SPoint(0, 0), SPoint(0, 1)));
@@ -446,10 +446,10 @@ void ReadStreet(CArchive& ar)
             street.Distance(p);
             street.PointInStreet(p);
             double angle = 0.0;
-            street.Components().GetAutoVehicleRotation(p, angle);
+            street.Components().GetAutoVehicleRotation(p, dc.Settings(), angle);
         }
         std::ostringstream text;
-        street.AppendDescription(text, nullptr, dc.m_scale);
+        street.AppendDescription(text, nullptr, dc.m_scale, dc.Settings());
     };
     probe();
     street.Recalc();
@@ -505,7 +505,7 @@ void ReadCurbReturn(CArchive& ar)
             corner.HitTest(p, 3.0);
             corner.Distance(p);
         }
-        corner.GetSetbackText(dc.m_scale);
+        corner.GetSetbackText(dc.m_scale, dc.Settings());
     };
     probe();
     std::unique_ptr<kShape> copy(corner.Clone());

@@ -20,12 +20,13 @@ public:
         WriteProfile(text);
         Restart();
     }
-    // A new store over the profile as it is now, as a program started again reads it.
+    // A new store over the profile as it is now, as a program started again reads it. Made
+    // in place of the old one, so that what was given the store (a drawing context) reads
+    // the new one.
     void Restart()
     {
-        auto fresh = std::make_unique<kSettings>();
-        m_environment.SetSettings(fresh.get());
-        m_store = std::move(fresh);
+        std::destroy_at(m_store.get());
+        std::construct_at(m_store.get());
     }
 
 private:

@@ -6,6 +6,7 @@
 // again holds the red rectangle with plain text. A line's width is set through its bar's
 // width dialog. A picture of every bar is kept.
 #include "ProgramSession.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/UnitRatios.h"
 #include "common/bars/CClosedShapeBar.h"
 #include "common/bars/CFreeStripeBar.h"
@@ -66,7 +67,7 @@ bool WriteScene(const std::string& path)
     auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     sketch->AddShape(new kLnWrap(SPoint(500, 3000), SPoint(2500, 3000), 0, SPoint()), false);
-    sketch->AddShape(new kLnTp(olArc(SPoint(500, 2000), SPoint(2500, 2000), 0, SPoint())), false);
+    sketch->AddShape(new kLnTp(olArc(SPoint(500, 2000), SPoint(2500, 2000), 0, SPoint()), drawing->Environment().Settings()), false);
     sketch->AddShape(new kFrStrp(new olLn(SPoint(500, 1000), SPoint(2500, 1000))), false);
     return WriteDrawing(drawing, path);
 }

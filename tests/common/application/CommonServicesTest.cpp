@@ -126,7 +126,7 @@ TEST_F(MarginTexts, UsUnitsGiveThousandthsOfAnInch)
 {
     RECT rect;
     int unit = 0;
-    ASSERT_TRUE(ParsePrintRectangle("1 in", "0.5 in", "2.54 cm", "0.75\"", rect, unit));
+    ASSERT_TRUE(ParsePrintRectangle("1 in", "0.5 in", "2.54 cm", "0.75\"", false, rect, unit));
     EXPECT_EQ(unit, 2);
     EXPECT_EQ(rect.top, 1000);
     EXPECT_EQ(rect.bottom, 500);
@@ -136,10 +136,9 @@ TEST_F(MarginTexts, UsUnitsGiveThousandthsOfAnInch)
 
 TEST_F(MarginTexts, MetricGivesThousandthsOfACentimetre)
 {
-    world.Store().WriteInt("WorldSettings", "UnitType", 1);
     RECT rect;
     int unit = 0;
-    ASSERT_TRUE(ParsePrintRectangle("1 in", "2 cm", "0.5 CM", "1 inch", rect, unit));
+    ASSERT_TRUE(ParsePrintRectangle("1 in", "2 cm", "0.5 CM", "1 inch", true, rect, unit));
     EXPECT_EQ(unit, 3);
     EXPECT_EQ(rect.top, 2540);
     EXPECT_EQ(rect.bottom, 2000);
@@ -151,12 +150,12 @@ TEST_F(MarginTexts, ABareNumberIsTheUsersPaperUnitAndAWordFailsLeavingTheRectang
 {
     RECT rect{1, 2, 3, 4};
     int unit = 0;
-    ASSERT_TRUE(ParsePrintRectangle("1 in", "1 in", "1.5", "1 in", rect, unit));
+    ASSERT_TRUE(ParsePrintRectangle("1 in", "1 in", "1.5", "1 in", false, rect, unit));
     EXPECT_EQ(unit, 2);
     EXPECT_EQ(rect.left, 1500);
     rect = RECT{1, 2, 3, 4};
-    EXPECT_FALSE(ParsePrintRectangle("1 in", "1 in", "one", "1 in", rect, unit));
-    EXPECT_FALSE(ParsePrintRectangle("1 in", "1 in", "1.5 x", "1 in", rect, unit));
+    EXPECT_FALSE(ParsePrintRectangle("1 in", "1 in", "one", "1 in", false, rect, unit));
+    EXPECT_FALSE(ParsePrintRectangle("1 in", "1 in", "1.5 x", "1 in", false, rect, unit));
     EXPECT_EQ(rect.left, 1);
     EXPECT_EQ(rect.top, 2);
     EXPECT_EQ(rect.right, 3);

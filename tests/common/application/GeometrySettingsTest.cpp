@@ -17,12 +17,12 @@ TEST(GeometrySettingsTest, SnapAngleReadsTheToleranceEachTime)
         {4.7, 4.712388975}, {6.27, 0.0},          {0.06, 0.06},        {1.63, 1.63},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, SnapAngle(c.angle)) << c.angle;
+        EXPECT_EQ(c.expected, SnapAngle(c.angle, settings.Store())) << c.angle;
 
     settings.ReloadProfile("[Snap]\nRotationDegrees=10\n");
-    EXPECT_EQ(0.0, SnapAngle(0.15));
-    EXPECT_EQ(1.570796325, SnapAngle(1.45));
-    EXPECT_EQ(0.2, SnapAngle(0.2));
+    EXPECT_EQ(0.0, SnapAngle(0.15, settings.Store()));
+    EXPECT_EQ(1.570796325, SnapAngle(1.45, settings.Store()));
+    EXPECT_EQ(0.2, SnapAngle(0.2, settings.Store()));
 }
 
 TEST(GeometrySettingsTest, ScreenResolutionIsReadOnce)
@@ -45,11 +45,11 @@ TEST(GeometrySettingsTest, ArcPixelGapComesFromTheSettingsOnce)
 {
     ServicesWorld settings;
     ResetDisplayCachesForTesting();
-    EXPECT_EQ(5, GetArcPixelGap());
+    EXPECT_EQ(5, GetArcPixelGap(settings.Store()));
     settings.ReloadProfile("[Visual]\nArcPixelGap=2\n");
-    EXPECT_EQ(5, GetArcPixelGap()) << "kept for the life of the process";
+    EXPECT_EQ(5, GetArcPixelGap(settings.Store())) << "kept for the life of the process";
     ResetDisplayCachesForTesting();
-    EXPECT_EQ(2, GetArcPixelGap());
+    EXPECT_EQ(2, GetArcPixelGap(settings.Store()));
     ResetDisplayCachesForTesting();
 }
 

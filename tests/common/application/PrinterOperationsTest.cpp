@@ -117,7 +117,7 @@ TEST_F(PrinterOperations, PdfWriterGoesThroughTheBlocks)
 TEST_F(PrinterOperations, StoringThePrinterKeepsTheDrawingsMargins)
 {
     Holder drawing;
-    m_app.StorePrinterInDrawing(drawing);
+    m_app.StorePrinterInDrawing(drawing, m_world.Store());
     EXPECT_EQ(drawing.writes, 0) << "no printer, nothing stored";
 
     UsePdfPrinter(QPageSize::Legal, QPageLayout::Portrait);
@@ -128,7 +128,7 @@ TEST_F(PrinterOperations, StoringThePrinterKeepsTheDrawingsMargins)
     own.m_strLeftMargin = "0.5 in";
     own.m_strRightMargin = "0 in";
     drawing.stored = own;
-    m_app.StorePrinterInDrawing(drawing);
+    m_app.StorePrinterInDrawing(drawing, m_world.Store());
     ASSERT_TRUE(drawing.stored);
     EXPECT_EQ(drawing.stored->m_strPrinterName, kPdfDeviceName);
     EXPECT_EQ(drawing.stored->m_nPaperSize, DMPAPER_LEGAL);
@@ -164,7 +164,7 @@ TEST_F(PrinterOperations, PageSetupShowsAndStoresTheMargins)
         ScriptedPrintDialogs dialogs;
         Holder drawing;
         kPrtSettingsDrawing own;
-        own.LoadDefaults();
+        own.LoadDefaults(m_world.Store());
         own.m_strTopMargin = c.top;
         drawing.stored = own;
 
@@ -173,7 +173,7 @@ TEST_F(PrinterOperations, PageSetupShowsAndStoresTheMargins)
             printer.setPageOrientation(QPageLayout::Landscape);
             return false;
         };
-        EXPECT_FALSE(m_app.DoPageSetup(drawing));
+        EXPECT_FALSE(m_app.DoPageSetup(drawing, m_world.Store()));
         EXPECT_EQ(drawing.writes, 0);
         EXPECT_EQ(dialogs.shownLayout.units(), c.shownUnit);
         EXPECT_NEAR(dialogs.shownLayout.margins().top(), c.shownTop, 1e-6);
@@ -191,7 +191,7 @@ TEST_F(PrinterOperations, PageSetupShowsAndStoresTheMargins)
             printer.setPageSize(QPageSize(QPageSize::A4));
             return true;
         };
-        EXPECT_TRUE(m_app.DoPageSetup(drawing));
+        EXPECT_TRUE(m_app.DoPageSetup(drawing, m_world.Store()));
         EXPECT_EQ(sent, std::vector<UINT>{0x46B});
         ASSERT_TRUE(drawing.stored);
         EXPECT_EQ(drawing.stored->m_nPaperSize, DMPAPER_A4);
@@ -208,7 +208,7 @@ TEST_F(PrinterOperations, WithNoPrinterThePageSetupRunsOnThePdfWriter)
     ScriptedPrintDialogs dialogs;
     Holder drawing;
     kPrtSettingsDrawing own;
-    own.LoadDefaults();
+    own.LoadDefaults(m_world.Store());
     own.m_nPaperSize = DMPAPER_A4;
     own.m_nOrientation = DMORIENT_LANDSCAPE;
     drawing.stored = own;
@@ -220,7 +220,7 @@ TEST_F(PrinterOperations, WithNoPrinterThePageSetupRunsOnThePdfWriter)
         printer.setPageSize(QPageSize(QPageSize::Legal));
         return true;
     };
-    EXPECT_TRUE(m_app.DoPageSetup(drawing));
+    EXPECT_TRUE(m_app.DoPageSetup(drawing, m_world.Store()));
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Page Setup"});
     EXPECT_EQ(shownSize.id(), QPageSize::A4);
     EXPECT_EQ(shownOrientation, QPageLayout::Landscape);
@@ -234,7 +234,7 @@ TEST_F(PrinterOperations, WithoutDialogsThePageSetupCancels)
     UsePdfPrinter(QPageSize::Letter, QPageLayout::Portrait);
     Holder drawing;
     EXPECT_FALSE(kEnvironment::Module().PrintDialogs().Offers());
-    EXPECT_FALSE(m_app.DoPageSetup(drawing));
+    EXPECT_FALSE(m_app.DoPageSetup(drawing, m_world.Store()));
     EXPECT_FALSE(drawing.stored);
 }
 

@@ -152,7 +152,7 @@ TEST_F(PrinterDefaults, LoadDefaultsReadsPrintSettingsAndTheDefaultPrinter)
     expected.m_strTopMargin = expected.m_strBottomMargin = "1 in";
     expected.m_strLeftMargin = expected.m_strRightMargin = "1 in";
     kPrtSettingsDrawing settings;
-    EXPECT_TRUE(settings.LoadDefaults());
+    EXPECT_TRUE(settings.LoadDefaults(world.Store()));
     ExpectSame(settings, expected);
 
     world.ReloadProfile("[Print]\nTopMargin=2 cm\nRightMargin=0.5 in\nOrientation=2\n"
@@ -164,7 +164,7 @@ TEST_F(PrinterDefaults, LoadDefaultsReadsPrintSettingsAndTheDefaultPrinter)
     expected.m_nPaperSource = 4;
     expected.m_strTopMargin = "2 cm";
     expected.m_strRightMargin = "0.5 in";
-    EXPECT_TRUE(settings.LoadDefaults());
+    EXPECT_TRUE(settings.LoadDefaults(world.Store()));
     ExpectSame(settings, expected);
 }
 
@@ -178,7 +178,7 @@ TEST_F(PrinterDefaults, DialogBlocksOverrideOnlyTheFieldsTheirMaskNames)
     HGLOBAL devMode = CreateDevModeBlock(mode);
     HGLOBAL devNames = CreateDevNamesBlock("winspool", "Office Laser", "usb1");
 
-    kPrtSettingsDrawing settings(devMode, devNames);
+    kPrtSettingsDrawing settings(devMode, devNames, world.Store());
     EXPECT_EQ(settings.m_nOrientation, DMORIENT_LANDSCAPE);
     EXPECT_EQ(settings.m_nPaperSize, 1);
     EXPECT_EQ(settings.m_nPaperSource, 7);
@@ -187,12 +187,12 @@ TEST_F(PrinterDefaults, DialogBlocksOverrideOnlyTheFieldsTheirMaskNames)
 
     mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_DEFAULTSOURCE;
     WriteDevMode(devMode, mode);
-    kPrtSettingsDrawing all(devMode, nullptr);
+    kPrtSettingsDrawing all(devMode, nullptr, world.Store());
     EXPECT_EQ(all.m_nPaperSize, DMPAPER_A3);
     EXPECT_EQ(all.m_nPaperSource, DMBIN_MANUAL);
     EXPECT_EQ(all.m_strPrinterName, "Plotter"); // no names block: the default printer
 
-    kPrtSettingsDrawing none(nullptr, nullptr);
+    kPrtSettingsDrawing none(nullptr, nullptr, world.Store());
     EXPECT_EQ(none.m_nOrientation, 1);
     EXPECT_EQ(none.m_strPrinterName, "Plotter");
     GlobalFree(devMode);

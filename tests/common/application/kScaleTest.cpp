@@ -448,8 +448,8 @@ TEST_F(ScaleTest, ReadLengthSetting)
 {
     const char* section = "StreetDefaults";
     // A missing key reads its default text.
-    EXPECT_EQ(kUsScale.ReadLengthSetting(section, "TravelLaneWidth", "10 ft", 50), 240);
-    EXPECT_EQ(kMetricScale.ReadLengthSetting(section, "StripeWidth", "4 in", 5), 10);
+    EXPECT_EQ(kUsScale.ReadLengthSetting(m_settings, section, "TravelLaneWidth", "10 ft", 50), 240);
+    EXPECT_EQ(kMetricScale.ReadLengthSetting(m_settings, section, "StripeWidth", "4 in", 5), 10);
 
     const struct {
         const char* key;
@@ -467,23 +467,44 @@ TEST_F(ScaleTest, ReadLengthSetting)
     };
     for (const auto& c : cases) {
         m_settings.WriteString(section, c.key, c.stored);
-        EXPECT_EQ(kUsScale.ReadLengthSetting(section, c.key, "10 ft", 77), c.expected) << c.stored;
+        EXPECT_EQ(kUsScale.ReadLengthSetting(m_settings, section, c.key, "10 ft", 77), c.expected) << c.stored;
     }
 }
 
-TEST_F(ScaleTest, FormatLengthForUserFollowsTheUnitTypeSetting)
+TEST_F(ScaleTest, UserUnitsComeFromTheStoreGiven)
 {
-    m_settings.WriteInt("WorldSettings", "UnitType", 0);
-    EXPECT_EQ(kUsScale.FormatLengthForUser(132), "5' 6\"");
     EXPECT_EQ(kUsScale.FormatLength(132, false, false), "5  6");
-
+    // Two owners whose users work in different systems: each reader answers from the
+    // store it is given, whichever environment is the module's.
+    kSettings usUser;
     kSettings metricUser;
+    TestEnvironment usEnvironment;
+    usEnvironment.SetSettings(&usUser);
     TestEnvironment metricEnvironment;
     metricEnvironment.SetSettings(&metricUser);
+    usUser.WriteInt("WorldSettings", "UnitType", 0);
     metricUser.WriteInt("WorldSettings", "UnitType", 1);
-    EXPECT_EQ(kUsScale.FormatLengthForUser(132), "1.68 m");
-    EXPECT_EQ(kMetricScale.FormatLengthForUser(50), "50 cm");
-    EXPECT_EQ(kMetricScale.FormatLengthForUser(-250), "-250 cm");
+    const struct {
+        kEnvironment& environment;
+        bool metric;
+        const char* text;
+        int lengthUnit;
+        int smallUnit;
+        int paperUnit;
+    } cases[] = {
+        {usEnvironment, false, "5' 6\"", kWorldFoot, kWorldInch, kPaperInch},
+        {metricEnvironment, true, "1.68 m", kWorldMetre, kWorldCentimetre, kPaperCentimetre},
+    };
+    for (const auto& c : cases) {
+        kSettings& store = c.environment.Settings();
+        EXPECT_EQ(UserWorksMetric(store), c.metric);
+        EXPECT_EQ(kUsScale.FormatLengthForUser(132, store), c.text);
+        EXPECT_EQ(UserLengthUnit(store), c.lengthUnit);
+        EXPECT_EQ(UserLengthUnit(store, true), c.smallUnit);
+        EXPECT_EQ(UserPaperUnit(store), c.paperUnit);
+    }
+    EXPECT_EQ(kMetricScale.FormatLengthForUser(50, metricUser), "50 cm");
+    EXPECT_EQ(kMetricScale.FormatLengthForUser(-250, metricUser), "-250 cm");
 }
 
 TEST_F(ScaleTest, Describe)

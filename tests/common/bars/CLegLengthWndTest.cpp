@@ -69,11 +69,11 @@ TEST_F(CLegLengthWndTest, ArrowsStepAndOkChecks)
         spin->setFocus();
         QTest::keyClick(spin, Qt::Key_Up);
         EXPECT_EQ(Text(wnd, CLegLengthDlg::IDC_LEG_A),
-                  kLegScene.FormatLengthForUser(kLegScene.WorldToLogical(160 / 24.0 + 0.1)));
+                  kLegScene.FormatLengthForUser(kLegScene.WorldToLogical(160 / 24.0 + 0.1), m_environment.Settings()));
         EXPECT_EQ(spin->value(), 1);
         wnd.Spin(false)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         EXPECT_EQ(Text(wnd, CLegLengthDlg::IDC_LEG_B),
-                  kLegScene.FormatLengthForUser(kLegScene.WorldToLogical(160 / 24.0 - 0.1)));
+                  kLegScene.FormatLengthForUser(kLegScene.WorldToLogical(160 / 24.0 - 0.1), m_environment.Settings()));
         // Refused: the message, the window open, the texts as typed.
         Type(wnd, CLegLengthDlg::IDC_LEG_A, "1 ft");
         Type(wnd, CLegLengthDlg::IDC_LEG_B, "2 ft");

@@ -3,6 +3,7 @@
 // bars say, and a change made elsewhere shown.
 #include "StreetBarTestSupport.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/bars/CCurbReturnBar.h"
 #include "common/bars/CIntersectionBar.h"
 #include "common/bars/CStreetStripeBar.h"
@@ -30,7 +31,7 @@ TEST_F(CCurbReturnBarTest, TheSpinnerStepsBothSetbacksAndTheColourIsOneStep)
     ASSERT_NE(bar, nullptr);
     SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
     const std::string first = Label(*bar, CCurbReturnBar::kSetbacksId);
-    EXPECT_EQ(first, corner->GetSetbackText(m_drawing->GetScale()));
+    EXPECT_EQ(first, corner->GetSetbackText(m_drawing->GetScale(), m_drawing->Environment().Settings()));
     SaveScreenshot(m_frame, "CCurbReturnBar");
     const double setback1 = corner->Setback1();
     struct Row

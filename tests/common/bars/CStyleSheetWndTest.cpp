@@ -203,7 +203,7 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothin
              kLnWrap source(SPoint(0, 0), SPoint(2000, 0), 0, SPoint());
              return sketch(new kLnShadow(source, 100));
          }, "Sketch", kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
-        {"measuring tape", [&] { return sketch(new kLnTp(olArc(SPoint(0, 0), SPoint(2000, 0), olArc::kStraight, SPoint()))); },
+        {"measuring tape", [&] { return sketch(new kLnTp(olArc(SPoint(0, 0), SPoint(2000, 0), olArc::kStraight, SPoint()), m_settings.Store())); },
          "Sketch", kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
         {"dimension line", [&] { return sketch(new kLnDimLine(new olLn(SPoint(0, 500), SPoint(2000, 500)))); }, "Sketch",
          kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},

@@ -3,6 +3,7 @@
 // colour kept whatever its layer sets.
 #include "PropertyBarTestSupport.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/bars/CTapeBar.h"
 #include "common/editor/CBitTextButton.h"
 #include "common/editor/CColorCombo.h"
@@ -21,7 +22,7 @@ class CTapeBarTest : public PropertyBarWorld
 protected:
     int AddTape(bool print)
     {
-        auto* tape = new kLnTp(olArc(SPoint(0, 0), SPoint(3000, 0), 0, SPoint()));
+        auto* tape = new kLnTp(olArc(SPoint(0, 0), SPoint(3000, 0), 0, SPoint()), m_drawing->Environment().Settings());
         const int id = Add(tape);
         if (print != static_cast<kLnTp*>(Shape(id))->GetPrintFlag()) {
             kCmdRecord record(&m_context, "PRINTFLAG");

@@ -35,7 +35,7 @@ TEST(TypedLengthFields, EveryFieldReadsTheTextAsTheOneReaderDoes)
 
         int unit = 0;
         double value = 0.0;
-        const bool read = ReadTypedLength(c.text, UserLengthUnit(), unit, value);
+        const bool read = ReadTypedLength(c.text, UserLengthUnit(world.Store()), unit, value);
         ASSERT_EQ(read, c.feet >= 0);
         if (read)
             EXPECT_NEAR(value * WorldUnitRatio(unit, kWorldFoot), c.feet, 1e-9) << "the reader";
@@ -43,7 +43,7 @@ TEST(TypedLengthFields, EveryFieldReadsTheTextAsTheOneReaderDoes)
         // Leg Length.
         int legUnit = 0;
         double leg = 0.0;
-        EXPECT_EQ(CLegLengthDlg::ReadLength(c.text, legUnit, leg), read);
+        EXPECT_EQ(CLegLengthDlg::ReadLength(c.text, world.Store(), legUnit, leg), read);
         if (read)
             EXPECT_NEAR(leg * WorldUnitRatio(legUnit, kWorldFoot), c.feet, 1e-9) << "Leg Length";
 

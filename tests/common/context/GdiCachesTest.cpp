@@ -1,6 +1,7 @@
 #include "common/context/kBrushCache.h"
 #include "common/context/kFontCache.h"
 #include "common/context/kFontRec.h"
+#include "common/context/Sdc.h"
 #include "common/context/kPenCache.h"
 #include "platform/base/CException.h"
 #include "platform/gdi/CDC.h"
@@ -161,12 +162,12 @@ TEST_F(GdiCacheTest, CapacityComesFromTheSettingAndOutOfRangeValuesAreRewritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetCacheSize(c.setting);
-        kPenCache pens;
-        kBrushCache brushes;
-        kFontCache fonts;
-        EXPECT_EQ(pens.GetCapacity(), c.capacity);
-        EXPECT_EQ(brushes.GetCapacity(), c.capacity);
-        EXPECT_EQ(fonts.GetCapacity(), c.capacity);
+        // A context takes the capacity for its three caches from the store it is given.
+        Sdc sdc;
+        sdc.SetSettings(m_world.Store());
+        EXPECT_EQ(sdc.PenCache().GetCapacity(), c.capacity);
+        EXPECT_EQ(sdc.BrushCache().GetCapacity(), c.capacity);
+        EXPECT_EQ(sdc.FontCache().GetCapacity(), c.capacity);
         const std::string file = SettingsWorld::ReadFile(m_world.SharedPath());
         EXPECT_EQ(file.find("CacheSize=10") != std::string::npos, c.rewritten) << file;
     }
@@ -178,6 +179,7 @@ TEST_F(GdiCacheTest, LeastRecentlyUsedEntryGoesFirst)
     const std::size_t before = GdiObjectTable::LiveObjects();
     {
         kPenCache cache;
+        cache.SetCapacity(ReadGdiCacheCapacity(m_world.Store()));
         CPen* a = nullptr;
         CPen* b = nullptr;
         CPen* c = nullptr;
@@ -207,6 +209,7 @@ TEST_F(GdiCacheTest, FailedCreationAtCapacityStillEvictsAndAddsNothing)
     SetCacheSize("2");
     const std::size_t before = GdiObjectTable::LiveObjects();
     kBrushCache cache;
+    cache.SetCapacity(ReadGdiCacheCapacity(m_world.Store()));
     CBrush* brush = nullptr;
     LOGBRUSH solid;
     solid.lbStyle = BS_SOLID;
@@ -229,6 +232,7 @@ TEST_F(GdiCacheTest, FailedCreationAtCapacityStillEvictsAndAddsNothing)
 TEST_F(GdiCacheTest, KeysAreWholeRecordsComparedByteForByte)
 {
     kFontCache cache;
+    cache.SetCapacity(ReadGdiCacheCapacity(m_world.Store()));
     kFontRec arial;
     kFontRec trailing = arial;
     trailing.lfFaceName[20] = 'q'; // differs only behind the face's terminator
@@ -258,7 +262,9 @@ TEST_F(GdiCacheTest, EntryPushedOutWhileNoContextHoldsItIsRemadeUnderItsHandle)
     const std::size_t before = GdiObjectTable::LiveObjects();
     {
         kPenCache pens;
+        pens.SetCapacity(ReadGdiCacheCapacity(m_world.Store()));
         kBrushCache brushes;
+        brushes.SetCapacity(ReadGdiCacheCapacity(m_world.Store()));
         CPen* red = nullptr;
         CPen* blue = nullptr;
         ASSERT_TRUE(pens.Find(LogPen(RGB(255, 0, 0)), red));
@@ -301,6 +307,7 @@ TEST_F(GdiCacheTest, EntryEvictedWhileSelectedLivesUntilTheContextLetsItGo)
     ASSERT_TRUE(dc.CreateRecordingDC());
     {
         kPenCache cache;
+        cache.SetCapacity(ReadGdiCacheCapacity(m_world.Store()));
         CPen* red = nullptr;
         CPen* blue = nullptr;
         ASSERT_TRUE(cache.Find(LogPen(RGB(255, 0, 0), 2), red));

@@ -4,6 +4,7 @@
 
 #include "common/application/GeometrySettings.h"
 #include "common/application/kPrtSettingsDrawing.h"
+#include "common/application/kSettings.h"
 #include "common/context/PrintZoom.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "platform/gdi/CBrush.h"
@@ -63,7 +64,7 @@ TEST_F(SdcTest, ZoomScalesTheExtentsAndIsReadBackFromTheMapping)
     EXPECT_TRUE(NearRelative(sdc.m_dZoom, 2.0, 1e-9));
     EXPECT_TRUE(NearRelative(sdc.ResetTextZoom(), 0.5, 1e-9));
     EXPECT_TRUE(NearRelative(sdc.m_dTextFactor, 0.5, 1e-9));
-    EXPECT_DOUBLE_EQ(sdc.GetFlatness(), sdc.m_dLogUnitsPerPixel * GetArcPixelGap());
+    EXPECT_DOUBLE_EQ(sdc.GetFlatness(), sdc.m_dLogUnitsPerPixel * GetArcPixelGap(m_world.Store()));
 }
 
 TEST_F(SdcTest, PixelAndCentimetreScalesUseTheirFixedMappings)
@@ -288,6 +289,36 @@ TEST_F(SdcTest, ColourModesMapAsTheTableSays)
     sdc.SetColorMode(Sdc::kColorGray);
     sdc.m_bGrayInactiveLayers = FALSE;
     EXPECT_EQ(sdc.MapColor(0x0000FF), 0x020000FF);
+}
+
+TEST_F(SdcTest, GrayingInactiveLayersFollowsTheStoreTheContextIsGiven)
+{
+    // Two owners whose users chose differently: each context reads the store it is given,
+    // not the module's.
+    kSettings grays;
+    kSettings keepsColours;
+    TestEnvironment graysEnvironment;
+    graysEnvironment.SetSettings(&grays);
+    TestEnvironment keepsEnvironment;
+    keepsEnvironment.SetSettings(&keepsColours);
+    grays.WriteInt("Visual", "GrayInactiveLayers", 1);
+    keepsColours.WriteInt("Visual", "GrayInactiveLayers", 0);
+    const struct {
+        kEnvironment& environment;
+        BOOL gray;
+        COLORREF red;
+    } cases[] = {
+        {graysEnvironment, TRUE, 0x808080},
+        {keepsEnvironment, FALSE, 0x020000FF},
+    };
+    for (const auto& c : cases) {
+        Sdc sdc(&m_dc, kUsScale);
+        sdc.SetSettings(c.environment.Settings());
+        sdc.SetColorMode(Sdc::kColorGray);
+        EXPECT_EQ(sdc.m_bGrayInactiveLayers, c.gray);
+        EXPECT_EQ(sdc.MapColor(0x0000FF), c.red);
+        EXPECT_EQ(&sdc.Settings(), &c.environment.Settings());
+    }
 }
 
 class SdcSixteenColourTest : public SdcTest

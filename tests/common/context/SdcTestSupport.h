@@ -59,6 +59,7 @@ protected:
 };
 
 // A scaled context at zoom 1 of the US scale around the origin (5 logical units a pixel),
+// reading the world's settings,
 // with the recording cleared of its set-up.
 class ScaledSdcTest : public SdcTest
 {
@@ -67,6 +68,7 @@ protected:
     {
         SdcTest::SetUp();
         m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
+        m_sdc->SetSettings(m_world.Store());
         m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
         Recorder().Clear();
     }

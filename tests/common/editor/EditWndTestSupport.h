@@ -101,7 +101,7 @@ public:
         text = "T" + std::to_string(id);
         return id % 2 == 0;
     }
-    int AppendDescription(std::ostream& text, kIntContext*, const kScale&) override
+    int AppendDescription(std::ostream& text, kIntContext*, const kScale&, kSettings&) override
     {
         text << "Width: " << 12.345;
         return 1;

@@ -80,7 +80,7 @@ class FixedStreets : public kStreetServices
 {
 public:
     FixedStreets() { m_environment.Provide<kStreetServices>(this); }
-    bool GetAutoVehicleRotation(kShape&, const SPoint&, double& angle) override
+    bool GetAutoVehicleRotation(kShape&, const SPoint&, kSettings&, double& angle) override
     {
         angle = rotation;
         return true;

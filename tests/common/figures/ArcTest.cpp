@@ -3,6 +3,7 @@
 // zero-divisor guards, checked as geometric properties.
 #include "FigureTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/context/kDiamondHandle.h"
 #include "common/context/kIntContext.h"
@@ -627,19 +628,20 @@ TEST_F(ArcTest, TheDirectionByteDecidesHowThePieceIsWalkedAndDrawn)
 
 TEST_F(ArcTest, DescriptionsNameChordMidOrdinateAndRadius)
 {
+    kSettings& settings = m_world.Store();
     const kScale& scale = kFigureScale;
     const olArc arc = Fitted({0, 0}, {200, 0}, {100, 100});
     std::string text;
-    arc.Describe(text, scale);
-    EXPECT_EQ(text, "Chord: " + scale.FormatLengthForUser(200) + "  Mid Ord: " + scale.FormatLengthForUser(100) +
-                        "  Rad: " + scale.FormatLengthForUser(100));
+    arc.Describe(text, scale, settings);
+    EXPECT_EQ(text, "Chord: " + scale.FormatLengthForUser(200, settings) + "  Mid Ord: " + scale.FormatLengthForUser(100, settings) +
+                        "  Rad: " + scale.FormatLengthForUser(100, settings));
     text = "x";
-    olArc({0, 0}, {30, 40}, olArc::kStraight, {0, 0}).Describe(text, scale);
-    EXPECT_EQ(text, "xLength: " + scale.FormatLengthForUser(50));
+    olArc({0, 0}, {30, 40}, olArc::kStraight, {0, 0}).Describe(text, scale, settings);
+    EXPECT_EQ(text, "xLength: " + scale.FormatLengthForUser(50, settings));
     std::string grip;
-    arc.DescribeGrip(grip, scale, 4, 0);
-    EXPECT_EQ(grip, "Chord: " + scale.FormatLengthForUser(200) + "  Mid Ord: " + scale.FormatLengthForUser(100) +
-                        "  Rad: " + scale.FormatLengthForUser(100));
+    arc.DescribeGrip(grip, scale, settings, 4, 0);
+    EXPECT_EQ(grip, "Chord: " + scale.FormatLengthForUser(200, settings) + "  Mid Ord: " + scale.FormatLengthForUser(100, settings) +
+                        "  Rad: " + scale.FormatLengthForUser(100, settings));
     EXPECT_EQ(arc.GetNameId(), 32u);
     EXPECT_EQ(arc.GetHintId(), 69u);
 }

@@ -4,6 +4,7 @@
 // chain and the creation of connected lines by mouse.
 #include "MouseFigureTest.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olArc.h"
@@ -153,6 +154,7 @@ TEST_F(ChainTest, SubPathsRunBetweenTheirDistancesWithEveryJointOnce)
 
 TEST_F(ChainTest, AnEmptyChainAnswersNeutrallyAndLeavesPointsWhereTheyAre)
 {
+    kSettings& settings = m_world.Store();
     olPolyArc chain;
     const SPoint p(1234, -567);
     EXPECT_EQ(chain.OffsetPerpendicular(p, 25), p);
@@ -174,8 +176,8 @@ TEST_F(ChainTest, AnEmptyChainAnswersNeutrallyAndLeavesPointsWhereTheyAre)
     chain.AppendPoints(points, 5, 0, 10);
     EXPECT_EQ(points.GetSize(), 0);
     std::string text;
-    chain.DescribeLastPiece(text, kFigureScale);
-    chain.DescribeGrip(text, kFigureScale, 4, 0);
+    chain.DescribeLastPiece(text, kFigureScale, settings);
+    chain.DescribeGrip(text, kFigureScale, settings, 4, 0);
     EXPECT_EQ(text, "");
     chain.SetStart({5, 5});
     chain.SetEnd({5, 5});
@@ -426,35 +428,36 @@ TEST_F(ChainTest, TheEndsOfLongerChainsSnapOntoEachOther)
 
 TEST_F(ChainTest, DescriptionsComeFromThePieceOrTheWholeChain)
 {
+    kSettings& settings = m_world.Store();
     const kScale& scale = kFigureScale;
     olArc arc(Straight({0, 0}, {200, 0}));
     arc.FitThroughPoint({100, 100});
     std::string expectedArc;
-    arc.Describe(expectedArc, scale);
+    arc.Describe(expectedArc, scale, settings);
 
     const olPolyArc single(arc);
     std::string text;
-    single.Describe(text, scale);
+    single.Describe(text, scale, settings);
     EXPECT_EQ(text, expectedArc);
 
     olArcArray arcs;
     arcs.push_back(std::make_unique<olArc>(Straight({-300, 0}, {0, 0})));
     arcs.push_back(std::make_unique<olArc>(arc));
     const olPolyArc chain(arcs);
-    const std::string whole = "Length: " + scale.FormatLengthForUser(RoundToInt(300 + arc.GetLength()));
+    const std::string whole = "Length: " + scale.FormatLengthForUser(RoundToInt(300 + arc.GetLength()), settings);
     const struct {
         int kind;
         int index;
         std::string expected;
-    } cases[] = {{4, 1, expectedArc}, {4, 0, "Length: " + scale.FormatLengthForUser(300)}, {2, 1, whole},
+    } cases[] = {{4, 1, expectedArc}, {4, 0, "Length: " + scale.FormatLengthForUser(300, settings)}, {2, 1, whole},
                  {4, 2, ""}, {3, -1, ""}};
     for (const auto& c : cases) {
         std::string grip;
-        chain.DescribeGrip(grip, scale, c.kind, c.index);
+        chain.DescribeGrip(grip, scale, settings, c.kind, c.index);
         EXPECT_EQ(grip, c.expected) << c.kind << "/" << c.index;
     }
     text.clear();
-    chain.DescribeLastPiece(text, scale);
+    chain.DescribeLastPiece(text, scale, settings);
     EXPECT_EQ(text, expectedArc);
     EXPECT_EQ(chain.GetNameId(), 33u);
     EXPECT_EQ(chain.GetHintId(), 74u);

@@ -5,6 +5,7 @@
 #include "AffineTestMatrix.h"
 #include "FigureTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/context/kIntContext.h"
 #include "common/context/kMouseEvent.h"
@@ -33,16 +34,18 @@ const cfSq& SquareOf(const cfCirc& c)
 
 TEST(Circle, TheRadiusIsHalfTheSquaresWidth)
 {
+    ServicesWorld world;
+    kSettings& settings = world.Store();
     const cfCirc c = Circle({20, -30}, 11);
     EXPECT_EQ(c.GetRadius(), 5.5);
     EXPECT_EQ(c.CircleRadius(), 5.5);
     // An exact half rounds toward zero.
     std::string text = "> ";
-    c.Describe(text, kFigureScale);
-    EXPECT_EQ(text, "> Radius: " + kFigureScale.FormatLengthForUser(5));
+    c.Describe(text, kFigureScale, settings);
+    EXPECT_EQ(text, "> Radius: " + kFigureScale.FormatLengthForUser(5, settings));
     std::string grip;
-    c.DescribeGrip(grip, kFigureScale, 5, 0);
-    EXPECT_EQ(grip, "Width: " + kFigureScale.FormatLengthForUser(11)); // the square's
+    c.DescribeGrip(grip, kFigureScale, settings, 5, 0);
+    EXPECT_EQ(grip, "Width: " + kFigureScale.FormatLengthForUser(11, settings)); // the square's
     EXPECT_EQ(c.GetNameId(), 54u);
     EXPECT_EQ(c.GetHintId(), 72u);
     EXPECT_FALSE(c.CanRotate());

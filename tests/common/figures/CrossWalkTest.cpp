@@ -5,6 +5,7 @@
 #include "AffineTestMatrix.h"
 #include "CentreLineFigureTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/context/kTriangleHandle.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfCrossWalk.h"
@@ -320,13 +321,15 @@ TEST(CrossWalk, MovesTurnsAndMirrorsKeepTheBand)
 
 TEST(CrossWalk, FrameQueriesAndConversions)
 {
+    ServicesWorld world;
+    kSettings& settings = world.Store();
     const cfCrossWalk w = Walk({0, 0}, {0, 100}, 300, {400, 100, 400, 100});
     EXPECT_EQ(w.GetWidth(), 200);
     EXPECT_NEAR(w.GetAngle(), kPiOver2, 1e-8);
     EXPECT_EQ(w.GetFrameCentre(), SPoint(0, 50));
     std::string text;
-    w.Describe(text, kFigureScale);
-    EXPECT_EQ(text, "Width: " + kFigureScale.FormatLengthForUser(300));
+    w.Describe(text, kFigureScale, settings);
+    EXPECT_EQ(text, "Width: " + kFigureScale.FormatLengthForUser(300, settings));
     EXPECT_EQ(w.GetNameId(), 149u);
     EXPECT_EQ(w.GetHintId(), 37007u);
 

@@ -5,6 +5,7 @@
 #include "AffineTestMatrix.h"
 #include "FigureTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/cfEllip.h"
@@ -280,15 +281,17 @@ TEST_F(EllipseDrawTest, EditsGoToTheFrame)
 
 TEST(Ellipse, DescriptionsNamesAndConversions)
 {
+    ServicesWorld world;
+    kSettings& settings = world.Store();
     const cfEllip e = Ellipse({100, 100}, 300, 100, kTruePi / 2);
     std::string text;
-    e.Describe(text, kFigureScale);
+    e.Describe(text, kFigureScale, settings);
     std::string frame;
-    e.GetFrame().Describe(frame, kFigureScale);
+    e.GetFrame().Describe(frame, kFigureScale, settings);
     EXPECT_EQ(text, frame);
     text.clear();
-    Ellipse({0, 0}, 101, 101, 0.0).Describe(text, kFigureScale);
-    EXPECT_EQ(text, "Radius: " + kFigureScale.FormatLengthForUser(50));
+    Ellipse({0, 0}, 101, 101, 0.0).Describe(text, kFigureScale, settings);
+    EXPECT_EQ(text, "Radius: " + kFigureScale.FormatLengthForUser(50, settings));
     EXPECT_EQ(e.GetNameId(), 56u);
     EXPECT_EQ(e.GetHintId(), 73u);
 

@@ -3,6 +3,7 @@
 // factory, the closed-figure frame queries and conversions, and dash pieces.
 #include "FigureTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/context/kIntContext.h"
 #include "common/context/kMouseEvent.h"
 #include "common/figures/closedFigure.h"
@@ -35,7 +36,7 @@ public:
         turned = angle;
         turnedAbout = pivot;
     }
-    void Describe(std::string& text, const kScale&) const override { text += "box"; }
+    void Describe(std::string& text, const kScale&, kSettings&) const override { text += "box"; }
     void Draw(Sdc&) override { ++draws; }
 
     SRect box;
@@ -78,6 +79,8 @@ TEST(FigureDefaults, PlacementsMoveByOneOffsetEach)
 
 TEST(FigureDefaults, TheRootAnswersEmptyValues)
 {
+    ServicesWorld world;
+    kSettings& settings = world.Store();
     kFigure figure;
     ksDrawTracker tracker;
     kMouseEvent event(nullptr, kMouseEvent::kMove, 0, {}, {});
@@ -111,8 +114,8 @@ TEST(FigureDefaults, TheRootAnswersEmptyValues)
     // Descriptions while a grip or the last piece is dragged are the plain one.
     BoxFigure box(SRect(0, 1, 1, 0));
     std::string grip, last;
-    box.DescribeGrip(grip, kFigureScale, 2, 0);
-    box.DescribeLastPiece(last, kFigureScale);
+    box.DescribeGrip(grip, kFigureScale, settings, 2, 0);
+    box.DescribeLastPiece(last, kFigureScale, settings);
     EXPECT_EQ(grip, "box");
     EXPECT_EQ(last, "box");
 }

@@ -154,6 +154,7 @@ TEST(FrameFigureRecords, DamagedRecordsFailCleanlyAndChangeNothing)
 
 TEST(FrameFigureRecords, OddSizesFromAFileGiveFiniteAnswers)
 {
+    ServicesWorld world;
     const struct {
         const char* name;
         std::int32_t w;
@@ -185,7 +186,7 @@ TEST(FrameFigureRecords, OddSizesFromAFileGiveFiniteAnswers)
         EXPECT_GE(points.GetSize(), 8);
         EXPECT_LE(points.GetSize(), cfEllip::kMaxPoints);
         std::string text;
-        e->Describe(text, kFigureScale);
+        e->Describe(text, kFigureScale, world.Store());
         EXPECT_FALSE(text.empty());
         // The frame's grips, transforms and the rounded outline keep to the range too.
         cfRect frame = e->GetFrame();

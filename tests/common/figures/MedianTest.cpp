@@ -6,6 +6,7 @@
 #include "AffineTestMatrix.h"
 #include "CentreLineFigureTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/context/kDiamondHandle.h"
 #include "common/context/kTriangleHandle.h"
 #include "common/figures/cfCirc.h"
@@ -430,11 +431,13 @@ TEST(Median, FrameQueriesAndConversions)
 
 TEST(Median, NamesHitsAndDistances)
 {
+    ServicesWorld world;
+    kSettings& settings = world.Store();
     const cfMedian m = Along({0, 0}, {1000, 0}, 400, 400, 100, 0, 0, 0);
     EXPECT_EQ(m.GetNameId(), 144u);
     EXPECT_EQ(m.GetHintId(), 101u);
     std::string text = "kept";
-    m.Describe(text, kFigureScale);
+    m.Describe(text, kFigureScale, settings);
     EXPECT_EQ(text, "kept");
     // Side A's middle bulges 100 above the corners at y = 200.
     EXPECT_NEAR(m.Distance(SPoint(500, 400)), 100, 2);

@@ -5,6 +5,7 @@
 #include "MouseFigureTest.h"
 #include "OffsetTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/context/kSquareHandle.h"
 #include "common/figures/olLn.h"
@@ -59,6 +60,7 @@ class OffsetArcTest : public MouseFigureTest
 
 TEST_F(OffsetArcTest, TheExampleShiftsThroughTwoArcsOfTheTransitionRadius)
 {
+    kSettings& settings = m_world.Store();
     const olOffsetArc arc = Example();
     EXPECT_EQ(arc.transitionRadius, 79);
     EXPECT_EQ(arc.curveStart, SPoint(0, -30));
@@ -92,9 +94,9 @@ TEST_F(OffsetArcTest, TheExampleShiftsThroughTwoArcsOfTheTransitionRadius)
     EXPECT_EQ(copy->GetStart(), SPoint(0, -20));
 
     std::string text = "x";
-    arc.Describe(text, kFigureScale);
-    EXPECT_EQ(text, "xLength: " + kFigureScale.FormatLengthForUser(RoundToInt(arc.GetLength())) +
-                        "  Offset: " + kFigureScale.FormatLengthForUser(60));
+    arc.Describe(text, kFigureScale, settings);
+    EXPECT_EQ(text, "xLength: " + kFigureScale.FormatLengthForUser(RoundToInt(arc.GetLength()), settings) +
+                        "  Offset: " + kFigureScale.FormatLengthForUser(60, settings));
     EXPECT_EQ(arc.GetNameId(), 34u);
     EXPECT_EQ(arc.GetHintId(), 0u);
     EXPECT_FALSE(Example().EditEndPoint({0, -30}));
@@ -102,6 +104,7 @@ TEST_F(OffsetArcTest, TheExampleShiftsThroughTwoArcsOfTheTransitionRadius)
 
 TEST_F(OffsetArcTest, WithoutAShiftTheLineIsTheBaseAndDescribesItself)
 {
+    kSettings& settings = m_world.Store();
     const olOffsetArc arc(Straight({0, 0}, {1000, 0}), 9.5, 1.33, 0.5);
     EXPECT_EQ(arc.offset, 0.0) << "less than 10 is no shift";
     EXPECT_FALSE(arc.HasOffset());
@@ -109,8 +112,8 @@ TEST_F(OffsetArcTest, WithoutAShiftTheLineIsTheBaseAndDescribesItself)
     EXPECT_EQ(PiecesOf(arc.curve), (std::vector<Piece>{{{0, 0}, {1000, 0}, olArc::kStraight, {0, 0}}}));
     EXPECT_EQ(arc.centreGrip, SPoint(500, 0));
     std::string text;
-    arc.Describe(text, kFigureScale);
-    EXPECT_EQ(text, "Length: " + kFigureScale.FormatLengthForUser(1000));
+    arc.Describe(text, kFigureScale, settings);
+    EXPECT_EQ(text, "Length: " + kFigureScale.FormatLengthForUser(1000, settings));
     EXPECT_TRUE(arc.IsStraight());
 }
 

@@ -5,6 +5,7 @@
 #include "MouseFigureTest.h"
 #include "OffsetTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/figures/olLn.h"
 #include "common/figures/olPolyOffsetArc.h"
 #include "common/geometry/SPointArray.h"
@@ -326,6 +327,7 @@ TEST_F(PolyOffsetArcTest, TransformsKeepTheShiftsOnTheirSides)
 
 TEST_F(PolyOffsetArcTest, CopiesOwnTheirShiftsAndEditsComputeTheLineAgain)
 {
+    kSettings& settings = m_world.Store();
     const olPolyOffsetArc chain = BothEnds();
     std::unique_ptr<kFigure> clone(chain.Clone());
     auto* copy = dynamic_cast<olPolyOffsetArc*>(clone.get());
@@ -359,8 +361,8 @@ TEST_F(PolyOffsetArcTest, CopiesOwnTheirShiftsAndEditsComputeTheLineAgain)
     EXPECT_FALSE(edited.EditEndPoint(edited.GetStart()));
 
     std::string text;
-    chain.Describe(text, kFigureScale);
-    EXPECT_EQ(text, "Length: " + kFigureScale.FormatLengthForUser(RoundToInt(chain.curve.GetLength())));
+    chain.Describe(text, kFigureScale, settings);
+    EXPECT_EQ(text, "Length: " + kFigureScale.FormatLengthForUser(RoundToInt(chain.curve.GetLength()), settings));
     EXPECT_EQ(chain.GetNameId(), 36u);
     EXPECT_EQ(chain.GetHintId(), 0u);
 }

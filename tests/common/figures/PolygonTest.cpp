@@ -4,6 +4,7 @@
 // with its exclusive-or rubber band.
 #include "MouseFigureTest.h"
 
+#include "common/application/kSettings.h"
 #include "common/figures/cfPolyg.h"
 #include "common/figures/olArc.h"
 #include "common/geometry/Matrix.h"
@@ -363,6 +364,7 @@ TEST_F(PolygonTest, TheFrameFollowsRotationsAndGoesWithOtherChanges)
 
 TEST_F(PolygonTest, RingsAreFilledAndASinglePieceIsALine)
 {
+    kSettings& settings = m_world.Store();
     cfPolyg triangle = PolygonOf({{0, 0}, {1000, 0}, {1000, 1000}});
     triangle.Draw(sdc());
     EXPECT_EQ(LinesStartingWith("Polygon(").size(), 1u);
@@ -384,12 +386,12 @@ TEST_F(PolygonTest, RingsAreFilledAndASinglePieceIsALine)
 
     std::string text;
     const kScale& scale = kFigureScale;
-    triangle.Describe(text, scale);
-    triangle.DescribeGrip(text, scale, 2, 1);
-    triangle.DescribeGrip(text, scale, 4, 7);
+    triangle.Describe(text, scale, settings);
+    triangle.DescribeGrip(text, scale, settings, 2, 1);
+    triangle.DescribeGrip(text, scale, settings, 4, 7);
     EXPECT_EQ(text, "") << "the polygon has no description of its own";
-    triangle.DescribeGrip(text, scale, 4, 1);
-    EXPECT_EQ(text, "Length: " + scale.FormatLengthForUser(1000));
+    triangle.DescribeGrip(text, scale, settings, 4, 1);
+    EXPECT_EQ(text, "Length: " + scale.FormatLengthForUser(1000, settings));
     EXPECT_EQ(triangle.GetNameId(), 57u);
     EXPECT_EQ(triangle.GetHintId(), 75u);
 }

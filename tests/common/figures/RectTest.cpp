@@ -5,6 +5,7 @@
 #include "AffineTestMatrix.h"
 #include "FigureTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/context/kSquareHandle.h"
 #include "common/figures/cfCirc.h"
@@ -483,8 +484,10 @@ TEST(RectTurns, CreationDragsSpanTheTwoPoints)
 
 TEST(RectDescriptions, SizeAndRotationWithTheDegreeSign)
 {
+    ServicesWorld world;
+    kSettings& settings = world.Store();
     const kScale& scale = kFigureScale;
-    const std::string size = scale.FormatLengthForUser(100) + " x " + scale.FormatLengthForUser(50);
+    const std::string size = scale.FormatLengthForUser(100, settings) + " x " + scale.FormatLengthForUser(50, settings);
     const struct {
         double turn;
         std::string rotation;
@@ -502,17 +505,17 @@ TEST(RectDescriptions, SizeAndRotationWithTheDegreeSign)
         cfRect r({0, 0}, 100, 50, 0.0);
         r.RotateAboutCentre(c.turn);
         std::string text = "> ";
-        r.Describe(text, scale);
+        r.Describe(text, scale, settings);
         EXPECT_EQ(text, "> " + size + c.rotation) << c.turn;
         cfSq sq({0, 0}, 100, 0.0);
         sq.RotateAboutCentre(c.turn);
         text.clear();
-        sq.Describe(text, scale);
-        EXPECT_EQ(text, "Width: " + scale.FormatLengthForUser(100) + c.rotation);
+        sq.Describe(text, scale, settings);
+        EXPECT_EQ(text, "Width: " + scale.FormatLengthForUser(100, settings) + c.rotation);
     }
     const cfRndRect rounded({0, 0}, 100, 50, 10, 0.0);
     std::string text;
-    rounded.DescribeGrip(text, scale, 5, 0);
+    rounded.DescribeGrip(text, scale, settings, 5, 0);
     EXPECT_EQ(text, size);
     EXPECT_EQ(cfRect().GetNameId(), 53u);
     EXPECT_EQ(cfRect().GetHintId(), 71u);

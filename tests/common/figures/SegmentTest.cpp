@@ -3,6 +3,7 @@
 // without a direction.
 #include "FigureTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/context/kIntContext.h"
 #include "common/context/kMouseEvent.h"
@@ -294,13 +295,14 @@ TEST_F(SegmentTest, EditingAnEndPointGoesThroughThePointDialog)
 
 TEST_F(SegmentTest, DrawingAndDescription)
 {
+    kSettings& settings = m_world.Store();
     olLn ln({0, 0}, {30, 40});
     ln.Draw(sdc());
     EXPECT_EQ(LinesStartingWith("MoveTo"), std::vector<std::string>{"MoveTo(0,0)"});
     EXPECT_EQ(LinesStartingWith("LineTo"), std::vector<std::string>{"LineTo(30,40)"});
     std::string text;
-    ln.Describe(text, kFigureScale);
-    EXPECT_EQ(text, "Length: " + kFigureScale.FormatLengthForUser(50));
+    ln.Describe(text, kFigureScale, settings);
+    EXPECT_EQ(text, "Length: " + kFigureScale.FormatLengthForUser(50, settings));
     EXPECT_EQ(ln.GetNameId(), 31u);
     EXPECT_EQ(ln.GetHintId(), 68u);
     EXPECT_TRUE(ln.IsStraight());

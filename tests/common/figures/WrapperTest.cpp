@@ -2,6 +2,7 @@
 // their own, and the figure replaced while the wrapper stays.
 #include "FigureTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/figures/cfWrap.h"
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/kSingleIntersectColl.h"
@@ -59,6 +60,7 @@ TEST_F(WrapperTest, AFreshOutlineWrapperHoldsTheDefaultDiagonal)
 
 TEST_F(WrapperTest, EveryQuestionIsAnsweredByTheFigureInside)
 {
+    kSettings& settings = m_world.Store();
     const olArc arc({0, 0}, {400, 0}, olArc::kClockwise, {200, -100});
     olWrap wrap;
     wrap.SetFigureCopy(arc);
@@ -81,8 +83,8 @@ TEST_F(WrapperTest, EveryQuestionIsAnsweredByTheFigureInside)
     EXPECT_TRUE(wrap.HitGrip(arc.GetMidpoint(), kind, index, angle));
     EXPECT_EQ(kind, 4);
     std::string d1, d2;
-    wrap.Describe(d1, kFigureScale);
-    arc.Describe(d2, kFigureScale);
+    wrap.Describe(d1, kFigureScale, settings);
+    arc.Describe(d2, kFigureScale, settings);
     EXPECT_EQ(d1, d2);
 
     // A clone of the wrapper is a clone of the figure inside, not a wrapper.
@@ -160,6 +162,7 @@ TEST_F(WrapperTest, AClosedWrapperPassesOnAllButItsOwnAnswers)
 
 TEST_F(WrapperTest, AnEmptyClosedWrapperAnswersLikeAPlainClosedFigure)
 {
+    kSettings& settings = m_world.Store();
     cfWrap wrap;
     EXPECT_EQ(wrap.GetFigure(), nullptr);
     EXPECT_EQ(wrap.GetBounds(), SRect(0, 0, 0, 0));
@@ -179,7 +182,7 @@ TEST_F(WrapperTest, AnEmptyClosedWrapperAnswersLikeAPlainClosedFigure)
     wrap.CreateHandles(sdc(), handles);
     EXPECT_TRUE(handles.empty());
     std::string text;
-    wrap.Describe(text, kFigureScale);
+    wrap.Describe(text, kFigureScale, settings);
     EXPECT_EQ(text, "");
     EXPECT_TRUE(wrap.CanRotate());
 }

@@ -97,7 +97,7 @@ TEST_F(CLegLengthDlgTest, ArrowsStepInTheTextsUnit)
     for (const Case& c : cases) {
         CLegLengthDlg dlg = Dialog(c.text, "1 ft");
         dlg.StepLeg(true, c.delta);
-        EXPECT_EQ(dlg.m_strLegA, kUsScale.FormatLengthForUser(c.logical)) << c.what << ": in the user's system";
+        EXPECT_EQ(dlg.m_strLegA, kUsScale.FormatLengthForUser(c.logical, m_world.Store())) << c.what << ": in the user's system";
         EXPECT_EQ(dlg.m_strLegB, "1 ft") << c.what;
         EXPECT_TRUE(Messages().empty()) << c.what;
     }
@@ -105,7 +105,7 @@ TEST_F(CLegLengthDlgTest, ArrowsStepInTheTextsUnit)
     // stepped: the message, the text as typed.
     CLegLengthDlg bare = Dialog("1 ft", "12");
     bare.StepLeg(false, 1);
-    EXPECT_EQ(bare.m_strLegB, kUsScale.FormatLengthForUser(kUsScale.WorldToLogical(12.1)));
+    EXPECT_EQ(bare.m_strLegB, kUsScale.FormatLengthForUser(kUsScale.WorldToLogical(12.1), m_world.Store()));
     CLegLengthDlg dlg = Dialog("1 ft", "twelve");
     dlg.StepLeg(false, 1);
     EXPECT_EQ(dlg.m_strLegB, "twelve");

@@ -217,8 +217,8 @@ TEST_F(kTrigLegsPoint, LabelsNameTheirLegsAndOutputNeedsThePrintFlag)
     EXPECT_EQ(dc.segments[0].from, SPoint(0, 0));
     EXPECT_EQ(dc.segments[0].to, Point().GetP());
     EXPECT_EQ(dc.segments[1].to, SPoint(240, 0));
-    EXPECT_EQ(Point().LabelA()->Text(), "A: " + kUsScale.FormatLengthForUser(180));
-    EXPECT_EQ(Point().LabelB()->Text(), "B: " + kUsScale.FormatLengthForUser(120));
+    EXPECT_EQ(Point().LabelA()->Text(), "A: " + kUsScale.FormatLengthForUser(180, m_world.Store()));
+    EXPECT_EQ(Point().LabelB()->Text(), "B: " + kUsScale.FormatLengthForUser(120, m_world.Store()));
 }
 
 TEST_F(kTrigLegsPoint, TransformsKeepTheMeasurements)

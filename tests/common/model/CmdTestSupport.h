@@ -2,6 +2,7 @@
 // A shape with real geometry, a drawing world with recording fakes around it, and the
 // observable state of a drawing, for the command, group and history tests.
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
@@ -155,7 +156,7 @@ inline DrawingState StateOf(kDrawing& drawing)
         selection << ";";
     }
     state.selection = selection.str();
-    kSettings& settings = TheSettings();
+    kSettings& settings = drawing.Environment().Settings();
     state.settings = std::to_string(settings.GetInt("Visual", "GrayInactiveLayers", 1)) + "," +
                      settings.GetString("Test", "Probe", "");
     return state;
@@ -172,6 +173,7 @@ public:
         m_previousApp = SetTheApp(&m_app);
         m_app.m_nCoordinateMax = 10000;
         m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
+        m_sdc->SetSettings(m_world.Store());
         m_window.clientRect = kWindow;
         m_window.windowRect = kWindow;
         m_context = std::make_unique<kIntContext>(&m_window, m_sdc.get());

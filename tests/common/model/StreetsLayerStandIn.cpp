@@ -1,5 +1,6 @@
 #include "StreetsLayerStandIn.h"
 
+#include "common/application/kSettings.h"
 #include "common/application/kScale.h"
 #include "common/geometry/ArchiveVersion.h"
 #include "platform/base/CArchive.h"
@@ -24,11 +25,11 @@ kShape* StreetsLayerStandIn::Clone() const
 void StreetsLayerStandIn::InitStreetsLayer(const std::string& name, const kScale& scale)
 {
     SetName(name);
-    const int width = scale.ReadLengthSetting("StreetDefaults", "StripeWidth", "4 in", 5);
+    const int width = scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "StripeWidth", "4 in", 5);
     m_style.SetLineWidth(static_cast<WORD>(std::clamp(width, 0, 0xFFFF)));
 }
 
-void StreetsLayerStandIn::ApplyLaneWidthOverride(const kScale&)
+void StreetsLayerStandIn::ApplyLaneWidthOverride(const kScale&, kSettings&)
 {
     if (GetAttribute("LWOverride") == "1")
         SetAttribute("LWOverride", "");

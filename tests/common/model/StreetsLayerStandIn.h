@@ -18,7 +18,7 @@ public:
 
     void InitStreetsLayer(const std::string& name, const kScale& scale) override;
     // Clears the attribute; there are no streets to give the width to.
-    void ApplyLaneWidthOverride(const kScale& scale) override;
+    void ApplyLaneWidthOverride(const kScale& scale, kSettings& settings) override;
     // Counts the calls.
     void RecalcIntersections(const kScale& scale) override;
     void ForgetLastRebuild() override {}

@@ -147,7 +147,7 @@ class AlongXStreets : public kStreetServices
 {
 public:
     AlongXStreets() { m_environment.Provide<kStreetServices>(this); }
-    bool GetAutoVehicleRotation(kShape&, const SPoint&, double& angle) override
+    bool GetAutoVehicleRotation(kShape&, const SPoint&, kSettings&, double& angle) override
     {
         angle = rotation;
         return turns;

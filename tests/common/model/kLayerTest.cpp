@@ -1,8 +1,10 @@
 // The layer: taking members in with the layer's defaults, drawing order and passes, the
 // tool images, queries of the drawing, the icon grid, the metafile split, copies and the
 // record.
+#include "ServicesWorld.h"
 #include "LayerTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/model/kStationLn.h"
 #include "common/model/kStreetsLayer.h"
 #include "platform/base/CRuntimeClass.h"
@@ -285,16 +287,18 @@ TEST(kLayerQueries, DescriptionComesFromTheTrackingToolThePreviewOrTheOneSelecte
     {
     public:
         explicit Described(std::string t) : text(std::move(t)) {}
-        int AppendDescription(std::ostream& out, kIntContext*, const kScale&) override
+        int AppendDescription(std::ostream& out, kIntContext*, const kScale&, kSettings&) override
         {
             out << text;
             return 1;
         }
         std::string text;
     };
-    const auto describe = [](kLayer& layer) {
+    ServicesWorld world;
+    kSettings& settings = world.Store();
+    const auto describe = [&settings](kLayer& layer) {
         std::ostringstream out;
-        const int result = layer.AppendDescription(out, nullptr, kScale());
+        const int result = layer.AppendDescription(out, nullptr, kScale(), settings);
         return std::to_string(result) + ":" + out.str();
     };
     kLayer layer("L");

@@ -66,7 +66,7 @@ public:
         m_style.AddDragTracker(*this, bounds, kGripMode, event.m_anchor);
         return true;
     }
-    void DragTo(const SPoint& point) override
+    void DragTo(const SPoint& point, kSettings& settings) override
     {
         ksDragTracker* tracker = m_style.FindDragTracker();
         if (tracker && tracker->m_nMode == kGripMode) {
@@ -74,7 +74,7 @@ public:
             tracker->m_current = point;
             return;
         }
-        kShape::DragTo(point);
+        kShape::DragTo(point, settings);
     }
     void DrawDragImage(Sdc& dc) override
     {
@@ -123,7 +123,7 @@ public:
                     new FigureShape(new olLn(start, end), 0));
     }
     kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override { return Note("Stripe", new FigureShape(arc.release(), 0)); }
-    kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc) override
+    kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc, kSettings&) override
     {
         return Note("Tape", new FigureShape(arc.release(), 0));
     }

@@ -770,7 +770,7 @@ public:
 TEST_F(ShapeBehaviour, AThumbnailIsAPackedBitmapOfTheShapeInsideItsBorder)
 {
     RedBox box(SRect(0, 100, 200, 0));
-    HGLOBAL block = box.RenderToDib(kUsScale, SSize(41, 21), 5, RGB(255, 255, 255), RGB(0, 0, 255));
+    HGLOBAL block = box.RenderToDib(kUsScale, m_world.Store(), SSize(41, 21), 5, RGB(255, 255, 255), RGB(0, 0, 255));
     ASSERT_NE(block, nullptr);
     const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
     BITMAPINFOHEADER header;
@@ -798,8 +798,8 @@ TEST_F(ShapeBehaviour, AThumbnailIsAPackedBitmapOfTheShapeInsideItsBorder)
     GlobalUnlock(block);
     GlobalFree(block);
 
-    EXPECT_EQ(box.RenderToDib(kUsScale, SSize(0, 11), 2, 0, 0), nullptr);
-    EXPECT_EQ(box.RenderToDib(kUsScale, SSize(1 << 20, 1 << 20), 2, 0, 0), nullptr) << "too large to allocate";
+    EXPECT_EQ(box.RenderToDib(kUsScale, m_world.Store(), SSize(0, 11), 2, 0, 0), nullptr);
+    EXPECT_EQ(box.RenderToDib(kUsScale, m_world.Store(), SSize(1 << 20, 1 << 20), 2, 0, 0), nullptr) << "too large to allocate";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The shape base: its record, the defaults of its virtual operations, the transforms the
 // defaults build, dragging, and the memento blocks of undo.
+#include "ServicesWorld.h"
 #include "ShapeTestSupport.h"
 
+#include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kKeyEvent.h"
@@ -330,14 +332,16 @@ TEST(kShapeDefaults, TextSizeProperty)
 
 TEST(kShapeDrag, MovesWithTheTrackerFromTheAnchor)
 {
+    ServicesWorld world;
+    kSettings& settings = world.Store();
     ShapeTestBox box(SRect(0, 10, 10, 0));
-    box.DragTo(SPoint(50, 50)); // no tracker: nothing
+    box.DragTo(SPoint(50, 50), settings); // no tracker: nothing
     EXPECT_TRUE(box.moves.empty());
     kMouseEvent down(nullptr, kMouseEvent::kLeftDown, 0, SPoint(7, 7), SPoint(5, 5));
     box.BeginDrag(down);
     ASSERT_TRUE(box.IsDragging());
-    box.DragTo(SPoint(8, 9));
-    box.DragTo(SPoint(18, 4));
+    box.DragTo(SPoint(8, 9), settings);
+    box.DragTo(SPoint(18, 4), settings);
     EXPECT_EQ(box.moves, (std::vector<SSize>{SSize(3, 4), SSize(10, -5)}));
     EXPECT_EQ(box.m_rect, SRect(13, 9, 23, -1));
     // The tracker keeps the geometry from before the drag.

@@ -372,7 +372,7 @@ TEST_F(kStationLnTest, TheStatusTextShowsTheSmallerTurnFromTheReferenceAngle)
         line->m_dReferenceAngle = DegToRad(20.0);
         line->m_dAngle = DegToRad(20.0 + c.degrees);
         std::ostringstream text;
-        EXPECT_EQ(line->AppendDescription(text, m_context.get(), kUsScale), *c.text ? 1 : 0) << c.degrees;
+        EXPECT_EQ(line->AppendDescription(text, m_context.get(), kUsScale, m_world.Store()), *c.text ? 1 : 0) << c.degrees;
         EXPECT_EQ(text.str(), c.text) << c.degrees;
     }
 }

@@ -326,7 +326,7 @@ TEST_F(kCalloutTest, VerbsSetTheTextAndCycleTheStyle)
 TEST_F(kCalloutTest, DescriptionsNameTheTextAndItsRotation)
 {
     std::string leader;
-    Shape().Leader().Describe(leader, kFigureScale);
+    Shape().Leader().Describe(leader, kFigureScale, m_world.Store());
     const struct {
         double angle;
         std::string text;
@@ -344,7 +344,7 @@ TEST_F(kCalloutTest, DescriptionsNameTheTextAndItsRotation)
         SCOPED_TRACE(c.angle);
         auto callout = ReadCallout(c.angle, c.text, 1);
         std::ostringstream text;
-        EXPECT_EQ(callout->AppendDescription(text, m_context.get(), kFigureScale), 1);
+        EXPECT_EQ(callout->AppendDescription(text, m_context.get(), kFigureScale, m_world.Store()), 1);
         EXPECT_EQ(text.str(), leader + c.suffix);
     }
 }
@@ -378,7 +378,7 @@ TEST_F(kCalloutTest, TransformsTurnTheTextRotationsOnlyTheLeader)
         callout->Transform(turn);
         EXPECT_EQ(callout->TextAngle(), 0.0);
         std::ostringstream text;
-        callout->AppendDescription(text, m_context.get(), kFigureScale);
+        callout->AppendDescription(text, m_context.get(), kFigureScale, m_world.Store());
         EXPECT_EQ(text.str().find("Rotation"), std::string::npos);
     }
     // A vertical flip of a text at 30 degrees leaves it at -30.

@@ -194,7 +194,7 @@ TEST_F(kLnDimLineTest, VectorDevicesGetThePictureDrawn)
     line.Draw(dc);
     const std::string calls = vector.GetRecorder()->Text();
     EXPECT_EQ(calls.find("Blt"), std::string::npos) << calls;
-    EXPECT_NE(calls.find("DrawText(\"" + kUsScale.FormatLengthForUser(2000)), std::string::npos) << calls;
+    EXPECT_NE(calls.find("DrawText(\"" + kUsScale.FormatLengthForUser(2000, m_world.Store())), std::string::npos) << calls;
     EXPECT_NE(calls.find("Polygon("), std::string::npos) << calls;
     EXPECT_NE(calls.find("LineTo("), std::string::npos) << calls;
 }

@@ -2,8 +2,10 @@
 #include "ShapeWorld.h"
 #include "ToolDragWorld.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/figures/olArc.h"
+#include "common/model/kDrawing.h"
 #include "common/shapes/kLnTp.h"
 #include "platform/base/CArchive.h"
 
@@ -31,16 +33,22 @@ Bytes StoreTape(kShape& tape)
     return StoreBytes([&](CArchive& ar) { tape.Serialize(ar); });
 }
 
-std::unique_ptr<kLnTp> ReadTape(const Bytes& bytes)
+// Read alone, or as a part of the drawing being read.
+std::unique_ptr<kLnTp> ReadTape(const Bytes& bytes, kDrawing* reading = nullptr)
 {
     auto tape = std::make_unique<kLnTp>();
-    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { tape->Serialize(ar); }), 0u);
+    EXPECT_EQ(LoadBytes(bytes,
+                        [&](CArchive& ar) {
+                            ar.m_pDocument = reading;
+                            tape->Serialize(ar);
+                        }),
+              0u);
     return tape;
 }
 
-kLnTp TapeOf(int length)
+kLnTp TapeOf(int length, kSettings& settings)
 {
-    return kLnTp(olArc(SPoint(0, 0), SPoint(length, 0), olArc::kStraight, SPoint(0, 0)));
+    return kLnTp(olArc(SPoint(0, 0), SPoint(length, 0), olArc::kStraight, SPoint(0, 0)), settings);
 }
 
 } // namespace
@@ -51,7 +59,13 @@ class kLnTpRecord : public ScaledSdcTest
 
 TEST_F(kLnTpRecord, GoldenBytesOfEachVersion)
 {
-    TheSettings().WriteInt("MeasuringTape", "FontHeightPts", 9);
+    // Old records take the label size of the drawing being read.
+    kSettings nine;
+    TestEnvironment environment;
+    environment.SetSettings(&nine);
+    nine.WriteInt("MeasuringTape", "FontHeightPts", 9);
+    kDrawing reading("Reading", kUsScale);
+    reading.SetEnvironment(&environment);
     olArc arc(SPoint(10, 20), SPoint(300, 20), olArc::kStraight, SPoint(0, 0));
     const Bytes line = TapeLineRecord(3, Concat({NewClass("olArc"), Store(arc)}));
     struct Case {
@@ -66,7 +80,7 @@ TEST_F(kLnTpRecord, GoldenBytesOfEachVersion)
         {"version 1: the points of the settings", Concat({Bytes{1}, line, Word(3), Bytes{1}}), 3, true, 9},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<kLnTp> tape = ReadTape(c.record);
+        std::unique_ptr<kLnTp> tape = ReadTape(c.record, &reading);
         EXPECT_EQ(tape->GetUnit(), c.unit) << c.what;
         EXPECT_EQ(tape->GetPrintFlag(), c.print) << c.what;
         EXPECT_EQ(tape->GetLabelPoints(), c.points) << c.what;
@@ -81,19 +95,64 @@ TEST_F(kLnTpRecord, GoldenBytesOfEachVersion)
     }
 }
 
+TEST_F(kLnTpRecord, UnitAndLabelSizeComeFromTheSettingsGiven)
+{
+    // Two owners whose users differ: a tape takes the unit and label size of the store it
+    // is made with, an old record the label size of the environment of the drawing being
+    // read, and one read outside any drawing the default size.
+    kSettings metricUser;
+    kSettings usUser;
+    TestEnvironment metricEnvironment;
+    metricEnvironment.SetSettings(&metricUser);
+    TestEnvironment usEnvironment;
+    usEnvironment.SetSettings(&usUser);
+    metricUser.WriteInt("WorldSettings", "UnitType", 1);
+    metricUser.WriteInt("MeasuringTape", "FontHeightPts", 11);
+    usUser.WriteInt("WorldSettings", "UnitType", 0);
+    usUser.WriteInt("MeasuringTape", "FontHeightPts", 8);
+    kDrawing metricDrawing("Metric", kUsScale);
+    metricDrawing.SetEnvironment(&metricEnvironment);
+    kDrawing usDrawing("US", kUsScale);
+    usDrawing.SetEnvironment(&usEnvironment);
+    olArc arc(SPoint(10, 20), SPoint(300, 20), olArc::kStraight, SPoint(0, 0));
+    const Bytes versionOne = Concat({Bytes{1}, TapeLineRecord(3, Concat({NewClass("olArc"), Store(arc)})), Word(3), Bytes{1}});
+    const struct {
+        const char* what;
+        kDrawing* drawing;
+        int unit;
+        BYTE points;
+        BYTE readPoints;
+    } cases[] = {
+        {"metric", &metricDrawing, kWorldMetre, 11, 11},
+        {"US", &usDrawing, kWorldFoot, 8, 8},
+        {"outside a drawing", nullptr, kWorldFoot, 8, kLnTp::kDefaultLabelPoints},
+    };
+    for (const auto& c : cases) {
+        kSettings& store = c.drawing ? c.drawing->Environment().Settings() : usUser;
+        const kLnTp tape = TapeOf(500, store);
+        EXPECT_EQ(tape.GetUnit(), c.unit) << c.what;
+        EXPECT_EQ(tape.GetLabelPoints(), c.points) << c.what;
+        EXPECT_EQ(ReadTape(versionOne, c.drawing)->GetLabelPoints(), c.readPoints) << c.what;
+    }
+}
+
 TEST_F(kLnTpRecord, ToolTapeIsYellowInTheUsersUnit)
 {
-    TheSettings().WriteInt("WorldSettings", "UnitType", 1);
-    kLnTp tape = TapeOf(500);
+    kSettings metricUser;
+    kSettings usUser;
+    metricUser.WriteInt("WorldSettings", "UnitType", 1);
+    usUser.WriteInt("WorldSettings", "UnitType", 0);
+    kLnTp tape = TapeOf(500, metricUser);
     COLORREF color = 0;
     ASSERT_TRUE(tape.GetStyle().GetLineColor(color));
     EXPECT_EQ(color, kLnTp::kTapeColor);
     EXPECT_EQ(tape.GetUnit(), kWorldMetre);
     EXPECT_EQ(tape.PropertyBarId(), 7077);
     EXPECT_EQ(tape.ClassCode(), 49);
-    // A rescale reads the user's unit again.
-    TheSettings().WriteInt("WorldSettings", "UnitType", 0);
+    // A plain rescale keeps the unit; one for a drawing reads the user's unit again.
     tape.Scale(2.0);
+    EXPECT_EQ(tape.GetUnit(), kWorldMetre);
+    tape.ScaleWith(2.0, usUser);
     EXPECT_EQ(tape.GetUnit(), kWorldFoot);
 }
 
@@ -172,7 +231,7 @@ TEST_F(kLnTpDrawing, TicksAndLabelsFollowTheZoom)
         {"1.5 px/ft: every 10 ft", 492, 1.5, {}, {}, {0, 10, 20}, {"0 ft", "10", "20"}},
     };
     for (const Case& c : cases) {
-        kLnTp tape = TapeOf(c.length);
+        kLnTp tape = TapeOf(c.length, m_world.Store());
         m_calls->ShowFootAs(c.pixelsPerFoot, kWindow);
         m_calls->Forget();
         tape.Draw(*m_calls);
@@ -191,7 +250,7 @@ TEST_F(kLnTpDrawing, TicksAndLabelsFollowTheZoom)
 // Where labels crowd, a label that would overlap the last one kept is dropped, not moved.
 TEST_F(kLnTpDrawing, OverlappingLabelsAreDropped)
 {
-    kLnTp tape = TapeOf(24 * 200);
+    kLnTp tape = TapeOf(24 * 200, m_world.Store());
     m_calls->ShowFootAs(1.0, kWindow);
     tape.Draw(*m_calls);
     const std::vector<Tick> ticks = Ticks(tape);
@@ -213,9 +272,9 @@ TEST_F(kLnTpDrawing, OverlappingLabelsAreDropped)
 
 TEST_F(kLnTpDrawing, AMetricTapeGetsTenSubTicksWhenAMetreIsWide)
 {
-    TheSettings().WriteInt("WorldSettings", "UnitType", 1);
+    m_world.Store().WriteInt("WorldSettings", "UnitType", 1);
     const int metre = kUsScale.WorldToLogical(WorldUnitRatio(kWorldMetre, kWorldFoot));
-    kLnTp tape = TapeOf(metre * 5 + metre / 2);
+    kLnTp tape = TapeOf(metre * 5 + metre / 2, m_world.Store());
     m_calls->ShowFootAs(14.0, kWindow); // about 46 px a metre
     tape.Draw(*m_calls);
     const std::vector<Tick> ticks = Ticks(tape);
@@ -237,13 +296,13 @@ TEST_F(kLnTpDrawing, TickLoopAlwaysAdvances)
     WorldCallSdc dc(&m_dc, coarse);
     dc.m_bEditorWindow = TRUE;
     dc.SetZoom(1.0, kWindow, SPoint(0, 0));
-    kLnTp tape = TapeOf(1000);
+    kLnTp tape = TapeOf(1000, m_world.Store());
     tape.Draw(dc);
     EXPECT_TRUE(dc.segments.empty());
     EXPECT_TRUE(dc.texts.empty());
 
     // Far out, the ticks thin out until they lie a pixel apart at least.
-    kLnTp longTape = TapeOf(2000000);
+    kLnTp longTape = TapeOf(2000000, m_world.Store());
     m_calls->ShowFootAs(0.001, kWindow);
     longTape.Draw(*m_calls);
     const std::vector<Tick> ticks = Ticks(longTape);
@@ -271,8 +330,8 @@ TEST_F(kLnTpDrawing, TicksNeverOutnumberWhatTheDeviceAllows)
         {"20,000 m at 40 px/m, sub-ticks too", true, metre * 20000, 12.0},
     };
     for (const Case& c : cases) {
-        TheSettings().WriteInt("WorldSettings", "UnitType", c.metric ? 1 : 0);
-        kLnTp tape = TapeOf(c.length);
+        m_world.Store().WriteInt("WorldSettings", "UnitType", c.metric ? 1 : 0);
+        kLnTp tape = TapeOf(c.length, m_world.Store());
         m_calls->ShowFootAs(c.pixelsPerFoot, kWindow);
         m_calls->Forget();
         tape.Draw(*m_calls);
@@ -283,10 +342,10 @@ TEST_F(kLnTpDrawing, TicksNeverOutnumberWhatTheDeviceAllows)
         EXPECT_LE(static_cast<double>(ticks.size()), 10 * allowed) << c.what;
         EXPECT_LE(m_calls->texts.size(), main) << c.what;
     }
-    TheSettings().WriteInt("WorldSettings", "UnitType", 0);
+    m_world.Store().WriteInt("WorldSettings", "UnitType", 0);
 
     // Across the whole device at four pixels a foot, every foot keeps its tick.
-    kLnTp across = TapeOf(24 * 225);
+    kLnTp across = TapeOf(24 * 225, m_world.Store());
     m_calls->ShowFootAs(4.0, kWindow);
     m_calls->Forget();
     across.Draw(*m_calls);
@@ -295,7 +354,7 @@ TEST_F(kLnTpDrawing, TicksNeverOutnumberWhatTheDeviceAllows)
 
 TEST_F(kLnTpDrawing, AZeroTextZoomIsReportedOnce)
 {
-    kLnTp tape = TapeOf(492);
+    kLnTp tape = TapeOf(492, m_world.Store());
     m_calls->ShowFootAs(10.0, kWindow);
     m_calls->SetTextZoom(0.0, TRUE);
     tape.Draw(*m_calls);
@@ -307,7 +366,7 @@ TEST_F(kLnTpDrawing, AZeroTextZoomIsReportedOnce)
 // The band's width is the tape's line width, set anew by each drawing and saved.
 TEST_F(kLnTpDrawing, EachDrawingSavesTheBandWidth)
 {
-    kLnTp tape = TapeOf(492);
+    kLnTp tape = TapeOf(492, m_world.Store());
     const int paper = kUsScale.TwipsToLogical(140);
     for (const double zoom : {1.0, 2.0, 0.5}) {
         m_calls->SetZoom(zoom, kWindow, SPoint(0, 0));
@@ -320,7 +379,7 @@ TEST_F(kLnTpDrawing, EachDrawingSavesTheBandWidth)
 
 TEST_F(kLnTpDrawing, OutputShowsTheTapeOnlyWithThePrintFlag)
 {
-    kLnTp tape = TapeOf(492);
+    kLnTp tape = TapeOf(492, m_world.Store());
     m_calls->ShowFootAs(10.0, kWindow);
     m_calls->m_bEditorWindow = FALSE;
     tape.Draw(*m_calls);
@@ -349,7 +408,7 @@ class kLnTpInput : public ShapeWorld
 TEST_F(kLnTpInput, PrintFlagIsOneStep)
 {
     SetString(67, "Change Print Status");
-    Add(new kLnTp(TapeOf(960)));
+    Add(new kLnTp(TapeOf(960, m_world.Store())));
     // A first measure fits the band to this window: later bounds leave the record alone.
     SRect bounds;
     Shape<kLnTp>().GetBoundsWithHandles(bounds, *m_sdc, true);

@@ -1,6 +1,8 @@
 // Which of the library's shapes a print may measure once for every scale: the plain
 // closed-figure and line shapes without text or label. Each one said to keep its extent
 // has the same extent on the printer at scales a hundred times apart.
+#include "ServicesWorld.h"
+#include "common/application/kSettings.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kScale.h"
 #include "common/context/Sdc.h"
@@ -72,6 +74,8 @@ kShape* DimensionedLine()
 
 TEST(kShapeExtents, PlainShapesWithoutTextKeepTheirExtent)
 {
+    ServicesWorld world;
+    kSettings& settings = world.Store();
     std::unique_ptr<CDC> printer(CreateReferencePrinterDC());
     ASSERT_TRUE(printer);
     const kShapeExtents extents;
@@ -89,7 +93,7 @@ TEST(kShapeExtents, PlainShapesWithoutTextKeepTheirExtent)
         {"line with an empty label", [] { return LabelledLine(""); }, true},
         {"labelled line", [] { return LabelledLine("Skid 100 ft"); }, false},
         {"line showing its length", [] { return DimensionedLine(); }, false},
-        {"measuring tape", [] { return new kLnTp(olArc(SPoint(0, 0), SPoint(2400, 0), olArc::kStraight, SPoint())); },
+        {"measuring tape", [&] { return new kLnTp(olArc(SPoint(0, 0), SPoint(2400, 0), olArc::kStraight, SPoint()), settings); },
          false},
     };
     for (const Case& c : cases) {

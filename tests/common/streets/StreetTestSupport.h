@@ -35,6 +35,7 @@ public:
     {
         m_settings.WriteString(section, key, value);
     }
+    kSettings& Store() { return m_settings; }
 
 private:
     SettingsWorld m_world;

@@ -351,13 +351,13 @@ TEST_F(kCrbRetTest, BreakLinesOfEachPairing)
 TEST_F(kCrbRetTest, SetbackTextShowsOneLengthOrTwo)
 {
     kCrbRet& corner = *NorthEast();
-    EXPECT_EQ(corner.GetSetbackText(kFigureScale), "Setbacks: 5'");
+    EXPECT_EQ(corner.GetSetbackText(kFigureScale, m_world.Store()), "Setbacks: 5'");
     corner.Update(SPoint(240, 240), m_a->GetId(), FirstEdge(*m_a), 1440, 1560, m_b->GetId(), LastEdge(*m_b), 1440,
                   1440 + 180);
-    EXPECT_EQ(corner.GetSetbackText(kFigureScale), "Setbacks: 5' & 7' 6\"");
+    EXPECT_EQ(corner.GetSetbackText(kFigureScale, m_world.Store()), "Setbacks: 5' & 7' 6\"");
     // Each is the straight distance of the tangent from the apex, not the stored setback.
     corner.SetSetbacks(999, 999);
-    EXPECT_EQ(corner.GetSetbackText(kFigureScale), "Setbacks: 5' & 7' 6\"");
+    EXPECT_EQ(corner.GetSetbackText(kFigureScale, m_world.Store()), "Setbacks: 5' & 7' 6\"");
 }
 
 // The bar's two verbs, each one step that rebuilds the streets; undo restores the bytes.
@@ -461,6 +461,8 @@ TEST_F(kCrbRetTest, ApexMarkOnlyOnTheEditorsContextWhenAskedFor)
         bool marked;
     };
     const Case cases[] = {{false, "0", false}, {true, "0", false}, {false, "1", false}, {true, "1", true}};
+    // The context reads the settings it is given.
+    sdc().SetSettings(m_settings.Store());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.editor ? "editor " : "other ") + c.setting);
         m_settings.SetIn("Visual", "ShowApexMarks", c.setting);

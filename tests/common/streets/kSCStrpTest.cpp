@@ -367,7 +367,7 @@ TEST_F(kSCStrpTest, ABoundaryDragEndsAsOneStepWithARecalculation)
     kMouseEvent first = Mouse(kMouseEvent::kMove, SPoint(531, 2), SPoint(481, 2));
     ASSERT_TRUE(Shape().BeginHandleDrag(first, *m_context));
     ASSERT_EQ(Shape().GetStyle().FindDragTracker()->m_nMode, kSCStrp::kGripMainBoundary);
-    Shape().DragTo(SPoint(720, 5));
+    Shape().DragTo(SPoint(720, 5), m_world.Store());
     EXPECT_DOUBLE_EQ(Shape().Stripe().Patterns()[1].start, 0.75);
 
     kCmdGroup* seen = nullptr;
@@ -401,7 +401,7 @@ TEST_F(kSCStrpTest, AnAxisBoundaryDragMovesThatBoundary)
     kMouseEvent down = Mouse(kMouseEvent::kLeftDown, SPoint(480, 0), SPoint(480, 0));
     ASSERT_TRUE(stripe.BeginHandleDrag(down, *m_context));
     ASSERT_EQ(stripe.GetStyle().FindDragTracker()->m_nMode, kSCStrp::kGripAxisBoundary);
-    stripe.DragTo(SPoint(240, 0));
+    stripe.DragTo(SPoint(240, 0), m_world.Store());
     EXPECT_DOUBLE_EQ(stripe.AxisExtension().Patterns()[1].start, 0.25);
     kCmdGroup group(m_drawing.get());
     kMouseEvent up = Mouse(kMouseEvent::kLeftUp, SPoint(240, 0), SPoint(480, 0));

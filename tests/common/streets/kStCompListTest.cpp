@@ -317,15 +317,15 @@ TEST_F(kStCompListTest, VehiclesTurnWithTheirLanes)
         settings.Set("AutoVehicleRotation", c.setting);
         double first = -1.0;
         double second = -1.0;
-        EXPECT_EQ(list.GetAutoVehicleRotation(SPoint(500, 60), first), c.applies) << c.setting;
-        EXPECT_EQ(list.GetAutoVehicleRotation(SPoint(500, -60), second), c.applies) << c.setting;
+        EXPECT_EQ(list.GetAutoVehicleRotation(SPoint(500, 60), settings.Store(), first), c.applies) << c.setting;
+        EXPECT_EQ(list.GetAutoVehicleRotation(SPoint(500, -60), settings.Store(), second), c.applies) << c.setting;
         if (!c.applies)
             continue;
         EXPECT_NEAR(first, c.first, 1e-9) << c.setting;
         EXPECT_NEAR(second, c.second, 1e-9) << c.setting;
         // On a shoulder there is nothing to turn by.
         double angle = 7.0;
-        EXPECT_FALSE(list.GetAutoVehicleRotation(SPoint(500, 150), angle));
+        EXPECT_FALSE(list.GetAutoVehicleRotation(SPoint(500, 150), settings.Store(), angle));
         EXPECT_EQ(angle, 7.0);
     }
     // In a divider the side of its centre line decides.
@@ -337,13 +337,13 @@ TEST_F(kStCompListTest, VehiclesTurnWithTheirLanes)
     const double y = divider->CentreLine().GetStart().y;
     double above = -1.0;
     double below = -1.0;
-    ASSERT_TRUE(divided->Components().GetAutoVehicleRotation(SPoint(500, y + 10), above));
-    ASSERT_TRUE(divided->Components().GetAutoVehicleRotation(SPoint(500, y - 10), below));
+    ASSERT_TRUE(divided->Components().GetAutoVehicleRotation(SPoint(500, y + 10), m_world.Store(), above));
+    ASSERT_TRUE(divided->Components().GetAutoVehicleRotation(SPoint(500, y - 10), m_world.Store(), below));
     EXPECT_NEAR(above, kPi, 1e-9);
     EXPECT_NEAR(below, 0.0, 1e-9);
     // On the centre line itself the two sides agree.
     double onLine = -1.0;
-    ASSERT_TRUE(divided->Components().GetAutoVehicleRotation(SPoint(500, y), onLine));
+    ASSERT_TRUE(divided->Components().GetAutoVehicleRotation(SPoint(500, y), m_world.Store(), onLine));
     EXPECT_NEAR(onLine, 0.0, 1e-9);
 }
 

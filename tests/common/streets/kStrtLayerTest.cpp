@@ -111,7 +111,7 @@ TEST_F(kStrtLayerTest, CrossingStreetsMakeFourCurbReturnsZonesAndAreas)
     for (const kCrbRet* c : corners) {
         EXPECT_EQ(std::abs(c->Apex().x), kHalf);
         EXPECT_EQ(std::abs(c->Apex().y), kHalf);
-        EXPECT_EQ(c->GetSetbackText(kFigureScale), "Setbacks: 5'");
+        EXPECT_EQ(c->GetSetbackText(kFigureScale, m_world.Store()), "Setbacks: 5'");
         // Each tangent lies on its border the setback from the apex, away from the other
         // street (farther from the origin).
         for (const kStrt* street : {m_a, m_b}) {
@@ -266,7 +266,7 @@ TEST_F(kStrtLayerTest, UserSettingsSurviveRebuilds)
         const Side side = SideOn(*corner, *street);
         EXPECT_NEAR(std::fabs(side.tangentPos - side.cross), kSetback + 24, 1e-9);
     }
-    EXPECT_EQ(corner->GetSetbackText(kFigureScale), "Setbacks: 6'");
+    EXPECT_EQ(corner->GetSetbackText(kFigureScale, m_world.Store()), "Setbacks: 6'");
 
     kStrt* far = Draw(SPoint(-2400, 4000), SPoint(2400, 4000));
     Areas(*m_a)[0]->SetHideInteriorStripes(false);
@@ -402,12 +402,12 @@ TEST_F(kStrtLayerTest, RecordQueriesAndDrops)
     // The lane-width override reaches every street once.
     m_settings.Set("TravelLaneWidth", "12 ft");
     m_layer->SetAttribute("LWOverride", "1");
-    m_layer->ApplyLaneWidthOverride(kFigureScale);
+    m_layer->ApplyLaneWidthOverride(kFigureScale, m_world.Store());
     EXPECT_EQ(m_a->LaneWidth(), 288);
     EXPECT_EQ(m_b->LaneWidth(), 288);
     EXPECT_EQ(m_layer->GetAttribute("LWOverride"), "");
     m_settings.Set("TravelLaneWidth", "14 ft");
-    m_layer->ApplyLaneWidthOverride(kFigureScale);
+    m_layer->ApplyLaneWidthOverride(kFigureScale, m_world.Store());
     EXPECT_EQ(m_a->LaneWidth(), 288);
 
     // A dropped street is added and re-cut in one step.

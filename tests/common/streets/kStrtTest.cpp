@@ -542,7 +542,7 @@ TEST_F(kStrtTest, TheModelsHooksReachTheStreet)
     ASSERT_NE(drops, nullptr);
     EXPECT_EQ(drops->GetTotalWidth(street), 336);
     double angle = -1.0;
-    EXPECT_TRUE(drops->GetAutoVehicleRotation(street, SPoint(500, 60), angle));
+    EXPECT_TRUE(drops->GetAutoVehicleRotation(street, SPoint(500, 60), m_world.Store(), angle));
     EXPECT_NEAR(angle, 3.14159265, 1e-9);
     SPoint nearest;
     EXPECT_TRUE(drops->NearestCentreLinePoint(street, SPoint(300, 77), nearest));

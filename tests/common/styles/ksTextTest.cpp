@@ -253,7 +253,7 @@ TEST_F(TextSizeEntry, PointsAndLengths)
     for (const auto& c : cases) {
         kStyleHead head;
         head.GetOrAddText(Font(-300), 0, 0)->SetFont(Font(-300, "Times"));
-        EXPECT_EQ(ksText::SetTextSize(head, c.entry, centimetres), c.ok) << c.entry;
+        EXPECT_EQ(ksText::SetTextSize(head, c.entry, centimetres, m_world.Store()), c.ok) << c.entry;
         kFontRec font;
         ASSERT_TRUE(head.FindText()->GetFont(font));
         EXPECT_EQ(font.lfHeight, c.ok ? c.height : -300) << c.entry;
@@ -265,9 +265,9 @@ TEST_F(TextSizeEntry, StartsFromTheDefaultFontWhenNoneIsSet)
 {
     const kScale us(kPaperInch, kWorldFoot, 20.0, 24);
     kStyleHead head;
-    EXPECT_FALSE(ksText::SetTextSize(head, "12", us)); // no text style
+    EXPECT_FALSE(ksText::SetTextSize(head, "12", us, m_world.Store())); // no text style
     head.GetOrAddText(Font(-300, "Times"), 0, 0);
-    EXPECT_TRUE(ksText::SetTextSize(head, "10", us));
+    EXPECT_TRUE(ksText::SetTextSize(head, "10", us, m_world.Store()));
     kFontRec font;
     ASSERT_TRUE(head.FindText()->GetFont(font));
     kFontRec expected;
