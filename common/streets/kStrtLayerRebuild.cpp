@@ -226,7 +226,10 @@ private:
 // unchanged cross where they crossed, in the same order; whether a third street holds a
 // corner is asked again only where a street that changed, came or went reaches it. The
 // old curb returns' filing by borders is kept while the list holds the same ones joining
-// the same borders in the same places.
+// the same borders in the same places. When the old curb returns are all as the last
+// rebuild left them (their stamps), that rebuild having made or removed none, a corner
+// of two such borders whose curb return reads as it left it takes it back as it stands:
+// the search for the nearest and the update would find and write the same.
 class CornerStage
 {
 public:
@@ -326,6 +329,7 @@ void CornerStage::IntersectBorders()
                 m_sidesOf.emplace_back(m_borders.GroupOf(i), m_borders.GroupOf(j));
         }
     }
+    m_collector.EmptyTakenPlaces();
 }
 
 // Borders against the other streets' end caps.
@@ -492,6 +496,7 @@ void CornerStage::AddTangents(kStrtLayer& layer)
     const bool going = std::any_of(m_old.begin(), m_old.end(), [](const kCrbRet* c) { return c != nullptr; });
     if (coming || going)
         m_cache.ComponentsChanging(0, false);
+    m_cache.SetOldKept(!coming && !going);
     std::vector<int> partners;
     std::vector<kBorderManager*> touched;
     for (int k = 0; k < corners; ++k) {
@@ -578,6 +583,7 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         m_pRebuildCache = std::make_unique<StreetRebuildCache>();
     StreetRebuildCache& cache = *m_pRebuildCache;
     cache.Begin(streetGrid);
+    cache.OpenOld(old);
     {
         const BorderSet borders(streetGrid, cache);
         CornerStage corners(streetGrid, borders, CurbReturnSetback(scale), cache, old);
