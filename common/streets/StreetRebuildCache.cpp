@@ -520,27 +520,37 @@ void StreetRebuildCache::OpenLineHits(AreaRecord::Slot& slot, int streetId, cons
     next = &slot.hits;
 }
 
-StreetRebuildCache::AreaRecord* StreetRebuildCache::Areas(int streetId, bool& fresh)
-{
-    fresh = false;
-    if (!m_bEnabled)
-        return nullptr;
-    AreaRecord& record = m_areaRecords[streetId];
-    fresh = record.stamp == m_nStamp - 1;
-    record.stamp = m_nStamp;
-    return &record;
-}
-
-StreetRebuildCache::BorderRecord* StreetRebuildCache::Border(StripeKey border, bool& given)
+template <class Record, class Key>
+Record* StreetRebuildCache::Stamped(std::unordered_map<Key, Record>& records, const Key& key,
+                                    unsigned Record::*stamp, bool& given)
 {
     given = false;
     if (!m_bEnabled)
         return nullptr;
-    BorderRecord& record = m_borderRecords[border];
-    given = record.stamp == m_nStamp - 1 && Unchanged(int(border >> 32));
-    record.stamp = m_nStamp;
-    ++m_nBorderRecordsGiven;
+    Record& record = records[key];
+    given = record.*stamp == m_nStamp - 1;
+    record.*stamp = m_nStamp;
     return &record;
+}
+
+StreetRebuildCache::AreaRecord* StreetRebuildCache::Areas(int streetId, bool& fresh)
+{
+    return Stamped(m_areaRecords, streetId, &AreaRecord::stamp, fresh);
+}
+
+StreetRebuildCache::BorderRecord* StreetRebuildCache::Border(StripeKey border, bool& given)
+{
+    BorderRecord* record = Stamped(m_borderRecords, border, &BorderRecord::stamp, given);
+    if (record) {
+        given = given && Unchanged(int(border >> 32));
+        ++m_nBorderRecordsGiven;
+    }
+    return record;
+}
+
+StreetRebuildCache::BorderRecord* StreetRebuildCache::MergesOn(StripeKey border, bool& given)
+{
+    return Stamped(m_borderRecords, border, &BorderRecord::mergeStamp, given);
 }
 
 bool StreetRebuildCache::Clean(const SRect& rect) const

@@ -310,9 +310,24 @@ public:
     struct BorderRecord {
         std::vector<std::pair<double, double>> covered;
         unsigned stamp = 0;
+        // The curb returns on the border then (address and stamp each), its crossings,
+        // and the rectangle its stretches' sample points span (reachKnown: the stretches
+        // of the last rebuild were made or checked with it).
+        std::vector<std::pair<std::uintptr_t, std::uint64_t>> curbReturns;
+        std::vector<double> crossings;
+        SRect reach;
+        bool reachKnown = false;
+        // Whether curb returns on the border can merge, as found for the curb returns
+        // listed (address and stamp each, before any merge) by the rebuild of mergeStamp.
+        std::vector<std::pair<std::uintptr_t, std::uint64_t>> mergeCurbReturns;
+        bool merges = false;
+        unsigned mergeStamp = 0;
     };
     // The border's record, as Areas gives a street's.
     BorderRecord* Border(StripeKey border, bool& given);
+    // The border's record for the question whether curb returns on it merge (null
+    // without a cache); given: the last rebuild answered it.
+    BorderRecord* MergesOn(StripeKey border, bool& given);
     // Whether a street that changed, came or went reaches into the rectangle.
     bool Clean(const SRect& rect) const;
 
@@ -361,6 +376,10 @@ private:
     template <class Map>
     static void Turn(Map& last, Recycled<Map>& next);
     static void StateOf(const olStrp& stripe, ZoneState& state);
+    // The key's record, stamped (the member stamp) as written by this rebuild; given: the
+    // last rebuild wrote it. Null between rebuilds.
+    template <class Record, class Key>
+    Record* Stamped(std::unordered_map<Key, Record>& records, const Key& key, unsigned Record::*stamp, bool& given);
     // ApplyZones on the stripe's state (of a street) given whether the zones are none,
     // whether they are those held and how the stripe gets them.
     template <class Same, class Apply>

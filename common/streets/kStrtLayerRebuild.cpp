@@ -229,7 +229,8 @@ private:
 // the same borders in the same places. When the old curb returns are all as the last
 // rebuild left them (their stamps), that rebuild having made or removed none, a corner
 // of two such borders whose curb return reads as it left it takes it back as it stands:
-// the search for the nearest and the update would find and write the same.
+// the search for the nearest and the update would find and write the same. Whether the
+// curb returns on a border can merge is taken back for the same ones, each as it was.
 class CornerStage
 {
 public:
@@ -280,6 +281,10 @@ private:
     // Whether curb returns on the border group can merge (stretches: room for the list
     // it works with).
     bool MergesOn(int group, std::vector<std::pair<double, double>>& stretches) const;
+    // The stretches from crossing to tangent of the curb returns first .. last on the
+    // border group meet.
+    bool StretchesMeet(const int* first, const int* last, int group,
+                       std::vector<std::pair<double, double>>& stretches) const;
     void Merge();
     void AddTangents(kStrtLayer& layer);
 
@@ -399,6 +404,32 @@ bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretc
     const auto [first, last] = m_onGroups.Of(g);
     if (last - first < 2)
         return false;
+    // The same curb returns, each as it was (its stamp), give the same answer.
+    bool given = false;
+    const kBorderManager& border = m_borders.At(g);
+    StreetRebuildCache::BorderRecord* record =
+        m_cache.MergesOn(StreetRebuildCache::KeyOf(border.GetStreetId(), border.GetEdgeId()), given);
+    if (record) {
+        std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record->mergeCurbReturns;
+        bool same = given && listed.size() == static_cast<size_t>(last - first);
+        for (const int* k = first; same && k != last; ++k)
+            same = listed[static_cast<size_t>(k - first)] ==
+                   std::pair(reinterpret_cast<std::uintptr_t>(&Made(*k)), Made(*k).Stamp());
+        if (same)
+            return record->merges;
+        listed.clear();
+        for (const int* k = first; k != last; ++k)
+            listed.emplace_back(reinterpret_cast<std::uintptr_t>(&Made(*k)), Made(*k).Stamp());
+    }
+    const bool meet = StretchesMeet(first, last, g, stretches);
+    if (record)
+        record->merges = meet;
+    return meet;
+}
+
+bool CornerStage::StretchesMeet(const int* first, const int* last, int g,
+                                std::vector<std::pair<double, double>>& stretches) const
+{
     stretches.clear();
     bool meet = false;
     for (const int* k = first; k != last && !meet; ++k) {
