@@ -189,3 +189,63 @@ void BoundsGrid::Pairs(std::vector<int>& start, std::vector<int>& partners) cons
         }
     }
 }
+
+void BoundsGrid::PatchPairs(const std::vector<int>& changed, const std::vector<int>& lastStart,
+                            const std::vector<int>& lastPartners, std::vector<int>& start,
+                            std::vector<int>& partners) const
+{
+    const size_t count = m_rects.size();
+    std::vector<char> moved(count, 0);
+    for (const int c : changed)
+        moved[static_cast<size_t>(c)] = 1;
+    const auto meet = [&](int i, int j) {
+        const SRect& p = m_rects[static_cast<size_t>(i)];
+        const SRect& q = m_rects[static_cast<size_t>(j)];
+        return Holds(p) && Holds(q) && std::max(p.left, q.left) <= std::min(p.right, q.right) &&
+               std::max(p.bottom, q.bottom) <= std::min(p.top, q.top);
+    };
+    // The partners above each changed rectangle, and the changed ones that join the list
+    // of an unchanged one below them.
+    std::vector<std::vector<int>> above(changed.size());
+    std::vector<std::pair<int, int>> joining;
+    std::vector<int> near;
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const int c = changed[k];
+        Near(m_rects[static_cast<size_t>(c)], near);
+        for (const int j : near) {
+            if (j == c || !meet(c, j))
+                continue;
+            if (j > c)
+                above[k].push_back(j);
+            else if (!moved[static_cast<size_t>(j)])
+                joining.emplace_back(j, c);
+        }
+    }
+    std::sort(joining.begin(), joining.end());
+    start.assign(count + 1, 0);
+    partners.clear();
+    partners.reserve(lastPartners.size() + joining.size());
+    size_t next = 0;
+    size_t join = 0;
+    for (size_t i = 0; i < count; ++i) {
+        start[i] = static_cast<int>(partners.size());
+        if (moved[i]) {
+            const std::vector<int>& mine = above[next++];
+            partners.insert(partners.end(), mine.begin(), mine.end());
+            continue;
+        }
+        // The unchanged partners it had, and the changed ones that meet it now, in order.
+        const int* from = lastPartners.data() + lastStart[i];
+        const int* to = lastPartners.data() + lastStart[i + 1];
+        for (; from != to; ++from) {
+            for (; join < joining.size() && joining[join].first == static_cast<int>(i) && joining[join].second < *from;
+                 ++join)
+                partners.push_back(joining[join].second);
+            if (!moved[static_cast<size_t>(*from)])
+                partners.push_back(*from);
+        }
+        for (; join < joining.size() && joining[join].first == static_cast<int>(i); ++join)
+            partners.push_back(joining[join].second);
+    }
+    start[count] = static_cast<int>(partners.size());
+}

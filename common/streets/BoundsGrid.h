@@ -26,6 +26,12 @@ public:
     // Every pair of rectangles that meet (edges included): the partners j > i of each
     // rectangle i, ascending, are partners[start[i] .. start[i + 1]).
     void Pairs(std::vector<int>& start, std::vector<int>& partners) const;
+    // The same pairs, worked out from those of the rectangles as they were (as many, in
+    // the same places; lastStart, lastPartners) when only the rectangles at changed
+    // (ascending, each once) took other extents: in time that grows with the pairs and
+    // with the changed ones' neighbours, not with the cells.
+    void PatchPairs(const std::vector<int>& changed, const std::vector<int>& lastStart,
+                    const std::vector<int>& lastPartners, std::vector<int>& start, std::vector<int>& partners) const;
 
     int Columns() const { return m_nColumns; }
     int Rows() const { return m_nRows; }

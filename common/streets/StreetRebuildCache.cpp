@@ -170,8 +170,28 @@ void StreetRebuildCache::Turn(Map& last, Recycled<Map>& next)
         next.spare.resize(last.size());
 }
 
+void StreetRebuildCache::OpenOld(const std::vector<kCrbRet*>& old)
+{
+    m_bOldKept = false;
+    m_bOldAsLeft = m_bEnabled && m_bLastOldKnown && m_lastOld.size() == old.size();
+    for (size_t i = 0; m_bOldAsLeft && i < old.size(); ++i)
+        m_bOldAsLeft = m_lastOld[i].first == reinterpret_cast<std::uintptr_t>(old[i]) &&
+                       m_lastOld[i].second == old[i]->Stamp();
+    m_old.assign(old.begin(), old.end());
+}
+
 void StreetRebuildCache::End()
 {
+    // Every old curb return is still in the layer when none was removed.
+    m_bLastOldKnown = m_bEnabled && m_bOldKept;
+    if (m_bLastOldKnown) {
+        m_lastOld.resize(m_old.size());
+        for (size_t i = 0; i < m_old.size(); ++i)
+            m_lastOld[i] = {reinterpret_cast<std::uintptr_t>(m_old[i]), m_old[i]->Stamp()};
+    }
+    m_old.clear();
+    m_bOldAsLeft = false;
+    m_bOldKept = false;
     if (!m_bEnabled)
         return;
     for (auto& [id, street] : m_streets)
@@ -214,6 +234,11 @@ void StreetRebuildCache::End()
 void StreetRebuildCache::Clear()
 {
     m_bEnabled = false;
+    m_old.clear();
+    m_lastOld.clear();
+    m_bLastOldKnown = false;
+    m_bOldAsLeft = false;
+    m_bOldKept = false;
     m_streets.clear();
     m_dirty.clear();
     m_lastPairs.clear();
@@ -495,27 +520,37 @@ void StreetRebuildCache::OpenLineHits(AreaRecord::Slot& slot, int streetId, cons
     next = &slot.hits;
 }
 
-StreetRebuildCache::AreaRecord* StreetRebuildCache::Areas(int streetId, bool& fresh)
-{
-    fresh = false;
-    if (!m_bEnabled)
-        return nullptr;
-    AreaRecord& record = m_areaRecords[streetId];
-    fresh = record.stamp == m_nStamp - 1;
-    record.stamp = m_nStamp;
-    return &record;
-}
-
-StreetRebuildCache::BorderRecord* StreetRebuildCache::Border(StripeKey border, bool& given)
+template <class Record, class Key>
+Record* StreetRebuildCache::Stamped(std::unordered_map<Key, Record>& records, const Key& key,
+                                    unsigned Record::*stamp, bool& given)
 {
     given = false;
     if (!m_bEnabled)
         return nullptr;
-    BorderRecord& record = m_borderRecords[border];
-    given = record.stamp == m_nStamp - 1 && Unchanged(int(border >> 32));
-    record.stamp = m_nStamp;
-    ++m_nBorderRecordsGiven;
+    Record& record = records[key];
+    given = record.*stamp == m_nStamp - 1;
+    record.*stamp = m_nStamp;
     return &record;
+}
+
+StreetRebuildCache::AreaRecord* StreetRebuildCache::Areas(int streetId, bool& fresh)
+{
+    return Stamped(m_areaRecords, streetId, &AreaRecord::stamp, fresh);
+}
+
+StreetRebuildCache::BorderRecord* StreetRebuildCache::Border(StripeKey border, bool& given)
+{
+    BorderRecord* record = Stamped(m_borderRecords, border, &BorderRecord::stamp, given);
+    if (record) {
+        given = given && Unchanged(int(border >> 32));
+        ++m_nBorderRecordsGiven;
+    }
+    return record;
+}
+
+StreetRebuildCache::BorderRecord* StreetRebuildCache::MergesOn(StripeKey border, bool& given)
+{
+    return Stamped(m_borderRecords, border, &BorderRecord::mergeStamp, given);
 }
 
 bool StreetRebuildCache::Clean(const SRect& rect) const
@@ -529,11 +564,26 @@ bool StreetRebuildCache::Clean(const SRect& rect) const
 const StreetRebuildCache::BorderPairs& StreetRebuildCache::PairsOf(const std::vector<SRect>& extents,
                                                                   const BoundsGrid& grid)
 {
-    if (!m_bEnabled || !m_bPairsKnown || m_pairExtents != extents) {
-        grid.Pairs(m_borderPairs.start, m_borderPairs.partners);
-        m_pairExtents = extents;
-        m_bPairsKnown = m_bEnabled;
+    if (m_bEnabled && m_bPairsKnown && m_pairExtents.size() == extents.size()) {
+        m_movedExtents.clear();
+        for (size_t i = 0; i < extents.size(); ++i) {
+            if (!(m_pairExtents[i] == extents[i]))
+                m_movedExtents.push_back(static_cast<int>(i));
+        }
+        if (m_movedExtents.empty())
+            return m_borderPairs;
+        // A step moves a street or two: the pairs of the others stand.
+        if (8 * m_movedExtents.size() <= extents.size()) {
+            grid.PatchPairs(m_movedExtents, m_borderPairs.start, m_borderPairs.partners, m_patchedPairs.start,
+                            m_patchedPairs.partners);
+            std::swap(m_borderPairs, m_patchedPairs);
+            m_pairExtents = extents;
+            return m_borderPairs;
+        }
     }
+    grid.Pairs(m_borderPairs.start, m_borderPairs.partners);
+    m_pairExtents = extents;
+    m_bPairsKnown = m_bEnabled;
     return m_borderPairs;
 }
 

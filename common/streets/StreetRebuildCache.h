@@ -67,6 +67,15 @@ public:
         SPoint tangent2;
         // Where the old curb returns of the two borders began in the filing.
         size_t oldAt = 0;
+        // The curb return the corner kept (by address only: it may have gone since),
+        // its place in the old curb returns and its stamp as the corner left it; a
+        // corner that made a new one keeps no place. Settled: the setbacks it was
+        // left with read as the sizes above, so that the corner, worked out again,
+        // would leave it as it is.
+        std::uintptr_t curbReturn = 0;
+        size_t slot = std::numeric_limits<size_t>::max();
+        std::uint64_t stamp = 0;
+        bool settled = false;
     };
     // A stretch of a border between two crossings and whether each of its sample points
     // lies in another street (-1: not asked).
@@ -127,6 +136,15 @@ public:
         std::vector<Entry> byPair;
     };
     OldFiling& Filing() { return m_filing; }
+    // The old curb returns of this rebuild, as the layer lists them: whether they are
+    // those the last rebuild found, in the same places, and each as that rebuild left it
+    // (its stamp) while it neither made nor removed one. Then the corners that kept one
+    // know it still at their place (Corner).
+    void OpenOld(const std::vector<kCrbRet*>& old);
+    bool OldAsLeft() const { return m_bOldAsLeft; }
+    // This rebuild made or removed no curb return: its old ones, as they stand at End,
+    // are those the next one is to find.
+    void SetOldKept(bool kept) { m_bOldKept = kept; }
     // Room for the borders' crossings, one list a border, reused from rebuild to rebuild
     // (what it holds is never read back).
     std::vector<std::vector<double>>& CrossingRoom() { return m_crossingRoom; }
@@ -292,9 +310,24 @@ public:
     struct BorderRecord {
         std::vector<std::pair<double, double>> covered;
         unsigned stamp = 0;
+        // The curb returns on the border then (address and stamp each), its crossings,
+        // and the rectangle its stretches' sample points span (reachKnown: the stretches
+        // of the last rebuild were made or checked with it).
+        std::vector<std::pair<std::uintptr_t, std::uint64_t>> curbReturns;
+        std::vector<double> crossings;
+        SRect reach;
+        bool reachKnown = false;
+        // Whether curb returns on the border can merge, as found for the curb returns
+        // listed (address and stamp each, before any merge) by the rebuild of mergeStamp.
+        std::vector<std::pair<std::uintptr_t, std::uint64_t>> mergeCurbReturns;
+        bool merges = false;
+        unsigned mergeStamp = 0;
     };
     // The border's record, as Areas gives a street's.
     BorderRecord* Border(StripeKey border, bool& given);
+    // The border's record for the question whether curb returns on it merge (null
+    // without a cache); given: the last rebuild answered it.
+    BorderRecord* MergesOn(StripeKey border, bool& given);
     // Whether a street that changed, came or went reaches into the rectangle.
     bool Clean(const SRect& rect) const;
 
@@ -343,6 +376,10 @@ private:
     template <class Map>
     static void Turn(Map& last, Recycled<Map>& next);
     static void StateOf(const olStrp& stripe, ZoneState& state);
+    // The key's record, stamped (the member stamp) as written by this rebuild; given: the
+    // last rebuild wrote it. Null between rebuilds.
+    template <class Record, class Key>
+    Record* Stamped(std::unordered_map<Key, Record>& records, const Key& key, unsigned Record::*stamp, bool& given);
     // ApplyZones on the stripe's state (of a street) given whether the zones are none,
     // whether they are those held and how the stripe gets them.
     template <class Same, class Apply>
@@ -392,6 +429,13 @@ private:
     // The borders' zone states.
     std::unordered_map<StripeKey, ZoneState> m_zoneStates;
     OldFiling m_filing;
+    // The old curb returns of the rebuild under way, and those of the last one with
+    // their stamps when it kept them all.
+    std::vector<const kCrbRet*> m_old;
+    std::vector<std::pair<std::uintptr_t, std::uint64_t>> m_lastOld;
+    bool m_bLastOldKnown = false;
+    bool m_bOldAsLeft = false;
+    bool m_bOldKept = false;
     std::vector<std::vector<double>> m_crossingRoom;
     ZonesRoom m_zonesRoom;
     AreasRoom m_areasRoom;
@@ -399,6 +443,9 @@ private:
     std::unordered_map<StripeKey, BorderRecord> m_borderRecords;
     // The extents the border pairs were worked out for (while known).
     BorderPairs m_borderPairs;
+    // Room for the pairs patched from those, and for the borders whose extents moved.
+    BorderPairs m_patchedPairs;
+    std::vector<int> m_movedExtents;
     std::vector<SRect> m_pairExtents;
     bool m_bPairsKnown = false;
     size_t m_nBorderRecordsGiven = 0;

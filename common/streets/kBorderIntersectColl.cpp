@@ -93,8 +93,11 @@ void kBorderIntersectColl::IntersectBorders(kBorderManager& b1, kBorderManager& 
             StreetRebuildCache::Corner& corner = m_pCache->CornerAt(i);
             if (corner.inAnother >= 0 && !m_pCache->Clean(corner.point))
                 corner.inAnother = -1;
-            OnCornerHit(corner);
         }
+        if (TakeBackUntouched(begin, end))
+            return;
+        for (size_t i = begin; i < end; ++i)
+            OnCornerHit(m_pCache->CornerAt(i));
         return;
     }
     m_bRecording = true;
@@ -120,7 +123,48 @@ bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId
     return m_grid.InAnotherStreet(point, streetId1, streetId2);
 }
 
-kCrbRet* kBorderIntersectColl::NearestOld(const BorderPair& key, const SPoint& point, size_t* at)
+bool kBorderIntersectColl::TakeBackUntouched(size_t begin, size_t end)
+{
+    if (!m_pCache->OldAsLeft())
+        return false;
+    for (size_t i = begin; i < end; ++i) {
+        const StreetRebuildCache::Corner& corner = m_pCache->CornerAt(i);
+        if (corner.inAnother < 0)
+            return false;
+        if (corner.inAnother > 0)
+            continue;
+        if (corner.slot >= m_oldCurbReturns.size())
+            return false;
+        const kCrbRet* c = m_oldCurbReturns[corner.slot];
+        if (!corner.settled || !c || reinterpret_cast<std::uintptr_t>(c) != corner.curbReturn ||
+            c->Stamp() != corner.stamp)
+            return false;
+        for (size_t j = begin; j < i; ++j) {
+            const StreetRebuildCache::Corner& other = m_pCache->CornerAt(j);
+            if (other.inAnother == 0 && (other.point == corner.point || other.slot == corner.slot))
+                return false;
+        }
+    }
+    // Their places are emptied once all borders are cut: the old list's filing reads
+    // every old curb return, and no other corner searches among those of these borders.
+    for (size_t i = begin; i < end; ++i) {
+        const StreetRebuildCache::Corner& corner = m_pCache->CornerAt(i);
+        if (corner.inAnother != 0)
+            continue;
+        m_newCurbReturns.push_back(m_oldCurbReturns[corner.slot]);
+        m_takenBack.push_back(corner.slot);
+    }
+    return true;
+}
+
+void kBorderIntersectColl::EmptyTakenPlaces()
+{
+    for (const size_t slot : m_takenBack)
+        m_oldCurbReturns[slot] = nullptr;
+    m_takenBack.clear();
+}
+
+kCrbRet* kBorderIntersectColl::NearestOld(const BorderPair& key, const SPoint& point, size_t* at, size_t* slot)
 {
     if (!m_bIndexed)
         IndexOld();
@@ -151,6 +195,8 @@ kCrbRet* kBorderIntersectColl::NearestOld(const BorderPair& key, const SPoint& p
     }
     if (found)
         m_oldCurbReturns[nearest] = nullptr;
+    if (slot)
+        *slot = found ? nearest : std::numeric_limits<size_t>::max();
     return found;
 }
 
@@ -197,7 +243,7 @@ void kBorderIntersectColl::OnCornerHit(StreetRebuildCache::Corner& corner)
     const int edge1 = b1.GetEdgeId();
     const int edge2 = b2.GetEdgeId();
     // The curb return that stood at this corner before: same borders, nearest apex.
-    kCrbRet* match = NearestOld(m_pair, corner.point, &corner.oldAt);
+    kCrbRet* match = NearestOld(m_pair, corner.point, &corner.oldAt, &corner.slot);
     double s1 = m_nDefaultSetback;
     double s2 = m_nDefaultSetback;
     // A matched curb return joins the borders in either order: its setbacks follow them.
@@ -240,5 +286,11 @@ void kBorderIntersectColl::OnCornerHit(StreetRebuildCache::Corner& corner)
                       t2, corner.tangent2, recorded ? &was : nullptr) &&
         recorded)
         m_pCache->CornerMoved(*match, was);
+    corner.curbReturn = reinterpret_cast<std::uintptr_t>(match);
+    corner.stamp = match->Stamp();
+    // Its setbacks, read again as above, give the same sizes.
+    const bool swapped = !(match->Street1() == street1 && match->Edge1() == edge1);
+    corner.settled = corner.size1 == std::fabs(swapped ? match->Setback2() : match->Setback1()) &&
+                     corner.size2 == std::fabs(swapped ? match->Setback1() : match->Setback2());
     m_newCurbReturns.push_back(match);
 }

@@ -40,6 +40,9 @@ public:
     void OnHit(const SPoint& point, double pos1, double pos2) override;
     // Answers of the last rebuild to take back, and the place for this rebuild's.
     void UseCache(StreetRebuildCache* cache) { m_pCache = cache; }
+    // After the last pair of borders: the places in the old list of the curb returns
+    // taken back whole are emptied, as those of the ones matched are.
+    void EmptyTakenPlaces();
 
 private:
     // Two borders as (street id, edge id) each packed in 64 bits, the smaller first, so
@@ -61,7 +64,14 @@ private:
     // nearest to the point (the first in the old list of equally near ones), or none.
     // At: where the old curb returns of the two borders began in the filing the last
     // time (tried first), set to where they begin now.
-    kCrbRet* NearestOld(const BorderPair& key, const SPoint& point, size_t* at = nullptr);
+    kCrbRet* NearestOld(const BorderPair& key, const SPoint& point, size_t* at = nullptr, size_t* slot = nullptr);
+    // The corners of the two borders taken over from the last rebuild, when each would
+    // find and leave its curb return as it did then: the old curb returns are those that
+    // rebuild left (the cache tells), each corner's is still as it left it, no third
+    // street came to a corner, the corners' points differ (so that each finds its own
+    // as the nearest) and the setbacks read as they were read then. Then each takes its
+    // own back unchanged (true); else none is taken.
+    bool TakeBackUntouched(size_t begin, size_t end);
     // The corner of the two borders met now (the cache's, or one of this call), with what
     // it holds of the answers that hang on the two streets alone, which are filled in.
     void OnCornerHit(StreetRebuildCache::Corner& corner);
@@ -88,4 +98,6 @@ private:
     std::vector<StreetRebuildCache::OldFiling::Entry> m_ownByPair;
     const std::vector<StreetRebuildCache::OldFiling::Entry>* m_pByPair = &m_ownByPair;
     bool m_bIndexed = false;
+    // The places of the curb returns taken back whole, until EmptyTakenPlaces.
+    std::vector<size_t> m_takenBack;
 };

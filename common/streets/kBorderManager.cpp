@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -104,20 +105,13 @@ void CutsOf(const std::vector<double>& crossings, double length, std::vector<dou
         cuts.push_back(length);
 }
 
-// The stretches are those between the cuts, and no street that changed, came or went
-// reaches any of their sample points.
-bool SameStretches(const std::vector<StreetRebuildCache::Stretch>& stretches, const std::vector<double>& cuts,
-                   const StreetRebuildCache& cache)
+// The rectangle the stretches' sample points span (as Clean reads it, either way up).
+SRect ReachOf(const std::vector<StreetRebuildCache::Stretch>& stretches)
 {
-    if (stretches.size() + 1 != cuts.size())
-        return false;
     if (stretches.empty())
-        return true;
+        return SRect();
     SRect reach(stretches.front().sample1, stretches.front().sample1);
-    for (size_t i = 0; i < stretches.size(); ++i) {
-        const StreetRebuildCache::Stretch& stretch = stretches[i];
-        if (stretch.from != cuts[i] || stretch.to != cuts[i + 1])
-            return false;
+    for (const StreetRebuildCache::Stretch& stretch : stretches) {
         for (const SPoint& sample : {stretch.sample1, stretch.sample2}) {
             reach.left = std::min(reach.left, sample.x);
             reach.right = std::max(reach.right, sample.x);
@@ -125,7 +119,46 @@ bool SameStretches(const std::vector<StreetRebuildCache::Stretch>& stretches, co
             reach.bottom = std::max(reach.bottom, sample.y);
         }
     }
+    return reach;
+}
+
+// The stretches are those between the cuts, and no street that changed, came or went
+// reaches any of their sample points (which span reach).
+bool SameStretches(const std::vector<StreetRebuildCache::Stretch>& stretches, const std::vector<double>& cuts,
+                   const SRect& reach, const StreetRebuildCache& cache)
+{
+    if (stretches.size() + 1 != cuts.size())
+        return false;
+    if (stretches.empty())
+        return true;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        const StreetRebuildCache::Stretch& stretch = stretches[i];
+        if (stretch.from != cuts[i] || stretch.to != cuts[i + 1])
+            return false;
+    }
     return cache.Clean(reach);
+}
+
+// The curb returns are those listed, each as it was then.
+bool SameCurbReturns(const std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed,
+                     const std::vector<kCrbRet*>& curbReturns)
+{
+    if (listed.size() != curbReturns.size())
+        return false;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i].first != reinterpret_cast<std::uintptr_t>(curbReturns[i]) ||
+            listed[i].second != curbReturns[i]->Stamp())
+            return false;
+    }
+    return true;
+}
+
+void ListCurbReturns(const std::vector<kCrbRet*>& curbReturns,
+                     std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed)
+{
+    listed.resize(curbReturns.size());
+    for (size_t i = 0; i < listed.size(); ++i)
+        listed[i] = {reinterpret_cast<std::uintptr_t>(curbReturns[i]), curbReturns[i]->Stamp()};
 }
 
 // The stretches that the curb returns' sides on the border (street and edge ids) cover.
@@ -212,25 +245,36 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
 {
     const int streetId = GetStreetId();
     const int edgeId = GetEdgeId();
-    StreetRebuildCache::ZonesRoom& room = cache.BorderZonesRoom();
-    CoveredStretches covered(room.covered, room.reach);
-    Cover(covered, curbReturns, streetId, edgeId);
     if (!m_pEdge)
         return;
     olStrp& stripe = m_pEdge->Stripe();
-    const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
     const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(streetId, edgeId);
     const std::vector<StreetRebuildCache::Stretch>* last = cache.LastStretches(key);
-    // With the same cuts, the same curb returns over them and no street come near, every
-    // stretch is hidden as before: a stripe that holds the zones it was given keeps them.
     bool given = false;
     StreetRebuildCache::BorderRecord* record = cache.Border(key, given);
+    // The same curb returns as they were and the same crossings give the same cuts and
+    // the same stretches covered: with no street come near, every stretch is hidden as
+    // before, and a stripe that holds the zones it was given keeps them.
+    if (record && given && last && record->reachKnown && record->crossings == m_crossings &&
+        SameCurbReturns(record->curbReturns, curbReturns) && cache.Clean(record->reach) &&
+        cache.KeepZones(key, stripe)) {
+        cache.KeepStretches(key);
+        return;
+    }
+    StreetRebuildCache::ZonesRoom& room = cache.BorderZonesRoom();
+    CoveredStretches covered(room.covered, room.reach);
+    Cover(covered, curbReturns, streetId, edgeId);
+    const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
     bool same = record && record->covered == covered.Stretches();
-    if (record && !same)
-        record->covered = covered.Stretches();
-    if (same && given && last) {
+    if (record) {
+        if (!same)
+            record->covered = covered.Stretches();
+        ListCurbReturns(curbReturns, record->curbReturns);
+        record->crossings = m_crossings;
+    }
+    if (same && given && last && record->reachKnown) {
         CutsOf(m_crossings, stripe.GetLength(), room.cuts);
-        if (SameStretches(*last, room.cuts, cache) && cache.KeepZones(key, stripe)) {
+        if (SameStretches(*last, room.cuts, record->reach, cache) && cache.KeepZones(key, stripe)) {
             cache.KeepStretches(key);
             return;
         }
@@ -265,6 +309,10 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
             return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
         },
         [&](double position) { return covered.Covers(position); }, room.cuts, room.zones);
+    if (record) {
+        record->reach = ReachOf(stretches);
+        record->reachKnown = true;
+    }
     cache.ApplyZones(key, stripe, room.zones);
 }
 

@@ -29,6 +29,7 @@
 #include "platform/services/StringTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -73,6 +74,12 @@ const kSCStrp* FindEdge(kShape& container, int streetId, int edgeId)
 
 } // namespace
 
+std::uint64_t kCrbRet::NextStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 kCrbRet::kCrbRet() = default;
 
 kCrbRet::kCrbRet(const SPoint& apex, int street1Id, const kSCStrp& edge1, double crossPos1, double tangentPos1,
@@ -112,6 +119,8 @@ bool kCrbRet::Update(const SPoint& apex, int street1Id, int edge1Id, double cros
                          !same(m_tangentPos2, tangentPos2) || !same(m_setback2, std::fabs(crossPos2 - tangentPos2));
     if (changes && was)
         *was = GetPlacement();
+    if (changes)
+        Changed();
     if (moves)
         MarkDirty();
     m_apex = apex;
@@ -167,6 +176,7 @@ void kCrbRet::SetPlacement(const Placement& placement)
     m_edge1 = placement.ids[1];
     m_street2 = placement.ids[2];
     m_edge2 = placement.ids[3];
+    Changed();
     MarkDirty();
 }
 
@@ -190,6 +200,7 @@ void kCrbRet::SerializeGeometry(CArchive& ar)
     ar >> m_crossPos1 >> m_crossPos2 >> m_tangentPos1 >> m_tangentPos2 >> m_setback1 >> m_setback2;
     ar >> m_street1 >> m_edge1 >> m_street2 >> m_edge2;
     MarkDirty();
+    Changed();
 }
 
 // --- input -----------------------------------------------------------------------------
@@ -210,6 +221,7 @@ void kCrbRet::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
         m_setback1 = std::max(m_setback1 - step, 0.0);
         m_setback2 = std::max(m_setback2 - step, 0.0);
     }
+    Changed();
     const UINT name = increase ? kStringIncreaseSetbacks : kStringDecreaseSetbacks;
     group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before, LoadString(name)));
     group.AddCommand(new kCmdRecalcStreets(group.GetDrawing(), group.GetPathStack()));
@@ -243,6 +255,7 @@ void kCrbRet::Transform(const Matrix& matrix)
     m_tangent1.Transform(matrix);
     m_tangent2.Transform(matrix);
     MarkDirty();
+    Changed();
 }
 
 void kCrbRet::Scale(double factor)
@@ -253,6 +266,7 @@ void kCrbRet::Scale(double factor)
     for (double* value : {&m_crossPos1, &m_tangentPos1, &m_setback1, &m_crossPos2, &m_tangentPos2, &m_setback2})
         *value *= factor;
     MarkDirty();
+    Changed();
 }
 
 void kCrbRet::MoveBy(const SSize& offset)
@@ -260,6 +274,7 @@ void kCrbRet::MoveBy(const SSize& offset)
     for (SPoint* point : {&m_apex, &m_tangent1, &m_tangent2})
         point->Offset(offset);
     m_curve.Offset(offset);
+    Changed();
 }
 
 // --- drawing ---------------------------------------------------------------------------
@@ -366,6 +381,7 @@ void kCrbRet::DragWithin(const SPoint& point, kShape& container)
         m_setback2 = std::fabs(m_crossPos2 - m_tangentPos2);
     }
     MarkDirty();
+    Changed();
 }
 
 void kCrbRet::EndDrag(kMouseEvent& event, kCmdGroup& group)
@@ -465,6 +481,8 @@ void kCrbRet::MergeWith(kCrbRet& other)
     mergeSide(m_crossPos2, m_tangentPos2, m_tangent2, m_street2, m_edge2);
     MarkDirty();
     other.MarkDirty();
+    Changed();
+    other.Changed();
 }
 
 void kCrbRet::AddTangentsTo(std::vector<kBorderManager*>& borders) const

@@ -189,7 +189,13 @@ public:
     {
         m_setback1 = setback1;
         m_setback2 = setback2;
+        Changed();
     }
+    // Tells this curb return as it stands from every other state of it and from every
+    // other curb return: it takes a new value, never used before, whenever a field of its
+    // placement or its setbacks may change. The streets' rebuild takes back what a
+    // corner worked out while its curb return still has the value it had then.
+    std::uint64_t Stamp() const { return m_nStamp; }
 
 private:
     // One side's view of the fields.
@@ -223,6 +229,8 @@ private:
     // The curve's half line width and one, the margin of hits.
     int Reach() const;
     void MarkDirty() { m_curve.dirty = 1; }
+    void Changed() { m_nStamp = NextStamp(); }
+    static std::uint64_t NextStamp();
     void DrawApexMark(Sdc& dc);
 
     SPoint m_apex;
@@ -239,4 +247,5 @@ private:
     std::int32_t m_edge1 = 0;
     std::int32_t m_street2 = 0;
     std::int32_t m_edge2 = 0;
+    std::uint64_t m_nStamp = NextStamp();
 };

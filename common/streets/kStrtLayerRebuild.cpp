@@ -227,7 +227,11 @@ private:
 // unchanged cross where they crossed, in the same order; whether a third street holds a
 // corner is asked again only where a street that changed, came or went reaches it. The
 // old curb returns' filing by borders is kept while the list holds the same ones joining
-// the same borders in the same places.
+// the same borders in the same places. When the old curb returns are all as the last
+// rebuild left them (their stamps), that rebuild having made or removed none, a corner
+// of two such borders whose curb return reads as it left it takes it back as it stands:
+// the search for the nearest and the update would find and write the same. Whether the
+// curb returns on a border can merge is taken back for the same ones, each as it was.
 class CornerStage
 {
 public:
@@ -278,6 +282,10 @@ private:
     // Whether curb returns on the border group can merge (stretches: room for the list
     // it works with).
     bool MergesOn(int group, std::vector<std::pair<double, double>>& stretches) const;
+    // The stretches from crossing to tangent of the curb returns first .. last on the
+    // border group meet.
+    bool StretchesMeet(const int* first, const int* last, int group,
+                       std::vector<std::pair<double, double>>& stretches) const;
     void Merge();
     void AddTangents(kStrtLayer& layer);
 
@@ -327,6 +335,7 @@ void CornerStage::IntersectBorders()
                 m_sidesOf.emplace_back(m_borders.GroupOf(i), m_borders.GroupOf(j));
         }
     }
+    m_collector.EmptyTakenPlaces();
 }
 
 // Borders against the other streets' end caps.
@@ -396,6 +405,32 @@ bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretc
     const auto [first, last] = m_onGroups.Of(g);
     if (last - first < 2)
         return false;
+    // The same curb returns, each as it was (its stamp), give the same answer.
+    bool given = false;
+    const kBorderManager& border = m_borders.At(g);
+    StreetRebuildCache::BorderRecord* record =
+        m_cache.MergesOn(StreetRebuildCache::KeyOf(border.GetStreetId(), border.GetEdgeId()), given);
+    if (record) {
+        std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record->mergeCurbReturns;
+        bool same = given && listed.size() == static_cast<size_t>(last - first);
+        for (const int* k = first; same && k != last; ++k)
+            same = listed[static_cast<size_t>(k - first)] ==
+                   std::pair(reinterpret_cast<std::uintptr_t>(&Made(*k)), Made(*k).Stamp());
+        if (same)
+            return record->merges;
+        listed.clear();
+        for (const int* k = first; k != last; ++k)
+            listed.emplace_back(reinterpret_cast<std::uintptr_t>(&Made(*k)), Made(*k).Stamp());
+    }
+    const bool meet = StretchesMeet(first, last, g, stretches);
+    if (record)
+        record->merges = meet;
+    return meet;
+}
+
+bool CornerStage::StretchesMeet(const int* first, const int* last, int g,
+                                std::vector<std::pair<double, double>>& stretches) const
+{
     stretches.clear();
     bool meet = false;
     for (const int* k = first; k != last && !meet; ++k) {
@@ -493,6 +528,7 @@ void CornerStage::AddTangents(kStrtLayer& layer)
     const bool going = std::any_of(m_old.begin(), m_old.end(), [](const kCrbRet* c) { return c != nullptr; });
     if (coming || going)
         m_cache.ComponentsChanging(0, false);
+    m_cache.SetOldKept(!coming && !going);
     std::vector<int> partners;
     std::vector<kBorderManager*> touched;
     for (int k = 0; k < corners; ++k) {
@@ -579,6 +615,7 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
         m_pRebuildCache = std::make_unique<StreetRebuildCache>();
     StreetRebuildCache& cache = *m_pRebuildCache;
     cache.Begin(streetGrid);
+    cache.OpenOld(old);
     {
         const BorderSet borders(streetGrid, cache);
         CornerStage corners(streetGrid, borders, CurbReturnSetback(scale), cache, old);

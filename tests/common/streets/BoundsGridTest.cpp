@@ -153,6 +153,58 @@ TEST(BoundsGridTest, PairsAreThoseThatMeet)
     }
 }
 
+// Pairs patched after a few rectangles moved are the pairs of a grid made afresh: moved
+// into and out of others, grown over many, turned into one that holds no point and back,
+// first and last of the list, and none moved at all.
+TEST(BoundsGridTest, PatchedPairsAreThePairsOfTheMovedRectangles)
+{
+    std::vector<SRect> rects;
+    for (int k = 0; k < 10; ++k) {
+        rects.push_back(SRect(-1000, 700 * k, 9000, 700 * k));
+        rects.push_back(SRect(750 * k, 9000, 750 * k, -1000));
+        rects.push_back(SRect(750 * k - 20, 700 * k + 20, 750 * k + 20, 700 * k - 20));
+    }
+    rects.push_back(SRect(1, 0, 0, 0));
+    struct Move {
+        const char* name;
+        std::vector<std::pair<int, SRect>> moves;
+    };
+    const int last = int(rects.size()) - 1;
+    const std::vector<Move> moves{
+        {"none", {}},
+        {"a line moved a little", {{3, SRect(-1000, 2124, 9000, 2076)}}},
+        {"a box onto a crossing and a line away", {{2, SRect(730, 720, 770, 680)}, {4, SRect(20000, 9000, 20000, 8000)}}},
+        {"a box grown over everything", {{5, SRect(-2000, 10000, 10000, -2000)}}},
+        {"first and last", {{0, SRect(-1000, 50, 9000, 50)}, {last, SRect(0, 9000, 0, -1000)}}},
+        {"holding no point", {{7, SRect(1, 0, 0, 0)}, {8, SRect(0, 0, -1, 0)}}},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        const BoundsGrid before(rects);
+        std::vector<int> lastStart;
+        std::vector<int> lastPartners;
+        before.Pairs(lastStart, lastPartners);
+        std::vector<SRect> after = rects;
+        std::vector<int> changed;
+        for (const auto& [index, rect] : move.moves) {
+            after[size_t(index)] = rect;
+            changed.push_back(index);
+        }
+        std::sort(changed.begin(), changed.end());
+        const BoundsGrid grid(after);
+        std::vector<int> start;
+        std::vector<int> partners;
+        grid.Pairs(start, partners);
+        std::vector<int> patchedStart;
+        std::vector<int> patchedPartners;
+        grid.PatchPairs(changed, lastStart, lastPartners, patchedStart, patchedPartners);
+        EXPECT_EQ(patchedStart, start);
+        EXPECT_EQ(patchedPartners, partners);
+        // The next move starts from this one.
+        rects = after;
+    }
+}
+
 // The grid sorts: a cell offers only what reaches it, and a long rectangle is offered
 // in every cell along its length. Over 0..1000 a 2 x 2 grid splits after 500.
 TEST(BoundsGridTest, CellsKeepApartWhatLiesApart)

@@ -238,6 +238,87 @@ protected:
         const std::vector<kStrt*> streets = m_layer->Streets();
         return streets.empty() ? nullptr : streets[index % streets.size()];
     }
+    // Steps of random edits of the kinds users make on the street pick gives, streets
+    // added (up to most) within reach of the origin; after each, the layer is checked
+    // against a rebuild from scratch.
+    void RandomEdits(unsigned seed, int steps, size_t most, int reach,
+                     const std::function<kStrt*(std::mt19937&)>& pickStreet)
+    {
+        std::mt19937 random(seed);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        const auto anywhere = [&] { return SPoint(pick(2 * reach + 1) - reach, pick(2 * reach + 1) - reach); };
+        for (int step = 0; step < steps; ++step) {
+            kStrt* street = pickStreet(random);
+            ASSERT_NE(street, nullptr);
+            const int kind = pick(11);
+            const std::string what = "step " + std::to_string(step) + " kind " + std::to_string(kind);
+            switch (kind) {
+            case 0:
+                street->MoveBy(SSize(pick(801) - 400, pick(801) - 400));
+                Rebuild();
+                break;
+            case 1:
+                Verb(*street, "SETLANEWIDTH", 120 + 24 * pick(10));
+                break;
+            case 2:
+                Verb(*street, pick(2) ? "ADDLANE" : "REMOVELANE");
+                break;
+            case 3: {
+                const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
+                if (!corners.empty())
+                    Verb(*corners[size_t(pick(int(corners.size())))], pick(3) ? "INCSETBACK" : "DECSETBACK");
+                break;
+            }
+            case 4: {
+                const std::vector<kSCInt*> areas = Areas(*street);
+                if (!areas.empty())
+                    Verb(*street, "SUPPRESSSTRIPES", areas[size_t(pick(int(areas.size())))]->GetId(), pick(2));
+                break;
+            }
+            case 5:
+                if (m_layer->Streets().size() < most) {
+                    const SPoint from = anywhere();
+                    Add(from, anywhere());
+                } else {
+                    int position = 0;
+                    delete m_layer->RemoveShape(street->GetId(), position);
+                }
+                Rebuild();
+                break;
+            case 6: {
+                SPoint end = street->Centreline().GetEnd();
+                end += SSize(pick(601) - 300, pick(601) - 300);
+                street->SetCentreline(new olLn(street->Centreline().GetStart(), end));
+                Rebuild();
+                break;
+            }
+            case 7:
+                if (pick(2))
+                    Undo();
+                else
+                    Redo();
+                break;
+            case 8:
+                if (outlineFigure* profile = street->MakeProfile(
+                        pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale))
+                    street->SetCentreline(profile);
+                Rebuild();
+                break;
+            case 9:
+                if (kSCStrp* stripe = InnerStripe(*street))
+                    stripe->Stripe().NextPattern(pick(stripe->Stripe().Patterns().GetSize()), kFigureScale);
+                Rebuild();
+                break;
+            default:
+                // Nothing moved: every answer is taken back.
+                Rebuild();
+                break;
+            }
+            ExpectAsFromScratch(what);
+            if (HasFailure())
+                return;
+        }
+    }
 };
 
 // Edits that change one street, another street's reach over a corner or stretch, the
@@ -642,79 +723,43 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EachStageLeavesWhatTheReferenceStageLea
 TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
 {
     Grid();
-    std::mt19937 random(31);
-    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    for (int step = 0; step < 120; ++step) {
-        kStrt* street = StreetAt(size_t(pick(64)));
-        ASSERT_NE(street, nullptr);
-        const int kind = pick(11);
-        const std::string what = "step " + std::to_string(step) + " kind " + std::to_string(kind);
-        if (getenv("TRACE")) fprintf(stderr, "%s\n", what.c_str());
-        switch (kind) {
-        case 0:
-            street->MoveBy(SSize(pick(801) - 400, pick(801) - 400));
-            Rebuild();
-            break;
-        case 1:
-            Verb(*street, "SETLANEWIDTH", 120 + 24 * pick(10));
-            break;
-        case 2:
-            Verb(*street, pick(2) ? "ADDLANE" : "REMOVELANE");
-            break;
-        case 3: {
-            const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
-            if (!corners.empty())
-                Verb(*corners[size_t(pick(int(corners.size())))], pick(3) ? "INCSETBACK" : "DECSETBACK");
-            break;
+    RandomEdits(31, 120, 12, 3000, [&](std::mt19937& random) { return StreetAt(size_t(random() % 64u)); });
+}
+
+// The same in a grid of 10 streets across 10 others (400 curb returns), the edits mostly
+// on the streets near the middle, so that each step reaches a few streets of many and the
+// rest keep what the last rebuild left them.
+TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsInABigGridRebuildAsFromScratch)
+{
+    constexpr int kEach = 10;
+    constexpr int kSpacing = 2000;
+    std::vector<kStrt*> middle;
+    for (int i = 0; i < kEach; ++i) {
+        kStrt* along = Add(SPoint(-1000, i * kSpacing), SPoint(kEach * kSpacing, i * kSpacing));
+        kStrt* across = Add(SPoint(i * kSpacing, -1000), SPoint(i * kSpacing, kEach * kSpacing));
+        if (i >= kEach / 2 - 1 && i <= kEach / 2) {
+            middle.push_back(along);
+            middle.push_back(across);
         }
-        case 4: {
-            const std::vector<kSCInt*> areas = Areas(*street);
-            if (!areas.empty())
-                Verb(*street, "SUPPRESSSTRIPES", areas[size_t(pick(int(areas.size())))]->GetId(), pick(2));
-            break;
-        }
-        case 5:
-            if (m_layer->Streets().size() < 12) {
-                Add(SPoint(pick(6001) - 3000, pick(6001) - 3000), SPoint(pick(6001) - 3000, pick(6001) - 3000));
-            } else {
-                int position = 0;
-                delete m_layer->RemoveShape(street->GetId(), position);
-            }
-            Rebuild();
-            break;
-        case 6: {
-            SPoint end = street->Centreline().GetEnd();
-            end += SSize(pick(601) - 300, pick(601) - 300);
-            street->SetCentreline(new olLn(street->Centreline().GetStart(), end));
-            Rebuild();
-            break;
-        }
-        case 7:
-            if (pick(2))
-                Undo();
-            else
-                Redo();
-            break;
-        case 8:
-            if (outlineFigure* profile = street->MakeProfile(
-                    pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale))
-                street->SetCentreline(profile);
-            Rebuild();
-            break;
-        case 9:
-            if (kSCStrp* stripe = InnerStripe(*street))
-                stripe->Stripe().NextPattern(pick(stripe->Stripe().Patterns().GetSize()), kFigureScale);
-            Rebuild();
-            break;
-        default:
-            // Nothing moved: every answer is taken back.
-            Rebuild();
-            break;
-        }
-        ExpectAsFromScratch(what);
-        if (HasFailure())
-            return;
     }
+    m_layer->RecalcIntersections(kFigureScale);
+    ASSERT_EQ(m_layer->CurbReturns().size(), size_t(4 * kEach * kEach));
+    ExpectAsFromScratch("grid");
+    // Ids outlive the streets: one deleted is not picked again.
+    std::vector<int> ids;
+    for (const kStrt* street : middle)
+        ids.push_back(street->GetId());
+    RandomEdits(83, 60, kEach * 2 + 2, kEach * kSpacing / 2, [&](std::mt19937& random) -> kStrt* {
+        const std::vector<kStrt*> streets = m_layer->Streets();
+        if (random() % 4u == 0)
+            return StreetAt(size_t(random() % 64u));
+        const int id = ids[size_t(random() % unsigned(ids.size()))];
+        for (kStrt* street : streets) {
+            if (street->GetId() == id)
+                return street;
+        }
+        return StreetAt(size_t(random() % 64u));
+    });
 }
 
 } // namespace
