@@ -215,7 +215,12 @@ void CPrintScaleDlg::OnInitDialog()
         }
     }
     LoadMargins();
-    ComputePageLayout();
+    // The page alone: the Apply that ends the initialisation lays the drawing out at the
+    // scale chosen, and its extent at its own scale would be measured for nothing (every
+    // text of a big drawing laid out once more).
+    if (m_pPrinterDC)
+        m_tiling.ComputePageGeometry(*m_pPrinterDC);
+    DescribeLayout();
     UpdateData(false);
     BuildScaleList();
 
@@ -263,6 +268,11 @@ void CPrintScaleDlg::LoadMargins()
 void CPrintScaleDlg::ComputePageLayout()
 {
     m_tiling.ComputePageLayout(m_pPrinterDC.get());
+    DescribeLayout();
+}
+
+void CPrintScaleDlg::DescribeLayout()
+{
     m_strScaleText = kScaleText + m_pDrawing->GetScale().DescribeShort();
     m_strPagesText = FormatPrintf(kPagesText, m_tiling.PageCount());
 }

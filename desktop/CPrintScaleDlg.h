@@ -129,6 +129,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The scale and page texts of the layout.
+    void DescribeLayout();
     // Moves the members into the controls or, saving, back.
     bool UpdateData(bool save);
     void SetDrawingScale(UINT n);

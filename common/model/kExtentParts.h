@@ -3,7 +3,8 @@
 // measures it: the members whose extent is the same at every scale (kExtentServices) are
 // measured once and kept as one rectangle a layer, and only the others (texts, labels,
 // anything not known to keep its extent) are measured on each context. The drawing must
-// not change while the parts are kept.
+// not change while the parts are kept. What the members that reached furthest out toward
+// an edge give alone is a part of the extent, found without measuring the others.
 #include "common/geometry/SRect.h"
 #include <cstddef>
 #include <vector>
@@ -20,10 +21,15 @@ public:
     kExtentParts(kDrawing& drawing, Sdc& dc);
 
     // The drawing's extent on the context without handles: what kDrawing::GetExtent
-    // gives there.
-    SRect Measure(Sdc& dc) const;
-    // How many members are measured on each context.
+    // gives there. Remembers the members that reached furthest out toward each edge.
+    SRect Measure(Sdc& dc);
+    // A part of that extent, never more: the kept members and the members remembered by
+    // Measure on any context so far (none before the first), measured on this one.
+    SRect MeasureFurthest(Sdc& dc) const;
+    // How many members are measured on each context, and how many of them by
+    // MeasureFurthest.
     std::size_t MeasuredCount() const;
+    std::size_t FurthestCount() const;
 
 private:
     struct Layer
@@ -34,6 +40,11 @@ private:
         bool whole = false;
         SRect kept;
         std::vector<kShape*> measured;
+        // Of those, the ones that reached furthest out toward an edge when measured.
+        std::vector<kShape*> furthest;
     };
+    // The layer's extent with its measured members, or only the furthest of them.
+    static SRect LayerExtent(const Layer& part, Sdc& dc, bool furthest, std::vector<SRect>* bounds);
+    static void RememberFurthest(Layer& part, const std::vector<SRect>& bounds);
     std::vector<Layer> m_layers;
 };

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -81,17 +82,32 @@ bool kPageTiling::ReusingExtents()
     return g_reusingExtents;
 }
 
+const kPageTiling::Measured* kPageTiling::Kept(CDC& printer, const RECT& usable, const SPoint& centre) const
+{
+    const kScale& scale = m_pDrawing->GetScale();
+    const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
+    const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
+    for (const Measured& kept : m_measured) {
+        if (kept.scale == scale && SameRect(kept.usable, usable) && kept.centre == centre && kept.dpiX == dpiX &&
+            kept.dpiY == dpiY)
+            return &kept;
+    }
+    return nullptr;
+}
+
+bool kPageTiling::PartsFit(const kScale& scale) const
+{
+    return m_pParts && m_nPartsWorldUnit == scale.m_nWorldUnit && m_nPartsResolution == scale.m_nResolution;
+}
+
 kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, const SPoint& centre)
 {
     const kScale& scale = m_pDrawing->GetScale();
     const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
     const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
     if (g_reusingExtents) {
-        for (const Measured& kept : m_measured) {
-            if (kept.scale == scale && SameRect(kept.usable, usable) && kept.centre == centre && kept.dpiX == dpiX &&
-                kept.dpiY == dpiY)
-                return kept;
-        }
+        if (const Measured* kept = Kept(printer, usable, centre))
+            return *kept;
     }
     Measured measured{scale, usable, centre, dpiX, dpiY, SRect(), 1.0};
     const int saved = printer.SaveDC();
@@ -100,8 +116,8 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
         measure.SetSettings(m_pDrawing->Environment().Settings());
         measure.SetZoom(1.0, usable, centre);
         if (g_reusingExtents) {
-            if (!m_pParts || m_nPartsWorldUnit != scale.m_nWorldUnit || m_nPartsResolution != scale.m_nResolution) {
-                m_pParts = std::make_shared<const kExtentParts>(*m_pDrawing, measure);
+            if (!PartsFit(scale)) {
+                m_pParts = std::make_shared<kExtentParts>(*m_pDrawing, measure);
                 m_nPartsWorldUnit = scale.m_nWorldUnit;
                 m_nPartsResolution = scale.m_nResolution;
             }
@@ -118,6 +134,27 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
         m_measured.push_back(measured);
     }
     return measured;
+}
+
+SRect kPageTiling::MeasureFurthest(CDC& printer, const RECT& usable, const SPoint& centre, bool& whole)
+{
+    const kScale& scale = m_pDrawing->GetScale();
+    whole = true;
+    // Where the part would measure as many members as the whole, the whole is measured.
+    if (!g_reusingExtents || !PartsFit(scale) || m_pParts->FurthestCount() >= m_pParts->MeasuredCount())
+        return Measure(printer, usable, centre).extent;
+    if (const Measured* kept = Kept(printer, usable, centre))
+        return kept->extent;
+    whole = false;
+    SRect extent;
+    const int saved = printer.SaveDC();
+    {
+        Sdc measure(&printer, scale, TRUE);
+        measure.SetZoom(1.0, usable, centre);
+        extent = m_pParts->MeasureFurthest(measure);
+    }
+    printer.RestoreDC(saved);
+    return extent;
 }
 
 void kPageTiling::ForgetExtents()
@@ -234,7 +271,7 @@ struct kPageTiling::Search
     // The drawing gets its own scale back.
     ~Search()
     {
-        if (!measured.empty())
+        if (scaled)
             tiling.m_pDrawing->SetScale(remembered);
     }
 
@@ -252,15 +289,33 @@ struct kPageTiling::Search
     {
         if (const auto found = measured.find(i); found != measured.end())
             return found->second;
-        if (pass)
+        const Fit fit = FitOf(i, [this] { return tiling.Measure(printer, usable, bounds.Center()).extent; });
+        measured.emplace(i, fit);
+        return fit;
+    }
+    // No more pages than the step needs, from the members that reached furthest out at
+    // the steps measured before; what it needs where it was measured whole.
+    Fit AtLeast(int i)
+    {
+        if (const auto found = measured.find(i); found != measured.end())
+            return found->second;
+        bool whole = false;
+        const Fit fit = FitOf(i, [&] { return tiling.MeasureFurthest(printer, usable, bounds.Center(), whole); });
+        if (whole)
+            measured.emplace(i, fit);
+        return fit;
+    }
+    template <class ExtentOf>
+    Fit FitOf(int i, ExtentOf extentOf)
+    {
+        if (pass && passed.insert(i).second)
             pass();
         const kScale scale = ScaleAt(i);
         tiling.m_pDrawing->SetScale(scale);
-        const SRect extent = tiling.Measure(printer, usable, bounds.Center()).extent;
-        const Fit fit = PagesFor(scale.LogicalToInches(double(extent.right) - extent.left),
-                                 scale.LogicalToInches(double(extent.top) - extent.bottom));
-        measured.emplace(i, fit);
-        return fit;
+        scaled = true;
+        const SRect extent = extentOf();
+        return PagesFor(scale.LogicalToInches(double(extent.right) - extent.left),
+                        scale.LogicalToInches(double(extent.top) - extent.bottom));
     }
 
     kPageTiling& tiling;
@@ -274,6 +329,8 @@ struct kPageTiling::Search
     double usableHeight = 0.0;
     std::vector<int> steps;
     std::map<int, Fit> measured;
+    std::set<int> passed;
+    bool scaled = false;
 };
 
 int kPageTiling::FirstOnePageStep(Search& search)
@@ -305,7 +362,10 @@ int kPageTiling::FirstOnePageStep(Search& search)
         }
         if (i >= count)
             break;
-        const Fit fit = search.At(i);
+        // A part of the extent that needs more than a page proves the step does.
+        Fit fit = search.AtLeast(i);
+        if (onePage(fit))
+            fit = search.At(i);
         if (onePage(fit)) {
             above = i;
         } else {
@@ -322,8 +382,14 @@ int kPageTiling::FirstOnePageStep(Search& search)
 std::vector<kPageTiling::Fit> kPageTiling::FitsUpTo(Search& search, int last)
 {
     std::vector<Fit> fits(std::size_t(last) + 1);
-    const auto measure = [&](int i) { fits[i] = search.At(i); };
     const auto same = [](const Fit& a, const Fit& b) { return a.across == b.across && a.down == b.down; };
+    const auto measure = [&](int i) { fits[i] = search.At(i); };
+    // Above a step known, the step needs no more pages; when a part of its extent needs
+    // as many, so does the whole.
+    const auto measureAbove = [&](int lo, int i) {
+        const Fit least = search.AtLeast(i);
+        fits[i] = same(least, fits[lo]) ? least : search.At(i);
+    };
     measure(0);
     if (last > 0)
         measure(last);
@@ -354,7 +420,7 @@ std::vector<kPageTiling::Fit> kPageTiling::FitsUpTo(Search& search, int last)
             mid = change - 1;
         else if (change < hi)
             mid = change;
-        measure(mid);
+        measureAbove(lo, mid);
         spans.emplace_back(mid, hi);
         spans.emplace_back(lo, mid);
     }

@@ -50,7 +50,10 @@ public:
     // pass runs once per step measured. The drawing's scale is given back afterwards.
     // With kept extents only the steps around those where the pages change are measured
     // (between two steps that need the same pages, every step needs them), as the
-    // one-page search does; the plain path measures every step.
+    // one-page search does; the plain path measures every step. A step needs no more
+    // pages across or down than a smaller one, so where the members that reached furthest
+    // out before already need as many pages as the last step below, the others are not
+    // measured.
     void FindFittingScales(CDC& printer, int gridMax, int growth, bool metric, const std::function<void()>& pass,
                            const std::function<void(int n, int across, int down, int pages)>& found);
     // The denominator that search reports as fitting one page, without the others: the
@@ -124,6 +127,14 @@ private:
         double unitsPerPixel = 1.0;
     };
     Measured Measure(CDC& printer, const RECT& usable, const SPoint& centre);
+    // The extent kept from a measure at the drawing's scale on that page; null when none is.
+    const Measured* Kept(CDC& printer, const RECT& usable, const SPoint& centre) const;
+    // A part of that extent, never more, from the kept parts and the members that reached
+    // furthest out when measured before; the extent itself (whole set) where it is kept or
+    // the part would be no cheaper.
+    SRect MeasureFurthest(CDC& printer, const RECT& usable, const SPoint& centre, bool& whole);
+    // Whether the kept parts were measured in the scale's logical units.
+    bool PartsFit(const kScale& scale) const;
     // The search's first denominator: the smallest at which the drawing's bounds fit
     // gridMax x gridMax pages.
     long long FirstDenominator(int gridMax) const;
@@ -143,7 +154,7 @@ private:
     std::vector<Measured> m_measured;
     // The members that keep their extent at every scale, measured once while the logical
     // units stay those they were measured in (another unit converts the geometry).
-    std::shared_ptr<const kExtentParts> m_pParts;
+    std::shared_ptr<kExtentParts> m_pParts;
     int m_nPartsWorldUnit = 0;
     int m_nPartsResolution = 0;
 };

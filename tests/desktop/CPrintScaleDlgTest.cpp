@@ -154,8 +154,10 @@ TEST_F(CPrintScaleDlgTest, TheListOffersWhatFitsThePages)
 
 // Boxes with notes in a 10-point font, whatever the scale, or 4 ft high, and lines over
 // 300 by 200 ft: the list found measuring only where the pages change, and the notes
-// alone at each step (the rectangle and the lines kept), is the one measuring every step
-// gives, and the page laid out at the chosen scale is the same.
+// alone at each step (the rectangle and the lines kept), or only those along the edges
+// where they already need the pages of the step below, is the one measuring every step
+// gives, and the page laid out at the chosen scale is the same. The notes' heights round
+// to another device size from one step to the next.
 TEST_F(CPrintScaleDlgTest, TheListIsTheSameWithKeptExtents)
 {
     UseReferencePrinter();
@@ -172,6 +174,17 @@ TEST_F(CPrintScaleDlgTest, TheListIsTheSameWithKeptExtents)
         const int x = (i % 4) * 100 * 24, y = (i / 4) * 90 * 24;
         auto* note = new kCfTxt(style, SRect(x, y + 5 * 24, x + 12 * 24, y), i % 3 == 0 ? 30.0 : 0.0);
         note->GetStyle().FindText()->SetText("Final rest of unit " + std::to_string(i) + ", facing north");
+        layer->AddShape(note, false);
+    }
+    const int heights[] = {-190, 37, -211, 41, -163, 29};
+    for (int i = 0; i < 96; ++i) {
+        kFontRec font;
+        font.lfHeight = heights[i % 6];
+        font.SetFaceName("Arial");
+        const ksText style(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, RGB(0, 0, 0), kNoColor, 3);
+        const int x = (i % 12) * 25 * 24, y = (i / 12) * 25 * 24;
+        auto* note = new kCfTxt(style, SRect(x, y + 3 * 24, x + 10 * 24, y), i % 5 == 0 ? 15.0 : 0.0);
+        note->GetStyle().FindText()->SetText("Skid " + std::to_string(i) + " ft");
         layer->AddShape(note, false);
     }
     struct Seen

@@ -23,12 +23,16 @@
 
 namespace {
 
-// A box with a label at its top-right corner in a 10-point font, whatever the scale, as
+// A box with a label at its top-right corner, in a 10-point font whatever the scale unless
+// given another height (negative: twips of paper, positive: logical units of the world), as
 // printing lays it out on the context; counts how often it is measured.
 class LabelledBox : public kShape
 {
 public:
-    LabelledBox(const SRect& box, std::string text) : m_box(box), m_text(std::move(text)) {}
+    LabelledBox(const SRect& box, std::string text, int fontHeight = -200)
+        : m_box(box), m_text(std::move(text)), m_nFontHeight(fontHeight)
+    {
+    }
 
     void GetBounds(SRect& bounds) const override { bounds = m_box; }
     void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool) override
@@ -40,7 +44,7 @@ public:
         if (m_text.empty())
             return;
         LOGFONT font{};
-        font.lfHeight = -200;
+        font.lfHeight = m_nFontHeight;
         std::strcpy(font.lfFaceName, "Arial");
         dc.SelectFontRec(font);
         const SIZE size = dc.GetTextExtent(m_text);
@@ -48,7 +52,7 @@ public:
         bounds.Union(SRect(m_box.right, SaturateToInt(static_cast<long long>(m_box.top) + size.cy),
                            SaturateToInt(static_cast<long long>(m_box.right) + size.cx), m_box.top));
     }
-    kShape* Clone() const override { return new LabelledBox(m_box, m_text); }
+    kShape* Clone() const override { return new LabelledBox(m_box, m_text, m_nFontHeight); }
     const std::string& Text() const { return m_text; }
 
     static inline int s_measured = 0;
@@ -57,6 +61,7 @@ public:
 private:
     SRect m_box;
     std::string m_text;
+    int m_nFontHeight;
 };
 
 // 1 in = 20 ft at 24 units a foot.
@@ -88,6 +93,22 @@ std::unique_ptr<kDrawing> Labels()
 {
     const std::string text = "Final rest of unit 2, facing north, 14 ft from the curb line";
     return MakeDrawing({new LabelledBox(SRect(0, 240, 240, 0), text), new LabelledBox(SRect(2400, 480, 2640, 240), text)});
+}
+
+// 150 labelled boxes over 900 x 600 ft in heights that round to another device size from
+// one step to the next (odd twips of paper, odd logical units of the world): the labels
+// along the edges decide, and those inside are measured only where the pages change.
+std::unique_ptr<kDrawing> Crowd()
+{
+    const int heights[] = {-190, 37, -211, 41, -163, 29};
+    std::vector<LabelledBox*> shapes;
+    for (int i = 0; i < 150; ++i) {
+        const int x = (i % 15) * 60 * 24;
+        const int y = (i / 15) * 60 * 24;
+        shapes.push_back(new LabelledBox(SRect(x, y + 240, x + 480, y), "Unit " + std::to_string(i) + " final rest",
+                                         heights[i % 6]));
+    }
+    return MakeDrawing(shapes);
 }
 
 // A label only: its paper size never shrinks, so it never fits a narrow page.
@@ -188,6 +209,7 @@ TEST(kPageTilingTest, OnePageSearchFindsWhatTheWholeSearchFinds)
     const Case cases[] = {
         {"world", World, 10, false, true},           {"world metric", World, 20, true, true},
         {"labels", Labels, 10, false, true},         {"labels fine steps", Labels, 20, false, true},
+        {"crowd", Crowd, 20, false, true},           {"crowd metric", Crowd, 10, true, true},
         {"banner", Banner, 10, false, false},
     };
     for (const Case& c : cases) {
@@ -239,7 +261,7 @@ TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
 {
     ReferencePrinter printer;
     for (const bool split : {false, true}) {
-        for (auto make : {World, Labels, Banner}) {
+        for (auto make : {World, Labels, Crowd, Banner}) {
             SCOPED_TRACE(split ? "unlabelled boxes kept" : "every box measured");
             // Unlabelled boxes, when kept, are measured once for the tiling's life.
             std::unique_ptr<UnlabelledBoxesKeep> keep(split ? new UnlabelledBoxesKeep : nullptr);
@@ -294,6 +316,10 @@ TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
             else
                 EXPECT_LT(kept.passes, plain.passes / 2) << "of " << plain.passes;
             EXPECT_LE(kept.steps, kept.passes);
+            // Where the labels along the edges already need the pages of the step below,
+            // those inside are not measured.
+            if (make == Crowd)
+                EXPECT_LT(kept.steps, kept.passes);
             EXPECT_EQ(plain.passes, plain.steps);
             if (split)
                 EXPECT_EQ(kept.unlabelled, 0) << "measured with the page layout before the search";
