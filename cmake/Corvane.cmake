@@ -127,6 +127,21 @@ function(corvane_std_pch target)
   target_precompile_headers(${target} REUSE_FROM corvane_std_pch)
 endfunction()
 
+# In the sanitized test build each engine file compiled alone generated and instrumented
+# again the inline functions and templates its neighbours use, so the files of a library
+# are compiled in batches included into one. A folder's files therefore define no name of
+# their own twice at namespace scope (anonymous namespaces merge) and leave no macro defined
+# behind them. The optimised builds compile every file alone, so a file that leans on an
+# include of a neighbour in its batch still fails there. -DCORVANE_UNITY_BATCH=1 compiles
+# the test build's engine files alone too.
+set(CORVANE_UNITY_BATCH 8 CACHE STRING "Engine files per compile in the Debug build (1: each alone)")
+function(corvane_engine_unity target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CORVANE_UNITY_BATCH GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANE_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # One static library per folder: every .cpp of the folder belongs to it. A library links
 # only libraries added before it (the layers run upward in the order the folders are added).
 function(corvane_library name)
@@ -148,6 +163,7 @@ function(corvane_library name)
       target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     endif()
     list(LENGTH sources units)
+    corvane_engine_unity(${name})
     corvane_precompile(${name} ${units} LIBRARY ${ARG_DEPS})
     get_target_property(own_pch ${name} PRECOMPILE_HEADERS)
     if(NOT own_pch)

@@ -46,10 +46,10 @@ int Height(const RECT& r)
 constexpr qint64 kProgressDelayMs = 1500;
 
 // A wait cursor while it lives.
-struct WaitCursor
+struct ScaleWaitCursor
 {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    ScaleWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ScaleWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 // The preview's paint area.
@@ -296,7 +296,7 @@ void CPrintScaleDlg::BuildScaleList()
     m_pDrawing->GetBounds(bounds);
     std::unique_ptr<CDC> printer = bounds.IsEmpty() ? nullptr : MakePrinterDC();
     if (printer) {
-        WaitCursor wait;
+        ScaleWaitCursor wait;
         CProgressDlg progress(CProgressDlg::kDefaultCaptionId);
         QElapsedTimer clock;
         clock.start();

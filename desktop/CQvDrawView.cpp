@@ -26,7 +26,7 @@ QWidget* ToolPalette(QWidget* pane, kDrawingEditWnd* editWnd, const std::string&
     return new CPaletteDlg(pane, editWnd, header, layer);
 }
 
-constexpr const char* kFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
+constexpr const char* kDrawingFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
 
 // A wait cursor while it lives.
 struct WaitCursor
@@ -297,7 +297,7 @@ bool CQvDrawView::DoSave(const std::string& proposed)
     std::string path = proposed;
     if (path.empty()) {
         path = m_strPathName.empty() ? m_strTitle + ".qvd" : m_strPathName;
-        if (!BlockingUi().GetFileName(false, kFileFilter, path, this))
+        if (!BlockingUi().GetFileName(false, kDrawingFileFilter, path, this))
             return false;
     }
     if (!m_pDocument)
@@ -354,7 +354,7 @@ bool CQvDrawView::OnFileUpdate()
 bool CQvDrawView::OnFileSaveCopyAs()
 {
     std::string path = m_strTitle + ".qvd";
-    if (!m_pDocument || !BlockingUi().GetFileName(false, kFileFilter, path, this))
+    if (!m_pDocument || !BlockingUi().GetFileName(false, kDrawingFileFilter, path, this))
         return false;
     if (!m_pDocument->SaveToPath(path)) {
         Environment().MessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);

@@ -7,7 +7,7 @@ namespace {
 // Page Setup, Print Setup and Print.
 enum : UINT { kCmdPageSetup = 57605, kCmdPrintSetup = 57606, kCmdPrint = 57607 };
 
-const CSeam g_seam("the print dialogs", CSeam::kByCommands, {kCmdPageSetup, kCmdPrintSetup, kCmdPrint},
+const CSeam g_printDialogsSeam("the print dialogs", CSeam::kByCommands, {kCmdPageSetup, kCmdPrintSetup, kCmdPrint},
                    [] { return !kEnvironment::Module().PrintDialogs().Offers(); });
 
 } // namespace

@@ -14,24 +14,16 @@
 #include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
+#include "common/application/UnitRatios.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-constexpr int kInches = 4;
-constexpr int kCentimetres = 5;
-constexpr int kFeet = 2;
-constexpr int kMetres = 3;
-
-} // namespace
-
 CBorderStyleWnd::CBorderStyleWnd(CBorderStylePage& page, QWidget* parent)
     : CStylePageWnd(page, parent), m_dTextZoom(page.m_dTextZoom),
-      m_nDefaultUnit(CPropertyBar::MetricUser(Settings()) ? kCentimetres : kInches)
+      m_nDefaultUnit(CPropertyBar::MetricUser(Settings()) ? kWorldCentimetre : kWorldInch)
 {
     if (page.m_nCaptionId != 0)
         SetCaption(LoadString(page.m_nCaptionId));
@@ -75,7 +67,7 @@ bool CBorderStyleWnd::OnInitDialog()
     SubclassPreview(m_dTextZoom);
     auto* width = qobject_cast<QLineEdit*>(Item(kWidthId));
     const int worldUnit = Drawing() ? Drawing()->GetScale().m_nWorldUnit : 0;
-    if (width && (worldUnit == kFeet || worldUnit == kMetres)) {
+    if (width && (worldUnit == kWorldFoot || worldUnit == kWorldMetre)) {
         m_pWidthSpinner = new kSpinnerWnd;
         if (!m_pWidthSpinner->CreateBeside(width, this, kWidthSpinnerId, 0, kWidthUpId, kWidthDownId, 0)) {
             delete m_pWidthSpinner;

@@ -10,18 +10,12 @@
 #include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
+#include "common/application/UnitRatios.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <algorithm>
 #include <memory>
-
-namespace {
-
-constexpr int kInches = 4;
-constexpr int kCentimetres = 5;
-
-} // namespace
 
 CClosedShapeBar::CClosedShapeBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                                  kIntContext* context, QWidget* host)
@@ -118,7 +112,7 @@ void CClosedShapeBar::SetCorner(int stepMode)
     double value = 0.0;
     int unit = 0;
     int radius = 0;
-    if (!scale.ParseLength(stepMode, m_strCorner, metric ? kCentimetres : kInches, display, number, value, unit, radius,
+    if (!scale.ParseLength(stepMode, m_strCorner, metric ? kWorldCentimetre : kWorldInch, display, number, value, unit, radius,
                            true)) {
         Environment().MessageBox(kCornerMessageId, MB_OK);
         return;

@@ -5,15 +5,9 @@
 #include "common/shapes/kCfWrap.h"
 #include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
+#include "common/application/UnitRatios.h"
 
 #include <QLineEdit>
-
-namespace {
-
-constexpr int kInches = 4;
-constexpr int kCentimetres = 5;
-
-} // namespace
 
 CCrosswalkBar::CCrosswalkBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                              kIntContext* context, QWidget* host)
@@ -75,7 +69,7 @@ void CCrosswalkBar::Apply(bool lineWidth, int stepMode)
     }
     int length = 0;
     if (!ReadLengthField(lineWidth ? kLineWidthId : kWidthId, lineWidth ? m_strFirst : m_strSecond, stepMode,
-                         MetricUser() ? kCentimetres : kInches, length)) {
+                         MetricUser() ? kWorldCentimetre : kWorldInch, length)) {
         Environment().MessageBox(kMessageId, MB_OK);
         return;
     }

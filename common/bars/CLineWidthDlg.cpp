@@ -8,16 +8,13 @@
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/application/UnitRatios.h"
 
 #include <QLabel>
 
 namespace {
 
 // World units of bare numbers.
-constexpr int kFeet = 2;
-constexpr int kMetres = 3;
-constexpr int kInches = 4;
-constexpr int kCentimetres = 5;
 
 } // namespace
 
@@ -27,12 +24,12 @@ CLineWidthDlg::CLineWidthDlg(const kScale& scale, int anchorX, int anchorY, int 
 {
     const bool metric = CPropertyBar::MetricUser(environment.Settings());
     if (kind == kStreetWidths) {
-        m_nDefaultUnit = metric ? kMetres : kFeet;
+        m_nDefaultUnit = metric ? kWorldMetre : kWorldFoot;
         m_nStepUp = kScale::kStepUpWhole;
         m_nStepDown = kScale::kStepDownWhole;
         m_nMessageId = kStreetWidthMessageId;
     } else {
-        m_nDefaultUnit = metric ? kCentimetres : kInches;
+        m_nDefaultUnit = metric ? kWorldCentimetre : kWorldInch;
         m_nStepUp = kScale::kStepUp;
         m_nStepDown = kScale::kStepDown;
         m_nMessageId = kLineWidthMessageId;

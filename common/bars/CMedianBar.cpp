@@ -12,15 +12,6 @@
 #include <QLineEdit>
 #include <algorithm>
 
-namespace {
-
-constexpr int kFeet = 2;
-constexpr int kMetres = 3;
-constexpr int kInches = 4;
-constexpr int kCentimetres = 5;
-
-} // namespace
-
 CMedianBar::CMedianBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                        kIntContext* context, QWidget* host)
     : CCentreLineFigureBar(kBarId, kWidthAId, kWidthASpinId, kWidthBId, kWidthBSpinId, document, drawingName, path,
@@ -75,9 +66,9 @@ bool CMedianBar::ReadWidth(const std::string& text, double tenths, double wholes
     // number is in the user's unit.
     if (!ReadTypedLength(text, UserLengthUnit(Settings()), unit, value) || !GetContextScale(scale))
         return false;
-    if (unit == kFeet || unit == kMetres)
+    if (unit == kWorldFoot || unit == kWorldMetre)
         value += tenths;
-    else if (unit == kInches || unit == kCentimetres)
+    else if (unit == kWorldInch || unit == kWorldCentimetre)
         value += wholes;
     logical = std::max(0, scale.WorldToLogical(value * WorldUnitRatio(unit, scale.m_nWorldUnit)));
     return true;

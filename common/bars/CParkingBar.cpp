@@ -7,6 +7,7 @@
 #include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
+#include "common/application/UnitRatios.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kFeet = 2;
-constexpr int kMetres = 3;
 // The shape keeps every stall at least this long.
 constexpr const char* kSmallestStall = "1 ft";
 
@@ -92,7 +91,7 @@ void CParkingBar::ApplyStall(bool width, int stepMode)
 {
     const UINT field = width ? kStallWidthId : kStallLengthId;
     std::string& text = width ? m_strStallWidth : m_strStallLength;
-    const int unit = MetricUser() ? kMetres : kFeet;
+    const int unit = MetricUser() ? kWorldMetre : kWorldFoot;
     kDrawing* drawing = FindDrawing();
     if (!drawing) {
         Exchange(true);

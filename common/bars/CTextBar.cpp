@@ -11,6 +11,7 @@
 #include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
+#include "common/application/UnitRatios.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,17 +21,10 @@
 #include <limits>
 #include <memory>
 
-namespace {
-
-constexpr int kInches = 4;
-constexpr int kCentimetres = 5;
-
-} // namespace
-
 CTextBar::CTextBar(UINT barId, CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                    kIntContext* context, QWidget* host)
     : CPropertyBar(barId, document, drawingName, path, context, host), m_bMetric(MetricUser()),
-      m_nDefaultUnit(m_bMetric ? kCentimetres : kInches)
+      m_nDefaultUnit(m_bMetric ? kWorldCentimetre : kWorldInch)
 {
 }
 

@@ -17,6 +17,7 @@
 #include "common/application/kEnvironment.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CCmdUI.h"
+#include "common/application/UnitRatios.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,16 +26,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr int kInches = 4;
-constexpr int kCentimetres = 5;
-
-} // namespace
-
 CTextStyleWnd::CTextStyleWnd(CTextStylePage& page, QWidget* parent)
     : CStylePageWnd(page, parent), m_dTextZoom(page.m_dTextZoom), m_bMetric(CPropertyBar::MetricUser(Settings())),
-      m_nDefaultUnit(m_bMetric ? kCentimetres : kInches)
+      m_nDefaultUnit(m_bMetric ? kWorldCentimetre : kWorldInch)
 {
 }
 

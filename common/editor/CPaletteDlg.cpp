@@ -37,7 +37,7 @@
 namespace {
 
 constexpr const char* kSymbolsSection = "Symbols";
-constexpr const char* kFontsSection = "Fonts";
+constexpr const char* kPaletteFontsSection = "Fonts";
 constexpr const char* kLabelFile = "&SysFldr\\label";
 constexpr const char* kSetExtension = ".qvds";
 constexpr const char* kSymbolLayer = "Symbol";
@@ -169,10 +169,10 @@ int CPaletteDlg::RowsFor(int count)
 int CPaletteDlg::SymbolNameHeight(kSettings* cache)
 {
     // Profiles of either spelling exist: the one with the "s" wins when both are set.
-    const bool plural = GetProfileString(kFontsSection, "SymbolsNameHeight", kNoValue) != kNoValue;
-    const bool singular = GetProfileString(kFontsSection, "SymbolNameHeight", kNoValue) != kNoValue;
+    const bool plural = GetProfileString(kPaletteFontsSection, "SymbolsNameHeight", kNoValue) != kNoValue;
+    const bool singular = GetProfileString(kPaletteFontsSection, "SymbolNameHeight", kNoValue) != kNoValue;
     const char* key = plural || !singular ? "SymbolsNameHeight" : "SymbolNameHeight";
-    return cache ? cache->GetInt(kFontsSection, key, 7) : GetProfileInt(kFontsSection, key, 7);
+    return cache ? cache->GetInt(kPaletteFontsSection, key, 7) : GetProfileInt(kPaletteFontsSection, key, 7);
 }
 
 kWrkBk* CPaletteDlg::GetSet(int index) const
@@ -306,7 +306,7 @@ void CPaletteDlg::OnSelChange()
         const int textHeight = pixels.PointsToLogical(SymbolNameHeight(&settings)) *
                                settings.GetInt(kSymbolsSection, "IconTextRows", 2);
         kFontRec font;
-        font.SetFaceName(GetProfileString(kFontsSection, "SymbolNameTypeFace", "Arial"));
+        font.SetFaceName(GetProfileString(kPaletteFontsSection, "SymbolNameTypeFace", "Arial"));
         font.lfHeight = -std::abs(SymbolNameHeight(nullptr) * 20);
         // Every property flagged: an icon takes only what its name style sets and falls
         // back to the default (12-point) font for the rest.

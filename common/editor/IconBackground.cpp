@@ -9,7 +9,7 @@
 namespace {
 
 constexpr UINT kPatternBitmap = 125;
-constexpr const char* kSection = "Colors";
+constexpr const char* kColorsSection = "Colors";
 constexpr const char* kKey = "IconBackground";
 
 std::unique_ptr<CBrush>& Brush()
@@ -52,7 +52,7 @@ std::unique_ptr<CBrush> BrushOfSetting(kSettings& settings)
     std::unique_ptr<CBrush> pattern = PatternBrush();
     if (!pattern)
         return SolidBrush(kNoBitmapColor);
-    const int color = settings.GetInt(kSection, kKey, -1);
+    const int color = settings.GetInt(kColorsSection, kKey, -1);
     if (color == -1)
         return pattern;
     return SolidBrush(static_cast<COLORREF>(color));
@@ -75,7 +75,7 @@ void CreateIconBackgroundBrush(kSettings& settings)
 void SetIconBackgroundColor(kSettings& settings, COLORREF color)
 {
     Replace(SolidBrush(color));
-    settings.WriteString(kSection, kKey, std::to_string(color));
+    settings.WriteString(kColorsSection, kKey, std::to_string(color));
 }
 
 bool SetIconBackgroundPattern(kSettings& settings)
@@ -84,6 +84,6 @@ bool SetIconBackgroundPattern(kSettings& settings)
     if (!brush)
         return false;
     Replace(std::move(brush));
-    settings.WriteString(kSection, kKey, static_cast<const char*>(nullptr));
+    settings.WriteString(kColorsSection, kKey, static_cast<const char*>(nullptr));
     return true;
 }

@@ -37,7 +37,7 @@ QString MimeType(const std::string& formatName)
     return QString::fromStdString(FormatMimeType(formatName));
 }
 
-std::string Upper(const std::string& text)
+std::string UpperCase(const std::string& text)
 {
     return QString::fromStdString(text).toUpper().toStdString();
 }
@@ -171,9 +171,9 @@ void kDrawingDropTarget::TakeToolBlock(const QByteArray& bytes)
     kPaletteCmdBlock block;
     if (!block.FromBytes(reinterpret_cast<const BYTE*>(bytes.constData()), size_t(bytes.size())))
         return;
-    m_strCmd = Upper(block.m_strCmd);
-    m_strSubCmd = Upper(block.m_strSubCmd);
-    m_strDragCursor = Upper(block.m_strDragCursor);
+    m_strCmd = UpperCase(block.m_strCmd);
+    m_strSubCmd = UpperCase(block.m_strSubCmd);
+    m_strDragCursor = UpperCase(block.m_strDragCursor);
     m_strS1 = block.m_strS1;
     m_strS2 = block.m_strS2;
 }

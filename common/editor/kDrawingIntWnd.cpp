@@ -25,7 +25,7 @@ namespace {
 bool g_classRegistered = false;
 
 // Scroll-bar positions run over per mille of the drawing.
-constexpr int kPerMille = 1000;
+constexpr int kScrollPerMille = 1000;
 // Shifts of the line and page codes, device pixels.
 constexpr int kLineShift = 10;
 constexpr int kPageShift = 100;
@@ -35,7 +35,7 @@ constexpr int kSelectionMargin = 5;
 // A per-mille position of bounds without width or height.
 constexpr int kNoPosition = INT32_MIN;
 
-int Clamped(long long value)
+int ClampedToInt(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
@@ -58,8 +58,8 @@ kDrawingIntWnd::kDrawingIntWnd()
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
         // Room for a view a drawing's width or height beyond either side.
-        bar->setRange(-kPerMille, 2 * kPerMille);
-        bar->setPageStep(kPerMille);
+        bar->setRange(-kScrollPerMille, 2 * kScrollPerMille);
+        bar->setPageStep(kScrollPerMille);
         const bool horizontal = bar == horizontalScrollBar();
         QObject::connect(bar, &QScrollBar::actionTriggered, this,
                          [this, horizontal](int action) { OnScrollAction(horizontal, action); });
@@ -355,8 +355,8 @@ bool kDrawingIntWnd::CurrentPerMille(int& horizontal, int& vertical) const
     const SPoint corner = ToWorld(QPoint(0, 0));
     const long long width = static_cast<long long>(bounds.right) - bounds.left;
     const long long height = static_cast<long long>(bounds.top) - bounds.bottom;
-    horizontal = width != 0 ? Clamped((corner.x - static_cast<long long>(bounds.left)) * kPerMille / width) : kNoPosition;
-    vertical = height != 0 ? Clamped((bounds.top - static_cast<long long>(corner.y)) * kPerMille / height) : kNoPosition;
+    horizontal = width != 0 ? ClampedToInt((corner.x - static_cast<long long>(bounds.left)) * kScrollPerMille / width) : kNoPosition;
+    vertical = height != 0 ? ClampedToInt((bounds.top - static_cast<long long>(corner.y)) * kScrollPerMille / height) : kNoPosition;
     return true;
 }
 
@@ -436,7 +436,7 @@ void kDrawingIntWnd::OnHScroll(UINT code, int thumbPosition)
         SRect bounds;
         drawing->GetBounds(bounds);
         const long long width = static_cast<long long>(bounds.right) - bounds.left;
-        const int length = Clamped(width * (current - thumbPosition) / kPerMille);
+        const int length = ClampedToInt(width * (current - thumbPosition) / kScrollPerMille);
         shift = m_dc.LogicalToDeviceX(length) - m_dc.LogicalToDeviceX(0);
     }
     ScrollBy(shift, 0);
@@ -456,7 +456,7 @@ void kDrawingIntWnd::OnVScroll(UINT code, int thumbPosition)
         SRect bounds;
         drawing->GetBounds(bounds);
         const long long height = static_cast<long long>(bounds.top) - bounds.bottom;
-        const int length = Clamped(height * (thumbPosition - current) / kPerMille);
+        const int length = ClampedToInt(height * (thumbPosition - current) / kScrollPerMille);
         shift = m_dc.LogicalToDeviceY(length) - m_dc.LogicalToDeviceY(0);
     }
     ScrollBy(0, shift);

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool g_classRegistered = false;
+bool g_spinnerClassRegistered = false;
 
 // The buddy's window class as the platform names it: a label is a static.
 bool IsStatic(const QWidget& buddy)
@@ -52,7 +52,7 @@ BOOL kSpinnerWnd::CreateBeside(QWidget* buddy, QWidget* parent, UINT id, int, UI
         top = std::max(0, top - grow);
         bottom = std::min(parent->height(), bottom + grow);
     }
-    g_classRegistered = true;
+    g_spinnerClassRegistered = true;
     m_nUpCommand = upCommand;
     m_nDownCommand = downCommand;
     setParent(parent);
@@ -66,12 +66,12 @@ BOOL kSpinnerWnd::CreateBeside(QWidget* buddy, QWidget* parent, UINT id, int, UI
 
 void kSpinnerWnd::UnregisterWindowClass()
 {
-    g_classRegistered = false;
+    g_spinnerClassRegistered = false;
 }
 
 bool kSpinnerWnd::IsWindowClassRegistered()
 {
-    return g_classRegistered;
+    return g_spinnerClassRegistered;
 }
 
 void kSpinnerWnd::SendCommand(UINT id)

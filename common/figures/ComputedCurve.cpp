@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr UINT kCursorId = 145;
+constexpr UINT kCurveCursorId = 145;
 
 } // namespace
 
@@ -28,7 +28,7 @@ SRect ComputedCurve::GetBounds() const
 
 HCURSOR ComputedCurve::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kCurveCursorId);
 }
 
 void ComputedCurve::Draw(Sdc& dc)

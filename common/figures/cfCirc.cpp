@@ -18,10 +18,10 @@ IMPLEMENT_SERIAL(cfCirc, cfWrap, 1)
 
 namespace {
 
-constexpr UINT kNameId = 54;
-constexpr UINT kHintId = 72;
-constexpr UINT kCursorId = 149;
-constexpr BYTE kVersion = 1;
+constexpr UINT kCircleNameId = 54;
+constexpr UINT kCircleHintId = 72;
+constexpr UINT kCircleCursorId = 149;
+constexpr BYTE kCircleVersion = 1;
 
 } // namespace
 
@@ -70,7 +70,7 @@ void cfCirc::Flatten(SPointArray& points, double step) const
 void cfCirc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kCircleVersion;
     } else {
         BYTE version = 0;
         ar >> version; // any version reads the same
@@ -85,12 +85,12 @@ int cfCirc::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
 
 UINT cfCirc::GetNameId() const
 {
-    return kNameId;
+    return kCircleNameId;
 }
 
 UINT cfCirc::GetHintId() const
 {
-    return kHintId;
+    return kCircleHintId;
 }
 
 void cfCirc::Describe(std::string& text, const kScale& scale, kSettings& settings) const
@@ -132,7 +132,7 @@ CObject* cfCirc::WrapInShape() const
 
 HCURSOR cfCirc::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kCircleCursorId);
 }
 
 void cfCirc::SetUprightSquare(const SPoint& squareCentre, int side)

@@ -24,11 +24,11 @@ IMPLEMENT_SERIAL(cfCrossWalk, CentreLineFigure, 1)
 
 namespace {
 
-constexpr UINT kNameId = 149;
-constexpr UINT kHintId = 37007;
-constexpr UINT kCursorId = 97;
-constexpr BYTE kVersion = 1;
-constexpr double kAngleTolerance = 0.0087266465;
+constexpr UINT kCrosswalkNameId = 149;
+constexpr UINT kCrosswalkHintId = 37007;
+constexpr UINT kCrosswalkCursorId = 97;
+constexpr BYTE kCrosswalkVersion = 1;
+constexpr double kCrosswalkAngleTolerance = 0.0087266465;
 constexpr int kGripPriority = 3;
 // Far enough across a band of no width to read the direction along it.
 constexpr double kAcrossProbe = 10000.0;
@@ -145,7 +145,7 @@ void cfCrossWalk::RebuildBorders()
 void cfCrossWalk::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kCrosswalkVersion;
         centreLine.Serialize(ar);
         for (const int value : {width, extents[0], extents[1], extents[2], extents[3], style})
             ar << static_cast<std::int32_t>(value);
@@ -169,12 +169,12 @@ void cfCrossWalk::Serialize(CArchive& ar)
 
 UINT cfCrossWalk::GetNameId() const
 {
-    return kNameId;
+    return kCrosswalkNameId;
 }
 
 UINT cfCrossWalk::GetHintId() const
 {
-    return kHintId;
+    return kCrosswalkHintId;
 }
 
 void cfCrossWalk::Describe(std::string& text, const kScale& scale, kSettings& settings) const
@@ -211,9 +211,9 @@ void cfCrossWalk::CreateHandles(Sdc& dc, kHandleList& list) const
     centreLine.CreateHandles(dc, list);
     double theta = 0.0;
     centreLine.PointAndAngleAt(0.0, 0.0, &theta);
-    const double back = NormalizeAngle(theta + kPi, kAngleTolerance);
-    const double alpha = NormalizeAngle(theta + kPiOver2, kAngleTolerance);
-    const double alphaBack = NormalizeAngle(alpha + kPi, kAngleTolerance);
+    const double back = NormalizeAngle(theta + kPi, kCrosswalkAngleTolerance);
+    const double alpha = NormalizeAngle(theta + kPiOver2, kCrosswalkAngleTolerance);
+    const double alphaBack = NormalizeAngle(alpha + kPi, kCrosswalkAngleTolerance);
     // The end grips point along the centre line away from the band, the middle grips out
     // of the sides.
     const std::pair<int, double> triangles[] = {{kLeftEnd, theta},   {kLeftStart, back},   {kRightStart, back},
@@ -241,7 +241,7 @@ kFigure* cfCrossWalk::Clone() const
 
 HCURSOR cfCrossWalk::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kCrosswalkCursorId);
 }
 
 bool cfCrossWalk::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const
@@ -324,7 +324,7 @@ void cfCrossWalk::Draw(Sdc& dc)
     barFill.SetFill(pen.pen.lopnColor, ksFill::kPatternSolid);
     kStyleScope barScope;
     barScope.Apply(dc, barFill);
-    cfRect bar(SPoint(0, 0), width, barWidth, NormalizeAngle(kPiOver2 - direction, kAngleTolerance));
+    cfRect bar(SPoint(0, 0), width, barWidth, NormalizeAngle(kPiOver2 - direction, kCrosswalkAngleTolerance));
     for (int i = 0; i < count; ++i) {
         bar.MoveCentreTo(centreLine.PointAtDistance(barWidth * 0.5 + i * step));
         bar.Draw(dc);

@@ -16,10 +16,10 @@ IMPLEMENT_SERIAL(cfEllip, closedFigure, 1)
 
 namespace {
 
-constexpr UINT kNameId = 56;
-constexpr UINT kHintId = 73;
-constexpr UINT kCursorId = 95;
-constexpr BYTE kVersion = 1;
+constexpr UINT kEllipseNameId = 56;
+constexpr UINT kEllipseHintId = 73;
+constexpr UINT kEllipseCursorId = 95;
+constexpr BYTE kEllipseVersion = 1;
 constexpr int kFewestPoints = 8;
 
 } // namespace
@@ -126,7 +126,7 @@ BOOL cfEllip::DrawPolygon(Sdc& dc) const
 void cfEllip::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kEllipseVersion;
         frame.Serialize(ar);
         outline.SerializeTolerance(ar);
         return;
@@ -144,12 +144,12 @@ void cfEllip::Serialize(CArchive& ar)
 
 UINT cfEllip::GetNameId() const
 {
-    return kNameId;
+    return kEllipseNameId;
 }
 
 UINT cfEllip::GetHintId() const
 {
-    return kHintId;
+    return kEllipseHintId;
 }
 
 void cfEllip::Describe(std::string& text, const kScale& scale, kSettings& settings) const
@@ -209,7 +209,7 @@ kFigure* cfEllip::Clone() const
 
 HCURSOR cfEllip::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kEllipseCursorId);
 }
 
 bool cfEllip::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& gripAngle) const

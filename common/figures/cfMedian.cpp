@@ -26,13 +26,13 @@ IMPLEMENT_SERIAL(cfMedian, CentreLineFigure, 1)
 
 namespace {
 
-constexpr UINT kNameId = 144;
-constexpr UINT kHintId = 101;
-constexpr UINT kCursorId = 146;
-constexpr BYTE kVersion = 1;
-constexpr double kAngleTolerance = 0.0087266465;
-constexpr int kCornerGripPriority = 3;
-constexpr int kMiddleGripPriority = 2;
+constexpr UINT kMedianNameId = 144;
+constexpr UINT kMedianHintId = 101;
+constexpr UINT kMedianCursorId = 146;
+constexpr BYTE kMedianVersion = 1;
+constexpr double kMedianAngleTolerance = 0.0087266465;
+constexpr int kMedianCornerGripPriority = 3;
+constexpr int kMedianMiddleGripPriority = 2;
 
 // The construction labels: green, 200 units high unless zoomed out.
 constexpr COLORREF kLabelColour = 0x008000;
@@ -157,7 +157,7 @@ void cfMedian::Rebuild()
 void cfMedian::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kMedianVersion;
         centreLine.Serialize(ar);
         sideA.Serialize(ar);
         sideB.Serialize(ar);
@@ -195,12 +195,12 @@ void cfMedian::Serialize(CArchive& ar)
 
 UINT cfMedian::GetNameId() const
 {
-    return kNameId;
+    return kMedianNameId;
 }
 
 UINT cfMedian::GetHintId() const
 {
-    return kHintId;
+    return kMedianHintId;
 }
 
 bool cfMedian::IsInside(const SPoint& point) const
@@ -224,17 +224,17 @@ void cfMedian::CreateHandles(Sdc& dc, kHandleList& list) const
     centreLine.CreateHandles(dc, list);
     double theta = 0.0;
     centreLine.PointAndAngleAt(0.0, 0.0, &theta);
-    const double alpha = NormalizeAngle(theta + kPiOver2, kAngleTolerance);
-    const double beta = NormalizeAngle(alpha + kPi, kAngleTolerance);
+    const double alpha = NormalizeAngle(theta + kPiOver2, kMedianAngleTolerance);
+    const double beta = NormalizeAngle(alpha + kPi, kMedianAngleTolerance);
     const std::pair<int, double> corners[] = {{kGripV, alpha}, {kGripJ, alpha}, {kGripM, beta}, {kGripQ, beta}};
     for (const auto& [index, direction] : corners) {
         const SPoint& p = GetGripPoint(index);
         list.push_back(
-            std::make_unique<kTriangleHandle>(p, p, direction, 0, IDC_CROSS, kCornerGripPriority, 0, dc));
+            std::make_unique<kTriangleHandle>(p, p, direction, 0, IDC_CROSS, kMedianCornerGripPriority, 0, dc));
     }
     for (const olArc* arc : {&sideA, &sideB, &startCap, &endCap}) {
         const SPoint middle = arc->GetMidpoint();
-        list.push_back(std::make_unique<kDiamondHandle>(middle, middle, 0, IDC_CROSS, kMiddleGripPriority, 0, dc));
+        list.push_back(std::make_unique<kDiamondHandle>(middle, middle, 0, IDC_CROSS, kMedianMiddleGripPriority, 0, dc));
     }
 }
 
@@ -250,7 +250,7 @@ kFigure* cfMedian::Clone() const
 
 HCURSOR cfMedian::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kMedianCursorId);
 }
 
 bool cfMedian::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const
@@ -400,7 +400,7 @@ closedFigure* cfMedian::ToRect() const
     const double angle = GetAngle();
     const SPoint pivot = GetFrameCentre();
     cfMedian upright(*this);
-    upright.Rotate(NormalizeAngle(-angle, kAngleTolerance), pivot);
+    upright.Rotate(NormalizeAngle(-angle, kMedianAngleTolerance), pivot);
     auto rect = std::make_unique<cfRect>(upright.GetBounds());
     rect->Rotate(angle, pivot);
     return rect.release();

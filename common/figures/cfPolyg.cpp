@@ -18,10 +18,10 @@ IMPLEMENT_SERIAL(cfPolyg, closedFigure, 1)
 
 namespace {
 
-constexpr UINT kNameId = 57;
-constexpr UINT kHintId = 75;
-constexpr UINT kCursorId = 150;
-constexpr BYTE kVersion = 1;
+constexpr UINT kPolygonNameId = 57;
+constexpr UINT kPolygonHintId = 75;
+constexpr UINT kPolygonCursorId = 150;
+constexpr BYTE kPolygonVersion = 1;
 // A ring whose last click lands this close to the first (device units) closes onto it.
 constexpr double kCloseDevicePixels = 5.0;
 // The outline an inside test flattens by itself: about this many chords across the
@@ -73,7 +73,7 @@ cfPolyg& cfPolyg::operator=(const cfPolyg& other)
 
 void cfPolyg::Serialize(CArchive& ar)
 {
-    ArchiveVersion(ar, kVersion); // any version reads the same
+    ArchiveVersion(ar, kPolygonVersion); // any version reads the same
     if (ar.IsLoading())
         DeleteAll();
     SerializeArcPieces(ar, pieces);
@@ -141,12 +141,12 @@ int cfPolyg::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
 
 UINT cfPolyg::GetNameId() const
 {
-    return kNameId;
+    return kPolygonNameId;
 }
 
 UINT cfPolyg::GetHintId() const
 {
-    return kHintId;
+    return kPolygonHintId;
 }
 
 void cfPolyg::DescribeGrip(std::string& text, const kScale& scale, kSettings& settings, int gripKind, int gripIndex) const
@@ -192,7 +192,7 @@ kFigure* cfPolyg::Clone() const
 
 HCURSOR cfPolyg::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kPolygonCursorId);
 }
 
 bool cfPolyg::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const

@@ -22,10 +22,10 @@ IMPLEMENT_SERIAL(cfRect, closedFigure, 1)
 
 namespace {
 
-constexpr UINT kNameId = 53;
-constexpr UINT kHintId = 71;
-constexpr UINT kCursorId = 146;
-constexpr BYTE kVersion = 1;
+constexpr UINT kRectNameId = 53;
+constexpr UINT kRectHintId = 71;
+constexpr UINT kRectCursorId = 146;
+constexpr BYTE kRectVersion = 1;
 constexpr int kCornerPriority = 3;
 constexpr int kEdgePriority = 2;
 // Grips sit this many device pixels outside the outline.
@@ -130,7 +130,7 @@ void cfRect::RecomputeCorners()
 void cfRect::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kRectVersion;
         centre.Store(ar);
         ar << std::int32_t(width) << std::int32_t(height) << angle;
         return;
@@ -155,12 +155,12 @@ void cfRect::Serialize(CArchive& ar)
 
 UINT cfRect::GetNameId() const
 {
-    return kNameId;
+    return kRectNameId;
 }
 
 UINT cfRect::GetHintId() const
 {
-    return kHintId;
+    return kRectHintId;
 }
 
 void cfRect::Describe(std::string& text, const kScale& scale, kSettings& settings) const
@@ -247,7 +247,7 @@ kFigure* cfRect::Clone() const
 
 HCURSOR cfRect::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kRectCursorId);
 }
 
 bool cfRect::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& gripAngle) const

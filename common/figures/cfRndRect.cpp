@@ -16,7 +16,7 @@ IMPLEMENT_SERIAL(cfRndRect, cfRect, 1)
 
 namespace {
 
-constexpr BYTE kVersion = 1;
+constexpr BYTE kRoundRectVersion = 1;
 
 // Turns a piece as a rigid body. (The arc's own Rotate re-fits it through its turned
 // midpoint, which straightens circles as small as rounded corners can be.)
@@ -100,7 +100,7 @@ void cfRndRect::BuildOutline(SPointArray& points, double tolerance) const
 void cfRndRect::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kRoundRectVersion;
         cfRect::Serialize(ar);
         ar << std::int32_t(radius);
         return;

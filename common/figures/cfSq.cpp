@@ -9,10 +9,10 @@ IMPLEMENT_SERIAL(cfSq, cfRect, 1)
 
 namespace {
 
-constexpr UINT kNameId = 55;
-constexpr UINT kHintId = 70;
-constexpr UINT kCursorId = 148;
-constexpr BYTE kVersion = 1;
+constexpr UINT kSquareNameId = 55;
+constexpr UINT kSquareHintId = 70;
+constexpr UINT kSquareCursorId = 148;
+constexpr BYTE kSquareVersion = 1;
 
 } // namespace
 
@@ -37,7 +37,7 @@ cfSq::~cfSq() = default;
 void cfSq::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kSquareVersion;
     } else {
         BYTE version = 0;
         ar >> version; // any version reads the same
@@ -47,12 +47,12 @@ void cfSq::Serialize(CArchive& ar)
 
 UINT cfSq::GetNameId() const
 {
-    return kNameId;
+    return kSquareNameId;
 }
 
 UINT cfSq::GetHintId() const
 {
-    return kHintId;
+    return kSquareHintId;
 }
 
 void cfSq::Describe(std::string& text, const kScale& scale, kSettings& settings) const
@@ -74,7 +74,7 @@ kFigure* cfSq::Clone() const
 
 HCURSOR cfSq::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kSquareCursorId);
 }
 
 template <class Apply> void cfSq::AssignMoved(Apply apply)

@@ -28,13 +28,13 @@ IMPLEMENT_SERIAL(olArc, outlineFigure, 1)
 
 namespace {
 
-constexpr UINT kNameId = 32;
-constexpr UINT kHintId = 69;
-constexpr UINT kCursorId = 97;
-constexpr int kEndGripPriority = 3;
-constexpr int kMiddleGripPriority = 2;
-constexpr BYTE kVersion = 1;
-constexpr double kAngleTolerance = 0.0087266465;
+constexpr UINT kArcNameId = 32;
+constexpr UINT kArcHintId = 69;
+constexpr UINT kArcCursorId = 97;
+constexpr int kArcEndGripPriority = 3;
+constexpr int kArcMiddleGripPriority = 2;
+constexpr BYTE kArcVersion = 1;
+constexpr double kArcAngleTolerance = 0.0087266465;
 // A middle grip this close to the chord (device pixels) straightens the arc.
 constexpr double kStraightenPixels = 6.0;
 // Circles the fitting keeps: larger ones are straight, smaller ones too tight.
@@ -94,7 +94,7 @@ void olArc::Assign(const olArc& other)
 void olArc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kArcVersion;
         start.Store(ar);
         end.Store(ar);
         centre.Store(ar);
@@ -136,12 +136,12 @@ bool olArc::OnSweep(const SPoint& point) const
 
 UINT olArc::GetNameId() const
 {
-    return kNameId;
+    return kArcNameId;
 }
 
 UINT olArc::GetHintId() const
 {
-    return kHintId;
+    return kArcHintId;
 }
 
 void olArc::Describe(std::string& text, const kScale& scale, kSettings& settings) const
@@ -178,10 +178,10 @@ double olArc::Distance(const SPoint& point) const
 void olArc::CreateHandles(Sdc& dc, kHandleList& list) const
 {
     DivisorReport scope;
-    list.push_back(std::make_unique<kSquareHandle>(start, start, 0, IDC_CROSS, kEndGripPriority, 0, dc));
-    list.push_back(std::make_unique<kSquareHandle>(end, end, 0, IDC_CROSS, kEndGripPriority, 0, dc));
+    list.push_back(std::make_unique<kSquareHandle>(start, start, 0, IDC_CROSS, kArcEndGripPriority, 0, dc));
+    list.push_back(std::make_unique<kSquareHandle>(end, end, 0, IDC_CROSS, kArcEndGripPriority, 0, dc));
     const SPoint middle = GetMidpoint();
-    list.push_back(std::make_unique<kDiamondHandle>(middle, middle, 0, IDC_CROSS, kMiddleGripPriority, 0, dc));
+    list.push_back(std::make_unique<kDiamondHandle>(middle, middle, 0, IDC_CROSS, kArcMiddleGripPriority, 0, dc));
 }
 
 SRect olArc::GetBounds() const
@@ -205,7 +205,7 @@ kFigure* olArc::Clone() const
 
 HCURSOR olArc::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kArcCursorId);
 }
 
 bool olArc::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double&) const
@@ -396,7 +396,7 @@ SPoint olArc::PointAndAngleAt(double distance, double offset, double* angle) con
         } else {
             // The left normal turned a quarter clockwise is the direction of travel.
             const SPoint q = OffsetPerpendicular(p, kNormalProbe);
-            a = NormalizeAngle(k2Pi - DirectionAngle(p, q) - kPiOver2, kAngleTolerance);
+            a = NormalizeAngle(k2Pi - DirectionAngle(p, q) - kPiOver2, kArcAngleTolerance);
         }
         *angle = a;
     }

@@ -19,11 +19,11 @@ IMPLEMENT_SERIAL(olLn, outlineFigure, 1)
 
 namespace {
 
-constexpr UINT kNameId = 31;
-constexpr UINT kHintId = 68;
-constexpr UINT kCursorId = 97;
+constexpr UINT kLineNameId = 31;
+constexpr UINT kLineHintId = 68;
+constexpr UINT kLineCursorId = 97;
 constexpr int kGripCursorPriority = 3;
-constexpr BYTE kVersion = 1;
+constexpr BYTE kLineVersion = 1;
 
 } // namespace
 
@@ -40,7 +40,7 @@ void olLn::SetEnds(const olLn& other)
 void olLn::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kLineVersion;
         start.Store(ar);
         end.Store(ar);
         return;
@@ -63,12 +63,12 @@ void olLn::AppendGeometryKey(std::vector<std::uint64_t>& key) const
 
 UINT olLn::GetNameId() const
 {
-    return kNameId;
+    return kLineNameId;
 }
 
 UINT olLn::GetHintId() const
 {
-    return kHintId;
+    return kLineHintId;
 }
 
 bool olLn::InWidenedBox(const SPoint& corner1, const SPoint& corner2, double tolerance, const SPoint& point)
@@ -111,7 +111,7 @@ kFigure* olLn::Clone() const
 
 HCURSOR olLn::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kLineCursorId);
 }
 
 bool olLn::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double&) const

@@ -20,8 +20,8 @@ IMPLEMENT_SERIAL(olOffsetArc, outlineFigure, 1)
 
 namespace {
 
-constexpr UINT kNameId = 34;
-constexpr BYTE kVersion = 1;
+constexpr UINT kOffsetArcNameId = 34;
+constexpr BYTE kOffsetArcVersion = 1;
 constexpr int kCentreGripCursorId = 5104;
 constexpr int kCentreGripPriority = 3;
 constexpr int kLineGripPriority = 2;
@@ -56,7 +56,7 @@ olOffsetArc::olOffsetArc(const olArc& baseArc, double shiftOffset, double shiftR
 void olOffsetArc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kOffsetArcVersion;
         base.Serialize(ar);
         ar << offset << radiusFactor << centrePosition;
         return;
@@ -90,7 +90,7 @@ void olOffsetArc::AppendGeometryKey(std::vector<std::uint64_t>& key) const
 
 UINT olOffsetArc::GetNameId() const
 {
-    return kNameId;
+    return kOffsetArcNameId;
 }
 
 UINT olOffsetArc::GetHintId() const

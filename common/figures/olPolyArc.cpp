@@ -19,10 +19,10 @@ IMPLEMENT_SERIAL(olPolyArc, outlineFigure, 1)
 
 namespace {
 
-constexpr UINT kNameId = 33;
-constexpr UINT kHintId = 74;
-constexpr UINT kCursorId = 145;
-constexpr BYTE kVersion = 1;
+constexpr UINT kPolyArcNameId = 33;
+constexpr UINT kPolyArcHintId = 74;
+constexpr UINT kPolyArcCursorId = 145;
+constexpr BYTE kPolyArcVersion = 1;
 
 // The index of the piece that takes a walk to the distance, and the distance left for
 // it: the first piece at least that long, else the last one.
@@ -113,7 +113,7 @@ olPolyArc& olPolyArc::operator=(const olPolyArc& other)
 
 void olPolyArc::Serialize(CArchive& ar)
 {
-    ArchiveVersion(ar, kVersion); // any version reads the same
+    ArchiveVersion(ar, kPolyArcVersion); // any version reads the same
     // Emptied before reading: a record that fails must not leave the old points drawn.
     if (ar.IsLoading())
         cache.Reset();
@@ -166,12 +166,12 @@ int olPolyArc::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
 
 UINT olPolyArc::GetNameId() const
 {
-    return kNameId;
+    return kPolyArcNameId;
 }
 
 UINT olPolyArc::GetHintId() const
 {
-    return kHintId;
+    return kPolyArcHintId;
 }
 
 void olPolyArc::Describe(std::string& text, const kScale& scale, kSettings& settings) const
@@ -221,7 +221,7 @@ kFigure* olPolyArc::Clone() const
 
 HCURSOR olPolyArc::GetCursor() const
 {
-    return LoadResourceCursor(kCursorId);
+    return LoadResourceCursor(kPolyArcCursorId);
 }
 
 bool olPolyArc::HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double&) const

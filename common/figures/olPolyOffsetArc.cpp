@@ -10,8 +10,8 @@ IMPLEMENT_SERIAL(olPolyOffsetArc, outlineFigure, 1)
 
 namespace {
 
-constexpr UINT kNameId = 36;
-constexpr BYTE kVersion = 1;
+constexpr UINT kPolyOffsetArcNameId = 36;
+constexpr BYTE kPolyOffsetArcVersion = 1;
 constexpr int kEndGripPriority = 3;
 
 // The shift piece's curve ends sit where the far end of the shift should meet the rest
@@ -82,7 +82,7 @@ olPolyOffsetArc& olPolyOffsetArc::operator=(const olPolyOffsetArc& other)
 void olPolyOffsetArc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kVersion;
+        ar << kPolyOffsetArcVersion;
         ar.WriteObject(startPiece.get());
         ar.WriteObject(endPiece.get());
         if (startPiece)
@@ -136,7 +136,7 @@ void olPolyOffsetArc::AppendGeometryKey(std::vector<std::uint64_t>& key) const
 
 UINT olPolyOffsetArc::GetNameId() const
 {
-    return kNameId;
+    return kPolyOffsetArcNameId;
 }
 
 UINT olPolyOffsetArc::GetHintId() const

@@ -35,7 +35,7 @@ namespace {
 
 constexpr double kFullTurn = 6.28318531;
 constexpr double kHalfDegree = 0.0087266465;
-constexpr int kTrackingPreset = 2;
+constexpr int kLegsTrackingPreset = 2;
 constexpr UINT kWmCommand = 0x0111;
 constexpr int kRotateCursorId = 5100;
 constexpr int kGripPriority = 3;
@@ -321,7 +321,7 @@ void kTrigLegs::DrawDragImage(Sdc& dc)
 void kTrigLegs::DrawTracking(Sdc& dc)
 {
     kStyleHead pen;
-    pen.SetPresetStyle(kTrackingPreset);
+    pen.SetPresetStyle(kLegsTrackingPreset);
     kStyleScope scope;
     scope.Apply(dc, pen);
     DrawLegs(dc);

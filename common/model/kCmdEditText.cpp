@@ -14,11 +14,11 @@ IMPLEMENT_DYNAMIC(kCmdEditText, kCmd)
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kPaperWhite = 0xFFFFFF;
 
 bool InvisibleColour(COLORREF colour)
 {
-    return colour == kNoColor || colour == kWhite;
+    return colour == kNoColor || colour == kPaperWhite;
 }
 
 } // namespace

@@ -5,7 +5,7 @@ IMPLEMENT_DYNAMIC(kCmdPrintSettings, kCmd)
 
 namespace {
 
-std::unique_ptr<kPrtSettingsDrawing> CopyOf(const kPrtSettingsDrawing* settings)
+std::unique_ptr<kPrtSettingsDrawing> CopyOfSettings(const kPrtSettingsDrawing* settings)
 {
     return settings ? std::make_unique<kPrtSettingsDrawing>(*settings) : nullptr;
 }
@@ -14,7 +14,7 @@ std::unique_ptr<kPrtSettingsDrawing> CopyOf(const kPrtSettingsDrawing* settings)
 
 kCmdPrintSettings::kCmdPrintSettings(kDrawing* root, const kIndexPath& path, const kPrtSettingsDrawing* before,
                                      const kPrtSettingsDrawing* after, std::string name)
-    : kCmd(root, path, std::move(name)), m_before(CopyOf(before)), m_after(CopyOf(after))
+    : kCmd(root, path, std::move(name)), m_before(CopyOfSettings(before)), m_after(CopyOfSettings(after))
 {
 }
 

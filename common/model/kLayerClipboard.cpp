@@ -5,6 +5,7 @@
 #include "kCmdGroup.h"
 #include "kDrawingCopyServices.h"
 #include "kToolShapeServices.h"
+#include "ShapeCommandIds.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kEnvironment.h"
 #include "common/geometry/GeometryHelpers.h"
@@ -27,8 +28,6 @@
 #include <cstring>
 
 namespace {
-
-enum : DWORD { kCmdIdCopy = 57634, kCmdIdCut = 57635, kCmdIdPaste = 57637 };
 
 constexpr const char* kClipboardSection = "Clipboard";
 constexpr int kPixelsPerInch = 120;

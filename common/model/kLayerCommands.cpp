@@ -12,6 +12,7 @@
 #include "kDrawingCopyServices.h"
 #include "kFMPt.h"
 #include "kShapeDialogServices.h"
+#include "ShapeCommandIds.h"
 #include "kStationLn.h"
 #include "kStreetServices.h"
 #include "kStreetsLayer.h"
@@ -40,8 +41,6 @@
 namespace {
 
 enum : DWORD {
-    kCmdIdBringToFront = 32772,
-    kCmdIdSendToBack = 32773,
     kCmdIdShapeProperties = 32774,
     kCmdIdZoomToFit = 32782,
     kCmdIdLayerProperties = 32783,
@@ -50,13 +49,8 @@ enum : DWORD {
     kCmdIdAlignFirst = 32834,
     kCmdIdAlignLast = 32837,
     kCmdIdPasteReplace = 32877,
-    kCmdIdRotateFirst = 35784,
-    kCmdIdRotateLast = 35790,
     kCmdIdFlipLast = 35792,
     kCmdIdImport = 37002,
-    kCmdIdCopy = 57634,
-    kCmdIdCut = 57635,
-    kCmdIdPaste = 57637,
     kCmdIdSelectAll = 57642,
 };
 

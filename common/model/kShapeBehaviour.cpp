@@ -20,6 +20,7 @@
 #include "kFontCommand.h"
 #include "kLayer.h"
 #include "kShape.h"
+#include "ShapeCommandIds.h"
 #include "common/application/KeyState.h"
 #include "common/application/VirtualKeys.h"
 #include "common/application/kTemplateLists.h"
@@ -50,20 +51,14 @@ constexpr long long kMinCreateDeviceUnits = 10;
 // Menu commands.
 enum : DWORD {
     kCmdIdDelete = 32771,
-    kCmdIdBringToFront = 32772,
-    kCmdIdSendToBack = 32773,
     kCmdIdProperties = 32774,
     kCmdIdEditText = 32793,
     kCmdIdAlignLeft = 32834,
     kCmdIdAlignRight = 32835,
     kCmdIdAlignTop = 32836,
     kCmdIdAlignBottom = 32837,
-    kCmdIdRotateFirst = 35784,
-    kCmdIdRotateLast = 35790,
     kCmdIdFlipHorizontal = 35791,
     kCmdIdFlipVertical = 35792,
-    kCmdIdCut = 57635,
-    kCmdIdPaste = 57637,
 };
 
 // The property sheet of a shape.

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kGripPriority = 3;
+constexpr int kInputGripPriority = 3;
 // Grip data: the rotation grip, the forward and the back length grips.
 constexpr std::intptr_t kRotateGrip = 0;
 constexpr std::intptr_t kForwardGrip = 1;
@@ -43,13 +43,13 @@ void kStationLn::CreateHandles(Sdc& dc, kHandleList& handles)
     const olLn line = GetLineFigure();
     const double direction = m_dAngle + kPi;
     handles.push_back(std::make_unique<kTriangleHandle>(line.start, line.start, direction, kForwardGrip, IDC_CROSS,
-                                                        kGripPriority, 0, dc));
+                                                        kInputGripPriority, 0, dc));
     handles.push_back(
-        std::make_unique<kTriangleHandle>(line.end, line.end, direction, kBackGrip, IDC_CROSS, kGripPriority, 0, dc));
+        std::make_unique<kTriangleHandle>(line.end, line.end, direction, kBackGrip, IDC_CROSS, kInputGripPriority, 0, dc));
     // Three quarters of the way from the zero point to the forward end.
     const SPoint rotate = line.PointAtDistance(m_nForwardLength / 4.0);
     handles.push_back(
-        std::make_unique<kSquareHandle>(rotate, rotate, kRotateGrip, kRotateCursorId, kGripPriority, 0, dc));
+        std::make_unique<kSquareHandle>(rotate, rotate, kRotateGrip, kRotateCursorId, kInputGripPriority, 0, dc));
 }
 
 bool kStationLn::BeginHandleDrag(kMouseEvent& event, kIntContext& context)

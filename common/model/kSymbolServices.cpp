@@ -10,7 +10,7 @@
 namespace {
 
 // Grouping, icons, symbols along a line and the import make their shapes through them.
-const CSeam g_seam("the symbol shapes", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kSymbolServices>() == nullptr; });
+const CSeam g_symbolServicesSeam("the symbol shapes", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kSymbolServices>() == nullptr; });
 
 // "Import: Format error reading DXF file".
 constexpr UINT kDxfFormatErrorId = 35921;

@@ -45,7 +45,7 @@ constexpr int kFrameExtraHeight = 10;
 constexpr int kProvisionalExtra = 5;
 // The rotation grip lies this many pixels beyond the frame's right side.
 constexpr double kRotateGripPixels = 15.0;
-constexpr int kGripPriority = 3;
+constexpr int kCalloutGripPriority = 3;
 constexpr std::intptr_t kStartGrip = 0;
 constexpr std::intptr_t kRotateGrip = 1;
 constexpr int kCreateCursorPriority = 5;
@@ -555,10 +555,10 @@ void kCallout::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool)
 void kCallout::CreateHandles(Sdc& dc, kHandleList& handles)
 {
     handles.push_back(std::make_unique<kSquareHandle>(m_leader.start, m_leader.start, kStartGrip, IDC_CROSS,
-                                                      kGripPriority, 0, dc));
+                                                      kCalloutGripPriority, 0, dc));
     const SPoint rotate = GetRotateGripPoint(dc);
     handles.push_back(
-        std::make_unique<kRoundHandle>(rotate, rotate, kRotateGrip, kRotateCursorId, kGripPriority, 0, dc));
+        std::make_unique<kRoundHandle>(rotate, rotate, kRotateGrip, kRotateCursorId, kCalloutGripPriority, 0, dc));
 }
 
 bool kCallout::HitTest(const SPoint& point, double tolerance) const

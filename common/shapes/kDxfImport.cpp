@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr double kAngleTolerance = 0.0087266465;
+constexpr double kDxfAngleTolerance = 0.0087266465;
 constexpr long kTemplateFontHeight = -140;
 // Colour numbers that stand for "as the block" and "as the layer".
 constexpr int kByBlock = 0;
@@ -669,8 +669,8 @@ std::unique_ptr<kShape> kDxfImport::MakeArc(const Gathered& g) const
 {
     const SPoint o(Length(g, 10), Length(g, 20));
     const int r = Length(g, 40);
-    const double a1 = NormalizeAngle(DegToRad(Number(g, 50, 0.0)), kAngleTolerance);
-    const double a2 = NormalizeAngle(DegToRad(Number(g, 51, 0.0)), kAngleTolerance);
+    const double a1 = NormalizeAngle(DegToRad(Number(g, 50, 0.0)), kDxfAngleTolerance);
+    const double a2 = NormalizeAngle(DegToRad(Number(g, 51, 0.0)), kDxfAngleTolerance);
     SPoint p(SaturateToInt(static_cast<long long>(o.x) + r), o.y);
     SPoint q = p;
     p.Rotate(a1, o);

@@ -10,7 +10,7 @@ namespace {
 // The replacement character, for bytes that are no character of the encoding.
 const char kReplacement[] = "\xEF\xBF\xBD";
 
-std::string Upper(std::string text)
+std::string UpperCase(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -29,7 +29,7 @@ std::string Trimmed(const std::string& text)
 // name not known, whose texts are then read as 1252, the most common.
 std::string ConverterName(const std::string& codePage)
 {
-    const std::string name = Upper(Trimmed(codePage));
+    const std::string name = UpperCase(Trimmed(codePage));
     std::string digits;
     if (name.rfind("ANSI_", 0) == 0)
         digits = name.substr(5);
@@ -84,7 +84,7 @@ bool IsDigit(char c)
 kDxfText::kDxfText(const std::string& version, const std::string& codePage)
 {
     // "AC1021" is the 2007 format, the first whose texts are UTF-8.
-    const std::string v = Upper(Trimmed(version));
+    const std::string v = UpperCase(Trimmed(version));
     if (v.size() == 6 && v.rfind("AC", 0) == 0 && v.find_first_not_of("0123456789", 2) == std::string::npos)
         m_bUtf8 = std::atoi(v.c_str() + 2) >= 1021;
     if (!m_bUtf8)

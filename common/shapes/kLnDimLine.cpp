@@ -18,11 +18,8 @@ IMPLEMENT_SERIAL(kLnDimLine, kLnWrap, 1)
 
 namespace {
 
-constexpr double kQuarterTurn = 1.570796325;
-constexpr double kHalfTurn = 3.14159265;
-constexpr double kThreeQuarterTurn = 4.712388975;
 constexpr int kScreenDpi = 96;
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kDimWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0;
 
 // The picture in device pixels relative to the top-left corner of its area.
@@ -161,7 +158,7 @@ void kLnDimLine::Draw(Sdc& dc)
     const SPoint start = GetStart();
     const SPoint end = GetEnd();
     const double direction = DirectionAngle(start, end);
-    const bool topCorner = (direction >= kQuarterTurn && direction <= kHalfTurn) || direction >= kThreeQuarterTurn;
+    const bool topCorner = (direction >= kPiOver2 && direction <= kPi) || direction >= k3PiOver2;
     const SPoint corner = topCorner ? SPoint(box.left, box.top) : SPoint(box.left, box.bottom);
     const SPoint nearest = GetFigure().NearestPoint(corner);
     const SSize shift(SaturateToInt(static_cast<long long>(nearest.x) - corner.x),
@@ -246,7 +243,7 @@ void kLnDimLine::Draw(Sdc& dc)
     screen.SetViewportOrg(0, 0);
     screen.SetWindowOrg(0, 0);
     const RECT whole{0, 0, width, height};
-    screen.FillSolidRect(&whole, kWhite);
+    screen.FillSolidRect(&whole, kDimWhite);
     PaintPicture(screen, picture, text, logFont, picture.area.left - shown.left, picture.area.top - shown.top);
     // White leaves the drawing as it is; blue and black turn a white sheet blue and black.
     screen.InvertRect(&whole);

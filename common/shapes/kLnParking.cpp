@@ -30,8 +30,6 @@ IMPLEMENT_SERIAL(kLnParking, kLnWrap, 1)
 
 namespace {
 
-constexpr double kHalfTurn = 3.14159265;
-constexpr double kFullTurn = 6.28318531;
 constexpr int kGripPriority = 3;
 constexpr double kEndMarkInches = 6.0;
 constexpr const char* kStepName = "Set Profile";
@@ -196,7 +194,7 @@ void kLnParking::DrawDragImage(Sdc& dc)
 
 void kLnParking::TurnStallsOver()
 {
-    m_dStallRotation = NormalizeAngle(m_dStallRotation + kHalfTurn, kHalfDegree);
+    m_dStallRotation = NormalizeAngle(m_dStallRotation + kPi, kHalfDegree);
 }
 
 void kLnParking::Transform(const Matrix& matrix)
@@ -315,7 +313,7 @@ void kLnParking::DragTo(const SPoint& point, kSettings& settings)
         double direction = 0.0;
         const SPoint middle = GetFigure().PointAndAngleAt(GetFigure().GetLength() / 2, 0.0, &direction);
         m_dStallRotation =
-            NormalizeAngle(kFullTurn - DirectionAngle(point, middle) - direction + kHalfTurn, kHalfDegree);
+            NormalizeAngle(k2Pi - DirectionAngle(point, middle) - direction + kPi, kHalfDegree);
     } else {
         kLnWrap::DragTo(point, settings);
     }

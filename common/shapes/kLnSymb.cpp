@@ -32,10 +32,9 @@ IMPLEMENT_SERIAL(kLnSymb, kLnWrap, 1)
 
 namespace {
 
-constexpr UINT kKeyF3 = 0x72;
-constexpr UINT kKeyF4 = 0x73;
+constexpr UINT kSymbolKeyF3 = 0x72;
+constexpr UINT kSymbolKeyF4 = 0x73;
 constexpr double kSideways = 1000.0;
-constexpr double kQuarterTurn = 1.570796325;
 
 // The repeated parts: a figure or a shape along the path.
 template <class Visit>
@@ -268,7 +267,7 @@ bool kLnSymb::PlaceText(Sdc& dc, SRect& rect, double& angle)
     kLnSymb turned(*this);
     const SPoint r = turned.GetFigure().PointAtDistance(place.along);
     const SPoint q = turned.GetFigure().PointAndAngleAt(place.along, place.offset < 0 ? -kSideways : kSideways, nullptr);
-    turned.Rotate(DirectionAngle(r, q) + kQuarterTurn, r);
+    turned.Rotate(DirectionAngle(r, q) + kPiOver2, r);
     SRect upright;
     double uprightAngle = 0.0;
     turned.LabelAt(turned.MeasureLabel(dc, *text), upright, uprightAngle);
@@ -356,11 +355,11 @@ void kLnSymb::SymbolStep(kIntContext* context, kCmdGroup& group, const std::stri
 
 void kLnSymb::OnKey(kKeyEvent& event, kCmdGroup& group)
 {
-    if (event.m_nKind != kKeyEvent::kKeyDown || (event.m_nCode != kKeyF3 && event.m_nCode != kKeyF4)) {
+    if (event.m_nKind != kKeyEvent::kKeyDown || (event.m_nCode != kSymbolKeyF3 && event.m_nCode != kSymbolKeyF4)) {
         kShape::OnKey(event, group);
         return;
     }
-    if (event.m_nCode == kKeyF3) {
+    if (event.m_nCode == kSymbolKeyF3) {
         SymbolStep(event.m_pContext, group, LoadString(kFlipSidesNameId), [this] { FlipSides(); });
         return;
     }

@@ -27,7 +27,6 @@ IMPLEMENT_SERIAL(kLnTp, kLnWrap, 1)
 
 namespace {
 
-constexpr double kFullTurn = 6.28318531;
 constexpr int kUnitTypeMetric = 1;
 constexpr int kLabelGapPixels = 2;
 constexpr int kSubTicks = 10;
@@ -219,7 +218,7 @@ SRect kLnTp::DrawTape(Sdc& dc, bool drawing)
             COLORREF color = dc.m_crPen;
             m_style.GetLineColor(color);
             cfRect strip(Midpoint(start, end), CeilToInt(start.Distance(end)), CeilToInt(LineWidth()),
-                               kFullTurn - DirectionAngle(start, end));
+                               k2Pi - DirectionAngle(start, end));
             kStyleHead fill;
             fill.SetLineColor(color);
             fill.SetLineWidth(0);

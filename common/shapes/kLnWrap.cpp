@@ -41,14 +41,11 @@ IMPLEMENT_SERIAL(kLnWrap, kShape, 1)
 
 namespace {
 
-constexpr UINT kSetTextNameId = 60;
-constexpr UINT kMoveTextNameId = 87;
+constexpr UINT kWrapSetTextNameId = 60;
+constexpr UINT kWrapMoveTextNameId = 87;
 constexpr UINT kDimensionsNameId = 227;
-constexpr int kCursorPriority = 5;
-constexpr double kQuarterTurn = 1.570796325;
-constexpr double kThreeQuarterTurn = 4.712388975;
-constexpr double kHalfTurn = 3.14159265;
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr int kWrapCursorPriority = 5;
+constexpr COLORREF kWrapWhite = 0xFFFFFF;
 constexpr const char* kAddLayer = "*AddLayer";
 constexpr const char* kDelLayer = "*DelLayer";
 
@@ -237,8 +234,8 @@ double kLnWrap::UprightAngle(double angle)
     if (angle == 0.0)
         return angle;
     angle = NormalizeAngle(angle, kAngleTolerance);
-    if (angle > kQuarterTurn && angle < kThreeQuarterTurn)
-        angle -= kHalfTurn;
+    if (angle > kPiOver2 && angle < k3PiOver2)
+        angle -= kPi;
     return angle;
 }
 
@@ -443,7 +440,7 @@ int kLnWrap::CreateStep(kMouseEvent& event)
         return result;
     }
     if (event.m_pContext)
-        event.m_pContext->RequestCursor(tracker->m_nValue ? CreateCursor2() : CreateCursor(), kCursorPriority);
+        event.m_pContext->RequestCursor(tracker->m_nValue ? CreateCursor2() : CreateCursor(), kWrapCursorPriority);
     return result;
 }
 
@@ -487,7 +484,7 @@ void kLnWrap::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
             m_nTextPosition = 0;
         DropTextLayout(*this);
         group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before,
-                                            LoadString(kMoveTextNameId)));
+                                            LoadString(kWrapMoveTextNameId)));
         return;
     }
     if (verb == "TOGGLEDIMENSIONS") {
@@ -522,11 +519,11 @@ void kLnWrap::SetText(kCmdRecord& record, kCmdGroup& group)
         style->SetText(text);
     } else if (ksText* added = TextStyleFor(group)) {
         added->SetText(text);
-        added->SetTextBkColor(kWhite);
+        added->SetTextBkColor(kWrapWhite);
     }
     DropTextLayout(*this);
     const kIndexPath path = hidden ? kIndexPath() : group.GetPathStack();
-    group.AddCommand(new kCmdMorphShape(drawing, path, before, LoadString(kSetTextNameId)));
+    group.AddCommand(new kCmdMorphShape(drawing, path, before, LoadString(kWrapSetTextNameId)));
     // Last: deleting a layer may delete this line with it.
     if (hidden)
         RunHiddenCommand(text, group);

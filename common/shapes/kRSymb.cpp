@@ -44,9 +44,6 @@ IMPLEMENT_SERIAL(kRSymb, kShape, 1)
 
 namespace {
 
-constexpr double kHalfTurn = 3.14159265;
-constexpr double kQuarterTurn = 1.570796325;
-constexpr double kThreeQuarterTurn = 4.712388975;
 constexpr double kWholeTurn = 6.28318531;
 constexpr double kAngleTolerance = 0.0087266465;
 constexpr UINT kSetTextNameId = 60;
@@ -109,8 +106,8 @@ double UprightLabelAngle(double angle)
     if (angle == 0.0)
         return angle;
     angle = NormalizeAngle(angle, kAngleTolerance);
-    if (angle > kQuarterTurn && angle < kThreeQuarterTurn)
-        angle -= kHalfTurn;
+    if (angle > kPiOver2 && angle < k3PiOver2)
+        angle -= kPi;
     return angle;
 }
 
@@ -272,7 +269,7 @@ cfRect kRSymb::ComputeFrame() const
     const double dy = reach * std::sin(a);
     const auto squared = [&](double x, double y) { return (qx - x) * (qx - x) + (qy - y) * (qy - y); };
     if (squared(m.x + dx, m.y + dy) > squared(m.x - dx, m.y - dy))
-        frame.Rotate(kHalfTurn, m);
+        frame.Rotate(kPi, m);
     return frame;
 }
 
@@ -628,8 +625,8 @@ bool kRSymb::FindLabelFrame(SRect& rect, double& angle, bool& noGrow) const
         else if (rotate != "TRUE" && IsVehicle(*this) && GetProfileInt("Symbols", "NoRotateTextInVehicle", 0) != 0)
             angle = 0.0;
     }
-    if (Upper(part->GetAttribute("AllowInvert")) != "TRUE" && angle > kQuarterTurn && angle < kThreeQuarterTurn)
-        angle -= kHalfTurn;
+    if (Upper(part->GetAttribute("AllowInvert")) != "TRUE" && angle > kPiOver2 && angle < k3PiOver2)
+        angle -= kPi;
     return true;
 }
 
@@ -673,9 +670,9 @@ bool kRSymb::PlaceLabel(Sdc& dc, SRect& rect, double& angle)
     double a = 0.0;
     switch (p) {
     case 0: sy += hh + o; a = 0.0; break;
-    case 1: sx += hw + o; a = kThreeQuarterTurn; break;
-    case 2: sy -= hh + o; a = kHalfTurn; break;
-    default: sx -= hw + o; a = kQuarterTurn; break;
+    case 1: sx += hw + o; a = k3PiOver2; break;
+    case 2: sy -= hh + o; a = kPi; break;
+    default: sx -= hw + o; a = kPiOver2; break;
     }
     SPoint s(SaturateToInt(sx), SaturateToInt(sy));
     const double fa = m_frame.GetAngle();
@@ -800,7 +797,7 @@ kShape* kRSymb::QueryToolMessage(kToolMsgRecord& record)
     parts.push_back(new kCfWrap(m_frame, kCfWrap::kShapeBarId));
     auto* mark = new kCfWrap(new cfRect(s, (m_frame.GetWidth() + m_frame.GetHeight()) / 4, l, 0.0),
                              kCfWrap::kShapeBarId);
-    mark->RotateAboutCentre(m_frame.GetAngle() + (side == 0 || side == 2 ? kQuarterTurn : 0.0));
+    mark->RotateAboutCentre(m_frame.GetAngle() + (side == 0 || side == 2 ? kPiOver2 : 0.0));
     parts.push_back(mark);
     auto* preview = new kRSymb(parts, 0);
     preview->GetStyle().SetLineWidth(static_cast<WORD>(RoundToInt(t * 1.5)));

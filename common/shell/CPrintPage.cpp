@@ -3,17 +3,17 @@
 
 namespace {
 
-constexpr double kMarginMin = 0.0;
-constexpr double kMarginMax = 10.0;
+constexpr double kPrintMarginMin = 0.0;
+constexpr double kPrintMarginMax = 10.0;
 
 } // namespace
 
 CPrintPage::CPrintPage(QWidget* parent) : COptionsPage(IDD, parent)
 {
-    AddMeasureField({IDC_LEFT, IDC_LEFT_SPIN, &m_strLeft, true, kMarginMin, kMarginMax, kMarginMin, kMarginMax});
-    AddMeasureField({IDC_TOP, IDC_TOP_SPIN, &m_strTop, true, kMarginMin, kMarginMax, kMarginMin, kMarginMax});
-    AddMeasureField({IDC_RIGHT, IDC_RIGHT_SPIN, &m_strRight, true, kMarginMin, kMarginMax, kMarginMin, kMarginMax});
-    AddMeasureField({IDC_BOTTOM, IDC_BOTTOM_SPIN, &m_strBottom, true, kMarginMin, kMarginMax, kMarginMin, kMarginMax});
+    AddMeasureField({IDC_LEFT, IDC_LEFT_SPIN, &m_strLeft, true, kPrintMarginMin, kPrintMarginMax, kPrintMarginMin, kPrintMarginMax});
+    AddMeasureField({IDC_TOP, IDC_TOP_SPIN, &m_strTop, true, kPrintMarginMin, kPrintMarginMax, kPrintMarginMin, kPrintMarginMax});
+    AddMeasureField({IDC_RIGHT, IDC_RIGHT_SPIN, &m_strRight, true, kPrintMarginMin, kPrintMarginMax, kPrintMarginMin, kPrintMarginMax});
+    AddMeasureField({IDC_BOTTOM, IDC_BOTTOM_SPIN, &m_strBottom, true, kPrintMarginMin, kPrintMarginMax, kPrintMarginMin, kPrintMarginMax});
 }
 
 void CPrintPage::DoDataExchange(CDataExchange& exchange)

@@ -41,8 +41,8 @@ IMPLEMENT_SERIAL(kFrStrp, kShape, 1)
 
 namespace {
 
-constexpr UINT kCmdIdProperties = 32774;
-constexpr int kCreateCursorPriority = 5;
+constexpr UINT kCmdIdStripeProperties = 32774;
+constexpr int kStripeCursorPriority = 5;
 
 // The straight arc from one point to another, as the tools and profiles make it.
 olArc StraightArc(const SPoint& start, const SPoint& end)
@@ -153,7 +153,7 @@ void kFrStrp::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
 void kFrStrp::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
     switch (event.m_nId) {
-    case kCmdIdProperties:
+    case kCmdIdStripeProperties:
         group.AddCommand(new kCmdEditStyle(group.GetDrawing(), group.GetPathStack(), "Shape Properties",
                                            {kCmdEditStyle::kBorderPage}, "Edit Style"));
         return;
@@ -246,7 +246,7 @@ int kFrStrp::CreateStep(kMouseEvent& event)
     if (result == kFigure::kTrackGoOn) {
         if (event.m_pContext)
             event.m_pContext->RequestCursor(tracker->m_nValue ? CreateCursor2() : CreateCursor(),
-                                            kCreateCursorPriority);
+                                            kStripeCursorPriority);
     } else {
         m_style.RemoveDrawTracker();
     }

@@ -19,9 +19,9 @@ IMPLEMENT_SERIAL(kSCName, kStComp, 1)
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kNameWhite = 0xFFFFFF;
 constexpr COLORREF kNoBorder = static_cast<COLORREF>(-1);
-constexpr int kSolidFill = 1;
+constexpr int kNameSolidFill = 1;
 
 } // namespace
 
@@ -30,12 +30,12 @@ kSCName::kSCName() : m_labelBox(SRect(0, 0, 0, 0)) {}
 kSCName::kSCName(const std::string& text, kDrawing& drawing, const kIndexPath& path) : kSCName()
 {
     m_style.SetLineColor(kNoBorder);
-    m_style.SetFill(kWhite, kSolidFill);
+    m_style.SetFill(kNameWhite, kNameSolidFill);
     std::unique_ptr<ksText> style = drawing.GetPathTextStyle(path);
     style->SetText(text);
     style->SetHAlign(Sdc::kAlignCentre);
     style->SetVAlign(Sdc::kAlignMiddle);
-    style->SetTextBkColor(kWhite);
+    style->SetTextBkColor(kNameWhite);
     m_style.GetOrAddTextCopy(*style);
     kIndexPath at = path;
     auto* street = dynamic_cast<kStrt*>(drawing.FindByPath(at, 0, static_cast<int>(at.size())));

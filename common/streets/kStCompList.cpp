@@ -27,7 +27,7 @@ constexpr double kFar = 2147483647.0;
 constexpr double kHalfTurn = 3.14159265;
 constexpr double kAngleTolerance = 0.0087266465;
 
-bool IsZero(const SRect& r)
+bool IsZeroRect(const SRect& r)
 {
     return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
 }
@@ -237,7 +237,7 @@ SRect kStCompList::UniteBoundsOf(const std::function<SRect(const kShape&)>& boun
         if (IsIntersectionArea(*member))
             continue;
         const SRect bounds = boundsOf(*member);
-        if (IsZero(bounds))
+        if (IsZeroRect(bounds))
             continue;
         if (first)
             result = bounds;

@@ -5,7 +5,7 @@
 
 namespace {
 
-HRESULT Stub(IUnknown* object, const QString& member, const QVariantList& in, QVariantList& out, const QString& peer)
+HRESULT FactoryStub(IUnknown* object, const QString& member, const QVariantList& in, QVariantList& out, const QString& peer)
 {
     auto* factory = static_cast<IClassFactory*>(object);
     if (member == QLatin1String("CreateInstance") && in.size() == 1) {
@@ -37,7 +37,7 @@ void CClassFactoryProxy::RegisterOnLink()
         IID_IClassFactory, [](std::shared_ptr<CBusRemoteObject> remote) -> IUnknown* {
             return static_cast<IClassFactory*>(new CClassFactoryProxy(std::move(remote)));
         },
-        Stub);
+        FactoryStub);
 }
 
 HRESULT CClassFactoryProxy::CreateInstance(IUnknown* outer, REFIID iid, void** object)

@@ -38,7 +38,7 @@ bool ReadIds(const QByteArray& bytes, std::vector<DISPID>& ids)
     return in.status() == QDataStream::Ok && in.atEnd();
 }
 
-QString TextOf(BSTR text)
+QString BstrText(BSTR text)
 {
     return QString::fromStdString(Utf8FromBstr(text));
 }
@@ -49,7 +49,7 @@ BSTR BstrOf(const QVariant& text)
     return value.isEmpty() ? nullptr : BstrFromUtf8(value.toStdString());
 }
 
-HRESULT Stub(IUnknown* object, const QString& member, const QVariantList& in, QVariantList& out, const QString& peer)
+HRESULT DispatchStub(IUnknown* object, const QString& member, const QVariantList& in, QVariantList& out, const QString& peer)
 {
     auto* dispatch = static_cast<IDispatch*>(object);
     if (member == QLatin1String("GetIDsOfNames") && in.size() == 1) {
@@ -89,9 +89,9 @@ HRESULT Stub(IUnknown* object, const QString& member, const QVariantList& in, QV
         VariantClear(&result);
         out = {resultBytes,
                int(exception.wCode),
-               TextOf(exception.bstrSource),
-               TextOf(exception.bstrDescription),
-               TextOf(exception.bstrHelpFile),
+               BstrText(exception.bstrSource),
+               BstrText(exception.bstrDescription),
+               BstrText(exception.bstrHelpFile),
                uint(exception.dwHelpContext),
                int(exception.scode),
                uint(argError)};
@@ -113,7 +113,7 @@ void CDispatchProxy::RegisterOnLink()
         IID_IDispatch, [](std::shared_ptr<CBusRemoteObject> remote) -> IUnknown* {
             return static_cast<IDispatch*>(new CDispatchProxy(std::move(remote)));
         },
-        Stub);
+        DispatchStub);
 }
 
 HRESULT CDispatchProxy::GetTypeInfoCount(std::uint32_t* count)

@@ -13,7 +13,7 @@ struct Entry
     const void* owner;
 };
 
-std::map<std::uint32_t, Entry>& Table()
+std::map<std::uint32_t, Entry>& Handles()
 {
     static std::map<std::uint32_t, Entry> table;
     return table;
@@ -25,7 +25,7 @@ std::uint32_t g_next = 0x1000;
 
 std::uint32_t AddHandle(void* object, const char* kind, const void* owner)
 {
-    auto& table = Table();
+    auto& table = Handles();
     // Numbers wrap past 2^32 but never reuse one still held, and never give 0.
     do {
         ++g_next;
@@ -36,18 +36,18 @@ std::uint32_t AddHandle(void* object, const char* kind, const void* owner)
 
 void* FindHandle(std::uint32_t handle, const char* kind)
 {
-    const auto& table = Table();
+    const auto& table = Handles();
     const auto found = table.find(handle);
     if (found == table.end() || !kind || found->second.kind != kind)
         return nullptr;
     return found->second.object;
 }
 
-void RemoveHandle(std::uint32_t handle) { Table().erase(handle); }
+void RemoveHandle(std::uint32_t handle) { Handles().erase(handle); }
 
 void RemoveHandlesOf(const void* owner)
 {
-    auto& table = Table();
+    auto& table = Handles();
     for (auto it = table.begin(); it != table.end();) {
         if (it->second.owner == owner)
             it = table.erase(it);

@@ -146,7 +146,7 @@ long long RoundedStep(long long i, long long d, long long n)
     return v < double(t) ? t - 1 : t;
 }
 
-bool Within(const QRect& bounds, Pixel p)
+bool Inside(const QRect& bounds, Pixel p)
 {
     return p.x >= bounds.left() && p.x <= bounds.right() && p.y >= bounds.top() && p.y <= bounds.bottom();
 }
@@ -160,7 +160,7 @@ void Segment(Pixel a, Pixel b, const QRect& bounds, Dasher& dasher, Visit& visit
     const long long dx = static_cast<long long>(b.x) - a.x;
     const long long dy = static_cast<long long>(b.y) - a.y;
     const long long n = std::max(std::llabs(dx), std::llabs(dy));
-    if (Within(bounds, a) && Within(bounds, b) && n < kExactSteps) {
+    if (Inside(bounds, a) && Inside(bounds, b) && n < kExactSteps) {
         // A copy of the visitor of its own, whose values the pixels written cannot change,
         // stays in registers.
         VisitWithin set = visitWithin;

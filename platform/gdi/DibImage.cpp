@@ -17,8 +17,6 @@ struct Layout
     DWORD masks[3] = {0x7C00, 0x03E0, 0x001F}; // red, green, blue of 16-bit pixels
 };
 
-constexpr DWORD kBitFields = 3;
-
 // The shift and width of a colour mask's bits.
 void MaskBits(DWORD mask, int& shift, int& bits)
 {
@@ -66,7 +64,7 @@ bool ReadLayout(const BITMAPINFO* info, Layout& layout, std::size_t infoSize = S
         layout.colours = static_cast<int>(header.biClrUsed > 256 ? 256 : header.biClrUsed);
         layout.entrySize = 4;
         layout.table = bytes + size;
-        if (layout.compression == kBitFields) {
+        if (layout.compression == BI_BITFIELDS) {
             // A 40-byte header is followed by the masks; longer ones hold them.
             if (size == sizeof(BITMAPINFOHEADER)) {
                 if (infoSize - size < sizeof(layout.masks))
@@ -123,7 +121,7 @@ QImage DibImage::Decode(const BITMAPINFO* info, const void* bits, std::size_t bi
     const int bpp = layout.bitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return QImage();
-    if (layout.compression != BI_RGB && !(layout.compression == kBitFields && (bpp == 16 || bpp == 32)))
+    if (layout.compression != BI_RGB && !(layout.compression == BI_BITFIELDS && (bpp == 16 || bpp == 32)))
         return QImage();
     int shift[3], width3[3];
     for (int i = 0; i < 3; ++i)

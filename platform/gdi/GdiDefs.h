@@ -263,3 +263,4 @@ constexpr BYTE TMPF_TRUETYPE = 0x04;
 constexpr UINT DIB_RGB_COLORS = 0;
 constexpr UINT DIB_PAL_COLORS = 1;
 constexpr DWORD BI_RGB = 0;
+constexpr DWORD BI_BITFIELDS = 3; // pixels through the three colour masks

@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Table
+struct MetafileTable
 {
     std::map<DWORD, std::vector<BYTE>> bits;
     DWORD next = 1;
@@ -40,15 +40,15 @@ struct Table
     }
 };
 
-Table& Metafiles()
+MetafileTable& Metafiles()
 {
-    static Table table;
+    static MetafileTable table;
     return table;
 }
 
-Table& EnhMetafiles()
+MetafileTable& EnhMetafiles()
 {
-    static Table table;
+    static MetafileTable table;
     return table;
 }
 

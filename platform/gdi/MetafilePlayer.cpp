@@ -91,7 +91,7 @@ std::unique_ptr<CGdiObject> MakePen(UINT style, int width, COLORREF colour)
     return pen;
 }
 
-std::unique_ptr<CGdiObject> MakeBrush(UINT style, COLORREF colour, DWORD hatch)
+std::unique_ptr<CGdiObject> NewBrush(UINT style, COLORREF colour, DWORD hatch)
 {
     auto brush = std::make_unique<CBrush>();
     LOGBRUSH record;
@@ -228,7 +228,7 @@ void PlayWmfRecords(CDC& dc, const Reader& file, size_t start)
             objects.Put(objects.Free(), MakePen(r.S16(0) & 0xFFFF, r.S16(2), r.U32(6)));
             break;
         case WmfBackEnd::META_CREATEBRUSHINDIRECT:
-            objects.Put(objects.Free(), MakeBrush(r.S16(0) & 0xFFFF, r.U32(2), r.S16(6) & 0xFFFF));
+            objects.Put(objects.Free(), NewBrush(r.S16(0) & 0xFFFF, r.U32(2), r.S16(6) & 0xFFFF));
             break;
         case WmfBackEnd::META_DIBCREATEPATTERNBRUSH:
             objects.Put(objects.Free(), r.Size() > 4 ? MakePatternBrush(r.At(4), r.Size() - 4) : nullptr);
@@ -399,7 +399,7 @@ void PlayEmfRecords(CDC& dc, const Reader& file)
             objects.Put(r.S32(0), MakePen(r.U32(4), r.S32(8), r.U32(16)));
             break;
         case EmfBackEnd::EMR_CREATEBRUSHINDIRECT:
-            objects.Put(r.S32(0), MakeBrush(r.U32(4), r.U32(8), r.U32(12)));
+            objects.Put(r.S32(0), NewBrush(r.U32(4), r.U32(8), r.U32(12)));
             break;
         case EmfBackEnd::EMR_CREATEDIBPATTERNBRUSHPT: {
             // Header and bits at their offsets (from the record's start) made one block.

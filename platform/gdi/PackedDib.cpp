@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr DWORD kBitFields = 3; // compression: pixels through the three colour masks
 // Larger bitmaps are refused rather than allocated (256 M pixels).
-constexpr long long kMaxPixels = 1LL << 28;
+constexpr long long kMaxDibPixels = 1LL << 28;
 
 DWORD ReadDword(const BYTE* p)
 {
@@ -53,11 +52,11 @@ bool PackedDib::Parse(const void* block, size_t size, Layout& layout, size_t bit
     const int bpp = layout.bitCount;
     if (planes != 1 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32))
         return false;
-    if (layout.compression != BI_RGB && !(layout.compression == kBitFields && (bpp == 16 || bpp == 32)))
+    if (layout.compression != BI_RGB && !(layout.compression == BI_BITFIELDS && (bpp == 16 || bpp == 32)))
         return false;
     const long long width = layout.width;
     const long long height = layout.height < 0 ? -static_cast<long long>(layout.height) : layout.height;
-    if (width <= 0 || height <= 0 || width * height > kMaxPixels)
+    if (width <= 0 || height <= 0 || width * height > kMaxDibPixels)
         return false;
 
     // The colour table: every entry the header names must lie in the block.
@@ -72,10 +71,10 @@ bool PackedDib::Parse(const void* block, size_t size, Layout& layout, size_t bit
         layout.colours = fullTable;
     }
     // Masks of a 40-byte header follow it; longer headers hold them.
-    size_t masks = layout.compression == kBitFields && layout.headerSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
+    size_t masks = layout.compression == BI_BITFIELDS && layout.headerSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
     layout.tableOffset = layout.headerSize + masks;
     const size_t tableEnd = layout.tableOffset + static_cast<size_t>(layout.colours) * layout.entrySize;
-    if (tableEnd > size || (layout.compression == kBitFields && layout.headerSize < 52 && masks == 0))
+    if (tableEnd > size || (layout.compression == BI_BITFIELDS && layout.headerSize < 52 && masks == 0))
         return false;
 
     const long long stride = ((width * bpp + 31) / 32) * 4;
