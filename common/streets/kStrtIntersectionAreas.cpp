@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -217,19 +218,34 @@ void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebui
 class SideWriter
 {
 public:
-    explicit SideWriter(AreaRecord& record) : m_record(record), m_held(record.sides), m_points(record.breakPoints) {}
+    explicit SideWriter(AreaRecord& record)
+        : m_record(record), m_held(record.sides), m_stamps(record.sideStamps), m_points(record.breakPoints)
+    {
+        m_stamps.resize(m_held.size(), 0);
+    }
     void Add(const kCrbRet& curbReturn, int side)
     {
+        // Most sides of a big layer's streets belong to curb returns no step touched:
+        // their stamp says so without reading them.
+        if (m_at < m_held.size() && m_stamps[m_at] == curbReturn.Stamp() &&
+            m_held[m_at].curbReturn == curbReturn.GetId() && m_held[m_at].side == side) {
+            ++m_at;
+            return;
+        }
+        const AreaRecord::Side now = curbReturn.RecordOf(side);
         if (m_at < m_held.size()) {
-            const AreaRecord::Side now = curbReturn.RecordOf(side);
             if (!(m_held[m_at] == now)) {
                 m_held[m_at] = now;
                 Written(m_points[m_at]);
             }
         } else {
-            m_held.push_back(curbReturn.RecordOf(side));
+            m_held.push_back(now);
+            m_stamps.push_back(0);
             Written(m_points.emplace_back());
         }
+        // A side that does not read as equal to itself (a position not a number) is
+        // read again every time.
+        m_stamps[m_at] = now == now ? curbReturn.Stamp() : 0;
         ++m_at;
     }
     // Ends the record; true when it holds what it held before.
@@ -237,6 +253,7 @@ public:
     {
         if (m_at != m_held.size()) {
             m_held.resize(m_at);
+            m_stamps.resize(m_at);
             m_points.resize(m_at);
             m_same = false;
         }
@@ -253,6 +270,7 @@ private:
 
     AreaRecord& m_record;
     std::vector<AreaRecord::Side>& m_held;
+    std::vector<std::uint64_t>& m_stamps;
     std::vector<AreaRecord::BreakPoint>& m_points;
     size_t m_at = 0;
     bool m_same = true;
