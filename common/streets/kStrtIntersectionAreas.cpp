@@ -276,20 +276,26 @@ private:
     bool m_same = true;
 };
 
-// The area the plan makes has the kind, breaks and lines recorded.
-bool MakesRecorded(const AreaPlan& plan, const kSCStrp& first, const kSCStrp& last, const AreaRecord::Area& recorded)
+// Where the street's edges start and end (first start, last start, first end, last
+// end): the lines of the areas at the street's ends.
+std::array<SPoint, 4> EndsOf(const kSCStrp& first, const kSCStrp& last)
 {
-    const auto sameBreak = [&](const kBreakLine* line, const SPoint& p, const SPoint& q, int at) {
+    return {first.Stripe().GetStart(), last.Stripe().GetStart(), first.Stripe().GetEnd(), last.Stripe().GetEnd()};
+}
+
+// The area the plan makes has the kind, breaks and lines recorded; ends as EndsOf gives
+// them.
+bool MakesRecorded(const AreaPlan& plan, const std::array<SPoint, 4>& ends, const AreaRecord::Area& recorded)
+{
+    const auto sameBreak = [&](const kBreakLine* line, int at) {
         const std::int32_t* ids = recorded.curbReturns + 2 * at;
         const SPoint* lines = recorded.lines + 2 * at;
         if (!line)
-            return ids[0] == 0 && ids[1] == 0 && lines[0] == p && lines[1] == q;
+            return ids[0] == 0 && ids[1] == 0 && lines[0] == ends[2 * at] && lines[1] == ends[2 * at + 1];
         return ids[0] == line->curbReturnA && ids[1] == line->curbReturnB && lines[0] == line->pointA &&
                lines[1] == line->pointB;
     };
-    return recorded.kind == plan.kind &&
-           sameBreak(plan.first, first.Stripe().GetStart(), last.Stripe().GetStart(), 0) &&
-           sameBreak(plan.second, first.Stripe().GetEnd(), last.Stripe().GetEnd(), 1);
+    return recorded.kind == plan.kind && sameBreak(plan.first, 0) && sameBreak(plan.second, 1);
 }
 
 // The areas are those recorded.
@@ -524,8 +530,9 @@ void AreaStage::MakeAreas()
     std::vector<std::unique_ptr<kSCInt>>& made = m_room.made;
     made.clear();
     made.resize(plans.size());
+    const std::array<SPoint, 4> ends = EndsOf(m_first, m_last);
     for (size_t i = 0; i < plans.size(); ++i) {
-        if (i >= old.size() || !asRecorded[i] || !MakesRecorded(plans[i], m_first, m_last, record.areas[i]))
+        if (i >= old.size() || !asRecorded[i] || !MakesRecorded(plans[i], ends, record.areas[i]))
             made[i] = MakeArea(plans[i], m_first, m_last);
         areas.push_back(made[i] ? made[i].get() : old[i]);
         m_room.madeAnew.push_back(made[i] ? 1 : 0);
