@@ -220,6 +220,9 @@ public:
         // An area as the area's own record gives it.
         using Area = kSCInt::Record;
         std::vector<Side> sides;
+        // By side, the stamp its curb return had when the side was read (0: none that
+        // reads back): a curb return with that stamp and the side's id reads the same.
+        std::vector<std::uint64_t> sideStamps;
         double setback = 0.0;
         // The street's width, when the areas were made with it.
         bool widthRead = false;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -218,19 +219,34 @@ void ZonesInside(kSCStrp& stripe, const std::vector<kSCInt*>& areas, StreetRebui
 class SideWriter
 {
 public:
-    explicit SideWriter(AreaRecord& record) : m_record(record), m_held(record.sides), m_points(record.breakPoints) {}
+    explicit SideWriter(AreaRecord& record)
+        : m_record(record), m_held(record.sides), m_stamps(record.sideStamps), m_points(record.breakPoints)
+    {
+        m_stamps.resize(m_held.size(), 0);
+    }
     void Add(const kCrbRet& curbReturn, int side)
     {
+        // Most sides of a big layer's streets belong to curb returns no step touched:
+        // their stamp says so without reading them.
+        if (m_at < m_held.size() && m_stamps[m_at] == curbReturn.Stamp() &&
+            m_held[m_at].curbReturn == curbReturn.GetId() && m_held[m_at].side == side) {
+            ++m_at;
+            return;
+        }
+        const AreaRecord::Side now = curbReturn.RecordOf(side);
         if (m_at < m_held.size()) {
-            const AreaRecord::Side now = curbReturn.RecordOf(side);
             if (!(m_held[m_at] == now)) {
                 m_held[m_at] = now;
                 Written(m_points[m_at]);
             }
         } else {
-            m_held.push_back(curbReturn.RecordOf(side));
+            m_held.push_back(now);
+            m_stamps.push_back(0);
             Written(m_points.emplace_back());
         }
+        // A side that does not read as equal to itself (a position not a number) is
+        // read again every time.
+        m_stamps[m_at] = now == now ? curbReturn.Stamp() : 0;
         ++m_at;
     }
     // Ends the record; true when it holds what it held before.
@@ -238,6 +254,7 @@ public:
     {
         if (m_at != m_held.size()) {
             m_held.resize(m_at);
+            m_stamps.resize(m_at);
             m_points.resize(m_at);
             m_same = false;
         }
@@ -254,25 +271,32 @@ private:
 
     AreaRecord& m_record;
     std::vector<AreaRecord::Side>& m_held;
+    std::vector<std::uint64_t>& m_stamps;
     std::vector<AreaRecord::BreakPoint>& m_points;
     size_t m_at = 0;
     bool m_same = true;
 };
 
-// The area the plan makes has the kind, breaks and lines recorded.
-bool MakesRecorded(const AreaPlan& plan, const kSCStrp& first, const kSCStrp& last, const AreaRecord::Area& recorded)
+// Where the street's edges start and end (first start, last start, first end, last
+// end): the lines of the areas at the street's ends.
+std::array<SPoint, 4> EndsOf(const kSCStrp& first, const kSCStrp& last)
 {
-    const auto sameBreak = [&](const kBreakLine* line, const SPoint& p, const SPoint& q, int at) {
+    return {first.Stripe().GetStart(), last.Stripe().GetStart(), first.Stripe().GetEnd(), last.Stripe().GetEnd()};
+}
+
+// The area the plan makes has the kind, breaks and lines recorded; ends as EndsOf gives
+// them.
+bool MakesRecorded(const AreaPlan& plan, const std::array<SPoint, 4>& ends, const AreaRecord::Area& recorded)
+{
+    const auto sameBreak = [&](const kBreakLine* line, int at) {
         const std::int32_t* ids = recorded.curbReturns + 2 * at;
         const SPoint* lines = recorded.lines + 2 * at;
         if (!line)
-            return ids[0] == 0 && ids[1] == 0 && lines[0] == p && lines[1] == q;
+            return ids[0] == 0 && ids[1] == 0 && lines[0] == ends[2 * at] && lines[1] == ends[2 * at + 1];
         return ids[0] == line->curbReturnA && ids[1] == line->curbReturnB && lines[0] == line->pointA &&
                lines[1] == line->pointB;
     };
-    return recorded.kind == plan.kind &&
-           sameBreak(plan.first, first.Stripe().GetStart(), last.Stripe().GetStart(), 0) &&
-           sameBreak(plan.second, first.Stripe().GetEnd(), last.Stripe().GetEnd(), 1);
+    return recorded.kind == plan.kind && sameBreak(plan.first, 0) && sameBreak(plan.second, 1);
 }
 
 // The areas are those recorded.
@@ -507,8 +531,9 @@ void AreaStage::MakeAreas()
     std::vector<std::unique_ptr<kSCInt>>& made = m_room.made;
     made.clear();
     made.resize(plans.size());
+    const std::array<SPoint, 4> ends = EndsOf(m_first, m_last);
     for (size_t i = 0; i < plans.size(); ++i) {
-        if (i >= old.size() || !asRecorded[i] || !MakesRecorded(plans[i], m_first, m_last, record.areas[i]))
+        if (i >= old.size() || !asRecorded[i] || !MakesRecorded(plans[i], ends, record.areas[i]))
             made[i] = MakeArea(plans[i], m_first, m_last);
         areas.push_back(made[i] ? made[i].get() : old[i]);
         m_room.madeAnew.push_back(made[i] ? 1 : 0);

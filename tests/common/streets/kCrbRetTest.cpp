@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -274,6 +276,45 @@ TEST_F(kCrbRetTest, OverlapsAndMerging)
     EXPECT_DOUBLE_EQ(first.Setback1(), 130);
     EXPECT_DOUBLE_EQ(first.Setback2(), 140);
     EXPECT_DOUBLE_EQ(second.Setback1(), 120);
+}
+
+// The streets' rebuild takes a side's record back while its curb return keeps its
+// stamp: every change of the placement gives a new one, and so does every copy.
+TEST_F(kCrbRetTest, EveryChangeOfThePlacementGivesANewStamp)
+{
+    kCrbRet& corner = *NorthEast();
+    kSCStrp& aEdge = FirstEdge(*m_a);
+    kSCStrp& bEdge = FirstEdge(*m_b);
+    const kCrbRet other(SPoint(300, 240), m_a->GetId(), aEdge, 1500, 1380, m_b->GetId(), bEdge, 1440, 1600);
+    const Bytes otherGeometry = StoreBytes([&](CArchive& ar) { const_cast<kCrbRet&>(other).SerializeGeometry(ar); });
+    const struct {
+        const char* name;
+        std::function<void(kCrbRet&)> change;
+    } changes[] = {
+        {"move", [](kCrbRet& c) { c.MoveBy(SSize(10, 0)); }},
+        {"scale", [](kCrbRet& c) { c.Scale(2.0); }},
+        {"placement", [&](kCrbRet& c) { c.SetPlacement(other.GetPlacement()); }},
+        {"update", [&](kCrbRet& c) {
+             c.Update(SPoint(250, 240), m_a->GetId(), aEdge.GetId(), 1450, 1570, SPoint(370, 240), m_b->GetId(),
+                      LastEdge(*m_b).GetId(), 1440, 1560, c.Tangent2());
+         }},
+        {"geometry", [&](kCrbRet& c) { LoadBytes(otherGeometry, [&](CArchive& ar) { c.SerializeGeometry(ar); }); }},
+        {"setbacks", [](kCrbRet& c) { c.SetSetbacks(130, 140); }},
+        {"merge", [](kCrbRet& c) {
+             kCrbRet second(c);
+             second.MoveBy(SSize(60, 0));
+             const std::uint64_t before = second.Stamp();
+             c.MergeWith(second);
+             EXPECT_NE(second.Stamp(), before);
+         }},
+    };
+    for (const auto& c : changes) {
+        kCrbRet copy(corner);
+        EXPECT_NE(copy.Stamp(), corner.Stamp()) << c.name;
+        const std::uint64_t before = copy.Stamp();
+        c.change(copy);
+        EXPECT_NE(copy.Stamp(), before) << c.name;
+    }
 }
 
 // The break lines across street A from the corners at B.
