@@ -166,26 +166,26 @@ TEST_F(CPrintScaleDlgTest, TheListIsTheSameWithKeptExtents)
     for (int i = 0; i < 4; ++i)
         layer->AddShape(new kLnWrap(new olLn(SPoint(i * 90 * 24, -20 * 24), SPoint(i * 90 * 24 + 60 * 24, -40 * 24))),
                         false);
-    for (int i = 0; i < 12; ++i) {
+    const auto addNote = [layer](int height, int align, int valign, const SRect& box, double angle,
+                                 const std::string& text) {
         kFontRec font;
-        font.lfHeight = i % 2 == 0 ? -200 : 4 * 24;
+        font.lfHeight = height;
         font.SetFaceName("Arial");
-        const ksText style(font, Sdc::kAlignLeft, Sdc::kAlignTop, RGB(0, 0, 0), kNoColor, 3);
-        const int x = (i % 4) * 100 * 24, y = (i / 4) * 90 * 24;
-        auto* note = new kCfTxt(style, SRect(x, y + 5 * 24, x + 12 * 24, y), i % 3 == 0 ? 30.0 : 0.0);
-        note->GetStyle().FindText()->SetText("Final rest of unit " + std::to_string(i) + ", facing north");
+        const ksText style(font, align, valign, RGB(0, 0, 0), kNoColor, 3);
+        auto* note = new kCfTxt(style, box, angle);
+        note->GetStyle().FindText()->SetText(text);
         layer->AddShape(note, false);
+    };
+    for (int i = 0; i < 12; ++i) {
+        const int x = (i % 4) * 100 * 24, y = (i / 4) * 90 * 24;
+        addNote(i % 2 == 0 ? -200 : 4 * 24, Sdc::kAlignLeft, Sdc::kAlignTop, SRect(x, y + 5 * 24, x + 12 * 24, y),
+                i % 3 == 0 ? 30.0 : 0.0, "Final rest of unit " + std::to_string(i) + ", facing north");
     }
     const int heights[] = {-190, 37, -211, 41, -163, 29};
     for (int i = 0; i < 96; ++i) {
-        kFontRec font;
-        font.lfHeight = heights[i % 6];
-        font.SetFaceName("Arial");
-        const ksText style(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, RGB(0, 0, 0), kNoColor, 3);
         const int x = (i % 12) * 25 * 24, y = (i / 12) * 25 * 24;
-        auto* note = new kCfTxt(style, SRect(x, y + 3 * 24, x + 10 * 24, y), i % 5 == 0 ? 15.0 : 0.0);
-        note->GetStyle().FindText()->SetText("Skid " + std::to_string(i) + " ft");
-        layer->AddShape(note, false);
+        addNote(heights[i % 6], Sdc::kAlignCentre, Sdc::kAlignMiddle, SRect(x, y + 3 * 24, x + 10 * 24, y),
+                i % 5 == 0 ? 15.0 : 0.0, "Skid " + std::to_string(i) + " ft");
     }
     struct Seen
     {

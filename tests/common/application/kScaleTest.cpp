@@ -476,12 +476,10 @@ TEST_F(ScaleTest, UserUnitsComeFromTheStoreGiven)
     EXPECT_EQ(kUsScale.FormatLength(132, false, false), "5  6");
     // Two owners whose users work in different systems: each reader answers from the
     // store it is given, whichever environment is the module's.
-    kSettings usUser;
-    kSettings metricUser;
     TestEnvironment usEnvironment;
-    usEnvironment.SetSettings(&usUser);
+    kSettings& usUser = usEnvironment.OwnSettings();
     TestEnvironment metricEnvironment;
-    metricEnvironment.SetSettings(&metricUser);
+    kSettings& metricUser = metricEnvironment.OwnSettings();
     usUser.WriteInt("WorldSettings", "UnitType", 0);
     metricUser.WriteInt("WorldSettings", "UnitType", 1);
     const struct {

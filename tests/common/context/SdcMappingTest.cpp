@@ -295,12 +295,10 @@ TEST_F(SdcTest, GrayingInactiveLayersFollowsTheStoreTheContextIsGiven)
 {
     // Two owners whose users chose differently: each context reads the store it is given,
     // not the module's.
-    kSettings grays;
-    kSettings keepsColours;
     TestEnvironment graysEnvironment;
-    graysEnvironment.SetSettings(&grays);
+    kSettings& grays = graysEnvironment.OwnSettings();
     TestEnvironment keepsEnvironment;
-    keepsEnvironment.SetSettings(&keepsColours);
+    kSettings& keepsColours = keepsEnvironment.OwnSettings();
     grays.WriteInt("Visual", "GrayInactiveLayers", 1);
     keepsColours.WriteInt("Visual", "GrayInactiveLayers", 0);
     const struct {

@@ -100,12 +100,10 @@ TEST_F(kLnTpRecord, UnitAndLabelSizeComeFromTheSettingsGiven)
     // Two owners whose users differ: a tape takes the unit and label size of the store it
     // is made with, an old record the label size of the environment of the drawing being
     // read, and one read outside any drawing the default size.
-    kSettings metricUser;
-    kSettings usUser;
     TestEnvironment metricEnvironment;
-    metricEnvironment.SetSettings(&metricUser);
+    kSettings& metricUser = metricEnvironment.OwnSettings();
     TestEnvironment usEnvironment;
-    usEnvironment.SetSettings(&usUser);
+    kSettings& usUser = usEnvironment.OwnSettings();
     metricUser.WriteInt("WorldSettings", "UnitType", 1);
     metricUser.WriteInt("MeasuringTape", "FontHeightPts", 11);
     usUser.WriteInt("WorldSettings", "UnitType", 0);

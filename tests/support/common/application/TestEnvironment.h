@@ -4,7 +4,10 @@
 // drawings and contexts made without one reach it too. A fixture or a fake gives it what
 // the test needs; when it goes the module's is what it was again, whatever the test gave.
 #include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "platform/services/MessageSink.h"
+
+#include <memory>
 
 class TestEnvironment : public kEnvironment
 {
@@ -19,6 +22,16 @@ public:
         return m_recorder;
     }
 
+    // From here on the environment reads and writes an empty store of its own: a user of
+    // its own, whatever the module's store holds.
+    kSettings& OwnSettings()
+    {
+        m_settings = std::make_unique<kSettings>();
+        SetSettings(m_settings.get());
+        return *m_settings;
+    }
+
 private:
     MessageRecorder m_recorder;
+    std::unique_ptr<kSettings> m_settings;
 };
