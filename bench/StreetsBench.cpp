@@ -13,6 +13,7 @@
 #include "common/application/UnitRatios.h"
 #include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
+#include "common/application/kSettings.h"
 #include "common/engine/EngineServices.h"
 #include "common/model/kCmdRecord.h"
 #include "common/model/kDrawing.h"
@@ -54,21 +55,22 @@ std::unique_ptr<Scene> MakeScene(int across, int along)
         std::fprintf(stderr, "no streets layer\n");
         std::exit(1);
     }
+    kSettings& settings = s->drawing->Environment().Settings();
     const int length = across * kSpacing;
     // The streets along lie at the places of the full grid's, the edited one in the middle.
     const int first = along == 1 ? across / 2 : 0;
     kStrt* edited = nullptr;
     for (int i = 0; i < across; ++i) {
         if (i >= first && i < first + along) {
-            auto* street = new kStrt(SPoint(-1000, i * kSpacing), SPoint(length, i * kSpacing), kScaleFeet, 2, 240, 1, 96);
+            auto* street = new kStrt(SPoint(-1000, i * kSpacing), SPoint(length, i * kSpacing), kScaleFeet, settings, 2, 240, 1, 96);
             s->layer->AddShape(street, false);
             if (i == across / 2)
                 edited = street;
         }
-        s->layer->AddShape(new kStrt(SPoint(i * kSpacing, -1000), SPoint(i * kSpacing, length), kScaleFeet, 2, 240, 1, 96),
+        s->layer->AddShape(new kStrt(SPoint(i * kSpacing, -1000), SPoint(i * kSpacing, length), kScaleFeet, settings, 2, 240, 1, 96),
                            false);
     }
-    s->layer->RecalcIntersections(kScaleFeet);
+    s->layer->RecalcIntersections(kScaleFeet, settings);
     const size_t corners = s->layer->CurbReturns().size();
     if (corners != size_t(4 * across * along)) {
         std::fprintf(stderr, "expected %d curb returns, made %zu\n", 4 * across * along, corners);
@@ -109,7 +111,8 @@ void LaneWidthSteps(benchmark::State& state, Scene& scene)
 
 void BM_Baseline(benchmark::State& state)
 {
-    kStrt street(SPoint(-1000, 0), SPoint(kLength, 0), kScaleFeet, 2, 240, 1, 96);
+    kSettings settings;
+    kStrt street(SPoint(-1000, 0), SPoint(kLength, 0), kScaleFeet, settings, 2, 240, 1, 96);
     for (auto _ : state)
         street.Recalc();
 }

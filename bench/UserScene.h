@@ -64,6 +64,7 @@ inline std::unique_ptr<kDrawing> Make(const std::string& systemFolder)
     if (!drawing)
         Fail("no four-way template");
     const kScale scale = drawing->GetScale();
+    kSettings& settings = drawing->Environment().Settings();
     const int foot = scale.WorldToLogical(1.0);
 
     // The streets: ten across and ten along, two 12 ft lanes each.
@@ -85,11 +86,11 @@ inline std::unique_ptr<kDrawing> Make(const std::string& systemFolder)
     const int reachX = 300 * foot;
     const int reachY = 185 * foot;
     for (int y : across)
-        streets->AddShape(MakeStreet(section, SPoint(-reachX, y), SPoint(reachX, y), scale), false);
+        streets->AddShape(MakeStreet(section, SPoint(-reachX, y), SPoint(reachX, y), scale, settings), false);
     for (int x : along)
-        streets->AddShape(MakeStreet(section, SPoint(x, reachY), SPoint(x, -reachY), scale), false);
+        streets->AddShape(MakeStreet(section, SPoint(x, reachY), SPoint(x, -reachY), scale, settings), false);
     if (kStreetsLayer* layer = kStreetsLayer::Of(streets))
-        layer->RecalcIntersections(scale);
+        layer->RecalcIntersections(scale, settings);
 
     // Every street named.
     int named = 0;

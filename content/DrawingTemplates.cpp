@@ -3,6 +3,7 @@
 #include "ShippedProfile.h"
 #include "StreetCrossSection.h"
 #include "SymbolSetFile.h"
+#include "common/application/kEnvironment.h"
 #include "common/editor/CNewDrawingDlg.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kStreetsLayer.h"
@@ -39,7 +40,7 @@ void AddStreets(kDrawing& drawing, const std::vector<kStrt*>& streets)
     for (kStrt* street : streets)
         layer->AddShape(street, false);
     if (kStreetsLayer* streetsLayer = kStreetsLayer::Of(layer))
-        streetsLayer->RecalcIntersections(drawing.GetScale());
+        streetsLayer->RecalcIntersections(drawing.GetScale(), drawing.Environment().Settings());
 }
 
 std::unique_ptr<kDrawing> TemplateDrawing(const UnitSystem& units, const std::string& label)
@@ -50,15 +51,16 @@ std::unique_ptr<kDrawing> TemplateDrawing(const UnitSystem& units, const std::st
     drawing->EnsureMeasurementLayer();
     drawing->SetAttribute("IconLabel", label);
     const kScale& scale = drawing->GetScale();
+    kSettings& settings = drawing->Environment().Settings();
     const int half = scale.WorldToLogical(units.halfLength);
     const StreetCrossSection section{2, units.laneWidth, units.shoulderWidth, true, 0};
     if (label == "Four-Way Intersection") {
-        AddStreets(*drawing, {MakeStreet(section, SPoint(-half, 0), SPoint(half, 0), scale),
-                              MakeStreet(section, SPoint(0, half), SPoint(0, -half), scale)});
+        AddStreets(*drawing, {MakeStreet(section, SPoint(-half, 0), SPoint(half, 0), scale, settings),
+                              MakeStreet(section, SPoint(0, half), SPoint(0, -half), scale, settings)});
     } else if (label == "T Intersection") {
-        AddStreets(*drawing, {MakeStreet(section, SPoint(-half, 0), SPoint(half, 0), scale),
+        AddStreets(*drawing, {MakeStreet(section, SPoint(-half, 0), SPoint(half, 0), scale, settings),
                               MakeStreet(section, SPoint(0, 0), SPoint(0, -scale.WorldToLogical(units.sideLength)),
-                                         scale)});
+                                         scale, settings)});
     }
     return drawing;
 }

@@ -6,6 +6,7 @@
 
 class SPoint;
 class kScale;
+class kSettings;
 class kStrt;
 
 struct StreetCrossSection
@@ -20,5 +21,7 @@ struct StreetCrossSection
     int divider = 0;
 };
 
-// A street of the cross-section on the straight centreline, laid out; the caller's.
-kStrt* MakeStreet(const StreetCrossSection& section, const SPoint& start, const SPoint& end, const kScale& scale);
+// A street of the cross-section on the straight centreline, laid out; the caller's. Its
+// stripes' lengths and its divider's width are read from the store.
+kStrt* MakeStreet(const StreetCrossSection& section, const SPoint& start, const SPoint& end, const kScale& scale,
+                  kSettings& settings);

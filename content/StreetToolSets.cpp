@@ -104,9 +104,9 @@ SPoint Along(const kScale& scale, double length)
     return SPoint(scale.WorldToLogical(length), 0);
 }
 
-kStrt* PictureStreet(const StreetCrossSection& section, const kScale& scale)
+kStrt* PictureStreet(const StreetCrossSection& section, const kScale& scale, kSettings& settings)
 {
-    return MakeStreet(section, SPoint(0, 0), Along(scale, kPictureStreetLength), scale);
+    return MakeStreet(section, SPoint(0, 0), Along(scale, kPictureStreetLength), scale, settings);
 }
 
 // The Dimension Line tool's symbol: a line drawn along its axis with a short tick across
@@ -126,26 +126,26 @@ void AddDimensionLine(SymbolSetFile& set)
     tool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture("TOOLDIMENSION")));
 }
 
-bool WriteStreets(const std::string& path)
+bool WriteStreets(const std::string& path, kSettings& settings)
 {
     SymbolSetFile set("Streets", UsContentScale());
     const kScale& scale = set.Scale();
     for (const StreetTool& tool : kStreets) {
         const int half = scale.WorldToLogical(kStreetLength / 2.0);
-        set.AddSymbol(tool.name, {MakeStreet(tool.section, SPoint(-half, 0), SPoint(half, 0), scale)},
+        set.AddSymbol(tool.name, {MakeStreet(tool.section, SPoint(-half, 0), SPoint(half, 0), scale, settings)},
                       {{"ToolMsg", tool.toolMsg}});
     }
     AddDimensionLine(set);
     return set.Write(path);
 }
 
-bool WriteLaneTools(const std::string& path)
+bool WriteLaneTools(const std::string& path, kSettings& settings)
 {
     SymbolSetFile set("Lanes", UsContentScale());
     for (const StreetCommandTool& tool : kLaneTools) {
-        kStrt* street = PictureStreet(tool.picture, set.Scale());
+        kStrt* street = PictureStreet(tool.picture, set.Scale(), settings);
         if (tool.profile != 0)
-            street->SetCentreline(street->MakeProfile(tool.profile, set.Scale()));
+            street->SetCentreline(street->MakeProfile(tool.profile, set.Scale(), settings));
         OptionEntries properties{{"Cmd", tool.cmd}};
         if (*tool.subCmd)
             properties.emplace_back("SubCmd", tool.subCmd);
@@ -155,16 +155,16 @@ bool WriteLaneTools(const std::string& path)
     return set.Write(path);
 }
 
-bool WriteStripeTools(const std::string& path)
+bool WriteStripeTools(const std::string& path, kSettings& settings)
 {
     SymbolSetFile set("Stripes", UsContentScale());
     for (const StripeTool& tool : kStripeTools) {
         // A one-lane piece whose far edge shows the pattern.
-        kStrt* street = PictureStreet({1, 10.0, 0.0, false, 0}, set.Scale());
+        kStrt* street = PictureStreet({1, 10.0, 0.0, false, 0}, set.Scale(), settings);
         std::vector<kSCStrp*> stripes;
         street->Components().CollectStripes(stripes);
         if (!stripes.empty())
-            stripes.back()->Stripe().SetSinglePattern(kStrpPtrn(0.0, tool.type, set.Scale()));
+            stripes.back()->Stripe().SetSinglePattern(kStrpPtrn(0.0, tool.type, set.Scale(), settings));
         street->Recalc();
         set.AddSymbol(tool.name, {street}, {{"Cmd", "SetPattern"}, {"SubCmd", tool.subCmd}, {"ToolMsg", tool.toolMsg}});
     }
@@ -173,15 +173,15 @@ bool WriteStripeTools(const std::string& path)
 
 } // namespace
 
-bool WriteStreetToolSets(const std::string& systemFolder, ShippedProfile& profile)
+bool WriteStreetToolSets(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings)
 {
     const struct
     {
         const char* file;
-        bool (*write)(const std::string&);
+        bool (*write)(const std::string&, kSettings&);
     } sets[] = {{"streets.qvds", WriteStreets}, {"lanes.qvds", WriteLaneTools}, {"stripes.qvds", WriteStripeTools}};
     for (const auto& set : sets) {
-        if (!set.write(systemFolder + "\\" + set.file))
+        if (!set.write(systemFolder + "\\" + set.file, settings))
             return false;
         profile.Add({"StreetToolSets", profile.NextKey("StreetToolSets", "Set"), std::string("&SysFldr\\") + set.file});
     }

@@ -5,7 +5,9 @@
 #include <string>
 
 class ShippedProfile;
+class kSettings;
 
 // Writes "streets.qvds", "lanes.qvds" and "stripes.qvds" into the system folder and
-// lists them in "StreetToolSets"; false when a file could not be written.
-bool WriteStreetToolSets(const std::string& systemFolder, ShippedProfile& profile);
+// lists them in "StreetToolSets"; the streets' lengths are read from the store. False when
+// a file could not be written.
+bool WriteStreetToolSets(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings);

@@ -84,7 +84,10 @@ bool WriteSystemContent(const std::string& systemFolder, std::string& error)
              [&inUse](const std::string& folder, ShippedProfile& shipped) {
                  return WriteDrawingTemplates(folder, shipped, inUse.Settings());
              }},
-            {"the street tool sets", WriteStreetToolSets},
+            {"the street tool sets",
+             [&inUse](const std::string& folder, ShippedProfile& shipped) {
+                 return WriteStreetToolSets(folder, shipped, inUse.Settings());
+             }},
             {"the symbol sets", WriteSymbolGroups},
             {"the label file",
              [&inUse](const std::string& folder, ShippedProfile& shipped) {

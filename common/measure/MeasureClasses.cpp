@@ -32,10 +32,11 @@ public:
     }
     kShape* MakeTriangulatedPoint() override { return new kTrigLegs; }
 
-    kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes, int laneWidth,
-                       int shoulders, int shoulderWidth) override
+    kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, kSettings& settings, int lanes,
+                       int laneWidth, int shoulders, int shoulderWidth) override
     {
-        return m_pNext ? m_pNext->MakeStreet(start, end, scale, lanes, laneWidth, shoulders, shoulderWidth) : nullptr;
+        return m_pNext ? m_pNext->MakeStreet(start, end, scale, settings, lanes, laneWidth, shoulders, shoulderWidth)
+                       : nullptr;
     }
     kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override
     {

@@ -5,6 +5,7 @@
 #include "kShape.h"
 #include "kShapeList.h"
 #include "kStreetsLayer.h"
+#include "common/application/kEnvironment.h"
 #include "platform/base/CRuntimeClass.h"
 #include "platform/base/GlobalMemory.h"
 
@@ -500,7 +501,7 @@ void kChangeSet::CutAgainWhereStale()
         kStreetsLayer* streets = kStreetsLayer::Of(layer);
         const DWORD id = DWORD(layer->GetId());
         if (streets && std::any_of(touched.begin(), touched.end(), [&](DWORD t) { return t == 0 || t == id; }))
-            streets->RecalcIntersections(m_pRoot->GetScale());
+            streets->RecalcIntersections(m_pRoot->GetScale(), m_pRoot->Environment().Settings());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "kDrawing.h"
 #include "kLayer.h"
 #include "kStreetsLayer.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 
@@ -36,10 +37,13 @@ int kCmdRecalcStreets::Do(kIntContext& context)
     context.Invalidate(bounds);
 
     if (const kScale* scale = dc ? &dc->m_scale : m_pRoot ? &m_pRoot->GetScale() : nullptr) {
+        // The setbacks are the drawing's, as it would read them itself.
+        kSettings& settings = (m_pRoot ? m_pRoot->Environment() : context.Environment()).Settings();
         if (changes)
-            streets->RecalcIntersectionsStaged(*scale, *changes, kIndexPath(m_path.begin(), m_path.begin() + 1));
+            streets->RecalcIntersectionsStaged(*scale, settings, *changes,
+                                               kIndexPath(m_path.begin(), m_path.begin() + 1));
         else
-            streets->RecalcIntersections(*scale);
+            streets->RecalcIntersections(*scale, settings);
     }
     // The bounds are kept for the group that runs the re-cut.
     m_recutBounds = InvalidateShape(*layer, context);

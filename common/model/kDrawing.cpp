@@ -103,7 +103,7 @@ kDrawing& kDrawing::Assign(const kDrawing& other)
     m_style.CopyFrom(other.m_style);
     for (kLayer* layer : GetLayers()) {
         if (kStreetsLayer* streets = kStreetsLayer::Of(layer))
-            streets->RecalcIntersections(m_scale);
+            streets->RecalcIntersections(m_scale, Environment().Settings());
     }
     m_pSymbolInfo.reset(other.m_pSymbolInfo ? other.m_pSymbolInfo->Clone() : nullptr);
     return *this;
@@ -252,7 +252,7 @@ kLayer* kDrawing::AddLayerByName(const std::string& name)
     try {
         // The streets layer lives with the streets; without them the layer is a plain one.
         if (name == kLayer::kStreetsName)
-            layer.reset(kStreetsLayer::Create(name, m_scale));
+            layer.reset(kStreetsLayer::Create(name, m_scale, Environment().Settings()));
         if (!layer)
             layer = std::make_unique<kLayer>(name);
     } catch (const std::bad_alloc&) {
@@ -428,7 +428,7 @@ void kDrawing::Rotate(double angle, const SPoint& centre)
     m_layers.RotateAll(angle, centre);
     for (kLayer* layer : GetLayers()) {
         if (kStreetsLayer* streets = kStreetsLayer::Of(layer))
-            streets->RecalcIntersections(m_scale);
+            streets->RecalcIntersections(m_scale, Environment().Settings());
     }
 }
 

@@ -210,7 +210,8 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
         const int laneWidth = length("TravelLaneWidth", "10 ft", 1200);
         const int shoulders = settings.GetInt(kDefaultsSection, "UseShoulders", 1);
         const int shoulderWidth = length("ShoulderWidth", "4 ft", 480);
-        return services->MakeStreet(SPoint(0, 0), SPoint(5, 0), scale, lanes, laneWidth, shoulders, shoulderWidth);
+        return services->MakeStreet(SPoint(0, 0), SPoint(5, 0), scale, settings, lanes, laneWidth, shoulders,
+                                     shoulderWidth);
     }
     case kStripeTool:
         return services ? services->MakeFreeStripe(StartArc()) : nullptr;

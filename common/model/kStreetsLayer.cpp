@@ -6,10 +6,11 @@
 
 #include <memory>
 
-void kStreetsLayer::RecalcIntersectionsStaged(const kScale& scale, kChangeSet& changes, const kIndexPath& layerPath)
+void kStreetsLayer::RecalcIntersectionsStaged(const kScale& scale, kSettings& settings, kChangeSet& changes,
+                                              const kIndexPath& layerPath)
 {
     changes.Modify(layerPath);
-    RecalcIntersections(scale);
+    RecalcIntersections(scale, settings);
 }
 
 kStreetsLayer* kStreetsLayer::Of(kShape* layer)
@@ -17,7 +18,7 @@ kStreetsLayer* kStreetsLayer::Of(kShape* layer)
     return dynamic_cast<kStreetsLayer*>(layer);
 }
 
-kLayer* kStreetsLayer::Create(const std::string& name, const kScale& scale)
+kLayer* kStreetsLayer::Create(const std::string& name, const kScale& scale, kSettings& settings)
 {
     const CRuntimeClass* cls = CRuntimeClass::FromName("kStrtLayer");
     if (!cls)
@@ -27,7 +28,7 @@ kLayer* kStreetsLayer::Create(const std::string& name, const kScale& scale)
     kStreetsLayer* streets = dynamic_cast<kStreetsLayer*>(object.get());
     if (!layer || !streets)
         return nullptr;
-    streets->InitStreetsLayer(name, scale);
+    streets->InitStreetsLayer(name, scale, settings);
     object.release();
     return layer;
 }

@@ -21,16 +21,19 @@ class kStreetsLayer
 public:
     virtual ~kStreetsLayer() = default;
 
-    // A layer made by its class name becomes the streets layer of that name and scale.
-    virtual void InitStreetsLayer(const std::string& name, const kScale& scale) = 0;
+    // A layer made by its class name becomes the streets layer of that name and scale,
+    // its line width read from the store.
+    virtual void InitStreetsLayer(const std::string& name, const kScale& scale, kSettings& settings) = 0;
     // When the layer's attribute "LWOverride" is "1": it is cleared and every street
     // takes the lane width of the store.
     virtual void ApplyLaneWidthOverride(const kScale& scale, kSettings& settings) = 0;
-    // Rebuilds the curb returns, border zones and intersection areas of the streets.
-    virtual void RecalcIntersections(const kScale& scale) = 0;
+    // Rebuilds the curb returns, border zones and intersection areas of the streets; the
+    // store gives the setbacks (read each rebuild).
+    virtual void RecalcIntersections(const kScale& scale, kSettings& settings) = 0;
     // The rebuild as a part of an undoable step: what it changes is staged in the change
     // set's phase under way (the layer at layerPath). Here the layer is imaged whole.
-    virtual void RecalcIntersectionsStaged(const kScale& scale, kChangeSet& changes, const kIndexPath& layerPath);
+    virtual void RecalcIntersectionsStaged(const kScale& scale, kSettings& settings, kChangeSet& changes,
+                                           const kIndexPath& layerPath);
     // Members were put back as an earlier rebuild found them: the next rebuild works out
     // every answer afresh, taking nothing over from the last one.
     virtual void ForgetLastRebuild() = 0;
@@ -46,5 +49,5 @@ public:
     static kStreetsLayer* Of(kShape* layer);
     // A new streets layer, made by its class name; null while no streets layer class is
     // part of the program.
-    static kLayer* Create(const std::string& name, const kScale& scale);
+    static kLayer* Create(const std::string& name, const kScale& scale, kSettings& settings);
 };

@@ -21,7 +21,7 @@ kShape* kToolShapeServices::MakeCommandButton(const SRect&)
     return nullptr;
 }
 
-kShape* kToolShapeServices::MakeStreet(const SPoint&, const SPoint&, const kScale&, int, int, int, int)
+kShape* kToolShapeServices::MakeStreet(const SPoint&, const SPoint&, const kScale&, kSettings&, int, int, int, int)
 {
     return nullptr;
 }

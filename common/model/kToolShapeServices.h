@@ -27,9 +27,9 @@ public:
     virtual kShape* MakeTextBox(const SRect& rect);
     virtual kShape* MakeCommandButton(const SRect& rect);
     // A street (kStrt) on the centre line at the scale, with the lanes, lane width,
-    // shoulder flag and shoulder width (logical units).
-    virtual kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes,
-                               int laneWidth, int shoulders, int shoulderWidth);
+    // shoulder flag and shoulder width (logical units); its stripes' lengths from the store.
+    virtual kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, kSettings& settings,
+                               int lanes, int laneWidth, int shoulders, int shoulderWidth);
     // A free stripe (kFrStrp), respectively a measuring tape (kLnTp, in the user's unit of
     // the store), taking the arc.
     virtual kShape* MakeFreeStripe(std::unique_ptr<olArc> arc);

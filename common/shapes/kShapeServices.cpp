@@ -36,10 +36,11 @@ kShape* kShapeToolShapes::MakeCommandButton(const SRect& rect)
     return new kCmdBtn(rect);
 }
 
-kShape* kShapeToolShapes::MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes,
-                                     int laneWidth, int shoulders, int shoulderWidth)
+kShape* kShapeToolShapes::MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, kSettings& settings,
+                                     int lanes, int laneWidth, int shoulders, int shoulderWidth)
 {
-    return m_pNext ? m_pNext->MakeStreet(start, end, scale, lanes, laneWidth, shoulders, shoulderWidth) : nullptr;
+    return m_pNext ? m_pNext->MakeStreet(start, end, scale, settings, lanes, laneWidth, shoulders, shoulderWidth)
+                   : nullptr;
 }
 
 kShape* kShapeToolShapes::MakeFreeStripe(std::unique_ptr<olArc> arc)

@@ -25,8 +25,8 @@ public:
 
     kShape* MakeTextBox(const SRect& rect) override;
     kShape* MakeCommandButton(const SRect& rect) override;
-    kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes, int laneWidth,
-                       int shoulders, int shoulderWidth) override;
+    kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, kSettings& settings, int lanes,
+                       int laneWidth, int shoulders, int shoulderWidth) override;
     kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override;
     kShape* MakeMeasuringTape(std::unique_ptr<olArc> arc, kSettings& settings) override;
     kShape* MakeCallout() override;

@@ -12,17 +12,18 @@ StreetRebuildReference::Corners::~Corners() = default;
 StreetRebuildReference::Corners::Corners(Corners&&) noexcept = default;
 StreetRebuildReference::Corners& StreetRebuildReference::Corners::operator=(Corners&&) noexcept = default;
 
-void StreetRebuildReference::Rebuild(kStrtLayer& layer, const kScale& scale)
+void StreetRebuildReference::Rebuild(kStrtLayer& layer, const kScale& scale, kSettings& settings)
 {
-    const Corners corners = CornersAndCurbReturns(layer, scale);
+    const Corners corners = CornersAndCurbReturns(layer, scale, settings);
     BorderZones(corners);
     // The last two stages street by street, as the street's pass runs them: a street's
     // stripe zones read only its own areas.
     for (kStrt* street : corners.streets)
-        street->RebuildIntersectionAreas(corners.streets, corners.curbReturns, scale);
+        street->RebuildIntersectionAreas(corners.streets, corners.curbReturns, scale, settings);
 }
 
-StreetRebuildReference::Corners StreetRebuildReference::CornersAndCurbReturns(kStrtLayer& layer, const kScale& scale)
+StreetRebuildReference::Corners StreetRebuildReference::CornersAndCurbReturns(kStrtLayer& layer, const kScale& scale,
+                                                                                      kSettings& settings)
 {
     Corners corners;
     const std::vector<kStrt*> streets = layer.Streets();
@@ -40,7 +41,7 @@ StreetRebuildReference::Corners StreetRebuildReference::CornersAndCurbReturns(kS
         borders.push_back(border.get());
     std::vector<kCrbRet*> old = layer.CurbReturns();
     std::vector<kCrbRet*>& made = corners.curbReturns;
-    kBorderIntersectColl collector(streets, old, made, kStrtLayer::CurbReturnSetback(scale));
+    kBorderIntersectColl collector(streets, old, made, kStrtLayer::CurbReturnSetback(scale, settings));
     for (size_t i = 0; i < borders.size(); ++i) {
         for (size_t j = i + 1; j < borders.size(); ++j) {
             if (borders[i]->GetStreetId() != borders[j]->GetStreetId())
@@ -82,9 +83,9 @@ void StreetRebuildReference::BorderZones(const Corners& corners)
         border->BuildZones(corners.streets, corners.curbReturns);
 }
 
-void StreetRebuildReference::IntersectionAreas(const Corners& corners, const kScale& scale)
+void StreetRebuildReference::IntersectionAreas(const Corners& corners, const kScale& scale, kSettings& settings)
 {
-    const double setback = kStrt::BreakLineSetback(scale);
+    const double setback = kStrt::BreakLineSetback(scale, settings);
     for (kStrt* street : corners.streets) {
         kSCStrp* first = nullptr;
         kSCStrp* last = nullptr;

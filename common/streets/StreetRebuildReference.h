@@ -11,6 +11,7 @@
 class kBorderManager;
 class kCrbRet;
 class kScale;
+class kSettings;
 class kStrt;
 class kStrtLayer;
 
@@ -32,19 +33,19 @@ public:
     };
 
     // The whole rebuild: the four stages below in turn (the last two street by street).
-    static void Rebuild(kStrtLayer& layer, const kScale& scale);
+    static void Rebuild(kStrtLayer& layer, const kScale& scale, kSettings& settings);
 
     // Corners and curb returns: where the borders cross each other and the end caps, the
     // curb return of each corner (an old one kept where it stood, the others made and
     // filed first in the layer), merged where they overlap; old ones that stand at no
     // corner leave the layer and are deleted.
-    static Corners CornersAndCurbReturns(kStrtLayer& layer, const kScale& scale);
+    static Corners CornersAndCurbReturns(kStrtLayer& layer, const kScale& scale, kSettings& settings);
     // Border zones: each border's edge stripe hidden inside other streets and under curb
     // returns.
     static void BorderZones(const Corners& corners);
     // Intersection areas: each street's curb returns become break lines across it and
     // the stretches between them its areas (kStrt::MakeIntersectionAreas).
-    static void IntersectionAreas(const Corners& corners, const kScale& scale);
+    static void IntersectionAreas(const Corners& corners, const kScale& scale, kSettings& settings);
     // Stripe zones: each street's interior stripes and axis extensions hidden inside the
     // areas that ask for it (kStrt::HideStripesInAreas).
     static void StripeZones(const Corners& corners);

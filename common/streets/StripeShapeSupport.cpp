@@ -2,6 +2,7 @@
 
 #include "olStrp.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
@@ -39,6 +40,13 @@ const kScale& ScaleOf(kIntContext* context)
     return plain;
 }
 
+kSettings& SettingsOf(kIntContext* context)
+{
+    if (const kDrawing* drawing = ContextDrawing(context))
+        return drawing->Environment().Settings();
+    return context ? context->Environment().Settings() : kEnvironment::Module().Settings();
+}
+
 WORD PreviewLineWidth(kIntContext* context, double tolerances)
 {
     const double tolerance = context ? context->PickTolerance() : 0.0;
@@ -70,7 +78,7 @@ bool RunPatternVerb(kShape& shape, olStrp& stripe, kCmdRecord& record, kCmdGroup
     InvalidateArea(shape, record.m_pContext, true);
     UINT nameId = kNextPatternNameId;
     if (next) {
-        stripe.NextPattern(record.m_nValue1, ScaleOf(record.m_pContext));
+        stripe.NextPattern(record.m_nValue1, ScaleOf(record.m_pContext), group.Environment().Settings());
     } else {
         stripe.SetPatternCount(record.m_nValue1);
         nameId = record.m_nValue1 == 1 ? kJoinPatternsNameId : kSplitPatternNameId;

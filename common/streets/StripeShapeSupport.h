@@ -1,7 +1,7 @@
 #pragma once
-// What the shapes holding a stripe figure share: the scale their pattern edits use, the
-// invalidation around a step, the two pattern verbs of the stripe bars and the boundary
-// shown while one is dragged.
+// What the shapes holding a stripe figure share: the scale and the store their pattern
+// edits use, the invalidation around a step, the two pattern verbs of the stripe bars and
+// the boundary shown while one is dragged.
 #include "platform/base/WinTypes.h"
 #include <string>
 
@@ -14,12 +14,16 @@ class kFigure;
 class kIntContext;
 class kMouseEvent;
 class kScale;
+class kSettings;
 class kShape;
 class olStrp;
 
 // A drawing's scale: the context's drawing's, else its drawing context's, else the scale
 // of one logical unit a pixel.
 const kScale& ScaleOf(kIntContext* context);
+// The store the lengths of a pattern are read from: the context's drawing's, else the
+// context's own, else the module's.
+kSettings& SettingsOf(kIntContext* context);
 
 // The line width of a tool preview: so many of the context's pick tolerances, rounded.
 WORD PreviewLineWidth(kIntContext* context, double tolerances);

@@ -78,7 +78,7 @@ void kFrStrp::SetSinglePattern(const kStrpPtrn& segment)
 
 void kFrStrp::SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context)
 {
-    m_stripe.SetPatternAt(patternName, point, ScaleOf(context));
+    m_stripe.SetPatternAt(patternName, point, ScaleOf(context), SettingsOf(context));
 }
 
 void kFrStrp::ShowPatternPreview(const std::string& patternName, const SPoint& point, kIntContext* context)
@@ -90,9 +90,10 @@ void kFrStrp::ShowPatternPreview(const std::string& patternName, const SPoint& p
     m_stripe.IsolateSegmentAt(point, static_cast<std::int16_t>(gap));
 }
 
-void kFrStrp::PaintRange(const SPoint& a, const SPoint& b, const kScale& scale, std::int16_t type)
+void kFrStrp::PaintRange(const SPoint& a, const SPoint& b, const kScale& scale, kSettings& settings,
+                         std::int16_t type)
 {
-    m_stripe.PaintRange(a, b, type, scale);
+    m_stripe.PaintRange(a, b, type, scale, settings);
 }
 
 // --- records ---------------------------------------------------------------------------
@@ -381,7 +382,7 @@ kShape* kFrStrp::QueryToolMessage(kToolMsgRecord& record)
         return nullptr;
     auto preview = std::make_unique<kFrStrp>(*this);
     if (profile) {
-        preview->SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOf(context)));
+        preview->SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOf(context), SettingsOf(context)));
     } else {
         preview->ShowPatternPreview(record.m_strArgs[0], record.m_point, context);
     }

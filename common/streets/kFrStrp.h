@@ -42,13 +42,13 @@ public:
 
     // The stripe helpers every shape holding a stripe uses.
     void SetSinglePattern(const kStrpPtrn& segment);
-    // With the scale of the context's drawing.
+    // With the scale and the store of the context's drawing.
     void SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context);
     // The preview of a pattern tool over the point: the pattern set there ("INVISIBLE"
     // shown as a single solid line), that segment alone visible with an inner gap of three
     // pick tolerances.
     void ShowPatternPreview(const std::string& patternName, const SPoint& point, kIntContext* context);
-    void PaintRange(const SPoint& a, const SPoint& b, const kScale& scale, std::int16_t type);
+    void PaintRange(const SPoint& a, const SPoint& b, const kScale& scale, kSettings& settings, std::int16_t type);
 
     // --- kShape ----------------------------------------------------------------------
     // Version 1, the shape record, then the stripe figure's record.

@@ -157,16 +157,16 @@ olStrp& kSCStrp::StripeForTool(const SPoint& point, kIntContext* context)
 
 void kSCStrp::SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context)
 {
-    StripeForTool(point, context).SetPatternAt(patternName, point, ScaleOf(context));
+    StripeForTool(point, context).SetPatternAt(patternName, point, ScaleOf(context), SettingsOf(context));
 }
 
-void kSCStrp::PaintRangeOnSide(const SPoint& from, const SPoint& to, const kScale& scale, int side,
+void kSCStrp::PaintRangeOnSide(const SPoint& from, const SPoint& to, const kScale& scale, kSettings& settings, int side,
                                std::int16_t type)
 {
     if (side != 1)
-        m_axisExtension.PaintRange(from, to, type, scale);
+        m_axisExtension.PaintRange(from, to, type, scale, settings);
     if (side != 0)
-        m_stripe.PaintRange(from, to, type, scale);
+        m_stripe.PaintRange(from, to, type, scale, settings);
 }
 
 int kSCStrp::IsMainStripeNearer(const SPoint& point) const

@@ -90,7 +90,8 @@ public:
     void SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context);
     // The painter's stroke: side 0 on the axis extension, 1 on the main stripe, any other
     // on both.
-    void PaintRangeOnSide(const SPoint& from, const SPoint& to, const kScale& scale, int side, std::int16_t type);
+    void PaintRangeOnSide(const SPoint& from, const SPoint& to, const kScale& scale, kSettings& settings, int side,
+                          std::int16_t type);
     // 1 when the main stripe is at least as near as the axis extension (or there is none).
     int IsMainStripeNearer(const SPoint& point) const;
     void ClearMainZones() { m_stripe.ClearZones(); }

@@ -54,10 +54,10 @@ bool IsTravelLane(const kSCRgn* region)
     return lane && !lane->IsBikeLane();
 }
 
-// The single segment of the type with the lengths of the street defaults.
-void SetSinglePattern(kSCStrp& stripe, std::int16_t type, const kScale& scale)
+// The single segment of the type with the lengths of the store's street defaults.
+void SetSinglePattern(kSCStrp& stripe, std::int16_t type, const kScale& scale, kSettings& settings)
 {
-    stripe.Stripe().SetSinglePattern(kStrpPtrn(0.0, type, scale));
+    stripe.Stripe().SetSinglePattern(kStrpPtrn(0.0, type, scale, settings));
 }
 
 std::unique_ptr<kSCStrp> StripeAlong(const kSCStrp& other)
@@ -597,7 +597,7 @@ void kStCompList::SetName(kSCName* label)
         AddTail(label);
 }
 
-void kStCompList::AddLane(int width, const kScale& scale, const SPoint* point)
+void kStCompList::AddLane(int width, const kScale& scale, kSettings& settings, const SPoint* point)
 {
     SPoint reference;
     if (point) {
@@ -639,7 +639,7 @@ void kStCompList::AddLane(int width, const kScale& scale, const SPoint* point)
     kSCRgn* a = nullptr;
     kSCRgn* b = nullptr;
     RegionsAround(stripe, a, b);
-    SetSinglePattern(*stripe, NewLaneStripeType(a, b), scale);
+    SetSinglePattern(*stripe, NewLaneStripeType(a, b), scale, settings);
 }
 
 std::int16_t kStCompList::NewLaneStripeType(const kSCRgn* before, const kSCRgn* after)
@@ -774,7 +774,7 @@ int kStCompList::AddShoulder(int width, const SPoint& point)
     return InsertAfter(new kSCShldr(width), id);
 }
 
-kSCDiv* kStCompList::AddDivider(int kind, const kScale& scale)
+kSCDiv* kStCompList::AddDivider(int kind, const kScale& scale, kSettings& settings)
 {
     std::int16_t typeBefore = kStrpPtrn::kSingleSolid;
     std::int16_t typeAfter = kStrpPtrn::kSingleSolid;
@@ -783,15 +783,15 @@ kSCDiv* kStCompList::AddDivider(int kind, const kScale& scale)
     case kSCDiv::kTwoWayLeftTurn:
         typeBefore = kStrpPtrn::kSolidDash;
         typeAfter = kStrpPtrn::kDashSolid;
-        width = scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "2WayLeftTurnLaneDividerWidth", "10 ft", 100);
+        width = scale.ReadLengthSetting(settings, "StreetDefaults", "2WayLeftTurnLaneDividerWidth", "10 ft", 100);
         break;
     case kSCDiv::kPainted:
         typeBefore = kStrpPtrn::kDoubleSolid;
         typeAfter = kStrpPtrn::kDoubleSolid;
-        width = scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "PaintedDividerWidth", "4 ft", 50);
+        width = scale.ReadLengthSetting(settings, "StreetDefaults", "PaintedDividerWidth", "4 ft", 50);
         break;
     default:
-        width = scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "RaisedDepressedDividerWidth", "20 ft", 200);
+        width = scale.ReadLengthSetting(settings, "StreetDefaults", "RaisedDepressedDividerWidth", "20 ft", 200);
         break;
     }
     kStComp* anchor = FindDividerAnchor();
@@ -809,8 +809,8 @@ kSCDiv* kStCompList::AddDivider(int kind, const kScale& scale)
     kSCStrp* before = nullptr;
     kSCStrp* after = nullptr;
     if (StripesAround(divider, before, after)) {
-        SetSinglePattern(*before, typeBefore, scale);
-        SetSinglePattern(*after, typeAfter, scale);
+        SetSinglePattern(*before, typeBefore, scale, settings);
+        SetSinglePattern(*after, typeAfter, scale, settings);
     }
     return divider;
 }

@@ -16,6 +16,7 @@
 class SPoint;
 class kScale;
 class kSettings;
+class kSettings;
 class kSCDiv;
 class kSCInt;
 class kSCLane;
@@ -111,8 +112,9 @@ public:
     // Deletes the name label there is; appends the new one when given (taken).
     void SetName(kSCName* label);
     // A lane of the width beside the stripe nearest to the point (to the middle of the
-    // street without one), with a new stripe between them patterned after its bands.
-    void AddLane(int width, const kScale& scale, const SPoint* point);
+    // street without one), with a new stripe between them patterned after its bands (the
+    // pattern's lengths from the store).
+    void AddLane(int width, const kScale& scale, kSettings& settings, const SPoint* point);
     // The band nearest to the point with one of its stripes, unless it is the only lane;
     // its type name, empty when nothing was removed.
     std::string RemoveRegionAt(const SPoint& point);
@@ -125,8 +127,9 @@ public:
     // A shoulder of the width inside the nearer edge stripe, unless that side has one.
     int AddShoulder(int width, const SPoint& point);
     // A divider of the kind after the middle travel lane, or in place of the divider
-    // there is, its stripes patterned for the kind; null when none was added.
-    kSCDiv* AddDivider(int kind, const kScale& scale);
+    // there is, its stripes patterned for the kind; its width and the patterns' lengths
+    // read from the store. Null when none was added.
+    kSCDiv* AddDivider(int kind, const kScale& scale, kSettings& settings);
 
 private:
     // The member before which (after which) the member lies; null at the ends.

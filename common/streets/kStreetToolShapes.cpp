@@ -58,10 +58,10 @@ public:
 
 } // namespace
 
-kShape* kStreetToolShapes::MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes,
-                                      int laneWidth, int shoulders, int shoulderWidth)
+kShape* kStreetToolShapes::MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, kSettings& settings,
+                                      int lanes, int laneWidth, int shoulders, int shoulderWidth)
 {
-    return new kStrt(start, end, scale, lanes, laneWidth, shoulders, shoulderWidth);
+    return new kStrt(start, end, scale, settings, lanes, laneWidth, shoulders, shoulderWidth);
 }
 
 kShape* kStreetToolShapes::MakeFreeStripe(std::unique_ptr<olArc> arc)

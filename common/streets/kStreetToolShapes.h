@@ -11,8 +11,8 @@ class kStreetToolShapes : public kToolShapeServices
 {
 public:
     // A street with the default cross-section.
-    kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, int lanes, int laneWidth,
-                       int shoulders, int shoulderWidth) override;
+    kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale& scale, kSettings& settings, int lanes,
+                       int laneWidth, int shoulders, int shoulderWidth) override;
     // A free stripe over the arc.
     kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override;
 };

@@ -4,6 +4,7 @@
 #include "kSCStrp.h"
 #include "kStrtLayer.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 #include "common/context/kMouseEvent.h"
@@ -55,9 +56,9 @@ std::unique_ptr<olLn> Tick(const outlineFigure& stripe, const SPoint& point, dou
 
 // The stripe with nothing painted on it, so drawing it before anything is painted draws
 // nothing.
-void Unpaint(kFrStrp& preview, const kScale& scale)
+void Unpaint(kFrStrp& preview, const kScale& scale, kSettings& settings)
 {
-    preview.SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kInvisible, scale));
+    preview.SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kInvisible, scale, settings));
 }
 
 } // namespace
@@ -218,7 +219,7 @@ void kStripePainter::StartStroke(Found& found, double distance, kIntContext* con
     m_pHighlight = Tick(*found.copy, found.point, distance);
     m_stripePath = found.path;
     m_pPreview = std::make_unique<kFrStrp>(*found.copy);
-    Unpaint(*m_pPreview, ScaleOf(context));
+    Unpaint(*m_pPreview, ScaleOf(context), SettingsOf(context));
     m_nState = kPainting;
 }
 
@@ -299,8 +300,9 @@ void kStripePainter::OnPainting(kMouseEvent& event, kCmdGroup& group, Feedback& 
         return;
     }
     const kScale& scale = ScaleOf(event.m_pContext);
-    Unpaint(*m_pPreview, scale);
-    m_pPreview->PaintRange(from, to, scale, drawn);
+    kSettings& settings = SettingsOf(event.m_pContext);
+    Unpaint(*m_pPreview, scale, settings);
+    m_pPreview->PaintRange(from, to, scale, settings, drawn);
     feedback.Draw(m_pPreview.get());
 }
 
@@ -320,11 +322,12 @@ void kStripePainter::FinishStroke(const SPoint& from, const SPoint& to, kCmdGrou
     if (!before)
         return;
     const kScale& scale = ScaleOf(context);
+    kSettings& settings = drawing->Environment().Settings();
     const auto type = static_cast<std::int16_t>(m_nPatternType);
     if (streetStripe)
-        streetStripe->PaintRangeOnSide(from, to, scale, m_nStripeSide, type);
+        streetStripe->PaintRangeOnSide(from, to, scale, settings, m_nStripeSide, type);
     else
-        freeStripe->PaintRange(from, to, scale, type);
+        freeStripe->PaintRange(from, to, scale, settings, type);
     group.AddCommand(new kCmdMorphShape(drawing, path, before, kStepName));
     group.AddCommand(new kCmdSelectShape(drawing, path, std::string()));
 }

@@ -29,9 +29,9 @@ kStrpPtrn::kStrpPtrn(double start_, std::int16_t type_, std::int16_t innerGap_, 
 {
 }
 
-kStrpPtrn::kStrpPtrn(double start_, std::int16_t type_, const kScale& scale) : start(start_)
+kStrpPtrn::kStrpPtrn(double start_, std::int16_t type_, const kScale& scale, kSettings& settings) : start(start_)
 {
-    SetType(type_, scale);
+    SetType(type_, scale, settings);
 }
 
 kStrpPtrn kStrpPtrn::Default()
@@ -71,13 +71,13 @@ bool kStrpPtrn::HasNoLengths(int t)
     return t == kInvisible || t == kSingleSolid || t == kDoubleSolid;
 }
 
-void kStrpPtrn::SetType(std::int16_t newType, const kScale& scale)
+void kStrpPtrn::SetType(std::int16_t newType, const kScale& scale, kSettings& settings)
 {
-    innerGap = ClampToShort(scale.ReadLengthSetting(TheSettings(), kSection, "InnerStripeGap", "6 in", 6));
+    innerGap = ClampToShort(scale.ReadLengthSetting(settings, kSection, "InnerStripeGap", "6 in", 6));
     type = newType;
     if (newType == kDash || (newType >= kDashSolid && newType <= kDoubleDash)) {
-        dashLength = scale.ReadLengthSetting(TheSettings(), kSection, "DashLength", "8 ft", 100);
-        gapLength = scale.ReadLengthSetting(TheSettings(), kSection, "GapLength", "4 ft", 50);
+        dashLength = scale.ReadLengthSetting(settings, kSection, "DashLength", "8 ft", 100);
+        gapLength = scale.ReadLengthSetting(settings, kSection, "GapLength", "4 ft", 50);
     } else {
         dashLength = 0.0;
         gapLength = 0.0;

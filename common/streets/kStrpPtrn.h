@@ -9,6 +9,7 @@
 
 class CArchive;
 class kScale;
+class kSettings;
 
 class kStrpPtrn : public CObject
 {
@@ -34,8 +35,8 @@ public:
     kStrpPtrn() = default;
     kStrpPtrn(double start, std::int16_t type, std::int16_t innerGap, double dashLength, double gapLength,
               double firstDash, double firstGap);
-    // At the start fraction, with the type's lengths from the settings (SetType).
-    kStrpPtrn(double start, std::int16_t type, const kScale& scale);
+    // At the start fraction, with the type's lengths from the store (SetType).
+    kStrpPtrn(double start, std::int16_t type, const kScale& scale, kSettings& settings);
     kStrpPtrn(const kStrpPtrn& other) = default;
     kStrpPtrn& operator=(const kStrpPtrn& other) = default;
     ~kStrpPtrn() override = default;
@@ -61,9 +62,9 @@ public:
     static bool HasNoLengths(int type);
 
     // The inner gap ("StreetDefaults"/"InnerStripeGap") for every type; dash and gap
-    // ("DashLength", "GapLength") for the types that carry lengths, else 0; the segment
-    // begins with a whole dash.
-    void SetType(std::int16_t newType, const kScale& scale);
+    // ("DashLength", "GapLength") for the types that carry lengths, else 0, each read from
+    // the store; the segment begins with a whole dash.
+    void SetType(std::int16_t newType, const kScale& scale, kSettings& settings);
     // The inner gap rounded to whole units, the four lengths multiplied; start stays.
     void Scale(double factor);
     kStrpPtrn* Clone() const;

@@ -71,8 +71,8 @@ bool SegmentsMeet(const SPoint& a, const SPoint& b, const SPoint& c, const SPoin
 
 kStrt::kStrt() : m_startCap(SPoint(0, 0), SPoint(0, 0)), m_endCap(SPoint(0, 0), SPoint(0, 0)) {}
 
-kStrt::kStrt(const SPoint& start, const SPoint& end, const kScale& scale, int lanes, int laneWidth, int useShoulders,
-             int shoulderWidth)
+kStrt::kStrt(const SPoint& start, const SPoint& end, const kScale& scale, kSettings& settings, int lanes,
+             int laneWidth, int useShoulders, int shoulderWidth)
     : kStrt()
 {
     m_centreline.SetFigure(new olArc(start, end, olArc::kStraight, SPoint(0, 0)));
@@ -86,7 +86,7 @@ kStrt::kStrt(const SPoint& start, const SPoint& end, const kScale& scale, int la
         m_components.AddTail(new kSCLane(laneWidth, 0));
         auto* stripe = NewStripe(start, end);
         stripe->Stripe().SetSinglePattern(
-            kStrpPtrn(0.0, i < count - 1 ? kStrpPtrn::kDash : kStrpPtrn::kSingleSolid, scale));
+            kStrpPtrn(0.0, i < count - 1 ? kStrpPtrn::kDash : kStrpPtrn::kSingleSolid, scale, settings));
         m_components.AddTail(stripe);
     }
     if (useShoulders) {
@@ -248,7 +248,7 @@ kStComp* kStrt::GetSelectedComponent() const
     return component;
 }
 
-outlineFigure* kStrt::MakeProfile(UINT commandId, const kScale& scale) const
+outlineFigure* kStrt::MakeProfile(UINT commandId, const kScale& scale, kSettings& settings) const
 {
     const outlineFigure& current = m_centreline.GetFigure();
     const SPoint s = current.GetStart();
@@ -277,7 +277,7 @@ outlineFigure* kStrt::MakeProfile(UINT commandId, const kScale& scale) const
                       current.PointAtDistance(length * 0.6666666666666666), e});
     case kCmdIdProfileOffsetArc: {
         const double reach =
-            0.75 * scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "TravelLaneWidth", "10 ft", 50);
+            0.75 * scale.ReadLengthSetting(settings, "StreetDefaults", "TravelLaneWidth", "10 ft", 50);
         const double quarter = chord * 0.25;
         return new olOffsetArc(olArc(s, e, olArc::kStraight, SPoint(0, 0)), quarter > reach ? reach : quarter, 1.33,
                                0.5);

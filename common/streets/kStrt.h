@@ -43,9 +43,10 @@ public:
     // The default cross-section over the straight centreline from start to end: an edge
     // stripe, a shoulder and its stripe when asked for, the lanes each followed by a
     // stripe (dashed between lanes, solid after the last), the other shoulder and edge
-    // stripe; laid out. Fewer than one lane is one.
-    kStrt(const SPoint& start, const SPoint& end, const kScale& scale, int lanes, int laneWidth, int useShoulders,
-          int shoulderWidth);
+    // stripe; laid out. Fewer than one lane is one. The lane stripes' lengths are read
+    // from the store.
+    kStrt(const SPoint& start, const SPoint& end, const kScale& scale, kSettings& settings, int lanes, int laneWidth,
+          int useShoulders, int shoulderWidth);
     // Id 0; the components' copies keep their ids (the intersection areas make none),
     // nothing selected; laid out.
     kStrt(const kStrt& other);
@@ -166,8 +167,8 @@ public:
     // The component first in the selection; null when none is.
     kStComp* GetSelectedComponent() const;
     // A new centreline figure of the "Set Profile" command between the current one's
-    // ends; null for another id.
-    outlineFigure* MakeProfile(UINT commandId, const kScale& scale) const;
+    // ends (an offset arc's reach from the store's lane width); null for another id.
+    outlineFigure* MakeProfile(UINT commandId, const kScale& scale, kSettings& settings) const;
     // The figure (taken) replaces the centreline; laid out.
     void SetCentreline(outlineFigure* figure);
     // The last pass of the streets layer's rebuild, in its plain form (as
@@ -177,9 +178,9 @@ public:
     // stripes are hidden inside the areas that ask for it. The layout is not run. A
     // street without two stripes keeps everything. (The streets are not asked.)
     void RebuildIntersectionAreas(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns,
-                                  const kScale& scale);
+                                  const kScale& scale, kSettings& settings);
     // "BreakLineSetback": how far from a curb return's apex its break line lies.
-    static double BreakLineSetback(const kScale& scale);
+    static double BreakLineSetback(const kScale& scale, kSettings& settings);
     // The plain forms of the pass's two stages, with the stripes already taken
     // (kStCompList::TakeEdgeStripes). Intersection areas: the curb returns' break lines at
     // the setback and the areas between them, all made anew.

@@ -158,7 +158,7 @@ void kStrt::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
     const int b = record.m_nValue2;
     if (verb == "ADDLANE") {
         Edit(group, context, [&] {
-            m_components.AddLane(m_nLaneWidth, ScaleOfContext(context), nullptr);
+            m_components.AddLane(m_nLaneWidth, ScaleOfContext(context), group.Environment().Settings(), nullptr);
             return LoadString(kStringAddLane);
         });
     } else if (verb == "REMOVELANE") {
@@ -210,7 +210,7 @@ void kStrt::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
                 return LoadString(kStringRemoveDivider);
             }
             const bool dividerSelected = dynamic_cast<kSCDiv*>(GetSelectedComponent()) != nullptr;
-            kSCDiv* divider = m_components.AddDivider(a, ScaleOfContext(context));
+            kSCDiv* divider = m_components.AddDivider(a, ScaleOfContext(context), group.Environment().Settings());
             if (!divider) {
                 kSCDiv* found = nullptr;
                 if (m_components.FindDivider(found))
@@ -284,12 +284,12 @@ void kStrt::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
                 m_components.AddBikeLane(width, point);
                 return LoadString(kStringAddBikeLane);
             }
-            m_components.AddLane(m_nLaneWidth, scale, &point);
+            m_components.AddLane(m_nLaneWidth, scale, group.Environment().Settings(), &point);
             return LoadString(kStringAddLane);
         });
     } else if (message == "ADDDIVIDER") {
         Edit(group, context, [&] {
-            m_components.AddDivider(DividerKindOf(argument), scale);
+            m_components.AddDivider(DividerKindOf(argument), scale, group.Environment().Settings());
             return LoadString(kStringAddDivider);
         });
     } else if (message == "ADDSHOULDER") {
@@ -390,7 +390,7 @@ kShape* kStrt::QueryToolMessage(kToolMsgRecord& record)
     auto* stripe = dynamic_cast<kSCStrp*>(preview.get());
     if (stripe && message != "SETPATTERN") {
         // The highlight shows a solid line whatever the stripe paints.
-        stripe->Stripe().SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOfContext(context)));
+        stripe->Stripe().SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOfContext(context), SettingsOf(context)));
     }
     return preview.release();
 }
@@ -411,7 +411,7 @@ void kStrt::OnCommand(kCommandEvent& event, kCmdGroup& group)
         return;
     }
     if (id >= kCmdIdProfileLine && id <= kCmdIdProfileTripleArc) {
-        std::unique_ptr<outlineFigure> profile(MakeProfile(id, ScaleOfContext(context)));
+        std::unique_ptr<outlineFigure> profile(MakeProfile(id, ScaleOfContext(context), group.Environment().Settings()));
         if (!profile)
             return;
         InvalidateArea(*this, context, false);

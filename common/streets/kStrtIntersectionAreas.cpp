@@ -335,9 +335,9 @@ void RecordAreas(const std::vector<kSCInt*>& areas, const std::vector<char>& mad
 
 } // namespace
 
-double kStrt::BreakLineSetback(const kScale& scale)
+double kStrt::BreakLineSetback(const kScale& scale, kSettings& settings)
 {
-    return scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "BreakLineSetback", "4 ft", kBreakLineSetbackFallback);
+    return scale.ReadLengthSetting(settings, "StreetDefaults", "BreakLineSetback", "4 ft", kBreakLineSetbackFallback);
 }
 
 namespace {
@@ -623,14 +623,14 @@ void EachStripe(kSCStrp& first, kSCStrp& last, const std::vector<kSCStrp*>& inne
 } // namespace
 
 void kStrt::RebuildIntersectionAreas(const std::vector<kStrt*>&, const std::vector<kCrbRet*>& curbReturns,
-                                     const kScale& scale)
+                                     const kScale& scale, kSettings& settings)
 {
     kSCStrp* first = nullptr;
     kSCStrp* last = nullptr;
     std::vector<kSCStrp*> inner;
     if (!m_components.TakeEdgeStripes(first, last, inner) || !first || !last)
         return;
-    MakeIntersectionAreas(curbReturns, BreakLineSetback(scale), *first, *last);
+    MakeIntersectionAreas(curbReturns, BreakLineSetback(scale, settings), *first, *last);
     HideStripesInAreas(*first, *last, inner);
 }
 

@@ -32,9 +32,9 @@ constexpr const char* kAddShapeMessage = "ADDSHAPE";
 
 kStrtLayer::kStrtLayer() = default;
 
-kStrtLayer::kStrtLayer(const std::string& name, const kScale& scale) : kLayer(name)
+kStrtLayer::kStrtLayer(const std::string& name, const kScale& scale, kSettings& settings) : kLayer(name)
 {
-    InitStreetsLayer(name, scale);
+    InitStreetsLayer(name, scale, settings);
 }
 
 kStrtLayer::~kStrtLayer() = default;
@@ -44,10 +44,10 @@ void kStrtLayer::ForgetLastRebuild()
     m_pRebuildCache.reset();
 }
 
-void kStrtLayer::InitStreetsLayer(const std::string& name, const kScale& scale)
+void kStrtLayer::InitStreetsLayer(const std::string& name, const kScale& scale, kSettings& settings)
 {
     SetName(name);
-    const int width = scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "StripeWidth", "4 in", kStripeWidthFallback);
+    const int width = scale.ReadLengthSetting(settings, "StreetDefaults", "StripeWidth", "4 in", kStripeWidthFallback);
     m_style.SetLineWidth(static_cast<WORD>(std::clamp(width, 0, 0xFFFF)));
 }
 

@@ -32,8 +32,9 @@ public:
 
     // For reading files.
     kStrtLayer();
-    // The layer's line width is "StreetDefaults"/"StripeWidth" ("4 in") in the scale.
-    kStrtLayer(const std::string& name, const kScale& scale);
+    // The layer's line width is the store's "StreetDefaults"/"StripeWidth" ("4 in") in the
+    // scale.
+    kStrtLayer(const std::string& name, const kScale& scale, kSettings& settings);
     ~kStrtLayer() override;
 
     // Version 1, then the layer record. The painter is not stored.
@@ -53,21 +54,22 @@ public:
     int GetStatusHint(std::string& text) override;
 
     // --- kStreetsLayer -----------------------------------------------------------------
-    void InitStreetsLayer(const std::string& name, const kScale& scale) override;
+    void InitStreetsLayer(const std::string& name, const kScale& scale, kSettings& settings) override;
     // When the attribute "LWOverride" is "1": clears it and gives every street the lane
     // width "StreetDefaults"/"TravelLaneWidth" ("10 ft") unless that reads as 0.
     void ApplyLaneWidthOverride(const kScale& scale, kSettings& settings) override;
-    // The rebuild; the scale only reads the length settings. It leaves what
+    // The rebuild; the scale and the store only read the length settings. It leaves what
     // StreetRebuildReference::Rebuild leaves, taking back what the last rebuild worked out
     // where it still holds.
-    void RecalcIntersections(const kScale& scale) override;
+    void RecalcIntersections(const kScale& scale, kSettings& settings) override;
     // The rebuild, its stages staging what they change: the layer's members and counter,
     // each curb return moved, each street's components and counter, each stripe given
     // other zones. A layer whose members share an id is imaged whole.
-    void RecalcIntersectionsStaged(const kScale& scale, kChangeSet& changes, const kIndexPath& layerPath) override;
+    void RecalcIntersectionsStaged(const kScale& scale, kSettings& settings, kChangeSet& changes,
+                                   const kIndexPath& layerPath) override;
     void ForgetLastRebuild() override;
     // "CurbReturnSetback": the setbacks of a new curb return.
-    static int CurbReturnSetback(const kScale& scale);
+    static int CurbReturnSetback(const kScale& scale, kSettings& settings);
     // The topmost street containing the point: (layer id, street id) appended; true.
     bool FindStreetAt(const SPoint& point, kIndexPath& path) override;
     void GetStreets(std::vector<kShape*>& out) const override;

@@ -588,12 +588,12 @@ void StreetPasses(const StreetGrid& streets, const CornerStage& corners, double 
 
 } // namespace
 
-int kStrtLayer::CurbReturnSetback(const kScale& scale)
+int kStrtLayer::CurbReturnSetback(const kScale& scale, kSettings& settings)
 {
-    return scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
+    return scale.ReadLengthSetting(settings, "StreetDefaults", "CurbReturnSetback", "5 ft", kCurbReturnSetbackFallback);
 }
 
-void kStrtLayer::RecalcIntersections(const kScale& scale)
+void kStrtLayer::RecalcIntersections(const kScale& scale, kSettings& settings)
 {
     // The streets and the curb returns in list order, in one pass over the members (most
     // of them curb returns).
@@ -618,15 +618,16 @@ void kStrtLayer::RecalcIntersections(const kScale& scale)
     cache.OpenOld(old);
     {
         const BorderSet borders(streetGrid, cache);
-        CornerStage corners(streetGrid, borders, CurbReturnSetback(scale), cache, old);
+        CornerStage corners(streetGrid, borders, CurbReturnSetback(scale, settings), cache, old);
         corners.Run(*this, streets);
         BorderZones(streetGrid, borders, corners, cache);
-        StreetPasses(streetGrid, corners, kStrt::BreakLineSetback(scale), cache);
+        StreetPasses(streetGrid, corners, kStrt::BreakLineSetback(scale, settings), cache);
     }
     cache.End();
 }
 
-void kStrtLayer::RecalcIntersectionsStaged(const kScale& scale, kChangeSet& changes, const kIndexPath& layerPath)
+void kStrtLayer::RecalcIntersectionsStaged(const kScale& scale, kSettings& settings, kChangeSet& changes,
+                                           const kIndexPath& layerPath)
 {
     if (!m_pRebuildCache)
         m_pRebuildCache = std::make_unique<StreetRebuildCache>();
@@ -636,5 +637,5 @@ void kStrtLayer::RecalcIntersectionsStaged(const kScale& scale, kChangeSet& chan
         ~Staging() { cache.SetChanges(nullptr, {}); }
     } staging{*m_pRebuildCache};
     m_pRebuildCache->SetChanges(&changes, layerPath);
-    RecalcIntersections(scale);
+    RecalcIntersections(scale, settings);
 }

@@ -172,7 +172,7 @@ void olStrp::SetPatternCount(int n)
     PatternsChanged();
 }
 
-void olStrp::NextPattern(int index, const kScale& scale)
+void olStrp::NextPattern(int index, const kScale& scale, kSettings& settings)
 {
     if (index < 0 || index >= m_patterns.GetSize())
         return;
@@ -180,11 +180,11 @@ void olStrp::NextPattern(int index, const kScale& scale)
     std::int16_t next = kStrpPtrn::kSingleSolid;
     if (type >= 0 && type < std::int16_t(std::size(kNextType)))
         next = kNextType[type];
-    m_patterns.SetAt(index, new kStrpPtrn(m_patterns[index].start, next, scale));
+    m_patterns.SetAt(index, new kStrpPtrn(m_patterns[index].start, next, scale, settings));
     PatternsChanged();
 }
 
-void olStrp::SetPatternAt(const std::string& verb, const SPoint& point, const kScale& scale)
+void olStrp::SetPatternAt(const std::string& verb, const SPoint& point, const kScale& scale, kSettings& settings)
 {
     if (m_patterns.IsEmpty())
         return;
@@ -199,11 +199,12 @@ void olStrp::SetPatternAt(const std::string& verb, const SPoint& point, const kS
         type = away <= point.Distance(left) ? kStrpPtrn::kSolidDash : kStrpPtrn::kDashSolid;
     }
     if (type >= 0)
-        m_patterns[target].SetType(static_cast<std::int16_t>(type), scale);
+        m_patterns[target].SetType(static_cast<std::int16_t>(type), scale, settings);
     PatternsChanged();
 }
 
-void olStrp::PaintRange(const SPoint& a, const SPoint& b, std::int16_t type, const kScale& scale)
+void olStrp::PaintRange(const SPoint& a, const SPoint& b, std::int16_t type, const kScale& scale,
+                       kSettings& settings)
 {
     if (m_patterns.IsEmpty() || !(GetLength() > 0.0))
         return;
@@ -216,7 +217,7 @@ void olStrp::PaintRange(const SPoint& a, const SPoint& b, std::int16_t type, con
     for (int i = 0; i < m_patterns.GetSize(); ++i)
         if (m_patterns[i].start <= hi)
             iy = i;
-    auto* painted = new kStrpPtrn(lo, type, scale);
+    auto* painted = new kStrpPtrn(lo, type, scale, settings);
     if (iy == -1) {
         m_patterns.Add(painted);
         iy = m_patterns.GetSize() - 1;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class kScale;
+class kSettings;
 class olPolyArc;
 
 using kZoneArray = std::vector<std::unique_ptr<kZone>>;
@@ -74,14 +75,14 @@ public:
     // n segments: cut from the end, or grown with copies of the last and spread evenly;
     // n below 1 is taken as 1; the same count changes nothing.
     void SetPatternCount(int n);
-    // Segment index takes the next type of the cycle, with the lengths of the settings.
-    void NextPattern(int index, const kScale& scale);
+    // Segment index takes the next type of the cycle, with the lengths of the store.
+    void NextPattern(int index, const kScale& scale, kSettings& settings);
     // The segment under the point takes the type the verb names; "DASHSOLID" puts the
     // dashes on the clicked side.
-    void SetPatternAt(const std::string& verb, const SPoint& point, const kScale& scale);
-    // The stretch between the two points gets the type; the segment that held its far
-    // end resumes there, segments inside it go.
-    void PaintRange(const SPoint& a, const SPoint& b, std::int16_t type, const kScale& scale);
+    void SetPatternAt(const std::string& verb, const SPoint& point, const kScale& scale, kSettings& settings);
+    // The stretch between the two points gets the type (its lengths from the store); the
+    // segment that held its far end resumes there, segments inside it go.
+    void PaintRange(const SPoint& a, const SPoint& b, std::int16_t type, const kScale& scale, kSettings& settings);
     // The boundary at the start of segment index moves from one point to another,
     // swallowing boundaries it passes.
     void MoveBoundary(int index, const SPoint& from, const SPoint& to);

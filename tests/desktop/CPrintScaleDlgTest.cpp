@@ -306,7 +306,8 @@ TEST_F(CPrintScaleDlgTest, AStreetPrintedToScaleHasItsLengthOnPaper)
         m_world.Store().WriteInt("WorldSettings", "UnitType", c.metric);
         auto drawing = std::make_unique<kDrawing>("Drawing", c.scale);
         kLayer* streets = drawing->AddLayerByName(kLayer::kStreetsName);
-        streets->AddShape(new kStrt(SPoint(-c.length / 2, 0), SPoint(c.length / 2, 0), c.scale, 2, c.laneWidth, 0, 0),
+        streets->AddShape(new kStrt(SPoint(-c.length / 2, 0), SPoint(c.length / 2, 0), c.scale,
+                                    drawing->Environment().Settings(), 2, c.laneWidth, 0, 0),
                           false);
         CPrintScaleDlg dlg(drawing.get(), "QVD: street");
         dlg.OnInitDialog();

@@ -46,7 +46,8 @@ protected:
         m_drawing = std::make_unique<kDrawing>("Drawing", kTextScene);
         kLayer* streets = m_drawing->AddLayerByName(kLayer::kStreetsName);
         kLayer* symbols = m_drawing->AddLayerByName(kLayer::kSymbolsName);
-        auto* street = new kStrt(SPoint(-2400, -900), SPoint(2400, -900), kTextScene, 2, 240, 1, 96);
+        auto* street = new kStrt(SPoint(-2400, -900), SPoint(2400, -900), kTextScene, m_drawing->Environment().Settings(), 2,
+                                 240, 1, 96);
         streets->AddShape(street, false);
         kCmdRecord name(nullptr, "SETNAME");
         name.m_strArg2 = "Main St";

@@ -456,11 +456,11 @@ void ReadStreet(CArchive& ar)
     probe();
     std::unique_ptr<kShape> copy(street.Clone());
     const kScale& scale = dc.m_scale;
-    street.Components().AddLane(120, scale, nullptr);
-    street.Components().AddDivider(kSCDiv::kTwoWayLeftTurn, scale);
+    street.Components().AddLane(120, scale, dc.Settings(), nullptr);
+    street.Components().AddDivider(kSCDiv::kTwoWayLeftTurn, scale, dc.Settings());
     street.Components().RemoveLane();
     street.SetLaneWidth(street.LaneWidth() / 2 + 1);
-    street.SetCentreline(street.MakeProfile(kStrt::kCmdIdProfileOffsetArc, scale));
+    street.SetCentreline(street.MakeProfile(kStrt::kCmdIdProfileOffsetArc, scale, dc.Settings()));
     probe();
 }
 
@@ -473,7 +473,7 @@ void ReadStreetsLayer(CArchive& ar)
     EnsureGuiApplication();
     Sdc& dc = CountingContext();
     for (int pass = 0; pass < 2; ++pass) {
-        layer.RecalcIntersections(dc.m_scale);
+        layer.RecalcIntersections(dc.m_scale, dc.Settings());
         layer.Draw(dc);
     }
     kIndexPath path;

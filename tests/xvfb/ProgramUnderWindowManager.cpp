@@ -68,9 +68,11 @@ bool WriteScene(const std::string& path)
     line->m_cLeftLetter = 'N';
     line->m_cRightLetter = 'S';
     line->m_nIncrement = 100;
-    auto* streets = new kStrtLayer("Streets", drawing->GetScale());
+    kSettings& settings = drawing->Environment().Settings();
+    auto* streets = new kStrtLayer("Streets", drawing->GetScale(), settings);
     drawing->AddLayer(streets);
-    streets->AddShape(new kStrt(SPoint(-2500, -2500), SPoint(1500, -2500), drawing->GetScale(), 2, 1200, 0, 0), false);
+    streets->AddShape(new kStrt(SPoint(-2500, -2500), SPoint(1500, -2500), drawing->GetScale(), settings, 2, 1200, 0, 0),
+                      false);
     drawing->AddLayerByName("Field Measurements")->AddShape(line, false);
     return WriteDrawing(drawing, path);
 }

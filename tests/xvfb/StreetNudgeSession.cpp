@@ -40,10 +40,12 @@ bool WriteStreets(const std::string& path)
     auto* streets = dynamic_cast<kStrtLayer*>(drawing->AddLayerByName(kLayer::kStreetsName));
     if (!streets)
         return false;
-    streets->AddShape(new kStrt(SPoint(-3000, 0), SPoint(3000, 0), scale, 2, 240, 1, 96), false);
-    streets->AddShape(new kStrt(SPoint(kCrossingX, -2400), SPoint(kCrossingX, 2400), scale, 2, 240, 1, 96), false);
-    streets->AddShape(new kStrt(SPoint(1200, -2400), SPoint(1200, 2400), scale, 2, 240, 1, 96), false);
-    streets->RecalcIntersections(scale);
+    kSettings& settings = drawing->Environment().Settings();
+    streets->AddShape(new kStrt(SPoint(-3000, 0), SPoint(3000, 0), scale, settings, 2, 240, 1, 96), false);
+    streets->AddShape(new kStrt(SPoint(kCrossingX, -2400), SPoint(kCrossingX, 2400), scale, settings, 2, 240, 1, 96),
+                      false);
+    streets->AddShape(new kStrt(SPoint(1200, -2400), SPoint(1200, 2400), scale, settings, 2, 240, 1, 96), false);
+    streets->RecalcIntersections(scale, settings);
     return streets->CurbReturns().size() == 8 && WriteDrawing(drawing, path);
 }
 

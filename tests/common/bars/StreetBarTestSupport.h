@@ -20,6 +20,7 @@
 #include "common/streets/kStCompList.h"
 #include "common/streets/kStrt.h"
 #include "common/editor/kSpinnerWnd.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/bars/StreetWidthPresets.h"
 #include "common/editor/OwnerDrawCombo.h"
@@ -52,11 +53,14 @@ protected:
     std::pair<int, int> AddStreets(kDrawing& drawing, kLayer& layer, kIntContext& context, bool crossing)
     {
         const kScale& scale = drawing.GetScale();
-        const int a = layer.AddShape(new kStrt(SPoint(-6000, 0), SPoint(6000, 0), scale, 2, 1000, 1, 400), false);
-        const int b = crossing
-                          ? layer.AddShape(new kStrt(SPoint(0, 6000), SPoint(0, -6000), scale, 2, 1000, 1, 400), false)
-                          : 0;
-        kStreetsLayer::Of(&layer)->RecalcIntersections(scale);
+        kSettings& settings = drawing.Environment().Settings();
+        const int a =
+            layer.AddShape(new kStrt(SPoint(-6000, 0), SPoint(6000, 0), scale, settings, 2, 1000, 1, 400), false);
+        const int b =
+            crossing
+                ? layer.AddShape(new kStrt(SPoint(0, 6000), SPoint(0, -6000), scale, settings, 2, 1000, 1, 400), false)
+                : 0;
+        kStreetsLayer::Of(&layer)->RecalcIntersections(scale, settings);
         // One step on each street, as drawn streets have had: on B, its first area shows
         // its stripes.
         for (int street : {a, b}) {

@@ -246,7 +246,8 @@ TEST_F(CPropertyBarHostTest, AMissingDrawingChangesNothing)
 
 TEST_F(CPropertyBarHostTest, AnotherLaneOfTheSameStreetRecreatesTheLaneBar)
 {
-    auto* street = new kStrt(SPoint(0, -1000), SPoint(1000, -1000), kScale(), 2, 120, 0, 48);
+    auto* street = new kStrt(SPoint(0, -1000), SPoint(1000, -1000), kScale(), m_drawing->Environment().Settings(), 2,
+                             120, 0, 48);
     const int streetId = m_layer->AddShape(street, false);
     std::vector<int> lanes;
     for (const auto& member : street->Components().GetMembers()) {

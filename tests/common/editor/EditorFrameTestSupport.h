@@ -3,6 +3,7 @@
 // (the desktop program's view adds the layer bar), over a document whose drawing has the
 // layers "Streets", "Symbols" and "Field Measurements".
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kTemplateLists.h"
 #include "common/context/kIntContext.h"
 #include "common/editor/CEditorView.h"
@@ -88,7 +89,7 @@ private:
 inline kDrawing* MakeSceneDrawing(CCorvaneDoc& document)
 {
     auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
-    drawing->AddLayer(new kStrtLayer("Streets", drawing->GetScale()));
+    drawing->AddLayer(new kStrtLayer("Streets", drawing->GetScale(), drawing->Environment().Settings()));
     drawing->AddLayerByName("Symbols");
     drawing->AddLayerByName("Field Measurements");
     document.GetWrkBk()->AddDrawing(drawing);

@@ -427,7 +427,8 @@ TEST_F(kDrawingDropTargetTest, AStreetToolOverAStreetShowsTheStreetsPreviewAlong
     // at y = +-336, the shoulders' stripes at +-240, the middle stripe at 0.
     kLayer* streets = m_drawing->AddLayerByName(kLayer::kStreetsName);
     ASSERT_NE(streets, nullptr);
-    streets->AddShape(new kStrt(SPoint(-3000, 0), SPoint(3000, 0), kEditScale, 2, 240, 1, 96), false);
+    streets->AddShape(new kStrt(SPoint(-3000, 0), SPoint(3000, 0), kEditScale, m_drawing->Environment().Settings(), 2, 240,
+                                1, 96), false);
     ASSERT_TRUE(m_drawing->SetCurrentLayerByName(kLayer::kStreetsName, Context()));
     Settle();
     const QImage clean = m_window->BackBuffer();

@@ -22,10 +22,10 @@ kShape* StreetsLayerStandIn::Clone() const
     return CloneThroughArchive(*this);
 }
 
-void StreetsLayerStandIn::InitStreetsLayer(const std::string& name, const kScale& scale)
+void StreetsLayerStandIn::InitStreetsLayer(const std::string& name, const kScale& scale, kSettings& settings)
 {
     SetName(name);
-    const int width = scale.ReadLengthSetting(TheSettings(), "StreetDefaults", "StripeWidth", "4 in", 5);
+    const int width = scale.ReadLengthSetting(settings, "StreetDefaults", "StripeWidth", "4 in", 5);
     m_style.SetLineWidth(static_cast<WORD>(std::clamp(width, 0, 0xFFFF)));
 }
 
@@ -35,7 +35,7 @@ void StreetsLayerStandIn::ApplyLaneWidthOverride(const kScale&, kSettings&)
         SetAttribute("LWOverride", "");
 }
 
-void StreetsLayerStandIn::RecalcIntersections(const kScale&)
+void StreetsLayerStandIn::RecalcIntersections(const kScale&, kSettings&)
 {
     ++recalcCount;
 }

@@ -16,11 +16,11 @@ public:
     void Serialize(CArchive& ar) override;
     kShape* Clone() const override;
 
-    void InitStreetsLayer(const std::string& name, const kScale& scale) override;
+    void InitStreetsLayer(const std::string& name, const kScale& scale, kSettings& settings) override;
     // Clears the attribute; there are no streets to give the width to.
     void ApplyLaneWidthOverride(const kScale& scale, kSettings& settings) override;
     // Counts the calls.
-    void RecalcIntersections(const kScale& scale) override;
+    void RecalcIntersections(const kScale& scale, kSettings& settings) override;
     void ForgetLastRebuild() override {}
     // The topmost member of class "kStrt" whose hit test takes the point.
     bool FindStreetAt(const SPoint& point, kIndexPath& path) override;

@@ -115,8 +115,8 @@ public:
     {
         return Note("Button", new FigureShape(new cfRect(rect), kButtonBar));
     }
-    kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale&, int lanes, int laneWidth, int shoulders,
-                       int shoulderWidth) override
+    kShape* MakeStreet(const SPoint& start, const SPoint& end, const kScale&, kSettings&, int lanes, int laneWidth,
+                       int shoulders, int shoulderWidth) override
     {
         return Note("Street " + std::to_string(lanes) + " " + std::to_string(laneWidth) + " " +
                         std::to_string(shoulders) + " " + std::to_string(shoulderWidth),

@@ -138,7 +138,7 @@ protected:
 
     kStrt* AddStreet(const SPoint& start, const SPoint& end)
     {
-        auto* street = new kStrt(start, end, kFigureScale, 2, kLaneWidth, 0, 0);
+        auto* street = new kStrt(start, end, kFigureScale, m_settings.Store(), 2, kLaneWidth, 0, 0);
         m_layer->AddShape(street, false);
         return street;
     }

@@ -87,9 +87,10 @@ T* MemberAt(const kStCompList& list, size_t index)
     return dynamic_cast<T*>(it->get());
 }
 
-// A street along the x axis from (0, 0) to (1000, 0).
-inline std::unique_ptr<kStrt> StraightStreet(int lanes, int laneWidth, int shoulders, int shoulderWidth)
+// A street along the x axis from (0, 0) to (1000, 0), its stripes' lengths from the store.
+inline std::unique_ptr<kStrt> StraightStreet(kSettings& settings, int lanes, int laneWidth, int shoulders,
+                                             int shoulderWidth)
 {
-    return std::make_unique<kStrt>(SPoint(0, 0), SPoint(1000, 0), kFigureScale, lanes, laneWidth, shoulders,
+    return std::make_unique<kStrt>(SPoint(0, 0), SPoint(1000, 0), kFigureScale, settings, lanes, laneWidth, shoulders,
                                    shoulderWidth);
 }

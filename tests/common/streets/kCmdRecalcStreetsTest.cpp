@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         CrossingStreetsTest::SetUp();
-        m_layer->RecalcIntersections(kFigureScale);
+        m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
         ASSERT_EQ(MembersOf<kCrbRet>(m_layer->Members()).size(), 4u);
         ASSERT_FALSE(Areas(*m_b).empty());
         // A street drawn with the tool takes the street's style into its components at

@@ -416,7 +416,7 @@ TEST_F(kCrbRetTest, SetbackVerbsAreStepsThatRebuildTheStreets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb);
         corner.SetSetbacks(30, 0.5);
-        kStreetsLayer::Of(m_layer)->RecalcIntersections(kFigureScale);
+        kStreetsLayer::Of(m_layer)->RecalcIntersections(kFigureScale, m_settings.Store());
         const Bytes before = DerivedBytes(*m_layer);
         ASSERT_NE(Verb(corner, c.verb), 0);
         // The rebuild after the step keeps the new setbacks at this corner.

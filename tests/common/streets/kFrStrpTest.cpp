@@ -272,7 +272,7 @@ TEST_F(kFrStrpTest, CreationRubberBandsTheStripe)
 TEST_F(kFrStrpTest, BoundaryDragsMoveTheBoundary)
 {
     Shape().Stripe().SetPatternCount(3);
-    Shape().Stripe().NextPattern(1, kFigureScale);
+    Shape().Stripe().NextPattern(1, kFigureScale, m_world.Store());
     const Bytes before = State();
     const SPoint boundary(320, 0); // a third of the way
     // The first motion is already 10 pixels off the boundary pressed: the boundary is dragged.

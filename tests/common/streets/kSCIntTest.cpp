@@ -135,7 +135,7 @@ TEST_F(kSCIntInStreetTest, StreetsCarryTheirAreasOnlyThroughRotation)
 {
     FourCorners();
     std::vector<kCrbRet*> corners = MembersOf<kCrbRet>(m_layer->Members());
-    m_a->RebuildIntersectionAreas({m_a, m_b}, corners, kFigureScale);
+    m_a->RebuildIntersectionAreas({m_a, m_b}, corners, kFigureScale, m_settings.Store());
     ASSERT_EQ(Areas(*m_a).size(), 1u);
     const kStrt copy(*m_a);
     EXPECT_TRUE(Areas(copy).empty());

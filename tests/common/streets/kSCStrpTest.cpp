@@ -425,7 +425,7 @@ TEST_F(kSCStrpTest, ThePainterPaintsOnTheSideItIsGiven)
     for (const auto& c : cases) {
         kSCStrp stripe(SPoint(0, 0), SPoint(960, 0));
         stripe.AxisExtension().SetSinglePattern(kStrpPtrn::Default());
-        stripe.PaintRangeOnSide(SPoint(240, 0), SPoint(480, 0), kFigureScale, c.side, kDash);
+        stripe.PaintRangeOnSide(SPoint(240, 0), SPoint(480, 0), kFigureScale, m_world.Store(), c.side, kDash);
         EXPECT_EQ(Types(stripe.Stripe().Patterns()), c.main) << c.side;
         EXPECT_EQ(Types(stripe.AxisExtension().Patterns()), c.axis) << c.side;
     }

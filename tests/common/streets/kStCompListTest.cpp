@@ -61,7 +61,7 @@ TEST_F(kStCompListTest, AMemberThatIsNoComponentIsADamagedRecord)
 
 TEST_F(kStCompListTest, QueriesOfADefaultStreet)
 {
-    auto street = StraightStreet(2, 120, 1, 48);
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 1, 48);
     const kStCompList& list = street->Components();
     EXPECT_EQ(Kinds(list), "S1 H S1 L S2 L S1 H S1");
     EXPECT_EQ(list.CountLanes(), 2);
@@ -154,16 +154,16 @@ TEST_F(kStCompListTest, TheNewStripeTakesItsPatternFromItsBands)
 
 TEST_F(kStCompListTest, AddingALaneWithoutAPointGoesToTheMiddle)
 {
-    auto street = StraightStreet(2, 120, 1, 48);
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 1, 48);
     kStCompList& list = street->Components();
-    list.AddLane(120, kFigureScale, nullptr);
+    list.AddLane(120, kFigureScale, m_settings.Store(), nullptr);
     EXPECT_EQ(Kinds(list), "S1 H S1 L S2 L S2 L S1 H S1");
     EXPECT_EQ(Ids(list), (std::vector<int>{1, 2, 3, 4, 10, 11, 5, 6, 7, 8, 9}));
 
     // A one-lane street: of the two stripes beside the lane the first is nearer the middle
     // of the start cap (a tie); the new stripe between the lanes is dashed.
-    auto narrow = StraightStreet(1, 120, 1, 48);
-    narrow->Components().AddLane(120, kFigureScale, nullptr);
+    auto narrow = StraightStreet(m_settings.Store(), 1, 120, 1, 48);
+    narrow->Components().AddLane(120, kFigureScale, m_settings.Store(), nullptr);
     EXPECT_EQ(Kinds(narrow->Components()), "S1 H S1 L S2 L S1 H S1");
     EXPECT_EQ(Ids(narrow->Components()), (std::vector<int>{1, 2, 3, 9, 8, 4, 5, 6, 7}));
 }
@@ -177,7 +177,7 @@ TEST_F(kStCompListTest, AddingALaneBesideDividersAndBikeLanes)
     list.AddTail(new kSCLane(48, 1));
     list.AddTail(new kSCStrp(SPoint(0, 0), SPoint(1000, 0)));
     const SPoint atFirst(0, 0);
-    list.AddLane(120, kFigureScale, &atFirst);
+    list.AddLane(120, kFigureScale, m_settings.Store(), &atFirst);
     EXPECT_EQ(Kinds(list), "S1 L S1 B S1");
 
     // A stripe between two dividers, the turn lane before it: the new stripe beside it
@@ -195,7 +195,7 @@ TEST_F(kStCompListTest, AddingALaneBesideDividersAndBikeLanes)
         dynamic_cast<kStComp&>(*member).Place(olLn(SPoint(0, 0), SPoint(1000, 0)), 0);
     edge->Place(olLn(SPoint(0, 0), SPoint(1000, 0)), 300);
     const SPoint atMiddle(500, 0);
-    divided.AddLane(120, kFigureScale, &atMiddle);
+    divided.AddLane(120, kFigureScale, m_settings.Store(), &atMiddle);
     EXPECT_EQ(Kinds(divided), "S1 D2 S4 L S1 D3 S1");
 }
 
@@ -215,16 +215,16 @@ TEST_F(kStCompListTest, RemovingBands)
         {"the only lane", 1, SPoint(500, 0), "", "S1 L S1"},
     };
     for (const Case& c : cases) {
-        auto street = StraightStreet(c.lanes, 120, 0, 48);
+        auto street = StraightStreet(m_settings.Store(), c.lanes, 120, 0, 48);
         EXPECT_EQ(street->Components().RemoveRegionAt(c.point), c.typeName) << c.name;
         EXPECT_EQ(Kinds(street->Components()), c.kinds) << c.name;
     }
     // A shoulder has no type name; it goes with one stripe.
-    auto shouldered = StraightStreet(1, 120, 1, 48);
+    auto shouldered = StraightStreet(m_settings.Store(), 1, 120, 1, 48);
     EXPECT_EQ(shouldered->Components().RemoveRegionAt(SPoint(500, 144)), "");
     EXPECT_EQ(Kinds(shouldered->Components()), "S1 L S1 H S1");
     // The removed stripe of the first lane was the dashed one (id 5), not the edge (id 1).
-    auto two = StraightStreet(2, 120, 0, 48);
+    auto two = StraightStreet(m_settings.Store(), 2, 120, 0, 48);
     two->Components().RemoveRegionAt(SPoint(500, 60));
     EXPECT_EQ(Ids(two->Components()), (std::vector<int>{1, 4, 5}));
 }
@@ -232,9 +232,9 @@ TEST_F(kStCompListTest, RemovingBands)
 TEST_F(kStCompListTest, RemovingALaneAndTheDivider)
 {
     // Two lanes before the divider, one after: one before it goes.
-    auto street = StraightStreet(3, 120, 0, 48);
+    auto street = StraightStreet(m_settings.Store(), 3, 120, 0, 48);
     kStCompList& list = street->Components();
-    ASSERT_NE(list.AddDivider(kSCDiv::kPainted, kFigureScale), nullptr);
+    ASSERT_NE(list.AddDivider(kSCDiv::kPainted, kFigureScale, m_settings.Store()), nullptr);
     EXPECT_EQ(Kinds(list), "S1 L S2 L S3 D3 S3 L S1");
     street->Recalc();
     list.RemoveLane();
@@ -252,23 +252,23 @@ TEST_F(kStCompListTest, RemovingALaneAndTheDivider)
     EXPECT_EQ(Kinds(list), "S1 L S3");
 
     // Without a divider the lane under the middle of the start goes.
-    auto plain = StraightStreet(3, 120, 0, 48);
+    auto plain = StraightStreet(m_settings.Store(), 3, 120, 0, 48);
     plain->Components().RemoveLane();
     EXPECT_EQ(Kinds(plain->Components()), "S1 L S2 L S1");
 }
 
 TEST_F(kStCompListTest, AddingADividerAfterTheMiddleTravelLane)
 {
-    auto street = StraightStreet(3, 120, 1, 48);
+    auto street = StraightStreet(m_settings.Store(), 3, 120, 1, 48);
     kStCompList& list = street->Components();
-    kSCDiv* divider = list.AddDivider(kSCDiv::kPainted, kFigureScale);
+    kSCDiv* divider = list.AddDivider(kSCDiv::kPainted, kFigureScale, m_settings.Store());
     ASSERT_NE(divider, nullptr);
     EXPECT_EQ(Kinds(list), "S1 H S1 L S2 L S3 D3 S3 L S1 H S1");
     EXPECT_EQ(divider->GetWidth(), 4 * 24); // "4 ft"
     EXPECT_EQ(street->GetDividerType(), 3);
     // A divider there is replaced in place; its stripes are painted for the new kind.
     const std::vector<int> ids = Ids(list);
-    kSCDiv* turn = list.AddDivider(kSCDiv::kTwoWayLeftTurn, kFigureScale);
+    kSCDiv* turn = list.AddDivider(kSCDiv::kTwoWayLeftTurn, kFigureScale, m_settings.Store());
     ASSERT_NE(turn, nullptr);
     EXPECT_EQ(Kinds(list), "S1 H S1 L S2 L S5 D2 S4 L S1 H S1");
     EXPECT_EQ(turn->GetWidth(), 10 * 24);
@@ -281,12 +281,12 @@ TEST_F(kStCompListTest, AddingADividerAfterTheMiddleTravelLane)
     bikes.AddTail(new kSCLane(48, 1));
     bikes.AddTail(new kSCStrp(SPoint(0, 0), SPoint(10, 0)));
     EXPECT_EQ(bikes.FindDividerAnchor(), nullptr);
-    EXPECT_EQ(bikes.AddDivider(kSCDiv::kRaisedDepressed, kFigureScale), nullptr);
+    EXPECT_EQ(bikes.AddDivider(kSCDiv::kRaisedDepressed, kFigureScale, m_settings.Store()), nullptr);
 }
 
 TEST_F(kStCompListTest, AddingShouldersAndBikeLanes)
 {
-    auto street = StraightStreet(2, 120, 0, 48);
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 0, 48);
     kStCompList& list = street->Components();
     EXPECT_NE(list.AddShoulder(48, SPoint(500, -200)), 0);
     EXPECT_EQ(Kinds(list), "S1 L S2 L S1 H S1");
@@ -304,7 +304,7 @@ TEST_F(kStCompListTest, AddingShouldersAndBikeLanes)
 
 TEST_F(kStCompListTest, VehiclesTurnWithTheirLanes)
 {
-    auto street = StraightStreet(2, 120, 1, 48);
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 1, 48);
     const kStCompList& list = street->Components();
     const struct {
         const char* setting;
@@ -329,8 +329,8 @@ TEST_F(kStCompListTest, VehiclesTurnWithTheirLanes)
         EXPECT_EQ(angle, 7.0);
     }
     // In a divider the side of its centre line decides.
-    auto divided = StraightStreet(2, 120, 0, 48);
-    divided->Components().AddDivider(kSCDiv::kRaisedDepressed, kFigureScale);
+    auto divided = StraightStreet(m_settings.Store(), 2, 120, 0, 48);
+    divided->Components().AddDivider(kSCDiv::kRaisedDepressed, kFigureScale, m_settings.Store());
     divided->Recalc();
     kSCDiv* divider = nullptr;
     ASSERT_TRUE(divided->Components().FindDivider(divider));

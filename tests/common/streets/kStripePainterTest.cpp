@@ -39,7 +39,7 @@ protected:
     // The street and the free stripe, added to the layer.
     void AddStripes()
     {
-        m_street = new kStrt(SPoint(-1200, 0), SPoint(1200, 0), kFigureScale, 2, 240, 0, 0);
+        m_street = new kStrt(SPoint(-1200, 0), SPoint(1200, 0), kFigureScale, m_settings.Store(), 2, 240, 0, 0);
         m_layer->AddShape(m_street, false);
         m_free = new kFrStrp(new olArc(SPoint(-1200, 1000), SPoint(1200, 1000), olArc::kStraight, SPoint(0, 0)));
         m_layer->AddShape(m_free, false);
@@ -360,8 +360,8 @@ TEST_F(kStripePainterTest, StripeGoneAtReleaseAddsNoStep)
         int position = 0;
         delete m_layer->RemoveShape(c.y == 0 ? m_street->GetId() : m_free->GetId(), position);
         if (c.replace) {
-            m_layer->AddShape(new kStrt(SPoint(-1200, 0), SPoint(1200, 0), kFigureScale, 2, 240, 0, 0), false);
-            m_layer->RecalcIntersections(kFigureScale);
+            m_layer->AddShape(new kStrt(SPoint(-1200, 0), SPoint(1200, 0), kFigureScale, m_settings.Store(), 2, 240, 0, 0), false);
+            m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
         }
         const Bytes before = State();
         Mouse(kMouseEvent::kLeftUp, SPoint(600, c.y));

@@ -73,7 +73,7 @@ TEST_F(kStrpPtrnTest, SetTypeTakesTheLengthsOfTheSettings)
                           Case{5, 192, 96}, Case{6, 192, 96}, Case{7, 192, 96}, Case{8, 192, 96}, Case{12, 0, 0}}) {
         kStrpPtrn segment(0.0, 2, 1, 5.0, 6.0, 0.0, 7.0);
         segment.start = 0.75;
-        segment.SetType(c.type, kFigureScale);
+        segment.SetType(c.type, kFigureScale, m_world.Store());
         EXPECT_TRUE(SameSegment(segment, kStrpPtrn(0.75, c.type, 12, c.dash, c.gap, c.dash, 0.0))) << c.type;
     }
 }
@@ -81,12 +81,12 @@ TEST_F(kStrpPtrnTest, SetTypeTakesTheLengthsOfTheSettings)
 TEST_F(kStrpPtrnTest, UnreadableSettingsGiveTheFallbacks)
 {
     m_world.ReloadProfile("[StreetDefaults]\nInnerStripeGap=wide\nDashLength=\nGapLength=wide\n");
-    const kStrpPtrn segment(0.0, kStrpPtrn::kDashSolid, kFigureScale);
+    const kStrpPtrn segment(0.0, kStrpPtrn::kDashSolid, kFigureScale, m_world.Store());
     EXPECT_TRUE(SameSegment(segment, kStrpPtrn(0.0, 4, 6, 100.0, 50.0, 100.0, 0.0)))
         << segment.innerGap << " " << segment.dashLength << " " << segment.gapLength;
 
     m_world.ReloadProfile("[StreetDefaults]\nInnerStripeGap=1 ft\nDashLength=10 ft\nGapLength=30 ft\n");
-    EXPECT_TRUE(SameSegment(kStrpPtrn(0.0, 8, kFigureScale), kStrpPtrn(0.0, 8, 24, 240.0, 720.0, 240.0, 0.0)));
+    EXPECT_TRUE(SameSegment(kStrpPtrn(0.0, 8, kFigureScale, m_world.Store()), kStrpPtrn(0.0, 8, 24, 240.0, 720.0, 240.0, 0.0)));
 }
 
 TEST_F(kStrpPtrnTest, ScaleRoundsTheInnerGapAndKeepsTheStart)

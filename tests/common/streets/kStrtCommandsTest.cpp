@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         StreetsDrawingTest::SetUp();
-        m_streetId = m_layer->AddShape(StraightStreet(2, 120, 1, 48).release(), true);
+        m_streetId = m_layer->AddShape(StraightStreet(m_settings.Store(), 2, 120, 1, 48).release(), true);
         // A street drawn with the tool takes the layer's style at its first step; this
         // one takes it here, so that every step below starts from a street as drawn.
         Verb("SUPPRESSSTRIPES", 5, 1);

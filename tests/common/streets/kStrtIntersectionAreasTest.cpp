@@ -12,7 +12,7 @@ class kStrtIntersectionAreasTest : public CrossingStreetsTest
 {
 protected:
     std::vector<kCrbRet*> CurbReturns() { return MembersOf<kCrbRet>(m_layer->Members()); }
-    void Rebuild(kStrt& street) { street.RebuildIntersectionAreas({m_a, m_b}, CurbReturns(), kFigureScale); }
+    void Rebuild(kStrt& street) { street.RebuildIntersectionAreas({m_a, m_b}, CurbReturns(), kFigureScale, m_settings.Store()); }
     // The middle stripe between A's two lanes.
     kSCStrp& Inner(kStrt& street)
     {
@@ -219,7 +219,7 @@ TEST_F(kStrtIntersectionAreasTest, NoCurbReturnsLeftClearsAreasAndZones)
 
     kStrt bare;
     const Bytes before = StoreBytes([&](CArchive& ar) { bare.Serialize(ar); });
-    bare.RebuildIntersectionAreas({}, CurbReturns(), kFigureScale);
+    bare.RebuildIntersectionAreas({}, CurbReturns(), kFigureScale, m_settings.Store());
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { bare.Serialize(ar); }), before);
 }
 

@@ -138,7 +138,7 @@ class kStrtLayerIncrementalRebuildTest : public StreetsDrawingTest
 protected:
     kStrt* Add(const SPoint& start, const SPoint& end)
     {
-        auto* street = new kStrt(start, end, kFigureScale, 2, 240, 1, 96);
+        auto* street = new kStrt(start, end, kFigureScale, m_settings.Store(), 2, 240, 1, 96);
         m_layer->AddShape(street, false);
         return street;
     }
@@ -150,7 +150,7 @@ protected:
             Add(SPoint(-2000 + 2000 * k, -3000), SPoint(-2000 + 2000 * k, 3000));
         }
         Add(SPoint(-2600, -2900), SPoint(2900, 2600));
-        m_layer->RecalcIntersections(kFigureScale);
+        m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     }
     bool Verb(const kShape& target, const std::string& verb, int a = 0, int b = 0)
     {
@@ -167,8 +167,8 @@ protected:
         std::unique_ptr<kShape> copy(m_layer->Clone());
         auto* before = dynamic_cast<kStrtLayer*>(copy.get());
         ASSERT_NE(before, nullptr);
-        m_layer->RecalcIntersections(scale);
-        before->RecalcIntersections(scale);
+        m_layer->RecalcIntersections(scale, m_settings.Store());
+        before->RecalcIntersections(scale, m_settings.Store());
         EXPECT_EQ(DerivedBytes(*m_layer), DerivedBytes(*before)) << "rebuilt from the same layer";
     }
     // The layer as a rebuild from scratch leaves it, in the scale of the last rebuild.
@@ -177,7 +177,7 @@ protected:
         std::unique_ptr<kShape> copy(m_layer->Clone());
         auto* fresh = dynamic_cast<kStrtLayer*>(copy.get());
         ASSERT_NE(fresh, nullptr) << step;
-        fresh->RecalcIntersections(scale);
+        fresh->RecalcIntersections(scale, m_settings.Store());
         EXPECT_EQ(DerivedBytes(*m_layer), DerivedBytes(*fresh)) << step;
         // A stripe read back (an undo puts members back from their records) builds its
         // segments when it is first drawn.
@@ -300,13 +300,13 @@ protected:
                 break;
             case 8:
                 if (outlineFigure* profile = street->MakeProfile(
-                        pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale))
+                        pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale, m_settings.Store()))
                     street->SetCentreline(profile);
                 Rebuild();
                 break;
             case 9:
                 if (kSCStrp* stripe = InnerStripe(*street))
-                    stripe->Stripe().NextPattern(pick(stripe->Stripe().Patterns().GetSize()), kFigureScale);
+                    stripe->Stripe().NextPattern(pick(stripe->Stripe().Patterns().GetSize()), kFigureScale, m_settings.Store());
                 Rebuild();
                 break;
             default:
@@ -368,7 +368,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
         {"curved street",
          [&] {
              kStrt* street = StreetAt(4);
-             street->SetCentreline(street->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale));
+             street->SetCentreline(street->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale, m_settings.Store()));
              Rebuild();
          },
          &kFigureScale},
@@ -383,7 +383,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
          [&] {
              kSCStrp* stripe = InnerStripe(*StreetAt(0));
              ASSERT_NE(stripe, nullptr);
-             stripe->Stripe().NextPattern(0, kFigureScale);
+             stripe->Stripe().NextPattern(0, kFigureScale, m_settings.Store());
              Rebuild();
          },
          &kFigureScale},
@@ -591,7 +591,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, KeptAreasTakeNewIdsAsNewAreasWould)
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { untouched.Serialize(ar); }), untouchedBytes);
     ExpectAsFromScratch("lanes of a parallel street");
 
-    m_layer->RecalcIntersections(kFigureScale);
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     const std::vector<kSCInt*> after = Areas(untouched);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) {
@@ -624,15 +624,15 @@ TEST_F(kStrtLayerIncrementalRebuildTest, StreetsSharingAnIdKeepTheirCorners)
         std::sort(points.begin(), points.end());
         return points;
     };
-    m_layer->RecalcIntersections(kFigureScale);
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     const auto ownIds = apexes();
     ASSERT_EQ(ownIds.size(), 8u);
     second->SetId(first->GetId());
-    m_layer->RecalcIntersections(kFigureScale);
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     EXPECT_EQ(apexes(), ownIds);
     const Bytes settled = DerivedBytes(*m_layer);
     const Bytes drawn = DrawnSegments(*m_layer);
-    m_layer->RecalcIntersections(kFigureScale);
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     EXPECT_EQ(apexes(), ownIds);
     EXPECT_EQ(DerivedBytes(*m_layer), settled);
     EXPECT_EQ(DrawnSegments(*m_layer), drawn);
@@ -687,12 +687,12 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EachStageLeavesWhatTheReferenceStageLea
             break;
         case 5:
             if (outlineFigure* profile = street->MakeProfile(
-                    pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale))
+                    pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale, m_settings.Store()))
                 street->SetCentreline(profile);
             break;
         case 6:
             if (kSCStrp* stripe = InnerStripe(*street))
-                stripe->Stripe().NextPattern(pick(stripe->Stripe().Patterns().GetSize()), kFigureScale);
+                stripe->Stripe().NextPattern(pick(stripe->Stripe().Patterns().GetSize()), kFigureScale, m_settings.Store());
             break;
         case 7:
             m_settings.Set("BreakLineSetback", std::to_string(2 + pick(4)) + " ft");
@@ -704,13 +704,13 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EachStageLeavesWhatTheReferenceStageLea
         std::unique_ptr<kShape> copy(m_layer->Clone());
         auto* reference = dynamic_cast<kStrtLayer*>(copy.get());
         ASSERT_NE(reference, nullptr);
-        m_layer->RecalcIntersections(kFigureScale);
+        m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
         const StreetRebuildReference::Corners corners =
-            StreetRebuildReference::CornersAndCurbReturns(*reference, kFigureScale);
+            StreetRebuildReference::CornersAndCurbReturns(*reference, kFigureScale, m_settings.Store());
         EXPECT_EQ(CurbReturnBytes(*m_layer), CurbReturnBytes(*reference)) << "corners and curb returns, " << what;
         StreetRebuildReference::BorderZones(corners);
         EXPECT_EQ(BorderZoneBytes(*m_layer), BorderZoneBytes(*reference)) << "border zones, " << what;
-        StreetRebuildReference::IntersectionAreas(corners, kFigureScale);
+        StreetRebuildReference::IntersectionAreas(corners, kFigureScale, m_settings.Store());
         EXPECT_EQ(AreaBytes(*m_layer), AreaBytes(*reference)) << "intersection areas, " << what;
         StreetRebuildReference::StripeZones(corners);
         EXPECT_EQ(StripeZoneBytes(*m_layer), StripeZoneBytes(*reference)) << "stripe zones, " << what;
@@ -742,7 +742,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsInABigGridRebuildAsFromScrat
             middle.push_back(across);
         }
     }
-    m_layer->RecalcIntersections(kFigureScale);
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     ASSERT_EQ(m_layer->CurbReturns().size(), size_t(4 * kEach * kEach));
     ExpectAsFromScratch("grid");
     // Ids outlive the streets: one deleted is not picked again.

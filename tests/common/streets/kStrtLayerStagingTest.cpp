@@ -39,7 +39,7 @@ class kStrtLayerStagingTest : public StreetsDrawingTest
 protected:
     kStrt* Add(const SPoint& start, const SPoint& end)
     {
-        auto* street = new kStrt(start, end, kFigureScale, 2, 240, 1, 96);
+        auto* street = new kStrt(start, end, kFigureScale, m_settings.Store(), 2, 240, 1, 96);
         m_layer->AddShape(street, false);
         return street;
     }
@@ -53,7 +53,7 @@ protected:
         }
         Add(SPoint(-2600, -2900), SPoint(2900, 2600));
         Add(SPoint(-1000, -3000), SPoint(-1000, -2400));
-        m_layer->RecalcIntersections(kFigureScale);
+        m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
         m_drawing->History().Clear();
     }
     bool Verb(const kShape& target, const std::string& verb, int a = 0, int b = 0)
@@ -319,7 +319,7 @@ TEST_F(kStrtLayerStagingTest, AChangeNoStageStagedInARecutIsReported)
         kChangeSet set(m_drawing.get());
         set.BeginPhase();
         row.before(set);
-        m_layer->RecalcIntersectionsStaged(kFigureScale, set, layerPath);
+        m_layer->RecalcIntersectionsStaged(kFigureScale, m_settings.Store(), set, layerPath);
         row.after(set);
         set.EndPhase();
         const std::vector<std::string> reports = kChangeSet::TakeUnstaged();

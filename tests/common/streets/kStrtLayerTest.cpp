@@ -151,7 +151,7 @@ TEST_F(kStrtLayerTest, CrossingStreetsMakeFourCurbReturnsZonesAndAreas)
     // A second rebuild changes nothing but the areas' ids.
     const Bytes derived = Derived();
     const int areaId = Areas(*m_a)[0]->GetId();
-    m_layer->RecalcIntersections(kFigureScale);
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     EXPECT_EQ(Derived(), derived);
     EXPECT_NE(Areas(*m_a)[0]->GetId(), areaId);
     EXPECT_EQ(m_layer->CurbReturns(), corners);
@@ -182,10 +182,10 @@ TEST_F(kStrtLayerTest, TeeJunction)
 TEST_F(kStrtLayerTest, CurvedStreetTangentsFollowTheCurvedBorders)
 {
     Cross();
-    std::unique_ptr<outlineFigure> arc(m_b->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale));
+    std::unique_ptr<outlineFigure> arc(m_b->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale, m_settings.Store()));
     ASSERT_TRUE(arc);
     m_b->SetCentreline(arc.release());
-    m_layer->RecalcIntersections(kFigureScale);
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     const std::vector<kCrbRet*> corners = m_layer->CurbReturns();
     ASSERT_EQ(corners.size(), 4u);
     for (const kCrbRet* c : corners) {
@@ -218,7 +218,7 @@ TEST_F(kStrtLayerTest, CornersInsideAThirdStreetAndLayersWithoutStreets)
         int position = 0;
         delete m_layer->RemoveShape(street->GetId(), position);
     }
-    m_layer->RecalcIntersections(kFigureScale);
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     EXPECT_TRUE(m_layer->CurbReturns().empty());
 }
 
@@ -260,7 +260,7 @@ TEST_F(kStrtLayerTest, UserSettingsSurviveRebuilds)
     ASSERT_NE(corner, nullptr);
     kCmdRecord record(m_context.get(), "INCSETBACK");
     ASSERT_NE(m_drawing->ExecuteOnPath(record, {DWORD(m_layer->GetId()), DWORD(corner->GetId())}), 0);
-    m_layer->RecalcIntersections(kFigureScale);
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     ASSERT_EQ(CurbReturnAt(SPoint(kHalf, kHalf)), corner);
     for (const kStrt* street : {m_a, m_b}) {
         const Side side = SideOn(*corner, *street);
@@ -271,7 +271,7 @@ TEST_F(kStrtLayerTest, UserSettingsSurviveRebuilds)
     kStrt* far = Draw(SPoint(-2400, 4000), SPoint(2400, 4000));
     Areas(*m_a)[0]->SetHideInteriorStripes(false);
     far->MoveBy(SSize(0, 500));
-    m_layer->RecalcIntersections(kFigureScale);
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
     ASSERT_EQ(Areas(*m_a).size(), 1u);
     EXPECT_FALSE(Areas(*m_a)[0]->HidesInteriorStripes());
     for (const kSCStrp* stripe : InnerStripes(*m_a))
@@ -339,19 +339,19 @@ TEST_F(kStrtLayerTest, RebuildLeavesWhatThePlainRebuildLeaves)
             int position = 0;
             delete m_layer->RemoveShape(street->GetId(), position);
         }
-        m_layer->RecalcIntersections(kFigureScale);
+        m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
         for (const Street& s : scene.streets) {
-            auto* street = new kStrt(s.start, s.end, kFigureScale, s.lanes, 240, 1, 96);
+            auto* street = new kStrt(s.start, s.end, kFigureScale, m_settings.Store(), s.lanes, 240, 1, 96);
             if (s.curved)
-                street->SetCentreline(street->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale));
+                street->SetCentreline(street->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale, m_settings.Store()));
             m_layer->AddShape(street, false);
         }
         const auto expectAsPlain = [&](const std::string& step) {
             std::unique_ptr<kShape> copy(m_layer->Clone());
             auto* plain = dynamic_cast<kStrtLayer*>(copy.get());
             ASSERT_NE(plain, nullptr);
-            StreetRebuildReference::Rebuild(*plain, kFigureScale);
-            m_layer->RecalcIntersections(kFigureScale);
+            StreetRebuildReference::Rebuild(*plain, kFigureScale, m_settings.Store());
+            m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
             EXPECT_EQ(Derived(), DerivedBytes(*plain)) << step;
         };
         expectAsPlain("from scratch");
@@ -411,7 +411,7 @@ TEST_F(kStrtLayerTest, RecordQueriesAndDrops)
     EXPECT_EQ(m_a->LaneWidth(), 288);
 
     // A dropped street is added and re-cut in one step.
-    kStrt carried(SPoint(0, -2400), SPoint(0, 2400), kFigureScale, 2, 240, 1, 96);
+    kStrt carried(SPoint(0, -2400), SPoint(0, 2400), kFigureScale, m_settings.Store(), 2, 240, 1, 96);
     kToolMsgRecord drop(m_context.get(), kToolMsgRecord::kDrop, SPoint(1500, 0));
     drop.m_strMessage = "ADDSHAPE";
     drop.m_pShape = &carried;

@@ -28,7 +28,7 @@ namespace {
 class kStrtTest : public ShapeInDrawingTest
 {
 protected:
-    kShape* MakeShape() override { return StraightStreet(2, 120, 1, 48).release(); }
+    kShape* MakeShape() override { return StraightStreet(m_settings.Store(), 2, 120, 1, 48).release(); }
     kStrt& Shape() { return ShapeAs<kStrt>(); }
 
     OwnSettings m_settings;
@@ -54,7 +54,7 @@ std::vector<int> Offsets(const kStCompList& list)
 
 TEST_F(kStrtTest, TheDefaultCrossSection)
 {
-    auto street = StraightStreet(3, 120, 1, 48);
+    auto street = StraightStreet(m_settings.Store(), 3, 120, 1, 48);
     EXPECT_EQ(Kinds(street->Components()), "S1 H S1 L S2 L S2 L S1 H S1");
     EXPECT_EQ(Ids(street->Components()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(street->LaneWidth(), 120);
@@ -64,7 +64,7 @@ TEST_F(kStrtTest, TheDefaultCrossSection)
     EXPECT_TRUE(street->GetHintText(hint));
     EXPECT_EQ(hint, "To draw a street: click and drag to stretch the street, then release the mouse button.");
     for (const int lanes : {0, -3})
-        EXPECT_EQ(Kinds(StraightStreet(lanes, 120, 0, 48)->Components()), "S1 L S1") << lanes;
+        EXPECT_EQ(Kinds(StraightStreet(m_settings.Store(), lanes, 120, 0, 48)->Components()), "S1 L S1") << lanes;
     EXPECT_EQ(street->Centre(), SPoint(500, 0));
     EXPECT_EQ(street->GetStreetName(), "");
     EXPECT_EQ(street->GetDividerType(), 0);
@@ -72,7 +72,7 @@ TEST_F(kStrtTest, TheDefaultCrossSection)
 
 TEST_F(kStrtTest, RecordKeepsTheStoredGeometry)
 {
-    auto street = StraightStreet(1, 120, 0, 48);
+    auto street = StraightStreet(m_settings.Store(), 1, 120, 0, 48);
     street->SetId(6);
     // A lane moved by hand: reading must not lay it out again.
     MemberAt<kSCLane>(street->Components(), 1)->MoveBy(SSize(0, 500));
@@ -117,7 +117,7 @@ TEST_F(kStrtTest, RecordKeepsTheStoredGeometry)
 
 TEST_F(kStrtTest, ClonesKeepComponentIdsAndNoSelection)
 {
-    auto street = StraightStreet(2, 120, 1, 48);
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 1, 48);
     street->SetId(3);
     street->Components().SelectById(4);
     ASSERT_NE(street->GetSelectedComponent(), nullptr);
@@ -131,7 +131,7 @@ TEST_F(kStrtTest, ClonesKeepComponentIdsAndNoSelection)
 
 TEST_F(kStrtTest, TheLayoutPlacesEachComponentAtItsOffset)
 {
-    auto street = StraightStreet(2, 120, 1, 48);
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 1, 48);
     EXPECT_EQ(Offsets(street->Components()), (std::vector<int>{168, 144, 120, 60, 0, -60, -120, -144, -168}));
     EXPECT_EQ(street->StartCap().GetStart(), SPoint(0, 168));
     EXPECT_EQ(street->StartCap().GetEnd(), SPoint(0, -168));
@@ -143,7 +143,7 @@ TEST_F(kStrtTest, TheLayoutPlacesEachComponentAtItsOffset)
     EXPECT_EQ(bounds, SRect(-1, 169, 1001, -169));
 
     // An odd total: 48 + 239 + 48 = 335 starts at 167.
-    auto odd = StraightStreet(1, 239, 1, 48);
+    auto odd = StraightStreet(m_settings.Store(), 1, 239, 1, 48);
     const std::vector<int> offsets = Offsets(odd->Components());
     EXPECT_EQ(offsets[0], 167);
     EXPECT_EQ(offsets[1], 143);
@@ -170,7 +170,7 @@ TEST_F(kStrtTest, WithOneStripeTheCapsStayAndNothingIsInside)
 
 TEST_F(kStrtTest, TheNameLabelIsPulledInToTheStreet)
 {
-    auto street = StraightStreet(2, 120, 1, 48); // total width 336
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 1, 48); // total width 336
     auto* label = new kSCName();
     label->SetBox(cfRect(SPoint(0, 0), 80, 20, 0.0));
     street->Components().SetName(label);
@@ -189,7 +189,7 @@ TEST_F(kStrtTest, TheNameLabelIsPulledInToTheStreet)
 
 TEST_F(kStrtTest, TheLaneWidthSkipsBikeLanes)
 {
-    auto street = StraightStreet(2, 120, 0, 48);
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 0, 48);
     street->Components().AddBikeLane(48, SPoint(500, 0));
     street->Recalc();
     // The same width lays nothing out: a component moved by hand stays.
@@ -209,7 +209,7 @@ TEST_F(kStrtTest, TheLaneWidthSkipsBikeLanes)
 
 TEST_F(kStrtTest, MovesShiftEverythingWithoutALayout)
 {
-    auto street = StraightStreet(2, 120, 1, 48);
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 1, 48);
     // Something the layout would undo, to show that none runs.
     MemberAt<kSCLane>(street->Components(), 3)->MoveBy(SSize(0, 5));
     const std::vector<int> before = Offsets(street->Components());
@@ -242,7 +242,7 @@ TEST_F(kStrtTest, TransformsLayTheStreetOutAgain)
         {"rotate", [](kStrt& s) { s.Rotate(kTruePi, SPoint(500, 0)); }, SPoint(1000, 0), 1},
     };
     for (const auto& c : cases) {
-        auto street = StraightStreet(2, 101, 0, 48);
+        auto street = StraightStreet(m_settings.Store(), 2, 101, 0, 48);
         c.apply(*street);
         EXPECT_EQ(street->Centreline().GetStart(), c.start) << c.name;
         // The first edge stripe lies left of the centreline's direction.
@@ -251,17 +251,17 @@ TEST_F(kStrtTest, TransformsLayTheStreetOutAgain)
         const SPoint left = line.OffsetPerpendicular(line.GetStart(), 10);
         EXPECT_LT(edge.Distance(left), edge.Distance(line.GetStart())) << c.name;
     }
-    auto scaled = StraightStreet(2, 101, 0, 48);
+    auto scaled = StraightStreet(m_settings.Store(), 2, 101, 0, 48);
     scaled->Scale(0.5);
     EXPECT_EQ(scaled->LaneWidth(), 50);
-    scaled = StraightStreet(2, 101, 0, 48);
+    scaled = StraightStreet(m_settings.Store(), 2, 101, 0, 48);
     scaled->Scale(1.5);
     EXPECT_EQ(scaled->LaneWidth(), 151);
 }
 
 TEST_F(kStrtTest, PointsInAStraightStreetLieInItsQuad)
 {
-    auto street = StraightStreet(2, 120, 0, 48);
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 0, 48);
     const struct {
         SPoint point;
         bool inside;
@@ -295,7 +295,7 @@ bool InsideOutline(const std::vector<SPoint>& polygon, const SPoint& p)
 TEST_F(kStrtTest, PointsInACurvedStreetAgreeWithAnEvenOddCount)
 {
     // Running leftwards, so that a ray to the right leaves the street through its start.
-    kStrt street(SPoint(2000, 0), SPoint(0, 0), kFigureScale, 2, 120, 1, 48);
+    kStrt street(SPoint(2000, 0), SPoint(0, 0), kFigureScale, m_settings.Store(), 2, 120, 1, 48);
     auto* arc = new olArc(SPoint(2000, 0), SPoint(0, 0), olArc::kStraight, SPoint(0, 0));
     arc->SetMidOrdinate(600);
     street.SetCentreline(arc);
@@ -346,26 +346,26 @@ TEST_F(kStrtTest, PointsInACurvedStreetAgreeWithAnEvenOddCount)
 TEST_F(kStrtTest, ProfilesKeepTheEnds)
 {
     m_settings.Set("TravelLaneWidth", "5 ft"); // 120 units
-    kStrt street(SPoint(0, 0), SPoint(800, 0), kFigureScale, 1, 120, 0, 48);
-    std::unique_ptr<outlineFigure> arc(street.MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale));
+    kStrt street(SPoint(0, 0), SPoint(800, 0), kFigureScale, m_settings.Store(), 1, 120, 0, 48);
+    std::unique_ptr<outlineFigure> arc(street.MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale, m_settings.Store()));
     ASSERT_NE(arc, nullptr);
     EXPECT_LE(arc->Distance(SPoint(400, 100)), 1.0);
     EXPECT_EQ(arc->GetStart(), SPoint(0, 0));
     EXPECT_EQ(arc->GetEnd(), SPoint(800, 0));
-    std::unique_ptr<outlineFigure> line(street.MakeProfile(kStrt::kCmdIdProfileLine, kFigureScale));
+    std::unique_ptr<outlineFigure> line(street.MakeProfile(kStrt::kCmdIdProfileLine, kFigureScale, m_settings.Store()));
     EXPECT_NE(dynamic_cast<olLn*>(line.get()), nullptr);
     for (const UINT id : {kStrt::kCmdIdProfileDoubleArc, kStrt::kCmdIdProfileTripleArc}) {
-        std::unique_ptr<outlineFigure> chain(street.MakeProfile(id, kFigureScale));
+        std::unique_ptr<outlineFigure> chain(street.MakeProfile(id, kFigureScale, m_settings.Store()));
         auto* arcs = dynamic_cast<olPolyArc*>(chain.get());
         ASSERT_NE(arcs, nullptr);
         EXPECT_EQ(arcs->GetStart(), SPoint(0, 0));
         EXPECT_EQ(arcs->GetEnd(), SPoint(800, 0));
     }
-    EXPECT_EQ(street.MakeProfile(32791, kFigureScale), nullptr);
+    EXPECT_EQ(street.MakeProfile(32791, kFigureScale, m_settings.Store()), nullptr);
 
     for (const auto& [length, offset] : {std::pair{400, 90.0}, std::pair{300, 75.0}}) {
-        kStrt shorter(SPoint(0, 0), SPoint(length, 0), kFigureScale, 1, 120, 0, 48);
-        std::unique_ptr<outlineFigure> made(shorter.MakeProfile(kStrt::kCmdIdProfileOffsetArc, kFigureScale));
+        kStrt shorter(SPoint(0, 0), SPoint(length, 0), kFigureScale, m_settings.Store(), 1, 120, 0, 48);
+        std::unique_ptr<outlineFigure> made(shorter.MakeProfile(kStrt::kCmdIdProfileOffsetArc, kFigureScale, m_settings.Store()));
         const olOffsetArc expected(olArc(SPoint(0, 0), SPoint(length, 0), olArc::kStraight, SPoint(0, 0)), offset,
                                    1.33, 0.5);
         ASSERT_NE(made, nullptr);
@@ -375,7 +375,7 @@ TEST_F(kStrtTest, ProfilesKeepTheEnds)
 
 TEST_F(kStrtTest, TheSurfaceIsFilledOnlyWithAFill)
 {
-    auto street = StraightStreet(2, 120, 0, 48);
+    auto street = StraightStreet(m_settings.Store(), 2, 120, 0, 48);
     street->Draw(sdc());
     EXPECT_TRUE(LinesStartingWith("Polygon(").empty());
     EXPECT_NE(street->DrawnExtent(), SRect(0, 0, 0, 0));
@@ -394,7 +394,7 @@ TEST_F(kStrtTest, TheSurfaceIsFilledOnlyWithAFill)
 TEST_F(kStrtTest, CreationRubberBandsTheEdgesSnappedToTheAxes)
 {
     // What the Street tool creates.
-    auto street = std::make_unique<kStrt>(SPoint(0, 0), SPoint(5, 0), kFigureScale, 2, 120, 1, 48);
+    auto street = std::make_unique<kStrt>(SPoint(0, 0), SPoint(5, 0), kFigureScale, m_settings.Store(), 2, 120, 1, 48);
     const SPoint anchor(100, 100);
     const struct {
         int code;
@@ -480,10 +480,10 @@ TEST_F(kStrtTest, AnEndGripDraggedAtOnceOffTheGripMovesThatEndOnly)
 
 TEST_F(kStrtTest, FinishingOffTheStreetsLayerGivesStripeWidthAndFill)
 {
-    auto* streets = new kStrtLayer("Streets", kFigureScale);
+    auto* streets = new kStrtLayer("Streets", kFigureScale, m_settings.Store());
     m_drawing->AddLayer(streets);
     for (const bool onStreets : {false, true}) {
-        auto* street = new kStrt(SPoint(0, 0), SPoint(1000, 0), kFigureScale, 2, 120, 1, 48);
+        auto* street = new kStrt(SPoint(0, 0), SPoint(1000, 0), kFigureScale, m_settings.Store(), 2, 120, 1, 48);
         kCmdGroup group(m_drawing.get());
         group.PushPath(DWORD(onStreets ? streets->GetId() : m_layerId));
         ASSERT_TRUE(street->FinishCreate(*m_context, group)) << onStreets;
@@ -499,7 +499,7 @@ TEST_F(kStrtTest, FinishingOffTheStreetsLayerGivesStripeWidthAndFill)
         }
     }
     // Too small to keep: nothing is added.
-    kStrt tiny(SPoint(0, 0), SPoint(5, 0), kFigureScale, 1, 4, 0, 0);
+    kStrt tiny(SPoint(0, 0), SPoint(5, 0), kFigureScale, m_settings.Store(), 1, 4, 0, 0);
     kCmdGroup group(m_drawing.get());
     group.PushPath(DWORD(m_layerId));
     EXPECT_FALSE(tiny.FinishCreate(*m_context, group));

@@ -110,8 +110,8 @@ TEST_F(olStrpTest, VersionOneDrawsItsStoredWorkingSegmentsUntilAnEdit)
     // An edit builds the working segments from the stored ones: dashes over the whole length.
     read.SetPatternCount(1);
     EXPECT_EQ(Polylines().size(), 1u); // the same count changes nothing
-    read.NextPattern(0, kFigureScale);
-    read.NextPattern(0, kFigureScale);
+    read.NextPattern(0, kFigureScale, m_world.Store());
+    read.NextPattern(0, kFigureScale, m_world.Store());
     Recorder().Clear();
     read.Draw(sdc());
     EXPECT_GT(Polylines().size(), 3u);
@@ -249,7 +249,7 @@ TEST_F(olStrpTest, NextPatternCycle)
     for (int type = -1; type <= 9; ++type) {
         auto stripe = Stripe();
         stripe->SetSinglePattern(Segment(0.0, static_cast<std::int16_t>(type), 3, 10.0, 5.0));
-        stripe->NextPattern(0, kFigureScale);
+        stripe->NextPattern(0, kFigureScale, m_world.Store());
         const kStrpPtrn& segment = stripe->Patterns()[0];
         EXPECT_EQ(segment.type, type >= 0 && type <= 8 ? next[type] : 1) << type;
         // Lengths from the settings: 6 in, and 8 ft / 4 ft for types that carry them.
@@ -257,8 +257,8 @@ TEST_F(olStrpTest, NextPatternCycle)
         EXPECT_EQ(segment.dashLength, kStrpPtrn::HasNoLengths(segment.type) ? 0.0 : 192.0) << type;
     }
     auto stripe = Stripe();
-    stripe->NextPattern(1, kFigureScale);
-    stripe->NextPattern(-1, kFigureScale);
+    stripe->NextPattern(1, kFigureScale, m_world.Store());
+    stripe->NextPattern(-1, kFigureScale, m_world.Store());
     EXPECT_EQ(Starts(stripe->Patterns()), (std::vector<std::pair<double, int>>{{0.0, 1}}));
 }
 
@@ -281,7 +281,7 @@ TEST_F(olStrpTest, SetPatternAtNamesTheTypeOfTheSegmentUnderThePoint)
     for (const Case& c : cases) {
         auto stripe = Stripe();
         SetSegments(*stripe, {Segment(0.0, 1), Segment(0.5, 1)});
-        stripe->SetPatternAt(c.verb, c.point, kFigureScale);
+        stripe->SetPatternAt(c.verb, c.point, kFigureScale, m_world.Store());
         EXPECT_EQ(stripe->Patterns()[0].type, c.first) << c.verb << " " << c.point.y;
         EXPECT_EQ(stripe->Patterns()[1].type, c.second) << c.verb << " " << c.point.y;
     }
@@ -306,7 +306,7 @@ TEST_F(olStrpTest, PaintRange)
     for (const Case& c : cases) {
         auto stripe = Stripe();
         SetSegments(*stripe, {Segment(0.0, 1), Segment(0.4, 2), Segment(0.7, 3)});
-        stripe->PaintRange(SPoint(c.from, 30), SPoint(c.to, -30), kStrpPtrn::kDotted, kFigureScale);
+        stripe->PaintRange(SPoint(c.from, 30), SPoint(c.to, -30), kStrpPtrn::kDotted, kFigureScale, m_world.Store());
         ExpectStarts(stripe->Patterns(), c.result, c.what);
     }
 }
