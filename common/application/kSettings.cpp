@@ -292,8 +292,3 @@ bool kSettings::GetPerUserFolder(std::string& folder)
 {
     return ::GetPerUserFolder(UserFolder::Config, folder);
 }
-
-kSettings& TheSettings()
-{
-    return kEnvironment::Module().Settings();
-}

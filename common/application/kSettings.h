@@ -98,6 +98,3 @@ private:
     // The warning about a shared file that takes no changes is shown once.
     BOOL m_reportedNoCopy = FALSE;
 };
-
-// The store of the module's environment, which the streets' length defaults are read from.
-kSettings& TheSettings();

@@ -65,7 +65,7 @@ TEST_F(SystemContentTest, TheProfileNamesTheShippedFilesThroughTheSystemFolder)
 
     // The lists read from it name files and folders that exist; the saved templates'
     // folder is the user's own, made with the user's profile at the first setting read.
-    TheSettings().GetInt("Symbolics", "Any", 0);
+    m_world.Store().GetInt("Symbolics", "Any", 0);
     kTemplateLists lists;
     EXPECT_EQ(lists.GetTemplateFolders(),
               (std::vector<std::string>{System() + "\\Template\\US", System() + "\\Template\\Metric",
@@ -115,11 +115,11 @@ TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
 {
     const std::string folder = m_world.user.File("content");
     const std::string profileBefore = GetProfileFilePath();
-    kSettings* settingsBefore = &TheSettings();
+    kSettings* settingsBefore = &kEnvironment::Module().Settings();
     std::string error;
     ASSERT_TRUE(WriteSystemContent(folder, error)) << error;
     EXPECT_EQ(GetProfileFilePath(), profileBefore);
-    EXPECT_EQ(&TheSettings(), settingsBefore);
+    EXPECT_EQ(&kEnvironment::Module().Settings(), settingsBefore);
     const auto first = ReadTree(folder);
     // The controls find the same lists under their own profile names.
     ASSERT_TRUE(first.count("qvd2de.ini"));

@@ -115,7 +115,9 @@ int main(int argc, char** argv)
     sinceStart.start();
     if (!session.Start({scene}))
         return 1;
-    TheSettings().WriteString("Export", "DefaultFolder", out.toStdString());
+    if (!session.Drawing())
+        return session.Fail("the scene is not shown");
+    session.Drawing()->Environment().Settings().WriteString("Export", "DefaultFolder", out.toStdString());
     CMainFrame& frame = *session.Frame();
 
     XScript script;

@@ -63,7 +63,9 @@ int main(int argc, char** argv)
     if (!session.Start({scene}))
         return 1;
     const auto sheet = [] { return dynamic_cast<CQvProperty*>(ActiveModal<QDialog>()); };
-    const auto gray = [] { return TheSettings().GetInt("Visual", "GrayInactiveLayers", -1); };
+    // The store the program gave the drawing shown.
+    const auto settings = [&]() -> kSettings& { return session.Drawing()->Environment().Settings(); };
+    const auto gray = [&] { return settings().GetInt("Visual", "GrayInactiveLayers", -1); };
     const auto undoText = [&] {
         std::string text;
         if (session.Drawing())
@@ -141,7 +143,7 @@ int main(int argc, char** argv)
     script.Add("OK: one Settings Change step", [&] { return KeysReachMainWindow() && undoText() == "Undo Settings Change"; }, [&] {
         if (gray() != 0)
             script.Fail("Gray Inactive Layers is still set");
-        if (TheSettings().GetString("StreetDefaults", "TravelLaneWidth", "") != "12.0 ft")
+        if (settings().GetString("StreetDefaults", "TravelLaneWidth", "") != "12.0 ft")
             script.Fail("the lane width was not taken");
         // The user's profile takes them; the system folder's stays as installed.
         QFile profile(userProfile);

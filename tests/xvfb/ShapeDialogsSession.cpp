@@ -139,7 +139,7 @@ int main(int argc, char** argv)
 
     // The Text Box tool and the simple editor.
     script.Do("the Text Box tool", [&] {
-        TheSettings().WriteInt("Visual", "SimpleTextEdit", 1);
+        session.Drawing()->Environment().Settings().WriteInt("Visual", "SimpleTextEdit", 1);
         frame.GetRouter().Execute(kCmdTextTool);
     });
     script.Do("drag the box", [&] {
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
 
     // The formatted editor by a double click.
     script.Do("double click on the box", [&] {
-        TheSettings().WriteInt("Visual", "SimpleTextEdit", 0);
+        session.Drawing()->Environment().Settings().WriteInt("Visual", "SimpleTextEdit", 0);
         MovePointer(session.ScreenAt(boxCentre()));
         XdoTool({"click", "--repeat", "2", "1"});
     });

@@ -180,7 +180,7 @@ TEST_F(kEnvironmentTest, TheModulesEnvironmentIsTheOwnersWhileItLives)
         EXPECT_EQ(&kEnvironment::Module(), &owner);
         kSettings store;
         owner.SetSettings(&store);
-        EXPECT_EQ(&TheSettings(), &store);
+        EXPECT_EQ(&kEnvironment::Module().Settings(), &store);
         owner.LeaveModule();
         EXPECT_EQ(&kEnvironment::Module(), &before);
         owner.EnterModule();

@@ -142,9 +142,10 @@ const std::vector<KindCase>& Kinds()
          [](CmdKindWorld& w) { return std::make_unique<kCmdSendToBack>(&w.Drawing(), w.PathOf(2), "Send to Back"); }},
         {"SettingsChange",
          [](CmdKindWorld& w) {
-             auto before = TheSettings().Snapshot();
-             TheSettings().WriteInt("Visual", "GrayInactiveLayers", 0);
-             TheSettings().WriteString("Test", "Probe", "after");
+             kSettings& settings = w.Drawing().Environment().Settings();
+             auto before = settings.Snapshot();
+             settings.WriteInt("Visual", "GrayInactiveLayers", 0);
+             settings.WriteString("Test", "Probe", "after");
              return std::make_unique<kCmdSettingsChange>(&w.Drawing(), kIndexPath{}, std::move(before),
                                                          "Settings Change");
          }},
@@ -571,18 +572,19 @@ TEST_F(CmdKindWorld, AnEmptyInvisibleBoxGetsABlackLineOnOkAndKeepsItOnRedo)
 TEST_F(CmdKindWorld, SettingsUndoSwapsTheCacheAndTheGrayFlagFollows)
 {
     ASSERT_TRUE(m_sdc->m_bGrayInactiveLayers);
-    auto before = TheSettings().Snapshot();
-    TheSettings().WriteInt("Visual", "GrayInactiveLayers", 0);
+    kSettings& settings = Drawing().Environment().Settings();
+    auto before = settings.Snapshot();
+    settings.WriteInt("Visual", "GrayInactiveLayers", 0);
     kCmdSettingsChange change(&Drawing(), {}, std::move(before), "Settings Change");
     ASSERT_EQ(change.Do(Context()), 1);
     EXPECT_FALSE(m_sdc->m_bGrayInactiveLayers);
     change.Undo(Context());
-    EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 1);
+    EXPECT_EQ(settings.GetInt("Visual", "GrayInactiveLayers", 1), 1);
     // The profile follows, so the next start keeps the undo.
     EXPECT_EQ(GetProfileInt("Visual", "GrayInactiveLayers", -1), 1);
     EXPECT_TRUE(m_sdc->m_bGrayInactiveLayers);
     ASSERT_EQ(change.Do(Context()), 1);
-    EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 0);
+    EXPECT_EQ(settings.GetInt("Visual", "GrayInactiveLayers", 1), 0);
     EXPECT_EQ(GetProfileInt("Visual", "GrayInactiveLayers", -1), 0);
     EXPECT_FALSE(m_sdc->m_bGrayInactiveLayers);
     // The whole window was repainted each time.

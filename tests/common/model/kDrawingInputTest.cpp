@@ -260,8 +260,9 @@ TEST_F(DrawingInput, ExportOpensTheDialogWithTheFormatAndFolderOfTheSettings)
     EXPECT_EQ(empty.OnCommand(event), 0);
     EXPECT_TRUE(m_shell.exportDialogs.empty());
 
-    TheSettings().WriteString("Export", "DefaultFormat", "png");
-    TheSettings().WriteString("Export", "DefaultFolder", "C:\\Scenes\\Out");
+    kSettings& settings = Drawing().Environment().Settings();
+    settings.WriteString("Export", "DefaultFormat", "png");
+    settings.WriteString("Export", "DefaultFolder", "C:\\Scenes\\Out");
     EXPECT_EQ(Command(37001), 1);
     ASSERT_EQ(m_shell.exportDialogs.size(), 1u);
     const auto& dialog = m_shell.exportDialogs[0];
@@ -275,8 +276,8 @@ TEST_F(DrawingInput, ExportOpensTheDialogWithTheFormatAndFolderOfTheSettings)
     EXPECT_FALSE(dialog.openFileDialog);
     EXPECT_EQ(dialog.drawing, &Drawing());
 
-    TheSettings().WriteString("Export", "DefaultFormat", "PNG");
-    TheSettings().WriteString("Export", "DefaultFolder", "");
+    settings.WriteString("Export", "DefaultFormat", "PNG");
+    settings.WriteString("Export", "DefaultFolder", "");
     Command(37001);
     EXPECT_EQ(m_shell.exportDialogs[1].filterIndex, 0u) << "compared with case: the dialog's own default";
     EXPECT_EQ(m_shell.exportDialogs[1].initialDir, "");
@@ -458,18 +459,19 @@ TEST_F(DrawingInput, ANamedCommandReachesTheShapeAtItsPathOnly)
 
 TEST_F(DrawingInput, ASettingsChangeIsAStepThatPutsTheOldSettingsBack)
 {
-    TheSettings().GetInt("Visual", "GrayInactiveLayers", 1);
+    kSettings& settings = Drawing().Environment().Settings();
+    settings.GetInt("Visual", "GrayInactiveLayers", 1);
     SettingsChangeRequest request;
     request.m_pContext = m_context.get();
-    request.m_pSnapshot = TheSettings().Snapshot();
+    request.m_pSnapshot = settings.Snapshot();
     request.m_clientRect = RECT{0, 0, 960, 960};
-    TheSettings().WriteInt("Visual", "GrayInactiveLayers", 0);
+    settings.WriteInt("Visual", "GrayInactiveLayers", 0);
     Drawing().ApplySettingsChange(request);
     EXPECT_EQ(UndoText(), "Undo Settings Change");
     Undo();
-    EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 1);
+    EXPECT_EQ(settings.GetInt("Visual", "GrayInactiveLayers", 1), 1);
     Redo();
-    EXPECT_EQ(TheSettings().GetInt("Visual", "GrayInactiveLayers", 1), 0);
+    EXPECT_EQ(settings.GetInt("Visual", "GrayInactiveLayers", 1), 0);
 }
 
 TEST_F(DrawingInput, AssigningAnotherDrawingEmptiesTheHistory)

@@ -703,8 +703,9 @@ TEST_F(kLayerCommandsStreetTest, ACrosswalkSpansTheStreetCentredOnItsCentreLine)
 
 TEST_F(kLayerCommandsStreetTest, ADroppedStationLineTakesThePrintSettingsAndSnapsToACurbReturnCorner)
 {
-    TheSettings().WriteInt("StationLine", "PrtLine", 1);
-    TheSettings().WriteInt("StationLine", "Increment", 50);
+    kSettings& settings = Drawing().Environment().Settings();
+    settings.WriteInt("StationLine", "PrtLine", 1);
+    settings.WriteInt("StationLine", "Increment", 50);
     kStationLn carried;
     carried.m_nForwardLength = 1000;
     carried.m_nBackLength = 200;

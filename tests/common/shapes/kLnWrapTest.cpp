@@ -257,7 +257,7 @@ TEST_F(kLnWrapInput, HiddenTextCommandsAreUndoneWithTheLabel)
 // kept as the label like any other text.
 TEST_F(kLnWrapInput, SettingsQueryListsTheCachedSettings)
 {
-    TheSettings().WriteString("Lookup", "Colour", "Red");
+    m_drawing->Environment().Settings().WriteString("Lookup", "Colour", "Red");
     Add(new kLnWrap(new olLn(SPoint(0, 0), SPoint(960, 0))));
     m_messages.messages.clear();
     ExpectOneStep("?Settings", [&] { Verb("SETTEXT", 0, "", "?Settings"); }, true, "Set Text");
