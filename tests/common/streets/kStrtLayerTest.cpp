@@ -1,15 +1,22 @@
 #include "IntersectionTestSupport.h"
 
+#include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "common/context/kMouseEvent.h"
 #include "common/streets/StreetRebuildReference.h"
 #include "common/streets/kCrbRet.h"
+#include "common/streets/kSCDiv.h"
 #include "common/streets/kSCInt.h"
+#include "common/streets/kSCStrp.h"
+#include "common/streets/kStrpPtrn.h"
 #include "common/streets/kStrtLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -426,6 +433,106 @@ TEST_F(kStrtLayerTest, RecordQueriesAndDrops)
     other.m_strMessage = "NOSUCHTOOL";
     m_drawing->OnToolMessage(other);
     EXPECT_EQ(m_layer->Members().Selected(), (kShapeSelList::Selection{DWORD(m_a->GetId())}));
+}
+
+// Two drawings, each given an environment whose store holds other street defaults: what
+// each drawing makes, edits and rebuilds through its own steps reads its own store.
+TEST_F(kStrtLayerTest, EachDrawingReadsTheStreetDefaultsOfItsEnvironment)
+{
+    struct Side {
+        kSettings store;
+        kEnvironment environment{&kEnvironment::Module()};
+        std::unique_ptr<kDrawing> drawing;
+        std::unique_ptr<kIntContext> context;
+        kStrtLayer* layer = nullptr;
+    };
+    using Measure = std::function<std::set<double>(const kStrtLayer&)>;
+    const Measure stripeWidth = [](const kStrtLayer& layer) {
+        WORD width = 0;
+        layer.GetStyle().GetLineWidth(width);
+        return std::set<double>{double(width)};
+    };
+    const Measure setbacks = [](const kStrtLayer& layer) {
+        std::set<double> out;
+        for (const kCrbRet* c : layer.CurbReturns()) {
+            out.insert(c->Setback1());
+            out.insert(c->Setback2());
+        }
+        return out;
+    };
+    // Every dashed segment: the lane stripes made with the street and the one the added
+    // lane brought.
+    const Measure dashes = [](const kStrtLayer& layer) {
+        std::set<double> out;
+        for (const kStrt* street : layer.Streets()) {
+            for (const auto& member : street->Components().GetMembers()) {
+                if (const auto* stripe = dynamic_cast<const kSCStrp*>(member.get())) {
+                    for (int i = 0; i < stripe->Stripe().Patterns().GetSize(); ++i) {
+                        if (stripe->Stripe().Patterns()[i].type == kStrpPtrn::kDash)
+                            out.insert(stripe->Stripe().Patterns()[i].dashLength);
+                    }
+                }
+            }
+        }
+        return out;
+    };
+    const Measure dividers = [](const kStrtLayer& layer) {
+        std::set<double> out;
+        for (const kStrt* street : layer.Streets()) {
+            for (const auto& member : street->Components().GetMembers()) {
+                if (const auto* divider = dynamic_cast<const kSCDiv*>(member.get()))
+                    out.insert(divider->GetWidth());
+            }
+        }
+        return out;
+    };
+    // 24 units a foot.
+    const struct {
+        const char* key;
+        const char* values[2];
+        const Measure& measure;
+        std::set<double> expected[2];
+    } cases[] = {
+        {"StripeWidth", {"4 in", "6 in"}, stripeWidth, {{8}, {12}}},
+        {"CurbReturnSetback", {"5 ft", "8 ft"}, setbacks, {{120}, {192}}},
+        {"DashLength", {"8 ft", "3 ft"}, dashes, {{192}, {72}}},
+        {"PaintedDividerWidth", {"4 ft", "7 ft"}, dividers, {{96}, {168}}},
+    };
+
+    Side sides[2];
+    for (int i = 0; i < 2; ++i) {
+        Side& side = sides[i];
+        kSettingsMap defaults;
+        for (const auto& c : cases)
+            defaults[{"StreetDefaults", c.key}] = c.values[i];
+        side.store.MergeIntoCache(defaults);
+        side.environment.SetSettings(&side.store);
+        side.drawing = std::make_unique<kDrawing>("Drawing", kFigureScale);
+        side.drawing->SetEnvironment(&side.environment);
+        side.context = std::make_unique<kIntContext>(&m_window, &sdc());
+        side.context->SetDrawing(side.drawing.get());
+        side.context->SetEnvironment(&side.environment);
+        side.layer = dynamic_cast<kStrtLayer*>(side.drawing->AddLayerByName(kLayer::kStreetsName));
+        ASSERT_NE(side.layer, nullptr);
+        // Two lanes each way: the painted divider goes between them.
+        auto* a = new kStrt(SPoint(-2400, 0), SPoint(2400, 0), kFigureScale, side.store, 2, 240, 1, 96);
+        auto* b = new kStrt(SPoint(0, -2400), SPoint(0, 2400), kFigureScale, side.store, 2, 240, 1, 96);
+        side.layer->AddShape(a, false);
+        side.layer->AddShape(b, false);
+        // Each step re-cuts the streets.
+        const auto step = [&](const kStrt& street, const char* verb, int value) {
+            kCmdRecord record(side.context.get(), verb);
+            record.m_nValue1 = value;
+            const kIndexPath path{DWORD(side.layer->GetId()), DWORD(street.GetId())};
+            EXPECT_NE(side.drawing->ExecuteOnPath(record, path), 0) << verb;
+        };
+        step(*a, "ADDLANE", 0);
+        step(*b, "SETDIVIDER", kSCDiv::kPainted);
+    }
+    for (const auto& c : cases) {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(c.measure(*sides[i].layer), c.expected[i]) << c.key << " of drawing " << i;
+    }
 }
 
 } // namespace
