@@ -223,6 +223,16 @@ public:
         // By side, the stamp its curb return had when the side was read (0: none that
         // reads back): a curb return with that stamp and the side's id reads the same.
         std::vector<std::uint64_t> sideStamps;
+        // The curb returns the street's pass was given (address, stamp and id each),
+        // while every side read took its curb return's stamp: the same list, each as it
+        // was, gives the same sides (sidesListed false: not known).
+        struct Listed {
+            std::uintptr_t address = 0;
+            std::uint64_t stamp = 0;
+            int id = 0;
+        };
+        std::vector<Listed> listed;
+        bool sidesListed = false;
         double setback = 0.0;
         // The street's width, when the areas were made with it.
         bool widthRead = false;
