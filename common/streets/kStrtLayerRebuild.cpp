@@ -97,6 +97,17 @@ public:
         return {m_items.data() + m_start[static_cast<size_t>(slot)],
                 m_items.data() + m_start[static_cast<size_t>(slot) + 1]};
     }
+    // The lists as kept elsewhere (Keep), for the same sides and slots.
+    void Take(const StreetRebuildCache::SlotLists& kept)
+    {
+        m_start = kept.start;
+        m_items = kept.items;
+    }
+    void Keep(StreetRebuildCache::SlotLists& kept) const
+    {
+        kept.start = m_start;
+        kept.items = m_items;
+    }
 
 private:
     std::vector<int> m_start;
@@ -314,6 +325,16 @@ void CornerStage::IntersectBorders()
     const std::vector<int>& straightPartners = pairs.partners;
     std::vector<int> partners;
     partners.reserve(static_cast<size_t>(count));
+    // Every corner of a border lies on it, within its extent (the points rounded to
+    // whole units: widened by those): where no street that changed reaches that, none
+    // reaches a corner of the border.
+    std::vector<char> clean(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        const SRect& extent = m_borders.Extent(i);
+        clean[static_cast<size_t>(i)] =
+            !m_borders.Curved(i) &&
+            m_cache.Clean(SRect(extent.left - 2, extent.top + 2, extent.right + 2, extent.bottom - 2));
+    }
     for (int i = 0; i < count; ++i) {
         partners.clear();
         if (m_borders.Curved(i)) {
@@ -329,7 +350,9 @@ void CornerStage::IntersectBorders()
         for (const int j : partners) {
             if (m_borders.StreetOf(i) == m_borders.StreetOf(j))
                 continue;
-            m_collector.IntersectBorders(m_borders.At(i), m_borders.At(j));
+            if (!m_collector.TakeBackPair(m_borders.At(i), m_borders.At(j),
+                                          clean[static_cast<size_t>(i)] || clean[static_cast<size_t>(j)]))
+                m_collector.IntersectBorders(m_borders.At(i), m_borders.At(j));
             // Each curb return made here has its side 1 on border i, its side 2 on border j.
             while (m_sidesOf.size() < m_made.size())
                 m_sidesOf.emplace_back(m_borders.GroupOf(i), m_borders.GroupOf(j));
@@ -379,7 +402,6 @@ void CornerStage::File()
     std::vector<int> slotOf(static_cast<size_t>(count));
     for (int g = 0; g < count; ++g)
         slotOf[static_cast<size_t>(g)] = g;
-    m_onGroups.Build(count, m_sidesOf, slotOf);
     const std::vector<StreetGrid::Entry>& entries = m_streets.Entries();
     m_firstOfId.assign(entries.size(), 0);
     KeyedIndices<int> entryById;
@@ -392,9 +414,24 @@ void CornerStage::File()
         entryById.AppendAbove(entries[e].id, -1, same);
         m_firstOfId[e] = same.front();
     }
+    // The same sides and streets file the same: a step mostly moves corners alone.
+    StreetRebuildCache::CornerFiling* kept = m_cache.Enabled() ? &m_cache.KeptFiling() : nullptr;
+    if (kept && kept->borders == count && kept->sides == m_sidesOf && kept->firstOfId == m_firstOfId) {
+        m_onGroups.Take(kept->onBorders);
+        m_onStreets.Take(kept->onStreets);
+        return;
+    }
+    m_onGroups.Build(count, m_sidesOf, slotOf);
     for (int g = 0; g < count; ++g)
         slotOf[static_cast<size_t>(g)] = m_firstOfId[static_cast<size_t>(g / 2)];
     m_onStreets.Build(static_cast<int>(entries.size()), m_sidesOf, slotOf);
+    if (kept) {
+        kept->borders = count;
+        kept->sides = m_sidesOf;
+        kept->firstOfId = m_firstOfId;
+        m_onGroups.Keep(kept->onBorders);
+        m_onStreets.Keep(kept->onStreets);
+    }
 }
 
 // Only curb returns sharing a border can overlap, and only on a border where two of their
