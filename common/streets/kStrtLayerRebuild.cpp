@@ -97,16 +97,11 @@ public:
         return {m_items.data() + m_start[static_cast<size_t>(slot)],
                 m_items.data() + m_start[static_cast<size_t>(slot) + 1]};
     }
-    // The lists as kept elsewhere (Keep), for the same sides and slots.
-    void Take(const StreetRebuildCache::SlotLists& kept)
+    // Trades lists with those kept elsewhere (for the same sides and slots).
+    void Swap(StreetRebuildCache::SlotLists& kept)
     {
-        m_start = kept.start;
-        m_items = kept.items;
-    }
-    void Keep(StreetRebuildCache::SlotLists& kept) const
-    {
-        kept.start = m_start;
-        kept.items = m_items;
+        m_start.swap(kept.start);
+        m_items.swap(kept.items);
     }
 
 private:
@@ -255,6 +250,16 @@ public:
         m_sidesOf.reserve(old.size());
         m_collector.UseCache(&cache);
     }
+    // The filing goes back to the cache for the next rebuild.
+    ~CornerStage()
+    {
+        if (m_kept) {
+            m_onGroups.Swap(m_kept->onBorders);
+            m_onStreets.Swap(m_kept->onStreets);
+        }
+    }
+    CornerStage(const CornerStage&) = delete;
+    CornerStage& operator=(const CornerStage&) = delete;
 
     void Run(kStrtLayer& layer, const std::vector<kStrt*>& streets)
     {
@@ -312,6 +317,8 @@ private:
     SlotLists m_onStreets;
     // The first grid entry of each entry's street id.
     std::vector<int> m_firstOfId;
+    // The cache's filing while the stage holds its lists.
+    StreetRebuildCache::CornerFiling* m_kept = nullptr;
 };
 
 // Borders against borders, pair by pair in list order: a straight border against the later
@@ -417,8 +424,9 @@ void CornerStage::File()
     // The same sides and streets file the same: a step mostly moves corners alone.
     StreetRebuildCache::CornerFiling* kept = m_cache.Enabled() ? &m_cache.KeptFiling() : nullptr;
     if (kept && kept->borders == count && kept->sides == m_sidesOf && kept->firstOfId == m_firstOfId) {
-        m_onGroups.Take(kept->onBorders);
-        m_onStreets.Take(kept->onStreets);
+        m_kept = kept;
+        m_onGroups.Swap(kept->onBorders);
+        m_onStreets.Swap(kept->onStreets);
         return;
     }
     m_onGroups.Build(count, m_sidesOf, slotOf);
@@ -429,8 +437,9 @@ void CornerStage::File()
         kept->borders = count;
         kept->sides = m_sidesOf;
         kept->firstOfId = m_firstOfId;
-        m_onGroups.Keep(kept->onBorders);
-        m_onStreets.Keep(kept->onStreets);
+        kept->onBorders = {};
+        kept->onStreets = {};
+        m_kept = kept;
     }
 }
 
