@@ -42,6 +42,8 @@ struct Scene {
     std::unique_ptr<kDrawing> drawing;
     kStrtLayer* layer = nullptr;
     kIndexPath edited;
+    // The edited street's lane width: runs take turns from where the last one left it.
+    int width = 240;
 };
 
 // across streets across, each kSpacing apart, and along streets along them (all of them,
@@ -100,11 +102,10 @@ Scene& GridScene(int streets, bool alone)
 // SETLANEWIDTH on the scene's edited street, two widths in turn.
 void LaneWidthSteps(benchmark::State& state, Scene& scene)
 {
-    int width = 240;
     for (auto _ : state) {
-        width = width == 240 ? 264 : 240;
+        scene.width = scene.width == 240 ? 264 : 240;
         kCmdRecord record(nullptr, "SETLANEWIDTH");
-        record.m_nValue1 = width;
+        record.m_nValue1 = scene.width;
         benchmark::DoNotOptimize(scene.drawing->ExecuteOnPath(record, scene.edited));
     }
 }

@@ -129,6 +129,17 @@ void StreetRebuildCache::Begin(const StreetGrid& streets)
         m_areaRecords.erase(it->first);
         it = m_streets.erase(it);
     }
+    for (size_t i = 0; i < m_dirty.size(); ++i) {
+        const SRect& dirty = m_dirty[i];
+        if (i == 0) {
+            m_dirtySpan = dirty;
+            continue;
+        }
+        m_dirtySpan.left = std::min(m_dirtySpan.left, dirty.left);
+        m_dirtySpan.right = std::max(m_dirtySpan.right, dirty.right);
+        m_dirtySpan.bottom = std::min(m_dirtySpan.bottom, dirty.bottom);
+        m_dirtySpan.top = std::max(m_dirtySpan.top, dirty.top);
+    }
 }
 
 template <class Map>
@@ -249,6 +260,7 @@ void StreetRebuildCache::Clear()
     m_stretches = {};
     m_zoneStates.clear();
     m_filing = OldFiling();
+    m_keptFiling = CornerFiling();
     m_areaRecords.clear();
     m_borderRecords.clear();
     m_pairExtents.clear();

@@ -112,6 +112,10 @@ public:
     // No street that changed, came or went since the last rebuild reaches the point.
     bool Clean(const SPoint& point) const
     {
+        // Most points lie far from every street that changed.
+        if (m_dirty.empty() || point.x < m_dirtySpan.left || point.x > m_dirtySpan.right ||
+            point.y < m_dirtySpan.bottom || point.y > m_dirtySpan.top)
+            return true;
         for (const SRect& dirty : m_dirty) {
             if (point.x >= dirty.left && point.x <= dirty.right && point.y >= dirty.bottom && point.y <= dirty.top)
                 return false;
@@ -127,6 +131,9 @@ public:
         // By address only: one that went may have left its address to another.
         std::vector<std::uintptr_t> curbReturns;
         std::vector<std::pair<StripeKey, StripeKey>> keys;
+        // The stamp each curb return had when its key was last read: while it has it,
+        // the key reads the same.
+        std::vector<std::uint64_t> stamps;
         // The places in the order of their keys (equal keys in list order), each with its
         // key.
         struct Entry {
@@ -182,6 +189,24 @@ public:
     // range is empty and AddCorner fills it.
     bool OpenCorners(StripeKey border1, StripeKey border2, bool unchanged);
     void CornersOpened(size_t& begin, size_t& end) const;
+    // Whether the two borders are the pair the last rebuild cut next, with the range of
+    // its corners, the pair not opened; OpenNext then opens it as OpenCorners would
+    // (both streets unchanged).
+    bool NextCorners(StripeKey border1, StripeKey border2, size_t& begin, size_t& end) const
+    {
+        if (!m_bEnabled || m_nPairCursor >= m_lastPairs.size())
+            return false;
+        const PairRange& next = m_lastPairs[m_nPairCursor];
+        if (next.key.a != border1 || next.key.b != border2)
+            return false;
+        begin = next.begin;
+        end = next.end;
+        return true;
+    }
+    void OpenNext()
+    {
+        m_pairs.push_back(m_lastPairs[m_nPairCursor++]);
+    }
     // Appends to the corners opened last; the corner stays in place until the next call.
     Corner& AddCorner(const Corner& corner);
     Corner& CornerAt(size_t index) { return m_corners[index]; }
@@ -223,6 +248,16 @@ public:
         // By side, the stamp its curb return had when the side was read (0: none that
         // reads back): a curb return with that stamp and the side's id reads the same.
         std::vector<std::uint64_t> sideStamps;
+        // The curb returns the street's pass was given (address, stamp and id each),
+        // while every side read took its curb return's stamp: the same list, each as it
+        // was, gives the same sides (sidesListed false: not known).
+        struct Listed {
+            std::uintptr_t address = 0;
+            std::uint64_t stamp = 0;
+            int id = 0;
+        };
+        std::vector<Listed> listed;
+        bool sidesListed = false;
         double setback = 0.0;
         // The street's width, when the areas were made with it.
         bool widthRead = false;
@@ -345,6 +380,23 @@ public:
     // The border's stretches of the last rebuild are this rebuild's.
     void KeepStretches(StripeKey border);
 
+    // Lists of indices by slot: where each slot's list starts, and the lists in turn.
+    struct SlotLists {
+        std::vector<int> start;
+        std::vector<int> items;
+    };
+    // How the last rebuild filed its curb returns by the border groups and streets of
+    // their sides (borders: the count of borders, -1: none filed; sides: each curb
+    // return's two border groups; firstOfId: each street's first entry of its id).
+    struct CornerFiling {
+        int borders = -1;
+        std::vector<std::pair<int, int>> sides;
+        std::vector<int> firstOfId;
+        SlotLists onBorders;
+        SlotLists onStreets;
+    };
+    CornerFiling& KeptFiling() { return m_keptFiling; }
+
 private:
     struct PairKey {
         StripeKey a;
@@ -411,6 +463,8 @@ private:
     std::vector<int> m_ids;
     // The bounds of the streets that changed, came or went (left <= right, bottom <= top).
     std::vector<SRect> m_dirty;
+    // The rectangle that holds them all (as they are), while there are any.
+    SRect m_dirtySpan;
     // Each pair's corners are a range of one list kept from rebuild to rebuild (a pair
     // taken over keeps its range, one cut anew appends its corners), the pairs in the
     // order they were cut.
@@ -432,6 +486,7 @@ private:
     // The borders' zone states.
     std::unordered_map<StripeKey, ZoneState> m_zoneStates;
     OldFiling m_filing;
+    CornerFiling m_keptFiling;
     // The old curb returns of the rebuild under way, and those of the last one with
     // their stamps when it kept them all.
     std::vector<const kCrbRet*> m_old;

@@ -41,10 +41,14 @@ void kBorderIntersectColl::IndexOld()
     std::vector<BorderPair> ownKeys;
     std::vector<BorderPair>& keys = filing ? filing->keys : ownKeys;
     bool same = filing && filing->curbReturns.size() == count && keys.size() == count &&
-                filing->byPair.size() == count;
+                filing->byPair.size() == count && filing->stamps.size() == count;
     for (size_t slot = 0; same && slot < count; ++slot) {
         const kCrbRet* c = m_oldCurbReturns[slot];
-        same = filing->curbReturns[slot] == reinterpret_cast<std::uintptr_t>(c) && keys[slot] == keyOf(*c);
+        same = filing->curbReturns[slot] == reinterpret_cast<std::uintptr_t>(c);
+        if (same && filing->stamps[slot] != c->Stamp()) {
+            same = keys[slot] == keyOf(*c);
+            filing->stamps[slot] = c->Stamp();
+        }
     }
     std::vector<StreetRebuildCache::OldFiling::Entry>& byPair = filing ? filing->byPair : m_ownByPair;
     m_pByPair = &byPair;
@@ -62,8 +66,11 @@ void kBorderIntersectColl::IndexOld()
     });
     if (filing) {
         filing->curbReturns.resize(count);
-        for (size_t slot = 0; slot < count; ++slot)
+        filing->stamps.resize(count);
+        for (size_t slot = 0; slot < count; ++slot) {
             filing->curbReturns[slot] = reinterpret_cast<std::uintptr_t>(m_oldCurbReturns[slot]);
+            filing->stamps[slot] = m_oldCurbReturns[slot]->Stamp();
+        }
     }
 }
 
@@ -123,10 +130,38 @@ bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId
     return m_grid.InAnotherStreet(point, streetId1, streetId2);
 }
 
+bool kBorderIntersectColl::TakeBackPair(kBorderManager& b1, kBorderManager& b2, bool clean)
+{
+    if (!m_pCache || !clean || !b1.StreetUnchanged() || !b2.StreetUnchanged() || !m_pCache->OldAsLeft())
+        return false;
+    size_t begin = 0;
+    size_t end = 0;
+    if (!m_pCache->NextCorners(StreetRebuildCache::KeyOf(b1.GetStreetId(), b1.GetEdgeId()),
+                               StreetRebuildCache::KeyOf(b2.GetStreetId(), b2.GetEdgeId()), begin, end) ||
+        !Untouched(begin, end))
+        return false;
+    // No corner is reached by a street that changed: each reads clean, as
+    // IntersectBorders would find.
+    m_pBorder1 = &b1;
+    m_pBorder2 = &b2;
+    m_pEndCap = nullptr;
+    m_nEndCapStreet = 0;
+    m_pair = PairOf(b1.GetStreetId(), b1.GetEdgeId(), b2.GetStreetId(), b2.GetEdgeId());
+    m_pCache->OpenNext();
+    TakeBack(begin, end);
+    return true;
+}
+
 bool kBorderIntersectColl::TakeBackUntouched(size_t begin, size_t end)
 {
-    if (!m_pCache->OldAsLeft())
+    if (!m_pCache->OldAsLeft() || !Untouched(begin, end))
         return false;
+    TakeBack(begin, end);
+    return true;
+}
+
+bool kBorderIntersectColl::Untouched(size_t begin, size_t end) const
+{
     for (size_t i = begin; i < end; ++i) {
         const StreetRebuildCache::Corner& corner = m_pCache->CornerAt(i);
         if (corner.inAnother < 0)
@@ -145,6 +180,11 @@ bool kBorderIntersectColl::TakeBackUntouched(size_t begin, size_t end)
                 return false;
         }
     }
+    return true;
+}
+
+void kBorderIntersectColl::TakeBack(size_t begin, size_t end)
+{
     // Their places are emptied once all borders are cut: the old list's filing reads
     // every old curb return, and no other corner searches among those of these borders.
     for (size_t i = begin; i < end; ++i) {
@@ -154,7 +194,6 @@ bool kBorderIntersectColl::TakeBackUntouched(size_t begin, size_t end)
         m_newCurbReturns.push_back(m_oldCurbReturns[corner.slot]);
         m_takenBack.push_back(corner.slot);
     }
-    return true;
 }
 
 void kBorderIntersectColl::EmptyTakenPlaces()

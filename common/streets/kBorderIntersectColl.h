@@ -35,6 +35,11 @@ public:
 
     // Corners where the two borders' edge stripes cross.
     void IntersectBorders(kBorderManager& b1, kBorderManager& b2);
+    // The corners of the two borders taken back whole as IntersectBorders takes them
+    // back, without cutting them (true), when both streets are unchanged, the pair is the
+    // one the last rebuild cut next and its corners are untouched; clean: no street
+    // that changed, came or went reaches a corner of the two. False: nothing was done.
+    bool TakeBackPair(kBorderManager& b1, kBorderManager& b2, bool clean);
     // Crossings of the border with the end cap of the street of that id.
     void IntersectBorderWithCap(kBorderManager& border, const olLn& cap, int capStreetId);
     void OnHit(const SPoint& point, double pos1, double pos2) override;
@@ -72,6 +77,9 @@ private:
     // as the nearest) and the setbacks read as they were read then. Then each takes its
     // own back unchanged (true); else none is taken.
     bool TakeBackUntouched(size_t begin, size_t end);
+    // Whether TakeBackUntouched would take them back; and the taking back.
+    bool Untouched(size_t begin, size_t end) const;
+    void TakeBack(size_t begin, size_t end);
     // The corner of the two borders met now (the cache's, or one of this call), with what
     // it holds of the answers that hang on the two streets alone, which are filled in.
     void OnCornerHit(StreetRebuildCache::Corner& corner);

@@ -86,10 +86,24 @@ void SortByPosition(const BreakLines& breaks, BreakOrder& order)
         if (std::is_sorted(order.begin(), order.end(), after) &&
             std::adjacent_find(order.begin(), order.end(), [](const kBreakLine* p, const kBreakLine* q) {
                 return p->position == q->position;
-            }) == order.end())
+            }) == order.end()) {
             std::reverse(order.begin(), order.end());
-        else
-            std::sort(order.begin(), order.end(), before);
+            return;
+        }
+        // No two compare equal: any sort gives the one order. Mostly in reverse, they are
+        // turned and each moved back to its place, while that moves few.
+        if (order.size() > 1 && before(order.back(), order.front()))
+            std::reverse(order.begin(), order.end());
+        size_t moves = 0;
+        for (size_t i = 1; i < order.size(); ++i) {
+            for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) {
+                std::swap(order[j], order[j - 1]);
+                if (++moves > 4 * order.size()) {
+                    std::sort(order.begin(), order.end(), before);
+                    return;
+                }
+            }
+        }
         return;
     }
     // Swaps of neighbours, whatever the positions compare as.
@@ -430,11 +444,12 @@ public:
         // Break points are kept for one setback.
         if (record.setback != m_setback || record.breakPoints.size() != record.sides.size())
             record.breakPoints.assign(record.sides.size(), AreaRecord::BreakPoint());
-        SideWriter sides(record);
-        SidesAtEdges(curbReturns, m_id, m_first.GetId(), m_room.a, m_room.b,
-                     [&](const kCrbRet& curbReturn, int side) { sides.Add(curbReturn, side); });
-        bool keep = sides.Same() && m_given && record.setback == m_setback &&
-                    (!record.widthRead || record.width == m_components.GetTotalWidth());
+        // Most streets of a big layer are given the very curb returns of the last
+        // rebuild, none touched: their sides are not read one by one.
+        const bool listed = record.sidesListed && SameListed(record.listed, curbReturns);
+        bool keep = listed || ReadSides(curbReturns);
+        keep = keep && m_given && record.setback == m_setback &&
+               (!record.widthRead || record.width == m_components.GetTotalWidth());
         m_components.IntersectionAreas(m_room.areas);
         m_room.madeAnew.clear();
         if (keep)
@@ -449,6 +464,8 @@ public:
                     record.areas[i].id = m_room.areas[i]->GetId();
             }
         } else {
+            if (listed)
+                SidesAtEdges(curbReturns, m_id, m_first.GetId(), m_room.a, m_room.b, [](const kCrbRet&, int) {});
             m_cache.ComponentsChanging(m_id, false);
             MakeAreas();
         }
@@ -456,6 +473,36 @@ public:
     }
 
 private:
+    static bool SameListed(const std::vector<AreaRecord::Listed>& listed, const std::vector<kCrbRet*>& curbReturns)
+    {
+        if (listed.size() != curbReturns.size())
+            return false;
+        for (size_t i = 0; i < listed.size(); ++i) {
+            const kCrbRet& c = *curbReturns[i];
+            if (listed[i].address != reinterpret_cast<std::uintptr_t>(&c) || listed[i].stamp != c.Stamp() ||
+                listed[i].id != c.GetId())
+                return false;
+        }
+        return true;
+    }
+    // Writes the sides of the curb returns at the street's edges over the record's and
+    // lists the curb returns; true when the record held those sides already.
+    bool ReadSides(const std::vector<kCrbRet*>& curbReturns)
+    {
+        AreaRecord& record = *m_record;
+        SideWriter sides(record);
+        SidesAtEdges(curbReturns, m_id, m_first.GetId(), m_room.a, m_room.b,
+                     [&](const kCrbRet& curbReturn, int side) { sides.Add(curbReturn, side); });
+        const bool same = sides.Same();
+        record.listed.resize(curbReturns.size());
+        for (size_t i = 0; i < curbReturns.size(); ++i)
+            record.listed[i] = {reinterpret_cast<std::uintptr_t>(curbReturns[i]), curbReturns[i]->Stamp(),
+                                curbReturns[i]->GetId()};
+        // A side read again every time (its stamp 0) lists nothing.
+        record.sidesListed = std::find(record.sideStamps.begin(), record.sideStamps.end(), std::uint64_t(0)) ==
+                             record.sideStamps.end();
+        return same;
+    }
     // A side's break point, worked out once for the setback.
     const AreaRecord::BreakPoint& PointOf(const AtEdge& entry)
     {

@@ -97,6 +97,12 @@ public:
         return {m_items.data() + m_start[static_cast<size_t>(slot)],
                 m_items.data() + m_start[static_cast<size_t>(slot) + 1]};
     }
+    // Trades lists with those kept elsewhere (for the same sides and slots).
+    void Swap(StreetRebuildCache::SlotLists& kept)
+    {
+        m_start.swap(kept.start);
+        m_items.swap(kept.items);
+    }
 
 private:
     std::vector<int> m_start;
@@ -244,6 +250,16 @@ public:
         m_sidesOf.reserve(old.size());
         m_collector.UseCache(&cache);
     }
+    // The filing goes back to the cache for the next rebuild.
+    ~CornerStage()
+    {
+        if (m_kept) {
+            m_onGroups.Swap(m_kept->onBorders);
+            m_onStreets.Swap(m_kept->onStreets);
+        }
+    }
+    CornerStage(const CornerStage&) = delete;
+    CornerStage& operator=(const CornerStage&) = delete;
 
     void Run(kStrtLayer& layer, const std::vector<kStrt*>& streets)
     {
@@ -301,6 +317,8 @@ private:
     SlotLists m_onStreets;
     // The first grid entry of each entry's street id.
     std::vector<int> m_firstOfId;
+    // The cache's filing while the stage holds its lists.
+    StreetRebuildCache::CornerFiling* m_kept = nullptr;
 };
 
 // Borders against borders, pair by pair in list order: a straight border against the later
@@ -314,6 +332,16 @@ void CornerStage::IntersectBorders()
     const std::vector<int>& straightPartners = pairs.partners;
     std::vector<int> partners;
     partners.reserve(static_cast<size_t>(count));
+    // Every corner of a border lies on it, within its extent (the points rounded to
+    // whole units: widened by those): where no street that changed reaches that, none
+    // reaches a corner of the border.
+    std::vector<char> clean(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        const SRect& extent = m_borders.Extent(i);
+        clean[static_cast<size_t>(i)] =
+            !m_borders.Curved(i) &&
+            m_cache.Clean(SRect(extent.left - 2, extent.top + 2, extent.right + 2, extent.bottom - 2));
+    }
     for (int i = 0; i < count; ++i) {
         partners.clear();
         if (m_borders.Curved(i)) {
@@ -329,7 +357,9 @@ void CornerStage::IntersectBorders()
         for (const int j : partners) {
             if (m_borders.StreetOf(i) == m_borders.StreetOf(j))
                 continue;
-            m_collector.IntersectBorders(m_borders.At(i), m_borders.At(j));
+            if (!m_collector.TakeBackPair(m_borders.At(i), m_borders.At(j),
+                                          clean[static_cast<size_t>(i)] || clean[static_cast<size_t>(j)]))
+                m_collector.IntersectBorders(m_borders.At(i), m_borders.At(j));
             // Each curb return made here has its side 1 on border i, its side 2 on border j.
             while (m_sidesOf.size() < m_made.size())
                 m_sidesOf.emplace_back(m_borders.GroupOf(i), m_borders.GroupOf(j));
@@ -379,7 +409,6 @@ void CornerStage::File()
     std::vector<int> slotOf(static_cast<size_t>(count));
     for (int g = 0; g < count; ++g)
         slotOf[static_cast<size_t>(g)] = g;
-    m_onGroups.Build(count, m_sidesOf, slotOf);
     const std::vector<StreetGrid::Entry>& entries = m_streets.Entries();
     m_firstOfId.assign(entries.size(), 0);
     KeyedIndices<int> entryById;
@@ -392,9 +421,26 @@ void CornerStage::File()
         entryById.AppendAbove(entries[e].id, -1, same);
         m_firstOfId[e] = same.front();
     }
+    // The same sides and streets file the same: a step mostly moves corners alone.
+    StreetRebuildCache::CornerFiling* kept = m_cache.Enabled() ? &m_cache.KeptFiling() : nullptr;
+    if (kept && kept->borders == count && kept->sides == m_sidesOf && kept->firstOfId == m_firstOfId) {
+        m_kept = kept;
+        m_onGroups.Swap(kept->onBorders);
+        m_onStreets.Swap(kept->onStreets);
+        return;
+    }
+    m_onGroups.Build(count, m_sidesOf, slotOf);
     for (int g = 0; g < count; ++g)
         slotOf[static_cast<size_t>(g)] = m_firstOfId[static_cast<size_t>(g / 2)];
     m_onStreets.Build(static_cast<int>(entries.size()), m_sidesOf, slotOf);
+    if (kept) {
+        kept->borders = count;
+        kept->sides = m_sidesOf;
+        kept->firstOfId = m_firstOfId;
+        kept->onBorders = {};
+        kept->onStreets = {};
+        m_kept = kept;
+    }
 }
 
 // Only curb returns sharing a border can overlap, and only on a border where two of their
