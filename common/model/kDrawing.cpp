@@ -453,6 +453,15 @@ void kDrawing::SetScale(const kScale& scale)
     m_scale = scale;
 }
 
+bool kDrawing::SetRatioForMeasure(const kScale& scale, const std::function<void()>& drop)
+{
+    if (m_scale.ConversionFactorFrom(scale) != 1.0)
+        return false;
+    drop();
+    m_scale = scale;
+    return true;
+}
+
 void kDrawing::ApplyLaneWidthOverride()
 {
     if (kStreetsLayer* streets = kStreetsLayer::Of(FindLayer(kLayer::kStreetsName)))

@@ -20,6 +20,7 @@
 #include "platform/gdi/MetafileHandles.h"
 #include "platform/services/Cursors.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +237,12 @@ public:
     // Shapes and the drawing's style follow a change of logical units per metre; every
     // cache is dropped either way.
     void SetScale(const kScale& scale);
+    // Another ratio in the same logical units for a search that measures a few members at
+    // scale after scale: only those drop their caches (drop does), not every shape of a big
+    // drawing at each step. The others keep caches of the scale before, so the search
+    // measures nothing else and gives the drawing a scale through SetScale before anything
+    // draws it. False, nothing changed, where the logical units differ.
+    bool SetRatioForMeasure(const kScale& scale, const std::function<void()>& drop);
     void ApplyLaneWidthOverride();
     // Centres a drawing that exceeds half the coordinate limit on the origin and lowers
     // the resolution when it still does not fit. False when it was within the limit.

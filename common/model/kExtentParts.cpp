@@ -5,6 +5,7 @@
 #include "kLayer.h"
 #include <algorithm>
 #include <numeric>
+#include <typeinfo>
 
 namespace {
 
@@ -104,6 +105,18 @@ SRect kExtentParts::MeasureFurthest(Sdc& dc) const
             kShapeList::UniteBounds(extent, LayerExtent(part, dc, true, nullptr));
     }
     return extent;
+}
+
+void kExtentParts::DiscardMeasuredCaches()
+{
+    for (Layer& part : m_layers) {
+        if (part.whole || typeid(*part.layer) != typeid(kLayer)) {
+            part.layer->DiscardCaches();
+            continue;
+        }
+        for (kShape* member : part.measured)
+            member->DiscardCaches();
+    }
 }
 
 std::size_t kExtentParts::MeasuredCount() const

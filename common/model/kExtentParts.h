@@ -30,6 +30,9 @@ public:
     // MeasureFurthest.
     std::size_t MeasuredCount() const;
     std::size_t FurthestCount() const;
+    // Drops the caches of what is measured on each context (whole layers of another kind
+    // than the plain one, whose own caches may follow the scale).
+    void DiscardMeasuredCaches();
 
 private:
     struct Layer

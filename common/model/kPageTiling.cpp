@@ -157,6 +157,14 @@ SRect kPageTiling::MeasureFurthest(CDC& printer, const RECT& usable, const SPoin
     return extent;
 }
 
+void kPageTiling::ScaleForSearch(const kScale& scale)
+{
+    if (g_reusingExtents && PartsFit(scale) &&
+        m_pDrawing->SetRatioForMeasure(scale, [this] { m_pParts->DiscardMeasuredCaches(); }))
+        return;
+    m_pDrawing->SetScale(scale);
+}
+
 void kPageTiling::ForgetExtents()
 {
     m_measured.clear();
@@ -311,7 +319,7 @@ struct kPageTiling::Search
         if (pass && passed.insert(i).second)
             pass();
         const kScale scale = ScaleAt(i);
-        tiling.m_pDrawing->SetScale(scale);
+        tiling.ScaleForSearch(scale);
         scaled = true;
         const SRect extent = extentOf();
         return PagesFor(scale.LogicalToInches(double(extent.right) - extent.left),

@@ -135,6 +135,10 @@ private:
     SRect MeasureFurthest(CDC& printer, const RECT& usable, const SPoint& centre, bool& whole);
     // Whether the kept parts were measured in the scale's logical units.
     bool PartsFit(const kScale& scale) const;
+    // The drawing at a search step's scale: with kept parts in its logical units only the
+    // members measured at each step drop their caches; the search gives the drawing its
+    // own scale back through kDrawing::SetScale, which drops every cache.
+    void ScaleForSearch(const kScale& scale);
     // The search's first denominator: the smallest at which the drawing's bounds fit
     // gridMax x gridMax pages.
     long long FirstDenominator(int gridMax) const;

@@ -311,16 +311,14 @@ void kCfWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
     bounds.Inflate(StrokeReach(), StrokeReach());
     ksText* text = m_style.FindText();
     // The text as Draw lays it out on this context (a kept layout answers only where it was
-    // made under the same conditions).
+    // made under the same conditions). The text style applies the shape's style itself: a
+    // print's scale search measures every text of a big drawing at step after step.
     if (text && !text->Text().empty() && !HasFitText()) {
         SRect box;
         double angle = 0.0;
         TextBox(box, angle, 1);
         SRect textBounds;
-        kStyleScope scope;
-        scope.Apply(dc, m_style);
         text->GetTextBounds(textBounds, box, angle, dc, m_style);
-        scope.Restore();
         if (!textBounds.IsNull())
             bounds.Union(textBounds);
     }

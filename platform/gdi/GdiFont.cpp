@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -52,6 +54,7 @@ constexpr std::size_t kMaxAdvances = 1 << 16;
 constexpr std::size_t kMaxKeptAdvances = 1 << 18;
 
 bool g_caching = true;
+std::atomic<std::uint64_t> g_fontSerials{0};
 std::uint64_t g_measurements = 0;
 std::size_t g_keptAdvances = 0;
 
@@ -121,6 +124,23 @@ std::shared_ptr<AdvanceTable> AdvancesFor(const QFont& font)
     return table;
 }
 
+// The advances asked for last, by font and text, in a few slots: wrapping a text asks for
+// its lines again (for its extent, then for its block in the box), and a find in a table
+// of thousands of texts costs the processor several misses of its cache, a slot one.
+struct RecentAdvance
+{
+    std::uint64_t font = 0;
+    std::string text;
+    double advance = 0.0;
+};
+constexpr std::size_t kRecentAdvances = 64;
+
+RecentAdvance& RecentSlot(std::uint64_t font, const std::string& text)
+{
+    thread_local std::array<RecentAdvance, kRecentAdvances> recent;
+    return recent[(std::hash<std::string>()(text) ^ font) % kRecentAdvances];
+}
+
 int ClampPixels(double value)
 {
     if (!(value >= 1))
@@ -160,7 +180,8 @@ QString GdiFont::FamilyFor(const LOGFONT& logFont)
     return QStringLiteral("Arial");
 }
 
-GdiFont::GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY) : m_logFont(logFont)
+GdiFont::GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY)
+    : m_logFont(logFont), m_nSerial(++g_fontSerials)
 {
     m_font.setFamily(FamilyFor(logFont));
     const LONG weight = logFont.lfWeight == 0 ? FW_NORMAL : std::clamp<LONG>(logFont.lfWeight, 1, 1000);
@@ -240,23 +261,27 @@ double GdiFont::MeasureAdvance(const QString& text) const
 
 double GdiFont::Advance(const QString& text) const
 {
-    return g_caching ? Kept(text.toStdString(), text) : MeasureAdvance(text);
+    return g_caching ? Advance(text.toStdString()) : MeasureAdvance(text);
 }
 
 double GdiFont::Advance(const std::string& utf8) const
 {
-    if (g_caching) {
-        if (const auto found = m_advances->find(utf8); found != m_advances->end())
-            return found->second;
-    }
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    return g_caching ? Kept(utf8, text) : MeasureAdvance(text);
+    const auto utf16 = [&utf8] { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); };
+    if (!g_caching)
+        return MeasureAdvance(utf16());
+    RecentAdvance& recent = RecentSlot(m_nSerial, utf8);
+    if (recent.font == m_nSerial && recent.text == utf8)
+        return recent.advance;
+    const auto found = m_advances->find(utf8);
+    const double advance = found != m_advances->end() ? found->second : MeasuredAndKept(utf8, utf16());
+    recent.font = m_nSerial;
+    recent.text.assign(utf8);
+    recent.advance = advance;
+    return advance;
 }
 
-double GdiFont::Kept(const std::string& key, const QString& text) const
+double GdiFont::MeasuredAndKept(const std::string& key, const QString& text) const
 {
-    if (const auto found = m_advances->find(key); found != m_advances->end())
-        return found->second;
     const double advance = MeasureAdvance(text);
     if (m_advances->size() >= kMaxAdvances)
         m_advances->clear();

@@ -61,8 +61,8 @@ public:
 
 private:
     static void Counted();
-    // The advance kept under the key (the text's UTF-8), measured when not kept yet.
-    double Kept(const std::string& key, const QString& text) const;
+    // The advance measured and kept under the key (the text's UTF-8).
+    double MeasuredAndKept(const std::string& key, const QString& text) const;
 
     LOGFONT m_logFont;
     int m_dpiY = 0;
@@ -79,6 +79,9 @@ private:
     int m_signX = 1;
     int m_signY = 1;
     mutable std::optional<bool> m_fixedPitch;
+    // No two fonts of the process, alive or gone, have the same: the advances asked for
+    // last are told apart by it.
+    std::uint64_t m_nSerial = 0;
     // Shared by the fonts realised with the same device font; hashed, as a print of a
     // big drawing keeps thousands of texts.
     std::shared_ptr<std::unordered_map<std::string, double>> m_advances;

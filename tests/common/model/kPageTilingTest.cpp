@@ -25,7 +25,9 @@ namespace {
 
 // A box with a label at its top-right corner, in a 10-point font whatever the scale unless
 // given another height (negative: twips of paper, positive: logical units of the world), as
-// printing lays it out on the context; counts how often it is measured.
+// printing lays it out on the context; counts how often it is measured. It keeps what it
+// measured until its caches are dropped, as shapes keep the bounds they drew, and counts
+// the drops.
 class LabelledBox : public kShape
 {
 public:
@@ -36,6 +38,31 @@ public:
 
     void GetBounds(SRect& bounds) const override { bounds = m_box; }
     void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool) override
+    {
+        if (m_bKept) {
+            bounds = m_kept;
+            return;
+        }
+        Measure(bounds, dc);
+        m_kept = bounds;
+        m_bKept = true;
+    }
+    void DiscardCaches() override
+    {
+        kShape::DiscardCaches();
+        m_bKept = false;
+        ++(m_text.empty() ? s_droppedUnlabelled : s_droppedLabelled);
+    }
+    kShape* Clone() const override { return new LabelledBox(m_box, m_text, m_nFontHeight); }
+    const std::string& Text() const { return m_text; }
+
+    static inline int s_measured = 0;
+    static inline int s_measuredUnlabelled = 0;
+    static inline int s_droppedLabelled = 0;
+    static inline int s_droppedUnlabelled = 0;
+
+private:
+    void Measure(SRect& bounds, Sdc& dc)
     {
         ++s_measured;
         if (m_text.empty())
@@ -52,16 +79,12 @@ public:
         bounds.Union(SRect(m_box.right, SaturateToInt(static_cast<long long>(m_box.top) + size.cy),
                            SaturateToInt(static_cast<long long>(m_box.right) + size.cx), m_box.top));
     }
-    kShape* Clone() const override { return new LabelledBox(m_box, m_text, m_nFontHeight); }
-    const std::string& Text() const { return m_text; }
 
-    static inline int s_measured = 0;
-    static inline int s_measuredUnlabelled = 0;
-
-private:
     SRect m_box;
     std::string m_text;
     int m_nFontHeight;
+    SRect m_kept;
+    bool m_bKept = false;
 };
 
 // 1 in = 20 ft at 24 units a foot.
@@ -333,5 +356,42 @@ TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
             EXPECT_GT(kept.pages, 1);
             EXPECT_EQ(kept.border, plain.border);
         }
+    }
+}
+
+// A search step drops the caches of the members it measures, not those of the members kept
+// at every scale; giving the drawing its scale back drops every cache, and the drawing then
+// measures at its own scale as before. The plain path drops every cache at every step.
+TEST(kPageTilingTest, SearchStepsDropOnlyTheCachesOfWhatTheyMeasure)
+{
+    ReferencePrinter printer;
+    UnlabelledBoxesKeep keep;
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain path" : "kept extents");
+        std::unique_ptr<PlainPath> path(plain ? new PlainPath : nullptr);
+        std::unique_ptr<kDrawing> drawing = World();
+        int unlabelled = 0;
+        for (const auto& member : drawing->FindLayer("Symbols")->Members().GetMembers())
+            unlabelled += static_cast<const LabelledBox&>(*member).Text().empty() ? 1 : 0;
+        const int labelled = static_cast<int>(drawing->FindLayer("Symbols")->Members().GetCount()) - unlabelled;
+        ASSERT_GT(unlabelled, 0);
+        ASSERT_GT(labelled, 0);
+        const kScale own = drawing->GetScale();
+        kPageTiling tiling(drawing.get());
+        tiling.ComputePageLayout(printer.dc.get());
+        const SRect before = tiling.m_rcExtent;
+        LabelledBox::s_droppedLabelled = LabelledBox::s_droppedUnlabelled = 0;
+        int passes = 0;
+        tiling.FindFittingScales(*printer.dc, 10, 20, false, [&] { ++passes; }, nullptr);
+        EXPECT_EQ(drawing->GetScale(), own);
+        ASSERT_GT(passes, 2);
+        if (plain)
+            EXPECT_EQ(LabelledBox::s_droppedUnlabelled, unlabelled * (passes + 1));
+        else
+            EXPECT_EQ(LabelledBox::s_droppedUnlabelled, unlabelled) << "once, when the scale is given back";
+        EXPECT_GE(LabelledBox::s_droppedLabelled, labelled * (passes + 1));
+        kPageTiling fresh(drawing.get());
+        fresh.ComputePageLayout(printer.dc.get());
+        EXPECT_EQ(fresh.m_rcExtent, before);
     }
 }

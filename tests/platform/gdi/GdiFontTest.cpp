@@ -165,3 +165,29 @@ TEST(GdiFontTest, KeptFontsDrawWhatFreshOnesDrawAndMeasureOnlyOnce)
     EXPECT_EQ(first, plain);
     EXPECT_EQ(second, plain);
 }
+
+// The advances asked for last are told apart by font: fonts of other sizes asked for the
+// same texts in turn, and a font realised after the one before was forgotten (perhaps in
+// its place in memory), answer their own.
+TEST(GdiFontTest, FontsAskedInTurnAnswerTheirOwnAdvances)
+{
+    CachingOn restore;
+    GdiMapping mapping;
+    const std::vector<std::string> texts = {"Skid 12 ft", "Skid", "W", "Final rest of unit 2"};
+    std::vector<std::shared_ptr<const GdiFont>> fonts;
+    for (LONG height = -9; height >= -14; --height)
+        fonts.push_back(GdiFont::Realise(FontRecord("Arial", height), mapping, 96));
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string& text : texts) {
+            for (const auto& font : fonts)
+                EXPECT_EQ(font->Advance(text), font->MeasureAdvance(QString::fromStdString(text))) << text;
+        }
+    }
+    // More fonts than the slots for the last advances hold.
+    for (LONG height = 30; height < 200; ++height) {
+        GdiFont::SetCaching(false);
+        GdiFont::SetCaching(true);
+        const std::shared_ptr<const GdiFont> font = GdiFont::Realise(FontRecord("Arial", height), mapping, 96);
+        EXPECT_EQ(font->Advance(texts[2]), font->MeasureAdvance(QStringLiteral("W"))) << height;
+    }
+}
