@@ -52,7 +52,7 @@ endfunction()
 # it. So with clang an engine library of a few files where at least one file in five
 # includes Qt precompiles its own; a library whose files hardly touch Qt (common/model) has
 # little to gain and keeps the shared standard library header. The test programs keep the
-# GCC rule: their batches of eight already share the parsing, and test_model built no
+# GCC rule: their batches already share the parsing, and test_model built no
 # faster with a header of its own.
 set(CORVANE_PRECOMPILE_MIN_UNITS 16)
 set(CORVANE_CLANG_PRECOMPILE_MIN_FILES 4)
@@ -135,11 +135,29 @@ endfunction()
 # include of a neighbour in its batch still fails there. -DCORVANE_UNITY_BATCH=1 compiles
 # the test build's engine files alone too.
 set(CORVANE_UNITY_BATCH 8 CACHE STRING "Engine files per compile in the Debug build (1: each alone)")
-function(corvane_engine_unity target)
-  if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CORVANE_UNITY_BATCH GREATER 1)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORVANE_UNITY_BATCH})
+# A test file is mostly checks that compile quickly at -O0 after the headers it shares with
+# its neighbours, so the test programs take larger batches: 16 files built a third faster
+# than 8.
+set(CORVANE_TEST_UNITY_BATCH 16 CACHE STRING "Test files per compile in the Debug build (1: each alone)")
+# Files per compile of the target in this build (1 when compiled alone).
+function(corvane_unity_batch out batch)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND batch GREATER 1)
+    set(${out} ${batch} PARENT_SCOPE)
+  else()
+    set(${out} 1 PARENT_SCOPE)
+  endif()
+endfunction()
+function(corvane_unity target batch)
+  corvane_unity_batch(batch ${batch})
+  if(batch GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    # Included into a batch, every file counts as a header to GCC, which then warns about
+    # each class in a file's anonymous namespace that a member's type names.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
+endfunction()
+function(corvane_engine_unity target)
+  corvane_unity(${target} ${CORVANE_UNITY_BATCH})
 endfunction()
 
 # One static library per folder: every .cpp of the folder belongs to it. A library links
@@ -307,14 +325,13 @@ function(corvane_test name)
   # when they run; the code under test keeps its optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   # Half of a test file's build is parsing the headers it shares with its neighbours, so
-  # the files are compiled in batches of eight included into one. The files of a folder
-  # therefore define no name of their own twice at namespace scope (anonymous namespaces
-  # merge) and leave no macro defined behind them, whichever files end up in a batch.
-  set(batch 8)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
-  # Included into a batch, every file counts as a header to GCC, which then warns about each
-  # test whose fixture sits in the file's anonymous namespace.
-  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  # the test build compiles the files in batches included into one, like the engine's. The
+  # files of a folder therefore define no name of their own twice at namespace scope
+  # (anonymous namespaces merge) and leave no macro defined behind them, whichever files end
+  # up in a batch; the optimised builds compile each alone, so a file still includes what it
+  # uses.
+  corvane_unity(${name} ${CORVANE_TEST_UNITY_BATCH})
+  corvane_unity_batch(batch ${CORVANE_TEST_UNITY_BATCH})
   list(LENGTH sources files)
   math(EXPR units "(${files} + ${batch} - 1) / ${batch}")
   corvane_precompile(${name} ${units} TEST ${ARG_LIBS} corvane_testmain)

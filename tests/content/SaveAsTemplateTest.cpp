@@ -7,6 +7,7 @@
 #include "common/application/TemplateIconCache.h"
 #include "platform/profile/ProfileFolders.h"
 #include "common/editor/kDrawingEditWnd.h"
+#include "common/editor/CButtonListBox.h"
 #include "common/editor/CNewDrawingDlg.h"
 #include "common/editor/CSaveTemplateDlg.h"
 #include "common/editor/kIconViewWnd.h"

@@ -40,11 +40,14 @@
 #include "common/context/Sdc.h"
 #include "common/model/CCorvaneDoc.h"
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QPageSize>
 #include <QPrinter>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -293,6 +296,16 @@ TEST_F(kDrawingPictures, RenderingIsTheSameEveryTimeAndOnThePlainPath)
 TEST_F(kDrawingPictures, EveryWayOutDrawsTheBitmapWithTheStreetsCut)
 {
     MemoryClipboard clipboard;
+    // Inkscape reads every drawing's enhanced metafile in one start (each start costs
+    // seconds), from a folder of their own: it writes each picture beside its metafile.
+    struct ForInkscape
+    {
+        std::string name, tag, emf;
+        QImage bitmap, uncutBitmap;
+    };
+    std::vector<ForInkscape> forInkscape;
+    const std::string inkscapeDir = m_world.user.File("inkscape");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(inkscapeDir)));
     for (auto& [name, owned] : Drawings()) {
         SCOPED_TRACE(name);
         ASSERT_NE(owned, nullptr);
@@ -325,17 +338,9 @@ TEST_F(kDrawingPictures, EveryWayOutDrawsTheBitmapWithTheStreetsCut)
         check("wmf", Played(ExternalImageTools::FileBytes(Export(drawing, tag + ".wmf")), bitmap.size()), 96, 0.03);
         const std::string emf = Export(drawing, tag + ".emf");
         check("emf", Played(ExternalImageTools::FileBytes(emf), bitmap.size()), 96, 0.03);
-        // An outside reader of the enhanced metafile: Inkscape.
-        const QImage inkscape = ExternalImageTools::Convert(
-            "inkscape", "'" + emf + "' --export-type=png --export-background=white --export-width=" +
-                            std::to_string(bitmap.width()) + " --export-filename='" + emf + ".png'",
-            emf + ".png");
-        Save(inkscape, tag + "_emf_inkscape");
-        // Inkscape smooths the lines wider than the engine does, over pixels beside them.
-        EXPECT_LT(UncutShare(inkscape, bitmap, uncutBitmap), 0.4) << "Inkscape's reading of the metafile";
-        EXPECT_LT(ExternalImageTools::Mismatch(ExternalImageTools::Cropped(bitmap),
-                                               ExternalImageTools::Cropped(inkscape), 96),
-                  0.08);
+        const std::string emfForInkscape = inkscapeDir + "/" + tag + ".emf";
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(emf), QString::fromStdString(emfForInkscape)));
+        forInkscape.push_back({name, tag, emfForInkscape, bitmap, uncutBitmap});
 
         // The embedded object's picture: the metafile of the "Server" rectangle (6 in x
         // 6 in, a margin of 0.2 in) against the bitmap of that size.
@@ -364,6 +369,26 @@ TEST_F(kDrawingPictures, EveryWayOutDrawsTheBitmapWithTheStreetsCut)
                       0.05);
             EXPECT_LT(UncutShare(played, square, Bitmap(*uncut, 24, kPpi, picture.xExt, picture.yExt, 508)), 0.1);
         }
+    }
+
+    // An outside reader of the enhanced metafiles: Inkscape. The bitmaps are all of one size.
+    ASSERT_FALSE(forInkscape.empty());
+    std::string emfs;
+    for (const ForInkscape& one : forInkscape)
+        emfs += "'" + one.emf + "' ";
+    EXPECT_TRUE(ExternalImageTools::Run("inkscape", emfs + "--export-type=png --export-background=white --export-width=" +
+                                                        std::to_string(forInkscape.front().bitmap.width())));
+    for (const ForInkscape& one : forInkscape) {
+        SCOPED_TRACE(one.name);
+        const std::string png = one.emf.substr(0, one.emf.rfind('.')) + ".png";
+        const QImage inkscape(QString::fromStdString(png));
+        ASSERT_FALSE(inkscape.isNull()) << "Inkscape wrote no picture at " << png;
+        Save(inkscape, one.tag + "_emf_inkscape");
+        // Inkscape smooths the lines wider than the engine does, over pixels beside them.
+        EXPECT_LT(UncutShare(inkscape, one.bitmap, one.uncutBitmap), 0.4) << "Inkscape's reading of the metafile";
+        EXPECT_LT(ExternalImageTools::Mismatch(ExternalImageTools::Cropped(one.bitmap),
+                                               ExternalImageTools::Cropped(inkscape), 96),
+                  0.08);
     }
 }
 

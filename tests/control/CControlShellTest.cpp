@@ -9,6 +9,7 @@
 #include "tests/support/common/editor/EditorSight.h"
 #include "TempDir.h"
 #include "common/application/kSettings.h"
+#include "common/editor/CBarStatusBar.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CNewDrawingDlg.h"
 #include "common/model/kDesktopShell.h"

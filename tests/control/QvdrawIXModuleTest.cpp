@@ -4,6 +4,7 @@
 // script in corvane-script --page, where only its reduced interface is there.
 #include "ControlTestDrawings.h"
 #include "HostProcess.h"
+#include "RegistryText.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "control/CControlDoc.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace ExternalImageTools {
@@ -109,17 +110,39 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string Identify(const std::string& path, const std::string& format)
+namespace {
+
+// What identify prints for the quoted files in the format.
+std::string IdentifyFiles(const std::string& files, const std::string& format)
 {
     std::string out;
-    if (FILE* pipe = ::popen(("identify -format '" + format + "' '" + path + "' 2>/dev/null").c_str(), "r")) {
+    if (FILE* pipe = ::popen(("identify -format '" + format + "' " + files + " 2>/dev/null").c_str(), "r")) {
         char buffer[256];
         while (std::fgets(buffer, sizeof buffer, pipe))
             out += buffer;
         ::pclose(pipe);
     }
-    EXPECT_FALSE(out.empty()) << "identify read nothing of " << path;
+    EXPECT_FALSE(out.empty()) << "identify read nothing of " << files;
     return out;
+}
+
+} // namespace
+
+std::string Identify(const std::string& path, const std::string& format)
+{
+    return IdentifyFiles("'" + path + "'", format);
+}
+
+std::vector<std::string> IdentifyEach(const std::vector<std::string>& paths, const std::string& format)
+{
+    std::string files;
+    for (const std::string& path : paths)
+        files += "'" + path + "' ";
+    std::vector<std::string> lines;
+    std::istringstream out(IdentifyFiles(files, format + "\\n"));
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 std::string PdfInfo(const std::string& path)

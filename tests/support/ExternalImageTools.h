@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSizeF>
 #include <string>
+#include <vector>
 
 namespace ExternalImageTools {
 
@@ -29,6 +30,9 @@ bool FileExists(const std::string& path);
 // What ImageMagick's identify prints for the file in the given -format; an empty text
 // (and a test failure) when it read nothing.
 std::string Identify(const std::string& path, const std::string& format);
+// The same of each of the files, read in one start of identify: a line each, in order (the
+// format holds no line break); an empty list (and a test failure) when it read nothing.
+std::vector<std::string> IdentifyEach(const std::vector<std::string>& paths, const std::string& format);
 // What pdfinfo says of the PDF file (a test failure when it cannot read it); its page
 // count (-1 when unknown) and its first page's size in points (empty when unknown).
 std::string PdfInfo(const std::string& path);

@@ -1,6 +1,7 @@
 #include "common/bars/CLegLengthWnd.h"
 
 #include "common/application/UnitRatios.h"
+#include "common/bars/CUpDownSpin.h"
 #include "common/measure/CLegLengthDlg.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"

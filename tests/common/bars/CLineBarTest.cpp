@@ -10,6 +10,7 @@
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CColorCombo.h"
 #include "common/editor/CLineStyleCombo.h"
+#include "common/figures/olLn.h"
 #include "common/shapes/kLnDimLine.h"
 #include "common/shapes/kLnShadow.h"
 #include "common/shapes/kLnWrap.h"

@@ -9,6 +9,7 @@
 #include "common/application/kSettings.h"
 #include "common/bars/CTextBar.h"
 #include "common/editor/CBarToolBar.h"
+#include "common/editor/CBitTextButton.h"
 #include "common/editor/CColorCombo.h"
 #include "common/editor/kSpinnerWnd.h"
 #include "common/shapes/kCfWrap.h"

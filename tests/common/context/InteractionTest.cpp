@@ -112,12 +112,12 @@ TEST_F(InteractionTest, InvalidateCoversTheMappedRectangleAndTwentyEightPixelsAr
     }
     // A rectangle of no size still repaints 56 x 56 pixels about its point.
     m_window.invalidated.clear();
-    m_context->Invalidate(SRect(kCentre.x, kCentre.y, kCentre.x, kCentre.y));
+    m_context->Invalidate(SRect(kViewCentre.x, kViewCentre.y, kViewCentre.x, kViewCentre.y));
     ASSERT_EQ(m_window.invalidated.size(), 1u);
     const RECT dot = m_window.invalidated[0].rect;
     EXPECT_EQ(dot.right - dot.left, 56);
     EXPECT_EQ(dot.bottom - dot.top, 56);
-    EXPECT_EQ(dot.left, m_sdc->LogicalToDeviceX(kCentre.x) - 28);
+    EXPECT_EQ(dot.left, m_sdc->LogicalToDeviceX(kViewCentre.x) - 28);
 
     // Near the coordinate limits the margin does not wrap around.
     m_window.invalidated.clear();

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -28,12 +29,6 @@ namespace {
 const kScale kExportScale(kPaperInch, kWorldFoot, 20.0, 24);
 // 480 x 240 pixels at 96 dpi with an 8-pixel margin, in 0.01 mm.
 constexpr int kExportWidth = 12700, kExportHeight = 6350, kExportMargin = 212;
-
-// ImageMagick's identify on the file: format, compression and class.
-std::string Identified(const std::string& path)
-{
-    return ExternalImageTools::Identify(path, "%m %C %r");
-}
 
 class kDrawingExport : public ::testing::Test
 {
@@ -90,19 +85,33 @@ TEST_F(kDrawingExport, RasterFilesAsImageMagickReadsThem)
         {"a.tga", 24, "", "TGA DirectClass None", 0},
         {"b.tga", 8, "", "TGA PseudoClass None", 0},
     };
+    std::vector<std::string> paths;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = m_dir.File(c.name);
+        paths.push_back(m_dir.File(c.name));
         std::string error = "stale";
-        ASSERT_EQ(Export(path, c.bits, 96, c.options, error), 1) << error;
+        ASSERT_EQ(Export(paths.back(), c.bits, 96, c.options, error), 1) << error;
         EXPECT_EQ(error, "");
-
+    }
+    // Each start of ImageMagick costs about a second: identify reads every file in one
+    // start, and convert writes each file it reads to a PNG of its own, numbered in order.
+    const std::vector<std::string> identified = ExternalImageTools::IdentifyEach(paths, "%m %C %r"); // format, compression, class
+    ASSERT_EQ(identified.size(), paths.size());
+    std::string files;
+    for (const std::string& path : paths)
+        files += "'" + path + "' ";
+    EXPECT_TRUE(ExternalImageTools::Run("convert", files + "+adjoin '" + m_dir.File("back-%d.png") + "'"));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
         std::string format, klass, space, compression;
-        std::istringstream(Identified(path)) >> format >> compression >> klass;
+        std::istringstream(identified[i]) >> format >> compression >> klass;
         EXPECT_EQ(format + " " + klass + " " + compression, c.identified);
 
         const QImage rendered = m_drawing->RenderToBitmap(c.bits, 96, kExportWidth, kExportHeight, kExportMargin, false)->GetImage();
-        const QImage back = ExternalImageTools::Convert("convert", "'" + path + "' '" + path + ".png'", path + ".png");
+        const std::string png = m_dir.File("back-" + std::to_string(i) + ".png");
+        const QImage back(QString::fromStdString(png));
+        ASSERT_FALSE(back.isNull()) << "convert wrote no picture at " << png;
         EXPECT_EQ(back.size(), rendered.size());
         EXPECT_LE(ExternalImageTools::Mismatch(rendered, back, c.tolerance), c.tolerance ? 0.03 : 0.0);
     }

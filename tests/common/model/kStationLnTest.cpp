@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -1038,16 +1040,25 @@ TEST_F(kStationLnTest, ImportLtiRawFromAFile)
 }
 
 // Runs the office suite headless to convert the file into the format, in the folder;
-// the converted file's text.
+// the converted file's text. Each start of the suite costs some twenty seconds, so bytes it
+// has converted once in this process (a repeated run writes the same) are not converted again.
 std::string ConvertWithOffice(const TempDir& dir, const std::string& file, const std::string& format,
                               const std::string& extension)
 {
+    static std::map<std::string, std::string> converted;
+    std::ifstream source(dir.File(file), std::ios::binary);
+    const std::string key = file + '\n' + format + '\n' + std::string(std::istreambuf_iterator<char>(source), {});
+    if (const auto known = converted.find(key); known != converted.end())
+        return known->second;
     const std::string command = "timeout 300 soffice --headless -env:UserInstallation=file://" + dir.Path() +
                                 "/profile --convert-to " + format + " --outdir " + dir.Path() + " " + dir.File(file) +
                                 " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(dir.File(file.substr(0, file.rfind('.')) + "." + extension), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!text.empty())
+        converted.emplace(key, text);
+    return text;
 }
 
 size_t Occurrences(const std::string& text, const std::string& part)

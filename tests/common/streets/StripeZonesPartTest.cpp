@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr double kLength = 960.0;
+constexpr double kZonedStripeLength = 960.0;
 
-// Zones from (start, end) pairs, on a stripe of kLength.
+// Zones from (start, end) pairs, on a stripe of kZonedStripeLength.
 std::vector<double> Zones(const std::vector<std::pair<double, double>>& spans)
 {
     std::vector<double> zones;
     for (const auto& [start, end] : spans)
-        zones.insert(zones.end(), {start, end, kLength});
+        zones.insert(zones.end(), {start, end, kZonedStripeLength});
     return zones;
 }
 

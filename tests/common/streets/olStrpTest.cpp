@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int kLength = 1000;
+constexpr int kStripeLength = 1000;
 
 // A stripe along the x axis from 0 to the length.
-std::unique_ptr<olStrp> Stripe(int length = kLength)
+std::unique_ptr<olStrp> Stripe(int length = kStripeLength)
 {
     return std::make_unique<olStrp>(new olLn(SPoint(0, 0), SPoint(length, 0)));
 }
@@ -44,7 +44,7 @@ void ExpectStarts(const kSPArray& segments, const std::vector<std::pair<double, 
     }
 }
 
-void SetSegments(olStrp& stripe, std::initializer_list<kStrpPtrn> segments)
+void SetPatterns(olStrp& stripe, std::initializer_list<kStrpPtrn> segments)
 {
     kSPArray array;
     for (const kStrpPtrn& s : segments)
@@ -65,7 +65,7 @@ Bytes StripeRecord(olStrp& stripe)
     return StoreBytes([&](CArchive& ar) { stripe.Serialize(ar); });
 }
 
-const Bytes kProfileRecord = Concat({NewClass("olLn"), Bytes{1}, Point16(0, 0), Point16(kLength, 0)});
+const Bytes kProfileRecord = Concat({NewClass("olLn"), Bytes{1}, Point16(0, 0), Point16(kStripeLength, 0)});
 
 using olStrpTest = StripeDrawingTest;
 
@@ -201,7 +201,7 @@ TEST_F(olStrpTest, ZonesHideAndResumeTheSegmentUnderThem)
     };
     for (const Case& c : cases) {
         auto stripe = Stripe();
-        SetSegments(*stripe, {A, B, C});
+        SetPatterns(*stripe, {A, B, C});
         kZoneArray zones;
         for (const kZone& z : c.zones)
             zones.emplace_back(new kZone(z));
@@ -280,7 +280,7 @@ TEST_F(olStrpTest, SetPatternAtNamesTheTypeOfTheSegmentUnderThePoint)
     };
     for (const Case& c : cases) {
         auto stripe = Stripe();
-        SetSegments(*stripe, {Segment(0.0, 1), Segment(0.5, 1)});
+        SetPatterns(*stripe, {Segment(0.0, 1), Segment(0.5, 1)});
         stripe->SetPatternAt(c.verb, c.point, kFigureScale, m_world.Store());
         EXPECT_EQ(stripe->Patterns()[0].type, c.first) << c.verb << " " << c.point.y;
         EXPECT_EQ(stripe->Patterns()[1].type, c.second) << c.verb << " " << c.point.y;
@@ -305,7 +305,7 @@ TEST_F(olStrpTest, PaintRange)
     };
     for (const Case& c : cases) {
         auto stripe = Stripe();
-        SetSegments(*stripe, {Segment(0.0, 1), Segment(0.4, 2), Segment(0.7, 3)});
+        SetPatterns(*stripe, {Segment(0.0, 1), Segment(0.4, 2), Segment(0.7, 3)});
         stripe->PaintRange(SPoint(c.from, 30), SPoint(c.to, -30), kStrpPtrn::kDotted, kFigureScale, m_world.Store());
         ExpectStarts(stripe->Patterns(), c.result, c.what);
     }
@@ -334,7 +334,7 @@ TEST_F(olStrpTest, MoveBoundary)
     };
     for (const Case& c : cases) {
         auto stripe = Stripe();
-        SetSegments(*stripe, {Segment(0.0, 1), Segment(0.4, 2), Segment(0.7, 3), Segment(0.9995, 6)});
+        SetPatterns(*stripe, {Segment(0.0, 1), Segment(0.4, 2), Segment(0.7, 3), Segment(0.9995, 6)});
         stripe->MoveBoundary(c.index, SPoint(c.from, 0), SPoint(c.to, 10));
         ExpectStarts(stripe->Patterns(), c.result, c.what);
     }
@@ -348,7 +348,7 @@ TEST_F(olStrpTest, IsolateSegmentAtKeepsOnlyTheSegmentUnderThePoint)
     };
     for (const Case& c : {Case{200, {1, 0, 0}}, Case{500, {0, 2, 0}}, Case{400, {1, 2, 0}}, Case{900, {0, 0, 3}}}) {
         auto stripe = Stripe();
-        SetSegments(*stripe, {Segment(0.0, 1), Segment(0.4, 2), Segment(0.7, 3)});
+        SetPatterns(*stripe, {Segment(0.0, 1), Segment(0.4, 2), Segment(0.7, 3)});
         stripe->IsolateSegmentAt(SPoint(c.x, 0), 45);
         std::vector<int> types;
         for (int i = 0; i < 3; ++i) {
@@ -367,14 +367,14 @@ TEST_F(olStrpTest, SideProfilesFollowTheWidestInnerGapOfTheTwoLineSegments)
 {
     auto stripe = Stripe();
     EXPECT_EQ(stripe->LeftProfile(), nullptr);
-    SetSegments(*stripe, {Segment(0.0, 1, 100), Segment(0.5, kStrpPtrn::kDoubleSolid, 0)});
+    SetPatterns(*stripe, {Segment(0.0, 1, 100), Segment(0.5, kStrpPtrn::kDoubleSolid, 0)});
     ASSERT_NE(stripe->LeftProfile(), nullptr);
     // Nothing keeps the lines apart: 20 units.
     EXPECT_EQ(stripe->LeftProfile()->GetStart(), SPoint(0, 10));
     EXPECT_EQ(stripe->RightProfile()->GetStart(), SPoint(0, -10));
-    SetSegments(*stripe, {Segment(0.0, kStrpPtrn::kDoubleDash, 30), Segment(0.5, kStrpPtrn::kSolidDash, 41)});
+    SetPatterns(*stripe, {Segment(0.0, kStrpPtrn::kDoubleDash, 30), Segment(0.5, kStrpPtrn::kSolidDash, 41)});
     EXPECT_EQ(stripe->LeftProfile()->GetStart(), SPoint(0, 20));
-    EXPECT_EQ(stripe->GetBounds(), SRect(0, 20, kLength, -20));
+    EXPECT_EQ(stripe->GetBounds(), SRect(0, 20, kStripeLength, -20));
     EXPECT_TRUE(stripe->HitTest(SPoint(500, 19), 2.0));
     EXPECT_FALSE(stripe->HitTest(SPoint(500, 0), 2.0));
     EXPECT_DOUBLE_EQ(stripe->Distance(SPoint(500, 5)), 15.0);
@@ -388,7 +388,7 @@ TEST_F(olStrpTest, SideProfilesFollowTheWidestInnerGapOfTheTwoLineSegments)
 TEST_F(olStrpTest, ScaleKeepsTheFractionsOfZones)
 {
     auto stripe = Stripe();
-    SetSegments(*stripe, {Segment(0.0, 2, 7), Segment(0.5, 1)});
+    SetPatterns(*stripe, {Segment(0.0, 2, 7), Segment(0.5, 1)});
     SetZones(*stripe, {kZone(400, 500, 1000)});
     const auto before = Starts(stripe->Expanded());
     stripe->Scale(2.0);
@@ -408,7 +408,7 @@ TEST_F(olStrpTest, ScaleKeepsTheFractionsOfZones)
 TEST_F(olStrpTest, BoundaryGrips)
 {
     auto stripe = Stripe();
-    SetSegments(*stripe, {Segment(0.0, 1), Segment(0.25, 2), Segment(0.5, 3)});
+    SetPatterns(*stripe, {Segment(0.0, 1), Segment(0.25, 2), Segment(0.5, 3)});
     kHandleList handles;
     stripe->AddBoundaryHandles(sdc(), handles);
     ASSERT_EQ(handles.size(), 2u);
@@ -423,7 +423,7 @@ TEST_F(olStrpTest, BoundaryGrips)
     EXPECT_EQ(index, 2);
     EXPECT_FALSE(stripe->HitBoundary(SPoint(501, 0), grip, index));
     // The profile's end grip.
-    EXPECT_TRUE(stripe->HitGrip(SPoint(kLength, 0), grip, index, angle));
+    EXPECT_TRUE(stripe->HitGrip(SPoint(kStripeLength, 0), grip, index, angle));
     EXPECT_EQ(grip, kFigure::kGripEnd);
     // A boundary grip moves its start and leaves the working segments alone.
     stripe->Draw(sdc());
@@ -458,8 +458,8 @@ TEST_F(olStrpTest, DoubleLinesAreTwentyApartWhenNothingKeepsThemApart)
     sdc().m_dLogUnitsPerPixel = 0.0;
     stripe->Draw(sdc());
     EXPECT_EQ(stripe->MinSeparation(), 0);
-    EXPECT_EQ(Polylines(), (std::vector<std::vector<SPoint>>{{SPoint(0, 10), SPoint(kLength, 10)},
-                                                            {SPoint(0, -10), SPoint(kLength, -10)}}));
+    EXPECT_EQ(Polylines(), (std::vector<std::vector<SPoint>>{{SPoint(0, 10), SPoint(kStripeLength, 10)},
+                                                            {SPoint(0, -10), SPoint(kStripeLength, -10)}}));
 }
 
 TEST_F(olStrpTest, SideProfilesAreRebuiltWhenTheNeededSeparationChanges)
@@ -478,7 +478,7 @@ TEST_F(olStrpTest, SideProfilesAreRebuiltWhenTheNeededSeparationChanges)
     EXPECT_EQ(stripe->RightProfile()->GetStart(), SPoint(0, -16));
     // The dashes on the left, the solid line on the right.
     const auto lines = Polylines();
-    EXPECT_EQ(lines.back(), (std::vector<SPoint>{SPoint(0, -16), SPoint(kLength, -16)}));
+    EXPECT_EQ(lines.back(), (std::vector<SPoint>{SPoint(0, -16), SPoint(kStripeLength, -16)}));
     EXPECT_GT(lines.size(), 3u);
     for (size_t i = 0; i + 1 < lines.size(); ++i)
         EXPECT_EQ(lines[i].front().y, 16);
@@ -538,7 +538,7 @@ TEST_F(olStrpTest, ADotWalkEndsWhenItMakesNoHeadway)
     // A device fine enough that the spacing is no less than its pixel.
     sdc().m_dLogUnitsPerPixel = 1e-8;
     auto stripe = Stripe(2000000000);
-    SetSegments(*stripe, {Segment(0.0, kStrpPtrn::kInvisible), Segment(0.9, kStrpPtrn::kDotted, 6, 100.0, 1e-8)});
+    SetPatterns(*stripe, {Segment(0.0, kStrpPtrn::kInvisible), Segment(0.9, kStrpPtrn::kDotted, 6, 100.0, 1e-8)});
     stripe->Draw(sdc());
     EXPECT_EQ(Ellipses().size(), 1u);
 }

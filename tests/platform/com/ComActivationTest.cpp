@@ -5,6 +5,7 @@
 #include "platform/com/CRegistry.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ICatRegister.h"
+#include "platform/com/IClassFactory.h"
 
 #include "MemberTable.h"
 #include "RegistryText.h"

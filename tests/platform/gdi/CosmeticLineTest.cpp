@@ -1,5 +1,6 @@
 #include "platform/gdi/CosmeticLine.h"
 #include "platform/gdi/GdiPaint.h"
+#include "RasterTestSupport.h"
 
 #include <QImage>
 #include <QPointF>
@@ -13,8 +14,7 @@
 
 namespace {
 
-constexpr QRgb kPaper = 0xFFFFFFFF;
-constexpr QRgb kInk = 0xFF1040C0;
+constexpr QRgb kLineInk = 0xFF1040C0;
 
 long long FloorDiv(long long a, long long b)
 {
@@ -44,7 +44,7 @@ std::set<std::pair<int, int>> Inked(const QImage& image)
     std::set<std::pair<int, int>> pixels;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == kInk)
+            if (image.pixel(x, y) == kLineInk)
                 pixels.insert({x, y});
     return pixels;
 }
@@ -57,7 +57,7 @@ TEST(CosmeticLine, SegmentsSetThePixelsNearestTheLine)
     const QRect inner(5, 4, 50, 36);
     GdiPaint paint;
     paint.pen = true;
-    paint.penColor = kInk;
+    paint.penColor = kLineInk;
     const QPoint centre(31, 23);
     for (int dx = -30; dx <= 30; dx += 3) {
         for (int dy = -22; dy <= 22; dy += 2) {
@@ -90,7 +90,7 @@ TEST(CosmeticLine, PolylinesJoinTheSegmentsBetweenTheirPixels)
     const QRect surface(0, 0, 40, 30);
     GdiPaint paint;
     paint.pen = true;
-    paint.penColor = kInk;
+    paint.penColor = kLineInk;
     const struct
     {
         const char* name;

@@ -1,5 +1,6 @@
 #include "platform/gdi/PathFlattener.h"
 #include "platform/gdi/ScanFill.h"
+#include "RasterTestSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr QRgb kPaper = 0xFFFFFFFF;
-constexpr QRgb kInk = 0xFF2060A0;
+constexpr QRgb kFillInk = 0xFF2060A0;
 
 QImage Blank(const QSize& size)
 {
@@ -29,7 +29,7 @@ QImage PainterFilled(const QPainterPath& path, const QSize& size)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(kInk));
+    painter.setBrush(QColor::fromRgba(kFillInk));
     painter.drawPath(path);
     return image;
 }
@@ -151,7 +151,7 @@ TEST(ScanFill, SetsThePixelsQtsFillSets)
         int index = 0;
         for (const QPainterPath& path : family.paths()) {
             QImage image = Blank(size);
-            ASSERT_TRUE(scan.Fill(path, kInk, image)) << family.name << " " << index;
+            ASSERT_TRUE(scan.Fill(path, kFillInk, image)) << family.name << " " << index;
             ASSERT_EQ(image, PainterFilled(path, size)) << family.name << " " << index;
             ++index;
         }
@@ -172,14 +172,14 @@ TEST(ScanFill, LeavesPathsAtTheEdgesToQt)
         QPainterPath path;
         path.addEllipse(box);
         QImage image = Blank(size);
-        EXPECT_FALSE(scan.Fill(path, kInk, image));
+        EXPECT_FALSE(scan.Fill(path, kFillInk, image));
         EXPECT_EQ(image, Blank(size));
     }
     // Within the image up to its last row and column.
     QPainterPath whole;
     whole.addEllipse(QRectF(0, 0, 40, 30));
     QImage image = Blank(size);
-    if (scan.Fill(whole, kInk, image)) {
+    if (scan.Fill(whole, kFillInk, image)) {
         EXPECT_EQ(image, PainterFilled(whole, size));
     }
 }
