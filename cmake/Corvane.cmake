@@ -323,7 +323,7 @@ function(corvane_test name)
   target_compile_definitions(${name} PRIVATE CORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # Optimising the tests' own long bodies of checks costs more build time than it saves
   # when they run; the code under test keeps its optimisation.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0> ${CORVANE_TEST_SANITIZE})
   # Half of a test file's build is parsing the headers it shares with its neighbours, so
   # the test build compiles the files in batches included into one, like the engine's. The
   # files of a folder therefore define no name of their own twice at namespace scope
