@@ -79,6 +79,8 @@ private:
     bool TakeBackUntouched(size_t begin, size_t end);
     // Whether TakeBackUntouched would take them back; and the taking back.
     bool Untouched(size_t begin, size_t end) const;
+    // The corner at that place of the range from begin would be taken back unchanged.
+    bool UntouchedCorner(const StreetRebuildCache::Corner& corner, size_t begin, size_t at) const;
     void TakeBack(size_t begin, size_t end);
     // The corner of the two borders met now (the cache's, or one of this call), with what
     // it holds of the answers that hang on the two streets alone, which are filled in.

@@ -361,8 +361,8 @@ void CornerStage::IntersectBorders()
                                           clean[static_cast<size_t>(i)] || clean[static_cast<size_t>(j)]))
                 m_collector.IntersectBorders(m_borders.At(i), m_borders.At(j));
             // Each curb return made here has its side 1 on border i, its side 2 on border j.
-            while (m_sidesOf.size() < m_made.size())
-                m_sidesOf.emplace_back(m_borders.GroupOf(i), m_borders.GroupOf(j));
+            if (m_sidesOf.size() < m_made.size())
+                m_sidesOf.resize(m_made.size(), {m_borders.GroupOf(i), m_borders.GroupOf(j)});
         }
     }
     m_collector.EmptyTakenPlaces();
