@@ -132,18 +132,11 @@ bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId
     return m_grid.InAnotherStreet(point, streetId1, streetId2);
 }
 
-bool kBorderIntersectColl::TakeBackPair(kBorderManager& b1, kBorderManager& b2, bool clean)
+bool kBorderIntersectColl::TakeBackRange(size_t begin, size_t end)
 {
-    if (!clean || !m_pCache || !b1.StreetUnchanged() || !b2.StreetUnchanged() || !m_pCache->OldAsLeft())
-        return false;
-    size_t begin = 0;
-    size_t end = 0;
-    if (!m_pCache->NextCorners(StreetRebuildCache::KeyOf(b1.GetStreetId(), b1.GetEdgeId()),
-                               StreetRebuildCache::KeyOf(b2.GetStreetId(), b2.GetEdgeId()), begin, end))
-        return false;
     // No corner is reached by a street that changed: each reads clean, as
-    // IntersectBorders would find. Most pairs are left untouched by a step: each corner is
-    // checked and taken in one pass, and what was taken is given back when one is not.
+    // IntersectBorders would find. Each corner is checked and taken in one pass; what was
+    // taken is given back when one is touched.
     const size_t made = m_newCurbReturns.size();
     const size_t taken = m_takenBack.size();
     for (size_t i = begin; i < end; ++i) {
@@ -174,26 +167,6 @@ bool kBorderIntersectColl::Untouched(size_t begin, size_t end) const
 {
     for (size_t i = begin; i < end; ++i) {
         if (!UntouchedCorner(m_pCache->CornerAt(i), begin, i))
-            return false;
-    }
-    return true;
-}
-
-bool kBorderIntersectColl::UntouchedCorner(const StreetRebuildCache::Corner& corner, size_t begin, size_t at) const
-{
-    if (corner.inAnother < 0)
-        return false;
-    if (corner.inAnother > 0)
-        return true;
-    if (corner.slot >= m_oldCurbReturns.size())
-        return false;
-    const kCrbRet* c = m_oldCurbReturns[corner.slot];
-    if (!corner.settled || !c || reinterpret_cast<std::uintptr_t>(c) != corner.curbReturn ||
-        c->Stamp() != corner.stamp)
-        return false;
-    for (size_t j = begin; j < at; ++j) {
-        const StreetRebuildCache::Corner& other = m_pCache->CornerAt(j);
-        if (other.inAnother == 0 && (other.point == corner.point || other.slot == corner.slot))
             return false;
     }
     return true;
