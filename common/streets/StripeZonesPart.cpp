@@ -28,11 +28,17 @@ std::uint64_t BitsOf(double value)
 }
 
 // A hash of the bits of the zones from..to, carried on from hash (FNV-1a a number at a
-// time: each step is one to one in the number, so a list that differs in one number from
-// another hashes otherwise).
+// time, each number's bits mixed first: unmixed, a difference in the same high bit of two
+// numbers would cancel out).
 std::uint64_t HashOf(const kZoneArray& zones, std::size_t from, std::size_t to, std::uint64_t hash)
 {
-    const auto mix = [&](double value) { hash = (hash ^ BitsOf(value)) * 0x100000001B3ull; };
+    const auto mix = [&](double value) {
+        std::uint64_t bits = BitsOf(value);
+        bits ^= bits >> 33;
+        bits *= 0xFF51AFD7ED558CCDull;
+        bits ^= bits >> 33;
+        hash = (hash ^ bits) * 0x100000001B3ull;
+    };
     for (std::size_t i = from; i < to; ++i) {
         const kZone& zone = *zones[i];
         mix(zone.start);
