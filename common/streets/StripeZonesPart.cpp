@@ -19,41 +19,56 @@ bool SameBits(const double* a, const double* b, std::size_t count)
     return count == 0 || std::memcmp(a, b, count * sizeof(double)) == 0;
 }
 
+// The number's bits.
+std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
 // A hash of the bits of the zones from..to, carried on from hash (FNV-1a a number at a
-// time, each number's bits mixed first).
+// time, each number's bits mixed first: unmixed, a difference in the same high bit of two
+// numbers would cancel out).
 std::uint64_t HashOf(const kZoneArray& zones, std::size_t from, std::size_t to, std::uint64_t hash)
 {
     const auto mix = [&](double value) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof(bits));
+        std::uint64_t bits = BitsOf(value);
         bits ^= bits >> 33;
         bits *= 0xFF51AFD7ED558CCDull;
         bits ^= bits >> 33;
         hash = (hash ^ bits) * 0x100000001B3ull;
     };
     for (std::size_t i = from; i < to; ++i) {
-        mix(zones[i]->start);
-        mix(zones[i]->end);
-        mix(zones[i]->length);
+        const kZone& zone = *zones[i];
+        mix(zone.start);
+        mix(zone.end);
+        mix(zone.length);
     }
     return hash;
 }
 
 constexpr std::uint64_t kHashStart = 0xCBF29CE484222325ull;
 
-// The zone holds the three numbers, bit for bit.
+// The zone holds the three numbers, bit for bit (asked of every zone a step leaves).
 bool SameZone(const kZone& zone, const double* values)
 {
-    const double held[kZoneSize] = {zone.start, zone.end, zone.length};
-    return SameBits(held, values, kZoneSize);
+    return BitsOf(zone.start) == BitsOf(values[0]) && BitsOf(zone.end) == BitsOf(values[1]) &&
+           BitsOf(zone.length) == BitsOf(values[2]);
 }
 
 // Appends the zones from..to of the list, three numbers each.
 void AppendZones(const kZoneArray& zones, std::size_t from, std::size_t to, std::vector<double>& out)
 {
-    out.reserve(out.size() + kZoneSize * (to - from));
-    for (std::size_t i = from; i < to; ++i)
-        out.insert(out.end(), {zones[i]->start, zones[i]->end, zones[i]->length});
+    std::size_t at = out.size();
+    out.resize(at + kZoneSize * (to - from));
+    double* values = out.data();
+    for (std::size_t i = from; i < to; ++i, at += kZoneSize) {
+        const kZone& zone = *zones[i];
+        values[at] = zone.start;
+        values[at + 1] = zone.end;
+        values[at + 2] = zone.length;
+    }
 }
 
 // The hash of the head zones and the tail zones of the list.

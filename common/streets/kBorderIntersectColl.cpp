@@ -28,6 +28,8 @@ kBorderIntersectColl::kBorderIntersectColl(const StreetGrid& streets, std::vecto
 {
     base1 = 0.0;
     base2 = 0.0;
+    // A step takes most of them back.
+    m_takenBack.reserve(oldCurbReturns.size());
 }
 
 void kBorderIntersectColl::IndexOld()
@@ -130,25 +132,26 @@ bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId
     return m_grid.InAnotherStreet(point, streetId1, streetId2);
 }
 
-bool kBorderIntersectColl::TakeBackPair(kBorderManager& b1, kBorderManager& b2, bool clean)
+bool kBorderIntersectColl::TakeBackRange(size_t begin, size_t end)
 {
-    if (!m_pCache || !clean || !b1.StreetUnchanged() || !b2.StreetUnchanged() || !m_pCache->OldAsLeft())
-        return false;
-    size_t begin = 0;
-    size_t end = 0;
-    if (!m_pCache->NextCorners(StreetRebuildCache::KeyOf(b1.GetStreetId(), b1.GetEdgeId()),
-                               StreetRebuildCache::KeyOf(b2.GetStreetId(), b2.GetEdgeId()), begin, end) ||
-        !Untouched(begin, end))
-        return false;
     // No corner is reached by a street that changed: each reads clean, as
-    // IntersectBorders would find.
-    m_pBorder1 = &b1;
-    m_pBorder2 = &b2;
-    m_pEndCap = nullptr;
-    m_nEndCapStreet = 0;
-    m_pair = PairOf(b1.GetStreetId(), b1.GetEdgeId(), b2.GetStreetId(), b2.GetEdgeId());
+    // IntersectBorders would find. Each corner is checked and taken in one pass; what was
+    // taken is given back when one is touched.
+    const size_t made = m_newCurbReturns.size();
+    const size_t taken = m_takenBack.size();
+    for (size_t i = begin; i < end; ++i) {
+        const StreetRebuildCache::Corner& corner = m_pCache->CornerAt(i);
+        if (corner.inAnother > 0)
+            continue;
+        if (!UntouchedCorner(corner, begin, i)) {
+            m_newCurbReturns.resize(made);
+            m_takenBack.resize(taken);
+            return false;
+        }
+        m_newCurbReturns.push_back(m_oldCurbReturns[corner.slot]);
+        m_takenBack.push_back(corner.slot);
+    }
     m_pCache->OpenNext();
-    TakeBack(begin, end);
     return true;
 }
 
@@ -163,22 +166,8 @@ bool kBorderIntersectColl::TakeBackUntouched(size_t begin, size_t end)
 bool kBorderIntersectColl::Untouched(size_t begin, size_t end) const
 {
     for (size_t i = begin; i < end; ++i) {
-        const StreetRebuildCache::Corner& corner = m_pCache->CornerAt(i);
-        if (corner.inAnother < 0)
+        if (!UntouchedCorner(m_pCache->CornerAt(i), begin, i))
             return false;
-        if (corner.inAnother > 0)
-            continue;
-        if (corner.slot >= m_oldCurbReturns.size())
-            return false;
-        const kCrbRet* c = m_oldCurbReturns[corner.slot];
-        if (!corner.settled || !c || reinterpret_cast<std::uintptr_t>(c) != corner.curbReturn ||
-            c->Stamp() != corner.stamp)
-            return false;
-        for (size_t j = begin; j < i; ++j) {
-            const StreetRebuildCache::Corner& other = m_pCache->CornerAt(j);
-            if (other.inAnother == 0 && (other.point == corner.point || other.slot == corner.slot))
-                return false;
-        }
     }
     return true;
 }

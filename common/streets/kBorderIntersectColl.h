@@ -5,6 +5,7 @@
 // border. Never written.
 #include "StreetGrid.h"
 #include "StreetRebuildCache.h"
+#include "kCrbRet.h"
 
 #include "common/figures/kIntersectColl.h"
 #include "common/figures/olLn.h"
@@ -15,7 +16,6 @@
 #include <vector>
 
 class kBorderManager;
-class kCrbRet;
 class kStrt;
 
 class kBorderIntersectColl : public kIntersectColl
@@ -35,11 +35,36 @@ public:
 
     // Corners where the two borders' edge stripes cross.
     void IntersectBorders(kBorderManager& b1, kBorderManager& b2);
-    // The corners of the two borders taken back whole as IntersectBorders takes them
-    // back, without cutting them (true), when both streets are unchanged, the pair is the
-    // one the last rebuild cut next and its corners are untouched; clean: no street
+    // Whether any pair can be taken back in this rebuild: the old curb returns are those
+    // the last rebuild left, each as it left it.
+    bool TakesBack() const { return m_pCache && m_pCache->OldAsLeft(); }
+    // The corners of the two borders (by their keys: street id and edge id) taken back
+    // whole as IntersectBorders takes them back, without cutting them (true), when the
+    // pair is the one the last rebuild cut next and its corners are untouched. Asked only
+    // while TakesBack, of two borders whose streets are unchanged and where no street
     // that changed, came or went reaches a corner of the two. False: nothing was done.
-    bool TakeBackPair(kBorderManager& b1, kBorderManager& b2, bool clean);
+    // A step leaves most pairs of a big grid as they were, each with one corner: that
+    // one is checked and taken here.
+    bool TakeBackPair(StreetRebuildCache::StripeKey border1, StreetRebuildCache::StripeKey border2)
+    {
+        size_t begin = 0;
+        size_t end = 0;
+        if (!m_pCache->NextCorners(border1, border2, begin, end))
+            return false;
+        if (end != begin + 1)
+            return TakeBackRange(begin, end);
+        const StreetRebuildCache::Corner& corner = m_pCache->CornerAt(begin);
+        if (corner.inAnother == 0) {
+            if (!UntouchedCorner(corner, begin, begin))
+                return false;
+            m_newCurbReturns.push_back(m_oldCurbReturns[corner.slot]);
+            m_takenBack.push_back(corner.slot);
+        } else if (corner.inAnother < 0) {
+            return false;
+        }
+        m_pCache->OpenNext();
+        return true;
+    }
     // Crossings of the border with the end cap of the street of that id.
     void IntersectBorderWithCap(kBorderManager& border, const olLn& cap, int capStreetId);
     void OnHit(const SPoint& point, double pos1, double pos2) override;
@@ -79,6 +104,29 @@ private:
     bool TakeBackUntouched(size_t begin, size_t end);
     // Whether TakeBackUntouched would take them back; and the taking back.
     bool Untouched(size_t begin, size_t end) const;
+    // The corner at that place of the range from begin would be taken back unchanged.
+    bool UntouchedCorner(const StreetRebuildCache::Corner& corner, size_t begin, size_t at) const
+    {
+        if (corner.inAnother < 0)
+            return false;
+        if (corner.inAnother > 0)
+            return true;
+        if (corner.slot >= m_oldCurbReturns.size())
+            return false;
+        const kCrbRet* c = m_oldCurbReturns[corner.slot];
+        if (!corner.settled || !c || reinterpret_cast<std::uintptr_t>(c) != corner.curbReturn ||
+            c->Stamp() != corner.stamp)
+            return false;
+        for (size_t j = begin; j < at; ++j) {
+            const StreetRebuildCache::Corner& other = m_pCache->CornerAt(j);
+            if (other.inAnother == 0 && (other.point == corner.point || other.slot == corner.slot))
+                return false;
+        }
+        return true;
+    }
+    // TakeBackPair for the corners of the range, the pair the next one the last rebuild
+    // cut.
+    bool TakeBackRange(size_t begin, size_t end);
     void TakeBack(size_t begin, size_t end);
     // The corner of the two borders met now (the cache's, or one of this call), with what
     // it holds of the answers that hang on the two streets alone, which are filled in.

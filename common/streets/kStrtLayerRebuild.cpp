@@ -342,7 +342,13 @@ void CornerStage::IntersectBorders()
             !m_borders.Curved(i) &&
             m_cache.Clean(SRect(extent.left - 2, extent.top + 2, extent.right + 2, extent.bottom - 2));
     }
+    const bool takesBack = m_collector.TakesBack();
     for (int i = 0; i < count; ++i) {
+        kBorderManager& border = m_borders.At(i);
+        const int street = m_borders.StreetOf(i);
+        const bool unchanged = takesBack && border.StreetUnchanged();
+        const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(street, border.GetEdgeId());
+        const int group = m_borders.GroupOf(i);
         partners.clear();
         if (m_borders.Curved(i)) {
             for (int j = i + 1; j < count; ++j)
@@ -355,14 +361,18 @@ void CornerStage::IntersectBorders()
             std::merge(from, to, laterCurved, curved.end(), partners.begin());
         }
         for (const int j : partners) {
-            if (m_borders.StreetOf(i) == m_borders.StreetOf(j))
+            if (street == m_borders.StreetOf(j))
                 continue;
-            if (!m_collector.TakeBackPair(m_borders.At(i), m_borders.At(j),
-                                          clean[static_cast<size_t>(i)] || clean[static_cast<size_t>(j)]))
-                m_collector.IntersectBorders(m_borders.At(i), m_borders.At(j));
+            // Both streets unchanged and no street that changed reaching a corner: the
+            // corners may be taken back.
+            kBorderManager& other = m_borders.At(j);
+            if (!(unchanged && other.StreetUnchanged() &&
+                  (clean[static_cast<size_t>(i)] || clean[static_cast<size_t>(j)]) &&
+                  m_collector.TakeBackPair(key, StreetRebuildCache::KeyOf(m_borders.StreetOf(j), other.GetEdgeId()))))
+                m_collector.IntersectBorders(border, other);
             // Each curb return made here has its side 1 on border i, its side 2 on border j.
-            while (m_sidesOf.size() < m_made.size())
-                m_sidesOf.emplace_back(m_borders.GroupOf(i), m_borders.GroupOf(j));
+            if (m_sidesOf.size() < m_made.size())
+                m_sidesOf.resize(m_made.size(), {group, m_borders.GroupOf(j)});
         }
     }
     m_collector.EmptyTakenPlaces();

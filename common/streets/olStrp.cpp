@@ -372,9 +372,11 @@ void olStrp::BuildExpanded()
         }
     }
     const size_t zoneCount = m_zones.size();
+    // Each zone starts an invisible segment: made once, each takes its own start.
+    const kStrpPtrn hidden(0.0, kStrpPtrn::kInvisible, 0, 100.0, 50.0, 100.0, 0.0);
     for (size_t z = 0; z < zoneCount && used < kMaxSegments; ++z) {
         const kZone& zone = *m_zones[z];
-        add(kStrpPtrn(startOf(zone), kStrpPtrn::kInvisible, 0, 100.0, 50.0, 100.0, 0.0));
+        add(hidden)->start = startOf(zone);
         const double e = zone.end / zone.length;
         if (!(e < 1.0) || m_patterns.IsEmpty())
             continue;
