@@ -40,9 +40,9 @@ bool TextLayout::Fits(int boxWidth, int wrapMode, const TextConditions& now) con
     return g_keeping && !lines.empty() && mode == wrapMode && width == boxWidth && conditions == now;
 }
 
-bool TextLayout::Covers(const SRect& inBox, double atAngle, const TextConditions& now) const
+bool TextLayout::Covers(const SRect& inBox, double atAngle, int wrapMode, const TextConditions& now) const
 {
-    return g_keeping && !lines.empty() && box == inBox && angle == atAngle && conditions == now;
+    return g_keeping && !lines.empty() && mode == wrapMode && box == inBox && angle == atAngle && conditions == now;
 }
 
 void TextLayout::SetKeeping(bool on)
