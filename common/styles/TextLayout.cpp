@@ -19,6 +19,7 @@ TextConditions TextConditions::Of(Sdc& dc)
 {
     TextConditions c;
     c.font = dc.GetFont();
+    c.fontHeight = dc.m_nFontHeight;
     c.windowExt = dc.GetWindowExt();
     c.viewportExt = dc.GetViewportExt();
     c.dpiX = dc.GetDeviceCaps(LOGPIXELSX);
@@ -30,7 +31,8 @@ TextConditions TextConditions::Of(Sdc& dc)
 
 bool TextConditions::operator==(const TextConditions& other) const
 {
-    return std::memcmp(&font, &other.font, sizeof font) == 0 && SameSize(windowExt, other.windowExt) &&
+    return std::memcmp(&font, &other.font, sizeof font) == 0 && fontHeight == other.fontHeight &&
+           SameSize(windowExt, other.windowExt) &&
            SameSize(viewportExt, other.viewportExt) && dpiX == other.dpiX && dpiY == other.dpiY &&
            hAlign == other.hAlign && vAlign == other.vAlign;
 }

@@ -14,12 +14,13 @@
 class Sdc;
 
 // What a layout depends on besides the text, the wrap mode and the box: the font selected
-// on the device (its logical record, the text zoom in its height), the mapping's extents,
-// the device's resolution and the alignment. Under equal conditions a kept layout is what
-// a fresh one would be; under others it answers nothing.
+// on the device (its logical record and the height it was selected at, which carries the
+// text zoom), the mapping's extents, the device's resolution and the alignment. Under equal
+// conditions a kept layout is what a fresh one would be; under others it answers nothing.
 struct TextConditions
 {
     LOGFONT font{};
+    int fontHeight = 0;
     SIZE windowExt{};
     SIZE viewportExt{};
     int dpiX = 0;
