@@ -341,8 +341,13 @@ void ksText::GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& d
         bounds = box;
         return;
     }
+    // Measuring needs only the font and the alignments; the plain path applies the whole
+    // chain as a draw does.
     kStyleScope scope;
-    scope.Apply(dc, chain);
+    if (TextLayout::Keeping())
+        scope.ApplyForText(dc, chain);
+    else
+        scope.Apply(dc, chain);
     const SRect inset = InsetTextBox(dc, box, m_nMargin);
     const TextConditions conditions = TextConditions::Of(dc);
     // The block measured there under the same conditions, drawn or not, is the one a fresh
