@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 IMPLEMENT_SERIAL(ksText, kBaseStyle, 1)
 
