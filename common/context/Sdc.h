@@ -157,8 +157,10 @@ public:
     // Text at the point with the context's alignment and text colours.
     BOOL TextOut(int x, int y, const std::string& text) override;
     // The lines in the box, turned by the angle about its centre; the corners of the
-    // block drawn.
-    virtual SPointQuad DrawRotatedText(const std::vector<std::string>& lines, const SRect& box, double angle);
+    // block drawn (grown by two pixels), and in measured, when given, those
+    // MeasureTextInBox gives with no margin.
+    virtual SPointQuad DrawRotatedText(const std::vector<std::string>& lines, const SRect& box, double angle,
+                                       SPointQuad* measured = nullptr);
     // The corners DrawRotatedText would give, grown by margin device pixels; draws nothing.
     virtual SPointQuad MeasureTextInBox(const std::vector<std::string>& lines, const SRect& box, double angle,
                                         int margin);
@@ -263,7 +265,7 @@ private:
     bool TextAscentDescent(int& ascent, int& descent);
     UINT HorizontalTextAlign() const;
     SPointQuad LayOutText(const std::vector<std::string>& lines, const SRect& box, double angle, bool draw,
-                          int margin);
+                          int margin, SPointQuad* measured = nullptr);
     void FillStock(int left, int top, int right, int bottom, int stockBrush);
 
     kSettings* m_pSettings = nullptr;

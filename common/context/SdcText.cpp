@@ -120,9 +120,10 @@ BOOL Sdc::TextOut(int x, int y, const std::string& text)
     return ok;
 }
 
-SPointQuad Sdc::DrawRotatedText(const std::vector<std::string>& lines, const SRect& box, double angle)
+SPointQuad Sdc::DrawRotatedText(const std::vector<std::string>& lines, const SRect& box, double angle,
+                                 SPointQuad* measured)
 {
-    return LayOutText(lines, box, angle, true, 0);
+    return LayOutText(lines, box, angle, true, 0, measured);
 }
 
 SPointQuad Sdc::MeasureTextInBox(const std::vector<std::string>& lines, const SRect& box, double angle, int margin)
@@ -131,11 +132,14 @@ SPointQuad Sdc::MeasureTextInBox(const std::vector<std::string>& lines, const SR
 }
 
 SPointQuad Sdc::LayOutText(const std::vector<std::string>& lines, const SRect& box, double angle, bool draw,
-                           int margin)
+                           int margin, SPointQuad* measured)
 {
     const SPoint centre = box.Center();
-    if (lines.empty())
+    if (lines.empty()) {
+        if (measured)
+            *measured = SPointQuad(box);
         return SPointQuad(box);
+    }
 
     if (draw && angle != 0.0 && m_crTextBk != kNoColor) {
         const SPointQuad block = MeasureTextInBox(lines, box, angle, 0);
@@ -161,6 +165,8 @@ SPointQuad Sdc::LayOutText(const std::vector<std::string>& lines, const SRect& b
         SPointQuad quad(box);
         if (angle != 0.0)
             quad.Rotate(angle, centre);
+        if (measured)
+            *measured = quad;
         return quad;
     }
 
@@ -236,6 +242,11 @@ SPointQuad Sdc::LayOutText(const std::vector<std::string>& lines, const SRect& b
 
     if (turnFont)
         SelectFontHeight(oldFont, oldHeight);
+    if (measured) {
+        *measured = SPointQuad(block);
+        if (angle != 0.0)
+            measured->Rotate(angle, centre);
+    }
     int grow = 0;
     if (draw) {
         CDC::SetTextAlign(TA_LEFT | TA_TOP);

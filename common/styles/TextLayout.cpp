@@ -19,6 +19,7 @@ TextConditions TextConditions::Of(Sdc& dc)
 {
     TextConditions c;
     c.font = dc.GetFont();
+    c.fontHeight = dc.m_nFontHeight;
     c.windowExt = dc.GetWindowExt();
     c.viewportExt = dc.GetViewportExt();
     c.dpiX = dc.GetDeviceCaps(LOGPIXELSX);
@@ -30,7 +31,8 @@ TextConditions TextConditions::Of(Sdc& dc)
 
 bool TextConditions::operator==(const TextConditions& other) const
 {
-    return std::memcmp(&font, &other.font, sizeof font) == 0 && SameSize(windowExt, other.windowExt) &&
+    return std::memcmp(&font, &other.font, sizeof font) == 0 && fontHeight == other.fontHeight &&
+           SameSize(windowExt, other.windowExt) &&
            SameSize(viewportExt, other.viewportExt) && dpiX == other.dpiX && dpiY == other.dpiY &&
            hAlign == other.hAlign && vAlign == other.vAlign;
 }
@@ -40,9 +42,9 @@ bool TextLayout::Fits(int boxWidth, int wrapMode, const TextConditions& now) con
     return g_keeping && !lines.empty() && mode == wrapMode && width == boxWidth && conditions == now;
 }
 
-bool TextLayout::Covers(const SRect& inBox, double atAngle, const TextConditions& now) const
+bool TextLayout::Covers(const SRect& inBox, double atAngle, int wrapMode, const TextConditions& now) const
 {
-    return g_keeping && !lines.empty() && box == inBox && angle == atAngle && conditions == now;
+    return g_keeping && !lines.empty() && mode == wrapMode && box == inBox && angle == atAngle && conditions == now;
 }
 
 void TextLayout::SetKeeping(bool on)

@@ -14,12 +14,13 @@
 class Sdc;
 
 // What a layout depends on besides the text, the wrap mode and the box: the font selected
-// on the device (its logical record, the text zoom in its height), the mapping's extents,
-// the device's resolution and the alignment. Under equal conditions a kept layout is what
-// a fresh one would be; under others it answers nothing.
+// on the device (its logical record and the height it was selected at, which carries the
+// text zoom), the mapping's extents, the device's resolution and the alignment. Under equal
+// conditions a kept layout is what a fresh one would be; under others it answers nothing.
 struct TextConditions
 {
     LOGFONT font{};
+    int fontHeight = 0;
     SIZE windowExt{};
     SIZE viewportExt{};
     int dpiX = 0;
@@ -38,17 +39,18 @@ struct TextLayout
     int mode = 0;    // the wrap mode
     SSize extent;    // of the wrapped block: widest line, lines x line height
     TextConditions conditions;
-    SRect box;          // the box and angle the block was last drawn in
+    SRect box;          // the box and angle the block was last drawn (or measured) in
     double angle = 0.0;
-    SPointQuad corners; // of the block last drawn
+    SPointQuad corners; // of the block last drawn, grown by what the drawing may touch
+    SPointQuad measured; // of the block as measured there: the text's bounds
     std::vector<std::string> lines;
 
     // Whether a redraw in a box of that width, in that mode, under those conditions can
     // draw these lines again.
     bool Fits(int boxWidth, int wrapMode, const TextConditions& now) const;
-    // Whether the corners are those of the block in that box at that angle under those
-    // conditions.
-    bool Covers(const SRect& inBox, double atAngle, const TextConditions& now) const;
+    // Whether the measured corners are those of the block in that box at that angle in
+    // that mode under those conditions.
+    bool Covers(const SRect& inBox, double atAngle, int wrapMode, const TextConditions& now) const;
 
     // Kept layouts on (the default) redraw and measure from what was kept; off, every text
     // is wrapped and measured anew: the plain path the kept one must equal.

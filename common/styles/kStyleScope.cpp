@@ -17,8 +17,19 @@ bool SameBytes(const T& a, const T& b)
 
 void kStyleScope::Apply(Sdc& dc, kBaseStyle& chain)
 {
+    ApplyItems(dc, chain, (1U << kItemCount) - 1);
+}
+
+void kStyleScope::ApplyForText(Sdc& dc, kBaseStyle& chain)
+{
+    ApplyItems(dc, chain, (1U << kItemFont) | (1U << kItemHAlign) | (1U << kItemVAlign));
+}
+
+void kStyleScope::ApplyItems(Sdc& dc, kBaseStyle& chain, unsigned items)
+{
     m_pDC = &dc;
     m_pChain = &chain;
+    m_nPut = items;
     m_written.fill(false);
     chain.ApplyTo(*this);
 
@@ -32,7 +43,7 @@ void kStyleScope::Apply(Sdc& dc, kBaseStyle& chain)
             m_wanted.pen.pen.lopnWidth.x = 0;
     }
     for (int item = 0; item < kItemCount; ++item) {
-        if (m_written[item] && Differs(static_cast<Item>(item)))
+        if (m_written[item] && Puts(item) && Differs(static_cast<Item>(item)))
             Put(static_cast<Item>(item), false);
     }
 }
@@ -42,7 +53,7 @@ void kStyleScope::Restore()
     if (!m_pDC)
         return;
     for (int item = 0; item < kItemCount; ++item) {
-        if (m_written[item] && Differs(static_cast<Item>(item)))
+        if (m_written[item] && Puts(item) && Differs(static_cast<Item>(item)))
             Put(static_cast<Item>(item), true);
     }
 }

@@ -39,6 +39,9 @@ public:
     // Lets the chain write itself, then changes the context where the wanted value of
     // a written item differs from what the context held.
     void Apply(Sdc& dc, kBaseStyle& chain);
+    // The same for the items text is laid out and measured with (the font and the
+    // alignments) only: measuring a text needs no pen, brush or colour.
+    void ApplyForText(Sdc& dc, kBaseStyle& chain);
     // Puts back every written item whose wanted value differed.
     void Restore();
 
@@ -97,7 +100,12 @@ private:
     // Makes the context hold the item's wanted value, or when restoring its saved one.
     void Put(Item item, bool restoring);
 
+    // Whether the item is put on the context at all.
+    bool Puts(int item) const { return (m_nPut >> item) & 1U; }
+    void ApplyItems(Sdc& dc, kBaseStyle& chain, unsigned items);
+
     Sdc* m_pDC = nullptr;
+    unsigned m_nPut = 0;
     kBaseStyle* m_pChain = nullptr;
     Values m_wanted;
     Values m_saved;

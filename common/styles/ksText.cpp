@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 IMPLEMENT_SERIAL(ksText, kBaseStyle, 1)
 
@@ -190,14 +191,20 @@ void ksText::SetConstraints(int mode)
 void ksText::DropLayout()
 {
     m_pLayout.reset();
+    m_measured.clear();
 }
 
 void ksText::OffsetLayout(const SSize& offset)
 {
-    if (m_pLayout) {
-        m_pLayout->corners.Offset(offset);
-        m_pLayout->box.Offset(offset.dx, offset.dy);
-    }
+    auto move = [&](TextLayout& layout) {
+        layout.corners.Offset(offset);
+        layout.measured.Offset(offset);
+        layout.box.Offset(offset.dx, offset.dy);
+    };
+    if (m_pLayout)
+        move(*m_pLayout);
+    for (const auto& layout : m_measured)
+        move(*layout);
 }
 
 void ksText::ScaleFont(double factor)
@@ -253,8 +260,15 @@ void ksText::CopyInto(ksText& target) const
 
 // --- layout ---------------------------------------------------------------------------
 
-void ksText::StoreLayout(int boxWidth, int mode, const SSize& extent, const TextConditions& conditions,
-                         const SRect& box, double angle, const SPointQuad& corners, std::vector<std::string>&& lines)
+namespace {
+
+// The sizes a picture's fit measures a text at before it draws it: the first guess and the
+// steps toward the size that fits.
+constexpr std::size_t kMeasuredKept = 2;
+
+std::unique_ptr<TextLayout> MakeLayout(int boxWidth, int mode, const SSize& extent, const TextConditions& conditions,
+                                       const SRect& box, double angle, const SPointQuad& corners,
+                                       const SPointQuad& measured, std::vector<std::string>&& lines)
 {
     auto layout = std::make_unique<TextLayout>();
     layout->width = boxWidth;
@@ -264,8 +278,26 @@ void ksText::StoreLayout(int boxWidth, int mode, const SSize& extent, const Text
     layout->box = box;
     layout->angle = angle;
     layout->corners = corners;
+    layout->measured = measured;
     layout->lines = std::move(lines);
-    m_pLayout = std::move(layout);
+    return layout;
+}
+
+} // namespace
+
+void ksText::StoreLayout(int boxWidth, int mode, const SSize& extent, const TextConditions& conditions,
+                         const SRect& box, double angle, const SPointQuad& corners, const SPointQuad& measured,
+                         std::vector<std::string>&& lines)
+{
+    m_pLayout = MakeLayout(boxWidth, mode, extent, conditions, box, angle, corners, measured, std::move(lines));
+}
+
+std::vector<std::unique_ptr<TextLayout>>::iterator ksText::FindMeasured(const SRect& box, double angle,
+                                                                        const TextConditions& conditions)
+{
+    return std::find_if(m_measured.begin(), m_measured.end(), [&](const std::unique_ptr<TextLayout>& layout) {
+        return layout->Covers(box, angle, m_nConstraints, conditions);
+    });
 }
 
 void ksText::DrawInRect(Sdc& dc, const SRect& box, double angle)
@@ -276,17 +308,32 @@ void ksText::DrawInRect(Sdc& dc, const SRect& box, double angle)
     const SRect inset = InsetTextBox(dc, box, m_nMargin);
     const TextConditions conditions = TextConditions::Of(dc);
     if (m_pLayout && m_pLayout->Fits(width, m_nConstraints, conditions)) {
-        m_pLayout->corners = dc.DrawRotatedText(m_pLayout->lines, inset, angle);
+        m_pLayout->corners = dc.DrawRotatedText(m_pLayout->lines, inset, angle, &m_pLayout->measured);
         m_pLayout->box = inset;
         m_pLayout->angle = angle;
+        return;
+    }
+    // Lines measured in this very box under these conditions are the lines a fresh wrap
+    // gives (the wrap reads only the box's size, the text, the mode and the font), at any
+    // angle.
+    auto kept = std::find_if(m_measured.begin(), m_measured.end(), [&](const std::unique_ptr<TextLayout>& layout) {
+        return layout->box == inset && layout->Fits(width, m_nConstraints, conditions);
+    });
+    if (kept != m_measured.end()) {
+        std::unique_ptr<TextLayout> layout = std::move(*kept);
+        m_measured.erase(kept);
+        layout->corners = dc.DrawRotatedText(layout->lines, inset, angle, &layout->measured);
+        layout->angle = angle;
+        m_pLayout = std::move(layout);
         return;
     }
     std::vector<std::string> lines;
     const SSize extent = dc.WrapText(m_strText, lines, inset, m_nConstraints);
     if (lines.empty())
         return;
-    const SPointQuad corners = dc.DrawRotatedText(lines, inset, angle);
-    StoreLayout(width, m_nConstraints, extent, conditions, inset, angle, corners, std::move(lines));
+    SPointQuad measured;
+    const SPointQuad corners = dc.DrawRotatedText(lines, inset, angle, &measured);
+    StoreLayout(width, m_nConstraints, extent, conditions, inset, angle, corners, measured, std::move(lines));
 }
 
 void ksText::GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& dc, kBaseStyle& chain)
@@ -295,17 +342,38 @@ void ksText::GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& d
         bounds = box;
         return;
     }
+    // Measuring needs only the font and the alignments; the plain path applies the whole
+    // chain as a draw does.
     kStyleScope scope;
-    scope.Apply(dc, chain);
+    if (TextLayout::Keeping())
+        scope.ApplyForText(dc, chain);
+    else
+        scope.Apply(dc, chain);
     const SRect inset = InsetTextBox(dc, box, m_nMargin);
-    // The block last drawn there under the same conditions is the one a fresh layout gives.
-    if (m_pLayout && m_pLayout->mode == m_nConstraints &&
-        m_pLayout->Covers(inset, angle, TextConditions::Of(dc))) {
-        bounds = m_pLayout->corners.Bounds();
+    const TextConditions conditions = TextConditions::Of(dc);
+    // The block measured there under the same conditions, drawn or not, is the one a fresh
+    // layout gives.
+    if (m_pLayout && m_pLayout->Covers(inset, angle, m_nConstraints, conditions)) {
+        bounds = m_pLayout->measured.Bounds();
+    } else if (auto kept = FindMeasured(inset, angle, conditions); kept != m_measured.end()) {
+        bounds = (*kept)->measured.Bounds();
+        std::rotate(m_measured.begin(), kept, std::next(kept));
     } else {
         std::vector<std::string> lines;
-        dc.WrapText(m_strText, lines, inset, m_nConstraints);
-        bounds = lines.empty() ? SRect() : dc.MeasureTextInBox(lines, inset, angle, 0).Bounds();
+        const SSize extent = dc.WrapText(m_strText, lines, inset, m_nConstraints);
+        if (lines.empty()) {
+            bounds = SRect();
+        } else {
+            const SPointQuad measured = dc.MeasureTextInBox(lines, inset, angle, 0);
+            bounds = measured.Bounds();
+            if (TextLayout::Keeping()) {
+                if (m_measured.size() >= kMeasuredKept)
+                    m_measured.pop_back();
+                const int width = SaturateToInt(static_cast<long long>(box.right) - box.left);
+                m_measured.insert(m_measured.begin(), MakeLayout(width, m_nConstraints, extent, conditions, inset,
+                                                                 angle, measured, measured, std::move(lines)));
+            }
+        }
     }
     scope.Restore();
 }
@@ -346,8 +414,9 @@ void ksText::FitTextToRect(Sdc& dc, const SRect& box, double angle, bool shrinkO
         std::vector<std::string> lines;
         const SSize extent = dc.WrapText(m_strText, lines, box, Sdc::kWrapWholeWords);
         if ((extent.dx <= boxWidth && extent.dy <= boxHeight) || pass == kFitPasses) {
-            const SPointQuad corners = dc.DrawRotatedText(lines, box, angle);
-            StoreLayout(width, Sdc::kWrapWholeWords, extent, TextConditions::Of(dc), box, angle, corners,
+            SPointQuad measured;
+            const SPointQuad corners = dc.DrawRotatedText(lines, box, angle, &measured);
+            StoreLayout(width, Sdc::kWrapWholeWords, extent, TextConditions::Of(dc), box, angle, corners, measured,
                         std::move(lines));
             break;
         }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class kScale;
 class kSettings;
@@ -120,7 +121,12 @@ public:
 private:
     // The step the cache was made in, kept for the next redraw.
     void StoreLayout(int boxWidth, int mode, const SSize& extent, const TextConditions& conditions, const SRect& box,
-                     double angle, const SPointQuad& corners, std::vector<std::string>&& lines);
+                     double angle, const SPointQuad& corners, const SPointQuad& measured,
+                     std::vector<std::string>&& lines);
+    // The layout measured for the bounds in that box at that angle under those conditions,
+    // or the end.
+    std::vector<std::unique_ptr<TextLayout>>::iterator FindMeasured(const SRect& box, double angle,
+                                                                    const TextConditions& conditions);
 
     std::string m_strText;
     kFontRec m_font;
@@ -131,4 +137,8 @@ private:
     std::int16_t m_nMargin = kDefaultMargin;
     BYTE m_nConstraints = kDefaultConstraints;
     std::unique_ptr<TextLayout> m_pLayout;
+    // Layouts the bounds were measured with and not drawn since, the latest first: a
+    // picture's fit measures its texts at a size or two before the one it draws them at,
+    // and the draw takes the last one's lines.
+    std::vector<std::unique_ptr<TextLayout>> m_measured;
 };

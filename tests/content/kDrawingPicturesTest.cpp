@@ -289,6 +289,74 @@ TEST_F(kDrawingPictures, RenderingIsTheSameEveryTimeAndOnThePlainPath)
     EXPECT_GT(ExternalImageTools::Coverage(plain.bitmap), 0.01);
 }
 
+// Texts standing out beyond the rest of the drawing decide how a picture fits it. Their
+// bounds do not depend on whether they were drawn before, so the scene with such texts
+// (world and paper sizes, upright and turned) gives the same pixels and bytes every time
+// and on the plain path.
+TEST_F(kDrawingPictures, TextsAtTheEdgesFitThePictureTheSameEveryTime)
+{
+    std::unique_ptr<kDrawing> scene = Scene();
+    ASSERT_NE(scene, nullptr);
+    kLayer* symbols = scene->FindLayer(kLayer::kSymbolsName);
+    ASSERT_NE(symbols, nullptr);
+    SRect bounds;
+    scene->GetBounds(bounds);
+    const int foot = scene->GetScale().WorldToLogical(1.0);
+    const struct
+    {
+        const char* text;
+        SRect box;
+        double angle;
+        int height; // logical units, or negative twips
+    } edges[] = {
+        {"Unit 2 final rest, facing north", SRect(bounds.left - 30 * foot, 10 * foot, bounds.left - 18 * foot, 0), 0.0,
+         3 * foot},
+        {"Witness stood here", SRect(-20 * foot, bounds.top + 12 * foot, 20 * foot, bounds.top + 4 * foot), 0.0, -240},
+        {"Gouge mark 14 ft", SRect(bounds.left, bounds.bottom - 4 * foot, bounds.left + 30 * foot, bounds.bottom - 14 * foot),
+         0.6, 2 * foot},
+    };
+    for (const auto& edge : edges) {
+        kFontRec font;
+        font.lfHeight = edge.height;
+        font.SetFaceName("Arial");
+        const ksText style(font, Sdc::kAlignCentre, Sdc::kAlignMiddle, RGB(0, 0, 160), kNoColor, 3);
+        auto* box = new kCfTxt(style, edge.box, edge.angle);
+        box->GetStyle().FindText()->SetText(edge.text);
+        symbols->AddShape(box, false);
+    }
+
+    struct Pictures
+    {
+        QImage bitmap, small;
+        std::string png;
+    };
+    auto take = [&](const std::string& tag) {
+        Pictures p;
+        p.bitmap = Bitmap(*scene);
+        p.small = Bitmap(*scene, 24, 96, 7620, 5080, 254);
+        p.png = ExternalImageTools::FileBytes(Export(*scene, "edges-" + tag + ".png"));
+        return p;
+    };
+    std::vector<Pictures> kept;
+    for (int i = 0; i < 3; ++i)
+        kept.push_back(take("kept" + std::to_string(i)));
+    TextLayout::SetKeeping(false);
+    GdiFont::SetCaching(false);
+    scene->DiscardCaches();
+    const Pictures plain = take("plain");
+    TextLayout::SetKeeping(true);
+    GdiFont::SetCaching(true);
+
+    Save(plain.bitmap, "edges");
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(kept[i].bitmap == plain.bitmap) << ExternalImageTools::Mismatch(kept[i].bitmap, plain.bitmap, 0);
+        EXPECT_TRUE(kept[i].small == plain.small) << ExternalImageTools::Mismatch(kept[i].small, plain.small, 0);
+        EXPECT_TRUE(kept[i].png == plain.png) << kept[i].png.size() << " and " << plain.png.size() << " bytes";
+    }
+    EXPECT_GT(ExternalImageTools::Coverage(plain.bitmap), 0.01);
+}
+
 // Every way out of every drawing against its bitmap of the same size. Raster exports
 // without loss are the bitmap exactly; JPEG and the 256-colour formats within their
 // loss; the metafiles played back, the printed page and the edit window within the

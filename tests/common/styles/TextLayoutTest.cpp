@@ -242,6 +242,61 @@ TEST_F(TextLayoutTest, BoundsAreMeasuredInTheChainsFont)
     EXPECT_EQ(bounds, SRect());
 }
 
+// A text's bounds do not depend on what was measured or drawn before: measured afresh, again
+// at other sizes, after a draw in its box (which takes the lines measured there) and on the
+// plain path that keeps nothing, upright and turned, they are the same.
+TEST_F(TextLayoutTest, BoundsAreTheSameWhateverWasMeasuredOrDrawnBefore)
+{
+    for (const double angle : {0.0, 0.3}) {
+        SCOPED_TRACE(angle);
+        kStyleHead head;
+        head.SetTextStyle(FontOfHeight(-300), Sdc::kAlignCentre, Sdc::kAlignMiddle, 0, kNoColor, 3);
+        ksText& text = *head.FindText();
+        text.SetText(kSentence);
+        const SRect box(0, 2000, 2000, 0);
+        auto bounds = [&] {
+            SRect b;
+            text.GetTextBounds(b, box, angle, sdc(), head);
+            return b;
+        };
+        const SRect fresh = bounds();
+        EXPECT_EQ(bounds(), fresh);
+
+        // Measured at another text zoom (the same font record, another height) in between,
+        // then drawn: the draw puts out the lines measured at its height.
+        const double zoom = sdc().m_dTextZoom;
+        auto zoomed = [&](double factor) {
+            sdc().SetTextZoom(zoom * factor, FALSE);
+            const SRect b = bounds();
+            sdc().SetTextZoom(zoom, FALSE);
+            return b;
+        };
+        const SRect larger = zoomed(1.5);
+        EXPECT_GT(larger.top - larger.bottom, fresh.top - fresh.bottom);
+        EXPECT_EQ(bounds(), fresh);
+        {
+            kStyleScope scope;
+            scope.Apply(sdc(), head);
+            Recorder().Clear();
+            text.DrawInRect(sdc(), box, angle);
+            scope.Restore();
+        }
+        ASSERT_NE(text.Layout(), nullptr);
+        EXPECT_EQ(DrawnTexts(), text.Layout()->lines);
+        EXPECT_EQ(Joined(DrawnTexts()), kSentence);
+        // The drawn block is grown by what the drawing may touch; the bounds are not.
+        EXPECT_TRUE(text.Layout()->corners.Bounds().Contains(fresh));
+        EXPECT_NE(text.Layout()->corners.Bounds(), fresh);
+        EXPECT_EQ(bounds(), fresh);
+        EXPECT_EQ(zoomed(1.5), larger);
+
+        TextLayout::SetKeeping(false);
+        const SRect plain = bounds();
+        TextLayout::SetKeeping(true);
+        EXPECT_EQ(plain, fresh);
+    }
+}
+
 TEST_F(TextLayoutTest, AppliedThroughAScope)
 {
     kStyleHead head;
