@@ -906,6 +906,14 @@ SIZE CDC::GetTextExtent(const char* text, int count) const
     return GetTextExtent(std::string(text, length));
 }
 
+SIZE CDC::GetTextExtentBound(std::size_t characters) const
+{
+    SIZE size;
+    if (Query())
+        Query()->GetTextExtentBound(characters, &size);
+    return size;
+}
+
 SIZE CDC::GetOutputTextExtent(const std::string& text) const
 {
     SIZE size;

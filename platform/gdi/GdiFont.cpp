@@ -259,6 +259,21 @@ double GdiFont::MeasureAdvance(const QString& text) const
     return QFontMetricsF(m_font).horizontalAdvance(text);
 }
 
+double GdiFont::AdvanceBound(std::size_t characters) const
+{
+    if (!m_widestAdvance || !g_caching) {
+        Counted();
+        const QFontMetricsF metrics(m_font);
+        double widest = std::max(0.0, metrics.maxWidth());
+        for (const char32_t c : PrintableCodePage1252())
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromUcs4(&c, 1)));
+        m_widestAdvance = widest;
+    }
+    // The pixel more a character covers what hinting and positioning round up, the one
+    // more a text what its sum rounds to.
+    return double(characters) * (*m_widestAdvance + 1.0) + 1.0;
+}
+
 double GdiFont::Advance(const QString& text) const
 {
     return g_caching ? Advance(text.toStdString()) : MeasureAdvance(text);
