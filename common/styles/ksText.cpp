@@ -310,6 +310,26 @@ void ksText::GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& d
     scope.Restore();
 }
 
+bool ksText::BoundTextBounds(SRect& bound, const SRect& box, double angle, Sdc& dc, kBaseStyle& chain)
+{
+    if (m_strText.empty()) {
+        bound = box;
+        return true;
+    }
+    kStyleScope scope;
+    scope.Apply(dc, chain);
+    const bool known = dc.BoundTextInBox(m_strText, InsetTextBox(dc, box, m_nMargin), angle, bound);
+    scope.Restore();
+    // A kept layout answers with the block as drawn, grown as a drawn block is.
+    const double grow = 2.0 * std::ceil(dc.m_dLogUnitsPerPixel);
+    if (!known || !(grow < 1e9))
+        return false;
+    const long long by = static_cast<long long>(std::max(grow, 0.0));
+    bound = SRect(SaturateToInt(bound.left - by), SaturateToInt(bound.top + by), SaturateToInt(bound.right + by),
+                  SaturateToInt(bound.bottom - by));
+    return true;
+}
+
 void ksText::FitTextToRect(Sdc& dc, const SRect& box, double angle, bool shrinkOnly, COLORREF textBkColor)
 {
     const long long boxWidth = static_cast<long long>(box.right) - box.left;
