@@ -21,7 +21,26 @@ void kStyleScope::Apply(Sdc& dc, kBaseStyle& chain)
     m_pChain = &chain;
     m_written.fill(false);
     chain.ApplyTo(*this);
+    PutWritten();
+}
 
+void kStyleScope::ApplyTextLayout(Sdc& dc, kBaseStyle& chain)
+{
+    m_pDC = &dc;
+    m_pChain = &chain;
+    m_written.fill(false);
+    chain.ApplyTo(*this);
+    // The rest stays as the context holds it, and is not put back.
+    for (int item = 0; item < kItemCount; ++item) {
+        if (item != kItemFont && item != kItemHAlign && item != kItemVAlign)
+            m_written[item] = false;
+    }
+    PutWritten();
+}
+
+void kStyleScope::PutWritten()
+{
+    Sdc& dc = *m_pDC;
     if (m_written[kItemPen]) {
         // A pen wider than a pixel is drawn solid and geometric, the context dashing it
         // itself; a thinner one is a one-pixel cosmetic pen that keeps its dash style.

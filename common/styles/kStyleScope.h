@@ -39,6 +39,9 @@ public:
     // Lets the chain write itself, then changes the context where the wanted value of
     // a written item differs from what the context held.
     void Apply(Sdc& dc, kBaseStyle& chain);
+    // The same with only what lays a text out (the font and the alignments): a text
+    // measured, not drawn, is placed as under the whole chain.
+    void ApplyTextLayout(Sdc& dc, kBaseStyle& chain);
     // Puts back every written item whose wanted value differed.
     void Restore();
 
@@ -90,6 +93,8 @@ public:
     const Values& Saved() const { return m_saved; }
 
 private:
+    // Changes the context where a written item's wanted value differs from what it held.
+    void PutWritten();
     // Saves the item from the context once per scope and marks it written.
     void Save(Item item);
     // Whether the wanted value of the item differs from the saved one.

@@ -296,7 +296,7 @@ void ksText::GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& d
         return;
     }
     kStyleScope scope;
-    scope.Apply(dc, chain);
+    scope.ApplyTextLayout(dc, chain);
     const SRect inset = InsetTextBox(dc, box, m_nMargin);
     // The block last drawn there under the same conditions is the one a fresh layout gives.
     if (m_pLayout && m_pLayout->mode == m_nConstraints &&
@@ -317,7 +317,7 @@ bool ksText::BoundTextBounds(SRect& bound, const SRect& box, double angle, Sdc& 
         return true;
     }
     kStyleScope scope;
-    scope.Apply(dc, chain);
+    scope.ApplyTextLayout(dc, chain);
     const bool known = dc.BoundTextInBox(m_strText, InsetTextBox(dc, box, m_nMargin), angle, bound);
     scope.Restore();
     // A kept layout answers with the block as drawn, grown as a drawn block is.

@@ -281,6 +281,22 @@ TEST_F(StyleScopeTest, EveryItemIsAppliedAndRestored)
     EXPECT_EQ(ContextState::Of(sdc()), m_before);
 }
 
+// Measuring a text takes the font and the alignments only; the rest stays as it was.
+TEST_F(StyleScopeTest, ATextLayoutTakesOnlyTheFontAndTheAlignments)
+{
+    EveryItemLink chain;
+    kStyleScope scope;
+    scope.ApplyTextLayout(sdc(), chain);
+    ContextState expected = m_before;
+    expected.font = sdc().GetFont();
+    expected.hAlign = Sdc::kAlignRight;
+    expected.vAlign = Sdc::kAlignBottom;
+    EXPECT_EQ(sdc().GetFont().lfHeight, -400);
+    EXPECT_EQ(ContextState::Of(sdc()), expected);
+    scope.Restore();
+    EXPECT_EQ(ContextState::Of(sdc()), m_before);
+}
+
 TEST_F(StyleScopeTest, AChainThatWantsWhatTheContextHoldsCausesNoCall)
 {
     EveryItemLink chain;
