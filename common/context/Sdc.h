@@ -163,10 +163,10 @@ public:
     virtual SPointQuad MeasureTextInBox(const std::vector<std::string>& lines, const SRect& box, double angle,
                                         int margin);
     // A rectangle holding the bounds of the corners MeasureTextInBox gives (margin 0) for
-    // whatever lines WrapText makes of the text for the box in any mode, found without
+    // the lines WrapText makes of the text for the box in the mode, found without
     // measuring the text; false when none is known (a character other than code page
     // 1252's printable ones, or a carriage return or line feed not in a pair).
-    bool BoundTextInBox(const std::string& text, const SRect& box, double angle, SRect& bound);
+    bool BoundTextInBox(const std::string& text, const SRect& box, double angle, int mode, SRect& bound);
     virtual BOOL CreateFontIndirect(CFont* font, const LOGFONT& logFont);
 
     // Lines of the text for the box in the mode; returns (widest line, lines x line height).

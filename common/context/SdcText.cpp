@@ -52,13 +52,13 @@ void SplitAtLineFeeds(const std::string& text, std::vector<std::string>& lines)
     }
 }
 
-// The characters of the text as the lines wrapped from it hold them: printable code page
-// 1252 characters, with line breaks only as a carriage return and a line feed, which no
-// line keeps; -1 for any other text.
-long long LineCharacters(const std::string& text)
+// The characters of the text as the lines wrapped from it hold them, as code page 1252
+// bytes: printable characters only, with line breaks only as a carriage return and a line
+// feed, which no line keeps. False for any other text.
+bool LineBytes(const std::string& text, std::string& bytes)
 {
     if (text.find_first_of("\r\n") == std::string::npos)
-        return PrintableCodePage1252Length(text);
+        return ToPrintableCodePage1252(text, bytes);
     std::string joined;
     joined.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -67,10 +67,10 @@ long long LineCharacters(const std::string& text)
             continue;
         }
         if (text[i] == '\r' || text[i] == '\n')
-            return -1;
+            return false;
         joined += text[i];
     }
-    return PrintableCodePage1252Length(joined);
+    return ToPrintableCodePage1252(joined, bytes);
 }
 
 // The rectangle grown by the amount each way, kept within the coordinates.
@@ -293,10 +293,10 @@ Sdc::LinePlace Sdc::PlaceLine(const SRect& box, long long lines, long long i, in
     return place;
 }
 
-bool Sdc::BoundTextInBox(const std::string& text, const SRect& box, double angle, SRect& bound)
+bool Sdc::BoundTextInBox(const std::string& text, const SRect& box, double angle, int mode, SRect& bound)
 {
-    const long long characters = LineCharacters(text);
-    if (characters < 0)
+    std::string bytes;
+    if (!LineBytes(text, bytes))
         return false;
     // As LayOutText measures.
     const SPoint centre = box.Center();
@@ -312,13 +312,17 @@ bool Sdc::BoundTextInBox(const std::string& text, const SRect& box, double angle
         return true;
     }
     // Every line is a piece of the text: there are no more of them than its bytes and one,
-    // none is wider than all its characters. A line's place moves one way with its index
-    // and its width, so the first and last lines of a block, empty and at the widest, hold
-    // every line of it. The first line's top and the last line's bottom move one way with
-    // the count of lines too, where lines go down the page: one line and the most hold
-    // the blocks of every count between.
-    const long long most = static_cast<long long>(text.size()) + 1;
-    const int widest = GetTextExtentBound(static_cast<std::size_t>(characters)).cx;
+    // none is wider than all its characters. Without a line break the text is one line as
+    // typed, and in the wrapping modes where it fits the box. A line's place moves one
+    // way with its index and its width, so the first and last lines of a block, empty and
+    // at the widest, hold every line of it. The first line's top and the last line's
+    // bottom move one way with the count of lines too, where lines go down the page: one
+    // line and the most hold the blocks of every count between.
+    const int widest = GetTextExtentBound(bytes).cx;
+    const bool wraps = mode == kWrapSplitWords || mode == kWrapWholeWords;
+    const bool oneLine = text.find('\r') == std::string::npos &&
+                         (!wraps || widest <= static_cast<long long>(box.right) - box.left);
+    const long long most = oneLine ? 1 : static_cast<long long>(text.size()) + 1;
     const LineMetrics metrics{a, d, m_nLineHeight};
     SRect block = PlaceLine(box, 1, 0, 0, metrics).extent;
     const auto hold = [&](long long n) {

@@ -318,7 +318,7 @@ bool ksText::BoundTextBounds(SRect& bound, const SRect& box, double angle, Sdc& 
     }
     kStyleScope scope;
     scope.ApplyTextLayout(dc, chain);
-    const bool known = dc.BoundTextInBox(m_strText, InsetTextBox(dc, box, m_nMargin), angle, bound);
+    const bool known = dc.BoundTextInBox(m_strText, InsetTextBox(dc, box, m_nMargin), angle, m_nConstraints, bound);
     scope.Restore();
     // A kept layout answers with the block as drawn, grown as a drawn block is.
     const double grow = 2.0 * std::ceil(dc.m_dLogUnitsPerPixel);

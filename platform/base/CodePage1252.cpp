@@ -211,15 +211,17 @@ const std::u32string& PrintableCodePage1252()
     return printable;
 }
 
-long long PrintableCodePage1252Length(const std::string& utf8)
+bool ToPrintableCodePage1252(const std::string& utf8, std::string& bytes)
 {
-    long long count = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++count) {
-        // A sequence that is not well formed reads differently elsewhere: not counted.
+    bytes.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        // A sequence that is not well formed reads differently elsewhere.
         if (Utf8SequenceLength(utf8, i) == 0)
-            return -1;
-        if (!IsPrintableCodePage1252(DecodeUtf8(utf8, i)))
-            return -1;
+            return false;
+        const char32_t c = DecodeUtf8(utf8, i);
+        if (!IsPrintableCodePage1252(c))
+            return false;
+        bytes += char(CodePointToByte(c));
     }
-    return count;
+    return true;
 }

@@ -20,6 +20,6 @@ bool IsValidUtf8(const std::string& s);
 bool IsPrintableCodePage1252(char32_t c);
 // The code points of the printable code page 1252 characters, one a byte 0x20..0xFF.
 const std::u32string& PrintableCodePage1252();
-// How many characters the text holds when it is well-formed UTF-8 of printable code page
-// 1252 characters only; -1 otherwise.
-long long PrintableCodePage1252Length(const std::string& utf8);
+// The text in code page 1252 when it is well-formed UTF-8 of printable code page 1252
+// characters only; false otherwise.
+bool ToPrintableCodePage1252(const std::string& utf8, std::string& bytes);

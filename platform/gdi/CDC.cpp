@@ -906,11 +906,11 @@ SIZE CDC::GetTextExtent(const char* text, int count) const
     return GetTextExtent(std::string(text, length));
 }
 
-SIZE CDC::GetTextExtentBound(std::size_t characters) const
+SIZE CDC::GetTextExtentBound(const std::string& codePage1252) const
 {
     SIZE size;
     if (Query())
-        Query()->GetTextExtentBound(characters, &size);
+        Query()->GetTextExtentBound(codePage1252, &size);
     return size;
 }
 

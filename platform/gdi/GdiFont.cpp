@@ -259,19 +259,27 @@ double GdiFont::MeasureAdvance(const QString& text) const
     return QFontMetricsF(m_font).horizontalAdvance(text);
 }
 
-double GdiFont::AdvanceBound(std::size_t characters) const
+double GdiFont::AdvanceBound(const std::string& codePage1252) const
 {
-    if (!m_widestAdvance || !g_caching) {
+    if (!m_characterAdvances || !g_caching) {
         Counted();
         const QFontMetricsF metrics(m_font);
-        double widest = std::max(0.0, metrics.maxWidth());
-        for (const char32_t c : PrintableCodePage1252())
-            widest = std::max(widest, metrics.horizontalAdvance(QString::fromUcs4(&c, 1)));
-        m_widestAdvance = widest;
+        auto advances = std::make_shared<std::array<double, 256>>();
+        advances->fill(0.0);
+        for (const char32_t c : PrintableCodePage1252()) {
+            const std::string byte = Utf8ToCodePage1252(QString::fromUcs4(&c, 1).toStdString());
+            (*advances)[static_cast<unsigned char>(byte[0])] =
+                std::max(0.0, metrics.horizontalAdvance(QString::fromUcs4(&c, 1)));
+        }
+        m_characterAdvances = std::move(advances);
     }
-    // The pixel more a character covers what hinting and positioning round up, the one
-    // more a text what its sum rounds to.
-    return double(characters) * (*m_widestAdvance + 1.0) + 1.0;
+    // A sixteenth and a pixel more a character cover what hinting and positioning round
+    // up and what a ligature adds (some faces' are wider than their letters); the one more
+    // a text what its sum rounds to.
+    double sum = 0.0;
+    for (const char byte : codePage1252)
+        sum += (*m_characterAdvances)[static_cast<unsigned char>(byte)];
+    return sum * (1.0 + 1.0 / 16) + double(codePage1252.size()) + 1.0;
 }
 
 double GdiFont::Advance(const QString& text) const

@@ -306,7 +306,7 @@ TEST_F(SdcTextTest, ATextsBoundHoldsItsBlockInEveryLayout)
                                  "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x80\x94 caf\xC3\xA9 \xE2\x82\xAC 12",
                                  "   "};
     const SRect boxes[] = {SRect(0, 600, 2000, 0), SRect(-50, 30, 50, -30), SRect(1000, 6000, 1300, -4000),
-                           SRect(0, 0, 0, 0)};
+                           SRect(0, 0, 0, 0), SRect(0, 100, 20000, 0)};
     const double angles[] = {0.0, 0.004, 0.3, -2.2};
     const int heights[] = {-200, -60, 37, 400};
     const BYTE alignments[] = {Sdc::kAlignLeft, Sdc::kAlignCentre, Sdc::kAlignRight};
@@ -323,9 +323,9 @@ TEST_F(SdcTextTest, ATextsBoundHoldsItsBlockInEveryLayout)
                         for (const BYTE v : verticals) {
                             sdc().m_nHAlign = h;
                             sdc().m_nVAlign = v;
-                            SRect bound;
-                            ASSERT_TRUE(sdc().BoundTextInBox(text, box, angle, bound)) << text;
                             for (const int mode : {Sdc::kWrapAsTyped, Sdc::kWrapSplitWords, Sdc::kWrapWholeWords}) {
+                                SRect bound;
+                                ASSERT_TRUE(sdc().BoundTextInBox(text, box, angle, mode, bound)) << text;
                                 std::vector<std::string> lines;
                                 sdc().WrapText(text, lines, box, mode);
                                 if (lines.empty())
@@ -346,5 +346,5 @@ TEST_F(SdcTextTest, ATextsBoundHoldsItsBlockInEveryLayout)
     EXPECT_GT(checked, 1000);
     SRect bound;
     for (const std::string text : {"a\rb", "a\nb", "a\r\n\nb", "tab\there", "\xE6\x97\xA5", "bad \xFF"})
-        EXPECT_FALSE(sdc().BoundTextInBox(text, SRect(0, 600, 2000, 0), 0.0, bound)) << text;
+        EXPECT_FALSE(sdc().BoundTextInBox(text, SRect(0, 600, 2000, 0), 0.0, Sdc::kWrapWholeWords, bound)) << text;
 }

@@ -9,6 +9,7 @@
 #include "common/model/kExtentServices.h"
 #include "common/model/kLayer.h"
 #include "common/model/kPageTiling.h"
+#include "platform/base/CodePage1252.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/ReferencePrinter.h"
 #include "tests/support/common/application/TestEnvironment.h"
@@ -63,7 +64,7 @@ public:
         if (m_text.empty())
             return;
         SelectFont(dc);
-        const SIZE size = dc.GetTextExtentBound(m_text.size());
+        const SIZE size = dc.GetTextExtentBound(Utf8ToCodePage1252(m_text));
         bound.Union(SRect(m_box.right, SaturateToInt(static_cast<long long>(m_box.top) + size.cy),
                           SaturateToInt(static_cast<long long>(m_box.right) + size.cx), m_box.top));
     }

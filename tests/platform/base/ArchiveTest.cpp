@@ -182,7 +182,7 @@ TEST(ArchiveStrings, EveryCodePage1252ByteSurvives)
 }
 
 // The printable characters: 0x20..0xFF less DEL, the five undefined bytes and no control.
-TEST(ArchiveStrings, PrintableCodePage1252TextsAreCountedByCharacter)
+TEST(ArchiveStrings, PrintableCodePage1252TextsBecomeItsBytes)
 {
     const std::u32string& printable = PrintableCodePage1252();
     EXPECT_EQ(printable.size(), 218u);
@@ -192,18 +192,23 @@ TEST(ArchiveStrings, PrintableCodePage1252TextsAreCountedByCharacter)
     const struct
     {
         std::string text;
-        long long length;
-    } cases[] = {{"", 0},
-                 {"Skid 12 ft", 10},
-                 {"\xE2\x82\xAC \xC3\xA9\xE2\x80\x94", 4},
-                 {"tab\there", -1},
-                 {"line\r\nbreak", -1},
-                 {"\xC2\x81", -1},          // undefined in the code page
-                 {"\xE6\x97\xA5", -1},      // outside it
-                 {"bad \xFF byte", -1},    // not UTF-8
-                 {"cut \xE2\x82", -1}};
-    for (const auto& c : cases)
-        EXPECT_EQ(PrintableCodePage1252Length(c.text), c.length) << c.text;
+        bool printable;
+        std::string bytes;
+    } cases[] = {{"", true, ""},
+                 {"Skid 12 ft", true, "Skid 12 ft"},
+                 {"\xE2\x82\xAC \xC3\xA9\xE2\x80\x94", true, "\x80 \xE9\x97"},
+                 {"tab\there", false, ""},
+                 {"line\r\nbreak", false, ""},
+                 {"\xC2\x81", false, ""},      // undefined in the code page
+                 {"\xE6\x97\xA5", false, ""}, // outside it
+                 {"bad \xFF byte", false, ""},  // not UTF-8
+                 {"cut \xE2\x82", false, ""}};
+    for (const auto& c : cases) {
+        std::string bytes;
+        EXPECT_EQ(ToPrintableCodePage1252(c.text, bytes), c.printable) << c.text;
+        if (c.printable)
+            EXPECT_EQ(bytes, c.bytes) << c.text;
+    }
 }
 
 // A memory file's texts are read where they lie; any other file's through a copy. Both

@@ -194,10 +194,10 @@ TEST(GdiFontTest, FontsAskedInTurnAnswerTheirOwnAdvances)
     }
 }
 
-// The bound of a text's advance from its length holds over faces (with glyphs the face
+// The bound of a text's advance from its characters' own holds over faces (with glyphs the face
 // lacks taken from others), weights, slants, stretches and pixel sizes from one up, as
 // hinted, for texts of every printable code page 1252 character.
-TEST(GdiFontTest, TheAdvanceBoundHoldsEveryTextOfThatLength)
+TEST(GdiFontTest, TheAdvanceBoundHoldsTheMeasuredAdvance)
 {
     CachingOn restore;
     GdiMapping mapping;
@@ -205,10 +205,13 @@ TEST(GdiFontTest, TheAdvanceBoundHoldsEveryTextOfThatLength)
                                       "WWWWWWWWWW",
                                       "Skid 12 ft",
                                       "fi fl ffi ffl",
+                                      "office affluent difficult efficient fjord Th st ct",
                                       "AV To Ty LT",
                                       "@@@ %%% mmm",
                                       "\xE2\x80\x94\xE2\x80\xA6\xE2\x80\xB0\xE2\x82\xAC\xC5\x92\xC3\x86",
                                       "il1|.,' ",
+                                      "co\xC2\xADoperate end\xC2\xAD",
+                                      "\xC2\xAD",
                                       "Final rest of unit 2, facing north, 14 ft from the curb line"};
     // Random texts of the printable characters, the same every run.
     const std::u32string& printable = PrintableCodePage1252();
@@ -223,8 +226,9 @@ TEST(GdiFontTest, TheAdvanceBoundHoldsEveryTextOfThatLength)
         }
         texts.push_back(QString::fromUcs4(text.data(), qsizetype(text.size())).toStdString());
     }
-    const char* const faces[] = {"Arial", "Times New Roman", "Courier New", "DejaVu Sans", "Nimbus Sans Narrow",
-                                 "URW Gothic", "Z003", "OpenSymbol"};
+    const char* const faces[] = {"Arial",      "Times New Roman", "Courier New", "DejaVu Sans", "DejaVu Serif",
+                                 "Nimbus Sans Narrow", "URW Gothic", "URW Bookman", "P052", "C059", "Z003",
+                                 "OpenSymbol"};
     const LONG heights[] = {-1, -3, -7, -13, -40, 25, 300};
     for (const char* face : faces) {
         for (const LONG height : heights) {
@@ -234,10 +238,10 @@ TEST(GdiFontTest, TheAdvanceBoundHoldsEveryTextOfThatLength)
                 record.lfWidth = style == 2 ? std::abs(height) / 3 + 1 : 0;
                 const std::shared_ptr<const GdiFont> font = GdiFont::Realise(record, mapping, 96);
                 for (const std::string& text : texts) {
-                    const long long length = PrintableCodePage1252Length(text);
-                    ASSERT_GT(length, 0) << text;
+                    std::string bytes;
+                    ASSERT_TRUE(ToPrintableCodePage1252(text, bytes)) << text;
                     const double measured = font->MeasureAdvance(QString::fromStdString(text));
-                    ASSERT_GE(font->AdvanceBound(std::size_t(length)), measured)
+                    ASSERT_GE(font->AdvanceBound(bytes), measured)
                         << face << " " << height << " style " << style << ": " << text;
                 }
             }
