@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -313,17 +314,23 @@ bool Sdc::BoundTextInBox(const std::string& text, const SRect& box, double angle
     }
     // Every line is a piece of the text: there are no more of them than its bytes and one,
     // none is wider than all its characters. Without a line break the text is one line as
-    // typed, and in the wrapping modes where it fits the box. A line's place moves one
+    // typed, and in the wrapping modes where it fits the box's width. A line's place moves one
     // way with its index and its width, so the first and last lines of a block, empty and
     // at the widest, hold every line of it. The first line's top and the last line's
     // bottom move one way with the count of lines too, where lines go down the page: one
     // line and the most hold the blocks of every count between.
+    const LineMetrics metrics{a, d, m_nLineHeight};
     const int widest = GetTextExtentBound(bytes).cx;
     const bool wraps = mode == kWrapSplitWords || mode == kWrapWholeWords;
     const bool oneLine = text.find('\r') == std::string::npos &&
                          (!wraps || widest <= static_cast<long long>(box.right) - box.left);
-    const long long most = oneLine ? 1 : static_cast<long long>(text.size()) + 1;
-    const LineMetrics metrics{a, d, m_nLineHeight};
+    long long most = oneLine ? 1 : static_cast<long long>(text.size()) + 1;
+    // Whole words in one paragraph fit the box's height, or are spread over the rows it
+    // holds (where the block's height is not cut at the end of int).
+    const long long boxHeight = static_cast<long long>(box.top) - box.bottom;
+    if (mode == kWrapWholeWords && text.find('\r') == std::string::npos && metrics.lineHeight > 0 &&
+        boxHeight < std::numeric_limits<int>::max())
+        most = std::min(most, std::max(1LL, std::llabs(boxHeight / metrics.lineHeight)));
     SRect block = PlaceLine(box, 1, 0, 0, metrics).extent;
     const auto hold = [&](long long n) {
         for (const long long i : {0LL, n - 1}) {

@@ -19,11 +19,5 @@ public:
     // handles there), found at a fraction of what measuring its text costs; false when
     // none is known. A print's scale search measures no member whose bound lies inside
     // what it measured already.
-    virtual bool BoundExtent(kShape& shape, Sdc& dc, SRect& bound) const
-    {
-        (void)shape;
-        (void)dc;
-        (void)bound;
-        return false;
-    }
+    virtual bool BoundExtent(kShape& /*shape*/, Sdc& /*dc*/, SRect& /*bound*/) const { return false; }
 };

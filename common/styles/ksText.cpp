@@ -318,16 +318,15 @@ bool ksText::BoundTextBounds(SRect& bound, const SRect& box, double angle, Sdc& 
     }
     kStyleScope scope;
     scope.ApplyTextLayout(dc, chain);
-    const bool known = dc.BoundTextInBox(m_strText, InsetTextBox(dc, box, m_nMargin), angle, m_nConstraints, bound);
+    const SRect inset = InsetTextBox(dc, box, m_nMargin);
+    // Where the bounds would be the kept block's, they are the bound.
+    bool known = true;
+    if (m_pLayout && m_pLayout->mode == m_nConstraints && m_pLayout->Covers(inset, angle, TextConditions::Of(dc)))
+        bound = m_pLayout->corners.Bounds();
+    else
+        known = dc.BoundTextInBox(m_strText, inset, angle, m_nConstraints, bound);
     scope.Restore();
-    // A kept layout answers with the block as drawn, grown as a drawn block is.
-    const double grow = 2.0 * std::ceil(dc.m_dLogUnitsPerPixel);
-    if (!known || !(grow < 1e9))
-        return false;
-    const long long by = static_cast<long long>(std::max(grow, 0.0));
-    bound = SRect(SaturateToInt(bound.left - by), SaturateToInt(bound.top + by), SaturateToInt(bound.right + by),
-                  SaturateToInt(bound.bottom - by));
-    return true;
+    return known;
 }
 
 void ksText::FitTextToRect(Sdc& dc, const SRect& box, double angle, bool shrinkOnly, COLORREF textBkColor)
