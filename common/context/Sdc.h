@@ -164,6 +164,11 @@ public:
     // The corners DrawRotatedText would give, grown by margin device pixels; draws nothing.
     virtual SPointQuad MeasureTextInBox(const std::vector<std::string>& lines, const SRect& box, double angle,
                                         int margin);
+    // A rectangle holding the bounds of the corners MeasureTextInBox gives (margin 0) for
+    // the lines WrapText makes of the text for the box in the mode, found without
+    // measuring the text; false when none is known (a character other than code page
+    // 1252's printable ones, or a carriage return or line feed not in a pair).
+    bool BoundTextInBox(const std::string& text, const SRect& box, double angle, int mode, SRect& bound);
     virtual BOOL CreateFontIndirect(CFont* font, const LOGFONT& logFont);
 
     // Lines of the text for the box in the mode; returns (widest line, lines x line height).
@@ -266,6 +271,21 @@ private:
     UINT HorizontalTextAlign() const;
     SPointQuad LayOutText(const std::vector<std::string>& lines, const SRect& box, double angle, bool draw,
                           int margin, SPointQuad* measured = nullptr);
+    // Where line i of a block of `lines` lines goes in the box with the context's
+    // alignment: its reference point and its extent at that width, before turning.
+    struct LineMetrics
+    {
+        int ascent = 0;
+        int descent = 0;
+        long long lineHeight = 0;
+    };
+    struct LinePlace
+    {
+        int x = 0;
+        int y = 0;
+        SRect extent;
+    };
+    LinePlace PlaceLine(const SRect& box, long long lines, long long i, int width, const LineMetrics& metrics) const;
     void FillStock(int left, int top, int right, int bottom, int stockBrush);
 
     kSettings* m_pSettings = nullptr;

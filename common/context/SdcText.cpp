@@ -3,11 +3,13 @@
 #include "Sdc.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/TruncateToInt.h"
+#include "platform/base/CodePage1252.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -49,6 +51,35 @@ void SplitAtLineFeeds(const std::string& text, std::vector<std::string>& lines)
         if (start == std::string::npos)
             break;
     }
+}
+
+// The characters of the text as the lines wrapped from it hold them, as code page 1252
+// bytes: printable characters only, with line breaks only as a carriage return and a line
+// feed, which no line keeps. False for any other text.
+bool LineBytes(const std::string& text, std::string& bytes)
+{
+    if (text.find_first_of("\r\n") == std::string::npos)
+        return ToPrintableCodePage1252(text, bytes);
+    std::string joined;
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (text[i] == '\r' || text[i] == '\n')
+            return false;
+        joined += text[i];
+    }
+    return ToPrintableCodePage1252(joined, bytes);
+}
+
+// The rectangle grown by the amount each way, kept within the coordinates.
+SRect Grown(const SRect& r, int by)
+{
+    return SRect(SaturateToInt(static_cast<long long>(r.left) - by), SaturateToInt(static_cast<long long>(r.top) + by),
+                 SaturateToInt(static_cast<long long>(r.right) + by),
+                 SaturateToInt(static_cast<long long>(r.bottom) - by));
 }
 
 } // namespace
@@ -170,21 +201,8 @@ SPointQuad Sdc::LayOutText(const std::vector<std::string>& lines, const SRect& b
         return quad;
     }
 
-    const long long n = static_cast<long long>(lines.size());
-    const long long lineHeight = m_nLineHeight;
-    const long long boxHeight = static_cast<long long>(box.top) - box.bottom;
-    long long offset = 0;
-    if (m_nVAlign == kAlignBottom)
-        offset = boxHeight - n * lineHeight;
-    else if (m_nVAlign == kAlignMiddle)
-        offset = (boxHeight - n * lineHeight) / 2;
-    long long anchorX = box.left;
-    if (m_nHAlign == kAlignRight)
-        anchorX = box.right;
-    else if (m_nHAlign != kAlignLeft)
-        anchorX = (static_cast<long long>(box.left) + box.right) / 2;
-    const long long firstBaseline = static_cast<long long>(box.top) - offset - a;
-
+    // The line height of the font as selected, before it is turned.
+    const LineMetrics metrics{a, d, m_nLineHeight};
     if (angle != 0.0)
         angle = NormalizeAngle(angle, kTextAngleTolerance);
 
@@ -217,23 +235,15 @@ SPointQuad Sdc::LayOutText(const std::vector<std::string>& lines, const SRect& b
     }
 
     SRect block;
+    const long long n = static_cast<long long>(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int x = SaturateToInt(anchorX);
-        const int y = SaturateToInt(firstBaseline - static_cast<long long>(i) * lineHeight);
-        const int w = GetTextExtent(lines[i]).cx;
-        long long left = x;
-        if (m_nHAlign == kAlignRight)
-            left = static_cast<long long>(x) - w;
-        else if (m_nHAlign != kAlignLeft)
-            left = static_cast<long long>(x) - w / 2 - 1;
-        const SRect extent(SaturateToInt(left), SaturateToInt(static_cast<long long>(y) + a),
-                           SaturateToInt(left + w), SaturateToInt(static_cast<long long>(y) - d));
+        const LinePlace place = PlaceLine(box, n, static_cast<long long>(i), GetTextExtent(lines[i]).cx, metrics);
         if (i == 0)
-            block = extent;
+            block = place.extent;
         else
-            block.Union(extent);
+            block.Union(place.extent);
         if (draw) {
-            SPoint at(x, y);
+            SPoint at(place.x, place.y);
             if (angle != 0.0)
                 at.Rotate(angle, centre);
             CDC::TextOut(at.x, at.y, lines[i]);
@@ -262,6 +272,100 @@ SPointQuad Sdc::LayOutText(const std::vector<std::string>& lines, const SRect& b
     if (angle != 0.0)
         quad.Rotate(angle, centre);
     return quad;
+}
+
+Sdc::LinePlace Sdc::PlaceLine(const SRect& box, long long lines, long long i, int width,
+                              const LineMetrics& metrics) const
+{
+    const long long lineHeight = metrics.lineHeight;
+    const long long ascent = metrics.ascent;
+    const long long descent = metrics.descent;
+    const long long boxHeight = static_cast<long long>(box.top) - box.bottom;
+    long long offset = 0;
+    if (m_nVAlign == kAlignBottom)
+        offset = boxHeight - lines * lineHeight;
+    else if (m_nVAlign == kAlignMiddle)
+        offset = (boxHeight - lines * lineHeight) / 2;
+    long long anchorX = box.left;
+    if (m_nHAlign == kAlignRight)
+        anchorX = box.right;
+    else if (m_nHAlign != kAlignLeft)
+        anchorX = (static_cast<long long>(box.left) + box.right) / 2;
+    const long long firstBaseline = static_cast<long long>(box.top) - offset - ascent;
+    LinePlace place;
+    place.x = SaturateToInt(anchorX);
+    place.y = SaturateToInt(firstBaseline - i * lineHeight);
+    long long left = place.x;
+    if (m_nHAlign == kAlignRight)
+        left = static_cast<long long>(place.x) - width;
+    else if (m_nHAlign != kAlignLeft)
+        left = static_cast<long long>(place.x) - width / 2 - 1;
+    place.extent = SRect(SaturateToInt(left), SaturateToInt(place.y + ascent), SaturateToInt(left + width),
+                         SaturateToInt(place.y - descent));
+    return place;
+}
+
+bool Sdc::BoundTextInBox(const std::string& text, const SRect& box, double angle, int mode, SRect& bound)
+{
+    std::string bytes;
+    if (!LineBytes(text, bytes))
+        return false;
+    // As LayOutText measures.
+    const SPoint centre = box.Center();
+    if (angle != 0.0 && !m_pFont)
+        GetFont();
+    int a = 0;
+    int d = 0;
+    if (!TextAscentDescent(a, d)) {
+        SPointQuad quad(box);
+        if (angle != 0.0)
+            quad.Rotate(angle, centre);
+        bound = quad.Bounds();
+        return true;
+    }
+    // Every line is a piece of the text: there are no more of them than its bytes and one,
+    // none is wider than all its characters. Without a line break the text is one line as
+    // typed, and in the wrapping modes where it fits the box's width. A line's place moves one
+    // way with its index and its width, so the first and last lines of a block, empty and
+    // at the widest, hold every line of it. The first line's top and the last line's
+    // bottom move one way with the count of lines too, where lines go down the page: one
+    // line and the most hold the blocks of every count between.
+    const LineMetrics metrics{a, d, m_nLineHeight};
+    const int widest = GetTextExtentBound(bytes).cx;
+    const bool wraps = mode == kWrapSplitWords || mode == kWrapWholeWords;
+    const bool oneLine = text.find('\r') == std::string::npos &&
+                         (!wraps || widest <= static_cast<long long>(box.right) - box.left);
+    long long most = oneLine ? 1 : static_cast<long long>(text.size()) + 1;
+    // Whole words in one paragraph fit the box's height, or are spread over the rows it
+    // holds (where the block's height is not cut at the end of int).
+    const long long boxHeight = static_cast<long long>(box.top) - box.bottom;
+    if (mode == kWrapWholeWords && text.find('\r') == std::string::npos && metrics.lineHeight > 0 &&
+        boxHeight < std::numeric_limits<int>::max())
+        most = std::min(most, std::max(1LL, std::llabs(boxHeight / metrics.lineHeight)));
+    SRect block = PlaceLine(box, 1, 0, 0, metrics).extent;
+    const auto hold = [&](long long n) {
+        for (const long long i : {0LL, n - 1}) {
+            block.Union(PlaceLine(box, n, i, 0, metrics).extent);
+            block.Union(PlaceLine(box, n, i, widest, metrics).extent);
+        }
+    };
+    if (metrics.lineHeight >= 0) {
+        hold(1);
+        hold(most);
+    } else {
+        for (long long n = 1; n <= most; ++n)
+            hold(n);
+    }
+    if (angle != 0.0)
+        angle = NormalizeAngle(angle, kTextAngleTolerance);
+    SPointQuad quad(block);
+    if (angle != 0.0)
+        quad.Rotate(angle, centre);
+    bound = quad.Bounds();
+    // Each turned corner is rounded to whole units on its own.
+    if (angle != 0.0)
+        bound = Grown(bound, 2);
+    return true;
 }
 
 // --- wrapping --------------------------------------------------------------------------

@@ -18,6 +18,7 @@ constexpr std::size_t kFurthestPerEdge = 8;
 kExtentParts::kExtentParts(kDrawing& drawing, Sdc& dc)
 {
     const kExtentServices* services = kEnvironment::Module().Find<kExtentServices>();
+    m_pServices = services;
     for (kLayer* layer : drawing.GetLayers()) {
         Layer part;
         part.layer = layer;
@@ -37,20 +38,15 @@ kExtentParts::kExtentParts(kDrawing& drawing, Sdc& dc)
     }
 }
 
-SRect kExtentParts::LayerExtent(const Layer& part, Sdc& dc, bool furthest, std::vector<SRect>* bounds)
+void kExtentParts::MeasureFurthestOf(const Layer& part, Sdc& dc, SRect& extent, std::vector<SRect>* bounds)
 {
-    const std::vector<kShape*>& members = furthest ? part.furthest : part.measured;
-    if (bounds)
-        bounds->resize(members.size());
-    SRect layer = part.kept;
-    for (std::size_t i = 0; i < members.size(); ++i) {
+    for (const std::size_t i : part.furthest) {
         SRect own;
-        members[i]->GetBoundsWithHandles(own, dc, false);
-        kShapeList::UniteBounds(layer, own);
+        part.measured[i]->GetBoundsWithHandles(own, dc, false);
+        kShapeList::UniteBounds(extent, own);
         if (bounds)
             (*bounds)[i] = own;
     }
-    return layer;
 }
 
 void kExtentParts::RememberFurthest(Layer& part, const std::vector<SRect>& bounds)
@@ -70,26 +66,56 @@ void kExtentParts::RememberFurthest(Layer& part, const std::vector<SRect>& bound
         std::partial_sort(order.begin(), order.begin() + count, order.end(),
                           [&](std::size_t a, std::size_t b) { return reach(bounds[a]) > reach(bounds[b]); });
         for (std::size_t k = 0; k < count; ++k) {
-            kShape* member = part.measured[order[k]];
-            if (std::find(part.furthest.begin(), part.furthest.end(), member) == part.furthest.end())
-                part.furthest.push_back(member);
+            if (std::find(part.furthest.begin(), part.furthest.end(), order[k]) == part.furthest.end())
+                part.furthest.push_back(order[k]);
         }
     }
 }
 
 SRect kExtentParts::Measure(Sdc& dc)
 {
-    // As kDrawing::GetExtent unites them: the members into their layer's extent, the
-    // layers into the drawing's; nulls join nothing.
+    // As kDrawing::GetExtent unites them, in another order: a union of rectangles, nulls
+    // joining nothing, is the same in any. What is kept or measured whole, and the
+    // members that reached furthest out before, come first: they give most of the extent.
     SRect extent;
-    std::vector<SRect> bounds;
     for (Layer& part : m_layers) {
-        if (part.whole) {
+        if (part.whole)
             part.layer->AddExtentTo(dc, false, extent);
+        else
+            kShapeList::UniteBounds(extent, part.kept);
+    }
+    std::vector<std::vector<SRect>> bounds(m_layers.size());
+    for (std::size_t k = 0; k < m_layers.size(); ++k) {
+        if (m_layers[k].whole)
             continue;
+        bounds[k].resize(m_layers[k].measured.size());
+        MeasureFurthestOf(m_layers[k], dc, extent, &bounds[k]);
+    }
+    // A member whose bound lies inside (edges included) adds nothing to the extent; its
+    // bounds stay null, as it reaches no further out than what was measured.
+    const auto inside = [&extent](const SRect& bound) {
+        return !extent.IsNull() && extent.left <= bound.left && extent.right >= bound.right &&
+               extent.top >= bound.top && extent.bottom <= bound.bottom;
+    };
+    for (std::size_t k = 0; k < m_layers.size(); ++k) {
+        Layer& part = m_layers[k];
+        if (part.whole)
+            continue;
+        std::vector<bool> done(part.measured.size(), false);
+        for (const std::size_t i : part.furthest)
+            done[i] = true;
+        for (std::size_t i = 0; i < part.measured.size(); ++i) {
+            if (done[i])
+                continue;
+            SRect bound;
+            if (m_pServices && m_pServices->BoundExtent(*part.measured[i], dc, bound) && inside(bound))
+                continue;
+            SRect own;
+            part.measured[i]->GetBoundsWithHandles(own, dc, false);
+            kShapeList::UniteBounds(extent, own);
+            bounds[k][i] = own;
         }
-        kShapeList::UniteBounds(extent, LayerExtent(part, dc, false, &bounds));
-        RememberFurthest(part, bounds);
+        RememberFurthest(part, bounds[k]);
     }
     return extent;
 }
@@ -99,10 +125,13 @@ SRect kExtentParts::MeasureFurthest(Sdc& dc) const
     // The same unions with fewer members in them: never larger.
     SRect extent;
     for (const Layer& part : m_layers) {
-        if (part.whole)
+        if (part.whole) {
             part.layer->AddExtentTo(dc, false, extent);
-        else
-            kShapeList::UniteBounds(extent, LayerExtent(part, dc, true, nullptr));
+            continue;
+        }
+        SRect layer = part.kept;
+        MeasureFurthestOf(part, dc, layer, nullptr);
+        kShapeList::UniteBounds(extent, layer);
     }
     return extent;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Sdc;
+class kExtentServices;
 class kDrawing;
 class kLayer;
 class kShape;
@@ -22,6 +23,8 @@ public:
 
     // The drawing's extent on the context without handles: what kDrawing::GetExtent
     // gives there. Remembers the members that reached furthest out toward each edge.
+    // Those are measured first; a member the services bound inside what was measured by
+    // then is not measured, as it adds nothing.
     SRect Measure(Sdc& dc);
     // A part of that extent, never more: the kept members and the members remembered by
     // Measure on any context so far (none before the first), measured on this one.
@@ -43,11 +46,14 @@ private:
         bool whole = false;
         SRect kept;
         std::vector<kShape*> measured;
-        // Of those, the ones that reached furthest out toward an edge when measured.
-        std::vector<kShape*> furthest;
+        // Of those, the ones that reached furthest out toward an edge when measured (their
+        // places in measured).
+        std::vector<std::size_t> furthest;
     };
-    // The layer's extent with its measured members, or only the furthest of them.
-    static SRect LayerExtent(const Layer& part, Sdc& dc, bool furthest, std::vector<SRect>* bounds);
+    // The furthest members remembered: their bounds on the context, united into extent.
+    static void MeasureFurthestOf(const Layer& part, Sdc& dc, SRect& extent, std::vector<SRect>* bounds);
+    // Remembers the members reaching furthest out by their bounds (nulls reach nowhere).
     static void RememberFurthest(Layer& part, const std::vector<SRect>& bounds);
     std::vector<Layer> m_layers;
+    const kExtentServices* m_pServices = nullptr;
 };

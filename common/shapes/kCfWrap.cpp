@@ -305,7 +305,17 @@ void kCfWrap::GetBounds(SRect& bounds) const
     bounds.Inflate(StrokeReach(), StrokeReach());
 }
 
-void kCfWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
+void kCfWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool)
+{
+    Bounds(bounds, dc, false);
+}
+
+bool kCfWrap::BoundBounds(SRect& bound, Sdc& dc)
+{
+    return Bounds(bound, dc, true);
+}
+
+bool kCfWrap::Bounds(SRect& bounds, Sdc& dc, bool bound)
 {
     bounds = m_pFigure->GetDrawBounds(dc, TRUE);
     bounds.Inflate(StrokeReach(), StrokeReach());
@@ -318,12 +328,17 @@ void kCfWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
         double angle = 0.0;
         TextBox(box, angle, 1);
         SRect textBounds;
-        text->GetTextBounds(textBounds, box, angle, dc, m_style);
-        if (!textBounds.IsNull())
+        if (!bound)
+            text->GetTextBounds(textBounds, box, angle, dc, m_style);
+        else if (!text->BoundTextBounds(textBounds, box, angle, dc, m_style))
+            return false;
+        // A bound joins even where it is null: it holds what the text would add.
+        if (bound || !textBounds.IsNull())
             bounds.Union(textBounds);
     }
     if (m_pRotateGrip)
         bounds.Include(*m_pRotateGrip);
+    return true;
 }
 
 bool kCfWrap::HitTest(const SPoint& point, double tolerance) const

@@ -76,6 +76,9 @@ public:
     bool OnUpdateCommand(UINT commandId, std::string& text) override;
     void GetBounds(SRect& bounds) const override;
     void GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles) override;
+    // A rectangle holding those bounds (without handles), found without laying the text
+    // out; false when none is known.
+    bool BoundBounds(SRect& bound, Sdc& dc);
     void CreateHandles(Sdc& dc, kHandleList& handles) override;
     SPoint Centre() const override;
     bool HitTest(const SPoint& point, double tolerance) const override;
@@ -118,6 +121,9 @@ protected:
     WORD m_nBarId = kShapeBarId;
 
 private:
+    // The bounds with the text's bounds, or with a rectangle holding them (false when none
+    // is known).
+    bool Bounds(SRect& bounds, Sdc& dc, bool bound);
     // A geometry step on the figure: memento first, the change, then one step named so;
     // nothing when the change reports false.
     template <class Change>

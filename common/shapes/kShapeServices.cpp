@@ -108,6 +108,13 @@ bool kShapeExtents::KeepsExtentAtAnyScale(const kShape& shape) const
     return false;
 }
 
+bool kShapeExtents::BoundExtent(kShape& shape, Sdc& dc, SRect& bound) const
+{
+    if (typeid(shape) == typeid(kCfWrap) || typeid(shape) == typeid(kCfTxt))
+        return static_cast<kCfWrap&>(shape).BoundBounds(bound, dc);
+    return false;
+}
+
 void InstallShapeServices(kEnvironment& environment)
 {
     static kShapeFigureFactory factory;

@@ -48,6 +48,9 @@ class kShapeExtents : public kExtentServices
 {
 public:
     bool KeepsExtentAtAnyScale(const kShape& shape) const override;
+    // Closed-figure shapes and text boxes of those classes with a text, from a bound of
+    // their text's block.
+    bool BoundExtent(kShape& shape, Sdc& dc, SRect& bound) const override;
 };
 
 // Gives them (they live as long as the program) to the environment over what it holds; part of the

@@ -40,7 +40,8 @@ public:
     // a written item differs from what the context held.
     void Apply(Sdc& dc, kBaseStyle& chain);
     // The same for the items text is laid out and measured with (the font and the
-    // alignments) only: measuring a text needs no pen, brush or colour.
+    // alignments) only: measuring a text needs no pen, brush or colour, and a text
+    // measured, not drawn, is placed as under the whole chain.
     void ApplyForText(Sdc& dc, kBaseStyle& chain);
     // Puts back every written item whose wanted value differed.
     void Restore();

@@ -378,6 +378,25 @@ void ksText::GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& d
     scope.Restore();
 }
 
+bool ksText::BoundTextBounds(SRect& bound, const SRect& box, double angle, Sdc& dc, kBaseStyle& chain)
+{
+    if (m_strText.empty()) {
+        bound = box;
+        return true;
+    }
+    kStyleScope scope;
+    scope.ApplyForText(dc, chain);
+    const SRect inset = InsetTextBox(dc, box, m_nMargin);
+    // Where the bounds would be the kept block's, they are the bound.
+    bool known = true;
+    if (m_pLayout && m_pLayout->Covers(inset, angle, m_nConstraints, TextConditions::Of(dc)))
+        bound = m_pLayout->measured.Bounds();
+    else
+        known = dc.BoundTextInBox(m_strText, inset, angle, m_nConstraints, bound);
+    scope.Restore();
+    return known;
+}
+
 void ksText::FitTextToRect(Sdc& dc, const SRect& box, double angle, bool shrinkOnly, COLORREF textBkColor)
 {
     const long long boxWidth = static_cast<long long>(box.right) - box.left;

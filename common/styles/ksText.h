@@ -101,6 +101,10 @@ public:
     // The bounds of the text as DrawInRect would lay it out with the chain applied; the
     // box itself for an empty text, an all-zero rectangle when no line results.
     void GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& dc, kBaseStyle& chain);
+    // A rectangle holding those bounds, found without laying the text out: for a print's
+    // scale search, which need not measure a text that cannot reach past what it measured
+    // already. False when none is known.
+    bool BoundTextBounds(SRect& bound, const SRect& box, double angle, Sdc& dc, kBaseStyle& chain);
     // Chooses a font height at which the whole text fits the box, draws it on the given
     // text background and puts the context's font and text background back. With
     // shrinkOnly the font is never made larger than the context's current one.

@@ -191,3 +191,37 @@ bool IsValidUtf8(const std::string& s)
     }
     return true;
 }
+
+bool IsPrintableCodePage1252(char32_t c)
+{
+    return c >= 0x20 && c != 0x7F && CodePointToByte(c) >= 0 && !(c >= 0x80 && c < 0xA0);
+}
+
+const std::u32string& PrintableCodePage1252()
+{
+    static const std::u32string printable = [] {
+        std::u32string all;
+        for (int b = 0x20; b <= 0xFF; ++b) {
+            const char32_t c = ByteToCodePoint(static_cast<unsigned char>(b));
+            if (IsPrintableCodePage1252(c))
+                all += c;
+        }
+        return all;
+    }();
+    return printable;
+}
+
+bool ToPrintableCodePage1252(const std::string& utf8, std::string& bytes)
+{
+    bytes.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        // A sequence that is not well formed reads differently elsewhere.
+        if (Utf8SequenceLength(utf8, i) == 0)
+            return false;
+        const char32_t c = DecodeUtf8(utf8, i);
+        if (!IsPrintableCodePage1252(c))
+            return false;
+        bytes += char(CodePointToByte(c));
+    }
+    return true;
+}

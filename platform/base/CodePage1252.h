@@ -15,3 +15,11 @@ std::string Utf16ToUtf8(const std::u16string& utf16);
 std::size_t Utf8SequenceLength(const std::string& s, std::size_t i);
 // True when the text is well-formed UTF-8 throughout.
 bool IsValidUtf8(const std::string& s);
+// The printable characters of code page 1252: none of its controls, nor the five bytes it
+// leaves undefined.
+bool IsPrintableCodePage1252(char32_t c);
+// The code points of the printable code page 1252 characters, one a byte 0x20..0xFF.
+const std::u32string& PrintableCodePage1252();
+// The text in code page 1252 when it is well-formed UTF-8 of printable code page 1252
+// characters only; false otherwise.
+bool ToPrintableCodePage1252(const std::string& utf8, std::string& bytes);

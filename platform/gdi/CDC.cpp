@@ -906,6 +906,14 @@ SIZE CDC::GetTextExtent(const char* text, int count) const
     return GetTextExtent(std::string(text, length));
 }
 
+SIZE CDC::GetTextExtentBound(const std::string& codePage1252) const
+{
+    SIZE size;
+    if (Query())
+        Query()->GetTextExtentBound(codePage1252, &size);
+    return size;
+}
+
 SIZE CDC::GetOutputTextExtent(const std::string& text) const
 {
     SIZE size;

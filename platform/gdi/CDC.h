@@ -214,6 +214,9 @@ public:
     SIZE GetTextExtent(const std::string& text) const;
     SIZE GetTextExtent(const char* text, int count) const;
     SIZE GetOutputTextExtent(const std::string& text) const;
+    // At least GetTextExtent's width for the text (printable code page 1252 characters as
+    // bytes of it) and any piece of it, without measuring.
+    SIZE GetTextExtentBound(const std::string& codePage1252) const;
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
     BOOL GetOutputTextMetrics(TEXTMETRIC* metrics) const;
     std::string GetTextFace() const;

@@ -160,6 +160,10 @@ public:
     // (0 on failure).
     int DrawText(const std::string& text, RECT* rect, UINT format);
     BOOL GetTextExtentPoint(const std::string& text, SIZE* size) const;
+    // At least the width GetTextExtentPoint gives the text (printable code page 1252
+    // characters as bytes of it) and any piece of it, without measuring; the height it
+    // gives.
+    BOOL GetTextExtentBound(const std::string& codePage1252, SIZE* size) const;
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
     std::string GetTextFace() const;
 

@@ -260,6 +260,18 @@ BOOL DeviceContext::GetTextExtentPoint(const std::string& text, SIZE* size) cons
     return TRUE;
 }
 
+BOOL DeviceContext::GetTextExtentBound(const std::string& codePage1252, SIZE* size) const
+{
+    if (!size)
+        return FALSE;
+    const GdiFont& font = Font();
+    // Rounded up where the extent rounds to the nearest: the mapping keeps the order.
+    const double bound = std::ceil(font.AdvanceBound(codePage1252));
+    size->cx = m_state.mapping.DeviceToLogicalWidth(Clamp(static_cast<long long>(std::min(bound, 1e18))));
+    size->cy = m_state.mapping.DeviceToLogicalHeight(font.Height());
+    return TRUE;
+}
+
 BOOL DeviceContext::GetTextMetrics(TEXTMETRIC* metrics) const
 {
     if (!metrics)

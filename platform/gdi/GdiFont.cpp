@@ -259,6 +259,29 @@ double GdiFont::MeasureAdvance(const QString& text) const
     return QFontMetricsF(m_font).horizontalAdvance(text);
 }
 
+double GdiFont::AdvanceBound(const std::string& codePage1252) const
+{
+    if (!m_characterAdvances || !g_caching) {
+        Counted();
+        const QFontMetricsF metrics(m_font);
+        auto advances = std::make_shared<std::array<double, 256>>();
+        advances->fill(0.0);
+        for (const char32_t c : PrintableCodePage1252()) {
+            const std::string byte = Utf8ToCodePage1252(QString::fromUcs4(&c, 1).toStdString());
+            (*advances)[static_cast<unsigned char>(byte[0])] =
+                std::max(0.0, metrics.horizontalAdvance(QString::fromUcs4(&c, 1)));
+        }
+        m_characterAdvances = std::move(advances);
+    }
+    // A sixteenth and a pixel more a character cover what hinting and positioning round
+    // up and what a ligature adds (some faces' are wider than their letters); the one more
+    // a text what its sum rounds to.
+    double sum = 0.0;
+    for (const char byte : codePage1252)
+        sum += (*m_characterAdvances)[static_cast<unsigned char>(byte)];
+    return sum * (1.0 + 1.0 / 16) + double(codePage1252.size()) + 1.0;
+}
+
 double GdiFont::Advance(const QString& text) const
 {
     return g_caching ? Advance(text.toStdString()) : MeasureAdvance(text);

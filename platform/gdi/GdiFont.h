@@ -11,6 +11,7 @@
 #include "TEXTMETRIC.h"
 #include <QFont>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,6 +39,10 @@ public:
     // The same measured by the font system every time: the plain path the kept one must
     // equal.
     double MeasureAdvance(const QString& text) const;
+    // At least the advance of the text (printable code page 1252 characters, as bytes of
+    // that code page), and of any piece of it, without measuring it: each character's
+    // own advance (measured once a font) and a pixel more.
+    double AdvanceBound(const std::string& codePage1252) const;
     // The direction of the baseline in degrees, counter-clockwise as seen on the device.
     double Angle() const { return m_angle; }
     // The metrics in the mapping's logical units.
@@ -79,6 +84,8 @@ private:
     int m_signX = 1;
     int m_signY = 1;
     mutable std::optional<bool> m_fixedPitch;
+    // The advance of each printable code page 1252 character by its byte, once asked for.
+    mutable std::shared_ptr<const std::array<double, 256>> m_characterAdvances;
     // No two fonts of the process, alive or gone, have the same: the advances asked for
     // last are told apart by it.
     std::uint64_t m_nSerial = 0;

@@ -292,3 +292,59 @@ TEST_F(SdcTextTest, TextTooHighForTheBoxIsSpreadOverTheRowsItHolds)
 }
 
 } // namespace
+
+// The bound found without measuring holds the block of every wrap of the text, in each mode,
+// alignment, box, angle and font size; a text with characters it cannot vouch for has none.
+TEST_F(SdcTextTest, ATextsBoundHoldsItsBlockInEveryLayout)
+{
+    const std::string texts[] = {"W",
+                                 "Skid 12 ft",
+                                 "WWWWWWWWWWWW",
+                                 "Final rest of unit 2, facing north, 14 ft from the curb line",
+                                 "a\r\n\r\nb  ",
+                                 "Point of impact\r\nUnit 1",
+                                 "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x80\x94 caf\xC3\xA9 \xE2\x82\xAC 12",
+                                 "   "};
+    const SRect boxes[] = {SRect(0, 600, 2000, 0), SRect(-50, 30, 50, -30), SRect(1000, 6000, 1300, -4000),
+                           SRect(0, 0, 0, 0), SRect(0, 100, 20000, 0)};
+    const double angles[] = {0.0, 0.004, 0.3, -2.2};
+    const int heights[] = {-200, -60, 37, 400};
+    const BYTE alignments[] = {Sdc::kAlignLeft, Sdc::kAlignCentre, Sdc::kAlignRight};
+    const BYTE verticals[] = {Sdc::kAlignTop, Sdc::kAlignMiddle, Sdc::kAlignBottom};
+    int checked = 0;
+    for (const int height : heights) {
+        kFontRec font;
+        font.lfHeight = height;
+        sdc().SelectFontRec(font);
+        for (const std::string& text : texts) {
+            for (const SRect& box : boxes) {
+                for (const double angle : angles) {
+                    for (const BYTE h : alignments) {
+                        for (const BYTE v : verticals) {
+                            sdc().m_nHAlign = h;
+                            sdc().m_nVAlign = v;
+                            for (const int mode : {Sdc::kWrapAsTyped, Sdc::kWrapSplitWords, Sdc::kWrapWholeWords}) {
+                                SRect bound;
+                                ASSERT_TRUE(sdc().BoundTextInBox(text, box, angle, mode, bound)) << text;
+                                std::vector<std::string> lines;
+                                sdc().WrapText(text, lines, box, mode);
+                                if (lines.empty())
+                                    continue;
+                                const SRect block = QuadBounds(sdc().MeasureTextInBox(lines, box, angle, 0));
+                                ASSERT_TRUE(bound.left <= block.left && bound.right >= block.right &&
+                                            bound.top >= block.top && bound.bottom <= block.bottom)
+                                    << text << " height " << height << " mode " << mode << " angle " << angle
+                                    << " align " << int(h) << "/" << int(v);
+                                ++checked;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    SRect bound;
+    for (const std::string text : {"a\rb", "a\nb", "a\r\n\nb", "tab\there", "\xE6\x97\xA5", "bad \xFF"})
+        EXPECT_FALSE(sdc().BoundTextInBox(text, SRect(0, 600, 2000, 0), 0.0, Sdc::kWrapWholeWords, bound)) << text;
+}

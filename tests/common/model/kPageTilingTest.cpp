@@ -9,6 +9,7 @@
 #include "common/model/kExtentServices.h"
 #include "common/model/kLayer.h"
 #include "common/model/kPageTiling.h"
+#include "platform/base/CodePage1252.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/ReferencePrinter.h"
 #include "tests/support/common/application/TestEnvironment.h"
@@ -17,6 +18,7 @@
 
 #include <climits>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,17 @@ public:
     }
     kShape* Clone() const override { return new LabelledBox(m_box, m_text, m_nFontHeight); }
     const std::string& Text() const { return m_text; }
+    // A rectangle holding the bounds on the context, from a bound of the label's width.
+    void Bound(SRect& bound, Sdc& dc) const
+    {
+        bound = m_box;
+        if (m_text.empty())
+            return;
+        SelectFont(dc);
+        const SIZE size = dc.GetTextExtentBound(Utf8ToCodePage1252(m_text));
+        bound.Union(SRect(m_box.right, SaturateToInt(static_cast<long long>(m_box.top) + size.cy),
+                          SaturateToInt(static_cast<long long>(m_box.right) + size.cx), m_box.top));
+    }
 
     static inline int s_measured = 0;
     static inline int s_measuredUnlabelled = 0;
@@ -70,14 +83,19 @@ private:
         bounds = m_box;
         if (m_text.empty())
             return;
-        LOGFONT font{};
-        font.lfHeight = m_nFontHeight;
-        std::strcpy(font.lfFaceName, "Arial");
-        dc.SelectFontRec(font);
+        SelectFont(dc);
         const SIZE size = dc.GetTextExtent(m_text);
         // At the smallest scales a label measures past the int range in world units.
         bounds.Union(SRect(m_box.right, SaturateToInt(static_cast<long long>(m_box.top) + size.cy),
                            SaturateToInt(static_cast<long long>(m_box.right) + size.cx), m_box.top));
+    }
+
+    void SelectFont(Sdc& dc) const
+    {
+        LOGFONT font{};
+        font.lfHeight = m_nFontHeight;
+        std::strcpy(font.lfFaceName, "Arial");
+        dc.SelectFontRec(font);
     }
 
     SRect m_box;
@@ -146,15 +164,28 @@ struct ReferencePrinter
 };
 
 // While it lives the boxes without a label keep their extent at every scale, as the
-// shape library says of its plain shapes.
+// shape library says of its plain shapes; bounded, the labelled ones are bounded from
+// their label's length, as the library bounds its text boxes.
 struct UnlabelledBoxesKeep : kExtentServices
 {
-    UnlabelledBoxesKeep() { m_environment.Provide<kExtentServices>(this); }
+    explicit UnlabelledBoxesKeep(bool bounded = false) : m_bBounded(bounded)
+    {
+        m_environment.Provide<kExtentServices>(this);
+    }
     bool KeepsExtentAtAnyScale(const kShape& shape) const override
     {
         const auto* box = dynamic_cast<const LabelledBox*>(&shape);
         return box && box->Text().empty();
     }
+    bool BoundExtent(kShape& shape, Sdc& dc, SRect& bound) const override
+    {
+        const auto* box = dynamic_cast<const LabelledBox*>(&shape);
+        if (!m_bBounded || !box)
+            return false;
+        box->Bound(bound, dc);
+        return true;
+    }
+    bool m_bBounded;
     TestEnvironment m_environment;
 };
 
@@ -283,11 +314,15 @@ TEST(kPageTilingTest, OnePageSearchFindsWhatTheWholeSearchFinds)
 TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
 {
     ReferencePrinter printer;
-    for (const bool split : {false, true}) {
+    // What the labelled boxes measured with the unlabelled ones kept, by drawing.
+    std::map<std::unique_ptr<kDrawing> (*)(), int> unbounded;
+    for (const int services : {0, 1, 2}) {
+        const bool split = services > 0;
         for (auto make : {World, Labels, Crowd, Banner}) {
-            SCOPED_TRACE(split ? "unlabelled boxes kept" : "every box measured");
-            // Unlabelled boxes, when kept, are measured once for the tiling's life.
-            std::unique_ptr<UnlabelledBoxesKeep> keep(split ? new UnlabelledBoxesKeep : nullptr);
+            SCOPED_TRACE(services == 2 ? "labelled boxes bounded" : split ? "unlabelled boxes kept" : "every box measured");
+            // Unlabelled boxes, when kept, are measured once for the tiling's life;
+            // bounded labelled ones only where their bound reaches past the others.
+            std::unique_ptr<UnlabelledBoxesKeep> keep(split ? new UnlabelledBoxesKeep(services == 2) : nullptr);
             std::unique_ptr<kDrawing> drawing = make();
             const int shapes = static_cast<int>(drawing->FindLayer("Symbols")->Members().GetCount());
             struct Result
@@ -299,6 +334,7 @@ TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
                 int steps = 0;
                 int passes = 0;
                 int unlabelled = 0;
+                int measured = 0;
             };
             const auto run = [&] {
                 Result result;
@@ -309,6 +345,7 @@ TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
                     *printer.dc, 10, 20, false, [&] { ++result.passes; },
                     [&](int n, int across, int down, int pages) { result.found.push_back({n, across, down, pages}); });
                 result.steps = LabelledBox::s_measured / shapes;
+                result.measured = LabelledBox::s_measured;
                 result.unlabelled = LabelledBox::s_measuredUnlabelled;
                 // Twice, as the dialog's Apply does: the second is measured or kept.
                 for (int pass = 0; pass < 2; ++pass) {
@@ -348,6 +385,12 @@ TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
                 EXPECT_EQ(kept.unlabelled, 0) << "measured with the page layout before the search";
             else if (make == World)
                 EXPECT_GT(kept.unlabelled, 0);
+            const int labelled = kept.measured - kept.unlabelled;
+            if (services == 1)
+                unbounded[make] = labelled;
+            // Labels inside the others' extent are not measured where the whole is.
+            if (services == 2 && (make == World || make == Crowd))
+                EXPECT_LT(labelled, unbounded[make]);
             if (make == Banner)
                 continue;
             EXPECT_EQ(kept.extent, plain.extent);

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,4 +105,70 @@ TEST(kShapeExtents, PlainShapesWithoutTextKeepTheirExtent)
         if (c.keeps)
             EXPECT_EQ(ExtentAt(*shape, *printer, 120), ExtentAt(*shape, *printer, 12000));
     }
+}
+
+namespace {
+
+// A text box of the font height (negative: twips of paper, positive: logical units),
+// alignment and angle.
+kShape* TurnedNote(const std::string& text, int height, int align, int valign, double angle)
+{
+    kFontRec font;
+    font.lfHeight = height;
+    font.SetFaceName("Arial");
+    const ksText style(font, align, valign, RGB(0, 0, 0), kNoColor, 3);
+    auto* note = new kCfTxt(style, SRect(0, 72, 288, 0), angle);
+    note->GetStyle().FindText()->SetText(text);
+    return note;
+}
+
+} // namespace
+
+// A text box's bound holds its extent at scales a thousand times apart, before it was
+// drawn there and after (when its kept layout answers, grown as drawn); a shape the
+// library cannot bound has none.
+TEST(kShapeExtents, BoundsHoldTheExtentsOfTextBoxes)
+{
+    ServicesWorld world;
+    std::unique_ptr<CDC> printer(CreateReferencePrinterDC());
+    ASSERT_TRUE(printer);
+    const kShapeExtents extents;
+    std::vector<std::unique_ptr<kShape>> shapes;
+    for (const std::string text : {"Skid 12 ft", "Final rest of unit 2, facing north", "W\r\nWW\r\nWWW", "x"}) {
+        for (const int height : {-200, -90, 3 * 24, 37}) {
+            shapes.emplace_back(TurnedNote(text, height, Sdc::kAlignCentre, Sdc::kAlignMiddle, 0.0));
+            shapes.emplace_back(TurnedNote(text, height, Sdc::kAlignLeft, Sdc::kAlignTop, 0.5));
+            shapes.emplace_back(TurnedNote(text, height, Sdc::kAlignRight, Sdc::kAlignBottom, -2.0));
+        }
+    }
+    shapes.emplace_back(Note(""));
+    shapes.emplace_back(new kCfWrap(SRect(0, 480, 960, 0)));
+    for (const int n : {12, 120, 1200, 12000}) {
+        const int saved = printer->SaveDC();
+        {
+            Sdc dc(printer.get(), kScale(kPaperInch, kWorldFoot, n / 12.0, 24), TRUE);
+            dc.SetZoom(1.0, RECT{600, 600, 4200, 5700}, SPoint(0, 0));
+            for (const bool drawn : {false, true}) {
+                for (const auto& shape : shapes) {
+                    if (drawn)
+                        shape->Draw(dc);
+                    SRect extent;
+                    shape->GetBoundsWithHandles(extent, dc, false);
+                    SRect bound;
+                    ASSERT_TRUE(extents.BoundExtent(*shape, dc, bound));
+                    const ksText* text = shape->GetStyle().FindText();
+                    EXPECT_TRUE(bound.left <= extent.left && bound.right >= extent.right && bound.top >= extent.top &&
+                                bound.bottom <= extent.bottom)
+                        << (text ? text->Text() : "") << " at 1:" << n << (drawn ? " drawn" : "");
+                }
+            }
+        }
+        printer->RestoreDC(saved);
+    }
+    SRect bound;
+    std::unique_ptr<kShape> tabbed(Note("tab\there"));
+    std::unique_ptr<kShape> labelled(LabelledLine("Skid 100 ft"));
+    Sdc dc(printer.get(), kScale(kPaperInch, kWorldFoot, 10.0, 24), TRUE);
+    EXPECT_FALSE(extents.BoundExtent(*tabbed, dc, bound));
+    EXPECT_FALSE(extents.BoundExtent(*labelled, dc, bound));
 }

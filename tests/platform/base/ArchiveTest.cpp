@@ -181,6 +181,36 @@ TEST(ArchiveStrings, EveryCodePage1252ByteSurvives)
     EXPECT_EQ(b, Concat({{0xFF, 0x00, 0x01}, Text(all)}));
 }
 
+// The printable characters: 0x20..0xFF less DEL, the five undefined bytes and no control.
+TEST(ArchiveStrings, PrintableCodePage1252TextsBecomeItsBytes)
+{
+    const std::u32string& printable = PrintableCodePage1252();
+    EXPECT_EQ(printable.size(), 218u);
+    EXPECT_EQ(printable.front(), U' ');
+    EXPECT_EQ(printable.find(U'\x7F'), std::u32string::npos);
+    EXPECT_NE(printable.find(U'\u20AC'), std::u32string::npos);
+    const struct
+    {
+        std::string text;
+        bool printable;
+        std::string bytes;
+    } cases[] = {{"", true, ""},
+                 {"Skid 12 ft", true, "Skid 12 ft"},
+                 {"\xE2\x82\xAC \xC3\xA9\xE2\x80\x94", true, "\x80 \xE9\x97"},
+                 {"tab\there", false, ""},
+                 {"line\r\nbreak", false, ""},
+                 {"\xC2\x81", false, ""},      // undefined in the code page
+                 {"\xE6\x97\xA5", false, ""}, // outside it
+                 {"bad \xFF byte", false, ""},  // not UTF-8
+                 {"cut \xE2\x82", false, ""}};
+    for (const auto& c : cases) {
+        std::string bytes;
+        EXPECT_EQ(ToPrintableCodePage1252(c.text, bytes), c.printable) << c.text;
+        if (c.printable)
+            EXPECT_EQ(bytes, c.bytes) << c.text;
+    }
+}
+
 // A memory file's texts are read where they lie; any other file's through a copy. Both
 // give the same text for every length form and wherever a code page 1252 byte sits in
 // the run of bytes the ASCII check looks at together.

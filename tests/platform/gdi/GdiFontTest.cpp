@@ -2,8 +2,10 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/GdiMapping.h"
+#include "platform/base/CodePage1252.h"
 
 #include <QImage>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -189,5 +191,60 @@ TEST(GdiFontTest, FontsAskedInTurnAnswerTheirOwnAdvances)
         GdiFont::SetCaching(true);
         const std::shared_ptr<const GdiFont> font = GdiFont::Realise(FontRecord("Arial", height), mapping, 96);
         EXPECT_EQ(font->Advance(texts[2]), font->MeasureAdvance(QStringLiteral("W"))) << height;
+    }
+}
+
+// The bound of a text's advance from its characters' own holds over faces (with glyphs the face
+// lacks taken from others), weights, slants, stretches and pixel sizes from one up, as
+// hinted, for texts of every printable code page 1252 character.
+TEST(GdiFontTest, TheAdvanceBoundHoldsTheMeasuredAdvance)
+{
+    CachingOn restore;
+    GdiMapping mapping;
+    std::vector<std::string> texts = {"W",
+                                      "WWWWWWWWWW",
+                                      "Skid 12 ft",
+                                      "fi fl ffi ffl",
+                                      "office affluent difficult efficient fjord Th st ct",
+                                      "AV To Ty LT",
+                                      "@@@ %%% mmm",
+                                      "\xE2\x80\x94\xE2\x80\xA6\xE2\x80\xB0\xE2\x82\xAC\xC5\x92\xC3\x86",
+                                      "il1|.,' ",
+                                      "co\xC2\xADoperate end\xC2\xAD",
+                                      "\xC2\xAD",
+                                      "Final rest of unit 2, facing north, 14 ft from the curb line"};
+    // Random texts of the printable characters, the same every run.
+    const std::u32string& printable = PrintableCodePage1252();
+    unsigned seed = 12345;
+    for (int t = 0; t < 16; ++t) {
+        std::u32string text;
+        seed = seed * 1103515245u + 12345u;
+        const int length = 1 + int(seed >> 16) % 40;
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += printable[(seed >> 16) % printable.size()];
+        }
+        texts.push_back(QString::fromUcs4(text.data(), qsizetype(text.size())).toStdString());
+    }
+    const char* const faces[] = {"Arial",      "Times New Roman", "Courier New", "DejaVu Sans", "DejaVu Serif",
+                                 "Nimbus Sans Narrow", "URW Gothic", "URW Bookman", "P052", "C059", "Z003",
+                                 "OpenSymbol"};
+    const LONG heights[] = {-1, -3, -7, -13, -40, 25, 300};
+    for (const char* face : faces) {
+        for (const LONG height : heights) {
+            for (const int style : {0, 1, 2}) {
+                LOGFONT record = FontRecord(face, height, 0, style == 1 ? 700 : 0);
+                record.lfItalic = style == 2;
+                record.lfWidth = style == 2 ? std::abs(height) / 3 + 1 : 0;
+                const std::shared_ptr<const GdiFont> font = GdiFont::Realise(record, mapping, 96);
+                for (const std::string& text : texts) {
+                    std::string bytes;
+                    ASSERT_TRUE(ToPrintableCodePage1252(text, bytes)) << text;
+                    const double measured = font->MeasureAdvance(QString::fromStdString(text));
+                    ASSERT_GE(font->AdvanceBound(bytes), measured)
+                        << face << " " << height << " style " << style << ": " << text;
+                }
+            }
+        }
     }
 }
