@@ -305,7 +305,9 @@ void kCfWrap::GetBounds(SRect& bounds) const
     bounds.Inflate(StrokeReach(), StrokeReach());
 }
 
-void kCfWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
+// The same with handles or without: the figure's grips sit on its outline, the rotation
+// grip counts while it is shown, and the text is measured on the asking context either way.
+void kCfWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool)
 {
     bounds = m_pFigure->GetDrawBounds(dc, TRUE);
     bounds.Inflate(StrokeReach(), StrokeReach());
