@@ -341,13 +341,15 @@ TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
             EXPECT_LE(kept.steps, kept.passes);
             // Where the labels along the edges already need the pages of the step below,
             // those inside are not measured.
-            if (make == Crowd)
+            if (make == Crowd) {
                 EXPECT_LT(kept.steps, kept.passes);
+            }
             EXPECT_EQ(plain.passes, plain.steps);
-            if (split)
+            if (split) {
                 EXPECT_EQ(kept.unlabelled, 0) << "measured with the page layout before the search";
-            else if (make == World)
+            } else if (make == World) {
                 EXPECT_GT(kept.unlabelled, 0);
+            }
             if (make == Banner)
                 continue;
             EXPECT_EQ(kept.extent, plain.extent);
