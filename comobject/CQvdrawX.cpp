@@ -60,7 +60,9 @@ CComVariant CQvdrawX::Get(const std::string& member)
 void CQvdrawX::Put(const std::string& member, const VARIANT& value)
 {
     const ControlInterface::Row& row = Described(member);
-    VARTYPE passed = row.member.result == VT_R4 ? VT_R8 : row.member.result;
+    VARTYPE passed = row.member.result;
+    if (passed == VT_R4)
+        passed = VT_R8;
     // A number with a fraction for a whole-number property goes as it is: the control says
     // what is wrong with it, where converting it here would round it.
     CComVariant number;

@@ -28,5 +28,4 @@ private:
     kSettings& m_settings;
     int m_nPaletteWidth = 0;
     bool m_bPaletteSide = false;
-    int m_nReserved = 0;
 };

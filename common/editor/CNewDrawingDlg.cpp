@@ -487,7 +487,12 @@ void CNewDrawingDlg::accept()
     // A template removed or damaged since its icon was made would give an empty drawing
     // without a word: say so, drop its icon and let the user choose again.
     if (!m_strResultPath.empty() && !std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(m_strResultPath))) {
-        m_environment.MessageBox(std::string(kCannotRead) + "\n" + CFile::NativePath(m_strResultPath), MB_OK | MB_ICONEXCLAMATION);
+        // Appended in place: GCC 12 misreads the move out of a chain of + on a string this
+        // long as a copy past its inline buffer.
+        std::string message = kCannotRead;
+        message += '\n';
+        message += CFile::NativePath(m_strResultPath);
+        m_environment.MessageBox(message, MB_OK | MB_ICONEXCLAMATION);
         m_strResultPath.clear();
         RebuildShownGroup();
         return;

@@ -305,6 +305,8 @@ void kCfWrap::GetBounds(SRect& bounds) const
     bounds.Inflate(StrokeReach(), StrokeReach());
 }
 
+// The same with handles or without: the figure's grips sit on its outline, the rotation
+// grip counts while it is shown, and the text is measured on the asking context either way.
 void kCfWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool)
 {
     Bounds(bounds, dc, false);

@@ -19,11 +19,11 @@ struct ClassInfo
     std::uint32_t miscStatus = 0;
     int toolboxBitmap = 0;      // 0: none
     bool control = false;       // a control a container can host
-    GUID typeLib;               // GUID_NULL: none
-    std::string typeLibVersion; // "2.1"
+    GUID typeLib{};               // GUID_NULL: none
+    std::string typeLibVersion{}; // "2.1"
     // The program that serves the class in a process of its own: a path, or a file name
     // beside the module; empty: none.
-    std::string localServer;
+    std::string localServer{};
 };
 
 class CORVANE_COM_API CClassFactory : public IClassFactory

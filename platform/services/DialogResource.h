@@ -22,7 +22,7 @@ struct DialogItemResource
     DWORD style = 0;
     std::string text;
     // A CONTROL item's window class; "{CLSID}" makes the item a hosted control.
-    std::string windowClass;
+    std::string windowClass{};
 };
 
 struct DialogResource

@@ -220,8 +220,9 @@ TEST_F(CControlEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
         EXPECT_TRUE(State(tool.id).IsEnabled());
         // The other buttons wait while this tool works.
         for (const Tool other : tools) {
-            if (other.id != tool.id)
+            if (other.id != tool.id) {
                 EXPECT_FALSE(State(other.id).IsEnabled()) << other.id;
+            }
         }
         // Pressed again: no tool is left.
         ASSERT_TRUE(m_frame->GetRouter().Execute(tool.id));

@@ -143,8 +143,9 @@ TEST_F(CDesktopProgramTest, AFileThatDoesNotOpenIsNamedWithItsReasonAndTheProgra
         const std::string& text = m_messages.messages[0].text;
         EXPECT_EQ(text.rfind("Failed to open document.\n", 0), 0u) << text;
         EXPECT_NE(text.find(path), std::string::npos) << text;
-        if (path == dir.File("missing.qvd"))
+        if (path == dir.File("missing.qvd")) {
             EXPECT_NE(text.find("was not found"), std::string::npos) << text;
+        }
         program->ExitInstance();
     }
 }

@@ -14,8 +14,9 @@ public:
     explicit FileOpenCounter(const std::string& path) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         EXPECT_GE(m_fd, 0) << "inotify: " << errno;
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             EXPECT_GE(inotify_add_watch(m_fd, path.c_str(), IN_OPEN), 0) << path << ": " << errno;
+        }
     }
     ~FileOpenCounter()
     {

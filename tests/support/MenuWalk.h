@@ -70,8 +70,9 @@ struct MenuWalk
                     EXPECT_TRUE(rule->second.holds()) << "greyed although not so: " << rule->second.why;
                 continue;
             }
-            if (rule != rules.end())
+            if (rule != rules.end()) {
                 EXPECT_FALSE(rule->second.holds()) << "enabled although " << rule->second.why;
+            }
             if (showsOnly && showsOnly(id, *action))
                 continue;
             const Sight before = look();

@@ -25,8 +25,9 @@ TEST(ControlInterfaceTest, EachBindingOffersEveryMemberOnceOrWithholdsIt)
     }
     // What a page may call is a part of the standard control, with the same types.
     for (const ControlInterface::Row& row : ControlInterface::Rows()) {
-        if (row.internet != ControlInterface::kAbsent)
+        if (row.internet != ControlInterface::kAbsent) {
             EXPECT_NE(row.standard, ControlInterface::kAbsent) << row.member.name;
+        }
     }
     EXPECT_EQ(ControlInterface::Member("PrintEx").internet, 21);
     EXPECT_THROW(ControlInterface::Member("printex"), std::out_of_range) << "names are exact";

@@ -150,8 +150,9 @@ TEST_F(CMedianBarTest, MedianWidthsNeedTheirUnitAndStepByTheUnitsSize)
         Field(*bar, CMedianBar::kWidthBId)->setText(c.typed);
         Arrow(bar->Spin(false), c.up);
         EXPECT_EQ(Field(*bar, CMedianBar::kWidthBId)->text().toStdString(), c.shown);
-        if (c.width >= 0)
+        if (c.width >= 0) {
             EXPECT_EQ(Median(id)->GetWidthB(), c.width);
+        }
     }
     // A text without a number on an arrow: the other form.
     m_messages.messages.clear();

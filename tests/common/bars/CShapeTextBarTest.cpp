@@ -99,7 +99,7 @@ TEST_F(CShapeTextBarTest, EachClassOfClosedShapeShowsTheBarWithItsFont)
 // system substitutes), with one entry for each family; choosing another face is one step.
 TEST_F(CShapeTextBarTest, TheListShowsTheStylesFaceEvenOneNotInstalled)
 {
-    for (const std::string face : {std::string("No Such Face 123"), std::string("Arial"), KnownFace()}) {
+    for (const std::string& face : {std::string("No Such Face 123"), std::string("Arial"), KnownFace()}) {
         SCOPED_TRACE(face);
         const int id = AddShape(nullptr, face);
         CShapeTextBar* bar = Select<CShapeTextBar>(id);

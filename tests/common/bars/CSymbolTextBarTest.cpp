@@ -271,8 +271,9 @@ TEST_F(CSymbolTextBarTest, ShapeSideMoreAndANarrowHost)
         EXPECT_FALSE(bar->ToolBar()->isVisible());
         const bool coloursShown = width == moreRight - 10;
         EXPECT_EQ(colours->isVisible(), coloursShown);
-        if (coloursShown)
+        if (coloursShown) {
             EXPECT_EQ(colours->x(), tools.left());
+        }
         EXPECT_EQ(bar->MoreButton()->x(), tools.left() + (coloursShown ? colourWidth + 5 : 0));
         EXPECT_LE(bar->MoreButton()->geometry().right(), width);
     }

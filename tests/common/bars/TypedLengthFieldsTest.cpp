@@ -37,15 +37,17 @@ TEST(TypedLengthFields, EveryFieldReadsTheTextAsTheOneReaderDoes)
         double value = 0.0;
         const bool read = ReadTypedLength(c.text, UserLengthUnit(world.Store()), unit, value);
         ASSERT_EQ(read, c.feet >= 0);
-        if (read)
+        if (read) {
             EXPECT_NEAR(value * WorldUnitRatio(unit, kWorldFoot), c.feet, 1e-9) << "the reader";
+        }
 
         // Leg Length.
         int legUnit = 0;
         double leg = 0.0;
         EXPECT_EQ(CLegLengthDlg::ReadLength(c.text, world.Store(), legUnit, leg), read);
-        if (read)
+        if (read) {
             EXPECT_NEAR(leg * WorldUnitRatio(legUnit, kWorldFoot), c.feet, 1e-9) << "Leg Length";
+        }
 
         // The station line sheet's Distance column (what does not read counts 0).
         CStationPointsPage page(line, kStationFeet, c.metric, world.Environment());

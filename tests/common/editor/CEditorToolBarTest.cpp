@@ -180,8 +180,9 @@ TEST_F(ControlEditorToolBarTest, HasNoFileButtonsAndACloseButtonAfterAbout)
     // Inside the bar, apart from every button.
     EXPECT_TRUE(m_toolBar->rect().contains(close->geometry()));
     for (QAction* entry : m_toolBar->actions()) {
-        if (QWidget* widget = m_toolBar->widgetForAction(entry); widget && widget->isVisible())
+        if (QWidget* widget = m_toolBar->widgetForAction(entry); widget && widget->isVisible()) {
             EXPECT_FALSE(widget->geometry().intersects(close->geometry())) << entry->data().toUInt();
+        }
     }
     // A wider frame lays the bar out again; the button stays after About.
     m_frame.resize(1000, 120);

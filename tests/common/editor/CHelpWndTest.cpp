@@ -98,9 +98,10 @@ TEST_F(CHelpWndTest, EachAnchorIsOnOnePageAndEveryLinkFindsItsPageAndAnchor)
             const auto match = it.next();
             const std::string target = match.captured(1).toStdString();
             EXPECT_TRUE(anchors.count(target)) << page << " links to " << target;
-            if (match.hasCaptured(2) && !match.captured(2).isEmpty())
+            if (match.hasCaptured(2) && !match.captured(2).isEmpty()) {
                 EXPECT_TRUE(anchors[target].count(match.captured(2))) << page << " links to " << target << "#"
                                                                       << match.captured(2).toStdString();
+            }
         }
     }
 }

@@ -455,7 +455,7 @@ TEST_F(CNewDrawingDlgTest, TheIconCacheFollowsTheFolder)
     EXPECT_EQ(dialog.GetTemplatePath(), "");
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(m_messages.messages.size(), 1u);
-    EXPECT_NE(m_messages.messages[0].text.find(CNewDrawingDlg::kCannotRead), std::string::npos);
+    EXPECT_EQ(m_messages.messages[0].text, std::string(CNewDrawingDlg::kCannotRead) + "\n" + CFile::NativePath(m_cross));
 
     // The folder itself is never written; the last template gone takes its icon along.
     EXPECT_FALSE(fs::exists(CFile::NativePath(Folder("Alpha") + "\\icons.qvi")));

@@ -84,10 +84,12 @@ TEST_F(CQvDrawSrvrItemTest, TheExtentIsThePictureOfTheServerPrintRectangle)
         m_world.ReloadProfile(c.profile);
         std::unique_ptr<CCorvaneDoc> doc = Document(c.boxWidth, c.boxHeight);
         const SIZE size = Extent(*doc);
-        if (c.cx >= 0)
+        if (c.cx >= 0) {
             EXPECT_EQ(size.cx, c.cx);
-        if (c.cy >= 0)
+        }
+        if (c.cy >= 0) {
             EXPECT_EQ(size.cy, c.cy);
+        }
         EXPECT_NEAR(size.cx, c.nearCx, 80);
         EXPECT_NEAR(size.cy, c.nearCy, 80);
     }

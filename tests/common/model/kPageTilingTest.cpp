@@ -371,26 +371,30 @@ TEST(kPageTilingTest, KeptExtentsGiveThePlainLayoutsAndScales)
             EXPECT_EQ(kept.found, plain.found);
             // Only the steps around where the pages change are measured, each once; the
             // banner's label gives no hint where it would fit, and its steps are walked.
-            if (make == Banner)
+            if (make == Banner) {
                 EXPECT_LE(kept.passes, plain.passes);
-            else
+            } else {
                 EXPECT_LT(kept.passes, plain.passes / 2) << "of " << plain.passes;
+            }
             EXPECT_LE(kept.steps, kept.passes);
             // Where the labels along the edges already need the pages of the step below,
             // those inside are not measured.
-            if (make == Crowd)
+            if (make == Crowd) {
                 EXPECT_LT(kept.steps, kept.passes);
+            }
             EXPECT_EQ(plain.passes, plain.steps);
-            if (split)
+            if (split) {
                 EXPECT_EQ(kept.unlabelled, 0) << "measured with the page layout before the search";
-            else if (make == World)
+            } else if (make == World) {
                 EXPECT_GT(kept.unlabelled, 0);
+            }
             const int labelled = kept.measured - kept.unlabelled;
             if (services == 1)
                 unbounded[make] = labelled;
             // Labels inside the others' extent are not measured where the whole is.
-            if (services == 2 && (make == World || make == Crowd))
+            if (services == 2 && (make == World || make == Crowd)) {
                 EXPECT_LT(labelled, unbounded[make]);
+            }
             if (make == Banner)
                 continue;
             EXPECT_EQ(kept.extent, plain.extent);

@@ -102,8 +102,9 @@ TEST(kShapeExtents, PlainShapesWithoutTextKeepTheirExtent)
         std::unique_ptr<kShape> shape(c.make());
         ASSERT_TRUE(shape);
         EXPECT_EQ(extents.KeepsExtentAtAnyScale(*shape), c.keeps);
-        if (c.keeps)
+        if (c.keeps) {
             EXPECT_EQ(ExtentAt(*shape, *printer, 120), ExtentAt(*shape, *printer, 12000));
+        }
     }
 }
 

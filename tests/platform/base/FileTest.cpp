@@ -204,8 +204,9 @@ TEST(MemFile, ANewBufferServesAsRoomWhereverItCameFrom)
         ASSERT_NE(buffer, nullptr) << bytes;
         const bool mapped = bytes >= kMapped;
         EXPECT_EQ(buffer.get_deleter().mappedBytes, mapped ? bytes : 0u) << bytes;
-        if (mapped)
+        if (mapped) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.get()) % (2u << 20), 0u) << bytes;
+        }
         const BYTE* address = buffer.get();
         std::vector<BYTE> pattern(bytes + 1);
         for (size_t i = 0; i < pattern.size(); ++i)

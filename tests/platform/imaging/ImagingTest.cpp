@@ -535,8 +535,9 @@ TEST(ISource, EveryFormatWithAFieldRecordsTheResolution)
             const std::string path = dir.File(std::to_string(ppi) + c.name);
             HISDEST dest = ISOpenFileDest(path);
             ASSERT_NE(dest, nullptr);
-            if (ppi)
+            if (ppi) {
                 ASSERT_TRUE(ISSetDestResolution(dest, ppi));
+            }
             ASSERT_TRUE(c.write(dest));
             ASSERT_TRUE(ISCloseDest(dest));
             const std::string file = ExternalImageTools::FileBytes(path);

@@ -52,8 +52,8 @@ inline MenuWalk::Sight EditorSight(kDrawing* drawing, kDrawingEditWnd* editor, c
         s["tool"] = std::to_string(tool);
         if (kLayer* layer = drawing->GetCurrentLayer()) {
             // A tool from a symbol set has no tool code of its own.
-            if (layer->GetTool())
-                s["tool"] += std::string(" ") + typeid(*layer->GetTool()).name();
+            if (const kShape* toolShape = layer->GetTool())
+                s["tool"] += std::string(" ") + typeid(*toolShape).name();
             std::string selection = layer->GetName() + ":";
             for (DWORD id : layer->Members().Selected())
                 selection += " " + std::to_string(id);
