@@ -268,6 +268,9 @@ private:
     BOOL DrawFlattened(const SPointArray& points, int minimum);
     // Text metrics as the text operations use them; false when they cannot be read.
     bool TextAscentDescent(int& ascent, int& descent);
+    // The metrics a block of lines in the box is laid out with; false when they cannot be
+    // read, the block then being the box turned by the angle about its centre (unread).
+    bool BlockMetrics(const SRect& box, double angle, int& ascent, int& descent, SPointQuad& unread);
     UINT HorizontalTextAlign() const;
     SPointQuad LayOutText(const std::vector<std::string>& lines, const SRect& box, double angle, bool draw,
                           int margin, SPointQuad* measured = nullptr);

@@ -162,6 +162,19 @@ SPointQuad Sdc::MeasureTextInBox(const std::vector<std::string>& lines, const SR
     return LayOutText(lines, box, angle, false, margin);
 }
 
+bool Sdc::BlockMetrics(const SRect& box, double angle, int& ascent, int& descent, SPointQuad& unread)
+{
+    // A turned block needs a font record to turn.
+    if (angle != 0.0 && !m_pFont)
+        GetFont();
+    if (TextAscentDescent(ascent, descent))
+        return true;
+    unread = SPointQuad(box);
+    if (angle != 0.0)
+        unread.Rotate(angle, box.Center());
+    return false;
+}
+
 SPointQuad Sdc::LayOutText(const std::vector<std::string>& lines, const SRect& box, double angle, bool draw,
                            int margin, SPointQuad* measured)
 {
@@ -187,18 +200,12 @@ SPointQuad Sdc::LayOutText(const std::vector<std::string>& lines, const SRect& b
         RestorePen(previousPen);
     }
 
-    // A turned block needs a font record to turn.
-    if (angle != 0.0 && !m_pFont)
-        GetFont();
     int a = 0;
     int d = 0;
-    if (!TextAscentDescent(a, d)) {
-        SPointQuad quad(box);
-        if (angle != 0.0)
-            quad.Rotate(angle, centre);
+    if (SPointQuad unread; !BlockMetrics(box, angle, a, d, unread)) {
         if (measured)
-            *measured = quad;
-        return quad;
+            *measured = unread;
+        return unread;
     }
 
     // The line height of the font as selected, before it is turned.
@@ -312,15 +319,10 @@ bool Sdc::BoundTextInBox(const std::string& text, const SRect& box, double angle
         return false;
     // As LayOutText measures.
     const SPoint centre = box.Center();
-    if (angle != 0.0 && !m_pFont)
-        GetFont();
     int a = 0;
     int d = 0;
-    if (!TextAscentDescent(a, d)) {
-        SPointQuad quad(box);
-        if (angle != 0.0)
-            quad.Rotate(angle, centre);
-        bound = quad.Bounds();
+    if (SPointQuad unread; !BlockMetrics(box, angle, a, d, unread)) {
+        bound = unread.Bounds();
         return true;
     }
     // Every line is a piece of the text: there are no more of them than its bytes and one,
