@@ -173,6 +173,11 @@ public:
 
     // Lines of the text for the box in the mode; returns (widest line, lines x line height).
     SSize WrapText(const std::string& text, std::vector<std::string>& lines, const SRect& box, int mode);
+    // On (the default), whole words in a box too low for two rows are not measured one by
+    // one when the text is wider than the box: the wrap makes it one line whatever they
+    // measure. Off, every word is measured: the plain path the other must equal.
+    static void SetWrappingLowBoxesWhole(bool on);
+    static bool WrappingLowBoxesWhole();
     // Null brush: the current one.
     BOOL FillRect(const SRect& rect, CBrush* brush);
     BOOL InvertRect(const SRect& rect);
@@ -242,6 +247,8 @@ public:
 private:
     void Init();
     void RememberOriginalState();
+    // WrapText with every word measured.
+    SSize WrapTextPlain(const std::string& text, std::vector<std::string>& lines, const SRect& box, int mode);
     // The selected pen or brush again from its record (the cache may have dropped the
     // object while a temporary one was selected).
     CPen* PenToRestore() const;

@@ -13,6 +13,8 @@
 
 namespace {
 
+bool g_lowBoxesWhole = true;
+
 // Half a degree: rotations closer to a whole turn than this draw upright.
 constexpr double kTextAngleTolerance = 0.0087266465;
 
@@ -373,6 +375,38 @@ bool Sdc::BoundTextInBox(const std::string& text, const SRect& box, double angle
 // --- wrapping --------------------------------------------------------------------------
 
 SSize Sdc::WrapText(const std::string& text, std::vector<std::string>& lines, const SRect& box, int mode)
+{
+    // Whole words, a box too low for two rows, a text without line breaks wider than the
+    // box: the text is one line however its words measure (rows the box cannot hold are
+    // spread over the one it holds), so the words are not measured one by one. Boxes one
+    // line high whose notes run past them, as big drawings have, meet this in every fit
+    // and draw.
+    const long long boxHeight = static_cast<long long>(box.top) - box.bottom;
+    if (g_lowBoxesWhole && mode == kWrapWholeWords && m_nLineHeight > 0 && boxHeight < 2LL * m_nLineHeight &&
+        boxHeight > -2LL * m_nLineHeight) {
+        const std::string trimmed = TrimTrailing(text, " ");
+        if (!trimmed.empty() && trimmed.find_first_of("\r\n") == std::string::npos) {
+            const int width = GetTextExtent(trimmed).cx;
+            if (width > static_cast<long long>(box.right) - box.left) {
+                lines.assign(1, trimmed);
+                return SSize(std::max(0, width), m_nLineHeight);
+            }
+        }
+    }
+    return WrapTextPlain(text, lines, box, mode);
+}
+
+void Sdc::SetWrappingLowBoxesWhole(bool on)
+{
+    g_lowBoxesWhole = on;
+}
+
+bool Sdc::WrappingLowBoxesWhole()
+{
+    return g_lowBoxesWhole;
+}
+
+SSize Sdc::WrapTextPlain(const std::string& text, std::vector<std::string>& lines, const SRect& box, int mode)
 {
     lines.clear();
     const std::string trimmed = TrimTrailing(text, " ");

@@ -291,6 +291,42 @@ TEST_F(SdcTextTest, TextTooHighForTheBoxIsSpreadOverTheRowsItHolds)
     EXPECT_GT(lines.size(), 2u);
 }
 
+// Boxes about one row high, where whole words are not measured one by one: the lines and
+// extent are the plain wrap's, for texts wider and narrower than the box, with leading,
+// double and trailing blanks, one word, line breaks, in boxes upside down too.
+TEST_F(SdcTextTest, WholeWordsInALowBoxWrapAsThePlainWrapDoes)
+{
+    const std::string texts[] = {"Point of impact 12345", "Unfallrekonstruktionsgutachten", "  lead  and  double ",
+                                 "x", "a\nb c d e", "one\r\ntwo three", "\xC3\x84rger \xE2\x82\xAC 12", "   "};
+    const int H = sdc().m_nLineHeight;
+    ASSERT_GT(H, 0);
+    const int heights[] = {0, 1, H / 2, H - 1, H, H + 1, 2 * H - 1, 2 * H, 3 * H, -1, -H, -2 * H + 1, -2 * H, -5 * H};
+    const int widths[] = {-10, 0, 1, Width("of"), Width("Point of"), 100000};
+    int shortcuts = 0;
+    for (const std::string& text : texts) {
+        for (const int height : heights) {
+            for (const int width : widths) {
+                const SRect box(50, height, 50 + width, 0);
+                for (const int mode : {Sdc::kWrapAsTyped, Sdc::kWrapSplitWords, Sdc::kWrapWholeWords}) {
+                    SCOPED_TRACE(text + " " + std::to_string(height) + " " + std::to_string(width) + " " +
+                                 std::to_string(mode));
+                    std::vector<std::string> lines, plain;
+                    const SSize extent = sdc().WrapText(text, lines, box, mode);
+                    Sdc::SetWrappingLowBoxesWhole(false);
+                    const SSize plainExtent = sdc().WrapText(text, plain, box, mode);
+                    Sdc::SetWrappingLowBoxesWhole(true);
+                    EXPECT_EQ(extent, plainExtent);
+                    EXPECT_EQ(lines, plain);
+                    shortcuts += mode == Sdc::kWrapWholeWords && lines.size() == 1 && lines[0].find(' ') != std::string::npos &&
+                                 Width(lines[0]) > width;
+                }
+            }
+        }
+    }
+    // The cases include texts of several words the low boxes take as one line.
+    EXPECT_GT(shortcuts, 0);
+}
+
 } // namespace
 
 // The bound found without measuring holds the block of every wrap of the text, in each mode,
