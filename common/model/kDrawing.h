@@ -299,6 +299,10 @@ public:
     // it; null for an empty drawing or when no bitmap can be made.
     std::unique_ptr<CBitmap> RenderToBitmap(int colorBits, int pixelsPerInch, int width, int height, int margin,
                                             bool fitToDrawing);
+    // The fit measures the drawing's extent in parts (kExtentParts) when on, the default;
+    // off, the whole drawing at each try: the plain path the other must equal.
+    static void SetFittingInParts(bool on);
+    static bool FittingInParts();
     // The same as a packed device-independent bitmap in a movable block the caller owns.
     HGLOBAL RenderToDib(int colorBits, int pixelsPerInch, int width, int height, int margin, bool fitToDrawing);
     using kShape::RenderToDib;

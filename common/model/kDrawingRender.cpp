@@ -1,6 +1,7 @@
 // The pictures of a drawing: bitmaps, packed device-independent bitmaps, Windows and
 // enhanced metafiles of its output pass, and its icon for the icon library.
 #include "kDrawing.h"
+#include "kExtentParts.h"
 #include "kSymbolServices.h"
 #include "common/application/kEnvironment.h"
 #include "common/geometry/GeometryHelpers.h"
@@ -16,8 +17,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
+
+bool g_fittingInParts = true;
 
 constexpr int kMinPixels = 100;
 constexpr int kMinMargin = 2;
@@ -70,8 +74,20 @@ PictureFit FitPicture(kDrawing& drawing, CDC& device, int pixelsPerInch, int W, 
     Sdc measure(&device, drawing.GetScale(), TRUE);
     measure.SetSettings(drawing.Environment().Settings());
     RECT target{0, 0, W, H};
+    // Each try of the fit measures the drawing again, each at another size: what keeps its
+    // extent at any scale is measured once, and texts bound inside the rest go unmeasured
+    // (a first picture of a big drawing shaped every text at each try).
+    std::optional<kExtentParts> parts;
+    if (g_fittingInParts)
+        parts.emplace(drawing, measure);
+    const auto measureExtent = [&](SRect& extent) {
+        if (parts)
+            extent = parts->Measure(measure);
+        else
+            drawing.GetExtent(extent, measure, false);
+    };
     SRect extent;
-    drawing.GetExtent(extent, measure, false);
+    measureExtent(extent);
     measure.ZoomToFit(target, extent, T);
     double textZoom = measure.ResetTextZoom();
     const int ppi = device.GetDeviceCaps(LOGPIXELSX);
@@ -82,7 +98,7 @@ PictureFit FitPicture(kDrawing& drawing, CDC& device, int pixelsPerInch, int W, 
     // Texts are laid out at the text factor: the fit is tested with them included.
     SRect deviceExtent;
     for (;;) {
-        drawing.GetExtent(extent, measure, false);
+        measureExtent(extent);
         deviceExtent = extent;
         measure.LPtoDPRect(deviceExtent);
         if (DeviceWidth(deviceExtent) <= W - 2 * T && DeviceHeight(deviceExtent) <= H - 2 * T)
@@ -122,6 +138,16 @@ void DrawFitted(kDrawing& drawing, CDC& device, const PictureFit& fit, int color
 }
 
 } // namespace
+
+void kDrawing::SetFittingInParts(bool on)
+{
+    g_fittingInParts = on;
+}
+
+bool kDrawing::FittingInParts()
+{
+    return g_fittingInParts;
+}
 
 std::unique_ptr<CBitmap> kDrawing::RenderToBitmap(int colorBits, int pixelsPerInch, int width, int height,
                                                   int margin, bool fitToDrawing)

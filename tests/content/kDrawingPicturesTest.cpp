@@ -60,6 +60,24 @@ constexpr int kMargin = 508;
 class kDrawingPictures : public ShippedContentWorld
 {
 protected:
+    // What the pictures give with nothing kept (text layouts, fonts, the drawing's caches)
+    // and every text measured whole at each try of a fit: the plain path.
+    template <typename Take>
+    static auto OnThePlainPath(kDrawing& drawing, Take take)
+    {
+        TextLayout::SetKeeping(false);
+        GdiFont::SetCaching(false);
+        kDrawing::SetFittingInParts(false);
+        Sdc::SetWrappingLowBoxesWhole(false);
+        drawing.DiscardCaches();
+        auto pictures = take();
+        TextLayout::SetKeeping(true);
+        GdiFont::SetCaching(true);
+        kDrawing::SetFittingInParts(true);
+        Sdc::SetWrappingLowBoxesWhole(true);
+        return pictures;
+    }
+
     // The four-way template with a vehicle, texts upright, turned and coloured, callouts,
     // two dimension lines and a tape; its streets named.
     std::unique_ptr<kDrawing> Scene()
@@ -261,12 +279,7 @@ TEST_F(kDrawingPictures, RenderingIsTheSameEveryTimeAndOnThePlainPath)
     for (int i = 0; i < 3; ++i)
         kept.push_back(take("kept" + std::to_string(i)));
 
-    TextLayout::SetKeeping(false);
-    GdiFont::SetCaching(false);
-    drawing.DiscardCaches();
-    const Pictures plain = take("plain");
-    TextLayout::SetKeeping(true);
-    GdiFont::SetCaching(true);
+    const Pictures plain = OnThePlainPath(drawing, [&] { return take("plain"); });
 
     Save(plain.bitmap, "plain");
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -291,8 +304,8 @@ TEST_F(kDrawingPictures, RenderingIsTheSameEveryTimeAndOnThePlainPath)
 
 // Texts standing out beyond the rest of the drawing decide how a picture fits it. Their
 // bounds do not depend on whether they were drawn before, so the scene with such texts
-// (world and paper sizes, upright and turned) gives the same pixels and bytes every time
-// and on the plain path.
+// (world and paper sizes, upright and turned, in boxes one line high too) gives the same
+// pixels and bytes every time and on the plain path.
 TEST_F(kDrawingPictures, TextsAtTheEdgesFitThePictureTheSameEveryTime)
 {
     std::unique_ptr<kDrawing> scene = Scene();
@@ -314,6 +327,12 @@ TEST_F(kDrawingPictures, TextsAtTheEdgesFitThePictureTheSameEveryTime)
         {"Witness stood here", SRect(-20 * foot, bounds.top + 12 * foot, 20 * foot, bounds.top + 4 * foot), 0.0, -240},
         {"Gouge mark 14 ft", SRect(bounds.left, bounds.bottom - 4 * foot, bounds.left + 30 * foot, bounds.bottom - 14 * foot),
          0.6, 2 * foot},
+        // Boxes one line high whose notes run past them, at an edge and inside, upright
+        // and turned, world and paper size: each note is one line.
+        {"Tire mark begins, 31 ft to rest", SRect(bounds.right + 2 * foot, 3 * foot, bounds.right + 8 * foot, 0), 0.0,
+         3 * foot},
+        {"Scrape on pavement", SRect(-4 * foot, -10 * foot, 4 * foot, -12 * foot), 1.1, -160},
+        {"Glass fragments near the island", SRect(-30 * foot, 12 * foot, -22 * foot, 9 * foot), 0.0, 2 * foot},
     };
     for (const auto& edge : edges) {
         kFontRec font;
@@ -340,12 +359,7 @@ TEST_F(kDrawingPictures, TextsAtTheEdgesFitThePictureTheSameEveryTime)
     std::vector<Pictures> kept;
     for (int i = 0; i < 3; ++i)
         kept.push_back(take("kept" + std::to_string(i)));
-    TextLayout::SetKeeping(false);
-    GdiFont::SetCaching(false);
-    scene->DiscardCaches();
-    const Pictures plain = take("plain");
-    TextLayout::SetKeeping(true);
-    GdiFont::SetCaching(true);
+    const Pictures plain = OnThePlainPath(*scene, [&] { return take("plain"); });
 
     Save(plain.bitmap, "edges");
     for (size_t i = 0; i < kept.size(); ++i) {
