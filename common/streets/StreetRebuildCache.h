@@ -166,6 +166,7 @@ public:
         std::vector<double> reach;
         std::vector<double> cuts;
         std::vector<double> zones;
+        std::vector<Stretch> stretches;
     };
     ZonesRoom& BorderZonesRoom() { return m_zonesRoom; }
     // Between Begin and End, with ids that do not collide.

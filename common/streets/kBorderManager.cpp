@@ -135,19 +135,21 @@ void AddHidden(const Hidden& hidden, const std::vector<double>& cuts, size_t fir
     }
 }
 
-// The rectangle the stretches' sample points span (as Clean reads it, either way up); of
-// those covered by curb returns, none are asked whether they lie in another street.
-SRect ReachOf(const std::vector<StreetRebuildCache::Stretch>& stretches)
+// The rectangle the stretches' sample points span (as Clean reads it, either way up),
+// widened from within when that is given; of the stretches covered by curb returns, none
+// are asked whether they lie in another street.
+SRect ReachOf(const std::vector<StreetRebuildCache::Stretch>& stretches, const SRect* within = nullptr)
 {
-    const auto sampled = std::find_if(stretches.begin(), stretches.end(),
-                                      [](const StreetRebuildCache::Stretch& stretch) { return stretch.sampled; });
-    if (sampled == stretches.end())
-        return SRect();
-    SRect reach(sampled->sample1, sampled->sample1);
+    bool any = within != nullptr;
+    SRect reach = within ? *within : SRect();
     for (const StreetRebuildCache::Stretch& stretch : stretches) {
         if (!stretch.sampled)
             continue;
         for (const SPoint& sample : {stretch.sample1, stretch.sample2}) {
+            if (!any) {
+                reach = SRect(sample, sample);
+                any = true;
+            }
             reach.left = std::min(reach.left, sample.x);
             reach.right = std::max(reach.right, sample.x);
             reach.top = std::min(reach.top, sample.y);
@@ -371,19 +373,19 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     const double length = stripe.GetLength();
     std::vector<double>& zones = room.zones;
     zones.clear();
-    std::vector<StreetRebuildCache::Stretch>& stretches = cache.Stretches(key);
-    stretches.clear();
-    stretches.reserve(count);
     if (head > 0) {
-        stretches.insert(stretches.end(), last->begin(), last->begin() + std::ptrdiff_t(head));
         const std::vector<double>& was = record->zones;
         for (size_t z = 0; z + 2 < was.size() && was[z] < cuts[head]; z += 3)
             AddZone(zones, was[z], std::min(was[z + 1], cuts[head]), was[z + 2]);
     }
+    // The stretches between are made in room of their own first: those at the ends are
+    // then left where they stand in the last list, which becomes this rebuild's.
+    std::vector<StreetRebuildCache::Stretch>& middle = room.stretches;
+    middle.clear();
     size_t cursor = head;
     AddHidden(
         [&](size_t, double a, double b, double q1, double q2) {
-            StreetRebuildCache::Stretch& stretch = stretches.emplace_back();
+            StreetRebuildCache::Stretch& stretch = middle.emplace_back();
             // The stretches come in the order of the last rebuild's.
             while (last && cursor < last->size() && (*last)[cursor].from < a)
                 ++cursor;
@@ -417,7 +419,6 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
         },
         cuts, head, count - tail, length, zones);
     if (tail > 0) {
-        stretches.insert(stretches.end(), last->end() - std::ptrdiff_t(tail), last->end());
         const std::vector<double>& was = record->zones;
         const double from = cuts[count - tail];
         for (size_t z = 0; z + 2 < was.size(); z += 3) {
@@ -425,8 +426,28 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
                 AddZone(zones, std::max(was[z], from), was[z + 1], was[z + 2]);
         }
     }
+    const bool kept = head + tail > 0;
+    if (kept) {
+        // The last list is this rebuild's from here on (last no longer reads it).
+        const size_t lastCount = last->size();
+        cache.KeepStretches(key);
+        std::vector<StreetRebuildCache::Stretch>& stretches = cache.Stretches(key);
+        const auto from = stretches.begin() + std::ptrdiff_t(head);
+        const auto to = stretches.begin() + std::ptrdiff_t(lastCount - tail);
+        if (size_t(to - from) == middle.size()) {
+            std::copy(middle.begin(), middle.end(), from);
+        } else {
+            stretches.insert(stretches.erase(from, to), middle.begin(), middle.end());
+        }
+        // The sample points of the stretches at the ends lie within the last reach.
+        record->reach = ReachOf(middle, &record->reach);
+    } else {
+        std::vector<StreetRebuildCache::Stretch>& stretches = cache.Stretches(key);
+        stretches.swap(middle);
+        if (record)
+            record->reach = ReachOf(stretches);
+    }
     if (record) {
-        record->reach = ReachOf(stretches);
         record->reachKnown = true;
         record->zones = zones;
     }
