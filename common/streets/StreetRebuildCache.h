@@ -358,6 +358,9 @@ public:
         // of the last rebuild were made or checked with it, and the zones they gave are
         // those below: start, end and length each).
         std::vector<std::pair<std::uintptr_t, std::uint64_t>> curbReturns;
+        // The stretch each of those covers on the border (NaN: none): covered holds
+        // these, sorted.
+        std::vector<std::pair<double, double>> coverOf;
         std::vector<double> crossings;
         SRect reach;
         bool reachKnown = false;

@@ -47,17 +47,45 @@ public:
         m_stretches.reserve(count);
         m_reach.reserve(count);
     }
+    // The stretch from a to b as the list keeps it; one with an end that is no number
+    // holds no position, and is kept as none (NaN).
+    static std::pair<double, double> Kept(double a, double b)
+    {
+        if (std::isnan(a) || std::isnan(b))
+            return {NAN, NAN};
+        return {std::min(a, b), std::max(a, b)};
+    }
+    static bool None(const std::pair<double, double>& stretch) { return std::isnan(stretch.first); }
     void Add(double a, double b)
     {
-        // A stretch with an end that is no number holds no position.
-        if (std::isnan(a) || std::isnan(b))
-            return;
-        m_stretches.emplace_back(std::min(a, b), std::max(a, b));
+        const std::pair<double, double> stretch = Kept(a, b);
+        if (!None(stretch))
+            m_stretches.push_back(stretch);
+    }
+    void Clear() { m_stretches.clear(); }
+    // The list takes these stretches, sorted; Remove and Insert keep it so.
+    void Assign(const std::vector<std::pair<double, double>>& sorted) { m_stretches = sorted; }
+    bool Remove(const std::pair<double, double>& stretch)
+    {
+        const auto at = std::lower_bound(m_stretches.begin(), m_stretches.end(), stretch);
+        if (at == m_stretches.end() || *at != stretch)
+            return false;
+        m_stretches.erase(at);
+        return true;
+    }
+    void Insert(const std::pair<double, double>& stretch)
+    {
+        m_stretches.insert(std::upper_bound(m_stretches.begin(), m_stretches.end(), stretch), stretch);
     }
     void Sort()
     {
         // No end is NaN; the curb returns of a border mostly come along it already.
         SortStretches(m_stretches);
+        Index();
+    }
+    // After the stretches were put in order.
+    void Index()
+    {
         double reach = -HUGE_VAL;
         m_reach.clear();
         for (const auto& stretch : m_stretches) {
@@ -221,18 +249,82 @@ void ChangedSpan(const std::vector<std::pair<double, double>>& was,
     }
 }
 
-// The stretches that the curb returns' sides on the border (street and edge ids) cover.
-void Cover(CoveredStretches& covered, const std::vector<kCrbRet*>& curbReturns, int streetId, int edgeId)
+// The stretch the curb return's side on the border (street and edge ids) covers, as the
+// list keeps it (none where no side lies on the border).
+std::pair<double, double> StretchOf(const kCrbRet& c, int streetId, int edgeId)
+{
+    // The side on this border, side 1 first.
+    if (c.Street1() == streetId && c.Edge1() == edgeId)
+        return CoveredStretches::Kept(c.CrossPos1(), c.TangentPos1());
+    if (c.Street2() == streetId && c.Edge2() == edgeId)
+        return CoveredStretches::Kept(c.CrossPos2(), c.TangentPos2());
+    return {NAN, NAN};
+}
+
+// The stretches that the curb returns' sides on the border cover; each (when given)
+// takes the one of each curb return in turn.
+void Cover(CoveredStretches& covered, const std::vector<kCrbRet*>& curbReturns, int streetId, int edgeId,
+           std::vector<std::pair<double, double>>* each = nullptr)
 {
     covered.Reserve(curbReturns.size());
-    for (const kCrbRet* c : curbReturns) {
-        // The side on this border, side 1 first.
-        if (c->Street1() == streetId && c->Edge1() == edgeId)
-            covered.Add(c->CrossPos1(), c->TangentPos1());
-        else if (c->Street2() == streetId && c->Edge2() == edgeId)
-            covered.Add(c->CrossPos2(), c->TangentPos2());
+    if (each)
+        each->resize(curbReturns.size());
+    for (size_t i = 0; i < curbReturns.size(); ++i) {
+        const std::pair<double, double> stretch = StretchOf(*curbReturns[i], streetId, edgeId);
+        if (each)
+            (*each)[i] = stretch;
+        if (!CoveredStretches::None(stretch))
+            covered.Add(stretch.first, stretch.second);
     }
     covered.Sort();
+}
+
+// The last rebuild's covered stretches (the record's), with those of the curb returns
+// whose stamps changed put right: a step changes a few of the curb returns on a border.
+// from and to span the stretches that changed (from above to: none). False when the list
+// does not hold the curb returns the record lists, in the same order; the record is then
+// to be written afresh.
+bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& record,
+                const std::vector<kCrbRet*>& curbReturns, int streetId, int edgeId, double& from, double& to)
+{
+    std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record.curbReturns;
+    if (listed.size() != curbReturns.size() || record.coverOf.size() != listed.size())
+        return false;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i].first != reinterpret_cast<std::uintptr_t>(curbReturns[i]))
+            return false;
+    }
+    covered.Assign(record.covered);
+    from = HUGE_VAL;
+    to = -HUGE_VAL;
+    const auto widen = [&](const std::pair<double, double>& stretch) {
+        from = std::min(from, stretch.first);
+        to = std::max(to, stretch.second);
+    };
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const kCrbRet& c = *curbReturns[i];
+        if (listed[i].second == c.Stamp())
+            continue;
+        listed[i].second = c.Stamp();
+        const std::pair<double, double> now = StretchOf(c, streetId, edgeId);
+        std::pair<double, double>& was = record.coverOf[i];
+        if (CoveredStretches::None(was) && CoveredStretches::None(now))
+            continue;
+        if (was == now)
+            continue;
+        if (!CoveredStretches::None(was)) {
+            if (!covered.Remove(was))
+                return false;
+            widen(was);
+        }
+        if (!CoveredStretches::None(now)) {
+            covered.Insert(now);
+            widen(now);
+        }
+        was = now;
+    }
+    covered.Index();
+    return true;
 }
 
 } // namespace
@@ -321,20 +413,26 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     }
     StreetRebuildCache::ZonesRoom& room = cache.BorderZonesRoom();
     CoveredStretches covered(room.covered, room.reach);
-    Cover(covered, curbReturns, streetId, edgeId);
     const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
-    const std::vector<std::pair<double, double>>& nowCovered = covered.Stretches();
     // A position outside the span where the covered stretches changed is covered as it
     // was in the last rebuild.
     double changedFrom = -HUGE_VAL;
     double changedTo = HUGE_VAL;
-    if (record && given)
-        ChangedSpan(record->covered, nowCovered, changedFrom, changedTo);
-    bool same = record && record->covered == nowCovered;
+    bool same = false;
+    if (record && given && PatchCover(covered, *record, curbReturns, streetId, edgeId, changedFrom, changedTo)) {
+        same = changedFrom > changedTo;
+    } else {
+        covered.Clear();
+        Cover(covered, curbReturns, streetId, edgeId, record ? &record->coverOf : nullptr);
+        if (record && given)
+            ChangedSpan(record->covered, covered.Stretches(), changedFrom, changedTo);
+        same = record && record->covered == covered.Stretches();
+        if (record)
+            ListCurbReturns(curbReturns, record->curbReturns);
+    }
     if (record) {
         if (!same)
-            record->covered = nowCovered;
-        ListCurbReturns(curbReturns, record->curbReturns);
+            record->covered = covered.Stretches();
         record->crossings = m_crossings;
     }
     CutsOf(m_crossings, stripe.GetLength(), room.cuts);
