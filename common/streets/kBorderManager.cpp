@@ -62,20 +62,30 @@ public:
         if (!None(stretch))
             m_stretches.push_back(stretch);
     }
-    void Clear() { m_stretches.clear(); }
+    void Clear()
+    {
+        m_stretches.clear();
+        m_indexed = false;
+    }
     // The list takes these stretches, sorted; Remove and Insert keep it so.
-    void Assign(const std::vector<std::pair<double, double>>& sorted) { m_stretches = sorted; }
+    void Assign(const std::vector<std::pair<double, double>>& sorted)
+    {
+        m_stretches = sorted;
+        m_indexed = false;
+    }
     bool Remove(const std::pair<double, double>& stretch)
     {
         const auto at = std::lower_bound(m_stretches.begin(), m_stretches.end(), stretch);
         if (at == m_stretches.end() || *at != stretch)
             return false;
         m_stretches.erase(at);
+        m_indexed = false;
         return true;
     }
     void Insert(const std::pair<double, double>& stretch)
     {
         m_stretches.insert(std::upper_bound(m_stretches.begin(), m_stretches.end(), stretch), stretch);
+        m_indexed = false;
     }
     void Sort()
     {
@@ -83,9 +93,10 @@ public:
         SortStretches(m_stretches);
         Index();
     }
-    // After the stretches were put in order.
+    // After the stretches were put in order; a patched list is indexed when first asked.
     void Index()
     {
+        m_indexed = true;
         double reach = -HUGE_VAL;
         m_reach.clear();
         for (const auto& stretch : m_stretches) {
@@ -100,6 +111,8 @@ public:
     // begun by the position goes on from the last one asked.
     bool Covers(double position)
     {
+        if (!m_indexed)
+            Index();
         size_t begun = m_begun;
         if (position >= m_asked) {
             while (begun < m_stretches.size() && m_stretches[begun].first <= position)
@@ -121,6 +134,7 @@ private:
     // Every stretch before m_begun begins at or before m_asked.
     double m_asked = -HUGE_VAL;
     size_t m_begun = 0;
+    bool m_indexed = false;
 };
 
 // The positions that cut the stripe into stretches: the crossings, with 0 in front and
@@ -290,10 +304,6 @@ bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& rec
     std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record.curbReturns;
     if (listed.size() != curbReturns.size() || record.coverOf.size() != listed.size())
         return false;
-    for (size_t i = 0; i < listed.size(); ++i) {
-        if (listed[i].first != reinterpret_cast<std::uintptr_t>(curbReturns[i]))
-            return false;
-    }
     covered.Assign(record.covered);
     from = HUGE_VAL;
     to = -HUGE_VAL;
@@ -303,6 +313,8 @@ bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& rec
     };
     for (size_t i = 0; i < listed.size(); ++i) {
         const kCrbRet& c = *curbReturns[i];
+        if (listed[i].first != reinterpret_cast<std::uintptr_t>(&c))
+            return false;
         if (listed[i].second == c.Stamp())
             continue;
         listed[i].second = c.Stamp();
@@ -323,7 +335,6 @@ bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& rec
         }
         was = now;
     }
-    covered.Index();
     return true;
 }
 
