@@ -256,13 +256,18 @@ public:
         // The curb returns the street's pass was given (address, stamp and id each),
         // while every side read took its curb return's stamp: the same list, each as it
         // was, gives the same sides (sidesListed false: not known).
+        // Each with its side's place among the sides (-1: none on the street) and
+        // whether that side is at the last edge; firstEdge: the first edge's id then.
         struct Listed {
             std::uintptr_t address = 0;
             std::uint64_t stamp = 0;
             int id = 0;
+            std::int32_t at = -1;
+            bool atLast = false;
         };
         std::vector<Listed> listed;
         bool sidesListed = false;
+        int firstEdge = 0;
         double setback = 0.0;
         // The street's width, when the areas were made with it.
         bool widthRead = false;
@@ -333,6 +338,8 @@ public:
         std::vector<char> madeAnew;
         std::vector<char> asRecorded;
         std::vector<double> zones;
+        std::vector<size_t> restamped;
+        std::vector<AreaRecord::Side> reread;
         AreasRoom();
         ~AreasRoom();
     };
