@@ -275,6 +275,8 @@ public:
         std::vector<Area> areas;
         // No two areas have the same breaks.
         bool breaksDistinct = false;
+        // The order the street's breaks were sorted to, by their places in the list.
+        std::vector<std::uint32_t> breakOrder;
         // Where each stripe's stretch inside each area lay when last worked out, the
         // stripes in the street's order (main stripe and axis extension of each interior
         // one, then the axis extensions of the two edges), each with one entry an area.

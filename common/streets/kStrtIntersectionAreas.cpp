@@ -66,6 +66,13 @@ void PairAcross(std::vector<AtEdge>& a, std::vector<AtEdge>& b, BreakLines& brea
     }
 }
 
+// With positions that are numbers: ascending by position, equal ones by their place in
+// the list.
+bool Before(const kBreakLine* p, const kBreakLine* q)
+{
+    return p->position < q->position || (p->position == q->position && p < q);
+}
+
 // Ascending by position; breaks at equal positions keep their order.
 void SortByPosition(const BreakLines& breaks, BreakOrder& order)
 {
@@ -77,10 +84,7 @@ void SortByPosition(const BreakLines& breaks, BreakOrder& order)
         order.push_back(&line);
     }
     if (ordered) {
-        // Positions are ordered: equal ones by their place in the list.
-        const auto before = [](const kBreakLine* p, const kBreakLine* q) {
-            return p->position < q->position || (p->position == q->position && p < q);
-        };
+        const auto before = [](const kBreakLine* p, const kBreakLine* q) { return Before(p, q); };
         // Pairs are made from the street's end back: the breaks come mostly in reverse.
         const auto after = [](const kBreakLine* p, const kBreakLine* q) { return p->position > q->position; };
         if (std::is_sorted(order.begin(), order.end(), after) &&
@@ -117,6 +121,22 @@ void SortByPosition(const BreakLines& breaks, BreakOrder& order)
             }
         }
     }
+}
+
+// The breaks in a kept order (their places in the list) when SortByPosition would give
+// it: with every position a number, only one order has each break before the next.
+bool InKeptOrder(const BreakLines& breaks, const std::vector<std::uint32_t>& kept, BreakOrder& order)
+{
+    if (kept.size() != breaks.size())
+        return false;
+    order.clear();
+    for (const std::uint32_t at : kept) {
+        if (at >= breaks.size() || std::isnan(breaks[at].position) ||
+            (!order.empty() && !Before(order.back(), &breaks[at])))
+            return false;
+        order.push_back(&breaks[at]);
+    }
+    return true;
 }
 
 bool Closes(const kBreakLine& line)
@@ -627,7 +647,13 @@ void AreaStage::MakeAreas()
                                                    PointOf(d).point, line);
         },
         m_room.breaks, widthRead, width);
-    SortByPosition(m_room.breaks, m_room.order);
+    // A step mostly leaves the breaks in the order it found them.
+    if (!InKeptOrder(m_room.breaks, record.breakOrder, m_room.order)) {
+        SortByPosition(m_room.breaks, m_room.order);
+        record.breakOrder.clear();
+        for (const kBreakLine* line : m_room.order)
+            record.breakOrder.push_back(std::uint32_t(line - m_room.breaks.data()));
+    }
     std::vector<AreaPlan> plans;
     plans.reserve(m_room.order.size() + 1);
     PlanAreas(m_room.order, plans);
