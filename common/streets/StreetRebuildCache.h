@@ -77,8 +77,10 @@ public:
         std::uint64_t stamp = 0;
         bool settled = false;
     };
-    // A stretch of a border between two crossings and whether each of its sample points
-    // lies in another street (-1: not asked).
+    // A stretch of a border between two crossings, whether a curb return covers one of
+    // its sample points (-1: not asked), and whether each lies in another street (-1:
+    // not asked). The sample points are worked out (sampled) only for stretches no curb
+    // return covers.
     struct Stretch {
         double from = 0.0;
         double to = 0.0;
@@ -86,6 +88,8 @@ public:
         SPoint sample2;
         signed char inStreet1 = -1;
         signed char inStreet2 = -1;
+        signed char covered = -1;
+        bool sampled = false;
     };
     // Where a stripe meets a line (0: it does not).
     struct LineHit {
@@ -162,6 +166,7 @@ public:
         std::vector<double> reach;
         std::vector<double> cuts;
         std::vector<double> zones;
+        std::vector<Stretch> stretches;
     };
     ZonesRoom& BorderZonesRoom() { return m_zonesRoom; }
     // Between Begin and End, with ids that do not collide.
@@ -251,13 +256,18 @@ public:
         // The curb returns the street's pass was given (address, stamp and id each),
         // while every side read took its curb return's stamp: the same list, each as it
         // was, gives the same sides (sidesListed false: not known).
+        // Each with its side's place among the sides (-1: none on the street) and
+        // whether that side is at the last edge; firstEdge: the first edge's id then.
         struct Listed {
             std::uintptr_t address = 0;
             std::uint64_t stamp = 0;
             int id = 0;
+            std::int32_t at = -1;
+            bool atLast = false;
         };
         std::vector<Listed> listed;
         bool sidesListed = false;
+        int firstEdge = 0;
         double setback = 0.0;
         // The street's width, when the areas were made with it.
         bool widthRead = false;
@@ -265,6 +275,8 @@ public:
         std::vector<Area> areas;
         // No two areas have the same breaks.
         bool breaksDistinct = false;
+        // The order the street's breaks were sorted to, by their places in the list.
+        std::vector<std::uint32_t> breakOrder;
         // Where each stripe's stretch inside each area lay when last worked out, the
         // stripes in the street's order (main stripe and axis extension of each interior
         // one, then the axis extensions of the two edges), each with one entry an area.
@@ -328,6 +340,8 @@ public:
         std::vector<char> madeAnew;
         std::vector<char> asRecorded;
         std::vector<double> zones;
+        std::vector<size_t> restamped;
+        std::vector<AreaRecord::Side> reread;
         AreasRoom();
         ~AreasRoom();
     };
@@ -350,11 +364,16 @@ public:
         unsigned stamp = 0;
         // The curb returns on the border then (address and stamp each), its crossings,
         // and the rectangle its stretches' sample points span (reachKnown: the stretches
-        // of the last rebuild were made or checked with it).
+        // of the last rebuild were made or checked with it, and the zones they gave are
+        // those below: start, end and length each).
         std::vector<std::pair<std::uintptr_t, std::uint64_t>> curbReturns;
+        // The stretch each of those covers on the border (NaN: none): covered holds
+        // these, sorted.
+        std::vector<std::pair<double, double>> coverOf;
         std::vector<double> crossings;
         SRect reach;
         bool reachKnown = false;
+        std::vector<double> zones;
         // Whether curb returns on the border can merge, as found for the curb returns
         // listed (address and stamp each, before any merge) by the rebuild of mergeStamp.
         std::vector<std::pair<std::uintptr_t, std::uint64_t>> mergeCurbReturns;

@@ -66,6 +66,13 @@ void PairAcross(std::vector<AtEdge>& a, std::vector<AtEdge>& b, BreakLines& brea
     }
 }
 
+// With positions that are numbers: ascending by position, equal ones by their place in
+// the list.
+bool Before(const kBreakLine* p, const kBreakLine* q)
+{
+    return p->position < q->position || (p->position == q->position && p < q);
+}
+
 // Ascending by position; breaks at equal positions keep their order.
 void SortByPosition(const BreakLines& breaks, BreakOrder& order)
 {
@@ -77,10 +84,7 @@ void SortByPosition(const BreakLines& breaks, BreakOrder& order)
         order.push_back(&line);
     }
     if (ordered) {
-        // Positions are ordered: equal ones by their place in the list.
-        const auto before = [](const kBreakLine* p, const kBreakLine* q) {
-            return p->position < q->position || (p->position == q->position && p < q);
-        };
+        const auto before = [](const kBreakLine* p, const kBreakLine* q) { return Before(p, q); };
         // Pairs are made from the street's end back: the breaks come mostly in reverse.
         const auto after = [](const kBreakLine* p, const kBreakLine* q) { return p->position > q->position; };
         if (std::is_sorted(order.begin(), order.end(), after) &&
@@ -117,6 +121,22 @@ void SortByPosition(const BreakLines& breaks, BreakOrder& order)
             }
         }
     }
+}
+
+// The breaks in a kept order (their places in the list) when SortByPosition would give
+// it: with every position a number, only one order has each break before the next.
+bool InKeptOrder(const BreakLines& breaks, const std::vector<std::uint32_t>& kept, BreakOrder& order)
+{
+    if (kept.size() != breaks.size())
+        return false;
+    order.clear();
+    for (const std::uint32_t at : kept) {
+        if (at >= breaks.size() || std::isnan(breaks[at].position) ||
+            (!order.empty() && !Before(order.back(), &breaks[at])))
+            return false;
+        order.push_back(&breaks[at]);
+    }
+    return true;
 }
 
 bool Closes(const kBreakLine& line)
@@ -248,21 +268,27 @@ public:
             return;
         }
         const AreaRecord::Side now = curbReturn.RecordOf(side);
-        if (m_at < m_held.size()) {
-            if (!(m_held[m_at] == now)) {
-                m_held[m_at] = now;
-                Written(m_points[m_at]);
-            }
-        } else {
+        if (m_at >= m_held.size()) {
             m_held.push_back(now);
             m_stamps.push_back(0);
             Written(m_points.emplace_back());
         }
-        // A side that does not read as equal to itself (a position not a number) is
-        // read again every time.
-        m_stamps[m_at] = now == now ? curbReturn.Stamp() : 0;
+        Rewrite(m_at, curbReturn, now);
         ++m_at;
     }
+    // The side at that place, held already, as it reads now.
+    void Rewrite(size_t at, const kCrbRet& curbReturn, const AreaRecord::Side& now)
+    {
+        if (!(m_held[at] == now)) {
+            m_held[at] = now;
+            Written(m_points[at]);
+        }
+        // A side that does not read as equal to itself (a position not a number) is
+        // read again every time.
+        m_stamps[at] = now == now ? curbReturn.Stamp() : 0;
+    }
+    // No side written so far read otherwise than held.
+    bool Held() const { return m_same; }
     // Ends the record; true when it holds what it held before.
     bool Same()
     {
@@ -383,7 +409,8 @@ void MakeBreaks(std::vector<AtEdge>& a, std::vector<AtEdge>& b, const kStCompLis
 }
 
 // The curb returns at the first edge (a), and at the last (b), each with its place among
-// the street's sides; eachSide(curbReturn, side) is told each side in that order.
+// the street's sides; eachSide(curbReturn, side, index, atLast) is told each side in that
+// order, with the curb return's index in the list and whether it is at the last edge.
 template <class EachSide>
 void SidesAtEdges(const std::vector<kCrbRet*>& curbReturns, int streetId, int firstId, std::vector<AtEdge>& a,
                   std::vector<AtEdge>& b, const EachSide& eachSide)
@@ -392,12 +419,13 @@ void SidesAtEdges(const std::vector<kCrbRet*>& curbReturns, int streetId, int fi
     b.clear();
     a.reserve(curbReturns.size());
     b.reserve(curbReturns.size());
-    for (const kCrbRet* curbReturn : curbReturns) {
+    for (size_t i = 0; i < curbReturns.size(); ++i) {
+        const kCrbRet* curbReturn = curbReturns[i];
         int edge = 0;
         if (!curbReturn->GetEdgeOnStreet(streetId, edge))
             continue;
         (edge == firstId ? a : b).push_back({curbReturn, a.size() + b.size()});
-        eachSide(*curbReturn, curbReturn->Street1() == streetId ? 1 : 2);
+        eachSide(*curbReturn, curbReturn->Street1() == streetId ? 1 : 2, i, edge != firstId);
     }
 }
 
@@ -445,9 +473,10 @@ public:
         if (record.setback != m_setback || record.breakPoints.size() != record.sides.size())
             record.breakPoints.assign(record.sides.size(), AreaRecord::BreakPoint());
         // Most streets of a big layer are given the very curb returns of the last
-        // rebuild, none touched: their sides are not read one by one.
-        const bool listed = record.sidesListed && SameListed(record.listed, curbReturns);
-        bool keep = listed || ReadSides(curbReturns);
+        // rebuild, a few touched: only those are read.
+        bool same = false;
+        const bool patched = PatchSides(curbReturns, same);
+        bool keep = patched ? same : ReadSides(curbReturns);
         keep = keep && m_given && record.setback == m_setback &&
                (!record.widthRead || record.width == m_components.GetTotalWidth());
         m_components.IntersectionAreas(m_room.areas);
@@ -464,8 +493,8 @@ public:
                     record.areas[i].id = m_room.areas[i]->GetId();
             }
         } else {
-            if (listed)
-                SidesAtEdges(curbReturns, m_id, m_first.GetId(), m_room.a, m_room.b, [](const kCrbRet&, int) {});
+            if (patched)
+                AtEdgesFromListed(curbReturns);
             m_cache.ComponentsChanging(m_id, false);
             MakeAreas();
         }
@@ -473,17 +502,63 @@ public:
     }
 
 private:
-    static bool SameListed(const std::vector<AreaRecord::Listed>& listed, const std::vector<kCrbRet*>& curbReturns)
+    // When the street is given the curb returns the record lists, the same ones in the
+    // same places, the sides of those whose stamps changed are read over the record's
+    // (same: the record held them already). False, the record untouched, when the list
+    // differs or a curb return that changed came to the street, left it or moved to its
+    // other edge.
+    bool PatchSides(const std::vector<kCrbRet*>& curbReturns, bool& same)
     {
-        if (listed.size() != curbReturns.size())
+        AreaRecord& record = *m_record;
+        std::vector<AreaRecord::Listed>& listed = record.listed;
+        if (!record.sidesListed || listed.size() != curbReturns.size() || record.firstEdge != m_first.GetId())
             return false;
+        std::vector<size_t>& restamped = m_room.restamped;
+        restamped.clear();
         for (size_t i = 0; i < listed.size(); ++i) {
             const kCrbRet& c = *curbReturns[i];
-            if (listed[i].address != reinterpret_cast<std::uintptr_t>(&c) || listed[i].stamp != c.Stamp() ||
-                listed[i].id != c.GetId())
+            if (listed[i].address != reinterpret_cast<std::uintptr_t>(&c) || listed[i].id != c.GetId())
+                return false;
+            if (listed[i].stamp != c.Stamp())
+                restamped.push_back(i);
+        }
+        // Read before any is written: one that does not read as equal to itself is
+        // read again every time, as a full read does.
+        std::vector<AreaRecord::Side>& reread = m_room.reread;
+        reread.clear();
+        for (const size_t i : restamped) {
+            const kCrbRet& c = *curbReturns[i];
+            int edge = 0;
+            const bool on = c.GetEdgeOnStreet(m_id, edge);
+            if (on != (listed[i].at >= 0) || (on && (edge != record.firstEdge) != listed[i].atLast))
+                return false;
+            if (!on)
+                continue;
+            reread.push_back(c.RecordOf(c.Street1() == m_id ? 1 : 2));
+            if (!(reread.back() == reread.back()))
                 return false;
         }
+        SideWriter sides(record);
+        const AreaRecord::Side* next = reread.data();
+        for (const size_t i : restamped) {
+            const kCrbRet& c = *curbReturns[i];
+            listed[i].stamp = c.Stamp();
+            if (listed[i].at >= 0)
+                sides.Rewrite(size_t(listed[i].at), c, *next++);
+        }
+        same = sides.Held();
         return true;
+    }
+    // The curb returns at the street's edges, as the record lists them.
+    void AtEdgesFromListed(const std::vector<kCrbRet*>& curbReturns)
+    {
+        m_room.a.clear();
+        m_room.b.clear();
+        const std::vector<AreaRecord::Listed>& listed = m_record->listed;
+        for (size_t i = 0; i < listed.size(); ++i) {
+            if (listed[i].at >= 0)
+                (listed[i].atLast ? m_room.b : m_room.a).push_back({curbReturns[i], size_t(listed[i].at)});
+        }
     }
     // Writes the sides of the curb returns at the street's edges over the record's and
     // lists the curb returns; true when the record held those sides already.
@@ -491,13 +566,19 @@ private:
     {
         AreaRecord& record = *m_record;
         SideWriter sides(record);
-        SidesAtEdges(curbReturns, m_id, m_first.GetId(), m_room.a, m_room.b,
-                     [&](const kCrbRet& curbReturn, int side) { sides.Add(curbReturn, side); });
-        const bool same = sides.Same();
         record.listed.resize(curbReturns.size());
         for (size_t i = 0; i < curbReturns.size(); ++i)
             record.listed[i] = {reinterpret_cast<std::uintptr_t>(curbReturns[i]), curbReturns[i]->Stamp(),
-                                curbReturns[i]->GetId()};
+                                curbReturns[i]->GetId(), -1, false};
+        std::int32_t at = 0;
+        SidesAtEdges(curbReturns, m_id, m_first.GetId(), m_room.a, m_room.b,
+                     [&](const kCrbRet& curbReturn, int side, size_t index, bool atLast) {
+                         sides.Add(curbReturn, side);
+                         record.listed[index].at = at++;
+                         record.listed[index].atLast = atLast;
+                     });
+        const bool same = sides.Same();
+        record.firstEdge = m_first.GetId();
         // A side read again every time (its stamp 0) lists nothing.
         record.sidesListed = std::find(record.sideStamps.begin(), record.sideStamps.end(), std::uint64_t(0)) ==
                              record.sideStamps.end();
@@ -566,7 +647,13 @@ void AreaStage::MakeAreas()
                                                    PointOf(d).point, line);
         },
         m_room.breaks, widthRead, width);
-    SortByPosition(m_room.breaks, m_room.order);
+    // A step mostly leaves the breaks in the order it found them.
+    if (!InKeptOrder(m_room.breaks, record.breakOrder, m_room.order)) {
+        SortByPosition(m_room.breaks, m_room.order);
+        record.breakOrder.clear();
+        for (const kBreakLine* line : m_room.order)
+            record.breakOrder.push_back(std::uint32_t(line - m_room.breaks.data()));
+    }
     std::vector<AreaPlan> plans;
     plans.reserve(m_room.order.size() + 1);
     PlanAreas(m_room.order, plans);
@@ -687,7 +774,7 @@ void kStrt::MakeIntersectionAreas(const std::vector<kCrbRet*>& curbReturns, doub
     const int id = GetId();
     std::vector<AtEdge> a;
     std::vector<AtEdge> b;
-    SidesAtEdges(curbReturns, id, first.GetId(), a, b, [](const kCrbRet&, int) {});
+    SidesAtEdges(curbReturns, id, first.GetId(), a, b, [](const kCrbRet&, int, size_t, bool) {});
     BreakLines breaks;
     bool widthRead = false;
     int width = 0;

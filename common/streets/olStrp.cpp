@@ -12,6 +12,8 @@
 #include "platform/base/OwnedObjectArray.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <climits>
 #include <cmath>
 
@@ -117,6 +119,7 @@ void olStrp::AddDefaultPattern()
 void olStrp::PatternsChanged()
 {
     m_expanded.DeleteAll();
+    m_zoneSegments.clear();
     RebuildSideProfiles();
 }
 
@@ -306,15 +309,47 @@ void olStrp::SetZones(kZoneArray& zones)
     BuildExpanded();
 }
 
+namespace {
+
+double StartOf(const kZone& zone)
+{
+    return zone.start / zone.length;
+}
+
+// The same to the bit (0 and -0 differ, a value that is not a number is itself).
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Every field the same to the bit: a copy of one is a copy of the other.
+bool SameBits(const kStrpPtrn& a, const kStrpPtrn& b)
+{
+    return SameBits(a.start, b.start) && a.type == b.type && a.innerGap == b.innerGap &&
+           SameBits(a.dashLength, b.dashLength) && SameBits(a.gapLength, b.gapLength) &&
+           SameBits(a.firstDash, b.firstDash) && SameBits(a.firstGap, b.firstGap);
+}
+
+} // namespace
+
 void olStrp::SetZones(const std::vector<double>& zones)
 {
     const size_t count = zones.size() / 3;
+    const bool sameCount = m_zones.size() == count;
     if (m_zones.size() > count)
         m_zones.resize(count);
+    // The first and last zone that changed, to the bit.
+    size_t lo = count;
+    size_t hi = 0;
     for (size_t i = 0; i < count; ++i) {
         const double* values = &zones[3 * i];
         if (i < m_zones.size()) {
             kZone& zone = *m_zones[i];
+            if (!SameBits(zone.start, values[0]) || !SameBits(zone.end, values[1]) ||
+                !SameBits(zone.length, values[2])) {
+                lo = std::min(lo, i);
+                hi = i;
+            }
             zone.start = values[0];
             zone.end = values[1];
             zone.length = values[2];
@@ -322,17 +357,81 @@ void olStrp::SetZones(const std::vector<double>& zones)
             m_zones.push_back(std::make_unique<kZone>(values[0], values[1], values[2]));
         }
     }
-    BuildExpanded();
+    // Where most zones changed, making them all again is as quick.
+    const bool few = lo > hi || 2 * (hi - lo + 1) < count;
+    if (!sameCount || !few || !PatchExpanded(lo, hi))
+        BuildExpanded();
 }
 
 void olStrp::ClearZones()
 {
     m_expanded.DeleteAll();
     m_zones.clear();
+    m_zoneSegments.clear();
+}
+
+template <class Add>
+void olStrp::LeadSegments(const Add& add) const
+{
+    const double first = StartOf(*m_zones.front());
+    int count = 0;
+    kStrpPtrn* only = nullptr;
+    for (int i = 0; i < m_patterns.GetSize(); ++i) {
+        if (m_patterns[i].start < first) {
+            if (kStrpPtrn* made = add(m_patterns[i])) {
+                only = made;
+                ++count;
+            }
+        }
+    }
+    if (count == 1 && kStrpPtrn::IsDashed(only->type)) {
+        // A dash ends exactly where the first zone begins.
+        const double toZone = GetLength() * first;
+        const double period = only->dashLength + only->gapLength;
+        if (period > 0.0) {
+            const double r = toZone - std::floor(toZone / period) * period;
+            if (r <= only->dashLength) {
+                only->firstDash = r;
+                only->firstGap = 0.0;
+            } else {
+                only->firstDash = 0.0;
+                only->firstGap = r - only->dashLength;
+            }
+        }
+    }
+}
+
+template <class Add>
+void olStrp::ZoneSegments(size_t z, const Add& add) const
+{
+    // Each zone starts an invisible segment, which takes the zone's start.
+    static const kStrpPtrn hidden(0.0, kStrpPtrn::kInvisible, 0, 100.0, 50.0, 100.0, 0.0);
+    const kZone& zone = *m_zones[z];
+    kStrpPtrn* made = add(hidden);
+    if (!made)
+        return;
+    made->start = StartOf(zone);
+    const double e = zone.end / zone.length;
+    if (!(e < 1.0) || m_patterns.IsEmpty())
+        return;
+    const int j = std::max(LastSegmentBelow(e), 0);
+    kStrpPtrn* resumed = add(m_patterns[j]);
+    if (!resumed)
+        return;
+    resumed->start = e;
+    const bool last = z + 1 == m_zones.size();
+    const double nextStart = last ? 0.0 : StartOf(*m_zones[z + 1]);
+    for (int k = j + 1; k < m_patterns.GetSize(); ++k) {
+        if (!last && !(m_patterns[k].start < nextStart))
+            break;
+        if (!add(m_patterns[k]))
+            return;
+    }
 }
 
 void olStrp::BuildExpanded()
 {
+    m_zoneSegments.clear();
     if (m_zones.empty()) {
         m_expanded.CopyFrom(m_patterns);
         return;
@@ -340,7 +439,7 @@ void olStrp::BuildExpanded()
     // The segments there are take the new values in turn; those left over go at the end.
     int used = 0;
     // The copy of the segment appended, null past the most segments.
-    auto add = [&](const kStrpPtrn& segment) -> kStrpPtrn* {
+    const auto add = [&](const kStrpPtrn& segment) -> kStrpPtrn* {
         if (used >= kMaxSegments)
             return nullptr;
         if (used < m_expanded.GetSize())
@@ -349,49 +448,76 @@ void olStrp::BuildExpanded()
             m_expanded.Add(segment.Clone());
         return &m_expanded[used++];
     };
-    auto startOf = [](const kZone& zone) { return zone.start / zone.length; };
-
-    const double first = startOf(*m_zones.front());
-    for (int i = 0; i < m_patterns.GetSize(); ++i)
-        if (m_patterns[i].start < first)
-            add(m_patterns[i]);
-    if (used == 1 && kStrpPtrn::IsDashed(m_expanded[0].type)) {
-        // A dash ends exactly where the first zone begins.
-        kStrpPtrn& only = m_expanded[0];
-        const double toZone = GetLength() * first;
-        const double period = only.dashLength + only.gapLength;
-        if (period > 0.0) {
-            const double r = toZone - std::floor(toZone / period) * period;
-            if (r <= only.dashLength) {
-                only.firstDash = r;
-                only.firstGap = 0.0;
-            } else {
-                only.firstDash = 0.0;
-                only.firstGap = r - only.dashLength;
-            }
-        }
-    }
-    const size_t zoneCount = m_zones.size();
-    // Each zone starts an invisible segment: made once, each takes its own start.
-    const kStrpPtrn hidden(0.0, kStrpPtrn::kInvisible, 0, 100.0, 50.0, 100.0, 0.0);
-    for (size_t z = 0; z < zoneCount && used < kMaxSegments; ++z) {
-        const kZone& zone = *m_zones[z];
-        add(hidden)->start = startOf(zone);
-        const double e = zone.end / zone.length;
-        if (!(e < 1.0) || m_patterns.IsEmpty())
-            continue;
-        const int j = std::max(LastSegmentBelow(e), 0);
-        if (kStrpPtrn* resumed = add(m_patterns[j]))
-            resumed->start = e;
-        const bool last = z + 1 == zoneCount;
-        const double nextStart = last ? 0.0 : startOf(*m_zones[z + 1]);
-        for (int k = j + 1; k < m_patterns.GetSize() && used < kMaxSegments; ++k) {
-            if (!last && !(m_patterns[k].start < nextStart))
-                break;
-            add(m_patterns[k]);
-        }
+    std::vector<int> starts;
+    starts.reserve(m_zones.size() + 1);
+    LeadSegments(add);
+    for (size_t z = 0; z < m_zones.size() && used < kMaxSegments; ++z) {
+        starts.push_back(used);
+        ZoneSegments(z, add);
     }
     m_expanded.Truncate(used);
+    // Cut short at the most segments, the zones' segments are not where they would be.
+    if (used >= kMaxSegments)
+        return;
+    starts.push_back(used);
+    m_zoneSegments.swap(starts);
+    m_builtPatterns.clear();
+    for (int i = 0; i < m_patterns.GetSize(); ++i)
+        m_builtPatterns.push_back(m_patterns[i]);
+}
+
+bool olStrp::PatchExpanded(size_t lo, size_t hi)
+{
+    const size_t count = m_zones.size();
+    if (count == 0 || m_zoneSegments.size() != count + 1 || m_zoneSegments.back() != m_expanded.GetSize() ||
+        m_builtPatterns.size() != size_t(m_patterns.GetSize()))
+        return false;
+    for (int i = 0; i < m_patterns.GetSize(); ++i) {
+        if (!SameBits(m_patterns[i], m_builtPatterns[size_t(i)]))
+            return false;
+    }
+    // Room reused from patch to patch: a few segments each.
+    thread_local std::vector<kStrpPtrn> made;
+    made.clear();
+    const auto add = [&](const kStrpPtrn& segment) -> kStrpPtrn* {
+        made.push_back(segment);
+        return &made.back();
+    };
+    if (lo <= hi) {
+        // A zone's segments hang on the next zone's start too.
+        const size_t from = lo > 0 ? lo - 1 : 0;
+        const int begin = m_zoneSegments[from];
+        const int end = m_zoneSegments[hi + 1];
+        for (size_t z = from; z <= hi; ++z) {
+            m_zoneSegments[z] = begin + int(made.size());
+            ZoneSegments(z, add);
+        }
+        const int delta = int(made.size()) - (end - begin);
+        SpliceExpanded(begin, end, made);
+        for (size_t z = hi + 1; z <= count; ++z)
+            m_zoneSegments[z] += delta;
+        made.clear();
+    }
+    // The leading segments hang on the stripe's length as well.
+    LeadSegments(add);
+    const int delta = int(made.size()) - m_zoneSegments[0];
+    SpliceExpanded(0, m_zoneSegments[0], made);
+    for (int& start : m_zoneSegments)
+        start += delta;
+    // Past the most segments a build cuts them short.
+    return m_expanded.GetSize() < kMaxSegments;
+}
+
+void olStrp::SpliceExpanded(int from, int to, const std::vector<kStrpPtrn>& made)
+{
+    const int n = int(made.size());
+    const int common = std::min(n, to - from);
+    for (int i = 0; i < common; ++i)
+        m_expanded[from + i] = made[size_t(i)];
+    for (int i = common; i < n; ++i)
+        m_expanded.InsertAt(from + i, made[size_t(i)].Clone());
+    for (int i = n; i < to - from; ++i)
+        m_expanded.RemoveAt(from + n);
 }
 
 void olStrp::RebuildSideProfiles()
@@ -472,6 +598,7 @@ void olStrp::Serialize(CArchive& ar)
         m_patterns.Serialize(ar);
         m_expanded.DeleteAll();
         m_zones.clear();
+        m_zoneSegments.clear();
         // Older stripes stored their working segments.
         if (version < 2)
             m_expanded.Serialize(ar);
@@ -561,6 +688,7 @@ void olStrp::Scale(double factor)
     olWrap::Scale(factor);
     m_patterns.ScaleAll(factor);
     m_expanded.ScaleAll(factor);
+    m_zoneSegments.clear();
     for (const auto& zone : m_zones) {
         zone->start *= factor;
         zone->end *= factor;
@@ -747,6 +875,7 @@ void olStrp::Normalize(int how)
 {
     olWrap::Normalize(how);
     m_expanded.DeleteAll();
+    m_zoneSegments.clear();
     RebuildSideProfiles();
 }
 

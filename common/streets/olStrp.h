@@ -161,6 +161,21 @@ private:
     void RebuildSideProfiles();
     // The working segments from the stored ones and the zones.
     void BuildExpanded();
+    // The working segments again after zones lo to hi (inclusive; none when lo > hi)
+    // changed, the count of zones as before: only the segments those zones give are made
+    // again, and the leading ones. False when the last build left nothing to patch.
+    bool PatchExpanded(size_t lo, size_t hi);
+    // The working segments before the first zone, the first of them phased to end its
+    // dash where the zone begins when it is the only one; add(segment) appends a copy and
+    // gives it, or null past the most segments.
+    template <class Add>
+    void LeadSegments(const Add& add) const;
+    // The working segments of one zone: its invisible segment, then the stored ones that
+    // resume after it up to the next zone.
+    template <class Add>
+    void ZoneSegments(size_t zone, const Add& add) const;
+    // Replaces the working segments from..to (not included) by those made.
+    void SpliceExpanded(int from, int to, const std::vector<kStrpPtrn>& made);
     // After a change of the stored segments.
     void PatternsChanged();
     void AddDefaultPattern();
@@ -178,6 +193,11 @@ private:
     kSPArray m_patterns;
     kZoneArray m_zones;
     kSPArray m_expanded;
+    // Where each zone's working segments begin, then where the last zone's end, as the
+    // last build left them from the stored segments it kept a copy of: a change of a few
+    // zones re-makes only their segments. Empty when they cannot be patched.
+    std::vector<int> m_zoneSegments;
+    std::vector<kStrpPtrn> m_builtPatterns;
     // The separation the last drawing context needs; never stored.
     std::int16_t m_minSeparation = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -208,6 +209,73 @@ TEST_F(olStrpTest, ZonesHideAndResumeTheSegmentUnderThem)
         stripe->SetZones(zones);
         EXPECT_TRUE(zones.empty());
         EXPECT_EQ(Starts(stripe->Expanded()), c.expanded) << c.what;
+    }
+}
+
+// A stripe whose zones change a few at a time patches its working segments: after every
+// edit they are those a stripe given the same zones at once builds, field for field.
+TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
+{
+    const std::vector<std::vector<kStrpPtrn>> patternSets = {
+        {Segment(0.0, kStrpPtrn::kDash)},
+        {Segment(0.0, kStrpPtrn::kSingleSolid), Segment(0.3, kStrpPtrn::kDash), Segment(0.6, kStrpPtrn::kDoubleSolid)},
+        {Segment(0.05, kStrpPtrn::kDash, 0, 70.0, 30.0), Segment(0.5, kStrpPtrn::kDoubleDash, 20)},
+    };
+    std::mt19937 random(83);
+    const auto uniform = [&](double from, double to) {
+        return std::uniform_real_distribution<double>(from, to)(random);
+    };
+    auto stripe = Stripe(4000);
+    double length = 4000.0;
+    std::vector<double> zones;
+    const auto evenly = [&](int count) {
+        zones.clear();
+        for (int i = 0; i < count; ++i) {
+            const double start = length * (i + 0.5) / (count + 1);
+            zones.insert(zones.end(), {start, start + uniform(10.0, 100.0), length});
+        }
+    };
+    const auto usePatterns = [&](size_t set) {
+        kSPArray array;
+        for (const kStrpPtrn& segment : patternSets[set])
+            array.Add(segment.Clone());
+        stripe->SetPatterns(array);
+    };
+    usePatterns(1);
+    evenly(12);
+    for (int step = 0; step < 300; ++step) {
+        const size_t count = zones.size() / 3;
+        const int kind = int(uniform(0.0, 10.0));
+        if (kind < 5 && count > 0) {
+            // One zone or two neighbours move, the first and last among them.
+            const size_t z = step % 7 == 0 ? 0 : step % 7 == 1 ? count - 1 : size_t(uniform(0.0, double(count)));
+            for (size_t i = z; i < std::min(count, z + 1 + size_t(kind % 2)); ++i) {
+                zones[3 * i] += uniform(-400.0, 400.0);
+                zones[3 * i + 1] = zones[3 * i] + uniform(10.0, 100.0);
+            }
+        } else if (kind == 5) {
+            // A zone that reaches the end hides all after it.
+            if (count > 0)
+                zones[3 * count - 2] = zones[3 * count - 1];
+        } else if (kind == 6) {
+            evenly(int(uniform(0.0, 16.0)));
+        } else if (kind == 7) {
+            usePatterns(size_t(uniform(0.0, double(patternSets.size()))));
+        } else if (kind == 8) {
+            // The stripe's length moves the first dash's phase alone.
+            length += uniform(-20.0, 20.0);
+            stripe->SetEnd(SPoint(length, 0.0));
+        }
+        stripe->SetZones(zones);
+        olStrp built(*stripe);
+        kZoneArray array;
+        for (size_t i = 0; i + 2 < zones.size(); i += 3)
+            array.emplace_back(new kZone(zones[i], zones[i + 1], zones[i + 2]));
+        built.SetZones(array);
+        const kSPArray& patched = stripe->Expanded();
+        ASSERT_EQ(patched.GetSize(), built.Expanded().GetSize()) << step;
+        for (int i = 0; i < patched.GetSize(); ++i)
+            ASSERT_TRUE(patched[i].SameAs(built.Expanded()[i])) << step << " " << i;
     }
 }
 
