@@ -359,6 +359,11 @@ public:
         // listed (address and stamp each, before any merge) by the rebuild of mergeStamp.
         std::vector<std::pair<std::uintptr_t, std::uint64_t>> mergeCurbReturns;
         bool merges = false;
+        // While none merge: the stretches from crossing to tangent of each of those on
+        // the border, two a curb return (NaN ends: its side is not on the border), and
+        // those on the border in order (no two meet).
+        std::vector<std::pair<double, double>> mergeStretches;
+        std::vector<std::pair<double, double>> mergeOrder;
         unsigned mergeStamp = 0;
     };
     // The border's record, as Areas gives a street's.
