@@ -584,8 +584,13 @@ const StreetRebuildCache::BorderPairs& StreetRebuildCache::PairsOf(const std::ve
         }
         if (m_movedExtents.empty())
             return m_borderPairs;
-        // A step moves a street or two: the pairs of the others stand.
+        // A step moves a street or two: the pairs of the others stand, and mostly theirs
+        // too.
         if (8 * m_movedExtents.size() <= extents.size()) {
+            if (grid.SamePairs(m_movedExtents, m_pairExtents)) {
+                m_pairExtents = extents;
+                return m_borderPairs;
+            }
             grid.PatchPairs(m_movedExtents, m_borderPairs.start, m_borderPairs.partners, m_patchedPairs.start,
                             m_patchedPairs.partners);
             std::swap(m_borderPairs, m_patchedPairs);
