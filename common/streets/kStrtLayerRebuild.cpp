@@ -175,6 +175,8 @@ public:
     int GroupOf(int i) const { return m_groupOf[static_cast<size_t>(i)]; }
     // The record is the only one of its ids.
     bool Alone(int i) const { return m_alone[static_cast<size_t>(i)] != 0; }
+    // Every record is.
+    bool AllAlone() const { return m_bAllAlone; }
     // Curved borders are not bounded: they meet everything.
     bool Curved(int i) const { return Extent(i).left > Extent(i).right; }
     const SRect& Extent(int i) const { return m_extents[static_cast<size_t>(i)]; }
@@ -213,6 +215,7 @@ private:
             AppendSameIds(i, same);
             m_groupOf[static_cast<size_t>(i)] = same.front();
             m_alone[static_cast<size_t>(i)] = same.size() == 1 ? 1 : 0;
+            m_bAllAlone = m_bAllAlone && same.size() == 1;
         }
         m_grid = std::make_unique<BoundsGrid>(m_extents);
     }
@@ -225,6 +228,7 @@ private:
     KeyedIndices<BorderKey> m_byKey;
     std::vector<int> m_groupOf;
     std::vector<char> m_alone;
+    bool m_bAllAlone = true;
     std::unique_ptr<BoundsGrid> m_grid;
 };
 
@@ -289,9 +293,12 @@ public:
 private:
     std::vector<kCrbRet*>& Collect(std::pair<const int*, const int*> range, std::vector<kCrbRet*>& out) const
     {
-        out.clear();
+        // Sized first: every border and street is collected, every curb return twice.
+        out.resize(static_cast<size_t>(range.second - range.first));
+        kCrbRet* const* made = m_made.data();
+        kCrbRet** to = out.data();
         for (const int* k = range.first; k != range.second; ++k)
-            out.push_back(m_made[static_cast<size_t>(*k)]);
+            *to++ = made[*k];
         return out;
     }
     kCrbRet& Made(int k) const { return *m_made[static_cast<size_t>(k)]; }
@@ -318,6 +325,8 @@ private:
                        std::vector<std::pair<double, double>>& stretches) const;
     void Merge();
     void AddTangents(kStrtLayer& layer);
+    // Old curb returns left standing at no corner leave the layer.
+    void DiscardLeft(kStrtLayer& layer);
 
     const StreetGrid& m_streets;
     const BorderSet& m_borders;
@@ -688,6 +697,12 @@ void CornerStage::AddTangents(kStrtLayer& layer)
     if (coming || going)
         m_cache.ComponentsChanging(0, false);
     m_cache.SetOldKept(!coming && !going);
+    // Each curb return has given its tangents and stands in the layer: most steps of a
+    // big layer end here.
+    if (!coming && m_borders.AllAlone()) {
+        DiscardLeft(layer);
+        return;
+    }
     std::vector<int> partners;
     std::vector<kBorderManager*> touched;
     for (int k = 0; k < corners; ++k) {
@@ -707,6 +722,11 @@ void CornerStage::AddTangents(kStrtLayer& layer)
         if (curbReturn->GetId() == 0)
             layer.AddShapeFirst(curbReturn, false);
     }
+    DiscardLeft(layer);
+}
+
+void CornerStage::DiscardLeft(kStrtLayer& layer)
+{
     std::vector<std::unique_ptr<kShape>> gone;
     for (kCrbRet* left : m_old) {
         int position = 0;
