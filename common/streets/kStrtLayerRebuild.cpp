@@ -325,8 +325,8 @@ private:
                        std::vector<std::pair<double, double>>& stretches) const;
     void Merge();
     void AddTangents(kStrtLayer& layer);
-    // Old curb returns left standing at no corner leave the layer.
-    void DiscardLeft(kStrtLayer& layer);
+    // Old curb returns left standing at no corner leave the layer (going: there are).
+    void DiscardLeft(kStrtLayer& layer, bool going);
 
     const StreetGrid& m_streets;
     const BorderSet& m_borders;
@@ -632,8 +632,14 @@ void CornerStage::Merge()
     const int count = m_borders.Count();
     std::vector<char> mergesOn(static_cast<size_t>(count), 0);
     std::vector<std::pair<double, double>> stretches;
-    for (int g = 0; g < count; ++g)
+    bool any = false;
+    for (int g = 0; g < count; ++g) {
         mergesOn[static_cast<size_t>(g)] = MergesOn(g, stretches) ? 1 : 0;
+        any = any || mergesOn[static_cast<size_t>(g)] != 0;
+    }
+    // Mostly no merge can start anywhere.
+    if (!any)
+        return;
     const int corners = static_cast<int>(m_made.size());
     for (int i = 0; i < corners; ++i) {
         kCrbRet& c = Made(i);
@@ -700,7 +706,7 @@ void CornerStage::AddTangents(kStrtLayer& layer)
     // Each curb return has given its tangents and stands in the layer: most steps of a
     // big layer end here.
     if (!coming && m_borders.AllAlone()) {
-        DiscardLeft(layer);
+        DiscardLeft(layer, going);
         return;
     }
     std::vector<int> partners;
@@ -722,11 +728,13 @@ void CornerStage::AddTangents(kStrtLayer& layer)
         if (curbReturn->GetId() == 0)
             layer.AddShapeFirst(curbReturn, false);
     }
-    DiscardLeft(layer);
+    DiscardLeft(layer, going);
 }
 
-void CornerStage::DiscardLeft(kStrtLayer& layer)
+void CornerStage::DiscardLeft(kStrtLayer& layer, bool going)
 {
+    if (!going)
+        return;
     std::vector<std::unique_ptr<kShape>> gone;
     for (kCrbRet* left : m_old) {
         int position = 0;
