@@ -481,8 +481,8 @@ private:
     const PairRange* FindLastPair(const PairKey& key);
     std::vector<PairRange> m_lastPairs, m_pairs;
     std::vector<Corner> m_corners;
-    // The last rebuild's pairs by key, and where the next look-up starts (pairs come in
-    // the order of the last rebuild's).
+    // The last rebuild's pairs by key (none: they are in that order), and where the next
+    // look-up starts (pairs come in the order of the last rebuild's).
     std::vector<size_t> m_lastPairOrder;
     size_t m_nPairCursor = 0;
     using StretchMap = std::unordered_map<StripeKey, std::vector<Stretch>>;
