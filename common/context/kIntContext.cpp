@@ -44,7 +44,7 @@ void kIntContext::Attach(InteractionWindow* window, Sdc* sdc)
 
 bool kIntContext::Invalidate(const SRect& world)
 {
-    if (!m_pWindow || !m_pSdc)
+    if (!Repaints())
         return false;
     SRect device = world;
     m_pSdc->LPtoDPRect(device);

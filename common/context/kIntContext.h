@@ -44,6 +44,9 @@ public:
     // The world rectangle mapped to device units, grown by 28 pixels on every side and
     // invalidated with erase; nothing (false) without a window and a scaled context.
     virtual bool Invalidate(const SRect& world);
+    // Whether Invalidate repaints anything: a caller may skip working out a rectangle
+    // that would go nowhere.
+    virtual bool Repaints() const { return m_pWindow && m_pSdc; }
     // Three device pixels in world units.
     virtual double PickTolerance() const;
     // Kept only when the priority is strictly higher than that of the cursor already

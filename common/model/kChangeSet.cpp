@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <sstream>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -411,42 +410,58 @@ void kChangeSet::Close(Container& container)
         // Room once for what changed: a re-cut renames a street's areas every time.
         container.changed.reserve(std::min<size_t>(list->GetCount(), 64));
         container.kept.reserve(container.changed.capacity());
-        // Mostly the members stand where they stood (a re-cut renames areas in place):
-        // those are told by place, the rest by a look-up.
-        auto member = list->GetMembers().begin();
-        const auto end = list->GetMembers().end();
-        size_t same = 0;
-        for (; member != end && same < container.beforeObjects.size() &&
-               member->get() == container.beforeObjects[same];
-             ++member, ++same) {
-            const int id = (*member)->GetId();
-            container.afterOrder.push_back(id);
-            stays[same] = 1;
-            if (container.beforeOrder[same] != id) {
-                container.changed.emplace_back(container.beforeOrder[same], id);
+        // A member that was in the list at place i before.
+        const auto stayed = [&](int id, size_t i) {
+            stays[i] = 1;
+            if (container.beforeOrder[i] != id) {
+                container.changed.emplace_back(container.beforeOrder[i], id);
                 container.kept.emplace_back();
             }
+        };
+        // Mostly the members stand where they stood, at the front and at the back (a
+        // re-cut renames areas in place): those are told by place, the rest by a look-up.
+        auto member = list->GetMembers().begin();
+        auto tail = list->GetMembers().end();
+        size_t same = 0;
+        size_t tailAt = container.beforeObjects.size();
+        for (; member != tail && same < tailAt && member->get() == container.beforeObjects[same]; ++member, ++same) {
         }
-        std::unordered_map<const kShape*, size_t> before;
-        if (member != end) {
-            before.reserve(container.beforeObjects.size() - same);
-            for (size_t i = same; i < container.beforeObjects.size(); ++i)
-                before.emplace(container.beforeObjects[i], i);
+        for (; tail != member && tailAt > same && std::prev(tail)->get() == container.beforeObjects[tailAt - 1];
+             --tail, --tailAt) {
         }
-        for (; member != end; ++member) {
+        size_t at = 0;
+        for (auto front = list->GetMembers().begin(); front != member; ++front, ++at) {
+            const int id = (*front)->GetId();
+            container.afterOrder.push_back(id);
+            stayed(id, at);
+        }
+        std::vector<std::pair<const kShape*, size_t>> before;
+        const auto byObject = [](const std::pair<const kShape*, size_t>& a, const kShape* b) {
+            return std::less<const kShape*>()(a.first, b);
+        };
+        if (member != tail) {
+            before.reserve(tailAt - same);
+            for (size_t i = same; i < tailAt; ++i)
+                before.emplace_back(container.beforeObjects[i], i);
+            std::sort(before.begin(), before.end(), [](const auto& a, const auto& b) {
+                return std::less<const kShape*>()(a.first, b.first);
+            });
+        }
+        for (; member != tail; ++member) {
             const int id = (*member)->GetId();
             container.afterOrder.push_back(id);
-            const auto found = before.find(member->get());
-            if (found == before.end()) {
+            const auto found = std::lower_bound(before.begin(), before.end(), member->get(), byObject);
+            if (found == before.end() || found->first != member->get()) {
                 container.changed.emplace_back(0, id);
                 container.kept.emplace_back();
                 continue;
             }
-            stays[found->second] = 1;
-            if (container.beforeOrder[found->second] != id) {
-                container.changed.emplace_back(container.beforeOrder[found->second], id);
-                container.kept.emplace_back();
-            }
+            stayed(id, found->second);
+        }
+        for (at = tailAt; member != list->GetMembers().end(); ++member, ++at) {
+            const int id = (*member)->GetId();
+            container.afterOrder.push_back(id);
+            stayed(id, at);
         }
     }
     for (size_t i = 0; i < stays.size(); ++i) {

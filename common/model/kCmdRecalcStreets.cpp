@@ -29,12 +29,16 @@ int kCmdRecalcStreets::Do(kIntContext& context)
         return 0;
     layer->DiscardCaches();
     Sdc* dc = context.GetSdc();
-    SRect bounds;
-    if (dc)
-        layer->GetBoundsWithHandles(bounds, *dc, false);
-    else
-        layer->GetBounds(bounds);
-    context.Invalidate(bounds);
+    // Where the layer stood before the re-cut is repainted; a big layer's bounds are
+    // worked out only for a context that repaints.
+    if (context.Repaints()) {
+        SRect bounds;
+        if (dc)
+            layer->GetBoundsWithHandles(bounds, *dc, false);
+        else
+            layer->GetBounds(bounds);
+        context.Invalidate(bounds);
+    }
 
     if (const kScale* scale = dc ? &dc->m_scale : m_pRoot ? &m_pRoot->GetScale() : nullptr) {
         // The setbacks are the drawing's, as it would read them itself.

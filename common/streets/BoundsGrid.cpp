@@ -190,6 +190,36 @@ void BoundsGrid::Pairs(std::vector<int>& start, std::vector<int>& partners) cons
     }
 }
 
+bool BoundsGrid::SamePairs(const std::vector<int>& changed, const std::vector<SRect>& was) const
+{
+    const auto meet = [](const SRect& p, const SRect& q) {
+        return Holds(p) && Holds(q) && std::max(p.left, q.left) <= std::min(p.right, q.right) &&
+               std::max(p.bottom, q.bottom) <= std::min(p.top, q.top);
+    };
+    std::vector<int> near;
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const int c = changed[k];
+        const SRect& now = m_rects[static_cast<size_t>(c)];
+        const SRect& before = was[static_cast<size_t>(c)];
+        // An unchanged one that met it then or meets it now shares a cell with it as it
+        // stood or stands.
+        for (const SRect* at : {&now, &before}) {
+            Near(*at, near);
+            for (const int j : near) {
+                const SRect& other = m_rects[static_cast<size_t>(j)];
+                if (!std::binary_search(changed.begin(), changed.end(), j) && meet(now, other) != meet(before, other))
+                    return false;
+            }
+        }
+        for (size_t l = k + 1; l < changed.size(); ++l) {
+            const size_t d = static_cast<size_t>(changed[l]);
+            if (meet(now, m_rects[d]) != meet(before, was[d]))
+                return false;
+        }
+    }
+    return true;
+}
+
 void BoundsGrid::PatchPairs(const std::vector<int>& changed, const std::vector<int>& lastStart,
                             const std::vector<int>& lastPartners, std::vector<int>& start,
                             std::vector<int>& partners) const

@@ -33,6 +33,11 @@ public:
     void PatchPairs(const std::vector<int>& changed, const std::vector<int>& lastStart,
                     const std::vector<int>& lastPartners, std::vector<int>& start, std::vector<int>& partners) const;
 
+    // Whether the rectangles at changed (ascending, each once), which had the extents
+    // was (by index, as many as the rectangles), meet the same ones now as then: then
+    // the pairs stand as they were.
+    bool SamePairs(const std::vector<int>& changed, const std::vector<SRect>& was) const;
+
     int Columns() const { return m_nColumns; }
     int Rows() const { return m_nRows; }
 

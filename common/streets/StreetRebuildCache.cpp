@@ -225,13 +225,17 @@ void StreetRebuildCache::End()
         }
         m_corners.swap(corners);
     }
-    m_lastPairOrder.resize(m_lastPairs.size());
-    for (size_t i = 0; i < m_lastPairOrder.size(); ++i)
-        m_lastPairOrder[i] = i;
-    // Pairs are usually cut in the order of their keys already.
-    const auto byKey = [&](size_t i, size_t j) { return m_lastPairs[i].key < m_lastPairs[j].key; };
-    if (!std::is_sorted(m_lastPairOrder.begin(), m_lastPairOrder.end(), byKey))
+    // Pairs are usually cut in the order of their keys already: then they are their own
+    // order.
+    m_lastPairOrder.clear();
+    const auto pairsByKey = [](const PairRange& a, const PairRange& b) { return a.key < b.key; };
+    if (!std::is_sorted(m_lastPairs.begin(), m_lastPairs.end(), pairsByKey)) {
+        m_lastPairOrder.resize(m_lastPairs.size());
+        for (size_t i = 0; i < m_lastPairOrder.size(); ++i)
+            m_lastPairOrder[i] = i;
+        const auto byKey = [&](size_t i, size_t j) { return m_lastPairs[i].key < m_lastPairs[j].key; };
         std::sort(m_lastPairOrder.begin(), m_lastPairOrder.end(), byKey);
+    }
     Turn(m_lastStretches, m_stretches);
     // States of stripes no longer there are dropped now and then.
     if (m_zoneStates.size() > 2 * m_nZoneStatesGiven + 64)
@@ -279,12 +283,21 @@ const StreetRebuildCache::PairRange* StreetRebuildCache::FindLastPair(const Pair
 {
     if (m_nPairCursor < m_lastPairs.size() && m_lastPairs[m_nPairCursor].key == key)
         return &m_lastPairs[m_nPairCursor++];
-    const auto it = std::lower_bound(m_lastPairOrder.begin(), m_lastPairOrder.end(), key,
-                                     [&](size_t i, const PairKey& k) { return m_lastPairs[i].key < k; });
-    if (it == m_lastPairOrder.end() || !(m_lastPairs[*it].key == key))
+    size_t at = m_lastPairs.size();
+    if (m_lastPairOrder.empty()) {
+        const auto it = std::lower_bound(m_lastPairs.begin(), m_lastPairs.end(), key,
+                                         [](const PairRange& pair, const PairKey& k) { return pair.key < k; });
+        at = static_cast<size_t>(it - m_lastPairs.begin());
+    } else {
+        const auto it = std::lower_bound(m_lastPairOrder.begin(), m_lastPairOrder.end(), key,
+                                         [&](size_t i, const PairKey& k) { return m_lastPairs[i].key < k; });
+        if (it != m_lastPairOrder.end())
+            at = *it;
+    }
+    if (at == m_lastPairs.size() || !(m_lastPairs[at].key == key))
         return nullptr;
-    m_nPairCursor = *it + 1;
-    return &m_lastPairs[*it];
+    m_nPairCursor = at + 1;
+    return &m_lastPairs[at];
 }
 
 bool StreetRebuildCache::OpenCorners(StripeKey border1, StripeKey border2, bool unchanged)
@@ -584,8 +597,13 @@ const StreetRebuildCache::BorderPairs& StreetRebuildCache::PairsOf(const std::ve
         }
         if (m_movedExtents.empty())
             return m_borderPairs;
-        // A step moves a street or two: the pairs of the others stand.
+        // A step moves a street or two: the pairs of the others stand, and mostly theirs
+        // too.
         if (8 * m_movedExtents.size() <= extents.size()) {
+            if (grid.SamePairs(m_movedExtents, m_pairExtents)) {
+                m_pairExtents = extents;
+                return m_borderPairs;
+            }
             grid.PatchPairs(m_movedExtents, m_borderPairs.start, m_borderPairs.partners, m_patchedPairs.start,
                             m_patchedPairs.partners);
             std::swap(m_borderPairs, m_patchedPairs);

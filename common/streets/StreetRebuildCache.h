@@ -378,6 +378,11 @@ public:
         // listed (address and stamp each, before any merge) by the rebuild of mergeStamp.
         std::vector<std::pair<std::uintptr_t, std::uint64_t>> mergeCurbReturns;
         bool merges = false;
+        // While none merge: the stretches from crossing to tangent of each of those on
+        // the border, two a curb return (NaN ends: its side is not on the border), and
+        // those on the border in order (no two meet).
+        std::vector<std::pair<double, double>> mergeStretches;
+        std::vector<std::pair<double, double>> mergeOrder;
         unsigned mergeStamp = 0;
     };
     // The border's record, as Areas gives a street's.
@@ -495,8 +500,8 @@ private:
     const PairRange* FindLastPair(const PairKey& key);
     std::vector<PairRange> m_lastPairs, m_pairs;
     std::vector<Corner> m_corners;
-    // The last rebuild's pairs by key, and where the next look-up starts (pairs come in
-    // the order of the last rebuild's).
+    // The last rebuild's pairs by key (none: they are in that order), and where the next
+    // look-up starts (pairs come in the order of the last rebuild's).
     std::vector<size_t> m_lastPairOrder;
     size_t m_nPairCursor = 0;
     using StretchMap = std::unordered_map<StripeKey, std::vector<Stretch>>;

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -34,6 +35,10 @@ namespace {
 
 // A curb return's setback when the setting cannot be read, in logical units.
 constexpr int kCurbReturnSetbackFallback = 50;
+
+// The curb returns on a border from which on those that moved are placed among the others
+// to tell whether any stretches meet; fewer are put in order anew.
+constexpr size_t kPlacedAmong = 16;
 
 // A border, or a curb return's side, by its street id and edge id.
 using BorderKey = std::uint64_t;
@@ -170,6 +175,8 @@ public:
     int GroupOf(int i) const { return m_groupOf[static_cast<size_t>(i)]; }
     // The record is the only one of its ids.
     bool Alone(int i) const { return m_alone[static_cast<size_t>(i)] != 0; }
+    // Every record is.
+    bool AllAlone() const { return m_bAllAlone; }
     // Curved borders are not bounded: they meet everything.
     bool Curved(int i) const { return Extent(i).left > Extent(i).right; }
     const SRect& Extent(int i) const { return m_extents[static_cast<size_t>(i)]; }
@@ -208,6 +215,7 @@ private:
             AppendSameIds(i, same);
             m_groupOf[static_cast<size_t>(i)] = same.front();
             m_alone[static_cast<size_t>(i)] = same.size() == 1 ? 1 : 0;
+            m_bAllAlone = m_bAllAlone && same.size() == 1;
         }
         m_grid = std::make_unique<BoundsGrid>(m_extents);
     }
@@ -220,6 +228,7 @@ private:
     KeyedIndices<BorderKey> m_byKey;
     std::vector<int> m_groupOf;
     std::vector<char> m_alone;
+    bool m_bAllAlone = true;
     std::unique_ptr<BoundsGrid> m_grid;
 };
 
@@ -284,9 +293,12 @@ public:
 private:
     std::vector<kCrbRet*>& Collect(std::pair<const int*, const int*> range, std::vector<kCrbRet*>& out) const
     {
-        out.clear();
+        // Sized first: every border and street is collected, every curb return twice.
+        out.resize(static_cast<size_t>(range.second - range.first));
+        kCrbRet* const* made = m_made.data();
+        kCrbRet** to = out.data();
         for (const int* k = range.first; k != range.second; ++k)
-            out.push_back(m_made[static_cast<size_t>(*k)]);
+            *to++ = made[*k];
         return out;
     }
     kCrbRet& Made(int k) const { return *m_made[static_cast<size_t>(k)]; }
@@ -298,12 +310,23 @@ private:
     // Whether curb returns on the border group can merge (stretches: room for the list
     // it works with).
     bool MergesOn(int group, std::vector<std::pair<double, double>>& stretches) const;
+    // The stretches from crossing to tangent of curb return k on the border group, by
+    // its sides (NaN ends: that side is not on the border).
+    std::pair<std::pair<double, double>, std::pair<double, double>> StretchesOf(int k, int group) const;
+    // Whether stretches of the curb returns on the border group that moved since the
+    // record (m_moved; none of the held stretches met) meet another now (meet); the
+    // record takes them. False: the record did not hold them as they were, nothing is
+    // known.
+    bool MovedStretchesMeet(const int* first, int group, StreetRebuildCache::BorderRecord& record,
+                            bool& meet) const;
     // The stretches from crossing to tangent of the curb returns first .. last on the
     // border group meet.
     bool StretchesMeet(const int* first, const int* last, int group,
                        std::vector<std::pair<double, double>>& stretches) const;
     void Merge();
     void AddTangents(kStrtLayer& layer);
+    // Old curb returns left standing at no corner leave the layer (going: there are).
+    void DiscardLeft(kStrtLayer& layer, bool going);
 
     const StreetGrid& m_streets;
     const BorderSet& m_borders;
@@ -319,6 +342,9 @@ private:
     std::vector<int> m_firstOfId;
     // The cache's filing while the stage holds its lists.
     StreetRebuildCache::CornerFiling* m_kept = nullptr;
+    // The curb returns on the border MergesOn asks of that moved since its record (their
+    // places in its list), border by border.
+    mutable std::vector<size_t> m_moved;
 };
 
 // Borders against borders, pair by pair in list order: a straight border against the later
@@ -466,22 +492,108 @@ bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretc
     const kBorderManager& border = m_borders.At(g);
     StreetRebuildCache::BorderRecord* record =
         m_cache.MergesOn(StreetRebuildCache::KeyOf(border.GetStreetId(), border.GetEdgeId()), given);
-    if (record) {
-        std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record->mergeCurbReturns;
-        bool same = given && listed.size() == static_cast<size_t>(last - first);
-        for (const int* k = first; same && k != last; ++k)
-            same = listed[static_cast<size_t>(k - first)] ==
-                   std::pair(reinterpret_cast<std::uintptr_t>(&Made(*k)), Made(*k).Stamp());
-        if (same)
-            return record->merges;
-        listed.clear();
-        for (const int* k = first; k != last; ++k)
-            listed.emplace_back(reinterpret_cast<std::uintptr_t>(&Made(*k)), Made(*k).Stamp());
+    if (!record)
+        return StretchesMeet(first, last, g, stretches);
+    std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record->mergeCurbReturns;
+    const size_t count = static_cast<size_t>(last - first);
+    bool sameList = given && listed.size() == count;
+    // Those of the same list that moved since (their stamps).
+    m_moved.clear();
+    for (size_t i = 0; sameList && i < count; ++i) {
+        const kCrbRet& c = Made(first[i]);
+        sameList = listed[i].first == reinterpret_cast<std::uintptr_t>(&c);
+        if (listed[i].second != c.Stamp())
+            m_moved.push_back(i);
     }
-    const bool meet = StretchesMeet(first, last, g, stretches);
-    if (record)
-        record->merges = meet;
-    return meet;
+    if (sameList && m_moved.empty())
+        return record->merges;
+    // Stretches that met nowhere meet now only where one that moved meets another: on a
+    // border of many curb returns of which a few moved, those are placed among the rest.
+    if (sameList && !record->merges && record->mergeStretches.size() == 2 * count &&
+        8 * m_moved.size() <= count && MovedStretchesMeet(first, g, *record, record->merges))
+        return record->merges;
+    listed.clear();
+    for (const int* k = first; k != last; ++k)
+        listed.emplace_back(reinterpret_cast<std::uintptr_t>(&Made(*k)), Made(*k).Stamp());
+    record->merges = StretchesMeet(first, last, g, stretches);
+    record->mergeStretches.clear();
+    record->mergeOrder.clear();
+    if (!record->merges && count >= kPlacedAmong) {
+        // StretchesMeet left them in order.
+        record->mergeOrder = stretches;
+        for (const int* k = first; k != last; ++k) {
+            const auto [s1, s2] = StretchesOf(*k, g);
+            record->mergeStretches.push_back(s1);
+            record->mergeStretches.push_back(s2);
+        }
+    }
+    return record->merges;
+}
+
+std::pair<std::pair<double, double>, std::pair<double, double>> CornerStage::StretchesOf(int k, int g) const
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const kCrbRet& c = Made(k);
+    const auto [g1, g2] = SidesOf(k);
+    const auto stretch = [](double a, double b) { return std::pair(std::min(a, b), std::max(a, b)); };
+    return {g1 == g ? stretch(c.CrossPos1(), c.TangentPos1()) : std::pair(kNaN, kNaN),
+            g2 == g ? stretch(c.CrossPos2(), c.TangentPos2()) : std::pair(kNaN, kNaN)};
+}
+
+bool CornerStage::MovedStretchesMeet(const int* first, int g, StreetRebuildCache::BorderRecord& record,
+                                     bool& meet) const
+{
+    std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record.mergeCurbReturns;
+    std::vector<std::pair<double, double>>& held = record.mergeStretches;
+    std::vector<std::pair<double, double>>& order = record.mergeOrder;
+    const auto byStart = [](const std::pair<double, double>& s, double x) { return s.first < x; };
+    // No two stretches in the order meet, so their starts, and their ends, ascend: the
+    // one a stretch is found by is its start.
+    const auto drop = [&](const std::pair<double, double>& s) {
+        if (std::isnan(s.first))
+            return true;
+        const auto at = std::lower_bound(order.begin(), order.end(), s.first, byStart);
+        if (at == order.end() || *at != s)
+            return false;
+        order.erase(at);
+        return true;
+    };
+    // Whether the stretch meets none of those in the order (and takes its place there).
+    const auto place = [&](const std::pair<double, double>& s) {
+        if (std::isnan(s.first))
+            return true;
+        const auto at = std::lower_bound(order.begin(), order.end(), s.first, byStart);
+        if ((at != order.end() && at->first <= s.second) || (at != order.begin() && s.first <= std::prev(at)->second))
+            return false;
+        order.insert(at, s);
+        return true;
+    };
+    // The old stretches of all that moved go first: a new one meets only what stands.
+    meet = false;
+    for (const size_t i : m_moved) {
+        // Once meeting, the record is worked out whole the next time.
+        listed[i].second = Made(first[i]).Stamp();
+        if (!drop(held[2 * i]) || !drop(held[2 * i + 1]))
+            return false;
+    }
+    for (const size_t i : m_moved) {
+        const kCrbRet& c = Made(first[i]);
+        const auto [g1, g2] = SidesOf(first[i]);
+        // A NaN end on the border meets everything (min and max would hide it).
+        if ((g1 == g && (std::isnan(c.CrossPos1()) || std::isnan(c.TangentPos1()))) ||
+            (g2 == g && (std::isnan(c.CrossPos2()) || std::isnan(c.TangentPos2())))) {
+            meet = true;
+            return true;
+        }
+        const auto [s1, s2] = StretchesOf(first[i], g);
+        held[2 * i] = s1;
+        held[2 * i + 1] = s2;
+        if (!place(s1) || !place(s2)) {
+            meet = true;
+            return true;
+        }
+    }
+    return true;
 }
 
 bool CornerStage::StretchesMeet(const int* first, const int* last, int g,
@@ -520,8 +632,14 @@ void CornerStage::Merge()
     const int count = m_borders.Count();
     std::vector<char> mergesOn(static_cast<size_t>(count), 0);
     std::vector<std::pair<double, double>> stretches;
-    for (int g = 0; g < count; ++g)
+    bool any = false;
+    for (int g = 0; g < count; ++g) {
         mergesOn[static_cast<size_t>(g)] = MergesOn(g, stretches) ? 1 : 0;
+        any = any || mergesOn[static_cast<size_t>(g)] != 0;
+    }
+    // Mostly no merge can start anywhere.
+    if (!any)
+        return;
     const int corners = static_cast<int>(m_made.size());
     for (int i = 0; i < corners; ++i) {
         kCrbRet& c = Made(i);
@@ -585,6 +703,12 @@ void CornerStage::AddTangents(kStrtLayer& layer)
     if (coming || going)
         m_cache.ComponentsChanging(0, false);
     m_cache.SetOldKept(!coming && !going);
+    // Each curb return has given its tangents and stands in the layer: most steps of a
+    // big layer end here.
+    if (!coming && m_borders.AllAlone()) {
+        DiscardLeft(layer, going);
+        return;
+    }
     std::vector<int> partners;
     std::vector<kBorderManager*> touched;
     for (int k = 0; k < corners; ++k) {
@@ -604,6 +728,13 @@ void CornerStage::AddTangents(kStrtLayer& layer)
         if (curbReturn->GetId() == 0)
             layer.AddShapeFirst(curbReturn, false);
     }
+    DiscardLeft(layer, going);
+}
+
+void CornerStage::DiscardLeft(kStrtLayer& layer, bool going)
+{
+    if (!going)
+        return;
     std::vector<std::unique_ptr<kShape>> gone;
     for (kCrbRet* left : m_old) {
         int position = 0;

@@ -127,6 +127,7 @@ public:
         rects.push_back(world);
         return true;
     }
+    bool Repaints() const override { return true; }
     std::vector<SRect> rects;
 };
 

@@ -69,6 +69,25 @@ TEST_F(kChangeSetTest, EachStagingCallGivesBackTheRecordBothWays)
              set.Reorder(t.LayerPath());
              t.Layer()->Members().BringToFront(t.m_ids[0]);
          }},
+        // The members around stand where they stood: the one between is told apart.
+        {"replaced in the middle",
+         [](kChangeSetTest& t, kChangeSet& set) {
+             set.Reorder(t.LayerPath());
+             int position = 0;
+             set.Remove(t.LayerPath(), std::unique_ptr<kShape>(t.Layer()->RemoveShape(t.m_ids[1], position)));
+             kShapeSelList& members = t.Layer()->Members();
+             auto* shape = new CmdTestQuad(SRect(0, 0, 9, -9));
+             const int id = members.GetNextId() + 1;
+             shape->SetId(id);
+             ASSERT_TRUE(members.PlaceAt(shape, t.m_ids[2]));
+             members.SetNextId(id);
+         }},
+        {"ends trade places",
+         [](kChangeSetTest& t, kChangeSet& set) {
+             set.Reorder(t.LayerPath());
+             t.Layer()->Members().BringToFront(t.m_ids[0]);
+             t.Layer()->Members().SendToBack(t.m_ids[2]);
+         }},
         // A member under a new id, the counter moved on past it: as a re-cut renames.
         {"new id and counter",
          [](kChangeSetTest& t, kChangeSet& set) {

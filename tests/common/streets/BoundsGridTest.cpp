@@ -173,11 +173,14 @@ TEST(BoundsGridTest, PatchedPairsAreThePairsOfTheMovedRectangles)
     const std::vector<Move> moves{
         {"none", {}},
         {"a line moved a little", {{3, SRect(-1000, 2124, 9000, 2076)}}},
+        {"a line moved along the same crossings", {{6, SRect(-1000, 1410, 9000, 1410)}}},
+        {"two lines moved, one off the other", {{6, SRect(-1000, 1400, 9000, 1400)}, {7, SRect(3000, 9000, 3000, 2000)}}},
         {"a box onto a crossing and a line away", {{2, SRect(730, 720, 770, 680)}, {4, SRect(20000, 9000, 20000, 8000)}}},
         {"a box grown over everything", {{5, SRect(-2000, 10000, 10000, -2000)}}},
         {"first and last", {{0, SRect(-1000, 50, 9000, 50)}, {last, SRect(0, 9000, 0, -1000)}}},
         {"holding no point", {{7, SRect(1, 0, 0, 0)}, {8, SRect(0, 0, -1, 0)}}},
     };
+    int same = 0;
     for (const Move& move : moves) {
         SCOPED_TRACE(move.name);
         const BoundsGrid before(rects);
@@ -200,9 +203,15 @@ TEST(BoundsGridTest, PatchedPairsAreThePairsOfTheMovedRectangles)
         grid.PatchPairs(changed, lastStart, lastPartners, patchedStart, patchedPartners);
         EXPECT_EQ(patchedStart, start);
         EXPECT_EQ(patchedPartners, partners);
+        const bool samePairs = start == lastStart && partners == lastPartners;
+        EXPECT_EQ(grid.SamePairs(changed, rects), samePairs);
+        same += samePairs ? 1 : 0;
         // The next move starts from this one.
         rects = after;
     }
+    // Both answers were asked for.
+    EXPECT_GT(same, 1);
+    EXPECT_LT(same, int(moves.size()) - 1);
 }
 
 // The grid sorts: a cell offers only what reaches it, and a long rectangle is offered

@@ -123,6 +123,64 @@ TEST_F(kCmdRecalcStreetsTest, UndoGivesBackTheBytesAndRedoTheStep)
     }
 }
 
+// A context that keeps the world rectangles it was asked to repaint, with or without a
+// window behind it.
+class RepaintLog : public kIntContext
+{
+public:
+    explicit RepaintLog(bool repaints) : m_bRepaints(repaints) {}
+    bool Invalidate(const SRect& world) override
+    {
+        rects.push_back(world);
+        return m_bRepaints;
+    }
+    bool Repaints() const override { return m_bRepaints; }
+    // Whether one of the rectangles holds the other one whole.
+    bool Covered(const SRect& what) const
+    {
+        for (const SRect& rect : rects) {
+            if (rect.left <= what.left && what.right <= rect.right && rect.bottom <= what.bottom && what.top <= rect.top)
+                return true;
+        }
+        return false;
+    }
+    std::vector<SRect> rects;
+
+private:
+    bool m_bRepaints;
+};
+
+// The re-cut repaints where the corners it takes away stood and the layer as it leaves
+// it; a context that repaints nothing is asked only for the layer as it is left.
+TEST_F(kCmdRecalcStreetsTest, ARecutRepaintsWhereCornersStoodAndTheLayerStands)
+{
+    SRect corners;
+    for (const kCrbRet* corner : MembersOf<kCrbRet>(m_layer->Members())) {
+        SRect bounds;
+        corner->GetBounds(bounds);
+        kShapeList::UniteBounds(corners, bounds);
+    }
+    const kIndexPath layerPath{DWORD(m_layer->GetId())};
+    // B leaves A far behind, its corners standing until the re-cut, and comes back.
+    for (const bool repaints : {true, false}) {
+        SCOPED_TRACE(repaints ? "repaints" : "repaints nothing");
+        m_b->MoveBy(SSize(repaints ? 8 * kHalfLength : -8 * kHalfLength, 0));
+        RepaintLog log(repaints);
+        kCmdRecalcStreets recut(m_drawing.get(), layerPath);
+        ASSERT_EQ(recut.Do(log), 1);
+        EXPECT_EQ(MembersOf<kCrbRet>(m_layer->Members()).size(), repaints ? 0u : 4u);
+        SRect after;
+        m_layer->GetBounds(after);
+        SRect known;
+        EXPECT_EQ(recut.KnownBounds(known), m_layer);
+        EXPECT_EQ(known, after);
+        ASSERT_EQ(log.rects.size(), repaints ? 2u : 1u);
+        EXPECT_EQ(log.rects.back(), after);
+        if (repaints)
+            EXPECT_TRUE(log.Covered(corners));
+    }
+}
+
 // A step whose commands fail is not applied, and the streets are not cut again either:
 // with the last cut forgotten (as after an undo), a cut would give every area a new id,
 // a change outside the history that the dropped step could not take back.

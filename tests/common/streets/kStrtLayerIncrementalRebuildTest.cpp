@@ -142,6 +142,23 @@ protected:
         m_layer->AddShape(street, false);
         return street;
     }
+    // A grid of kEach streets across kEach others kSpacing apart, rebuilt; middle: the
+    // two streets each way in the middle, each street along before the one across.
+    static constexpr int kEach = 10;
+    static constexpr int kSpacing = 2000;
+    void BigGrid(std::vector<kStrt*>& middle)
+    {
+        for (int i = 0; i < kEach; ++i) {
+            kStrt* along = Add(SPoint(-1000, i * kSpacing), SPoint(kEach * kSpacing, i * kSpacing));
+            kStrt* across = Add(SPoint(i * kSpacing, -1000), SPoint(i * kSpacing, kEach * kSpacing));
+            if (i >= kEach / 2 - 1 && i <= kEach / 2) {
+                middle.push_back(along);
+                middle.push_back(across);
+            }
+        }
+        m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
+        ASSERT_EQ(m_layer->CurbReturns().size(), size_t(4 * kEach * kEach));
+    }
     // Three streets each way 2000 apart and a diagonal one, rebuilt.
     void Grid()
     {
@@ -719,6 +736,29 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EachStageLeavesWhatTheReferenceStageLea
     }
 }
 
+// In a big grid a street comes up to its neighbour step by step until their corners merge
+// on every street across, and goes back: each crossing border holds many curb returns, of
+// which a step moves two.
+TEST_F(kStrtLayerIncrementalRebuildTest, CornersComingTogetherInABigGridMergeAsFromScratch)
+{
+    std::vector<kStrt*> middle;
+    BigGrid(middle);
+    kStrt* moving = middle[2];
+    const int steps[] = {-600, -600, -80, -40, -40, -40, 1400};
+    bool merged = false;
+    for (const int dy : steps) {
+        const std::string step = "moved by " + std::to_string(dy);
+        moving->MoveBy(SSize(0, dy));
+        Rebuild();
+        ExpectAsFromScratch(step);
+        merged = merged || MergedCorners() > 0;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_TRUE(merged);
+    EXPECT_EQ(MergedCorners(), 0u);
+}
+
 // A long random run of the same kinds of edits, each checked.
 TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
 {
@@ -731,19 +771,8 @@ TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
 // rest keep what the last rebuild left them.
 TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsInABigGridRebuildAsFromScratch)
 {
-    constexpr int kEach = 10;
-    constexpr int kSpacing = 2000;
     std::vector<kStrt*> middle;
-    for (int i = 0; i < kEach; ++i) {
-        kStrt* along = Add(SPoint(-1000, i * kSpacing), SPoint(kEach * kSpacing, i * kSpacing));
-        kStrt* across = Add(SPoint(i * kSpacing, -1000), SPoint(i * kSpacing, kEach * kSpacing));
-        if (i >= kEach / 2 - 1 && i <= kEach / 2) {
-            middle.push_back(along);
-            middle.push_back(across);
-        }
-    }
-    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
-    ASSERT_EQ(m_layer->CurbReturns().size(), size_t(4 * kEach * kEach));
+    BigGrid(middle);
     ExpectAsFromScratch("grid");
     // Ids outlive the streets: one deleted is not picked again.
     std::vector<int> ids;
