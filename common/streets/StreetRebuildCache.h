@@ -77,8 +77,10 @@ public:
         std::uint64_t stamp = 0;
         bool settled = false;
     };
-    // A stretch of a border between two crossings and whether each of its sample points
-    // lies in another street (-1: not asked).
+    // A stretch of a border between two crossings, whether a curb return covers one of
+    // its sample points (-1: not asked), and whether each lies in another street (-1:
+    // not asked). The sample points are worked out (sampled) only for stretches no curb
+    // return covers.
     struct Stretch {
         double from = 0.0;
         double to = 0.0;
@@ -86,6 +88,8 @@ public:
         SPoint sample2;
         signed char inStreet1 = -1;
         signed char inStreet2 = -1;
+        signed char covered = -1;
+        bool sampled = false;
     };
     // Where a stripe meets a line (0: it does not).
     struct LineHit {
@@ -162,6 +166,7 @@ public:
         std::vector<double> reach;
         std::vector<double> cuts;
         std::vector<double> zones;
+        std::vector<Stretch> stretches;
     };
     ZonesRoom& BorderZonesRoom() { return m_zonesRoom; }
     // Between Begin and End, with ids that do not collide.
@@ -350,11 +355,16 @@ public:
         unsigned stamp = 0;
         // The curb returns on the border then (address and stamp each), its crossings,
         // and the rectangle its stretches' sample points span (reachKnown: the stretches
-        // of the last rebuild were made or checked with it).
+        // of the last rebuild were made or checked with it, and the zones they gave are
+        // those below: start, end and length each).
         std::vector<std::pair<std::uintptr_t, std::uint64_t>> curbReturns;
+        // The stretch each of those covers on the border (NaN: none): covered holds
+        // these, sorted.
+        std::vector<std::pair<double, double>> coverOf;
         std::vector<double> crossings;
         SRect reach;
         bool reachKnown = false;
+        std::vector<double> zones;
         // Whether curb returns on the border can merge, as found for the curb returns
         // listed (address and stamp each, before any merge) by the rebuild of mergeStamp.
         std::vector<std::pair<std::uintptr_t, std::uint64_t>> mergeCurbReturns;

@@ -17,12 +17,15 @@ IMPLEMENT_DYNAMIC(kBorderManager, CObject)
 
 namespace {
 
-// A stretch of the stripe lies in another street when either of its sample points does.
-template <class InOtherStreet>
-auto EitherSampleIn(const olStrp& stripe, const InOtherStreet& inOtherStreet)
+// A stretch of the stripe is hidden when a curb return covers either of its sample
+// points, or either lies in another street. The questions have no side effects: the
+// cheap ones go first.
+template <class UnderCurbReturn, class InOtherStreet>
+auto HiddenBy(const olStrp& stripe, const UnderCurbReturn& underCurbReturn, const InOtherStreet& inOtherStreet)
 {
-    return [&stripe, &inOtherStreet](double, double, double q1, double q2) {
-        return inOtherStreet(stripe.PointAtDistance(q1)) || inOtherStreet(stripe.PointAtDistance(q2));
+    return [&stripe, &underCurbReturn, &inOtherStreet](size_t, double, double, double q1, double q2) {
+        return underCurbReturn(q1) || underCurbReturn(q2) || inOtherStreet(stripe.PointAtDistance(q1)) ||
+               inOtherStreet(stripe.PointAtDistance(q2));
     };
 }
 
@@ -44,17 +47,56 @@ public:
         m_stretches.reserve(count);
         m_reach.reserve(count);
     }
+    // The stretch from a to b as the list keeps it; one with an end that is no number
+    // holds no position, and is kept as none (NaN).
+    static std::pair<double, double> Kept(double a, double b)
+    {
+        if (std::isnan(a) || std::isnan(b))
+            return {NAN, NAN};
+        return {std::min(a, b), std::max(a, b)};
+    }
+    static bool None(const std::pair<double, double>& stretch) { return std::isnan(stretch.first); }
     void Add(double a, double b)
     {
-        // A stretch with an end that is no number holds no position.
-        if (std::isnan(a) || std::isnan(b))
-            return;
-        m_stretches.emplace_back(std::min(a, b), std::max(a, b));
+        const std::pair<double, double> stretch = Kept(a, b);
+        if (!None(stretch))
+            m_stretches.push_back(stretch);
+    }
+    void Clear()
+    {
+        m_stretches.clear();
+        m_indexed = false;
+    }
+    // The list takes these stretches, sorted; Remove and Insert keep it so.
+    void Assign(const std::vector<std::pair<double, double>>& sorted)
+    {
+        m_stretches = sorted;
+        m_indexed = false;
+    }
+    bool Remove(const std::pair<double, double>& stretch)
+    {
+        const auto at = std::lower_bound(m_stretches.begin(), m_stretches.end(), stretch);
+        if (at == m_stretches.end() || *at != stretch)
+            return false;
+        m_stretches.erase(at);
+        m_indexed = false;
+        return true;
+    }
+    void Insert(const std::pair<double, double>& stretch)
+    {
+        m_stretches.insert(std::upper_bound(m_stretches.begin(), m_stretches.end(), stretch), stretch);
+        m_indexed = false;
     }
     void Sort()
     {
         // No end is NaN; the curb returns of a border mostly come along it already.
         SortStretches(m_stretches);
+        Index();
+    }
+    // After the stretches were put in order; a patched list is indexed when first asked.
+    void Index()
+    {
+        m_indexed = true;
         double reach = -HUGE_VAL;
         m_reach.clear();
         for (const auto& stretch : m_stretches) {
@@ -69,6 +111,8 @@ public:
     // begun by the position goes on from the last one asked.
     bool Covers(double position)
     {
+        if (!m_indexed)
+            Index();
         size_t begun = m_begun;
         if (position >= m_asked) {
             while (begun < m_stretches.size() && m_stretches[begun].first <= position)
@@ -90,6 +134,7 @@ private:
     // Every stretch before m_begun begins at or before m_asked.
     double m_asked = -HUGE_VAL;
     size_t m_begun = 0;
+    bool m_indexed = false;
 };
 
 // The positions that cut the stripe into stretches: the crossings, with 0 in front and
@@ -105,14 +150,48 @@ void CutsOf(const std::vector<double>& crossings, double length, std::vector<dou
         cuts.push_back(length);
 }
 
-// The rectangle the stretches' sample points span (as Clean reads it, either way up).
-SRect ReachOf(const std::vector<StreetRebuildCache::Stretch>& stretches)
+// Adds the zone from a to b (start, end and length) to those before it, joined with the
+// last one where that ends at a.
+void AddZone(std::vector<double>& zones, double a, double b, double length)
 {
-    if (stretches.empty())
-        return SRect();
-    SRect reach(stretches.front().sample1, stretches.front().sample1);
+    if (!zones.empty() && zones[zones.size() - 2] == a)
+        zones[zones.size() - 2] = b;
+    else
+        zones.insert(zones.end(), {a, b, length});
+}
+
+// Adds the zones of the stretches from cut first to cut last that are hidden: hidden (i,
+// a, b, q1, q2), asked once a stretch in order, says whether stretch i, from a to b with
+// its sample points at q1 and q2, lies in another street or under a curb return.
+template <class Hidden>
+void AddHidden(const Hidden& hidden, const std::vector<double>& cuts, size_t first, size_t last, double length,
+               std::vector<double>& zones)
+{
+    for (size_t i = first; i < last; ++i) {
+        const double a = cuts[i];
+        const double b = cuts[i + 1];
+        const double q1 = a + (b - a) * (1.0 / 3.0);
+        const double q2 = a + (b - a) * (2.0 / 3.0);
+        if (hidden(i, a, b, q1, q2))
+            AddZone(zones, a, b, length);
+    }
+}
+
+// The rectangle the stretches' sample points span (as Clean reads it, either way up),
+// widened from within when that is given; of the stretches covered by curb returns, none
+// are asked whether they lie in another street.
+SRect ReachOf(const std::vector<StreetRebuildCache::Stretch>& stretches, const SRect* within = nullptr)
+{
+    bool any = within != nullptr;
+    SRect reach = within ? *within : SRect();
     for (const StreetRebuildCache::Stretch& stretch : stretches) {
+        if (!stretch.sampled)
+            continue;
         for (const SPoint& sample : {stretch.sample1, stretch.sample2}) {
+            if (!any) {
+                reach = SRect(sample, sample);
+                any = true;
+            }
             reach.left = std::min(reach.left, sample.x);
             reach.right = std::max(reach.right, sample.x);
             reach.top = std::min(reach.top, sample.y);
@@ -161,18 +240,102 @@ void ListCurbReturns(const std::vector<kCrbRet*>& curbReturns,
         listed[i] = {reinterpret_cast<std::uintptr_t>(curbReturns[i]), curbReturns[i]->Stamp()};
 }
 
-// The stretches that the curb returns' sides on the border (street and edge ids) cover.
-void Cover(CoveredStretches& covered, const std::vector<kCrbRet*>& curbReturns, int streetId, int edgeId)
+// Where two lists of covered stretches (each sorted) differ: from the lowest end to the
+// highest end of the stretches that are in one and not the other. A position outside is
+// covered by both or by neither. Nothing differs: from is above to.
+void ChangedSpan(const std::vector<std::pair<double, double>>& was,
+                 const std::vector<std::pair<double, double>>& now, double& from, double& to)
+{
+    const size_t most = std::min(was.size(), now.size());
+    size_t head = 0;
+    while (head < most && was[head] == now[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < most - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    from = HUGE_VAL;
+    to = -HUGE_VAL;
+    for (const auto* list : {&was, &now}) {
+        for (size_t i = head; i + tail < list->size(); ++i) {
+            from = std::min(from, (*list)[i].first);
+            to = std::max(to, (*list)[i].second);
+        }
+    }
+}
+
+// The stretch the curb return's side on the border (street and edge ids) covers, as the
+// list keeps it (none where no side lies on the border).
+std::pair<double, double> StretchOf(const kCrbRet& c, int streetId, int edgeId)
+{
+    // The side on this border, side 1 first.
+    if (c.Street1() == streetId && c.Edge1() == edgeId)
+        return CoveredStretches::Kept(c.CrossPos1(), c.TangentPos1());
+    if (c.Street2() == streetId && c.Edge2() == edgeId)
+        return CoveredStretches::Kept(c.CrossPos2(), c.TangentPos2());
+    return {NAN, NAN};
+}
+
+// The stretches that the curb returns' sides on the border cover; each (when given)
+// takes the one of each curb return in turn.
+void Cover(CoveredStretches& covered, const std::vector<kCrbRet*>& curbReturns, int streetId, int edgeId,
+           std::vector<std::pair<double, double>>* each = nullptr)
 {
     covered.Reserve(curbReturns.size());
-    for (const kCrbRet* c : curbReturns) {
-        // The side on this border, side 1 first.
-        if (c->Street1() == streetId && c->Edge1() == edgeId)
-            covered.Add(c->CrossPos1(), c->TangentPos1());
-        else if (c->Street2() == streetId && c->Edge2() == edgeId)
-            covered.Add(c->CrossPos2(), c->TangentPos2());
+    if (each)
+        each->resize(curbReturns.size());
+    for (size_t i = 0; i < curbReturns.size(); ++i) {
+        const std::pair<double, double> stretch = StretchOf(*curbReturns[i], streetId, edgeId);
+        if (each)
+            (*each)[i] = stretch;
+        if (!CoveredStretches::None(stretch))
+            covered.Add(stretch.first, stretch.second);
     }
     covered.Sort();
+}
+
+// The last rebuild's covered stretches (the record's), with those of the curb returns
+// whose stamps changed put right: a step changes a few of the curb returns on a border.
+// from and to span the stretches that changed (from above to: none). False when the list
+// does not hold the curb returns the record lists, in the same order; the record is then
+// to be written afresh.
+bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& record,
+                const std::vector<kCrbRet*>& curbReturns, int streetId, int edgeId, double& from, double& to)
+{
+    std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record.curbReturns;
+    if (listed.size() != curbReturns.size() || record.coverOf.size() != listed.size())
+        return false;
+    covered.Assign(record.covered);
+    from = HUGE_VAL;
+    to = -HUGE_VAL;
+    const auto widen = [&](const std::pair<double, double>& stretch) {
+        from = std::min(from, stretch.first);
+        to = std::max(to, stretch.second);
+    };
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const kCrbRet& c = *curbReturns[i];
+        if (listed[i].first != reinterpret_cast<std::uintptr_t>(&c))
+            return false;
+        if (listed[i].second == c.Stamp())
+            continue;
+        listed[i].second = c.Stamp();
+        const std::pair<double, double> now = StretchOf(c, streetId, edgeId);
+        std::pair<double, double>& was = record.coverOf[i];
+        if (CoveredStretches::None(was) && CoveredStretches::None(now))
+            continue;
+        if (was == now)
+            continue;
+        if (!CoveredStretches::None(was)) {
+            if (!covered.Remove(was))
+                return false;
+            widen(was);
+        }
+        if (!CoveredStretches::None(now)) {
+            covered.Insert(now);
+            widen(now);
+        }
+        was = now;
+    }
+    return true;
 }
 
 } // namespace
@@ -205,15 +368,13 @@ void kBorderManager::BuildZones(const std::vector<kStrt*>& streets, const std::v
             return street->GetId() != streetId && street->PointInStreet(point);
         });
     };
+    const auto underCurbReturn = [&](double position) {
+        return std::any_of(curbReturns.begin(), curbReturns.end(),
+                           [&](const kCrbRet* c) { return c->ContainsPositionOn(*this, position); });
+    };
     std::vector<double> cuts;
     std::vector<double> zones;
-    MakeZones(
-        EitherSampleIn(stripe, inOtherStreet),
-        [&](double position) {
-            return std::any_of(curbReturns.begin(), curbReturns.end(),
-                               [&](const kCrbRet* c) { return c->ContainsPositionOn(*this, position); });
-        },
-        cuts, zones);
+    MakeZones(HiddenBy(stripe, underCurbReturn, inOtherStreet), cuts, zones);
     StreetRebuildCache::SetZones(stripe, zones);
 }
 
@@ -233,10 +394,10 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
         return;
     olStrp& stripe = m_pEdge->Stripe();
     const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
+    const auto underCurbReturn = [&](double position) { return covered.Covers(position); };
     std::vector<double> cuts;
     std::vector<double> zones;
-    MakeZones(EitherSampleIn(stripe, inOtherStreet), [&](double position) { return covered.Covers(position); },
-              cuts, zones);
+    MakeZones(HiddenBy(stripe, underCurbReturn, inOtherStreet), cuts, zones);
     StreetRebuildCache::SetZones(stripe, zones);
 }
 
@@ -263,44 +424,101 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     }
     StreetRebuildCache::ZonesRoom& room = cache.BorderZonesRoom();
     CoveredStretches covered(room.covered, room.reach);
-    Cover(covered, curbReturns, streetId, edgeId);
     const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
-    bool same = record && record->covered == covered.Stretches();
+    // A position outside the span where the covered stretches changed is covered as it
+    // was in the last rebuild.
+    double changedFrom = -HUGE_VAL;
+    double changedTo = HUGE_VAL;
+    bool same = false;
+    if (record && given && PatchCover(covered, *record, curbReturns, streetId, edgeId, changedFrom, changedTo)) {
+        same = changedFrom > changedTo;
+    } else {
+        covered.Clear();
+        Cover(covered, curbReturns, streetId, edgeId, record ? &record->coverOf : nullptr);
+        if (record && given)
+            ChangedSpan(record->covered, covered.Stretches(), changedFrom, changedTo);
+        same = record && record->covered == covered.Stretches();
+        if (record)
+            ListCurbReturns(curbReturns, record->curbReturns);
+    }
     if (record) {
         if (!same)
             record->covered = covered.Stretches();
-        ListCurbReturns(curbReturns, record->curbReturns);
         record->crossings = m_crossings;
     }
+    CutsOf(m_crossings, stripe.GetLength(), room.cuts);
     if (same && given && last && record->reachKnown) {
-        CutsOf(m_crossings, stripe.GetLength(), room.cuts);
         if (SameStretches(*last, room.cuts, record->reach, cache) && cache.KeepZones(key, stripe)) {
             cache.KeepStretches(key);
             return;
         }
     }
-    std::vector<StreetRebuildCache::Stretch>& stretches = cache.Stretches(key);
-    stretches.clear();
-    stretches.reserve(m_crossings.size() + 1);
-    size_t cursor = 0;
-    MakeZones(
-        [&](double a, double b, double q1, double q2) {
+    // A step changes the cuts and covers of a border around the streets that changed:
+    // the last rebuild's stretches from each end up to there (head, tail) stand with
+    // what hid them, and so do the zones they gave, while no street that changed reaches
+    // their sample points. Those between are matched to the last ones by their ends.
+    const std::vector<double>& cuts = room.cuts;
+    const size_t count = cuts.size() - 1;
+    size_t head = 0;
+    size_t tail = 0;
+    if (given && last && record && record->reachKnown) {
+        const std::vector<StreetRebuildCache::Stretch>& was = *last;
+        const auto stands = [&](const StreetRebuildCache::Stretch& stretch) {
+            return stretch.covered == 1 ||
+                   (stretch.covered == 0 && cache.Clean(stretch.sample1) && cache.Clean(stretch.sample2));
+        };
+        const size_t most = std::min(count, was.size());
+        while (head < most && was[head].from == cuts[head] && was[head].to == cuts[head + 1] &&
+               was[head].to < changedFrom && stands(was[head]))
+            ++head;
+        while (tail < most - head) {
+            const StreetRebuildCache::Stretch& stretch = was[was.size() - 1 - tail];
+            if (stretch.from != cuts[count - 1 - tail] || stretch.to != cuts[count - tail] ||
+                !(stretch.from > changedTo) || !stands(stretch))
+                break;
+            ++tail;
+        }
+    }
+    const double length = stripe.GetLength();
+    std::vector<double>& zones = room.zones;
+    zones.clear();
+    if (head > 0) {
+        const std::vector<double>& was = record->zones;
+        for (size_t z = 0; z + 2 < was.size() && was[z] < cuts[head]; z += 3)
+            AddZone(zones, was[z], std::min(was[z + 1], cuts[head]), was[z + 2]);
+    }
+    // The stretches between are made in room of their own first: those at the ends are
+    // then left where they stand in the last list, which becomes this rebuild's.
+    std::vector<StreetRebuildCache::Stretch>& middle = room.stretches;
+    middle.clear();
+    size_t cursor = head;
+    AddHidden(
+        [&](size_t, double a, double b, double q1, double q2) {
+            StreetRebuildCache::Stretch& stretch = middle.emplace_back();
             // The stretches come in the order of the last rebuild's.
             while (last && cursor < last->size() && (*last)[cursor].from < a)
                 ++cursor;
-            StreetRebuildCache::Stretch& stretch = stretches.emplace_back();
             if (last && cursor < last->size() && (*last)[cursor].from == a && (*last)[cursor].to == b) {
                 stretch = (*last)[cursor];
+            } else {
+                stretch.from = a;
+                stretch.to = b;
+            }
+            stretch.covered = covered.Covers(q1) || covered.Covers(q2) ? 1 : 0;
+            if (stretch.covered == 1)
+                return true;
+            if (!stretch.sampled) {
+                stretch.sample1 = stripe.PointAtDistance(q1);
+                stretch.sample2 = stripe.PointAtDistance(q2);
+                stretch.sampled = true;
+                stretch.inStreet1 = -1;
+                stretch.inStreet2 = -1;
+            } else {
                 // Another street may have come to, or gone from, a sample point.
                 if (!cache.Clean(stretch.sample1))
                     stretch.inStreet1 = -1;
                 if (!cache.Clean(stretch.sample2))
                     stretch.inStreet2 = -1;
-            } else {
-                stretch.from = a;
-                stretch.to = b;
-                stretch.sample1 = stripe.PointAtDistance(q1);
-                stretch.sample2 = stripe.PointAtDistance(q2);
             }
             if (stretch.inStreet1 < 0)
                 stretch.inStreet1 = inOtherStreet(stretch.sample1) ? 1 : 0;
@@ -308,34 +526,48 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
                 stretch.inStreet2 = inOtherStreet(stretch.sample2) ? 1 : 0;
             return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
         },
-        [&](double position) { return covered.Covers(position); }, room.cuts, room.zones);
-    if (record) {
-        record->reach = ReachOf(stretches);
-        record->reachKnown = true;
+        cuts, head, count - tail, length, zones);
+    if (tail > 0) {
+        const std::vector<double>& was = record->zones;
+        const double from = cuts[count - tail];
+        for (size_t z = 0; z + 2 < was.size(); z += 3) {
+            if (was[z + 1] > from)
+                AddZone(zones, std::max(was[z], from), was[z + 1], was[z + 2]);
+        }
     }
-    cache.ApplyZones(key, stripe, room.zones);
+    const bool kept = head + tail > 0;
+    if (kept) {
+        // The last list is this rebuild's from here on (last no longer reads it).
+        const size_t lastCount = last->size();
+        cache.KeepStretches(key);
+        std::vector<StreetRebuildCache::Stretch>& stretches = cache.Stretches(key);
+        const auto from = stretches.begin() + std::ptrdiff_t(head);
+        const auto to = stretches.begin() + std::ptrdiff_t(lastCount - tail);
+        if (size_t(to - from) == middle.size()) {
+            std::copy(middle.begin(), middle.end(), from);
+        } else {
+            stretches.insert(stretches.erase(from, to), middle.begin(), middle.end());
+        }
+        // The sample points of the stretches at the ends lie within the last reach.
+        record->reach = ReachOf(middle, &record->reach);
+    } else {
+        std::vector<StreetRebuildCache::Stretch>& stretches = cache.Stretches(key);
+        stretches.swap(middle);
+        if (record)
+            record->reach = ReachOf(stretches);
+    }
+    if (record) {
+        record->reachKnown = true;
+        record->zones = zones;
+    }
+    cache.ApplyZones(key, stripe, zones);
 }
 
-template <class InOtherStreet, class UnderCurbReturn>
-void kBorderManager::MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn,
-                               std::vector<double>& cuts, std::vector<double>& zones) const
+template <class Hidden>
+void kBorderManager::MakeZones(const Hidden& hidden, std::vector<double>& cuts, std::vector<double>& zones) const
 {
     const double length = m_pEdge->Stripe().GetLength();
     CutsOf(m_crossings, length, cuts);
-    // Start, end and length of each zone.
     zones.clear();
-    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-        const double a = cuts[i];
-        const double b = cuts[i + 1];
-        const double q1 = a + (b - a) * (1.0 / 3.0);
-        const double q2 = a + (b - a) * (2.0 / 3.0);
-        // The questions have no side effects: the cheap ones go first.
-        const bool hidden = underCurbReturn(q1) || underCurbReturn(q2) || inOtherStreet(a, b, q1, q2);
-        if (!hidden)
-            continue;
-        if (!zones.empty() && zones[zones.size() - 2] == a)
-            zones[zones.size() - 2] = b;
-        else
-            zones.insert(zones.end(), {a, b, length});
-    }
+    AddHidden(hidden, cuts, 0, cuts.size() - 1, length, zones);
 }

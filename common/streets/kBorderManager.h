@@ -68,13 +68,12 @@ private:
     // AddCrossing for a distance not beyond the last crossing.
     void InsertCrossing(double distance);
     // The edge stripe's zones (start, end and length each) of the stretches between the
-    // crossings that lie in another street or under a curb return, neighbours joined;
-    // the stripe is not changed. inOtherStreet (a, b, q1, q2): a sample point of the
-    // stretch from a to b lies in another street. cuts: room for the list it works with.
-    // Only with an edge stripe.
-    template <class InOtherStreet, class UnderCurbReturn>
-    void MakeZones(const InOtherStreet& inOtherStreet, const UnderCurbReturn& underCurbReturn,
-                   std::vector<double>& cuts, std::vector<double>& zones) const;
+    // crossings that are hidden, neighbours joined; the stripe is not changed. hidden (i,
+    // a, b, q1, q2): stretch i, from a to b with the sample points at q1 and q2, lies in
+    // another street or under a curb return; asked once a stretch, in order. cuts: room
+    // for the list it works with. Only with an edge stripe.
+    template <class Hidden>
+    void MakeZones(const Hidden& hidden, std::vector<double>& cuts, std::vector<double>& zones) const;
 
     kStrt* m_pStreet;
     kSCStrp* m_pEdge;

@@ -27,16 +27,22 @@ protected:
     };
     using Zones = std::vector<std::pair<double, double>>;
 
-    // The zones of A's first edge after one rebuild of its border.
+    // The zones of A's first edge after one rebuild of its border. The curb returns of
+    // the last step are moved to the new places, as a rebuild moves them.
     Zones Build(const StreetGrid& grid, const Step& step, StreetRebuildCache* cache)
     {
         kSCStrp& edge = FirstEdge(*m_a);
-        std::vector<std::unique_ptr<kCrbRet>> owned;
+        m_owned.resize(step.covered.size());
         std::vector<kCrbRet*> corners;
-        for (const Covered& covered : step.covered) {
-            owned.push_back(std::make_unique<kCrbRet>(SPoint(-240, 240), m_a->GetId(), edge, covered.first,
-                                                      covered.second, m_b->GetId(), FirstEdge(*m_b), 1440, 1560));
-            corners.push_back(owned.back().get());
+        for (size_t i = 0; i < step.covered.size(); ++i) {
+            const Covered& covered = step.covered[i];
+            if (m_owned[i])
+                m_owned[i]->Update(SPoint(-240, 240), m_a->GetId(), edge, covered.first, covered.second,
+                                   m_b->GetId(), FirstEdge(*m_b), 1440, 1560);
+            else
+                m_owned[i] = std::make_unique<kCrbRet>(SPoint(-240, 240), m_a->GetId(), edge, covered.first,
+                                                       covered.second, m_b->GetId(), FirstEdge(*m_b), 1440, 1560);
+            corners.push_back(m_owned[i].get());
         }
         kBorderManager border(m_a, &edge);
         for (const double crossing : step.crossings)
@@ -51,6 +57,8 @@ protected:
             zones.emplace_back(zone->start, zone->end);
         return zones;
     }
+
+    std::vector<std::unique_ptr<kCrbRet>> m_owned;
 };
 
 // Positions 960 to 1440 of A's first edge lie inside B; the stretches of the cases lie
@@ -68,6 +76,9 @@ TEST_F(kBorderManagerTest, ZonesWithTheCacheAreThoseWithout)
         // Only the curb return changes: the cuts stay, the stretch comes out.
         {"covering less", {{300, 600}, {{300, 600}}}, {{300, 600}, {{300, 350}}}, true},
         {"covering more", {{300, 600}, {{300, 350}}}, {{300, 600}, {{300, 600}}}, true},
+        // The curb return comes to cover a stretch beyond cuts that stay.
+        {"covering past a cut", {{300, 600, 700}, {{300, 350}}}, {{300, 600, 700}, {{300, 700}}}, true},
+        {"and back", {{300, 600, 700}, {{300, 700}}}, {{300, 600, 700}, {{300, 350}}}, true},
         // Only the cuts change: a stretch between 600 and 700 that no curb return covers.
         {"one cut more", {{300, 600}, {{300, 600}}}, {{300, 600, 700}, {{300, 600}}}, true},
         {"one cut less", {{300, 600, 700}, {{300, 600}}}, {{300, 600}, {{300, 600}}}, true},
@@ -75,6 +86,7 @@ TEST_F(kBorderManagerTest, ZonesWithTheCacheAreThoseWithout)
     const StreetGrid grid({m_a, m_b});
     for (const Case& c : cases) {
         StreetRebuildCache cache;
+        m_owned.clear();
         const Zones first = Build(grid, c.first, &cache);
         const Zones cached = Build(grid, c.second, &cache);
         EXPECT_EQ(cached, Build(grid, c.second, nullptr)) << c.name;

@@ -791,4 +791,40 @@ TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsInABigGridRebuildAsFromScrat
     });
 }
 
+// Streets of a grid moved sideways, up to past their neighbours and over short streets
+// across them in the middle of the blocks: a street laid over another hides stretches of
+// its borders far from any crossing that changed (a short one's, none at all), and
+// leaves them again.
+TEST_F(kStrtLayerIncrementalRebuildTest, StreetsMovedOverOthersRebuildAsFromScratch)
+{
+    constexpr int kEach = 6;
+    constexpr int kSpacing = 2000;
+    std::vector<kStrt*> along;
+    std::vector<kStrt*> across;
+    for (int i = 0; i < kEach; ++i) {
+        along.push_back(Add(SPoint(-1000, i * kSpacing), SPoint(kEach * kSpacing, i * kSpacing)));
+        across.push_back(Add(SPoint(i * kSpacing, -1000), SPoint(i * kSpacing, kEach * kSpacing)));
+    }
+    // Shorter than a street is wide: a street laid over one holds it whole.
+    for (int i = 1; i < kEach - 1; i += 2) {
+        const int middle = i * kSpacing + kSpacing / 2;
+        Add(SPoint(middle, middle - 200), SPoint(middle, middle + 200));
+        Add(SPoint(middle - 200, middle + kSpacing), SPoint(middle + 200, middle + kSpacing));
+    }
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
+    ExpectAsFromScratch("grid");
+    std::mt19937 random(59);
+    // In steps of 100, up to past the blocks' middles.
+    const auto sideways = [&] { return 100 * (int(random() % 29u) - 14); };
+    for (int step = 0; step < 40; ++step) {
+        const bool isAlong = random() % 2u == 0;
+        kStrt* street = (isAlong ? along : across)[1 + random() % unsigned(kEach - 2)];
+        street->MoveBy(isAlong ? SSize(0, sideways()) : SSize(sideways(), 0));
+        Rebuild();
+        ExpectAsFromScratch("step " + std::to_string(step));
+        if (HasFailure())
+            return;
+    }
+}
+
 } // namespace
