@@ -28,23 +28,19 @@ std::uint64_t BitsOf(double value)
     return bits;
 }
 
-// A hash of the bits of the zones from..to, carried on from hash (FNV-1a a number at a
-// time, each number's bits mixed first: unmixed, a difference in the same high bit of two
-// numbers would cancel out).
+// A hash of the bits of the zones from..to, carried on from hash (FNV-1a a zone at a
+// time, the zone's three numbers turned apart and its bits mixed first: unmixed, or
+// unturned, a difference in the same high bit of two numbers would cancel out).
 std::uint64_t HashOf(const kZoneArray& zones, std::size_t from, std::size_t to, std::uint64_t hash)
 {
-    const auto mix = [&](double value) {
-        std::uint64_t bits = BitsOf(value);
+    const auto turned = [](std::uint64_t bits, int by) { return (bits << by) | (bits >> (64 - by)); };
+    for (std::size_t i = from; i < to; ++i) {
+        const kZone& zone = *zones[i];
+        std::uint64_t bits = BitsOf(zone.start) ^ turned(BitsOf(zone.end), 21) ^ turned(BitsOf(zone.length), 42);
         bits ^= bits >> 33;
         bits *= 0xFF51AFD7ED558CCDull;
         bits ^= bits >> 33;
         hash = (hash ^ bits) * 0x100000001B3ull;
-    };
-    for (std::size_t i = from; i < to; ++i) {
-        const kZone& zone = *zones[i];
-        mix(zone.start);
-        mix(zone.end);
-        mix(zone.length);
     }
     return hash;
 }
