@@ -294,8 +294,17 @@ void kChangeSet::ModifyPart(const kIndexPath& path, const kMemberPart& kind)
     if (!m_pRoot || IsImaged(path))
         return;
     kShape* member = m_pRoot->FindByPath(path, 0, int(path.size()));
-    if (member && !HasPart(phase, member))
+    if (!member)
+        return;
+    if (!HasPart(phase, member)) {
         ModifyPart(path, *member, kind.Take(*member));
+        return;
+    }
+    // The part staged may cover less than this change touches.
+    const auto image = std::find_if(phase.images.rbegin(), phase.images.rend(),
+                                    [&](const Image& i) { return i.partBefore && i.partOf == member; });
+    if (image != phase.images.rend())
+        image->partBefore->Widen(*member);
 }
 
 void kChangeSet::ModifyPart(const kIndexPath& path, const kShape& member, std::unique_ptr<kMemberPart> before)

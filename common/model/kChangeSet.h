@@ -60,6 +60,7 @@ public:
     // image of the member asked for afterwards takes the part's place.
     void ModifyPart(const kIndexPath& path, const kShape& member, std::unique_ptr<kMemberPart> before);
     // The same with the part taken now, of the kind given, from the member at the path.
+    // The kind may take the part narrowed; staged again, the part first widens.
     void ModifyPart(const kIndexPath& path, const kMemberPart& kind);
     // Members are about to come into the container at the path (a shape holding members).
     void Add(const kIndexPath& container) { Reorder(container); }

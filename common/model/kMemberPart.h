@@ -22,4 +22,8 @@ public:
     // a long history). Take, Put and Same then work on that much, and Take gives no part
     // of a member that cannot hold it.
     virtual void Narrow(const kShape&) {}
+    // A part taken narrowed (of only what one change touches) before the member's part
+    // changes again in the same phase, with the member as it is now: the part takes in
+    // what it left out, which still reads as before the phase.
+    virtual void Widen(const kShape&) {}
 };

@@ -452,13 +452,17 @@ void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zon
         target.SetZones(zones);
 }
 
-void StreetRebuildCache::SetZones(int streetId, int stripeId, bool, olStrp& target,
+void StreetRebuildCache::SetZones(int streetId, int stripeId, bool axis, olStrp& target,
                                   const std::vector<double>& zones)
 {
     // The zones are all a rebuild changes of a stripe: they alone are staged, when they
-    // change (the drawn segments they give are worked out again from them).
-    if (m_pChanges && !SameZones(target.Zones(), zones))
-        m_pChanges->ModifyPart(PathOf(streetId, stripeId), StripeZonesPart());
+    // change (the drawn segments they give are worked out again from them), and of them
+    // only those that change (a step moves the zones of one crossing on a stripe that
+    // crosses many).
+    if (m_pChanges) {
+        if (const std::unique_ptr<StripeZonesPart> part = StripeZonesPart::Setting(target, axis, zones))
+            m_pChanges->ModifyPart(PathOf(streetId, stripeId), *part);
+    }
     SetZones(target, zones);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -27,23 +28,19 @@ std::uint64_t BitsOf(double value)
     return bits;
 }
 
-// A hash of the bits of the zones from..to, carried on from hash (FNV-1a a number at a
-// time, each number's bits mixed first: unmixed, a difference in the same high bit of two
-// numbers would cancel out).
+// A hash of the bits of the zones from..to, carried on from hash (FNV-1a a zone at a
+// time, the zone's three numbers turned apart and its bits mixed first: unmixed, or
+// unturned, a difference in the same high bit of two numbers would cancel out).
 std::uint64_t HashOf(const kZoneArray& zones, std::size_t from, std::size_t to, std::uint64_t hash)
 {
-    const auto mix = [&](double value) {
-        std::uint64_t bits = BitsOf(value);
+    const auto turned = [](std::uint64_t bits, int by) { return (bits << by) | (bits >> (64 - by)); };
+    for (std::size_t i = from; i < to; ++i) {
+        const kZone& zone = *zones[i];
+        std::uint64_t bits = BitsOf(zone.start) ^ turned(BitsOf(zone.end), 21) ^ turned(BitsOf(zone.length), 42);
         bits ^= bits >> 33;
         bits *= 0xFF51AFD7ED558CCDull;
         bits ^= bits >> 33;
         hash = (hash ^ bits) * 0x100000001B3ull;
-    };
-    for (std::size_t i = from; i < to; ++i) {
-        const kZone& zone = *zones[i];
-        mix(zone.start);
-        mix(zone.end);
-        mix(zone.length);
     }
     return hash;
 }
@@ -69,6 +66,21 @@ void AppendZones(const kZoneArray& zones, std::size_t from, std::size_t to, std:
         values[at + 1] = zone.end;
         values[at + 2] = zone.length;
     }
+}
+
+// How many zones at the head and at the tail of the list hold the values (three numbers
+// a zone, count zones) bit for bit; together no more than either has.
+std::pair<std::size_t, std::size_t> SameEnds(const kZoneArray& zones, const double* values, std::size_t count)
+{
+    const std::size_t size = zones.size();
+    const std::size_t most = std::min(size, count);
+    std::size_t head = 0;
+    while (head < most && SameZone(*zones[head], values + kZoneSize * head))
+        ++head;
+    std::size_t tail = 0;
+    while (head + tail < most && SameZone(*zones[size - 1 - tail], values + kZoneSize * (count - 1 - tail)))
+        ++tail;
+    return {head, tail};
 }
 
 // The hash of the head zones and the tail zones of the list.
@@ -118,15 +130,7 @@ void StripeZonesPart::NarrowRun(Run& run, const olStrp& stripe)
     if (run.head != 0 || run.tail != 0)
         return;
     const kZoneArray& now = stripe.Zones();
-    const std::size_t before = run.zones.size() / kZoneSize;
-    const std::size_t after = now.size();
-    const auto same = [&](std::size_t i, std::size_t j) { return SameZone(*now[j], run.zones.data() + kZoneSize * i); };
-    std::size_t head = 0;
-    while (head < before && head < after && same(head, head))
-        ++head;
-    std::size_t tail = 0;
-    while (head + tail < before && head + tail < after && same(before - 1 - tail, after - 1 - tail))
-        ++tail;
+    const auto [head, tail] = SameEnds(now, run.zones.data(), run.zones.size() / kZoneSize);
     if (head == 0 && tail == 0)
         return;
     run.around = AroundOf(now, head, tail);
@@ -136,6 +140,38 @@ void StripeZonesPart::NarrowRun(Run& run, const olStrp& stripe)
         .swap(run.zones);
     run.head = head;
     run.tail = tail;
+}
+
+void StripeZonesPart::WidenRun(Run& run, const olStrp& stripe)
+{
+    // The zones left out are the stripe's own at either end (only staged changes move
+    // them, and each widens the part first).
+    const kZoneArray& now = stripe.Zones();
+    if ((run.head == 0 && run.tail == 0) || now.size() < run.head + run.tail)
+        return;
+    std::vector<double> all;
+    all.reserve(kZoneSize * (run.head + run.tail) + run.zones.size());
+    AppendZones(now, 0, run.head, all);
+    all.insert(all.end(), run.zones.begin(), run.zones.end());
+    AppendZones(now, now.size() - run.tail, now.size(), all);
+    run.zones.swap(all);
+    run.head = 0;
+    run.tail = 0;
+    run.around = AroundOf(now, 0, 0);
+}
+
+std::unique_ptr<StripeZonesPart> StripeZonesPart::Setting(const olStrp& stripe, bool axis,
+                                                          const std::vector<double>& zones)
+{
+    const std::size_t count = zones.size() / kZoneSize;
+    const auto [head, tail] = SameEnds(stripe.Zones(), zones.data(), count);
+    if (head == count && head == stripe.Zones().size())
+        return nullptr;
+    auto part = std::make_unique<StripeZonesPart>();
+    Run& run = axis ? part->m_axis : part->m_main;
+    run.head = head;
+    run.tail = tail;
+    return part;
 }
 
 std::unique_ptr<kMemberPart> StripeZonesPart::Take(kShape& member) const
@@ -171,4 +207,13 @@ void StripeZonesPart::Narrow(const kShape& member)
         return;
     NarrowRun(m_main, stripe->Stripe());
     NarrowRun(m_axis, stripe->AxisExtension());
+}
+
+void StripeZonesPart::Widen(const kShape& member)
+{
+    const auto* stripe = dynamic_cast<const kSCStrp*>(&member);
+    if (!stripe)
+        return;
+    WidenRun(m_main, stripe->Stripe());
+    WidenRun(m_axis, stripe->AxisExtension());
 }

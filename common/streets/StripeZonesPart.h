@@ -18,10 +18,15 @@ public:
     // Empty: a pattern that Take fills from a member.
     StripeZonesPart() = default;
 
+    // The pattern that takes of the stripe (the axis extension: axis) only the zones
+    // that setting these (three numbers a zone) changes; null when it changes none.
+    static std::unique_ptr<StripeZonesPart> Setting(const olStrp& stripe, bool axis, const std::vector<double>& zones);
+
     std::unique_ptr<kMemberPart> Take(kShape& member) const override;
     void Put(kShape& member) const override;
     bool Same(const kMemberPart& other) const override;
     void Narrow(const kShape& member) override;
+    void Widen(const kShape& member) override;
 
 private:
     // One stripe's zones (three numbers each): the run from zone head on, with tail zones
@@ -38,6 +43,7 @@ private:
     static void PutRun(olStrp& stripe, const Run& run);
     static bool SameRun(const Run& a, const Run& b);
     static void NarrowRun(Run& run, const olStrp& stripe);
+    static void WidenRun(Run& run, const olStrp& stripe);
 
     Run m_main;
     Run m_axis;

@@ -190,9 +190,13 @@ TEST_F(kChangeSetTest, AChangeLeftUnstagedIsReported)
 
 // A part of a member staged alone: the member's geometry, read and put back through its
 // geometry record.
+// Parts of the kind that widened, as the set asks of a part staged again.
+int g_widened = 0;
+
 class GeometryPart : public kMemberPart
 {
 public:
+    void Widen(const kShape&) override { ++g_widened; }
     explicit GeometryPart(kMemento geometry = nullptr) : m_geometry(std::move(geometry)) {}
     std::unique_ptr<kMemberPart> Take(kShape& member) const override
     {
@@ -231,10 +235,13 @@ TEST_F(kChangeSetTest, APartStagedCoversThatPartOnly)
     const Row rows[] = {
         {"moved", false,
          [](kChangeSetTest& t, kChangeSet& set) {
+             g_widened = 0;
              set.ModifyPart(t.PathOf(0), GeometryPart());
+             EXPECT_EQ(g_widened, 0);
              t.Quad(0).MoveBy(SSize(7, 3));
-             // Staged once: a second staging keeps the first part.
+             // Staged once: a second staging keeps the first part, widened.
              set.ModifyPart(t.PathOf(0), GeometryPart());
+             EXPECT_EQ(g_widened, 1);
              t.Quad(0).MoveBy(SSize(1, 1));
          }},
         {"moved, the part given as it was", false,

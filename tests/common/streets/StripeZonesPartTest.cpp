@@ -1,5 +1,6 @@
-// The zones part a street step stages for a stripe: whole as taken, narrowed after the
-// step to the run of zones the step changed, it puts back the zones of either side bit
+// The zones part a street step stages for a stripe: whole as taken (or narrowed to the
+// zones a set changes, widened before a later one), narrowed after the step to the run
+// of zones the step changed, it puts back the zones of either side bit
 // for bit, and a narrowed part is not taken from a stripe whose zones around the run or
 // whose count no longer fit it.
 #include "common/figures/olLn.h"
@@ -89,6 +90,65 @@ TEST_F(StripeZonesPartTest, NarrowedPartsPutBackEitherSide)
         EXPECT_EQ(ZonesOf(m_stripe.Stripe()), c.after);
         EXPECT_EQ(ZonesOf(m_stripe.AxisExtension()), axis);
         EXPECT_TRUE(after->Take(m_stripe)->Same(*after));
+    }
+}
+
+// As a street step stages it: taken narrowed when the zones are set, widened before each
+// later set in the same step, narrowed at its end; the stripe set is the main one or the
+// axis extension.
+TEST_F(StripeZonesPartTest, PartTakenWhenSetPutsBackThroughLaterSets)
+{
+    const std::vector<double> other = Zones({{10, 20}, {300, 320}});
+    struct Case {
+        std::string name;
+        std::vector<double> before;
+        std::vector<std::vector<double>> sets;
+    };
+    const std::vector<Case> cases = {
+        {"one moved in the middle", Zones({{10, 40}, {100, 140}, {200, 240}, {500, 540}}),
+         {Zones({{10, 40}, {100, 140}, {210, 250}, {500, 540}})}},
+        {"the middle, then the first", Zones({{10, 40}, {100, 140}, {200, 240}, {500, 540}}),
+         {Zones({{10, 40}, {100, 140}, {210, 250}, {500, 540}}), Zones({{0, 40}, {100, 140}, {210, 250}, {500, 540}})}},
+        {"the last, then the first taken away", Zones({{10, 40}, {100, 140}, {200, 240}}),
+         {Zones({{10, 40}, {100, 140}, {200, 250}}), Zones({{100, 140}, {200, 250}})}},
+        {"changed, then back", Zones({{10, 40}, {100, 140}}), {Zones({{10, 40}, {110, 140}}), Zones({{10, 40}, {100, 140}})}},
+        {"the same, then one added", Zones({{10, 40}}), {Zones({{10, 40}}), Zones({{10, 40}, {700, 740}})}},
+        {"none, then some, then none", {}, {Zones({{10, 40}}), {}}},
+        {"all cleared, then others", Zones({{10, 40}, {100, 140}}), {{}, Zones({{50, 60}})}},
+    };
+    for (const bool axis : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + (axis ? " (axis)" : ""));
+            Give(axis ? other : c.before, axis ? c.before : other);
+            olStrp& target = axis ? m_stripe.AxisExtension() : m_stripe.Stripe();
+            std::unique_ptr<kMemberPart> part;
+            for (const std::vector<double>& zones : c.sets) {
+                if (const std::unique_ptr<StripeZonesPart> pattern = StripeZonesPart::Setting(target, axis, zones)) {
+                    if (part)
+                        part->Widen(m_stripe);
+                    else
+                        part = pattern->Take(m_stripe);
+                    ASSERT_NE(part, nullptr);
+                }
+                StreetRebuildCache::SetZones(target, zones);
+            }
+            const std::vector<double> after = ZonesOf(target);
+            if (!part) {
+                EXPECT_EQ(after, c.before);
+                continue;
+            }
+            part->Narrow(m_stripe);
+            const std::unique_ptr<kMemberPart> left = part->Take(m_stripe);
+            ASSERT_NE(left, nullptr);
+
+            part->Put(m_stripe);
+            EXPECT_EQ(ZonesOf(target), c.before);
+            EXPECT_EQ(ZonesOf(axis ? m_stripe.Stripe() : m_stripe.AxisExtension()), other);
+            EXPECT_TRUE(part->Take(m_stripe)->Same(*part));
+
+            left->Put(m_stripe);
+            EXPECT_EQ(ZonesOf(target), after);
+        }
     }
 }
 
