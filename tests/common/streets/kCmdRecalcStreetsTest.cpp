@@ -176,8 +176,9 @@ TEST_F(kCmdRecalcStreetsTest, ARecutRepaintsWhereCornersStoodAndTheLayerStands)
         EXPECT_EQ(known, after);
         ASSERT_EQ(log.rects.size(), repaints ? 2u : 1u);
         EXPECT_EQ(log.rects.back(), after);
-        if (repaints)
+        if (repaints) {
             EXPECT_TRUE(log.Covered(corners));
+        }
     }
 }
 

@@ -206,8 +206,9 @@ TEST(ArchiveStrings, PrintableCodePage1252TextsBecomeItsBytes)
     for (const auto& c : cases) {
         std::string bytes;
         EXPECT_EQ(ToPrintableCodePage1252(c.text, bytes), c.printable) << c.text;
-        if (c.printable)
+        if (c.printable) {
             EXPECT_EQ(bytes, c.bytes) << c.text;
+        }
     }
 }
 
