@@ -27,7 +27,7 @@ int kCmdRecalcStreets::Do(kIntContext& context)
     kLayer* layer = first ? first->AsLayer() : nullptr;
     if (!streets || !layer)
         return 0;
-    layer->DiscardCaches();
+    streets->DiscardCachesBeforeRecut(changes != nullptr);
     Sdc* dc = context.GetSdc();
     // Where the layer stood before the re-cut is repainted; a big layer's bounds are
     // worked out only for a context that repaints.

@@ -13,6 +13,12 @@ void kStreetsLayer::RecalcIntersectionsStaged(const kScale& scale, kSettings& se
     RecalcIntersections(scale, settings);
 }
 
+void kStreetsLayer::DiscardCachesBeforeRecut(bool)
+{
+    if (auto* layer = dynamic_cast<kLayer*>(this))
+        layer->DiscardCaches();
+}
+
 kStreetsLayer* kStreetsLayer::Of(kShape* layer)
 {
     return dynamic_cast<kStreetsLayer*>(layer);

@@ -34,6 +34,10 @@ public:
     // set's phase under way (the layer at layerPath). Here the layer is imaged whole.
     virtual void RecalcIntersectionsStaged(const kScale& scale, kSettings& settings, kChangeSet& changes,
                                            const kIndexPath& layerPath);
+    // Drops the members' caches before a rebuild (staged: RecalcIntersectionsStaged
+    // follows). Here every member's go; a layer whose staged rebuild drops the caches of
+    // what it changes itself may leave those.
+    virtual void DiscardCachesBeforeRecut(bool staged);
     // Members were put back as an earlier rebuild found them: the next rebuild works out
     // every answer afresh, taking nothing over from the last one.
     virtual void ForgetLastRebuild() = 0;

@@ -419,17 +419,18 @@ void StreetRebuildCache::Discard(int streetId, std::vector<std::unique_ptr<kShap
 }
 
 // A curb return's placement is all a rebuild changes of it: that alone is staged.
-void StreetRebuildCache::CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was)
+void StreetRebuildCache::CornerMoved(kCrbRet& corner, const kCrbRet::Placement& was)
 {
     // One made in this rebuild (id 0) is not a member yet: it comes with the layer's list.
     if (!m_pChanges || corner.GetId() == 0)
         return;
+    corner.DiscardCaches();
     const kIndexPath& path = PathOf(0, corner.GetId());
     if (!m_pChanges->IsStaged(path, corner))
         m_pChanges->ModifyPart(path, corner, std::make_unique<CurbReturnPlacementPart>(was));
 }
 
-void StreetRebuildCache::CornerMoving(const kCrbRet& corner)
+void StreetRebuildCache::CornerMoving(kCrbRet& corner)
 {
     CornerMoved(corner, corner.GetPlacement());
 }

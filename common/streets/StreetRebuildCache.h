@@ -180,9 +180,10 @@ public:
     // the change set, or is deleted without one; the list is left empty.
     void Discard(int streetId, std::vector<std::unique_ptr<kShape>>& gone);
     // A stage moved an old curb return (a member of the layer) that stood at was, or is
-    // about to move one.
-    void CornerMoved(const kCrbRet& corner, const kCrbRet::Placement& was);
-    void CornerMoving(const kCrbRet& corner);
+    // about to move one. Its caches go: the step's re-cut leaves those of the curb
+    // returns it does not move.
+    void CornerMoved(kCrbRet& corner, const kCrbRet::Placement& was);
+    void CornerMoving(kCrbRet& corner);
     // The street's components (street 0: the layer's members) are about to come, go or
     // take other ids; whole: the street is about to be changed by a pass that tells
     // nothing more (it is imaged).

@@ -39,6 +39,20 @@ kStrtLayer::kStrtLayer(const std::string& name, const kScale& scale, kSettings& 
 
 kStrtLayer::~kStrtLayer() = default;
 
+void kStrtLayer::DiscardCachesBeforeRecut(bool staged)
+{
+    if (!staged) {
+        DiscardCaches();
+        return;
+    }
+    // A curb return's caches stand on its own placement alone; a street's drawn extent
+    // goes whether or not the rebuild changes it, as its bounds are read from that.
+    for (const auto& member : Members().GetMembers()) {
+        if (member->GetRuntimeClass() != RUNTIME_CLASS(kCrbRet))
+            member->DiscardCaches();
+    }
+}
+
 void kStrtLayer::ForgetLastRebuild()
 {
     m_pRebuildCache.reset();

@@ -67,6 +67,9 @@ public:
     // other zones. A layer whose members share an id is imaged whole.
     void RecalcIntersectionsStaged(const kScale& scale, kSettings& settings, kChangeSet& changes,
                                    const kIndexPath& layerPath) override;
+    // Before a staged rebuild the curb returns keep theirs: it drops those of the ones it
+    // moves (most of a big layer's members, and most stay).
+    void DiscardCachesBeforeRecut(bool staged) override;
     void ForgetLastRebuild() override;
     // "CurbReturnSetback": the setbacks of a new curb return.
     static int CurbReturnSetback(const kScale& scale, kSettings& settings);

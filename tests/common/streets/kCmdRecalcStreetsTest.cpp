@@ -123,6 +123,33 @@ TEST_F(kCmdRecalcStreetsTest, UndoGivesBackTheBytesAndRedoTheStep)
     }
 }
 
+// A step's re-cut leaves the caches of the corners it does not move: those it moves lose
+// their handles, which stood where the corners were.
+TEST_F(kCmdRecalcStreetsTest, AStepDropsTheHandlesOfTheCornersItMoves)
+{
+    struct Was {
+        int id;
+        kCrbRet::Placement placement;
+    };
+    std::vector<Was> was;
+    for (kCrbRet* corner : MembersOf<kCrbRet>(m_layer->Members())) {
+        corner->ShowHandles(sdc());
+        ASSERT_NE(corner->GetStyle().FindHandleCache(), nullptr);
+        was.push_back({corner->GetId(), corner->GetPlacement()});
+    }
+    Verb(PathOf(*m_a), "SETLANEWIDTH", 300);
+    ASSERT_EQ(m_drawing->History().GetCount(), 1);
+    for (const Was& old : was) {
+        kShape* member = nullptr;
+        ASSERT_TRUE(m_layer->Members().FindById(old.id, member));
+        auto* corner = dynamic_cast<kCrbRet*>(member);
+        ASSERT_NE(corner, nullptr);
+        // The same corner, moved.
+        ASSERT_NE(corner->GetPlacement().apex, old.placement.apex);
+        EXPECT_EQ(corner->GetStyle().FindHandleCache(), nullptr);
+    }
+}
+
 // A context that keeps the world rectangles it was asked to repaint, with or without a
 // window behind it.
 class RepaintLog : public kIntContext
