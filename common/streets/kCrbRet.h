@@ -37,6 +37,9 @@ public:
     kCrbRet(const kCrbRet& other);
     kCrbRet& operator=(const kCrbRet&) = delete;
     ~kCrbRet() override;
+    // Final: a street step reads the id of every curb return a street lists, and
+    // this way that read is a plain load.
+    int GetId() const final { return kShape::GetId(); }
 
     // The same assignments as the constructor on this curb return.
     void Update(const SPoint& apex, int street1Id, const kSCStrp& edge1, double crossPos1, double tangentPos1,
