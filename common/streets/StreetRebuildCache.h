@@ -19,6 +19,7 @@
 #include "common/geometry/kIndexPath.h"
 #include "platform/base/WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -195,9 +196,24 @@ public:
     // range is empty and AddCorner fills it.
     bool OpenCorners(StripeKey border1, StripeKey border2, bool unchanged);
     void CornersOpened(size_t& begin, size_t& end) const;
+    // Two borders cut as a pair (the keys as OpenCorners is given them).
+    struct PairKey {
+        StripeKey a;
+        StripeKey b;
+        bool operator==(const PairKey& other) const { return a == other.a && b == other.b; }
+        bool operator<(const PairKey& other) const { return a != other.a ? a < other.a : b < other.b; }
+    };
+    // Each pair's corners are a range of one list kept from rebuild to rebuild (a pair
+    // taken over keeps its range, one cut anew appends its corners), the pairs in the
+    // order they were cut.
+    struct PairRange {
+        PairKey key;
+        size_t begin;
+        size_t end;
+    };
     // Whether the two borders are the pair the last rebuild cut next, with the range of
-    // its corners, the pair not opened; OpenNext then opens it as OpenCorners would
-    // (both streets unchanged).
+    // its corners, the pair not opened; OpenNext then opens the next pairs as OpenCorners
+    // would (both streets unchanged).
     bool NextCorners(StripeKey border1, StripeKey border2, size_t& begin, size_t& end) const
     {
         if (!m_bEnabled || m_nPairCursor >= m_lastPairs.size())
@@ -209,9 +225,18 @@ public:
         end = next.end;
         return true;
     }
-    void OpenNext()
+    void OpenNext(size_t count = 1)
     {
-        m_pairs.push_back(m_lastPairs[m_nPairCursor++]);
+        const auto next = m_lastPairs.begin() + std::ptrdiff_t(m_nPairCursor);
+        m_pairs.insert(m_pairs.end(), next, next + std::ptrdiff_t(count));
+        m_nPairCursor += count;
+    }
+    // The pairs the last rebuild cut from the next one on (count: how many), for a run
+    // of NextCorners and OpenNext; their corners are at CornerAt.
+    const PairRange* NextPairs(size_t& count) const
+    {
+        count = m_bEnabled ? m_lastPairs.size() - m_nPairCursor : 0;
+        return m_lastPairs.data() + m_nPairCursor;
     }
     // Appends to the corners opened last; the corner stays in place until the next call.
     Corner& AddCorner(const Corner& corner);
@@ -358,6 +383,11 @@ public:
     void ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp& target, const std::vector<double>& zones);
     bool KeepZones(AreaRecord::Slot& slot, int streetId, const olStrp& target);
 
+    // A stretch along a border (from <= to), moved about as plain bytes.
+    struct Span {
+        double from;
+        double to;
+    };
     // The stretches of a border that curb returns cover (from, to; sorted) when a rebuild
     // gave the border its zones.
     struct BorderRecord {
@@ -383,7 +413,7 @@ public:
         // the border, two a curb return (NaN ends: its side is not on the border), and
         // those on the border in order (no two meet).
         std::vector<std::pair<double, double>> mergeStretches;
-        std::vector<std::pair<double, double>> mergeOrder;
+        std::vector<Span> mergeOrder;
         unsigned mergeStamp = 0;
     };
     // The border's record, as Areas gives a street's.
@@ -412,23 +442,24 @@ public:
     };
     // How the last rebuild filed its curb returns by the border groups and streets of
     // their sides (borders: the count of borders, -1: none filed; sides: each curb
-    // return's two border groups; firstOfId: each street's first entry of its id).
+    // return's two border groups; firstOfId: each street's first entry of its id), the
+    // curb returns it filed, in order (by address only), and the borders' keys.
     struct CornerFiling {
+        std::vector<std::uintptr_t> made;
+        std::vector<StripeKey> keys;
         int borders = -1;
         std::vector<std::pair<int, int>> sides;
         std::vector<int> firstOfId;
         SlotLists onBorders;
         SlotLists onStreets;
+        // The curb returns of each of those lists: of the rebuild that filed them, read
+        // only while the same ones are filed the same.
+        std::vector<std::vector<kCrbRet*>> onBorderLists;
+        std::vector<std::vector<kCrbRet*>> onStreetLists;
     };
     CornerFiling& KeptFiling() { return m_keptFiling; }
 
 private:
-    struct PairKey {
-        StripeKey a;
-        StripeKey b;
-        bool operator==(const PairKey& other) const { return a == other.a && b == other.b; }
-        bool operator<(const PairKey& other) const { return a != other.a ? a < other.a : b < other.b; }
-    };
     struct PairHash {
         size_t operator()(const PairKey& key) const;
     };
@@ -490,14 +521,6 @@ private:
     std::vector<SRect> m_dirty;
     // The rectangle that holds them all (as they are), while there are any.
     SRect m_dirtySpan;
-    // Each pair's corners are a range of one list kept from rebuild to rebuild (a pair
-    // taken over keeps its range, one cut anew appends its corners), the pairs in the
-    // order they were cut.
-    struct PairRange {
-        PairKey key;
-        size_t begin;
-        size_t end;
-    };
     const PairRange* FindLastPair(const PairKey& key);
     std::vector<PairRange> m_lastPairs, m_pairs;
     std::vector<Corner> m_corners;

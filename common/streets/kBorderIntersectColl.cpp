@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 IMPLEMENT_DYNAMIC(kBorderIntersectColl, kIntersectColl)
@@ -44,10 +45,14 @@ void kBorderIntersectColl::IndexOld()
     std::vector<BorderPair>& keys = filing ? filing->keys : ownKeys;
     bool same = filing && filing->curbReturns.size() == count && keys.size() == count &&
                 filing->byPair.size() == count && filing->stamps.size() == count;
+    // The same addresses (compared as bytes, a big list at a time), then the keys of
+    // those whose stamps moved.
+    static_assert(sizeof(std::uintptr_t) == sizeof(kCrbRet*));
+    same = same && (count == 0 || std::memcmp(filing->curbReturns.data(), m_oldCurbReturns.data(),
+                                              count * sizeof(kCrbRet*)) == 0);
     for (size_t slot = 0; same && slot < count; ++slot) {
         const kCrbRet* c = m_oldCurbReturns[slot];
-        same = filing->curbReturns[slot] == reinterpret_cast<std::uintptr_t>(c);
-        if (same && filing->stamps[slot] != c->Stamp()) {
+        if (filing->stamps[slot] != c->Stamp()) {
             same = keys[slot] == keyOf(*c);
             filing->stamps[slot] = c->Stamp();
         }
@@ -130,6 +135,66 @@ void kBorderIntersectColl::IntersectBorderWithCap(kBorderManager& border, const 
 bool kBorderIntersectColl::InsideAnotherStreet(const SPoint& point, int streetId1, int streetId2) const
 {
     return m_grid.InAnotherStreet(point, streetId1, streetId2);
+}
+
+size_t kBorderIntersectColl::TakeBackPairs(const PairSide& border, const int* partners, size_t count,
+                                           const PairSide* sides, std::vector<std::pair<int, int>>& filed)
+{
+    size_t pairs = 0;
+    const StreetRebuildCache::PairRange* next = m_pCache->NextPairs(pairs);
+    count = std::min(count, pairs);
+    const StreetRebuildCache::StripeKey key = border.key;
+    const int street = border.street;
+    const bool clean = border.clean;
+    const auto eligible = [&](const PairSide& other, const StreetRebuildCache::PairRange& pair) {
+        return other.street != street && other.unchanged && (clean || other.clean) && pair.key.a == key &&
+               pair.key.b == other.key;
+    };
+    if (count == 0 || !eligible(sides[partners[0]], next[0]))
+        return 0;
+    // A border of a big grid meets most of its partners in a run of such pairs: each
+    // takes at most one curb return, written into room made for all of them and cut back
+    // to what was taken.
+    const size_t made = m_newCurbReturns.size();
+    const size_t taken = m_takenBack.size();
+    const size_t filedBefore = filed.size();
+    m_newCurbReturns.resize(made + count);
+    m_takenBack.resize(taken + count);
+    filed.resize(filedBefore + count);
+    kCrbRet** madeTo = m_newCurbReturns.data() + made;
+    size_t* takenTo = m_takenBack.data() + taken;
+    std::pair<int, int>* filedTo = filed.data() + filedBefore;
+    kCrbRet* const* old = m_oldCurbReturns.data();
+    const size_t olds = m_oldCurbReturns.size();
+    const int group = border.group;
+    size_t n = 0;
+    for (; n < count; ++n) {
+        const PairSide& other = sides[partners[n]];
+        const StreetRebuildCache::PairRange& pair = next[n];
+        if (!eligible(other, pair))
+            break;
+        if (pair.end == pair.begin)
+            continue;
+        if (pair.end != pair.begin + 1)
+            break;
+        // As UntouchedCorner, with no other corner in the range.
+        const StreetRebuildCache::Corner& corner = m_pCache->CornerAt(pair.begin);
+        if (corner.inAnother > 0)
+            continue;
+        if (corner.inAnother < 0 || corner.slot >= olds || !corner.settled)
+            break;
+        kCrbRet* c = old[corner.slot];
+        if (!c || reinterpret_cast<std::uintptr_t>(c) != corner.curbReturn || c->Stamp() != corner.stamp)
+            break;
+        *madeTo++ = c;
+        *takenTo++ = corner.slot;
+        *filedTo++ = {group, other.group};
+    }
+    m_newCurbReturns.resize(static_cast<size_t>(madeTo - m_newCurbReturns.data()));
+    m_takenBack.resize(static_cast<size_t>(takenTo - m_takenBack.data()));
+    filed.resize(static_cast<size_t>(filedTo - filed.data()));
+    m_pCache->OpenNext(n);
+    return n;
 }
 
 bool kBorderIntersectColl::TakeBackRange(size_t begin, size_t end)

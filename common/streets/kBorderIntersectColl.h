@@ -65,6 +65,24 @@ public:
         m_pCache->OpenNext();
         return true;
     }
+    // What taking back a pair asks of each of its borders: its key, its street, its group
+    // (under which its curb returns are filed), whether its street is unchanged while
+    // pairs can be taken back (TakesBack), and whether no street that changed, came or
+    // went reaches its extent (so none reaches a corner on it).
+    struct PairSide {
+        StreetRebuildCache::StripeKey key = 0;
+        int street = 0;
+        int group = 0;
+        bool unchanged = false;
+        bool clean = false;
+    };
+    // TakeBackPair for the pairs of the border (its street unchanged) with the partners
+    // in turn (their places in sides), while the two streets differ, the partner's is
+    // unchanged, one of the two is clean and the pair is taken back with one corner or
+    // none; how many pairs were taken. Each curb return taken is filed with the groups of
+    // its pair (the border's first) in filed.
+    size_t TakeBackPairs(const PairSide& border, const int* partners, size_t count, const PairSide* sides,
+                         std::vector<std::pair<int, int>>& filed);
     // Crossings of the border with the end cap of the street of that id.
     void IntersectBorderWithCap(kBorderManager& border, const olLn& cap, int capStreetId);
     void OnHit(const SPoint& point, double pos1, double pos2) override;

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -114,6 +115,14 @@ private:
     std::vector<int> m_fill;
     std::vector<int> m_items;
 };
+
+// The lists hold the same pairs, compared as bytes (a pair of ints has no padding): a
+// step compares thousands.
+bool SameSides(const std::vector<std::pair<int, int>>& a, const std::vector<std::pair<int, int>>& b)
+{
+    static_assert(sizeof(std::pair<int, int>) == 2 * sizeof(int));
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+}
 
 void SortUnique(std::vector<int>& indices)
 {
@@ -247,6 +256,10 @@ private:
 // of two such borders whose curb return reads as it left it takes it back as it stands:
 // the search for the nearest and the update would find and write the same. Whether the
 // curb returns on a border can merge is taken back for the same ones, each as it was.
+// When the same curb returns come in the same order, filed the same on borders of the
+// same keys, each border's list is the one recorded and of it only those not taken back
+// whole are read again (a curb return taken back has the stamp its corner left it with);
+// the lists the later stages are given are those of the last rebuild.
 class CornerStage
 {
 public:
@@ -280,13 +293,17 @@ public:
     }
 
     // The curb returns on the border group (the first record of its ids), ascending.
-    std::vector<kCrbRet*>& OnBorder(int group, std::vector<kCrbRet*>& out) const
+    const std::vector<kCrbRet*>& OnBorder(int group, std::vector<kCrbRet*>& out) const
     {
+        if (m_kept)
+            return m_kept->onBorderLists[static_cast<size_t>(group)];
         return Collect(m_onGroups.Of(group), out);
     }
     // The curb returns on the street of the grid's entry.
-    std::vector<kCrbRet*>& OnStreet(size_t entry, std::vector<kCrbRet*>& out) const
+    const std::vector<kCrbRet*>& OnStreet(size_t entry, std::vector<kCrbRet*>& out) const
     {
+        if (m_kept)
+            return m_kept->onStreetLists[static_cast<size_t>(m_firstOfId[entry])];
         return Collect(m_onStreets.Of(m_firstOfId[entry]), out);
     }
 
@@ -307,6 +324,8 @@ private:
     void IntersectBorders();
     void IntersectEndCaps(const std::vector<kStrt*>& streets);
     void File();
+    // The filing's lists as OnBorder and OnStreet give them, kept with it.
+    void ListFiled(StreetRebuildCache::CornerFiling& kept) const;
     // Whether curb returns on the border group can merge (stretches: room for the list
     // it works with).
     bool MergesOn(int group, std::vector<std::pair<double, double>>& stretches) const;
@@ -345,6 +364,16 @@ private:
     // The curb returns on the border MergesOn asks of that moved since its record (their
     // places in its list), border by border.
     mutable std::vector<size_t> m_moved;
+    // The curb returns not taken back whole (the others have the stamps their corners
+    // left them with, as the last rebuild found them), ascending.
+    std::vector<int> m_metAnew;
+    // The filing is the last rebuild's, for the same curb returns in the same order on
+    // borders of the same keys.
+    bool m_bSameFiling = false;
+    // With the same filing and few curb returns met anew: those under the border groups
+    // of their sides (their places in m_metAnew), for MergesOn.
+    bool m_bMetAnewFiled = false;
+    SlotLists m_metAnewOn;
 };
 
 // Borders against borders, pair by pair in list order: a straight border against the later
@@ -358,23 +387,25 @@ void CornerStage::IntersectBorders()
     const std::vector<int>& straightPartners = pairs.partners;
     std::vector<int> partners;
     partners.reserve(static_cast<size_t>(count));
-    // Every corner of a border lies on it, within its extent (the points rounded to
-    // whole units: widened by those): where no street that changed reaches that, none
-    // reaches a corner of the border.
-    std::vector<char> clean(static_cast<size_t>(count), 0);
-    for (int i = 0; i < count; ++i) {
-        const SRect& extent = m_borders.Extent(i);
-        clean[static_cast<size_t>(i)] =
-            !m_borders.Curved(i) &&
-            m_cache.Clean(SRect(extent.left - 2, extent.top + 2, extent.right + 2, extent.bottom - 2));
-    }
+    // What each border brings to its pairs, read once a border. Every corner of a border
+    // lies on it, within its extent (the points rounded to whole units: widened by
+    // those): where no street that changed reaches that, none reaches a corner of the
+    // border.
     const bool takesBack = m_collector.TakesBack();
+    std::vector<kBorderIntersectColl::PairSide> sides(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        kBorderManager& border = m_borders.At(i);
-        const int street = m_borders.StreetOf(i);
-        const bool unchanged = takesBack && border.StreetUnchanged();
-        const StreetRebuildCache::StripeKey key = StreetRebuildCache::KeyOf(street, border.GetEdgeId());
-        const int group = m_borders.GroupOf(i);
+        const kBorderManager& border = m_borders.At(i);
+        const SRect& extent = m_borders.Extent(i);
+        kBorderIntersectColl::PairSide& side = sides[static_cast<size_t>(i)];
+        side.street = m_borders.StreetOf(i);
+        side.key = StreetRebuildCache::KeyOf(side.street, border.GetEdgeId());
+        side.group = m_borders.GroupOf(i);
+        side.unchanged = takesBack && border.StreetUnchanged();
+        side.clean = !m_borders.Curved(i) &&
+                     m_cache.Clean(SRect(extent.left - 2, extent.top + 2, extent.right + 2, extent.bottom - 2));
+    }
+    for (int i = 0; i < count; ++i) {
+        const kBorderIntersectColl::PairSide& side = sides[static_cast<size_t>(i)];
         partners.clear();
         if (m_borders.Curved(i)) {
             for (int j = i + 1; j < count; ++j)
@@ -386,19 +417,30 @@ void CornerStage::IntersectBorders()
             partners.resize(static_cast<size_t>((to - from) + (curved.end() - laterCurved)));
             std::merge(from, to, laterCurved, curved.end(), partners.begin());
         }
-        for (const int j : partners) {
-            if (street == m_borders.StreetOf(j))
+        for (size_t at = 0; at < partners.size(); ++at) {
+            // Pairs taken back in a run, filed as below, up to one that is not.
+            if (side.unchanged && sides[static_cast<size_t>(partners[at])].unchanged) {
+                at += m_collector.TakeBackPairs(side, partners.data() + at, partners.size() - at, sides.data(),
+                                                m_sidesOf);
+                if (at == partners.size())
+                    break;
+            }
+            const int j = partners[at];
+            const kBorderIntersectColl::PairSide& other = sides[static_cast<size_t>(j)];
+            if (side.street == other.street)
                 continue;
             // Both streets unchanged and no street that changed reaching a corner: the
             // corners may be taken back.
-            kBorderManager& other = m_borders.At(j);
-            if (!(unchanged && other.StreetUnchanged() &&
-                  (clean[static_cast<size_t>(i)] || clean[static_cast<size_t>(j)]) &&
-                  m_collector.TakeBackPair(key, StreetRebuildCache::KeyOf(m_borders.StreetOf(j), other.GetEdgeId()))))
-                m_collector.IntersectBorders(border, other);
+            const bool whole = side.unchanged && other.unchanged && (side.clean || other.clean) &&
+                               m_collector.TakeBackPair(side.key, other.key);
+            if (!whole)
+                m_collector.IntersectBorders(m_borders.At(i), m_borders.At(j));
             // Each curb return made here has its side 1 on border i, its side 2 on border j.
-            if (m_sidesOf.size() < m_made.size())
-                m_sidesOf.resize(m_made.size(), {group, m_borders.GroupOf(j)});
+            for (size_t k = m_sidesOf.size(); k < m_made.size(); ++k) {
+                m_sidesOf.emplace_back(side.group, other.group);
+                if (!whole)
+                    m_metAnew.push_back(static_cast<int>(k));
+            }
         }
     }
     m_collector.EmptyTakenPlaces();
@@ -459,10 +501,38 @@ void CornerStage::File()
     }
     // The same sides and streets file the same: a step mostly moves corners alone.
     StreetRebuildCache::CornerFiling* kept = m_cache.Enabled() ? &m_cache.KeptFiling() : nullptr;
-    if (kept && kept->borders == count && kept->sides == m_sidesOf && kept->firstOfId == m_firstOfId) {
+    // The same curb returns in the same order on the same borders: MergesOn finds the
+    // lists it recorded.
+    bool sameMade = false;
+    if (kept) {
+        // By address only (compared, never read).
+        static_assert(sizeof(std::uintptr_t) == sizeof(kCrbRet*));
+        sameMade = kept->made.size() == m_made.size() &&
+                   (m_made.empty() ||
+                    std::memcmp(kept->made.data(), m_made.data(), m_made.size() * sizeof(kCrbRet*)) == 0);
+        if (!sameMade) {
+            kept->made.resize(m_made.size());
+            for (size_t k = 0; k < m_made.size(); ++k)
+                kept->made[k] = reinterpret_cast<std::uintptr_t>(m_made[k]);
+        }
+        bool sameKeys = kept->keys.size() == static_cast<size_t>(count);
+        kept->keys.resize(static_cast<size_t>(count));
+        for (int g = 0; g < count; ++g) {
+            const kBorderManager& border = m_borders.At(g);
+            const StreetRebuildCache::StripeKey key =
+                StreetRebuildCache::KeyOf(border.GetStreetId(), border.GetEdgeId());
+            sameKeys = sameKeys && kept->keys[static_cast<size_t>(g)] == key;
+            kept->keys[static_cast<size_t>(g)] = key;
+        }
+        sameMade = sameMade && sameKeys;
+    }
+    if (kept && kept->borders == count && SameSides(kept->sides, m_sidesOf) && kept->firstOfId == m_firstOfId) {
         m_kept = kept;
+        m_bSameFiling = sameMade;
         m_onGroups.Swap(kept->onBorders);
         m_onStreets.Swap(kept->onStreets);
+        if (!m_bSameFiling)
+            ListFiled(*kept);
         return;
     }
     m_onGroups.Build(count, m_sidesOf, slotOf);
@@ -476,7 +546,19 @@ void CornerStage::File()
         kept->onBorders = {};
         kept->onStreets = {};
         m_kept = kept;
+        ListFiled(*kept);
     }
+}
+
+void CornerStage::ListFiled(StreetRebuildCache::CornerFiling& kept) const
+{
+    const auto list = [&](const SlotLists& lists, size_t slots, std::vector<std::vector<kCrbRet*>>& out) {
+        out.resize(slots);
+        for (size_t slot = 0; slot < slots; ++slot)
+            Collect(lists.Of(static_cast<int>(slot)), out[slot]);
+    };
+    list(m_onGroups, static_cast<size_t>(m_borders.Count()), kept.onBorderLists);
+    list(m_onStreets, m_streets.Entries().size(), kept.onStreetLists);
 }
 
 // Only curb returns sharing a border can overlap, and only on a border where two of their
@@ -499,7 +581,18 @@ bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretc
     bool sameList = given && listed.size() == count;
     // Those of the same list that moved since (their stamps).
     m_moved.clear();
-    for (size_t i = 0; sameList && i < count; ++i) {
+    if (sameList && m_bMetAnewFiled) {
+        // The list is the one recorded, and of it only those not taken back whole can
+        // have moved since.
+        const auto [from, to] = m_metAnewOn.Of(g);
+        for (const int* p = from; p != to; ++p) {
+            const int k = m_metAnew[static_cast<size_t>(*p)];
+            const size_t i = static_cast<size_t>(std::lower_bound(first, last, k) - first);
+            if (listed[i].second != Made(k).Stamp())
+                m_moved.push_back(i);
+        }
+    }
+    for (size_t i = 0; sameList && !m_bMetAnewFiled && i < count; ++i) {
         const kCrbRet& c = Made(first[i]);
         sameList = listed[i].first == reinterpret_cast<std::uintptr_t>(&c);
         if (listed[i].second != c.Stamp())
@@ -520,7 +613,9 @@ bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretc
     record->mergeOrder.clear();
     if (!record->merges && count >= kPlacedAmong) {
         // StretchesMeet left them in order.
-        record->mergeOrder = stretches;
+        record->mergeOrder.resize(stretches.size());
+        for (size_t i = 0; i < stretches.size(); ++i)
+            record->mergeOrder[i] = {stretches[i].first, stretches[i].second};
         for (const int* k = first; k != last; ++k) {
             const auto [s1, s2] = StretchesOf(*k, g);
             record->mergeStretches.push_back(s1);
@@ -545,15 +640,15 @@ bool CornerStage::MovedStretchesMeet(const int* first, int g, StreetRebuildCache
 {
     std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record.mergeCurbReturns;
     std::vector<std::pair<double, double>>& held = record.mergeStretches;
-    std::vector<std::pair<double, double>>& order = record.mergeOrder;
-    const auto byStart = [](const std::pair<double, double>& s, double x) { return s.first < x; };
+    std::vector<StreetRebuildCache::Span>& order = record.mergeOrder;
+    const auto byStart = [](const StreetRebuildCache::Span& s, double x) { return s.from < x; };
     // No two stretches in the order meet, so their starts, and their ends, ascend: the
     // one a stretch is found by is its start.
     const auto drop = [&](const std::pair<double, double>& s) {
         if (std::isnan(s.first))
             return true;
         const auto at = std::lower_bound(order.begin(), order.end(), s.first, byStart);
-        if (at == order.end() || *at != s)
+        if (at == order.end() || at->from != s.first || at->to != s.second)
             return false;
         order.erase(at);
         return true;
@@ -563,9 +658,9 @@ bool CornerStage::MovedStretchesMeet(const int* first, int g, StreetRebuildCache
         if (std::isnan(s.first))
             return true;
         const auto at = std::lower_bound(order.begin(), order.end(), s.first, byStart);
-        if ((at != order.end() && at->first <= s.second) || (at != order.begin() && s.first <= std::prev(at)->second))
+        if ((at != order.end() && at->from <= s.second) || (at != order.begin() && s.first <= std::prev(at)->to))
             return false;
-        order.insert(at, s);
+        order.insert(at, {s.first, s.second});
         return true;
     };
     // The old stretches of all that moved go first: a new one meets only what stands.
@@ -632,6 +727,18 @@ void CornerStage::Merge()
     const int count = m_borders.Count();
     std::vector<char> mergesOn(static_cast<size_t>(count), 0);
     std::vector<std::pair<double, double>> stretches;
+    // Where most curb returns were taken back whole, MergesOn looks only at the others.
+    m_bMetAnewFiled = m_bSameFiling && 8 * m_metAnew.size() <= m_made.size();
+    if (m_bMetAnewFiled) {
+        std::vector<std::pair<int, int>> sides;
+        sides.reserve(m_metAnew.size());
+        for (const int k : m_metAnew)
+            sides.push_back(SidesOf(k));
+        std::vector<int> slotOf(static_cast<size_t>(count));
+        for (int g = 0; g < count; ++g)
+            slotOf[static_cast<size_t>(g)] = g;
+        m_metAnewOn.Build(count, sides, slotOf);
+    }
     bool any = false;
     for (int g = 0; g < count; ++g) {
         mergesOn[static_cast<size_t>(g)] = MergesOn(g, stretches) ? 1 : 0;

@@ -759,6 +759,38 @@ TEST_F(kStrtLayerIncrementalRebuildTest, CornersComingTogetherInABigGridMergeAsF
     EXPECT_EQ(MergedCorners(), 0u);
 }
 
+// Streets of a big grid with merged corners taking other places in the list: the same
+// curb returns stand at the same corners, but the borders are cut in another order.
+TEST_F(kStrtLayerIncrementalRebuildTest, StreetsTakingOtherPlacesInABigGridRebuildAsFromScratch)
+{
+    std::vector<kStrt*> middle;
+    BigGrid(middle);
+    // Up to where its corners merge with those of the next street.
+    for (const int dy : {-600, -600, -80, -40, -40, -40}) {
+        if (MergedCorners() > 0)
+            break;
+        middle[2]->MoveBy(SSize(0, dy));
+        Rebuild();
+    }
+    ExpectAsFromScratch("corners together");
+    ASSERT_GT(MergedCorners(), 0u);
+    const std::function<void()> steps[] = {
+        [&] { m_layer->BringToFront(middle[0]->GetId()); },
+        [&] { m_layer->SendToBack(middle[2]->GetId()); },
+        [&] { m_layer->SendToBack(middle[3]->GetId()); },
+        [&] { m_layer->BringToFront(middle[2]->GetId()); },
+    };
+    int step = 0;
+    for (const auto& reorder : steps) {
+        reorder();
+        Rebuild();
+        ExpectAsFromScratch("reordered " + std::to_string(step));
+        ExpectSettled("settled " + std::to_string(step++));
+        if (HasFailure())
+            return;
+    }
+}
+
 // A long random run of the same kinds of edits, each checked.
 TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
 {
