@@ -456,6 +456,12 @@ public:
         // only while the same ones are filed the same.
         std::vector<std::vector<kCrbRet*>> onBorderLists;
         std::vector<std::vector<kCrbRet*>> onStreetLists;
+        // The tangents each border group was given as crossings by the curb returns of
+        // its list (two each, NaN: none), all of them in order, and the edge's length
+        // then (NaN: no record).
+        std::vector<std::vector<std::pair<double, double>>> tangentsOf;
+        std::vector<std::vector<double>> tangents;
+        std::vector<double> lengths;
     };
     CornerFiling& KeptFiling() { return m_keptFiling; }
 

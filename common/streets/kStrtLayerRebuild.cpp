@@ -259,7 +259,8 @@ private:
 // When the same curb returns come in the same order, filed the same on borders of the
 // same keys, each border's list is the one recorded and of it only those not taken back
 // whole are read again (a curb return taken back has the stamp its corner left it with);
-// the lists the later stages are given are those of the last rebuild.
+// the lists the later stages are given are those of the last rebuild, and so are the
+// tangents a border gets but for those of the curb returns met anew (none merging).
 class CornerStage
 {
 public:
@@ -344,6 +345,10 @@ private:
                        std::vector<std::pair<double, double>>& stretches) const;
     void Merge();
     void AddTangents(kStrtLayer& layer);
+    // The tangents on each border group (of curb returns whose borders are each the only
+    // record of their ids) become its crossings, from the kept filing's records where
+    // those hold.
+    void AddKeptTangents(StreetRebuildCache::CornerFiling& kept);
     // Old curb returns left standing at no corner leave the layer (going: there are).
     void DiscardLeft(kStrtLayer& layer, bool going);
 
@@ -374,6 +379,8 @@ private:
     // of their sides (their places in m_metAnew), for MergesOn.
     bool m_bMetAnewFiled = false;
     SlotLists m_metAnewOn;
+    // Merge moved curb returns.
+    bool m_bMerged = false;
 };
 
 // Borders against borders, pair by pair in list order: a straight border against the later
@@ -773,6 +780,7 @@ void CornerStage::Merge()
                 m_cache.CornerMoving(c);
                 m_cache.CornerMoving(Made(j));
                 c.MergeWith(Made(j));
+                m_bMerged = true;
             }
         }
     }
@@ -786,21 +794,29 @@ void CornerStage::AddTangents(kStrtLayer& layer)
 {
     const int count = m_borders.Count();
     const int corners = static_cast<int>(m_made.size());
-    std::vector<double> lengths(static_cast<size_t>(count), 0.0);
-    for (int g = 0; g < count; ++g) {
-        const auto [first, last] = m_onGroups.Of(g);
-        kBorderManager& border = m_borders.At(g);
-        if (first != last && m_borders.Alone(g) && border.GetEdge())
-            lengths[static_cast<size_t>(g)] = border.GetEdge()->Stripe().GetLength();
-    }
-    for (int k = 0; k < corners; ++k) {
-        const auto [g1, g2] = SidesOf(k);
-        if (!m_borders.Alone(g1) || !m_borders.Alone(g2))
-            continue;
-        const kCrbRet& c = Made(k);
-        for (const auto& [g, position] : {std::pair(g1, c.TangentPos1()), std::pair(g2, c.TangentPos2())}) {
-            if (0.0 < position && position < lengths[static_cast<size_t>(g)])
-                m_borders.At(g).AddCrossing(position);
+    // Where most curb returns were taken back whole and none merged, the borders whose
+    // curb returns stand as in the last rebuild get the tangents they got then.
+    if (m_kept && m_bMetAnewFiled && !m_bMerged) {
+        AddKeptTangents(*m_kept);
+    } else {
+        if (m_kept)
+            m_kept->lengths.assign(static_cast<size_t>(count), std::numeric_limits<double>::quiet_NaN());
+        std::vector<double> lengths(static_cast<size_t>(count), 0.0);
+        for (int g = 0; g < count; ++g) {
+            const auto [first, last] = m_onGroups.Of(g);
+            kBorderManager& border = m_borders.At(g);
+            if (first != last && m_borders.Alone(g) && border.GetEdge())
+                lengths[static_cast<size_t>(g)] = border.GetEdge()->Stripe().GetLength();
+        }
+        for (int k = 0; k < corners; ++k) {
+            const auto [g1, g2] = SidesOf(k);
+            if (!m_borders.Alone(g1) || !m_borders.Alone(g2))
+                continue;
+            const kCrbRet& c = Made(k);
+            for (const auto& [g, position] : {std::pair(g1, c.TangentPos1()), std::pair(g2, c.TangentPos2())}) {
+                if (0.0 < position && position < lengths[static_cast<size_t>(g)])
+                    m_borders.At(g).AddCrossing(position);
+            }
         }
     }
     // The layer's list is staged only when curb returns come or go: a step that moves
@@ -836,6 +852,84 @@ void CornerStage::AddTangents(kStrtLayer& layer)
             layer.AddShapeFirst(curbReturn, false);
     }
     DiscardLeft(layer, going);
+}
+
+// Each border's record holds the tangents each of its curb returns gave it (by their
+// places in its list) and all of them in order: a border whose curb returns were all
+// taken back whole gives them as recorded (they stand where they stood: their stamps),
+// one with a few met anew has those few taken out and put in again; the others are
+// worked out and recorded. The crossings come out the same in any order; in order, each
+// is added at the end.
+void CornerStage::AddKeptTangents(StreetRebuildCache::CornerFiling& kept)
+{
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    const int count = m_borders.Count();
+    kept.tangents.resize(static_cast<size_t>(count));
+    kept.tangentsOf.resize(static_cast<size_t>(count));
+    kept.lengths.resize(static_cast<size_t>(count), kNone);
+    // The tangents curb return k gives border g of that length (NaN: none).
+    const auto tangentsOf = [&](int k, int g, double length) {
+        const auto [g1, g2] = SidesOf(k);
+        if (!m_borders.Alone(g1) || !m_borders.Alone(g2))
+            return std::pair(kNone, kNone);
+        const kCrbRet& c = Made(k);
+        const auto on = [&](int side, double position) {
+            return side == g && 0.0 < position && position < length ? position : kNone;
+        };
+        return std::pair(on(g1, c.TangentPos1()), on(g2, c.TangentPos2()));
+    };
+    const auto drop = [](std::vector<double>& sorted, double position) {
+        if (std::isnan(position))
+            return true;
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), position);
+        if (at == sorted.end() || *at != position)
+            return false;
+        sorted.erase(at);
+        return true;
+    };
+    const auto put = [](std::vector<double>& sorted, double position) {
+        if (!std::isnan(position))
+            sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), position), position);
+    };
+    for (int g = 0; g < count; ++g) {
+        const auto [first, last] = m_onGroups.Of(g);
+        kBorderManager& border = m_borders.At(g);
+        double& recorded = kept.lengths[static_cast<size_t>(g)];
+        if (first == last || !m_borders.Alone(g) || !border.GetEdge()) {
+            recorded = kNone;
+            continue;
+        }
+        const double length = border.GetEdge()->Stripe().GetLength();
+        const size_t listed = static_cast<size_t>(last - first);
+        std::vector<double>& sorted = kept.tangents[static_cast<size_t>(g)];
+        std::vector<std::pair<double, double>>& given = kept.tangentsOf[static_cast<size_t>(g)];
+        const auto [metFirst, metLast] = m_metAnewOn.Of(g);
+        bool same =
+            recorded == length && given.size() == listed && 8 * static_cast<size_t>(metLast - metFirst) <= listed;
+        for (const int* p = metFirst; same && p != metLast; ++p) {
+            const int k = m_metAnew[static_cast<size_t>(*p)];
+            std::pair<double, double>& was = given[static_cast<size_t>(std::lower_bound(first, last, k) - first)];
+            same = drop(sorted, was.first) && drop(sorted, was.second);
+            was = tangentsOf(k, g, length);
+            put(sorted, was.first);
+            put(sorted, was.second);
+        }
+        if (!same) {
+            given.resize(listed);
+            sorted.clear();
+            for (size_t i = 0; i < listed; ++i) {
+                given[i] = tangentsOf(first[i], g, length);
+                for (const double position : {given[i].first, given[i].second}) {
+                    if (!std::isnan(position))
+                        sorted.push_back(position);
+                }
+            }
+            std::sort(sorted.begin(), sorted.end());
+            recorded = length;
+        }
+        for (const double position : sorted)
+            border.AddCrossing(position);
+    }
 }
 
 void CornerStage::DiscardLeft(kStrtLayer& layer, bool going)

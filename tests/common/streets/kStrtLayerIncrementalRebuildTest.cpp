@@ -791,6 +791,67 @@ TEST_F(kStrtLayerIncrementalRebuildTest, StreetsTakingOtherPlacesInABigGridRebui
     }
 }
 
+// Steps in a big grid whose curb returns stand apart (a setback of a few units: none
+// merge), each reaching few of them, so that a step takes back the corners of the streets
+// it does not reach, reads again only the curb returns it meets and gives the borders
+// the tangents they had; then a street moved up to its neighbour, where the corners it
+// moves meet those of the neighbour that stood.
+TEST_F(kStrtLayerIncrementalRebuildTest, StepsInABigGridOfCornersApartRebuildAsFromScratch)
+{
+    constexpr int kCount = 14;
+    const kScale fine(kPaperInch, kWorldFoot, 20.0, 12);
+    const auto rebuild = [&] { m_layer->RecalcIntersections(fine, m_settings.Store()); };
+    kStrt* along = nullptr;
+    kStrt* across = nullptr;
+    for (int i = 0; i < kCount; ++i) {
+        kStrt* a = Add(SPoint(-1000, i * kSpacing), SPoint(kCount * kSpacing, i * kSpacing));
+        kStrt* b = Add(SPoint(i * kSpacing, -1000), SPoint(i * kSpacing, kCount * kSpacing));
+        if (i == kCount / 2) {
+            along = a;
+            across = b;
+        }
+    }
+    rebuild();
+    ASSERT_EQ(m_layer->CurbReturns().size(), size_t(4 * kCount * kCount));
+    // A lane of the street wider by that much, its borders moved out.
+    const auto widen = [&](kStrt& street, int by) {
+        std::vector<kSCLane*> lanes;
+        street.Components().CollectLanes(lanes);
+        ASSERT_FALSE(lanes.empty());
+        lanes[0]->SetWidth(lanes[0]->GetWidth() + by);
+        street.Recalc();
+        rebuild();
+    };
+    const auto move = [&](kStrt& street, const SSize& by) {
+        street.MoveBy(by);
+        rebuild();
+    };
+    struct Case {
+        const char* step;
+        std::function<void()> edit;
+        bool merged;
+    };
+    const Case cases[] = {
+        {"grid", [] {}, false},
+        {"nothing changed", rebuild, false},
+        {"lane wider", [&] { widen(*along, 48); }, false},
+        {"lane narrower", [&] { widen(*along, -48); }, false},
+        {"moved a little", [&] { move(*across, SSize(90, 0)); }, false},
+        {"and back", [&] { move(*across, SSize(-90, 0)); }, false},
+        {"nothing changed again", rebuild, false},
+        // Its borders 68 units from the next street's: the corners' stretches meet.
+        {"up to the next street", [&] { move(*along, SSize(0, kSpacing - 672 - 68)); }, true},
+        {"away from it", [&] { move(*along, SSize(0, -(kSpacing - 672 - 68))); }, false},
+    };
+    for (const Case& c : cases) {
+        c.edit();
+        ExpectAsFromScratch(c.step, fine);
+        EXPECT_EQ(MergedCorners() > 0, c.merged) << c.step;
+        if (HasFailure())
+            return;
+    }
+}
+
 // A long random run of the same kinds of edits, each checked.
 TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
 {
