@@ -50,11 +50,18 @@ void kBorderIntersectColl::IndexOld()
     static_assert(sizeof(std::uintptr_t) == sizeof(kCrbRet*));
     same = same && (count == 0 || std::memcmp(filing->curbReturns.data(), m_oldCurbReturns.data(),
                                               count * sizeof(kCrbRet*)) == 0);
-    for (size_t slot = 0; same && slot < count; ++slot) {
-        const kCrbRet* c = m_oldCurbReturns[slot];
-        if (filing->stamps[slot] != c->Stamp()) {
-            same = keys[slot] == keyOf(*c);
-            filing->stamps[slot] = c->Stamp();
+    if (same) {
+        kCrbRet* const* old = m_oldCurbReturns.data();
+        std::uint64_t* stamps = filing->stamps.data();
+        for (size_t slot = 0; slot < count; ++slot) {
+            const kCrbRet* c = old[slot];
+            if (stamps[slot] == c->Stamp())
+                continue;
+            if (!(keys[slot] == keyOf(*c))) {
+                same = false;
+                break;
+            }
+            stamps[slot] = c->Stamp();
         }
     }
     std::vector<StreetRebuildCache::OldFiling::Entry>& byPair = filing ? filing->byPair : m_ownByPair;
