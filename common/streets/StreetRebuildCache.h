@@ -455,15 +455,16 @@ private:
     };
     template <class Map>
     static void Turn(Map& last, Recycled<Map>& next);
-    static void StateOf(const olStrp& stripe, ZoneState& state);
+    // The state takes the stripe's stored segments.
+    static void PatternsOf(const olStrp& stripe, ZoneState& state);
     // The key's record, stamped (the member stamp) as written by this rebuild; given: the
     // last rebuild wrote it. Null between rebuilds.
     template <class Record, class Key>
     Record* Stamped(std::unordered_map<Key, Record>& records, const Key& key, unsigned Record::*stamp, bool& given);
-    // ApplyZones on the stripe's state (of a street) given whether the zones are none,
-    // whether they are those held and how the stripe gets them.
-    template <class Same, class Apply>
-    void ApplyZonesWith(ZoneState& state, int streetId, olStrp& target, bool empty, const Same& same,
+    // ApplyZones on the stripe's state (of a street) given how the stripe gets the zones
+    // (it then holds exactly those).
+    template <class Apply>
+    void ApplyZonesWith(ZoneState& state, int streetId, olStrp& target, const std::vector<double>& zones,
                         const Apply& apply);
     // SetZones on the stripe of the street (its main stripe, or the axis extension),
     // which the record of the rebuild first reads.

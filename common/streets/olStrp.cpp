@@ -334,14 +334,22 @@ bool SameBits(const kStrpPtrn& a, const kStrpPtrn& b)
 
 void olStrp::SetZones(const std::vector<double>& zones)
 {
+    SetZones(zones, 0, 0);
+}
+
+void olStrp::SetZones(const std::vector<double>& zones, size_t head, size_t tail)
+{
     const size_t count = zones.size() / 3;
     const bool sameCount = m_zones.size() == count;
     if (m_zones.size() > count)
         m_zones.resize(count);
-    // The first and last zone that changed, to the bit.
+    // The first and last zone that changed, to the bit. The tail zones stay in their
+    // places only while the count does.
+    head = std::min(head, m_zones.size());
+    const size_t end = sameCount ? count - std::min(tail, count - head) : count;
     size_t lo = count;
     size_t hi = 0;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = head; i < end; ++i) {
         const double* values = &zones[3 * i];
         if (i < m_zones.size()) {
             kZone& zone = *m_zones[i];
@@ -494,7 +502,8 @@ bool olStrp::PatchExpanded(size_t lo, size_t hi)
         }
         const int delta = int(made.size()) - (end - begin);
         SpliceExpanded(begin, end, made);
-        for (size_t z = hi + 1; z <= count; ++z)
+        // Mostly a zone that moved gives as many segments as before.
+        for (size_t z = hi + 1; delta != 0 && z <= count; ++z)
             m_zoneSegments[z] += delta;
         made.clear();
     }
@@ -502,8 +511,10 @@ bool olStrp::PatchExpanded(size_t lo, size_t hi)
     LeadSegments(add);
     const int delta = int(made.size()) - m_zoneSegments[0];
     SpliceExpanded(0, m_zoneSegments[0], made);
-    for (int& start : m_zoneSegments)
-        start += delta;
+    if (delta != 0) {
+        for (int& start : m_zoneSegments)
+            start += delta;
+    }
     // Past the most segments a build cuts them short.
     return m_expanded.GetSize() < kMaxSegments;
 }

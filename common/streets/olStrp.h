@@ -96,6 +96,10 @@ public:
     // The same with zones given as start, end and length each: the zone objects there
     // are take the values in turn.
     void SetZones(const std::vector<double>& zones);
+    // The same where the caller knows that the first head and the last tail zones the
+    // stripe holds are those given, bit for bit (a step moves the zones of one crossing
+    // on a stripe that crosses many): those are neither compared nor written again.
+    void SetZones(const std::vector<double>& zones, size_t head, size_t tail);
     void ClearZones();
 
     // --- boundaries: the start of segment i for i from 1 to n-1 -----------------------

@@ -1,6 +1,7 @@
 #include "StripeTestSupport.h"
 
 #include "common/figures/olLn.h"
+#include "common/streets/StripeZonesPart.h"
 #include "common/streets/olStrp.h"
 
 #include <gtest/gtest.h>
@@ -213,7 +214,8 @@ TEST_F(olStrpTest, ZonesHideAndResumeTheSegmentUnderThem)
 }
 
 // A stripe whose zones change a few at a time patches its working segments: after every
-// edit they are those a stripe given the same zones at once builds, field for field.
+// edit they are those a stripe given the same zones at once builds, field for field. A
+// stripe told which zones at either end stay (as the rebuild finds them) ends the same.
 TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
 {
     const std::vector<std::vector<kStrpPtrn>> patternSets = {
@@ -226,6 +228,7 @@ TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
         return std::uniform_real_distribution<double>(from, to)(random);
     };
     auto stripe = Stripe(4000);
+    auto told = Stripe(4000);
     double length = 4000.0;
     std::vector<double> zones;
     const auto evenly = [&](int count) {
@@ -239,6 +242,7 @@ TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
         kSPArray array;
         for (const kStrpPtrn& segment : patternSets[set])
             array.Add(segment.Clone());
+        told->SetPatterns(array);
         stripe->SetPatterns(array);
     };
     usePatterns(1);
@@ -265,7 +269,10 @@ TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
             // The stripe's length moves the first dash's phase alone.
             length += uniform(-20.0, 20.0);
             stripe->SetEnd(SPoint(length, 0.0));
+            told->SetEnd(SPoint(length, 0.0));
         }
+        const auto [head, tail] = StripeZonesPart::SameEnds(*told, zones);
+        told->SetZones(zones, head, tail);
         stripe->SetZones(zones);
         olStrp built(*stripe);
         kZoneArray array;
@@ -276,6 +283,15 @@ TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
         ASSERT_EQ(patched.GetSize(), built.Expanded().GetSize()) << step;
         for (int i = 0; i < patched.GetSize(); ++i)
             ASSERT_TRUE(patched[i].SameAs(built.Expanded()[i])) << step << " " << i;
+        ASSERT_EQ(told->Zones().size(), stripe->Zones().size()) << step;
+        for (size_t i = 0; i < stripe->Zones().size(); ++i) {
+            const kZone& a = *told->Zones()[i];
+            const kZone& b = *stripe->Zones()[i];
+            ASSERT_TRUE(a.start == b.start && a.end == b.end && a.length == b.length) << step << " " << i;
+        }
+        ASSERT_EQ(told->Expanded().GetSize(), patched.GetSize()) << step;
+        for (int i = 0; i < patched.GetSize(); ++i)
+            ASSERT_TRUE(told->Expanded()[i].SameAs(patched[i])) << step << " " << i;
     }
 }
 
