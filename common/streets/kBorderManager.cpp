@@ -160,6 +160,52 @@ void AddZone(std::vector<double>& zones, double a, double b, double length)
         zones.insert(zones.end(), {a, b, length});
 }
 
+// Adds the zones that begin before the position to the list (empty), each cut short
+// there, as AddZone in turn would. Zones made by AddZone come in order and none begins
+// where the one before ends: then all but the last stand as they are, and are copied
+// at once.
+[[gnu::noinline]] void ZonesBefore(const std::vector<double>& was, double position, std::vector<double>& zones)
+{
+    size_t z = 0;
+    bool asTheyAre = true;
+    while (z + 2 < was.size() && was[z] < position) {
+        if (z + 5 < was.size() && was[z + 3] < position)
+            asTheyAre = asTheyAre && !(position < was[z + 1]) && was[z + 1] != was[z + 3];
+        z += 3;
+    }
+    if (!asTheyAre) {
+        for (size_t k = 0; k < z; k += 3)
+            AddZone(zones, was[k], std::min(was[k + 1], position), was[k + 2]);
+        return;
+    }
+    zones.insert(zones.end(), was.begin(), was.begin() + std::ptrdiff_t(z));
+    if (z > 0)
+        zones[zones.size() - 2] = std::min(was[z - 2], position);
+}
+
+// Adds the zones that end after the position, each cut short there, as AddZone in turn
+// would: of zones as above, only the first can be cut short or join the last one before.
+[[gnu::noinline]] void ZonesAfter(const std::vector<double>& was, double position, std::vector<double>& zones)
+{
+    size_t first = 0;
+    while (first + 2 < was.size() && !(was[first + 1] > position))
+        first += 3;
+    bool asTheyAre = true;
+    for (size_t z = first + 3; asTheyAre && z + 2 < was.size(); z += 3)
+        asTheyAre = was[z + 1] > position && !(was[z] < position) && was[z] != was[z - 2];
+    if (!asTheyAre) {
+        for (size_t z = 0; z + 2 < was.size(); z += 3) {
+            if (was[z + 1] > position)
+                AddZone(zones, std::max(was[z], position), was[z + 1], was[z + 2]);
+        }
+        return;
+    }
+    if (first + 2 >= was.size())
+        return;
+    AddZone(zones, std::max(was[first], position), was[first + 1], was[first + 2]);
+    zones.insert(zones.end(), was.begin() + std::ptrdiff_t(first + 3), was.end());
+}
+
 // Adds the zones of the stretches from cut first to cut last that are hidden: hidden (i,
 // a, b, q1, q2), asked once a stretch in order, says whether stretch i, from a to b with
 // its sample points at q1 and q2, lies in another street or under a curb return.
@@ -482,11 +528,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     const double length = stripe.GetLength();
     std::vector<double>& zones = room.zones;
     zones.clear();
-    if (head > 0) {
-        const std::vector<double>& was = record->zones;
-        for (size_t z = 0; z + 2 < was.size() && was[z] < cuts[head]; z += 3)
-            AddZone(zones, was[z], std::min(was[z + 1], cuts[head]), was[z + 2]);
-    }
+    if (head > 0)
+        ZonesBefore(record->zones, cuts[head], zones);
     // The stretches between are made in room of their own first: those at the ends are
     // then left where they stand in the last list, which becomes this rebuild's.
     std::vector<StreetRebuildCache::Stretch>& middle = room.stretches;
@@ -527,14 +570,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
             return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
         },
         cuts, head, count - tail, length, zones);
-    if (tail > 0) {
-        const std::vector<double>& was = record->zones;
-        const double from = cuts[count - tail];
-        for (size_t z = 0; z + 2 < was.size(); z += 3) {
-            if (was[z + 1] > from)
-                AddZone(zones, std::max(was[z], from), was[z + 1], was[z + 2]);
-        }
-    }
+    if (tail > 0)
+        ZonesAfter(record->zones, cuts[count - tail], zones);
     const bool kept = head + tail > 0;
     if (kept) {
         // The last list is this rebuild's from here on (last no longer reads it).
