@@ -114,7 +114,9 @@ public:
         if (!m_indexed)
             Index();
         size_t begun = m_begun;
-        if (position >= m_asked) {
+        // Asked first far along the border (as a step asks around the crossings that
+        // moved), the count is searched for.
+        if (position >= m_asked && m_asked != -HUGE_VAL) {
             while (begun < m_stretches.size() && m_stretches[begun].first <= position)
                 ++begun;
         } else {
@@ -487,11 +489,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
         if (record)
             ListCurbReturns(curbReturns, record->curbReturns);
     }
-    if (record) {
-        if (!same)
-            record->covered = covered.Stretches();
+    if (record)
         record->crossings = m_crossings;
-    }
     CutsOf(m_crossings, stripe.GetLength(), room.cuts);
     if (same && given && last && record->reachKnown) {
         if (SameStretches(*last, room.cuts, record->reach, cache) && cache.KeepZones(key, stripe)) {
@@ -596,6 +595,9 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     if (record) {
         record->reachKnown = true;
         record->zones = zones;
+        // The room's list is not read again: the record takes it.
+        if (!same)
+            record->covered.swap(room.covered);
     }
     cache.ApplyZones(key, stripe, zones);
 }
