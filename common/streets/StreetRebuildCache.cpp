@@ -360,6 +360,8 @@ bool StreetRebuildCache::SameZones(const kZoneArray& zones, const std::vector<do
 
 bool StreetRebuildCache::Holds(const olStrp& stripe, const ZoneState& state)
 {
+    if (state.held != 0 && state.held == stripe.ZonesStamp())
+        return true;
     const kSPArray& patterns = stripe.Patterns();
     if (!SameZones(stripe.Zones(), state.zones) || state.patterns.size() != size_t(patterns.GetSize()))
         return false;
@@ -378,13 +380,16 @@ void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& 
     state.stamp = m_nStamp;
     if (given && Unchanged(streetId) &&
         // Cleared zones leave no drawn segments; set ones leave some.
-        target.Expanded().IsEmpty() == zones.empty() && state.zones == zones && Holds(target, state))
+        target.Expanded().IsEmpty() == zones.empty() && state.zones == zones && Holds(target, state)) {
+        state.held = target.ZonesStamp();
         return;
+    }
     apply();
     // The stripe holds the zones given now, to the bit; its stored segments are as they
     // were.
     state.zones = zones;
     PatternsOf(target, state);
+    state.held = target.ZonesStamp();
 }
 
 void StreetRebuildCache::SetChanges(kChangeSet* changes, const kIndexPath& layerPath)
@@ -496,6 +501,7 @@ bool StreetRebuildCache::KeepZonesWith(ZoneState& state, int streetId, const olS
         target.Expanded().IsEmpty() != state.zones.empty() || !Holds(target, state))
         return false;
     state.stamp = m_nStamp;
+    state.held = target.ZonesStamp();
     return true;
 }
 

@@ -227,6 +227,8 @@ public:
         std::vector<double> zones;
         std::vector<kStrpPtrn> patterns;
         unsigned stamp = 0;
+        // The stripe's zones stamp when it was last known to hold these (0: never).
+        std::uint64_t held = 0;
     };
 
     // Gives the border's stripe these zones (start, end and length each) as clearing it
@@ -471,7 +473,8 @@ private:
     void SetZones(int streetId, int stripeId, bool axis, olStrp& target, const std::vector<double>& zones);
     // The stripe is left as it is: it holds what the state says.
     bool KeepZonesWith(ZoneState& state, int streetId, const olStrp& target);
-    // The stripe holds exactly those zones and patterns.
+    // The stripe holds exactly those zones and patterns: it was known to and has not
+    // changed since, or they read the same.
     static bool Holds(const olStrp& stripe, const ZoneState& state);
     // The zones are those held (start, end, length each).
     static bool SameZones(const std::vector<std::unique_ptr<kZone>>& zones, const std::vector<double>& held);
