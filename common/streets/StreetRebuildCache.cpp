@@ -15,6 +15,8 @@
 #include "platform/base/CException.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -350,9 +352,10 @@ bool StreetRebuildCache::SameZones(const kZoneArray& zones, const std::vector<do
 {
     if (held.size() != 3 * zones.size())
         return false;
+    const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
     for (size_t i = 0; i < zones.size(); ++i) {
         const kZone& zone = *zones[i];
-        if (zone.start != held[3 * i] || zone.end != held[3 * i + 1] || zone.length != held[3 * i + 2])
+        if (!same(zone.start, held[3 * i]) || !same(zone.end, held[3 * i + 1]) || !same(zone.length, held[3 * i + 2]))
             return false;
     }
     return true;
@@ -380,7 +383,7 @@ void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& 
     state.stamp = m_nStamp;
     if (given && Unchanged(streetId) &&
         // Cleared zones leave no drawn segments; set ones leave some.
-        target.Expanded().IsEmpty() == zones.empty() && state.zones == zones && Holds(target, state)) {
+        target.Expanded().IsEmpty() == zones.empty() && SameBits(state.zones, zones) && Holds(target, state)) {
         state.held = target.ZonesStamp();
         return;
     }

@@ -19,7 +19,9 @@
 #include "common/geometry/kIndexPath.h"
 #include "platform/base/WinTypes.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -111,6 +113,21 @@ public:
     void End();
     // Forgets everything: the next rebuild works out every answer.
     void Clear();
+    // The same numbers, to the bit (-0 is not 0; a number that is not one is itself):
+    // what a rebuild works out from the one list it works out from the other.
+    static bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        // A few are compared in place; many (a border that crosses many streets) at once.
+        if (a.size() > 12)
+            return std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i]))
+                return false;
+        }
+        return true;
+    }
 
     bool Unchanged(int streetId) const;
     // No street that changed, came or went since the last rebuild reaches the point.
@@ -476,7 +493,7 @@ private:
     // The stripe holds exactly those zones and patterns: it was known to and has not
     // changed since, or they read the same.
     static bool Holds(const olStrp& stripe, const ZoneState& state);
-    // The zones are those held (start, end, length each).
+    // The zones are those held (start, end, length each), to the bit.
     static bool SameZones(const std::vector<std::unique_ptr<kZone>>& zones, const std::vector<double>& held);
 
     bool m_bEnabled = false;

@@ -464,7 +464,7 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     // The same curb returns as they were and the same crossings give the same cuts and
     // the same stretches covered: with no street come near, every stretch is hidden as
     // before, and a stripe that holds the zones it was given keeps them.
-    if (record && given && last && record->reachKnown && record->crossings == m_crossings &&
+    if (record && given && last && record->reachKnown && StreetRebuildCache::SameBits(record->crossings, m_crossings) &&
         SameCurbReturns(record->curbReturns, curbReturns) && cache.Clean(record->reach) &&
         cache.KeepZones(key, stripe)) {
         cache.KeepStretches(key);
