@@ -592,14 +592,14 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
         if (record)
             record->reach = ReachOf(stretches);
     }
+    cache.ApplyZones(key, stripe, zones);
     if (record) {
         record->reachKnown = true;
-        record->zones = zones;
-        // The room's list is not read again: the record takes it.
+        // The room's lists are not read again: the record takes them.
+        record->zones.swap(zones);
         if (!same)
             record->covered.swap(room.covered);
     }
-    cache.ApplyZones(key, stripe, zones);
 }
 
 template <class Hidden>
