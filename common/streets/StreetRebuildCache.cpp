@@ -15,6 +15,8 @@
 #include "platform/base/CException.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -338,17 +340,8 @@ std::vector<StreetRebuildCache::Stretch>& StreetRebuildCache::Stretches(StripeKe
     return m_stretches[border];
 }
 
-void StreetRebuildCache::StateOf(const olStrp& stripe, ZoneState& state)
+void StreetRebuildCache::PatternsOf(const olStrp& stripe, ZoneState& state)
 {
-    const kZoneArray& zones = stripe.Zones();
-    state.zones.resize(3 * zones.size());
-    double* z = state.zones.data();
-    for (const auto& zone : zones) {
-        z[0] = zone->start;
-        z[1] = zone->end;
-        z[2] = zone->length;
-        z += 3;
-    }
     const kSPArray& patterns = stripe.Patterns();
     state.patterns.resize(size_t(patterns.GetSize()));
     for (int i = 0; i < patterns.GetSize(); ++i)
@@ -359,9 +352,10 @@ bool StreetRebuildCache::SameZones(const kZoneArray& zones, const std::vector<do
 {
     if (held.size() != 3 * zones.size())
         return false;
+    const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
     for (size_t i = 0; i < zones.size(); ++i) {
         const kZone& zone = *zones[i];
-        if (zone.start != held[3 * i] || zone.end != held[3 * i + 1] || zone.length != held[3 * i + 2])
+        if (!same(zone.start, held[3 * i]) || !same(zone.end, held[3 * i + 1]) || !same(zone.length, held[3 * i + 2]))
             return false;
     }
     return true;
@@ -369,6 +363,8 @@ bool StreetRebuildCache::SameZones(const kZoneArray& zones, const std::vector<do
 
 bool StreetRebuildCache::Holds(const olStrp& stripe, const ZoneState& state)
 {
+    if (state.held != 0 && state.held == stripe.ZonesStamp())
+        return true;
     const kSPArray& patterns = stripe.Patterns();
     if (!SameZones(stripe.Zones(), state.zones) || state.patterns.size() != size_t(patterns.GetSize()))
         return false;
@@ -379,18 +375,24 @@ bool StreetRebuildCache::Holds(const olStrp& stripe, const ZoneState& state)
     return true;
 }
 
-template <class Same, class Apply>
-void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& target, bool empty, const Same& same,
-                                        const Apply& apply)
+template <class Apply>
+void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& target,
+                                        const std::vector<double>& zones, const Apply& apply)
 {
     const bool given = state.stamp == m_nStamp - 1;
     state.stamp = m_nStamp;
     if (given && Unchanged(streetId) &&
         // Cleared zones leave no drawn segments; set ones leave some.
-        target.Expanded().IsEmpty() == empty && same(state.zones) && Holds(target, state))
+        target.Expanded().IsEmpty() == zones.empty() && SameBits(state.zones, zones) && Holds(target, state)) {
+        state.held = target.ZonesStamp();
         return;
+    }
     apply();
-    StateOf(target, state);
+    // The stripe holds the zones given now, to the bit; its stored segments are as they
+    // were.
+    state.zones = zones;
+    PatternsOf(target, state);
+    state.held = target.ZonesStamp();
 }
 
 void StreetRebuildCache::SetChanges(kChangeSet* changes, const kIndexPath& layerPath)
@@ -460,11 +462,16 @@ void StreetRebuildCache::SetZones(int streetId, int stripeId, bool axis, olStrp&
     // change (the drawn segments they give are worked out again from them), and of them
     // only those that change (a step moves the zones of one crossing on a stripe that
     // crosses many).
+    // The zones at either end that stay are found once, for the part and the stripe.
+    const std::pair<size_t, size_t> ends = StripeZonesPart::SameEnds(target, zones);
     if (m_pChanges) {
-        if (const std::unique_ptr<StripeZonesPart> part = StripeZonesPart::Setting(target, axis, zones))
+        if (const std::unique_ptr<StripeZonesPart> part = StripeZonesPart::Setting(target, axis, zones, ends))
             m_pChanges->ModifyPart(PathOf(streetId, stripeId), *part);
     }
-    SetZones(target, zones);
+    if (zones.empty())
+        target.ClearZones();
+    else
+        target.SetZones(zones, ends.first, ends.second);
 }
 
 void StreetRebuildCache::ApplyZones(StripeKey border, olStrp& target, const std::vector<double>& zones)
@@ -476,10 +483,8 @@ void StreetRebuildCache::ApplyZones(StripeKey border, olStrp& target, const std:
         return;
     }
     ++m_nZoneStatesGiven;
-    ApplyZonesWith(
-        m_zoneStates[border], streetId, target, zones.empty(),
-        [&](const std::vector<double>& held) { return held == zones; },
-        [&] { SetZones(streetId, edgeId, false, target, zones); });
+    ApplyZonesWith(m_zoneStates[border], streetId, target, zones,
+                   [&] { SetZones(streetId, edgeId, false, target, zones); });
 }
 
 void StreetRebuildCache::ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp& target,
@@ -489,9 +494,8 @@ void StreetRebuildCache::ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp
         SetZones(streetId, slot.stripeId, slot.axis, target, zones);
         return;
     }
-    ApplyZonesWith(
-        slot.state, streetId, target, zones.empty(), [&](const std::vector<double>& held) { return held == zones; },
-        [&] { SetZones(streetId, slot.stripeId, slot.axis, target, zones); });
+    ApplyZonesWith(slot.state, streetId, target, zones,
+                   [&] { SetZones(streetId, slot.stripeId, slot.axis, target, zones); });
 }
 
 bool StreetRebuildCache::KeepZonesWith(ZoneState& state, int streetId, const olStrp& target)
@@ -500,6 +504,7 @@ bool StreetRebuildCache::KeepZonesWith(ZoneState& state, int streetId, const olS
         target.Expanded().IsEmpty() != state.zones.empty() || !Holds(target, state))
         return false;
     state.stamp = m_nStamp;
+    state.held = target.ZonesStamp();
     return true;
 }
 

@@ -19,8 +19,10 @@
 #include "common/geometry/kIndexPath.h"
 #include "platform/base/WinTypes.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -112,6 +114,21 @@ public:
     void End();
     // Forgets everything: the next rebuild works out every answer.
     void Clear();
+    // The same numbers, to the bit (-0 is not 0; a number that is not one is itself):
+    // what a rebuild works out from the one list it works out from the other.
+    static bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        // A few are compared in place; many (a border that crosses many streets) at once.
+        if (a.size() > 12)
+            return std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i]))
+                return false;
+        }
+        return true;
+    }
 
     bool Unchanged(int streetId) const;
     // No street that changed, came or went since the last rebuild reaches the point.
@@ -252,6 +269,8 @@ public:
         std::vector<double> zones;
         std::vector<kStrpPtrn> patterns;
         unsigned stamp = 0;
+        // The stripe's zones stamp when it was last known to hold these (0: never).
+        std::uint64_t held = 0;
     };
 
     // Gives the border's stripe these zones (start, end and length each) as clearing it
@@ -492,24 +511,26 @@ private:
     };
     template <class Map>
     static void Turn(Map& last, Recycled<Map>& next);
-    static void StateOf(const olStrp& stripe, ZoneState& state);
+    // The state takes the stripe's stored segments.
+    static void PatternsOf(const olStrp& stripe, ZoneState& state);
     // The key's record, stamped (the member stamp) as written by this rebuild; given: the
     // last rebuild wrote it. Null between rebuilds.
     template <class Record, class Key>
     Record* Stamped(std::unordered_map<Key, Record>& records, const Key& key, unsigned Record::*stamp, bool& given);
-    // ApplyZones on the stripe's state (of a street) given whether the zones are none,
-    // whether they are those held and how the stripe gets them.
-    template <class Same, class Apply>
-    void ApplyZonesWith(ZoneState& state, int streetId, olStrp& target, bool empty, const Same& same,
+    // ApplyZones on the stripe's state (of a street) given how the stripe gets the zones
+    // (it then holds exactly those).
+    template <class Apply>
+    void ApplyZonesWith(ZoneState& state, int streetId, olStrp& target, const std::vector<double>& zones,
                         const Apply& apply);
     // SetZones on the stripe of the street (its main stripe, or the axis extension),
     // which the record of the rebuild first reads.
     void SetZones(int streetId, int stripeId, bool axis, olStrp& target, const std::vector<double>& zones);
     // The stripe is left as it is: it holds what the state says.
     bool KeepZonesWith(ZoneState& state, int streetId, const olStrp& target);
-    // The stripe holds exactly those zones and patterns.
+    // The stripe holds exactly those zones and patterns: it was known to and has not
+    // changed since, or they read the same.
     static bool Holds(const olStrp& stripe, const ZoneState& state);
-    // The zones are those held (start, end, length each).
+    // The zones are those held (start, end, length each), to the bit.
     static bool SameZones(const std::vector<std::unique_ptr<kZone>>& zones, const std::vector<double>& held);
 
     bool m_bEnabled = false;

@@ -70,7 +70,7 @@ void AppendZones(const kZoneArray& zones, std::size_t from, std::size_t to, std:
 
 // How many zones at the head and at the tail of the list hold the values (three numbers
 // a zone, count zones) bit for bit; together no more than either has.
-std::pair<std::size_t, std::size_t> SameEnds(const kZoneArray& zones, const double* values, std::size_t count)
+std::pair<std::size_t, std::size_t> SameEndsOf(const kZoneArray& zones, const double* values, std::size_t count)
 {
     const std::size_t size = zones.size();
     const std::size_t most = std::min(size, count);
@@ -130,7 +130,7 @@ void StripeZonesPart::NarrowRun(Run& run, const olStrp& stripe)
     if (run.head != 0 || run.tail != 0)
         return;
     const kZoneArray& now = stripe.Zones();
-    const auto [head, tail] = SameEnds(now, run.zones.data(), run.zones.size() / kZoneSize);
+    const auto [head, tail] = SameEndsOf(now, run.zones.data(), run.zones.size() / kZoneSize);
     if (head == 0 && tail == 0)
         return;
     run.around = AroundOf(now, head, tail);
@@ -160,11 +160,23 @@ void StripeZonesPart::WidenRun(Run& run, const olStrp& stripe)
     run.around = AroundOf(now, 0, 0);
 }
 
+std::pair<std::size_t, std::size_t> StripeZonesPart::SameEnds(const olStrp& stripe, const std::vector<double>& zones)
+{
+    return SameEndsOf(stripe.Zones(), zones.data(), zones.size() / kZoneSize);
+}
+
 std::unique_ptr<StripeZonesPart> StripeZonesPart::Setting(const olStrp& stripe, bool axis,
                                                           const std::vector<double>& zones)
 {
+    return Setting(stripe, axis, zones, SameEnds(stripe, zones));
+}
+
+std::unique_ptr<StripeZonesPart> StripeZonesPart::Setting(const olStrp& stripe, bool axis,
+                                                          const std::vector<double>& zones,
+                                                          std::pair<std::size_t, std::size_t> ends)
+{
     const std::size_t count = zones.size() / kZoneSize;
-    const auto [head, tail] = SameEnds(stripe.Zones(), zones.data(), count);
+    const auto [head, tail] = ends;
     if (head == count && head == stripe.Zones().size())
         return nullptr;
     auto part = std::make_unique<StripeZonesPart>();

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class olStrp;
@@ -21,6 +22,13 @@ public:
     // The pattern that takes of the stripe (the axis extension: axis) only the zones
     // that setting these (three numbers a zone) changes; null when it changes none.
     static std::unique_ptr<StripeZonesPart> Setting(const olStrp& stripe, bool axis, const std::vector<double>& zones);
+    // The same given the ends of the stripe's list that those zones leave as they are
+    // (SameEnds).
+    static std::unique_ptr<StripeZonesPart> Setting(const olStrp& stripe, bool axis, const std::vector<double>& zones,
+                                                    std::pair<std::size_t, std::size_t> ends);
+    // How many zones at the head and at the tail of the stripe's list hold those given
+    // (three numbers a zone) bit for bit; together no more than either list has.
+    static std::pair<std::size_t, std::size_t> SameEnds(const olStrp& stripe, const std::vector<double>& zones);
 
     std::unique_ptr<kMemberPart> Take(kShape& member) const override;
     void Put(kShape& member) const override;

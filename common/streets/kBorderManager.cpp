@@ -114,7 +114,9 @@ public:
         if (!m_indexed)
             Index();
         size_t begun = m_begun;
-        if (position >= m_asked) {
+        // Asked first far along the border (as a step asks around the crossings that
+        // moved), the count is searched for.
+        if (position >= m_asked && m_asked != -HUGE_VAL) {
             while (begun < m_stretches.size() && m_stretches[begun].first <= position)
                 ++begun;
         } else {
@@ -158,6 +160,52 @@ void AddZone(std::vector<double>& zones, double a, double b, double length)
         zones[zones.size() - 2] = b;
     else
         zones.insert(zones.end(), {a, b, length});
+}
+
+// Adds the zones that begin before the position to the list (empty), each cut short
+// there, as AddZone in turn would. Zones made by AddZone come in order and none begins
+// where the one before ends: then all but the last stand as they are, and are copied
+// at once.
+[[gnu::noinline]] void ZonesBefore(const std::vector<double>& was, double position, std::vector<double>& zones)
+{
+    size_t z = 0;
+    bool asTheyAre = true;
+    while (z + 2 < was.size() && was[z] < position) {
+        if (z + 5 < was.size() && was[z + 3] < position)
+            asTheyAre = asTheyAre && !(position < was[z + 1]) && was[z + 1] != was[z + 3];
+        z += 3;
+    }
+    if (!asTheyAre) {
+        for (size_t k = 0; k < z; k += 3)
+            AddZone(zones, was[k], std::min(was[k + 1], position), was[k + 2]);
+        return;
+    }
+    zones.insert(zones.end(), was.begin(), was.begin() + std::ptrdiff_t(z));
+    if (z > 0)
+        zones[zones.size() - 2] = std::min(was[z - 2], position);
+}
+
+// Adds the zones that end after the position, each cut short there, as AddZone in turn
+// would: of zones as above, only the first can be cut short or join the last one before.
+[[gnu::noinline]] void ZonesAfter(const std::vector<double>& was, double position, std::vector<double>& zones)
+{
+    size_t first = 0;
+    while (first + 2 < was.size() && !(was[first + 1] > position))
+        first += 3;
+    bool asTheyAre = true;
+    for (size_t z = first + 3; asTheyAre && z + 2 < was.size(); z += 3)
+        asTheyAre = was[z + 1] > position && !(was[z] < position) && was[z] != was[z - 2];
+    if (!asTheyAre) {
+        for (size_t z = 0; z + 2 < was.size(); z += 3) {
+            if (was[z + 1] > position)
+                AddZone(zones, std::max(was[z], position), was[z + 1], was[z + 2]);
+        }
+        return;
+    }
+    if (first + 2 >= was.size())
+        return;
+    AddZone(zones, std::max(was[first], position), was[first + 1], was[first + 2]);
+    zones.insert(zones.end(), was.begin() + std::ptrdiff_t(first + 3), was.end());
 }
 
 // Adds the zones of the stretches from cut first to cut last that are hidden: hidden (i,
@@ -416,7 +464,7 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     // The same curb returns as they were and the same crossings give the same cuts and
     // the same stretches covered: with no street come near, every stretch is hidden as
     // before, and a stripe that holds the zones it was given keeps them.
-    if (record && given && last && record->reachKnown && record->crossings == m_crossings &&
+    if (record && given && last && record->reachKnown && StreetRebuildCache::SameBits(record->crossings, m_crossings) &&
         SameCurbReturns(record->curbReturns, curbReturns) && cache.Clean(record->reach) &&
         cache.KeepZones(key, stripe)) {
         cache.KeepStretches(key);
@@ -441,11 +489,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
         if (record)
             ListCurbReturns(curbReturns, record->curbReturns);
     }
-    if (record) {
-        if (!same)
-            record->covered = covered.Stretches();
+    if (record)
         record->crossings = m_crossings;
-    }
     CutsOf(m_crossings, stripe.GetLength(), room.cuts);
     if (same && given && last && record->reachKnown) {
         if (SameStretches(*last, room.cuts, record->reach, cache) && cache.KeepZones(key, stripe)) {
@@ -482,11 +527,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     const double length = stripe.GetLength();
     std::vector<double>& zones = room.zones;
     zones.clear();
-    if (head > 0) {
-        const std::vector<double>& was = record->zones;
-        for (size_t z = 0; z + 2 < was.size() && was[z] < cuts[head]; z += 3)
-            AddZone(zones, was[z], std::min(was[z + 1], cuts[head]), was[z + 2]);
-    }
+    if (head > 0)
+        ZonesBefore(record->zones, cuts[head], zones);
     // The stretches between are made in room of their own first: those at the ends are
     // then left where they stand in the last list, which becomes this rebuild's.
     std::vector<StreetRebuildCache::Stretch>& middle = room.stretches;
@@ -527,14 +569,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
             return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
         },
         cuts, head, count - tail, length, zones);
-    if (tail > 0) {
-        const std::vector<double>& was = record->zones;
-        const double from = cuts[count - tail];
-        for (size_t z = 0; z + 2 < was.size(); z += 3) {
-            if (was[z + 1] > from)
-                AddZone(zones, std::max(was[z], from), was[z + 1], was[z + 2]);
-        }
-    }
+    if (tail > 0)
+        ZonesAfter(record->zones, cuts[count - tail], zones);
     const bool kept = head + tail > 0;
     if (kept) {
         // The last list is this rebuild's from here on (last no longer reads it).
@@ -556,11 +592,14 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
         if (record)
             record->reach = ReachOf(stretches);
     }
+    cache.ApplyZones(key, stripe, zones);
     if (record) {
         record->reachKnown = true;
-        record->zones = zones;
+        // The room's lists are not read again: the record takes them.
+        record->zones.swap(zones);
+        if (!same)
+            record->covered.swap(room.covered);
     }
-    cache.ApplyZones(key, stripe, zones);
 }
 
 template <class Hidden>

@@ -12,6 +12,7 @@
 #include "platform/base/OwnedObjectArray.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <climits>
@@ -54,6 +55,12 @@ void DrawPieces(Sdc& dc, const kPointCacheList& pieces)
 
 olStrp::olStrp() = default;
 
+std::uint64_t olStrp::NextZonesStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 olStrp::olStrp(const SPoint& start, const SPoint& end, BYTE curved, const SPoint& centre)
 {
     SetFigure(new olArc(start, end, curved, centre));
@@ -93,6 +100,7 @@ void olStrp::SetProfileCopy(const outlineFigure& profile)
 
 void olStrp::CopyFrom(const olStrp& other)
 {
+    ZonesChanging();
     if (&other == this)
         return;
     SetFigureCopy(other.GetProfile());
@@ -113,11 +121,13 @@ void olStrp::SetFromPolyArc(const olPolyArc& chain)
 
 void olStrp::AddDefaultPattern()
 {
+    ZonesChanging();
     m_patterns.Add(new kStrpPtrn(kStrpPtrn::Default()));
 }
 
 void olStrp::PatternsChanged()
 {
+    ZonesChanging();
     m_expanded.DeleteAll();
     m_zoneSegments.clear();
     RebuildSideProfiles();
@@ -142,6 +152,7 @@ double olStrp::ProjectionFraction(const SPoint& point) const
 
 void olStrp::SetSinglePattern(const kStrpPtrn& segment)
 {
+    ZonesChanging();
     std::unique_ptr<kStrpPtrn> copy(segment.Clone());
     m_patterns.DeleteAll();
     m_patterns.Add(copy.release());
@@ -150,6 +161,7 @@ void olStrp::SetSinglePattern(const kStrpPtrn& segment)
 
 void olStrp::SetPatterns(const kSPArray& segments)
 {
+    ZonesChanging();
     if (!segments.IsEmpty() && &segments != &m_patterns)
         m_patterns.CopyFrom(segments);
     PatternsChanged();
@@ -157,6 +169,7 @@ void olStrp::SetPatterns(const kSPArray& segments)
 
 void olStrp::SetPatternCount(int n)
 {
+    ZonesChanging();
     n = std::clamp(n, 1, kMaxSegments);
     const int count = m_patterns.GetSize();
     if (n == count)
@@ -177,6 +190,7 @@ void olStrp::SetPatternCount(int n)
 
 void olStrp::NextPattern(int index, const kScale& scale, kSettings& settings)
 {
+    ZonesChanging();
     if (index < 0 || index >= m_patterns.GetSize())
         return;
     const std::int16_t type = m_patterns[index].type;
@@ -189,6 +203,7 @@ void olStrp::NextPattern(int index, const kScale& scale, kSettings& settings)
 
 void olStrp::SetPatternAt(const std::string& verb, const SPoint& point, const kScale& scale, kSettings& settings)
 {
+    ZonesChanging();
     if (m_patterns.IsEmpty())
         return;
     const int target = std::max(LastSegmentBelow(ProjectionFraction(point)), 0);
@@ -209,6 +224,7 @@ void olStrp::SetPatternAt(const std::string& verb, const SPoint& point, const kS
 void olStrp::PaintRange(const SPoint& a, const SPoint& b, std::int16_t type, const kScale& scale,
                        kSettings& settings)
 {
+    ZonesChanging();
     if (m_patterns.IsEmpty() || !(GetLength() > 0.0))
         return;
     double lo = ProjectionFraction(a);
@@ -288,6 +304,7 @@ void olStrp::MoveBoundary(int index, const SPoint& from, const SPoint& to)
 
 void olStrp::IsolateSegmentAt(const SPoint& point, std::int16_t innerGap)
 {
+    ZonesChanging();
     const double f = ProjectionFraction(point);
     const int count = m_patterns.GetSize();
     for (int i = 0; i < count; ++i) {
@@ -304,6 +321,7 @@ void olStrp::IsolateSegmentAt(const SPoint& point, std::int16_t innerGap)
 
 void olStrp::SetZones(kZoneArray& zones)
 {
+    ZonesChanging();
     m_zones = std::move(zones);
     zones.clear();
     BuildExpanded();
@@ -334,14 +352,23 @@ bool SameBits(const kStrpPtrn& a, const kStrpPtrn& b)
 
 void olStrp::SetZones(const std::vector<double>& zones)
 {
+    SetZones(zones, 0, 0);
+}
+
+void olStrp::SetZones(const std::vector<double>& zones, size_t head, size_t tail)
+{
+    ZonesChanging();
     const size_t count = zones.size() / 3;
     const bool sameCount = m_zones.size() == count;
     if (m_zones.size() > count)
         m_zones.resize(count);
-    // The first and last zone that changed, to the bit.
+    // The first and last zone that changed, to the bit. The tail zones stay in their
+    // places only while the count does.
+    head = std::min(head, m_zones.size());
+    const size_t end = sameCount ? count - std::min(tail, count - head) : count;
     size_t lo = count;
     size_t hi = 0;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = head; i < end; ++i) {
         const double* values = &zones[3 * i];
         if (i < m_zones.size()) {
             kZone& zone = *m_zones[i];
@@ -365,6 +392,7 @@ void olStrp::SetZones(const std::vector<double>& zones)
 
 void olStrp::ClearZones()
 {
+    ZonesChanging();
     m_expanded.DeleteAll();
     m_zones.clear();
     m_zoneSegments.clear();
@@ -494,7 +522,8 @@ bool olStrp::PatchExpanded(size_t lo, size_t hi)
         }
         const int delta = int(made.size()) - (end - begin);
         SpliceExpanded(begin, end, made);
-        for (size_t z = hi + 1; z <= count; ++z)
+        // Mostly a zone that moved gives as many segments as before.
+        for (size_t z = hi + 1; delta != 0 && z <= count; ++z)
             m_zoneSegments[z] += delta;
         made.clear();
     }
@@ -502,8 +531,10 @@ bool olStrp::PatchExpanded(size_t lo, size_t hi)
     LeadSegments(add);
     const int delta = int(made.size()) - m_zoneSegments[0];
     SpliceExpanded(0, m_zoneSegments[0], made);
-    for (int& start : m_zoneSegments)
-        start += delta;
+    if (delta != 0) {
+        for (int& start : m_zoneSegments)
+            start += delta;
+    }
     // Past the most segments a build cuts them short.
     return m_expanded.GetSize() < kMaxSegments;
 }
@@ -593,6 +624,7 @@ void olStrp::Serialize(CArchive& ar)
         SerializeOwnedObjects(ar, m_zones, RUNTIME_CLASS(kZone));
         return;
     }
+    ZonesChanging();
     try {
         olWrap::Serialize(ar);
         m_patterns.Serialize(ar);
@@ -685,6 +717,7 @@ void olStrp::Transform(const Matrix& matrix)
 
 void olStrp::Scale(double factor)
 {
+    ZonesChanging();
     olWrap::Scale(factor);
     m_patterns.ScaleAll(factor);
     m_expanded.ScaleAll(factor);
@@ -862,6 +895,7 @@ void olStrp::DrawDots(Sdc& dc, const kStrpPtrn& segment, double from, double to,
 
 void olStrp::MoveGrip(const SPoint& point, int gripKind, int gripIndex, double angle)
 {
+    ZonesChanging();
     if (gripKind == kGripBoundary) {
         if (gripIndex >= 0 && gripIndex < m_patterns.GetSize())
             m_patterns[gripIndex].start = ProjectionFraction(point);

@@ -96,6 +96,10 @@ public:
     // The same with zones given as start, end and length each: the zone objects there
     // are take the values in turn.
     void SetZones(const std::vector<double>& zones);
+    // The same where the caller knows that the first head and the last tail zones the
+    // stripe holds are those given, bit for bit (a step moves the zones of one crossing
+    // on a stripe that crosses many): those are neither compared nor written again.
+    void SetZones(const std::vector<double>& zones, size_t head, size_t tail);
     void ClearZones();
 
     // --- boundaries: the start of segment i for i from 1 to n-1 -----------------------
@@ -112,6 +116,10 @@ public:
     const kSPArray& Patterns() const { return m_patterns; }
     const kSPArray& Expanded() const { return m_expanded; }
     const kZoneArray& Zones() const { return m_zones; }
+    // Taken anew whenever the zones or the stored segments may change, and by every
+    // stripe made or read: while a stripe has the stamp it had, it holds what it held.
+    // No two stripes ever have the same.
+    std::uint64_t ZonesStamp() const { return m_nZonesStamp; }
     const outlineFigure* LeftProfile() const { return m_leftProfile.get(); }
     const outlineFigure* RightProfile() const { return m_rightProfile.get(); }
     std::int16_t MinSeparation() const { return m_minSeparation; }
@@ -200,4 +208,10 @@ private:
     std::vector<kStrpPtrn> m_builtPatterns;
     // The separation the last drawing context needs; never stored.
     std::int16_t m_minSeparation = 0;
+    static std::uint64_t NextZonesStamp();
+    // Before anything that may change the zones or the stored segments (each of their
+    // writers calls it first, so that even one cut short by an exception leaves a new
+    // stamp).
+    void ZonesChanging() { m_nZonesStamp = NextZonesStamp(); }
+    std::uint64_t m_nZonesStamp = NextZonesStamp();
 };

@@ -1,11 +1,13 @@
 #include "StripeTestSupport.h"
 
 #include "common/figures/olLn.h"
+#include "common/streets/StripeZonesPart.h"
 #include "common/streets/olStrp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -213,7 +215,8 @@ TEST_F(olStrpTest, ZonesHideAndResumeTheSegmentUnderThem)
 }
 
 // A stripe whose zones change a few at a time patches its working segments: after every
-// edit they are those a stripe given the same zones at once builds, field for field.
+// edit they are those a stripe given the same zones at once builds, field for field. A
+// stripe told which zones at either end stay (as the rebuild finds them) ends the same.
 TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
 {
     const std::vector<std::vector<kStrpPtrn>> patternSets = {
@@ -226,6 +229,7 @@ TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
         return std::uniform_real_distribution<double>(from, to)(random);
     };
     auto stripe = Stripe(4000);
+    auto told = Stripe(4000);
     double length = 4000.0;
     std::vector<double> zones;
     const auto evenly = [&](int count) {
@@ -239,6 +243,7 @@ TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
         kSPArray array;
         for (const kStrpPtrn& segment : patternSets[set])
             array.Add(segment.Clone());
+        told->SetPatterns(array);
         stripe->SetPatterns(array);
     };
     usePatterns(1);
@@ -265,7 +270,10 @@ TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
             // The stripe's length moves the first dash's phase alone.
             length += uniform(-20.0, 20.0);
             stripe->SetEnd(SPoint(length, 0.0));
+            told->SetEnd(SPoint(length, 0.0));
         }
+        const auto [head, tail] = StripeZonesPart::SameEnds(*told, zones);
+        told->SetZones(zones, head, tail);
         stripe->SetZones(zones);
         olStrp built(*stripe);
         kZoneArray array;
@@ -276,7 +284,75 @@ TEST_F(olStrpTest, ZoneEditsLeaveTheSegmentsABuildMakes)
         ASSERT_EQ(patched.GetSize(), built.Expanded().GetSize()) << step;
         for (int i = 0; i < patched.GetSize(); ++i)
             ASSERT_TRUE(patched[i].SameAs(built.Expanded()[i])) << step << " " << i;
+        ASSERT_EQ(told->Zones().size(), stripe->Zones().size()) << step;
+        for (size_t i = 0; i < stripe->Zones().size(); ++i) {
+            const kZone& a = *told->Zones()[i];
+            const kZone& b = *stripe->Zones()[i];
+            ASSERT_TRUE(a.start == b.start && a.end == b.end && a.length == b.length) << step << " " << i;
+        }
+        ASSERT_EQ(told->Expanded().GetSize(), patched.GetSize()) << step;
+        for (int i = 0; i < patched.GetSize(); ++i)
+            ASSERT_TRUE(told->Expanded()[i].SameAs(patched[i])) << step << " " << i;
     }
+}
+
+// The rebuild keeps a stripe's zones while it has the stamp it had when it was given them:
+// every change of the zones or of the stored segments gives the stripe a new stamp, and
+// no two stripes share one.
+TEST_F(olStrpTest, EveryChangeOfZonesOrSegmentsTakesANewStamp)
+{
+    const Bytes record = [&] {
+        auto stripe = Stripe();
+        SetZones(*stripe, {kZone(400, 500, 1000)});
+        return StripeRecord(*stripe);
+    }();
+    struct Case {
+        const char* what;
+        std::function<void(olStrp&)> edit;
+    };
+    const Case cases[] = {
+        {"zones given", [](olStrp& s) { s.SetZones(std::vector<double>{100, 200, 1000}); }},
+        {"zones given again the same", [](olStrp& s) { s.SetZones(std::vector<double>{400, 500, 1000}); }},
+        {"zones taken", [](olStrp& s) { SetZones(s, {kZone(100, 200, 1000)}); }},
+        {"zones told their ends", [](olStrp& s) { s.SetZones(std::vector<double>{400, 600, 1000}, 0, 0); }},
+        {"zones cleared", [](olStrp& s) { s.ClearZones(); }},
+        {"segments given", [](olStrp& s) { SetPatterns(s, {Segment(0.0, kStrpPtrn::kDash)}); }},
+        {"one segment", [](olStrp& s) { s.SetSinglePattern(Segment(0.0, kStrpPtrn::kDash)); }},
+        {"segment count", [](olStrp& s) { s.SetPatternCount(3); }},
+        {"next pattern", [&](olStrp& s) { s.NextPattern(0, kFigureScale, m_world.Store()); }},
+        {"pattern at a point",
+         [&](olStrp& s) { s.SetPatternAt("DASHED", SPoint(300, 0), kFigureScale, m_world.Store()); }},
+        {"range painted",
+         [&](olStrp& s) { s.PaintRange(SPoint(200, 0), SPoint(300, 0), kStrpPtrn::kDash, kFigureScale, m_world.Store()); }},
+        {"boundary moved",
+         [](olStrp& s) {
+             s.SetPatternCount(2);
+             const std::uint64_t before = s.ZonesStamp();
+             s.MoveBoundary(1, SPoint(500, 0), SPoint(600, 0));
+             EXPECT_NE(s.ZonesStamp(), before);
+         }},
+        {"boundary grip", [](olStrp& s) { s.MoveGrip(SPoint(700, 0), olStrp::kGripBoundary, 0, 0.0); }},
+        {"segment isolated", [](olStrp& s) { s.IsolateSegmentAt(SPoint(450, 0), 12); }},
+        {"scaled", [](olStrp& s) { s.Scale(2.0); }},
+        {"copied over", [](olStrp& s) { s.CopyFrom(*Stripe()); }},
+        {"read", [&](olStrp& s) { EXPECT_EQ(LoadBytes(record, [&](CArchive& ar) { s.Serialize(ar); }), 0u); }},
+    };
+    for (const Case& c : cases) {
+        auto stripe = Stripe();
+        SetZones(*stripe, {kZone(400, 500, 1000)});
+        const std::uint64_t before = stripe->ZonesStamp();
+        c.edit(*stripe);
+        EXPECT_NE(stripe->ZonesStamp(), before) << c.what;
+        const olStrp copy(*stripe);
+        EXPECT_NE(copy.ZonesStamp(), stripe->ZonesStamp()) << c.what;
+    }
+    // Drawing and storing change neither.
+    auto stripe = Stripe();
+    SetZones(*stripe, {kZone(400, 500, 1000)});
+    const std::uint64_t before = stripe->ZonesStamp();
+    stripe->Draw(sdc());
+    StripeRecord(*stripe);
+    EXPECT_EQ(stripe->ZonesStamp(), before);
 }
 
 // --- pattern edits -----------------------------------------------------------------------
