@@ -58,7 +58,10 @@ public:
     int PropertyBarId() const override { return kBarId; }
 
     // The four ids are those of the other area.
-    bool SameBreaks(const kSCInt& other) const;
+    bool SameBreaks(const kSCInt& other) const
+    {
+        return m_firstCurbReturnIds == other.m_firstCurbReturnIds && m_secondCurbReturnIds == other.m_secondCurbReturnIds;
+    }
 
     // All the area holds, as a value: the streets' rebuild keeps the records of the areas
     // it made and takes an area that still has its record for the one it made. A field
@@ -79,6 +82,9 @@ public:
     // The area's record; false when its style has a chain of its own, which no record
     // holds (the area is then never taken for one recorded).
     bool GetRecord(Record& record) const;
+    // GetRecord would give that record and true: compared in place, as a rebuild asks it
+    // of every area it keeps.
+    bool Holds(const Record& record) const;
 
     BYTE Kind() const { return m_kind; }
     bool HidesInteriorStripes() const { return m_hideInteriorStripes != 0; }

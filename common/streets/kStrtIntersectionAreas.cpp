@@ -344,31 +344,53 @@ bool AreasAsRecorded(const std::vector<kSCInt*>& areas, const std::vector<AreaRe
 {
     if (areas.size() != recorded.size())
         return false;
-    AreaRecord::Area entry;
     for (size_t i = 0; i < areas.size(); ++i) {
-        if (!areas[i]->GetRecord(entry) || !(entry == recorded[i]))
+        if (!areas[i]->Holds(recorded[i]))
             return false;
     }
     return true;
+}
+
+bool SameBreaks(const AreaRecord::Area& p, const AreaRecord::Area& q)
+{
+    return std::equal(std::begin(p.curbReturns), std::end(p.curbReturns), std::begin(q.curbReturns));
 }
 
 // madeAnew: by index, whether the area was made anew; any other is the one recorded at its
 // place, which may have changed only its id and its hide setting.
 void RecordAreas(const std::vector<kSCInt*>& areas, const std::vector<char>& madeAnew, AreaRecord& record)
 {
+    const auto anew = [&](size_t i) { return i >= madeAnew.size() || madeAnew[i]; };
+    // The areas recorded before had no two with the same breaks: those kept still have
+    // not, and only the ones made anew need comparing with the rest (a step makes one or
+    // two of a street's areas anew).
+    const bool keptDistinct = record.breaksDistinct;
     record.areas.resize(areas.size());
-    // The breaks are the four curb return ids (kSCInt::SameBreaks).
-    std::vector<std::array<std::int32_t, 4>> breaks(areas.size());
+    size_t madeCount = 0;
     for (size_t i = 0; i < areas.size(); ++i) {
         AreaRecord::Area& entry = record.areas[i];
-        if (i < madeAnew.size() && !madeAnew[i]) {
+        if (!anew(i)) {
             entry.id = areas[i]->GetId();
             entry.hide = areas[i]->HidesInteriorStripes() ? 1 : 0;
         } else {
             areas[i]->GetRecord(entry);
+            ++madeCount;
         }
-        std::copy(std::begin(entry.curbReturns), std::end(entry.curbReturns), breaks[i].begin());
     }
+    const std::vector<AreaRecord::Area>& recorded = record.areas;
+    if (keptDistinct && madeCount <= 8) {
+        bool distinct = true;
+        for (size_t i = 0; i < recorded.size() && distinct; ++i) {
+            for (size_t j = 0; anew(i) && j < recorded.size() && distinct; ++j)
+                distinct = j == i || !SameBreaks(recorded[i], recorded[j]);
+        }
+        record.breaksDistinct = distinct;
+        return;
+    }
+    // The breaks are the four curb return ids (kSCInt::SameBreaks).
+    std::vector<std::array<std::int32_t, 4>> breaks(recorded.size());
+    for (size_t i = 0; i < recorded.size(); ++i)
+        std::copy(std::begin(recorded[i].curbReturns), std::end(recorded[i].curbReturns), breaks[i].begin());
     std::sort(breaks.begin(), breaks.end());
     record.breaksDistinct = std::adjacent_find(breaks.begin(), breaks.end()) == breaks.end();
 }
@@ -659,9 +681,8 @@ void AreaStage::MakeAreas()
     PlanAreas(m_room.order, plans);
     std::vector<char>& asRecorded = m_room.asRecorded;
     asRecorded.assign(old.size(), 0);
-    AreaRecord::Area entry;
     for (size_t i = 0; m_fresh && i < old.size() && i < record.areas.size(); ++i)
-        asRecorded[i] = old[i]->GetRecord(entry) && entry == record.areas[i] ? 1 : 0;
+        asRecorded[i] = old[i]->Holds(record.areas[i]) ? 1 : 0;
     std::vector<std::unique_ptr<kSCInt>>& made = m_room.made;
     made.clear();
     made.resize(plans.size());
