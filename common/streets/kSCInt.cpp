@@ -146,17 +146,3 @@ bool kSCInt::GetRecord(Record& record) const
     record.lineWidth = style.GetRawLineWidth();
     return style.GetNext() == nullptr;
 }
-
-bool kSCInt::Holds(const Record& record) const
-{
-    // The fields most likely to differ first.
-    const kStyleHead& style = GetStyle();
-    return record.id == GetId() && record.curbReturns[0] == m_firstCurbReturnIds[0] &&
-           record.curbReturns[1] == m_firstCurbReturnIds[1] && record.curbReturns[2] == m_secondCurbReturnIds[0] &&
-           record.curbReturns[3] == m_secondCurbReturnIds[1] && record.lines[0] == m_firstEdge.start &&
-           record.lines[1] == m_firstEdge.end && record.lines[2] == m_secondEdge.start &&
-           record.lines[3] == m_secondEdge.end && record.kind == m_kind &&
-           record.hide == (m_hideInteriorStripes != 0 ? 1 : 0) && record.styleFlags == style.GetFlags() &&
-           record.styleHollow == style.GetHollow() && record.lineWidth == style.GetRawLineWidth() &&
-           style.GetNext() == nullptr;
-}
