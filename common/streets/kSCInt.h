@@ -60,7 +60,11 @@ public:
     // The four ids are those of the other area.
     bool SameBreaks(const kSCInt& other) const
     {
-        return m_firstCurbReturnIds == other.m_firstCurbReturnIds && m_secondCurbReturnIds == other.m_secondCurbReturnIds;
+        // Compared id by id: asked of every old area for each one made anew.
+        return m_firstCurbReturnIds[0] == other.m_firstCurbReturnIds[0] &&
+               m_firstCurbReturnIds[1] == other.m_firstCurbReturnIds[1] &&
+               m_secondCurbReturnIds[0] == other.m_secondCurbReturnIds[0] &&
+               m_secondCurbReturnIds[1] == other.m_secondCurbReturnIds[1];
     }
 
     // All the area holds, as a value: the streets' rebuild keeps the records of the areas

@@ -202,13 +202,16 @@ void HiddenZones(const Collector& collector, const std::vector<kSCInt*>& areas, 
                  std::vector<double>& zones)
 {
     const double length = collector.StripeLength();
-    // Room for a zone in every area, cut to those found at the end.
-    zones.resize(3 * areas.size());
+    // Room for a zone in every area, cut to those found at the end. Walked for every
+    // stripe of a street a step reaches: the areas are read through a plain pointer.
+    const size_t n = areas.size();
+    kSCInt* const* area = areas.data();
+    zones.resize(3 * n);
     double* next = zones.data();
-    for (size_t i = 0; i < areas.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         double start = 0.0;
         double end = 0.0;
-        if (!areas[i]->HidesInteriorStripes() || !zoneIn(i, start, end))
+        if (!area[i]->HidesInteriorStripes() || !zoneIn(i, start, end))
             continue;
         next[0] = start;
         next[1] = end;
@@ -354,9 +357,11 @@ bool AreasAsRecorded(const std::vector<kSCInt*>& areas, const std::vector<AreaRe
     return true;
 }
 
+// As kSCInt::SameBreaks, id by id.
 bool SameBreaks(const AreaRecord::Area& p, const AreaRecord::Area& q)
 {
-    return std::equal(std::begin(p.curbReturns), std::end(p.curbReturns), std::begin(q.curbReturns));
+    return p.curbReturns[0] == q.curbReturns[0] && p.curbReturns[1] == q.curbReturns[1] &&
+           p.curbReturns[2] == q.curbReturns[2] && p.curbReturns[3] == q.curbReturns[3];
 }
 
 // madeAnew: by index, whether the area was made anew; any other is the one recorded at its
