@@ -127,11 +127,6 @@ double kSCInt::Distance(const SPoint& point) const
     return std::min(m_firstEdge.Distance(point), m_secondEdge.Distance(point));
 }
 
-bool kSCInt::SameBreaks(const kSCInt& other) const
-{
-    return m_firstCurbReturnIds == other.m_firstCurbReturnIds && m_secondCurbReturnIds == other.m_secondCurbReturnIds;
-}
-
 bool kSCInt::GetRecord(Record& record) const
 {
     const kStyleHead& style = GetStyle();

@@ -58,7 +58,14 @@ public:
     int PropertyBarId() const override { return kBarId; }
 
     // The four ids are those of the other area.
-    bool SameBreaks(const kSCInt& other) const;
+    bool SameBreaks(const kSCInt& other) const
+    {
+        // Compared id by id: asked of every old area for each one made anew.
+        return m_firstCurbReturnIds[0] == other.m_firstCurbReturnIds[0] &&
+               m_firstCurbReturnIds[1] == other.m_firstCurbReturnIds[1] &&
+               m_secondCurbReturnIds[0] == other.m_secondCurbReturnIds[0] &&
+               m_secondCurbReturnIds[1] == other.m_secondCurbReturnIds[1];
+    }
 
     // All the area holds, as a value: the streets' rebuild keeps the records of the areas
     // it made and takes an area that still has its record for the one it made. A field
@@ -79,6 +86,20 @@ public:
     // The area's record; false when its style has a chain of its own, which no record
     // holds (the area is then never taken for one recorded).
     bool GetRecord(Record& record) const;
+    // GetRecord would give that record and true: compared in place, the fields most
+    // likely to differ first, as a rebuild asks it of every area it keeps.
+    bool Holds(const Record& record) const
+    {
+        const kStyleHead& style = GetStyle();
+        return record.id == GetId() && record.curbReturns[0] == m_firstCurbReturnIds[0] &&
+               record.curbReturns[1] == m_firstCurbReturnIds[1] && record.curbReturns[2] == m_secondCurbReturnIds[0] &&
+               record.curbReturns[3] == m_secondCurbReturnIds[1] && record.lines[0] == m_firstEdge.start &&
+               record.lines[1] == m_firstEdge.end && record.lines[2] == m_secondEdge.start &&
+               record.lines[3] == m_secondEdge.end && record.kind == m_kind &&
+               record.hide == (m_hideInteriorStripes != 0 ? 1 : 0) && record.styleFlags == style.GetFlags() &&
+               record.styleHollow == style.GetHollow() && record.lineWidth == style.GetRawLineWidth() &&
+               style.GetNext() == nullptr;
+    }
 
     BYTE Kind() const { return m_kind; }
     bool HidesInteriorStripes() const { return m_hideInteriorStripes != 0; }

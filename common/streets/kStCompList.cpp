@@ -125,29 +125,27 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
             delete area;
     };
     const size_t n = areas.size();
-    // The old areas that stay.
-    std::vector<char> stays(old.size(), 0);
-    for (size_t i = 0; i < n && i < old.size(); ++i)
-        stays[i] = areas[i] ? 0 : 1;
     const auto areaAt = [&](size_t i) { return areas[i] ? areas[i].get() : old[i]; };
     // Decided before any area changes, as for new areas. An old area that stays is the
-    // first of its breaks when no two have the same.
-    std::vector<char> selected(n);
-    std::vector<int> handedOn;
-    // With no member selected no old area is, and none comes to be selected below.
+    // first of its breaks when no two have the same. With no member selected no old area
+    // is, and none comes to be selected below: only the hide settings are taken over.
     const bool noneSelected = Selected().empty();
+    std::vector<char> selected(noneSelected ? 0 : n);
+    std::vector<int> handedOn;
     for (size_t i = 0; i < n; ++i) {
         bool taken = false;
         if (!areas[i] && breaksDistinct) {
+            if (noneSelected)
+                continue;
             const int id = old[i]->GetId();
-            taken = !noneSelected && IsSelected(id) &&
-                    std::find(handedOn.begin(), handedOn.end(), id) == handedOn.end();
+            taken = IsSelected(id) && std::find(handedOn.begin(), handedOn.end(), id) == handedOn.end();
             if (taken)
                 handedOn.push_back(id);
         } else {
             taken = TakeOverFrom(*areaAt(i), old, handedOn);
         }
-        selected[i] = taken ? 1 : 0;
+        if (!noneSelected)
+            selected[i] = taken ? 1 : 0;
     }
     // Old areas that end the list already, in order, as many as there are to be, give
     // their places in turn.
@@ -156,6 +154,10 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
     auto member = members.end();
     for (size_t i = n; inPlace && i-- > 0;)
         inPlace = (--member)->get() == old[i];
+    // The old areas that stay, where they do not all keep their places.
+    std::vector<char> stays(inPlace ? 0 : old.size(), 0);
+    for (size_t i = 0; i < n && i < stays.size(); ++i)
+        stays[i] = areas[i] ? 0 : 1;
     for (size_t i = 0; i < n; ++i) {
         int renewed = 0;
         if (i < old.size() && (inPlace || !areas[i])) {
@@ -178,7 +180,7 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
         } else {
             renewed = AddTail(areas[i].release());
         }
-        if (selected[i])
+        if (!noneSelected && selected[i])
             SelectById(renewed);
     }
     if (!inPlace) {
@@ -345,7 +347,8 @@ void kStCompList::CollectStripes(std::vector<kSCStrp*>& stripes) const
     stripes.clear();
     stripes.reserve(GetMembers().size());
     // A street is made of components of a few classes (stripes, lanes, shoulders, areas):
-    // each class is asked once whether it is a stripe's.
+    // each class is asked once whether it is a stripe's. Areas, most of a big layer's
+    // components, are told first.
     const CRuntimeClass* asked[4] = {};
     bool answers[4] = {};
     size_t count = 0;
@@ -353,6 +356,8 @@ void kStCompList::CollectStripes(std::vector<kSCStrp*>& stripes) const
         if (!member)
             continue;
         const CRuntimeClass* cls = member->GetRuntimeClass();
+        if (cls == RUNTIME_CLASS(kSCInt))
+            continue;
         size_t at = 0;
         while (at < count && asked[at] != cls)
             ++at;

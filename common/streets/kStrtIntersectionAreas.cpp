@@ -40,25 +40,28 @@ using AtEdge = AreaRecord::AtEdge;
 template <class Make>
 void PairAcross(std::vector<AtEdge>& a, std::vector<AtEdge>& b, BreakLines& breaks, const Make& make)
 {
-    // Paired ones are marked and leave at the end, the others keeping their order.
-    kBreakLine line;
+    // Paired ones are marked and leave at the end, the others keeping their order. Each
+    // line is made in place at the end of the breaks, which keep it when it pairs.
     bool paired = false;
+    breaks.emplace_back();
     // Pairs mostly take the last of b still there: the paired ones at its tail are not
     // walked again for every later curb return of a.
+    AtEdge* const bs = b.data();
     size_t bEnd = b.size();
     for (size_t i = a.size(); i-- > 0;) {
-        while (bEnd > 0 && !b[bEnd - 1].curbReturn)
+        while (bEnd > 0 && !bs[bEnd - 1].curbReturn)
             --bEnd;
         for (size_t j = bEnd; j-- > 0;) {
-            if (!b[j].curbReturn || !make(a[i], b[j], line))
+            if (!bs[j].curbReturn || !make(a[i], bs[j], breaks.back()))
                 continue;
-            breaks.push_back(line);
+            breaks.emplace_back();
             a[i].curbReturn = nullptr;
-            b[j].curbReturn = nullptr;
+            bs[j].curbReturn = nullptr;
             paired = true;
             break;
         }
     }
+    breaks.pop_back();
     if (paired) {
         const auto gone = [](const AtEdge& entry) { return !entry.curbReturn; };
         std::erase_if(a, gone);
@@ -199,13 +202,16 @@ void HiddenZones(const Collector& collector, const std::vector<kSCInt*>& areas, 
                  std::vector<double>& zones)
 {
     const double length = collector.StripeLength();
-    // Room for a zone in every area, cut to those found at the end.
-    zones.resize(3 * areas.size());
+    // Room for a zone in every area, cut to those found at the end. Walked for every
+    // stripe of a street a step reaches: the areas are read through a plain pointer.
+    const size_t n = areas.size();
+    kSCInt* const* area = areas.data();
+    zones.resize(3 * n);
     double* next = zones.data();
-    for (size_t i = 0; i < areas.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         double start = 0.0;
         double end = 0.0;
-        if (!areas[i]->HidesInteriorStripes() || !zoneIn(i, start, end))
+        if (!area[i]->HidesInteriorStripes() || !zoneIn(i, start, end))
             continue;
         next[0] = start;
         next[1] = end;
@@ -344,31 +350,59 @@ bool AreasAsRecorded(const std::vector<kSCInt*>& areas, const std::vector<AreaRe
 {
     if (areas.size() != recorded.size())
         return false;
-    AreaRecord::Area entry;
     for (size_t i = 0; i < areas.size(); ++i) {
-        if (!areas[i]->GetRecord(entry) || !(entry == recorded[i]))
+        if (!areas[i]->Holds(recorded[i]))
             return false;
     }
     return true;
+}
+
+// As kSCInt::SameBreaks, id by id.
+bool SameBreaks(const AreaRecord::Area& p, const AreaRecord::Area& q)
+{
+    return p.curbReturns[0] == q.curbReturns[0] && p.curbReturns[1] == q.curbReturns[1] &&
+           p.curbReturns[2] == q.curbReturns[2] && p.curbReturns[3] == q.curbReturns[3];
 }
 
 // madeAnew: by index, whether the area was made anew; any other is the one recorded at its
 // place, which may have changed only its id and its hide setting.
 void RecordAreas(const std::vector<kSCInt*>& areas, const std::vector<char>& madeAnew, AreaRecord& record)
 {
+    // The areas recorded before had no two with the same breaks: those kept still have
+    // not, and only the ones made anew (a step makes one or two of a street's) need
+    // comparing with the rest.
+    constexpr size_t kFewAnew = 8;
+    std::array<size_t, kFewAnew> anew{};
+    size_t anewCount = 0;
     record.areas.resize(areas.size());
-    // The breaks are the four curb return ids (kSCInt::SameBreaks).
-    std::vector<std::array<std::int32_t, 4>> breaks(areas.size());
-    for (size_t i = 0; i < areas.size(); ++i) {
-        AreaRecord::Area& entry = record.areas[i];
+    AreaRecord::Area* const recorded = record.areas.data();
+    const size_t n = areas.size();
+    for (size_t i = 0; i < n; ++i) {
+        AreaRecord::Area& entry = recorded[i];
         if (i < madeAnew.size() && !madeAnew[i]) {
             entry.id = areas[i]->GetId();
             entry.hide = areas[i]->HidesInteriorStripes() ? 1 : 0;
-        } else {
-            areas[i]->GetRecord(entry);
+            continue;
         }
-        std::copy(std::begin(entry.curbReturns), std::end(entry.curbReturns), breaks[i].begin());
+        areas[i]->GetRecord(entry);
+        if (anewCount < kFewAnew)
+            anew[anewCount] = i;
+        ++anewCount;
     }
+    if (record.breaksDistinct && anewCount <= kFewAnew) {
+        bool distinct = true;
+        for (size_t k = 0; k < anewCount && distinct; ++k) {
+            const size_t i = anew[k];
+            for (size_t j = 0; j < n && distinct; ++j)
+                distinct = j == i || !SameBreaks(recorded[i], recorded[j]);
+        }
+        record.breaksDistinct = distinct;
+        return;
+    }
+    // The breaks are the four curb return ids (kSCInt::SameBreaks).
+    std::vector<std::array<std::int32_t, 4>> breaks(n);
+    for (size_t i = 0; i < n; ++i)
+        std::copy(std::begin(recorded[i].curbReturns), std::end(recorded[i].curbReturns), breaks[i].begin());
     std::sort(breaks.begin(), breaks.end());
     record.breaksDistinct = std::adjacent_find(breaks.begin(), breaks.end()) == breaks.end();
 }
@@ -515,11 +549,14 @@ private:
             return false;
         std::vector<size_t>& restamped = m_room.restamped;
         restamped.clear();
-        for (size_t i = 0; i < listed.size(); ++i) {
-            const kCrbRet& c = *curbReturns[i];
-            if (listed[i].address != reinterpret_cast<std::uintptr_t>(&c) || listed[i].id != c.GetId())
+        // Walked for every street of the layer: the lists are read through plain pointers.
+        const AreaRecord::Listed* held = listed.data();
+        kCrbRet* const* given = curbReturns.data();
+        for (size_t i = 0, n = listed.size(); i < n; ++i) {
+            const kCrbRet& c = *given[i];
+            if (held[i].address != reinterpret_cast<std::uintptr_t>(&c) || held[i].id != c.GetId())
                 return false;
-            if (listed[i].stamp != c.Stamp())
+            if (held[i].stamp != c.Stamp())
                 restamped.push_back(i);
         }
         // Read before any is written: one that does not read as equal to itself is
@@ -555,9 +592,11 @@ private:
         m_room.a.clear();
         m_room.b.clear();
         const std::vector<AreaRecord::Listed>& listed = m_record->listed;
-        for (size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i].at >= 0)
-                (listed[i].atLast ? m_room.b : m_room.a).push_back({curbReturns[i], size_t(listed[i].at)});
+        const AreaRecord::Listed* held = listed.data();
+        kCrbRet* const* given = curbReturns.data();
+        for (size_t i = 0, n = listed.size(); i < n; ++i) {
+            if (held[i].at >= 0)
+                (held[i].atLast ? m_room.b : m_room.a).push_back({given[i], size_t(held[i].at)});
         }
     }
     // Writes the sides of the curb returns at the street's edges over the record's and
@@ -659,9 +698,8 @@ void AreaStage::MakeAreas()
     PlanAreas(m_room.order, plans);
     std::vector<char>& asRecorded = m_room.asRecorded;
     asRecorded.assign(old.size(), 0);
-    AreaRecord::Area entry;
     for (size_t i = 0; m_fresh && i < old.size() && i < record.areas.size(); ++i)
-        asRecorded[i] = old[i]->GetRecord(entry) && entry == record.areas[i] ? 1 : 0;
+        asRecorded[i] = old[i]->Holds(record.areas[i]) ? 1 : 0;
     std::vector<std::unique_ptr<kSCInt>>& made = m_room.made;
     made.clear();
     made.resize(plans.size());

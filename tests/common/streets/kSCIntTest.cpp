@@ -1,10 +1,14 @@
 #include "IntersectionTestSupport.h"
 
+#include "common/context/kFontRec.h"
 #include "common/streets/kBreakLine.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -107,6 +111,47 @@ TEST_F(kSCIntTest, SameBreaksComparesTheFourIdsOnly)
     }
     // Nothing copies an area.
     EXPECT_EQ(area.Clone(), nullptr);
+}
+
+// Holds answers as taking the record and comparing it does, whatever field changed.
+TEST_F(kSCIntTest, HoldsAnswersAsTheRecordCompared)
+{
+    const kBreakLine one(100, SPoint(100, 50), SPoint(100, -50), 7, 8, 0, 1);
+    const kBreakLine two(300, SPoint(300, 50), SPoint(300, -50), 9, 0, 1, 3);
+    using Area = std::unique_ptr<kSCInt>;
+    const std::pair<std::string, std::function<void(Area&)>> changes[] = {
+        {"nothing", [](Area&) {}},
+        {"id", [](Area& area) { area->SetId(6); }},
+        {"hide", [](Area& area) { area->SetHideInteriorStripes(false); }},
+        {"moved", [](Area& area) { area->MoveBy(SSize(0, 1)); }},
+        {"second line",
+         [&](Area& area) {
+             area = std::make_unique<kSCInt>(one, kBreakLine(300, SPoint(301, 50), SPoint(300, -50), 9, 0, 1, 3),
+                                             kSCInt::kKindBetween);
+         }},
+        {"a curb return",
+         [&](Area& area) {
+             area = std::make_unique<kSCInt>(one, kBreakLine(300, SPoint(300, 50), SPoint(300, -50), 9, 4, 1, 3),
+                                             kSCInt::kKindBetween);
+         }},
+        {"kind", [&](Area& area) { area = std::make_unique<kSCInt>(one, two, kSCInt::kKindEnd); }},
+        {"line width", [](Area& area) { area->GetStyle().SetLineWidth(3); }},
+        {"fill", [](Area& area) { area->GetStyle().SetNoFill(); }},
+        {"preset", [](Area& area) { area->GetStyle().SetPresetStyle(2); }},
+        {"a chain", [](Area& area) { area->GetStyle().GetOrAddText(kFontRec(), 0, 0); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Area area = std::make_unique<kSCInt>(one, two, kSCInt::kKindBetween);
+        area->SetId(5);
+        kSCInt::Record recorded;
+        ASSERT_TRUE(area->GetRecord(recorded)) << what;
+        change(area);
+        area->SetId(what == "id" ? 6 : 5);
+        kSCInt::Record now;
+        const bool same = area->GetRecord(now) && now == recorded;
+        EXPECT_EQ(area->Holds(recorded), same) << what;
+        EXPECT_EQ(what == "nothing", same) << what;
+    }
 }
 
 // The area moves with transforms and draws only its two lines, in the overlay.
