@@ -203,35 +203,30 @@ void StreetRebuildCache::KeepOld()
         m_lastOld.swap(m_old);
     const std::vector<kCrbRet*>& old = m_lastOld;
     m_lastOldBounds.resize(old.size());
-    // The same ones as the last rebuild left: only those with later stamps moved. Where
-    // many moved, all are united again.
-    m_movedOld.clear();
-    if (m_bOldAsLeft) {
-        for (size_t i = 0; i < old.size(); ++i) {
-            if (old[i]->Stamp() > m_nLastOldStamp)
-                m_movedOld.push_back(i);
-        }
-    }
-    if (m_bOldAsLeft && 4 * m_movedOld.size() <= old.size()) {
+    // The last rebuild's list: only those with later stamps than it left moved, in this
+    // rebuild or before it, each with a stamp of its own. Where few can have moved, the
+    // union follows those; else all are united again.
+    const std::uint64_t last = m_nLastOldStamp;
+    if (m_bOldListed && 4 * (kCrbRet::LastStamp() - last) <= old.size()) {
         if (!m_curbReturnBounds.Counted())
             m_curbReturnBounds.Count(m_lastOldBounds);
-        for (const size_t i : m_movedOld) {
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (old[i]->Stamp() <= last)
+                continue;
             SRect& bounds = m_lastOldBounds[i];
             m_curbReturnBounds.Remove(bounds);
             old[i]->GetBounds(bounds);
             m_curbReturnBounds.Add(bounds);
         }
-    } else if (m_bOldAsLeft) {
-        for (const size_t i : m_movedOld)
-            old[i]->GetBounds(m_lastOldBounds[i]);
-        m_curbReturnBounds.Assign(m_lastOldBounds);
+        if (!m_curbReturnBounds.Known())
+            m_curbReturnBounds.Assign(m_lastOldBounds);
     } else {
-        for (size_t i = 0; i < old.size(); ++i)
-            old[i]->GetBounds(m_lastOldBounds[i]);
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (!m_bOldListed || old[i]->Stamp() > last)
+                old[i]->GetBounds(m_lastOldBounds[i]);
+        }
         m_curbReturnBounds.Assign(m_lastOldBounds);
     }
-    if (!m_curbReturnBounds.Known())
-        m_curbReturnBounds.Assign(m_lastOldBounds);
     m_nLastOldStamp = kCrbRet::LastStamp();
 }
 

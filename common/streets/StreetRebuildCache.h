@@ -529,8 +529,6 @@ private:
     std::uint64_t m_nLastOldStamp = 0;
     std::vector<SRect> m_lastOldBounds;
     BoundsUnion m_curbReturnBounds;
-    // Room for the places of those that moved.
-    std::vector<size_t> m_movedOld;
     bool m_bLastOldKnown = false;
     // The old curb returns are the last rebuild's list (m_old is not filled).
     bool m_bOldListed = false;
