@@ -413,7 +413,11 @@ void kChangeSet::Close(Container& container)
     kShapeList* list = m_pRoot ? MembersAt(*m_pRoot, container.path) : nullptr;
     container.afterNext = list ? list->GetNextId() : container.beforeNext;
     container.afterOrder.clear();
-    std::vector<char> stays(container.beforeObjects.size(), 0);
+    // The places before whose members are looked up among those after (all of them when
+    // the list is gone), and which of those were found: the others went.
+    size_t from = 0;
+    size_t to = container.beforeObjects.size();
+    std::vector<char> stays;
     if (list) {
         container.afterOrder.reserve(list->GetCount());
         // Room once for what changed: a re-cut renames a street's areas every time.
@@ -421,29 +425,29 @@ void kChangeSet::Close(Container& container)
         container.kept.reserve(container.changed.capacity());
         // A member that was in the list at place i before.
         const auto stayed = [&](int id, size_t i) {
-            stays[i] = 1;
             if (container.beforeOrder[i] != id) {
                 container.changed.emplace_back(container.beforeOrder[i], id);
                 container.kept.emplace_back();
             }
         };
         // Mostly the members stand where they stood, at the front and at the back (a
-        // re-cut renames areas in place): those are told by place, the rest by a look-up.
+        // re-cut renames areas in place): those are told by place (the front as it is
+        // read), the rest by a look-up.
         auto member = list->GetMembers().begin();
         auto tail = list->GetMembers().end();
         size_t same = 0;
         size_t tailAt = container.beforeObjects.size();
         for (; member != tail && same < tailAt && member->get() == container.beforeObjects[same]; ++member, ++same) {
+            const int id = (*member)->GetId();
+            container.afterOrder.push_back(id);
+            stayed(id, same);
         }
         for (; tail != member && tailAt > same && std::prev(tail)->get() == container.beforeObjects[tailAt - 1];
              --tail, --tailAt) {
         }
-        size_t at = 0;
-        for (auto front = list->GetMembers().begin(); front != member; ++front, ++at) {
-            const int id = (*front)->GetId();
-            container.afterOrder.push_back(id);
-            stayed(id, at);
-        }
+        from = same;
+        to = tailAt;
+        stays.assign(to - from, 0);
         std::vector<std::pair<const kShape*, size_t>> before;
         const auto byObject = [](const std::pair<const kShape*, size_t>& a, const kShape* b) {
             return std::less<const kShape*>()(a.first, b);
@@ -465,16 +469,19 @@ void kChangeSet::Close(Container& container)
                 container.kept.emplace_back();
                 continue;
             }
+            stays[found->second - from] = 1;
             stayed(id, found->second);
         }
-        for (at = tailAt; member != list->GetMembers().end(); ++member, ++at) {
+        for (size_t at = tailAt; member != list->GetMembers().end(); ++member, ++at) {
             const int id = (*member)->GetId();
             container.afterOrder.push_back(id);
             stayed(id, at);
         }
+    } else {
+        stays.assign(to - from, 0);
     }
-    for (size_t i = 0; i < stays.size(); ++i) {
-        if (stays[i])
+    for (size_t i = from; i < to; ++i) {
+        if (stays[i - from])
             continue;
         container.changed.emplace_back(container.beforeOrder[i], 0);
         auto& removed = container.removed;

@@ -27,8 +27,12 @@ int kCmdRecalcStreets::Do(kIntContext& context)
     kLayer* layer = first ? first->AsLayer() : nullptr;
     if (!streets || !layer)
         return 0;
-    streets->DiscardCachesBeforeRecut(changes != nullptr);
     Sdc* dc = context.GetSdc();
+    const kScale* scale = dc ? &dc->m_scale : m_pRoot ? &m_pRoot->GetScale() : nullptr;
+    // A staged re-cut drops the members' caches on its own way over them; they go
+    // first where the layer is read before it.
+    if (!changes || !scale || context.Repaints())
+        streets->DiscardCachesBeforeRecut(changes != nullptr);
     // Where the layer stood before the re-cut is repainted; a big layer's bounds are
     // worked out only for a context that repaints.
     if (context.Repaints()) {
@@ -40,7 +44,7 @@ int kCmdRecalcStreets::Do(kIntContext& context)
         context.Invalidate(bounds);
     }
 
-    if (const kScale* scale = dc ? &dc->m_scale : m_pRoot ? &m_pRoot->GetScale() : nullptr) {
+    if (scale) {
         // The setbacks are the drawing's, as it would read them itself.
         kSettings& settings = (m_pRoot ? m_pRoot->Environment() : context.Environment()).Settings();
         if (changes)
@@ -49,8 +53,12 @@ int kCmdRecalcStreets::Do(kIntContext& context)
         else
             streets->RecalcIntersections(*scale, settings);
     }
-    // The bounds are kept for the group that runs the re-cut.
-    m_recutBounds = InvalidateShape(*layer, context);
+    // The bounds are kept for the group that runs the re-cut. Without a context that
+    // draws they are those the layer's own bounds give, which the re-cut may know.
+    if (scale && !dc && streets->TakeBoundsAfterRecut(m_recutBounds))
+        context.Invalidate(m_recutBounds);
+    else
+        m_recutBounds = InvalidateShape(*layer, context);
     m_pRecut = layer;
     return 1;
 }

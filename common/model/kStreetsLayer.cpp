@@ -13,6 +13,11 @@ void kStreetsLayer::RecalcIntersectionsStaged(const kScale& scale, kSettings& se
     RecalcIntersections(scale, settings);
 }
 
+bool kStreetsLayer::TakeBoundsAfterRecut(SRect&)
+{
+    return false;
+}
+
 void kStreetsLayer::DiscardCachesBeforeRecut(bool)
 {
     if (auto* layer = dynamic_cast<kLayer*>(this))

@@ -10,6 +10,7 @@
 #include <vector>
 
 class SPoint;
+class SRect;
 class kLayer;
 class kScale;
 class kSettings;
@@ -31,12 +32,20 @@ public:
     // store gives the setbacks (read each rebuild).
     virtual void RecalcIntersections(const kScale& scale, kSettings& settings) = 0;
     // The rebuild as a part of an undoable step: what it changes is staged in the change
-    // set's phase under way (the layer at layerPath). Here the layer is imaged whole.
+    // set's phase under way (the layer at layerPath). It drops the members' caches first
+    // as DiscardCachesBeforeRecut (true) does. Here the layer is imaged whole (which
+    // drops them all).
     virtual void RecalcIntersectionsStaged(const kScale& scale, kSettings& settings, kChangeSet& changes,
                                            const kIndexPath& layerPath);
+    // Right after a rebuild, with nothing changed since: the layer's bounds as GetBounds
+    // gives them, when the rebuild worked them out on the way from what it changed (the
+    // layer's members are many curb returns, a step moves few). Once a rebuild; false
+    // when it did not or they were taken: the caller walks the members. Here never.
+    virtual bool TakeBoundsAfterRecut(SRect& bounds);
     // Drops the members' caches before a rebuild (staged: RecalcIntersectionsStaged
-    // follows). Here every member's go; a layer whose staged rebuild drops the caches of
-    // what it changes itself may leave those.
+    // follows, which drops them itself; needed only where the layer is read before it).
+    // Here every member's go; a layer whose staged rebuild drops the caches of what it
+    // changes itself may leave those.
     virtual void DiscardCachesBeforeRecut(bool staged);
     // Members were put back as an earlier rebuild found them: the next rebuild works out
     // every answer afresh, taking nothing over from the last one.

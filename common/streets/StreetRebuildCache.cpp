@@ -186,23 +186,66 @@ void StreetRebuildCache::Turn(Map& last, Recycled<Map>& next)
 void StreetRebuildCache::OpenOld(const std::vector<kCrbRet*>& old)
 {
     m_bOldKept = false;
-    m_bOldAsLeft = m_bEnabled && m_bLastOldKnown && m_lastOld.size() == old.size();
-    for (size_t i = 0; m_bOldAsLeft && i < old.size(); ++i)
-        m_bOldAsLeft = m_lastOld[i].first == reinterpret_cast<std::uintptr_t>(old[i]) &&
-                       m_lastOld[i].second == old[i]->Stamp();
-    m_old.assign(old.begin(), old.end());
+    // Mostly the list the last rebuild kept: it is not copied again.
+    m_bOldListed = m_bLastOldKnown && old == m_lastOld;
+    if (!m_bOldListed)
+        m_old.assign(old.begin(), old.end());
+    // One at the same address with a stamp no later than the last rebuild's end is the
+    // one it left, as it left it: one made since, or changed, has a later stamp. While
+    // no stamp was given out since, none has.
+    const std::uint64_t last = m_nLastOldStamp;
+    m_bOldAsLeft = m_bEnabled && m_bOldListed &&
+                   (kCrbRet::LastStamp() == last ||
+                    std::all_of(old.begin(), old.end(), [last](const kCrbRet* c) { return c->Stamp() <= last; }));
+}
+
+void StreetRebuildCache::KeepOld()
+{
+    if (!m_bOldListed)
+        m_lastOld.swap(m_old);
+    const std::vector<kCrbRet*>& old = m_lastOld;
+    m_lastOldBounds.resize(old.size());
+    // The last rebuild's list: only those with later stamps than it left moved, in this
+    // rebuild or before it, each with a stamp of its own. Where few can have moved, the
+    // union follows those; else all are united again.
+    const std::uint64_t last = m_nLastOldStamp;
+    if (m_bOldListed && 4 * (kCrbRet::LastStamp() - last) <= old.size()) {
+        if (!m_curbReturnBounds.Counted())
+            m_curbReturnBounds.Count(m_lastOldBounds);
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (old[i]->Stamp() <= last)
+                continue;
+            SRect& bounds = m_lastOldBounds[i];
+            m_curbReturnBounds.Remove(bounds);
+            old[i]->GetBounds(bounds);
+            m_curbReturnBounds.Add(bounds);
+        }
+        if (!m_curbReturnBounds.Known())
+            m_curbReturnBounds.Assign(m_lastOldBounds);
+    } else {
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (!m_bOldListed || old[i]->Stamp() > last)
+                old[i]->GetBounds(m_lastOldBounds[i]);
+        }
+        m_curbReturnBounds.Assign(m_lastOldBounds);
+    }
+    m_nLastOldStamp = kCrbRet::LastStamp();
+}
+
+bool StreetRebuildCache::CurbReturnBounds(SRect& bounds) const
+{
+    bounds = m_curbReturnBounds.Bounds();
+    return m_bLastOldKnown && m_curbReturnBounds.Known();
 }
 
 void StreetRebuildCache::End()
 {
     // Every old curb return is still in the layer when none was removed.
     m_bLastOldKnown = m_bEnabled && m_bOldKept;
-    if (m_bLastOldKnown) {
-        m_lastOld.resize(m_old.size());
-        for (size_t i = 0; i < m_old.size(); ++i)
-            m_lastOld[i] = {reinterpret_cast<std::uintptr_t>(m_old[i]), m_old[i]->Stamp()};
-    }
+    if (m_bLastOldKnown)
+        KeepOld();
     m_old.clear();
+    m_bOldListed = false;
     m_bOldAsLeft = false;
     m_bOldKept = false;
     if (!m_bEnabled)
@@ -253,7 +296,9 @@ void StreetRebuildCache::Clear()
     m_bEnabled = false;
     m_old.clear();
     m_lastOld.clear();
+    m_lastOldBounds.clear();
     m_bLastOldKnown = false;
+    m_bOldListed = false;
     m_bOldAsLeft = false;
     m_bOldKept = false;
     m_streets.clear();

@@ -9,6 +9,7 @@
 // returns is taken back only where they read exactly as they did: the order of the old
 // ones by their borders for the very same list, a street's break points and areas for
 // the same sides and setback. Never stored, never copied.
+#include "BoundsUnion.h"
 #include "kBreakLine.h"
 #include "kCrbRet.h"
 #include "kSCInt.h"
@@ -174,6 +175,11 @@ public:
     // This rebuild made or removed no curb return: its old ones, as they stand at End,
     // are those the next one is to find.
     void SetOldKept(bool kept) { m_bOldKept = kept; }
+    // After End: the union of the curb returns' bounds as kShapeList::GetBounds unites
+    // them, when the rebuild kept its old ones (they are all the layer's); false when it
+    // did not. Worked out from those whose stamps moved since the last rebuild when it
+    // kept the same ones, the others' as it left them.
+    bool CurbReturnBounds(SRect& bounds) const;
     // Room for the borders' crossings, one list a border, reused from rebuild to rebuild
     // (what it holds is never read back).
     std::vector<std::vector<double>>& CrossingRoom() { return m_crossingRoom; }
@@ -513,6 +519,9 @@ private:
     static void Turn(Map& last, Recycled<Map>& next);
     // The state takes the stripe's stored segments.
     static void PatternsOf(const olStrp& stripe, ZoneState& state);
+    // At End, the old curb returns all kept: they, their bounds and the last stamp given
+    // out become those the next rebuild compares with.
+    void KeepOld();
     // The key's record, stamped (the member stamp) as written by this rebuild; given: the
     // last rebuild wrote it. Null between rebuilds.
     template <class Record, class Key>
@@ -562,11 +571,17 @@ private:
     std::unordered_map<StripeKey, ZoneState> m_zoneStates;
     OldFiling m_filing;
     CornerFiling m_keptFiling;
-    // The old curb returns of the rebuild under way, and those of the last one with
-    // their stamps when it kept them all.
-    std::vector<const kCrbRet*> m_old;
-    std::vector<std::pair<std::uintptr_t, std::uint64_t>> m_lastOld;
+    // The old curb returns of the rebuild under way, and those of the last one when it
+    // kept them all, with the last stamp given out when it ended and each one's bounds
+    // then (and their union).
+    std::vector<kCrbRet*> m_old;
+    std::vector<kCrbRet*> m_lastOld;
+    std::uint64_t m_nLastOldStamp = 0;
+    std::vector<SRect> m_lastOldBounds;
+    BoundsUnion m_curbReturnBounds;
     bool m_bLastOldKnown = false;
+    // The old curb returns are the last rebuild's list (m_old is not filled).
+    bool m_bOldListed = false;
     bool m_bOldAsLeft = false;
     bool m_bOldKept = false;
     std::vector<std::vector<double>> m_crossingRoom;

@@ -72,12 +72,19 @@ const kSCStrp* FindEdge(kShape& container, int streetId, int edgeId)
     return dynamic_cast<const kSCStrp*>(component);
 }
 
+// The last stamp given out.
+std::atomic<std::uint64_t> g_lastStamp{0};
+
 } // namespace
 
 std::uint64_t kCrbRet::NextStamp()
 {
-    static std::atomic<std::uint64_t> last{0};
-    return ++last;
+    return ++g_lastStamp;
+}
+
+std::uint64_t kCrbRet::LastStamp()
+{
+    return g_lastStamp.load();
 }
 
 kCrbRet::kCrbRet() = default;

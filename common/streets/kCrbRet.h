@@ -199,6 +199,9 @@ public:
     // placement or its setbacks may change. The streets' rebuild takes back what a
     // corner worked out while its curb return still has the value it had then.
     std::uint64_t Stamp() const { return m_nStamp; }
+    // The last value given out: every curb return is made and changed with a larger one,
+    // so one whose stamp is at most this value has been as it stands since then.
+    static std::uint64_t LastStamp();
 
 private:
     // One side's view of the fields.

@@ -64,12 +64,15 @@ public:
     void RecalcIntersections(const kScale& scale, kSettings& settings) override;
     // The rebuild, its stages staging what they change: the layer's members and counter,
     // each curb return moved, each street's components and counter, each stripe given
-    // other zones. A layer whose members share an id is imaged whole.
+    // other zones. A layer whose members share an id is imaged whole. The caches go on
+    // the rebuild's first pass over the members.
     void RecalcIntersectionsStaged(const kScale& scale, kSettings& settings, kChangeSet& changes,
                                    const kIndexPath& layerPath) override;
     // Before a staged rebuild the curb returns keep theirs: it drops those of the ones it
     // moves (most of a big layer's members, and most stay).
     void DiscardCachesBeforeRecut(bool staged) override;
+    // Known after a rebuild that kept its curb returns (it made or removed none).
+    bool TakeBoundsAfterRecut(SRect& bounds) override;
     void ForgetLastRebuild() override;
     // "CurbReturnSetback": the setbacks of a new curb return.
     static int CurbReturnSetback(const kScale& scale, kSettings& settings);
@@ -94,4 +97,7 @@ private:
     // What the last rebuild worked out from each street's own geometry; not stored, not
     // copied.
     std::unique_ptr<StreetRebuildCache> m_pRebuildCache;
+    // The layer's bounds as the last rebuild left them, while known.
+    SRect m_recutBounds;
+    bool m_bRecutBoundsKnown = false;
 };

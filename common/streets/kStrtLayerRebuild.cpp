@@ -983,25 +983,35 @@ int kStrtLayer::CurbReturnSetback(const kScale& scale, kSettings& settings)
 
 void kStrtLayer::RecalcIntersections(const kScale& scale, kSettings& settings)
 {
+    m_bRecutBoundsKnown = false;
+    if (!m_pRebuildCache)
+        m_pRebuildCache = std::make_unique<StreetRebuildCache>();
+    StreetRebuildCache& cache = *m_pRebuildCache;
     // The streets and the curb returns in list order, in one pass over the members (most
-    // of them curb returns).
+    // of them curb returns), and the other members. A staged rebuild drops the caches of
+    // all but the curb returns on the way (DiscardCachesBeforeRecut).
+    const bool dropCaches = cache.Recording();
     std::vector<kStrt*> streets;
     std::vector<kCrbRet*> old;
+    std::vector<const kShape*> others;
     old.reserve(Members().GetMembers().size());
     for (const auto& member : Members().GetMembers()) {
         kShape* shape = member.get();
         // Most members are plain curb returns: their class record is told first.
-        if (shape && shape->GetRuntimeClass() == RUNTIME_CLASS(kCrbRet))
+        if (shape && shape->GetRuntimeClass() == RUNTIME_CLASS(kCrbRet)) {
             old.push_back(static_cast<kCrbRet*>(shape));
-        else if (auto* curbReturn = ObjectAs<kCrbRet>(shape))
+            continue;
+        }
+        if (shape && dropCaches)
+            shape->DiscardCaches();
+        if (auto* curbReturn = ObjectAs<kCrbRet>(shape))
             old.push_back(curbReturn);
         else if (auto* street = ObjectAs<kStrt>(shape))
             streets.push_back(street);
+        else
+            others.push_back(shape);
     }
     const StreetGrid streetGrid(streets);
-    if (!m_pRebuildCache)
-        m_pRebuildCache = std::make_unique<StreetRebuildCache>();
-    StreetRebuildCache& cache = *m_pRebuildCache;
     cache.Begin(streetGrid);
     cache.OpenOld(old);
     {
@@ -1012,6 +1022,30 @@ void kStrtLayer::RecalcIntersections(const kScale& scale, kSettings& settings)
         StreetPasses(streetGrid, corners, kStrt::BreakLineSetback(scale, settings), cache);
     }
     cache.End();
+    // With the curb returns kept, the members are those found above (a rebuild makes and
+    // removes curb returns alone), the others read as they stand now. A union of upright
+    // rectangles comes out the same in any order.
+    if (cache.CurbReturnBounds(m_recutBounds)) {
+        bool upright = true;
+        const auto unite = [&](const kShape* member) {
+            SRect bounds;
+            if (member)
+                member->GetBounds(bounds);
+            upright = upright && (bounds.left <= bounds.right && bounds.bottom <= bounds.top);
+            kShapeList::UniteBounds(m_recutBounds, bounds);
+        };
+        for (const kShape* member : others)
+            unite(member);
+        for (const kStrt* street : streets)
+            unite(street);
+        m_bRecutBoundsKnown = upright;
+    }
+}
+
+bool kStrtLayer::TakeBoundsAfterRecut(SRect& bounds)
+{
+    bounds = m_recutBounds;
+    return std::exchange(m_bRecutBoundsKnown, false);
 }
 
 void kStrtLayer::RecalcIntersectionsStaged(const kScale& scale, kSettings& settings, kChangeSet& changes,

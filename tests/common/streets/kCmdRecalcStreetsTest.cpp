@@ -209,6 +209,41 @@ TEST_F(kCmdRecalcStreetsTest, ARecutRepaintsWhereCornersStoodAndTheLayerStands)
     }
 }
 
+// The bounds a re-cut worked out on the way, where it did, are those of the walk over the
+// layer's members: corners the re-cut moves, corners changed before it, corners taken away
+// and made anew.
+TEST_F(kCmdRecalcStreetsTest, TheBoundsARecutWorksOutAreTheWalks)
+{
+    const kIndexPath layerPath{DWORD(m_layer->GetId())};
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } rows[] = {
+        {"nothing moved", [] {}},
+        {"A moved across B", [&] { m_a->MoveBy(SSize(37, 53)); }},
+        {"B moved along A", [&] { m_b->MoveBy(SSize(-90, 20)); }},
+        {"a corner's setbacks raised",
+         [&] { RaisedCorner()->SetSetbacks(RaisedCorner()->Setback1() + 24, RaisedCorner()->Setback2() + 24); }},
+        {"B taken far away", [&] { m_b->MoveBy(SSize(8 * kHalfLength, 0)); }},
+        {"B back", [&] { m_b->MoveBy(SSize(-8 * kHalfLength, 0)); }},
+        {"nothing moved since", [] {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        RepaintLog log(false);
+        kCmdRecalcStreets recut(m_drawing.get(), layerPath);
+        ASSERT_EQ(recut.Do(log), 1);
+        SRect after;
+        m_layer->GetBounds(after);
+        SRect known;
+        EXPECT_EQ(recut.KnownBounds(known), m_layer);
+        EXPECT_EQ(known, after);
+        ASSERT_EQ(log.rects.size(), 1u);
+        EXPECT_EQ(log.rects.back(), after);
+    }
+}
+
 // A step whose commands fail is not applied, and the streets are not cut again either:
 // with the last cut forgotten (as after an undo), a cut would give every area a new id,
 // a change outside the history that the dropped step could not take back.

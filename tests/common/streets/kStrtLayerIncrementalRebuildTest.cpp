@@ -185,9 +185,23 @@ protected:
         auto* before = dynamic_cast<kStrtLayer*>(copy.get());
         ASSERT_NE(before, nullptr);
         m_layer->RecalcIntersections(scale, m_settings.Store());
+        ExpectBoundsAsWalked();
         before->RecalcIntersections(scale, m_settings.Store());
         EXPECT_EQ(DerivedBytes(*m_layer), DerivedBytes(*before)) << "rebuilt from the same layer";
     }
+    // The layer's bounds the rebuild worked out on the way, when it did, are those the
+    // walk over its members gives.
+    void ExpectBoundsAsWalked()
+    {
+        SRect kept;
+        if (!m_layer->TakeBoundsAfterRecut(kept))
+            return;
+        ++m_boundsKept;
+        SRect walked;
+        m_layer->GetBounds(walked);
+        EXPECT_EQ(kept, walked);
+    }
+    int m_boundsKept = 0;
     // The layer as a rebuild from scratch leaves it, in the scale of the last rebuild.
     void ExpectAsFromScratch(const std::string& step, const kScale& scale = kFigureScale)
     {
@@ -857,6 +871,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsRebuildAsFromScratch)
 {
     Grid();
     RandomEdits(31, 120, 12, 3000, [&](std::mt19937& random) { return StreetAt(size_t(random() % 64u)); });
+    EXPECT_GT(m_boundsKept, 0);
 }
 
 // The same in a grid of 10 streets across 10 others (400 curb returns), the edits mostly
@@ -882,6 +897,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, RandomEditsInABigGridRebuildAsFromScrat
         }
         return StreetAt(size_t(random() % 64u));
     });
+    EXPECT_GT(m_boundsKept, 0);
 }
 
 // Streets of a grid moved sideways, up to past their neighbours and over short streets
