@@ -326,6 +326,11 @@ public:
     // replaced only by a complete picture; a failed export leaves nothing of its own.
     int ExportToFile(const std::string& fileName, std::int16_t colorBits, std::int16_t pixelsPerInch,
                      const std::string& options, int width, int height, int margin, std::string& errorText);
+    // A 24-bit JPEG or PNG is encoded straight from the rendered page when on, the
+    // default; off, through the packed bitmap and its RGB copy that the other formats are
+    // written from: the plain path the other must equal, byte for byte.
+    static void SetEncodingFromPage(bool on);
+    static bool EncodingFromPage();
     // The icon of the icon library: the symbol-info shape over a label with the name, or
     // a plain 56 x 32 frame. Null when none can be made.
     kShape* MakeIcon(const SSize& cell, const ksText& nameStyle) override;

@@ -24,6 +24,8 @@
 
 namespace {
 
+bool g_encodingFromPage = true;
+
 // Messages of the string table.
 constexpr UINT kBadColorBits = 35888;
 constexpr UINT kBadResolution = 35890;
@@ -273,9 +275,10 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
             message = kMonochromeNotJpg;
     }
 
-    // A 24-bit JPEG is encoded straight from the rendered page's rows: the packed bitmap
-    // and its RGB copy that the other formats are written from would hold the same pixels.
-    const bool fromPage = colorBits == 24 && extension == "JPG";
+    // A 24-bit JPEG or PNG is encoded straight from the rendered page's rows: the packed
+    // bitmap and its RGB copy that the other formats are written from would hold the same
+    // pixels, and a page's worth of fresh memory each costs more than its conversion.
+    const bool fromPage = g_encodingFromPage && colorBits == 24 && (extension == "JPG" || extension == "PNG");
     std::unique_ptr<CBitmap> page;
     OwnedBlock dib;
     if (fromPage)
@@ -294,8 +297,11 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
         return kCannotCreate;
     ISSetDestResolution(dest, static_cast<UINT>(pixelsPerInch));
     if (fromPage) {
-        if (!ISWriteImageToJPG(dest, page->GetImage(), static_cast<UINT>(quality)))
-            message = kJpgFailed;
+        const QImage pixels = page->GetImage();
+        const BOOL written = extension == "JPG" ? ISWriteImageToJPG(dest, pixels, static_cast<UINT>(quality))
+                                                : ISWriteImageToPNG(dest, pixels);
+        if (!written)
+            message = WriteFailure(extension);
         page.reset();
     } else {
         message = WriteDib(dest, dib, extension, colorBits, quality, compress);
@@ -307,6 +313,16 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
 }
 
 } // namespace
+
+void kDrawing::SetEncodingFromPage(bool on)
+{
+    g_encodingFromPage = on;
+}
+
+bool kDrawing::EncodingFromPage()
+{
+    return g_encodingFromPage;
+}
 
 int kDrawing::ExportToFile(const std::string& fileName, std::int16_t colorBits, std::int16_t pixelsPerInch,
                            const std::string& options, int width, int height, int margin, std::string& errorText)

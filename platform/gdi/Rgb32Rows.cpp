@@ -62,6 +62,15 @@ const QRgb* Rgb32Rows::Row(int y)
     return m_band.isNull() ? nullptr : reinterpret_cast<const QRgb*>(m_band.constScanLine(y - m_top));
 }
 
+QImage Rgb32Rows::Whole(const QImage& image)
+{
+    // A new image over the rows, not a shared copy of the image: the writer's setting of
+    // the resolution then changes it alone, without copying the pixels.
+    if (image.format() == QImage::Format_RGB32 || OpaquePremultiplied(image, 0, image.height()))
+        return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(), QImage::Format_RGB32);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 void Rgb32Rows::Load(int top)
 {
     m_top = top;

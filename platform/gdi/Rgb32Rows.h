@@ -18,6 +18,11 @@ public:
     // top first converts each band once.
     const QRgb* Row(int y);
 
+    // The whole image as such pixels (Format_RGB32), for writers that take an image: the
+    // image's own rows, read where they lie and valid while it lives, when they all are
+    // such pixels; else a converted copy, whose rows are those Row gives.
+    static QImage Whole(const QImage& image);
+
 private:
     void Load(int top);
 

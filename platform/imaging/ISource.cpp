@@ -36,11 +36,11 @@ BOOL Put(HISDEST dest, const std::vector<BYTE>& bytes)
 }
 
 // The encoder's parts go straight into the file.
-BOOL Stream(HISDEST dest, const std::function<bool(const JpegEncoder::Sink&)>& encode)
+BOOL Stream(HISDEST dest, const std::function<bool(const ByteSink&)>& encode)
 {
     if (!dest)
         return FALSE;
-    const JpegEncoder::Sink sink = [dest](const BYTE* part, size_t size) { return dest->WritePart(part, size); };
+    const ByteSink sink = [dest](const BYTE* part, size_t size) { return dest->WritePart(part, size); };
     return encode(sink) && dest->EndPicture() ? TRUE : FALSE;
 }
 
@@ -163,7 +163,7 @@ BOOL ISWriteRGBToJPG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UIN
 {
     if (quality < 1 || quality > 100)
         return FALSE;
-    return Stream(dest, [&](const JpegEncoder::Sink& sink) {
+    return Stream(dest, [&](const ByteSink& sink) {
         return JpegEncoder::Encode(Rgb(dest, rgb, width, height), static_cast<int>(quality), sink);
     });
 }
@@ -172,7 +172,7 @@ BOOL ISWriteImageToJPG(HISDEST dest, const QImage& image, UINT quality)
 {
     if (quality < 1 || quality > 100)
         return FALSE;
-    return Stream(dest, [&](const JpegEncoder::Sink& sink) {
+    return Stream(dest, [&](const ByteSink& sink) {
         return JpegEncoder::Encode(image, static_cast<int>(quality), sink, dest->PixelsPerInch());
     });
 }
@@ -180,6 +180,13 @@ BOOL ISWriteImageToJPG(HISDEST dest, const QImage& image, UINT quality)
 BOOL ISWriteRGBToPNG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UINT, UINT)
 {
     return Put(dest, QtImageEncoder::Encode(Rgb(dest, rgb, width, height), "png", -1));
+}
+
+BOOL ISWriteImageToPNG(HISDEST dest, const QImage& image)
+{
+    return Stream(dest, [&](const ByteSink& sink) {
+        return QtImageEncoder::Encode(image, "png", -1, dest->PixelsPerInch(), sink);
+    });
 }
 
 BOOL ISWriteRGBToBMP(HISDEST dest, const BYTE* rgb, UINT width, UINT height)

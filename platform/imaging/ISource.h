@@ -56,6 +56,8 @@ BOOL ISWriteRGBToJPG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UIN
 BOOL ISWriteImageToJPG(HISDEST dest, const QImage& image, UINT quality);
 // filter, flags: 0.
 BOOL ISWriteRGBToPNG(HISDEST dest, const BYTE* rgb, UINT width, UINT height, UINT filter, UINT flags);
+// The same for the pixels of an image, as ISWriteImageToJPG takes them.
+BOOL ISWriteImageToPNG(HISDEST dest, const QImage& image);
 BOOL ISWriteRGBToBMP(HISDEST dest, const BYTE* rgb, UINT width, UINT height);
 BOOL ISWriteRGBToTIFF(HISDEST dest, const BYTE* rgb, UINT width, UINT height);
 BOOL ISWriteRGBToPCX(HISDEST dest, const BYTE* rgb, UINT width, UINT height);

@@ -3,9 +3,9 @@
 // the standard tables at the quality), so that a picture comes out the same whichever way
 // it was written; the density is the picture's resolution in dots an inch. The encoder takes the rows as they lie:
 // RGB pixels, or the 32-bit pixels of a rendered page without a copy of the page.
+#include "ByteSink.h"
 #include "RasterPicture.h"
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 class QImage;
@@ -13,9 +13,7 @@ class QImage;
 class JpegEncoder
 {
 public:
-    // Takes the file's bytes a part at a time, in order, as they are made; false when they
-    // cannot be kept, which stops the encoder. Never throws.
-    using Sink = std::function<bool(const BYTE* part, size_t size)>;
+    using Sink = ByteSink;
 
     // The file goes to the sink; false when the picture is invalid, the encoder fails or
     // the sink refuses a part (the parts given so far are then no whole file).

@@ -1,9 +1,12 @@
 #include "QtImageEncoder.h"
+#include "platform/gdi/Rgb32Rows.h"
 #include <QBuffer>
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QImageWriter>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -28,6 +31,35 @@ QImage ToImage(const RasterPicture& picture)
     return image;
 }
 
+// The writer's output handed on as it comes.
+class SinkDevice : public QIODevice
+{
+public:
+    explicit SinkDevice(const ByteSink& sink) : m_sink(sink) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        return m_sink(reinterpret_cast<const BYTE*>(data), static_cast<size_t>(size)) ? size : -1;
+    }
+
+private:
+    const ByteSink& m_sink;
+};
+
+// The pHYs chunk of a PNG and the density of a JPEG record the resolution.
+bool Write(QImage image, const char* format, int quality, DWORD pixelsPerMetre, QIODevice& device)
+{
+    image.setDotsPerMeterX(static_cast<int>(pixelsPerMetre));
+    image.setDotsPerMeterY(static_cast<int>(pixelsPerMetre));
+    QImageWriter writer(&device, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    return writer.write(image);
+}
+
 } // namespace
 
 std::vector<BYTE> QtImageEncoder::Encode(const RasterPicture& picture, const char* format, int quality)
@@ -40,16 +72,22 @@ std::vector<BYTE> QtImageEncoder::Encode(const RasterPicture& picture, const cha
     QImage image = ToImage(picture);
     if (image.isNull())
         return {};
-    // Recorded in the PNG's pHYs chunk and the JPEG's density.
-    image.setDotsPerMeterX(static_cast<int>(picture.PixelsPerMetre()));
-    image.setDotsPerMeterY(static_cast<int>(picture.PixelsPerMetre()));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (quality >= 0)
-        writer.setQuality(quality);
-    if (!writer.write(image))
+    if (!Write(std::move(image), format, quality, picture.PixelsPerMetre(), buffer))
         return {};
     return std::vector<BYTE>(bytes.begin(), bytes.end());
+}
+
+bool QtImageEncoder::Encode(const QImage& image, const char* format, int quality, UINT pixelsPerInch,
+                            const ByteSink& sink)
+{
+    if (image.isNull() || pixelsPerInch == 0 || pixelsPerInch > RasterPicture::kMaxPixelsPerInch)
+        return false;
+    QImage pixels = Rgb32Rows::Whole(image);
+    if (pixels.isNull())
+        return false;
+    SinkDevice device(sink);
+    return Write(std::move(pixels), format, quality, RasterPicture::PixelsPerMetre(pixelsPerInch), device);
 }

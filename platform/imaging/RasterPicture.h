@@ -28,7 +28,8 @@ struct RasterPicture
     size_t RowBytes() const { return PixelBytes() * width; }
     const BYTE* Row(UINT y) const { return pixels + RowBytes() * y; }
     // The resolution in pixels a metre, rounded (96 an inch is 3780).
-    DWORD PixelsPerMetre() const { return static_cast<DWORD>((pixelsPerInch * 10000ULL + 127) / 254); }
+    DWORD PixelsPerMetre() const { return PixelsPerMetre(pixelsPerInch); }
+    static DWORD PixelsPerMetre(UINT pixelsPerInch) { return static_cast<DWORD>((pixelsPerInch * 10000ULL + 127) / 254); }
     bool IsValid() const
     {
         return pixels && width > 0 && height > 0 && pixelsPerInch > 0 && pixelsPerInch <= kMaxPixelsPerInch &&

@@ -60,8 +60,9 @@ constexpr int kMargin = 508;
 class kDrawingPictures : public ShippedContentWorld
 {
 protected:
-    // What the pictures give with nothing kept (text layouts, fonts, the drawing's caches)
-    // and every text measured whole at each try of a fit: the plain path.
+    // What the pictures give with nothing kept (text layouts, fonts, the drawing's caches),
+    // every text measured whole at each try of a fit and every raster file written from
+    // the packed bitmap: the plain path.
     template <typename Take>
     static auto OnThePlainPath(kDrawing& drawing, Take take)
     {
@@ -69,12 +70,14 @@ protected:
         GdiFont::SetCaching(false);
         kDrawing::SetFittingInParts(false);
         Sdc::SetWrappingLowBoxesWhole(false);
+        kDrawing::SetEncodingFromPage(false);
         drawing.DiscardCaches();
         auto pictures = take();
         TextLayout::SetKeeping(true);
         GdiFont::SetCaching(true);
         kDrawing::SetFittingInParts(true);
         Sdc::SetWrappingLowBoxesWhole(true);
+        kDrawing::SetEncodingFromPage(true);
         return pictures;
     }
 
@@ -261,7 +264,7 @@ TEST_F(kDrawingPictures, RenderingIsTheSameEveryTimeAndOnThePlainPath)
     struct Pictures
     {
         QImage bitmap, small;
-        std::string png, bmp, emf, wmf;
+        std::string png, jpg, bmp, emf, wmf;
     };
     auto take = [&](const std::string& tag) {
         Pictures p;
@@ -269,6 +272,7 @@ TEST_F(kDrawingPictures, RenderingIsTheSameEveryTimeAndOnThePlainPath)
         p.bitmap = Bitmap(drawing);
         p.small = Bitmap(drawing, 24, 96, 7620, 5080, 254);
         p.png = ExternalImageTools::FileBytes(Export(drawing, tag + ".png"));
+        p.jpg = ExternalImageTools::FileBytes(Export(drawing, tag + ".jpg"));
         p.bmp = ExternalImageTools::FileBytes(Export(drawing, tag + ".bmp", 8, "Compress=1"));
         p.emf = ExternalImageTools::FileBytes(Export(drawing, tag + ".emf"));
         p.wmf = ExternalImageTools::FileBytes(Export(drawing, tag + ".wmf"));
@@ -295,6 +299,7 @@ TEST_F(kDrawingPictures, RenderingIsTheSameEveryTimeAndOnThePlainPath)
             << differ.y() << " " << differ.width() << "x" << differ.height();
         EXPECT_TRUE(kept[i].small == plain.small) << ExternalImageTools::Mismatch(kept[i].small, plain.small, 0);
         EXPECT_TRUE(kept[i].png == plain.png) << kept[i].png.size() << " and " << plain.png.size() << " bytes";
+        EXPECT_TRUE(kept[i].jpg == plain.jpg) << kept[i].jpg.size() << " and " << plain.jpg.size() << " bytes";
         EXPECT_TRUE(kept[i].bmp == plain.bmp) << kept[i].bmp.size() << " and " << plain.bmp.size() << " bytes";
         EXPECT_TRUE(kept[i].emf == plain.emf) << kept[i].emf.size() << " and " << plain.emf.size() << " bytes";
         EXPECT_TRUE(kept[i].wmf == plain.wmf) << kept[i].wmf.size() << " and " << plain.wmf.size() << " bytes";

@@ -7,6 +7,7 @@
 #include "platform/imaging/JpegEncoder.h"
 #include "platform/imaging/MedianCutQuantizer.h"
 #include "platform/imaging/PcxEncoder.h"
+#include "platform/imaging/QtImageEncoder.h"
 #include "platform/imaging/TiffEncoder.h"
 #include <QBuffer>
 #include <QImage>
@@ -190,6 +191,63 @@ TEST(JpegEncoder, HandsTheFileOverInParts)
     EXPECT_FALSE(parts.WritePart(expected.data(), 1)) << "one picture a destination";
     EXPECT_TRUE(parts.Close());
     EXPECT_EQ(ExternalImageTools::FileBytes(dir.File("parts.jpg")), std::string(expected.begin(), expected.end()));
+}
+
+// The file an image's PNG writer leaves at the path with its resolution, or "" when
+// nothing was written.
+std::string WrittenFile(const std::string& path, UINT pixelsPerInch, const std::function<BOOL(HISDEST)>& write)
+{
+    HISDEST dest = ISOpenFileDest(path);
+    if (!dest)
+        return "";
+    const bool written = ISSetDestResolution(dest, pixelsPerInch) && write(dest);
+    return ISCloseDest(dest) && written ? ExternalImageTools::FileBytes(path) : "";
+}
+
+// An image's pixels make the PNG file their RGB pixels make: 32-bit colour rows and
+// opaque premultiplied rows read where they lie, translucent ones converted as packed
+// bitmaps convert them, odd widths, few colours and many. A part the destination cannot
+// take fails the writer.
+TEST(QtImageEncoder, WritesAnImageAsItsRgbPixels)
+{
+    TempDir dir;
+    QImage translucent = Gradient(300, 200).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 90; y < 95; ++y)
+        for (int x = 0; x < 60; ++x)
+            translucent.setPixelColor(x, y, QColor(200, 40, 90, 100));
+    const struct
+    {
+        const char* name;
+        QImage image;
+    } cases[] = {
+        {"gradient-page", Gradient(300, 200).convertToFormat(QImage::Format_ARGB32_Premultiplied)},
+        {"gradient-rgb32", Gradient(301, 7).convertToFormat(QImage::Format_RGB32)},
+        {"drawing-page", Drawing(57, 33).convertToFormat(QImage::Format_ARGB32_Premultiplied)},
+        {"translucent", translucent},
+        {"rgb888", Drawing(9, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes rgb = RgbOf(c.image.convertToFormat(QImage::Format_RGB32));
+        const auto width = static_cast<UINT>(c.image.width());
+        const auto height = static_cast<UINT>(c.image.height());
+        const std::string expected = WrittenFile(dir.File(std::string(c.name) + "-rgb.png"), 300, [&](HISDEST d) {
+            return ISWriteRGBToPNG(d, rgb.data(), width, height, 0, 0);
+        });
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(WrittenFile(dir.File(std::string(c.name) + ".png"), 300,
+                              [&](HISDEST d) { return ISWriteImageToPNG(d, c.image); }),
+                  expected);
+    }
+
+    const QImage page = cases[0].image;
+    int calls = 0;
+    EXPECT_FALSE(QtImageEncoder::Encode(page, "png", -1, 96, [&](const BYTE*, size_t) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2) << "nothing is handed over after a refused part";
+    const ByteSink keep = [](const BYTE*, size_t) { return true; };
+    EXPECT_FALSE(QtImageEncoder::Encode(QImage(), "png", -1, 96, keep));
+    EXPECT_FALSE(QtImageEncoder::Encode(page, "png", -1, 0, keep));
+    EXPECT_FALSE(QtImageEncoder::Encode(page, "png", -1, RasterPicture::kMaxPixelsPerInch + 1, keep));
 }
 
 TEST(TiffEncoder, PackBitsRunsAndLiteralsAsReadersExpect)
@@ -502,6 +560,7 @@ TEST(ISource, EveryFormatWithAFieldRecordsTheResolution)
     TempDir dir;
     const UINT width = 9, height = 5;
     const Bytes rgb = RgbOf(Drawing(width, height));
+    const QImage page = Drawing(width, height).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     Bytes indexes(width * height);
     std::array<RGBQUAD, 256> palette{};
     ASSERT_TRUE(ISQuantizeRGBTo8Bit(rgb.data(), width, height, indexes.data(), 256, palette.data()));
@@ -520,6 +579,7 @@ TEST(ISource, EveryFormatWithAFieldRecordsTheResolution)
         {"rgb.bmp", [&](HISDEST d) { return ISWriteRGBToBMP(d, p, width, height); }, BmpResolution, true},
         {"8rle.bmp", [&](HISDEST d) { return ISWrite8BitRLEToBMP(d, i8, width, height, pal, 256); }, BmpResolution, true},
         {"rgb.png", [&](HISDEST d) { return ISWriteRGBToPNG(d, p, width, height, 0, 0); }, PngResolution, true},
+        {"page.png", [&](HISDEST d) { return ISWriteImageToPNG(d, page); }, PngResolution, true},
         {"8.png", [&](HISDEST d) { return ISWrite8BitToPNG(d, i8, width, height, pal, 0, 0); }, PngResolution, true},
         {"rgb.jpg", [&](HISDEST d) { return ISWriteRGBToJPG(d, p, width, height, 75, 0); }, JpegResolution, false},
         {"rgb.tif", [&](HISDEST d) { return ISWriteRGBToTIFF(d, p, width, height); }, TiffResolution, false},
