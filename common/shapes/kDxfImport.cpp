@@ -22,6 +22,7 @@
 #include "platform/services/StringTable.h"
 #include <cmath>
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <optional>
 #include <string_view>
@@ -41,6 +42,36 @@ constexpr double kMaxInsertScale = 1e6;
 // The span of a point mark when the header sizes points relative to the screen, in
 // inches of the world: twice the width the imported lines are drawn with.
 constexpr double kFixedPointMarkInches = 2.0;
+// A text's horizontal alignment (group 72), vertical alignment (group 73) and the
+// generation flags (group 71) that mirror it.
+constexpr int kTextLeft = 0;
+constexpr int kTextCentre = 1;
+constexpr int kTextRight = 2;
+constexpr int kTextAligned = 3;
+constexpr int kTextMiddle = 4;
+constexpr int kTextFit = 5;
+constexpr int kTextBaseline = 0;
+constexpr int kTextBottom = 1;
+constexpr int kTextMiddleY = 2;
+constexpr int kTextTop = 3;
+constexpr int kTextBackward = 2;
+constexpr int kTextUpsideDown = 4;
+// What a binary DXF file begins with; only the text form is read.
+constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
+// Entities with this group set to 1 lie in paper space, as do the blocks whose names
+// begin with the prefix (any case): the sheets a drawing is laid out on, not its model.
+constexpr int kPaperSpaceCode = 67;
+constexpr std::string_view kPaperSpacePrefix = "*paper_space";
+
+bool IsPaperSpaceBlock(const std::string& name)
+{
+    if (name.size() < kPaperSpacePrefix.size())
+        return false;
+    for (size_t i = 0; i < kPaperSpacePrefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != kPaperSpacePrefix[i])
+            return false;
+    return true;
+}
 
 bool Has(const std::map<int, const kDxfGroup*>& g, int code)
 {
@@ -260,7 +291,13 @@ std::vector<std::vector<SPoint>> MeshLines(const std::vector<SPoint>& points, in
 
 } // namespace
 
-kDxfImport::kDxfImport() : m_styleTemplate(TemplateLine(), 0), m_pointMarker(TemplateLine(), 0)
+kDxfImport::kDxfImport() : kDxfImport(kMaxImportedShapes)
+{
+}
+
+kDxfImport::kDxfImport(long long maxShapes)
+    : m_styleTemplate(TemplateLine(), 0), m_pointMarker(TemplateLine(), 0),
+      m_nMaxShapes(std::clamp(maxShapes, 1LL, kMaxImportedShapes))
 {
     kFontRec font;
     font.lfHeight = kTemplateFontHeight;
@@ -299,6 +336,11 @@ kRSymb* kDxfImport::Import(const std::string& path, const kScale& scale, bool sh
 std::string kDxfImport::TooLargeText()
 {
     return "Import: DXF file too large to read (more than " + std::to_string(kMaxFileBytes >> 20) + " MB)";
+}
+
+std::string kDxfImport::BinaryText()
+{
+    return "Import: binary DXF files are not read; save the drawing as an ASCII DXF file and import that";
 }
 
 std::string kDxfImport::FormatErrorText(size_t line)
@@ -345,6 +387,10 @@ kRSymb* kDxfImport::ImportText(const std::string& text, const kScale& scale, boo
 {
     error.clear();
     m_nHeld = 0;
+    if (std::string_view(text).substr(0, kBinarySentinel.size()) == kBinarySentinel) {
+        error = BinaryText();
+        return nullptr;
+    }
     const kScale own = scale;
     std::unique_ptr<kRSymb> symbol;
     bool accepted = false;
@@ -458,7 +504,8 @@ void kDxfImport::ReadBlocks()
             continue;
         GatherGroups(i + 1, g, 0);
         const std::string name = Text(g, 2);
-        if (!name.empty()) {
+        // A sheet's block is left out with the sheet: inserting it places nothing.
+        if (!name.empty() && !IsPaperSpaceBlock(name)) {
             // Of two definitions of a name the later counts.
             Block& block = m_blocks[name];
             block = Block();
@@ -544,6 +591,8 @@ size_t kDxfImport::ReadShapes(size_t first, const std::string& terminator, std::
         if (std::find(std::begin(kKinds), std::end(kKinds), group.value) == std::end(kKinds))
             continue;
         GatherGroups(i + 1, g, 0);
+        if (Integer(g, kPaperSpaceCode, 0) == 1)
+            continue;
         const Block* nested = nullptr;
         std::unique_ptr<kShape> shape = MakeEntity(group.value, i, g, depth, nested);
         if (!shape || !Afford(shape->HeldShapeCount()))
@@ -580,7 +629,7 @@ size_t kDxfImport::ReadShapes(size_t first, const std::string& terminator, std::
 
 bool kDxfImport::Afford(long long held)
 {
-    if (AddHeldShapes(m_nHeld, held) > kMaxImportedShapes)
+    if (AddHeldShapes(m_nHeld, held) > m_nMaxShapes)
         return false;
     m_nHeld = AddHeldShapes(m_nHeld, held);
     return true;
@@ -774,34 +823,94 @@ std::unique_ptr<kShape> kDxfImport::MakePolyline(std::string_view kind, size_t i
 std::unique_ptr<kShape> kDxfImport::MakeText(const Gathered& g) const
 {
     const std::string text = m_text.Decode(Text(g, 1));
-    const long long x = Length(g, 10);
-    const long long y = Length(g, 20);
     const long long h = Length(g, 40);
-    const long long n = static_cast<long long>(CharacterCount(text));
-    const long long line = h + h / 4;
-    // Aligned and fitted texts run from the first alignment point to the second.
-    const int alignment = Integer(g, 72, 0);
-    const SPoint p1(SaturateToInt(x), SaturateToInt(y));
-    const SPoint p2(Length(g, 11), Length(g, 21));
-    const bool baseline = (alignment == 3 || alignment == 5) && Has(g, 11) && p2 != p1;
-    const long long width = baseline ? static_cast<long long>(std::ceil(p1.Distance(p2))) : (2 * line * n) / 3;
-    // A height of 0 or below draws nothing, and a text that would not fit the drawing's
-    // coordinates is damage.
-    if (h <= 0 || x + width > INT_MAX || y + line > INT_MAX)
+    // A height of 0 or below draws nothing.
+    if (h <= 0)
         return nullptr;
-    const SRect rect(SaturateToInt(x), SaturateToInt(y + line), SaturateToInt(x + width), SaturateToInt(y));
+    // The box reaches from the lowest letters, a quarter of the height below the
+    // baseline, to the top of the capitals, the height above it.
+    const long long line = h + h / 4;
+    const double below = static_cast<double>(line - h);
+    const double above = static_cast<double>(h);
+    const SPoint first(Length(g, 10), Length(g, 20));
+    const bool hasSecond = Has(g, 11);
+    const SPoint second(Length(g, 11), Length(g, 21));
+    int across = Integer(g, 72, kTextLeft);
+    int up = Integer(g, 73, kTextBaseline);
+    if (across < kTextLeft || across > kTextFit)
+        across = kTextLeft;
+    if (up < kTextBaseline || up > kTextTop)
+        up = kTextBaseline;
+    // Aligned and fitted texts fill their baseline from the first point to the second;
+    // one whose points coincide stands at the first like a left-aligned text.
+    const bool fills = (across == kTextAligned || across == kTextFit) && hasSecond && second != first;
+    if (!fills && (across == kTextAligned || across == kTextFit))
+        across = kTextLeft;
+    double width = 0.0;
+    double rotation = 0.0;
+    SPoint anchor = first;
+    if (fills) {
+        width = first.Distance(second);
+        // The baseline's own direction, up or down.
+        rotation = std::atan2(static_cast<double>(second.y) - first.y, static_cast<double>(second.x) - first.x);
+    } else {
+        // The width the letters take at their height, stretched by the width factor (a
+        // factor of 0 or below is damage, read as none).
+        const long long n = static_cast<long long>(CharacterCount(text));
+        double factor = Number(g, 41, 1.0);
+        if (!(factor > 0.0))
+            factor = 1.0;
+        width = static_cast<double>((2 * line * n) / 3) * factor;
+        rotation = DegToRad(Number(g, 50, 0.0));
+        // Every alignment but left on the baseline places the text by its alignment point.
+        if ((across != kTextLeft || up != kTextBaseline) && hasSecond)
+            anchor = second;
+    }
+    // Where the anchor lies on the box, from the left end of its baseline.
+    const double ax = across == kTextCentre || across == kTextMiddle ? width / 2 : across == kTextRight ? width : 0.0;
+    const double ay = across == kTextMiddle ? (above - below) / 2
+                      : up == kTextBottom   ? -below
+                      : up == kTextMiddleY  ? above / 2
+                      : up == kTextTop      ? above
+                                            : 0.0;
+    // The box about the anchor; a backward text is mirrored about the vertical through the
+    // anchor (a text filling its baseline stays on it), an upside-down one about its
+    // baseline.
+    double left = -ax;
+    double right = width - ax;
+    double bottom = -below - ay;
+    double top = above - ay;
+    const int flags = Integer(g, 71, 0);
+    if ((flags & kTextBackward) && !fills) {
+        std::swap(left, right);
+        left = -left;
+        right = -right;
+    }
+    if (flags & kTextUpsideDown) {
+        const double baseline = -ay;
+        std::swap(bottom, top);
+        bottom = 2 * baseline - bottom;
+        top = 2 * baseline - top;
+    }
+    // A text that would not fit the drawing's coordinates is damage.
+    const auto place = [](double at, double offset, int& out) {
+        const double v = std::round(at + offset);
+        if (!(v >= INT_MIN && v <= INT_MAX))
+            return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    SRect rect;
+    if (!place(anchor.x, left, rect.left) || !place(anchor.x, right, rect.right) ||
+        !place(anchor.y, top, rect.top) || !place(anchor.y, bottom, rect.bottom))
+        return nullptr;
     auto box = std::make_unique<kCfTxt>(rect);
     kFontRec font;
     m_styleTemplate.GetStyle().FindText()->GetFont(font);
     box->GetStyle().GetOrAddText(font, 0, 1)->SetText(text);
     box->SetAttributeText("FITTEXTTORECT");
-    // The baseline's own direction, up or down, for those; the text's rotation for the
-    // others, whatever their second point.
-    const double rotation =
-        baseline ? std::atan2(static_cast<double>(p2.y) - p1.y, static_cast<double>(p2.x) - p1.x)
-                 : DegToRad(Number(g, 50, 0.0));
     if (rotation != 0.0)
-        box->Rotate(rotation, p1);
+        box->Rotate(rotation, anchor);
     PlaceInWorld(*box, g, 30);
     return box;
 }
@@ -833,7 +942,7 @@ std::unique_ptr<kShape> kDxfImport::MakeInsert(const Gathered& g, int depth, con
     // be afforded is refused before it is made.
     const long long weight = block.symbol->HeldShapeCount();
     const long long copies = uniform != 1.0 ? AddHeldShapes(weight, weight) : weight;
-    if (AddHeldShapes(AddHeldShapes(m_nHeld, copies), weight) > kMaxImportedShapes || !Afford(copies))
+    if (AddHeldShapes(AddHeldShapes(m_nHeld, copies), weight) > m_nMaxShapes || !Afford(copies))
         return nullptr;
     auto shape = std::unique_ptr<kRSymb>(static_cast<kRSymb*>(block.symbol->Clone()));
     if (uniform != 1.0)

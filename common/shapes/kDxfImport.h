@@ -7,6 +7,7 @@
 // places its block by base point, X and Y scale, rotation and insertion point. The file
 // is outside data: it is read within bounds (its size, the nesting of its blocks, and
 // the shapes its insertions may place), and a damaged one is refused, never trusted.
+// Only model space is read: what a file lays out on its sheets (paper space) is left out.
 #include "kDxfGroup.h"
 #include "kDxfLayer.h"
 #include "kDxfText.h"
@@ -35,6 +36,10 @@ public:
     static constexpr UINT kFormatErrorId = 35921;
 
     kDxfImport();
+    // An importer that makes at most maxShapes shapes (counted as kMaxImportedShapes is), for
+    // callers that must answer sooner; a bound below 1 is taken as 1, one above the
+    // program's own as the program's own.
+    explicit kDxfImport(long long maxShapes);
     ~kDxfImport();
     kDxfImport(const kDxfImport&) = delete;
     kDxfImport& operator=(const kDxfImport&) = delete;
@@ -44,6 +49,8 @@ public:
     kRSymb* Import(const std::string& path, const kScale& scale, bool showProgress, std::string& error);
     // The error text of a file longer than kMaxFileBytes.
     static std::string TooLargeText();
+    // The error text of a binary DXF file.
+    static std::string BinaryText();
     // The error text of a file damaged at the line (counted from 1).
     static std::string FormatErrorText(size_t line);
     // The same from the file's text, for readers that hold it already; the groups point
@@ -127,4 +134,5 @@ private:
     std::map<std::string, Block> m_blocks;
     kDxfText m_text{std::string(), std::string()};
     long long m_nHeld = 0;
+    long long m_nMaxShapes = kMaxImportedShapes;
 };

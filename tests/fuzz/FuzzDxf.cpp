@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as the text of a DXF file through the importer; a symbol that
 // comes back is drawn, measured, copied and written as the editor would. Any outcome but
-// a symbol or a refusal with its reason is a fault.
+// a symbol or a refusal with its reason is a fault. The import makes fewer shapes here than
+// the program allows, so that every input answers within a second in this slow build: the
+// work of an import grows with the shapes it makes, whatever the file.
 #include "common/application/UnitRatios.h"
 #include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
@@ -33,11 +35,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+namespace {
+constexpr long long kFuzzShapeBound = 4000;
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const kScale scale(kPaperInch, kWorldFoot, 20.0, 48);
-    kDxfImport importer;
+    kDxfImport importer(kFuzzShapeBound);
     std::string error;
     std::unique_ptr<kRSymb> symbol(importer.ImportText(text, scale, false, error));
     if (!symbol) {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -158,7 +160,8 @@ TEST(kDxfImport, RefusalsSayWhy)
     const Case cases[] = {
         {"only comments", Dxf({{999, "made by hand"}}), format},
         {"a blank after SECTION", Dxf({{0, "SECTION "}, {2, "ENTITIES"}, {0, "ENDSEC"}}), format},
-        {"not text", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), format + " at line 1"},
+        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0", 30), kDxfImport::BinaryText()},
+        {"not text", std::string("\x1a\0\nSECTION\n", 11), format + " at line 1"},
         {"nothing", "", format},
         {"no entities section", Dxf({{0, "SECTION"}, {2, "HEADER"}, {0, "ENDSEC"}, {0, "EOF"}}),
          "No shapes found in import file"},
@@ -314,8 +317,9 @@ TEST(kDxfImport, TextRectangleAndColours)
         {{0, "SECTION"}, {2, "TABLES"}, {0, "LAYER"}, {2, "Walls"}, {62, "20"}, {0, "ENDSEC"}}));
     const std::vector<const kShape*> parts = result.Parts();
     ASSERT_EQ(parts.size(), 4u);
-    // A frame of odd height loses a unit at its top.
-    EXPECT_EQ(FigureOf(parts[0])->GetBounds(), SRect(100, 324, 600, 200));
+    // From a quarter of the height below the baseline to the height above it; a frame of
+    // odd height loses a unit at its top.
+    EXPECT_EQ(FigureOf(parts[0])->GetBounds(), SRect(100, 299, 600, 175));
     EXPECT_EQ(parts[0]->GetText(), "Sedan1");
     EXPECT_EQ(parts[0]->GetAttributeText().rfind("FITTEXTTORECT", 0), 0u);
     EXPECT_EQ(parts[0]->GetAttribute("CSet"), "1");
@@ -428,6 +432,19 @@ TEST(kDxfImport, NestedBlocksWorkWithinTheBound)
         EXPECT_EQ(result.error, "");
         EXPECT_LE(result.symbol->HeldShapeCount(), kDxfImport::kMaxImportedShapes) << c.levels;
     }
+    // An importer given a bound of its own keeps to it, and still brings what fits before
+    // it; a bound below one is one.
+    kDxfImport bounded(1000);
+    std::string error;
+    const std::unique_ptr<kRSymb> some(bounded.ImportText(
+        Entities({{0, "INSERT"}, {2, "B1"}, {0, "INSERT"}, {2, "B4"}}, NestedBlocks(4, nullptr)), kDxfScale, false,
+        error));
+    ASSERT_NE(some, nullptr) << error;
+    EXPECT_EQ(some->Parts().GetMembers().size(), 1u);
+    EXPECT_LE(some->HeldShapeCount(), 1000);
+    const std::unique_ptr<kRSymb> one(
+        kDxfImport(0).ImportText(Entities({{0, "LINE"}, {11, "1"}}), kDxfScale, false, error));
+    EXPECT_NE(one, nullptr) << error;
 }
 
 TEST(kDxfImport, TextsInTheFilesEncodingWithTheirCodes)
@@ -496,6 +513,137 @@ TEST(kDxfImport, TextsKeepTheirOwnRotation)
             << height;
 }
 
+// A point of a text box, in feet.
+struct Corner {
+    double x, y;
+};
+using Corners = std::array<Corner, 4>;
+
+Corners Upright(double left, double bottom, double right, double top)
+{
+    return {{{left, bottom}, {right, bottom}, {right, top}, {left, top}}};
+}
+
+// Whether the shape is a text box whose corners lie, in some order, within a hundredth of a
+// text height of three feet of the given ones.
+::testing::AssertionResult HasCorners(const kShape* shape, const Corners& want)
+{
+    const auto* box = dynamic_cast<const cfRect*>(FigureOf(shape));
+    if (!dynamic_cast<const kCfTxt*>(shape) || !box)
+        return ::testing::AssertionFailure() << "no text box";
+    std::string got;
+    for (int i = 0; i < 4; ++i)
+        got += " (" + std::to_string(box->GetCorner(i).x / 100.0) + ", " + std::to_string(box->GetCorner(i).y / 100.0) + ")";
+    for (const Corner& c : want) {
+        bool found = false;
+        for (int i = 0; i < 4; ++i)
+            found = found || std::hypot(box->GetCorner(i).x - c.x * 100, box->GetCorner(i).y - c.y * 100) <= 3.0;
+        if (!found)
+            return ::testing::AssertionFailure() << "no corner at (" << c.x << ", " << c.y << "); corners" << got;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(kDxfImport, TextBoxesWhereTheFilePutsThem)
+{
+    // "ABCD" 3 ft high: its box is 2 x 1.25 x 3 x 4 / 3 = 10 ft wide and reaches from
+    // 0.75 ft below the baseline to 3 ft above it. Its first point is (1, 2), its
+    // alignment point (20, 10), which places every text but one left on its baseline.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> groups;
+        Corners corners;
+    };
+    const std::vector<Case> cases = {
+        {"left, baseline", {}, Upright(1, 1.25, 11, 5)},
+        {"centre, baseline", {{72, "1"}}, Upright(15, 9.25, 25, 13)},
+        {"right, baseline", {{72, "2"}}, Upright(10, 9.25, 20, 13)},
+        {"left, bottom", {{73, "1"}}, Upright(20, 10, 30, 13.75)},
+        {"centre, bottom", {{72, "1"}, {73, "1"}}, Upright(15, 10, 25, 13.75)},
+        {"right, bottom", {{72, "2"}, {73, "1"}}, Upright(10, 10, 20, 13.75)},
+        {"left, middle", {{73, "2"}}, Upright(20, 7.75, 30, 11.5)},
+        {"centre, middle", {{72, "1"}, {73, "2"}}, Upright(15, 7.75, 25, 11.5)},
+        {"right, middle", {{72, "2"}, {73, "2"}}, Upright(10, 7.75, 20, 11.5)},
+        {"left, top", {{73, "3"}}, Upright(20, 6.25, 30, 10)},
+        {"centre, top", {{72, "1"}, {73, "3"}}, Upright(15, 6.25, 25, 10)},
+        {"right, top", {{72, "2"}, {73, "3"}}, Upright(10, 6.25, 20, 10)},
+        {"middle: the box's centre", {{72, "4"}}, Upright(15, 8.125, 25, 11.875)},
+        {"backward", {{71, "2"}}, Upright(-9, 1.25, 1, 5)},
+        {"backward, right", {{71, "2"}, {72, "2"}}, Upright(20, 9.25, 30, 13)},
+        {"upside down", {{71, "4"}}, Upright(1, -1, 11, 2.75)},
+        // Top at 10 puts the baseline at 7; upside down the box hangs from it.
+        {"both, right, top", {{71, "6"}, {72, "2"}, {73, "3"}}, Upright(20, 4, 30, 7.75)},
+        {"a fifth as wide", {{41, "0.2"}}, Upright(1, 1.25, 3, 5)},
+        {"half as wide again, centred", {{41, "1.5"}, {72, "1"}}, Upright(12.5, 9.25, 27.5, 13)},
+        // About (20, 10), the box from (-5, -2.25) to (5, 1.5), turned by 30 degrees:
+        // (x cos 30 - y sin 30, x sin 30 + y cos 30).
+        {"centred on the middle, turned 30",
+         {{72, "1"}, {73, "2"}, {50, "30"}},
+         {{{16.7949, 5.5514}, {25.4551, 10.5514}, {23.5801, 13.7990}, {14.9199, 8.7990}}}},
+        // From (1, 2) to (9, 8): 10 ft along (0.8, 0.6), up (-0.6, 0.8).
+        {"aligned", {{72, "3"}, {11, "9"}, {21, "8"}}, {{{1.45, 1.4}, {9.45, 7.4}, {7.2, 10.4}, {-0.8, 4.4}}}},
+        {"fitted, width factor ignored", {{72, "5"}, {11, "13"}, {21, "2"}, {41, "0.2"}}, Upright(1, 1.25, 13, 5)},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, std::string>> text = {{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, "3"}, {1, "ABCD"}};
+        std::vector<std::pair<int, std::string>> groups = c.groups;
+        if (std::none_of(groups.begin(), groups.end(), [](const auto& group) { return group.first == 11; }))
+            groups.insert(groups.end(), {{11, "20"}, {21, "10"}});
+        text.insert(text.end(), groups.begin(), groups.end());
+        const Imported result = Import(Entities(text));
+        ASSERT_EQ(result.Parts().size(), 1u) << c.what << ": " << result.error;
+        EXPECT_TRUE(HasCorners(result.Parts()[0], c.corners)) << c.what;
+    }
+
+    // Right-aligned at (4, 0) in a block, from (-6, -0.75) to (4, 3): placed at (50, 0)
+    // mirrored in x, and at (50, 20) mirrored in y.
+    const std::vector<std::pair<int, std::string>> blocks = {
+        {0, "SECTION"}, {2, "BLOCKS"},
+        {0, "BLOCK"}, {2, "Tag"}, {10, "0"}, {20, "0"},
+        {0, "TEXT"}, {10, "-6"}, {20, "0"}, {40, "3"}, {1, "ABCD"}, {72, "2"}, {11, "4"}, {21, "0"},
+        {0, "ENDBLK"},
+        {0, "ENDSEC"}};
+    const Imported mirrored = Import(Entities(
+        {{0, "INSERT"}, {2, "Tag"}, {10, "50"}, {20, "0"}, {41, "-1"},
+         {0, "INSERT"}, {2, "Tag"}, {10, "50"}, {20, "20"}, {42, "-1"}},
+        blocks));
+    const std::vector<const kShape*> drawn = DrawnShapes(mirrored);
+    ASSERT_EQ(drawn.size(), 2u) << mirrored.error;
+    EXPECT_TRUE(HasCorners(drawn[0], Upright(46, -0.75, 56, 3)));
+    EXPECT_TRUE(HasCorners(drawn[1], Upright(44, 17, 54, 20.75)));
+}
+
+TEST(kDxfImport, PaperSpaceIsLeftOut)
+{
+    // The title block, notes and sheet blocks of paper space around a model of a line from
+    // (0, 0) to (10, 5) and a circle within it.
+    const std::vector<std::pair<int, std::string>> blocks = {
+        {0, "SECTION"}, {2, "BLOCKS"},
+        {0, "BLOCK"}, {2, "Title"}, {0, "LINE"}, {10, "-30"}, {11, "72"}, {21, "54"}, {0, "ENDBLK"},
+        {0, "BLOCK"}, {2, "*Paper_Space"}, {0, "LINE"}, {11, "200"}, {21, "200"}, {0, "ENDBLK"},
+        {0, "BLOCK"}, {2, "*PAPER_SPACE0"}, {0, "LINE"}, {11, "-200"}, {21, "200"}, {0, "ENDBLK"},
+        {0, "ENDSEC"}};
+    const std::vector<std::pair<int, std::string>> paper = {
+        {0, "INSERT"}, {67, "1"}, {2, "Title"},
+        {0, "TEXT"}, {67, "1"}, {10, "60"}, {20, "-10"}, {40, "2"}, {1, "Scale 1:200"},
+        {0, "LINE"}, {67, "1"}, {10, "-40"}, {20, "-40"}, {11, "80"}, {21, "60"},
+        {0, "INSERT"}, {2, "*Paper_Space"},
+        {0, "INSERT"}, {2, "*PAPER_SPACE0"}};
+    std::vector<std::pair<int, std::string>> both = {
+        {0, "LINE"}, {11, "10"}, {21, "5"},
+        {0, "CIRCLE"}, {67, "0"}, {10, "5"}, {20, "2"}, {40, "1"}};
+    both.insert(both.end(), paper.begin(), paper.end());
+    const Imported model = Import(Entities(both, blocks));
+    ASSERT_EQ(model.Parts().size(), 2u) << model.error;
+    SRect extent = FigureOf(model.Parts()[0])->GetBounds();
+    extent.Union(FigureOf(model.Parts()[1])->GetBounds());
+    EXPECT_EQ(extent, SRect(0, 500, 1000, 0));
+
+    const Imported sheetsOnly = Import(Entities(paper, blocks));
+    EXPECT_EQ(sheetsOnly.symbol, nullptr);
+    EXPECT_EQ(sheetsOnly.error, "No shapes found in import file");
+}
+
 TEST(kDxfImport, ColoursByLayerAndByBlock)
 {
     const Imported header = ImportCorpusFile("librecad-header.dxf");
@@ -542,8 +690,9 @@ TEST(kDxfImport, ColoursByLayerAndByBlock)
     SRect bounds;
     letter->GetBounds(bounds);
     // Inner's text starts at (0, 1), turned 90 degrees to (-1, 0), moved to (1, 0), doubled
-    // and moved to (12, 10): its box rises from there, lying to the left of it.
-    EXPECT_NEAR(bounds.right, 1200, 2);
+    // and moved to (12, 10): its box rises from there, lying to the left of its baseline
+    // but for the quarter of its doubled height (0.25 ft) the lowest letters reach below it.
+    EXPECT_NEAR(bounds.right, 1225, 2);
     EXPECT_NEAR(bounds.bottom, 1000, 2);
     EXPECT_GT(bounds.top, bounds.bottom);
 }
