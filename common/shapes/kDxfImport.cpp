@@ -904,10 +904,17 @@ std::unique_ptr<kShape> kDxfImport::MakeText(const Gathered& g) const
     if (!place(anchor.x, left, rect.left) || !place(anchor.x, right, rect.right) ||
         !place(anchor.y, top, rect.top) || !place(anchor.y, bottom, rect.bottom))
         return nullptr;
+    // The letters, narrower than the box as a rule, keep to the side of it the file aligns
+    // them to: the anchor's side, which a backward text has turned over.
+    int side = across == kTextLeft ? Sdc::kAlignLeft : across == kTextRight ? Sdc::kAlignRight : Sdc::kAlignCentre;
+    if ((flags & kTextBackward) && side != Sdc::kAlignCentre)
+        side = side == Sdc::kAlignLeft ? Sdc::kAlignRight : Sdc::kAlignLeft;
     auto box = std::make_unique<kCfTxt>(rect);
     kFontRec font;
     m_styleTemplate.GetStyle().FindText()->GetFont(font);
-    box->GetStyle().GetOrAddText(font, 0, 1)->SetText(text);
+    ksText* letters = box->GetStyle().GetOrAddText(font, 0, 1);
+    letters->SetHAlign(side);
+    letters->SetText(text);
     box->SetAttributeText("FITTEXTTORECT");
     if (rotation != 0.0)
         box->Rotate(rotation, anchor);

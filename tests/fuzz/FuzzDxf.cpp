@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 }
 
 namespace {
-constexpr long long kFuzzShapeBound = 4000;
+constexpr long long kFuzzShapeBound = 3000;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include "common/application/UnitRatios.h"
+#include "common/context/Sdc.h"
 #include "common/figures/cfCirc.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"
@@ -593,6 +594,23 @@ TEST(kDxfImport, TextBoxesWhereTheFilePutsThem)
         const Imported result = Import(Entities(text));
         ASSERT_EQ(result.Parts().size(), 1u) << c.what << ": " << result.error;
         EXPECT_TRUE(HasCorners(result.Parts()[0], c.corners)) << c.what;
+    }
+
+    // The letters, narrower than their box, keep to the anchor's side of it.
+    const struct {
+        const char* across;
+        const char* flags;
+        BYTE side;
+    } sides[] = {{"0", "0", Sdc::kAlignLeft},  {"1", "0", Sdc::kAlignCentre}, {"2", "0", Sdc::kAlignRight},
+                 {"4", "0", Sdc::kAlignCentre}, {"5", "0", Sdc::kAlignCentre}, {"0", "2", Sdc::kAlignRight},
+                 {"2", "6", Sdc::kAlignLeft}};
+    for (const auto& c : sides) {
+        const Imported result = Import(Entities({{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, "3"}, {1, "ABCD"},
+                                                 {72, c.across}, {71, c.flags}, {11, "20"}, {21, "10"}}));
+        ASSERT_EQ(result.Parts().size(), 1u) << result.error;
+        BYTE side = 99;
+        EXPECT_TRUE(result.Parts()[0]->GetStyle().FindText()->GetHAlign(side));
+        EXPECT_EQ(side, c.side) << c.across << " " << c.flags;
     }
 
     // Right-aligned at (4, 0) in a block, from (-6, -0.75) to (4, 3): placed at (50, 0)
