@@ -193,6 +193,11 @@ TEST(kDxfImport, RefusalsSayWhy)
             EXPECT_EQ(error, "Error opening " + path);
         }
     }
+    // A binary file read from the disk is told apart as well.
+    const std::string binary = dir.File("binary.dxf");
+    std::ofstream(binary, std::ios::binary) << std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0", 30);
+    EXPECT_EQ(kDxfImport().Import(binary, kDxfScale, false, error), nullptr);
+    EXPECT_EQ(error, kDxfImport::BinaryText());
     // A file over the limit is refused for its size, before anything of it is read.
     const std::string large = dir.File("large.dxf");
     std::ofstream(large) << Entities({{0, "LINE"}, {10, "10"}, {20, "20"}, {11, "14"}, {21, "22"}});
