@@ -4,10 +4,12 @@
 // block definitions nested symbols placed by their insertions, colour numbers line and
 // text colours. Geometry follows the format: entities drawn in their own coordinate
 // system (an extrusion other than +z) are carried into the drawing's, and an insertion
-// places its block by base point, X and Y scale, rotation and insertion point. The file
+// places its block by base point, X and Y scale, rotation and insertion point; a text's
+// box stands where its alignment puts it, stretched and mirrored as the file says. The file
 // is outside data: it is read within bounds (its size, the nesting of its blocks, and
 // the shapes its insertions may place), and a damaged one is refused, never trusted.
-// Only model space is read: what a file lays out on its sheets (paper space) is left out.
+// Only model space is read: what a file lays out on its sheets (paper space) is left out,
+// and a binary DXF file is refused as such.
 #include "kDxfGroup.h"
 #include "kDxfLayer.h"
 #include "kDxfText.h"
