@@ -1,10 +1,10 @@
 #pragma once
+// The modal "Point Position" dialog: the exact coordinates of one point, in logical
+// units with y up. The caller fills m_nX and m_nY, runs it and takes them back on IDOK.
 #include "platform/base/WinTypes.h"
 
 class SPoint;
 
-// The modal "Point Position" dialog: the exact coordinates of one point, in logical
-// units with y up. The caller fills m_nX and m_nY, runs it and takes them back on IDOK.
 class CPointPositionDlg
 {
 public:

@@ -1,4 +1,5 @@
 #pragma once
+// What the triangulation folder adds to the engine when a module installs it.
 
 class kEnvironment;
 

@@ -1,7 +1,7 @@
 #pragma once
+// The "Annotation" page: the attribute text of the shape at the path.
 #include "common/model/StylePage.h"
 
-// The "Annotation" page: the attribute text of the shape at the path.
 class CAnnotationPage : public StylePage
 {
 public:

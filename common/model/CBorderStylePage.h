@@ -1,8 +1,8 @@
 #pragma once
-#include "common/model/StylePage.h"
-
 // The border page: line colour, pattern and width, shown under the caption string
 // the caller chooses (31 "Line", 37 "Border", 38 "Stripes" or 50 "Stripe").
+#include "common/model/StylePage.h"
+
 class CBorderStylePage : public StylePage
 {
 public:

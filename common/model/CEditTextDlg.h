@@ -1,11 +1,11 @@
 #pragma once
+// The simple "Edit Text" dialog: edits the text style of the shape while it is open;
+// IDOK accepts.
 #include "common/geometry/kIndexPath.h"
 
 class kDrawing;
 class kShape;
 
-// The simple "Edit Text" dialog: edits the text style of the shape while it is open;
-// IDOK accepts.
 class CEditTextDlg
 {
 public:

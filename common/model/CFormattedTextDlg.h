@@ -1,11 +1,11 @@
 #pragma once
+// The formatted "Edit Text" dialog: text, font, size, colours and alignment of the
+// shape, edited while it is open; IDOK accepts.
 #include "common/geometry/kIndexPath.h"
 
 class kDrawing;
 class kShape;
 
-// The formatted "Edit Text" dialog: text, font, size, colours and alignment of the
-// shape, edited while it is open; IDOK accepts.
 class CFormattedTextDlg
 {
 public:

@@ -1,7 +1,7 @@
 #pragma once
+// The "Interior" page: fill colour, pattern and pattern colour.
 #include "common/model/StylePage.h"
 
-// The "Interior" page: fill colour, pattern and pattern colour.
 class CInteriorStylePage : public StylePage
 {
 public:

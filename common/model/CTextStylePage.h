@@ -1,7 +1,7 @@
 #pragma once
+// The "Text" page: font, size, colours and text.
 #include "common/model/StylePage.h"
 
-// The "Text" page: font, size, colours and text.
 class CTextStylePage : public StylePage
 {
 public:

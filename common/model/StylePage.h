@@ -1,11 +1,11 @@
 #pragma once
+// A page of the shape style sheet. It edits the style chain of the shape at its path
+// in its drawing (the drawing itself for an empty path); neither is owned.
 #include "common/geometry/kIndexPath.h"
 #include "platform/base/WinTypes.h"
 
 class kDrawing;
 
-// A page of the shape style sheet. It edits the style chain of the shape at its path
-// in its drawing (the drawing itself for an empty path); neither is owned.
 class StylePage
 {
 public:

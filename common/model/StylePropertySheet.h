@@ -1,11 +1,11 @@
 #pragma once
+// The modal property sheet of a shape's style pages, shown in the order they were
+// added under the title. The pages stay their creator's.
 #include <string>
 #include <vector>
 
 class StylePage;
 
-// The modal property sheet of a shape's style pages, shown in the order they were
-// added under the title. The pages stay their creator's.
 class StylePropertySheet
 {
 public:

@@ -1,8 +1,8 @@
 #pragma once
-#include "kRSymb.h"
-
 // A symbol shown as an icon of a symbol palette: no rotation grip, and its selection
 // marks each part's text.
+#include "kRSymb.h"
+
 class kIcon : public kRSymb
 {
     DECLARE_SERIAL(kIcon)

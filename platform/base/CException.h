@@ -1,4 +1,6 @@
 #pragma once
+// The exceptions the engine throws: running out of memory, damaged or short archive data,
+// and failed file operations, each with the text a message box shows for it.
 #include "WinTypes.h"
 #include <exception>
 #include <string>

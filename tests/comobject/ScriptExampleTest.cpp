@@ -1,8 +1,8 @@
-// The README's scripting section as a user follows it: its run lines and its example, each
-// as the README shows them, run twice in the folder of a drawing with the modules
+// The scripting section of docs/automation.md as a user follows it: its run lines and its
+// example, each as the page shows them, run twice in the folder of a drawing with the modules
 // registered: the picture it exports read back, its print reported (this machine's hosts
 // see no printer; the print test with a real queue runs the example too). The example file
-// is the one the README shows, and the section's build line builds what the section runs.
+// is the one the page shows, and the section's build line builds what the section runs.
 #include "HostProcess.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -29,10 +29,10 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// The README's scripting section, up to the next section.
+// The scripting section of the automation reference, up to the next section.
 std::string ScriptingSection()
 {
-    const std::string readme = ReadText(CORVANE_SOURCE_DIR "/README.md");
+    const std::string readme = ReadText(CORVANE_SOURCE_DIR "/docs/automation.md");
     const std::size_t start = readme.find("\n## Scripting\n");
     if (start == std::string::npos)
         return {};
@@ -97,7 +97,7 @@ TEST_F(ScriptExampleTest, TheReadmesRunLinesAndExampleRunAsWrittenAnyNumberOfTim
     ASSERT_EQ(made.exitCode, 0) << made.err;
 
     // A tree whose build-run holds this build's script host, and whose example is the one
-    // the README shows.
+    // the page shows.
     const std::string section = ScriptingSection();
     const std::string example = ShownExample(section);
     ASSERT_NE(example.find("ActiveXObject"), std::string::npos) << section;
@@ -143,16 +143,16 @@ TEST_F(ScriptExampleTest, TheReadmesRunLinesAndExampleRunAsWrittenAnyNumberOfTim
         << again.out;
 }
 
-TEST_F(ScriptExampleTest, TheReadmeShowsTheExampleAsItIs)
+TEST_F(ScriptExampleTest, TheReferenceShowsTheExampleAsItIs)
 {
     const std::string section = ScriptingSection();
     const std::string example = ReadText(kExample);
-    // The README leaves out the file's opening comment.
+    // The page leaves out the file's opening comment.
     const std::size_t body = example.find("var drawing");
     ASSERT_NE(body, std::string::npos);
     EXPECT_EQ(ShownExample(section), example.substr(body));
-    EXPECT_NE(section.find("examples/export-and-print.js"), std::string::npos);
-    EXPECT_NE(section.find("(docs/automation.md)"), std::string::npos);
+    EXPECT_NE(section.find("(../tools/corvane-script/examples/export-and-print.js)"), std::string::npos);
+    EXPECT_NE(ReadText(CORVANE_SOURCE_DIR "/README.md").find("(docs/automation.md)"), std::string::npos);
 }
 
 // Every program and module the section runs or registers from build-run is one its build

@@ -3,6 +3,7 @@
 // in the container's storage file and read back, and the open verb starting the server
 // program on that file, whose updates the container reads back. The program is replaced
 // by a script standing in for it where the test needs to see what it was started with.
+// The lines docs/embedding.md shows run as the page shows them.
 #include "HostProcess.h"
 #include "RegistryText.h"
 #include "ScopedEnv.h"
@@ -227,6 +228,33 @@ TEST_F(CorvaneTestContainerEmbeddingTest, AServerProgramThatIsMissingFailsTheVer
                        "error 0x80080005: The server program could not be started\n"
                        "error 0x80070057: The parameter is incorrect\n"
                        "error: nothing inserted\n");
+}
+
+// The container's lines of the embedding reference, in the folder of the drawing they name.
+TEST_F(CorvaneTestContainerEmbeddingTest, TheLinesTheEmbeddingPageShowsRunAsShown)
+{
+    const std::string page = Bytes(CORVANE_SOURCE_DIR "/docs/embedding.md");
+    const std::size_t section = page.find("\n## From the test container\n");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t start = page.find("```text\n", section);
+    const std::size_t end = page.find("```\n", start + 8);
+    ASSERT_NE(end, std::string::npos);
+    const std::string lines = page.substr(start + 8, end - start - 8);
+    ASSERT_EQ(lines.rfind("insert CorvaneDraw.Drawing scene.qvd report-item.qvd\n", 0), 0u) << lines;
+
+    UseStandIn();
+    const std::string folder = dir.File("report");
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(kFourWay, folder + "/scene.qvd");
+    const HostRun run = RunHost(CORVANE_TESTCONTAINER, {}, Registry(), QByteArray::fromStdString(lines), folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string before = ExtentOf(run.out, "inserted CorvaneDraw.Drawing");
+    const std::string after = ExtentOf(run.out, "updated");
+    ASSERT_FALSE(after.empty()) << run.out << run.err;
+    EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("verb 0 done\n"), std::string::npos) << run.out;
+    // The program's update reached the container's file.
+    EXPECT_EQ(Bytes(folder + "/report-item.qvd"), Bytes(kTee));
 }
 
 } // namespace
