@@ -19,6 +19,7 @@
 #include "common/editor/kIconViewWnd.h"
 #include "common/editor/kSpinnerWnd.h"
 #include "common/application/kEnvironment.h"
+#include "common/application/kPrtSettingsDrawing.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
@@ -635,6 +636,20 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
         }
     }
 
+    // The drawing's own paper, orientation and bin go on the printer it prints on, which
+    // else keeps whatever it was set up with; a printer this call did not select gets its
+    // own set-up back afterwards.
+    DEVMODE printerPaper;
+    bool restorePaper = false;
+    if (error == S_OK) {
+        kPrtSettingsDrawing paper;
+        const kDrawing* drawing = GetDrawing();
+        if (drawing && drawing->GetPrintSettings(paper) && app.SelectDefaultPrinter()) {
+            restorePaper = !selected && app.GetPrinterDevMode(printerPaper);
+            app.ApplyDrawingPaper(paper);
+        }
+    }
+
     std::string margins[4];
     // The printer as the user knows it: its name, or the file a PDF writer fills.
     std::string printerShown = name;
@@ -736,6 +751,8 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
 
     if (selected)
         app.SetPrinterHandles(nullptr, nullptr);
+    else if (restorePaper)
+        app.SetPrinterDevMode(printerPaper);
     if (error != S_OK)
         ThrowError(error, errorText);
     return static_cast<std::int16_t>(pages);

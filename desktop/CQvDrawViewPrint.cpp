@@ -87,6 +87,17 @@ void ApplyDrawingPaper(const kDrawing& drawing, QPrinter& printer)
         settings.ApplyPaperTo(printer);
 }
 
+// The drawing's own paper, orientation and paper source on the program's printer, where it
+// has them, whichever printer that was set up from (a default, a queue named on the command
+// line, another drawing's).
+void PutDrawingPaperOnProgramPrinter(const kDrawing& drawing)
+{
+    CQvDrawApp& app = TheApp();
+    kPrtSettingsDrawing settings;
+    if (app.SelectDefaultPrinter() && drawing.GetPrintSettings(settings) && app.ApplyDrawingPaper(settings))
+        DiscardPrinterDC();
+}
+
 bool SameSettings(const kPrtSettingsDrawing* a, const kPrtSettingsDrawing* b)
 {
     if (!a || !b)
@@ -110,6 +121,11 @@ std::string CQvDrawView::GetPrintTitle() const
 bool CQvDrawView::DoPreparePrinting(CPrintInfo& info)
 {
     CQvDrawApp& app = TheApp();
+    kDrawing* drawing = GetCurrentDrawing();
+    // Printing without a dialog (/p, /pt) goes on the drawing's paper too; the page is
+    // measured on the same printer.
+    if (info.m_bDirect && drawing)
+        PutDrawingPaperOnProgramPrinter(*drawing);
     std::unique_ptr<QPrinter> printer = app.CreateCurrentPrinter();
     if (info.m_bPreview) {
         // A preview needs no printer: the PDF writer shows the page a printer would.
@@ -123,7 +139,6 @@ bool CQvDrawView::DoPreparePrinting(CPrintInfo& info)
     // The dialog also offers printing to a PDF file when the system has no printer.
     if (!printer)
         printer = CreatePdfPrinter({});
-    kDrawing* drawing = GetCurrentDrawing();
     if (drawing)
         ApplyDrawingPaper(*drawing, *printer);
     if (!Environment().PrintDialogs().RunPrint(*printer))
@@ -310,6 +325,8 @@ void CQvDrawView::OnPrintSetup()
 
 void CQvDrawView::OnPrintToScale()
 {
+    if (const kDrawing* drawing = GetCurrentDrawing())
+        PutDrawingPaperOnProgramPrinter(*drawing);
     std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
     if (!printer) {
         Environment().MessageBox(std::string(CPrintScaleDlg::kNoPrinter1) + CPrintScaleDlg::kNoPrinter2,

@@ -159,12 +159,24 @@ bool CQvDrawApp::GetPrinterDevMode(DEVMODE& mode) const
     return ReadDevMode(m_hDevMode, mode);
 }
 
+bool CQvDrawApp::SetPrinterDevMode(const DEVMODE& mode)
+{
+    return WriteDevMode(m_hDevMode, mode);
+}
+
 bool CQvDrawApp::SelectDefaultPrinter()
 {
     if (!m_hDevMode) {
+        // Without a default (or with one naming a printer that is gone) the first printer
+        // the system lists stands in, as the print dialogs would offer it first.
         std::string name;
+        if (!GetDefaultPrinterName(name) || name.empty()) {
+            const std::vector<std::string> names = Printers().PrinterNames();
+            if (!names.empty())
+                name = names.front();
+        }
         HGLOBAL devMode = nullptr, devNames = nullptr;
-        if (GetDefaultPrinterName(name) && CreatePrinterHandles(name, devMode, devNames))
+        if (CreatePrinterHandles(name, devMode, devNames))
             SetPrinterHandles(devMode, devNames);
     }
     return m_hDevMode && m_hDevNames;
@@ -254,24 +266,30 @@ void CQvDrawApp::ApplyDrawingPrinter(const kPrtSettingsDrawing& settings, CWnd* 
     m_pPrinterOwnerView = view;
     SelectDefaultPrinter();
     // A drawing that names a printer the system does not have prints on the current
-    // one, still on its own paper and orientation.
-    if (m_hDevNames && GetPrinterName() != settings.m_strPrinterName) {
+    // one, still on its own paper and orientation. One that names a printer the system
+    // has gets it even when the program has no printer yet.
+    if (GetPrinterName() != settings.m_strPrinterName) {
         HGLOBAL devMode = nullptr, devNames = nullptr;
         if (CreatePrinterHandles(settings.m_strPrinterName, devMode, devNames))
             SetPrinterHandles(devMode, devNames);
     }
-    DEVMODE mode;
-    if (ReadDevMode(m_hDevMode, mode)) {
-        if ((mode.dmFields & DM_ORIENTATION) && settings.m_nOrientation != -1)
-            mode.dmOrientation = settings.m_nOrientation;
-        if ((mode.dmFields & DM_DEFAULTSOURCE) && settings.m_nPaperSource != -1)
-            mode.dmDefaultSource = settings.m_nPaperSource;
-        if ((mode.dmFields & DM_PAPERSIZE) && settings.m_nPaperSize != -1)
-            mode.dmPaperSize = settings.m_nPaperSize;
-        WriteDevMode(m_hDevMode, mode);
-    }
+    ApplyDrawingPaper(settings);
     if (m_sendToMainWnd)
         m_sendToMainWnd(kMsgDiscardPrinterDC);
+}
+
+bool CQvDrawApp::ApplyDrawingPaper(const kPrtSettingsDrawing& settings)
+{
+    DEVMODE mode;
+    if (!ReadDevMode(m_hDevMode, mode))
+        return false;
+    if ((mode.dmFields & DM_ORIENTATION) && settings.m_nOrientation != -1)
+        mode.dmOrientation = settings.m_nOrientation;
+    if ((mode.dmFields & DM_DEFAULTSOURCE) && settings.m_nPaperSource != -1)
+        mode.dmDefaultSource = settings.m_nPaperSource;
+    if ((mode.dmFields & DM_PAPERSIZE) && settings.m_nPaperSize != -1)
+        mode.dmPaperSize = settings.m_nPaperSize;
+    return WriteDevMode(m_hDevMode, mode);
 }
 
 CQvDrawApp& TheApp()

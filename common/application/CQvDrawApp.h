@@ -53,6 +53,9 @@ public:
     // exists, and then its orientation, paper source and paper size where the settings
     // hold one. The view becomes the printer's owner; 0x46B reaches the main window.
     void ApplyDrawingPrinter(const kPrtSettingsDrawing& settings, CWnd* view);
+    // The settings' orientation, paper source and paper size, where they hold one, on the
+    // program's printer; false while the program has none.
+    bool ApplyDrawingPaper(const kPrtSettingsDrawing& settings);
     // A device mode and device names for the printer of that exact name; false (nothing
     // made) for an empty name or a printer the system does not list.
     static bool CreatePrinterHandles(const std::string& printerName, HGLOBAL& devMode, HGLOBAL& devNames);
@@ -62,8 +65,11 @@ public:
     std::string GetPrinterName() const;
     // The printer's device mode; false while the program has none.
     bool GetPrinterDevMode(DEVMODE& mode) const;
-    // The system's default printer becomes the program's when it has none yet; false
-    // when there is still none.
+    // Gives the printer that device mode; false while the program has none.
+    bool SetPrinterDevMode(const DEVMODE& mode);
+    // The system's default printer becomes the program's when it has none yet; without a
+    // default that exists, the first printer the system lists. False when there is still
+    // none.
     bool SelectDefaultPrinter();
     // The print system's printer for the program's printer, set up by its device mode;
     // null when there is no printer or it cannot be opened.

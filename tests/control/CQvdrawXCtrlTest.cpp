@@ -17,6 +17,8 @@
 #include "control/kPrintJob.h"
 #include "ExternalImageTools.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kPrtSettingsDrawing.h"
+#include "platform/services/PaperCodes.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kLayer.h"
 #include "common/shapes/kCfWrap.h"
@@ -740,6 +742,27 @@ TEST_F(CQvdrawXCtrlPrintTest, MonochromePrintsColoursInGrey)
             const QRgb pixel = grey.pixel(x, y);
             ASSERT_TRUE(qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel)) << x << "," << y;
         }
+}
+
+// A drawing set up for its own paper prints on it whatever the printer was set up with:
+// legal paper turned, measured on that page; the printer keeps its own letter afterwards.
+TEST_F(CQvdrawXCtrlPrintTest, PrintExPutsTheDrawingsPaperOnThePrinter)
+{
+    kPrtSettingsDrawing settings;
+    settings.m_strPrinterName = "No such printer";
+    settings.m_nPaperSize = DMPAPER_LEGAL;
+    settings.m_nOrientation = DMORIENT_LANDSCAPE;
+    control->GetDocument()->GetWrkBk()->GetDrawingAt(0)->SetPrintSettings(settings);
+    const std::string pdf = UsePdfPrinter("legal.pdf");
+    // A rectangle 10 in from the left edge: letter paper leaves no print area there.
+    EXPECT_EQ(PrintEx("", "", "", 10.0f, 1.0f, 13.0f, 7.5f), "1");
+    const QSizeF size = ExternalImageTools::PdfPageSize(pdf);
+    EXPECT_NEAR(size.width(), 14 * 72, 0.5);
+    EXPECT_NEAR(size.height(), 8.5 * 72, 0.5);
+    DEVMODE mode;
+    ASSERT_TRUE(TheApp().GetPrinterDevMode(mode));
+    EXPECT_EQ(mode.dmPaperSize, DMPAPER_LETTER);
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_PORTRAIT);
 }
 
 TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)

@@ -402,6 +402,15 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
     ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
     size = PdfPageSize(PdfPath());
     EXPECT_NEAR(size.width(), 14 * 72, 1);
+
+    // The program's printer set up with other paper since the drawing's window became
+    // active (as /pt's named queue starts): Print Direct still prints on the drawing's.
+    UsePdfPrinter(QPageSize::A6, QPageLayout::Portrait);
+    QFile::remove(QString::fromStdString(PdfPath()));
+    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
+    size = PdfPageSize(PdfPath());
+    EXPECT_NEAR(size.width(), 14 * 72, 1) << "legal paper turned, not A6";
+    EXPECT_NEAR(size.height(), 8.5 * 72, 1);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The program's print job through a real print queue: a CUPS server of the test's own with
-// Debian's PDF printer (scripts/cups-pdf-queue), the program started with /pt to print a
-// drawing on that queue, and the PDF the printer writes read back: one page of the drawing's
-// legal paper. .ci/run starts the server beforehand and names its folder in
+// Debian's PDF printer on two queues (scripts/cups-pdf-queue), the program started with /pt
+// to print a drawing on one queue, and the PDF the printer writes read back: one page of the
+// drawing's legal paper. .ci/run starts the server beforehand and names its folder in
 // CORVANE_CUPS_DIR; otherwise the test starts one itself. Where no server can start the test
-// says why and is skipped (exit 77), except in CI, where that is a failure.
+// says why and is skipped (exit 77), except in CI, where that is a failure. Every program
+// runs with a CUPS client configuration of the test's own; /pt prints three times, the
+// user's default printer naming a removed queue, the other queue, and none.
 // Then the drawing control, registered and scripted through corvane-script, prints by the
-// queue's name: fitted on one page and tiled on several, each page of letter paper, and
+// queue's name: fitted on one page and tiled on several, each page of the drawing's paper, and
 // refuses a print area too small and a page count out of range. Then the README's
 // scripting example prints through the automation object on the default printer. Then the
 // internet edition prints the drawing handed to it as text, hosted in the test container,
@@ -47,6 +49,8 @@ namespace {
 
 constexpr int kSkipped = 77;
 constexpr const char* kQueue = "CorvanePDF";
+// The server's second queue, the user's default in one of the runs.
+constexpr const char* kOtherQueue = "CorvaneOther";
 
 struct Result
 {
@@ -143,6 +147,74 @@ QString QueueState(const QProcessEnvironment& environment)
     return "; the queue: " + Run("lpstat", {"-p", kQueue, "-o"}, 20000, environment).output;
 }
 
+// The CUPS client configuration of the test's own: its own home, whose ~/.cups/lpoptions
+// holds the user's default printer, its own client folder in place of /etc/cups, and no
+// default printer from the caller's environment (LPDEST, PRINTER). Nothing of the user's or
+// the machine's print settings is read.
+QProcessEnvironment OwnCupsClient(const QTemporaryDir& work, QProcessEnvironment environment)
+{
+    QDir().mkpath(work.filePath("home/.cups"));
+    QDir().mkpath(work.filePath("cups-client"));
+    environment.insert("HOME", work.filePath("home"));
+    environment.insert("CUPS_SERVERROOT", work.filePath("cups-client"));
+    environment.remove("LPDEST");
+    environment.remove("PRINTER");
+    return environment;
+}
+
+// The user's default printer in that configuration, as lpoptions keeps it; empty for none.
+bool SetUserDefault(const QTemporaryDir& work, const QString& queue)
+{
+    const QString path = work.filePath("home/.cups/lpoptions");
+    QFile::remove(path);
+    if (queue.isEmpty())
+        return !QFileInfo::exists(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(("Default " + queue + "\n").toUtf8()) > 0;
+}
+
+// "/pt DRAWING QUEUE": one page of the drawing's legal paper from the queue named, nothing
+// from the other queue.
+int PrintFromCommandLine(const QString& program, const std::string& drawing, const QProcessEnvironment& environment,
+                         const QString& serverDir, const char* what)
+{
+    const QString outDir = serverDir + "/out";
+    const QString otherDir = serverDir + "/out-other";
+    const Result printed = Run(program, {"/pt", QString::fromStdString(drawing), kQueue}, 120000, environment);
+    if (!printed.output.isEmpty())
+        std::printf("%s\n", qPrintable(printed.output));
+
+    // The printer writes its file once the job has gone through its filters.
+    const auto written = WaitForPdfs(outDir, 1);
+    const QString where = QString(" with ") + what;
+    if (written.empty())
+        return Fail("the queue wrote no PDF within 60 s" + where + "; the program said: " + printed.output +
+                    "; the other queue's files: " + QDir(otherDir).entryList({"*.pdf"}, QDir::Files).join(", ") +
+                    QueueState(environment));
+    const QString pdf = outDir + "/" + written.front().first;
+    const QString info = written.front().second;
+    QFile::remove(pdf);
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
+    if (!pages.hasMatch() || pages.captured(1).toInt() != 1)
+        return Fail("expected one page" + where + ": " + info);
+    if (!size.hasMatch())
+        return Fail("no page size" + where + ": " + info);
+    const double width = size.captured(1).toDouble(), height = size.captured(2).toDouble();
+    // The drawing's legal paper (8.5 x 14 in), not the queue's default A4 nor the letter of
+    // a printer set up without it: the printer writes the sheet upright and turns a
+    // landscape page on it.
+    if (std::abs(width - 612) > 0.01 || std::abs(height - 1008) > 0.01)
+        return Fail("expected a page of legal paper, 612 x 1008 pt" + where + ": " + info);
+    if (!QDir(otherDir).entryList({"*.pdf"}, QDir::Files).isEmpty())
+        return Fail("the queue not named printed too" + where);
+    std::printf("print_to_cups_queue: %s, 1 page of %.0f x %.0f pt%s\n", qPrintable(QFileInfo(pdf).fileName()), width,
+                height, qPrintable(where));
+    return 0;
+}
+
 int PrintFromControl(const QString& regsvr, const QString& scriptHost, const QString& comLibrary,
                      const QString& control, const QTemporaryDir& work, QProcessEnvironment environment,
                      const QString& outDir, const std::string& scene)
@@ -196,7 +268,7 @@ report("2050", function () { return c.PrintEx("%3", "", 1, 1, 7.5, 10, ""); });
     const int tiled = tiles.captured(1).toInt();
     if (tiled < 2 || tiled > 4)
         return Fail("the tiled print should take 2 to 4 pages: " + tiles.captured(0));
-    // Two jobs: one page, then the tiles, every page of the queue's letter paper.
+    // Two jobs: one page, then the tiles, every page of the drawing's paper.
     const auto pdfs = WaitForPdfs(outDir, 2);
     if (pdfs.size() != 2)
         return Fail("the queue did not write the control's two jobs within 60 s" + QueueState(environment));
@@ -207,13 +279,14 @@ report("2050", function () { return c.PrintEx("%3", "", 1, 1, 7.5, 10, ""); });
             QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
         if (!count.hasMatch() || !size.hasMatch())
             return Fail("unreadable " + name + ": " + info);
-        if (std::abs(size.captured(1).toDouble() - 612) > 0.01 || std::abs(size.captured(2).toDouble() - 792) > 0.01)
-            return Fail("expected letter paper, 612 x 792 pt: " + info);
+        // The drawing's legal paper, turned: the printer writes the sheet upright.
+        if (std::abs(size.captured(1).toDouble() - 612) > 0.01 || std::abs(size.captured(2).toDouble() - 1008) > 0.01)
+            return Fail("expected the drawing's legal paper, 612 x 1008 pt: " + info);
         pages += count.captured(1).toInt();
     }
     if (pages != 1 + tiled)
         return Fail(QString("expected %1 pages in all, the queue printed %2").arg(1 + tiled).arg(pages));
-    std::printf("print_to_cups_queue: the control printed 1 page and %d tiles of letter paper\n", tiled);
+    std::printf("print_to_cups_queue: the control printed 1 page and %d tiles of legal paper\n", tiled);
     return 0;
 }
 
@@ -380,8 +453,9 @@ int main(int argc, char** argv)
     if (!QFileInfo::exists(socket))
         return NotRun("the CUPS server has no socket at " + socket);
     // Files of an earlier run stay out of this one's count.
-    for (const QString& old : QDir(outDir).entryList({"*.pdf"}, QDir::Files))
-        QFile::remove(outDir + "/" + old);
+    for (const QString& folder : {outDir, serverDir + "/out-other"})
+        for (const QString& old : QDir(folder).entryList({"*.pdf"}, QDir::Files))
+            QFile::remove(folder + "/" + old);
 
     const std::string drawing = work.filePath("scene.qvd").toStdString();
     if (!WriteScene(drawing))
@@ -395,30 +469,26 @@ int main(int argc, char** argv)
     environment.insert("XDG_DATA_HOME", work.filePath("data"));
     environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
     QDir().mkpath(work.filePath("system"));
-    const Result printed = Run(program, {"/pt", QString::fromStdString(drawing), kQueue}, 120000, environment);
-    if (!printed.output.isEmpty())
-        std::printf("%s\n", qPrintable(printed.output));
+    environment = OwnCupsClient(work, environment);
+    if (Run("lpstat", {"-p", kOtherQueue}, 20000, environment).code != 0)
+        return Fail(QString("the server has no second queue ") + kOtherQueue + QueueState(environment));
 
-    // The printer writes its file once the job has gone through its filters.
-    const auto written = WaitForPdfs(outDir, 1);
-    if (written.empty())
-        return Fail("the queue wrote no PDF within 60 s; the program said: " + printed.output + QueueState(environment));
-    const QString pdf = outDir + "/" + written.front().first;
-    const QString info = written.front().second;
-    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
-    const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
-    if (!pages.hasMatch() || pages.captured(1).toInt() != 1)
-        return Fail("expected one page: " + info);
-    if (!size.hasMatch())
-        return Fail("no page size: " + info);
-    const double width = size.captured(1).toDouble(), height = size.captured(2).toDouble();
-    // The drawing's legal paper (8.5 x 14 in), not the queue's default A4: the printer
-    // writes the sheet upright and turns a landscape page on it.
-    if (std::abs(width - 612) > 0.01 || std::abs(height - 1008) > 0.01)
-        return Fail("expected a page of legal paper, 612 x 1008 pt: " + info);
-    std::printf("print_to_cups_queue: %s, 1 page of %.0f x %.0f pt\n", qPrintable(QFileInfo(pdf).fileName()), width,
-                height);
-    QFile::remove(pdf);
+    // The drawing's paper whatever the user's default printer says: a queue that was
+    // removed, another queue, or none at all.
+    const std::pair<const char*, QString> defaults[] = {
+        {"a default naming a removed queue", "CorvaneGone"},
+        {"a default naming another queue", kOtherQueue},
+        {"no default", ""},
+    };
+    for (const auto& [what, queue] : defaults) {
+        if (!SetUserDefault(work, queue))
+            return Fail(QString("cannot set the client's default for ") + what);
+        if (const int failed = PrintFromCommandLine(program, drawing, environment, serverDir, what))
+            return failed;
+    }
+    // The rest prints with the queue as the user's default printer.
+    if (!SetUserDefault(work, kQueue))
+        return Fail("cannot set the client's default");
     if (argc < 7)
         return 0;
     const int control = PrintFromControl(argv[3], argv[4], argv[5], argv[6], work, environment, outDir, drawing);

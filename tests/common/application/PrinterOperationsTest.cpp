@@ -4,6 +4,7 @@
 #include "ServicesWorld.h"
 #include "tests/support/common/application/ScriptedPrintDialogs.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/DefaultPrinter.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "common/application/kPrintDialogServices.h"
 #include "common/application/kPrintSettingsHolder.h"
@@ -227,6 +228,85 @@ TEST_F(PrinterOperations, WithNoPrinterThePageSetupRunsOnThePdfWriter)
     ASSERT_TRUE(drawing.stored);
     EXPECT_EQ(drawing.stored->m_strPrinterName, kPdfDeviceName);
     EXPECT_EQ(drawing.stored->m_nPaperSize, DMPAPER_LEGAL);
+}
+
+// Whatever the user's default printer says (the queue printed to, another one, one that
+// was removed, none at all), the printer the program prints on carries the drawing's
+// paper, orientation and bin when a drawing's window becomes active (before Print, Print
+// to Scale, /p and /pt), also when the drawing names a printer the system no longer has. A
+// default that names no printer is no default: the first printer listed stands in.
+TEST_F(PrinterOperations, TheDrawingsPaperReachesThePrinterWhateverTheDefaultSays)
+{
+    const char* const queue = "Office";
+    struct Case
+    {
+        const char* what;
+        const char* systemDefault;
+        const char* answered;   // the default printer's name as the program takes it
+        const char* startsFrom; // the printer the program starts from
+    };
+    const Case cases[] = {
+        {"the default names the queue", "Office", "Office", "Office"},
+        {"the default names another printer", "Plotter", "Plotter", "Plotter"},
+        {"the default names a removed printer", "Gone 7f3a", "", "Plotter"},
+        {"there is no default", "", "", "Plotter"},
+    };
+    kPrtSettingsDrawing legal;
+    legal.m_strPrinterName = queue;
+    legal.m_nPaperSize = DMPAPER_LEGAL;
+    legal.m_nOrientation = DMORIENT_LANDSCAPE;
+    legal.m_nPaperSource = DMBIN_MANUAL;
+    kPrtSettingsDrawing elsewhere = legal;
+    elsewhere.m_strPrinterName = "No such printer";
+    const auto expectLegal = [](const CQvDrawApp& app, const std::string& printer, const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(app.GetPrinterName(), printer);
+        DEVMODE mode;
+        ASSERT_TRUE(app.GetPrinterDevMode(mode));
+        EXPECT_EQ(mode.dmPaperSize, DMPAPER_LEGAL);
+        EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
+        EXPECT_EQ(mode.dmDefaultSource, DMBIN_MANUAL);
+    };
+    m_printers.names = {"Plotter", queue};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_printers.defaultName = c.systemDefault;
+        std::string name = "stale";
+        EXPECT_TRUE(GetDefaultPrinterName(name));
+        EXPECT_EQ(name, c.answered);
+        kPrtSettingsDrawing defaults;
+        defaults.LoadDefaults(m_world.Store());
+        EXPECT_EQ(defaults.m_strPrinterName, name) << "a new drawing's printer";
+        {
+            CQvDrawApp app;
+            ASSERT_TRUE(app.SelectDefaultPrinter());
+            EXPECT_EQ(app.GetPrinterName(), c.startsFrom) << "where Print Setup and Page Setup start";
+        }
+        {
+            // The drawing's window becomes active: the printer it names, on its paper.
+            CQvDrawApp app;
+            app.ApplyDrawingPrinter(legal, nullptr);
+            expectLegal(app, queue, "a drawing naming the queue");
+        }
+        {
+            // A drawing naming a printer that is gone prints on the printer the program
+            // starts from (which /pt then replaces by the queue, set-up and all).
+            CQvDrawApp app;
+            app.ApplyDrawingPrinter(elsewhere, nullptr);
+            expectLegal(app, c.startsFrom, "a drawing naming a missing printer");
+        }
+    }
+    // No printer at all, whatever the default names: nothing is selected (the dialogs then
+    // start from the PDF writer) and nothing is set up.
+    m_printers.names.clear();
+    for (const char* systemDefault : {"Gone 7f3a", ""}) {
+        m_printers.defaultName = systemDefault;
+        CQvDrawApp app;
+        EXPECT_FALSE(app.SelectDefaultPrinter());
+        app.ApplyDrawingPrinter(legal, nullptr);
+        EXPECT_EQ(app.GetPrinterName(), "");
+        EXPECT_FALSE(app.ApplyDrawingPaper(legal));
+    }
 }
 
 TEST_F(PrinterOperations, WithoutDialogsThePageSetupCancels)
