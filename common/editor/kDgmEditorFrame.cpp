@@ -140,9 +140,9 @@ void kDgmEditorFrame::ActivateFrame()
         if (QMdiArea* area = sub->mdiArea())
             sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
         sub->showMaximized();
-    }
-    else
+    } else {
         showMaximized();
+    }
     if (m_pView)
         m_pView->SelectDrawing({});
 }
