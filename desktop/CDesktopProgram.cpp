@@ -174,8 +174,9 @@ bool CDesktopProgram::ProcessShellCommand()
         return true;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
-        PrintFromCommandLine();
-        // The program ends once the drawing is printed.
+        // The program ends once the drawing is printed; its exit status tells the caller
+        // whether the print system took the job.
+        m_nShellExitCode = PrintFromCommandLine() ? 0 : 1;
         return false;
     case CCommandLineInfo::AppUnregister: {
         // What the set-up installed for the user goes; the program then ends.
@@ -193,14 +194,26 @@ bool CDesktopProgram::ProcessShellCommand()
     return false;
 }
 
-void CDesktopProgram::PrintFromCommandLine()
+bool CDesktopProgram::PrintFromCommandLine()
 {
-    if (!OpenDocumentFile(m_cmdInfo.m_strFileName))
-        return;
+    // Nobody sits at a print started from the command line: what goes wrong is said on
+    // standard error, where the caller reads it, and no message box waits for an answer.
+    struct MessagesToStandardError
+    {
+        IMessageSink* previous = SetMessageSink(nullptr);
+        ~MessagesToStandardError() { SetMessageSink(previous); }
+    } messages;
+    const std::string& file = m_cmdInfo.m_strFileName;
+    const auto notPrinted = [&file](const char* why) {
+        std::fprintf(stderr, "corvane: \"%s\" was not printed: %s\n", file.c_str(), why);
+        return false;
+    };
+    if (!OpenDocumentFile(file))
+        return notPrinted("the drawing could not be read");
     QApplication::processEvents();
     CQvDrawView* view = GetActiveView();
     if (!view)
-        return;
+        return notPrinted("the drawing could not be shown");
     // The opened drawing made its own printer current; a printer named on the command
     // line goes before it, when the system has it.
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
@@ -215,7 +228,11 @@ void CDesktopProgram::PrintFromCommandLine()
                          m_cmdInfo.m_strPrinterName.c_str());
         }
     }
-    view->OnCmdMsg(CQvDrawView::kCmdPrintDirect);
+    if (!m_app.CreateCurrentPrinter())
+        return notPrinted("there is no printer");
+    if (!view->OnFilePrint(true))
+        return notPrinted("the print system did not take the job");
+    return true;
 }
 
 int CDesktopProgram::ExitInstance()

@@ -61,6 +61,9 @@ public:
     bool OnIdle();
     // The recent files and the window placement saved; the program's exit code.
     int ExitInstance();
+    // The exit status of a command-line job that ends the program at start-up (/p, /pt):
+    // 0 when it was done; 1 before one ran.
+    int GetShellExitCode() const { return m_nShellExitCode; }
 
     // A new document from the default drawing in a window of its own; null on failure.
     CCorvaneDoc* OnFileNew();
@@ -119,8 +122,9 @@ private:
     // The container's drawing of the command line in a document window that updates the
     // container's file; false (with a message) when it cannot be read.
     bool OpenEmbeddedItem();
-    // /p and /pt: the drawing of the command line printed on one page, without a dialog.
-    void PrintFromCommandLine();
+    // /p and /pt: the drawing of the command line printed on one page, without a dialog;
+    // false, said on standard error, when the print system did not get the job.
+    bool PrintFromCommandLine();
     // A window for the document; the view's document and file set, shown and its first
     // drawing selected.
     CQvDrawView* CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> document, const std::string& path);
@@ -135,6 +139,7 @@ private:
 
     CQvDrawApp m_app;
     CQvDrawApp* m_pPreviousApp = nullptr;
+    int m_nShellExitCode = 1;
     // The program's environment: over what main() gave the module's, with the program
     // as the shell; the module's while the program lives.
     kEnvironment m_environment{&kEnvironment::Module()};

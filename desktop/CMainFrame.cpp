@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -44,12 +45,44 @@ CMainFrame::CMainFrame(CMainFrame::Chain programTargets) : m_programTargets(std:
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
     m_pRouter = std::make_unique<CCommandRouter>([this] { return CommandChain(); });
-    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        // Each document window is active once it is made: from then on its minimising is
+        // heard.
+        if (sub && !sub->property(kStateWatched).toBool()) {
+            sub->setProperty(kStateWatched, true);
+            QObject::connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                             [this, sub](Qt::WindowStates before, Qt::WindowStates now) {
+                                 OnDocumentWindowState(sub, before, now);
+                             });
+        }
         UpdateMenuBar();
         UpdateWindowList();
     });
     setAcceptDrops(true);
     CContextHelp::Install();
+}
+
+void CMainFrame::OnDocumentWindowState(QMdiSubWindow* sub, Qt::WindowStates before, Qt::WindowStates now)
+{
+    if (!(before & Qt::WindowMaximized) || !(now & Qt::WindowMinimized))
+        return;
+    // The document windows share one maximised state: the drawing used before the one
+    // minimised takes the area, maximised as it was. After the state change, which the
+    // area is still taking in.
+    QPointer<QMdiSubWindow> gone(sub);
+    QTimer::singleShot(0, this, [this, gone] {
+        if (!m_pMdiArea)
+            return;
+        const QList<QMdiSubWindow*> used = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = used.crbegin(); it != used.crend(); ++it) {
+            QMdiSubWindow* next = *it;
+            if (next != gone && !next->isMinimized()) {
+                m_pMdiArea->setActiveSubWindow(next);
+                next->showMaximized();
+                return;
+            }
+        }
+    });
 }
 
 CMainFrame::~CMainFrame()

@@ -96,7 +96,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Marks a document window whose state changes the frame follows.
+    static constexpr const char* kStateWatched = "corvaneStateWatched";
     std::vector<CCmdTarget*> CommandChain() const;
+    // A maximised document window minimised: the one used before it is shown maximised.
+    void OnDocumentWindowState(QMdiSubWindow* sub, Qt::WindowStates before, Qt::WindowStates now);
     // The recent-file items of the File menu after the first one.
     void ShowRecentFiles(QMenu& fileMenu);
     // The document windows' items after the Window menu's own.

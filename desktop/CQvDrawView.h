@@ -128,8 +128,10 @@ public:
     void OnPrepareDC(CDC& dc, CPrintInfo* info);
     // The drawing and, with "Print"/"Border", the border along the printable area.
     void OnPrint(CDC& dc, CPrintInfo& info);
-    // Print (with the dialog) or Print Direct: one page on the program's printer.
-    void OnFilePrint(bool direct);
+    // Print (with the dialog) or Print Direct: one page on the program's printer; true
+    // once the print system has taken the job, false when there was no printer, the
+    // dialog was cancelled or the job failed.
+    bool OnFilePrint(bool direct);
     void OnFilePrintPreview();
     void OnPageSetup();
     void OnPrintSetup();
@@ -157,8 +159,9 @@ private:
     // The print dialog (unless the job is a preview or direct) and the printer the job
     // goes to; false when cancelled or there is no printer.
     bool DoPreparePrinting(CPrintInfo& info);
-    // Draws the prepared page on the context as a job of its own.
-    void PrintPage(CDC& dc, CPrintInfo& info);
+    // Draws the prepared page on the context as a job of its own; false when the job did
+    // not start or end.
+    bool PrintPage(CDC& dc, CPrintInfo& info);
     // The text zoom refitted for the editor after the printer changed.
     void RefitTextZoom();
     // A printer dialog changed the drawing's settings from those given: one undoable step.

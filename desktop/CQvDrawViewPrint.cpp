@@ -226,33 +226,36 @@ void CQvDrawView::OnPrint(CDC& dc, CPrintInfo&)
     draw.Rectangle(area);
 }
 
-void CQvDrawView::PrintPage(CDC& dc, CPrintInfo& info)
+bool CQvDrawView::PrintPage(CDC& dc, CPrintInfo& info)
 {
     CPrintJob job(dc);
     if (!job.Start(GetPrintTitle()))
-        return;
+        return false;
+    bool printed = true;
     for (info.m_nCurPage = info.m_nMinPage; info.m_nCurPage <= info.GetMaxPage(); ++info.m_nCurPage) {
-        if (!job.StartPage())
+        if (!job.StartPage()) {
+            printed = false;
             break;
+        }
         const int saved = dc.SaveDC();
         OnPrepareDC(dc, &info);
         OnPrint(dc, info);
         dc.RestoreDC(saved);
-        job.EndPage();
+        printed = job.EndPage() && printed;
     }
-    job.End();
+    return job.End() && printed;
 }
 
-void CQvDrawView::OnFilePrint(bool direct)
+bool CQvDrawView::OnFilePrint(bool direct)
 {
     CPrintInfo info;
     info.m_bDirect = direct;
     if (!OnPreparePrinting(info))
-        return;
+        return false;
     CPrinterDC dc;
     if (!dc.CreateFromPrinter(std::move(info.m_pPrinter)))
-        return;
-    PrintPage(dc, info);
+        return false;
+    return PrintPage(dc, info);
 }
 
 void CQvDrawView::OnFilePrintPreview()

@@ -15,7 +15,10 @@
 #include "platform/ui/SystemMetrics.h"
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QResizeEvent>
@@ -132,10 +135,14 @@ void kDgmEditorFrame::ActivateFrame()
         return;
     }
     m_bActivated = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // Restored later, the window fills the area from its corner, not its smallest size.
+        if (QMdiArea* area = sub->mdiArea())
+            sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
         sub->showMaximized();
-    else
+    } else {
         showMaximized();
+    }
     if (m_pView)
         m_pView->SelectDrawing({});
 }
@@ -260,25 +267,50 @@ void kDgmEditorFrame::MoveToPane(int step)
     if (!m_pView || !m_pPalettePane)
         return;
     QWidget* editor = m_pView->GetEditorWnd();
-    const std::vector<QWidget*> panes = {editor ? editor : static_cast<QWidget*>(m_pView), m_pPalettePane};
+    QWidget* drawing = editor ? editor : static_cast<QWidget*>(m_pView);
+    enum { kDrawingPane, kPalettePane, kBarsPane, kPaneCount };
     QWidget* focus = QApplication::focusWidget();
+    const auto holds = [focus](QWidget* pane) { return pane && focus && (focus == pane || pane->isAncestorOf(focus)); };
     int current = -1;
-    for (size_t i = 0; i < panes.size(); ++i) {
-        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus)))
-            current = static_cast<int>(i);
+    if (m_pPalettePane->HasKeyboard())
+        current = kPalettePane;
+    else if (holds(drawing))
+        current = kDrawingPane;
+    else if (holds(m_pBarHost))
+        current = kBarsPane;
+    // From outside the panes the keyboard goes to the drawing; a pane that cannot take it
+    // now (bars without a field) is passed over.
+    for (int tries = 0; tries < kPaneCount; ++tries) {
+        const int next = current < 0 ? kDrawingPane : ((current + step * (tries + 1)) % kPaneCount + kPaneCount) % kPaneCount;
+        if (next == kPalettePane) {
+            if (m_pPalettePane->TakeKeyboard())
+                return;
+            continue;
+        }
+        // The drawing and the bars are in this window, which takes the keys back from a
+        // palette that stands over its pane.
+        QWidget* target = next == kDrawingPane ? drawing : BarField();
+        if (!target)
+            continue;
+        m_pPalettePane->Dock();
+        window()->activateWindow();
+        target->setFocus(Qt::OtherFocusReason);
+        return;
     }
-    const int count = static_cast<int>(panes.size());
-    const int next = current < 0 ? 0 : ((current + step) % count + count) % count;
-    QWidget* pane = panes[static_cast<size_t>(next)];
-    // A pane that takes no keyboard itself gives it to its first child that does.
-    QWidget* target = pane->focusPolicy() != Qt::NoFocus ? pane : nullptr;
-    for (QWidget* child : pane->findChildren<QWidget*>()) {
-        if (target)
-            break;
-        if (child->focusPolicy() & Qt::TabFocus && child->isVisibleTo(pane) && child->isEnabled())
-            target = child;
+}
+
+QWidget* kDgmEditorFrame::BarField() const
+{
+    // The program's idle pass leaves the keyboard in an edit field or a combo box only; the
+    // bar's other controls would lose it at once.
+    if (!m_pBarHost || !m_pBarHost->isVisible())
+        return nullptr;
+    for (QWidget* child : m_pBarHost->findChildren<QWidget*>()) {
+        const bool field = qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child);
+        if (field && child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
+            return child;
     }
-    (target ? target : pane)->setFocus(Qt::OtherFocusReason);
+    return nullptr;
 }
 
 bool kDgmEditorFrame::OnFrameUpdate(UINT id, CCmdUI& ui)

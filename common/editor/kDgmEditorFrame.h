@@ -107,8 +107,10 @@ private:
     void DropToolMenu(UINT buttonId, UINT stripId, const std::vector<UINT>& ids);
     void OnUpdateStripeCommand(UINT id, bool checkedWhenNonZero, CCmdUI& ui);
     // The keyboard to the pane after (or before) the one that has it: the drawing's edit
-    // window or the palette.
+    // window, the palette, the property bar.
     void MoveToPane(int step);
+    // The property bar's first field that takes the keyboard; null when it shows none.
+    QWidget* BarField() const;
     kDrawing* CurrentDrawing() const;
 
     kEnvironment& m_environment;

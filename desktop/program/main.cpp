@@ -69,6 +69,10 @@ int main(int argc, char** argv)
             const bool idle = (info.RunEmbedded() || info.RunAutomated()) && !info.OpensEmbeddedItem() &&
                               !program.ServesDrawings();
             result = idle ? 0 : QApplication::exec();
+        } else {
+            // A print from the command line ends the program at start-up: whether it was
+            // printed is the program's answer.
+            result = program.GetShellExitCode();
         }
         const int exitCode = program.ExitInstance();
         if (result == 0)

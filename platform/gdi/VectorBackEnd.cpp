@@ -201,11 +201,14 @@ int VectorBackEnd::EndPage()
 
 int VectorBackEnd::EndDoc()
 {
+    // A printer's job is handed to the print system as the painter ends; it says whether
+    // that worked.
+    bool handedOver = true;
     if (m_painter) {
-        m_painter->end();
+        handedOver = m_painter->end();
         m_painter.reset();
     }
     const bool wasOpen = !m_finished;
     m_finished = true;
-    return wasOpen ? 1 : 0;
+    return wasOpen && handedOver ? 1 : 0;
 }

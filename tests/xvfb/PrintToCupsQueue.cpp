@@ -1,8 +1,10 @@
+// First, with no print server at all, /p and /pt fail with a non-zero status and their
+// reason on standard error, for want of a printer and of a readable drawing.
 // The program's print job through a real print queue: a CUPS server of the test's own with
 // Debian's PDF printer on two queues (scripts/cups-pdf-queue), the program started with /pt
-// to print a drawing on one queue, and the PDF the printer writes read back: one page of the
-// drawing's legal paper. .ci/run starts the server beforehand and names its folder in
-// CORVANE_CUPS_DIR; otherwise the test starts one itself. Where no server can start the test
+// to print a drawing on one queue, exiting with 0, and the PDF the printer writes read back:
+// one page of the drawing's legal paper. .ci/run starts the server beforehand and names its
+// folder in CORVANE_CUPS_DIR; otherwise the test starts one itself. Where no server can start the test
 // says why and is skipped (exit 77), except in CI, where that is a failure. Every program
 // runs with a CUPS client configuration of the test's own; /pt prints three times, the
 // user's default printer naming a removed queue, the other queue, and none.
@@ -55,7 +57,9 @@ constexpr const char* kOtherQueue = "CorvaneOther";
 struct Result
 {
     int code = -1;
+    // Standard output and standard error, and standard error alone.
     QString output;
+    QString errors;
 };
 
 Result Run(const QString& program, const QStringList& arguments, int timeoutMs,
@@ -63,7 +67,6 @@ Result Run(const QString& program, const QStringList& arguments, int timeoutMs,
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     Result result;
     if (!process.waitForStarted(timeoutMs)) {
@@ -77,7 +80,8 @@ Result Run(const QString& program, const QStringList& arguments, int timeoutMs,
         return result;
     }
     result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromUtf8(process.readAll()).trimmed();
+    result.errors = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    result.output = (QString::fromUtf8(process.readAllStandardOutput()).trimmed() + "\n" + result.errors).trimmed();
     return result;
 }
 
@@ -141,6 +145,55 @@ std::vector<std::pair<QString, QString>> WaitForPdfs(const QString& outDir, int 
     return {};
 }
 
+// The program's environment for a print from the command line: offscreen, with folders of
+// its own under work.
+QProcessEnvironment ProgramEnvironment(const QTemporaryDir& work)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("CORVANE_SYSTEM_DIR", work.filePath("system"));
+    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
+    environment.insert("XDG_DATA_HOME", work.filePath("data"));
+    environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
+    QDir().mkpath(work.filePath("system"));
+    return environment;
+}
+
+// /p and /pt that cannot hand a job to the print system end with a non-zero status and say
+// why on standard error: with no printer, and with a drawing that cannot be read. Needs no
+// print server: the program is pointed at one that is not there.
+int RefusedPrints(const QString& program, const QTemporaryDir& work)
+{
+    const std::string scene = work.filePath("refused.qvd").toStdString();
+    QFile damaged(work.filePath("damaged.qvd"));
+    if (!WriteScene(scene) || !damaged.open(QIODevice::WriteOnly) || damaged.write("QVD but no drawing") < 0)
+        return Fail("the drawings to refuse could not be written");
+    damaged.close();
+    QProcessEnvironment environment = OwnCupsClient(work, ProgramEnvironment(work));
+    environment.insert("CUPS_SERVER", work.filePath("no-server.sock"));
+    const struct
+    {
+        QStringList arguments;
+        const char* reason;
+    } cases[] = {
+        {{"/p", QString::fromStdString(scene)}, "there is no printer"},
+        {{"/pt", QString::fromStdString(scene), kQueue}, ""},
+        {{"/p", work.filePath("missing.qvd")}, "could not be read"},
+        {{"/pt", damaged.fileName(), kQueue}, "could not be read"},
+    };
+    for (const auto& refused : cases) {
+        const Result run = Run(program, refused.arguments, 120000, environment);
+        const QString what = "corvane " + refused.arguments.join(' ');
+        if (run.code <= 0)
+            return Fail(what + " exited with " + QString::number(run.code) + ", not a failure: " + run.output);
+        if (!run.errors.contains("was not printed") || !run.errors.contains(refused.reason))
+            return Fail(what + " did not say on standard error that it was not printed because " + refused.reason +
+                        ": " + run.output);
+    }
+    std::printf("print_to_cups_queue: /p and /pt without a printer or a readable drawing failed and said why\n");
+    return 0;
+}
+
 // What the server says of the queue and its jobs, for a failure's message.
 QString QueueState(const QProcessEnvironment& environment)
 {
@@ -185,10 +238,13 @@ int PrintFromCommandLine(const QString& program, const std::string& drawing, con
     const Result printed = Run(program, {"/pt", QString::fromStdString(drawing), kQueue}, 120000, environment);
     if (!printed.output.isEmpty())
         std::printf("%s\n", qPrintable(printed.output));
+    const QString where = QString(" with ") + what;
+    if (printed.code != 0)
+        return Fail("the program exited with " + QString::number(printed.code) + " after handing its job to the queue" +
+                    where + QueueState(environment));
 
     // The printer writes its file once the job has gone through its filters.
     const auto written = WaitForPdfs(outDir, 1);
-    const QString where = QString(" with ") + what;
     if (written.empty())
         return Fail("the queue wrote no PDF within 60 s" + where + "; the program said: " + printed.output +
                     "; the other queue's files: " + QDir(otherDir).entryList({"*.pdf"}, QDir::Files).join(", ") +
@@ -423,6 +479,8 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     if (!work.isValid())
         return Fail("no temporary folder");
+    if (const int refused = RefusedPrints(program, work))
+        return refused;
 
     // The server: the one CI started, or one of our own.
     QString serverDir = QString::fromLocal8Bit(qgetenv("CORVANE_CUPS_DIR"));
@@ -461,14 +519,8 @@ int main(int argc, char** argv)
     if (!WriteScene(drawing))
         return Fail("the drawing could not be written");
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ProgramEnvironment(work);
     environment.insert("CUPS_SERVER", socket);
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("CORVANE_SYSTEM_DIR", work.filePath("system"));
-    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
-    environment.insert("XDG_DATA_HOME", work.filePath("data"));
-    environment.insert("XDG_CACHE_HOME", work.filePath("cache"));
-    QDir().mkpath(work.filePath("system"));
     environment = OwnCupsClient(work, environment);
     if (Run("lpstat", {"-p", kOtherQueue}, 20000, environment).code != 0)
         return Fail(QString("the server has no second queue ") + kOtherQueue + QueueState(environment));

@@ -24,6 +24,8 @@
 #include <QMimeData>
 #include <QTest>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QSplitter>
 #include <gtest/gtest.h>
 #include "common/editor/CBarConstructors.h"
@@ -208,26 +210,62 @@ TEST_F(kDgmEditorFrameTest, StatusBarCommandShowsAndHidesTheBarWithItsCheckMark)
     EXPECT_EQ(State(kDgmEditorFrame::kCmdViewStatusBar).GetCheck(), 1);
 }
 
-TEST_F(kDgmEditorFrameTest, NextAndPreviousPaneMoveTheKeyboardBetweenDrawingAndPalette)
+TEST_F(kDgmEditorFrameTest, NextAndPreviousPaneMoveTheKeyboardBetweenDrawingPaletteAndBar)
 {
-    m_frame->activateWindow();
-    Editor().setFocus();
-    QApplication::processEvents();
-    const auto inPalette = [&] {
+    // A palette with a list, as the tool palette has, and (in some rounds) a field in the bar.
+    auto* content = new QWidget(m_frame->GetPalettePane());
+    auto* list = new QListWidget(content);
+    content->setGeometry(m_frame->GetPalettePane()->rect());
+    content->show();
+    kCustToolsWnd* pane = m_frame->GetPalettePane();
+    enum Pane { kDrawing, kPalette, kBar };
+    const auto where = [&]() -> int {
         QWidget* focus = QApplication::focusWidget();
-        return focus && m_frame->GetPalettePane()->isAncestorOf(focus);
+        if (focus == &Editor() && QApplication::activeWindow() == m_frame.get() && !content->isWindow())
+            return kDrawing;
+        // The palette stands over its pane as an active window of its own.
+        if (focus == list && content->isWindow() && QApplication::activeWindow() == content &&
+            content->geometry() == QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()))
+            return kPalette;
+        if (focus && qobject_cast<QLineEdit*>(focus) && m_frame->GetBarHost()->isAncestorOf(focus))
+            return kBar;
+        return -1;
     };
-    ASSERT_EQ(QApplication::focusWidget(), &Editor());
-    for (UINT id : {kDgmEditorFrame::kCmdNextPane, kDgmEditorFrame::kCmdPrevPane}) {
-        SCOPED_TRACE(id);
-        EXPECT_TRUE(State(id).IsEnabled());
-        ASSERT_TRUE(m_frame->GetRouter().Execute(id));
-        QApplication::processEvents();
-        EXPECT_TRUE(inPalette() || QApplication::focusWidget() == m_frame->GetPalettePane());
-        ASSERT_TRUE(m_frame->GetRouter().Execute(id));
-        QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), &Editor());
+    const struct
+    {
+        UINT key;
+        bool barField;
+        std::vector<int> panes;
+    } rounds[] = {
+        {kDgmEditorFrame::kCmdNextPane, false, {kPalette, kDrawing}},
+        {kDgmEditorFrame::kCmdPrevPane, false, {kPalette, kDrawing}},
+        {kDgmEditorFrame::kCmdNextPane, true, {kPalette, kBar, kDrawing}},
+        {kDgmEditorFrame::kCmdPrevPane, true, {kBar, kPalette, kDrawing}},
+    };
+    QLineEdit* field = nullptr;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(testing::Message() << round.key << (round.barField ? " with a field in the bar" : ""));
+        if (round.barField && !field) {
+            field = new QLineEdit(m_frame->GetBarHost());
+            field->show();
+        }
+        m_frame->activateWindow();
+        Editor().setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return where() == kDrawing; }, 5000));
+        EXPECT_TRUE(State(round.key).IsEnabled());
+        for (int expected : round.panes) {
+            ASSERT_TRUE(m_frame->GetRouter().Execute(round.key));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return where() == expected; }, 5000)) << "expected pane " << expected;
+        }
     }
+    delete field;
+    // Escape in the palette gives the keys back to the frame, with the palette in its pane.
+    ASSERT_TRUE(m_frame->GetRouter().Execute(kDgmEditorFrame::kCmdNextPane));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return where() == kPalette; }, 5000));
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !content->isWindow() && content->isVisible() &&
+                                             QApplication::activeWindow() == m_frame.get(); }, 5000));
+    EXPECT_EQ(content->geometry(), pane->rect());
 }
 
 TEST_F(kDgmEditorFrameTest, HandsTheIdleUpdateAndDrawingChangesOn)
