@@ -5,6 +5,11 @@
 #include "SymbolSetFile.h"
 #include "common/application/kEnvironment.h"
 #include "common/editor/CNewDrawingDlg.h"
+#include "common/model/CCorvaneDoc.h"
+#include "common/model/DocumentFiles.h"
+#include "common/model/kLayer.h"
+#include "common/model/kWrkBk.h"
+#include "common/shapes/kRSymb.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kStreetsLayer.h"
 #include "common/streets/kStrt.h"
@@ -13,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -75,7 +81,37 @@ bool SetShippedFileTime(const std::string& path)
     return !ec;
 }
 
-bool WriteTemplateGroup(const std::string& folder, const UnitSystem& units, kSettings& settings)
+// The cache names its templates through the system folder's macro, as the profile does:
+// no shipped file names the folder it was written in.
+bool NameFilesThroughSystemFolder(const std::string& cache, const std::string& systemFolder)
+{
+    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(cache));
+    kWrkBk* workbook = document ? document->GetWrkBk() : nullptr;
+    kDrawing* icons = workbook ? workbook->GetDrawingAt(0) : nullptr;
+    if (!icons)
+        return false;
+    const std::string prefix = systemFolder + "\\";
+    // An icon and the picture inside it each keep the file they show.
+    std::function<void(kShape&)> rename = [&](kShape& shape) {
+        const std::string file = shape.GetAttribute("File");
+        if (file.compare(0, prefix.size(), prefix) == 0)
+            shape.SetAttribute("File", "&SysFldr\\" + file.substr(prefix.size()));
+        if (const auto* symbol = dynamic_cast<const kRSymb*>(&shape)) {
+            for (const kShapeList* parts : {&symbol->Parts(), &symbol->PlacedParts()}) {
+                for (const auto& part : parts->GetMembers())
+                    rename(*part);
+            }
+        }
+    };
+    for (kLayer* layer : icons->GetLayers()) {
+        for (const auto& icon : layer->Members().GetMembers())
+            rename(*icon);
+    }
+    return document->SaveToPath(cache) == 1;
+}
+
+bool WriteTemplateGroup(const std::string& systemFolder, const std::string& folder, const UnitSystem& units,
+                        kSettings& settings)
 {
     if (!CreateFolder(folder))
         return false;
@@ -96,7 +132,7 @@ bool WriteTemplateGroup(const std::string& folder, const UnitSystem& units, kSet
     const std::string cache = folder + "\\" + CNewDrawingDlg::kIconCacheName;
     RemoveFile(cache);
     std::unique_ptr<kDrawing> icons(CNewDrawingDlg::BuildGroupDrawing(folder, CNewDrawingDlg::IconTextBox(settings), cache));
-    return icons && IsRegularFile(cache);
+    return icons && IsRegularFile(cache) && NameFilesThroughSystemFolder(cache, systemFolder);
 }
 
 } // namespace
@@ -111,7 +147,7 @@ bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& prof
     if (!CreateFolder(root))
         return false;
     for (const UnitSystem& units : systems) {
-        if (!WriteTemplateGroup(root + "\\" + units.folder, units, settings))
+        if (!WriteTemplateGroup(systemFolder, root + "\\" + units.folder, units, settings))
             return false;
         const std::string key = profile.NextKey("BaseDrawings", "Folder");
         profile.Add({"BaseDrawings", key, std::string("&SysFldr\\Template\\") + units.folder});

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-ShippedProfile::ShippedProfile(const std::string& systemFolder)
+ShippedProfile::ShippedProfile()
 {
-    Add({"Symbolics", "SysFldr", systemFolder});
+    Add({"Symbolics", "SysFldr", "."});
 }
 
 void ShippedProfile::Add(const ProfileEntry& entry)

@@ -16,8 +16,9 @@ struct ProfileEntry
 class ShippedProfile
 {
 public:
-    // "Symbolics"/"SysFldr" names the folder; every other path is written through it.
-    explicit ShippedProfile(const std::string& systemFolder);
+    // "Symbolics"/"SysFldr" names the folder the profile lies in ("."), wherever that
+    // folder is copied or installed; every other path is written through it.
+    ShippedProfile();
 
     void Add(const ProfileEntry& entry);
     void Add(const std::vector<ProfileEntry>& entries);

@@ -68,7 +68,7 @@ bool WriteSystemContent(const std::string& systemFolder, std::string& error)
         return false;
     }
     const std::string profilePath = systemFolder + "\\" + DeliverableProfileFileName();
-    ShippedProfile profile(systemFolder);
+    ShippedProfile profile;
     if (!profile.Write(profilePath)) {
         error = "cannot write " + profilePath;
         return false;

@@ -7,7 +7,8 @@
 #include <string>
 
 // Writes the content into the folder (created when missing) and the profile whose
-// "Symbolics"/"SysFldr" is the folder as given (an absolute path). While it writes, the
+// "Symbolics"/"SysFldr" is the folder the profile lies in ("."): no shipped file names
+// the folder it was written in. While it writes, the
 // application's profile is that new file with settings of its own; the profile and
 // settings in use before are back afterwards. False, with what failed in the error text,
 // when something could not be written. Two runs into the same folder write the same bytes.

@@ -49,6 +49,9 @@ bool CDrawControlModule::InitInstance()
     // The shipped content and profile lie beside the module, wherever the host program is.
     SetInstallationFolder(m_moduleFolder);
     SetProfileFileInWindowsDir(DeliverableProfileFileName());
+    // Copied without its content, the module makes no control: its host hears why.
+    if (ReportMissingShippedContent(path))
+        m_com.RefuseObjects(E_PATH_NOT_FOUND);
     if (m_edition->moduleHelpFile)
         SetHelpFilePath(m_moduleFolder + "/" + m_edition->moduleHelpFile);
     kSettings& settings = m_environment.Settings();

@@ -1,6 +1,7 @@
 #include "CDrawingServer.h"
 
 #include "CDesktopProgram.h"
+#include "CMainFrame.h"
 #include "CDrawingServerModule.h"
 #include "CQvDrawView.h"
 #include "common/model/CCorvaneDoc.h"
@@ -11,21 +12,25 @@
 #include "platform/olectl/COleServerObject.h"
 #include "platform/oleserver/COleServerItem.h"
 
+#include <QCoreApplication>
+#include <QMdiArea>
 #include <cstdio>
 #include <limits>
 
-CDrawingServer::CDrawingServer(CDesktopProgram& program) : m_program(program), m_com(this)
+CDrawingServer::CDrawingServer(CDesktopProgram& program) : m_program(program), m_com(this), m_factoryModule(this)
 {
     m_factory = std::make_unique<CClassFactory>(
-        m_com,
+        m_factoryModule,
         ClassInfo{GUID::FromText(CDrawingServerModule::kClsid), CDrawingServerModule::kProgId,
                   CDrawingServerModule::kTypeName, "Apartment", 0, 0, false, GUID_NULL, "",
                   CDrawingServerModule::kProgramName},
         [this] { return CreateObject(); });
+    m_factory->SetLockedModule(m_com);
 }
 
 CDrawingServer::~CDrawingServer()
 {
+    m_com.SetOnUnlocked(nullptr);
     if (m_cookie)
         CoRevokeClassObject(m_cookie);
     // The program ends: each container hears that its window has closed (its changes
@@ -41,7 +46,27 @@ CDrawingServer::~CDrawingServer()
 HRESULT CDrawingServer::Register()
 {
     COleObjectProxy::RegisterEmbeddingInterfaces();
-    return CoRegisterClassObject(GUID::FromText(CDrawingServerModule::kClsid), m_factory.get(), &m_cookie);
+    const HRESULT hr = CoRegisterClassObject(GUID::FromText(CDrawingServerModule::kClsid), m_factory.get(), &m_cookie);
+    if (SUCCEEDED(hr)) {
+        m_com.SetOnUnlocked([this] {
+            QMetaObject::invokeMethod(&m_context, [this] { EndWhenUnused(); }, Qt::QueuedConnection);
+        });
+    }
+    return hr;
+}
+
+void CDrawingServer::EndWhenUnused()
+{
+    if (m_com.GetLockCount() != 0 || !m_windows.empty() || !m_cookie)
+        return;
+    // A drawing the user opened in the program meanwhile keeps it open for the user.
+    const CMainFrame* frame = m_program.GetMainFrame();
+    if (frame && !frame->GetMdiArea()->subWindowList().isEmpty())
+        return;
+    // No activation finds this program from now on; a new one starts for the next.
+    CoRevokeClassObject(m_cookie);
+    m_cookie = 0;
+    QCoreApplication::quit();
 }
 
 IUnknown* CDrawingServer::CreateObject()

@@ -1,5 +1,6 @@
 #include "CDrawingServerModule.h"
 #include "common/shell/ProgramServices.h"
+#include "common/application/FileServices.h"
 #include "common/model/CCorvaneDoc.h"
 #include "platform/olectl/COleServerObject.h"
 #include "platform/profile/ProfileFolders.h"
@@ -28,6 +29,9 @@ void CDrawingServerModule::InitInstance()
     if (cut != std::string::npos)
         SetInstallationFolder(path.substr(0, cut));
     m_app.InitInstance(m_environment.Settings());
+    // Copied without the program's content, the module makes no drawing: its host hears why.
+    if (ReportMissingShippedContent(path))
+        m_com.RefuseObjects(E_PATH_NOT_FOUND);
 }
 
 IUnknown* CDrawingServerModule::CreateObject()

@@ -5,6 +5,7 @@
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/ProgramInfo.h"
 #include <sys/stat.h>
+#include <cstdio>
 #include <ctime>
 #include <new>
 
@@ -16,6 +17,15 @@ std::string SetProfileFileInWindowsDir(const std::string& fileName)
     // before any setting is read too, goes to the user's profile laid over it.
     LayUserProfileOver();
     return path;
+}
+
+bool ReportMissingShippedContent(const std::string& modulePath)
+{
+    if (IsSystemFolderNamed() || IsRegularFile(GetProfileFilePath()))
+        return false;
+    std::fprintf(stderr, "%s: no content to offer: %s is missing (the share folder belongs beside the module)\n",
+                 modulePath.c_str(), CFile::NativePath(GetProfileFilePath()).c_str());
+    return true;
 }
 
 HGLOBAL ReadFileToGlobalMemory(const std::string& path)

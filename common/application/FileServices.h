@@ -12,6 +12,12 @@ class CSharedFile;
 // profile of that name laid over it; returns the shared file's path.
 std::string SetProfileFileInWindowsDir(const std::string& fileName);
 
+// Whether the installation's system folder lacks the profile file in use: a module copied
+// without its share folder, which would show an empty editor. A system folder that
+// $CORVANE_SYSTEM_DIR names is taken as it is. When missing, says so on standard error,
+// naming the module and the folder.
+bool ReportMissingShippedContent(const std::string& modulePath);
+
 // A new movable, shareable block holding the whole file; null when it cannot be read.
 HGLOBAL ReadFileToGlobalMemory(const std::string& path);
 

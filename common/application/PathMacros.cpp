@@ -1,5 +1,30 @@
 #include "PathMacros.h"
 #include "platform/profile/AppProfile.h"
+#include <strings.h>
+
+namespace {
+
+bool IsAbsolutePath(const std::string& path)
+{
+    return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+}
+
+// The system folder as the profile names it. The shipped profile names it relative to
+// itself ("." for the folder it lies in), so that a tree copied or installed elsewhere
+// finds its own content and never that of the tree it was made in.
+std::string SystemFolderValue(const std::string& value)
+{
+    if (value.empty() || IsAbsolutePath(value))
+        return value;
+    const std::string& profile = GetProfileFilePath();
+    const std::size_t cut = profile.find_last_of("\\/");
+    if (cut == std::string::npos)
+        return value;
+    const std::string folder = profile.substr(0, cut);
+    return value == "." ? folder : folder + "\\" + value;
+}
+
+} // namespace
 
 std::string ExpandFirstPathMacro(const std::string& text)
 {
@@ -18,7 +43,10 @@ std::string ExpandFirstPathMacro(const std::string& text)
         tail = text.substr(lineBreak ? stop + 1 : stop);
     }
     // Straight from the file: macros may change while the settings cache holds old values.
-    return prefix + GetProfileString("Symbolics", name, "") + tail;
+    std::string value = GetProfileString("Symbolics", name, "");
+    if (strcasecmp(name.c_str(), kSystemFolderMacro) == 0)
+        value = SystemFolderValue(value);
+    return prefix + value + tail;
 }
 
 std::string ExpandPathMacros(const std::string& text)

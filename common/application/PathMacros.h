@@ -4,6 +4,10 @@
 // ("&SysFldr\Templates").
 #include <string>
 
+// The macro of the system folder. Its value may be relative: it is then taken from the
+// folder of the profile file in use ("." is that folder itself).
+inline constexpr const char* kSystemFolderMacro = "SysFldr";
+
 // The text with its first macro replaced by its value; a name without a value vanishes
 // with its "&". A line break that ends a name is dropped with it.
 std::string ExpandFirstPathMacro(const std::string& text);

@@ -7,6 +7,7 @@
 #include "kToolShapeServices.h"
 #include "kWrkBk.h"
 #include "common/application/FileServices.h"
+#include "common/application/PathMacros.h"
 #include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
@@ -72,7 +73,7 @@ void kIconLayer::StartIconDrag(kIntContext& context, kShape& icon)
 {
     const std::string file = icon.GetAttribute("File");
     if (!file.empty()) {
-        IconLayerInput::RequestDrawingDrag(context, ReadFileToGlobalMemory(file));
+        IconLayerInput::RequestDrawingDrag(context, ReadFileToGlobalMemory(ExpandPathMacros(file)));
         return;
     }
     const std::string cmd = icon.GetAttribute("Cmd");
@@ -89,7 +90,8 @@ int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize
     std::vector<int> stale;
     for (const auto& member : m_members.GetMembers()) {
         kShape& icon = *member;
-        const std::string file = icon.GetAttribute("File");
+        // A shipped cache names its files through the system folder's macro.
+        const std::string file = ExpandPathMacros(icon.GetAttribute("File"));
         const std::string stamp = icon.GetAttribute("TimeStamp");
         const auto listed = file.empty() || stamp.empty() ? pending.end() : std::find(pending.begin(), pending.end(), file);
         if (listed == pending.end()) {

@@ -34,7 +34,8 @@ int main(int argc, char** argv)
     app.m_nCoordinateMax = 10000;
     CQvDrawApp* previous = SetTheApp(&app);
 
-    // The profile names the folder by its absolute path.
+    // The writers are given the folder's absolute path; what they write names it only
+    // through the profile's own folder.
     std::string folder = std::filesystem::absolute(argv[1]).lexically_normal().string();
     if (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();

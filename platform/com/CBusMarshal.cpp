@@ -219,6 +219,37 @@ void CBusMarshal::ClearVariants(std::vector<VARIANT>& values)
     values.clear();
 }
 
+QByteArray CBusMarshal::WriteIds(const std::vector<DISPID>& ids)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint32(ids.size());
+    for (DISPID id : ids)
+        out << qint32(id);
+    return bytes;
+}
+
+bool CBusMarshal::ReadIds(const QByteArray& bytes, std::vector<DISPID>& ids)
+{
+    ids.clear();
+    QDataStream in(bytes);
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > quint32(kMaxIds))
+        return false;
+    ids.resize(count);
+    for (DISPID& id : ids) {
+        qint32 value = 0;
+        in >> value;
+        id = value;
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd()) {
+        ids.clear();
+        return false;
+    }
+    return true;
+}
+
 QByteArray CBusMarshal::BytesOf(const std::vector<std::uint8_t>& data)
 {
     return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));

@@ -6,9 +6,11 @@
 // with an error and leaves nothing half made.
 #include "CBusLink.h"
 #include "ComApi.h"
+#include "IDispatch.h"
 #include "VARIANT.h"
 
 #include <QByteArray>
+#include <cstdint>
 #include <vector>
 
 class CORVANE_COM_API CBusMarshal
@@ -22,6 +24,13 @@ public:
     static HRESULT ReadVariants(const QByteArray& bytes, std::vector<VARIANT>& values);
     // Clears each value and empties the list.
     static void ClearVariants(std::vector<VARIANT>& values);
+
+    // Dispatch identifiers as they travel (named arguments, the identifiers of names);
+    // more than kMaxIds in one message is no message of ours.
+    static constexpr int kMaxIds = 256;
+    static QByteArray WriteIds(const std::vector<DISPID>& ids);
+    // False (ids empty) when the bytes are not exactly such a list.
+    static bool ReadIds(const QByteArray& bytes, std::vector<DISPID>& ids);
 
     // Byte streams (native data, pictures) as they travel.
     static QByteArray BytesOf(const std::vector<std::uint8_t>& data);

@@ -8,7 +8,7 @@
 #include <utility>
 
 CClassFactory::CClassFactory(CComModule& module, ClassInfo info, Creator create)
-    : m_module(module), m_info(std::move(info)), m_create(std::move(create))
+    : m_module(module), m_locked(&module), m_info(std::move(info)), m_create(std::move(create))
 {
     m_module.AddFactory(this);
 }
@@ -59,9 +59,9 @@ HRESULT CClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object
 HRESULT CClassFactory::LockServer(bool lock)
 {
     if (lock)
-        m_module.Lock();
+        m_locked->Lock();
     else
-        m_module.Unlock();
+        m_locked->Unlock();
     return S_OK;
 }
 

@@ -43,12 +43,17 @@ public:
 
     const ClassInfo& GetInfo() const { return m_info; }
     CComModule& GetModule() const { return m_module; }
+    // The module LockServer locks: the factory's own unless another is named (a program's
+    // class object, whose own references hold nothing, while its clients' locks hold the
+    // program as its objects do).
+    void SetLockedModule(CComModule& module) { m_locked = &module; }
     // Writes or removes the class's registry entry (class and ProgID); a class with more
     // to register overrides it.
     virtual HRESULT UpdateRegistry(bool registering);
 
 private:
     CComModule& m_module;
+    CComModule* m_locked;
     ClassInfo m_info;
     Creator m_create;
 };

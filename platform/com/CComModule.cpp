@@ -14,7 +14,11 @@ CComModule::~CComModule() = default;
 
 void CComModule::Lock() { ++m_locks; }
 
-void CComModule::Unlock() { --m_locks; }
+void CComModule::Unlock()
+{
+    if (--m_locks == 0 && m_onUnlocked)
+        m_onUnlocked();
+}
 
 void CComModule::AddFactory(CClassFactory* factory) { m_factories.push_back(factory); }
 
@@ -54,6 +58,8 @@ HRESULT CComModule::GetClassObject(REFCLSID clsid, REFIID iid, void** object)
     *object = nullptr;
     if (!m_startProblems.empty())
         return E_UNEXPECTED;
+    if (FAILED(m_refusal))
+        return m_refusal;
     for (CClassFactory* factory : m_factories) {
         if (factory->GetInfo().clsid == clsid)
             return factory->QueryInterface(iid, object);

@@ -7,6 +7,7 @@
 #include "GUID.h"
 #include "IDispatch.h"
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     void Lock();
     void Unlock();
     long GetLockCount() const { return m_locks.load(); }
+    // Called by each Unlock that leaves the module unlocked: a program serving objects to
+    // others ends once its clients hold nothing more. Empty: nobody is told.
+    void SetOnUnlocked(std::function<void()> notify) { m_onUnlocked = std::move(notify); }
 
     void AddFactory(CClassFactory* factory);
     const std::vector<CClassFactory*>& GetFactories() const { return m_factories; }
@@ -46,6 +50,9 @@ public:
     // client first calls the member.
     void CheckInterface(const std::string& name, const CDispatchTable& table);
     const std::vector<std::string>& GetStartProblems() const { return m_startProblems; }
+    // A module that cannot serve objects (it found no content) hands out no class object:
+    // each request fails with the reason. It still registers and unregisters.
+    void RefuseObjects(HRESULT reason) { m_refusal = reason; }
 
     // The module's file (absolute); empty when it cannot be found.
     std::string GetModulePath() const;
@@ -65,6 +72,8 @@ private:
     std::atomic<long> m_locks{0};
     std::vector<CClassFactory*> m_factories;
     std::vector<std::string> m_startProblems;
+    HRESULT m_refusal = S_OK;
+    std::function<void()> m_onUnlocked;
 };
 
 // The entry points a module exports, written out by each module with its module object.

@@ -2,41 +2,10 @@
 
 #include "CBusMarshal.h"
 
-#include <QDataStream>
-#include <QIODevice>
 #include <QStringList>
 #include <vector>
 
 namespace {
-
-// More names than this in one request is no request of ours.
-constexpr int kMaxNames = 256;
-
-QByteArray WriteIds(const std::vector<DISPID>& ids)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << quint32(ids.size());
-    for (DISPID id : ids)
-        out << qint32(id);
-    return bytes;
-}
-
-bool ReadIds(const QByteArray& bytes, std::vector<DISPID>& ids)
-{
-    QDataStream in(bytes);
-    quint32 count = 0;
-    in >> count;
-    if (in.status() != QDataStream::Ok || count > kMaxNames)
-        return false;
-    ids.resize(count);
-    for (DISPID& id : ids) {
-        qint32 value = 0;
-        in >> value;
-        id = value;
-    }
-    return in.status() == QDataStream::Ok && in.atEnd();
-}
 
 QString BstrText(BSTR text)
 {
@@ -54,7 +23,7 @@ HRESULT DispatchStub(IUnknown* object, const QString& member, const QVariantList
     auto* dispatch = static_cast<IDispatch*>(object);
     if (member == QLatin1String("GetIDsOfNames") && in.size() == 1) {
         const QStringList names = in[0].toStringList();
-        if (names.isEmpty() || names.size() > kMaxNames)
+        if (names.isEmpty() || names.size() > CBusMarshal::kMaxIds)
             return E_INVALIDARG;
         std::vector<std::u16string> texts;
         std::vector<const OLECHAR*> pointers;
@@ -65,14 +34,14 @@ HRESULT DispatchStub(IUnknown* object, const QString& member, const QVariantList
         std::vector<DISPID> ids(pointers.size(), DISPID_UNKNOWN);
         const HRESULT hr = dispatch->GetIDsOfNames(GUID_NULL, pointers.data(), static_cast<std::uint32_t>(pointers.size()),
                                                    0, ids.data());
-        out = {WriteIds(ids)};
+        out = {CBusMarshal::WriteIds(ids)};
         return hr;
     }
     if (member == QLatin1String("Invoke") && in.size() == 5) {
         std::vector<VARIANT> args;
         std::vector<DISPID> named;
-        if (FAILED(CBusMarshal::ReadVariants(in[3].toByteArray(), args)) || !ReadIds(in[4].toByteArray(), named) ||
-            named.size() > args.size()) {
+        if (FAILED(CBusMarshal::ReadVariants(in[3].toByteArray(), args)) ||
+            !CBusMarshal::ReadIds(in[4].toByteArray(), named) || named.size() > args.size()) {
             CBusMarshal::ClearVariants(args);
             return E_INVALIDARG;
         }
@@ -141,7 +110,7 @@ HRESULT CDispatchProxy::GetIDsOfNames(REFIID, const OLECHAR* const* names, std::
     QVariantList out;
     const HRESULT hr = Call("GetIDsOfNames", {texts}, &out);
     std::vector<DISPID> answered;
-    if (out.size() != 1 || !ReadIds(out[0].toByteArray(), answered) || answered.size() != count) {
+    if (out.size() != 1 || !CBusMarshal::ReadIds(out[0].toByteArray(), answered) || answered.size() != count) {
         for (std::uint32_t i = 0; i < count; ++i)
             ids[i] = DISPID_UNKNOWN;
         return FAILED(hr) ? hr : RPC_E_SERVERFAULT;
@@ -170,7 +139,7 @@ HRESULT CDispatchProxy::Invoke(DISPID id, REFIID, LCID lcid, WORD16 flags, DISPP
         CBusMarshal::WriteVariants(nullptr, 0, {}, args);
     }
     QVariantList out;
-    const HRESULT hr = Call("Invoke", {int(id), uint(lcid), uint(flags), args, WriteIds(named)}, &out);
+    const HRESULT hr = Call("Invoke", {int(id), uint(lcid), uint(flags), args, CBusMarshal::WriteIds(named)}, &out);
     if (out.size() != 8)
         return FAILED(hr) ? hr : RPC_E_SERVERFAULT;
     std::vector<VARIANT> values;

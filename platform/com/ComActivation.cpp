@@ -285,6 +285,7 @@ std::string DescribeHResult(HRESULT hr)
         {CO_E_CLASSSTRING, "Invalid class string"},
         {CO_E_DLLNOTFOUND, "The module of the class could not be loaded"},
         {CO_E_SERVER_EXEC_FAILURE, "The server program could not be started"},
+        {E_PATH_NOT_FOUND, "The module's content was not found (the share folder beside it)"},
         {CO_E_OBJISREG, "The class object is already registered"},
         {RPC_E_DISCONNECTED, "The server program has ended"},
         {RPC_E_TIMEOUT, "The server program did not answer in time"},

@@ -43,6 +43,8 @@ constexpr HRESULT CO_E_CLASSSTRING = MakeHResult(0x800401F3);
 constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8);
 constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9);
 constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = MakeHResult(0x80080005);
+// A module found no content (its system folder) to offer objects with.
+constexpr HRESULT E_PATH_NOT_FOUND = MakeHResult(0x80070003);
 // A class object registered twice in one process or session.
 constexpr HRESULT CO_E_OBJISREG = MakeHResult(0x800401FB);
 // Between processes: the server's process has gone, did not answer in time, or sent

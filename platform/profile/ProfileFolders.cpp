@@ -37,6 +37,11 @@ std::string GetWindowsDirectory()
     return GetInstallationDataFolder();
 }
 
+bool IsSystemFolderNamed()
+{
+    return !EnvValue("CORVANE_SYSTEM_DIR").empty();
+}
+
 std::string GetProgramFolder()
 {
     std::error_code ec;

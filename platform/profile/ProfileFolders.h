@@ -6,6 +6,8 @@
 // The system folder that holds the shared profile: $CORVANE_SYSTEM_DIR when set (and not
 // empty), else the installation's data folder.
 std::string GetWindowsDirectory();
+// Whether $CORVANE_SYSTEM_DIR names the system folder (else it is the installation's).
+bool IsSystemFolderNamed();
 // The folder of the running program (empty when it cannot be found).
 std::string GetProgramFolder();
 // The folder the installation's files lie in: the running program's, unless a module

@@ -31,8 +31,7 @@ protected:
 TEST_F(SystemContentTest, TheProfileNamesTheShippedFilesThroughTheSystemFolder)
 {
     const std::string text = SettingsWorld::ReadFile(m_world.SharedPath());
-    const std::string expected = "[Symbolics]\nSysFldr=" + System() +
-                                 "\n"
+    const std::string expected = "[Symbolics]\nSysFldr=.\n"
                                  "\n[BaseDrawings]\n"
                                  "Folder1=&SysFldr\\Template\\US\n"
                                  "Folder1Name=US Templates\n"
@@ -111,6 +110,8 @@ TEST_F(SystemContentTest, EveryShippedFileLoadsCheckedAndWritesBackItsOwnBytes)
     EXPECT_EQ(checked, 19);
 }
 
+// Written into two folders, the content is the same bytes and names neither folder: a
+// tree copied or installed elsewhere finds its own files, never those it was made from.
 TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
 {
     const std::string folder = m_world.user.File("content");
@@ -127,13 +128,16 @@ TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
         ASSERT_TRUE(first.count(name)) << name;
         EXPECT_TRUE(first.at(name) == first.at("qvd2de.ini")) << name;
     }
-    std::filesystem::remove_all(folder);
-    ASSERT_TRUE(WriteSystemContent(folder, error)) << error;
-    const auto second = ReadTree(folder);
+    const std::string elsewhere = m_world.user.File("elsewhere");
+    ASSERT_TRUE(WriteSystemContent(elsewhere, error)) << error;
+    const auto second = ReadTree(elsewhere);
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first) {
         ASSERT_TRUE(second.count(name)) << name;
         EXPECT_TRUE(second.at(name) == bytes) << name << " differs between two runs";
+        const std::string text(bytes.begin(), bytes.end());
+        for (const std::string& path : {folder, m_world.user.Path()})
+            EXPECT_EQ(text.find(path), std::string::npos) << name << " names " << path;
     }
 }
 
@@ -158,7 +162,9 @@ TEST_F(SystemContentTest, EachTemplateFolderCarriesACurrentIconForEveryTemplate)
         std::set<std::string> named;
         std::set<std::string> labels;
         for (const std::string& text : texts) {
-            named.insert(GetOptionValue(text, "File", ""));
+            const std::string file = GetOptionValue(text, "File", "");
+            EXPECT_EQ(file.rfind("&SysFldr\\Template\\", 0), 0u) << file;
+            named.insert(ExpandPathMacros(file));
             labels.insert(GetOptionValue(text, "Label", ""));
         }
         EXPECT_EQ(named, std::set<std::string>(files.begin(), files.end()));

@@ -1,10 +1,13 @@
 // Runs every given corpus file, and every file of the given corpus folders, through the
-// fuzz target once, so the corpus is an ordinary test in every build.
+// fuzz target once, so the corpus is an ordinary test in every build. A folder holding the
+// same bytes twice fails: a copy of a seed tests nothing more.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -14,14 +17,16 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 
 namespace {
 
-void Replay(const std::filesystem::path& path)
+std::vector<uint8_t> Replay(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    return bytes;
 }
 
-// The files replayed, or -1 when the path is neither a file nor a readable folder.
+// The files replayed, or -1 when the path is neither a file nor a readable folder, or a
+// folder holds two files of the same bytes.
 int ReplayPath(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -33,13 +38,19 @@ int ReplayPath(const std::filesystem::path& path)
     if (error)
         return -1;
     int replayed = 0;
+    std::map<std::vector<uint8_t>, std::filesystem::path> seen;
+    bool repeated = false;
     for (const auto& entry : entries) {
         if (entry.is_regular_file(error)) {
-            Replay(entry.path());
+            const auto [first, added] = seen.emplace(Replay(entry.path()), entry.path());
+            if (!added) {
+                std::fprintf(stderr, "%s: the same bytes as %s\n", entry.path().c_str(), first->second.c_str());
+                repeated = true;
+            }
             ++replayed;
         }
     }
-    return replayed;
+    return repeated ? -1 : replayed;
 }
 
 } // namespace
@@ -52,7 +63,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const int replayed = ReplayPath(argv[i]);
         if (replayed < 0) {
-            std::fprintf(stderr, "%s: no such file or folder\n", argv[i]);
+            std::fprintf(stderr, "%s: no such file or folder, or a seed repeated\n", argv[i]);
             return 1;
         }
         passed += replayed;

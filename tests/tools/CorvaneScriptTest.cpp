@@ -29,7 +29,7 @@ protected:
 
     HostRun Regsvr(const QStringList& arguments) { return RunHost(CORVANE_REGSVR, arguments, Registry()); }
 
-    HostRun Script(const std::string& source, bool page = false)
+    HostRun Script(const std::string& source, bool page = false, const QStringList& unset = {})
     {
         const std::string path = dir.File("script.js");
         std::ofstream(path) << source;
@@ -37,7 +37,7 @@ protected:
         if (page)
             arguments << QStringLiteral("--page");
         arguments << QString::fromStdString(path);
-        return RunHost(CORVANE_SCRIPT, arguments, Registry());
+        return RunHost(CORVANE_SCRIPT, arguments, Registry(), {}, {}, unset);
     }
 
     std::string Registry() const { return dir.File("registry.ini"); }
@@ -100,7 +100,55 @@ c.Fail(1100, "uncaught");
                        "unknown written true 80020006 6 Object doesn't support this property or method: NoSuchValue\n"
                        "unregistered true 80040154 340 Automation server can't create object: No.Such.Class (Class not registered)\n"
                        "counter module unloaded\n");
-    EXPECT_NE(run.err.find("uncaught (0x800A044C)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(dir.File("script.js") + ":16: Error: uncaught (0x800A044C)"), std::string::npos) << run.err;
+}
+
+// An uncaught error is reported at the line of the script where it arose, whether an
+// object raised it inside the host's own code or the script threw it itself.
+TEST_F(CorvaneScriptTest, AnUncaughtErrorNamesTheScriptsOwnLine)
+{
+    const struct
+    {
+        const char* what;
+        const char* source;
+        const char* report;
+    } cases[] = {
+        {"raised by a method", "var c = new ActiveXObject(\"CorvaneTest.Counter\");\n\nc.Fail(1100, \"raised\");\n",
+         ":3: Error: raised (0x800A044C)"},
+        {"raised in a function", "function f(c) {\n  c.Increment(\"many\");\n}\nf(new ActiveXObject(\"CorvaneTest.Counter\"));\n",
+         ":2: Error: Type mismatch (0x80020005)"},
+        {"a property written", "var c = new ActiveXObject(\"CorvaneTest.Counter\");\nc.Version = \"2\";\n",
+         ":2: Error: Property is read-only (0x800A017F)"},
+        {"a class not registered", "\n\n\nnew ActiveXObject(\"No.Such.Class\");\n",
+         ":4: Error: Automation server can't create object: No.Such.Class (Class not registered) (0x80040154)"},
+        {"thrown by the script", "var a = 1;\nthrow new RangeError(\"own\");\n", ":2: RangeError: own"},
+    };
+    for (const auto& c : cases) {
+        const HostRun run = Script(c.source);
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_NE(run.err.find(dir.File("script.js") + c.report), std::string::npos) << c.what << ": " << run.err;
+    }
+}
+
+// Without a display the host runs off screen, and nothing a script can reach shows where
+// an object lies in memory; an object passed as an argument still reaches the callee as an
+// object, where a plain one is refused.
+TEST_F(CorvaneScriptTest, AScriptRunsWithoutADisplayAndSeesNoAddress)
+{
+    const HostRun run = Script(R"JS(
+var c = new ActiveXObject("CorvaneTest.Counter");
+var texts = [String(c.__corvaneObject), String(c), JSON.stringify(c), String(ActiveXObject), String(console.log)];
+for (var key in c) texts.push(String(c[key]));
+console.log(texts.some(function (text) { return /0x[0-9a-f]{6,}|\(0x/i.test(text); }) ? "address" : "no address");
+console.log(typeof c.__corvaneObject, "__corvaneObject" in c);
+try { c.ByteCount(c); } catch (e) { console.log("object", e.description); }
+try { c.ByteCount({}); } catch (e) { console.log("plain", e.description); }
+)JS",
+                               false,
+                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "no address\nundefined false\nobject Not a byte array\nplain Type mismatch\n"
+                       "counter module unloaded\n");
 }
 
 // An object is an ordinary JavaScript object to the script: it converts to a string, its

@@ -2,6 +2,8 @@
 // own by the real program (offscreen): two containers, one after the other, reach the one
 // program the first one's open verb started; showing the open drawing again opens nothing
 // new; the program's end gives the container an error while it keeps its stored drawing.
+// Clients' locks on the drawing class hold the program, each client's its own, until the
+// client lets go or leaves the bus; then the program ends.
 #include "HostProcess.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 
@@ -28,6 +31,75 @@ std::string FileBytes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Whether the process runs (not gone, not a zombie waiting for its parent).
+bool IsRunning(uint pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// The bus names of a process's connections.
+QStringList BusNamesOf(qint64 pid)
+{
+    QStringList names;
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    for (const QString& name : bus->registeredServiceNames().value()) {
+        const QDBusReply<uint> owner = bus->servicePid(name);
+        if (name.startsWith(':') && owner.isValid() && owner.value() == pid)
+            names << name;
+    }
+    return names;
+}
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// A container process driven line by line.
+class LockingClient
+{
+public:
+    explicit LockingClient(const std::string& registry)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CORVANE_REGISTRY", QString::fromStdString(registry));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        m_process.setProcessEnvironment(environment);
+        m_process.start(CORVANE_TESTCONTAINER, {});
+        m_process.waitForStarted(10000);
+    }
+    ~LockingClient()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    // What the client printed for the line.
+    std::string Run(const std::string& line)
+    {
+        m_process.write(QByteArray::fromStdString(line + "\n"));
+        QByteArray out;
+        const QDeadlineTimer deadline(60000);
+        while (!out.endsWith('\n') && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
+            m_process.waitForReadyRead(100);
+            out += m_process.readAllStandardOutput();
+        }
+        return out.trimmed().toStdString();
+    }
+    QProcess& Process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
 
 uint ProgramProcess()
 {
@@ -112,6 +184,37 @@ TEST_F(CorvaneTestContainerLinkTest, ContainersReachOneProgramAndHearItsEnd)
                                      "error 0x80010108: The server program has ended\n"
                                      "extent " + found[1].str() + "\nsaved " + second + "\n");
     EXPECT_EQ(FileBytes(second), FileBytes(kFourWay));
+}
+
+TEST_F(CorvaneTestContainerLinkTest, LocksHoldTheProgramUntilTheirClientsAreGone)
+{
+    LockingClient first(Registry());
+    ASSERT_EQ(first.Run("lock CorvaneDraw.Drawing"), "locked CorvaneDraw.Drawing");
+    const uint program = ProgramProcess();
+    ASSERT_GT(program, 0u);
+
+    // Each client lets go of its own locks only.
+    LockingClient second(Registry());
+    EXPECT_EQ(second.Run("lock CorvaneDraw.Drawing"), "locked CorvaneDraw.Drawing");
+    EXPECT_EQ(second.Run("unlock"), "unlocked");
+    EXPECT_EQ(second.Run("unlock"), "error 0x8000FFFF: Error 0x8000FFFF");
+    EXPECT_EQ(second.Run("lock CorvaneDraw.Drawing"), "locked CorvaneDraw.Drawing");
+    EXPECT_EQ(ProgramProcess(), program);
+
+    // The first client killed: its lock goes, the second's holds the program.
+    const QStringList firstNames = BusNamesOf(first.Process().processId());
+    ASSERT_FALSE(firstNames.isEmpty());
+    first.Process().kill();
+    ASSERT_TRUE(first.Process().waitForFinished(10000));
+    ASSERT_TRUE(WaitUntil([&] { return BusNamesOf(first.Process().processId()).isEmpty() &&
+                                       !QDBusConnection::sessionBus().interface()->isServiceRegistered(firstNames[0]); }));
+    EXPECT_EQ(second.Run("lock CorvaneDraw.Drawing"), "locked CorvaneDraw.Drawing");
+    EXPECT_EQ(ProgramProcess(), program);
+
+    // The last locking client killed: the program ends.
+    second.Process().kill();
+    EXPECT_TRUE(WaitUntil([&] { return ProgramProcess() == 0 && !IsRunning(program); }))
+        << "the program still runs with no client";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Runs one of the hosts as its own process with the test's registry (in the given working
-// folder, else the test's own), and keeps what it printed and how it ended. Every run is
-// bounded in time.
+// folder, else the test's own), on the offscreen platform unless the variables named in
+// unset are taken out of its environment, and keeps what it printed and how it ended.
+// Every run is bounded in time.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -16,7 +17,8 @@ struct HostRun
 };
 
 inline HostRun RunHost(const char* program, const QStringList& arguments, const std::string& registry,
-                       const QByteArray& input = {}, const std::string& workingFolder = {})
+                       const QByteArray& input = {}, const std::string& workingFolder = {},
+                       const QStringList& unset = {})
 {
     QProcess process;
     if (!workingFolder.empty())
@@ -24,6 +26,8 @@ inline HostRun RunHost(const char* program, const QStringList& arguments, const 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CORVANE_REGISTRY"), QString::fromStdString(registry));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString& name : unset)
+        environment.remove(name);
     process.setProcessEnvironment(environment);
     process.start(QString::fromUtf8(program), arguments);
     HostRun run;

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QJSValueIterator>
+#include <QStringList>
+#include <QUrl>
 #include <cstdio>
 
 namespace {
@@ -23,7 +25,12 @@ const char kBootstrap[] = R"JS(
     // hasOwnProperty, valueOf), else undefined, so that typeof and if (obj.X) tell a
     // missing member. Its own keys are its members, for Object.keys, for...in and
     // JSON.stringify: accessors on the proxy's target, since the engine's proxy traps for
-    // keys and descriptors refuse what they report.
+    // keys and descriptors refuse what they report. The host's own object behind it is
+    // kept out of the script's reach (its text would show where it lies in memory, and it
+    // could be destroyed under the proxy): the host finds it again through unwrap, which
+    // asks only its own proxies, with a key no script can name.
+    var proxies = new WeakSet();
+    var inner = Symbol('object');
     function wrap(object) {
         var name = object.name();
         var text = '[object ' + name + ']';
@@ -47,9 +54,9 @@ const char kBootstrap[] = R"JS(
                 configurable: true
             });
         });
-        return new Proxy(shell, {
+        var proxy = new Proxy(shell, {
             get: function (target, key, receiver) {
-                if (key === '__corvaneObject')
+                if (key === inner)
                     return object;
                 var kind = kindOf(key);
                 return kind !== '' ? read(key, kind) : Reflect.get(target, key, receiver);
@@ -59,17 +66,23 @@ const char kBootstrap[] = R"JS(
                 return true;
             },
             has: function (target, key) {
-                return key === '__corvaneObject' || kindOf(key) !== '' || Reflect.has(target, key);
+                return kindOf(key) !== '' || Reflect.has(target, key);
             }
         });
+        proxies.add(proxy);
+        return proxy;
+    }
+    function unwrap(value) {
+        return proxies.has(value) ? value[inner] : null;
     }
     return {
         wrap: wrap,
+        unwrap: unwrap,
         ActiveXObject: function (progId, initialisation) {
             return host.create(String(progId), initialisation);
         },
         ConnectObject: function (object, prefix) {
-            host.connect(object.__corvaneObject, String(prefix));
+            host.connect(unwrap(object), String(prefix));
         },
         CollectGarbage: function () { host.collectGarbage(); },
         console: {
@@ -81,16 +94,45 @@ const char kBootstrap[] = R"JS(
 
 QString Hex(HRESULT code) { return QString::asprintf("0x%08X", static_cast<unsigned>(code)); }
 
+// The host's own code is named so that no script's file can be taken for it.
+const QString kBootstrapName = QStringLiteral("<corvane-script>");
+
+// The line of the innermost frame of the error's stack that lies in the script's file: an
+// error raised by an object is made inside the host's own code, but the script's line
+// that called it is what the user needs. 0 when no frame lies in the file.
+int ScriptLine(const QJSValue& error, const QString& fileName)
+{
+    const QStringList frames = error.property(QStringLiteral("stack")).toString().split(QLatin1Char('\n'));
+    const QString asUrl = QUrl::fromLocalFile(fileName).toString();
+    for (const QString& frame : frames) {
+        // "function@file:line"
+        const int at = frame.indexOf(QLatin1Char('@'));
+        const int colon = frame.lastIndexOf(QLatin1Char(':'));
+        if (at < 0 || colon <= at)
+            continue;
+        const QString file = frame.mid(at + 1, colon - at - 1);
+        bool number = false;
+        const int line = frame.mid(colon + 1).toInt(&number);
+        if (number && (file == fileName || file == asUrl))
+            return line;
+    }
+    const QString file = error.property(QStringLiteral("fileName")).toString();
+    if (file == fileName || file == asUrl)
+        return error.property(QStringLiteral("lineNumber")).toInt();
+    return 0;
+}
+
 } // namespace
 
 CScriptHost::CScriptHost(bool pageMode) : m_pageMode(pageMode), m_engine(std::make_unique<QJSEngine>())
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-    const QJSValue setup = m_engine->evaluate(QString::fromUtf8(kBootstrap), QStringLiteral("host"));
+    const QJSValue setup = m_engine->evaluate(QString::fromUtf8(kBootstrap), kBootstrapName);
     const QJSValue globals = setup.call({m_engine->newQObject(this)});
     if (globals.isError())
         std::fprintf(stderr, "corvane-script: %s\n", qPrintable(globals.toString()));
     m_wrap = globals.property(QStringLiteral("wrap"));
+    m_unwrap = globals.property(QStringLiteral("unwrap"));
     for (const char* name : {"ActiveXObject", "ConnectObject", "CollectGarbage", "console"})
         m_engine->globalObject().setProperty(QString::fromLatin1(name), globals.property(QString::fromLatin1(name)));
 }
@@ -99,6 +141,7 @@ CScriptHost::~CScriptHost()
 {
     // Objects still held by the script are released before the modules go.
     m_wrap = QJSValue();
+    m_unwrap = QJSValue();
     m_engine.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CoFreeUnusedLibraries();
@@ -106,17 +149,30 @@ CScriptHost::~CScriptHost()
 
 bool CScriptHost::Run(const QString& fileName, const QString& source)
 {
+    m_fileName = fileName;
     const QJSValue result = m_engine->evaluate(source, fileName, 1);
     if (result.isError()) {
-        QString text = result.toString();
-        const QJSValue number = result.property(QStringLiteral("number"));
-        if (number.isNumber())
-            text += QStringLiteral(" (%1)").arg(Hex(static_cast<HRESULT>(number.toInt())));
-        std::fprintf(stderr, "%s:%d: %s\n", qPrintable(fileName), result.property(QStringLiteral("lineNumber")).toInt(),
-                     qPrintable(text));
+        std::fprintf(stderr, "%s\n", qPrintable(Describe(result)));
         return false;
     }
     return !m_handlerFailed;
+}
+
+QString CScriptHost::Describe(const QJSValue& error) const
+{
+    QString text = error.toString();
+    const QJSValue number = error.property(QStringLiteral("number"));
+    if (number.isNumber())
+        text += QStringLiteral(" (%1)").arg(Hex(static_cast<HRESULT>(number.toInt())));
+    return QStringLiteral("%1:%2: %3").arg(m_fileName).arg(ScriptLine(error, m_fileName)).arg(text);
+}
+
+IDispatch* CScriptHost::Unwrap(const QJSValue& value)
+{
+    if (!value.isObject() || !m_unwrap.isCallable())
+        return nullptr;
+    auto* object = qobject_cast<CScriptObject*>(m_unwrap.call({value}).toQObject());
+    return object ? object->GetDispatch() : nullptr;
 }
 
 void CScriptHost::ThrowError(HRESULT code, const QString& text)
@@ -146,7 +202,7 @@ void CScriptHost::CallHandler(const QString& name, const QJSValueList& arguments
         return;
     const QJSValue result = handler.call(arguments);
     if (result.isError()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(result.toString()));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(Describe(result)));
         m_handlerFailed = true;
     }
 }

@@ -31,6 +31,10 @@ public:
     // The Error thrown for a failed Invoke (the exception's code and text when it has one).
     void ThrowInvokeError(HRESULT hr, EXCEPINFO& exception);
     QJSValue Wrap(IDispatch* object);
+    // The object behind a value the host wrapped; null for any other value.
+    IDispatch* Unwrap(const QJSValue& value);
+    // An uncaught error as "file:line: text (code)", at the line of the running script.
+    QString Describe(const QJSValue& error) const;
     // Calls the script's global function name, if there is one; an error it throws is
     // printed and makes the run fail.
     void CallHandler(const QString& name, const QJSValueList& arguments);
@@ -47,4 +51,6 @@ private:
     bool m_handlerFailed = false;
     std::unique_ptr<QJSEngine> m_engine;
     QJSValue m_wrap;
+    QJSValue m_unwrap;
+    QString m_fileName;
 };

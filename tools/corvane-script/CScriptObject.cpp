@@ -94,7 +94,7 @@ QJSValue CScriptObject::Invoke(const QString& name, WORD16 flags, const QJSValue
     }
     for (const QJSValue& value : values) {
         args.emplace_back();
-        if (!ToVariant(value, args.back())) {
+        if (!ToVariant(value, args.back(), [this](const QJSValue& wrapped) { return m_host.Unwrap(wrapped); })) {
             m_host.ThrowError(DISP_E_TYPEMISMATCH, QStringLiteral("Type mismatch"));
             return {};
         }

@@ -1,6 +1,5 @@
 #include "ScriptValues.h"
 
-#include "CScriptObject.h"
 #include "platform/com/IDispatch.h"
 
 #include <QByteArray>
@@ -31,7 +30,7 @@ bool ToByteArray(const QByteArray& bytes, CComVariant& out)
 
 } // namespace
 
-bool ToVariant(const QJSValue& value, CComVariant& out)
+bool ToVariant(const QJSValue& value, CComVariant& out, const UnwrapDispatch& unwrap)
 {
     out.Clear();
     if (value.isUndefined())
@@ -57,16 +56,13 @@ bool ToVariant(const QJSValue& value, CComVariant& out)
         out = CComVariant(VariantFromString(value.toString().toStdString()));
         return true;
     }
-    if (auto* object = qobject_cast<CScriptObject*>(value.toQObject())) {
+    if (IDispatch* object = unwrap(value)) {
         // The value holds a reference of its own on the object, as a copy of one would.
         VARIANT reference;
         reference.vt = VT_DISPATCH;
-        reference.pdispVal = object->GetDispatch();
+        reference.pdispVal = object;
         out = CComVariant::Copy(reference);
         return true;
-    }
-    if (value.isObject() && value.hasProperty(QStringLiteral("__corvaneObject"))) {
-        return ToVariant(value.property(QStringLiteral("__corvaneObject")), out);
     }
     const QVariant variant = value.toVariant();
     if (variant.typeId() == QMetaType::QByteArray)

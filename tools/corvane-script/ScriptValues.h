@@ -12,6 +12,9 @@ class QJSEngine;
 // Wraps an object for the script (the host's proxy around it); takes its own reference.
 using WrapDispatch = std::function<QJSValue(IDispatch*)>;
 
+// The object behind a value the host wrapped; null for any other value.
+using UnwrapDispatch = std::function<IDispatch*(const QJSValue&)>;
+
 // False when the value has no VARIANT form (a function, a plain object).
-bool ToVariant(const QJSValue& value, CComVariant& out);
+bool ToVariant(const QJSValue& value, CComVariant& out, const UnwrapDispatch& unwrap);
 QJSValue FromVariant(QJSEngine& engine, const VARIANT& value, const WrapDispatch& wrap);

@@ -1,5 +1,7 @@
 // corvane-script [--page] FILE.js: runs a script that drives registered classes by name.
-// Exit status 0 when the script ends normally, 1 after an uncaught error, 2 on misuse.
+// Exit status 0 when the script ends normally, 1 after an uncaught error (reported at the
+// script's file and line), 2 on misuse. Without a display (neither DISPLAY nor
+// WAYLAND_DISPLAY set) it runs on the offscreen platform.
 // corvane-script --members PROGID: lists the members of a registered class (1 when it
 // cannot be made).
 #include "CScriptHost.h"
@@ -8,10 +10,30 @@
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Scripts run without a screen as well (a service, a terminal without a display): the
+// objects' windows then stay off screen, where Qt would otherwise end the process.
+void UseOffscreenWithoutDisplay()
+{
+    if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    UseOffscreenWithoutDisplay();
     if (argc >= 2 && std::strcmp(argv[1], "--members") == 0) {
         if (argc != 3) {
             std::fprintf(stderr, "usage: corvane-script --members PROGID\n");

@@ -2,6 +2,7 @@
 #include "platform/com/CComVariant.h"
 
 #include "platform/com/ComActivation.h"
+#include "platform/com/ComLocalServer.h"
 #include "platform/gdi/CPrintJob.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/olectl/CDCHandleTable.h"
@@ -418,6 +419,27 @@ bool CTestContainer::Execute(const std::string& line)
         return true;
     if (ExecuteOnModal(words))
         return true;
+    if (command == "lock" && words.size() == 2) {
+        CLSID clsid;
+        HRESULT hr = CLSIDFromProgID(words[1], &clsid);
+        CComPtr<IClassFactory> factory;
+        if (SUCCEEDED(hr))
+            hr = CoGetClassObject(clsid, CLSCTX_LOCAL_SERVER, IID_IClassFactory, factory.Receive());
+        if (SUCCEEDED(hr))
+            hr = factory->LockServer(true);
+        if (FAILED(hr)) {
+            Print("error " + Hex(hr) + ": " + DescribeHResult(hr));
+            return false;
+        }
+        m_lockedFactory = factory;
+        Print("locked " + words[1]);
+        return true;
+    }
+    if (command == "unlock" && words.size() == 1) {
+        const HRESULT hr = m_lockedFactory ? m_lockedFactory->LockServer(false) : E_UNEXPECTED;
+        Print(FAILED(hr) ? "error " + Hex(hr) + ": " + DescribeHResult(hr) : std::string("unlocked"));
+        return SUCCEEDED(hr);
+    }
     if (command == "release" && words.size() == 1) {
         Release();
         Print("released");

@@ -27,6 +27,9 @@
 //                        opened in has sent an update (over the session bus) or written
 //                        the storage file (without one), and the object has taken it in
 //   waitclose SECONDS    waits, at most that long, until that program's window has closed
+//   lock PROGID          the class object of the class's program (started when none runs)
+//                        over the session bus, locked: the program serves on while locked
+//   unlock               lets go of one such lock
 // The object's server program prints "object opened" when its window opened, "object
 // closed" when it has closed or the program has ended; a program lost over the session
 // bus also prints "error 0x80010108: The server program has ended".
@@ -45,6 +48,8 @@
 // Texts with blanks are written in double quotes. Each command prints one line: its
 // result, or "error 0xCODE: text" with the object's status code and text.
 #include "COleClientItem.h"
+#include "platform/com/CComPtr.h"
+#include "platform/com/IClassFactory.h"
 #include "platform/olectl/COleControlContainer.h"
 
 #include <QWidget>
@@ -97,6 +102,8 @@ private:
     bool m_bItemClosed = false;
     std::map<std::uint32_t, std::unique_ptr<HostDC>> m_dcs;
     std::function<void()> m_beforeModal;
+    // The class object the lock commands lock and unlock.
+    CComPtr<IClassFactory> m_lockedFactory;
     int m_callsRunning = 0;
     bool m_events = false;
     UINT m_nextId = 100;

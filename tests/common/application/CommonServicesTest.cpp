@@ -101,6 +101,33 @@ TEST_F(PathMacros, ValuesAreReadFromTheFileEachTime)
     EXPECT_EQ(ExpandPathMacros("&SysFldr"), "D:\\Other");
 }
 
+// The shipped profile names the system folder relative to itself: the folder is the one
+// the profile in use lies in, wherever that is; other macros stay as they stand.
+TEST_F(PathMacros, ARelativeSystemFolderIsTheProfilesOwnFolder)
+{
+    std::string path = GetProfileFilePath();
+    const std::string folder = path.substr(0, path.find_last_of("\\/"));
+    const struct
+    {
+        const char* value;
+        std::string expected;
+    } cases[] = {
+        {".", folder + "\\t.qvd"},
+        {"sub", folder + "\\sub\\t.qvd"},
+        {"/abs/olute", "/abs/olute\\t.qvd"},
+        {"D:\\Other", "D:\\Other\\t.qvd"},
+        {"", "\\t.qvd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteProfileString("Symbolics", "SysFldr", c.value);
+        EXPECT_EQ(ExpandPathMacros("&SysFldr\\t.qvd"), c.expected);
+        EXPECT_EQ(ExpandPathMacros("&sysfldr\\t.qvd"), c.expected);
+    }
+    WriteProfileString("Symbolics", "Empty", ".");
+    EXPECT_EQ(ExpandPathMacros("&Empty\\x"), ".\\x");
+}
+
 TEST_F(PathMacros, SelfReferenceEnds)
 {
     // Each of these would expand forever; the bound stops them with the macro left.
