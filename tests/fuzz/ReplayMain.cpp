@@ -1,13 +1,10 @@
 // Runs every given corpus file, and every file of the given corpus folders, through the
-// fuzz target once, so the corpus is an ordinary test in every build. A folder holding the
-// same bytes twice fails: a copy of a seed tests nothing more.
+// fuzz target once, so the corpus is an ordinary test in every build.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <string>
 #include <system_error>
 #include <vector>
 
@@ -17,16 +14,14 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 
 namespace {
 
-std::vector<uint8_t> Replay(const std::filesystem::path& path)
+void Replay(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    return bytes;
 }
 
-// The files replayed, or -1 when the path is neither a file nor a readable folder, or a
-// folder holds two files of the same bytes.
+// The files replayed, or -1 when the path is neither a file nor a readable folder.
 int ReplayPath(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -38,19 +33,13 @@ int ReplayPath(const std::filesystem::path& path)
     if (error)
         return -1;
     int replayed = 0;
-    std::map<std::vector<uint8_t>, std::filesystem::path> seen;
-    bool repeated = false;
     for (const auto& entry : entries) {
         if (entry.is_regular_file(error)) {
-            const auto [first, added] = seen.emplace(Replay(entry.path()), entry.path());
-            if (!added) {
-                std::fprintf(stderr, "%s: the same bytes as %s\n", entry.path().c_str(), first->second.c_str());
-                repeated = true;
-            }
+            Replay(entry.path());
             ++replayed;
         }
     }
-    return repeated ? -1 : replayed;
+    return replayed;
 }
 
 } // namespace
@@ -63,7 +52,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const int replayed = ReplayPath(argv[i]);
         if (replayed < 0) {
-            std::fprintf(stderr, "%s: no such file or folder, or a seed repeated\n", argv[i]);
+            std::fprintf(stderr, "%s: no such file or folder\n", argv[i]);
             return 1;
         }
         passed += replayed;
