@@ -766,6 +766,11 @@ TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)
          "error 2060: TilePages setting (101) out of range"},
         {[&] { UsePdfPrinter("f.pdf"); return PrintEx("", "TilePages=-3;Scale=120", ""); },
          "error 2060: TilePages setting (-3) out of range"},
+        // No scale is 1 : 0 or less (the job would print the smallest scale over many pages).
+        {[&] { UsePdfPrinter("s0.pdf"); return PrintEx("", "Scale=0", ""); },
+         "error 2060: Scale setting (0) out of range"},
+        {[&] { UsePdfPrinter("s5.pdf"); return PrintEx("", "Scale=-5", ""); },
+         "error 2060: Scale setting (-5) out of range"},
         // A print rectangle wider than the paper leaves no right margin, not a negative one.
         {[&] { UsePdfPrinter("g.pdf"); return PrintEx("", "", "", 1.0f, 1.0f, 20.0f, 10.0f); }, "1"},
     };
@@ -774,7 +779,7 @@ TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)
         EXPECT_EQ(c.call(), c.expected);
     }
     // Nothing was printed by a refused call.
-    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf"})
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf", "s0.pdf", "s5.pdf"})
         EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
     EXPECT_EQ(ExternalImageTools::PdfPageCount(dir.File("g.pdf")), 1);
 
