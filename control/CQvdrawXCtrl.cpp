@@ -60,6 +60,8 @@ constexpr UINT kStoreExistsText = 35927;
 // PrintEx's error for its settings (TilePages out of range, any setting not a number).
 constexpr HRESULT kPrintSettingError = 2060;
 constexpr const char* kEditorOpenText = "The drawing cannot be replaced while the drawing editor is open";
+// A document without a drawing at the control's position.
+constexpr const char* kDrawingAccessText = "Drawing access error";
 // Raises the invalid-argument error for a screen coordinate given as a number with a
 // fraction (3.7 would silently become 4).
 void CheckWholePixels(const char* name, const VARIANT& given)
@@ -519,9 +521,11 @@ void CQvdrawXCtrl::ExportToFile(const std::string& fileName, std::int16_t colorB
     if (name.empty())
         ThrowError(1500, "ExportToFile: No file name given");
     ProbeNewFile(name, 1500, LoadString(kExportExistsText), "ExportToFile Err: %d");
+    // A document without a drawing there has nothing to export: said as PrintEx says it,
+    // never reported as done.
     kDrawing* drawing = GetDrawing();
     if (!drawing)
-        return;
+        ThrowError(1510, kDrawingAccessText);
     for (const char* key : {"Quality", "FitToDrawing", "Compress"})
         WholeSetting(options, key, "", 1510, "ExportToFile: ");
     // Inches to hundredths of a millimetre, truncated toward zero.
@@ -543,7 +547,7 @@ void CQvdrawXCtrl::ImportFromFile(const std::string& fileName)
     kDrawing* drawing = GetDrawing();
     if (!drawing) {
         m_rcPainted.SetEmpty();
-        return;
+        ThrowError(1610, kDrawingAccessText);
     }
     kDxfImport reader;
     std::string message;
@@ -657,7 +661,7 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
         kDrawing* drawing = GetDrawing();
         if (!drawing) {
             error = 2050;
-            errorText = "Drawing access error";
+            errorText = kDrawingAccessText;
         } else if (std::unique_ptr<kDrawing> clone{static_cast<kDrawing*>(drawing->Clone())}) {
             const std::string jobName = GetOptionValue(options, "PrintJobName", "QVD");
             unsigned flags = kPrintNoProgress;

@@ -792,6 +792,13 @@ TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)
     UsePdfPrinter("h.pdf");
     EXPECT_EQ(PrintEx("", "", ""), "error 2050: Drawing access error");
     EXPECT_EQ(Run("PrintDirect", {VariantFromI4(0), VariantFromI2(0)}), "");
+    // Nothing to export or to import into is said as the print says it, not reported done.
+    EXPECT_EQ(Run("ExportToFile", {VariantFromString(dir.File("none.png")), VariantFromI2(24), VariantFromI2(50),
+                                   VariantFromR4(4), VariantFromR4(3), VariantFromR4(0.2f), VariantFromString("")}),
+              "error 1510: Drawing access error");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.png")));
+    std::ofstream(dir.File("line.dxf")) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n";
+    EXPECT_EQ(Run("ImportFromFile", {VariantFromString(dir.File("line.dxf"))}), "error 1610: Drawing access error");
 }
 
 TEST_F(CQvdrawXCtrlPrintTest, PrintDirectDrawsIntoTheCallersContextAtThePrintRectangle)
