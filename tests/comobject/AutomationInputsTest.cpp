@@ -339,12 +339,22 @@ TEST_F(AutomationInputsTest, EveryNumberIsCheckedWhereItEntersAndTheReferenceSay
             }
         }
     }
-    // The failures besides the numbers: damaged data, a write to a method, a scale of no print.
+    // The failures besides the numbers, one of each kind of text the reference gives.
     calls += R"JS(
 failure("damaged", function () { o.LoadFromString("ABCD"); });
 failure("write to a method", function () { o.EraseDrawing = 1; });
 failure("read-only", function () { o.IsDrawingEmpty = false; });
 failure("type", function () { o.GetSceneDimension("wide", "Feet"); });
+failure("missing", function () { o.LoadFromFile(d + "/../none.qvd"); });
+o.StoreToFile(d + "/../stored.qvd");
+failure("exists", function () { o.StoreToFile(d + "/../stored.qvd"); });
+failure("no name", function () { o.StoreToFile(" "); });
+failure("export option", function () { o.ExportToFile(d + "/../q.jpg", 24, 50, 4, 3, 0.2, "Quality=high"); });
+failure("extension", function () { o.ImportFromFile(d + "/../scene.txt"); });
+failure("command", function () { o.Execute("Zap", ""); });
+failure("printer", function () { o.PrintEx(" No Such Printer ", "", 1, 1, 7.5, 10, ""); });
+failure("setting", function () { o.PrintEx("", "TilePages=abc", 1, 1, 7.5, 10, ""); });
+failure("pixels", function () { o.EditorWindowLeft = 3.7; });
 )JS";
     const HostRun run = Script(calls, registry);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -356,7 +366,16 @@ failure("type", function () { o.GetSceneDimension("wide", "Feet"); });
                       "Corvane Draw or the drawing has been corrupted. \"\n"
                       "other write to a method 80020003 \"Member not found\"\n"
                       "other read-only 800a017f \"Property is read-only\"\n"
-                      "other type 80020005 \"Type mismatch\"\n");
+                      "other type 80020005 \"Type mismatch\"\n"
+                      "other missing 800a0514 \"Unable to open " + dir.File("pictures/../none.qvd") + "\"\n"
+                      "other exists 800a0578 \"StoreToFile:  File already exists\"\n"
+                      "other no name 800a0578 \"StoreToFile: No file name given\"\n"
+                      "other export option 800a05e6 \"ExportToFile: Quality setting (high) is not a whole number\"\n"
+                      "other extension 800a0640 \"Drawing import error: Unrecognized file extension\"\n"
+                      "other command 800a0744 \"Unrecognized Execute command: Zap\"\n"
+                      "other printer 800a07da \"Printer cannot be accessed: No Such Printer\"\n"
+                      "other setting 800a080c \"TilePages setting (abc) is not a whole number\"\n"
+                      "other pixels 80070057 \"EditorWindowLeft: 3.7 is not a whole number of pixels\"\n");
     // Only the sound exports wrote a picture.
     const auto written = std::distance(std::filesystem::directory_iterator(dir.File("pictures")),
                                        std::filesystem::directory_iterator());
