@@ -158,7 +158,7 @@ const std::map<std::string, Answers>& Expected()
         {"EditorWindowRight", Property(Whole("ok", "ok"))},
         {"EditorWindowTop", Property(Whole("ok", "ok"))},
         {"EditorWindowBottom", Property(Whole("ok", "ok"))},
-        {"BackColor", Property(Whole("ok", "ok"))},
+        {"BackColor", Property(Whole("ok", "80070057 BackColor: -5 is not a colour"))},
         {"GetSceneDimension[0]", Whole("ok", "ok")},
         {"ExportToFile[1]", Whole(badBits, badBits)},
         {"ExportToFile[2]", Whole(badResolution, badResolution)},
