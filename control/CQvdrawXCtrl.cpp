@@ -517,6 +517,10 @@ void CQvdrawXCtrl::ExportToFile(const std::string& fileName, std::int16_t colorB
                                 std::int16_t pixelsPerInch, float width, float height, float margin,
                                 const std::string& options)
 {
+    // A margin that meets itself leaves a blank picture: refused, as the single numbers are.
+    if (2.0 * margin >= width || 2.0 * margin >= height)
+        ThrowError(E_INVALIDARG, FormatPrintf("Margin: %g leaves no room for the drawing in %g by %g inches",
+                                              double(margin), double(width), double(height)));
     const std::string name = CControlDoc::TrimTrailingBlanks(fileName);
     if (name.empty())
         ThrowError(1500, "ExportToFile: No file name given");
