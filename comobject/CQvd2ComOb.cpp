@@ -20,7 +20,7 @@ TypeAttributes DispatchType()
 }
 
 // Every member passes on to the control's member of the same name; the control's errors
-// reach the client unchanged.
+// reach the client unchanged, and without a control every member raises why.
 DispatchHandlers<C> Forwarding(const InterfaceDescription& description)
 {
     DispatchHandlers<C> h;
