@@ -31,6 +31,13 @@ void CControlHostDlg::DoDataExchange()
     m_control.Attach(m_container->FindSite(IDC_QVDRAWX));
 }
 
+HRESULT CControlHostDlg::GetControlResult() const
+{
+    if (m_control.HasControl())
+        return S_OK;
+    return m_container ? m_container->GetCreationResult(IDC_QVDRAWX) : E_FAIL;
+}
+
 void CControlHostDlg::DestroyWindow()
 {
     m_control.Detach();

@@ -30,6 +30,8 @@ public:
     void SetForegroundWindow();
 
     CQvdrawX& GetControl() { return m_control; }
+    // S_OK when the wrapper holds the control, else why it could not be made.
+    HRESULT GetControlResult() const;
     COleControlContainer* GetContainer() const { return m_container.get(); }
 
     // The template of the dialog, registered by the module at start.

@@ -2,6 +2,7 @@
 #include "CAutomationModule.h"
 
 #include "common/automation/ControlInterface.h"
+#include "platform/com/ComActivation.h"
 
 #include <QApplication>
 
@@ -18,62 +19,39 @@ TypeAttributes DispatchType()
     return type;
 }
 
-// What a member answers without a control to call: no drawing is the empty drawing, and
-// every switch answers TRUE.
-CComVariant Fallback(VARTYPE type)
-{
-    switch (type) {
-    case VT_BOOL: return CComVariant(VariantFromBool(true));
-    case VT_R4: return CComVariant(VariantFromR4(0.0f));
-    case VT_I2: return CComVariant(VariantFromI2(0));
-    case VT_BSTR: return CComVariant(VariantFromString(""));
-    default: return CComVariant();
-    }
-}
-
 // Every member passes on to the control's member of the same name; the control's errors
-// reach the client unchanged.
+// reach the client unchanged, and without a control every member raises why.
 DispatchHandlers<C> Forwarding(const InterfaceDescription& description)
 {
     DispatchHandlers<C> h;
     for (const MemberDescription& member : description.members) {
         const std::string name = member.name;
-        const VARTYPE type = member.result;
         if (member.kind == DispKind::Method) {
-            h.Method(name, [name, type](C& c, DispatchCall& call) {
-                CQvdrawX* control = c.Control();
-                if (!control) {
-                    call.SetResult(Fallback(type));
-                    return;
-                }
+            h.Method(name, [name](C& c, DispatchCall& call) {
+                CQvdrawX& control = c.RequireControl();
                 std::vector<CComVariant> arguments;
                 for (std::size_t i = 0; i < call.Count(); ++i)
                     arguments.push_back(CComVariant::Copy(call.Arg(i)));
-                call.SetResult(control->Call(name, arguments));
+                call.SetResult(control.Call(name, arguments));
             });
             continue;
         }
-        const auto get = [name, type](C& c) {
-            CQvdrawX* control = c.Control();
-            return (control ? control->Get(name) : Fallback(type)).Detach();
-        };
+        const auto get = [name](C& c) { return c.RequireControl().Get(name).Detach(); };
         if (member.kind == DispKind::ReadOnlyProperty) {
             h.Property(name, get);
             continue;
         }
         // The value as the client gave it: the control judges it as it would its own.
         h.Property(name, get, DispatchHandlers<C>::Call([name](C& c, DispatchCall& call) {
-            if (CQvdrawX* control = c.Control())
-                control->Put(name, call.Given(0));
+            c.RequireControl().Put(name, call.Given(0));
         }));
     }
     // The hidden dialog's thread comes to the foreground first, so the editor the control
     // opens gets the focus.
     h.Method("OpenDrawingEditor", [](C& c, DispatchCall&) {
-        if (CQvdrawX* control = c.Control()) {
-            c.GetHostDialog()->SetForegroundWindow();
-            control->OpenDrawingEditor();
-        }
+        CQvdrawX& control = c.RequireControl();
+        c.GetHostDialog()->SetForegroundWindow();
+        control.OpenDrawingEditor();
     });
     return h;
 }
@@ -108,4 +86,13 @@ CQvdrawX* CQvd2ComOb::Control() const
     if (!m_pHostDlg || !m_pHostDlg->GetControl().HasControl())
         return nullptr;
     return &m_pHostDlg->GetControl();
+}
+
+CQvdrawX& CQvd2ComOb::RequireControl() const
+{
+    if (CQvdrawX* control = Control())
+        return *control;
+    const HRESULT hr = m_pHostDlg ? m_pHostDlg->GetControlResult() : E_FAIL;
+    const std::string why = m_pHostDlg ? DescribeHResult(hr) : "the client runs no widget application";
+    throw CAutomationException(hr, std::string("The drawing control ") + CQvdrawX::kClsid + " cannot be created: " + why);
 }

@@ -2,11 +2,11 @@
 // The automation object "QVD2CO.QVD" for clients without a window to put a control in,
 // such as scripts: each object hosts one standard drawing control in a hidden dialog of its
 // own (so each object is an independent drawing) and offers the control's properties and
-// methods under the same names and argument types, forwarding each to the control. A
-// member answers a fixed default only when there is no control to call (the host dialog
-// is missing, or the standard control could not be created in it). Errors the control
-// raises reach the client with the control's code and text. No type library: clients bind
-// by name.
+// methods under the same names and argument types, forwarding each to the control. Without
+// a control to call (the standard control is not registered or its module cannot be
+// loaded, or the client runs no widget application) every member raises an error that says
+// why: none answers as if it had done its work. Errors the control raises reach the client
+// with the control's code and text. No type library: clients bind by name.
 #include "CControlHostDlg.h"
 #include "platform/com/CDispatchObject.h"
 
@@ -28,6 +28,9 @@ public:
     CControlHostDlg* GetHostDialog() const { return m_pHostDlg.get(); }
     // The wrapper of the hosted control; null when there is no control to call.
     CQvdrawX* Control() const;
+    // The wrapper of the hosted control; without one an automation error with the reason
+    // the control could not be made.
+    CQvdrawX& RequireControl() const;
 
     static const CDispatchMap<CQvd2ComOb>& Table();
 

@@ -61,22 +61,8 @@ constexpr UINT kStoreExistsText = 35927;
 // PrintEx's error for its settings (TilePages out of range, any setting not a number).
 constexpr HRESULT kPrintSettingError = 2060;
 constexpr const char* kEditorOpenText = "The drawing cannot be replaced while the drawing editor is open";
-// The farthest an edge of the print rectangle may lie from the page's corner, in inches:
-// no paper is larger, and beyond it the edge overflows the printer's device units.
-constexpr double kMaxPrintEdgeInches = 1000.0;
-
-bool IsPrintEdge(float inches)
-{
-    return std::isfinite(inches) && std::fabs(double(inches)) <= kMaxPrintEdgeInches;
-}
-
-// Raises the invalid-argument error for an edge that cannot be a length on paper.
-void CheckPrintEdge(const char* name, float inches)
-{
-    if (!IsPrintEdge(inches))
-        ThrowError(E_INVALIDARG, FormatPrintf("%s: %g is not a length on paper", name, double(inches)));
-}
-
+// A document without a drawing at the control's position.
+constexpr const char* kDrawingAccessText = "Drawing access error";
 // Raises the invalid-argument error for a screen coordinate given as a number with a
 // fraction (3.7 would silently become 4).
 void CheckWholePixels(const char* name, const VARIANT& given)
@@ -182,11 +168,10 @@ DispatchHandlers<CQvdrawXCtrl> CQvdrawXCtrl::Handlers()
     // it offers (ControlInterface says which, with their identifiers and types).
     using C = CQvdrawXCtrl;
     DispatchHandlers<C> h;
-    const auto floatProperty = [&h](const char* name, float C::*member, bool printEdge) {
+    // The interface's description says what a length admits; the table refuses the rest.
+    const auto floatProperty = [&h](const char* name, float C::*member) {
         h.Property(name, [member](C& c) { return VariantFromR4(c.*member); },
-                   [member, name, printEdge](C& c, const VARIANT& v) {
-                       if (printEdge)
-                           CheckPrintEdge(name, v.fltVal);
+                   [member](C& c, const VARIANT& v) {
                        c.*member = v.fltVal;
                        c.OnPropertyChanged();
                    });
@@ -207,11 +192,11 @@ DispatchHandlers<CQvdrawXCtrl> CQvdrawXCtrl::Handlers()
                        c.OnPropertyChanged();
                    });
     };
-    floatProperty("PrintRectangleLeft", &C::m_fPrintRectangleLeft, true);
-    floatProperty("PrintRectangleRight", &C::m_fPrintRectangleRight, true);
-    floatProperty("PrintRectangleTop", &C::m_fPrintRectangleTop, true);
-    floatProperty("PrintRectangleBottom", &C::m_fPrintRectangleBottom, true);
-    floatProperty("PrintRectangleMargin", &C::m_fPrintRectangleMargin, false);
+    floatProperty("PrintRectangleLeft", &C::m_fPrintRectangleLeft);
+    floatProperty("PrintRectangleRight", &C::m_fPrintRectangleRight);
+    floatProperty("PrintRectangleTop", &C::m_fPrintRectangleTop);
+    floatProperty("PrintRectangleBottom", &C::m_fPrintRectangleBottom);
+    floatProperty("PrintRectangleMargin", &C::m_fPrintRectangleMargin);
     pixelProperty("EditorWindowLeft", &C::m_nEditorWindowLeft);
     pixelProperty("EditorWindowRight", &C::m_nEditorWindowRight);
     pixelProperty("EditorWindowTop", &C::m_nEditorWindowTop);
@@ -316,24 +301,23 @@ void CQvdrawXCtrl::DoPropExchange(CPropExchange& exchange)
     exchange.Short("EditorWindowRight", m_nEditorWindowRight, 780);
     exchange.Short("EditorWindowTop", m_nEditorWindowTop, 10);
     exchange.Short("EditorWindowBottom", m_nEditorWindowBottom, 580);
-    struct Edge {
+    struct Length {
         const char* name;
         float CQvdrawXCtrl::*member;
         float fallback;
     };
-    static constexpr Edge kEdges[] = {{"PrintRectangleLeft", &CQvdrawXCtrl::m_fPrintRectangleLeft, 1.0f},
-                                      {"PrintRectangleTop", &CQvdrawXCtrl::m_fPrintRectangleTop, 1.0f},
-                                      {"PrintRectangleRight", &CQvdrawXCtrl::m_fPrintRectangleRight, 7.5f},
-                                      {"PrintRectangleBottom", &CQvdrawXCtrl::m_fPrintRectangleBottom, 10.0f}};
-    for (const Edge& edge : kEdges) {
-        float& value = this->*edge.member;
-        exchange.Float(edge.name, value, edge.fallback);
-        // A stored or page-given edge that is no length on paper keeps its default, as
-        // the property refuses it.
-        if (exchange.IsLoading() && !IsPrintEdge(value))
-            value = edge.fallback;
+    static constexpr Length kLengths[] = {{"PrintRectangleLeft", &CQvdrawXCtrl::m_fPrintRectangleLeft, 1.0f},
+                                          {"PrintRectangleTop", &CQvdrawXCtrl::m_fPrintRectangleTop, 1.0f},
+                                          {"PrintRectangleRight", &CQvdrawXCtrl::m_fPrintRectangleRight, 7.5f},
+                                          {"PrintRectangleBottom", &CQvdrawXCtrl::m_fPrintRectangleBottom, 10.0f},
+                                          {"PrintRectangleMargin", &CQvdrawXCtrl::m_fPrintRectangleMargin, 0.2f}};
+    for (const Length& length : kLengths) {
+        float& value = this->*length.member;
+        exchange.Float(length.name, value, length.fallback);
+        // A stored or page-given length its property would refuse keeps its default.
+        if (exchange.IsLoading() && !ControlInterface::Member(length.name).member.limits.at(0).Admits(value))
+            value = length.fallback;
     }
-    exchange.Float("PrintRectangleMargin", m_fPrintRectangleMargin, 0.2f);
     exchange.Bool("ShowDrawingTemplates", m_bShowDrawingTemplates, TRUE);
 }
 
@@ -534,13 +518,19 @@ void CQvdrawXCtrl::ExportToFile(const std::string& fileName, std::int16_t colorB
                                 std::int16_t pixelsPerInch, float width, float height, float margin,
                                 const std::string& options)
 {
+    // A margin that meets itself leaves a blank picture: refused, as the single numbers are.
+    if (2.0 * margin >= width || 2.0 * margin >= height)
+        ThrowError(E_INVALIDARG, FormatPrintf("Margin: %g leaves no room for the drawing in %g by %g inches",
+                                              double(margin), double(width), double(height)));
     const std::string name = CControlDoc::TrimTrailingBlanks(fileName);
     if (name.empty())
         ThrowError(1500, "ExportToFile: No file name given");
     ProbeNewFile(name, 1500, LoadString(kExportExistsText), "ExportToFile Err: %d");
+    // A document without a drawing there has nothing to export: said as PrintEx says it,
+    // never reported as done.
     kDrawing* drawing = GetDrawing();
     if (!drawing)
-        return;
+        ThrowError(1510, kDrawingAccessText);
     for (const char* key : {"Quality", "FitToDrawing", "Compress"})
         WholeSetting(options, key, "", 1510, "ExportToFile: ");
     // Inches to hundredths of a millimetre, truncated toward zero.
@@ -562,7 +552,7 @@ void CQvdrawXCtrl::ImportFromFile(const std::string& fileName)
     kDrawing* drawing = GetDrawing();
     if (!drawing) {
         m_rcPainted.SetEmpty();
-        return;
+        ThrowError(1610, kDrawingAccessText);
     }
     kDxfImport reader;
     std::string message;
@@ -604,10 +594,6 @@ float CQvdrawXCtrl::GetSceneDimension(std::int16_t dimension, const std::string&
 std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::string& scaleOptions, float left,
                                    float top, float right, float bottom, const std::string& options)
 {
-    CheckPrintEdge("PrintRectangleLeft", left);
-    CheckPrintEdge("PrintRectangleTop", top);
-    CheckPrintEdge("PrintRectangleRight", right);
-    CheckPrintEdge("PrintRectangleBottom", bottom);
     // Every switch is on unless its key says 0; a setting that is not a number is refused
     // before anything is printed.
     const auto option = [&options](const char* key) { return WholeSetting(options, key, "1", kPrintSettingError); };
@@ -694,7 +680,7 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
         kDrawing* drawing = GetDrawing();
         if (!drawing) {
             error = 2050;
-            errorText = "Drawing access error";
+            errorText = kDrawingAccessText;
         } else if (std::unique_ptr<kDrawing> clone{static_cast<kDrawing*>(drawing->Clone())}) {
             const std::string jobName = GetOptionValue(options, "PrintJobName", "QVD");
             unsigned flags = kPrintNoProgress;
@@ -728,7 +714,12 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
                     }
                 }
             } else if (!scale.empty()) {
+                // No scale is 1 : 0 or less; the job would take the smallest and tile it.
                 denominator = wantedScale;
+                if (wantedScale <= 0) {
+                    error = kPrintSettingError;
+                    errorText = FormatPrintf("Scale setting (%d) out of range", wantedScale);
+                }
             } else {
                 // Fitted to one page: the job looks for that scale alone.
                 denominator = job.GetOnePageScale();

@@ -80,9 +80,9 @@ public:
     // Prints the drawing on the named printer (or the current one), its margins from the
     // print rectangle given in inches from the page's top-left corner; the pages printed.
     // The internet edition first asks the user (the printer and the number of pages, OK
-    // or Cancel); the others print without a dialog. Errors 2010 to 2070; an edge that is
-    // not finite or lies beyond 1,000 inches raises the invalid-argument error before
-    // anything is done.
+    // or Cancel); the others print without a dialog. Errors 2010 to 2070 (2060 also for a
+    // Scale of 0 or below); an edge that is not finite or lies beyond 1,000 inches is
+    // refused by the dispatch table with the invalid-argument error before anything is done.
     std::int16_t PrintEx(const std::string& printerName, const std::string& scaleOptions, float left, float top,
                          float right, float bottom, const std::string& options);
     // Draws the drawing into the print rectangle on a device context the caller made and
@@ -103,7 +103,8 @@ public:
     bool IsEditorOpen() const { return m_bEditorOpen; }
 
     // The persistent properties. The print rectangle's edges are always finite and within
-    // 1,000 inches: its properties refuse other values with the invalid-argument error.
+    // 1,000 inches, its margin from 0 to 1,000 inches: the interface's description refuses
+    // other values with the invalid-argument error, and a load keeps the defaults instead.
     float m_fPrintRectangleLeft = 1.0f;
     float m_fPrintRectangleRight = 7.5f;
     float m_fPrintRectangleTop = 1.0f;

@@ -8,9 +8,13 @@ namespace {
 
 constexpr DISPID kAbsent = ControlInterface::kAbsent;
 
-MemberDescription Property(const char* name, VARTYPE type, std::uint32_t help)
+// Lengths in inches: no paper is larger, and beyond it a length overflows a printer's
+// device units and a picture's hundredths of a millimetre.
+constexpr double kMaxInches = 1000.0;
+
+MemberDescription Property(const char* name, VARTYPE type, std::uint32_t help, ValueLimit limit = {})
 {
-    return {name, 0, DispKind::Property, type, {}, {}, "", help};
+    return {name, 0, DispKind::Property, type, {}, {}, "", help, {std::move(limit)}};
 }
 
 MemberDescription ReadOnly(const char* name, VARTYPE type, std::uint32_t help)
@@ -19,9 +23,11 @@ MemberDescription ReadOnly(const char* name, VARTYPE type, std::uint32_t help)
 }
 
 MemberDescription Method(const char* name, VARTYPE result, std::vector<VARTYPE> arguments,
-                         std::vector<std::string> argumentNames, std::uint32_t help)
+                         std::vector<std::string> argumentNames, std::uint32_t help,
+                         std::vector<ValueLimit> limits = {})
 {
-    return {name, 0, DispKind::Method, result, std::move(arguments), std::move(argumentNames), "", help};
+    return {name, 0, DispKind::Method, result, std::move(arguments), std::move(argumentNames), "", help,
+            std::move(limits)};
 }
 
 } // namespace
@@ -41,12 +47,19 @@ const std::vector<ControlInterface::Row>& ControlInterface::Rows()
     // The internet edition has nothing that names a file, a byte array or a device context,
     // and renumbers its methods; the object numbers its members by position (12 and 13 are
     // the control's 13 and 14) and has neither BackColor nor AboutBox.
+    // The numbers the members take beyond their types: an edge of a rectangle on the page,
+    // from the page's corner; a margin inside a rectangle (nothing, or more); the width or
+    // height of a picture; and a number whose type says all there is to say.
+    const ValueLimit kEdge{-kMaxInches, kMaxInches, false, "a length on paper"};
+    const ValueLimit kMargin{0.0, kMaxInches, false, "a margin on paper"};
+    const ValueLimit kSize{0.0, kMaxInches, true, "a size on paper"};
+    const ValueLimit kAny{};
     static const std::vector<Row> rows = {
-        {Property("PrintRectangleLeft", VT_R4, 10), 1, 1, 1},
-        {Property("PrintRectangleRight", VT_R4, 10), 2, 2, 2},
-        {Property("PrintRectangleTop", VT_R4, 10), 3, 3, 3},
-        {Property("PrintRectangleBottom", VT_R4, 10), 4, 4, 4},
-        {Property("PrintRectangleMargin", VT_R4, 50), 5, 5, 5},
+        {Property("PrintRectangleLeft", VT_R4, 10, kEdge), 1, 1, 1},
+        {Property("PrintRectangleRight", VT_R4, 10, kEdge), 2, 2, 2},
+        {Property("PrintRectangleTop", VT_R4, 10, kEdge), 3, 3, 3},
+        {Property("PrintRectangleBottom", VT_R4, 10, kEdge), 4, 4, 4},
+        {Property("PrintRectangleMargin", VT_R4, 50, kMargin), 5, 5, 5},
         {Property("EditorWindowLeft", VT_I2, 60), 6, 6, 6},
         {Property("EditorWindowRight", VT_I2, 60), 7, 7, 7},
         {Property("EditorWindowTop", VT_I2, 60), 8, 8, 8},
@@ -68,12 +81,13 @@ const std::vector<ControlInterface::Row>& ControlInterface::Rows()
         {Method("GetSceneDimension", VT_R4, {VT_I2, VT_BSTR}, {"Dimension", "Units"}, 390), 24, 20, 24},
         {Method("ImportFromFile", VT_EMPTY, {VT_BSTR}, {"FileName"}, 400), 25, kAbsent, 25},
         {Method("ExportToFile", VT_EMPTY, {VT_BSTR, VT_I2, VT_I2, VT_R4, VT_R4, VT_R4, VT_BSTR},
-                {"FileName", "ColorBitsPerPixel", "PixelsPerInch", "Width", "Height", "Margin", "Options"}, 410),
+                {"FileName", "ColorBitsPerPixel", "PixelsPerInch", "Width", "Height", "Margin", "Options"}, 410,
+                {kAny, kAny, kAny, kSize, kSize, kMargin}),
          26, kAbsent, 26},
         {Method("PrintEx", VT_I2, {VT_BSTR, VT_BSTR, VT_R4, VT_R4, VT_R4, VT_R4, VT_BSTR},
                 {"PrinterName", "ScaleOptions", "PrintRectangleLeft", "PrintRectangleTop", "PrintRectangleRight",
                  "PrintRectangleBottom", "Options"},
-                420),
+                420, {kAny, kAny, kEdge, kEdge, kEdge, kEdge}),
          27, 21, 27},
         {Method("PrintDirect", VT_EMPTY, {VT_I4, VT_I2}, {"PrinterDCHandle", "PrintMonochrome"}, 430), 28, kAbsent, 28},
         {Method("AboutBox", VT_EMPTY, {}, {}, 440), DISPID_ABOUTBOX, DISPID_ABOUTBOX, kAbsent},

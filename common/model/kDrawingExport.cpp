@@ -177,8 +177,11 @@ UINT WritePicture(HISDEST dest, const std::string& extension, int colorBits, int
             ok = ISWriteRGBToJPG(dest, rgb, width, height, static_cast<UINT>(quality), 0);
         else if (extension == "PCX")
             ok = ISWriteRGBToPCX(dest, rgb, width, height);
-        else if (extension == "TIF")
+        else if (extension == "TIF") {
+            // PackBits holds 24-bit rows as well as 8-bit ones: the option is honoured here too.
+            ISSetTIFFCompressionMode(compress ? IS_TIFF_PACKBITS : IS_TIFF_NONE);
             ok = ISWriteRGBToTIFF(dest, rgb, width, height);
+        }
         else if (extension == "BMP")
             ok = ISWriteRGBToBMP(dest, rgb, width, height);
         else if (extension == "TGA")
@@ -279,6 +282,10 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
     // bitmap and its RGB copy that the other formats are written from would hold the same
     // pixels, and a page's worth of fresh memory each costs more than its conversion.
     const bool fromPage = g_encodingFromPage && colorBits == 24 && (extension == "JPG" || extension == "PNG");
+    // Settings already refused are not rendered with: a resolution of 0 or below has no
+    // picture to give, and the picture would be thrown away.
+    if (message)
+        return IsEmpty(drawing) ? kEmptyDrawing : message;
     std::unique_ptr<CBitmap> page;
     OwnedBlock dib;
     if (fromPage)
@@ -288,9 +295,7 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
     // With shapes to draw, the picture fails only for its size: beyond what a bitmap may
     // hold, or what memory gives.
     if (fromPage ? !page : !dib.Get())
-        message = IsEmpty(drawing) ? kEmptyDrawing : kTooLarge;
-    if (message)
-        return message;
+        return IsEmpty(drawing) ? kEmptyDrawing : kTooLarge;
 
     const HISDEST dest = ISOpenFileDest(fileName);
     if (!dest)

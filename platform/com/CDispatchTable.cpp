@@ -3,6 +3,7 @@
 #include "ComBoundary.h"
 #include "platform/profile/CProfileFile.h"
 
+#include <cstdio>
 #include <new>
 #include <utility>
 
@@ -44,6 +45,30 @@ Value Converted(const VARIANT& value, VARTYPE type, Value VARIANT::*field)
     if (FAILED(VariantChangeType(converted.Receive(), &value, 0, type)))
         return Value{};
     return converted.Get().*field;
+}
+
+// Refuses a number that its description does not admit, before the member sees it: the
+// invalid-argument error naming the argument, the value and what it must be.
+void CheckLimit(const MemberDescription& member, std::size_t index, const std::string& name,
+                const CComVariant& value)
+{
+    if (index >= member.limits.size())
+        return;
+    const VARIANT& v = value.Get();
+    double number = 0;
+    switch (v.vt) {
+    case VT_R4: number = v.fltVal; break;
+    case VT_R8: number = v.dblVal; break;
+    case VT_I2: number = v.iVal; break;
+    case VT_I4: number = v.lVal; break;
+    default: return;
+    }
+    const ValueLimit& limit = member.limits[index];
+    if (limit.Admits(number))
+        return;
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%g", number);
+    throw CAutomationException(E_INVALIDARG, name + ": " + shown + " is not " + limit.meaning);
 }
 
 const char* KindText(DispKind kind)
@@ -221,6 +246,7 @@ HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, 
                 *argError = 0;
             return hr;
         }
+        CheckLimit(member, 0, member.name, arguments[0]);
         DispatchCall call(arguments, {Dereferenced(params.rgvarg[0])});
         code.put(object, call);
         return S_OK;
@@ -252,6 +278,8 @@ HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, 
             return hr;
         }
     }
+    for (std::size_t i = 0; i < wanted; ++i)
+        CheckLimit(member, i, i < member.argumentNames.size() ? member.argumentNames[i] : member.name, arguments[i]);
     DispatchCall call(arguments, std::move(givenArguments));
     code.get(object, call);
     if (result) {

@@ -6,9 +6,10 @@
 // member not described, is a problem the module refuses to start with. Invoke finds the
 // member, checks the kind of call, coerces every argument to its declared type (arguments
 // arrive from scripts and pages: a wrong type is DISP_E_TYPEMISMATCH, a missing one
-// DISP_E_PARAMNOTFOUND) and the result to the declared result type; whatever a member
-// throws ends there as DISP_E_EXCEPTION with its text. The type information is served
-// from the same table.
+// DISP_E_PARAMNOTFOUND), refuses a number the member's limits do not admit with the
+// invalid-argument error naming it (so the member never sees it), and coerces the result to
+// the declared result type; whatever a member throws ends there as DISP_E_EXCEPTION with
+// its text. The type information is served from the same table.
 #include "CAutomationException.h"
 #include "CComVariant.h"
 #include "ComApi.h"

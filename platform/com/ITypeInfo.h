@@ -4,10 +4,29 @@
 // name, dispatch identifier, kind, result and argument types, help string and context.
 #include "ComApi.h"
 #include "IDispatch.h"
+#include <cmath>
 #include <string>
 #include <vector>
 
 enum class DispKind : std::uint8_t { Method, Property, ReadOnlyProperty };
+
+// What a number must be beyond its type: finite, and within low and high (above low, not
+// at it, when aboveLow). meaning says so in words ("a length on paper"); a limit without
+// one asks nothing.
+struct ValueLimit
+{
+    double low = 0;
+    double high = 0;
+    bool aboveLow = false;
+    std::string meaning;
+
+    bool Admits(double value) const
+    {
+        if (meaning.empty())
+            return true;
+        return std::isfinite(value) && value <= high && (aboveLow ? value > low : value >= low);
+    }
+};
 
 struct MemberDescription
 {
@@ -19,6 +38,9 @@ struct MemberDescription
     std::vector<std::string> argumentNames;
     std::string helpString;
     std::uint32_t helpContext = 0;
+    // The limits of the numeric arguments in declaration order (of a property: its value);
+    // shorter than the arguments, or empty, where the rest ask nothing.
+    std::vector<ValueLimit> limits;
 };
 
 struct TypeAttributes

@@ -238,6 +238,15 @@ void COleControl::SetBackColor(OLE_COLOR color)
     InvalidateControl();
 }
 
+OLE_COLOR COleControl::CheckedColor(const char* name, std::int32_t value)
+{
+    const auto color = static_cast<OLE_COLOR>(value);
+    const OLE_COLOR kind = color & 0xFF000000u;
+    if (kind != 0 && !(kind == kSystemColorFlag && (color & 0x00FFFF00u) == 0))
+        ThrowError(E_INVALIDARG, std::string(name) + ": " + std::to_string(value) + " is not a colour");
+    return color;
+}
+
 COLORREF COleControl::TranslateColor(OLE_COLOR color)
 {
     if ((color & 0xFF000000u) == kSystemColorFlag)

@@ -125,8 +125,12 @@ private:
     template <class T>
     static void SetStockBackColor(T& control, const VARIANT& value)
     {
-        control.SetBackColor(static_cast<OLE_COLOR>(value.lVal));
+        control.SetBackColor(CheckedColor("BackColor", value.lVal));
     }
+    // The number as a colour the control can show: red, green and blue (0x00BBGGRR) or a
+    // system colour (0x800000NN); any other is the invalid-argument error, never a colour
+    // made up from its low bytes.
+    static OLE_COLOR CheckedColor(const char* name, std::int32_t value);
 
     // Runs an exchange that loads; on failure puts back what the control held before.
     HRESULT LoadWith(CPropExchange& exchange);

@@ -56,10 +56,17 @@ bool COleControlContainer::CreateFromTemplate(UINT templateId,
         HRESULT hr = S_OK;
         COleControlSite* site = CreateControl(clsid->ToString(), item.id, rect,
                                               data == initialisation.end() ? nullptr : &data->second, &hr);
+        m_created[item.id] = site ? S_OK : (FAILED(hr) ? hr : E_FAIL);
         if (site && site->GetWindow() && place)
             CDialogTemplate::ReplaceItem(m_host, item.id, site->GetWindow());
     }
     return true;
+}
+
+HRESULT COleControlContainer::GetCreationResult(UINT id) const
+{
+    const auto found = m_created.find(id);
+    return found == m_created.end() ? E_FAIL : found->second;
 }
 
 void COleControlContainer::OnModalDialog(bool begins)

@@ -31,6 +31,9 @@ public:
     // gets that control, initialised from the item's data when there is some. False when
     // no template has the id; a control that cannot be created leaves its place empty.
     bool CreateFromTemplate(UINT templateId, const std::map<UINT, std::vector<std::uint8_t>>& initialisation);
+    // How creating the control of a template's item went: S_OK when it stands, else why
+    // it could not be made (E_FAIL for an item that was never built).
+    HRESULT GetCreationResult(UINT id) const;
 
     // Ambient properties.
     void SetAmbientBackColor(COLORREF color) { m_backColor = color; }
@@ -45,6 +48,7 @@ public:
 private:
     QWidget& m_host;
     std::vector<std::unique_ptr<COleControlSite>> m_sites;
+    std::map<UINT, HRESULT> m_created;
     COLORREF m_backColor = 0xFFFFFF;
     bool m_userMode = true;
     int m_modalDepth = 0;

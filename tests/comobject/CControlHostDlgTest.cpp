@@ -143,6 +143,8 @@ TEST_F(CControlHostDlgTest, WithoutTheStandardControlTheWrapperHasNothingToCall)
     CControlHostDlg host;
     EXPECT_FALSE(host.GetControl().HasControl());
     EXPECT_EQ(host.GetContainer()->FindSite(9000), nullptr);
+    // Why, for the object to tell its client.
+    EXPECT_EQ(host.GetControlResult(), REGDB_E_CLASSNOTREG);
     try {
         host.GetControl().EraseDrawing();
         ADD_FAILURE() << "an unbound wrapper must not pretend to call";

@@ -1,7 +1,8 @@
 // corvane-script --members as an integrator runs it on the three registered classes: one
 // line per member from the class's type information (name, dispatch identifier, kind,
-// types), checked against this test's own lines; and the automation reference names every
-// member the classes list.
+// types), then one per event it fires, checked against this test's own lines; and the
+// automation reference names every member the classes list, and every event with its
+// identifier and arguments.
 #include "HostProcess.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -60,11 +61,14 @@ const std::string kPrintExArguments = "(BSTR PrinterName, BSTR ScaleOptions, flo
                                       "PrintRectangleTop, float PrintRectangleRight, float PrintRectangleBottom, BSTR "
                                       "Options)";
 
+const std::string kDblClick = "DblClick -601 event void ()";
+const std::string kMouseDown = "MouseDown -605 event void (short Button, short Shift, long x, long y)";
+
 const std::vector<ClassCase>& Classes()
 {
     static const std::vector<ClassCase> classes = {
         {"QVDRAWX.QvdrawXCtrl.1",
-         29,
+         31,
          {"PrintRectangleLeft 1 property float", "EditorWindowBottom 9 property short",
           "MaximizeEditorWindow 11 property VARIANT_BOOL", "IsDrawingEmpty 13 read-only-property VARIANT_BOOL",
           "QvdrawVersion 14 read-only-property BSTR", "BackColor -501 property long",
@@ -74,15 +78,16 @@ const std::vector<ClassCase>& Classes()
           "ExportToFile 26 method void (BSTR FileName, short ColorBitsPerPixel, short PixelsPerInch, float Width, "
           "float Height, float Margin, BSTR Options)",
           "PrintEx 27 method short " + kPrintExArguments,
-          "PrintDirect 28 method void (long PrinterDCHandle, short PrintMonochrome)", "AboutBox -552 method void ()"},
+          "PrintDirect 28 method void (long PrinterDCHandle, short PrintMonochrome)", "AboutBox -552 method void ()",
+          kDblClick, kMouseDown},
          {}},
         {"QVDRAWIX.QvdrawIXCtrl.1",
-         22,
+         24,
          {"PrintRectangleMargin 5 property float", "QvdrawVersion 14 read-only-property BSTR",
           "LoadFromString 17 method void (VARIANT DrawingData)", "StoreToString 18 method VARIANT ()",
           "Execute 19 method VARIANT (BSTR Command, VARIANT Parm)",
           "GetSceneDimension 20 method float (short Dimension, BSTR Units)",
-          "PrintEx 21 method short " + kPrintExArguments, "AboutBox -552 method void ()"},
+          "PrintEx 21 method short " + kPrintExArguments, "AboutBox -552 method void ()", kDblClick, kMouseDown},
          {"LoadFromByteArray", "LoadFromFile", "StoreToByteArray", "StoreToFile", "ImportFromFile", "ExportToFile",
           "PrintDirect"}},
         {"QVD2CO.QVD",
@@ -91,7 +96,7 @@ const std::vector<ClassCase>& Classes()
           "QvdrawVersion 13 read-only-property BSTR", "OpenDrawingEditor 15 method void ()",
           "LoadFromFile 19 method void (BSTR FileName)", "PrintEx 27 method short " + kPrintExArguments,
           "PrintDirect 28 method void (long PrinterDCHandle, short PrintMonochrome)"},
-         {"BackColor", "AboutBox"}},
+         {"BackColor", "AboutBox", "DblClick", "MouseDown"}},
     };
     return classes;
 }
@@ -131,6 +136,18 @@ TEST_F(MemberListTest, TheAutomationReferenceDescribesEveryListedMember)
         ASSERT_EQ(run.exitCode, 0) << run.err;
         for (const std::string& line : Lines(run.out)) {
             const std::string name = line.substr(0, line.find(' '));
+            std::istringstream words(line);
+            std::string word, dispid, kind;
+            words >> word >> dispid >> kind;
+            if (kind == "event") {
+                // The events' table: the identifier, then the arguments as listed ("none").
+                std::string arguments = line.substr(line.find('(') + 1);
+                arguments.pop_back();
+                const std::string row =
+                    "\n| " + name + " | " + dispid + " | " + (arguments.empty() ? "none" : arguments);
+                EXPECT_NE(reference.find(row), std::string::npos) << "no event row " << row;
+                continue;
+            }
             EXPECT_NE(reference.find("\n### " + name + "\n"), std::string::npos) << "no section for " << name;
             EXPECT_NE(reference.find("\n| " + name + " |"), std::string::npos) << "no identifiers for " << name;
         }

@@ -2,7 +2,8 @@
 // corvane-regsvr, created by its ProgID from corvane-script, every member of its dispatch
 // map called by name and reaching the standard control hidden in its dialog; the
 // control's errors reaching the script as the control raised them; two objects, two
-// drawings; and, with the standard control not registered, every member's default.
+// drawings; and, with the standard control not registered or its module gone, every member
+// raising why.
 #include "HostProcess.h"
 #include "RegistryText.h"
 #include "ScopedEnv.h"
@@ -383,60 +384,73 @@ console.log("properties:", a.PrintRectangleLeft, b.PrintRectangleLeft, a.EditorW
                        "properties: 2 1 10 99\n");
 }
 
-TEST_F(Qvd2coModuleTest, WithoutTheStandardControlEveryMemberAnswersItsDefault)
+TEST_F(Qvd2coModuleTest, WithoutTheStandardControlEveryMemberSaysWhy)
 {
-    Register(CORVANE_COM_LIBRARY);
-    Register(CORVANE_QVD2CO_MODULE);
-    const HostRun run = Script(std::string(kReport) + kWriteEveryProperty + R"JS(
+    // Every member, read, written and called, as a script meets it: each raises the reason
+    // the object has no control, and nothing is written.
+    const std::string everyMember = std::string(kReport) + R"JS(
 var o = new ActiveXObject("QVD2CO.QVD");
-writeEveryProperty(o);
-console.log("IsDrawingEmpty", o.IsDrawingEmpty);
-console.log("QvdrawVersion", JSON.stringify(o.QvdrawVersion));
-report("write IsDrawingEmpty", function () { o.IsDrawingEmpty = false; });
+var properties = ["PrintRectangleLeft", "PrintRectangleRight", "PrintRectangleTop", "PrintRectangleBottom",
+                  "PrintRectangleMargin", "EditorWindowLeft", "EditorWindowRight", "EditorWindowTop",
+                  "EditorWindowBottom", "ShowDrawingTemplates", "MaximizeEditorWindow", "IsDrawingEmpty",
+                  "QvdrawVersion"];
+properties.forEach(function (name) { report("read " + name, function () { return o[name]; }); });
+properties.slice(0, 11).forEach(function (name) { report("write " + name, function () { o[name] = 1; }); });
 report("OpenDrawingEditor", function () { return o.OpenDrawingEditor(); });
 report("EraseDrawing", function () { return o.EraseDrawing(); });
 report("LoadFromByteArray", function () { return o.LoadFromByteArray(new Uint8Array([1, 2, 3]).buffer); });
 report("LoadFromString", function () { return o.LoadFromString("ABCD"); });
 report("LoadFromFile", function () { return o.LoadFromFile(d + "/none.qvd"); });
-report("StoreToByteArray", function () { return typeof o.StoreToByteArray(); });
-report("StoreToString", function () { return typeof o.StoreToString(); });
+report("StoreToByteArray", function () { return o.StoreToByteArray(); });
+report("StoreToString", function () { return o.StoreToString(); });
 report("StoreToFile", function () { return o.StoreToFile(d + "/stored.qvd"); });
-report("Execute", function () { return typeof o.Execute("Zap", ""); });
+report("Execute", function () { return o.Execute("SelectStreetTools", "+"); });
 report("GetSceneDimension", function () { return o.GetSceneDimension(0, "Feet"); });
 report("ImportFromFile", function () { return o.ImportFromFile(d + "/scene.dxf"); });
 report("ExportToFile", function () { return o.ExportToFile(d + "/scene.png", 24, 50, 4, 3, 0.2, ""); });
 report("PrintEx", function () { return o.PrintEx("", "", 1, 1, 7.5, 10, ""); });
-report("PrintDirect", function () { return o.PrintDirect(12345, 1); });
-)JS");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "PrintRectangleLeft 0 0\n"
-                       "PrintRectangleRight 0 0\n"
-                       "PrintRectangleTop 0 0\n"
-                       "PrintRectangleBottom 0 0\n"
-                       "PrintRectangleMargin 0 0\n"
-                       "EditorWindowLeft 0 0\n"
-                       "EditorWindowRight 0 0\n"
-                       "EditorWindowTop 0 0\n"
-                       "EditorWindowBottom 0 0\n"
-                       "ShowDrawingTemplates true true\n"
-                       "MaximizeEditorWindow true true\n"
-                       "IsDrawingEmpty true\n"
-                       "QvdrawVersion \"\"\n"
-                       "write IsDrawingEmpty 383 \"Property is read-only\"\n"
-                       "OpenDrawingEditor ok \n"
-                       "EraseDrawing ok \n"
-                       "LoadFromByteArray ok \n"
-                       "LoadFromString ok \n"
-                       "LoadFromFile ok \n"
-                       "StoreToByteArray ok undefined\n"
-                       "StoreToString ok undefined\n"
-                       "StoreToFile ok \n"
-                       "Execute ok undefined\n"
-                       "GetSceneDimension ok 0\n"
-                       "ImportFromFile ok \n"
-                       "ExportToFile ok \n"
-                       "PrintEx ok 0\n"
-                       "PrintDirect ok \n");
+report("PrintDirect", function () { return o.PrintDirect(0, 1); });
+)JS";
+    const auto expected = [](const std::string& why) {
+        std::string lines;
+        const std::string properties[] = {"PrintRectangleLeft",  "PrintRectangleRight",  "PrintRectangleTop",
+                                          "PrintRectangleBottom", "PrintRectangleMargin", "EditorWindowLeft",
+                                          "EditorWindowRight",   "EditorWindowTop",      "EditorWindowBottom",
+                                          "ShowDrawingTemplates", "MaximizeEditorWindow", "IsDrawingEmpty",
+                                          "QvdrawVersion"};
+        std::vector<std::string> calls;
+        for (const std::string& name : properties)
+            calls.push_back("read " + name);
+        for (std::size_t i = 0; i < 11; ++i)
+            calls.push_back("write " + properties[i]);
+        for (const char* method : {"OpenDrawingEditor", "EraseDrawing", "LoadFromByteArray", "LoadFromString",
+                                   "LoadFromFile", "StoreToByteArray", "StoreToString", "StoreToFile", "Execute",
+                                   "GetSceneDimension", "ImportFromFile", "ExportToFile", "PrintEx", "PrintDirect"})
+            calls.push_back(method);
+        for (const std::string& call : calls)
+            lines += call + " " + why + "\n";
+        return lines;
+    };
+    const std::string cannot = "\"The drawing control {FD1FBD2D-C7A7-4213-8F6F-A994DB5D0D52} cannot be created: ";
+
+    // The control is not registered.
+    Register(CORVANE_COM_LIBRARY);
+    Register(CORVANE_QVD2CO_MODULE);
+    const HostRun unregistered = Script(everyMember);
+    ASSERT_EQ(unregistered.exitCode, 0) << unregistered.err;
+    EXPECT_EQ(unregistered.out, expected("340 " + cannot + "Class not registered\""));
+
+    // The control is registered, but its module is gone.
+    Register(CORVANE_QVDRAWX_MODULE);
+    std::string registry = ReadRegistryText(Registry());
+    const std::string module = CORVANE_QVDRAWX_MODULE;
+    for (std::size_t at = registry.find(module); at != std::string::npos; at = registry.find(module, at))
+        registry.replace(at, module.size(), dir.File("gone/libqvdrawx.so"));
+    std::ofstream(Registry(), std::ios::binary | std::ios::trunc) << registry;
+    const HostRun missing = Script(everyMember);
+    ASSERT_EQ(missing.exitCode, 0) << missing.err;
+    EXPECT_EQ(missing.out, expected("504 " + cannot + "The module of the class could not be loaded\""));
+
     EXPECT_FALSE(std::filesystem::exists(dir.File("stored.qvd")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("scene.png")));
 }

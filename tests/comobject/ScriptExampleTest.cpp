@@ -1,8 +1,10 @@
 // The scripting section of docs/automation.md as a user follows it: its run lines and its
 // example, each as the page shows them, run twice in the folder of a drawing with the modules
 // registered: the picture it exports read back, its print reported (this machine's hosts
-// see no printer; the print test with a real queue runs the example too). The example file
-// is the one the page shows, and the section's build line builds what the section runs.
+// see no printer, so the example says it stopped and ends with a failing status; the print
+// test with a real queue runs the example too); with the control not registered the
+// example says why and fails. The example file is the one the page shows, and the
+// section's build line builds what the section runs.
 #include "HostProcess.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -118,7 +120,9 @@ TEST_F(ScriptExampleTest, TheReadmesRunLinesAndExampleRunAsWrittenAnyNumberOfTim
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE("run " + std::to_string(time));
         const HostRun ran = RunHost("/bin/sh", {QStringLiteral("-c"), QString::fromStdString(run)}, Registry(), {}, top);
-        ASSERT_EQ(ran.exitCode, 0) << ran.err;
+        // The print failed: the script says so and its caller sees it.
+        EXPECT_EQ(ran.exitCode, 1) << ran.err;
+        EXPECT_NE(ran.err.find("Printer cannot be accessed"), std::string::npos) << ran.err;
         EXPECT_TRUE(std::regex_match(ran.out, expected)) << ran.out;
 
         // 6 in by 4 in at 150 pixels per inch, the drawing dark on white inside the margin.
@@ -135,12 +139,28 @@ TEST_F(ScriptExampleTest, TheReadmesRunLinesAndExampleRunAsWrittenAnyNumberOfTim
     }
 
     // The example alone beside its earlier picture: the export refuses inside the try, and
-    // the script says so and ends normally.
+    // the script says so and fails.
     const HostRun again = RunHost(CORVANE_SCRIPT, {kExample}, Registry(), {}, dir.File("home/scenes"));
-    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.exitCode, 1) << again.err;
     EXPECT_TRUE(std::regex_match(again.out, std::regex("Opened scene\\.qvd: .*\n"
                                                        "Stopped: ExportToFile: File already exists\n")))
         << again.out;
+}
+
+TEST_F(ScriptExampleTest, WithoutTheControlTheExampleSaysWhyAndFails)
+{
+    // The automation object is registered, the control it hosts is not.
+    const std::string bare = dir.File("bare-registry.ini");
+    for (const char* module : {CORVANE_COM_LIBRARY, CORVANE_QVD2CO_MODULE}) {
+        const HostRun run = RunHost(CORVANE_REGSVR, {module}, bare);
+        ASSERT_EQ(run.exitCode, 0) << module << ": " << run.err;
+    }
+    std::filesystem::copy_file(CORVANE_SOURCE_DIR "/tests/fuzz/corpus/dxf/scene.dxf", dir.File("home/scenes/scene.qvd"));
+    const HostRun ran = RunHost(CORVANE_SCRIPT, {kExample}, bare, {}, dir.File("home/scenes"));
+    EXPECT_EQ(ran.exitCode, 1) << ran.err;
+    EXPECT_EQ(ran.out, "Stopped: The drawing control {FD1FBD2D-C7A7-4213-8F6F-A994DB5D0D52} cannot be created: "
+                       "Class not registered\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("home/scenes/scene.png")));
 }
 
 TEST_F(ScriptExampleTest, TheReferenceShowsTheExampleAsItIs)

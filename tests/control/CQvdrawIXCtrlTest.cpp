@@ -343,7 +343,8 @@ TEST(CQvdrawIXCtrlTest, APersistedStreamIsReadWholeOrNotAtAll)
 
 // A page's script hands the print rectangle numbers that are no length on paper: each
 // edge property and PrintEx refuse them with the invalid-argument error, and the edges
-// keep their values; a stream or bag that holds one leaves that edge at its default.
+// keep their values; a stream or bag that holds one (or a margin below nothing) leaves
+// that property at its default.
 TEST(CQvdrawIXCtrlTest, ThePrintRectangleTakesOnlyLengthsOnPaper)
 {
     auto* control = new CQvdrawIXCtrl;
@@ -387,11 +388,13 @@ TEST(CQvdrawIXCtrlTest, ThePrintRectangleTakesOnlyLengthsOnPaper)
         }
     }
 
-    // A stream that carries an edge beyond paper: the edge takes its default.
+    // A stream that carries an edge beyond paper, or a margin below nothing: each takes its
+    // default.
     auto* source = new CQvdrawIXCtrl;
     source->m_fPrintRectangleLeft = 3e38f;
     source->m_fPrintRectangleBottom = std::numeric_limits<float>::quiet_NaN();
     source->m_fPrintRectangleRight = 8.0f;
+    source->m_fPrintRectangleMargin = -5.0f;
     std::vector<std::uint8_t> stream;
     ASSERT_EQ(source->Save(&stream, false), S_OK);
     source->Release();
@@ -399,6 +402,7 @@ TEST(CQvdrawIXCtrlTest, ThePrintRectangleTakesOnlyLengthsOnPaper)
     EXPECT_EQ(control->m_fPrintRectangleLeft, 1.0f);
     EXPECT_EQ(control->m_fPrintRectangleBottom, 10.0f);
     EXPECT_EQ(control->m_fPrintRectangleRight, 8.0f);
+    EXPECT_EQ(control->m_fPrintRectangleMargin, 0.2f);
     control->Release();
 }
 

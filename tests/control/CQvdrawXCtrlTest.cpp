@@ -789,6 +789,11 @@ TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)
          "error 2060: TilePages setting (101) out of range"},
         {[&] { UsePdfPrinter("f.pdf"); return PrintEx("", "TilePages=-3;Scale=120", ""); },
          "error 2060: TilePages setting (-3) out of range"},
+        // No scale is 1 : 0 or less (the job would print the smallest scale over many pages).
+        {[&] { UsePdfPrinter("s0.pdf"); return PrintEx("", "Scale=0", ""); },
+         "error 2060: Scale setting (0) out of range"},
+        {[&] { UsePdfPrinter("s5.pdf"); return PrintEx("", "Scale=-5", ""); },
+         "error 2060: Scale setting (-5) out of range"},
         // A print rectangle wider than the paper leaves no right margin, not a negative one.
         {[&] { UsePdfPrinter("g.pdf"); return PrintEx("", "", "", 1.0f, 1.0f, 20.0f, 10.0f); }, "1"},
     };
@@ -797,7 +802,7 @@ TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)
         EXPECT_EQ(c.call(), c.expected);
     }
     // Nothing was printed by a refused call.
-    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf"})
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf", "s0.pdf", "s5.pdf"})
         EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
     EXPECT_EQ(ExternalImageTools::PdfPageCount(dir.File("g.pdf")), 1);
 
@@ -810,6 +815,13 @@ TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)
     UsePdfPrinter("h.pdf");
     EXPECT_EQ(PrintEx("", "", ""), "error 2050: Drawing access error");
     EXPECT_EQ(Run("PrintDirect", {VariantFromI4(0), VariantFromI2(0)}), "");
+    // Nothing to export or to import into is said as the print says it, not reported done.
+    EXPECT_EQ(Run("ExportToFile", {VariantFromString(dir.File("none.png")), VariantFromI2(24), VariantFromI2(50),
+                                   VariantFromR4(4), VariantFromR4(3), VariantFromR4(0.2f), VariantFromString("")}),
+              "error 1510: Drawing access error");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.png")));
+    std::ofstream(dir.File("line.dxf")) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n";
+    EXPECT_EQ(Run("ImportFromFile", {VariantFromString(dir.File("line.dxf"))}), "error 1610: Drawing access error");
 }
 
 TEST_F(CQvdrawXCtrlPrintTest, PrintDirectDrawsIntoTheCallersContextAtThePrintRectangle)

@@ -2,6 +2,7 @@
 
 #include "platform/com/CComPtr.h"
 #include "platform/com/ComActivation.h"
+#include "platform/com/IConnectionPoint.h"
 #include "platform/com/ITypeInfo.h"
 
 namespace {
@@ -33,10 +34,10 @@ std::string KindName(DispKind kind)
     return "member";
 }
 
-std::string Line(const MemberDescription& member)
+std::string Line(const MemberDescription& member, bool event = false)
 {
-    std::string line = member.name + " " + std::to_string(member.dispid) + " " + KindName(member.kind) + " " +
-                       TypeName(member.result);
+    std::string line = member.name + " " + std::to_string(member.dispid) + " " +
+                       (event ? std::string("event") : KindName(member.kind)) + " " + TypeName(member.result);
     if (member.kind != DispKind::Method)
         return line;
     line += " (";
@@ -73,6 +74,20 @@ bool PrintMembers(const std::string& progId, std::FILE* out)
         MemberDescription member;
         if (SUCCEEDED(info->GetMember(i, &member)))
             std::fprintf(out, "%s\n", Line(member).c_str());
+    }
+    // The events it fires, from the type information of its event interface.
+    const CComPtr<IConnectionPointContainer> container =
+        object.Query<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    CComPtr<IConnectionPoint> point;
+    CComPtr<ITypeInfo> events;
+    TypeAttributes eventType;
+    if (container && SUCCEEDED(container->GetDefaultConnectionPoint(point.ReceiveTyped())) &&
+        SUCCEEDED(point->GetEventTypeInfo(events.ReceiveTyped())) && SUCCEEDED(events->GetTypeAttr(&eventType))) {
+        for (std::uint32_t i = 0; i < eventType.memberCount; ++i) {
+            MemberDescription event;
+            if (SUCCEEDED(events->GetMember(i, &event)))
+                std::fprintf(out, "%s\n", Line(event, true).c_str());
+        }
     }
     std::fflush(out);
     return true;

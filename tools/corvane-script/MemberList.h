@@ -1,7 +1,8 @@
 #pragma once
 // corvane-script --members PROGID: the members of a registered class as its type
 // information describes them, one line each: name, dispatch identifier, kind, and the
-// result and argument types (with the arguments' names).
+// result and argument types (with the arguments' names); then the events it fires, as the
+// type information of its event interface describes them, each of the kind "event".
 #include <cstdio>
 #include <string>
 

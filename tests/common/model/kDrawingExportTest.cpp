@@ -80,6 +80,7 @@ TEST_F(kDrawingExport, RasterFilesAsImageMagickReadsThem)
         {"a.tif", 24, "", "TIFF DirectClass None", 0},
         {"b.tif", 8, "", "TIFF PseudoClass None", 0},
         {"c.tif", 8, "Compress=1", "TIFF PseudoClass RLE", 0},
+        {"d.tif", 24, "Compress=1", "TIFF DirectClass RLE", 0},
         {"a.pcx", 24, "", "PCX DirectClass Undefined", 0},
         {"b.pcx", 8, "", "PCX PseudoClass Undefined", 0},
         {"a.tga", 24, "", "TGA DirectClass None", 0},
@@ -214,6 +215,8 @@ TEST_F(kDrawingExport, FailuresSayWhyAndLeaveNoFile)
         {"a.bmp", 16, 96, "", 35888, kExportWidth},
         {"a.bmp", 16, 2000, "", 35890, kExportWidth}, // only the later failing check
         {"a.bmp", 8, 24, "", 35890, kExportWidth},
+        {"a.png", 24, 0, "", 35890, kExportWidth},  // nothing is rendered at no resolution
+        {"a.tif", 8, -5, "", 35890, kExportWidth},
         {"a.bmp", 8, 96, "Quality=101", 35891, kExportWidth},
         {"a.jpg", 24, 96, "Quality=20", 35891, kExportWidth},
         {"a.jpeg", 24, 96, "", 35909, kExportWidth},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -214,6 +216,76 @@ TEST(CDispatchTableTest, AMemberErrorArrivesAsAnExceptionWithCodeAndText)
         EXPECT_EQ(call.exception.scode, c.scode);
         EXPECT_EQ(call.exception.dwHelpContext, 99u);
         EXPECT_EQ(Utf8FromBstr(call.exception.bstrDescription), "Unrecognized Execute command: X");
+    }
+}
+
+// A number its description limits is refused before the member sees it, with the
+// invalid-argument error naming the argument (a property: itself), the value and what it
+// must be; the ends of the range belong to it unless the low one is excluded.
+TEST(CDispatchTableTest, ANumberBeyondItsLimitsNeverReachesTheMember)
+{
+    struct Tank
+    {
+        float level = 1.0f;
+        int fills = 0;
+    };
+    InterfaceDescription description;
+    description.members = {
+        {"Level", 1, DispKind::Property, VT_R4, {}, {}, "", 0, {{0.0, 10.0, false, "a level"}}},
+        {"Fill", 2, DispKind::Method, VT_EMPTY, {VT_BSTR, VT_R8}, {"Name", "Litres"}, "", 0,
+         {{}, {0.0, 10.0, true, "a volume"}}},
+    };
+    DispatchHandlers<Tank> code;
+    code.Property("Level", [](Tank& t) { return VariantFromR4(t.level); },
+                  [](Tank& t, const VARIANT& v) { t.level = v.fltVal; });
+    code.Method("Fill", [](Tank& t, DispatchCall&) { ++t.fills; });
+    const CDispatchMap<Tank> table(description, code);
+    ASSERT_TRUE(table.Problems().empty());
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        DISPID id;
+        double value;
+        const char* refused; // the text, or null when the member runs
+    };
+    const Case cases[] = {
+        {1, nan, "Level: nan is not a level"}, {1, -inf, "Level: -inf is not a level"},
+        {1, -0.5, "Level: -0.5 is not a level"}, {1, 10.5, "Level: 10.5 is not a level"},
+        {1, 0.0, nullptr}, {1, 10.0, nullptr},
+        {2, inf, "Litres: inf is not a volume"}, {2, 0.0, "Litres: 0 is not a volume"},
+        {2, 1e30, "Litres: 1e+30 is not a volume"}, {2, 0.001, nullptr}, {2, 10.0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.value));
+        Tank tank;
+        const bool put = c.id == 1;
+        std::vector<VARIANT> args = put ? std::vector<VARIANT>{VariantFromR8(c.value)}
+                                        : std::vector<VARIANT>{VariantFromR8(c.value), VariantFromString("A")};
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS params;
+        params.rgvarg = args.data();
+        params.cArgs = static_cast<std::uint32_t>(args.size());
+        if (put) {
+            params.rgdispidNamedArgs = &named;
+            params.cNamedArgs = 1;
+        }
+        Invocation call;
+        call.hr = table.Invoke(&tank, c.id, put ? DISPATCH_PROPERTYPUT : DISPATCH_METHOD, &params, &call.result,
+                               &call.exception, &call.argError, "Test.Tank");
+        for (VARIANT& v : args)
+            VariantClear(&v);
+        if (!c.refused) {
+            EXPECT_EQ(call.hr, S_OK);
+            EXPECT_EQ(put ? double(tank.level) : double(tank.fills), put ? c.value : 1.0);
+            continue;
+        }
+        EXPECT_EQ(call.hr, DISP_E_EXCEPTION);
+        EXPECT_EQ(call.exception.scode, E_INVALIDARG);
+        EXPECT_EQ(Utf8FromBstr(call.exception.bstrDescription), c.refused);
+        EXPECT_EQ(tank.level, 1.0f);
+        EXPECT_EQ(tank.fills, 0);
     }
 }
 

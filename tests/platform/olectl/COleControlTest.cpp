@@ -175,6 +175,40 @@ TEST(COleControlTest, ResetPutsEveryPropertyBackAndColoursTranslate)
     EXPECT_EQ(COleControl::TranslateColor(0x00123456), 0x123456u);
 }
 
+// BackColor takes what it can show, red-green-blue or a system colour by its index; any
+// other number is refused and the colour stays.
+TEST(COleControlTest, BackColorTakesOnlyColoursItCanShow)
+{
+    const struct
+    {
+        std::uint32_t color;
+        bool taken;
+    } cases[] = {{0x00000000, true},  {0x00FFFFFF, true},  {0x80000005, true}, {0x800000FF, true},
+                 {0x80000100, false}, {0x01000005, false}, {0xFFFFFFFB, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.color);
+        DialRef ref;
+        VARIANT value = VariantFromI4(static_cast<std::int32_t>(c.color));
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS params;
+        params.rgvarg = &value;
+        params.cArgs = 1;
+        params.rgdispidNamedArgs = &named;
+        params.cNamedArgs = 1;
+        EXCEPINFO exception{};
+        const HRESULT hr = CDial::Table().Invoke(ref.dial, DISPID_BACKCOLOR, DISPATCH_PROPERTYPUT, &params, nullptr,
+                                                 &exception, nullptr, "Test.Dial");
+        EXPECT_EQ(hr, c.taken ? S_OK : DISP_E_EXCEPTION);
+        if (!c.taken) {
+            EXPECT_EQ(exception.scode, E_INVALIDARG);
+            EXPECT_EQ(Utf8FromBstr(exception.bstrDescription),
+                      "BackColor: " + std::to_string(static_cast<std::int32_t>(c.color)) + " is not a colour");
+        }
+        ClearExcepInfo(&exception);
+        EXPECT_EQ(ref.dial->GetBackColor(), c.taken ? c.color : kDefaultBackColor);
+    }
+}
+
 TEST(COleControlTest, ItDrawsIntoAContainersDeviceContextWithinTheBounds)
 {
     DialRef ref;

@@ -21,6 +21,8 @@ try {
     var pages = qvd.PrintEx(printer, "", 1, 1, 7.5, 10, "PrtBorder=1;PrintJobName=" + drawing);
     console.log("Printed " + pages + " page(s)");
 } catch (e) {
-    // e.number holds the error's code (its low 16 bits), e.description its text.
+    // e.number holds the error's code (its low 16 bits), e.description its text. Thrown on,
+    // the error ends the script with a non-zero exit status: a caller sees that it failed.
     console.log("Stopped: " + e.description);
+    throw e;
 }
