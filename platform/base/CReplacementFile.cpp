@@ -247,6 +247,17 @@ void CReplacementFile::Write(const void* buffer, UINT count)
     }
 }
 
+void CReplacementFile::Flush()
+{
+    try {
+        CFile::Flush();
+    } catch (const CFileException& e) {
+        if (e.m_lOsError > 0)
+            Fail(static_cast<int>(e.m_lOsError));
+        throw;
+    }
+}
+
 void CReplacementFile::StartSync()
 {
     FILE* const stream = Stream();

@@ -38,8 +38,9 @@ public:
     // Closes and removes the new file; the target stays as it was.
     void Discard();
 
-    // Records the system's reason of a failed write before passing the failure on.
+    // Record the system's reason of a failed write before passing the failure on.
     void Write(const void* buffer, UINT count) override;
+    void Flush() override;
 
     // The system's error number of the last failure (errno), 0 when none was recorded.
     int GetError() const { return m_error; }
