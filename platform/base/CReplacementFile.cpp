@@ -288,7 +288,8 @@ bool CReplacementFile::Finish(bool replace)
         Discard();
         return Fail(e.m_lOsError > 0 ? static_cast<int>(e.m_lOsError) : EIO);
     }
-    if (const BeforeCommitHook& hook = CommitHook())
+    // A copy: the hook may replace itself while it runs.
+    if (const BeforeCommitHook hook = CommitHook())
         hook(m_temp);
     if (SyncFile(m_temp)) {
         TakePermissions(m_temp, m_target);
