@@ -20,6 +20,7 @@
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
+#include "platform/base/CReplacementFile.h"
 #include "platform/base/CSharedFile.h"
 #include "platform/base/LargeBlock.h"
 #include "platform/services/MessageSink.h"
@@ -1253,6 +1254,32 @@ TEST_F(DocumentReadersWorld, TheTemplateOfStartOverIsReadFromItsFile)
         EXPECT_EQ(LayerNames(Drawing()), layers) << name;
         ASSERT_NE(Drawing().FindLayer("Marks"), nullptr) << name;
         EXPECT_EQ(Drawing().FindLayer("Marks")->Members().GetCount(), 1u) << name;
+    }
+}
+
+// A private drawing is never readable by others while it is saved: the file written beside
+// it is its owner's alone until it takes the drawing's place and the drawing's permissions.
+TEST_F(DocumentFileTest, ADrawingBeingSavedIsNoWiderThanTheDrawing)
+{
+    struct HookGuard {
+        ~HookGuard() { CReplacementFile::SetBeforeCommitHook(nullptr); }
+    } guard;
+    for (const mode_t mode : {0600u, 0644u}) {
+        SCOPED_TRACE(mode);
+        const std::string path = m_dir.File("scene.qvd");
+        WriteAll(path, {'o', 'l', 'd'});
+        ::chmod(path.c_str(), mode);
+        mode_t whileSaved = 07777;
+        CReplacementFile::SetBeforeCommitHook([&whileSaved](const std::string& newFile) {
+            struct stat st {};
+            if (::stat(newFile.c_str(), &st) == 0)
+                whileSaved = st.st_mode & 07777;
+        });
+        ASSERT_EQ(SampleDocument()->SaveToPath(path), 1);
+        EXPECT_EQ(whileSaved, 0600u);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
     }
 }
 
