@@ -208,9 +208,10 @@ void SaveAsDrawingTemplate(kDrawing* drawing, kTemplateLists* templateLists, QWi
     }
     // A name another program took between the look and the write goes to that program;
     // this template takes the next free one.
+    const int names = CSaveTemplateDlg::kLastNumber / CSaveTemplateDlg::kNumberStep + 1;
     int written = -1;
     std::string failure;
-    for (int attempt = 0; written < 0 && attempt <= CSaveTemplateDlg::kLastNumber / CSaveTemplateDlg::kNumberStep; ++attempt) {
+    for (int attempt = 0; written < 0 && attempt < names; ++attempt) {
         const std::string path = CSaveTemplateDlg::FreeTemplatePath(folder);
         if (path.empty()) {
             drawing->Environment().MessageBox(kNoFreeName, MB_OK | MB_ICONEXCLAMATION);
