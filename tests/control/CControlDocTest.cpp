@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
@@ -311,7 +312,7 @@ TEST_F(CControlDocTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)
     std::string message;
     const std::string path = dir.File("missing/out.qvd");
     EXPECT_FALSE(doc.StoreToFile(path, message));
-    EXPECT_EQ(message, "Unable to open " + path);
+    EXPECT_EQ(message, "Unable to open " + path + "\n" + std::strerror(ENOENT));
 }
 
 } // namespace
