@@ -221,7 +221,8 @@ bool CReplacementFile::OpenReplacement(const std::string& target)
     m_target = ReplacedPath(NativePath(target));
     // A file that may not be written stays as it is, though its folder would let a new
     // file take its place.
-    if (::access(m_target.c_str(), F_OK) == 0 && ::access(m_target.c_str(), W_OK) != 0)
+    // Asked with the rights the writing will have (the effective ones), as the open is.
+    if (::access(m_target.c_str(), F_OK) == 0 && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
         return Fail(errno);
     RemoveDeadIn(FolderOf(m_target));
     m_lock = CreateFileBeside(m_target, m_temp);

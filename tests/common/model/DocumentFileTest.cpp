@@ -1176,7 +1176,7 @@ TEST_F(DocumentFileTest, AKilledSaveKeepsTheFileAndTheNextSaveClearsItsDebris)
 }
 
 // A read-only folder or a read-only file is not written, though a rename could replace
-// the file. Where permissions do not bind (the superuser), there is nothing to see.
+// the file.
 TEST_F(DocumentFileTest, ReadOnlyFoldersAndFilesAreNotWritten)
 {
     const std::vector<BYTE> previous = {'o', 'l', 'd'};
@@ -1188,8 +1188,8 @@ TEST_F(DocumentFileTest, ReadOnlyFoldersAndFilesAreNotWritten)
     WriteAll(readOnly, previous);
     ::chmod(folder.c_str(), 0555);
     ::chmod(readOnly.c_str(), 0444);
-    const bool binding = ::access(folder.c_str(), W_OK) != 0;
-    if (binding) {
+    {
+        FilePermissionsBind bind;
         EXPECT_EQ(SampleDocument()->SaveToPath(inLocked), 0);
         EXPECT_EQ(ReadAll(inLocked), previous);
         EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"scene.qvd"});
@@ -1197,8 +1197,6 @@ TEST_F(DocumentFileTest, ReadOnlyFoldersAndFilesAreNotWritten)
         EXPECT_EQ(ReadAll(readOnly), previous);
     }
     ::chmod(folder.c_str(), 0755);
-    if (!binding)
-        GTEST_SKIP() << "permissions do not bind this user";
 }
 
 TEST_F(DocumentFileTest, ASaveReplacesTheFileKeepingItsPermissionsAndLinks)
