@@ -20,6 +20,7 @@
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
+#include "SavingChild.h"
 #include "ServicesWorld.h"
 #include <QApplication>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -189,12 +191,18 @@ TEST_F(CSaveTemplateDlgTest, TwoProgramsSavingAtOnceGetTwoFiles)
     CReplacementFile::SetBeforeCommitHook([&](const std::string&) {
         if (raced++ > 0)
             return;
-        // The other program saves its template under the name this one chose.
-        EXPECT_EQ(CSaveTemplateDlg::WriteTemplate(*m_drawing, saved + "\\user0000.qvd", {"Symbols"}, "Other"), 1);
+        // The other program saves its template under the name this one chose, while this
+        // one's file waits to take it.
+        SavingChild other([&](const std::function<void()>& done) {
+            CReplacementFile::SetBeforeCommitHook(nullptr);
+            if (CSaveTemplateDlg::WriteTemplate(*m_drawing, saved + "\\user0000.qvd", {"Symbols"}, "Other") == 1)
+                done();
+        });
+        EXPECT_TRUE(other.IsHalfway());
     });
     Answer(2, {0}, "Mine");
     SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
-    EXPECT_GE(raced, 2);
+    EXPECT_EQ(raced, 2) << "the second name is taken at the first try";
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].text, "The Drawing Template has been saved");
     std::unique_ptr<kDrawing> other = Read(saved + "\\user0000.qvd");
