@@ -163,10 +163,13 @@ bool CControlDoc::StoreToFile(const std::string& fileName, std::string& message)
 {
     const std::string name = TrimTrailingBlanks(fileName);
     CReplacementFile file;
-    if (!file.OpenReplacement(name)) {
-        message = "Unable to open " + name;
+    // The store's own texts, then the system's reason where it gave one.
+    const auto fail = [&file, &message](const std::string& text, const std::string& reason) {
+        message = file.GetError() != 0 ? text + "\n" + reason : text;
         return false;
-    }
+    };
+    if (!file.OpenReplacement(name))
+        return fail("Unable to open " + name, std::strerror(file.GetError()));
     try {
         if (IsTextFormName(name)) {
             const std::string text = StoreToText();
@@ -177,16 +180,12 @@ bool CControlDoc::StoreToFile(const std::string& fileName, std::string& message)
             ar.Close();
         }
     } catch (const CException&) {
-        message = "Archive write failure in StoreToFile";
-        return false;
+        return fail("Archive write failure in StoreToFile", file.GetFailureText());
     } catch (const std::bad_alloc&) {
-        message = "Archive write failure in StoreToFile";
-        return false;
+        return fail("Archive write failure in StoreToFile", file.GetFailureText());
     }
-    if (!file.Commit()) {
-        message = "Archive write failure in StoreToFile";
-        return false;
-    }
+    if (!file.Commit())
+        return fail("Archive write failure in StoreToFile", file.GetFailureText());
     return true;
 }
 

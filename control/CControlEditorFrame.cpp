@@ -604,6 +604,7 @@ void CControlEditorFrame::OnSaveAsExternalFile()
     if (!BlockingUi().GetFileName(false, kSaveAsFilter, path, nullptr))
         return;
     // A copy: the control's document and what the host will store stay as they are.
-    if (!m_pDocument->SaveToPath(path))
-        Environment().MessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+    std::string failure;
+    if (!m_pDocument->SaveToPath(path, nullptr, &failure))
+        Environment().MessageBox("Failed to save document.\n" + failure, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -12,6 +12,7 @@
 #include "common/editor/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
+#include "platform/base/CReplacementFile.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComLocalServer.h"
 #include "platform/services/MessageSink.h"
@@ -164,6 +165,10 @@ void CDesktopProgram::SetTickSource(TickSource source)
 
 bool CDesktopProgram::ProcessShellCommand()
 {
+    // What a program killed while saving left beside the drawing goes before it is used.
+    if (!m_cmdInfo.m_strFileName.empty())
+        CReplacementFile::RemoveDeadTemporaries(
+            QFileInfo(QString::fromStdString(CFile::NativePath(m_cmdInfo.m_strFileName))).absolutePath().toStdString());
     switch (m_cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
         return OnFileNew() != nullptr;

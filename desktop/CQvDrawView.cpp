@@ -310,8 +310,9 @@ bool CQvDrawView::DoSave(const std::string& proposed)
                                  MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return false;
     FileStamp saved;
-    if (!m_pDocument->SaveToPath(path, &saved)) {
-        Environment().MessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+    std::string failure;
+    if (!m_pDocument->SaveToPath(path, &saved, &failure)) {
+        Environment().MessageBox("Failed to save document.\n" + failure, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_pDocument->SetFileStamp(saved);
@@ -356,8 +357,9 @@ bool CQvDrawView::OnFileSaveCopyAs()
     std::string path = m_strTitle + ".qvd";
     if (!m_pDocument || !BlockingUi().GetFileName(false, kDrawingFileFilter, path, this))
         return false;
-    if (!m_pDocument->SaveToPath(path)) {
-        Environment().MessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
+    std::string failure;
+    if (!m_pDocument->SaveToPath(path, nullptr, &failure)) {
+        Environment().MessageBox("Failed to save document.\n" + failure, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "common/model/kDesktopShell.h"
 #include "common/model/kStationLn.h"
 #include "platform/base/CFile.h"
+#include "platform/base/CReplacementFile.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/StringTable.h"
@@ -98,16 +99,17 @@ std::string CStationExportPage::OnViewAsDocument()
         // A word processor may still show an earlier table: that file stays as it is.
         if (IsFileHeld(path))
             continue;
-        CFile file;
-        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+        // A whole table or none: the file is replaced only once all of it is written.
+        CReplacementFile file;
+        if (!file.OpenReplacement(path))
             continue;
         try {
             file.Write(rtf.data(), static_cast<UINT>(rtf.size()));
-            file.Close();
         } catch (const CException&) {
-            file.Abort();
             continue;
         }
+        if (!file.Commit())
+            continue;
         DesktopShell(Environment()).OpenWithShell(path);
         return path;
     }

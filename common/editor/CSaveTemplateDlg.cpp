@@ -120,12 +120,13 @@ std::string CSaveTemplateDlg::FreeTemplatePath(const std::string& folder)
     return {};
 }
 
-bool CSaveTemplateDlg::WriteTemplate(const kDrawing& drawing, const std::string& path,
-                                     const std::vector<std::string>& layers, const std::string& description)
+int CSaveTemplateDlg::WriteTemplate(const kDrawing& drawing, const std::string& path,
+                                    const std::vector<std::string>& layers, const std::string& description,
+                                    std::string* failure)
 {
     std::unique_ptr<kDrawing> clone(static_cast<kDrawing*>(drawing.Clone()));
     if (!clone)
-        return false;
+        return 0;
     clone->SetAttributeText(description.empty() ? std::string() : kLabelAttribute + description);
     std::vector<std::string> names;
     clone->GetLayerNames(names);
@@ -136,7 +137,7 @@ bool CSaveTemplateDlg::WriteTemplate(const kDrawing& drawing, const std::string&
     auto workbook = std::make_unique<kWrkBk>();
     workbook->AddDrawing(clone.release());
     CCorvaneDoc document(workbook.release());
-    return document.SaveToPath(path) == 1;
+    return document.SaveToNewPath(path, failure);
 }
 
 void CSaveTemplateDlg::OnInitDialog()
@@ -198,17 +199,29 @@ void SaveAsDrawingTemplate(kDrawing* drawing, kTemplateLists* templateLists, QWi
     const std::string folder = CSaveTemplateDlg::GroupFolder(drawing->Environment().Settings(), dlg.GetGroup());
     if (folder.empty() || !IsDirectory(folder))
         return;
-    const std::string path = CSaveTemplateDlg::FreeTemplatePath(folder);
-    if (path.empty()) {
-        drawing->Environment().MessageBox(kNoFreeName, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     // The installation's folders are read-only input, writable or not (they are the user's
     // own once the template check copied them); only a file that is there is reported as
     // saved.
-    if (IsInsideFolder(path, GetWindowsDirectory()) ||
-        !CSaveTemplateDlg::WriteTemplate(*drawing, path, dlg.GetLayers(), dlg.GetDescription())) {
+    if (IsInsideFolder(folder, GetWindowsDirectory())) {
         drawing->Environment().MessageBox(kNotSaved, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // A name another program took between the look and the write goes to that program;
+    // this template takes the next free one.
+    const int names = CSaveTemplateDlg::kLastNumber / CSaveTemplateDlg::kNumberStep + 1;
+    int written = -1;
+    std::string failure;
+    for (int attempt = 0; written < 0 && attempt < names; ++attempt) {
+        const std::string path = CSaveTemplateDlg::FreeTemplatePath(folder);
+        if (path.empty()) {
+            drawing->Environment().MessageBox(kNoFreeName, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        written = CSaveTemplateDlg::WriteTemplate(*drawing, path, dlg.GetLayers(), dlg.GetDescription(), &failure);
+    }
+    if (written != 1) {
+        drawing->Environment().MessageBox(failure.empty() ? std::string(kNotSaved) : kNotSaved + ("\n" + failure),
+                                          MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     drawing->Environment().MessageBox(CSaveTemplateDlg::kMsgSaved, MB_OK);

@@ -56,10 +56,12 @@ public:
     // empty when every number is taken.
     static std::string FreeTemplatePath(const std::string& folder);
     // Writes a copy of the drawing to the path with the members of the layers not chosen
-    // removed (the layers stay) and the description as its icon label; false when the
-    // file could not be written.
-    static bool WriteTemplate(const kDrawing& drawing, const std::string& path,
-                              const std::vector<std::string>& layers, const std::string& description);
+    // removed (the layers stay) and the description as its icon label. The name is taken
+    // only while no file has it, so two programs saving templates at once never write
+    // one file: 1 written, -1 when another file took the name first, 0 when the file
+    // could not be written (*failure, when given, saying why).
+    static int WriteTemplate(const kDrawing& drawing, const std::string& path, const std::vector<std::string>& layers,
+                             const std::string& description, std::string* failure = nullptr);
 
 private:
     void OnInitDialog();

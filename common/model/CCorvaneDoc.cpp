@@ -7,6 +7,7 @@
 #include "platform/base/CFile.h"
 #include "platform/base/CReplacementFile.h"
 #include "platform/base/ReadWholeObject.h"
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -135,22 +136,44 @@ int CCorvaneDoc::SerializeGuarded(CArchive& ar, std::string* error)
     return 0;
 }
 
-int CCorvaneDoc::SaveToPath(const std::string& path, FileStamp* saved)
+int CCorvaneDoc::SaveToPath(const std::string& path, FileStamp* saved, std::string* failure)
+{
+    return Save(path, true, saved, failure);
+}
+
+int CCorvaneDoc::SaveToNewPath(const std::string& path, std::string* failure)
+{
+    return Save(path, false, nullptr, failure);
+}
+
+int CCorvaneDoc::Save(const std::string& path, bool replace, FileStamp* saved, std::string* failure)
 {
     CReplacementFile file;
-    if (!file.OpenReplacement(path))
-        return 0;
-    try {
-        CArchive ar(&file, CArchive::store);
-        Serialize(ar);
-        ar.Close();
-    } catch (const CException&) {
-        return 0;
-    } catch (const std::bad_alloc&) {
-        return 0;
+    std::string reason;
+    const bool written = [&] {
+        if (!file.OpenReplacement(path))
+            return false;
+        try {
+            CArchive ar(&file, CArchive::store);
+            Serialize(ar);
+            ar.Close();
+        } catch (const CFileException&) {
+            return false;
+        } catch (const CException& e) {
+            // Not the disk's doing: a record that could not be written says why.
+            reason = file.GetTargetPath() + ": " + e.GetErrorMessage();
+            return false;
+        } catch (const std::bad_alloc&) {
+            reason = file.GetTargetPath() + ": " + CMemoryException().GetErrorMessage();
+            return false;
+        }
+        return replace ? file.Commit() : file.CommitNew();
+    }();
+    if (!written) {
+        if (failure)
+            *failure = reason.empty() ? file.GetFailureText() : reason;
+        return !replace && file.GetError() == EEXIST ? -1 : 0;
     }
-    if (!file.Commit())
-        return 0;
     if (saved)
         *saved = file.GetCommittedStamp();
     return 1;

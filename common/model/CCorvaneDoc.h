@@ -53,8 +53,12 @@ public:
     // Writes the document to the path: 1 saved, 0 failed. The archive is written to a
     // new file beside the target, which replaces the target only when the whole
     // archive reached the disk; on any failure the target is as it was and the new file
-    // is gone. Nothing is shown. *saved, when given, takes the stamp of the file written.
-    int SaveToPath(const std::string& path, FileStamp* saved = nullptr);
+    // is gone. Nothing is shown. *saved, when given, takes the stamp of the file written;
+    // *failure, when given, takes the file and the system's reason of a failure.
+    int SaveToPath(const std::string& path, FileStamp* saved = nullptr, std::string* failure = nullptr);
+    // The same save to a name no file has: 1 saved, 0 failed, -1 when another file took
+    // the name first (it stays as it was).
+    int SaveToNewPath(const std::string& path, std::string* failure = nullptr);
     // Reads the document from the start of the open file: 1 loaded, 0 failed. A file
     // from a later release or not a drawing (header check) is not read and the error
     // text becomes string 88 or 95. A read that fails says why: string 95 for damaged
@@ -87,6 +91,8 @@ protected:
     COleServerItem* OnGetEmbeddedItem() override;
 
 private:
+    int Save(const std::string& path, bool replace, FileStamp* saved, std::string* failure);
+
     // The guarded run; *error, when given, tells why it failed.
     int SerializeGuarded(CArchive& ar, std::string* error);
     void StoreHeader(CArchive& ar);

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -122,7 +123,7 @@ private:
     HGLOBAL m_block;
 };
 
-UINT ExportMetafile(kDrawing& drawing, const std::string& fileName, int width, int height, int margin)
+UINT ExportMetafile(kDrawing& drawing, const std::string& fileName, int width, int height, int margin, int& reason)
 {
     METAFILEPICT picture;
     if (!drawing.RenderToMetafile(picture, width, height, margin))
@@ -132,11 +133,14 @@ UINT ExportMetafile(kDrawing& drawing, const std::string& fileName, int width, i
     const RECT bounds{0, 0, static_cast<LONG>(picture.xExt * 1440LL / 2540),
                       static_cast<LONG>(picture.yExt * 1440LL / 2540)};
     bool written = false;
+    errno = 0;
     try {
         written = WritePlaceableMetafile(picture.hMF, bounds, fileName);
     } catch (const CException&) {
         written = false;
     }
+    if (!written)
+        reason = errno;
     DeleteMetaFile(picture.hMF);
     return written ? 0 : kWmfWriteFailed;
 }
@@ -148,7 +152,7 @@ std::string LastErrorSuffix()
 }
 
 UINT ExportEnhMetafile(kDrawing& drawing, const std::string& fileName, int width, int height, int margin,
-                       std::string& suffix)
+                       std::string& suffix, int& reason)
 {
     errno = 0;
     const HENHMETAFILE metafile = drawing.RenderToEnhMetafile(width, height, margin);
@@ -159,8 +163,10 @@ UINT ExportEnhMetafile(kDrawing& drawing, const std::string& fileName, int width
     errno = 0;
     ISDest file;
     const bool copied = file.Open(fileName) && file.Write(MetafileBits(metafile)) && file.Close();
-    if (!copied)
+    if (!copied) {
+        reason = errno;
         suffix = LastErrorSuffix();
+    }
     DeleteEnhMetaFile(metafile);
     return copied ? 0 : kEmfCopyFailed;
 }
@@ -249,7 +255,7 @@ UINT WriteDib(HISDEST dest, OwnedBlock& dib, const std::string& extension, int c
 }
 
 UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits, int pixelsPerInch,
-                  const std::string& options, int width, int height, int margin)
+                  const std::string& options, int width, int height, int margin, int& reason)
 {
     const int quality = OptionInt(options, "Quality", "75");
     const bool fit = OptionInt(options, "FitToDrawing", "0") != 0;
@@ -298,8 +304,10 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
         return IsEmpty(drawing) ? kEmptyDrawing : kTooLarge;
 
     const HISDEST dest = ISOpenFileDest(fileName);
-    if (!dest)
+    if (!dest) {
+        reason = errno;
         return kCannotCreate;
+    }
     ISSetDestResolution(dest, static_cast<UINT>(pixelsPerInch));
     if (fromPage) {
         const QImage pixels = page->GetImage();
@@ -312,8 +320,11 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
         message = WriteDib(dest, dib, extension, colorBits, quality, compress);
     }
     // The file is in place only now, and only when the whole picture went in.
-    if (!ISCloseDest(dest) && !message)
-        message = kCannotCreate;
+    if (!ISCloseDest(dest)) {
+        reason = errno;
+        if (!message)
+            message = kCannotCreate;
+    }
     return message;
 }
 
@@ -333,16 +344,17 @@ int kDrawing::ExportToFile(const std::string& fileName, std::int16_t colorBits, 
                            const std::string& options, int width, int height, int margin, std::string& errorText)
 {
     std::string suffix;
+    int reason = 0; // the system's, when the file could not be written
     UINT message = 0;
     const bool metafile = EndsWithNoCase(fileName, ".wmf") || EndsWithNoCase(fileName, ".emf");
     if (metafile && IsEmpty(*this))
         message = kEmptyDrawing;
     else if (EndsWithNoCase(fileName, ".wmf"))
-        message = ExportMetafile(*this, fileName, width, height, margin);
+        message = ExportMetafile(*this, fileName, width, height, margin, reason);
     else if (EndsWithNoCase(fileName, ".emf"))
-        message = ExportEnhMetafile(*this, fileName, width, height, margin, suffix);
+        message = ExportEnhMetafile(*this, fileName, width, height, margin, suffix, reason);
     else
-        message = ExportRaster(*this, fileName, colorBits, pixelsPerInch, options, width, height, margin);
+        message = ExportRaster(*this, fileName, colorBits, pixelsPerInch, options, width, height, margin, reason);
     if (!message) {
         errorText.clear();
         return 1;
@@ -351,5 +363,7 @@ int kDrawing::ExportToFile(const std::string& fileName, std::int16_t colorBits, 
     std::snprintf(settings, sizeof settings, "%d, %d", colorBits, pixelsPerInch);
     errorText = LoadString(message) + suffix + "\nFile Name: " + fileName + "\nSettings: " + settings +
                 "\nOptions: " + options;
+    if (reason != 0)
+        errorText += std::string("\n") + std::strerror(reason);
     return 0;
 }

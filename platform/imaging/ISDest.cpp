@@ -1,6 +1,7 @@
 #include "ISDest.h"
 #include "platform/base/CException.h"
 #include <algorithm>
+#include <cerrno>
 
 bool ISDest::Open(const std::string& path)
 {
@@ -50,5 +51,7 @@ bool ISDest::Close()
     if (m_written && !m_failed)
         return m_file.Commit();
     m_file.Discard();
+    // The disk's reason when the disk refused a part; none when an encoder failed.
+    errno = m_file.GetError();
     return false;
 }

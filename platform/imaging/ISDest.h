@@ -12,7 +12,7 @@
 class ISDest
 {
 public:
-    // False when no file can be made at the path.
+    // False when no file can be made at the path, errno then saying why.
     bool Open(const std::string& path);
     // One picture's bytes; false when a picture was already written, the bytes are
     // empty (an encoder failed) or the disk refuses them.
@@ -24,7 +24,8 @@ public:
     // False when no bytes went in or a part failed.
     bool EndPicture();
     // Puts the file in place when a picture was written; otherwise removes it. True when
-    // the path now holds the picture.
+    // the path now holds the picture; else errno holds the system's reason, 0 when the
+    // system refused nothing.
     bool Close();
     // The resolution the picture records where its format has a field for it.
     void SetPixelsPerInch(UINT pixelsPerInch) { m_pixelsPerInch = pixelsPerInch; }

@@ -1,5 +1,6 @@
 #include "ProfileFolders.h"
 #include "platform/base/CFile.h"
+#include "platform/base/CReplacementFile.h"
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -157,7 +158,24 @@ bool IsRegularFile(const std::string& path)
 bool CopyFileNoOverwrite(const std::string& from, const std::string& to)
 {
     std::error_code ec;
-    return fs::copy_file(Native(from), Native(to), fs::copy_options::none, ec) && !ec;
+    if (fs::exists(Native(to), ec))
+        return false;
+    CFile source;
+    if (!source.Open(from, CFile::modeRead | CFile::shareDenyWrite))
+        return false;
+    // The copy appears whole or not at all, with the permissions of a file the user
+    // makes, and never over a file that took the name meanwhile.
+    CReplacementFile copy;
+    if (!copy.OpenReplacement(to))
+        return false;
+    try {
+        char buffer[65536];
+        while (const UINT got = source.Read(buffer, sizeof buffer))
+            copy.Write(buffer, got);
+    } catch (const CFileException&) {
+        return false;
+    }
+    return copy.CommitNew();
 }
 
 bool IsReadOnlyFile(const std::string& path)

@@ -36,7 +36,8 @@ bool CreateFolders(const std::string& path);
 bool CreateFolder(const std::string& path);
 bool IsFolder(const std::string& path);
 bool IsRegularFile(const std::string& path);
-// Copies a file; fails when the target exists already (the existing copy is kept).
+// Copies a file; fails when the target exists already (the existing copy is kept). The
+// copy is new to the user's folder: it gets the permissions the umask gives.
 bool CopyFileNoOverwrite(const std::string& from, const std::string& to);
 // The read-only attribute: no write permission for the owner.
 bool IsReadOnlyFile(const std::string& path);

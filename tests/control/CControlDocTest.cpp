@@ -2,15 +2,19 @@
 // exactly the bytes the desktop program saves, loads back to the same drawing, and a
 // damaged or foreign form is refused with its message while the drawing stays as it was.
 #include "ControlTestDrawings.h"
+#include "SavingChild.h"
 #include "TempDir.h"
 #include "control/CControlDoc.h"
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
+#include "platform/base/CReplacementFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -249,6 +253,58 @@ TEST_F(CControlDocTest, AFormNotReadWholeIsRefusedAsDamaged)
     }
 }
 
+// A save, an export and a store killed midway leave the files they were replacing whole
+// and their partial files behind; the next save into the folder, of any file, removes
+// what they left.
+TEST_F(CControlDocTest, WhatKilledWritesLeftGoesWithTheNextSave)
+{
+    const std::string picture = "old picture";
+    std::ofstream(dir.File("scene.png"), std::ios::binary) << picture;
+    using Write = std::function<void(CControlDoc&, const std::string&)>;
+    const std::pair<std::string, Write> writes[] = {
+        {"scene.qvd", [](CControlDoc& doc, const std::string& path) { doc.SaveToPath(path); }},
+        {"scene.png",
+         [](CControlDoc& doc, const std::string& path) {
+             std::string error;
+             doc.GetWrkBk()->GetDrawingAt(0)->ExportToFile(path, 24, 96, "", 2540, 2540, 0, error);
+         }},
+        {"stored.qvd",
+         [](CControlDoc& doc, const std::string& path) {
+             std::string message;
+             doc.StoreToFile(path, message);
+         }},
+    };
+    const auto partials = [this] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            count += entry.path().extension() == ".tmp";
+        return count;
+    };
+    for (const auto& entry : writes) {
+        SCOPED_TRACE(entry.first);
+        const std::string path = dir.File(entry.first);
+        const Write& write = entry.second;
+        SavingChild child([&](const std::function<void()>& halfway) {
+            // The whole file is written and waits to take the target's place.
+            CReplacementFile::SetBeforeCommitHook([&halfway](const std::string&) { halfway(); });
+            CControlDoc doc;
+            LoadScene(doc);
+            write(doc, path);
+        });
+        ASSERT_TRUE(child.IsHalfway());
+        child.Kill();
+        EXPECT_EQ(partials(), 1);
+
+        CControlDoc doc;
+        LoadScene(doc);
+        ASSERT_EQ(doc.SaveToPath(dir.File("other.qvd")), 1);
+        EXPECT_EQ(partials(), 0);
+        EXPECT_EQ(ReadFileBytes(dir.File("scene.qvd")), saved);
+        EXPECT_EQ(ReadFileBytes(dir.File("scene.png")), Bytes(picture.begin(), picture.end()));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("stored.qvd")));
+    }
+}
+
 TEST_F(CControlDocTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)
 {
     CControlDoc doc;
@@ -256,7 +312,7 @@ TEST_F(CControlDocTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)
     std::string message;
     const std::string path = dir.File("missing/out.qvd");
     EXPECT_FALSE(doc.StoreToFile(path, message));
-    EXPECT_EQ(message, "Unable to open " + path);
+    EXPECT_EQ(message, "Unable to open " + path + "\n" + std::strerror(ENOENT));
 }
 
 } // namespace

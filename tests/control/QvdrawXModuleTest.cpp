@@ -15,6 +15,8 @@
 #include <QColor>
 #include <map>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -224,7 +226,7 @@ report("import upper case", function () { c.ImportFromFile(d + "/scene.DXF"); re
               "1300 missing 1300 \"Unable to open " + d + "/none.qvd\"\n"
               "1400 1400 \"StoreToFile:  File already exists\"\n"
               "1400 path 1400 \"StoreToFile Err: 3\"\n"
-              "1410 1410 \"Unable to open /proc/corvane-store.qvd\"\n"
+              "1410 1410 \"Unable to open /proc/corvane-store.qvd\\n" + std::strerror(ENOENT) + "\"\n"
               "1500 1500 \"ExportToFile: File already exists\"\n"
               "1510 1510 \"ExportToFile: Unsupported file extension\\nFile Name: " + d + "/pic.xyz\\nSettings: 24, 50\\nOptions: \"\n"
               "1600 1600 \"Drawing import error: Unrecognized file extension\"\n"

@@ -1,6 +1,7 @@
 #include "DesktopTestSupport.h"
 #include "FileOpenCounter.h"
 #include "NotAFile.h"
+#include "SavingChild.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "common/application/CheckDrawingFileHeader.h"
@@ -16,7 +17,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <QKeySequence>
@@ -118,7 +122,8 @@ TEST_F(CDesktopProgramTest, RefusedFilesShowTheirMessageAndOpenNothing)
         ASSERT_EQ(m_messages.messages.size(), 1u);
         std::string expected = LoadString(c.stringId);
         expected.replace(expected.find("%1"), 2, "Corvane Draw");
-        EXPECT_EQ(m_messages.messages[0].text, expected);
+        // The file refused is named after the reason.
+        EXPECT_EQ(m_messages.messages[0].text, expected + "\n" + m_world.user.File(std::string(c.name) + ".qvd"));
         program->ExitInstance();
     }
     EXPECT_EQ(LoadString(95).back(), ' ');
@@ -144,10 +149,31 @@ TEST_F(CDesktopProgramTest, AFileThatDoesNotOpenIsNamedWithItsReasonAndTheProgra
         EXPECT_EQ(text.rfind("Failed to open document.\n", 0), 0u) << text;
         EXPECT_NE(text.find(path), std::string::npos) << text;
         if (path == dir.File("missing.qvd")) {
-            EXPECT_NE(text.find("was not found"), std::string::npos) << text;
+            EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
         }
         program->ExitInstance();
     }
+}
+
+// The program started with a drawing removes what saves and exports killed midway left in
+// its folder; what a running program is writing there stays.
+TEST_F(CDesktopProgramTest, StartingWithADrawingClearsWhatKilledSavesLeftBesideIt)
+{
+    const std::string path = WriteDrawing("scene.qvd", {"Roadway"});
+    const std::string folder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+    SavingChild ended([](const std::function<void()>& halfway) { halfway(); });
+    const std::string dead = std::to_string(ended.Pid());
+    ended.Kill();
+    const std::string living = ".other.qvd." + std::to_string(::getppid()) + "-1.tmp";
+    for (const std::string& name : {".scene.qvd." + dead + "-1.tmp", ".scene.png." + dead + "-2.tmp", living})
+        SettingsWorld::WriteFile(folder + "/" + name, "partial");
+    ASSERT_TRUE(Start({path}));
+    std::vector<std::string> temporaries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".tmp")
+            temporaries.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(temporaries, std::vector<std::string>{living});
 }
 
 // Opening a drawing opens its file once, on the command line as from File > Open; a

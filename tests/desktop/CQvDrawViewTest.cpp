@@ -1,4 +1,5 @@
 #include "DesktopTestSupport.h"
+#include "FilePermissionsBind.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/shell/CLayerBar.h"
@@ -6,7 +7,11 @@
 #include "platform/base/CFile.h"
 #include "platform/ui/CCommandRouter.h"
 #include <QMdiArea>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include "tests/support/common/application/TestEnvironment.h"
 
 namespace {
@@ -129,6 +134,32 @@ TEST_F(CQvDrawViewTest, SaveWritesTheDocumentToItsFile)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(m_messages.messages.size(), 2u);
+}
+
+// A save that fails says so after its own text with the file and the system's reason,
+// and the drawing keeps its name and its changes.
+TEST_F(CQvDrawViewTest, AFailedSaveNamesTheFileAndTheReason)
+{
+    const std::string locked = m_world.user.File("locked");
+    std::filesystem::create_directory(locked);
+    ::chmod(locked.c_str(), 0555);
+    const std::pair<std::string, int> cases[] = {
+        {m_world.user.File("missing/scene.qvd"), ENOENT},
+        {locked + "/scene.qvd", EACCES},
+    };
+    FilePermissionsBind bind;
+    m_view->GetEditorWnd()->SetDocumentModified();
+    for (const auto& [path, error] : cases) {
+        SCOPED_TRACE(path);
+        m_messages.messages.clear();
+        m_ui.fileNames.push_back(path);
+        m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSaveAs);
+        ASSERT_EQ(m_messages.messages.size(), 1u);
+        EXPECT_EQ(m_messages.messages[0].text, "Failed to save document.\n" + path + ": " + std::strerror(error));
+        EXPECT_EQ(m_view->GetPathName(), m_path);
+        EXPECT_TRUE(m_view->GetDocument()->IsModified());
+    }
+    ::chmod(locked.c_str(), 0755);
 }
 
 // Two documents on one file: the other program's save since this one opened the file is

@@ -40,6 +40,8 @@ public:
     SavingChild(const SavingChild&) = delete;
     SavingChild& operator=(const SavingChild&) = delete;
 
+    // The child's process, while it runs.
+    pid_t Pid() const { return m_pid; }
     // The save got halfway and waits there.
     bool IsHalfway() const { return m_bHalfway; }
     // Ends the child at once; its process is gone when this returns.

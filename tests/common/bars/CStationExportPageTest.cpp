@@ -3,6 +3,7 @@
 #include "StationPageTestSupport.h"
 
 #include "common/bars/CStationExportPage.h"
+#include "platform/base/CReplacementFile.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "MemoryClipboard.h"
 #include "Screenshot.h"
@@ -47,6 +48,27 @@ TEST_F(CStationExportPageTest, CopyPutsTheThreeFormsOnTheClipboardEvenWithoutPoi
         EXPECT_EQ(Text(m_clipboard.offered[CStationExportPage::kSylkType]), m_line.ExportSylk(kStationFeet, false));
         EXPECT_EQ(Text(m_clipboard.offered[CStationExportPage::kRtfType]), m_line.ExportRtf(kStationFeet, false));
     }
+}
+
+// The table is written beside the document it replaces and takes its place only whole:
+// a word processor opening the document meanwhile finds the earlier table, never half of one.
+TEST_F(CStationExportPageTest, ViewAsDocumentReplacesTheDocumentWhole)
+{
+    CStationExportPage& page = Open();
+    m_line.AddPoint(new kStationPt(31250, 400, "1", "Skid"));
+    ASSERT_FALSE(page.OnViewAsDocument().empty());
+    const std::string earlier = SettingsWorld::ReadFile(Folder() + "/QVD1.rtf");
+    m_line.AddPoint(new kStationPt(0, 0, "2", "Tree"));
+    std::vector<std::string> seen;
+    CReplacementFile::SetBeforeCommitHook([&](const std::string& newFile) {
+        seen = {SettingsWorld::ReadFile(Folder() + "/QVD1.rtf"), SettingsWorld::ReadFile(newFile)};
+    });
+    const std::string written = page.OnViewAsDocument();
+    CReplacementFile::SetBeforeCommitHook(nullptr);
+    EXPECT_EQ(written, m_settings.user.File("cfg") + "\\Halvorn\\QVDDOC\\QVD1.rtf");
+    const std::string table = m_line.ExportRtf(kStationFeet, false);
+    EXPECT_EQ(seen, (std::vector<std::string>{earlier, table}));
+    EXPECT_EQ(SettingsWorld::ReadFile(Folder() + "/QVD1.rtf"), table);
 }
 
 TEST_F(CStationExportPageTest, ViewAsDocumentSkipsTheFilesAnotherProgramHolds)

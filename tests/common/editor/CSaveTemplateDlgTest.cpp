@@ -13,12 +13,14 @@
 #include "common/figures/FigureShapeFactory.h"
 #include "common/figures/cfRect.h"
 #include "platform/base/CFile.h"
+#include "platform/base/CReplacementFile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
+#include "SavingChild.h"
 #include "ServicesWorld.h"
 #include <QApplication>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -174,6 +177,41 @@ TEST_F(CSaveTemplateDlgTest, WritesTheNextUserFileOfTheGroupsFolder)
     m_ui.dialogs.push_back([](QDialog&) { return IDCANCEL; });
     SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
     EXPECT_FALSE(Exists(saved + "\\user0020.qvd"));
+}
+
+// Two programs saving into one group at once: the one that finds the name it chose taken
+// when its file is complete takes the next free one, and both templates are kept whole.
+TEST_F(CSaveTemplateDlgTest, TwoProgramsSavingAtOnceGetTwoFiles)
+{
+    const std::string saved = Folder("Saved");
+    struct HookGuard {
+        ~HookGuard() { CReplacementFile::SetBeforeCommitHook(nullptr); }
+    } guard;
+    int raced = 0;
+    CReplacementFile::SetBeforeCommitHook([&](const std::string&) {
+        if (raced++ > 0)
+            return;
+        // The other program saves its template under the name this one chose, while this
+        // one's file waits to take it.
+        SavingChild other([&](const std::function<void()>& done) {
+            CReplacementFile::SetBeforeCommitHook(nullptr);
+            if (CSaveTemplateDlg::WriteTemplate(*m_drawing, saved + "\\user0000.qvd", {"Symbols"}, "Other") == 1)
+                done();
+        });
+        EXPECT_TRUE(other.IsHalfway());
+    });
+    Answer(2, {0}, "Mine");
+    SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
+    EXPECT_EQ(raced, 2) << "the second name is taken at the first try";
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, "The Drawing Template has been saved");
+    std::unique_ptr<kDrawing> other = Read(saved + "\\user0000.qvd");
+    std::unique_ptr<kDrawing> mine = Read(saved + "\\user0010.qvd");
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(other->GetAttributeText(), "IconLabel=Other");
+    EXPECT_EQ(mine->GetAttributeText(), "IconLabel=Mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(CFile::NativePath(saved)), fs::directory_iterator()), 2);
 }
 
 // A group whose folder is the installation's writes nothing there, writable or not: the

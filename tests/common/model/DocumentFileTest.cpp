@@ -20,15 +20,18 @@
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
+#include "platform/base/CReplacementFile.h"
 #include "platform/base/CSharedFile.h"
 #include "platform/base/LargeBlock.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 
 #include "FileOpenCounter.h"
+#include "FilePermissionsBind.h"
 #include "LimitedRun.h"
 #include "NotAFile.h"
 #include "SavingChild.h"
+#include "ScratchDisk.h"
 #include "ServicesWorld.h"
 #include "TempDir.h"
 #include "TestClasses.h"
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -314,7 +318,8 @@ TEST_F(DocumentFileTest, LoadingEntryPointsReportRefusedFiles)
         CDrawingDocTemplate docTemplate(m_world.Environment());
         EXPECT_EQ(docTemplate.ReadDocumentFile(path), nullptr) << c.name;
         ASSERT_EQ(m_messages.messages.size(), 1u) << c.name;
-        EXPECT_EQ(m_messages.messages[0].text, c.text) << c.name;
+        // The file refused is named after the reason.
+        EXPECT_EQ(m_messages.messages[0].text, c.text + ("\n" + path)) << c.name;
     }
     // A readable file reads without a message.
     const std::string path = m_dir.File("good.qvd");
@@ -352,7 +357,7 @@ TEST_F(DocumentFileTest, TheTemplateOpensAFileOnceAndReadsWhatItChecked)
         EXPECT_EQ(docTemplate.ReadDocumentFile(path), nullptr);
         EXPECT_EQ(counter.Opens(), 1);
         ASSERT_EQ(m_messages.messages.size(), 1u);
-        EXPECT_EQ(m_messages.messages[0].text, kNotADrawingText);
+        EXPECT_EQ(m_messages.messages[0].text, kNotADrawingText + ("\n" + path));
     }
 
     for (const std::string& missing : {m_dir.File("missing.qvd"), m_dir.Path()}) {
@@ -1171,7 +1176,7 @@ TEST_F(DocumentFileTest, AKilledSaveKeepsTheFileAndTheNextSaveClearsItsDebris)
 }
 
 // A read-only folder or a read-only file is not written, though a rename could replace
-// the file. Where permissions do not bind (the superuser), there is nothing to see.
+// the file.
 TEST_F(DocumentFileTest, ReadOnlyFoldersAndFilesAreNotWritten)
 {
     const std::vector<BYTE> previous = {'o', 'l', 'd'};
@@ -1183,8 +1188,8 @@ TEST_F(DocumentFileTest, ReadOnlyFoldersAndFilesAreNotWritten)
     WriteAll(readOnly, previous);
     ::chmod(folder.c_str(), 0555);
     ::chmod(readOnly.c_str(), 0444);
-    const bool binding = ::access(folder.c_str(), W_OK) != 0;
-    if (binding) {
+    {
+        FilePermissionsBind bind;
         EXPECT_EQ(SampleDocument()->SaveToPath(inLocked), 0);
         EXPECT_EQ(ReadAll(inLocked), previous);
         EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"scene.qvd"});
@@ -1192,8 +1197,6 @@ TEST_F(DocumentFileTest, ReadOnlyFoldersAndFilesAreNotWritten)
         EXPECT_EQ(ReadAll(readOnly), previous);
     }
     ::chmod(folder.c_str(), 0755);
-    if (!binding)
-        GTEST_SKIP() << "permissions do not bind this user";
 }
 
 TEST_F(DocumentFileTest, ASaveReplacesTheFileKeepingItsPermissionsAndLinks)
@@ -1250,6 +1253,115 @@ TEST_F(DocumentReadersWorld, TheTemplateOfStartOverIsReadFromItsFile)
         ASSERT_NE(Drawing().FindLayer("Marks"), nullptr) << name;
         EXPECT_EQ(Drawing().FindLayer("Marks")->Members().GetCount(), 1u) << name;
     }
+}
+
+// A private drawing is never readable by others while it is saved: the file written beside
+// it is its owner's alone until it takes the drawing's place and the drawing's permissions.
+TEST_F(DocumentFileTest, ADrawingBeingSavedIsNoWiderThanTheDrawing)
+{
+    struct HookGuard {
+        ~HookGuard() { CReplacementFile::SetBeforeCommitHook(nullptr); }
+    } guard;
+    for (const mode_t mode : {0600u, 0644u}) {
+        SCOPED_TRACE(mode);
+        const std::string path = m_dir.File("scene.qvd");
+        WriteAll(path, {'o', 'l', 'd'});
+        ::chmod(path.c_str(), mode);
+        mode_t whileSaved = 07777;
+        CReplacementFile::SetBeforeCommitHook([&whileSaved](const std::string& newFile) {
+            struct stat st {};
+            if (::stat(newFile.c_str(), &st) == 0)
+                whileSaved = st.st_mode & 07777;
+        });
+        ASSERT_EQ(SampleDocument()->SaveToPath(path), 1);
+        EXPECT_EQ(whileSaved, 0600u);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+}
+
+// A save, an export or an open that fails says, after its own text, which file it was
+// and the system's reason; the file that was there stays whole and nothing is left beside it.
+TEST_F(DocumentFileTest, FailedSavesExportsAndOpensNameTheFileAndTheReason)
+{
+    const std::vector<BYTE> previous = {'o', 'l', 'd'};
+    // A disk of 64 KiB, filled to the last byte.
+    fs::create_directory(m_dir.File("disk"));
+    ScratchDisk disk(m_dir.File("disk"), 64);
+    const std::string full = disk.Path();
+    if (disk.IsMounted()) {
+        WriteAll(full + "/scene.qvd", previous);
+        WriteAll(full + "/scene.png", previous);
+        std::ofstream filler(full + "/filler", std::ios::binary);
+        const std::vector<char> block(4096, 'x');
+        for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i)
+            filler.flush();
+    }
+    const std::string locked = m_dir.File("locked");
+    fs::create_directory(locked);
+    WriteAll(locked + "/scene.qvd", previous);
+    WriteAll(locked + "/scene.png", previous);
+    ::chmod(locked.c_str(), 0555);
+    const std::string damaged = m_dir.File("damaged.qvd");
+    std::vector<BYTE> bytes = Store(*SampleDocument());
+    bytes.resize(bytes.size() / 2);
+    WriteAll(damaged, bytes);
+
+    enum Operation { kSave, kExport, kOpen };
+    struct Case {
+        const char* name;
+        Operation operation;
+        std::string path;
+        std::string reason; // what the message ends with
+    };
+    const std::string noSpace = std::strerror(ENOSPC), denied = std::strerror(EACCES),
+                      missing = std::strerror(ENOENT);
+    const Case cases[] = {
+        {"save to a full disk", kSave, full + "/scene.qvd", noSpace},
+        {"save to a read-only folder", kSave, locked + "/scene.qvd", denied},
+        {"save to a missing folder", kSave, m_dir.File("none/scene.qvd"), missing},
+        {"export to a full disk", kExport, full + "/scene.png", noSpace},
+        {"export to a read-only folder", kExport, locked + "/scene.png", denied},
+        {"export to a missing folder", kExport, m_dir.File("none/scene.png"), missing},
+        {"open from a missing folder", kOpen, m_dir.File("none/scene.qvd"), missing},
+        {"open a damaged file", kOpen, damaged, damaged},
+    };
+    FilePermissionsBind bind;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.path.rfind(full, 0) == 0 && !disk.IsMounted()) {
+            std::printf("%s: no file system can be mounted here, not tried\n", c.name);
+            continue;
+        }
+        std::string text;
+        std::string first; // the message's own text, before the file
+        std::unique_ptr<CCorvaneDoc> doc = SampleDocument();
+        if (c.operation == kSave) {
+            EXPECT_EQ(doc->SaveToPath(c.path, nullptr, &text), 0);
+            first = c.path;
+        } else if (c.operation == kExport) {
+            EXPECT_EQ(FirstDrawing(*doc)->ExportToFile(c.path, 24, 96, "", 2540, 2540, 0, text), 0);
+            first = "ExportToFile: ";
+        } else {
+            m_messages.messages.clear();
+            EXPECT_EQ(CDrawingDocTemplate(m_world.Environment()).ReadDocumentFile(c.path), nullptr);
+            ASSERT_EQ(m_messages.messages.size(), 1u);
+            text = m_messages.messages[0].text;
+            first = c.path == damaged ? kNotADrawingText : "Failed to open document.\n";
+        }
+        EXPECT_EQ(text.rfind(first, 0), 0u) << text;
+        EXPECT_NE(text.find(c.path), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - std::min(text.size(), c.reason.size())), c.reason) << text;
+        if (c.operation != kOpen && fs::exists(fs::path(c.path).parent_path())) {
+            EXPECT_EQ(ReadAll(c.path), previous);
+            const std::vector<std::string> entries = FolderEntries(fs::path(c.path).parent_path().string());
+            EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                    [](const std::string& name) { return name.find(".tmp") != std::string::npos; }),
+                      0);
+        }
+    }
+    ::chmod(locked.c_str(), 0755);
 }
 
 } // namespace

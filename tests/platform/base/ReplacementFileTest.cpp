@@ -3,6 +3,7 @@
 #include "platform/base/CReplacementFile.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -162,7 +163,13 @@ TEST(ReplacementFile, WhatAKilledSaveLeftGoesWithTheNextSave)
     SavingChild living(halfSave);
     ASSERT_TRUE(living.IsHalfway());
     EXPECT_EQ(Entries(dir.Path()).size(), 2u);
-    WriteAll(dir.File(".other.qvd.99999-1.tmp"), "another target's");
+    // Another target's new files: gone with their process, kept while it runs.
+    const std::string livingOther = ".other.qvd." + std::to_string(::getppid()) + "-1.tmp";
+    WriteAll(dir.File(livingOther), "a living process's");
+    SavingChild ended([](const std::function<void()>& halfway) { halfway(); });
+    const std::string deadOther = ".export.png." + std::to_string(ended.Pid()) + "-3.tmp";
+    ended.Kill();
+    WriteAll(dir.File(deadOther), "a dead process's");
     WriteAll(dir.File(".scene.qvd.backup"), "not a new file's name");
 
     CReplacementFile unfinished; // this process's own, still open
@@ -183,8 +190,81 @@ TEST(ReplacementFile, WhatAKilledSaveLeftGoesWithTheNextSave)
     last.Write("last", 4);
     ASSERT_TRUE(last.Commit());
     EXPECT_EQ(ReadAll(target), "last");
-    EXPECT_EQ(Entries(dir.Path()),
-              (std::vector<std::string>{".other.qvd.99999-1.tmp", ".scene.qvd.backup", "scene.qvd"}));
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{livingOther, ".scene.qvd.backup", "scene.qvd"}));
+}
+
+// The file written is never readable by more users than the target, not even while it is
+// written: it starts with the owner's rights (or the target's, when narrower) and takes
+// the target's at the commit. A file new to the folder gets what the umask gives.
+TEST(ReplacementFile, TheNewFileIsNeverWiderThanTheTarget)
+{
+    struct Case {
+        const char* name;
+        int targetMode; // -1: no target yet
+        mode_t umask;
+        mode_t whileWritten;
+        mode_t committed;
+    };
+    const Case cases[] = {
+        {"private drawing", 0600, 022, 0600, 0600},
+        {"readable by all", 0644, 022, 0600, 0644},
+        {"group readable", 0640, 0, 0600, 0640},
+        {"owner may only write", 0200, 022, 0200, 0200},
+        {"new file, umask 022", -1, 022, 0600, 0644},
+        {"new file, umask 077", -1, 077, 0600, 0600},
+    };
+    const mode_t callersMask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string target = dir.File("scene.qvd");
+        if (c.targetMode >= 0) {
+            WriteAll(target, "old");
+            ::chmod(target.c_str(), static_cast<mode_t>(c.targetMode));
+        }
+        ::umask(c.umask);
+        std::vector<mode_t> seen;
+        CReplacementFile::SetBeforeCommitHook([&seen](const std::string& newFile) {
+            struct stat st {};
+            if (::stat(newFile.c_str(), &st) == 0)
+                seen.push_back(st.st_mode & 07777);
+        });
+        CReplacementFile file;
+        const bool opened = file.OpenReplacement(target);
+        if (opened) {
+            file.Write("new", 3);
+            EXPECT_TRUE(file.Commit());
+        }
+        CReplacementFile::SetBeforeCommitHook(nullptr);
+        ::umask(022);
+        if (c.targetMode == 0200 && !opened)
+            continue; // a file its owner cannot read back: only the superuser rewrites it
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(seen, std::vector<mode_t>{c.whileWritten});
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.committed);
+    }
+    ::umask(callersMask);
+}
+
+// A name taken only while it is free: the second of two writers to one new name fails
+// and leaves the first one's file as it was, and nothing of its own behind.
+TEST(ReplacementFile, ANewNameIsTakenByOneWriterOnly)
+{
+    TempDir dir;
+    const std::string target = dir.File("user0000.qvd");
+    CReplacementFile first, second;
+    ASSERT_TRUE(first.OpenReplacement(target));
+    ASSERT_TRUE(second.OpenReplacement(target));
+    first.Write("first", 5);
+    second.Write("second", 6);
+    ASSERT_TRUE(second.CommitNew());
+    EXPECT_FALSE(first.CommitNew());
+    EXPECT_EQ(first.GetError(), EEXIST);
+    EXPECT_NE(first.GetFailureText().find(target), std::string::npos) << first.GetFailureText();
+    EXPECT_EQ(ReadAll(target), "second");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"user0000.qvd"});
 }
 
 } // namespace
