@@ -5,6 +5,8 @@
 // object opens its drawing in a window of its own (one window per object) or brings that
 // window forward; File > Update and closing the window with changes send the drawing to
 // the object's container at once, and the container hears when the window has closed.
+// A container that has gone is told to the window, which then keeps its changes for a
+// file of the user's.
 #include "platform/com/CClassFactory.h"
 #include "platform/com/CComModule.h"
 #include "platform/com/CComPtr.h"

@@ -105,7 +105,10 @@ void CMainFrame::UpdateMenuBar()
 {
     if (!m_pMdiArea)
         return;
-    const UINT wanted = GetActiveFrameContent() ? m_nDocumentMenu : IDR_MAINFRAME;
+    QWidget* content = GetActiveFrameContent();
+    const UINT wanted = !content                                                  ? IDR_MAINFRAME
+                        : m_embeddedContent && m_embeddedContent(content) ? UINT(IDR_SRVR_EMBEDDED)
+                                                                          : m_nDocumentMenu;
     if (wanted == m_nShownMenu)
         return;
     CMenu menu;

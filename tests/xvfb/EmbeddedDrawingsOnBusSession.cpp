@@ -1,11 +1,12 @@
 // Two drawings embedded in two corvane-testcontainer processes, served over the session bus
-// by one program process on a real X server: each container's open verb reaches the same
-// program, which opens each drawing in a window of its own; showing an open drawing again
+// by one program process on a real X server, the one the user started before with a drawing
+// of their own: each container's open verb reaches that program, which opens each drawing
+// in a window of its own; showing an open drawing again
 // brings its window forward; a rectangle drawn in one and Ctrl+S (Update) reach only its
 // container, which redraws from the notification; killing the program gives each container
 // an error, and each storage keeps what it last stored.
 // Runs under dbus-run-session. Arguments: corvane-regsvr, corvane-testcontainer,
-// libcorvanecom.so, libqvdrawsrv.so and the screenshot folder.
+// libcorvanecom.so, libqvdrawsrv.so, the screenshot folder and corvane.
 #include "common/engine/EngineServices.h"
 #include "common/application/kEnvironment.h"
 #include "SketchScene.h"
@@ -78,8 +79,8 @@ int Fail(const char* what, Container* containers[2])
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s REGSVR CONTAINER COMLIB MODULE SCREENSHOTS\n", argv[0]);
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: %s REGSVR CONTAINER COMLIB MODULE SCREENSHOTS CORVANE\n", argv[0]);
         return 2;
     }
     if (qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) {
@@ -117,7 +118,23 @@ int main(int argc, char** argv)
     if (WriteScene(alpha.scene).empty() || WriteScene(beta.scene).empty())
         return 1;
 
-    // Each container opens its drawing; the second finds the program the first started.
+    // The user starts the program on a drawing of their own; once its window shows, it
+    // serves the session's embedded drawings.
+    const std::string own = folder.filePath("own.qvd").toStdString();
+    if (WriteScene(own).empty())
+        return 1;
+    QProcess user;
+    user.start(argv[6], {QString::fromStdString(own)});
+    if (!user.waitForStarted(kWaitMs) ||
+        !WaitFor([&] { return !XdoTool({"search", "--onlyvisible", "--name", "own.qvd"}).isEmpty(); })) {
+        std::fprintf(stderr, "embedded drawings over the bus: the user's program did not show its drawing\n%s\n",
+                     user.readAllStandardError().constData());
+        user.kill();
+        user.waitForFinished(5000);
+        return 1;
+    }
+
+    // Each container opens its drawing in the program the user started.
     qint64 program = 0;
     QString window;
     for (Container* c : both) {
@@ -137,8 +154,8 @@ int main(int argc, char** argv)
         if (found.isEmpty())
             return Fail("no program window showed the drawing", both);
         const qint64 pid = XdoTool({"getwindowpid", found}).toLongLong();
-        if (program && pid != program)
-            return Fail("a second program served the second container", both);
+        if (pid != user.processId())
+            return Fail("a program other than the user's served a container", both);
         program = pid;
         window = found;
     }
@@ -197,6 +214,7 @@ int main(int argc, char** argv)
     for (Container* c : both)
         c->Write("waitclose " + seconds + "\n");
     kill(static_cast<pid_t>(program), SIGKILL);
+    user.waitForFinished(kWaitMs);
     for (Container* c : both) {
         if (!c->Printed("error 0x80010108: The server program has ended") || !c->Printed("object closed"))
             return Fail("a container did not hear that the program has ended", both);
