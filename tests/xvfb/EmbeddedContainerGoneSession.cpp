@@ -49,6 +49,7 @@ QString MessageText(const QString& box)
     QGuiApplication::clipboard()->clear();
     QString text;
     WaitFor([&] {
+        XdoTool({"windowfocus", "--sync", box});
         XdoTool({"key", "--window", box, "ctrl+c"});
         return WaitFor(
             [&] {
@@ -157,6 +158,7 @@ int main(int argc, char** argv)
         !told.contains("Save a copy of the drawing to a file?"))
         return fail(("the message at the container's end: " + told).toUtf8().constData());
     SaveScreen(argv[5], bus ? "container-gone-bus-told" : "container-gone-told");
+    XdoTool({"windowfocus", "--sync", box});
     XdoTool({"key", "--window", box, "n"});
     if (!shown(1))
         return fail("the message did not go");
@@ -194,6 +196,7 @@ int main(int argc, char** argv)
     if (!title().contains('*'))
         return fail("the window lost its modified mark on an update that was not delivered");
     SaveScreen(argv[5], bus ? "container-gone-bus-update" : "container-gone-update");
+    XdoTool({"windowfocus", "--sync", box});
     XdoTool({"key", "--window", box, "y"});
     // The file dialog, with the name the copy gets.
     QString dialog;
@@ -205,7 +208,14 @@ int main(int argc, char** argv)
     XdoTool({"windowfocus", "--sync", dialog});
     XdoTool({"key", "--window", dialog, "ctrl+a"});
     XdoTool({"type", "--window", dialog, QString::fromStdString(copy)});
-    XdoTool({"key", "--window", dialog, "Return"});
+    // The name field's completer may take the first Return to close its list: Return
+    // again while the dialog stays.
+    WaitFor([&] {
+        if (OtherWindow(program, window).isEmpty())
+            return true;
+        XdoTool({"key", "--window", dialog, "Return"});
+        return WaitFor([&] { return OtherWindow(program, window).isEmpty(); }, 3000);
+    });
     int rectangles = 0;
     if (!WaitFor([&] { return SketchMembers(copy, &rectangles) == 2 && rectangles == 2; }))
         return fail("the copy does not hold the rectangle");
@@ -217,6 +227,7 @@ int main(int argc, char** argv)
     // File, Exit: nothing left to ask, the program ends.
     if (!shown(1))
         return fail("the program's window never stood alone after the copy");
+    XdoTool({"windowfocus", "--sync", window});
     XdoTool({"key", "--window", window, "alt+f"});
     if (!shown(2))
         return fail("the File menu never opened");
