@@ -37,6 +37,13 @@ namespace {
 
 using CDesktopProgramTest = DesktopWorld;
 
+// The whole file, as bytes.
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
 {
     ASSERT_TRUE(Start({}));
@@ -198,11 +205,7 @@ TEST_F(CDesktopProgramTest, EmbeddingAndAutomationStartNoWindow)
 TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheContainersFile)
 {
     const std::string item = WriteDrawing("item.qvd", {"Layer"});
-    const auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const std::string before = bytes(item);
+    const std::string before = FileBytes(item);
     ASSERT_TRUE(Start({"-Embedding", "-Item", item, "-Container", "Report.ctr"}));
     CMainFrame* frame = m_program->GetMainFrame();
     EXPECT_TRUE(frame->isVisible());
@@ -234,11 +237,11 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheCon
     view->GetDocument()->SetModifiedFlag(true);
     ASSERT_TRUE(router.Execute(57610));
     EXPECT_FALSE(view->GetDocument()->IsModified());
-    const std::string updated = bytes(item);
+    const std::string updated = FileBytes(item);
     EXPECT_NE(updated, before);
     const std::string expected = m_world.user.File("expected.qvd");
     ASSERT_EQ(view->GetDocument()->SaveToPath(expected), 1);
-    EXPECT_EQ(updated, bytes(expected));
+    EXPECT_EQ(updated, FileBytes(expected));
 
     // The toolbar's Save updates too.
     drawing->AddLayerByName("Saved");
@@ -246,7 +249,7 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheCon
     ASSERT_TRUE(router.Execute(57603));
     EXPECT_FALSE(view->GetDocument()->IsModified());
     ASSERT_EQ(view->GetDocument()->SaveToPath(expected), 1);
-    EXPECT_EQ(bytes(item), bytes(expected));
+    EXPECT_EQ(FileBytes(item), FileBytes(expected));
     EXPECT_TRUE(view->GetPathName().empty()) << "the drawing stays the container's";
 
     // Another edit and the window closed: no question, the container's file is updated,
@@ -261,7 +264,7 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheCon
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(m_messages.messages.empty());
-    EXPECT_EQ(bytes(item), bytes(expected));
+    EXPECT_EQ(FileBytes(item), FileBytes(expected));
     EXPECT_FALSE(frame->isVisible());
 }
 
@@ -271,11 +274,7 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheCon
 TEST_F(CDesktopProgramTest, AnEmbeddedDrawingWhoseContainerHasGoneKeepsItsChangesForAFile)
 {
     const std::string item = WriteDrawing("item.qvd", {"Layer"});
-    const auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const std::string stored = bytes(item);
+    const std::string stored = FileBytes(item);
     QProcess container;
     container.start("sleep", {"600"});
     ASSERT_TRUE(container.waitForStarted());
@@ -345,7 +344,7 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingWhoseContainerHasGoneKeepsItsChange
         EXPECT_EQ(bool(frame), step.windowStays);
         if (frame)
             EXPECT_EQ(view->GetDocument()->IsModified(), step.modified);
-        EXPECT_EQ(bytes(item), stored) << "nothing goes to the gone container's file";
+        EXPECT_EQ(FileBytes(item), stored) << "nothing goes to the gone container's file";
     }
     // The copy holds the drawing as it was when it was saved: three layers added.
     std::unique_ptr<CCorvaneDoc> saved(LoadDocumentFile(copy));

@@ -140,9 +140,9 @@ protected:
 
     std::string CopyPath() { return m_world.user.File("copy.qvd"); }
 
-    // The walk of the drawing's menu with the rules of its greyed items; selected: how many
-    // shapes each item starts with.
-    MenuWalk DrawingMenuWalk(CCommandRouter& router, const int& selected)
+    // The walk of the drawing's menu with the rules of its greyed items; each item starts
+    // with m_selected shapes selected.
+    MenuWalk DrawingMenuWalk(CCommandRouter& router)
     {
         MenuWalk walk;
         walk.AddRule({32772, 32773, 32825, 35784, 35785, 35786, 35787, 35788, 35789, 35790, 35791, 35792, 57634,
@@ -184,7 +184,7 @@ protected:
             return b.x - a.x <= 1;
         });
         walk.start = [&] {
-            Select(selected);
+            Select(m_selected);
             Editor()->setFocus();
         };
         walk.look = [&] { return Look(); };
@@ -204,8 +204,22 @@ protected:
         return walk;
     }
 
+    // The ids chosen by walking the menu bar with nothing, one shape and two selected.
+    std::set<UINT> WalkEachSelection(const MenuWalk& walk, CCommandRouter& router)
+    {
+        std::set<UINT> chosen;
+        for (int count : {0, 1, 2}) {
+            SCOPED_TRACE(std::to_string(count) + " selected");
+            m_selected = count;
+            const std::set<UINT> now = walk.Walk(*Frame().menuBar(), router);
+            chosen.insert(now.begin(), now.end());
+        }
+        return chosen;
+    }
+
     std::unique_ptr<InstalledProgramServices> m_services;
     std::unique_ptr<RecordingMessageSink> m_sink;
+    int m_selected = 0;
     std::string m_path;
     QTimer m_guard;
     int m_ownDialogs = 0;
@@ -227,15 +241,7 @@ TEST_F(CMainFrameEmbeddedMenuTest, EveryEnabledItemOfTheEmbeddedMenuDoesSomethin
 {
     ASSERT_EQ(Frame().GetShownMenu(), UINT(CMainFrame::IDR_SRVR_EMBEDDED));
     CCommandRouter& router = Frame().GetRouter();
-    int selected = 0;
-    const MenuWalk walk = DrawingMenuWalk(router, selected);
-    std::set<UINT> chosen;
-    for (int count : {0, 1, 2}) {
-        SCOPED_TRACE(std::to_string(count) + " selected");
-        selected = count;
-        const std::set<UINT> now = walk.Walk(*Frame().menuBar(), router);
-        chosen.insert(now.begin(), now.end());
-    }
+    const std::set<UINT> chosen = WalkEachSelection(DrawingMenuWalk(router), router);
     // Update and Save Copy As were chosen and did what they say; Save and Save As are not here.
     EXPECT_TRUE(chosen.count(57610) && chosen.count(57611));
     EXPECT_FALSE(chosen.count(57603) || chosen.count(57604));
@@ -246,16 +252,8 @@ TEST_F(CMainFrameEmbeddedMenuTest, EveryEnabledItemOfTheEmbeddedMenuDoesSomethin
 TEST_F(CMainFrameMenuTest, EveryEnabledItemDoesSomethingAndEveryGreyedOneHasItsRule)
 {
     CCommandRouter& router = Frame().GetRouter();
-    int selected = 0;
-    MenuWalk walk = DrawingMenuWalk(router, selected);
-
-    std::set<UINT> chosen;
-    for (int count : {0, 1, 2}) {
-        SCOPED_TRACE(std::to_string(count) + " selected");
-        selected = count;
-        const std::set<UINT> now = walk.Walk(*Frame().menuBar(), router);
-        chosen.insert(now.begin(), now.end());
-    }
+    MenuWalk walk = DrawingMenuWalk(router);
+    const std::set<UINT> chosen = WalkEachSelection(walk, router);
     EXPECT_GT(chosen.size(), 60u);
 
     // Close and Exit: the drawing's window goes, then the program's.

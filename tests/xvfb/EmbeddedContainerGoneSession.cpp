@@ -8,6 +8,7 @@
 #include "common/engine/EngineServices.h"
 #include "common/application/kEnvironment.h"
 #include "SketchScene.h"
+#include "EmbeddingSession.h"
 #include "XScript.h"
 #include <QClipboard>
 #include <QDir>
@@ -76,27 +77,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
-    QDir(folder.path()).mkpath("system");
-    QDir(folder.path()).mkpath("config");
-    qputenv("CORVANE_REGISTRY", folder.filePath("registry.ini").toUtf8());
-    qputenv("CORVANE_SYSTEM_DIR", folder.filePath("system").toUtf8());
-    qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
-    qunsetenv("QT_QPA_PLATFORM");
-    QFile profile(folder.filePath("system/qvd2de.ini"));
-    if (!profile.open(QIODevice::WriteOnly) ||
-        profile.write("[Visual]\nWindowPlacement=0 0 1280 1000\nStartMaximized=0\n") <= 0)
+    if (!PrepareEmbedding(folder, argv[1], {argv[3], argv[4]}))
         return 1;
-    profile.close();
-    for (const char* module : {argv[3], argv[4]}) {
-        QProcess regsvr;
-        regsvr.start(argv[1], {module});
-        if (!regsvr.waitForFinished(kWaitMs) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0) {
-            std::fprintf(stderr, "container gone: %s did not register\n", module);
-            return 1;
-        }
-    }
     const std::string scene = folder.filePath("scene.qvd").toStdString();
     const std::string storage = folder.filePath("storage.qvd").toStdString();
     const std::string copy = folder.filePath("kept copy.qvd").toStdString();
@@ -163,26 +145,8 @@ int main(int argc, char** argv)
     if (!shown(1))
         return fail("the message did not go");
 
-    // A rectangle: Tools > Draw > Rectangle and a drag.
-    const QRect placed = WindowGeometry(window);
-    XdoTool({"windowfocus", "--sync", window});
-    XdoTool({"key", "--window", window, "alt+t"});
-    if (!shown(2))
-        return fail("the Tools menu never opened");
-    XdoTool({"key", "--window", window, "Right"});
-    if (!shown(3))
-        return fail("the Draw menu never opened");
-    XdoTool({"key", "--window", window, "r"});
-    if (!shown(1))
-        return fail("the menus never closed");
-    const int cx = placed.x() + placed.width() / 2 - 120, cy = placed.y() + placed.height() / 2;
-    MovePointer(QPoint(cx - 120, cy - 60));
-    XdoTool({"mousedown", "1"});
-    for (int step = 1; step <= 6; ++step)
-        MovePointer(QPoint(cx - 120 + step * 40, cy - 60 + step * 25));
-    XdoTool({"mouseup", "1"});
-    if (!WaitFor([&] { return title().contains('*'); }))
-        return fail("the drawing never showed a change");
+    if (const char* failed = DrawRectangle(window, program))
+        return fail(failed);
 
     // Update: not delivered, said so; the mark stays; Yes saves a copy.
     XdoTool({"key", "--window", window, "ctrl+s"});

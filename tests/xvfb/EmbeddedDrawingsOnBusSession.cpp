@@ -10,6 +10,7 @@
 #include "common/engine/EngineServices.h"
 #include "common/application/kEnvironment.h"
 #include "SketchScene.h"
+#include "EmbeddingSession.h"
 #include "XScript.h"
 #include <QDir>
 #include <QFile>
@@ -91,27 +92,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
-    QDir(folder.path()).mkpath("system");
-    QDir(folder.path()).mkpath("config");
-    qputenv("CORVANE_REGISTRY", folder.filePath("registry.ini").toUtf8());
-    qputenv("CORVANE_SYSTEM_DIR", folder.filePath("system").toUtf8());
-    qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
-    qunsetenv("QT_QPA_PLATFORM");
-    QFile profile(folder.filePath("system/qvd2de.ini"));
-    if (!profile.open(QIODevice::WriteOnly) ||
-        profile.write("[Visual]\nWindowPlacement=0 0 1280 1000\nStartMaximized=0\n") <= 0)
+    if (!PrepareEmbedding(folder, argv[1], {argv[3], argv[4]}))
         return 1;
-    profile.close();
-    for (const char* module : {argv[3], argv[4]}) {
-        QProcess regsvr;
-        regsvr.start(argv[1], {module});
-        if (!regsvr.waitForFinished(kWaitMs) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0) {
-            std::fprintf(stderr, "embedded drawings over the bus: %s did not register\n", module);
-            return 1;
-        }
-    }
     Container alpha("Alpha", folder.filePath("alpha.qvd").toStdString(), folder.filePath("alpha store.qvd").toStdString());
     Container beta("Beta", folder.filePath("beta.qvd").toStdString(), folder.filePath("beta store.qvd").toStdString());
     Container* both[2] = {&alpha, &beta};
@@ -173,28 +155,8 @@ int main(int argc, char** argv)
 
     // A rectangle in Beta's drawing, then Update: only Beta's container hears of it.
     const QByteArray alphaStored = Bytes(alpha.storage);
-    const QRect placed = WindowGeometry(window);
-    XdoTool({"windowfocus", "--sync", window});
-    const auto shown = [&](int windows) { return WaitFor([&] { return ShownWindows(program) == windows; }); };
-    if (!shown(1))
-        return Fail("the program's window never stood alone", both);
-    XdoTool({"key", "--window", window, "alt+t"});
-    if (!shown(2))
-        return Fail("the Tools menu never opened", both);
-    XdoTool({"key", "--window", window, "Right"});
-    if (!shown(3))
-        return Fail("the Draw menu never opened", both);
-    XdoTool({"key", "--window", window, "r"});
-    if (!shown(1))
-        return Fail("the menus never closed", both);
-    const int cx = placed.x() + placed.width() / 2 - 120, cy = placed.y() + placed.height() / 2;
-    MovePointer(QPoint(cx - 120, cy - 60));
-    XdoTool({"mousedown", "1"});
-    for (int step = 1; step <= 6; ++step)
-        MovePointer(QPoint(cx - 120 + step * 40, cy - 60 + step * 25));
-    XdoTool({"mouseup", "1"});
-    if (!WaitFor([&] { return title().contains('*'); }))
-        return Fail("the drawing never showed a change", both);
+    if (const char* failed = DrawRectangle(window, program))
+        return Fail(failed, both);
     const QByteArray seconds = QByteArray::number(kWaitMs / 1000);
     alpha.out.clear();
     beta.Write("waitupdate " + seconds + "\n");
