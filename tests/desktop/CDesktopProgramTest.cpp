@@ -418,6 +418,48 @@ TEST_F(CDesktopProgramTest, TheStepsFitTheTextAsTheProgramWasStarted)
     EXPECT_TRUE(kCmdGroup::IsServerMode());
 }
 
+// A program the user started edits a container's drawing beside the user's own: that
+// window shows the embedded-editing menu, the others menu 801, and the program stays when
+// the container's window closes.
+TEST_F(CDesktopProgramTest, AProgramTheUserStartedEditsAContainersDrawingInAWindowOfItsOwn)
+{
+    ASSERT_TRUE(Start({WriteDrawing("own.qvd", {"Layer"})}));
+    CMainFrame* frame = m_program->GetMainFrame();
+    EXPECT_EQ(frame->GetShownMenu(), UINT(CMainFrame::IDR_DOCUMENT));
+    CQvDrawView* own = m_program->GetActiveView();
+    ASSERT_NE(own, nullptr);
+
+    std::unique_ptr<CCorvaneDoc> item(LoadDocumentFile(WriteDrawing("item.qvd", {"Layer"})));
+    ASSERT_NE(item, nullptr);
+    CQvDrawView* embedded = m_program->OpenEmbeddedDocument(std::move(item), "Report");
+    ASSERT_NE(embedded, nullptr);
+    int sent = 0;
+    embedded->SetEmbeddingLink([&](const std::vector<BYTE>&) { return ++sent, true; });
+    frame->UpdateMenuBar();
+    EXPECT_EQ(frame->GetShownMenu(), UINT(CMainFrame::IDR_SRVR_EMBEDDED));
+    m_program->BringViewForward(own);
+    EXPECT_EQ(frame->GetShownMenu(), UINT(CMainFrame::IDR_DOCUMENT));
+    m_program->BringViewForward(embedded);
+    EXPECT_EQ(frame->GetShownMenu(), UINT(CMainFrame::IDR_SRVR_EMBEDDED));
+    // Ctrl+S's Save updates the container there.
+    ASSERT_TRUE(frame->GetRouter().Execute(57603));
+    EXPECT_EQ(sent, 1);
+
+    // The user's own drawing closed first, then the container's: the program stays.
+    for (CQvDrawView* view : {own, embedded}) {
+        QPointer<QWidget> window = view->GetFrame();
+        window->close();
+        for (int i = 0; i < 50 && window; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_FALSE(window);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(m_program->GetViews().empty());
+    EXPECT_TRUE(frame->isVisible()) << "the user's program stays";
+}
+
 TEST_F(CDesktopProgramTest, AnEmbeddedDrawingThatDoesNotReadOpensNothing)
 {
     const std::string item = WriteBytes("damaged.qvd", std::string("\x06QVD", 4) + std::string(40, '\x7F'));
