@@ -2,7 +2,8 @@
 // real X server, with or without a session bus: the program's window says so at once; a
 // rectangle drawn there and Ctrl+S (Update) then say that the update could not be
 // delivered, the window keeps its modified mark, and the copy the user saves from the
-// message's Yes holds the rectangle. The gone container's storage keeps what it held.
+// message's Yes holds the rectangle; closing with a further change asks the same. The gone
+// container's storage keeps what it held.
 // Arguments: corvane-regsvr, corvane-testcontainer, libcorvanecom.so, libqvdrawsrv.so and
 // the screenshot folder.
 #include "common/engine/EngineServices.h"
@@ -188,14 +189,26 @@ int main(int argc, char** argv)
     if (Bytes(storage) != stored)
         return fail("the gone container's storage changed");
 
-    // File, Exit: nothing left to ask, the program ends.
-    if (!shown(1))
-        return fail("the program's window never stood alone after the copy");
+    // Another rectangle, then File, Exit: asked the same before the changes go; No ends
+    // the program.
+    if (const char* failed = DrawRectangle(window, program))
+        return fail(failed);
     XdoTool({"windowfocus", "--sync", window});
     XdoTool({"key", "--window", window, "alt+f"});
     if (!shown(2))
         return fail("the File menu never opened");
     XdoTool({"key", "--window", window, "x"});
+    if (!WaitFor([&] {
+            box = OtherWindow(program, window);
+            return !box.isEmpty() && XdoTool({"getwindowname", box}) == "Corvane Draw";
+        }))
+        return fail("closing with changes asked nothing");
+    const QString closing = MessageText(box);
+    if (!closing.contains("has closed and cannot take the changes") ||
+        !closing.contains("Save a copy of the drawing to a file before closing?"))
+        return fail(("the message on closing: " + closing).toUtf8().constData());
+    XdoTool({"windowfocus", "--sync", box});
+    XdoTool({"key", "--window", box, "n"});
     if (!WaitFor([&] { return !QDir(QString("/proc/%1").arg(program)).exists(); }))
         return fail("the program did not end after File, Exit");
     std::printf("container gone %s: told at once, update refused, copy kept; screenshots in %s\n", mode, argv[5]);
