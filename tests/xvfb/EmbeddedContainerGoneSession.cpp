@@ -82,7 +82,15 @@ int main(int argc, char** argv)
         return 1;
     const std::string scene = folder.filePath("scene.qvd").toStdString();
     const std::string storage = folder.filePath("storage.qvd").toStdString();
-    const std::string copy = folder.filePath("kept copy.qvd").toStdString();
+    // The save dialog opens in the user's documents folder, with the drawing's title as the
+    // name: the copy goes there, nothing typed.
+    QDir(folder.path()).mkpath("documents");
+    QFile dirs(folder.filePath("config/user-dirs.dirs"));
+    if (!dirs.open(QIODevice::WriteOnly) ||
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + folder.filePath("documents").toUtf8() + "\"\n") <= 0)
+        return 1;
+    dirs.close();
+    const std::string copy = folder.filePath("documents/Drawing in Gone.qvd").toStdString();
     if (WriteScene(scene).empty())
         return 1;
 
@@ -163,21 +171,17 @@ int main(int argc, char** argv)
     SaveScreen(argv[5], bus ? "container-gone-bus-update" : "container-gone-update");
     XdoTool({"windowfocus", "--sync", box});
     XdoTool({"key", "--window", box, "y"});
-    // The file dialog, with the name the copy gets.
+    // The save dialog, with the name the copy gets.
     QString dialog;
     if (!WaitFor([&] {
             dialog = OtherWindow(program, window);
-            return !dialog.isEmpty() && dialog != box;
+            return !dialog.isEmpty() && XdoTool({"getwindowname", dialog}) == "Save As";
         }))
         return fail("no file dialog for the copy");
-    XdoTool({"windowfocus", "--sync", dialog});
-    XdoTool({"key", "--window", dialog, "ctrl+a"});
-    XdoTool({"type", "--window", dialog, QString::fromStdString(copy)});
-    // The name field's completer may take the first Return to close its list: Return
-    // again while the dialog stays.
     WaitFor([&] {
         if (OtherWindow(program, window).isEmpty())
             return true;
+        XdoTool({"windowfocus", "--sync", dialog});
         XdoTool({"key", "--window", dialog, "Return"});
         return WaitFor([&] { return OtherWindow(program, window).isEmpty(); }, 3000);
     });
