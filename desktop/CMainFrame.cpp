@@ -106,9 +106,9 @@ void CMainFrame::UpdateMenuBar()
     if (!m_pMdiArea)
         return;
     QWidget* content = GetActiveFrameContent();
-    const UINT wanted = !content                                                  ? IDR_MAINFRAME
-                        : m_embeddedContent && m_embeddedContent(content) ? UINT(IDR_SRVR_EMBEDDED)
-                                                                          : m_nDocumentMenu;
+    UINT wanted = IDR_MAINFRAME;
+    if (content)
+        wanted = m_embeddedContent && m_embeddedContent(content) ? UINT(IDR_SRVR_EMBEDDED) : m_nDocumentMenu;
     if (wanted == m_nShownMenu)
         return;
     CMenu menu;
