@@ -25,12 +25,26 @@ bool IsFlag(const std::string& argument)
     return !std::filesystem::exists(argument, error);
 }
 
+// A process number as the system gives them: decimal digits, above 0, within an int.
+int ProcessNumber(const std::string& text)
+{
+    const auto digit = [](unsigned char c) { return std::isdigit(c) != 0; };
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), digit))
+        return 0;
+    return std::stoi(text);
+}
+
 } // namespace
 
 void CCommandLineInfo::ParseCommandLine(const std::vector<std::string>& arguments)
 {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (m_nPending == Pending::ContainerProcess) {
+            m_nContainerProcess = ProcessNumber(argument);
+            m_nPending = Pending::Nothing;
+            continue;
+        }
         if (m_nPending != Pending::Nothing) {
             (m_nPending == Pending::Item ? m_strEmbeddedItem : m_strContainerName) = argument;
             m_nPending = Pending::Nothing;
@@ -62,6 +76,8 @@ void CCommandLineInfo::ParseParam(const std::string& param, bool isFlag, bool)
             m_nPending = Pending::Item;
         } else if (flag == "container") {
             m_nPending = Pending::Container;
+        } else if (flag == "containerprocess") {
+            m_nPending = Pending::ContainerProcess;
         } else if (flag == "automation") {
             m_bRunAutomated = true;
             m_bShowSplash = false;

@@ -4,7 +4,7 @@
 // compared without case; the first other argument is a drawing to open, the three
 // after /pt the printer, driver and port. A container's server start names the file of
 // the embedded drawing after /Item and the container after /Container (the argument after
-// each is taken as it stands).
+// each is taken as it stands), and the container's process after /ContainerProcess.
 #include <string>
 #include <vector>
 
@@ -35,10 +35,13 @@ public:
     // The container's storage file of the drawing to open for editing, and its name.
     std::string m_strEmbeddedItem;
     std::string m_strContainerName;
+    // The container's process while it edits the item: its end means the container has
+    // gone. 0 when not given, or not a process number.
+    int m_nContainerProcess = 0;
     bool m_bShowSplash = true;
 
 private:
     // What the next argument gives.
-    enum class Pending { Nothing, Item, Container };
+    enum class Pending { Nothing, Item, Container, ContainerProcess };
     Pending m_nPending = Pending::Nothing;
 };

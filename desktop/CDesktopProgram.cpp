@@ -12,6 +12,7 @@
 #include "common/editor/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
+#include "common/model/kCmdGroup.h"
 #include "platform/base/CReplacementFile.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComLocalServer.h"
@@ -81,6 +82,8 @@ CDesktopProgram::~CDesktopProgram()
     m_pSplashWnd.reset();
     m_pMainFrame.reset();
     SetDrawingChangeSink(m_pPreviousSink);
+    if (m_bServerModeSet)
+        kCmdGroup::SetServerMode(m_bPreviousServerMode);
     m_environment.LeaveModule();
     SetTheApp(m_pPreviousApp);
 }
@@ -95,6 +98,11 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     CreateIconBackgroundBrush(m_environment.Settings());
 
     m_cmdInfo.ParseCommandLine(arguments);
+    // Started for a container or an automation client, the steps fit the text to the
+    // server's print rectangle rather than the drawing's page.
+    m_bPreviousServerMode = kCmdGroup::IsServerMode();
+    m_bServerModeSet = true;
+    kCmdGroup::SetServerMode(m_cmdInfo.RunEmbedded() || m_cmdInfo.RunAutomated());
     m_pMainFrame = std::make_unique<CMainFrame>([this] { return std::vector<CCmdTarget*>{this}; });
     // Started for embedding where a session bus is reachable: the program serves every
     // container's drawings there; without one a container starts it on its storage file.
@@ -112,6 +120,10 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
         if (auto* frame = dynamic_cast<kDgmEditorFrame*>(content))
             targets.push_back(frame);
         return targets;
+    });
+    m_pMainFrame->SetEmbeddedContent([](QWidget* content) {
+        CQvDrawView* view = ViewOf(content);
+        return view && view->IsEmbedded();
     });
     QWidget* frame = m_pMainFrame.get();
     m_app.m_sendToMainWnd = [frame](UINT message) { SendWndMessage(frame, message, 0, 0); };
@@ -141,6 +153,7 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
         return true;
     if (!ProcessShellCommand())
         return false;
+    ServeDrawings();
 
     RestoreWindowPlacement();
     if (m_environment.Settings().GetInt("Visual", "StartMaximized", 1) != 0)
@@ -156,6 +169,16 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     m_dwSplashTick = m_tickCount();
     RequestIdle();
     return true;
+}
+
+void CDesktopProgram::ServeDrawings()
+{
+    if (!CoIsLocalServerLinkAvailable())
+        return;
+    auto server = std::make_unique<CDrawingServer>(*this);
+    // Another program of the session serves them: it goes on doing so.
+    if (SUCCEEDED(server->Register()))
+        m_pDrawingServer = std::move(server);
 }
 
 void CDesktopProgram::SetTickSource(TickSource source)
@@ -333,6 +356,18 @@ bool CDesktopProgram::OpenEmbeddedItem()
     if (!view)
         return false;
     view->SetEmbedding(path);
+    // The container's end is looked for as the container looks for the program's.
+    if (const int container = m_cmdInfo.m_nContainerProcess; container > 0) {
+        view->SetContainerCheck([container] { return CoIsLocalServerRunning(container); });
+        auto* watch = new QTimer(view);
+        QObject::connect(watch, &QTimer::timeout, view, [view, watch, container] {
+            if (!CoIsLocalServerRunning(container)) {
+                watch->stop();
+                view->OnContainerLost();
+            }
+        });
+        watch->start(kContainerWatchMs);
+    }
     return true;
 }
 
@@ -345,7 +380,8 @@ CQvDrawView* CDesktopProgram::OpenEmbeddedDocument(std::unique_ptr<CCorvaneDoc> 
     view->SetTitle(container.empty() ? std::string(kDocumentName) : kDocumentName + std::string(" in ") + container);
     // The program was started for its containers: when the last window closes (each
     // container's copy brought up to date) and the user opened no other, the program ends.
-    if (QWidget* frame = view->GetFrame())
+    // A program the user started stays.
+    if (QWidget* frame = view->GetFrame(); frame && m_cmdInfo.RunEmbedded())
         QObject::connect(
             frame, &QObject::destroyed, m_pMainFrame.get(),
             [this] {

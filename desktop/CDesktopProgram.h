@@ -45,6 +45,9 @@ public:
     static constexpr DWORD kSplashTimeDde = 15000;
     // How often idle processing looks at the clock while the splash is shown (ms).
     static constexpr int kSplashPoll = 20;
+    // How often the process of a container that started the program on its storage file
+    // is looked for (ms).
+    static constexpr int kContainerWatchMs = 250;
 
     // Installs the application object, which the program owns, and itself as the shell
     // and the sink of changed drawings.
@@ -88,7 +91,7 @@ public:
     void SetTickSource(TickSource source);
 
     // A container's drawing in a window of its own titled after the container, with the
-    // embedded-editing menus; the program ends when its last such window closes and it was
+    // embedded-editing menus; the program ends when its last window closes and it was
     // started for embedding. Null when no window could be made.
     CQvDrawView* OpenEmbeddedDocument(std::unique_ptr<CCorvaneDoc> document, const std::string& containerName);
     // Whether the program serves embedded drawings over the session bus.
@@ -122,6 +125,9 @@ private:
     // The container's drawing of the command line in a document window that updates the
     // container's file; false (with a message) when it cannot be read.
     bool OpenEmbeddedItem();
+    // A program the user started serves containers' drawings as well, when it is the
+    // first in the session to do so.
+    void ServeDrawings();
     // /p and /pt: the drawing of the command line printed on one page, without a dialog;
     // false, said on standard error, when the print system did not get the job.
     bool PrintFromCommandLine();
@@ -147,8 +153,12 @@ private:
     CDrawingDocTemplate m_docTemplate{m_environment};
     CRecentFileList m_recentFiles{kRecentFiles};
     CCommandLineInfo m_cmdInfo;
-    // Serves embedded drawings over the session bus when started for embedding there.
+    // Serves embedded drawings over the session bus, whether the program was started for
+    // embedding there or by the user (unless another program serves them already).
     std::unique_ptr<CDrawingServer> m_pDrawingServer;
+    // How the steps fitted the text before the program said how it was started.
+    bool m_bPreviousServerMode = false;
+    bool m_bServerModeSet = false;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     QPointer<CQvDrawView> m_pLastActiveView;
     int m_nUntitled = 0;

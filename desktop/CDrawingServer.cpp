@@ -3,6 +3,7 @@
 #include "CDesktopProgram.h"
 #include "CMainFrame.h"
 #include "CDrawingServerModule.h"
+#include "CMainFrame.h"
 #include "CQvDrawView.h"
 #include "common/model/CCorvaneDoc.h"
 #include "platform/base/CMemFile.h"
@@ -59,6 +60,9 @@ void CDrawingServer::EndWhenUnused()
 {
     if (m_com.GetLockCount() != 0 || !m_windows.empty() || !m_cookie)
         return;
+    // A program the user started is the user's: it stays when its last container lets go.
+    if (!m_program.GetCommandLineInfo().RunEmbedded())
+        return;
     // A drawing the user opened in the program meanwhile keeps it open for the user.
     const CMainFrame* frame = m_program.GetMainFrame();
     if (frame && !frame->GetMdiArea()->subWindowList().isEmpty())
@@ -102,6 +106,16 @@ bool CDrawingServer::ShowObject(COleServerObject* object)
     if (!view)
         return false;
     view->SetEmbeddingLink([object](const std::vector<BYTE>& data) { return object->SendUpdate(data); });
+    // A container that ends, crashes or leaves the bus takes no more updates: the window
+    // says so at once.
+    view->SetContainerCheck([object] { return object->IsContainerReachable(); });
+    object->WatchContainer([view = QPointer<CQvDrawView>(view)] {
+        if (view)
+            view->OnContainerLost();
+    });
+    // The window edits a container's drawing: the embedded-editing menu.
+    if (CMainFrame* frame = m_program.GetMainFrame())
+        frame->UpdateMenuBar();
     OpenObject& entry = m_windows[object];
     entry.object = CComPtr<IUnknown>(static_cast<IOleObject*>(object));
     entry.frame = view->GetFrame();

@@ -138,7 +138,10 @@ void CMainFrame::UpdateMenuBar()
 {
     if (!m_pMdiArea)
         return;
-    const UINT wanted = GetActiveFrameContent() ? m_nDocumentMenu : IDR_MAINFRAME;
+    QWidget* content = GetActiveFrameContent();
+    UINT wanted = IDR_MAINFRAME;
+    if (content)
+        wanted = m_embeddedContent && m_embeddedContent(content) ? UINT(IDR_SRVR_EMBEDDED) : m_nDocumentMenu;
     if (wanted == m_nShownMenu)
         return;
     CMenu menu;

@@ -54,6 +54,10 @@ public:
     // Before LoadFrame: the program edits a container's embedded drawing, with menu 5 in
     // its document window and accelerator table 5.
     void SetEmbeddedResources();
+    // Which document windows edit a container's drawing: they show menu 5 in a program
+    // the user started, whose other windows show menu 801.
+    using EmbeddedContent = std::function<bool(QWidget* content)>;
+    void SetEmbeddedContent(EmbeddedContent embedded) { m_embeddedContent = std::move(embedded); }
 
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
     CCommandRouter& GetRouter() { return *m_pRouter; }
@@ -113,6 +117,7 @@ private:
     std::unique_ptr<CDC> m_pPrinterDC;
     UINT m_nShownMenu = 0;
     UINT m_nDocumentMenu = IDR_DOCUMENT;
+    EmbeddedContent m_embeddedContent;
     UINT m_nAccelerators = IDR_MAINFRAME;
     std::vector<std::string> m_recentTexts;
     QPointer<QMenu> m_pWindowMenu;

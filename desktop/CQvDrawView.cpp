@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QTimer>
 
 namespace {
 
@@ -331,17 +332,68 @@ bool CQvDrawView::DoFileSave()
     return DoSave(m_strPathName);
 }
 
+bool CQvDrawView::CheckContainer()
+{
+    if (!m_bContainerLost && m_containerPresent && !m_containerPresent())
+        m_bContainerLost = true;
+    return !m_bContainerLost;
+}
+
+void CQvDrawView::OnContainerLost()
+{
+    if (m_bContainerLost || !IsEmbedded())
+        return;
+    m_bContainerLost = true;
+    // Told from the event loop, not from inside whatever heard of the loss; the window
+    // comes forward first, so the message stands over the drawing it is about.
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget* frame = GetFrame()) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
+            frame->window()->raise();
+            frame->window()->activateWindow();
+        }
+        OfferCopy("The container of " + m_strTitle +
+                      " has closed. File > Update can no longer send the drawing to it.",
+                  MB_YESNO);
+    });
+}
+
+bool CQvDrawView::OfferCopy(const std::string& lead, UINT buttons)
+{
+    const std::string question = (buttons & 0x0F) == MB_YESNOCANCEL
+                                     ? "Save a copy of the drawing to a file before closing?"
+                                     : "Save a copy of the drawing to a file?";
+    switch (Environment().MessageBox(lead + "\n" + question, buttons | MB_ICONEXCLAMATION)) {
+    case IDYES:
+        return OnFileSaveCopyAs();
+    case IDCANCEL:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool CQvDrawView::OnFileUpdate()
 {
     if (!m_pDocument || !IsEmbedded())
         return false;
     bool sent = false;
-    if (m_embeddingLink) {
-        std::vector<BYTE> nativeData;
-        COleServerItem* item = m_pDocument->GetEmbeddedItem();
-        sent = item && item->SaveEmbedding(nativeData) && m_embeddingLink(nativeData);
-    } else {
-        sent = m_pDocument->SaveToPath(m_strEmbeddingFile) != 0;
+    // Nothing goes to a container that has gone.
+    if (CheckContainer()) {
+        if (m_embeddingLink) {
+            std::vector<BYTE> nativeData;
+            COleServerItem* item = m_pDocument->GetEmbeddedItem();
+            sent = item && item->SaveEmbedding(nativeData) && m_embeddingLink(nativeData);
+        } else {
+            sent = m_pDocument->SaveToPath(m_strEmbeddingFile) != 0;
+        }
+    }
+    // Asked again after a failed send: the container may have gone while the drawing was
+    // on its way. The changes stay marked either way.
+    if (!sent && !CheckContainer()) {
+        OfferCopy("The update could not be delivered: the container of " + m_strTitle + " has closed.", MB_YESNO);
+        return false;
     }
     if (!sent) {
         Environment().MessageBox("Failed to update the embedded drawing.", MB_OK | MB_ICONEXCLAMATION);
@@ -362,6 +414,11 @@ bool CQvDrawView::OnFileSaveCopyAs()
         Environment().MessageBox("Failed to save document.\n" + failure, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    // With the container gone the copy is where the changes are kept.
+    if (m_bContainerLost) {
+        m_pDocument->SetModifiedFlag(false);
+        SetWindowsModified(false);
+    }
     return true;
 }
 
@@ -369,9 +426,14 @@ bool CQvDrawView::SaveModified()
 {
     if (!m_pDocument || !m_pDocument->IsModified())
         return true;
-    // The container's copy is brought up to date, as the container expects of a server.
-    if (IsEmbedded())
+    // The container's copy is brought up to date, as the container expects of a server;
+    // with the container gone the user decides whether the changes go to a file.
+    if (IsEmbedded()) {
+        if (!CheckContainer())
+            return OfferCopy("The container of " + m_strTitle + " has closed and cannot take the changes.",
+                             MB_YESNOCANCEL);
         return OnFileUpdate();
+    }
     switch (Environment().MessageBox("Save changes to " + m_strTitle + "?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDCANCEL:
         return false;

@@ -96,10 +96,18 @@ public:
     void SetEmbeddingLink(EmbeddingLink link) { m_embeddingLink = std::move(link); }
     bool IsEmbedded() const { return !m_strEmbeddingFile.empty() || static_cast<bool>(m_embeddingLink); }
     const std::string& GetEmbeddingFile() const { return m_strEmbeddingFile; }
+    // Asked before each update whether the container is still there to take it.
+    void SetContainerCheck(std::function<bool()> present) { m_containerPresent = std::move(present); }
+    // The container has gone (ended, crashed, left the bus): the user is told at once in
+    // this window and offered to save a copy; updates are no longer sent anywhere.
+    void OnContainerLost();
+    bool IsContainerLost() const { return m_bContainerLost; }
     // The document sent to its container (written to the container's file, or handed to
-    // the link); false (with a message) when it could not be.
+    // the link); false (with a message) when it could not be. When the container has
+    // gone the changes stay marked and the user is offered to save a copy.
     bool OnFileUpdate();
-    // The document written to a file the user chooses; the document stays embedded.
+    // The document written to a file the user chooses; the document stays embedded. Once
+    // the container has gone, that copy holds the changes and the mark is cleared.
     bool OnFileSaveCopyAs();
     // Writes the document to its file (asking for one when it has none); false when
     // nothing was saved. Saving over the document's own file after another program
@@ -107,8 +115,8 @@ public:
     bool DoFileSave();
     bool DoSave(const std::string& path);
     // A modified document asks whether to save it first (an embedded one updates its
-    // container's copy without asking); false when the user cancels or the save fails,
-    // and the window stays.
+    // container's copy without asking, or, with the container gone, asks whether to save
+    // a copy); false when the user cancels or the save fails, and the window stays.
     bool SaveModified();
     // Called after a save under a new name (the recent-file list takes it).
     std::function<void(const std::string& path)> onSavedAs;
@@ -166,6 +174,12 @@ private:
     void RefitTextZoom();
     // A printer dialog changed the drawing's settings from those given: one undoable step.
     void RecordPrintSettings(kDrawing& drawing, const kPrtSettingsDrawing* before, const std::string& name);
+    // Whether the container can still take an update; it is marked lost when not.
+    bool CheckContainer();
+    // The user told that the container has gone (lead: what happened), offered to save a
+    // copy; buttons: MB_YESNO, or MB_YESNOCANCEL when the window is about to close.
+    // False when the user cancels or the copy was not saved after a yes.
+    bool OfferCopy(const std::string& lead, UINT buttons);
     // The modified mark of the windows from the view up to its frame.
     void SetWindowsModified(bool modified);
     // The bars at the top, the edit window over the rest.
@@ -182,6 +196,8 @@ private:
     std::string m_strTitle;
     std::string m_strEmbeddingFile;
     EmbeddingLink m_embeddingLink;
+    std::function<bool()> m_containerPresent;
+    bool m_bContainerLost = false;
 
     // Printing state, kept from preparing to printing.
     RECT m_rcPrintFit{0, 0, 0, 0};

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <limits>
+#include <unistd.h>
 
 // Hears what the program serving the document tells and passes it to its object while
 // that holds it (the program may hold the relay a little longer than the object lives).
@@ -70,6 +71,7 @@ COleServerObject::COleServerObject(CComModule& module, REFCLSID clsid, std::uniq
 
 COleServerObject::~COleServerObject()
 {
+    UnwatchContainers();
     m_serverWatch.reset();
     Close();
     m_sinks.clear();
@@ -80,7 +82,10 @@ COleServerObject::~COleServerObject()
 std::vector<std::string> COleServerObject::OpenArguments(const std::string& storageFile,
                                                          const std::string& containerName)
 {
-    return {"-Embedding", "-Item", storageFile, "-Container", containerName};
+    // The program watches this process: when the container ends, the user hears that
+    // updates reach it no more.
+    return {"-Embedding", "-Item", storageFile, "-Container", containerName, "-ContainerProcess",
+            std::to_string(getpid())};
 }
 
 HRESULT COleServerObject::QueryInterface(REFIID iid, void** object)
@@ -138,16 +143,71 @@ HRESULT COleServerObject::Advise(IAdviseSink* sink, DWORD* connection)
         return E_POINTER;
     *connection = m_nextConnection++;
     m_sinks[*connection] = CComPtr<IAdviseSink>(sink);
+    m_bContainerAdvised = true;
     return S_OK;
 }
 
 HRESULT COleServerObject::Unadvise(DWORD connection)
 {
-    return m_sinks.erase(connection) ? S_OK : CONNECT_E_NOCONNECTION;
+    if (!m_sinks.erase(connection))
+        return CONNECT_E_NOCONNECTION;
+    // The last container let go: nothing the program sends reaches anyone now. Told from
+    // the event loop, as the container's call is still being answered.
+    if (m_sinks.empty() && m_onContainerGone)
+        QTimer::singleShot(0, [this, alive = CComPtr<IUnknown>(static_cast<IOleObject*>(this))] { OnContainerGone(); });
+    return S_OK;
+}
+
+bool COleServerObject::IsContainerReachable() const
+{
+    if (m_bContainerGone || (m_bContainerAdvised && m_sinks.empty()))
+        return false;
+    // The watch may not have heard yet: every container over the bus is asked for now.
+    for (const auto& [connection, sink] : m_sinks) {
+        const CBusObjectRef ref = CBusLink::RefOf(sink.Get());
+        if (!ref.IsNull() && CBusLink::NameOwner(ref.service).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void COleServerObject::WatchContainer(std::function<void()> onGone)
+{
+    UnwatchContainers();
+    m_onContainerGone = std::move(onGone);
+    if (!m_onContainerGone)
+        return;
+    for (const auto& [connection, sink] : m_sinks) {
+        const CBusObjectRef ref = CBusLink::RefOf(sink.Get());
+        if (!ref.IsNull())
+            m_containerWatches.push_back(CBusLink::WatchPeer(ref.service, [this] { OnContainerGone(); }));
+    }
+}
+
+void COleServerObject::OnContainerGone()
+{
+    if (m_bContainerGone)
+        return;
+    m_bContainerGone = true;
+    UnwatchContainers();
+    if (std::function<void()> onGone = std::move(m_onContainerGone))
+        onGone();
+}
+
+void COleServerObject::UnwatchContainers()
+{
+    for (const int watch : m_containerWatches) {
+        if (watch)
+            CBusLink::Unwatch(watch);
+    }
+    m_containerWatches.clear();
 }
 
 bool COleServerObject::SendUpdate(const std::vector<std::uint8_t>& nativeData)
 {
+    // A container that has gone hears nothing: the update is not reported as delivered.
+    if (!IsContainerReachable())
+        return false;
     if (FAILED(Load(nativeData)))
         return false;
     // A sink may let go of the object while it is told: the list is copied first.

@@ -7,15 +7,17 @@
 // gets the document and opens it; its updates and its closing come back as notifications,
 // which the object takes in and passes on to its own advise sinks, and the site hears
 // when the program was lost. Without a bus the program is started on the container's
-// storage file ("-Embedding -Item FILE -Container NAME"), once while it runs; it writes
-// its updates into that file, which the container watches, and the site hears when the
-// program has ended. In the server program the same object serves a container's
+// storage file ("-Embedding -Item FILE -Container NAME -ContainerProcess PID"), once
+// while it runs; it writes its updates into that file, which the container watches, and
+// the site hears when the program has ended (the program watches the container's process
+// in turn). In the server program the same object serves a container's
 // document, and tells the container's sinks of updates and of closing (SendUpdate,
 // SendClose).
 #include "OleEmbedding.h"
 #include "platform/com/CComPtr.h"
 #include "platform/com/GUID.h"
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +65,12 @@ public:
     bool SendUpdate(const std::vector<std::uint8_t>& nativeData);
     // In the server program: the object's window has closed.
     void SendClose();
+    // In the server program: whether the containers that advised the object can still be
+    // told of its updates (none has left the bus or taken its sink back).
+    bool IsContainerReachable() const;
+    // In the server program: onGone runs once, from the event loop, when the object's
+    // containers have left the bus (ended or crashed) or taken back their sinks.
+    void WatchContainer(std::function<void()> onGone);
 
     // IDataObject
     HRESULT GetData(UINT format, DWORD aspect, std::vector<std::uint8_t>* data) override;
@@ -82,6 +90,9 @@ private:
     bool ShowThroughLink();
     // Lets go of that program's object; calls: whether it is still asked to stop telling.
     void DropRemote(bool calls);
+    // The containers are gone: the watch told once.
+    void OnContainerGone();
+    void UnwatchContainers();
     // What that program tells of the document.
     void OnRemoteDataChange(const std::vector<std::uint8_t>& nativeData);
     void OnRemoteSave();
@@ -108,6 +119,12 @@ private:
     std::map<DWORD, CComPtr<IAdviseSink>> m_sinks;
     DWORD m_nextConnection = 1;
     std::string m_containerName;
+    // In the server program: the watches of the containers' processes on the bus, what
+    // is told when they have gone, and whether a container advised the object at all.
+    std::vector<int> m_containerWatches;
+    std::function<void()> m_onContainerGone;
+    bool m_bContainerAdvised = false;
+    bool m_bContainerGone = false;
     bool m_bDirty = false;
     std::atomic<ULONG> m_references{1};
 };

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QSpacerItem>
@@ -74,6 +77,12 @@ int QtMessageSink::MessageBox(const std::string& text, const std::string& captio
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
+    // Ctrl+C copies the title and the text, so that a user can pass a message on as it
+    // stands.
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box, [&box] {
+        QGuiApplication::clipboard()->setText(box.windowTitle() + "\n" + box.text());
+    });
     const size_t defaultButton = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(buttons[defaultButton]);
     BlockingUi().DoModal(box);

@@ -66,4 +66,20 @@ TEST(CCommandLineInfo, AContainersOpenVerbNamesItsFileAndItself)
     EXPECT_FALSE(dangling.OpensEmbeddedItem());
 }
 
+TEST(CCommandLineInfo, TheContainersProcessIsANumberOrNothing)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"4242", 4242}, {"1", 1}, {"0", 0}, {"-5", 0}, {"12ab", 0}, {"", 0}, {"99999999999", 0}, {"+7", 0},
+    };
+    for (const auto& [text, process] : cases) {
+        SCOPED_TRACE(text);
+        CCommandLineInfo info;
+        info.ParseCommandLine({"-Embedding", "-Item", "/tmp/x.qvd", "-ContainerProcess", text, "-Container", "Report"});
+        EXPECT_EQ(info.m_nContainerProcess, process);
+        // The number is taken whatever it holds: it is never the drawing to open.
+        EXPECT_EQ(info.m_strFileName, "");
+        EXPECT_EQ(info.m_strContainerName, "Report");
+    }
+}
+
 } // namespace

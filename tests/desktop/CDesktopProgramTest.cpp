@@ -7,6 +7,17 @@
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/application/kEnvironment.h"
 #include "common/editor/IconBackground.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/application/kPrtSettingsDrawing.h"
+#include "common/context/PrintZoom.h"
+#include "common/model/kCmdGroup.h"
+#include "common/model/DocumentFiles.h"
+#include "platform/gdi/CDC.h"
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QProcess>
+#include <deque>
+#include <functional>
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/services/StringTable.h"
@@ -29,6 +40,13 @@
 namespace {
 
 using CDesktopProgramTest = DesktopWorld;
+
+// The whole file, as bytes.
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
 {
@@ -213,11 +231,7 @@ TEST_F(CDesktopProgramTest, EmbeddingAndAutomationStartNoWindow)
 TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheContainersFile)
 {
     const std::string item = WriteDrawing("item.qvd", {"Layer"});
-    const auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const std::string before = bytes(item);
+    const std::string before = FileBytes(item);
     ASSERT_TRUE(Start({"-Embedding", "-Item", item, "-Container", "Report.ctr"}));
     CMainFrame* frame = m_program->GetMainFrame();
     EXPECT_TRUE(frame->isVisible());
@@ -249,11 +263,11 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheCon
     view->GetDocument()->SetModifiedFlag(true);
     ASSERT_TRUE(router.Execute(57610));
     EXPECT_FALSE(view->GetDocument()->IsModified());
-    const std::string updated = bytes(item);
+    const std::string updated = FileBytes(item);
     EXPECT_NE(updated, before);
     const std::string expected = m_world.user.File("expected.qvd");
     ASSERT_EQ(view->GetDocument()->SaveToPath(expected), 1);
-    EXPECT_EQ(updated, bytes(expected));
+    EXPECT_EQ(updated, FileBytes(expected));
 
     // The toolbar's Save updates too.
     drawing->AddLayerByName("Saved");
@@ -261,7 +275,7 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheCon
     ASSERT_TRUE(router.Execute(57603));
     EXPECT_FALSE(view->GetDocument()->IsModified());
     ASSERT_EQ(view->GetDocument()->SaveToPath(expected), 1);
-    EXPECT_EQ(bytes(item), bytes(expected));
+    EXPECT_EQ(FileBytes(item), FileBytes(expected));
     EXPECT_TRUE(view->GetPathName().empty()) << "the drawing stays the container's";
 
     // Another edit and the window closed: no question, the container's file is updated,
@@ -276,8 +290,200 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingOpensInItsOwnWindowAndUpdatesTheCon
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(m_messages.messages.empty());
-    EXPECT_EQ(bytes(item), bytes(expected));
+    EXPECT_EQ(FileBytes(item), FileBytes(expected));
     EXPECT_FALSE(frame->isVisible());
+}
+
+// The container that started the program on its file ends while its drawing is open: the
+// window says so at once, Update says the drawing was not delivered and keeps the changes
+// marked, and the user's copy in a file of their own holds them; closing asks the same.
+TEST_F(CDesktopProgramTest, AnEmbeddedDrawingWhoseContainerHasGoneKeepsItsChangesForAFile)
+{
+    const std::string item = WriteDrawing("item.qvd", {"Layer"});
+    const std::string stored = FileBytes(item);
+    QProcess container;
+    container.start("sleep", {"600"});
+    ASSERT_TRUE(container.waitForStarted());
+    ASSERT_TRUE(Start({"-Embedding", "-Item", item, "-Container", "Report", "-ContainerProcess",
+                       std::to_string(container.processId())}));
+    ASSERT_EQ(m_program->GetViews().size(), 1u);
+    CQvDrawView* view = m_program->GetViews()[0];
+    CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
+    kDrawing* drawing = view->GetCurrentDrawing();
+    ASSERT_NE(drawing, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_messages.messages.empty()) << "the container is still there";
+
+    // The container ends: told at once, whatever the user does next.
+    container.kill();
+    ASSERT_TRUE(container.waitForFinished());
+    m_messages.replies = {IDNO};
+    const QDeadlineTimer deadline(30000);
+    while (m_messages.messages.empty() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_NE(m_messages.messages[0].text.find("The container of Drawing in Report has closed"), std::string::npos)
+        << m_messages.messages[0].text;
+    EXPECT_EQ(m_messages.messages[0].type & 0x0F, UINT(MB_YESNO));
+    EXPECT_TRUE(view->IsContainerLost());
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> replies;
+        std::deque<std::string> fileNames;
+        const char* said;     // the start of the message shown
+        bool modified;        // the changes stay marked
+        bool windowStays;
+    };
+    const std::string copy = m_world.user.File("copy.qvd");
+    const Step steps[] = {
+        {"Update, no copy", [&] { router.Execute(57610); }, {IDNO}, {}, "The update could not be delivered", true, true},
+        {"Update, copy cancelled", [&] { router.Execute(57610); }, {IDYES}, {""}, "The update could not be delivered",
+         true, true},
+        {"Ctrl+S's Save, a copy saved", [&] { router.Execute(57603); }, {IDYES}, {copy},
+         "The update could not be delivered", false, true},
+        {"closing, cancelled", [&] { view->GetFrame()->close(); }, {IDCANCEL}, {}, "The container of Drawing in Report",
+         true, true},
+        {"closing, no copy", [&] { view->GetFrame()->close(); }, {IDNO}, {}, "The container of Drawing in Report", true,
+         false},
+    };
+    QPointer<QWidget> frame = view->GetFrame();
+    int edits = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(frame);
+        drawing->AddLayerByName("Edit " + std::to_string(++edits));
+        view->GetDocument()->SetModifiedFlag(true);
+        m_messages.messages.clear();
+        m_messages.replies = step.replies;
+        m_ui.fileNames = step.fileNames;
+        step.act();
+        for (int i = 0; i < 20 && frame; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_EQ(m_messages.messages.size(), 1u);
+        EXPECT_EQ(m_messages.messages[0].text.rfind(step.said, 0), 0u) << m_messages.messages[0].text;
+        EXPECT_NE(m_messages.messages[0].text.find("Save a copy of the drawing to a file"), std::string::npos);
+        EXPECT_EQ(bool(frame), step.windowStays);
+        if (frame)
+            EXPECT_EQ(view->GetDocument()->IsModified(), step.modified);
+        EXPECT_EQ(FileBytes(item), stored) << "nothing goes to the gone container's file";
+    }
+    // The copy holds the drawing as it was when it was saved: three layers added.
+    std::unique_ptr<CCorvaneDoc> saved(LoadDocumentFile(copy));
+    ASSERT_NE(saved, nullptr);
+    kDrawing* copied = saved->GetWrkBk()->GetDrawingAt(0);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied->FindLayer("Edit 3"), nullptr);
+    EXPECT_EQ(copied->FindLayer("Edit 4"), nullptr);
+}
+
+// How the program was started decides how a step fits the text: to the drawing's page,
+// or, for a container or an automation client, to the server's print rectangle; an undo
+// in a program started for embedding fits it to that rectangle.
+TEST_F(CDesktopProgramTest, TheStepsFitTheTextAsTheProgramWasStarted)
+{
+    const std::string item = WriteDrawing("item.qvd", {"Layer"});
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        bool server;
+    };
+    const Case cases[] = {
+        {{"-Embedding", "-Item", item, "-Container", "Report"}, true},
+        {{item}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        // One program at a time: each installs its application object while it lives.
+        m_program.reset();
+        m_program = std::make_unique<CDesktopProgram>();
+        m_program->SetTickSource([this] { return m_tick += CDesktopProgram::kSplashTimeDde; });
+        ASSERT_FALSE(kCmdGroup::IsServerMode());
+        ASSERT_TRUE(Start(c.arguments));
+        EXPECT_EQ(kCmdGroup::IsServerMode(), c.server);
+        CQvDrawView* view = m_program->GetActiveView();
+        ASSERT_NE(view, nullptr);
+        kDrawing* drawing = view->GetCurrentDrawing();
+        kDrawingEditWnd* editor = view->GetEditorWnd();
+        ASSERT_TRUE(drawing && editor);
+        // A step on the rectangle, undone by the user's Undo.
+        kLayer* layer = drawing->GetCurrentLayer();
+        layer->Members().SelectById(layer->Members().GetMembers().front()->GetId());
+        CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
+        ASSERT_TRUE(router.Execute(35785));
+        editor->GetSdc().SetTextZoom(1.0, TRUE);
+        ASSERT_TRUE(router.Execute(57643));
+
+        // The page is measured on the program's printer, or on the screen without one.
+        CDC screen;
+        screen.CreateRecordingDC(GdiDeviceInfo::Screen());
+        CDC* printer = m_program->GetMainFrame()->GetPrinterDC();
+        if (!printer)
+            printer = &screen;
+        SRect bounds;
+        drawing->GetExtent(bounds, editor->GetSdc(), false);
+        int width = 0, height = 0, margin = 0;
+        TheApp().GetServerPrintRect(drawing->Environment().Settings(), width, height, margin);
+        const float inch = 0.0003937007859349251f;
+        const double server = ComputeFitZoom(drawing->GetScale(), bounds, printer, width * inch, height * inch,
+                                             margin * inch);
+        kPrtSettingsDrawing page;
+        drawing->GetPrintSettings(page);
+        const double desktop = ComputePrintZoom(page, drawing->GetScale(), bounds, printer);
+        ASSERT_NE(server, desktop) << "the case tells the two apart";
+        EXPECT_EQ(editor->GetSdc().m_dTextZoom, c.server ? server : desktop);
+        m_program.reset();
+        EXPECT_FALSE(kCmdGroup::IsServerMode()) << "the program puts back what it found";
+    }
+    m_program = std::make_unique<CDesktopProgram>();
+    ASSERT_TRUE(Start({"-Automation"}));
+    EXPECT_TRUE(kCmdGroup::IsServerMode());
+}
+
+// A program the user started edits a container's drawing beside the user's own: that
+// window shows the embedded-editing menu, the others menu 801, and the program stays when
+// the container's window closes.
+TEST_F(CDesktopProgramTest, AProgramTheUserStartedEditsAContainersDrawingInAWindowOfItsOwn)
+{
+    ASSERT_TRUE(Start({WriteDrawing("own.qvd", {"Layer"})}));
+    CMainFrame* frame = m_program->GetMainFrame();
+    EXPECT_EQ(frame->GetShownMenu(), UINT(CMainFrame::IDR_DOCUMENT));
+    CQvDrawView* own = m_program->GetActiveView();
+    ASSERT_NE(own, nullptr);
+
+    std::unique_ptr<CCorvaneDoc> item(LoadDocumentFile(WriteDrawing("item.qvd", {"Layer"})));
+    ASSERT_NE(item, nullptr);
+    CQvDrawView* embedded = m_program->OpenEmbeddedDocument(std::move(item), "Report");
+    ASSERT_NE(embedded, nullptr);
+    int sent = 0;
+    embedded->SetEmbeddingLink([&](const std::vector<BYTE>&) { return ++sent, true; });
+    frame->UpdateMenuBar();
+    EXPECT_EQ(frame->GetShownMenu(), UINT(CMainFrame::IDR_SRVR_EMBEDDED));
+    m_program->BringViewForward(own);
+    EXPECT_EQ(frame->GetShownMenu(), UINT(CMainFrame::IDR_DOCUMENT));
+    m_program->BringViewForward(embedded);
+    EXPECT_EQ(frame->GetShownMenu(), UINT(CMainFrame::IDR_SRVR_EMBEDDED));
+    // Ctrl+S's Save updates the container there.
+    ASSERT_TRUE(frame->GetRouter().Execute(57603));
+    EXPECT_EQ(sent, 1);
+
+    // The user's own drawing closed first, then the container's: the program stays.
+    for (CQvDrawView* view : {own, embedded}) {
+        QPointer<QWidget> window = view->GetFrame();
+        window->close();
+        for (int i = 0; i < 50 && window; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_FALSE(window);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(m_program->GetViews().empty());
+    EXPECT_TRUE(frame->isVisible()) << "the user's program stays";
 }
 
 TEST_F(CDesktopProgramTest, AnEmbeddedDrawingThatDoesNotReadOpensNothing)

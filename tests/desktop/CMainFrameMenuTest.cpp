@@ -1,6 +1,6 @@
 // Every item of the program's menus, walked as a user would choose it: with nothing
 // selected, one shape selected and two, then the program's own menu once the drawing is
-// closed. An enabled item must do something a user can see; a greyed item must be greyed
+// closed; and the embedded-editing menu of a program a container started on its drawing. An enabled item must do something a user can see; a greyed item must be greyed
 // by its command's rule for the state it is in.
 #include "DesktopTestSupport.h"
 #include "tests/support/common/shell/InstalledProgramServices.h"
@@ -33,7 +33,7 @@ protected:
         std::filesystem::copy_file(CORVANE_CONTENT_DIR "/streets.qvds", m_world.sys.File("streets.qvds"));
         m_world.Store().WriteString("Symbolics", "SysFldr", m_world.sys.Path());
         m_path = WriteDrawing("walk.qvd", {"Sketch", "Streets"});
-        ASSERT_TRUE(Start({m_path}));
+        ASSERT_TRUE(Start(Arguments()));
         ASSERT_NE(Drawing(), nullptr);
         // A printer for the print dialogs to ask about.
         TheApp().TakePrinter(*CreatePdfPrinter(m_world.user.File("printed.pdf")));
@@ -62,6 +62,9 @@ protected:
         m_sink.reset();
         m_services.reset();
     }
+
+    // The drawing opened as a user opens a file.
+    virtual std::vector<std::string> Arguments() { return {m_path}; }
 
     CMainFrame& Frame() { return *m_program->GetMainFrame(); }
     CQvDrawView* View() { return m_program->GetActiveView(); }
@@ -112,6 +115,7 @@ protected:
         s["windows"] = windows;
         std::error_code error;
         s["file"] = std::to_string(std::filesystem::last_write_time(m_path, error).time_since_epoch().count());
+        s["copy"] = std::to_string(std::filesystem::last_write_time(CopyPath(), error).time_since_epoch().count());
         return s;
     }
 
@@ -134,80 +138,122 @@ protected:
         QApplication::processEvents();
     }
 
+    std::string CopyPath() { return m_world.user.File("copy.qvd"); }
+
+    // The walk of the drawing's menu with the rules of its greyed items; each item starts
+    // with m_selected shapes selected.
+    MenuWalk DrawingMenuWalk(CCommandRouter& router)
+    {
+        MenuWalk walk;
+        walk.AddRule({32772, 32773, 32825, 35784, 35785, 35786, 35787, 35788, 35789, 35790, 35791, 35792, 57634,
+                      57635},
+                     "nothing is selected", [&] { return Selected() == 0; });
+        walk.AddRule({32774}, "not exactly one shape is selected", [&] { return Selected() != 1; });
+        walk.AddRule({32827}, "no symbol alone is selected",
+                     [&] { return !(Selected() == 1 && SymbolSelected(*Layer())); });
+        walk.AddRule({32834, 32835, 32836, 32837}, "fewer than two shapes are selected",
+                     [&] { return Selected() < 2; });
+        walk.AddRule({57637}, "the clipboard holds neither shapes nor a picture",
+                     [&] { return !Clipboard("shapes") && !Clipboard("picture"); });
+        walk.AddRule({57643}, "there is no step to undo", [&] { return !Enables(57643); });
+        walk.AddRule({57644}, "there is no step to redo", [&] { return !Enables(57644); });
+        walk.AddRule({57649}, "no drawing is minimised", [&] {
+            for (QMdiSubWindow* sub : Frame().GetMdiArea()->subWindowList())
+                if (sub->isMinimized())
+                    return false;
+            return true;
+        });
+        walk.AddRule({57616}, "no drawing was opened before this one", [&] {
+            return router.Action(CMainFrame::kRecentFileFirst)->text() == "Recent File";
+        });
+        // Close and Exit end the walk.
+        walk.skipped = {57602, 57665};
+        walk.prepare[32782] = [&] { router.Execute(32778); };
+        // Copy needs something new to copy; Paste something to paste.
+        walk.prepare[57634] = [&] { QGuiApplication::clipboard()->clear(); };
+        walk.prepare[57637] = [&] {
+            if (Selected() > 0)
+                router.Execute(57634);
+        };
+        // Save Copy As writes where the user says.
+        walk.prepare[57611] = [&] { m_ui.fileNames.push_back(CopyPath()); };
+        walk.AddRule({32778}, "one pixel shows no more than one unit", [&] {
+            SPoint a(0, 0), b(1, 0);
+            Editor()->GetSdc().DPtoLP(a);
+            Editor()->GetSdc().DPtoLP(b);
+            return b.x - a.x <= 1;
+        });
+        walk.start = [&] {
+            Select(m_selected);
+            Editor()->setFocus();
+        };
+        walk.look = [&] { return Look(); };
+        walk.putBack = [&](const MenuWalk::Sight& before) {
+            PutBack();
+            // Undone (the ids a step handed out stay handed out, so the bytes may differ).
+            for (int undo = 0; undo < 4 && Look()["drawing"] != before.at("drawing") && Enables(57643); ++undo)
+                router.Execute(57643);
+        };
+        // The active drawing's own entry in the Window menu marks it; the recent file that is
+        // the drawing open brings forward the window it is in already.
+        walk.showsOnly = [&](UINT id, const QAction& item) {
+            if (id >= CMainFrame::kCmdFirstWindow)
+                return item.isChecked();
+            return id == CMainFrame::kRecentFileFirst && item.text().endsWith(QStringLiteral("walk.qvd"));
+        };
+        return walk;
+    }
+
+    // The ids chosen by walking the menu bar with nothing, one shape and two selected.
+    std::set<UINT> WalkEachSelection(const MenuWalk& walk, CCommandRouter& router)
+    {
+        std::set<UINT> chosen;
+        for (int count : {0, 1, 2}) {
+            SCOPED_TRACE(std::to_string(count) + " selected");
+            m_selected = count;
+            const std::set<UINT> now = walk.Walk(*Frame().menuBar(), router);
+            chosen.insert(now.begin(), now.end());
+        }
+        return chosen;
+    }
+
     std::unique_ptr<InstalledProgramServices> m_services;
     std::unique_ptr<RecordingMessageSink> m_sink;
+    int m_selected = 0;
     std::string m_path;
     QTimer m_guard;
     int m_ownDialogs = 0;
 };
 
+// The program a container started on its drawing: menu 5 in its window.
+class CMainFrameEmbeddedMenuTest : public CMainFrameMenuTest
+{
+protected:
+    std::vector<std::string> Arguments() override
+    {
+        return {"-Embedding", "-Item", m_path, "-Container", "Walk Report"};
+    }
+};
+
 } // namespace
+
+TEST_F(CMainFrameEmbeddedMenuTest, EveryEnabledItemOfTheEmbeddedMenuDoesSomethingAndEveryGreyedOneHasItsRule)
+{
+    ASSERT_EQ(Frame().GetShownMenu(), UINT(CMainFrame::IDR_SRVR_EMBEDDED));
+    CCommandRouter& router = Frame().GetRouter();
+    const std::set<UINT> chosen = WalkEachSelection(DrawingMenuWalk(router), router);
+    // Update and Save Copy As were chosen and did what they say; Save and Save As are not here.
+    EXPECT_TRUE(chosen.count(57610) && chosen.count(57611));
+    EXPECT_FALSE(chosen.count(57603) || chosen.count(57604));
+    EXPECT_GT(chosen.size(), 55u);
+    EXPECT_TRUE(std::filesystem::exists(CopyPath()));
+}
 
 TEST_F(CMainFrameMenuTest, EveryEnabledItemDoesSomethingAndEveryGreyedOneHasItsRule)
 {
     CCommandRouter& router = Frame().GetRouter();
-    int selected = 0;
-    MenuWalk walk;
-    walk.AddRule({32772, 32773, 32825, 35784, 35785, 35786, 35787, 35788, 35789, 35790, 35791, 35792, 57634, 57635},
-                 "nothing is selected", [&] { return Selected() == 0; });
-    walk.AddRule({32774}, "not exactly one shape is selected", [&] { return Selected() != 1; });
-    walk.AddRule({32827}, "no symbol alone is selected",
-                 [&] { return !(Selected() == 1 && SymbolSelected(*Layer())); });
-    walk.AddRule({32834, 32835, 32836, 32837}, "fewer than two shapes are selected", [&] { return Selected() < 2; });
-    walk.AddRule({57637}, "the clipboard holds neither shapes nor a picture",
-                 [&] { return !Clipboard("shapes") && !Clipboard("picture"); });
-    walk.AddRule({57643}, "there is no step to undo", [&] { return !Enables(57643); });
-    walk.AddRule({57644}, "there is no step to redo", [&] { return !Enables(57644); });
-    walk.AddRule({57649}, "no drawing is minimised", [&] {
-        for (QMdiSubWindow* sub : Frame().GetMdiArea()->subWindowList())
-            if (sub->isMinimized())
-                return false;
-        return true;
-    });
-    walk.AddRule({57616}, "no drawing was opened before this one", [&] {
-        return router.Action(CMainFrame::kRecentFileFirst)->text() == "Recent File";
-    });
-    // Close and Exit end the walk.
-    walk.skipped = {57602, 57665};
-    walk.prepare[32782] = [&] { router.Execute(32778); };
-    // Copy needs something new to copy; Paste something to paste.
-    walk.prepare[57634] = [&] { QGuiApplication::clipboard()->clear(); };
-    walk.prepare[57637] = [&] {
-        if (Selected() > 0)
-            router.Execute(57634);
-    };
-    walk.AddRule({32778}, "one pixel shows no more than one unit", [&] {
-        SPoint a(0, 0), b(1, 0);
-        Editor()->GetSdc().DPtoLP(a);
-        Editor()->GetSdc().DPtoLP(b);
-        return b.x - a.x <= 1;
-    });
-    walk.start = [&] {
-        Select(selected);
-        Editor()->setFocus();
-    };
-    walk.look = [&] { return Look(); };
-    walk.putBack = [&](const MenuWalk::Sight& before) {
-        PutBack();
-        // Undone (the ids a step handed out stay handed out, so the bytes may differ).
-        for (int undo = 0; undo < 4 && Look()["drawing"] != before.at("drawing") && Enables(57643); ++undo)
-            router.Execute(57643);
-    };
-    // The active drawing's own entry in the Window menu marks it; the recent file that is
-    // the drawing open brings forward the window it is in already.
-    walk.showsOnly = [&](UINT id, const QAction& item) {
-        if (id >= CMainFrame::kCmdFirstWindow)
-            return item.isChecked();
-        return id == CMainFrame::kRecentFileFirst && item.text().endsWith(QStringLiteral("walk.qvd"));
-    };
-
-    std::set<UINT> chosen;
-    for (int count : {0, 1, 2}) {
-        SCOPED_TRACE(std::to_string(count) + " selected");
-        selected = count;
-        const std::set<UINT> now = walk.Walk(*Frame().menuBar(), router);
-        chosen.insert(now.begin(), now.end());
-    }
+    MenuWalk walk = DrawingMenuWalk(router);
+    const std::set<UINT> chosen = WalkEachSelection(walk, router);
     EXPECT_GT(chosen.size(), 60u);
 
     // Close and Exit: the drawing's window goes, then the program's.

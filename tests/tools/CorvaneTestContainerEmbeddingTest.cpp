@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -183,7 +184,13 @@ TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhose
                        "verb -7 not known\n"
                        "released\n"
                        "loaded CorvaneDraw.Drawing " + after + "\n");
-    EXPECT_EQ(Bytes(arguments), "-Embedding\n-Item\n" + storage + "\n-Container\nCorvane Test Container\n");
+    // The container's process comes last, for the program to watch.
+    const std::string expected = "-Embedding\n-Item\n" + storage + "\n-Container\nCorvane Test Container\n";
+    const std::string given = Bytes(arguments);
+    EXPECT_EQ(given.substr(0, expected.size()), expected);
+    EXPECT_TRUE(std::regex_match(given.substr(std::min(given.size(), expected.size())),
+                                 std::regex("-ContainerProcess\n[1-9][0-9]*\n")))
+        << given;
     EXPECT_EQ(Bytes(storage), Bytes(kTee));
     // Show while the program still has the drawing open starts no second one.
     EXPECT_EQ(Bytes(starts), "started\n");

@@ -10,6 +10,7 @@
 #include "common/engine/EngineServices.h"
 #include "common/application/kEnvironment.h"
 #include "SketchScene.h"
+#include "EmbeddingSession.h"
 #include "XScript.h"
 #include <QDir>
 #include <QFile>
@@ -51,33 +52,12 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
-    const QString registry = folder.filePath("registry.ini");
-    QDir(folder.path()).mkpath("system");
-    QDir(folder.path()).mkpath("config");
-    qputenv("CORVANE_REGISTRY", registry.toUtf8());
-    qputenv("CORVANE_SYSTEM_DIR", folder.filePath("system").toUtf8());
-    qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
-    qunsetenv("QT_QPA_PLATFORM");
-    // No window manager maximises the program's window here: the profile places it.
-    QFile profile(folder.filePath("system/qvd2de.ini"));
-    if (!profile.open(QIODevice::WriteOnly) ||
-        profile.write("[Visual]\nWindowPlacement=0 0 1280 1000\nStartMaximized=0\n") <= 0)
+    if (!PrepareEmbedding(folder, argv[1], {argv[3], argv[4]}))
         return 1;
-    profile.close();
     const std::string scene = folder.filePath("scene.qvd").toStdString();
     const std::string storage = folder.filePath("storage.qvd").toStdString();
     if (WriteScene(scene).empty())
         return 1;
-    for (const char* module : {argv[3], argv[4]}) {
-        QProcess regsvr;
-        regsvr.start(argv[1], {module});
-        if (!regsvr.waitForFinished(kWaitMs) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0) {
-            std::fprintf(stderr, "embedded drawing: %s did not register\n", module);
-            return 1;
-        }
-    }
     QDir().mkpath(argv[5]);
     const QString before = QString(argv[5]) + "/embedded-drawing-container.png";
     const QString after = QString(argv[5]) + "/embedded-drawing-updated.png";
@@ -110,8 +90,7 @@ int main(int argc, char** argv)
         return Fail("no program window appeared", container, out);
     window = window.section('\n', 0, 0);
     const QRect placed = WindowGeometry(window);
-    const int x = placed.x(), y = placed.y(), width = placed.width(), height = placed.height();
-    if (width < 400 || height < 300)
+    if (placed.width() < 400 || placed.height() < 300)
         return Fail("the program's window is too small", container, out);
     XdoTool({"windowfocus", "--sync", window});
     const auto title = [&] { return XdoTool({"getwindowname", window}); };
@@ -119,27 +98,9 @@ int main(int argc, char** argv)
     const qint64 program = XdoTool({"getwindowpid", window}).toLongLong();
     const auto shown = [&](int windows) { return WaitFor([&] { return ShownWindows(program) == windows; }); };
     // A New Drawing chooser would stand in the way of a drawing that is empty: this one
-    // is not, so the editor has the keys. Tools > Draw > Rectangle and a drag; each key
-    // once the menu it is meant for shows (a key sent ahead of its menu goes to the window).
-    if (!shown(1))
-        return Fail("the program's window never stood alone", container, out);
-    XdoTool({"key", "--window", window, "alt+t"});
-    if (!shown(2))
-        return Fail("the Tools menu never opened", container, out);
-    XdoTool({"key", "--window", window, "Right"});
-    if (!shown(3))
-        return Fail("the Draw menu never opened", container, out);
-    XdoTool({"key", "--window", window, "r"});
-    if (!shown(1))
-        return Fail("the menus never closed", container, out);
-    const int cx = x + width / 2 - 120, cy = y + height / 2;
-    MovePointer(QPoint(cx - 120, cy - 60));
-    XdoTool({"mousedown", "1"});
-    for (int step = 1; step <= 6; ++step)
-        MovePointer(QPoint(cx - 120 + step * 40, cy - 60 + step * 25));
-    XdoTool({"mouseup", "1"});
-    if (!WaitFor([&] { return title().contains('*'); }))
-        return Fail("the drawing never showed a change", container, out);
+    // is not, so the editor has the keys.
+    if (const char* failed = DrawRectangle(window, program))
+        return Fail(failed, container, out);
     SaveScreen(argv[5], "embedded-drawing-program");
     // Ctrl+S is Update here: the container's file is written and read back there.
     const QByteArray seconds = QByteArray::number(kWaitMs / 1000);

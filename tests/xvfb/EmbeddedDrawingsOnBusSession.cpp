@@ -1,14 +1,16 @@
 // Two drawings embedded in two corvane-testcontainer processes, served over the session bus
-// by one program process on a real X server: each container's open verb reaches the same
-// program, which opens each drawing in a window of its own; showing an open drawing again
+// by one program process on a real X server, the one the user started before with a drawing
+// of their own: each container's open verb reaches that program, which opens each drawing
+// in a window of its own; showing an open drawing again
 // brings its window forward; a rectangle drawn in one and Ctrl+S (Update) reach only its
 // container, which redraws from the notification; killing the program gives each container
 // an error, and each storage keeps what it last stored.
 // Runs under dbus-run-session. Arguments: corvane-regsvr, corvane-testcontainer,
-// libcorvanecom.so, libqvdrawsrv.so and the screenshot folder.
+// libcorvanecom.so, libqvdrawsrv.so, the screenshot folder and corvane.
 #include "common/engine/EngineServices.h"
 #include "common/application/kEnvironment.h"
 #include "SketchScene.h"
+#include "EmbeddingSession.h"
 #include "XScript.h"
 #include <QDir>
 #include <QFile>
@@ -78,8 +80,8 @@ int Fail(const char* what, Container* containers[2])
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s REGSVR CONTAINER COMLIB MODULE SCREENSHOTS\n", argv[0]);
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: %s REGSVR CONTAINER COMLIB MODULE SCREENSHOTS CORVANE\n", argv[0]);
         return 2;
     }
     if (qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) {
@@ -90,34 +92,31 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
-    QDir(folder.path()).mkpath("system");
-    QDir(folder.path()).mkpath("config");
-    qputenv("CORVANE_REGISTRY", folder.filePath("registry.ini").toUtf8());
-    qputenv("CORVANE_SYSTEM_DIR", folder.filePath("system").toUtf8());
-    qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
-    qunsetenv("QT_QPA_PLATFORM");
-    QFile profile(folder.filePath("system/qvd2de.ini"));
-    if (!profile.open(QIODevice::WriteOnly) ||
-        profile.write("[Visual]\nWindowPlacement=0 0 1280 1000\nStartMaximized=0\n") <= 0)
+    if (!PrepareEmbedding(folder, argv[1], {argv[3], argv[4]}))
         return 1;
-    profile.close();
-    for (const char* module : {argv[3], argv[4]}) {
-        QProcess regsvr;
-        regsvr.start(argv[1], {module});
-        if (!regsvr.waitForFinished(kWaitMs) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0) {
-            std::fprintf(stderr, "embedded drawings over the bus: %s did not register\n", module);
-            return 1;
-        }
-    }
     Container alpha("Alpha", folder.filePath("alpha.qvd").toStdString(), folder.filePath("alpha store.qvd").toStdString());
     Container beta("Beta", folder.filePath("beta.qvd").toStdString(), folder.filePath("beta store.qvd").toStdString());
     Container* both[2] = {&alpha, &beta};
     if (WriteScene(alpha.scene).empty() || WriteScene(beta.scene).empty())
         return 1;
 
-    // Each container opens its drawing; the second finds the program the first started.
+    // The user starts the program on a drawing of their own; once its window shows, it
+    // serves the session's embedded drawings.
+    const std::string own = folder.filePath("own.qvd").toStdString();
+    if (WriteScene(own).empty())
+        return 1;
+    QProcess user;
+    user.start(argv[6], {QString::fromStdString(own)});
+    if (!user.waitForStarted(kWaitMs) ||
+        !WaitFor([&] { return !XdoTool({"search", "--onlyvisible", "--name", "own.qvd"}).isEmpty(); })) {
+        std::fprintf(stderr, "embedded drawings over the bus: the user's program did not show its drawing\n%s\n",
+                     user.readAllStandardError().constData());
+        user.kill();
+        user.waitForFinished(5000);
+        return 1;
+    }
+
+    // Each container opens its drawing in the program the user started.
     qint64 program = 0;
     QString window;
     for (Container* c : both) {
@@ -137,8 +136,8 @@ int main(int argc, char** argv)
         if (found.isEmpty())
             return Fail("no program window showed the drawing", both);
         const qint64 pid = XdoTool({"getwindowpid", found}).toLongLong();
-        if (program && pid != program)
-            return Fail("a second program served the second container", both);
+        if (pid != user.processId())
+            return Fail("a program other than the user's served a container", both);
         program = pid;
         window = found;
     }
@@ -156,28 +155,8 @@ int main(int argc, char** argv)
 
     // A rectangle in Beta's drawing, then Update: only Beta's container hears of it.
     const QByteArray alphaStored = Bytes(alpha.storage);
-    const QRect placed = WindowGeometry(window);
-    XdoTool({"windowfocus", "--sync", window});
-    const auto shown = [&](int windows) { return WaitFor([&] { return ShownWindows(program) == windows; }); };
-    if (!shown(1))
-        return Fail("the program's window never stood alone", both);
-    XdoTool({"key", "--window", window, "alt+t"});
-    if (!shown(2))
-        return Fail("the Tools menu never opened", both);
-    XdoTool({"key", "--window", window, "Right"});
-    if (!shown(3))
-        return Fail("the Draw menu never opened", both);
-    XdoTool({"key", "--window", window, "r"});
-    if (!shown(1))
-        return Fail("the menus never closed", both);
-    const int cx = placed.x() + placed.width() / 2 - 120, cy = placed.y() + placed.height() / 2;
-    MovePointer(QPoint(cx - 120, cy - 60));
-    XdoTool({"mousedown", "1"});
-    for (int step = 1; step <= 6; ++step)
-        MovePointer(QPoint(cx - 120 + step * 40, cy - 60 + step * 25));
-    XdoTool({"mouseup", "1"});
-    if (!WaitFor([&] { return title().contains('*'); }))
-        return Fail("the drawing never showed a change", both);
+    if (const char* failed = DrawRectangle(window, program))
+        return Fail(failed, both);
     const QByteArray seconds = QByteArray::number(kWaitMs / 1000);
     alpha.out.clear();
     beta.Write("waitupdate " + seconds + "\n");
@@ -197,6 +176,7 @@ int main(int argc, char** argv)
     for (Container* c : both)
         c->Write("waitclose " + seconds + "\n");
     kill(static_cast<pid_t>(program), SIGKILL);
+    user.waitForFinished(kWaitMs);
     for (Container* c : both) {
         if (!c->Printed("error 0x80010108: The server program has ended") || !c->Printed("object closed"))
             return Fail("a container did not hear that the program has ended", both);

@@ -1,8 +1,8 @@
 // The embedded object a server module hands to containers, over a small document of its
 // own: its interfaces, the stream loaded (a refused one keeps nothing) and saved with the
 // dirty state, the extent and the picture by aspect and format, the verbs' results, the
-// module held while the object lives, and a document whose code throws reaching the
-// container as a status code.
+// module held while the object lives, a document whose code throws reaching the
+// container as a status code, and updates that report a container that let go.
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/com/CComModule.h"
@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <stdexcept>
 
 namespace {
@@ -150,6 +152,58 @@ protected:
     TempDir dir;
     ScopedEnv env{"CORVANE_REGISTRY", dir.File("registry.ini")};
 };
+
+// A container's sink in this process: counts the updates it hears.
+class CountingSink final : public IAdviseSink
+{
+public:
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid != IID_IUnknown && iid != IID_IAdviseSink)
+            return *object = nullptr, E_NOINTERFACE;
+        *object = static_cast<IAdviseSink*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
+    void OnDataChange(const std::vector<std::uint8_t>&) override { ++changes; }
+    void OnSave() override {}
+    void OnClose() override {}
+    ULONG references = 1;
+    int changes = 0;
+};
+
+TEST_F(COleServerObjectTest, AnUpdateIsDeliveredOnlyWhileItsContainerHoldsOn)
+{
+    COleServerObject* object = Make();
+    // Nobody advised yet: nothing says a container has gone.
+    EXPECT_TRUE(object->IsContainerReachable());
+    CountingSink sink;
+    DWORD connection = 0;
+    ASSERT_EQ(object->Advise(&sink, &connection), S_OK);
+    int told = 0;
+    object->WatchContainer([&] { ++told; });
+    EXPECT_TRUE(object->SendUpdate({'D', '1'}));
+    EXPECT_EQ(sink.changes, 1);
+
+    // The container takes its sink back: told once, from the event loop; updates fail.
+    ASSERT_EQ(object->Unadvise(connection), S_OK);
+    EXPECT_EQ(told, 0);
+    const QDeadlineTimer deadline(10000);
+    while (told == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(object->IsContainerReachable());
+    EXPECT_FALSE(object->SendUpdate({'D', '2'}));
+    std::vector<std::uint8_t> stream;
+    ASSERT_EQ(object->Save(&stream, false), S_OK);
+    EXPECT_EQ(stream, (std::vector<std::uint8_t>{'D', '1'})) << "an undelivered update is not the object's";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(object->Release(), 0u);
+    EXPECT_EQ(sink.references, 1u);
+}
 
 TEST_F(COleServerObjectTest, ItsInterfacesAreOneObjectThatHoldsTheModule)
 {

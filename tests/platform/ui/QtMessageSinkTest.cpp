@@ -5,6 +5,8 @@
 #include "Screenshot.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QDialog>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -31,6 +33,25 @@ TEST(QtMessageSink, AShortMessageLeavesRoomForItsWholeTitle)
     ASSERT_GT(titleRoom, 0);
     // The title and the title bar's icon and three buttons.
     EXPECT_GE(width, titleRoom + 100);
+}
+
+// Ctrl+C in the box puts its title and text on the clipboard, which is put back after.
+TEST(QtMessageSink, CtrlCCopiesTheTitleAndTheText)
+{
+    const QString before = QGuiApplication::clipboard()->text();
+    ScriptedBlockingUi ui;
+    QtMessageSink sink;
+    QString copied;
+    ui.dialogs.push_back([&](QDialog& box) {
+        box.show();
+        QApplication::processEvents();
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        return IDNO;
+    });
+    EXPECT_EQ(sink.MessageBox("The drawing has gone.\nSave a copy?", "Corvane Draw", MB_YESNO), IDNO);
+    QGuiApplication::clipboard()->setText(before);
+    EXPECT_EQ(copied, "Corvane Draw\nThe drawing has gone.\nSave a copy?");
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// What the sessions of embedded drawings share: folders of their own for the registry, the
+// program's system files and the user's settings, with the drawing server's modules
+// registered there; and a rectangle drawn in the program's window as a user draws it.
+#include "XScript.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <cstdio>
+
+// The session's folders under folder, named in the environment the container and the
+// program inherit; the program's window placed by its profile (no window manager
+// maximises it); the modules (libcorvanecom.so, libqvdrawsrv.so) registered with
+// corvane-regsvr. False, having said why, when one step fails.
+inline bool PrepareEmbedding(const QTemporaryDir& folder, const char* regsvr, std::initializer_list<const char*> modules)
+{
+    QDir(folder.path()).mkpath("system");
+    QDir(folder.path()).mkpath("config");
+    qputenv("CORVANE_REGISTRY", folder.filePath("registry.ini").toUtf8());
+    qputenv("CORVANE_SYSTEM_DIR", folder.filePath("system").toUtf8());
+    qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
+    qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
+    qunsetenv("QT_QPA_PLATFORM");
+    QFile profile(folder.filePath("system/qvd2de.ini"));
+    if (!profile.open(QIODevice::WriteOnly) ||
+        profile.write("[Visual]\nWindowPlacement=0 0 1280 1000\nStartMaximized=0\n") <= 0) {
+        std::fprintf(stderr, "embedding session: the program's profile could not be written\n");
+        return false;
+    }
+    profile.close();
+    for (const char* module : modules) {
+        QProcess registration;
+        registration.start(regsvr, {module});
+        if (!registration.waitForFinished(kWaitMs) || registration.exitStatus() != QProcess::NormalExit ||
+            registration.exitCode() != 0) {
+            std::fprintf(stderr, "embedding session: %s did not register\n", module);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Tools > Draw > Rectangle in the program's window, then a drag across its middle, each key
+// once the menu it is meant for shows (a key sent ahead of its menu goes to the window);
+// the window then shows a change. What went wrong, or null.
+inline const char* DrawRectangle(const QString& window, qint64 program)
+{
+    const auto shown = [&](int windows) { return WaitFor([&] { return ShownWindows(program) == windows; }); };
+    if (!shown(1))
+        return "the program's window never stood alone";
+    XdoTool({"windowfocus", "--sync", window});
+    XdoTool({"key", "--window", window, "alt+t"});
+    if (!shown(2))
+        return "the Tools menu never opened";
+    XdoTool({"key", "--window", window, "Right"});
+    if (!shown(3))
+        return "the Draw menu never opened";
+    XdoTool({"key", "--window", window, "r"});
+    if (!shown(1))
+        return "the menus never closed";
+    const QRect placed = WindowGeometry(window);
+    const int cx = placed.x() + placed.width() / 2 - 120, cy = placed.y() + placed.height() / 2;
+    MovePointer(QPoint(cx - 120, cy - 60));
+    XdoTool({"mousedown", "1"});
+    for (int step = 1; step <= 6; ++step)
+        MovePointer(QPoint(cx - 120 + step * 40, cy - 60 + step * 25));
+    XdoTool({"mouseup", "1"});
+    if (!WaitFor([&] { return XdoTool({"getwindowname", window}).contains('*'); }))
+        return "the drawing never showed a change";
+    return nullptr;
+}
