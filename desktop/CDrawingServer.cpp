@@ -1,7 +1,6 @@
 #include "CDrawingServer.h"
 
 #include "CDesktopProgram.h"
-#include "CMainFrame.h"
 #include "CDrawingServerModule.h"
 #include "CMainFrame.h"
 #include "CQvDrawView.h"
