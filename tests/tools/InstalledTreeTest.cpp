@@ -123,9 +123,11 @@ TEST_F(InstalledTreeTest, ACopyOfTheInstalledTreeRegistersAndRunsScriptsOnItsOwn
     const HostRun example =
         Run(bin / "corvane-script",
             {QString::fromStdString((copy / "share/doc/corvane/examples/export-and-print.js").string())}, scenes);
-    EXPECT_EQ(example.exitCode, 0) << example.err;
+    // No print server here: the example exports, then says the print stopped and fails.
+    EXPECT_EQ(example.exitCode, 1) << example.err;
     EXPECT_EQ(example.out.rfind("Opened scene.qvd: ", 0), 0u) << example.out;
-    EXPECT_NE(example.out.find("\nExported scene.png\n"), std::string::npos) << example.out;
+    EXPECT_NE(example.out.find("\nExported scene.png\nStopped: Printer cannot be accessed\n"), std::string::npos)
+        << example.out;
     EXPECT_EQ(QImage(QString::fromStdString((scenes / "scene.png").string())).size(), QSize(900, 600));
 
     // A web page's script: the internet edition it may make, the automation object it may not.
