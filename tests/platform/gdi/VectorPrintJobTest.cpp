@@ -162,10 +162,10 @@ TEST(CPrintJob, APrintThatDiesHalfWayLeavesTheOldFile)
         halfway();
     });
     ASSERT_TRUE(child.IsHalfway());
+    EXPECT_EQ(FileText(path), "old");
     const std::vector<std::string> left = NewFilesIn(dir);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(ModeOf(left[0]), mode_t(0600));
-    EXPECT_EQ(FileText(path), "old");
     child.Kill();
     EXPECT_EQ(FileText(path), "old");
     EXPECT_EQ(ModeOf(path), mode_t(0600));
