@@ -7,6 +7,7 @@
 #include "platform/base/NumberFormat.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -159,7 +160,7 @@ std::vector<BYTE> CControlDoc::StoreToBytes()
     return file.Detach();
 }
 
-bool CControlDoc::StoreToFile(const std::string& fileName, std::string& message)
+bool CControlDoc::StoreToFile(const std::string& fileName, std::string& message, bool* taken)
 {
     const std::string name = TrimTrailingBlanks(fileName);
     CReplacementFile file;
@@ -184,8 +185,11 @@ bool CControlDoc::StoreToFile(const std::string& fileName, std::string& message)
     } catch (const std::bad_alloc&) {
         return fail("Archive write failure in StoreToFile", file.GetFailureText());
     }
-    if (!file.Commit())
+    if (!file.CommitNew()) {
+        if (taken)
+            *taken = file.GetError() == EEXIST;
         return fail("Archive write failure in StoreToFile", file.GetFailureText());
+    }
     return true;
 }
 

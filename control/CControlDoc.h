@@ -28,9 +28,10 @@ public:
     // A VT_ARRAY | VT_UI1 byte array, also behind one level of VT_BYREF | VT_VARIANT.
     bool LoadFromByteArray(const VARIANT& value, std::string& message);
 
-    // A new file (one that exists is replaced only once the new one is written whole);
-    // the name's trailing blanks are dropped, ".txt" means the text form.
-    bool StoreToFile(const std::string& fileName, std::string& message);
+    // A new file: it takes the name only while no file has it, so a file that has it, or
+    // takes it while this one is written, stays as it is (*taken then true). The name's
+    // trailing blanks are dropped, ".txt" means the text form.
+    bool StoreToFile(const std::string& fileName, std::string& message, bool* taken = nullptr);
     // The text form as 8-bit letters.
     std::string StoreToText();
     // The text form as a VT_BSTR.

@@ -509,9 +509,12 @@ void CQvdrawXCtrl::StoreToFile(const std::string& fileName)
     if (name.empty())
         ThrowError(1400, "StoreToFile: No file name given");
     ProbeNewFile(name, 1400, LoadString(kStoreExistsText), "StoreToFile Err: %d");
+    // The name is taken only while it is free: a file another program made meanwhile is
+    // refused as one that was there before.
     std::string message;
-    if (!m_pDoc->StoreToFile(name, message))
-        ThrowError(1410, message);
+    bool taken = false;
+    if (!m_pDoc->StoreToFile(name, message, &taken))
+        ThrowError(taken ? 1400 : 1410, taken ? LoadString(kStoreExistsText) : message);
 }
 
 void CQvdrawXCtrl::ExportToFile(const std::string& fileName, std::int16_t colorBitsPerPixel,
@@ -536,9 +539,10 @@ void CQvdrawXCtrl::ExportToFile(const std::string& fileName, std::int16_t colorB
     // Inches to hundredths of a millimetre, truncated toward zero.
     const auto himetric = [](float inches) { return static_cast<int>(static_cast<double>(inches) * 2540.0); };
     std::string message;
-    if (!drawing->ExportToFile(name, colorBitsPerPixel, pixelsPerInch, options, himetric(width), himetric(height),
-                               himetric(margin), message))
-        ThrowError(1510, message);
+    bool taken = false;
+    if (!drawing->ExportToNewFile(name, colorBitsPerPixel, pixelsPerInch, options, himetric(width), himetric(height),
+                                  himetric(margin), message, taken))
+        ThrowError(taken ? 1500 : 1510, taken ? LoadString(kExportExistsText) : message);
 }
 
 void CQvdrawXCtrl::ImportFromFile(const std::string& fileName)

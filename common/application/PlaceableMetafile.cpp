@@ -40,7 +40,7 @@ std::string PlaceableHeader(const RECT& bounds)
     return header;
 }
 
-bool WritePlaceableMetafile(HMETAFILE metafile, const RECT& bounds, const std::string& path)
+bool WritePlaceableMetafile(HMETAFILE metafile, const RECT& bounds, const std::string& path, bool replace)
 {
     const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
     if (size == 0)
@@ -55,5 +55,5 @@ bool WritePlaceableMetafile(HMETAFILE metafile, const RECT& bounds, const std::s
     const std::string header = PlaceableHeader(bounds);
     file.Write(header.data(), static_cast<UINT>(header.size()));
     file.Write(bits.data(), size);
-    return file.Commit();
+    return replace ? file.Commit() : file.CommitNew();
 }

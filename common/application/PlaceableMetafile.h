@@ -14,5 +14,6 @@ WORD PlaceableHeaderChecksum(const WORD words[10]);
 std::string PlaceableHeader(const RECT& bounds);
 // True when the file was written; false when the metafile is empty or the file cannot
 // be created. A write error surfaces as the file layer's exception. A file of that name
-// is replaced only when the new one is complete.
-bool WritePlaceableMetafile(HMETAFILE metafile, const RECT& bounds, const std::string& path);
+// is replaced only when the new one is complete; with `replace` false it stays as it is,
+// and the write fails with errno EEXIST.
+bool WritePlaceableMetafile(HMETAFILE metafile, const RECT& bounds, const std::string& path, bool replace = true);

@@ -326,6 +326,12 @@ public:
     // replaced only by a complete picture; a failed export leaves nothing of its own.
     int ExportToFile(const std::string& fileName, std::int16_t colorBits, std::int16_t pixelsPerInch,
                      const std::string& options, int width, int height, int margin, std::string& errorText);
+    // As ExportToFile, but the picture takes the file's name only while no file has it: a
+    // file that has it, or takes it during the export, stays as it is, and `taken` says
+    // that this is why the export failed.
+    int ExportToNewFile(const std::string& fileName, std::int16_t colorBits, std::int16_t pixelsPerInch,
+                        const std::string& options, int width, int height, int margin, std::string& errorText,
+                        bool& taken);
     // A 24-bit JPEG or PNG is encoded straight from the rendered page when on, the
     // default; off, through the packed bitmap and its RGB copy that the other formats are
     // written from: the plain path the other must equal, byte for byte.

@@ -123,7 +123,8 @@ private:
     HGLOBAL m_block;
 };
 
-UINT ExportMetafile(kDrawing& drawing, const std::string& fileName, int width, int height, int margin, int& reason)
+UINT ExportMetafile(kDrawing& drawing, const std::string& fileName, bool replace, int width, int height, int margin,
+                    int& reason)
 {
     METAFILEPICT picture;
     if (!drawing.RenderToMetafile(picture, width, height, margin))
@@ -135,7 +136,7 @@ UINT ExportMetafile(kDrawing& drawing, const std::string& fileName, int width, i
     bool written = false;
     errno = 0;
     try {
-        written = WritePlaceableMetafile(picture.hMF, bounds, fileName);
+        written = WritePlaceableMetafile(picture.hMF, bounds, fileName, replace);
     } catch (const CException&) {
         written = false;
     }
@@ -151,8 +152,8 @@ std::string LastErrorSuffix()
     return " (" + std::to_string(errno) + ")";
 }
 
-UINT ExportEnhMetafile(kDrawing& drawing, const std::string& fileName, int width, int height, int margin,
-                       std::string& suffix, int& reason)
+UINT ExportEnhMetafile(kDrawing& drawing, const std::string& fileName, bool replace, int width, int height,
+                       int margin, std::string& suffix, int& reason)
 {
     errno = 0;
     const HENHMETAFILE metafile = drawing.RenderToEnhMetafile(width, height, margin);
@@ -162,7 +163,7 @@ UINT ExportEnhMetafile(kDrawing& drawing, const std::string& fileName, int width
     }
     errno = 0;
     ISDest file;
-    const bool copied = file.Open(fileName) && file.Write(MetafileBits(metafile)) && file.Close();
+    const bool copied = file.Open(fileName, replace) && file.Write(MetafileBits(metafile)) && file.Close();
     if (!copied) {
         reason = errno;
         suffix = LastErrorSuffix();
@@ -254,7 +255,7 @@ UINT WriteDib(HISDEST dest, OwnedBlock& dib, const std::string& extension, int c
     return message;
 }
 
-UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits, int pixelsPerInch,
+UINT ExportRaster(kDrawing& drawing, const std::string& fileName, bool replace, int colorBits, int pixelsPerInch,
                   const std::string& options, int width, int height, int margin, int& reason)
 {
     const int quality = OptionInt(options, "Quality", "75");
@@ -303,7 +304,7 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
     if (fromPage ? !page : !dib.Get())
         return IsEmpty(drawing) ? kEmptyDrawing : kTooLarge;
 
-    const HISDEST dest = ISOpenFileDest(fileName);
+    const HISDEST dest = replace ? ISOpenFileDest(fileName) : ISOpenNewFileDest(fileName);
     if (!dest) {
         reason = errno;
         return kCannotCreate;
@@ -328,6 +329,39 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, int colorBits,
     return message;
 }
 
+// The export of ExportToFile and ExportToNewFile; `taken` tells that the picture did not
+// replace the file that has the name.
+int ExportDrawing(kDrawing& drawing, const std::string& fileName, bool replace, std::int16_t colorBits,
+                  std::int16_t pixelsPerInch, const std::string& options, int width, int height, int margin,
+                  std::string& errorText, bool& taken)
+{
+    std::string suffix;
+    int reason = 0; // the system's, when the file could not be written
+    UINT message = 0;
+    const bool metafile = EndsWithNoCase(fileName, ".wmf") || EndsWithNoCase(fileName, ".emf");
+    if (metafile && IsEmpty(drawing))
+        message = kEmptyDrawing;
+    else if (EndsWithNoCase(fileName, ".wmf"))
+        message = ExportMetafile(drawing, fileName, replace, width, height, margin, reason);
+    else if (EndsWithNoCase(fileName, ".emf"))
+        message = ExportEnhMetafile(drawing, fileName, replace, width, height, margin, suffix, reason);
+    else
+        message = ExportRaster(drawing, fileName, replace, colorBits, pixelsPerInch, options, width, height, margin,
+                               reason);
+    taken = message && !replace && reason == EEXIST;
+    if (!message) {
+        errorText.clear();
+        return 1;
+    }
+    char settings[32];
+    std::snprintf(settings, sizeof settings, "%d, %d", colorBits, pixelsPerInch);
+    errorText = LoadString(message) + suffix + "\nFile Name: " + fileName + "\nSettings: " + settings +
+                "\nOptions: " + options;
+    if (reason != 0)
+        errorText += std::string("\n") + std::strerror(reason);
+    return 0;
+}
+
 } // namespace
 
 void kDrawing::SetEncodingFromPage(bool on)
@@ -343,27 +377,15 @@ bool kDrawing::EncodingFromPage()
 int kDrawing::ExportToFile(const std::string& fileName, std::int16_t colorBits, std::int16_t pixelsPerInch,
                            const std::string& options, int width, int height, int margin, std::string& errorText)
 {
-    std::string suffix;
-    int reason = 0; // the system's, when the file could not be written
-    UINT message = 0;
-    const bool metafile = EndsWithNoCase(fileName, ".wmf") || EndsWithNoCase(fileName, ".emf");
-    if (metafile && IsEmpty(*this))
-        message = kEmptyDrawing;
-    else if (EndsWithNoCase(fileName, ".wmf"))
-        message = ExportMetafile(*this, fileName, width, height, margin, reason);
-    else if (EndsWithNoCase(fileName, ".emf"))
-        message = ExportEnhMetafile(*this, fileName, width, height, margin, suffix, reason);
-    else
-        message = ExportRaster(*this, fileName, colorBits, pixelsPerInch, options, width, height, margin, reason);
-    if (!message) {
-        errorText.clear();
-        return 1;
-    }
-    char settings[32];
-    std::snprintf(settings, sizeof settings, "%d, %d", colorBits, pixelsPerInch);
-    errorText = LoadString(message) + suffix + "\nFile Name: " + fileName + "\nSettings: " + settings +
-                "\nOptions: " + options;
-    if (reason != 0)
-        errorText += std::string("\n") + std::strerror(reason);
-    return 0;
+    bool taken = false;
+    return ExportDrawing(*this, fileName, true, colorBits, pixelsPerInch, options, width, height, margin, errorText,
+                         taken);
+}
+
+int kDrawing::ExportToNewFile(const std::string& fileName, std::int16_t colorBits, std::int16_t pixelsPerInch,
+                              const std::string& options, int width, int height, int margin, std::string& errorText,
+                              bool& taken)
+{
+    return ExportDrawing(*this, fileName, false, colorBits, pixelsPerInch, options, width, height, margin, errorText,
+                         taken);
 }

@@ -3,9 +3,12 @@
 #include "GdiPaint.h"
 #include "GdiQtPainter.h"
 #include "GdiTextRun.h"
+#include "platform/base/CReplacementFile.h"
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 namespace {
 
@@ -84,9 +87,14 @@ QPainter* VectorBackEnd::Painter()
     if (m_finished || !m_device)
         return nullptr;
     if (!m_painter) {
+        if (!OpenFile()) {
+            m_finished = true;
+            return nullptr;
+        }
         m_painter = std::make_unique<QPainter>();
         if (!m_painter->begin(m_device)) {
             m_painter.reset();
+            CloseFile(false);
             m_finished = true;
             return nullptr;
         }
@@ -210,5 +218,39 @@ int VectorBackEnd::EndDoc()
     }
     const bool wasOpen = !m_finished;
     m_finished = true;
-    return wasOpen && handedOver ? 1 : 0;
+    const bool ended = wasOpen && handedOver;
+    return CloseFile(ended) && ended ? 1 : 0;
+}
+
+bool VectorBackEnd::OpenFile()
+{
+    // A preview paints the printer's pages into pictures of its own, not into the file.
+    auto* printer = dynamic_cast<QPrinter*>(m_device);
+    if (!printer || !printer->paintEngine() || printer->paintEngine()->type() != QPaintEngine::Pdf ||
+        printer->outputFileName().isEmpty())
+        return true;
+    auto file = std::make_unique<CReplacementFile>();
+    if (!file->OpenReplacement(printer->outputFileName().toStdString()))
+        return false;
+    // The writer writes the new file by its name; the name of its own is given back when
+    // the document ends.
+    m_target = printer->outputFileName();
+    printer->setOutputFileName(QString::fromStdString(file->GetFilePath()));
+    m_file = std::move(file);
+    return true;
+}
+
+bool VectorBackEnd::CloseFile(bool keep)
+{
+    if (!m_file)
+        return true;
+    static_cast<QPrinter*>(m_device)->setOutputFileName(m_target);
+    bool closed = true;
+    if (keep)
+        closed = m_file->Commit();
+    else
+        m_file->Discard();
+    m_file.reset();
+    m_target.clear();
+    return closed;
 }

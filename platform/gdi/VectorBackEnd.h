@@ -3,9 +3,15 @@
 // to read: binary raster operations that read the destination draw as plain copies of
 // the pen and brush (CanDrawRop2 says which are exact, so callers can choose their own
 // fallback), and blits that read the destination fail.
+//
+// A PDF writer's file is written beside the file of its name and takes that name only when
+// the document ends well, so a failed print leaves the previous file whole and no one else
+// can read a private one while it is written.
 #include "GdiBackEnd.h"
+#include <QString>
 #include <memory>
 
+class CReplacementFile;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -36,9 +42,17 @@ public:
 private:
     // The painter, begun on the device when it is not yet; null when that fails.
     QPainter* Painter();
+    // A PDF writer's file is made beside its target before the painting begins; false
+    // when it cannot be made.
+    bool OpenFile();
+    // Puts the written file in its target's place when `keep`, else removes it; the
+    // printer gets its target's name back. False when the file could not be put there.
+    bool CloseFile(bool keep);
 
     QPagedPaintDevice* m_device;
     std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<CReplacementFile> m_file;
+    QString m_target; // the PDF writer's own file name while m_file stands in for it
     bool m_pageEnded = false;
     bool m_finished = false;
 };

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
-bool ISDest::Open(const std::string& path)
+bool ISDest::Open(const std::string& path, bool replace)
 {
+    m_replace = replace;
     return m_file.OpenReplacement(path);
 }
 
@@ -49,7 +50,7 @@ bool ISDest::EndPicture()
 bool ISDest::Close()
 {
     if (m_written && !m_failed)
-        return m_file.Commit();
+        return m_replace ? m_file.Commit() : m_file.CommitNew();
     m_file.Discard();
     // The disk's reason when the disk refused a part; none when an encoder failed.
     errno = m_file.GetError();

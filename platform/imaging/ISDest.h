@@ -12,8 +12,10 @@
 class ISDest
 {
 public:
-    // False when no file can be made at the path, errno then saying why.
-    bool Open(const std::string& path);
+    // False when no file can be made at the path, errno then saying why. With `replace`
+    // false the picture takes the path only while no file has it: Close then fails with
+    // errno EEXIST when one does, and that file stays as it is.
+    bool Open(const std::string& path, bool replace = true);
     // One picture's bytes; false when a picture was already written, the bytes are
     // empty (an encoder failed) or the disk refuses them.
     bool Write(const std::vector<BYTE>& bytes);
@@ -33,6 +35,7 @@ public:
 
 private:
     CReplacementFile m_file;
+    bool m_replace = true;
     bool m_written = false;
     bool m_failed = false;
     bool m_started = false; // a part went in

@@ -105,6 +105,12 @@ HISDEST ISOpenFileDest(const std::string& path)
     return dest->Open(path) ? dest.release() : nullptr;
 }
 
+HISDEST ISOpenNewFileDest(const std::string& path)
+{
+    auto dest = std::make_unique<ISDest>();
+    return dest->Open(path, false) ? dest.release() : nullptr;
+}
+
 BOOL ISCloseDest(HISDEST dest)
 {
     std::unique_ptr<ISDest> owned(dest);

@@ -24,6 +24,9 @@ enum : UINT { IS_TIFF_NONE = 1, IS_TIFF_PACKBITS = 32773 };
 // file appears, replacing one of that name, only when ISCloseDest finds a picture
 // written to it.
 HISDEST ISOpenFileDest(const std::string& path);
+// As ISOpenFileDest, but the picture takes the path only while no file has it: ISCloseDest
+// fails with errno EEXIST when one does, and that file stays as it is.
+HISDEST ISOpenNewFileDest(const std::string& path);
 // Closes the destination and frees it. Nonzero when a picture was written and the file
 // now holds it; otherwise nothing is left at the path and any file there stays as it
 // was.

@@ -4,7 +4,9 @@
 // preview's painted extent.
 #include "ControlTestDrawings.h"
 #include "DispatchByName.h"
+#include "SavingChild.h"
 #include "TempDir.h"
+#include "platform/base/CReplacementFile.h"
 #include "control/CControlDoc.h"
 #include "control/CQvdrawXCtrl.h"
 #include "control/CControlEditorFrame.h"
@@ -330,6 +332,61 @@ TEST_F(CQvdrawXCtrlTest, TheAboutBoxIsTheProgramsAndTheEditorCallEndsQuietly)
     EXPECT_FALSE(kSpinnerWnd::IsWindowClassRegistered());
     for (QWidget* top : QApplication::topLevelWidgets())
         EXPECT_EQ(dynamic_cast<CControlEditorFrame*>(top), nullptr);
+}
+
+// StoreToFile and ExportToFile never overwrite, not even a file another program makes under
+// the name while the control's own waits to take it: that file is kept whole and the call
+// says the file exists, for each way a file is written.
+TEST_F(CQvdrawXCtrlTest, AFileAnotherProgramMakesMeanwhileIsKept)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteSceneFile(dir.File("scene.qvd")));
+    ASSERT_EQ(Run("LoadFromFile", {VariantFromString(dir.File("scene.qvd"))}), "");
+    struct HookGuard {
+        ~HookGuard() { CReplacementFile::SetBeforeCommitHook(nullptr); }
+    } guard;
+    const auto store = [this](const std::string& path) { return Run("StoreToFile", {VariantFromString(path)}); };
+    const auto exportTo = [this](const std::string& path) {
+        return Run("ExportToFile", {VariantFromString(path), VariantFromI2(24), VariantFromI2(50), VariantFromR4(4),
+                                    VariantFromR4(3), VariantFromR4(0.2f), VariantFromString("")});
+    };
+    const std::string stored = "error 1400: StoreToFile:  File already exists";
+    const std::string exported = "error 1500: ExportToFile: File already exists";
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string&)> call;
+        const std::string& expected;
+    } cases[] = {
+        {"stored.qvd", store, stored},
+        {"stored.txt", store, stored},
+        {"picture.png", exportTo, exported},
+        {"picture.emf", exportTo, exported},
+        {"picture.wmf", exportTo, exported},
+    };
+    const std::string theirs = "the other program's file";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.name);
+        bool raced = false;
+        CReplacementFile::SetBeforeCommitHook([&](const std::string&) {
+            SavingChild other([&](const std::function<void()>& done) {
+                std::ofstream(path, std::ios::binary) << theirs;
+                done();
+            });
+            raced = other.IsHalfway();
+        });
+        EXPECT_EQ(c.call(path), c.expected);
+        CReplacementFile::SetBeforeCommitHook(nullptr);
+        EXPECT_TRUE(raced);
+        const std::vector<unsigned char> kept = ReadFileBytes(path);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), theirs);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+    // Without another program the names are the control's.
+    EXPECT_EQ(store(dir.File("mine.qvd")), "");
+    EXPECT_EQ(exportTo(dir.File("mine.wmf")), "");
+    EXPECT_EQ(ReadFileBytes(dir.File("mine.qvd")), ReadFileBytes(dir.File("scene.qvd")));
 }
 
 TEST(CQvdrawXCtrl, EditorRectangleWithinTheDesktopOrTheWholeDesktop)

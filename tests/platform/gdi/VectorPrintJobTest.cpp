@@ -1,5 +1,7 @@
 // A print job of pages on the PDF writer, and the printer blocks that choose a printer.
+#include "SavingChild.h"
 #include "TempDir.h"
+#include "platform/base/CReplacementFile.h"
 #include "platform/gdi/CPrintJob.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/gdi/PrinterBlocks.h"
@@ -8,7 +10,14 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -61,6 +70,109 @@ TEST(CPrintJob, AJobLeftOpenIsEnded)
         dc.Rectangle(10, 10, 500, 500);
     }
     EXPECT_EQ(PdfPageCount(path), 1);
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The files a print left beside its target in the folder.
+std::vector<std::string> NewFilesIn(const TempDir& dir)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().extension() == ".tmp")
+            found.push_back(entry.path().string());
+    return found;
+}
+
+// One page printed to the PDF file; true when the job ended well.
+bool PrintOnePage(const std::string& path)
+{
+    CPrinterDC dc;
+    if (!dc.CreatePdfPrinterDC(path))
+        return false;
+    CPrintJob job(dc);
+    if (!job.Start("scene") || !job.StartPage())
+        return false;
+    dc.Rectangle(100, 100, 500, 500);
+    const bool ended = job.End();
+    // The printer still names the file it was given.
+    return ended && dc.GetPrinter()->outputFileName().toStdString() == path;
+}
+
+// A print to a file is written beside the file of that name, readable by its owner alone
+// whatever the old file allows, while the old file stays as it was; the whole document
+// then takes the old file's place and permissions.
+TEST(CPrintJob, APdfIsWrittenBesideTheFileItReplaces)
+{
+    TempDir dir;
+    const std::string path = dir.File("scene.pdf");
+    struct HookGuard {
+        ~HookGuard() { CReplacementFile::SetBeforeCommitHook(nullptr); }
+    } guard;
+    for (const mode_t mode : {mode_t(0600), mode_t(0644)}) {
+        SCOPED_TRACE(mode);
+        std::ofstream(path, std::ios::binary) << "old";
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        mode_t writing = 0;
+        std::string before;
+        int pages = 0;
+        CReplacementFile::SetBeforeCommitHook([&](const std::string& newFile) {
+            writing = ModeOf(newFile);
+            before = FileText(path);
+            pages = PdfPageCount(newFile);
+        });
+        EXPECT_TRUE(PrintOnePage(path));
+        CReplacementFile::SetBeforeCommitHook(nullptr);
+        EXPECT_EQ(writing, mode_t(0600));
+        EXPECT_EQ(before, "old");
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(PdfPageCount(path), 1);
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_TRUE(NewFilesIn(dir).empty());
+    }
+}
+
+// A print that dies half-way leaves the old file whole; what it wrote beside it, private
+// all along, goes with the next print into the folder.
+TEST(CPrintJob, APrintThatDiesHalfWayLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("scene.pdf");
+    std::ofstream(path, std::ios::binary) << "old";
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    SavingChild child([&](const std::function<void()>& halfway) {
+        CPrinterDC dc;
+        if (!dc.CreatePdfPrinterDC(path))
+            return;
+        CPrintJob job(dc);
+        if (!job.Start("scene") || !job.StartPage())
+            return;
+        dc.Rectangle(100, 100, 500, 500);
+        job.EndPage();
+        halfway();
+    });
+    ASSERT_TRUE(child.IsHalfway());
+    EXPECT_EQ(FileText(path), "old");
+    const std::vector<std::string> left = NewFilesIn(dir);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(ModeOf(left[0]), mode_t(0600));
+    child.Kill();
+    EXPECT_EQ(FileText(path), "old");
+    EXPECT_EQ(ModeOf(path), mode_t(0600));
+
+    EXPECT_TRUE(PrintOnePage(dir.File("other.pdf")));
+    EXPECT_TRUE(NewFilesIn(dir).empty());
+    EXPECT_EQ(FileText(path), "old");
 }
 
 // The device mode and names of the PDF writer bring back its paper, orientation, bin and
