@@ -2,6 +2,7 @@
 // the start layer and its palette, the tool buttons, the idle focus rule, the modal loop
 // and how it ends, the printer context, and the Save commands that leave the host's
 // drawing alone.
+#include "common/model/CommandIds.h"
 #include "ControlEditorFrameFixture.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
@@ -245,9 +246,9 @@ TEST_F(CControlEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
 TEST_F(CControlEditorFrameTest, BasicDrawingToolsMenuStartsTheChosenTool)
 {
     m_frame->GetPaneHost()->GetLayersBar()->GetList()->setCurrentRow(1);
-    ASSERT_TRUE(State(CControlEditorFrame::kCmdDrawingTools).IsEnabled());
+    ASSERT_TRUE(State(kCmdIdDrawingTools).IsEnabled());
     m_ui.menuChoices.push_back(32777);
-    ASSERT_TRUE(m_frame->GetRouter().Execute(CControlEditorFrame::kCmdDrawingTools));
+    ASSERT_TRUE(m_frame->GetRouter().Execute(kCmdIdDrawingTools));
     ASSERT_EQ(m_ui.menus.size(), 1u);
     EXPECT_EQ(m_ui.menus[0].menu.GetMenuItemCount(), 12);
     EXPECT_NE(ActiveTool(), 0);

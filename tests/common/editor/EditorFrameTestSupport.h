@@ -8,7 +8,6 @@
 #include "common/context/kIntContext.h"
 #include "common/editor/CEditorView.h"
 #include "common/editor/CPropertyBarHost.h"
-#include "common/editor/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kDrawing.h"
@@ -52,8 +51,9 @@ public:
         if (!drawing)
             return nullptr;
         m_name = drawing->GetName();
-        if (auto* frame = dynamic_cast<kDgmEditorFrame*>(window()))
-            frame->GetBarHost()->Attach(m_pDocument, m_name, m_editor.GetContext());
+        // The bar host of whichever frame holds the view.
+        if (auto* host = window()->findChild<CPropertyBarHost*>())
+            host->Attach(m_pDocument, m_name, m_editor.GetContext());
         SelectLayer(drawing->GetCurrentLayerName());
         return drawing;
     }
