@@ -54,15 +54,8 @@ kDgmEditorFrame::kDgmEditorFrame(kEnvironment& environment, CCorvaneDoc* documen
 {
 }
 
-kDgmEditorFrame::~kDgmEditorFrame()
-{
-    // The view and the palette go while the frame they may still tell things to is whole;
-    // the bars go with the core, before its router.
-    delete m_pSplitter;
-    m_pSplitter = nullptr;
-    m_pView = nullptr;
-    m_pPalettePane = nullptr;
-}
+// The bars go with the core, before its router.
+kDgmEditorFrame::~kDgmEditorFrame() = default;
 
 int kDgmEditorFrame::PaletteWidth(kSettings& settings)
 {

@@ -11,6 +11,7 @@
 // the bars; the core asks the frame for the drawing it edits and its edit window.
 #include "platform/base/WinTypes.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/WndMessages.h"
 #include <QPointer>
 #include <functional>
 #include <memory>

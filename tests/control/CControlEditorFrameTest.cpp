@@ -243,6 +243,23 @@ TEST_F(CControlEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
     EXPECT_TRUE(State(40026).IsEnabled());
 }
 
+TEST_F(CControlEditorFrameTest, StatusBarCommandTogglesTheBarBeforeTheWindowShows)
+{
+    // The control shows its editor at the first idle moment: a choice made before then
+    // holds when it shows.
+    const bool shown = m_frame->isVisible();
+    m_frame->hide();
+    CBarStatusBar* bar = m_frame->GetStatusBar();
+    ASSERT_TRUE(bar->isVisibleTo(m_frame.get()));
+    ASSERT_TRUE(m_frame->GetRouter().Execute(59393));
+    EXPECT_FALSE(bar->isVisibleTo(m_frame.get()));
+    EXPECT_EQ(State(59393).GetCheck(), 0);
+    ASSERT_TRUE(m_frame->GetRouter().Execute(59393));
+    EXPECT_TRUE(bar->isVisibleTo(m_frame.get()));
+    EXPECT_EQ(State(59393).GetCheck(), 1);
+    m_frame->setVisible(shown);
+}
+
 TEST_F(CControlEditorFrameTest, BasicDrawingToolsMenuStartsTheChosenTool)
 {
     m_frame->GetPaneHost()->GetLayersBar()->GetList()->setCurrentRow(1);
