@@ -51,9 +51,14 @@ public:
         if (!drawing)
             return nullptr;
         m_name = drawing->GetName();
-        // The bar host of whichever frame holds the view.
-        if (auto* host = window()->findChild<CPropertyBarHost*>())
-            host->Attach(m_pDocument, m_name, m_editor.GetContext());
+        // The bar host of whichever frame holds the view (the class has no meta-object of
+        // its own for findChild to tell it by).
+        for (QWidget* child : window()->findChildren<QWidget*>()) {
+            if (auto* host = dynamic_cast<CPropertyBarHost*>(child)) {
+                host->Attach(m_pDocument, m_name, m_editor.GetContext());
+                break;
+            }
+        }
         SelectLayer(drawing->GetCurrentLayerName());
         return drawing;
     }
