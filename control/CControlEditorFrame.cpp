@@ -326,7 +326,7 @@ LRESULT CControlEditorFrame::OnWndMessage(UINT message, WPARAM wParam, LPARAM lP
         return routed;
     switch (message) {
     case WM_COMMANDHELP:
-        OnHelp(kCmdHelpFinder);
+        OnHelp(kCmdIdHelpFinder);
         return TRUE;
     case kMsgIdleUpdate:
         OnIdleUpdate();
@@ -474,11 +474,11 @@ bool CControlEditorFrame::OnFrameCommand(UINT id)
         about.DoModal();
         return true;
     }
-    case kCmdHelpIndex:
-    case kCmdHelpFinder:
-    case kCmdHelpUsing:
-    case kCmdHelp:
-    case kCmdDefaultHelp:
+    case kCmdIdHelpIndex:
+    case kCmdIdHelpFinder:
+    case kCmdIdHelpUsing:
+    case kCmdIdHelp:
+    case kCmdIdDefaultHelp:
         OnHelp(id);
         return true;
     default:
@@ -494,11 +494,11 @@ bool CControlEditorFrame::OnFrameUpdate(UINT id, CCmdUI& ui)
     case kCmdIdSaveAsTemplate:
     case kCmdIdFileSaveAs:
     case kCmdIdAbout:
-    case kCmdHelpIndex:
-    case kCmdHelpFinder:
-    case kCmdHelpUsing:
-    case kCmdHelp:
-    case kCmdDefaultHelp:
+    case kCmdIdHelpIndex:
+    case kCmdIdHelpFinder:
+    case kCmdIdHelpUsing:
+    case kCmdIdHelp:
+    case kCmdIdDefaultHelp:
         ui.Enable(true);
         return true;
     default:

@@ -44,13 +44,8 @@ public:
         kStatusBarId = 0xE801,
         kSplitterId = 0xE900,
         kDescriptionPaneId = 0xE706,
-        // The Help menu's commands; the frame's others are named with every command, and
-        // its tool commands are the editor frame core's.
-        kCmdHelpIndex = FrameCommands::kCmdHelpIndex,
-        kCmdHelpFinder = FrameCommands::kCmdHelpFinder,
-        kCmdHelpUsing = FrameCommands::kCmdHelpUsing,
-        kCmdHelp = FrameCommands::kCmdHelp,
-        kCmdDefaultHelp = FrameCommands::kCmdDefaultHelp,
+        // The frame's commands are named with every command (the tool commands are the
+        // editor frame core's).
         // A system command's code for Close, and the help message of the class library.
         SC_CLOSE = 0xF060,
         WM_COMMANDHELP = 0x0365,

@@ -62,4 +62,12 @@ enum : DWORD {
     kCmdIdViewStatusBar = 59393,
     kCmdIdNextPane = 57680,
     kCmdIdPrevPane = 57681,
+
+    // The Help menu of the main frame and of the control's editor.
+    kCmdIdHelpIndex = 57666,
+    kCmdIdHelpFinder = 57667,
+    kCmdIdHelpUsing = 57668,
+    kCmdIdContextHelp = 57669,
+    kCmdIdHelp = 57670,
+    kCmdIdDefaultHelp = 57671,
 };
