@@ -6,7 +6,6 @@
 // closes the document. While it exists it is where the engine reports drawing changes
 // (0x466), and it keeps one reference context of the program's printer (0x46A).
 #include "common/editor/EditorFrameCore.h"
-#include "common/model/CommandIds.h"
 #include "common/model/kDrawingChangeSink.h"
 #include "common/shell/FrameCommands.h"
 #include "platform/ui/CCmdTarget.h"
@@ -44,8 +43,6 @@ public:
         kStatusBarId = 0xE801,
         kSplitterId = 0xE900,
         kDescriptionPaneId = 0xE706,
-        // The frame's commands are named with every command (the tool commands are the
-        // editor frame core's).
         // A system command's code for Close, and the help message of the class library.
         SC_CLOSE = 0xF060,
         WM_COMMANDHELP = 0x0365,
