@@ -14,12 +14,11 @@
 #include "common/editor/CPaletteDlg.h"
 #include "common/editor/CPropertyBarHost.h"
 #include "common/editor/CSaveTemplateDlg.h"
-#include "common/editor/EditorFrameBars.h"
-#include "common/editor/EditorToolButtons.h"
 #include "common/editor/StyleTables.h"
 #include "common/editor/kCustToolsWnd.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
+#include "common/model/CommandIds.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
 #include "common/shell/CAboutDlg.h"
@@ -50,9 +49,9 @@ CControlEditorFrame::CControlEditorFrame(kEnvironment& environment, kTemplateLis
                                          CCorvaneDoc* document, int drawingPos)
     : m_environment(environment),
       m_pTemplateLists(templateLists),
+      m_core(*this, *this, [this] { return GetDrawing(); }, [this] { return m_pEditWnd; }),
       m_pDocument(document),
-      m_nDrawingPos(drawingPos),
-      m_pRouter(std::make_unique<CCommandRouter>([this] { return std::vector<CCmdTarget*>{this}; }))
+      m_nDrawingPos(drawingPos)
 {
     OnGetPrinterDC();
 }
@@ -66,17 +65,13 @@ CControlEditorFrame::~CControlEditorFrame()
     }
     qApp->removeEventFilter(this);
     m_pPrinterDC.reset();
-    // The panel works on the edit window, and the widgets go before the router their
-    // actions belong to.
+    // The panel works on the edit window; the bars go with the core, before its router.
     delete m_pHeaderPanel.data();
     delete m_pSplitter;
     m_pSplitter = nullptr;
-    delete m_pStatusBar;
-    m_pStatusBar = nullptr;
-    delete m_pBarHost;
-    m_pBarHost = nullptr;
-    delete m_pToolBar;
-    m_pToolBar = nullptr;
+    m_pPaneHost = nullptr;
+    m_pEditWnd = nullptr;
+    m_pToolPalette = nullptr;
 }
 
 kDrawing* CControlEditorFrame::GetDrawing() const
@@ -104,16 +99,11 @@ bool CControlEditorFrame::Create(const QRect& rect)
     CMenu menu;
     if (!menu.LoadMenu(kMenuId))
         return false;
-    m_pRouter->FillMenuBar(*menuBar(), menu);
+    GetRouter().FillMenuBar(*menuBar(), menu);
     const int width = rect.width();
     const int height = rect.height();
 
-    EditorFrameBars::Bars bars;
-    const bool made = EditorFrameBars::Create(*this, *m_pRouter, kToolBarId, kStatusBarId, bars);
-    m_pToolBar = bars.toolBar;
-    m_pStatusBar = bars.statusBar;
-    m_pBarHost = bars.barHost;
-    if (!made)
+    if (!m_core.CreateBars(kToolBarId, kStatusBarId))
         return false;
 
     if (!m_pDocument)
@@ -131,7 +121,7 @@ bool CControlEditorFrame::Create(const QRect& rect)
     m_pSplitter->insertWidget(1, m_bPaletteSide ? static_cast<QWidget*>(m_pPaneHost) : m_pToolPalette);
     m_pSplitter->setStretchFactor(m_pSplitter->DrawingColumn(), 1);
     m_pSplitter->setStretchFactor(m_pSplitter->PaletteColumn(), 0);
-    EditorFrameBars::PlaceClient(*this, client, m_pSplitter, m_pBarHost);
+    m_core.PlaceClient(client, m_pSplitter);
 
     if (!m_pPaneHost->Create())
         return false;
@@ -148,8 +138,8 @@ bool CControlEditorFrame::Create(const QRect& rect)
     drawing->GetLayerNames(layers);
     if (!layers.empty())
         m_pPaneHost->GetLayersBar()->FillLayers(layers, 0);
-    m_pBarHost->Attach(m_pDocument, drawing->GetName(), m_pEditWnd->GetContext());
-    if (!m_pRouter->AddAccelerators(*this, kAcceleratorsId))
+    GetBarHost()->Attach(m_pDocument, drawing->GetName(), m_pEditWnd->GetContext());
+    if (!GetRouter().AddAccelerators(*this, kAcceleratorsId))
         return false;
 
     kSettings& settings = m_environment.Settings();
@@ -244,9 +234,9 @@ void CControlEditorFrame::RunIdleStep()
         show();
     FitOuterRect();
     if (!(m_dwModalFlags & 1) && isVisible()) {
-        m_pRouter->UpdateActions();
-        if (m_pStatusBar)
-            m_pStatusBar->UpdatePanes();
+        GetRouter().UpdateActions();
+        if (CBarStatusBar* statusBar = GetStatusBar())
+            statusBar->UpdatePanes();
         SendWndMessage(this, kMsgIdleUpdate, 0, 0);
     }
     m_bIdle = false;
@@ -277,7 +267,7 @@ bool CControlEditorFrame::eventFilter(QObject* watched, QEvent* event)
 void CControlEditorFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    EditorFrameBars::FitDescriptionPane(m_pStatusBar, event->size().width());
+    m_core.FitToWidth(event->size().width());
 }
 
 void CControlEditorFrame::closeEvent(QCloseEvent* event)
@@ -333,11 +323,11 @@ void CControlEditorFrame::OnQueryNewPalette()
 
 LRESULT CControlEditorFrame::OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (LRESULT routed = 0; FrameCommands::Route(*m_pRouter, message, wParam, lParam, routed))
+    if (LRESULT routed = 0; FrameCommands::Route(GetRouter(), message, wParam, lParam, routed))
         return routed;
     switch (message) {
     case WM_COMMANDHELP:
-        OnHelp(kCmdHelpFinder);
+        OnHelp(kCmdIdHelpFinder);
         return TRUE;
     case kMsgIdleUpdate:
         OnIdleUpdate();
@@ -382,11 +372,7 @@ void CControlEditorFrame::DrawingChanged(kDrawing* drawing, const SRect& bounds)
 
 void CControlEditorFrame::OnDrawingChanged(LPARAM lParam)
 {
-    if (m_pBarHost)
-        m_pBarHost->OnDrawingChanged();
-    // The extent goes along: the edit window fits its scroll range to it.
-    if (m_pEditWnd)
-        SendWndMessage(m_pEditWnd, kMsgDrawingChanged, 0, lParam);
+    m_core.OnDrawingChanged(lParam);
 }
 
 void CControlEditorFrame::OnIdleUpdate()
@@ -398,8 +384,8 @@ void CControlEditorFrame::OnIdleUpdate()
     }
     if (m_pEditWnd)
         m_pEditWnd->TakeIdleFocus();
-    if (m_pBarHost)
-        m_pBarHost->OnIdleUpdate();
+    if (CPropertyBarHost* host = GetBarHost())
+        host->OnIdleUpdate();
     if (m_pToolPalette && m_pHeaderPanel)
         SendWndMessage(m_pHeaderPanel, kMsgIdleUpdate, 0, 0);
 }
@@ -409,8 +395,8 @@ void CControlEditorFrame::OnResetLayerList()
     kDrawing* drawing = GetDrawing();
     if (!drawing || !m_pDocument || !m_pEditWnd)
         return;
-    if (m_pBarHost)
-        m_pBarHost->Attach(m_pDocument, drawing->GetName(), m_pEditWnd->GetContext());
+    if (CPropertyBarHost* host = GetBarHost())
+        host->Attach(m_pDocument, drawing->GetName(), m_pEditWnd->GetContext());
     FillLayerList(*drawing);
 }
 
@@ -455,7 +441,7 @@ bool CControlEditorFrame::OnCmdMsg(UINT id)
 {
     if (m_pEditWnd && m_pEditWnd->OnCmdMsg(id))
         return true;
-    if (m_pBarHost && m_pBarHost->OnCmdMsg(id))
+    if (CPropertyBarHost* host = GetBarHost(); host && host->OnCmdMsg(id))
         return true;
     return OnFrameCommand(id);
 }
@@ -464,7 +450,7 @@ bool CControlEditorFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
     if (m_pEditWnd && m_pEditWnd->OnUpdateCmdUI(id, ui))
         return true;
-    if (m_pBarHost && m_pBarHost->OnUpdateCmdUI(id, ui))
+    if (CPropertyBarHost* host = GetBarHost(); host && host->OnUpdateCmdUI(id, ui))
         return true;
     return OnFrameUpdate(id, ui);
 }
@@ -472,113 +458,53 @@ bool CControlEditorFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 bool CControlEditorFrame::OnFrameCommand(UINT id)
 {
     switch (id) {
-    case kCmdCloseDrawing:
+    case kCmdIdCloseDrawing:
         OnCloseDrawing();
         return true;
-    case kCmdFileSave:
+    case kCmdIdFileSave:
         // The host keeps the drawing: nothing is saved from here.
         return true;
-    case kCmdSaveAsTemplate:
+    case kCmdIdSaveAsTemplate:
         OnSaveAsTemplate();
         return true;
-    case kCmdSaveAsExternalFile:
+    case kCmdIdFileSaveAs:
         OnSaveAsExternalFile();
         return true;
-    case kCmdDrawingTools:
-        if (const UINT chosen = EditorToolButtons::DropToolMenu(this, m_pToolBar, *m_pRouter, kCmdDrawingTools,
-                                                                kDrawingToolsStrip, EditorToolButtons::DrawingToolCommands(),
-                                                                m_pTrackedMenu))
-            m_pRouter->Execute(chosen);
-        return true;
-    case kCmdStreet:
-        SelectTool(id, kStreetTool);
-        return true;
-    case kCmdStripe:
-        SelectTool(id, kStripeTool);
-        return true;
-    case kCmdTextBox:
-        SelectTool(id, kTextBoxTool);
-        return true;
-    case kCmdLassoZoom:
-        SelectTool(id, kLassoZoomTool);
-        return true;
-    case kCmdStripeEraser:
-        EditorToolButtons::RunStripeCommand(GetDrawing(), m_pEditWnd, kCmdStripeEraser);
-        return true;
-    case kCmdAbout: {
+    case kCmdIdAbout: {
         CAboutDlg about(this);
         about.DoModal();
         return true;
     }
-    case kCmdViewStatusBar:
-        if (m_pStatusBar)
-            m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
-        return true;
-    case kCmdHelpIndex:
-    case kCmdHelpFinder:
-    case kCmdHelpUsing:
-    case kCmdHelp:
-    case kCmdDefaultHelp:
+    case kCmdIdHelpIndex:
+    case kCmdIdHelpFinder:
+    case kCmdIdHelpUsing:
+    case kCmdIdHelp:
+    case kCmdIdDefaultHelp:
         OnHelp(id);
         return true;
     default:
-        return false;
+        return m_core.OnCmdMsg(id);
     }
 }
 
 bool CControlEditorFrame::OnFrameUpdate(UINT id, CCmdUI& ui)
 {
     switch (id) {
-    case kCmdCloseDrawing:
-    case kCmdFileSave:
-    case kCmdSaveAsTemplate:
-    case kCmdSaveAsExternalFile:
-    case kCmdAbout:
-    case kCmdHelpIndex:
-    case kCmdHelpFinder:
-    case kCmdHelpUsing:
-    case kCmdHelp:
-    case kCmdDefaultHelp:
+    case kCmdIdCloseDrawing:
+    case kCmdIdFileSave:
+    case kCmdIdSaveAsTemplate:
+    case kCmdIdFileSaveAs:
+    case kCmdIdAbout:
+    case kCmdIdHelpIndex:
+    case kCmdIdHelpFinder:
+    case kCmdIdHelpUsing:
+    case kCmdIdHelp:
+    case kCmdIdDefaultHelp:
         ui.Enable(true);
         return true;
-    case kCmdViewStatusBar:
-        ui.Enable(m_pStatusBar != nullptr);
-        ui.SetCheck(m_pStatusBar && m_pStatusBar->isVisibleTo(this) ? 1 : 0);
-        return true;
-    case kCmdDrawingTools:
-        if (kDrawing* drawing = GetDrawing()) {
-            std::string text;
-            ui.Enable(drawing->OnUpdateCommand(kCmdLine, text));
-        }
-        return true;
-    case kCmdStreet:
-        UpdateToolCommand(kStreetTool, ui);
-        return true;
-    case kCmdStripe:
-        UpdateToolCommand(kStripeTool, ui);
-        return true;
-    case kCmdTextBox:
-        UpdateToolCommand(kTextBoxTool, ui);
-        return true;
-    case kCmdLassoZoom:
-        UpdateToolCommand(kLassoZoomTool, ui);
-        return true;
-    case kCmdStripeEraser:
-        EditorToolButtons::UpdateStripeCommand(GetDrawing(), id, false, ui);
-        return true;
     default:
-        return false;
+        return m_core.OnUpdateCmdUI(id, ui);
     }
-}
-
-void CControlEditorFrame::SelectTool(UINT id, int toolCode)
-{
-    EditorToolButtons::PressToolButton(GetDrawing(), m_pEditWnd, id, toolCode);
-}
-
-void CControlEditorFrame::UpdateToolCommand(int toolCode, CCmdUI& ui)
-{
-    EditorToolButtons::UpdateToolButton(GetDrawing(), toolCode, ui);
 }
 
 void CControlEditorFrame::OnHelp(UINT id)

@@ -5,6 +5,7 @@
 // (RunModalLoop) until Close Drawing or the window's Close ends the loop; the frame never
 // closes the document. While it exists it is where the engine reports drawing changes
 // (0x466), and it keeps one reference context of the program's printer (0x46A).
+#include "common/editor/EditorFrameCore.h"
 #include "common/model/kDrawingChangeSink.h"
 #include "common/shell/FrameCommands.h"
 #include "platform/ui/CCmdTarget.h"
@@ -17,7 +18,6 @@
 #include <string>
 
 class CBarStatusBar;
-class CBitmapMenu;
 class CCommandRouter;
 class CCorvaneDoc;
 class CDC;
@@ -43,32 +43,6 @@ public:
         kStatusBarId = 0xE801,
         kSplitterId = 0xE900,
         kDescriptionPaneId = 0xE706,
-        // The frame's own commands.
-        kCmdCloseDrawing = 32775,
-        kCmdFileSave = 57603,
-        kCmdSaveAsTemplate = 32781,
-        kCmdSaveAsExternalFile = 57604,
-        kCmdDrawingTools = 32871,
-        kCmdStreet = 32816,
-        kCmdStripe = 32817,
-        kCmdTextBox = 32842,
-        kCmdLassoZoom = 40043,
-        kCmdStripeEraser = 40026,
-        kCmdLine = 32776,
-        kCmdAbout = 57664,
-        kCmdViewStatusBar = 59393,
-        kCmdHelpIndex = FrameCommands::kCmdHelpIndex,
-        kCmdHelpFinder = FrameCommands::kCmdHelpFinder,
-        kCmdHelpUsing = FrameCommands::kCmdHelpUsing,
-        kCmdHelp = FrameCommands::kCmdHelp,
-        kCmdDefaultHelp = FrameCommands::kCmdDefaultHelp,
-        // Tool codes of the tool buttons.
-        kStreetTool = 47,
-        kStripeTool = 50,
-        kTextBoxTool = 52,
-        kLassoZoomTool = 94,
-        // The pictures of the Basic Drawing Tools menu.
-        kDrawingToolsStrip = 162,
         // A system command's code for Close, and the help message of the class library.
         SC_CLOSE = 0xF060,
         WM_COMMANDHELP = 0x0365,
@@ -112,21 +86,19 @@ public:
     void OnCloseDrawing() { EndModalLoop(1); }
     void OnSaveAsExternalFile();
     void OnSaveAsTemplate();
-    void SelectTool(UINT id, int toolCode);
-    void UpdateToolCommand(int toolCode, CCmdUI& ui);
     void OnQueryNewPalette();
     CDC* OnGetPrinterDC();
     void OnReleasePrinterDC();
 
-    CEditorToolBar* GetToolBar() const { return m_pToolBar; }
-    CBarStatusBar* GetStatusBar() const { return m_pStatusBar; }
-    CPropertyBarHost* GetBarHost() const { return m_pBarHost; }
+    CEditorToolBar* GetToolBar() const { return m_core.GetToolBar(); }
+    CBarStatusBar* GetStatusBar() const { return m_core.GetStatusBar(); }
+    CPropertyBarHost* GetBarHost() const { return m_core.GetBarHost(); }
     CEditorSplitter* GetSplitter() const { return m_pSplitter; }
     kDrawingEditWndHost* GetPaneHost() const { return m_pPaneHost; }
     kDrawingEditWnd* GetEditWnd() const { return m_pEditWnd; }
     kCustToolsWnd* GetToolPalette() const { return m_pToolPalette; }
     QWidget* GetHeaderPanel() const { return m_pHeaderPanel; }
-    CCommandRouter& GetRouter() { return *m_pRouter; }
+    CCommandRouter& GetRouter() { return m_core.GetRouter(); }
     CCorvaneDoc* GetDocument() const { return m_pDocument; }
 
     // 0x465, 0x466, 0x46A, 0x46B, 0x4C9, WM_COMMAND, WM_INITMENUPOPUP, WM_COMMANDHELP.
@@ -162,11 +134,9 @@ private:
     int m_nReserved1 = 0;
     kEnvironment& m_environment;
     kTemplateLists* m_pTemplateLists;
-    CEditorToolBar* m_pToolBar = nullptr;
-    CPropertyBarHost* m_pBarHost = nullptr;
-    CBarStatusBar* m_pStatusBar = nullptr;
+    // The router, the bars and the tool commands.
+    EditorFrameCore m_core;
     CEditorSplitter* m_pSplitter = nullptr;
-    CBitmapMenu* m_pTrackedMenu = nullptr;
     kDrawingEditWndHost* m_pPaneHost = nullptr;
     kDrawingEditWnd* m_pEditWnd = nullptr;
     kCustToolsWnd* m_pToolPalette = nullptr;
@@ -177,7 +147,6 @@ private:
     int m_nReserved3 = 0;
     std::unique_ptr<CDC> m_pPrinterDC;
 
-    std::unique_ptr<CCommandRouter> m_pRouter;
     kDrawingChangeSink* m_pPreviousSink = nullptr;
     QPointer<CControlEditorFrame> m_pPreviousShellFrame;
     bool m_bSinkInstalled = false;

@@ -9,7 +9,7 @@
 #include "common/application/kSettings.h"
 #include "common/editor/CPropertyBarHost.h"
 #include "common/editor/IconBackground.h"
-#include "common/editor/kDgmEditorFrame.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kCmdGroup.h"

@@ -6,6 +6,7 @@
 // report (each goes to the document window showing the drawing as 0x466) and the last
 // target of the command chain (New, Open, the recent files, Exit).
 #include "CCommandLineInfo.h"
+#include "common/model/CommandIds.h"
 #include "common/shell/CFrameShell.h"
 #include "CRecentFileList.h"
 #include "common/application/CQvDrawApp.h"
@@ -33,7 +34,7 @@ public:
     enum : UINT {
         kCmdFileNew = 57600,
         kCmdFileOpen = 57601,
-        kCmdAppAbout = 57664,
+        kCmdAppAbout = kCmdIdAbout,
         kCmdAppExit = 57665,
         kCmdRecentFileFirst = 57616,
     };

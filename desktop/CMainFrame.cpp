@@ -303,12 +303,12 @@ bool CMainFrame::OnCmdMsg(UINT id)
     case kCmdWindowArrange:
         ArrangeIcons();
         return true;
-    case kCmdHelpIndex:
-    case kCmdHelpFinder:
-    case kCmdHelpUsing:
-    case kCmdContextHelp:
-    case kCmdHelp:
-    case kCmdDefaultHelp:
+    case kCmdIdHelpIndex:
+    case kCmdIdHelpFinder:
+    case kCmdIdHelpUsing:
+    case kCmdIdContextHelp:
+    case kCmdIdHelp:
+    case kCmdIdDefaultHelp:
         FrameCommands::ShowHelp(id, this);
         return true;
     default:
@@ -343,12 +343,12 @@ bool CMainFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)
         ui.Enable(minimised);
         return true;
     }
-    case kCmdHelpIndex:
-    case kCmdHelpFinder:
-    case kCmdHelpUsing:
-    case kCmdContextHelp:
-    case kCmdHelp:
-    case kCmdDefaultHelp:
+    case kCmdIdHelpIndex:
+    case kCmdIdHelpFinder:
+    case kCmdIdHelpUsing:
+    case kCmdIdContextHelp:
+    case kCmdIdHelp:
+    case kCmdIdDefaultHelp:
         ui.Enable(true);
         return true;
     default:

@@ -31,12 +31,6 @@ public:
         kCmdWindowArrange = 57649,
         kCmdWindowCascade = 57650,
         kCmdWindowTile = 57651,
-        kCmdHelpIndex = FrameCommands::kCmdHelpIndex,
-        kCmdHelpFinder = FrameCommands::kCmdHelpFinder,
-        kCmdHelpUsing = FrameCommands::kCmdHelpUsing,
-        kCmdContextHelp = FrameCommands::kCmdContextHelp,
-        kCmdHelp = FrameCommands::kCmdHelp,
-        kCmdDefaultHelp = FrameCommands::kCmdDefaultHelp,
         // The items of the Window menu that name the open drawings, first to last.
         kCmdFirstWindow = 0xFF00,
     };

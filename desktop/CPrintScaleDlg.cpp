@@ -15,6 +15,7 @@
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "platform/ui/WaitCursor.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -44,13 +45,6 @@ int Height(const RECT& r)
 
 // The progress of that search shows after this long.
 constexpr qint64 kProgressDelayMs = 1500;
-
-// A wait cursor while it lives.
-struct ScaleWaitCursor
-{
-    ScaleWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ScaleWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The preview's paint area.
 class PreviewArea : public QWidget
@@ -296,7 +290,7 @@ void CPrintScaleDlg::BuildScaleList()
     m_pDrawing->GetBounds(bounds);
     std::unique_ptr<CDC> printer = bounds.IsEmpty() ? nullptr : MakePrinterDC();
     if (printer) {
-        ScaleWaitCursor wait;
+        WaitCursor wait;
         CProgressDlg progress(CProgressDlg::kDefaultCaptionId);
         QElapsedTimer clock;
         clock.start();

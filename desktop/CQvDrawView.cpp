@@ -14,6 +14,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CWndHandle.h"
+#include "platform/ui/WaitCursor.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -28,13 +29,6 @@ QWidget* ToolPalette(QWidget* pane, kDrawingEditWnd* editWnd, const std::string&
 }
 
 constexpr const char* kDrawingFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
-
-// A wait cursor while it lives.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // active, and holds the document with its file while its window is open.
 #include "common/application/kTemplateLists.h"
 #include "common/editor/CEditorView.h"
+#include "common/model/CommandIds.h"
 #include "common/geometry/SRect.h"
 #include "platform/ui/WndMessages.h"
 #include "platform/base/WinTypes.h"
@@ -31,7 +32,8 @@ class CQvDrawView : public CEditorView, public CWndMessageTarget
 {
 public:
     // The view's own commands.
-    enum : UINT { kCmdSaveAsTemplate = 36000, kCmdFileClose = 57602, kCmdFileSave = 57603, kCmdFileSaveAs = 57604 };
+    enum : UINT { kCmdSaveAsTemplate = 36000, kCmdFileClose = 57602, kCmdFileSave = kCmdIdFileSave,
+           kCmdFileSaveAs = kCmdIdFileSaveAs };
     // Editing a drawing embedded in a container's document.
     enum : UINT { kCmdFileUpdate = 57610, kCmdFileSaveCopyAs = 57611 };
     enum : UINT {

@@ -1,4 +1,5 @@
 #include "CEditorToolBar.h"
+#include "common/model/CommandIds.h"
 #include "common/application/GeometrySettings.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"
@@ -73,14 +74,14 @@ bool CEditorToolBar::Create(QWidget* parent, UINT id)
     const QString tools = QString::fromStdString(LoadString(kStrDrawingTools));
     const QString textSize = QString::fromStdString(LoadString(kStrTextSize));
     if (m_font) {
-        if (!AddLabel(kCmdZoomIn, zoom) || !AddLabel(kCmdDrawingTools, tools) ||
+        if (!AddLabel(kCmdZoomIn, zoom) || !AddLabel(kCmdIdDrawingTools, tools) ||
             !AddLabel(kCmdIncreaseText, textSize))
             return false;
         // The button shows pressed while its menu is open.
-        if (QAction* menuButton = FindButton(kCmdDrawingTools))
+        if (QAction* menuButton = FindButton(kCmdIdDrawingTools))
             menuButton->setCheckable(true);
     }
-    if (QAction* street = FindButton(kCmdStreet))
+    if (QAction* street = FindButton(kCmdIdStreet))
         street->setCheckable(true);
     if (control)
         CreateCloseButton();
@@ -106,7 +107,7 @@ void CEditorToolBar::DeleteEntry(QAction* entry)
 void CEditorToolBar::DeleteFileButtons()
 {
     DeleteEntry(FindButton(kCmdOpen));
-    DeleteEntry(FindButton(kCmdSave));
+    DeleteEntry(FindButton(kCmdIdFileSave));
     DeleteEntry(EntryBefore(kCmdPrint));
     DeleteEntry(FindButton(kCmdPrint));
     DeleteEntry(FindButton(kCmdPrintPreview));
@@ -114,19 +115,19 @@ void CEditorToolBar::DeleteFileButtons()
 
 void CEditorToolBar::CreateCloseButton()
 {
-    if (!FindButton(kCmdAbout))
+    if (!FindButton(kCmdIdAbout))
         return;
     m_pCloseButton = new QPushButton(QStringLiteral("Close"), this);
-    m_pCloseButton->setProperty("controlId", kCmdCloseDrawing);
+    m_pCloseButton->setProperty("controlId", kCmdIdCloseDrawing);
     m_pCloseButton->setFocusPolicy(Qt::NoFocus);
-    connect(m_pCloseButton, &QPushButton::clicked, this, [this] { m_router.Execute(kCmdCloseDrawing); });
+    connect(m_pCloseButton, &QPushButton::clicked, this, [this] { m_router.Execute(kCmdIdCloseDrawing); });
     m_pCloseButton->setGeometry(CloseButtonRect());
     m_pCloseButton->show();
 }
 
 QRect CEditorToolBar::CloseButtonRect() const
 {
-    QAction* about = FindButton(kCmdAbout);
+    QAction* about = FindButton(kCmdIdAbout);
     if (!about)
         return {};
     const QRect button = actionGeometry(about);
@@ -194,7 +195,7 @@ LRESULT CEditorToolBar::OnWndMessage(UINT message, WPARAM, LPARAM)
         m_router.UpdateActions();
         // The Close button is no action of the router's: it asks for its command itself.
         if (m_pCloseButton)
-            m_pCloseButton->setEnabled(m_router.Query(kCmdCloseDrawing).IsEnabled());
+            m_pCloseButton->setEnabled(m_router.Query(kCmdIdCloseDrawing).IsEnabled());
     }
     return 0;
 }

@@ -21,19 +21,13 @@ public:
         kToolBarId = 59392,
         kBitmapId = 800,
         kCmdZoomIn = 32778,
-        kCmdDrawingTools = 32871,
-        kCmdStreet = 32816,
         kCmdIncreaseText = 40047,
         kStrZoom = 40,
         kStrDrawingTools = 41,
         kStrTextSize = 228,
         kCmdOpen = 57601,
-        kCmdSave = 57603,
         kCmdPrint = 57607,
         kCmdPrintPreview = 57609,
-        kCmdAbout = 57664,
-        // Close Drawing of the control's editor.
-        kCmdCloseDrawing = 32775,
     };
     // Space a label's separator gives beyond its text.
     static constexpr int kLabelPadding = 15;

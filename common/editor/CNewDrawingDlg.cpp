@@ -28,6 +28,7 @@
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/WaitCursor.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -57,14 +58,6 @@ std::string Lower(std::string text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
-
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "kCmdIconViewWnd.h"
+#include "common/model/CommandIds.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kMouseEvent.h"
 #include "common/model/kDrawing.h"
@@ -11,8 +12,8 @@ constexpr const char* kCommandPrefix = "CMDID:";
 constexpr const char* kLinePaintPrefix = "LPaint:";
 constexpr UINT kLinePaintCommand = 40049;
 // The stripe patterns and painters the palette offers.
-constexpr UINT kFirstStripeCommand = 40029;
-constexpr UINT kLastStripeCommand = 40038;
+constexpr UINT kFirstStripeCommand = kCmdIdStripeSingleSolid;
+constexpr UINT kLastStripeCommand = kCmdIdStripeDoubleDash;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "IconLayerInput.h"
+#include "CommandIds.h"
 #include "ScopedStyle.h"
 #include "kLayer.h"
 #include "kPaletteCmdBlock.h"
@@ -18,8 +19,9 @@ struct PatternCommand {
     int commandId;
 };
 constexpr PatternCommand kPatternCommands[] = {
-    {"Dash", 40031},      {"SingleSolid", 40029}, {"DoubleSolid", 40032},
-    {"DashSolid", 40034}, {"Invisible", 40030},   {"DoubleDash", 40038},
+    {"Dash", kCmdIdStripeDash},           {"SingleSolid", kCmdIdStripeSingleSolid},
+    {"DoubleSolid", kCmdIdStripeDouble},  {"DashSolid", kCmdIdStripeDashSolid},
+    {"Invisible", kCmdIdStripeHidden},    {"DoubleDash", kCmdIdStripeDoubleDash},
 };
 
 constexpr const char* kSetPattern = "SetPattern";

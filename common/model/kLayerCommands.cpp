@@ -12,7 +12,7 @@
 #include "kDrawingCopyServices.h"
 #include "kFMPt.h"
 #include "kShapeDialogServices.h"
-#include "ShapeCommandIds.h"
+#include "CommandIds.h"
 #include "kStationLn.h"
 #include "kStreetServices.h"
 #include "kStreetsLayer.h"
@@ -55,9 +55,12 @@ enum : DWORD {
 };
 
 // The creation tools, enabled only while the layer has neither a tool nor a preview.
-constexpr DWORD kCreationToolIds[] = {32770, 32776, 32777, 32784, 32785, 32816, 32817, 32838, 32839, 32840,
-                                      32841, 32842, 32843, 32844, 37006, 40021, 40022, 40027, 40036, 40037,
-                                      40043};
+constexpr DWORD kCreationToolIds[] = {
+    kCmdIdButtonTool,   kCmdIdLine,          kCmdIdRectangle,    kCmdIdArc,       kCmdIdConnectedLines,
+    kCmdIdStreet,       kCmdIdStripe,        kCmdIdSquare,       kCmdIdCircle,    kCmdIdEllipse,
+    kCmdIdClosedShape,  kCmdIdTextBox,       kCmdIdMeasuringTape, kCmdIdDimensionLine, kCmdIdMedian,
+    kCmdIdCrosswalk,    kCmdIdParkingStalls, kCmdIdCallout,      kCmdIdTriangulatedPoint,
+    kCmdIdTriangulationBase, kCmdIdLassoZoom};
 
 constexpr UINT kWmCommand = 0x0111;
 constexpr UINT VK_TAB_KEY = 9;

@@ -3,6 +3,7 @@
 // rubber band of a selection drag in its preview, and drives the selection, moves,
 // copies and handle drags of its members from the mouse events the drawing passes down.
 #include "kLayer.h"
+#include "CommandIds.h"
 #include "DocumentFiles.h"
 #include "ScopedStyle.h"
 #include "kCmdAddShape.h"
@@ -31,32 +32,6 @@
 #include <algorithm>
 
 namespace {
-
-// The creation commands.
-enum : DWORD {
-    kCmdButtonTool = 32770,
-    kLineTool = 32776,
-    kRectangleTool = 32777,
-    kArcTool = 32784,
-    kConnectedLinesTool = 32785,
-    kStreetTool = 32816,
-    kStripeTool = 32817,
-    kSquareTool = 32838,
-    kCircleTool = 32839,
-    kEllipseTool = 32840,
-    kClosedShapeTool = 32841,
-    kTextTool = 32842,
-    kMeasuringTapeTool = 32843,
-    kDimensionLineTool = 32844,
-    kMedianTool = 37006,
-    kCrosswalkTool = 40021,
-    kParkingStallsTool = 40022,
-    kCalloutTool = 40027,
-    kTriangulatedPointTool = 40036,
-    kTriangulationBaseTool = 40037,
-    kLassoZoomTool = 40043,
-    kLineSymbolPaintTool = 40049,
-};
 
 constexpr UINT kLassoZoomHintId = 40044;
 constexpr const char* kSymbolLayerHint = "Press F6 to edit this symbol's global properties";
@@ -163,27 +138,27 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
     kToolShapeServices* services = environment.Find<kToolShapeServices>();
 
     switch (event.m_nId) {
-    case kLineTool:
+    case kCmdIdLine:
         return LineShape(new olLn(SPoint(0, 0), SPoint(5, 0)));
-    case kArcTool:
+    case kCmdIdArc:
         return LineShape(StartArc().release());
-    case kConnectedLinesTool:
+    case kCmdIdConnectedLines:
         return LineShape(new olPolyArc(*StartArc()));
-    case kRectangleTool:
+    case kCmdIdRectangle:
         return ClosedShape(new cfRect(kOriginRect));
-    case kSquareTool:
+    case kCmdIdSquare:
         return ClosedShape(new cfSq(SPoint(0, 0), 5, 0.0));
-    case kCircleTool:
+    case kCmdIdCircle:
         return ClosedShape(new cfCirc(new cfSq(SPoint(0, 0), 10, 0.0)));
-    case kEllipseTool:
+    case kCmdIdEllipse:
         return ClosedShape(new cfEllip(cfRect(SPoint(0, 0), 5, 5, 0.0)));
-    case kClosedShapeTool:
+    case kCmdIdClosedShape:
         return ClosedShape(new cfPolyg());
-    case kMedianTool: {
+    case kCmdIdMedian: {
         const int width = length("MedianWidth", "8 ft", 960);
         return ClosedShape(new cfMedian(olLn(SPoint(0, 0), SPoint(10, 0)), width, width, 0, 0, 0, 0), kMedianBarId);
     }
-    case kCrosswalkTool: {
+    case kCmdIdCrosswalk: {
         const int width = length("CrossWalkWidth", "5 ft", 600);
         const int lineWidth = length("CrossWalkLineWidth", "8 in", 80);
         kShape* crosswalk =
@@ -192,17 +167,17 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
             crosswalk->GetStyle().SetLineWidth(static_cast<WORD>(std::clamp(lineWidth, 0, 0xFFFF)));
         return crosswalk;
     }
-    case kLassoZoomTool: {
+    case kCmdIdLassoZoom: {
         kShape* lasso = ClosedShape(new cfRect(kOriginRect));
         if (lasso)
             lasso->SetAttribute(kLassoZoom, "1");
         return lasso;
     }
-    case kTextTool:
+    case kCmdIdTextBox:
         return services ? services->MakeTextBox(kOriginRect) : nullptr;
-    case kCmdButtonTool:
+    case kCmdIdButtonTool:
         return services ? services->MakeCommandButton(kOriginRect) : nullptr;
-    case kStreetTool: {
+    case kCmdIdStreet: {
         if (!services)
             return nullptr;
         kSettings& settings = environment.Settings();
@@ -213,28 +188,28 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
         return services->MakeStreet(SPoint(0, 0), SPoint(5, 0), scale, settings, lanes, laneWidth, shoulders,
                                      shoulderWidth);
     }
-    case kStripeTool:
+    case kCmdIdStripe:
         return services ? services->MakeFreeStripe(StartArc()) : nullptr;
-    case kMeasuringTapeTool:
+    case kCmdIdMeasuringTape:
         return services ? services->MakeMeasuringTape(StartArc(), environment.Settings()) : nullptr;
-    case kCalloutTool:
+    case kCmdIdCallout:
         return services ? services->MakeCallout() : nullptr;
-    case kTriangulationBaseTool:
+    case kCmdIdTriangulationBase:
         return services ? services->MakeTriangulationBase(SPoint(0, 0), SPoint(5, 0)) : nullptr;
-    case kTriangulatedPointTool:
+    case kCmdIdTriangulatedPoint:
         return services ? services->MakeTriangulatedPoint() : nullptr;
-    case kParkingStallsTool: {
+    case kCmdIdParkingStalls: {
         if (!services)
             return nullptr;
         const int stallWidth = length("ParkingStallWidth", "8.5 ft", 1020);
         const int stallLength = length("ParkingStallLength", "18 ft", 2160);
         return services->MakeParkingStalls(SPoint(0, 0), stallWidth, stallLength);
     }
-    case kDimensionLineTool: {
+    case kCmdIdDimensionLine: {
         const std::string path = ExpandPathMacros(std::string(kDimensionLineSet) + kSymbolSetExtension);
         return SymbolFromSet(path, kDimensionLineName, scale);
     }
-    case kLineSymbolPaintTool: {
+    case kCmdIdLineSymbolPaint: {
         const std::string& text = event.m_strArgument;
         const size_t slash = text.rfind('\\');
         if (slash == std::string::npos)
@@ -253,11 +228,11 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
 void kLayer::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
     switch (event.m_nId) {
-    case kCmdButtonTool: case kLineTool: case kRectangleTool: case kArcTool: case kConnectedLinesTool:
-    case kStreetTool: case kStripeTool: case kSquareTool: case kCircleTool: case kEllipseTool:
-    case kClosedShapeTool: case kTextTool: case kMeasuringTapeTool: case kDimensionLineTool: case kMedianTool:
-    case kCrosswalkTool: case kParkingStallsTool: case kCalloutTool: case kLassoZoomTool: case kLineSymbolPaintTool:
-    case kTriangulatedPointTool: case kTriangulationBaseTool:
+    case kCmdIdButtonTool: case kCmdIdLine: case kCmdIdRectangle: case kCmdIdArc: case kCmdIdConnectedLines:
+    case kCmdIdStreet: case kCmdIdStripe: case kCmdIdSquare: case kCmdIdCircle: case kCmdIdEllipse:
+    case kCmdIdClosedShape: case kCmdIdTextBox: case kCmdIdMeasuringTape: case kCmdIdDimensionLine: case kCmdIdMedian:
+    case kCmdIdCrosswalk: case kCmdIdParkingStalls: case kCmdIdCallout: case kCmdIdLassoZoom: case kCmdIdLineSymbolPaint:
+    case kCmdIdTriangulatedPoint: case kCmdIdTriangulationBase:
         break;
     default:
         LayerCommand(event, group);
@@ -267,7 +242,7 @@ void kLayer::OnCommand(kCommandEvent& event, kCmdGroup& group)
     kShape* tool = MakeCreationTool(event);
     if (!tool)
         return;
-    if (event.m_nId != kLassoZoomTool && event.m_pContext)
+    if (event.m_nId != kCmdIdLassoZoom && event.m_pContext)
         ClearSelection(*event.m_pContext);
     SetTool(tool);
 }

@@ -1,4 +1,5 @@
 #include "kShapeDialogServices.h"
+#include "CommandIds.h"
 #include "common/application/kEnvironment.h"
 #include "platform/services/CSeam.h"
 
@@ -20,7 +21,6 @@ enum : UINT {
     kCmdShapeProperties = 32774,
     kCmdLayerProperties = 32783,
     kCmdEditText = 32793,
-    kCmdTextTool = 32842,
     kCmdDrawingProperties = 32875,
     kCmdImport = 37002,
     kCmdEditMeasurements = 40042,
@@ -33,9 +33,9 @@ bool Missing(kShapeDialogServices::Dialog dialog)
 
 // A text box's text is typed in the editor as soon as the box is drawn; a double click on
 // a shape with a text opens it too. "Visual"/"SimpleTextEdit" chooses between the two.
-const CSeam g_simpleTextEditor("the simple text editor", CSeam::kByCommands, {kCmdEditText, kCmdTextTool},
+const CSeam g_simpleTextEditor("the simple text editor", CSeam::kByCommands, {kCmdEditText, kCmdIdTextBox},
                                [] { return Missing(kShapeDialogServices::kEditText); });
-const CSeam g_formattedTextEditor("the formatted text editor", CSeam::kByCommands, {kCmdEditText, kCmdTextTool},
+const CSeam g_formattedTextEditor("the formatted text editor", CSeam::kByCommands, {kCmdEditText, kCmdIdTextBox},
                                   [] { return Missing(kShapeDialogServices::kFormattedText); });
 // A layer's F6 key and a right click on a shape without a menu of its own open it too.
 const CSeam g_styleSheet("the style sheet", CSeam::kByCommands,

@@ -6,22 +6,12 @@
 #include "platform/ui/CDialogTemplate.h"
 #include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/QtBlockingUi.h"
+#include "platform/ui/WaitCursor.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-// A wait cursor while it lives.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 CExportFileWnd::CExportFileWnd(CExportFileDialog& dlg, QWidget* parent) : QFileDialog(parent), m_dlg(dlg)
 {

@@ -28,13 +28,13 @@ bool Route(CCommandRouter& router, UINT message, WPARAM wParam, LPARAM lParam, L
 void ShowHelp(UINT id, QWidget* window)
 {
     switch (id) {
-    case kCmdHelpUsing:
+    case kCmdIdHelpUsing:
         CHelpWnd::ShowTopic(CHelpWnd::CommandHelpId(id));
         break;
-    case kCmdContextHelp:
+    case kCmdIdContextHelp:
         CContextHelp::Start();
         break;
-    case kCmdHelp: {
+    case kCmdIdHelp: {
         // The topic of the part of the window that has the keyboard.
         QWidget* focus = QApplication::focusWidget();
         CHelpWnd::ShowTopic(CContextHelp::HelpIdOf(focus && window && window->isAncestorOf(focus) ? focus : window));

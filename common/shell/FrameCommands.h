@@ -2,22 +2,13 @@
 // What the program's main frame and the control's editor frame do alike with commands:
 // menu choices and menu updates run through the frame's router, and the Help menu opens
 // the same help window.
+#include "common/model/CommandIds.h"
 #include "platform/ui/WndMessages.h"
 
 class CCommandRouter;
 class QWidget;
 
 namespace FrameCommands {
-
-// The Help menu's commands.
-enum : UINT {
-    kCmdHelpIndex = 57666,
-    kCmdHelpFinder = 57667,
-    kCmdHelpUsing = 57668,
-    kCmdContextHelp = 57669,
-    kCmdHelp = 57670,
-    kCmdDefaultHelp = 57671,
-};
 
 // A frame's WM_COMMAND (a choice of a popup menu the frame owns goes the way of its menu
 // bar's) and WM_INITMENUPOPUP (the popup's items updated) through the router; false for

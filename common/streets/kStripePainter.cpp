@@ -1,4 +1,5 @@
 #include "kStripePainter.h"
+#include "common/model/CommandIds.h"
 
 #include "StripeShapeSupport.h"
 #include "kSCStrp.h"
@@ -28,15 +29,15 @@ struct PatternCommand
 };
 
 constexpr PatternCommand kPatternCommands[] = {
-    {40026, kStrpPtrn::kInvisible},   // "Stripe Eraser"
-    {40030, kStrpPtrn::kInvisible},   // "Hidden"
-    {40029, kStrpPtrn::kSingleSolid}, // "Single Solid"
-    {40031, kStrpPtrn::kDash},        // "Dash"
-    {40032, kStrpPtrn::kDoubleSolid}, // "Double"
-    {40034, kStrpPtrn::kDashSolid},   // "Dash and Solid"
-    {40033, kStrpPtrn::kSolidDash},   // "Dash and Solid"
-    {40035, kStrpPtrn::kDotted},      // "Dotted"
-    {40038, kStrpPtrn::kDoubleDash},
+    {kCmdIdStripeEraser, kStrpPtrn::kInvisible},
+    {kCmdIdStripeHidden, kStrpPtrn::kInvisible},
+    {kCmdIdStripeSingleSolid, kStrpPtrn::kSingleSolid},
+    {kCmdIdStripeDash, kStrpPtrn::kDash},
+    {kCmdIdStripeDouble, kStrpPtrn::kDoubleSolid},
+    {kCmdIdStripeDashSolid, kStrpPtrn::kDashSolid},
+    {kCmdIdStripeSolidDash, kStrpPtrn::kSolidDash},
+    {kCmdIdStripeDotted, kStrpPtrn::kDotted},
+    {kCmdIdStripeDoubleDash, kStrpPtrn::kDoubleDash},
 };
 
 double SquaredDistance(const SPoint& a, const SPoint& b)

@@ -8,6 +8,7 @@
 // stripes) draw with the stripe width of the settings unless they carry their own. It
 // holds the stripe painter, which takes the layer's mouse events while it is active.
 #include "kStripePainter.h"
+#include "common/model/CommandIds.h"
 
 #include "common/model/kLayer.h"
 #include "common/model/kStreetsLayer.h"
@@ -23,12 +24,11 @@ class kStrtLayer : public kLayer, public kStreetsLayer
     DECLARE_SERIAL(kStrtLayer)
 public:
     static constexpr BYTE kVersion = 1;
-    // The stripe painter's commands (kStripePainter::PatternOfCommand); all but the last
-    // are enabled while the painter is idle.
-    static constexpr UINT kCmdIdStripeEraser = 40026;
-    static constexpr UINT kCmdIdFirstPattern = 40029;
-    static constexpr UINT kCmdIdLastPattern = 40035;
-    static constexpr UINT kCmdIdDoubleDash = 40038;
+    // The stripe painter's commands (kStripePainter::PatternOfCommand) besides the eraser;
+    // all but the last are enabled while the painter is idle.
+    static constexpr UINT kCmdIdFirstPattern = kCmdIdStripeSingleSolid;
+    static constexpr UINT kCmdIdLastPattern = kCmdIdStripeDotted;
+    static constexpr UINT kCmdIdDoubleDash = kCmdIdStripeDoubleDash;
 
     // For reading files.
     kStrtLayer();

@@ -2,6 +2,7 @@
 // the start layer and its palette, the tool buttons, the idle focus rule, the modal loop
 // and how it ends, the printer context, and the Save commands that leave the host's
 // drawing alone.
+#include "common/model/CommandIds.h"
 #include "ControlEditorFrameFixture.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
@@ -242,12 +243,29 @@ TEST_F(CControlEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
     EXPECT_TRUE(State(40026).IsEnabled());
 }
 
+TEST_F(CControlEditorFrameTest, StatusBarCommandTogglesTheBarBeforeTheWindowShows)
+{
+    // The control shows its editor at the first idle moment: a choice made before then
+    // holds when it shows.
+    const bool shown = m_frame->isVisible();
+    m_frame->hide();
+    CBarStatusBar* bar = m_frame->GetStatusBar();
+    ASSERT_TRUE(bar->isVisibleTo(m_frame.get()));
+    ASSERT_TRUE(m_frame->GetRouter().Execute(59393));
+    EXPECT_FALSE(bar->isVisibleTo(m_frame.get()));
+    EXPECT_EQ(State(59393).GetCheck(), 0);
+    ASSERT_TRUE(m_frame->GetRouter().Execute(59393));
+    EXPECT_TRUE(bar->isVisibleTo(m_frame.get()));
+    EXPECT_EQ(State(59393).GetCheck(), 1);
+    m_frame->setVisible(shown);
+}
+
 TEST_F(CControlEditorFrameTest, BasicDrawingToolsMenuStartsTheChosenTool)
 {
     m_frame->GetPaneHost()->GetLayersBar()->GetList()->setCurrentRow(1);
-    ASSERT_TRUE(State(CControlEditorFrame::kCmdDrawingTools).IsEnabled());
+    ASSERT_TRUE(State(kCmdIdDrawingTools).IsEnabled());
     m_ui.menuChoices.push_back(32777);
-    ASSERT_TRUE(m_frame->GetRouter().Execute(CControlEditorFrame::kCmdDrawingTools));
+    ASSERT_TRUE(m_frame->GetRouter().Execute(kCmdIdDrawingTools));
     ASSERT_EQ(m_ui.menus.size(), 1u);
     EXPECT_EQ(m_ui.menus[0].menu.GetMenuItemCount(), 12);
     EXPECT_NE(ActiveTool(), 0);

@@ -2,6 +2,7 @@
 // Drawing > Erase & Start Over offered, their dialogs over the editor window, the export
 // written, the drawing replaced by the chosen template with the Layers list following,
 // and the printer context asked of the editor frame.
+#include "common/model/CommandIds.h"
 #include "ControlEditorFrameFixture.h"
 #include "ControlTestDrawings.h"
 #include "MenuWalk.h"
@@ -242,7 +243,7 @@ TEST_F(CControlShellTest, EveryMenuItemOfTheEditorDoesSomethingOrIsGreyedByItsRu
     walk.AddRule({57643}, "there is no step to undo", [&] { return !enables(57643); });
     walk.AddRule({57644}, "there is no step to redo", [&] { return !enables(57644); });
     // Close Drawing ends the editor: walked last.
-    walk.skipped = {CControlEditorFrame::kCmdCloseDrawing};
+    walk.skipped = {kCmdIdCloseDrawing};
     walk.prepare[32782] = [&] { router.Execute(32778); };
     // Copy needs something new to copy; Paste something to paste.
     walk.prepare[57634] = [&] { QGuiApplication::clipboard()->clear(); };
@@ -286,8 +287,8 @@ TEST_F(CControlShellTest, EveryMenuItemOfTheEditorDoesSomethingOrIsGreyedByItsRu
 
     // Close Drawing ends the editor's loop.
     QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(router.Query(CControlEditorFrame::kCmdCloseDrawing).IsEnabled());
-        router.Execute(CControlEditorFrame::kCmdCloseDrawing);
+        ASSERT_TRUE(router.Query(kCmdIdCloseDrawing).IsEnabled());
+        router.Execute(kCmdIdCloseDrawing);
     });
     EXPECT_EQ(m_frame->RunModalLoop(1), 1);
 }

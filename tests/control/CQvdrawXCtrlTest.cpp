@@ -2,6 +2,7 @@
 // drives it: the persistent properties in the stream and the property bag, the Execute
 // commands and their effect on the control's lists, the scene's dimensions and the
 // preview's painted extent.
+#include "common/model/CommandIds.h"
 #include "ControlTestDrawings.h"
 #include "DispatchByName.h"
 #include "SavingChild.h"
@@ -456,7 +457,7 @@ protected:
             }
             ran = true;
             inside(*frame);
-            frame->GetRouter().Execute(CControlEditorFrame::kCmdCloseDrawing);
+            frame->GetRouter().Execute(kCmdIdCloseDrawing);
         };
         QTimer::singleShot(0, poll);
         open();
@@ -513,7 +514,7 @@ TEST_F(CQvdrawXCtrlEditorTest, OpensAtThePropertiesAndGivesTheHostItsDrawingBack
         // A copy saved from the editor is the document; what the host receives stays.
         stored = storedText();
         ui.fileNames.push_back(dir.File("copy.qvd"));
-        ASSERT_TRUE(frame.GetRouter().Execute(CControlEditorFrame::kCmdSaveAsExternalFile));
+        ASSERT_TRUE(frame.GetRouter().Execute(kCmdIdFileSaveAs));
         EXPECT_EQ(ReadFileBytes(dir.File("copy.qvd")), textBytes(stored));
         EXPECT_EQ(storedText(), stored);
         // The module's colour palette exists once an editor came to the front.

@@ -6,7 +6,7 @@
 #include "tests/support/common/shell/InstalledProgramServices.h"
 #include "MenuWalk.h"
 #include "common/editor/CBarStatusBar.h"
-#include "common/editor/kDgmEditorFrame.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "common/shapes/kLnWrap.h"
 #include "common/figures/olLn.h"
 #include "platform/gdi/PrinterBlocks.h"

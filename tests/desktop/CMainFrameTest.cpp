@@ -1,3 +1,4 @@
+#include "common/model/CommandIds.h"
 #include "MenuOutline.h"
 #include "ScreenAt96Dpi.h"
 #include "common/editor/CContextHelp.h"
@@ -175,7 +176,7 @@ TEST(CMainFrame, EveryItemShowsItsResourceTextAndKey)
     frame.UpdateMenuBar();
     ASSERT_EQ(frame.GetShownMenu(), 801u);
     compareBar(801);
-    EXPECT_EQ(frame.GetRouter().Action(CMainFrame::kCmdHelpFinder)->text(), "&Contents and Index");
+    EXPECT_EQ(frame.GetRouter().Action(kCmdIdHelpFinder)->text(), "&Contents and Index");
     // A key the text does not name is shown from the action's own.
     EXPECT_EQ(frame.GetRouter().Action(32772)->shortcut().toString(), "Ctrl+Alt+F");
 }
@@ -242,16 +243,16 @@ TEST(CMainFrame, HelpCommandsOpenTheirTopics)
     frame.show();
     CCommandRouter& router = frame.GetRouter();
     const auto shown = [] { return CHelpWnd::Current() ? CHelpWnd::Current()->Source().toString() : QString(); };
-    ASSERT_TRUE(router.Execute(CMainFrame::kCmdHelpFinder));
+    ASSERT_TRUE(router.Execute(kCmdIdHelpFinder));
     EXPECT_EQ(shown(), "qrc:/help/index.html");
-    ASSERT_TRUE(router.Execute(CMainFrame::kCmdHelp));
+    ASSERT_TRUE(router.Execute(kCmdIdHelp));
     EXPECT_EQ(shown(), "qrc:/help/index.html#dialog-800");
     frame.GetMdiArea()->addSubWindow(new QWidget)->show();
     frame.UpdateMenuBar();
-    ASSERT_TRUE(router.Execute(CMainFrame::kCmdHelp));
+    ASSERT_TRUE(router.Execute(kCmdIdHelp));
     EXPECT_EQ(shown(), "qrc:/help/drawing.html#dialog-801");
     delete CHelpWnd::Current();
-    ASSERT_TRUE(router.Execute(CMainFrame::kCmdContextHelp));
+    ASSERT_TRUE(router.Execute(kCmdIdContextHelp));
     EXPECT_TRUE(CContextHelp::IsActive());
     CContextHelp::Cancel();
 }

@@ -6,7 +6,7 @@
 #include "common/bars/CStationLineBar.h"
 #include "common/context/kIntContext.h"
 #include "common/editor/CPropertyBarHost.h"
-#include "common/editor/kDgmEditorFrame.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/application/kSettings.h"
 #include "common/bars/CEditTextWnd.h"

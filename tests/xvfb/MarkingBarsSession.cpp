@@ -16,7 +16,7 @@
 #include "common/bars/CTrigLegsBar.h"
 #include "common/bars/CUpDownSpin.h"
 #include "common/editor/CPropertyBarHost.h"
-#include "common/editor/kDgmEditorFrame.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/figures/cfCrossWalk.h"
 #include "common/figures/cfMedian.h"

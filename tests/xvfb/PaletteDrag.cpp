@@ -3,6 +3,7 @@
 // it over the drawing and lets go. The square must land in the drawing's "Symbols" layer
 // near where it was let go. A picture of the frame afterwards is kept with the test output.
 #include "EditorFrameTestSupport.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "XScript.h"
 #include "PaletteTestSupport.h"
 #include "common/application/CQvDrawApp.h"

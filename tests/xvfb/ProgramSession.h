@@ -11,7 +11,7 @@
 #include "common/application/kEnvironment.h"
 #include "common/bars/CPropertyBar.h"
 #include "common/editor/CPropertyBarHost.h"
-#include "common/editor/kDgmEditorFrame.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kDrawing.h"

@@ -12,7 +12,7 @@
 #include "common/bars/CStationLineBar.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CPropertyBarHost.h"
-#include "common/editor/kDgmEditorFrame.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kDrawing.h"

@@ -19,7 +19,7 @@
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CPropertyBarHost.h"
 #include "common/editor/OwnerDrawCombo.h"
-#include "common/editor/kDgmEditorFrame.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/figures/olArc.h"
 #include "common/figures/olLn.h"

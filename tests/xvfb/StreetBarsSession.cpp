@@ -19,7 +19,7 @@
 #include "common/editor/CPaletteDlg.h"
 #include "common/editor/CPropertyBarHost.h"
 #include "common/editor/kCmdIconViewWnd.h"
-#include "common/editor/kDgmEditorFrame.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/editor/kSpinnerWnd.h"
 #include "common/model/kDrawing.h"

@@ -8,7 +8,6 @@
 #include "common/context/kIntContext.h"
 #include "common/editor/CEditorView.h"
 #include "common/editor/CPropertyBarHost.h"
-#include "common/editor/kDgmEditorFrame.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kDrawing.h"
@@ -52,8 +51,14 @@ public:
         if (!drawing)
             return nullptr;
         m_name = drawing->GetName();
-        if (auto* frame = dynamic_cast<kDgmEditorFrame*>(window()))
-            frame->GetBarHost()->Attach(m_pDocument, m_name, m_editor.GetContext());
+        // The bar host of whichever frame holds the view (the class has no meta-object of
+        // its own for findChild to tell it by).
+        for (QWidget* child : window()->findChildren<QWidget*>()) {
+            if (auto* host = dynamic_cast<CPropertyBarHost*>(child)) {
+                host->Attach(m_pDocument, m_name, m_editor.GetContext());
+                break;
+            }
+        }
         SelectLayer(drawing->GetCurrentLayerName());
         return drawing;
     }

@@ -1,13 +1,11 @@
 #include "kDgmEditorFrame.h"
-#include "CBarStatusBar.h"
-#include "CBitmapMenu.h"
-#include "CEditorToolBar.h"
-#include "CEditorView.h"
-#include "CPropertyBarHost.h"
-#include "EditorFrameBars.h"
-#include "EditorToolButtons.h"
-#include "kCustToolsWnd.h"
-#include "kDrawingEditWnd.h"
+#include "common/editor/CBarStatusBar.h"
+#include "common/editor/CEditorToolBar.h"
+#include "common/editor/CEditorView.h"
+#include "common/editor/CPropertyBarHost.h"
+#include "common/model/CommandIds.h"
+#include "common/editor/kCustToolsWnd.h"
+#include "common/editor/kDrawingEditWnd.h"
 #include "common/application/IconMetrics.h"
 #include "common/application/kEnvironment.h"
 #include "common/model/kDrawing.h"
@@ -30,9 +28,6 @@ namespace {
 
 constexpr const char* kPaneIdProperty = "dialogItemId";
 
-// The stripe kinds, in the order they are offered.
-const std::vector<UINT> kStripeKindCommands = {40031, 40029, 40032, 40034, 40030, 40035};
-
 } // namespace
 
 // The frame's own handlers as one link of its chain.
@@ -53,17 +48,14 @@ kDgmEditorFrame::kDgmEditorFrame(kEnvironment& environment, CCorvaneDoc* documen
       m_environment(environment),
       m_pDocument(document),
       m_makeView(std::move(makeView)),
-      m_pRouter(std::make_unique<CCommandRouter>([this] { return std::vector<CCmdTarget*>{this}; })),
-      m_pOwnCommands(std::make_unique<OwnCommands>(*this))
+      m_pOwnCommands(std::make_unique<OwnCommands>(*this)),
+      m_core(*this, *this, [this] { return CurrentDrawing(); },
+             [this] { return m_pView ? m_pView->GetEditorWnd() : nullptr; })
 {
 }
 
-kDgmEditorFrame::~kDgmEditorFrame()
-{
-    // The widgets go before the router their actions belong to.
-    delete m_pToolBar;
-    m_pToolBar = nullptr;
-}
+// The bars go with the core, before its router.
+kDgmEditorFrame::~kDgmEditorFrame() = default;
 
 int kDgmEditorFrame::PaletteWidth(kSettings& settings)
 {
@@ -79,12 +71,7 @@ bool kDgmEditorFrame::Create()
     if (QWidget* parent = parentWidget())
         setGeometry(QRect(QPoint(0, 0), parent->size()));
 
-    EditorFrameBars::Bars bars;
-    const bool made = EditorFrameBars::Create(*this, *m_pRouter, CEditorToolBar::kToolBarId, kStatusBarId, bars);
-    m_pToolBar = bars.toolBar;
-    m_pStatusBar = bars.statusBar;
-    m_pBarHost = bars.barHost;
-    if (!made)
+    if (!m_core.CreateBars(CEditorToolBar::kToolBarId, kStatusBarId))
         return false;
     return CreateClient();
 }
@@ -117,11 +104,11 @@ bool kDgmEditorFrame::CreateClient()
     m_pSplitter->setSizes({std::max(0, width - paletteWidth), paletteWidth});
     m_pView->SetPalettePane(m_pPalettePane);
 
-    EditorFrameBars::PlaceClient(*this, client, m_pSplitter, m_pBarHost);
+    m_core.PlaceClient(client, m_pSplitter);
 
     kDrawing* drawing = m_pView->GetCurrentDrawing();
     kDrawingEditWnd* editor = m_pView->GetEditorWnd();
-    m_pBarHost->Attach(m_pView->GetDocument(), drawing ? drawing->GetName() : std::string(),
+    GetBarHost()->Attach(m_pView->GetDocument(), drawing ? drawing->GetName() : std::string(),
                        editor ? editor->GetContext() : nullptr);
     return true;
 }
@@ -162,7 +149,7 @@ void kDgmEditorFrame::resizeEvent(QResizeEvent* event)
         }
     }
     QMainWindow::resizeEvent(event);
-    EditorFrameBars::FitDescriptionPane(m_pStatusBar, width);
+    m_core.FitToWidth(width);
 }
 
 kDrawing* kDgmEditorFrame::CurrentDrawing() const
@@ -174,20 +161,15 @@ LRESULT kDgmEditorFrame::OnWndMessage(UINT message, WPARAM, LPARAM lParam)
 {
     switch (message) {
     case kMsgIdleUpdate:
-        if (m_pBarHost)
-            m_pBarHost->OnIdleUpdate();
+        if (CPropertyBarHost* host = GetBarHost())
+            host->OnIdleUpdate();
         if (m_pSplitter && m_pPalettePane)
             SendMessageToDescendants(m_pPalettePane, kMsgIdleUpdate, 0, 0);
-        if (m_pStatusBar)
-            m_pStatusBar->UpdatePanes();
+        if (CBarStatusBar* statusBar = GetStatusBar())
+            statusBar->UpdatePanes();
         return 0;
     case kMsgDrawingChanged:
-        if (m_pBarHost)
-            m_pBarHost->OnDrawingChanged();
-        if (m_pView) {
-            if (kDrawingEditWnd* editor = m_pView->GetEditorWnd())
-                SendWndMessage(editor, kMsgDrawingChanged, 0, lParam);
-        }
+        m_core.OnDrawingChanged(lParam);
         return 0;
     default:
         return 0;
@@ -197,8 +179,8 @@ LRESULT kDgmEditorFrame::OnWndMessage(UINT message, WPARAM, LPARAM lParam)
 std::vector<CCmdTarget*> kDgmEditorFrame::CommandChain()
 {
     std::vector<CCmdTarget*> chain;
-    if (m_pBarHost)
-        chain.push_back(m_pBarHost);
+    if (CPropertyBarHost* host = GetBarHost())
+        chain.push_back(host);
     if (m_pView)
         chain.push_back(m_pView);
     chain.push_back(m_pOwnCommands.get());
@@ -230,35 +212,12 @@ bool kDgmEditorFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 bool kDgmEditorFrame::OnFrameCommand(UINT id)
 {
     switch (id) {
-    case kCmdStreet:
-        OnToolButton(id, kStreetTool);
-        return true;
-    case kCmdStripe:
-        OnToolButton(id, kStripeTool);
-        return true;
-    case kCmdTextBox:
-        OnToolButton(id, kTextBoxTool);
-        return true;
-    case kCmdDrawingTools:
-        DropToolMenu(kCmdDrawingTools, kDrawingToolsStrip, EditorToolButtons::DrawingToolCommands());
-        return true;
-    case kCmdStripePainter:
-        DropToolMenu(kCmdStripePainter, kStripeKindsStrip, kStripeKindCommands);
-        return true;
-    case kCmdStripeEraser:
-        if (kDrawing* drawing = CurrentDrawing())
-            EditorToolButtons::RunStripeCommand(drawing, m_pView->GetEditorWnd(), kCmdStripeEraser);
-        return true;
-    case kCmdViewStatusBar:
-        if (m_pStatusBar)
-            m_pStatusBar->setVisible(!m_pStatusBar->isVisibleTo(this));
-        return true;
-    case kCmdNextPane:
-    case kCmdPrevPane:
-        MoveToPane(id == kCmdNextPane ? 1 : -1);
+    case kCmdIdNextPane:
+    case kCmdIdPrevPane:
+        MoveToPane(id == kCmdIdNextPane ? 1 : -1);
         return true;
     default:
-        return false;
+        return m_core.OnCmdMsg(id);
     }
 }
 
@@ -276,7 +235,7 @@ void kDgmEditorFrame::MoveToPane(int step)
         current = kPalettePane;
     else if (holds(drawing))
         current = kDrawingPane;
-    else if (holds(m_pBarHost))
+    else if (holds(GetBarHost()))
         current = kBarsPane;
     // From outside the panes the keyboard goes to the drawing; a pane that cannot take it
     // now (bars without a field) is passed over.
@@ -303,9 +262,10 @@ QWidget* kDgmEditorFrame::BarField() const
 {
     // The program's idle pass leaves the keyboard in an edit field or a combo box only; the
     // bar's other controls would lose it at once.
-    if (!m_pBarHost || !m_pBarHost->isVisible())
+    CPropertyBarHost* host = GetBarHost();
+    if (!host || !host->isVisible())
         return nullptr;
-    for (QWidget* child : m_pBarHost->findChildren<QWidget*>()) {
+    for (QWidget* child : host->findChildren<QWidget*>()) {
         const bool field = qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child);
         if (field && child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
             return child;
@@ -316,58 +276,11 @@ QWidget* kDgmEditorFrame::BarField() const
 bool kDgmEditorFrame::OnFrameUpdate(UINT id, CCmdUI& ui)
 {
     switch (id) {
-    case kCmdStreet:
-        OnUpdateToolButton(kStreetTool, ui);
-        return true;
-    case kCmdStripe:
-        OnUpdateToolButton(kStripeTool, ui);
-        return true;
-    case kCmdTextBox:
-        OnUpdateToolButton(kTextBoxTool, ui);
-        return true;
-    case kCmdDrawingTools:
-        if (kDrawing* drawing = CurrentDrawing()) {
-            std::string text;
-            ui.Enable(drawing->OnUpdateCommand(kCmdLine, text));
-        }
-        return true;
-    case kCmdStripePainter:
-        OnUpdateStripeCommand(id, true, ui);
-        return true;
-    case kCmdStripeEraser:
-        OnUpdateStripeCommand(id, false, ui);
-        return true;
-    case kCmdViewStatusBar:
-        ui.Enable(m_pStatusBar != nullptr);
-        ui.SetCheck(m_pStatusBar && m_pStatusBar->isVisibleTo(this) ? 1 : 0);
-        return true;
-    case kCmdNextPane:
-    case kCmdPrevPane:
+    case kCmdIdNextPane:
+    case kCmdIdPrevPane:
         ui.Enable(m_pView && m_pPalettePane);
         return true;
     default:
-        return false;
+        return m_core.OnUpdateCmdUI(id, ui);
     }
-}
-
-void kDgmEditorFrame::OnToolButton(UINT id, int toolCode)
-{
-    EditorToolButtons::PressToolButton(CurrentDrawing(), m_pView ? m_pView->GetEditorWnd() : nullptr, id, toolCode);
-}
-
-void kDgmEditorFrame::OnUpdateToolButton(int toolCode, CCmdUI& ui)
-{
-    EditorToolButtons::UpdateToolButton(CurrentDrawing(), toolCode, ui);
-}
-
-void kDgmEditorFrame::OnUpdateStripeCommand(UINT id, bool checkedWhenNonZero, CCmdUI& ui)
-{
-    EditorToolButtons::UpdateStripeCommand(CurrentDrawing(), id, checkedWhenNonZero, ui);
-}
-
-void kDgmEditorFrame::DropToolMenu(UINT buttonId, UINT stripId, const std::vector<UINT>& ids)
-{
-    if (const UINT chosen =
-            EditorToolButtons::DropToolMenu(this, m_pToolBar, *m_pRouter, buttonId, stripId, ids, m_pTrackedMenu))
-        m_pRouter->Execute(chosen);
 }

@@ -1,5 +1,6 @@
-#include "EditorFrameTestSupport.h"
-#include "PaletteTestSupport.h"
+#include "common/model/CommandIds.h"
+#include "tests/common/editor/EditorFrameTestSupport.h"
+#include "tests/common/editor/PaletteTestSupport.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CPaletteDlg.h"
 #include "common/editor/kCmdIconViewWnd.h"
@@ -122,11 +123,11 @@ TEST_F(kDgmEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
     {
         UINT button;
         int tool;
-    } cases[] = {{kDgmEditorFrame::kCmdStreet, kDgmEditorFrame::kStreetTool},
-                 {kDgmEditorFrame::kCmdStripe, kDgmEditorFrame::kStripeTool},
-                 {kDgmEditorFrame::kCmdTextBox, kDgmEditorFrame::kTextBoxTool}};
+    } cases[] = {{kCmdIdStreet, 47},
+                 {kCmdIdStripe, 50},
+                 {kCmdIdTextBox, 52}};
     // A text box's text is typed in the text editor: without one its button waits.
-    EXPECT_FALSE(State(kDgmEditorFrame::kCmdTextBox).IsEnabled());
+    EXPECT_FALSE(State(kCmdIdTextBox).IsEnabled());
     RecordingShapeDialogServices editors;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -155,9 +156,9 @@ TEST_F(kDgmEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
 
 TEST_F(kDgmEditorFrameTest, TheDrawingToolsMenuStartsTheToolItsItemNames)
 {
-    EXPECT_TRUE(State(kDgmEditorFrame::kCmdDrawingTools).IsEnabled());
-    m_ui.menuChoices.push_back(kDgmEditorFrame::kCmdLine);
-    m_frame->GetRouter().Execute(kDgmEditorFrame::kCmdDrawingTools);
+    EXPECT_TRUE(State(kCmdIdDrawingTools).IsEnabled());
+    m_ui.menuChoices.push_back(kCmdIdLine);
+    m_frame->GetRouter().Execute(kCmdIdDrawingTools);
     ASSERT_EQ(m_ui.menus.size(), 1u);
     const CMenu& shown = m_ui.menus[0].menu;
     const std::vector<UINT> expected = {32776, 32784, 32838, 32777, 32839, 32840,
@@ -174,23 +175,23 @@ TEST_F(kDgmEditorFrameTest, TheDrawingToolsMenuStartsTheToolItsItemNames)
 
     // The menu command itself starts the same tool.
     m_drawing->ClearCurrentLayerTool();
-    m_frame->GetRouter().Execute(kDgmEditorFrame::kCmdLine);
+    m_frame->GetRouter().Execute(kCmdIdLine);
     EXPECT_EQ(ActiveTool(), fromMenu);
 
     // Dismissed, it starts nothing; the stripe painter has no button on this toolbar.
     m_drawing->ClearCurrentLayerTool();
-    m_frame->GetRouter().Execute(kDgmEditorFrame::kCmdDrawingTools);
-    m_frame->GetRouter().Execute(kDgmEditorFrame::kCmdStripePainter);
+    m_frame->GetRouter().Execute(kCmdIdDrawingTools);
+    m_frame->GetRouter().Execute(kCmdIdStripePainter);
     EXPECT_EQ(m_ui.menus.size(), 2u);
     EXPECT_EQ(ActiveTool(), 0);
 }
 
 TEST_F(kDgmEditorFrameTest, StripeCommandsWorkOnlyOnAStreetsLayer)
 {
-    for (UINT id : {UINT(kDgmEditorFrame::kCmdStripePainter), UINT(kDgmEditorFrame::kCmdStripeEraser)})
+    for (UINT id : {UINT(kCmdIdStripePainter), UINT(kCmdIdStripeEraser)})
         EXPECT_TRUE(State(id).IsEnabled()) << id;
     Editor().SetCurrentLayer("Symbols");
-    for (UINT id : {UINT(kDgmEditorFrame::kCmdStripePainter), UINT(kDgmEditorFrame::kCmdStripeEraser)}) {
+    for (UINT id : {UINT(kCmdIdStripePainter), UINT(kCmdIdStripeEraser)}) {
         EXPECT_FALSE(State(id).IsEnabled()) << id;
         EXPECT_EQ(State(id).GetCheck(), 0) << id;
     }
@@ -200,14 +201,14 @@ TEST_F(kDgmEditorFrameTest, StatusBarCommandShowsAndHidesTheBarWithItsCheckMark)
 {
     CBarStatusBar* bar = m_frame->GetStatusBar();
     ASSERT_TRUE(bar->isVisible());
-    EXPECT_TRUE(State(kDgmEditorFrame::kCmdViewStatusBar).IsEnabled());
-    EXPECT_EQ(State(kDgmEditorFrame::kCmdViewStatusBar).GetCheck(), 1);
-    ASSERT_TRUE(m_frame->GetRouter().Execute(kDgmEditorFrame::kCmdViewStatusBar));
+    EXPECT_TRUE(State(kCmdIdViewStatusBar).IsEnabled());
+    EXPECT_EQ(State(kCmdIdViewStatusBar).GetCheck(), 1);
+    ASSERT_TRUE(m_frame->GetRouter().Execute(kCmdIdViewStatusBar));
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(State(kDgmEditorFrame::kCmdViewStatusBar).GetCheck(), 0);
-    ASSERT_TRUE(m_frame->GetRouter().Execute(kDgmEditorFrame::kCmdViewStatusBar));
+    EXPECT_EQ(State(kCmdIdViewStatusBar).GetCheck(), 0);
+    ASSERT_TRUE(m_frame->GetRouter().Execute(kCmdIdViewStatusBar));
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(State(kDgmEditorFrame::kCmdViewStatusBar).GetCheck(), 1);
+    EXPECT_EQ(State(kCmdIdViewStatusBar).GetCheck(), 1);
 }
 
 TEST_F(kDgmEditorFrameTest, NextAndPreviousPaneMoveTheKeyboardBetweenDrawingPaletteAndBar)
@@ -237,10 +238,10 @@ TEST_F(kDgmEditorFrameTest, NextAndPreviousPaneMoveTheKeyboardBetweenDrawingPale
         bool barField;
         std::vector<int> panes;
     } rounds[] = {
-        {kDgmEditorFrame::kCmdNextPane, false, {kPalette, kDrawing}},
-        {kDgmEditorFrame::kCmdPrevPane, false, {kPalette, kDrawing}},
-        {kDgmEditorFrame::kCmdNextPane, true, {kPalette, kBar, kDrawing}},
-        {kDgmEditorFrame::kCmdPrevPane, true, {kBar, kPalette, kDrawing}},
+        {kCmdIdNextPane, false, {kPalette, kDrawing}},
+        {kCmdIdPrevPane, false, {kPalette, kDrawing}},
+        {kCmdIdNextPane, true, {kPalette, kBar, kDrawing}},
+        {kCmdIdPrevPane, true, {kBar, kPalette, kDrawing}},
     };
     QLineEdit* field = nullptr;
     for (const auto& round : rounds) {
@@ -260,7 +261,7 @@ TEST_F(kDgmEditorFrameTest, NextAndPreviousPaneMoveTheKeyboardBetweenDrawingPale
     }
     delete field;
     // Escape in the palette gives the keys back to the frame, with the palette in its pane.
-    ASSERT_TRUE(m_frame->GetRouter().Execute(kDgmEditorFrame::kCmdNextPane));
+    ASSERT_TRUE(m_frame->GetRouter().Execute(kCmdIdNextPane));
     ASSERT_TRUE(QTest::qWaitFor([&] { return where() == kPalette; }, 5000));
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !content->isWindow() && content->isVisible() &&

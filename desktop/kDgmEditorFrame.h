@@ -1,13 +1,14 @@
 #pragma once
 // The document window of the desktop program: from top to bottom the editor toolbar, a
 // splitter with the drawing view on the left and the tool palette pane on the right, the
-// property-bar host and a status bar. It handles the drawing-tool buttons, drops the
-// bitmap menus of the tool buttons, and hands the idle update and the drawing-changed
-// message on to the bar host, the palette and the edit window.
+// property-bar host and a status bar. Its tool commands, the drawing-tool buttons and
+// the bitmap menus under the toolbar buttons, are those of the editor frame core it shares
+// with the control's editor; it hands the idle update and the drawing-changed message on
+// to the bar host, the palette and the edit window.
 //
 // Commands go to the bar host first, then to the view (the edit window before the view's
 // own), then to the frame, then to the targets the program adds behind it.
-#include "EditorToolButtons.h"
+#include "common/editor/EditorFrameCore.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/WndMessages.h"
 #include <QMainWindow>
@@ -16,7 +17,6 @@
 #include <vector>
 
 class CBarStatusBar;
-class CBitmapMenu;
 class CCommandRouter;
 class CCorvaneDoc;
 class CEditorToolBar;
@@ -34,27 +34,9 @@ public:
     enum : UINT {
         kStatusBarId = 59393,
         kFirstPaneId = 59648,
-        // Tool buttons and their tool codes.
-        kCmdStreet = 32816,
-        kCmdStripe = 32817,
-        kCmdTextBox = 32842,
-        kStreetTool = 47,
-        kStripeTool = 50,
-        kTextBoxTool = 52,
-        // Buttons that drop bitmap menus.
-        kCmdDrawingTools = 32871,
-        kCmdLine = 32776,
-        kDrawingToolsStrip = 162,
-        kCmdStripePainter = 40028,
-        kStripeKindsStrip = 108,
-        kCmdStripeEraser = 40026,
-        // View > Status Bar (the bar's own id), and F6 and Shift+F6 between the panes.
-        kCmdViewStatusBar = 59393,
-        kCmdNextPane = 57680,
-        kCmdPrevPane = 57681,
     };
     // The layer on which no tool button works.
-    static constexpr const char* kFieldMeasurementsLayer = EditorToolButtons::kFieldMeasurementsLayer;
+    static constexpr const char* kFieldMeasurementsLayer = EditorFrameCore::kFieldMeasurementsLayer;
 
     // Makes the view of the left pane for the document, or null when it cannot.
     using ViewFactory = std::function<CEditorView*(CCorvaneDoc* document)>;
@@ -73,13 +55,13 @@ public:
     void ActivateFrame();
     void SetOuterTargets(OuterTargets targets) { m_outerTargets = std::move(targets); }
 
-    CEditorToolBar* GetToolBar() const { return m_pToolBar; }
-    CBarStatusBar* GetStatusBar() const { return m_pStatusBar; }
-    CPropertyBarHost* GetBarHost() const { return m_pBarHost; }
+    CEditorToolBar* GetToolBar() const { return m_core.GetToolBar(); }
+    CBarStatusBar* GetStatusBar() const { return m_core.GetStatusBar(); }
+    CPropertyBarHost* GetBarHost() const { return m_core.GetBarHost(); }
     QSplitter* GetSplitter() const { return m_pSplitter; }
     CEditorView* GetView() const { return m_pView; }
     kCustToolsWnd* GetPalettePane() const { return m_pPalettePane; }
-    CCommandRouter& GetRouter() { return *m_pRouter; }
+    CCommandRouter& GetRouter() { return m_core.GetRouter(); }
     int GetSplitterOverhead() const { return m_nSplitterOverhead; }
     // The width of the palette column: two icon cells and two scroll bars.
     static int PaletteWidth(kSettings& settings);
@@ -100,12 +82,6 @@ private:
     bool OnFrameCommand(UINT id);
     bool OnFrameUpdate(UINT id, CCmdUI& ui);
     bool CreateClient();
-    void OnToolButton(UINT id, int toolCode);
-    void OnUpdateToolButton(int toolCode, CCmdUI& ui);
-    // Drops the bitmap menu of the commands under the toolbar's button; the chosen
-    // command travels the ordinary road.
-    void DropToolMenu(UINT buttonId, UINT stripId, const std::vector<UINT>& ids);
-    void OnUpdateStripeCommand(UINT id, bool checkedWhenNonZero, CCmdUI& ui);
     // The keyboard to the pane after (or before) the one that has it: the drawing's edit
     // window, the palette, the property bar.
     void MoveToPane(int step);
@@ -117,16 +93,13 @@ private:
     CCorvaneDoc* m_pDocument;
     ViewFactory m_makeView;
     OuterTargets m_outerTargets;
-    std::unique_ptr<CCommandRouter> m_pRouter;
     std::unique_ptr<OwnCommands> m_pOwnCommands;
-    CEditorToolBar* m_pToolBar = nullptr;
-    CBarStatusBar* m_pStatusBar = nullptr;
-    CPropertyBarHost* m_pBarHost = nullptr;
+    // The router, the bars and the tool commands.
+    EditorFrameCore m_core;
     QSplitter* m_pSplitter = nullptr;
     int m_nSplitterOverhead = 0;
     bool m_bSizedOnce = false;
     CEditorView* m_pView = nullptr;
     kCustToolsWnd* m_pPalettePane = nullptr;
-    CBitmapMenu* m_pTrackedMenu = nullptr;
     bool m_bActivated = false;
 };
