@@ -1,8 +1,8 @@
 #pragma once
-// The wrapper of the standard drawing control hosted in a window: one member per member of
-// the control, each calling the control through its site by the control's own dispatch
-// identifier and argument types, which the control's interface description gives (Get,
-// Put and Call by the member's name). A failure the control raises comes back as a
+// The wrapper of the standard drawing control hosted in a window: each member of the
+// control is reached by its name (Get, Put and Call), through the control's site with the
+// control's own dispatch identifier and argument types, which the control's interface
+// description gives. A failure the control raises comes back as a
 // COleDispatchException with the control's code and text. Without a control (none bound,
 // or its creation failed) there is nothing to call: HasControl() says so.
 #include "platform/com/CComVariant.h"
@@ -43,37 +43,8 @@ public:
     void Put(const std::string& member, const VARIANT& value);
     CComVariant Call(const std::string& member, const std::vector<CComVariant>& arguments = {});
 
-    // Floats are widened to doubles for the call, as a variable argument list passes them;
-    // the control takes them back to its float.
-    void SetPrintRectangleLeft(float value);
-    void SetPrintRectangleRight(float value);
-    void SetPrintRectangleTop(float value);
-    void SetPrintRectangleBottom(float value);
-    void SetPrintRectangleMargin(float value);
-    void SetEditorWindowLeft(std::int16_t value);
-    void SetEditorWindowRight(std::int16_t value);
-    void SetEditorWindowTop(std::int16_t value);
-    void SetEditorWindowBottom(std::int16_t value);
-    void SetShowDrawingTemplates(bool value);
-    void SetMaximizeEditorWindow(bool value);
-    std::string GetQvdrawVersion();
-
+    // The member the automation object does more around than forwarding.
     void OpenDrawingEditor();
-    void EraseDrawing();
-    void LoadFromByteArray(const VARIANT& drawingData);
-    void LoadFromString(const VARIANT& drawingData);
-    void LoadFromFile(const std::string& fileName);
-    VARIANT StoreToByteArray();
-    VARIANT StoreToString();
-    void StoreToFile(const std::string& fileName);
-    VARIANT Execute(const std::string& command, const VARIANT& parm);
-    float GetSceneDimension(std::int16_t dimension, const std::string& units);
-    void ImportFromFile(const std::string& fileName);
-    void ExportToFile(const std::string& fileName, std::int16_t colorBitsPerPixel, std::int16_t pixelsPerInch,
-                      float width, float height, float margin, const std::string& options);
-    std::int16_t PrintEx(const std::string& printerName, const std::string& scaleOptions, float left, float top,
-                         float right, float bottom, const std::string& options);
-    void PrintDirect(std::int32_t printerDCHandle, std::int16_t printMonochrome);
 
 private:
     COleControlSite& Site();

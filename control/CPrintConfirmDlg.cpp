@@ -28,11 +28,6 @@ CPrintConfirmDlg::CPrintConfirmDlg(const std::string& printerName, int pages, QW
     setMinimumWidth(360);
 }
 
-QString CPrintConfirmDlg::Question() const
-{
-    return m_pQuestion->text();
-}
-
 bool CPrintConfirmDlg::Ask()
 {
     return BlockingUi().DoModal(*this) == IDOK;

@@ -14,8 +14,6 @@ public:
 
     CPrintConfirmDlg(const std::string& printerName, int pages, QWidget* parent = nullptr);
 
-    // The question as shown.
-    QString Question() const;
     // Runs the dialog through the blocking seam; true when the user chose OK.
     bool Ask();
 

@@ -72,10 +72,6 @@ public:
         EnsurePageLayout();
         return m_tiling.PageCount();
     }
-    double GetLeftMargin() const { return m_tiling.m_dLeftMargin; }
-    double GetTopMargin() const { return m_tiling.m_dTopMargin; }
-    double GetRightMargin() const { return m_tiling.m_dRightMargin; }
-    double GetBottomMargin() const { return m_tiling.m_dBottomMargin; }
     const RECT& GetDrawingArea() const { return m_tiling.m_rcUsable; }
     const RECT& GetPrintableRect() const { return m_tiling.m_rcPrintable; }
 

@@ -35,8 +35,6 @@ public:
     // The class object served on the session bus; its status (CO_E_OBJISREG when another
     // program serves drawings already).
     HRESULT Register();
-    // The objects whose drawing is open in a window.
-    int GetOpenCount() const { return static_cast<int>(m_windows.size()); }
 
 private:
     struct OpenObject

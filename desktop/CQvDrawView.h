@@ -97,7 +97,6 @@ public:
     using EmbeddingLink = std::function<bool(const std::vector<BYTE>& nativeData)>;
     void SetEmbeddingLink(EmbeddingLink link) { m_embeddingLink = std::move(link); }
     bool IsEmbedded() const { return !m_strEmbeddingFile.empty() || static_cast<bool>(m_embeddingLink); }
-    const std::string& GetEmbeddingFile() const { return m_strEmbeddingFile; }
     // Asked before each update whether the container is still there to take it.
     void SetContainerCheck(std::function<bool()> present) { m_containerPresent = std::move(present); }
     // The container has gone (ended, crashed, left the bus): the user is told at once in

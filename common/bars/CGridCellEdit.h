@@ -25,7 +25,6 @@ public:
 
     int Row() const { return m_nRow; }
     int Column() const { return m_nColumn; }
-    Mode InputMode() const { return m_mode; }
 
 protected:
     bool event(QEvent* event) override;

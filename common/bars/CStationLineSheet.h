@@ -25,9 +25,6 @@ public:
 
     QTabWidget* Tabs() const { return m_pTabs; }
     CStationPointsPage* PointsPage() const { return m_pPoints; }
-    CStationExportPage* ExportPage() const { return m_pExport; }
-    CStationOptionsPage* OptionsPage() const { return m_pOptions; }
-    CStationImportPage* ImportPage() const { return m_pImport; }
 
     // OK: the page shown must agree to be left.
     void accept() override;

@@ -39,7 +39,6 @@ public:
     // A station text in logical units: a length, or N+M with N whole increments.
     int ParseStation(const std::string& text) const;
 
-    UINT GetIncrement() const { return m_nIncrement; }
     CIncrementEdit* IncrementBox() const { return m_pIncrement; }
     CStationPointGrid* Grid() const { return m_pGrid; }
     QPlainTextEdit* HintBox() const { return m_pHint; }

@@ -18,7 +18,6 @@ public:
     QLabel* Pane(UINT id) const;
     // The window asked for the panes' states; may be null.
     void SetTarget(QWidget* target) { m_pTarget = target; }
-    QWidget* GetTarget() const { return m_pTarget; }
     void UpdatePanes();
 
     LRESULT OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -36,7 +36,6 @@ public:
     // greyed when the command cannot run.
     void DrawItem(QPainter& painter, const QRect& rect, int index, bool selected, bool enabled = true);
 
-    const std::vector<std::string>& GetTexts() const { return m_texts; }
     int GetFrameWidth() const { return m_nFrameWidth; }
     int GetFrameHeight() const { return m_nFrameHeight; }
 

@@ -23,7 +23,6 @@ public:
     static std::optional<IconCommand> ParseIconCommand(const std::string& text);
 
     explicit kCmdIconViewWnd(kDrawingIntWnd* editor = nullptr) : m_pEditor(editor) {}
-    void SetEditor(kDrawingIntWnd* editor) { m_pEditor = editor; }
     kDrawingIntWnd* GetEditor() const { return m_pEditor; }
 
 protected:

@@ -59,12 +59,7 @@ public:
     double GetAngle() const { return m_dAngle; }
     double GetCrosswalkLength() const { return m_dCrosswalkLength; }
     const SPoint& GetCrosswalkAnchor() const { return m_crosswalkAnchor; }
-    const SRect& GetImageRect() const { return m_imageRect; }
     const std::string& GetCmd() const { return m_strCmd; }
-    const std::string& GetSubCmd() const { return m_strSubCmd; }
-    const std::string& GetS1() const { return m_strS1; }
-    const std::string& GetS2() const { return m_strS2; }
-    const std::string& GetDragCursor() const { return m_strDragCursor; }
     bool IsImageShown() const { return m_bImageShown; }
 
 private:

@@ -80,7 +80,6 @@ public:
     int GetLegB() const { return m_nLegB; }
     int GetSide() const { return m_nSide; }
     int GetPrintFlag() const { return m_nPrintFlag; }
-    double GetLabelOffset() const { return m_dLabelOffset; }
     kCallout* LabelA() const { return m_pLabelA.get(); }
     kCallout* LabelB() const { return m_pLabelB.get(); }
     void SetBarId(WORD id) { m_nBarId = id; }

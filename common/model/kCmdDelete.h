@@ -20,9 +20,6 @@ public:
     // Replayed by itself; the layer's members and counter are staged too.
     void Stage(kChangeSet& changes) override;
 
-    // The shape while it is out of its layer (owned), else null.
-    kShape* GetRemoved() const { return m_pRemoved.get(); }
-
 private:
     std::unique_ptr<kShape> m_pRemoved;
     // The id of the member that followed it, 0 for the end.

@@ -22,8 +22,6 @@ public:
     // The other factor scales the heights back, up to rounding.
     bool UndoRestoresWhole() const override;
 
-    int GetCommandId() const { return m_nCommandId; }
-
 private:
     int m_nCommandId;
     kMemento m_before;

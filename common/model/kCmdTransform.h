@@ -17,8 +17,6 @@ public:
     // Only the geometry comes back.
     bool UndoRestoresWhole() const override;
 
-    const Matrix& GetMatrix() const { return m_matrix; }
-
 private:
     Matrix m_matrix;
     kMemento m_geometry;

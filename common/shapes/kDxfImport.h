@@ -71,9 +71,6 @@ public:
     // repeated codes the last counts.
     void GatherGroups(size_t first, std::map<int, const kDxfGroup*>& out, int stopCode) const;
 
-    const kRSymb& StyleTemplate() const { return m_styleTemplate; }
-    const kDxfText& TextEncoding() const { return m_text; }
-
 private:
     using Gathered = std::map<int, const kDxfGroup*>;
     struct Block;

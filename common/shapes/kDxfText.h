@@ -10,10 +10,6 @@ public:
     // From the header's $ACADVER and $DWGCODEPAGE values, each empty when missing.
     kDxfText(const std::string& version, const std::string& codePage);
 
-    bool IsUtf8() const { return m_bUtf8; }
-    // The code page the texts are read in when they are not UTF-8, as the converter
-    // names it; empty for code page 1252.
-    const std::string& CodePage() const { return m_codePage; }
     // A text of the file as shown: "\U+00E9" is one character, "%%d", "%%p" and "%%c"
     // the degree, plus-minus and diameter signs, "%%%" a percent sign, "%%nnn" the
     // character nnn; the underline and overline switches draw nothing.

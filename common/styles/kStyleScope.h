@@ -71,7 +71,6 @@ public:
     void SetVAlign(int align);
 
     bool IsWritten(Item item) const { return m_written[item]; }
-    Sdc* GetDC() const { return m_pDC; }
 
     // One set of the eleven items.
     struct Values {

@@ -195,15 +195,21 @@ HRESULT CBusMarshal::ReadVariants(const QByteArray& bytes, std::vector<VARIANT>&
     in >> count;
     if (in.status() != QDataStream::Ok || count > kMaxValues)
         return RPC_E_SERVERFAULT;
-    values.reserve(count);
-    for (quint32 i = 0; i < count; ++i) {
-        VARIANT value;
-        if (!ReadOne(in, value)) {
-            VariantClear(&value);
-            ClearVariants(values);
-            return RPC_E_SERVERFAULT;
+    // A proxy made for an object on the way may throw: what was read before goes with it.
+    try {
+        values.reserve(count);
+        for (quint32 i = 0; i < count; ++i) {
+            VARIANT value;
+            if (!ReadOne(in, value)) {
+                VariantClear(&value);
+                ClearVariants(values);
+                return RPC_E_SERVERFAULT;
+            }
+            values.push_back(value);
         }
-        values.push_back(value);
+    } catch (...) {
+        ClearVariants(values);
+        throw;
     }
     if (!in.atEnd()) {
         ClearVariants(values);

@@ -42,7 +42,6 @@ public:
     void SetOnUnlocked(std::function<void()> notify) { m_onUnlocked = std::move(notify); }
 
     void AddFactory(CClassFactory* factory);
-    const std::vector<CClassFactory*>& GetFactories() const { return m_factories; }
 
     // Takes note of what does not match in an interface the module serves (a described
     // member without code, code for a member not described): such a module fails at its

@@ -26,7 +26,6 @@ public:
     // Fires the event to every sink with the arguments in declaration order; a sink's
     // failure does not stop the others.
     void Fire(DISPID id, const std::vector<VARIANT>& arguments);
-    std::size_t GetSinkCount() const { return m_sinks.size(); }
     // Drops every sink (the object is going away).
     void UnadviseAll();
 

@@ -49,8 +49,6 @@ public:
 
     // Fires an event with its arguments in declaration order.
     void FireEvent(DISPID id, const std::vector<VARIANT>& arguments = {});
-    CConnectionPoint* GetConnectionPoint() const { return m_events.get(); }
-    const std::string& GetSource() const { return m_source; }
 
 protected:
     // Further interfaces of a derived class; E_NOINTERFACE by default.

@@ -1,6 +1,7 @@
 #include "CDispatchProxy.h"
 
 #include "CBusMarshal.h"
+#include "ComBoundary.h"
 
 #include <QStringList>
 #include <vector>
@@ -104,20 +105,26 @@ HRESULT CDispatchProxy::GetIDsOfNames(REFIID, const OLECHAR* const* names, std::
 {
     if (!names || !ids || count == 0)
         return E_POINTER;
-    QStringList texts;
     for (std::uint32_t i = 0; i < count; ++i)
-        texts << QString::fromUtf16(names[i] ? names[i] : u"");
-    QVariantList out;
-    const HRESULT hr = Call("GetIDsOfNames", {texts}, &out);
-    std::vector<DISPID> answered;
-    if (out.size() != 1 || !CBusMarshal::ReadIds(out[0].toByteArray(), answered) || answered.size() != count) {
+        ids[i] = DISPID_UNKNOWN;
+    // The caller is no C++ code of ours: nothing it cannot catch leaves the call.
+    try {
+        QStringList texts;
+        for (std::uint32_t i = 0; i < count; ++i)
+            texts << QString::fromUtf16(names[i] ? names[i] : u"");
+        QVariantList out;
+        const HRESULT hr = Call("GetIDsOfNames", {texts}, &out);
+        std::vector<DISPID> answered;
+        if (out.size() != 1 || !CBusMarshal::ReadIds(out[0].toByteArray(), answered) || answered.size() != count)
+            return FAILED(hr) ? hr : RPC_E_SERVERFAULT;
+        for (std::uint32_t i = 0; i < count; ++i)
+            ids[i] = answered[i];
+        return hr;
+    } catch (...) {
         for (std::uint32_t i = 0; i < count; ++i)
             ids[i] = DISPID_UNKNOWN;
-        return FAILED(hr) ? hr : RPC_E_SERVERFAULT;
+        return CurrentError().code;
     }
-    for (std::uint32_t i = 0; i < count; ++i)
-        ids[i] = answered[i];
-    return hr;
 }
 
 HRESULT CDispatchProxy::Invoke(DISPID id, REFIID, LCID lcid, WORD16 flags, DISPPARAMS* params, VARIANT* result,
@@ -125,39 +132,54 @@ HRESULT CDispatchProxy::Invoke(DISPID id, REFIID, LCID lcid, WORD16 flags, DISPP
 {
     if (result)
         VariantInit(result);
-    QByteArray args;
-    std::vector<DISPID> named;
-    if (params) {
-        if (params->cArgs && !params->rgvarg)
-            return E_INVALIDARG;
-        HRESULT hr = CBusMarshal::WriteVariants(params->rgvarg, params->cArgs, GetObjectRef().service, args);
-        if (FAILED(hr))
-            return hr;
-        if (params->cNamedArgs && params->rgdispidNamedArgs)
-            named.assign(params->rgdispidNamedArgs, params->rgdispidNamedArgs + params->cNamedArgs);
-    } else {
-        CBusMarshal::WriteVariants(nullptr, 0, {}, args);
-    }
-    QVariantList out;
-    const HRESULT hr = Call("Invoke", {int(id), uint(lcid), uint(flags), args, CBusMarshal::WriteIds(named)}, &out);
-    if (out.size() != 8)
-        return FAILED(hr) ? hr : RPC_E_SERVERFAULT;
+    // What the reply carries is held here until the call has nothing left that can fail,
+    // so that a failure on the way frees it and the caller receives nothing half made.
     std::vector<VARIANT> values;
-    if (FAILED(CBusMarshal::ReadVariants(out[0].toByteArray(), values)) || values.size() != 1)
-        return RPC_E_SERVERFAULT;
-    if (result)
-        *result = values[0];
-    else
-        VariantClear(&values[0]);
-    if (exception && hr == DISP_E_EXCEPTION) {
-        exception->wCode = static_cast<WORD16>(out[1].toInt());
-        exception->bstrSource = BstrOf(out[2]);
-        exception->bstrDescription = BstrOf(out[3]);
-        exception->bstrHelpFile = BstrOf(out[4]);
-        exception->dwHelpContext = out[5].toUInt();
-        exception->scode = out[6].toInt();
+    EXCEPINFO raised;
+    try {
+        QByteArray args;
+        std::vector<DISPID> named;
+        if (params) {
+            if (params->cArgs && !params->rgvarg)
+                return E_INVALIDARG;
+            HRESULT hr = CBusMarshal::WriteVariants(params->rgvarg, params->cArgs, GetObjectRef().service, args);
+            if (FAILED(hr))
+                return hr;
+            if (params->cNamedArgs && params->rgdispidNamedArgs)
+                named.assign(params->rgdispidNamedArgs, params->rgdispidNamedArgs + params->cNamedArgs);
+        } else {
+            CBusMarshal::WriteVariants(nullptr, 0, {}, args);
+        }
+        QVariantList out;
+        const HRESULT hr = Call("Invoke", {int(id), uint(lcid), uint(flags), args, CBusMarshal::WriteIds(named)}, &out);
+        if (out.size() != 8)
+            return FAILED(hr) ? hr : RPC_E_SERVERFAULT;
+        // One result, no more and no less: anything else is no answer of ours.
+        if (FAILED(CBusMarshal::ReadVariants(out[0].toByteArray(), values)) || values.size() != 1) {
+            CBusMarshal::ClearVariants(values);
+            return RPC_E_SERVERFAULT;
+        }
+        if (exception && hr == DISP_E_EXCEPTION) {
+            raised.wCode = static_cast<WORD16>(out[1].toInt());
+            raised.bstrSource = BstrOf(out[2]);
+            raised.bstrDescription = BstrOf(out[3]);
+            raised.bstrHelpFile = BstrOf(out[4]);
+            raised.dwHelpContext = out[5].toUInt();
+            raised.scode = out[6].toInt();
+        }
+        if (result)
+            *result = values[0];
+        else
+            VariantClear(&values[0]);
+        values.clear();
+        if (exception && hr == DISP_E_EXCEPTION)
+            *exception = raised;
+        if (argError)
+            *argError = out[7].toUInt();
+        return hr;
+    } catch (...) {
+        CBusMarshal::ClearVariants(values);
+        ClearExcepInfo(&raised);
+        return ReportCurrentError(exception, {});
     }
-    if (argError)
-        *argError = out[7].toUInt();
-    return hr;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // IDispatch across the link: names to dispatch identifiers and Invoke with its arguments,
 // result and exception texts. Type information stays with the server (a proxy offers
-// none).
+// none). Whatever fails on the caller's side comes back as a status code, and an answer
+// that is not exactly one result frees what it carried.
 #include "CBusProxy.h"
 #include "IDispatch.h"
 

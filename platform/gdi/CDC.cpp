@@ -449,12 +449,6 @@ CFont* CDC::GetCurrentFont() const
     return Query() ? static_cast<CFont*>(Query()->Wrapper(Query()->GetCurrentObject(OBJ_FONT), OBJ_FONT)) : nullptr;
 }
 
-CBitmap* CDC::GetCurrentBitmap() const
-{
-    return Query() ? static_cast<CBitmap*>(Query()->Wrapper(Query()->GetCurrentObject(OBJ_BITMAP), OBJ_BITMAP))
-                   : nullptr;
-}
-
 // --- colours and modes ---------------------------------------------------------------
 
 COLORREF CDC::SetBkColor(COLORREF color)
@@ -506,19 +500,9 @@ int CDC::SetPolyFillMode(int mode)
     return Both(m_hDC, m_hAttribDC, [&](HDC dc) { return dc->SetPolyFillMode(mode); });
 }
 
-int CDC::GetPolyFillMode() const
-{
-    return Query() ? Query()->GetPolyFillMode() : 0;
-}
-
 int CDC::SetStretchBltMode(int mode)
 {
     return Both(m_hDC, m_hAttribDC, [&](HDC dc) { return dc->SetStretchBltMode(mode); });
-}
-
-int CDC::GetStretchBltMode() const
-{
-    return Query() ? Query()->GetStretchBltMode() : 0;
 }
 
 UINT CDC::SetTextAlign(UINT flags)
@@ -536,11 +520,6 @@ int CDC::SetArcDirection(int direction)
     return Both(m_hDC, m_hAttribDC, [&](HDC dc) { return dc->SetArcDirection(direction); });
 }
 
-int CDC::GetArcDirection() const
-{
-    return Query() ? Query()->GetArcDirection() : 0;
-}
-
 POINT CDC::SetBrushOrg(int x, int y)
 {
     return Both(m_hDC, m_hAttribDC, [&](HDC dc) {
@@ -553,11 +532,6 @@ POINT CDC::SetBrushOrg(int x, int y)
 POINT CDC::SetBrushOrg(POINT point)
 {
     return SetBrushOrg(point.x, point.y);
-}
-
-POINT CDC::GetBrushOrg() const
-{
-    return Query() ? Query()->GetBrushOrg() : POINT{};
 }
 
 // --- clipping ------------------------------------------------------------------------
@@ -925,11 +899,6 @@ SIZE CDC::GetOutputTextExtent(const std::string& text) const
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const
 {
     return Query() ? Query()->GetTextMetrics(metrics) : FALSE;
-}
-
-BOOL CDC::GetOutputTextMetrics(TEXTMETRIC* metrics) const
-{
-    return m_hDC ? m_hDC->GetTextMetrics(metrics) : FALSE;
 }
 
 std::string CDC::GetTextFace() const

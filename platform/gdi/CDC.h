@@ -124,7 +124,6 @@ public:
     CPen* GetCurrentPen() const;
     CBrush* GetCurrentBrush() const;
     CFont* GetCurrentFont() const;
-    CBitmap* GetCurrentBitmap() const;
 
     // Colours and modes.
     virtual COLORREF SetBkColor(COLORREF color);
@@ -136,16 +135,12 @@ public:
     int SetROP2(int rop2);
     int GetROP2() const;
     int SetPolyFillMode(int mode);
-    int GetPolyFillMode() const;
     int SetStretchBltMode(int mode);
-    int GetStretchBltMode() const;
     UINT SetTextAlign(UINT flags);
     UINT GetTextAlign() const;
     int SetArcDirection(int direction);
-    int GetArcDirection() const;
     POINT SetBrushOrg(int x, int y);
     POINT SetBrushOrg(POINT point);
-    POINT GetBrushOrg() const;
 
     // Clipping.
     virtual int SelectClipRgn(CRgn* region);
@@ -218,7 +213,6 @@ public:
     // bytes of it) and any piece of it, without measuring.
     SIZE GetTextExtentBound(const std::string& codePage1252) const;
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
-    BOOL GetOutputTextMetrics(TEXTMETRIC* metrics) const;
     std::string GetTextFace() const;
 
     // Printing.

@@ -92,15 +92,11 @@ public:
     int SetROP2(int rop2);
     int GetROP2() const { return m_state.rop2; }
     int SetPolyFillMode(int mode);
-    int GetPolyFillMode() const { return m_state.polyFillMode; }
     int SetStretchBltMode(int mode);
-    int GetStretchBltMode() const { return m_state.stretchMode; }
     UINT SetTextAlign(UINT flags);
     UINT GetTextAlign() const { return m_state.textAlign; }
     int SetArcDirection(int direction);
-    int GetArcDirection() const { return m_state.arcDirection; }
     BOOL SetBrushOrgEx(int x, int y, POINT* old);
-    POINT GetBrushOrg() const { return m_state.brushOrg; }
 
     // Clipping (regions in device units, rectangles in logical units). Each returns the
     // kind of the new clip region (NULLREGION, SIMPLEREGION, COMPLEXREGION) or RGN_ERROR.

@@ -31,8 +31,6 @@ public:
     int Ascent() const { return m_ascent; }
     int Descent() const { return m_descent; }
     int Height() const { return m_ascent + m_descent; }
-    // The character height (em) in device pixels.
-    int CharHeight() const { return m_charHeight; }
     // The advance of the text in device pixels, kept once measured (while caching is on).
     double Advance(const QString& text) const;
     double Advance(const std::string& utf8) const;

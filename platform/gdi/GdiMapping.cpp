@@ -191,20 +191,6 @@ POINT GdiMapping::DPtoLP(POINT p) const
             Map(p.y, viewportOrg.y, viewportExt.cy, windowExt.cy, windowOrg.y)};
 }
 
-double GdiMapping::LPtoDPX(double x) const
-{
-    if (windowExt.cx == 0)
-        return viewportOrg.x;
-    return (x - windowOrg.x) * viewportExt.cx / windowExt.cx + viewportOrg.x;
-}
-
-double GdiMapping::LPtoDPY(double y) const
-{
-    if (windowExt.cy == 0)
-        return viewportOrg.y;
-    return (y - windowOrg.y) * viewportExt.cy / windowExt.cy + viewportOrg.y;
-}
-
 int GdiMapping::LogicalToDeviceWidth(int dx) const
 {
     return MapLength(dx, windowExt.cx, viewportExt.cx);

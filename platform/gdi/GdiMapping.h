@@ -32,9 +32,6 @@ public:
 
     POINT LPtoDP(POINT p) const;
     POINT DPtoLP(POINT p) const;
-    // Device coordinates as real numbers (no rounding), for curve geometry.
-    double LPtoDPX(double x) const;
-    double LPtoDPY(double y) const;
     // Lengths (absolute values) converted along one axis, rounded to nearest.
     int LogicalToDeviceWidth(int dx) const;
     int LogicalToDeviceHeight(int dy) const;

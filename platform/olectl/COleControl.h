@@ -78,8 +78,6 @@ public:
     // Repaints the control: its window, or asks its site when it has none.
     void InvalidateControl();
     QWidget* GetControlWindow() const;
-    IOleControlSite* GetClientSite() const { return m_site.Get(); }
-    SIZE GetExtentHimetric() const { return m_extent; }
 
     OLE_COLOR GetBackColor() const { return m_backColor; }
     void SetBackColor(OLE_COLOR color);

@@ -25,7 +25,6 @@ public:
                                    const std::vector<std::uint8_t>* stream, HRESULT* hr);
     COleControlSite* FindSite(UINT id) const;
     void DestroySite(UINT id);
-    const std::vector<std::unique_ptr<COleControlSite>>& GetSites() const { return m_sites; }
 
     // Builds the template's items on the host; an item whose window class is "{CLSID}"
     // gets that control, initialised from the item's data when there is some. False when

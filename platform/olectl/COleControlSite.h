@@ -46,7 +46,6 @@ public:
     IDispatch* GetDispatch() const { return m_dispatch.Get(); }
     IOleControl* GetControl() const { return m_control.Get(); }
     QWidget* GetWindow() const { return m_window; }
-    const CLSID& GetClassID() const { return m_clsid; }
 
     // The member's dispatch identifier; DISPID_UNKNOWN when the control has no such name.
     DISPID GetIDOfName(const std::string& name) const;

@@ -21,7 +21,6 @@ public:
 
     CDataExchange(QWidget& dialog, bool saveAndValidate) : m_dialog(dialog), m_bSaveAndValidate(saveAndValidate) {}
 
-    bool IsSaving() const { return m_bSaveAndValidate; }
     bool Failed() const { return m_bFailed; }
 
     // Edit fields (line edits, editable combo boxes, labels on the way out). A multi-line

@@ -101,7 +101,7 @@ TEST_F(CControlHostDlgTest, TheHiddenDialogHostsTheControlSetUpByItsStream)
             ASSERT_EQ(VariantChangeType(&number, &value, 0, VT_R8), S_OK) << c.id;
             EXPECT_DOUBLE_EQ(number.dblVal, c.value) << c.id;
         }
-        control.SetPrintRectangleMargin(0.5f);
+        control.Put("PrintRectangleMargin", VariantFromR4(0.5f));
         VARIANT margin = control.GetProperty(5, VT_R4);
         EXPECT_FLOAT_EQ(margin.fltVal, 0.5f);
     }
@@ -120,14 +120,17 @@ TEST_F(CControlHostDlgTest, TheWrapperCreatesTheControlAnywhereAndPassesItsError
         ASSERT_TRUE(control.Create(container, QRect(5, 6, 100, 80), 42));
         EXPECT_EQ(control.GetSite(), container.FindSite(42));
         EXPECT_EQ(control.GetSite()->GetWindow()->geometry(), QRect(5, 6, 100, 80));
-        control.SetEditorWindowLeft(33);
-        control.SetShowDrawingTemplates(false);
+        control.Put("EditorWindowLeft", VariantFromI2(33));
+        control.Put("ShowDrawingTemplates", VariantFromBool(false));
         EXPECT_EQ(control.GetProperty(6, VT_I2).iVal, 33);
         EXPECT_EQ(control.GetProperty(10, VT_BOOL).boolVal, VARIANT_FALSE);
-        EXPECT_EQ(control.GetQvdrawVersion(), "2.0.0.0");
-        EXPECT_FLOAT_EQ(control.GetSceneDimension(0, "Feet"), 0.0f);
+        EXPECT_EQ(control.Get("QvdrawVersion").Text(), "2.0.0.0");
+        const CComVariant dimension =
+            control.Call("GetSceneDimension", {CComVariant(VariantFromI2(0)), CComVariant(VariantFromString("Feet"))});
+        EXPECT_EQ(dimension.Type(), VT_R4);
+        EXPECT_FLOAT_EQ(dimension.Get().fltVal, 0.0f);
         try {
-            control.Execute("Zap", VARIANT());
+            control.Call("Execute", {CComVariant(VariantFromString("Zap")), CComVariant()});
             ADD_FAILURE() << "the control's error must come through";
         } catch (const COleDispatchException& error) {
             EXPECT_EQ(error.GetCode(), MakeHResult(0x800A0744));
@@ -146,7 +149,7 @@ TEST_F(CControlHostDlgTest, WithoutTheStandardControlTheWrapperHasNothingToCall)
     // Why, for the object to tell its client.
     EXPECT_EQ(host.GetControlResult(), REGDB_E_CLASSNOTREG);
     try {
-        host.GetControl().EraseDrawing();
+        host.GetControl().Call("EraseDrawing");
         ADD_FAILURE() << "an unbound wrapper must not pretend to call";
     } catch (const COleDispatchException& error) {
         EXPECT_EQ(error.GetCode(), E_UNEXPECTED);

@@ -3,6 +3,7 @@
 // program that ends, hangs or never registers gives the caller an error in bounded time.
 #include "platform/com/CBusLink.h"
 #include "platform/com/CComPtr.h"
+#include "platform/com/CDispatchProxy.h"
 #include "platform/com/CRegistry.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComLocalServer.h"
@@ -22,6 +23,7 @@
 #include <QThread>
 #include <csignal>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -251,6 +253,61 @@ TEST_F(ComLocalServerTest, AProgramThatNeverRegistersOrEndsAtOnceFailsTheActivat
     HRESULT hr = S_OK;
     EXPECT_FALSE(Activate(kCounter, &hr));
     EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
+}
+
+// A server that answers in forms no sound server gives: the caller gets a failure and
+// nothing half made, no exception leaves the proxy, and nothing the answer carried is kept
+// (the sanitized build reports what leaks when the program ends).
+TEST_F(ComLocalServerTest, AnOddAnswerIsAFailureThatKeepsNothing)
+{
+    ScopedEnv server{"CORVANE_BUS_TEST_SERVER", std::string("odd")};
+    CComPtr<IDispatch> odd = Activate(kCounter);
+    ASSERT_TRUE(odd);
+
+    const OLECHAR* names[] = {u"Value", u"Step"};
+    DISPID ids[2] = {5, 5};
+    EXPECT_EQ(odd->GetIDsOfNames(GUID_NULL, names, 2, 0, ids), RPC_E_SERVERFAULT);
+    EXPECT_EQ(ids[0], DISPID_UNKNOWN);
+    EXPECT_EQ(ids[1], DISPID_UNKNOWN);
+
+    // Objects in an answer now get a proxy that cannot be made; the link's own comes back
+    // at the end of the test, whatever happens in between.
+    struct MakerThatThrows
+    {
+        MakerThatThrows()
+        {
+            CBusLink::RegisterInterface(
+                IID_IDispatch,
+                [](std::shared_ptr<CBusRemoteObject>) -> IUnknown* { throw std::runtime_error("No proxy today"); },
+                nullptr);
+        }
+        ~MakerThatThrows() { CDispatchProxy::RegisterOnLink(); }
+    } maker;
+
+    struct Case
+    {
+        DISPID id;
+        HRESULT hr;
+        const char* description; // of the error the caller is told, when there is one
+    };
+    const Case cases[] = {{1, RPC_E_SERVERFAULT, nullptr},
+                          {2, DISP_E_EXCEPTION, "No proxy today"},
+                          {3, RPC_E_SERVERFAULT, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        VARIANT result = VariantFromI4(99);
+        EXCEPINFO exception;
+        std::uint32_t argError = 0;
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        HRESULT hr = S_OK;
+        EXPECT_NO_THROW(hr = odd->Invoke(c.id, GUID_NULL, 0, DISPATCH_METHOD, &none, &result, &exception, &argError));
+        EXPECT_EQ(hr, c.hr);
+        EXPECT_EQ(result.vt, VT_EMPTY);
+        EXPECT_EQ(Utf8FromBstr(exception.bstrDescription), c.description ? c.description : "");
+        ClearExcepInfo(&exception);
+        // Without a place for the result or the error, the same.
+        EXPECT_EQ(odd->Invoke(c.id, GUID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), c.hr);
+    }
 }
 
 TEST_F(ComLocalServerTest, AClassIsServedByOneProgramOnly)

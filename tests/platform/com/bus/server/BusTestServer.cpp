@@ -1,7 +1,10 @@
 // A small local server for the link's tests: it serves the sample counter (from its module,
 // through the registry the test wrote) and a class whose calls never come back, under
 // their bus names, until killed, until its bus has gone, or at the latest after a minute.
-// CORVANE_BUS_TEST_SERVER=silent: it starts and never registers; =end: it ends at once.
+// CORVANE_BUS_TEST_SERVER=silent: it starts and never registers; =end: it ends at once;
+// =odd: its objects answer every call in a form no sound server gives (OddDispatchStub).
+#include "platform/com/CBusLink.h"
+#include "platform/com/CBusMarshal.h"
 #include "platform/com/CComPtr.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComLocalServer.h"
@@ -83,6 +86,37 @@ public:
     HRESULT LockServer(bool) override { return S_OK; }
 };
 
+// Answers as a damaged or hostile server might: names get one identifier too many; Invoke
+// of 1 gives two results, of 2 a text and then the object itself (the caller's proxy
+// maker is about to be made to fail), of 3 an error with its texts and two results.
+HRESULT OddDispatchStub(IUnknown* object, const QString& member, const QVariantList& in, QVariantList& out,
+                        const QString& peer)
+{
+    if (member == QLatin1String("GetIDsOfNames") && in.size() == 1) {
+        out = {CBusMarshal::WriteIds(std::vector<DISPID>(in[0].toStringList().size() + 1, 1))};
+        return S_OK;
+    }
+    if (member != QLatin1String("Invoke") || in.size() != 5)
+        return E_NOTIMPL;
+    const DISPID id = in[0].toInt();
+    VARIANT values[2] = {VariantFromString("first"), VariantFromString("second")};
+    if (id == 2) {
+        VariantClear(&values[1]);
+        values[1].vt = VT_DISPATCH;
+        values[1].pdispVal = static_cast<IDispatch*>(object);
+    }
+    QByteArray bytes;
+    const HRESULT written = CBusMarshal::WriteVariants(values, 2, peer, bytes);
+    VariantClear(&values[0]);
+    if (id != 2)
+        VariantClear(&values[1]);
+    if (FAILED(written))
+        return written;
+    const HRESULT hr = id == 3 ? DISP_E_EXCEPTION : S_OK;
+    out = {bytes, 0, QString("Odd"), QString("Two results"), QString("odd.hlp"), 7u, int(E_FAIL), 0u};
+    return id >= 1 && id <= 3 ? hr : DISP_E_MEMBERNOTFOUND;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,6 +145,9 @@ int main(int argc, char** argv)
     if (FAILED(CoRegisterClassObject(kCounter, counter.Get(), &counterCookie)) ||
         FAILED(CoRegisterClassObject(kHanging, &hanging, &hangingCookie)))
         return 5;
+    if (mode && std::strcmp(mode, "odd") == 0)
+        CBusLink::RegisterInterface(IID_IDispatch, [](std::shared_ptr<CBusRemoteObject>) -> IUnknown* { return nullptr; },
+                                    OddDispatchStub);
     const int result = app.exec();
     CoRevokeClassObject(hangingCookie);
     CoRevokeClassObject(counterCookie);
