@@ -386,6 +386,23 @@ bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& rec
     return true;
 }
 
+// The first step of kBorderManager::BuildZonesReusing: the same curb returns as they
+// were and the same crossings give the same cuts and the same stretches covered; with no
+// street come near, every stretch is hidden as before, and a stripe that holds the zones
+// it was given keeps them, with the last stretches.
+bool KeepsLastZones(const StreetRebuildCache::BorderRecord* record, bool given,
+                    const std::vector<StreetRebuildCache::Stretch>* last, const std::vector<double>& crossings,
+                    const std::vector<kCrbRet*>& curbReturns, StreetRebuildCache& cache,
+                    StreetRebuildCache::StripeKey key, const olStrp& stripe)
+{
+    if (!record || !given || !last || !record->reachKnown || !StreetRebuildCache::SameBits(record->crossings, crossings) ||
+        !SameCurbReturns(record->curbReturns, curbReturns) || !cache.Clean(record->reach) ||
+        !cache.KeepZones(key, stripe))
+        return false;
+    cache.KeepStretches(key);
+    return true;
+}
+
 } // namespace
 
 kBorderManager::kBorderManager(kStrt* street, kSCStrp* edge)
@@ -430,7 +447,7 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
                                 StreetRebuildCache* cache)
 {
     if (cache) {
-        BuildZones(streets, curbReturns, *cache);
+        BuildZonesReusing(streets, curbReturns, *cache);
         return;
     }
     const int streetId = GetStreetId();
@@ -449,8 +466,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     StreetRebuildCache::SetZones(stripe, zones);
 }
 
-void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
-                                StreetRebuildCache& cache)
+void kBorderManager::BuildZonesReusing(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
+                                       StreetRebuildCache& cache)
 {
     const int streetId = GetStreetId();
     const int edgeId = GetEdgeId();
@@ -461,15 +478,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     const std::vector<StreetRebuildCache::Stretch>* last = cache.LastStretches(key);
     bool given = false;
     StreetRebuildCache::BorderRecord* record = cache.Border(key, given);
-    // The same curb returns as they were and the same crossings give the same cuts and
-    // the same stretches covered: with no street come near, every stretch is hidden as
-    // before, and a stripe that holds the zones it was given keeps them.
-    if (record && given && last && record->reachKnown && StreetRebuildCache::SameBits(record->crossings, m_crossings) &&
-        SameCurbReturns(record->curbReturns, curbReturns) && cache.Clean(record->reach) &&
-        cache.KeepZones(key, stripe)) {
-        cache.KeepStretches(key);
+    if (KeepsLastZones(record, given, last, m_crossings, curbReturns, cache, key, stripe))
         return;
-    }
     StreetRebuildCache::ZonesRoom& room = cache.BorderZonesRoom();
     CoveredStretches covered(room.covered, room.reach);
     const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };

@@ -948,7 +948,7 @@ void CornerStage::DiscardLeft(kStrtLayer& layer, bool going)
 // Stage 2, border zones.
 // In: the borders with their crossings, the curb returns on each, the streets' grid.
 // Out: each border's edge stripe hidden inside other streets and under curb returns.
-// Reuse (kBorderManager::BuildZones with the cache): a border of an unchanged street with
+// Reuse (kBorderManager::BuildZonesReusing, beside the plain BuildZones): a border of an unchanged street with
 // the same cuts, the same stretches covered by curb returns and no street that changed
 // reaching its sample points keeps the zones it holds; otherwise each stretch whose
 // sample points no changed street reaches keeps its answers.
@@ -957,7 +957,7 @@ void BorderZones(const StreetGrid& streets, const BorderSet& borders, const Corn
 {
     std::vector<kCrbRet*> onBorder;
     for (int b = 0; b < borders.Count(); ++b)
-        borders.At(b).BuildZones(streets, corners.OnBorder(borders.GroupOf(b), onBorder), cache);
+        borders.At(b).BuildZonesReusing(streets, corners.OnBorder(borders.GroupOf(b), onBorder), cache);
 }
 
 // Stages 3 and 4, each street's intersection areas and the stripe zones in them
