@@ -328,8 +328,10 @@ private:
     // The filing's lists as OnBorder and OnStreet give them, kept with it.
     void ListFiled(StreetRebuildCache::CornerFiling& kept) const;
     // Whether curb returns on the border group can merge (stretches: room for the list
-    // it works with).
-    bool MergesOn(int group, std::vector<std::pair<double, double>>& stretches) const;
+    // it works with): StretchesMeet over them all, the answer taken back from the
+    // border's record for the same curb returns each as it was (their stamps), and worked
+    // out for the few that moved among the rest where none met.
+    bool MergesOnReusing(int group, std::vector<std::pair<double, double>>& stretches) const;
     // The stretches from crossing to tangent of curb return k on the border group, by
     // its sides (NaN ends: that side is not on the border).
     std::pair<std::pair<double, double>, std::pair<double, double>> StretchesOf(int k, int group) const;
@@ -366,7 +368,7 @@ private:
     std::vector<int> m_firstOfId;
     // The cache's filing while the stage holds its lists.
     StreetRebuildCache::CornerFiling* m_kept = nullptr;
-    // The curb returns on the border MergesOn asks of that moved since its record (their
+    // The curb returns on the border MergesOnReusing asks of that moved since its record (their
     // places in its list), border by border.
     mutable std::vector<size_t> m_moved;
     // The curb returns not taken back whole (the others have the stamps their corners
@@ -376,7 +378,7 @@ private:
     // borders of the same keys.
     bool m_bSameFiling = false;
     // With the same filing and few curb returns met anew: those under the border groups
-    // of their sides (their places in m_metAnew), for MergesOn.
+    // of their sides (their places in m_metAnew), for MergesOnReusing.
     bool m_bMetAnewFiled = false;
     SlotLists m_metAnewOn;
     // Merge moved curb returns.
@@ -508,7 +510,7 @@ void CornerStage::File()
     }
     // The same sides and streets file the same: a step mostly moves corners alone.
     StreetRebuildCache::CornerFiling* kept = m_cache.Enabled() ? &m_cache.KeptFiling() : nullptr;
-    // The same curb returns in the same order on the same borders: MergesOn finds the
+    // The same curb returns in the same order on the same borders: MergesOnReusing finds the
     // lists it recorded.
     bool sameMade = false;
     if (kept) {
@@ -571,7 +573,7 @@ void CornerStage::ListFiled(StreetRebuildCache::CornerFiling& kept) const
 // Only curb returns sharing a border can overlap, and only on a border where two of their
 // stretches from crossing to tangent meet: elsewhere no merge can start, and a merge
 // changes positions on the border where the stretches met alone.
-bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretches) const
+bool CornerStage::MergesOnReusing(int g, std::vector<std::pair<double, double>>& stretches) const
 {
     const auto [first, last] = m_onGroups.Of(g);
     if (last - first < 2)
@@ -734,7 +736,7 @@ void CornerStage::Merge()
     const int count = m_borders.Count();
     std::vector<char> mergesOn(static_cast<size_t>(count), 0);
     std::vector<std::pair<double, double>> stretches;
-    // Where most curb returns were taken back whole, MergesOn looks only at the others.
+    // Where most curb returns were taken back whole, MergesOnReusing looks only at the others.
     m_bMetAnewFiled = m_bSameFiling && 8 * m_metAnew.size() <= m_made.size();
     if (m_bMetAnewFiled) {
         std::vector<std::pair<int, int>> sides;
@@ -748,7 +750,7 @@ void CornerStage::Merge()
     }
     bool any = false;
     for (int g = 0; g < count; ++g) {
-        mergesOn[static_cast<size_t>(g)] = MergesOn(g, stretches) ? 1 : 0;
+        mergesOn[static_cast<size_t>(g)] = MergesOnReusing(g, stretches) ? 1 : 0;
         any = any || mergesOn[static_cast<size_t>(g)] != 0;
     }
     // Mostly no merge can start anywhere.
