@@ -267,25 +267,23 @@ bool SameStretches(const std::vector<StreetRebuildCache::Stretch>& stretches, co
 }
 
 // The curb returns are those listed, each as it was then.
-bool SameCurbReturns(const std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed,
+bool SameCurbReturns(const std::vector<StreetRebuildCache::CurbReturnKey>& listed,
                      const std::vector<kCrbRet*>& curbReturns)
 {
     if (listed.size() != curbReturns.size())
         return false;
     for (size_t i = 0; i < listed.size(); ++i) {
-        if (listed[i].first != reinterpret_cast<std::uintptr_t>(curbReturns[i]) ||
-            listed[i].second != curbReturns[i]->Stamp())
+        if (!(listed[i] == StreetRebuildCache::CurbReturnKey::Of(*curbReturns[i])))
             return false;
     }
     return true;
 }
 
-void ListCurbReturns(const std::vector<kCrbRet*>& curbReturns,
-                     std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed)
+void ListCurbReturns(const std::vector<kCrbRet*>& curbReturns, std::vector<StreetRebuildCache::CurbReturnKey>& listed)
 {
     listed.resize(curbReturns.size());
     for (size_t i = 0; i < listed.size(); ++i)
-        listed[i] = {reinterpret_cast<std::uintptr_t>(curbReturns[i]), curbReturns[i]->Stamp()};
+        listed[i] = StreetRebuildCache::CurbReturnKey::Of(*curbReturns[i]);
 }
 
 // Where two lists of covered stretches (each sorted) differ: from the lowest end to the
@@ -349,7 +347,7 @@ void Cover(CoveredStretches& covered, const std::vector<kCrbRet*>& curbReturns, 
 bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& record,
                 const std::vector<kCrbRet*>& curbReturns, int streetId, int edgeId, double& from, double& to)
 {
-    std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record.curbReturns;
+    std::vector<StreetRebuildCache::CurbReturnKey>& listed = record.curbReturns;
     if (listed.size() != curbReturns.size() || record.coverOf.size() != listed.size())
         return false;
     covered.Assign(record.covered);
@@ -361,11 +359,11 @@ bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& rec
     };
     for (size_t i = 0; i < listed.size(); ++i) {
         const kCrbRet& c = *curbReturns[i];
-        if (listed[i].first != reinterpret_cast<std::uintptr_t>(&c))
+        if (listed[i].id != c.GetId())
             return false;
-        if (listed[i].second == c.Stamp())
+        if (listed[i].stamp == c.Stamp())
             continue;
-        listed[i].second = c.Stamp();
+        listed[i].stamp = c.Stamp();
         const std::pair<double, double> now = StretchOf(c, streetId, edgeId);
         std::pair<double, double>& was = record.coverOf[i];
         if (CoveredStretches::None(was) && CoveredStretches::None(now))

@@ -585,7 +585,7 @@ bool CornerStage::MergesOnReusing(int g, std::vector<std::pair<double, double>>&
         m_cache.MergesOn(StreetRebuildCache::KeyOf(border.GetStreetId(), border.GetEdgeId()), given);
     if (!record)
         return StretchesMeet(first, last, g, stretches);
-    std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record->mergeCurbReturns;
+    std::vector<StreetRebuildCache::CurbReturnKey>& listed = record->mergeCurbReturns;
     const size_t count = static_cast<size_t>(last - first);
     bool sameList = given && listed.size() == count;
     // Those of the same list that moved since (their stamps).
@@ -597,14 +597,14 @@ bool CornerStage::MergesOnReusing(int g, std::vector<std::pair<double, double>>&
         for (const int* p = from; p != to; ++p) {
             const int k = m_metAnew[static_cast<size_t>(*p)];
             const size_t i = static_cast<size_t>(std::lower_bound(first, last, k) - first);
-            if (listed[i].second != Made(k).Stamp())
+            if (listed[i].stamp != Made(k).Stamp())
                 m_moved.push_back(i);
         }
     }
     for (size_t i = 0; sameList && !m_bMetAnewFiled && i < count; ++i) {
         const kCrbRet& c = Made(first[i]);
-        sameList = listed[i].first == reinterpret_cast<std::uintptr_t>(&c);
-        if (listed[i].second != c.Stamp())
+        sameList = listed[i].id == c.GetId();
+        if (listed[i].stamp != c.Stamp())
             m_moved.push_back(i);
     }
     if (sameList && m_moved.empty())
@@ -616,7 +616,7 @@ bool CornerStage::MergesOnReusing(int g, std::vector<std::pair<double, double>>&
         return record->merges;
     listed.clear();
     for (const int* k = first; k != last; ++k)
-        listed.emplace_back(reinterpret_cast<std::uintptr_t>(&Made(*k)), Made(*k).Stamp());
+        listed.push_back(StreetRebuildCache::CurbReturnKey::Of(Made(*k)));
     record->merges = StretchesMeet(first, last, g, stretches);
     record->mergeStretches.clear();
     record->mergeOrder.clear();
@@ -647,7 +647,7 @@ std::pair<std::pair<double, double>, std::pair<double, double>> CornerStage::Str
 bool CornerStage::MovedStretchesMeet(const int* first, int g, StreetRebuildCache::BorderRecord& record,
                                      bool& meet) const
 {
-    std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record.mergeCurbReturns;
+    std::vector<StreetRebuildCache::CurbReturnKey>& listed = record.mergeCurbReturns;
     std::vector<std::pair<double, double>>& held = record.mergeStretches;
     std::vector<StreetRebuildCache::Span>& order = record.mergeOrder;
     const auto byStart = [](const StreetRebuildCache::Span& s, double x) { return s.from < x; };
@@ -676,7 +676,7 @@ bool CornerStage::MovedStretchesMeet(const int* first, int g, StreetRebuildCache
     meet = false;
     for (const size_t i : m_moved) {
         // Once meeting, the record is worked out whole the next time.
-        listed[i].second = Made(first[i]).Stamp();
+        listed[i].stamp = Made(first[i]).Stamp();
         if (!drop(held[2 * i]) || !drop(held[2 * i + 1]))
             return false;
     }
