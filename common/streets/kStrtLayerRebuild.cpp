@@ -348,8 +348,9 @@ private:
     void Merge();
     void AddTangents(kStrtLayer& layer);
     // The tangents on each border group (of curb returns whose borders are each the only
-    // record of their ids) become its crossings, from the kept filing's records where
-    // those hold.
+    // record of their ids) become its crossings: every one asked of its curb return, or
+    // (AddKeptTangents) from the kept filing's records where those hold.
+    void AddEveryTangent();
     void AddKeptTangents(StreetRebuildCache::CornerFiling& kept);
     // Old curb returns left standing at no corner leave the layer (going: there are).
     void DiscardLeft(kStrtLayer& layer, bool going);
@@ -803,23 +804,7 @@ void CornerStage::AddTangents(kStrtLayer& layer)
     } else {
         if (m_kept)
             m_kept->lengths.assign(static_cast<size_t>(count), std::numeric_limits<double>::quiet_NaN());
-        std::vector<double> lengths(static_cast<size_t>(count), 0.0);
-        for (int g = 0; g < count; ++g) {
-            const auto [first, last] = m_onGroups.Of(g);
-            kBorderManager& border = m_borders.At(g);
-            if (first != last && m_borders.Alone(g) && border.GetEdge())
-                lengths[static_cast<size_t>(g)] = border.GetEdge()->Stripe().GetLength();
-        }
-        for (int k = 0; k < corners; ++k) {
-            const auto [g1, g2] = SidesOf(k);
-            if (!m_borders.Alone(g1) || !m_borders.Alone(g2))
-                continue;
-            const kCrbRet& c = Made(k);
-            for (const auto& [g, position] : {std::pair(g1, c.TangentPos1()), std::pair(g2, c.TangentPos2())}) {
-                if (0.0 < position && position < lengths[static_cast<size_t>(g)])
-                    m_borders.At(g).AddCrossing(position);
-            }
-        }
+        AddEveryTangent();
     }
     // The layer's list is staged only when curb returns come or go: a step that moves
     // corners alone need not read every member of a big layer.
@@ -854,6 +839,29 @@ void CornerStage::AddTangents(kStrtLayer& layer)
             layer.AddShapeFirst(curbReturn, false);
     }
     DiscardLeft(layer, going);
+}
+
+void CornerStage::AddEveryTangent()
+{
+    const int count = m_borders.Count();
+    const int corners = static_cast<int>(m_made.size());
+    std::vector<double> lengths(static_cast<size_t>(count), 0.0);
+    for (int g = 0; g < count; ++g) {
+        const auto [first, last] = m_onGroups.Of(g);
+        kBorderManager& border = m_borders.At(g);
+        if (first != last && m_borders.Alone(g) && border.GetEdge())
+            lengths[static_cast<size_t>(g)] = border.GetEdge()->Stripe().GetLength();
+    }
+    for (int k = 0; k < corners; ++k) {
+        const auto [g1, g2] = SidesOf(k);
+        if (!m_borders.Alone(g1) || !m_borders.Alone(g2))
+            continue;
+        const kCrbRet& c = Made(k);
+        for (const auto& [g, position] : {std::pair(g1, c.TangentPos1()), std::pair(g2, c.TangentPos2())}) {
+            if (0.0 < position && position < lengths[static_cast<size_t>(g)])
+                m_borders.At(g).AddCrossing(position);
+        }
+    }
 }
 
 // Each border's record holds the tangents each of its curb returns gave it (by their
