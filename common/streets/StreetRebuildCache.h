@@ -40,6 +40,15 @@ class kZone;
 class StreetRebuildCache
 {
 public:
+    // A curb return as a rebuild saw it: its id and its stamp. One with that id and that
+    // stamp is the same one, as it was then (no two ever have the same stamp); an address
+    // says neither, as one that went may leave its address to another.
+    struct CurbReturnKey {
+        std::int32_t id = 0;
+        std::uint64_t stamp = 0;
+        static CurbReturnKey Of(const kCrbRet& curbReturn) { return {curbReturn.GetId(), curbReturn.Stamp()}; }
+        bool operator==(const CurbReturnKey&) const = default;
+    };
     // A border, or a stripe of a street, by street id and stripe id.
     using StripeKey = std::uint64_t;
     static StripeKey KeyOf(int streetId, int stripeId)
@@ -71,14 +80,12 @@ public:
         SPoint tangent2;
         // Where the old curb returns of the two borders began in the filing.
         size_t oldAt = 0;
-        // The curb return the corner kept (by address only: it may have gone since),
-        // its place in the old curb returns and its stamp as the corner left it; a
-        // corner that made a new one keeps no place. Settled: the setbacks it was
-        // left with read as the sizes above, so that the corner, worked out again,
-        // would leave it as it is.
-        std::uintptr_t curbReturn = 0;
+        // The curb return the corner kept (it may have gone since), its place in the old
+        // curb returns; a corner that made a new one keeps no place. Settled: the
+        // setbacks it was left with read as the sizes above, so that the corner, worked
+        // out again, would leave it as it is.
+        CurbReturnKey curbReturn;
         size_t slot = std::numeric_limits<size_t>::max();
-        std::uint64_t stamp = 0;
         bool settled = false;
     };
     // A stretch of a border between two crossings, whether a curb return covers one of
@@ -304,13 +311,12 @@ public:
         // By side, the stamp its curb return had when the side was read (0: none that
         // reads back): a curb return with that stamp and the side's id reads the same.
         std::vector<std::uint64_t> sideStamps;
-        // The curb returns the street's pass was given (address, stamp and id each),
+        // The curb returns the street's pass was given (stamp and id each),
         // while every side read took its curb return's stamp: the same list, each as it
         // was, gives the same sides (sidesListed false: not known).
         // Each with its side's place among the sides (-1: none on the street) and
         // whether that side is at the last edge; firstEdge: the first edge's id then.
         struct Listed {
-            std::uintptr_t address = 0;
             std::uint64_t stamp = 0;
             int id = 0;
             std::int32_t at = -1;
@@ -418,11 +424,11 @@ public:
     struct BorderRecord {
         std::vector<std::pair<double, double>> covered;
         unsigned stamp = 0;
-        // The curb returns on the border then (address and stamp each), its crossings,
+        // The curb returns on the border then, its crossings,
         // and the rectangle its stretches' sample points span (reachKnown: the stretches
         // of the last rebuild were made or checked with it, and the zones they gave are
         // those below: start, end and length each).
-        std::vector<std::pair<std::uintptr_t, std::uint64_t>> curbReturns;
+        std::vector<CurbReturnKey> curbReturns;
         // The stretch each of those covers on the border (NaN: none): covered holds
         // these, sorted.
         std::vector<std::pair<double, double>> coverOf;
@@ -431,8 +437,8 @@ public:
         bool reachKnown = false;
         std::vector<double> zones;
         // Whether curb returns on the border can merge, as found for the curb returns
-        // listed (address and stamp each, before any merge) by the rebuild of mergeStamp.
-        std::vector<std::pair<std::uintptr_t, std::uint64_t>> mergeCurbReturns;
+        // listed (before any merge) by the rebuild of mergeStamp.
+        std::vector<CurbReturnKey> mergeCurbReturns;
         bool merges = false;
         // While none merge: the stretches from crossing to tangent of each of those on
         // the border, two a curb return (NaN ends: its side is not on the border), and

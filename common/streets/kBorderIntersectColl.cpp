@@ -191,7 +191,7 @@ size_t kBorderIntersectColl::TakeBackPairs(const PairSide& border, const int* pa
         if (corner.inAnother < 0 || corner.slot >= olds || !corner.settled)
             break;
         kCrbRet* c = old[corner.slot];
-        if (!c || reinterpret_cast<std::uintptr_t>(c) != corner.curbReturn || c->Stamp() != corner.stamp)
+        if (!c || !(StreetRebuildCache::CurbReturnKey::Of(*c) == corner.curbReturn))
             break;
         *madeTo++ = c;
         *takenTo++ = corner.slot;
@@ -386,8 +386,7 @@ void kBorderIntersectColl::OnCornerHit(StreetRebuildCache::Corner& corner)
                       t2, corner.tangent2, recorded ? &was : nullptr) &&
         recorded)
         m_pCache->CornerMoved(*match, was);
-    corner.curbReturn = reinterpret_cast<std::uintptr_t>(match);
-    corner.stamp = match->Stamp();
+    corner.curbReturn = StreetRebuildCache::CurbReturnKey::Of(*match);
     // Its setbacks, read again as above, give the same sizes.
     const bool swapped = !(match->Street1() == street1 && match->Edge1() == edge1);
     corner.settled = corner.size1 == std::fabs(swapped ? match->Setback2() : match->Setback1()) &&

@@ -132,8 +132,7 @@ private:
         if (corner.slot >= m_oldCurbReturns.size())
             return false;
         const kCrbRet* c = m_oldCurbReturns[corner.slot];
-        if (!corner.settled || !c || reinterpret_cast<std::uintptr_t>(c) != corner.curbReturn ||
-            c->Stamp() != corner.stamp)
+        if (!corner.settled || !c || !(StreetRebuildCache::CurbReturnKey::Of(*c) == corner.curbReturn))
             return false;
         for (size_t j = begin; j < at; ++j) {
             const StreetRebuildCache::Corner& other = m_pCache->CornerAt(j);

@@ -267,25 +267,23 @@ bool SameStretches(const std::vector<StreetRebuildCache::Stretch>& stretches, co
 }
 
 // The curb returns are those listed, each as it was then.
-bool SameCurbReturns(const std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed,
+bool SameCurbReturns(const std::vector<StreetRebuildCache::CurbReturnKey>& listed,
                      const std::vector<kCrbRet*>& curbReturns)
 {
     if (listed.size() != curbReturns.size())
         return false;
     for (size_t i = 0; i < listed.size(); ++i) {
-        if (listed[i].first != reinterpret_cast<std::uintptr_t>(curbReturns[i]) ||
-            listed[i].second != curbReturns[i]->Stamp())
+        if (!(listed[i] == StreetRebuildCache::CurbReturnKey::Of(*curbReturns[i])))
             return false;
     }
     return true;
 }
 
-void ListCurbReturns(const std::vector<kCrbRet*>& curbReturns,
-                     std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed)
+void ListCurbReturns(const std::vector<kCrbRet*>& curbReturns, std::vector<StreetRebuildCache::CurbReturnKey>& listed)
 {
     listed.resize(curbReturns.size());
     for (size_t i = 0; i < listed.size(); ++i)
-        listed[i] = {reinterpret_cast<std::uintptr_t>(curbReturns[i]), curbReturns[i]->Stamp()};
+        listed[i] = StreetRebuildCache::CurbReturnKey::Of(*curbReturns[i]);
 }
 
 // Where two lists of covered stretches (each sorted) differ: from the lowest end to the
@@ -349,7 +347,7 @@ void Cover(CoveredStretches& covered, const std::vector<kCrbRet*>& curbReturns, 
 bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& record,
                 const std::vector<kCrbRet*>& curbReturns, int streetId, int edgeId, double& from, double& to)
 {
-    std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record.curbReturns;
+    std::vector<StreetRebuildCache::CurbReturnKey>& listed = record.curbReturns;
     if (listed.size() != curbReturns.size() || record.coverOf.size() != listed.size())
         return false;
     covered.Assign(record.covered);
@@ -361,11 +359,11 @@ bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& rec
     };
     for (size_t i = 0; i < listed.size(); ++i) {
         const kCrbRet& c = *curbReturns[i];
-        if (listed[i].first != reinterpret_cast<std::uintptr_t>(&c))
+        if (listed[i].id != c.GetId())
             return false;
-        if (listed[i].second == c.Stamp())
+        if (listed[i].stamp == c.Stamp())
             continue;
-        listed[i].second = c.Stamp();
+        listed[i].stamp = c.Stamp();
         const std::pair<double, double> now = StretchOf(c, streetId, edgeId);
         std::pair<double, double>& was = record.coverOf[i];
         if (CoveredStretches::None(was) && CoveredStretches::None(now))
@@ -383,6 +381,23 @@ bool PatchCover(CoveredStretches& covered, StreetRebuildCache::BorderRecord& rec
         }
         was = now;
     }
+    return true;
+}
+
+// The first step of kBorderManager::BuildZonesReusing: the same curb returns as they
+// were and the same crossings give the same cuts and the same stretches covered; with no
+// street come near, every stretch is hidden as before, and a stripe that holds the zones
+// it was given keeps them, with the last stretches.
+bool KeepsLastZones(const StreetRebuildCache::BorderRecord* record, bool given,
+                    const std::vector<StreetRebuildCache::Stretch>* last, const std::vector<double>& crossings,
+                    const std::vector<kCrbRet*>& curbReturns, StreetRebuildCache& cache,
+                    StreetRebuildCache::StripeKey key, const olStrp& stripe)
+{
+    if (!record || !given || !last || !record->reachKnown || !StreetRebuildCache::SameBits(record->crossings, crossings) ||
+        !SameCurbReturns(record->curbReturns, curbReturns) || !cache.Clean(record->reach) ||
+        !cache.KeepZones(key, stripe))
+        return false;
+    cache.KeepStretches(key);
     return true;
 }
 
@@ -430,7 +445,7 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
                                 StreetRebuildCache* cache)
 {
     if (cache) {
-        BuildZones(streets, curbReturns, *cache);
+        BuildZonesReusing(streets, curbReturns, *cache);
         return;
     }
     const int streetId = GetStreetId();
@@ -449,8 +464,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     StreetRebuildCache::SetZones(stripe, zones);
 }
 
-void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
-                                StreetRebuildCache& cache)
+void kBorderManager::BuildZonesReusing(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
+                                       StreetRebuildCache& cache)
 {
     const int streetId = GetStreetId();
     const int edgeId = GetEdgeId();
@@ -461,15 +476,8 @@ void kBorderManager::BuildZones(const StreetGrid& streets, const std::vector<kCr
     const std::vector<StreetRebuildCache::Stretch>* last = cache.LastStretches(key);
     bool given = false;
     StreetRebuildCache::BorderRecord* record = cache.Border(key, given);
-    // The same curb returns as they were and the same crossings give the same cuts and
-    // the same stretches covered: with no street come near, every stretch is hidden as
-    // before, and a stripe that holds the zones it was given keeps them.
-    if (record && given && last && record->reachKnown && StreetRebuildCache::SameBits(record->crossings, m_crossings) &&
-        SameCurbReturns(record->curbReturns, curbReturns) && cache.Clean(record->reach) &&
-        cache.KeepZones(key, stripe)) {
-        cache.KeepStretches(key);
+    if (KeepsLastZones(record, given, last, m_crossings, curbReturns, cache, key, stripe))
         return;
-    }
     StreetRebuildCache::ZonesRoom& room = cache.BorderZonesRoom();
     CoveredStretches covered(room.covered, room.reach);
     const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };

@@ -42,15 +42,23 @@ public:
     // joined.
     void BuildZones(const std::vector<kStrt*>& streets, const std::vector<kCrbRet*>& curbReturns);
     // The same zones, the streets asked through the rebuild's grid; curb returns that do
-    // not touch this border may be left out of the list. With a cache, as the next one.
+    // not touch this border may be left out of the list. With a cache, BuildZonesReusing.
     void BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
                     StreetRebuildCache* cache = nullptr);
-    // The same taking back the last rebuild's work: a border of an unchanged street with
-    // the same cuts, the same stretches covered by curb returns and no street that
-    // changed reaching its sample points keeps the zones it holds; otherwise the answers
-    // whether a stretch's sample points lie in another street are taken back where no
-    // street that changed reaches them. The answers are kept for the next rebuild.
-    void BuildZones(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns, StreetRebuildCache& cache);
+    // The same zones taking back the last rebuild's work, in steps each of which gives
+    // what BuildZones would:
+    // - KeepsLastZones: a border with the same crossings, the same curb returns each as it
+    //   was, no street that changed reaching its sample points, and a stripe that holds
+    //   the zones it was given keeps them;
+    // - the covered stretches are patched around the curb returns that changed; the same
+    //   covered stretches and the same cuts keep the zones as above;
+    // - the last rebuild's stretches at either end, up to where the cover changed, stand
+    //   with the zones they gave while no street that changed reaches their sample points;
+    // - the stretches between take back, by their ends, the last answers whether their
+    //   sample points lie in another street where no street that changed reaches them.
+    // The answers are kept for the next rebuild.
+    void BuildZonesReusing(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
+                           StreetRebuildCache& cache);
 
     kStrt* GetStreet() const { return m_pStreet; }
     kSCStrp* GetEdge() const { return m_pEdge; }

@@ -96,10 +96,7 @@ kCrbRet::kCrbRet(const SPoint& apex, int street1Id, const kSCStrp& edge1, double
 }
 
 kCrbRet::kCrbRet(const kCrbRet& other)
-    : kShape(), m_apex(other.m_apex), m_tangent1(other.m_tangent1), m_tangent2(other.m_tangent2),
-      m_crossPos1(other.m_crossPos1), m_tangentPos1(other.m_tangentPos1), m_setback1(other.m_setback1),
-      m_crossPos2(other.m_crossPos2), m_tangentPos2(other.m_tangentPos2), m_setback2(other.m_setback2),
-      m_street1(other.m_street1), m_edge1(other.m_edge1), m_street2(other.m_street2), m_edge2(other.m_edge2)
+    : kShape(), m_f(other.m_f)
 {
     m_style.CopyFrom(other.m_style);
 }
@@ -119,31 +116,33 @@ bool kCrbRet::Update(const SPoint& apex, int street1Id, int edge1Id, double cros
 {
     const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
     // The flattened curve stands while its three points do.
-    const bool moves = m_apex != apex || m_tangent1 != tangent1 || m_tangent2 != tangent2;
-    const bool changes = moves || m_street1 != street1Id || m_edge1 != edge1Id || m_street2 != street2Id ||
-                         m_edge2 != edge2Id || !same(m_crossPos1, crossPos1) || !same(m_tangentPos1, tangentPos1) ||
-                         !same(m_setback1, std::fabs(crossPos1 - tangentPos1)) || !same(m_crossPos2, crossPos2) ||
-                         !same(m_tangentPos2, tangentPos2) || !same(m_setback2, std::fabs(crossPos2 - tangentPos2));
+    const bool moves = m_f->apex != apex || m_f->tangent1 != tangent1 || m_f->tangent2 != tangent2;
+    const bool changes = moves || m_f->street1 != street1Id || m_f->edge1 != edge1Id || m_f->street2 != street2Id ||
+                         m_f->edge2 != edge2Id || !same(m_f->crossPos1, crossPos1) || !same(m_f->tangentPos1, tangentPos1) ||
+                         !same(m_f->setback1, std::fabs(crossPos1 - tangentPos1)) || !same(m_f->crossPos2, crossPos2) ||
+                         !same(m_f->tangentPos2, tangentPos2) || !same(m_f->setback2, std::fabs(crossPos2 - tangentPos2));
     if (changes && was)
         *was = GetPlacement();
-    if (changes)
-        Changed();
     if (moves)
         MarkDirty();
-    m_apex = apex;
-    m_street1 = street1Id;
-    m_edge1 = edge1Id;
-    m_crossPos1 = crossPos1;
-    m_tangentPos1 = tangentPos1;
-    m_tangent1 = tangent1;
-    m_setback1 = std::fabs(crossPos1 - tangentPos1);
-    m_street2 = street2Id;
-    m_edge2 = edge2Id;
-    m_crossPos2 = crossPos2;
-    m_tangentPos2 = tangentPos2;
-    m_tangent2 = tangent2;
-    m_setback2 = std::fabs(crossPos2 - tangentPos2);
-    return changes;
+    // Unchanged to the bit: the stamp stands.
+    if (!changes)
+        return false;
+    Fields& f = m_f.Change();
+    f.apex = apex;
+    f.street1 = street1Id;
+    f.edge1 = edge1Id;
+    f.crossPos1 = crossPos1;
+    f.tangentPos1 = tangentPos1;
+    f.tangent1 = tangent1;
+    f.setback1 = std::fabs(crossPos1 - tangentPos1);
+    f.street2 = street2Id;
+    f.edge2 = edge2Id;
+    f.crossPos2 = crossPos2;
+    f.tangentPos2 = tangentPos2;
+    f.tangent2 = tangent2;
+    f.setback2 = std::fabs(crossPos2 - tangentPos2);
+    return true;
 }
 
 // --- records ---------------------------------------------------------------------------
@@ -160,30 +159,30 @@ bool kCrbRet::Placement::operator==(const Placement& other) const
 
 kCrbRet::Placement kCrbRet::GetPlacement() const
 {
-    return Placement{m_apex,
-                     m_tangent1,
-                     m_tangent2,
-                     {m_crossPos1, m_crossPos2, m_tangentPos1, m_tangentPos2, m_setback1, m_setback2},
-                     {m_street1, m_edge1, m_street2, m_edge2}};
+    return Placement{m_f->apex,
+                     m_f->tangent1,
+                     m_f->tangent2,
+                     {m_f->crossPos1, m_f->crossPos2, m_f->tangentPos1, m_f->tangentPos2, m_f->setback1, m_f->setback2},
+                     {m_f->street1, m_f->edge1, m_f->street2, m_f->edge2}};
 }
 
 void kCrbRet::SetPlacement(const Placement& placement)
 {
-    m_apex = placement.apex;
-    m_tangent1 = placement.tangent1;
-    m_tangent2 = placement.tangent2;
+    Fields& f = m_f.Change();
+    f.apex = placement.apex;
+    f.tangent1 = placement.tangent1;
+    f.tangent2 = placement.tangent2;
     const double* d = placement.distances;
-    m_crossPos1 = d[0];
-    m_crossPos2 = d[1];
-    m_tangentPos1 = d[2];
-    m_tangentPos2 = d[3];
-    m_setback1 = d[4];
-    m_setback2 = d[5];
-    m_street1 = placement.ids[0];
-    m_edge1 = placement.ids[1];
-    m_street2 = placement.ids[2];
-    m_edge2 = placement.ids[3];
-    Changed();
+    f.crossPos1 = d[0];
+    f.crossPos2 = d[1];
+    f.tangentPos1 = d[2];
+    f.tangentPos2 = d[3];
+    f.setback1 = d[4];
+    f.setback2 = d[5];
+    f.street1 = placement.ids[0];
+    f.edge1 = placement.ids[1];
+    f.street2 = placement.ids[2];
+    f.edge2 = placement.ids[3];
     MarkDirty();
 }
 
@@ -198,16 +197,16 @@ void kCrbRet::SerializeGeometry(CArchive& ar)
 {
     kShape::SerializeGeometry(ar);
     if (ar.IsStoring()) {
-        ar << m_apex << m_tangent1 << m_tangent2;
-        ar << m_crossPos1 << m_crossPos2 << m_tangentPos1 << m_tangentPos2 << m_setback1 << m_setback2;
-        ar << m_street1 << m_edge1 << m_street2 << m_edge2;
+        ar << m_f->apex << m_f->tangent1 << m_f->tangent2;
+        ar << m_f->crossPos1 << m_f->crossPos2 << m_f->tangentPos1 << m_f->tangentPos2 << m_f->setback1 << m_f->setback2;
+        ar << m_f->street1 << m_f->edge1 << m_f->street2 << m_f->edge2;
         return;
     }
-    ar >> m_apex >> m_tangent1 >> m_tangent2;
-    ar >> m_crossPos1 >> m_crossPos2 >> m_tangentPos1 >> m_tangentPos2 >> m_setback1 >> m_setback2;
-    ar >> m_street1 >> m_edge1 >> m_street2 >> m_edge2;
+    Fields& f = m_f.Change();
+    ar >> f.apex >> f.tangent1 >> f.tangent2;
+    ar >> f.crossPos1 >> f.crossPos2 >> f.tangentPos1 >> f.tangentPos2 >> f.setback1 >> f.setback2;
+    ar >> f.street1 >> f.edge1 >> f.street2 >> f.edge2;
     MarkDirty();
-    Changed();
 }
 
 // --- input -----------------------------------------------------------------------------
@@ -221,14 +220,14 @@ void kCrbRet::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
     }
     const double step = ScaleOf(record.m_pContext).WorldToLogical(1.0);
     HGLOBAL before = SaveState();
+    Fields& f = m_f.Change();
     if (increase) {
-        m_setback1 += step;
-        m_setback2 += step;
+        f.setback1 += step;
+        f.setback2 += step;
     } else {
-        m_setback1 = std::max(m_setback1 - step, 0.0);
-        m_setback2 = std::max(m_setback2 - step, 0.0);
+        f.setback1 = std::max(f.setback1 - step, 0.0);
+        f.setback2 = std::max(f.setback2 - step, 0.0);
     }
-    Changed();
     const UINT name = increase ? kStringIncreaseSetbacks : kStringDecreaseSetbacks;
     group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before, LoadString(name)));
     group.AddCommand(new kCmdRecalcStreets(group.GetDrawing(), group.GetPathStack()));
@@ -258,30 +257,30 @@ void kCrbRet::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
 
 void kCrbRet::Transform(const Matrix& matrix)
 {
-    m_apex.Transform(matrix);
-    m_tangent1.Transform(matrix);
-    m_tangent2.Transform(matrix);
+    Fields& f = m_f.Change();
+    f.apex.Transform(matrix);
+    f.tangent1.Transform(matrix);
+    f.tangent2.Transform(matrix);
     MarkDirty();
-    Changed();
 }
 
 void kCrbRet::Scale(double factor)
 {
+    Fields& f = m_f.Change();
     m_style.Scale(factor);
-    for (SPoint* point : {&m_apex, &m_tangent1, &m_tangent2})
+    for (SPoint* point : {&f.apex, &f.tangent1, &f.tangent2})
         point->Scale(factor);
-    for (double* value : {&m_crossPos1, &m_tangentPos1, &m_setback1, &m_crossPos2, &m_tangentPos2, &m_setback2})
+    for (double* value : {&f.crossPos1, &f.tangentPos1, &f.setback1, &f.crossPos2, &f.tangentPos2, &f.setback2})
         *value *= factor;
     MarkDirty();
-    Changed();
 }
 
 void kCrbRet::MoveBy(const SSize& offset)
 {
-    for (SPoint* point : {&m_apex, &m_tangent1, &m_tangent2})
+    Fields& f = m_f.Change();
+    for (SPoint* point : {&f.apex, &f.tangent1, &f.tangent2})
         point->Offset(offset);
     m_curve.Offset(offset);
-    Changed();
 }
 
 // --- drawing ---------------------------------------------------------------------------
@@ -289,9 +288,9 @@ void kCrbRet::MoveBy(const SSize& offset)
 void kCrbRet::RefreshCurve(Sdc* dc) const
 {
     if (dc)
-        m_curve.UpdateForQuadBezier(m_tangent1, m_apex, m_tangent2, *dc);
+        m_curve.UpdateForQuadBezier(m_f->tangent1, m_f->apex, m_f->tangent2, *dc);
     else if (m_curve.dirty)
-        m_curve.UpdateForQuadBezier(m_tangent1, m_apex, m_tangent2, kHitFlatness);
+        m_curve.UpdateForQuadBezier(m_f->tangent1, m_f->apex, m_f->tangent2, kHitFlatness);
 }
 
 void kCrbRet::DrawApexMark(Sdc& dc)
@@ -299,7 +298,7 @@ void kCrbRet::DrawApexMark(Sdc& dc)
     if (!dc.m_bEditorWindow || dc.Settings().GetInt("Visual", "ShowApexMarks", 0) == 0)
         return;
     ScopedStyle style(dc, kApexMarkPreset);
-    SPoint device = m_apex;
+    SPoint device = m_f->apex;
     dc.LPtoDP(device);
     dc.SetDeviceMapping();
     dc.DeviceEllipse(device.x - 3, device.y - 3, device.x + 4, device.y + 4);
@@ -330,7 +329,7 @@ void kCrbRet::DrawDragImage(Sdc& dc)
 
 void kCrbRet::CreateHandles(Sdc& dc, kHandleList& handles)
 {
-    for (const SPoint* tangent : {&m_tangent1, &m_tangent2})
+    for (const SPoint* tangent : {&m_f->tangent1, &m_f->tangent2})
         handles.push_back(std::make_unique<kSquareHandle>(*tangent, *tangent, 0, IDC_CROSS, kGripPriority, 0, dc));
 }
 
@@ -341,9 +340,9 @@ bool kCrbRet::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
     if (!dc || !GripUnder(*this, *dc, event.m_anchor, grip))
         return false;
     int mode = 0;
-    if (grip == m_tangent1)
+    if (grip == m_f->tangent1)
         mode = kDragTangent1;
-    else if (grip == m_tangent2)
+    else if (grip == m_f->tangent2)
         mode = kDragTangent2;
     else
         return false;
@@ -373,22 +372,22 @@ void kCrbRet::DragStep(kMouseEvent& event, kCmdGroup& group)
 
 void kCrbRet::DragWithin(const SPoint& point, kShape& container)
 {
-    const kSCStrp* edge1 = FindEdge(container, m_street1, m_edge1);
-    const kSCStrp* edge2 = FindEdge(container, m_street2, m_edge2);
+    const kSCStrp* edge1 = FindEdge(container, m_f->street1, m_f->edge1);
+    const kSCStrp* edge2 = FindEdge(container, m_f->street2, m_f->edge2);
     ksDragTracker* tracker = m_style.FindDragTracker();
     if (!edge1 || !edge2 || !tracker)
         return;
+    Fields& f = m_f.Change();
     if (tracker->m_nMode == kDragTangent1) {
-        m_tangent1 = edge1->Stripe().NearestPoint(point);
-        m_tangentPos1 = edge1->Stripe().DistanceAlong(m_tangent1);
-        m_setback1 = std::fabs(m_crossPos1 - m_tangentPos1);
+        f.tangent1 = edge1->Stripe().NearestPoint(point);
+        f.tangentPos1 = edge1->Stripe().DistanceAlong(f.tangent1);
+        f.setback1 = std::fabs(f.crossPos1 - f.tangentPos1);
     } else if (tracker->m_nMode == kDragTangent2) {
-        m_tangent2 = edge2->Stripe().NearestPoint(point);
-        m_tangentPos2 = edge2->Stripe().DistanceAlong(m_tangent2);
-        m_setback2 = std::fabs(m_crossPos2 - m_tangentPos2);
+        f.tangent2 = edge2->Stripe().NearestPoint(point);
+        f.tangentPos2 = edge2->Stripe().DistanceAlong(f.tangent2);
+        f.setback2 = std::fabs(f.crossPos2 - f.tangentPos2);
     }
     MarkDirty();
-    Changed();
 }
 
 void kCrbRet::EndDrag(kMouseEvent& event, kCmdGroup& group)
@@ -407,10 +406,10 @@ int kCrbRet::AppendDescription(std::ostream&, kIntContext*, const kScale&, kSett
 void kCrbRet::GetBounds(SRect& bounds) const
 {
     // Asked of every curb return each time the layer's bounds are; in one go.
-    bounds.left = std::min(std::min(m_tangent1.x, m_tangent2.x), m_apex.x);
-    bounds.top = std::max(std::max(m_tangent1.y, m_tangent2.y), m_apex.y);
-    bounds.right = std::max(std::max(m_tangent1.x, m_tangent2.x), m_apex.x);
-    bounds.bottom = std::min(std::min(m_tangent1.y, m_tangent2.y), m_apex.y);
+    bounds.left = std::min(std::min(m_f->tangent1.x, m_f->tangent2.x), m_f->apex.x);
+    bounds.top = std::max(std::max(m_f->tangent1.y, m_f->tangent2.y), m_f->apex.y);
+    bounds.right = std::max(std::max(m_f->tangent1.x, m_f->tangent2.x), m_f->apex.x);
+    bounds.bottom = std::min(std::min(m_f->tangent1.y, m_f->tangent2.y), m_f->apex.y);
 }
 
 int kCrbRet::Reach() const
@@ -434,8 +433,8 @@ double kCrbRet::Distance(const SPoint& point) const
 
 bool kCrbRet::Matches(const kBorderManager& b1, const kBorderManager& b2) const
 {
-    return (b1.Is(m_street1, m_edge1) && b2.Is(m_street2, m_edge2)) ||
-           (b2.Is(m_street1, m_edge1) && b1.Is(m_street2, m_edge2));
+    return (b1.Is(m_f->street1, m_f->edge1) && b2.Is(m_f->street2, m_f->edge2)) ||
+           (b2.Is(m_f->street1, m_f->edge1) && b1.Is(m_f->street2, m_f->edge2));
 }
 
 bool kCrbRet::ContainsPositionOn(const kBorderManager& border, double distance) const
@@ -463,17 +462,19 @@ bool kCrbRet::Overlaps(const kCrbRet& other) const
 
 void kCrbRet::MergeWith(kCrbRet& other)
 {
-    const SPoint middle = Midpoint(m_apex, other.m_apex);
+    Fields& mine = m_f.Change();
+    Fields& theirs = other.m_f.Change();
+    const SPoint middle = Midpoint(mine.apex, theirs.apex);
     auto mergeSide = [&](double& crossPos, double& tangentPos, SPoint& tangent, int street, int edge) {
-        for (int theirs : {1, 2}) {
-            const bool first = theirs == 1;
-            const int otherStreet = first ? other.m_street1 : other.m_street2;
-            const int otherEdge = first ? other.m_edge1 : other.m_edge2;
+        for (int side : {1, 2}) {
+            const bool first = side == 1;
+            const int otherStreet = first ? theirs.street1 : theirs.street2;
+            const int otherEdge = first ? theirs.edge1 : theirs.edge2;
             if (otherStreet != street || otherEdge != edge)
                 continue;
-            double& otherCross = first ? other.m_crossPos1 : other.m_crossPos2;
-            double& otherTangentPos = first ? other.m_tangentPos1 : other.m_tangentPos2;
-            SPoint& otherTangent = first ? other.m_tangent1 : other.m_tangent2;
+            double& otherCross = first ? theirs.crossPos1 : theirs.crossPos2;
+            double& otherTangentPos = first ? theirs.tangentPos1 : theirs.tangentPos2;
+            SPoint& otherTangent = first ? theirs.tangent1 : theirs.tangent2;
             if (!RangesOverlap(crossPos, tangentPos, otherCross, otherTangentPos))
                 return;
             const double m = (crossPos + otherCross) / 2.0;
@@ -484,12 +485,10 @@ void kCrbRet::MergeWith(kCrbRet& other)
             return;
         }
     };
-    mergeSide(m_crossPos1, m_tangentPos1, m_tangent1, m_street1, m_edge1);
-    mergeSide(m_crossPos2, m_tangentPos2, m_tangent2, m_street2, m_edge2);
+    mergeSide(mine.crossPos1, mine.tangentPos1, mine.tangent1, mine.street1, mine.edge1);
+    mergeSide(mine.crossPos2, mine.tangentPos2, mine.tangent2, mine.street2, mine.edge2);
     MarkDirty();
     other.MarkDirty();
-    Changed();
-    other.Changed();
 }
 
 void kCrbRet::AddTangentsTo(std::vector<kBorderManager*>& borders) const
@@ -512,10 +511,10 @@ void kCrbRet::AddTangentsTo(std::vector<kBorderManager*>& borders) const
 
 bool kCrbRet::TangentInside(int streetId, int edgeId, double length, bool& inside, double& position) const
 {
-    if (streetId == m_street1 && edgeId == m_edge1)
-        position = m_tangentPos1;
-    else if (streetId == m_street2 && edgeId == m_edge2)
-        position = m_tangentPos2;
+    if (streetId == m_f->street1 && edgeId == m_f->edge1)
+        position = m_f->tangentPos1;
+    else if (streetId == m_f->street2 && edgeId == m_f->edge2)
+        position = m_f->tangentPos2;
     else
         return false;
     inside = 0.0 < position && position < length;
@@ -526,9 +525,9 @@ bool kCrbRet::TangentInside(int streetId, int edgeId, double length, bool& insid
 
 int kCrbRet::StreetSide(int streetId) const
 {
-    if (m_street1 == streetId)
+    if (m_f->street1 == streetId)
         return 1;
-    if (m_street2 == streetId)
+    if (m_f->street2 == streetId)
         return 2;
     return 0;
 }
@@ -542,7 +541,7 @@ int kCrbRet::Direction(int side) const
 void kCrbRet::BreakPointOnSide(int side, double& position, SPoint& point, double setback) const
 {
     const Side s = SideOf(side);
-    point = m_apex;
+    point = m_f->apex;
     position = s.crossPos;
     if (s.crossPos == s.tangentPos)
         return;
@@ -586,13 +585,13 @@ kCrbRet::SideRecord kCrbRet::RecordOf(int side) const
     SideRecord record;
     record.curbReturn = GetId();
     record.side = side;
-    record.edge = first ? m_edge1 : m_edge2;
-    record.otherStreet = first ? m_street2 : m_street1;
-    record.otherEdge = first ? m_edge2 : m_edge1;
-    record.apex = m_apex;
-    record.tangent = first ? m_tangent1 : m_tangent2;
-    record.crossPos = first ? m_crossPos1 : m_crossPos2;
-    record.tangentPos = first ? m_tangentPos1 : m_tangentPos2;
+    record.edge = first ? m_f->edge1 : m_f->edge2;
+    record.otherStreet = first ? m_f->street2 : m_f->street1;
+    record.otherEdge = first ? m_f->edge2 : m_f->edge1;
+    record.apex = m_f->apex;
+    record.tangent = first ? m_f->tangent1 : m_f->tangent2;
+    record.crossPos = first ? m_f->crossPos1 : m_f->crossPos2;
+    record.tangentPos = first ? m_f->tangentPos1 : m_f->tangentPos2;
     return record;
 }
 
@@ -673,8 +672,8 @@ bool kCrbRet::MakeBreakLineSingle(int streetId, const kSCStrp& firstEdge, const 
 
 std::string kCrbRet::GetSetbackText(const kScale& scale, kSettings& settings) const
 {
-    const std::string s1 = scale.FormatLengthForUser(RoundToInt(m_apex.Distance(m_tangent1)), settings);
-    const std::string s2 = scale.FormatLengthForUser(RoundToInt(m_apex.Distance(m_tangent2)), settings);
+    const std::string s1 = scale.FormatLengthForUser(RoundToInt(m_f->apex.Distance(m_f->tangent1)), settings);
+    const std::string s2 = scale.FormatLengthForUser(RoundToInt(m_f->apex.Distance(m_f->tangent2)), settings);
     std::string text = "Setbacks: " + s1;
     if (s1 != s2)
         text += " & " + s2;

@@ -6,6 +6,7 @@
 // one border (a street and its edge stripe by id) with the apex's and the tangent's
 // distances along that edge stripe.
 #include "common/figures/kPointCache.h"
+#include "StampedFields.h"
 #include "common/model/kShape.h"
 
 #include <cstdint>
@@ -130,9 +131,9 @@ public:
     // Asked of every curb return at a street in each rebuild.
     bool GetEdgeOnStreet(int streetId, int& edgeId) const
     {
-        if (m_street1 != streetId && m_street2 != streetId)
+        if (m_f->street1 != streetId && m_f->street2 != streetId)
             return false;
-        edgeId = m_street1 == streetId ? m_edge1 : m_edge2;
+        edgeId = m_f->street1 == streetId ? m_f->edge1 : m_f->edge2;
         return true;
     }
     // The point the setback away from the apex toward the tangent, and its distance
@@ -175,30 +176,30 @@ public:
     // second only when it reads differently.
     std::string GetSetbackText(const kScale& scale, kSettings& settings) const;
 
-    const SPoint& Apex() const { return m_apex; }
-    const SPoint& Tangent1() const { return m_tangent1; }
-    const SPoint& Tangent2() const { return m_tangent2; }
-    double CrossPos1() const { return m_crossPos1; }
-    double CrossPos2() const { return m_crossPos2; }
-    double TangentPos1() const { return m_tangentPos1; }
-    double TangentPos2() const { return m_tangentPos2; }
-    double Setback1() const { return m_setback1; }
-    double Setback2() const { return m_setback2; }
-    int Street1() const { return m_street1; }
-    int Edge1() const { return m_edge1; }
-    int Street2() const { return m_street2; }
-    int Edge2() const { return m_edge2; }
+    const SPoint& Apex() const { return m_f->apex; }
+    const SPoint& Tangent1() const { return m_f->tangent1; }
+    const SPoint& Tangent2() const { return m_f->tangent2; }
+    double CrossPos1() const { return m_f->crossPos1; }
+    double CrossPos2() const { return m_f->crossPos2; }
+    double TangentPos1() const { return m_f->tangentPos1; }
+    double TangentPos2() const { return m_f->tangentPos2; }
+    double Setback1() const { return m_f->setback1; }
+    double Setback2() const { return m_f->setback2; }
+    int Street1() const { return m_f->street1; }
+    int Edge1() const { return m_f->edge1; }
+    int Street2() const { return m_f->street2; }
+    int Edge2() const { return m_f->edge2; }
     void SetSetbacks(double setback1, double setback2)
     {
-        m_setback1 = setback1;
-        m_setback2 = setback2;
-        Changed();
+        Fields& f = m_f.Change();
+        f.setback1 = setback1;
+        f.setback2 = setback2;
     }
     // Tells this curb return as it stands from every other state of it and from every
     // other curb return: it takes a new value, never used before, whenever a field of its
     // placement or its setbacks may change. The streets' rebuild takes back what a
     // corner worked out while its curb return still has the value it had then.
-    std::uint64_t Stamp() const { return m_nStamp; }
+    std::uint64_t Stamp() const { return m_f.Stamp(); }
     // The last value given out: every curb return is made and changed with a larger one,
     // so one whose stamp is at most this value has been as it stands since then.
     static std::uint64_t LastStamp();
@@ -215,8 +216,8 @@ private:
     Side SideOf(int side) const
     {
         if (side == 1)
-            return {m_street1, m_edge1, m_crossPos1, m_tangentPos1, m_tangent1};
-        return {m_street2, m_edge2, m_crossPos2, m_tangentPos2, m_tangent2};
+            return {m_f->street1, m_f->edge1, m_f->crossPos1, m_f->tangentPos1, m_f->tangent1};
+        return {m_f->street2, m_f->edge2, m_f->crossPos2, m_f->tangentPos2, m_f->tangent2};
     }
     // 1 or 2 for the side on that street, 0 when none is.
     int StreetSide(int streetId) const;
@@ -235,23 +236,26 @@ private:
     // The curve's half line width and one, the margin of hits.
     int Reach() const;
     void MarkDirty() { m_curve.dirty = 1; }
-    void Changed() { m_nStamp = NextStamp(); }
     static std::uint64_t NextStamp();
     void DrawApexMark(Sdc& dc);
 
-    SPoint m_apex;
+    // What the stamp covers: the placement and the setbacks, written only through
+    // m_f.Change().
+    struct Fields {
+        SPoint apex;
+        SPoint tangent1;
+        SPoint tangent2;
+        double crossPos1 = 0.0;
+        double tangentPos1 = 0.0;
+        double setback1 = 0.0;
+        double crossPos2 = 0.0;
+        double tangentPos2 = 0.0;
+        double setback2 = 0.0;
+        std::int32_t street1 = 0;
+        std::int32_t edge1 = 0;
+        std::int32_t street2 = 0;
+        std::int32_t edge2 = 0;
+    };
+    StampedFields<Fields, &kCrbRet::NextStamp> m_f;
     mutable kPointCache m_curve;
-    SPoint m_tangent1;
-    SPoint m_tangent2;
-    double m_crossPos1 = 0.0;
-    double m_tangentPos1 = 0.0;
-    double m_setback1 = 0.0;
-    double m_crossPos2 = 0.0;
-    double m_tangentPos2 = 0.0;
-    double m_setback2 = 0.0;
-    std::int32_t m_street1 = 0;
-    std::int32_t m_edge1 = 0;
-    std::int32_t m_street2 = 0;
-    std::int32_t m_edge2 = 0;
-    std::uint64_t m_nStamp = NextStamp();
 };

@@ -554,7 +554,7 @@ private:
         kCrbRet* const* given = curbReturns.data();
         for (size_t i = 0, n = listed.size(); i < n; ++i) {
             const kCrbRet& c = *given[i];
-            if (held[i].address != reinterpret_cast<std::uintptr_t>(&c) || held[i].id != c.GetId())
+            if (held[i].id != c.GetId())
                 return false;
             if (held[i].stamp != c.Stamp())
                 restamped.push_back(i);
@@ -607,8 +607,7 @@ private:
         SideWriter sides(record);
         record.listed.resize(curbReturns.size());
         for (size_t i = 0; i < curbReturns.size(); ++i)
-            record.listed[i] = {reinterpret_cast<std::uintptr_t>(curbReturns[i]), curbReturns[i]->Stamp(),
-                                curbReturns[i]->GetId(), -1, false};
+            record.listed[i] = {curbReturns[i]->Stamp(), curbReturns[i]->GetId(), -1, false};
         std::int32_t at = 0;
         SidesAtEdges(curbReturns, m_id, m_first.GetId(), m_room.a, m_room.b,
                      [&](const kCrbRet& curbReturn, int side, size_t index, bool atLast) {

@@ -328,8 +328,10 @@ private:
     // The filing's lists as OnBorder and OnStreet give them, kept with it.
     void ListFiled(StreetRebuildCache::CornerFiling& kept) const;
     // Whether curb returns on the border group can merge (stretches: room for the list
-    // it works with).
-    bool MergesOn(int group, std::vector<std::pair<double, double>>& stretches) const;
+    // it works with): StretchesMeet over them all, the answer taken back from the
+    // border's record for the same curb returns each as it was (their stamps), and worked
+    // out for the few that moved among the rest where none met.
+    bool MergesOnReusing(int group, std::vector<std::pair<double, double>>& stretches) const;
     // The stretches from crossing to tangent of curb return k on the border group, by
     // its sides (NaN ends: that side is not on the border).
     std::pair<std::pair<double, double>, std::pair<double, double>> StretchesOf(int k, int group) const;
@@ -346,8 +348,9 @@ private:
     void Merge();
     void AddTangents(kStrtLayer& layer);
     // The tangents on each border group (of curb returns whose borders are each the only
-    // record of their ids) become its crossings, from the kept filing's records where
-    // those hold.
+    // record of their ids) become its crossings: every one asked of its curb return, or
+    // (AddKeptTangents) from the kept filing's records where those hold.
+    void AddEveryTangent();
     void AddKeptTangents(StreetRebuildCache::CornerFiling& kept);
     // Old curb returns left standing at no corner leave the layer (going: there are).
     void DiscardLeft(kStrtLayer& layer, bool going);
@@ -366,7 +369,7 @@ private:
     std::vector<int> m_firstOfId;
     // The cache's filing while the stage holds its lists.
     StreetRebuildCache::CornerFiling* m_kept = nullptr;
-    // The curb returns on the border MergesOn asks of that moved since its record (their
+    // The curb returns on the border MergesOnReusing asks of that moved since its record (their
     // places in its list), border by border.
     mutable std::vector<size_t> m_moved;
     // The curb returns not taken back whole (the others have the stamps their corners
@@ -376,7 +379,7 @@ private:
     // borders of the same keys.
     bool m_bSameFiling = false;
     // With the same filing and few curb returns met anew: those under the border groups
-    // of their sides (their places in m_metAnew), for MergesOn.
+    // of their sides (their places in m_metAnew), for MergesOnReusing.
     bool m_bMetAnewFiled = false;
     SlotLists m_metAnewOn;
     // Merge moved curb returns.
@@ -508,7 +511,7 @@ void CornerStage::File()
     }
     // The same sides and streets file the same: a step mostly moves corners alone.
     StreetRebuildCache::CornerFiling* kept = m_cache.Enabled() ? &m_cache.KeptFiling() : nullptr;
-    // The same curb returns in the same order on the same borders: MergesOn finds the
+    // The same curb returns in the same order on the same borders: MergesOnReusing finds the
     // lists it recorded.
     bool sameMade = false;
     if (kept) {
@@ -571,7 +574,7 @@ void CornerStage::ListFiled(StreetRebuildCache::CornerFiling& kept) const
 // Only curb returns sharing a border can overlap, and only on a border where two of their
 // stretches from crossing to tangent meet: elsewhere no merge can start, and a merge
 // changes positions on the border where the stretches met alone.
-bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretches) const
+bool CornerStage::MergesOnReusing(int g, std::vector<std::pair<double, double>>& stretches) const
 {
     const auto [first, last] = m_onGroups.Of(g);
     if (last - first < 2)
@@ -583,7 +586,7 @@ bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretc
         m_cache.MergesOn(StreetRebuildCache::KeyOf(border.GetStreetId(), border.GetEdgeId()), given);
     if (!record)
         return StretchesMeet(first, last, g, stretches);
-    std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record->mergeCurbReturns;
+    std::vector<StreetRebuildCache::CurbReturnKey>& listed = record->mergeCurbReturns;
     const size_t count = static_cast<size_t>(last - first);
     bool sameList = given && listed.size() == count;
     // Those of the same list that moved since (their stamps).
@@ -595,14 +598,14 @@ bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretc
         for (const int* p = from; p != to; ++p) {
             const int k = m_metAnew[static_cast<size_t>(*p)];
             const size_t i = static_cast<size_t>(std::lower_bound(first, last, k) - first);
-            if (listed[i].second != Made(k).Stamp())
+            if (listed[i].stamp != Made(k).Stamp())
                 m_moved.push_back(i);
         }
     }
     for (size_t i = 0; sameList && !m_bMetAnewFiled && i < count; ++i) {
         const kCrbRet& c = Made(first[i]);
-        sameList = listed[i].first == reinterpret_cast<std::uintptr_t>(&c);
-        if (listed[i].second != c.Stamp())
+        sameList = listed[i].id == c.GetId();
+        if (listed[i].stamp != c.Stamp())
             m_moved.push_back(i);
     }
     if (sameList && m_moved.empty())
@@ -614,7 +617,7 @@ bool CornerStage::MergesOn(int g, std::vector<std::pair<double, double>>& stretc
         return record->merges;
     listed.clear();
     for (const int* k = first; k != last; ++k)
-        listed.emplace_back(reinterpret_cast<std::uintptr_t>(&Made(*k)), Made(*k).Stamp());
+        listed.push_back(StreetRebuildCache::CurbReturnKey::Of(Made(*k)));
     record->merges = StretchesMeet(first, last, g, stretches);
     record->mergeStretches.clear();
     record->mergeOrder.clear();
@@ -645,7 +648,7 @@ std::pair<std::pair<double, double>, std::pair<double, double>> CornerStage::Str
 bool CornerStage::MovedStretchesMeet(const int* first, int g, StreetRebuildCache::BorderRecord& record,
                                      bool& meet) const
 {
-    std::vector<std::pair<std::uintptr_t, std::uint64_t>>& listed = record.mergeCurbReturns;
+    std::vector<StreetRebuildCache::CurbReturnKey>& listed = record.mergeCurbReturns;
     std::vector<std::pair<double, double>>& held = record.mergeStretches;
     std::vector<StreetRebuildCache::Span>& order = record.mergeOrder;
     const auto byStart = [](const StreetRebuildCache::Span& s, double x) { return s.from < x; };
@@ -674,7 +677,7 @@ bool CornerStage::MovedStretchesMeet(const int* first, int g, StreetRebuildCache
     meet = false;
     for (const size_t i : m_moved) {
         // Once meeting, the record is worked out whole the next time.
-        listed[i].second = Made(first[i]).Stamp();
+        listed[i].stamp = Made(first[i]).Stamp();
         if (!drop(held[2 * i]) || !drop(held[2 * i + 1]))
             return false;
     }
@@ -734,7 +737,7 @@ void CornerStage::Merge()
     const int count = m_borders.Count();
     std::vector<char> mergesOn(static_cast<size_t>(count), 0);
     std::vector<std::pair<double, double>> stretches;
-    // Where most curb returns were taken back whole, MergesOn looks only at the others.
+    // Where most curb returns were taken back whole, MergesOnReusing looks only at the others.
     m_bMetAnewFiled = m_bSameFiling && 8 * m_metAnew.size() <= m_made.size();
     if (m_bMetAnewFiled) {
         std::vector<std::pair<int, int>> sides;
@@ -748,7 +751,7 @@ void CornerStage::Merge()
     }
     bool any = false;
     for (int g = 0; g < count; ++g) {
-        mergesOn[static_cast<size_t>(g)] = MergesOn(g, stretches) ? 1 : 0;
+        mergesOn[static_cast<size_t>(g)] = MergesOnReusing(g, stretches) ? 1 : 0;
         any = any || mergesOn[static_cast<size_t>(g)] != 0;
     }
     // Mostly no merge can start anywhere.
@@ -801,23 +804,7 @@ void CornerStage::AddTangents(kStrtLayer& layer)
     } else {
         if (m_kept)
             m_kept->lengths.assign(static_cast<size_t>(count), std::numeric_limits<double>::quiet_NaN());
-        std::vector<double> lengths(static_cast<size_t>(count), 0.0);
-        for (int g = 0; g < count; ++g) {
-            const auto [first, last] = m_onGroups.Of(g);
-            kBorderManager& border = m_borders.At(g);
-            if (first != last && m_borders.Alone(g) && border.GetEdge())
-                lengths[static_cast<size_t>(g)] = border.GetEdge()->Stripe().GetLength();
-        }
-        for (int k = 0; k < corners; ++k) {
-            const auto [g1, g2] = SidesOf(k);
-            if (!m_borders.Alone(g1) || !m_borders.Alone(g2))
-                continue;
-            const kCrbRet& c = Made(k);
-            for (const auto& [g, position] : {std::pair(g1, c.TangentPos1()), std::pair(g2, c.TangentPos2())}) {
-                if (0.0 < position && position < lengths[static_cast<size_t>(g)])
-                    m_borders.At(g).AddCrossing(position);
-            }
-        }
+        AddEveryTangent();
     }
     // The layer's list is staged only when curb returns come or go: a step that moves
     // corners alone need not read every member of a big layer.
@@ -852,6 +839,29 @@ void CornerStage::AddTangents(kStrtLayer& layer)
             layer.AddShapeFirst(curbReturn, false);
     }
     DiscardLeft(layer, going);
+}
+
+void CornerStage::AddEveryTangent()
+{
+    const int count = m_borders.Count();
+    const int corners = static_cast<int>(m_made.size());
+    std::vector<double> lengths(static_cast<size_t>(count), 0.0);
+    for (int g = 0; g < count; ++g) {
+        const auto [first, last] = m_onGroups.Of(g);
+        kBorderManager& border = m_borders.At(g);
+        if (first != last && m_borders.Alone(g) && border.GetEdge())
+            lengths[static_cast<size_t>(g)] = border.GetEdge()->Stripe().GetLength();
+    }
+    for (int k = 0; k < corners; ++k) {
+        const auto [g1, g2] = SidesOf(k);
+        if (!m_borders.Alone(g1) || !m_borders.Alone(g2))
+            continue;
+        const kCrbRet& c = Made(k);
+        for (const auto& [g, position] : {std::pair(g1, c.TangentPos1()), std::pair(g2, c.TangentPos2())}) {
+            if (0.0 < position && position < lengths[static_cast<size_t>(g)])
+                m_borders.At(g).AddCrossing(position);
+        }
+    }
 }
 
 // Each border's record holds the tangents each of its curb returns gave it (by their
@@ -948,7 +958,7 @@ void CornerStage::DiscardLeft(kStrtLayer& layer, bool going)
 // Stage 2, border zones.
 // In: the borders with their crossings, the curb returns on each, the streets' grid.
 // Out: each border's edge stripe hidden inside other streets and under curb returns.
-// Reuse (kBorderManager::BuildZones with the cache): a border of an unchanged street with
+// Reuse (kBorderManager::BuildZonesReusing, beside the plain BuildZones): a border of an unchanged street with
 // the same cuts, the same stretches covered by curb returns and no street that changed
 // reaching its sample points keeps the zones it holds; otherwise each stretch whose
 // sample points no changed street reaches keeps its answers.
@@ -957,7 +967,7 @@ void BorderZones(const StreetGrid& streets, const BorderSet& borders, const Corn
 {
     std::vector<kCrbRet*> onBorder;
     for (int b = 0; b < borders.Count(); ++b)
-        borders.At(b).BuildZones(streets, corners.OnBorder(borders.GroupOf(b), onBorder), cache);
+        borders.At(b).BuildZonesReusing(streets, corners.OnBorder(borders.GroupOf(b), onBorder), cache);
 }
 
 // Stages 3 and 4, each street's intersection areas and the stripe zones in them

@@ -78,7 +78,7 @@ olStrp::olStrp(outlineFigure* profile)
 olStrp::olStrp(const olStrp& other) : olWrap()
 {
     SetFigureCopy(other.GetProfile());
-    m_patterns.CopyFrom(other.m_patterns);
+    m_held.Change().patterns.CopyFrom(other.m_held->patterns);
     RebuildSideProfiles();
 }
 
@@ -100,11 +100,11 @@ void olStrp::SetProfileCopy(const outlineFigure& profile)
 
 void olStrp::CopyFrom(const olStrp& other)
 {
-    ZonesChanging();
+    Held& held = m_held.Change();
     if (&other == this)
         return;
     SetFigureCopy(other.GetProfile());
-    m_patterns.CopyFrom(other.m_patterns);
+    held.patterns.CopyFrom(other.m_held->patterns);
     PatternsChanged();
 }
 
@@ -121,13 +121,12 @@ void olStrp::SetFromPolyArc(const olPolyArc& chain)
 
 void olStrp::AddDefaultPattern()
 {
-    ZonesChanging();
-    m_patterns.Add(new kStrpPtrn(kStrpPtrn::Default()));
+    Held& held = m_held.Change();
+    held.patterns.Add(new kStrpPtrn(kStrpPtrn::Default()));
 }
 
 void olStrp::PatternsChanged()
 {
-    ZonesChanging();
     m_expanded.DeleteAll();
     m_zoneSegments.clear();
     RebuildSideProfiles();
@@ -136,8 +135,8 @@ void olStrp::PatternsChanged()
 int olStrp::LastSegmentBelow(double fraction) const
 {
     int found = -1;
-    for (int i = 0; i < m_patterns.GetSize(); ++i)
-        if (m_patterns[i].start < fraction)
+    for (int i = 0; i < m_held->patterns.GetSize(); ++i)
+        if (m_held->patterns[i].start < fraction)
             found = i;
     return found;
 }
@@ -152,59 +151,59 @@ double olStrp::ProjectionFraction(const SPoint& point) const
 
 void olStrp::SetSinglePattern(const kStrpPtrn& segment)
 {
-    ZonesChanging();
+    Held& held = m_held.Change();
     std::unique_ptr<kStrpPtrn> copy(segment.Clone());
-    m_patterns.DeleteAll();
-    m_patterns.Add(copy.release());
+    held.patterns.DeleteAll();
+    held.patterns.Add(copy.release());
     PatternsChanged();
 }
 
 void olStrp::SetPatterns(const kSPArray& segments)
 {
-    ZonesChanging();
-    if (!segments.IsEmpty() && &segments != &m_patterns)
-        m_patterns.CopyFrom(segments);
+    Held& held = m_held.Change();
+    if (!segments.IsEmpty() && &segments != &held.patterns)
+        held.patterns.CopyFrom(segments);
     PatternsChanged();
 }
 
 void olStrp::SetPatternCount(int n)
 {
-    ZonesChanging();
+    Held& held = m_held.Change();
     n = std::clamp(n, 1, kMaxSegments);
-    const int count = m_patterns.GetSize();
+    const int count = held.patterns.GetSize();
     if (n == count)
         return;
     if (n < count) {
-        while (m_patterns.GetSize() > n)
-            m_patterns.RemoveAt(m_patterns.GetSize() - 1);
+        while (held.patterns.GetSize() > n)
+            held.patterns.RemoveAt(held.patterns.GetSize() - 1);
     } else {
-        if (m_patterns.IsEmpty())
+        if (held.patterns.IsEmpty())
             AddDefaultPattern();
-        while (m_patterns.GetSize() < n)
-            m_patterns.Add(m_patterns[m_patterns.GetSize() - 1].Clone());
+        while (held.patterns.GetSize() < n)
+            held.patterns.Add(held.patterns[held.patterns.GetSize() - 1].Clone());
         for (int i = 0; i < n; ++i)
-            m_patterns[i].start = static_cast<double>(i) / n;
+            held.patterns[i].start = static_cast<double>(i) / n;
     }
     PatternsChanged();
 }
 
 void olStrp::NextPattern(int index, const kScale& scale, kSettings& settings)
 {
-    ZonesChanging();
-    if (index < 0 || index >= m_patterns.GetSize())
+    Held& held = m_held.Change();
+    if (index < 0 || index >= held.patterns.GetSize())
         return;
-    const std::int16_t type = m_patterns[index].type;
+    const std::int16_t type = held.patterns[index].type;
     std::int16_t next = kStrpPtrn::kSingleSolid;
     if (type >= 0 && type < std::int16_t(std::size(kNextType)))
         next = kNextType[type];
-    m_patterns.SetAt(index, new kStrpPtrn(m_patterns[index].start, next, scale, settings));
+    held.patterns.SetAt(index, new kStrpPtrn(held.patterns[index].start, next, scale, settings));
     PatternsChanged();
 }
 
 void olStrp::SetPatternAt(const std::string& verb, const SPoint& point, const kScale& scale, kSettings& settings)
 {
-    ZonesChanging();
-    if (m_patterns.IsEmpty())
+    Held& held = m_held.Change();
+    if (held.patterns.IsEmpty())
         return;
     const int target = std::max(LastSegmentBelow(ProjectionFraction(point)), 0);
     int type = kStrpPtrn::TypeFromVerb(verb);
@@ -217,15 +216,15 @@ void olStrp::SetPatternAt(const std::string& verb, const SPoint& point, const kS
         type = away <= point.Distance(left) ? kStrpPtrn::kSolidDash : kStrpPtrn::kDashSolid;
     }
     if (type >= 0)
-        m_patterns[target].SetType(static_cast<std::int16_t>(type), scale, settings);
+        held.patterns[target].SetType(static_cast<std::int16_t>(type), scale, settings);
     PatternsChanged();
 }
 
 void olStrp::PaintRange(const SPoint& a, const SPoint& b, std::int16_t type, const kScale& scale,
                        kSettings& settings)
 {
-    ZonesChanging();
-    if (m_patterns.IsEmpty() || !(GetLength() > 0.0))
+    Held& held = m_held.Change();
+    if (held.patterns.IsEmpty() || !(GetLength() > 0.0))
         return;
     double lo = ProjectionFraction(a);
     double hi = ProjectionFraction(b);
@@ -233,66 +232,66 @@ void olStrp::PaintRange(const SPoint& a, const SPoint& b, std::int16_t type, con
         std::swap(lo, hi);
     const int ix = LastSegmentBelow(lo);
     int iy = -1;
-    for (int i = 0; i < m_patterns.GetSize(); ++i)
-        if (m_patterns[i].start <= hi)
+    for (int i = 0; i < held.patterns.GetSize(); ++i)
+        if (held.patterns[i].start <= hi)
             iy = i;
     auto* painted = new kStrpPtrn(lo, type, scale, settings);
     if (iy == -1) {
-        m_patterns.Add(painted);
-        iy = m_patterns.GetSize() - 1;
+        held.patterns.Add(painted);
+        iy = held.patterns.GetSize() - 1;
     } else {
         if (ix == iy) {
             // The range lies inside one segment: it resumes after the range.
-            m_patterns.InsertAt(ix, m_patterns[ix].Clone());
+            held.patterns.InsertAt(ix, held.patterns[ix].Clone());
             ++iy;
         }
-        m_patterns[iy].start = hi;
-        m_patterns.InsertAt(iy, painted);
+        held.patterns[iy].start = hi;
+        held.patterns.InsertAt(iy, painted);
     }
     for (int i = iy - 1; i > ix; --i)
-        m_patterns.RemoveAt(i);
+        held.patterns.RemoveAt(i);
     PatternsChanged();
 }
 
 void olStrp::MoveBoundary(int index, const SPoint& from, const SPoint& to)
 {
-    if (m_patterns.IsEmpty())
+    if (m_held->patterns.IsEmpty())
         return;
     const double a = ProjectionFraction(from);
     const double b = ProjectionFraction(to);
-    const int count = m_patterns.GetSize();
+    const int count = m_held->patterns.GetSize();
     if (index < 1 || index >= count)
         return;
     if (index == count - 1 && 1.0 - a <= kEndSlack)
         return;
     kSPArray moved;
     if (b <= 0.0) {
-        auto* first = m_patterns[index].Clone();
+        auto* first = m_held->patterns[index].Clone();
         first->start = 0.0;
         moved.Add(first);
         for (int i = 0; i < count; ++i)
-            if (i != index && m_patterns[i].start > a)
-                moved.Add(m_patterns[i].Clone());
+            if (i != index && m_held->patterns[i].start > a)
+                moved.Add(m_held->patterns[i].Clone());
     } else if (b >= 1.0) {
         for (int i = 0; i < count; ++i)
-            if (i != index && m_patterns[i].start < a)
-                moved.Add(m_patterns[i].Clone());
+            if (i != index && m_held->patterns[i].start < a)
+                moved.Add(m_held->patterns[i].Clone());
     } else {
         // Moving forward, the boundary takes the type of the last one it passes.
         int source = index;
         if (a < b)
             for (int i = 0; i < count; ++i)
-                if (m_patterns[i].start > a && m_patterns[i].start < b)
+                if (m_held->patterns[i].start > a && m_held->patterns[i].start < b)
                     source = i;
         const double lo = std::min(a, b);
         const double hi = std::max(a, b);
         bool placed = false;
         for (int i = 0; i < count; ++i) {
-            const double start = m_patterns[i].start;
+            const double start = m_held->patterns[i].start;
             if (i != index && (start < lo || start > hi)) {
-                moved.Add(m_patterns[i].Clone());
+                moved.Add(m_held->patterns[i].Clone());
             } else if (!placed) {
-                auto* boundary = m_patterns[source].Clone();
+                auto* boundary = m_held->patterns[source].Clone();
                 boundary->start = b;
                 moved.Add(boundary);
                 placed = true;
@@ -304,12 +303,12 @@ void olStrp::MoveBoundary(int index, const SPoint& from, const SPoint& to)
 
 void olStrp::IsolateSegmentAt(const SPoint& point, std::int16_t innerGap)
 {
-    ZonesChanging();
+    Held& held = m_held.Change();
     const double f = ProjectionFraction(point);
-    const int count = m_patterns.GetSize();
+    const int count = held.patterns.GetSize();
     for (int i = 0; i < count; ++i) {
-        kStrpPtrn& segment = m_patterns[i];
-        if (segment.start <= f && (i == count - 1 || f <= m_patterns[i + 1].start))
+        kStrpPtrn& segment = held.patterns[i];
+        if (segment.start <= f && (i == count - 1 || f <= held.patterns[i + 1].start))
             segment.innerGap = innerGap;
         else
             segment.type = kStrpPtrn::kInvisible;
@@ -321,8 +320,8 @@ void olStrp::IsolateSegmentAt(const SPoint& point, std::int16_t innerGap)
 
 void olStrp::SetZones(kZoneArray& zones)
 {
-    ZonesChanging();
-    m_zones = std::move(zones);
+    Held& held = m_held.Change();
+    held.zones = std::move(zones);
     zones.clear();
     BuildExpanded();
 }
@@ -357,21 +356,21 @@ void olStrp::SetZones(const std::vector<double>& zones)
 
 void olStrp::SetZones(const std::vector<double>& zones, size_t head, size_t tail)
 {
-    ZonesChanging();
+    Held& held = m_held.Change();
     const size_t count = zones.size() / 3;
-    const bool sameCount = m_zones.size() == count;
-    if (m_zones.size() > count)
-        m_zones.resize(count);
+    const bool sameCount = held.zones.size() == count;
+    if (held.zones.size() > count)
+        held.zones.resize(count);
     // The first and last zone that changed, to the bit. The tail zones stay in their
     // places only while the count does.
-    head = std::min(head, m_zones.size());
+    head = std::min(head, held.zones.size());
     const size_t end = sameCount ? count - std::min(tail, count - head) : count;
     size_t lo = count;
     size_t hi = 0;
     for (size_t i = head; i < end; ++i) {
         const double* values = &zones[3 * i];
-        if (i < m_zones.size()) {
-            kZone& zone = *m_zones[i];
+        if (i < held.zones.size()) {
+            kZone& zone = *held.zones[i];
             if (!SameBits(zone.start, values[0]) || !SameBits(zone.end, values[1]) ||
                 !SameBits(zone.length, values[2])) {
                 lo = std::min(lo, i);
@@ -381,7 +380,7 @@ void olStrp::SetZones(const std::vector<double>& zones, size_t head, size_t tail
             zone.end = values[1];
             zone.length = values[2];
         } else {
-            m_zones.push_back(std::make_unique<kZone>(values[0], values[1], values[2]));
+            held.zones.push_back(std::make_unique<kZone>(values[0], values[1], values[2]));
         }
     }
     // Where most zones changed, making them all again is as quick.
@@ -392,21 +391,21 @@ void olStrp::SetZones(const std::vector<double>& zones, size_t head, size_t tail
 
 void olStrp::ClearZones()
 {
-    ZonesChanging();
+    Held& held = m_held.Change();
     m_expanded.DeleteAll();
-    m_zones.clear();
+    held.zones.clear();
     m_zoneSegments.clear();
 }
 
 template <class Add>
 void olStrp::LeadSegments(const Add& add) const
 {
-    const double first = StartOf(*m_zones.front());
+    const double first = StartOf(*m_held->zones.front());
     int count = 0;
     kStrpPtrn* only = nullptr;
-    for (int i = 0; i < m_patterns.GetSize(); ++i) {
-        if (m_patterns[i].start < first) {
-            if (kStrpPtrn* made = add(m_patterns[i])) {
+    for (int i = 0; i < m_held->patterns.GetSize(); ++i) {
+        if (m_held->patterns[i].start < first) {
+            if (kStrpPtrn* made = add(m_held->patterns[i])) {
                 only = made;
                 ++count;
             }
@@ -434,25 +433,25 @@ void olStrp::ZoneSegments(size_t z, const Add& add) const
 {
     // Each zone starts an invisible segment, which takes the zone's start.
     static const kStrpPtrn hidden(0.0, kStrpPtrn::kInvisible, 0, 100.0, 50.0, 100.0, 0.0);
-    const kZone& zone = *m_zones[z];
+    const kZone& zone = *m_held->zones[z];
     kStrpPtrn* made = add(hidden);
     if (!made)
         return;
     made->start = StartOf(zone);
     const double e = zone.end / zone.length;
-    if (!(e < 1.0) || m_patterns.IsEmpty())
+    if (!(e < 1.0) || m_held->patterns.IsEmpty())
         return;
     const int j = std::max(LastSegmentBelow(e), 0);
-    kStrpPtrn* resumed = add(m_patterns[j]);
+    kStrpPtrn* resumed = add(m_held->patterns[j]);
     if (!resumed)
         return;
     resumed->start = e;
-    const bool last = z + 1 == m_zones.size();
-    const double nextStart = last ? 0.0 : StartOf(*m_zones[z + 1]);
-    for (int k = j + 1; k < m_patterns.GetSize(); ++k) {
-        if (!last && !(m_patterns[k].start < nextStart))
+    const bool last = z + 1 == m_held->zones.size();
+    const double nextStart = last ? 0.0 : StartOf(*m_held->zones[z + 1]);
+    for (int k = j + 1; k < m_held->patterns.GetSize(); ++k) {
+        if (!last && !(m_held->patterns[k].start < nextStart))
             break;
-        if (!add(m_patterns[k]))
+        if (!add(m_held->patterns[k]))
             return;
     }
 }
@@ -460,8 +459,8 @@ void olStrp::ZoneSegments(size_t z, const Add& add) const
 void olStrp::BuildExpanded()
 {
     m_zoneSegments.clear();
-    if (m_zones.empty()) {
-        m_expanded.CopyFrom(m_patterns);
+    if (m_held->zones.empty()) {
+        m_expanded.CopyFrom(m_held->patterns);
         return;
     }
     // The segments there are take the new values in turn; those left over go at the end.
@@ -477,9 +476,9 @@ void olStrp::BuildExpanded()
         return &m_expanded[used++];
     };
     std::vector<int> starts;
-    starts.reserve(m_zones.size() + 1);
+    starts.reserve(m_held->zones.size() + 1);
     LeadSegments(add);
-    for (size_t z = 0; z < m_zones.size() && used < kMaxSegments; ++z) {
+    for (size_t z = 0; z < m_held->zones.size() && used < kMaxSegments; ++z) {
         starts.push_back(used);
         ZoneSegments(z, add);
     }
@@ -490,18 +489,18 @@ void olStrp::BuildExpanded()
     starts.push_back(used);
     m_zoneSegments.swap(starts);
     m_builtPatterns.clear();
-    for (int i = 0; i < m_patterns.GetSize(); ++i)
-        m_builtPatterns.push_back(m_patterns[i]);
+    for (int i = 0; i < m_held->patterns.GetSize(); ++i)
+        m_builtPatterns.push_back(m_held->patterns[i]);
 }
 
 bool olStrp::PatchExpanded(size_t lo, size_t hi)
 {
-    const size_t count = m_zones.size();
+    const size_t count = m_held->zones.size();
     if (count == 0 || m_zoneSegments.size() != count + 1 || m_zoneSegments.back() != m_expanded.GetSize() ||
-        m_builtPatterns.size() != size_t(m_patterns.GetSize()))
+        m_builtPatterns.size() != size_t(m_held->patterns.GetSize()))
         return false;
-    for (int i = 0; i < m_patterns.GetSize(); ++i) {
-        if (!SameBits(m_patterns[i], m_builtPatterns[size_t(i)]))
+    for (int i = 0; i < m_held->patterns.GetSize(); ++i) {
+        if (!SameBits(m_held->patterns[i], m_builtPatterns[size_t(i)]))
             return false;
     }
     // Room reused from patch to patch: a few segments each.
@@ -557,8 +556,8 @@ void olStrp::RebuildSideProfiles()
     m_rightProfile.reset();
     bool twoLines = false;
     int separation = 0;
-    for (int i = 0; i < m_patterns.GetSize(); ++i) {
-        const kStrpPtrn& segment = m_patterns[i];
+    for (int i = 0; i < m_held->patterns.GetSize(); ++i) {
+        const kStrpPtrn& segment = m_held->patterns[i];
         if (!kStrpPtrn::IsTwoLine(segment.type))
             continue;
         twoLines = true;
@@ -578,12 +577,12 @@ void olStrp::RebuildSideProfiles()
 
 SPoint olStrp::BoundaryPoint(int index, double* angle) const
 {
-    return PointAndAngleAt(GetLength() * m_patterns[index].start, 0.0, angle);
+    return PointAndAngleAt(GetLength() * m_held->patterns[index].start, 0.0, angle);
 }
 
 void olStrp::AddBoundaryHandles(Sdc& dc, kHandleList& list) const
 {
-    for (int i = 1; i < m_patterns.GetSize(); ++i) {
+    for (int i = 1; i < m_held->patterns.GetSize(); ++i) {
         double angle = 0.0;
         const SPoint point = BoundaryPoint(i, &angle);
         list.push_back(std::make_unique<kBarHandle>(point, angle, i, kCrossCursorId, kBoundaryGripPriority, 0, dc));
@@ -592,7 +591,7 @@ void olStrp::AddBoundaryHandles(Sdc& dc, kHandleList& list) const
 
 void olStrp::HighlightBoundary(Sdc& dc, int index) const
 {
-    if (index < 0 || index >= m_patterns.GetSize())
+    if (index < 0 || index >= m_held->patterns.GetSize())
         return;
     double angle = 0.0;
     const SPoint point = BoundaryPoint(index, &angle);
@@ -603,8 +602,8 @@ void olStrp::HighlightBoundary(Sdc& dc, int index) const
 bool olStrp::HitBoundary(const SPoint& point, int& gripKind, int& index) const
 {
     const double length = GetLength();
-    for (int i = 1; i < m_patterns.GetSize(); ++i) {
-        if (PointAtDistance(length * m_patterns[i].start) == point) {
+    for (int i = 1; i < m_held->patterns.GetSize(); ++i) {
+        if (PointAtDistance(length * m_held->patterns[i].start) == point) {
             gripKind = kGripBoundary;
             index = i;
             return true;
@@ -620,22 +619,24 @@ void olStrp::Serialize(CArchive& ar)
     const BYTE version = ArchiveVersion(ar, kVersion);
     if (ar.IsStoring()) {
         olWrap::Serialize(ar);
-        m_patterns.Serialize(ar);
-        SerializeOwnedObjects(ar, m_zones, RUNTIME_CLASS(kZone));
+        // Storing only reads them: the stamp stands.
+        Held& stored = const_cast<Held&>(*m_held);
+        stored.patterns.Serialize(ar);
+        SerializeOwnedObjects(ar, stored.zones, RUNTIME_CLASS(kZone));
         return;
     }
-    ZonesChanging();
+    Held& held = m_held.Change();
     try {
         olWrap::Serialize(ar);
-        m_patterns.Serialize(ar);
+        held.patterns.Serialize(ar);
         m_expanded.DeleteAll();
-        m_zones.clear();
+        held.zones.clear();
         m_zoneSegments.clear();
         // Older stripes stored their working segments.
         if (version < 2)
             m_expanded.Serialize(ar);
         else
-            SerializeOwnedObjects(ar, m_zones, RUNTIME_CLASS(kZone));
+            SerializeOwnedObjects(ar, held.zones, RUNTIME_CLASS(kZone));
     } catch (...) {
         RebuildSideProfiles();
         throw;
@@ -717,12 +718,12 @@ void olStrp::Transform(const Matrix& matrix)
 
 void olStrp::Scale(double factor)
 {
-    ZonesChanging();
+    Held& held = m_held.Change();
     olWrap::Scale(factor);
-    m_patterns.ScaleAll(factor);
+    held.patterns.ScaleAll(factor);
     m_expanded.ScaleAll(factor);
     m_zoneSegments.clear();
-    for (const auto& zone : m_zones) {
+    for (const auto& zone : held.zones) {
         zone->start *= factor;
         zone->end *= factor;
         zone->length *= factor;
@@ -781,7 +782,7 @@ void olStrp::Draw(Sdc& dc)
         }
     }
     const double flat = dc.GetFlatness();
-    if (m_patterns.IsEmpty())
+    if (m_held->patterns.IsEmpty())
         AddDefaultPattern();
     if (m_expanded.IsEmpty())
         BuildExpanded();
@@ -895,10 +896,10 @@ void olStrp::DrawDots(Sdc& dc, const kStrpPtrn& segment, double from, double to,
 
 void olStrp::MoveGrip(const SPoint& point, int gripKind, int gripIndex, double angle)
 {
-    ZonesChanging();
+    Held& held = m_held.Change();
     if (gripKind == kGripBoundary) {
-        if (gripIndex >= 0 && gripIndex < m_patterns.GetSize())
-            m_patterns[gripIndex].start = ProjectionFraction(point);
+        if (gripIndex >= 0 && gripIndex < held.patterns.GetSize())
+            held.patterns[gripIndex].start = ProjectionFraction(point);
     } else {
         olWrap::MoveGrip(point, gripKind, gripIndex, angle);
     }

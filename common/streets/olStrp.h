@@ -7,6 +7,7 @@
 // user clicked. Drawing expands segments and zones into working segments (kept until the
 // next change) and paints those.
 #include "kSPArray.h"
+#include "StampedFields.h"
 #include "kZone.h"
 
 #include "common/figures/olWrap.h"
@@ -113,13 +114,13 @@ public:
     // for a profile without length).
     double ProjectionFraction(const SPoint& point) const;
 
-    const kSPArray& Patterns() const { return m_patterns; }
+    const kSPArray& Patterns() const { return m_held->patterns; }
     const kSPArray& Expanded() const { return m_expanded; }
-    const kZoneArray& Zones() const { return m_zones; }
+    const kZoneArray& Zones() const { return m_held->zones; }
     // Taken anew whenever the zones or the stored segments may change, and by every
     // stripe made or read: while a stripe has the stamp it had, it holds what it held.
     // No two stripes ever have the same.
-    std::uint64_t ZonesStamp() const { return m_nZonesStamp; }
+    std::uint64_t ZonesStamp() const { return m_held.Stamp(); }
     const outlineFigure* LeftProfile() const { return m_leftProfile.get(); }
     const outlineFigure* RightProfile() const { return m_rightProfile.get(); }
     std::int16_t MinSeparation() const { return m_minSeparation; }
@@ -198,8 +199,14 @@ private:
 
     std::unique_ptr<outlineFigure> m_leftProfile;
     std::unique_ptr<outlineFigure> m_rightProfile;
-    kSPArray m_patterns;
-    kZoneArray m_zones;
+    static std::uint64_t NextZonesStamp();
+    // What the zones stamp covers: the stored segments and the zones, written only
+    // through m_held.Change().
+    struct Held {
+        kSPArray patterns;
+        kZoneArray zones;
+    };
+    StampedFields<Held, &olStrp::NextZonesStamp> m_held;
     kSPArray m_expanded;
     // Where each zone's working segments begin, then where the last zone's end, as the
     // last build left them from the stored segments it kept a copy of: a change of a few
@@ -208,10 +215,4 @@ private:
     std::vector<kStrpPtrn> m_builtPatterns;
     // The separation the last drawing context needs; never stored.
     std::int16_t m_minSeparation = 0;
-    static std::uint64_t NextZonesStamp();
-    // Before anything that may change the zones or the stored segments (each of their
-    // writers calls it first, so that even one cut short by an exception leaves a new
-    // stamp).
-    void ZonesChanging() { m_nZonesStamp = NextZonesStamp(); }
-    std::uint64_t m_nZonesStamp = NextZonesStamp();
 };
