@@ -111,9 +111,6 @@ void kDrawingEditWnd::SetDrawing(kDrawing* drawing, kTemplateLists* lists)
     m_context.SetDrawing(drawing);
     if (!drawing)
         return;
-    // The window serves the drawing's owner: its settings, services and limits.
-    m_context.SetEnvironment(&drawing->Environment());
-    m_dc.SetSettings(drawing->Environment().Settings());
     m_dc.SetScale(drawing->GetScale(), 1.0);
     drawing->GetBounds(m_extent);
     const RECT client = ClientRect();

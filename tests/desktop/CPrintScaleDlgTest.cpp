@@ -202,12 +202,12 @@ TEST_F(CPrintScaleDlgTest, TheListIsTheSameWithKeptExtents)
     };
     const Seen kept = open();
     kEnvironment& environment = drawing->Environment();
-    const kEnvironment::Shortcuts kept = environment.GetShortcuts();
-    kEnvironment::Shortcuts plainPath = kept;
+    const kEnvironment::Shortcuts shortcuts = environment.GetShortcuts();
+    kEnvironment::Shortcuts plainPath = shortcuts;
     plainPath.reusingExtents = false;
     environment.SetShortcuts(plainPath);
     const Seen plain = open();
-    environment.SetShortcuts(kept);
+    environment.SetShortcuts(shortcuts);
     ASSERT_GE(plain.list.size(), 4u);
     EXPECT_EQ(kept.list, plain.list);
     EXPECT_EQ(kept.across, plain.across);
