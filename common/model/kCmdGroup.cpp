@@ -16,7 +16,6 @@
 #include "common/context/kIntContext.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "platform/gdi/CDC.h"
-#include "platform/profile/AppProfile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -158,8 +157,7 @@ int kCmdGroup::RunCommands(kIntContext& context)
     std::unique_ptr<CProgressDlg> progress;
     if (count > static_cast<size_t>(kProgressThreshold)) {
         progress = std::make_unique<CProgressDlg>(CProgressDlg::kDefaultCaptionId);
-        InteractionWindow* window = context.GetWindow();
-        if (progress->Create(window ? window->GetWnd() : nullptr)) {
+        if (progress->Create(context.GetWnd())) {
             progress->SetPos(1);
             progress->SetRange(1, static_cast<int>(count));
             progress->SetStep(1);
