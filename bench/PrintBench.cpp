@@ -151,7 +151,11 @@ void BM_PrintFitted(benchmark::State& state, int shapes)
 void BM_PrintScaleDialog(benchmark::State& state, int shapes, bool plain)
 {
     UsePdfPrinter(Target(shapes));
-    kPageTiling::SetReusingExtents(!plain);
+    kEnvironment& environment = kEnvironment::Module();
+    const kEnvironment::Shortcuts kept = environment.GetShortcuts();
+    kEnvironment::Shortcuts shortcuts = kept;
+    shortcuts.reusingExtents = !plain;
+    environment.SetShortcuts(shortcuts);
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<kDrawing> copy = Copy(shapes);
@@ -165,7 +169,7 @@ void BM_PrintScaleDialog(benchmark::State& state, int shapes, bool plain)
         copy.reset();
         state.ResumeTiming();
     }
-    kPageTiling::SetReusingExtents(true);
+    environment.SetShortcuts(kept);
 }
 
 std::string Named(const char* name, int shapes)

@@ -46,6 +46,9 @@ bool CDrawControlModule::InitInstance()
     // The engine's application object is this module's record from now on.
     m_previousApp = SetTheApp(&m_app);
     SetDeliverable(m_edition->deliverable);
+    // The drawings and windows of the module reach both through its environment.
+    m_environment.SetApp(&m_app);
+    m_environment.SetDeliverable(m_edition->deliverable);
     // The shipped content and profile lie beside the module, wherever the host program is.
     SetInstallationFolder(m_moduleFolder);
     SetProfileFileInWindowsDir(DeliverableProfileFileName());

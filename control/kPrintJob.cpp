@@ -113,7 +113,7 @@ int kPrintJob::GetPagesDown()
 
 int kPrintJob::GetOnePageScale()
 {
-    if (!m_bOptionsBuilt && m_nFittedScale == 0 && kPageTiling::ReusingExtents()) {
+    if (!m_bOptionsBuilt && m_nFittedScale == 0 && m_tiling.ReusingExtents()) {
         SRect bounds;
         m_pDrawing->GetBounds(bounds);
         std::unique_ptr<CDC> printer(bounds.IsEmpty() ? nullptr : CreateDefaultPrinterDC());

@@ -68,6 +68,7 @@ CQvDrawView* CDesktopProgram::ViewOf(QWidget* content)
 CDesktopProgram::CDesktopProgram() : m_tickCount(SystemTickCount)
 {
     m_pPreviousApp = SetTheApp(&m_app);
+    m_environment.SetApp(&m_app);
     m_environment.Provide<kDesktopShell>(this);
     m_environment.EnterModule();
     m_pPreviousSink = SetDrawingChangeSink(this);
@@ -82,8 +83,6 @@ CDesktopProgram::~CDesktopProgram()
     m_pSplashWnd.reset();
     m_pMainFrame.reset();
     SetDrawingChangeSink(m_pPreviousSink);
-    if (m_bServerModeSet)
-        kCmdGroup::SetServerMode(m_bPreviousServerMode);
     m_environment.LeaveModule();
     SetTheApp(m_pPreviousApp);
 }
@@ -100,9 +99,7 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     m_cmdInfo.ParseCommandLine(arguments);
     // Started for a container or an automation client, the steps fit the text to the
     // server's print rectangle rather than the drawing's page.
-    m_bPreviousServerMode = kCmdGroup::IsServerMode();
-    m_bServerModeSet = true;
-    kCmdGroup::SetServerMode(m_cmdInfo.RunEmbedded() || m_cmdInfo.RunAutomated());
+    m_environment.SetServerMode(m_cmdInfo.RunEmbedded() || m_cmdInfo.RunAutomated());
     m_pMainFrame = std::make_unique<CMainFrame>([this] { return std::vector<CCmdTarget*>{this}; });
     // Started for embedding where a session bus is reachable: the program serves every
     // container's drawings there; without one a container starts it on its storage file.

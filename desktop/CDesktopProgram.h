@@ -82,6 +82,8 @@ public:
     // The views of the open documents, oldest first.
     std::vector<CQvDrawView*> GetViews() const;
     // The active document window's view; null when none is open.
+    // The environment the program's drawings and windows reach its surroundings through.
+    kEnvironment& Environment() { return m_environment; }
     CQvDrawView* GetActiveView() const;
     // The splash window while it is shown; null otherwise.
     CSplashWnd* GetSplashWnd() const { return m_pSplashWnd.get(); }
@@ -158,8 +160,6 @@ private:
     // embedding there or by the user (unless another program serves them already).
     std::unique_ptr<CDrawingServer> m_pDrawingServer;
     // How the steps fitted the text before the program said how it was started.
-    bool m_bPreviousServerMode = false;
-    bool m_bServerModeSet = false;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     QPointer<CQvDrawView> m_pLastActiveView;
     int m_nUntitled = 0;

@@ -1,4 +1,5 @@
 #include "kEnvironment.h"
+#include "CQvDrawApp.h"
 #include "kDialogServices.h"
 #include "kPrintDialogServices.h"
 #include "kProgressServices.h"
@@ -157,6 +158,22 @@ void kEnvironment::SetPrinterDCs(PrinterDCFactory factory)
 {
     m_printerDCs = std::move(factory);
     m_printerDCsGiven = true;
+}
+
+Deliverable kEnvironment::GetDeliverable() const
+{
+    return ResolveOption(&kEnvironment::m_deliverable, ::GetDeliverable());
+}
+
+bool kEnvironment::IsServerMode() const
+{
+    return ResolveOption(&kEnvironment::m_serverMode, false);
+}
+
+CQvDrawApp& kEnvironment::App() const
+{
+    CQvDrawApp* app = Resolve(&kEnvironment::m_app);
+    return app ? *app : TheApp();
 }
 
 void* kEnvironment::Lookup(std::type_index key) const

@@ -13,6 +13,7 @@
 // interface does: settings from a store of the environment's own, messages to the
 // process's sink, every dialog cancelled, no progress window, no service of a layer above.
 #include "platform/base/WinTypes.h"
+#include "platform/profile/AppProfile.h"
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <typeindex>
 
 class CDC;
+class CQvDrawApp;
 class IMessageSink;
 class kDialogServices;
 class kPrintDialogServices;
@@ -76,6 +78,37 @@ public:
     const PrinterDCFactory& PrinterDCs() const;
     void SetPrinterDCs(PrinterDCFactory factory);
 
+    // --- the options of the module that owns it --------------------------------------------
+    // The deliverable the environment serves (the control's shared windows then take their
+    // control form); given nowhere, the one the module's start-up set.
+    Deliverable GetDeliverable() const;
+    void SetDeliverable(Deliverable kind) { m_deliverable = {kind, true}; }
+    bool IsControl() const { return GetDeliverable() != Deliverable::DesktopProgram; }
+    // Whether the program runs as a server of embedded or automated drawings (text is then
+    // fitted to the server's print rectangle); given nowhere, not.
+    bool IsServerMode() const;
+    void SetServerMode(bool server) { m_serverMode = {server, true}; }
+    // The application record: the coordinate limit, the clipboard formats, the program's
+    // printer (not owned); given nowhere, the module's.
+    CQvDrawApp& App() const;
+    void SetApp(CQvDrawApp* app) { m_app = {app, true}; }
+
+    // The shortcuts the engine takes where a drawing's result can be worked out again
+    // from scratch; each off gives the plain path the shortcut must equal. All on unless
+    // given.
+    struct Shortcuts {
+        // A picture's fit measures the drawing in parts (kExtentParts), not whole at
+        // each try.
+        bool fittingInParts = true;
+        // A 24-bit JPEG or PNG is encoded straight from the rendered page, not through
+        // the packed bitmap and its RGB copy.
+        bool encodingFromPage = true;
+        // A page tiling keeps the extents it measured while it lives.
+        bool reusingExtents = true;
+    };
+    Shortcuts GetShortcuts() const { return ResolveOption(&kEnvironment::m_shortcuts, Shortcuts{}); }
+    void SetShortcuts(const Shortcuts& shortcuts) { m_shortcuts = {shortcuts, true}; }
+
     // --- the services of the layers above, each known by its interface ----------------
     // The service given for the interface (here, else in the base), or null.
     template <class Service>
@@ -109,6 +142,21 @@ private:
         }
         return nullptr;
     }
+    // An option given here, else taken from the base; none given: the fallback.
+    template <class T>
+    struct Option {
+        T value{};
+        bool given = false;
+    };
+    template <class T>
+    T ResolveOption(Option<T> kEnvironment::*member, T fallback) const
+    {
+        for (const kEnvironment* at = this; at; at = at->m_pBase) {
+            if ((at->*member).given)
+                return (at->*member).value;
+        }
+        return fallback;
+    }
     void* Lookup(std::type_index key) const;
 
     const kEnvironment* m_pBase;
@@ -121,6 +169,10 @@ private:
     PrinterDCFactory m_printerDCs;
     bool m_printerDCsGiven = false;
     std::map<std::type_index, void*> m_services;
+    Option<Deliverable> m_deliverable;
+    Option<bool> m_serverMode;
+    Option<Shortcuts> m_shortcuts;
+    Given<CQvDrawApp> m_app;
 
     // In the module's line: the environment that was the module's before this one.
     bool m_entered = false;

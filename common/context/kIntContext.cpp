@@ -31,6 +31,18 @@ kEnvironment& kIntContext::Environment() const
     return m_pEnvironment ? *m_pEnvironment : kEnvironment::Module();
 }
 
+CWnd* kIntContext::GetWnd() const
+{
+    return m_pWindow ? m_pWindow->GetWnd() : nullptr;
+}
+
+CDC* kIntContext::GetFramePrinterDC() const
+{
+    if (!m_pWindow)
+        return nullptr;
+    return reinterpret_cast<CDC*>(m_pWindow->SendToTopLevelFrame(kMsgGetPrinterDC, 0, 0));
+}
+
 kIntContext::~kIntContext()
 {
     ClearDrag();

@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+class CDC;
 class CMenu;
+class CWnd;
 class CObject;
 class Sdc;
 class kEnvironment;
@@ -38,6 +40,12 @@ public:
     // given, else the module's.
     kEnvironment& Environment() const;
     void SetEnvironment(kEnvironment* environment) { m_pEnvironment = environment; }
+    // The window object itself (the parent of dialogs, what a shell knows frames by);
+    // null without a window.
+    CWnd* GetWnd() const;
+    // The printer reference context the window's top-level frame keeps (not owned), as it
+    // answers 0x46A; null without a window or a frame that keeps one.
+    virtual CDC* GetFramePrinterDC() const;
     kTemplateLists* GetTemplateLists() const { return m_pTemplateLists; }
     void SetTemplateLists(kTemplateLists* lists) { m_pTemplateLists = lists; }
 
@@ -102,6 +110,7 @@ public:
     std::string m_strPrompt;
 
     static constexpr UINT kMsgIdleUpdate = 0x465;
+    static constexpr UINT kMsgGetPrinterDC = 0x46A;
 
 private:
     InteractionWindow* m_pWindow;

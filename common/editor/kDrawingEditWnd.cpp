@@ -86,7 +86,7 @@ kDrawingEditWnd::kDrawingEditWnd() : m_pDropTarget(std::make_unique<kDrawingDrop
     // The model leaves snap markers for mouse moves only in an editing window.
     m_dc.m_bEditorWindow = TRUE;
     setFocusPolicy(Qt::StrongFocus);
-    const LONG limit = TheApp().m_nCoordinateMax;
+    const LONG limit = m_context.Environment().App().m_nCoordinateMax;
     m_coordinateRange = SRect(-limit, limit, limit, -limit);
 }
 
@@ -130,7 +130,7 @@ void kDrawingEditWnd::SetDrawing(kDrawing* drawing, kTemplateLists* lists)
 
 void kDrawingEditWnd::UpdateCoordinateRange()
 {
-    const LONG limit = TheApp().m_nCoordinateMax;
+    const LONG limit = m_context.Environment().App().m_nCoordinateMax;
     long long half = 4 * std::max<long long>((long long)m_extent.right - m_extent.left,
                                              (long long)m_extent.top - m_extent.bottom);
     if (half >= limit)

@@ -30,7 +30,7 @@ bool CQvDrawSrvrItem::RenderMetafile(METAFILEPICT& picture)
     if (!drawing)
         return false;
     int width = 0, height = 0, margin = 0;
-    TheApp().GetServerPrintRect(drawing->Environment().Settings(), width, height, margin);
+    drawing->Environment().App().GetServerPrintRect(drawing->Environment().Settings(), width, height, margin);
     return drawing->RenderToMetafile(picture, width, height, margin) != 0;
 }
 

@@ -16,15 +16,12 @@
 #include "common/context/kIntContext.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "platform/gdi/CDC.h"
-#include "platform/profile/AppProfile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-bool g_serverMode = false;
 
 // HIMETRIC (0.01 mm) to inches, in single precision as the print area is kept.
 constexpr float kInchesPerHimetric = 0.0003937007859349251f;
@@ -63,16 +60,6 @@ bool OutOfRange(const SRect& bounds, long long half)
 kCmdGroup::kCmdGroup(kDrawing* drawing) : m_pDrawing(drawing), m_changes(std::make_unique<kChangeSet>(drawing)) {}
 
 kCmdGroup::~kCmdGroup() = default;
-
-void kCmdGroup::SetServerMode(bool server)
-{
-    g_serverMode = server;
-}
-
-bool kCmdGroup::IsServerMode()
-{
-    return g_serverMode;
-}
 
 // --- path stack ----------------------------------------------------------------------
 
@@ -170,8 +157,7 @@ int kCmdGroup::RunCommands(kIntContext& context)
     std::unique_ptr<CProgressDlg> progress;
     if (count > static_cast<size_t>(kProgressThreshold)) {
         progress = std::make_unique<CProgressDlg>(CProgressDlg::kDefaultCaptionId);
-        InteractionWindow* window = context.GetWindow();
-        if (progress->Create(window ? window->GetWnd() : nullptr)) {
+        if (progress->Create(context.GetWnd())) {
             progress->SetPos(1);
             progress->SetRange(1, static_cast<int>(count));
             progress->SetStep(1);
@@ -241,7 +227,7 @@ void kCmdGroup::Normalise(kIntContext& context)
     m_bounds = BoundsAfterRecut(m_pDrawing, m_recalcCommands, context);
     if (!m_pDrawing)
         return;
-    const long long half = TheApp().m_nCoordinateMax / 2;
+    const long long half = context.Environment().App().m_nCoordinateMax / 2;
     if (!OutOfRange(m_bounds, half))
         return;
 
@@ -353,13 +339,12 @@ kEnvironment& kCmdGroup::Environment() const
 
 CDC* kCmdGroup::GetPrinterDC(kIntContext& context)
 {
-    InteractionWindow* window = context.GetWindow();
-    if (!window)
+    if (!context.GetWindow())
         return nullptr;
     // A control's editor frame is a top-level window of its own, not the program's.
-    if (IsControlBuild())
-        return reinterpret_cast<CDC*>(window->SendToTopLevelFrame(kDesktopShell::kMsgGetPrinterDC, 0, 0));
-    return DesktopShell(context.Environment()).GetFramePrinterDC(window->GetWnd());
+    if (context.Environment().IsControl())
+        return context.GetFramePrinterDC();
+    return DesktopShell(context.Environment()).GetFramePrinterDC(context.GetWnd());
 }
 
 void kCmdGroup::RefitTextZoom(kIntContext& context)
@@ -370,7 +355,7 @@ void kCmdGroup::RefitTextZoom(kIntContext& context)
     Sdc* dc = context.GetSdc();
     if (!dc || !m_pDrawing)
         return;
-    if (IsControlBuild()) {
+    if (context.Environment().IsControl()) {
         RefitTextZoomToPrintArea(context, *dc);
         return;
     }
@@ -392,13 +377,13 @@ void kCmdGroup::RefitTextZoom(kIntContext& context)
     m_pDrawing->GetExtent(bounds, *dc, false);
     const kScale& scale = m_pDrawing->GetScale();
     double zoom = 1.0;
-    if (!IsServerMode()) {
+    if (!context.Environment().IsServerMode()) {
         kPrtSettingsDrawing page;
         m_pDrawing->GetPrintSettings(page);
         zoom = ComputePrintZoom(page, scale, bounds, reference);
     } else {
         int width = 0, height = 0, margin = 0;
-        TheApp().GetServerPrintRect(m_pDrawing->Environment().Settings(), width, height, margin);
+        context.Environment().App().GetServerPrintRect(settings, width, height, margin);
         zoom = ComputeFitZoom(scale, bounds, reference, static_cast<float>(width) * kInchesPerHimetric,
                               static_cast<float>(height) * kInchesPerHimetric,
                               static_cast<float>(margin) * kInchesPerHimetric);

@@ -87,12 +87,6 @@ public:
     int IsExecuted() const { return m_bExecuted; }
     bool IsNormalised() const { return m_normalisation != nullptr; }
 
-    // Whether the program runs as an embedded server or under automation: the text zoom
-    // then fits the server's print area instead of the drawing's page. The application
-    // sets it at start-up.
-    static void SetServerMode(bool server);
-    static bool IsServerMode();
-
 private:
     // The control's form: the zoom that fits the drawing into the print rectangle the
     // template lists give, on the frame's printer; nothing without either of them.

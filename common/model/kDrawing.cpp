@@ -44,7 +44,8 @@ constexpr std::int16_t kFineMetricResolution = 400;
 
 kDrawing::kDrawing() = default;
 
-kDrawing::kDrawing(const std::string& name, const kScale& scale) : m_strName(name), m_scale(scale)
+kDrawing::kDrawing(const std::string& name, const kScale& scale, kEnvironment* environment)
+    : m_strName(name), m_scale(scale), m_pEnvironment(environment)
 {
     SetUpStyle();
 }
@@ -82,8 +83,7 @@ kDrawing* kDrawing::CreateDefault(kEnvironment* environment)
     const bool metric = reached.Settings().GetInt("WorldSettings", "UnitType", 0) == kUnitTypeMetric;
     const kScale scale = metric ? kScale(kPaperCentimetre, kWorldMetre, 2.5, 100)
                                 : kScale(kPaperInch, kWorldFoot, 20.0, 24);
-    auto drawing = std::make_unique<kDrawing>(kDefaultName, scale);
-    drawing->SetEnvironment(environment);
+    auto drawing = std::make_unique<kDrawing>(kDefaultName, scale, environment);
     drawing->AddLayerByName(kLayer::kStreetsName);
     drawing->AddLayerByName(kLayer::kSymbolsName);
     drawing->EnsureMeasurementLayer();
@@ -470,7 +470,7 @@ void kDrawing::ApplyLaneWidthOverride()
 
 bool kDrawing::FitToCoordinateRange()
 {
-    const long long limit = TheApp().m_nCoordinateMax / 2;
+    const long long limit = Environment().App().m_nCoordinateMax / 2;
     SRect bounds;
     GetBounds(bounds);
     const auto within = [limit](long long v) { return v >= -limit && v <= limit; };

@@ -49,8 +49,9 @@ public:
     // Empty name, no print settings, no layers, no current layer, scale {0, 0, 10.0,
     // 100}, no symbol-info shape: what a record then fills.
     kDrawing();
-    // The name, a copy of the scale, and the drawing's style chain.
-    kDrawing(const std::string& name, const kScale& scale);
+    // The name, a copy of the scale, and the drawing's style chain from the settings of
+    // the environment it is made with (null: the module's).
+    kDrawing(const std::string& name, const kScale& scale, kEnvironment* environment = nullptr);
     // The default drawing, then Assign; the copy reaches the other's environment.
     kDrawing(const kDrawing& other);
     kDrawing& operator=(const kDrawing&) = delete;
@@ -158,7 +159,7 @@ public:
     // The options sheet closed with OK: one step that can take the settings back.
     void ApplySettingsChange(SettingsChangeRequest& request);
     // The id of Copy Drawing in the running deliverable.
-    static DWORD CopyDrawingCommandId();
+    DWORD CopyDrawingCommandId() const;
     kCmdHistory& History() { return m_history; }
 
     // --- layers ----------------------------------------------------------------------
@@ -299,10 +300,8 @@ public:
     // it; null for an empty drawing or when no bitmap can be made.
     std::unique_ptr<CBitmap> RenderToBitmap(int colorBits, int pixelsPerInch, int width, int height, int margin,
                                             bool fitToDrawing);
-    // The fit measures the drawing's extent in parts (kExtentParts) when on, the default;
-    // off, the whole drawing at each try: the plain path the other must equal.
-    static void SetFittingInParts(bool on);
-    static bool FittingInParts();
+    // The fit measures the drawing's extent in parts (kExtentParts) unless the
+    // environment's shortcuts say otherwise.
     // The same as a packed device-independent bitmap in a movable block the caller owns.
     HGLOBAL RenderToDib(int colorBits, int pixelsPerInch, int width, int height, int margin, bool fitToDrawing);
     using kShape::RenderToDib;
@@ -332,11 +331,6 @@ public:
     int ExportToNewFile(const std::string& fileName, std::int16_t colorBits, std::int16_t pixelsPerInch,
                         const std::string& options, int width, int height, int margin, std::string& errorText,
                         bool& taken);
-    // A 24-bit JPEG or PNG is encoded straight from the rendered page when on, the
-    // default; off, through the packed bitmap and its RGB copy that the other formats are
-    // written from: the plain path the other must equal, byte for byte.
-    static void SetEncodingFromPage(bool on);
-    static bool EncodingFromPage();
     // The icon of the icon library: the symbol-info shape over a label with the name, or
     // a plain 56 x 32 frame. Null when none can be made.
     kShape* MakeIcon(const SSize& cell, const ksText& nameStyle) override;

@@ -1,6 +1,7 @@
 // Export of a drawing to an image file: Windows and enhanced metafiles, and raster
 // pictures through the imaging writers.
 #include "kDrawing.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/OptionText.h"
 #include "common/application/PlaceableMetafile.h"
 #include "platform/base/CException.h"
@@ -24,8 +25,6 @@
 #include <vector>
 
 namespace {
-
-bool g_encodingFromPage = true;
 
 // Messages of the string table.
 constexpr UINT kBadColorBits = 35888;
@@ -288,7 +287,7 @@ UINT ExportRaster(kDrawing& drawing, const std::string& fileName, bool replace, 
     // A 24-bit JPEG or PNG is encoded straight from the rendered page's rows: the packed
     // bitmap and its RGB copy that the other formats are written from would hold the same
     // pixels, and a page's worth of fresh memory each costs more than its conversion.
-    const bool fromPage = g_encodingFromPage && colorBits == 24 && (extension == "JPG" || extension == "PNG");
+    const bool fromPage = drawing.Environment().GetShortcuts().encodingFromPage && colorBits == 24 && (extension == "JPG" || extension == "PNG");
     // Settings already refused are not rendered with: a resolution of 0 or below has no
     // picture to give, and the picture would be thrown away.
     if (message)
@@ -363,16 +362,6 @@ int ExportDrawing(kDrawing& drawing, const std::string& fileName, bool replace, 
 }
 
 } // namespace
-
-void kDrawing::SetEncodingFromPage(bool on)
-{
-    g_encodingFromPage = on;
-}
-
-bool kDrawing::EncodingFromPage()
-{
-    return g_encodingFromPage;
-}
 
 int kDrawing::ExportToFile(const std::string& fileName, std::int16_t colorBits, std::int16_t pixelsPerInch,
                            const std::string& options, int width, int height, int margin, std::string& errorText)

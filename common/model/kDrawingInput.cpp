@@ -62,6 +62,7 @@ bool kDrawing::RunGroup(std::unique_ptr<kCmdGroup> group, kIntContext* context)
     // A step always runs in some window's context; one without a window does nothing to
     // any window.
     kIntContext detached;
+    detached.SetEnvironment(&Environment());
     if (!group->Do(context ? *context : detached))
         return false; // the group goes with whatever it holds
     m_history.Add(group.release());
@@ -166,9 +167,9 @@ void kDrawing::OnMouseEvent(kMouseEvent& event)
 
 // --- commands ------------------------------------------------------------------------------
 
-DWORD kDrawing::CopyDrawingCommandId()
+DWORD kDrawing::CopyDrawingCommandId() const
 {
-    return IsControlBuild() ? kCmdIdCopyDrawingControl : kCmdIdCopyDrawing;
+    return Environment().IsControl() ? kCmdIdCopyDrawingControl : kCmdIdCopyDrawing;
 }
 
 void kDrawing::CopyDrawing()

@@ -21,8 +21,6 @@
 
 namespace {
 
-bool g_fittingInParts = true;
-
 constexpr int kMinPixels = 100;
 constexpr int kMinMargin = 2;
 // The copy-button picture keeps its size and takes a light gray.
@@ -78,7 +76,7 @@ PictureFit FitPicture(kDrawing& drawing, CDC& device, int pixelsPerInch, int W, 
     // extent at any scale is measured once, and texts bound inside the rest go unmeasured
     // (a first picture of a big drawing shaped every text at each try).
     std::optional<kExtentParts> parts;
-    if (g_fittingInParts)
+    if (drawing.Environment().GetShortcuts().fittingInParts)
         parts.emplace(drawing, measure);
     const auto measureExtent = [&](SRect& extent) {
         if (parts)
@@ -138,16 +136,6 @@ void DrawFitted(kDrawing& drawing, CDC& device, const PictureFit& fit, int color
 }
 
 } // namespace
-
-void kDrawing::SetFittingInParts(bool on)
-{
-    g_fittingInParts = on;
-}
-
-bool kDrawing::FittingInParts()
-{
-    return g_fittingInParts;
-}
 
 std::unique_ptr<CBitmap> kDrawing::RenderToBitmap(int colorBits, int pixelsPerInch, int width, int height,
                                                   int margin, bool fitToDrawing)

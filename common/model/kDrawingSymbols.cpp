@@ -11,9 +11,10 @@
 namespace {
 
 // A street takes the travel-lane width of the settings in the scale.
-void ApplyTravelLaneWidth(kShape& shape, const kScale& scale, kSettings& settings)
+void ApplyTravelLaneWidth(kShape& shape, const kScale& scale, const kEnvironment& environment)
 {
-    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
+    kSymbolServices* services = environment.Find<kSymbolServices>();
+    kSettings& settings = environment.Settings();
     if (!services || !IsOfClassNamed(shape, "kStrt"))
         return;
     const int width = scale.ReadLengthSetting(settings, "StreetDefaults", "TravelLaneWidth", "10 ft", 0);
@@ -28,10 +29,10 @@ kShape* kDrawing::MakeSymbol(const kScale& scale)
     kLayer* layer = FindLayer(kLayer::kSymbolName);
     if (!layer)
         return nullptr;
-    std::unique_ptr<kShape> symbol(layer->MakeSymbol(scale));
+    std::unique_ptr<kShape> symbol(layer->MakeSymbol(scale, Environment().Find<kSymbolServices>()));
     if (!symbol)
         return nullptr;
-    ApplyTravelLaneWidth(*symbol, scale, Environment().Settings());
+    ApplyTravelLaneWidth(*symbol, scale, Environment());
     symbol->SetAttribute("Source", GetAttribute("File") + "\\" + m_strName);
     return symbol.release();
 }
@@ -44,9 +45,9 @@ kShape* kDrawing::MakeDragImage(const kScale& scale)
     if (drag)
         drag->GetBounds(bounds);
     if (drag && !bounds.IsEmpty()) {
-        image.reset(drag->MakeSymbolFromMembers());
+        image.reset(drag->MakeSymbolFromMembers(Environment().Find<kSymbolServices>()));
         if (image)
-            ApplyTravelLaneWidth(*image, scale, Environment().Settings());
+            ApplyTravelLaneWidth(*image, scale, Environment());
     } else {
         // The symbol itself has its lane width already.
         image.reset(MakeSymbol(scale));
@@ -61,7 +62,7 @@ bool kDrawing::AddIconFromFile(const std::vector<std::string>& files, const SSiz
 {
     bool changed = false;
     for (kLayer* layer : GetLayers()) {
-        if (layer->SyncWithFiles(files, iconSize, nameStyle))
+        if (layer->SyncWithFiles(files, iconSize, nameStyle, Environment()))
             changed = true;
     }
     return changed;

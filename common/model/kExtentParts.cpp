@@ -17,7 +17,7 @@ constexpr std::size_t kFurthestPerEdge = 8;
 
 kExtentParts::kExtentParts(kDrawing& drawing, Sdc& dc)
 {
-    const kExtentServices* services = kEnvironment::Module().Find<kExtentServices>();
+    const kExtentServices* services = drawing.Environment().Find<kExtentServices>();
     m_pServices = services;
     for (kLayer* layer : drawing.GetLayers()) {
         Layer part;

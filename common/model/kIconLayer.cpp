@@ -83,7 +83,8 @@ void kIconLayer::StartIconDrag(kIntContext& context, kShape& icon)
     }
 }
 
-int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle)
+int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle,
+                              const kEnvironment& environment)
 {
     std::vector<std::string> pending = files;
     bool changed = false;
@@ -107,7 +108,7 @@ int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize
         if (current == stamp)
             continue;
         std::unique_ptr<kShape> fresh(MakeIconForFile(file, iconSize, nameStyle));
-        kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
+        kSymbolServices* services = environment.Find<kSymbolServices>();
         if (fresh && services)
             services->AssignIcon(icon, *fresh);
         changed = true;

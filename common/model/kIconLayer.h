@@ -36,7 +36,8 @@ public:
     // Icons whose file is listed stay, rebuilt when the file's time differs from their
     // "TimeStamp"; the others go; listed files without an icon get one in front. 1 when
     // the layer changed.
-    int SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle) override;
+    int SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle,
+                              const kEnvironment& environment) override;
     // The icon of the drawing file: its first drawing's picture with "File", "TimeStamp"
     // and "Label" attributes, labelled in the style; null when the file does not load or
     // no picture can be made.

@@ -11,8 +11,10 @@
 #include <vector>
 
 class kDrawing;
+class kEnvironment;
 class kStationLn;
 class kSettings;
+class kSymbolServices;
 
 class kLayer : public kShape
 {
@@ -73,7 +75,8 @@ public:
     virtual int GetStatusHint(std::string& text);
     // Brings icons up to date with the drawing files of the list; 1 when the layer
     // changed. Only icon layers hold icons: a plain layer answers 0.
-    virtual int SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle);
+    virtual int SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle,
+                              const kEnvironment& environment);
 
     // --- kShape operations -----------------------------------------------------------
     // Version 1, the shape part, the member list, then the name. Loading leaves the
@@ -201,11 +204,13 @@ public:
     // whose attribute text begins with "AXIS" a line symbol along it; otherwise a
     // placed symbol, or a copy of a single member that stands as a symbol by itself.
     // The symbol takes the layer's style, its "SymbolText" as its text and no "DCMode"
-    // or "ToolMsg". The scale measures the "Repeat" spacings of line-symbol parts.
-    kShape* MakeSymbol(const kScale& scale) const;
+    // or "ToolMsg". The scale measures the "Repeat" spacings of line-symbol parts; the
+    // services (those of the drawing's environment) make the symbol shapes, and without
+    // them only a copy of a single member that stands alone is made.
+    kShape* MakeSymbol(const kScale& scale, kSymbolServices* services) const;
     // Null for an empty layer, a copy of a single member, else a placed symbol of
-    // copies of all members.
-    kShape* MakeSymbolFromMembers() const;
+    // copies of all members (none without the services).
+    kShape* MakeSymbolFromMembers(kSymbolServices* services) const;
 
     // --- the clipboard (kLayerClipboard.cpp) ------------------------------------------
     // The shape block of the private clipboard format: the scale's 24 bytes, then the
@@ -277,7 +282,7 @@ protected:
     void PrepareDroppedStationLine(kStationLn& station, kCmdGroup& group, Sdc* dc);
     // The dropped shape turned to the street's direction at the point; a crosswalk spans
     // the street, centred on its centre line.
-    static void AlignToStreet(kShape& shape, kShape& street, const SPoint& point, kSettings& settings);
+    static void AlignToStreet(kShape& shape, kShape& street, const SPoint& point, const kEnvironment& environment);
     // Copy, Cut and Paste (kLayerClipboard.cpp); false for any other command. Paste
     // selects the pasted shapes only, each added by a step of the group.
     bool ClipboardCommand(kCommandEvent& event, kCmdGroup& group);

@@ -286,6 +286,7 @@ bool kLayer::ClipboardCommand(kCommandEvent& event, kCmdGroup& group)
     if (event.m_nId != kCmdIdCopy && event.m_nId != kCmdIdCut && event.m_nId != kCmdIdPaste)
         return false;
     kIntContext detached;
+    detached.SetEnvironment(&group.Environment());
     kIntContext& context = event.m_pContext ? *event.m_pContext : detached;
     if (event.m_nId == kCmdIdPaste) {
         const SPoint* at = event.m_point == SPoint(0, 0) ? nullptr : &event.m_point;

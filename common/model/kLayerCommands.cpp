@@ -163,6 +163,7 @@ void kLayer::LayerCommand(kCommandEvent& event, kCmdGroup& group)
             m_members.SelectAll(*event.m_pContext);
         } else {
             kIntContext detached;
+            detached.SetEnvironment(&group.Environment());
             m_members.SelectAll(detached);
         }
         return;
@@ -197,8 +198,10 @@ void kLayer::GroupSelection(kCmdGroup& group)
         group.PopPath();
     }
     std::unique_ptr<kShape> symbol;
-    if (!copies.m_members.IsEmpty())
-        symbol.reset(copies.MakeSymbol(root ? root->GetScale() : kScale()));
+    if (!copies.m_members.IsEmpty()) {
+        kSymbolServices* services = group.Environment().Find<kSymbolServices>();
+        symbol.reset(copies.MakeSymbol(root ? root->GetScale() : kScale(), services));
+    }
     // Without a symbol to take their place the members stay: nothing of the step is made.
     if (!symbol)
         return;
@@ -372,6 +375,7 @@ void kLayer::DropTool(kToolMsgRecord& record, kCmdGroup& group)
     }
     // Otherwise the tool goes to the member under the point, selected as by a click.
     kIntContext detached;
+    detached.SetEnvironment(&group.Environment());
     kIntContext& context = record.m_pContext ? *record.m_pContext : detached;
     ClearSelection(context);
     for (int code : {kMouseEvent::kLeftDown, kMouseEvent::kLeftUp}) {
@@ -402,7 +406,7 @@ void kLayer::DropShape(kToolMsgRecord& record, kCmdGroup& group)
         PrepareDroppedStationLine(*station, group, dc);
     if (AlignsToStreet(*copy)) {
         if (kShape* street = StreetUnder(group, record))
-            AlignToStreet(*copy, *street, record.m_point, group.Environment().Settings());
+            AlignToStreet(*copy, *street, record.m_point, group.Environment());
     }
     AddNewMember(group, copy.release(), "Drop Shape");
 }
@@ -437,15 +441,15 @@ void kLayer::PrepareDroppedStationLine(kStationLn& station, kCmdGroup& group, Sd
     }
 }
 
-void kLayer::AlignToStreet(kShape& shape, kShape& street, const SPoint& point, kSettings& settings)
+void kLayer::AlignToStreet(kShape& shape, kShape& street, const SPoint& point, const kEnvironment& environment)
 {
-    kStreetServices* services = kEnvironment::Module().Find<kStreetServices>();
+    kStreetServices* services = environment.Find<kStreetServices>();
     if (!services)
         return;
     double angle = 0.0;
-    if (!services->GetAutoVehicleRotation(street, point, settings, angle))
+    if (!services->GetAutoVehicleRotation(street, point, environment.Settings(), angle))
         angle = 0.0;
-    kSymbolServices* symbols = kEnvironment::Module().Find<kSymbolServices>();
+    kSymbolServices* symbols = environment.Find<kSymbolServices>();
     auto* crosswalk = symbols && shape.AsClosedFigureShape()
                           ? dynamic_cast<cfCrossWalk*>(const_cast<kFigure*>(symbols->FigureOf(shape)))
                           : nullptr;

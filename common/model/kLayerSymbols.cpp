@@ -43,25 +43,24 @@ int PrefixTextPosition(const std::string& text)
     return -1;
 }
 
-const kFigure* FigureOf(const kShape& shape)
+const kFigure* FigureOf(const kShape& shape, kSymbolServices* services)
 {
-    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     return services ? services->FigureOf(shape) : nullptr;
 }
 
-const outlineFigure* LineFigureOf(const kShape& shape)
+const outlineFigure* LineFigureOf(const kShape& shape, kSymbolServices* services)
 {
-    return dynamic_cast<const outlineFigure*>(FigureOf(shape));
+    return dynamic_cast<const outlineFigure*>(FigureOf(shape, services));
 }
 
 // A single member that is a symbol of its own: tapes, parking stalls, line symbols,
 // crosswalks and every shape that is not a plain line or closed-figure shape.
-bool StandsAlone(const kShape& shape)
+bool StandsAlone(const kShape& shape, kSymbolServices* services)
 {
     if (IsOfClassNamed(shape, "kLnTp") || IsOfClassNamed(shape, "kLnParking") || IsOfClassNamed(shape, "kLnSymb"))
         return true;
     if (IsOfClassNamed(shape, "kCfWrap")) {
-        const kFigure* figure = FigureOf(shape);
+        const kFigure* figure = FigureOf(shape, services);
         return figure && figure->IsKindOf(RUNTIME_CLASS(cfCrossWalk));
     }
     return !IsOfClassNamed(shape, "kLnWrap");
@@ -91,9 +90,8 @@ kShape* HandOver(OwnedShapes& parts, Make make)
 
 // A placed symbol of copies of all members (those that can be copied); null when none
 // can.
-kShape* PlacedSymbolOfClones(const kShapeSelList& members)
+kShape* PlacedSymbolOfClones(const kShapeSelList& members, kSymbolServices* services)
 {
-    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     OwnedShapes clones;
     for (const auto& member : members.GetMembers()) {
         if (kShape* clone = member->Clone())
@@ -104,18 +102,17 @@ kShape* PlacedSymbolOfClones(const kShapeSelList& members)
     return HandOver(clones, [services](std::vector<kShape*>& raw) { return services->MakeRSymb(raw, 0); });
 }
 
-kShape* PlacedSymbolOfList(const kShapeSelList& members, BYTE textPosition)
+kShape* PlacedSymbolOfList(const kShapeSelList& members, BYTE textPosition, kSymbolServices* services)
 {
-    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
     return services ? services->MakeRSymbFromList(members, textPosition) : nullptr;
 }
 
-kShape* PlainSymbol(const kLayer& layer)
+kShape* PlainSymbol(const kLayer& layer, kSymbolServices* services)
 {
     const kShapeSelList& members = layer.Members();
     if (members.GetCount() == 1) {
         const kShape& only = *members.GetFirst();
-        return StandsAlone(only) ? only.Clone() : PlacedSymbolOfList(members, 0);
+        return StandsAlone(only, services) ? only.Clone() : PlacedSymbolOfList(members, 0, services);
     }
     int position = PrefixTextPosition(layer.GetAttribute("SymbolText"));
     if (position < 0) {
@@ -125,15 +122,16 @@ kShape* PlainSymbol(const kLayer& layer)
         });
         position = below ? kTextBelow : 0;
     }
-    return PlacedSymbolOfList(members, static_cast<BYTE>(position));
+    return PlacedSymbolOfList(members, static_cast<BYTE>(position), services);
 }
 
 // The parts of a line symbol along the axis of the axis member.
 class LineSymbolBuilder
 {
 public:
-    LineSymbolBuilder(const kLayer& layer, const outlineFigure& axis, const SRect& axisBounds, const kScale& scale)
-        : m_axis(axis), m_start(axis.GetStart()), m_scale(scale),
+    LineSymbolBuilder(const kLayer& layer, const outlineFigure& axis, const SRect& axisBounds, const kScale& scale,
+                      kSymbolServices& services)
+        : m_services(services), m_axis(axis), m_start(axis.GetStart()), m_scale(scale),
           m_reference(ReferenceSegment(layer, axis, axisBounds))
     {
     }
@@ -164,9 +162,8 @@ private:
     // cannot be told).
     std::unique_ptr<kShape> StretchedLine(kShape& member) const
     {
-        kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
-        const outlineFigure* line = member.AsLineShape() ? LineFigureOf(member) : nullptr;
-        if (!services || !line)
+        const outlineFigure* line = member.AsLineShape() ? LineFigureOf(member, &m_services) : nullptr;
+        if (!line)
             return nullptr;
         const SPoint start = line->GetStart();
         const SPoint nearest = m_reference.NearestPoint(start);
@@ -174,16 +171,13 @@ private:
         const SPoint positive = m_reference.OffsetPerpendicular(nearest, offset);
         const SPoint negative = m_reference.OffsetPerpendicular(nearest, -offset);
         const bool onPositiveSide = positive.DistanceSquared(start) < negative.DistanceSquared(start);
-        return std::unique_ptr<kShape>(services->MakeLnShadow(member, onPositiveSide ? offset : -offset));
+        return std::unique_ptr<kShape>(m_services.MakeLnShadow(member, onPositiveSide ? offset : -offset));
     }
 
     // The member repeated along the axis from its own place beside it: every axis
     // length, once at each end for "RTERMINATOR", or every "Repeat" length.
     std::unique_ptr<kShape> RepeatedPart(kShape& member, const std::string& upperText) const
     {
-        kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
-        if (!services)
-            return nullptr;
         int spacing = RoundToInt(m_axis.GetLength());
         if (Contains(upperText, "RTERMINATOR")) {
             spacing = -1;
@@ -201,28 +195,28 @@ private:
 
         std::unique_ptr<kShape> part;
         if (member.AsLineShape() || member.AsClosedFigureShape()) {
-            const kFigure* figure = FigureOf(member);
+            const kFigure* figure = FigureOf(member, &m_services);
             if (!figure)
                 return nullptr;
-            part.reset(services->MakeMultiFigWrap(*figure, m_axis, along, across, spacing));
+            part.reset(m_services.MakeMultiFigWrap(*figure, m_axis, along, across, spacing));
             if (part)
                 part->GetStyle().CopyFrom(member.GetStyle());
         } else {
-            part.reset(services->MakeMultiShapeWrap(member, m_axis, along, across, spacing));
+            part.reset(m_services.MakeMultiShapeWrap(member, m_axis, along, across, spacing));
         }
         return part;
     }
 
+    kSymbolServices& m_services;
     const outlineFigure& m_axis;
     const SPoint m_start;
     const kScale& m_scale;
     const olLn m_reference;
 };
 
-kShape* LineSymbol(const kLayer& layer, kShape& axisMember, const kScale& scale)
+kShape* LineSymbol(const kLayer& layer, kShape& axisMember, const kScale& scale, kSymbolServices* services)
 {
-    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
-    const outlineFigure* axisFigure = LineFigureOf(axisMember);
+    const outlineFigure* axisFigure = LineFigureOf(axisMember, services);
     if (!services || !axisFigure)
         return nullptr;
     std::unique_ptr<outlineFigure> axis(dynamic_cast<outlineFigure*>(axisFigure->Clone()));
@@ -230,7 +224,7 @@ kShape* LineSymbol(const kLayer& layer, kShape& axisMember, const kScale& scale)
         return nullptr;
     SRect axisBounds;
     axisMember.GetBounds(axisBounds);
-    const LineSymbolBuilder builder(layer, *axis, axisBounds, scale);
+    const LineSymbolBuilder builder(layer, *axis, axisBounds, scale, *services);
     OwnedShapes parts;
     for (const auto& member : layer.Members().GetMembers()) {
         if (std::unique_ptr<kShape> part = builder.PartFor(*member, member.get() == &axisMember))
@@ -262,7 +256,7 @@ void FinishSymbol(const kLayer& layer, kShape& symbol)
 
 } // namespace
 
-kShape* kLayer::MakeSymbol(const kScale& scale) const
+kShape* kLayer::MakeSymbol(const kScale& scale, kSymbolServices* services) const
 {
     if (m_members.IsEmpty())
         return nullptr;
@@ -271,17 +265,17 @@ kShape* kLayer::MakeSymbol(const kScale& scale) const
         bool decided = false;
         for (const auto& member : m_members.GetMembers()) {
             if (member->GetAttribute("Name") == kArticulatedPrimary) {
-                symbol.reset(PlacedSymbolOfClones(m_members));
+                symbol.reset(PlacedSymbolOfClones(m_members, services));
                 decided = true;
             } else if (member->AsLineShape() && UpperCaseAscii(member->GetAttributeText()).starts_with("AXIS")) {
-                symbol.reset(LineSymbol(*this, *member, scale));
+                symbol.reset(LineSymbol(*this, *member, scale, services));
                 decided = true;
             }
             if (decided)
                 break;
         }
         if (!decided)
-            symbol.reset(PlainSymbol(*this));
+            symbol.reset(PlainSymbol(*this, services));
         if (symbol)
             FinishSymbol(*this, *symbol);
         return symbol.release();
@@ -290,14 +284,14 @@ kShape* kLayer::MakeSymbol(const kScale& scale) const
     }
 }
 
-kShape* kLayer::MakeSymbolFromMembers() const
+kShape* kLayer::MakeSymbolFromMembers(kSymbolServices* services) const
 {
     if (m_members.IsEmpty())
         return nullptr;
     try {
         if (m_members.GetCount() == 1)
             return m_members.GetFirst()->Clone();
-        return PlacedSymbolOfClones(m_members);
+        return PlacedSymbolOfClones(m_members, services);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

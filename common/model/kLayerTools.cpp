@@ -283,6 +283,7 @@ void kLayer::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
     // Every step below reaches the window; without one it runs against a context that
     // shows nothing.
     kIntContext detached;
+    detached.SetEnvironment(&group.Environment());
     kIntContext& context = event.m_pContext ? *event.m_pContext : detached;
     if (m_pPreview) {
         RubberBandStep(event, context);
@@ -331,6 +332,7 @@ void kLayer::ToolStep(kMouseEvent& event, kCmdGroup& group)
         return;
     }
     kIntContext detached;
+    detached.SetEnvironment(&group.Environment());
     kIntContext& context = event.m_pContext ? *event.m_pContext : detached;
     if (IsLassoZoom(*m_pTool)) {
         // The window zooms to the rectangle and deletes it; one that cannot be posted

@@ -27,7 +27,6 @@ constexpr int kMaxScalePasses = 2000;
 // Extents kept by one tiling; the oldest goes first.
 constexpr std::size_t kMaxKeptExtents = 64;
 
-bool g_reusingExtents = true;
 
 int CeilPages(double length, double page)
 {
@@ -72,14 +71,9 @@ std::vector<int> ScaleSteps(long long first, int growth)
 
 } // namespace
 
-void kPageTiling::SetReusingExtents(bool on)
+bool kPageTiling::ReusingExtents() const
 {
-    g_reusingExtents = on;
-}
-
-bool kPageTiling::ReusingExtents()
-{
-    return g_reusingExtents;
+    return !m_pDrawing || m_pDrawing->Environment().GetShortcuts().reusingExtents;
 }
 
 const kPageTiling::Measured* kPageTiling::Kept(CDC& printer, const RECT& usable, const SPoint& centre) const
@@ -105,7 +99,7 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
     const kScale& scale = m_pDrawing->GetScale();
     const int dpiX = printer.GetDeviceCaps(LOGPIXELSX);
     const int dpiY = printer.GetDeviceCaps(LOGPIXELSY);
-    if (g_reusingExtents) {
+    if (ReusingExtents()) {
         if (const Measured* kept = Kept(printer, usable, centre))
             return *kept;
     }
@@ -115,7 +109,7 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
         Sdc measure(&printer, scale, TRUE);
         measure.SetSettings(m_pDrawing->Environment().Settings());
         measure.SetZoom(1.0, usable, centre);
-        if (g_reusingExtents) {
+        if (ReusingExtents()) {
             if (!PartsFit(scale)) {
                 m_pParts = std::make_shared<kExtentParts>(*m_pDrawing, measure);
                 m_nPartsWorldUnit = scale.m_nWorldUnit;
@@ -128,7 +122,7 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
         measured.unitsPerPixel = measure.m_dLogUnitsPerPixel;
     }
     printer.RestoreDC(saved);
-    if (g_reusingExtents) {
+    if (ReusingExtents()) {
         if (m_measured.size() >= kMaxKeptExtents)
             m_measured.erase(m_measured.begin());
         m_measured.push_back(measured);
@@ -141,7 +135,7 @@ SRect kPageTiling::MeasureFurthest(CDC& printer, const RECT& usable, const SPoin
     const kScale& scale = m_pDrawing->GetScale();
     whole = true;
     // Where the part would measure as many members as the whole, the whole is measured.
-    if (!g_reusingExtents || !PartsFit(scale) || m_pParts->FurthestCount() >= m_pParts->MeasuredCount())
+    if (!ReusingExtents() || !PartsFit(scale) || m_pParts->FurthestCount() >= m_pParts->MeasuredCount())
         return Measure(printer, usable, centre).extent;
     if (const Measured* kept = Kept(printer, usable, centre))
         return kept->extent;
@@ -159,7 +153,7 @@ SRect kPageTiling::MeasureFurthest(CDC& printer, const RECT& usable, const SPoin
 
 void kPageTiling::ScaleForSearch(const kScale& scale)
 {
-    if (g_reusingExtents && PartsFit(scale) &&
+    if (ReusingExtents() && PartsFit(scale) &&
         m_pDrawing->SetRatioForMeasure(scale, [this] { m_pParts->DiscardMeasuredCaches(); }))
         return;
     m_pDrawing->SetScale(scale);
@@ -461,7 +455,7 @@ void kPageTiling::FindFittingScales(CDC& printer, int gridMax, int growth, bool 
             m_nMaxScale = n;
         }
     };
-    if (!g_reusingExtents) {
+    if (!ReusingExtents()) {
         // The plain search: every step measured until one fits a page.
         for (int i = 0; i < count && best > 1; ++i)
             take(i, search.At(i));

@@ -79,10 +79,9 @@ public:
     // The drawing's extent on the printer at a scale is measured once and kept (with the
     // page set-up it was measured under) while the tiling lives, and at another scale
     // only what follows the scale (texts, labels) is measured again: the drawing must not
-    // change meanwhile. Off, every layout and search step measures the whole drawing
-    // anew: the plain path the kept one must equal.
-    static void SetReusingExtents(bool on);
-    static bool ReusingExtents();
+    // change meanwhile. With the drawing's environment's shortcut off, every layout and
+    // search step measures the whole drawing anew: the plain path the kept one must equal.
+    bool ReusingExtents() const;
     // Forgets the kept extents (the drawing changed).
     void ForgetExtents();
 

@@ -4,7 +4,6 @@
 // station-line font size of the settings.
 #include "kStationLn.h"
 #include "ScopedStyle.h"
-#include "common/application/kEnvironment.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/application/ReportZeroDivisor.h"
 #include "common/context/Sdc.h"
@@ -98,7 +97,7 @@ int kStationLn::GetTickSize(Sdc& dc) const
 
 int kStationLn::GetLabelFontHeight(Sdc& dc) const
 {
-    const long long twips = static_cast<long long>(kEnvironment::Module().Settings().GetInt("StationLine", "FontHeightPts", 8)) * 20;
+    const long long twips = static_cast<long long>(dc.Settings().GetInt("StationLine", "FontHeightPts", 8)) * 20;
     if (!dc.m_bEditorWindow)
         return SaturateToInt(twips);
     double height = static_cast<double>(twips);

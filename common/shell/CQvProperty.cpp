@@ -45,18 +45,18 @@ constexpr int kRotations[] = {2, 1, 0};
 const char* const kFolderNameKeys[] = {"Folder1Name", "Folder2Name", "Folder3Name"};
 const char* const kFolderKeys[] = {"Folder1", "Folder2", "Folder3"};
 
-kSettings& SettingsOf(kIntContext* context, kDrawing* drawing)
+kEnvironment& EnvironmentOf(kIntContext* context, kDrawing* drawing)
 {
     if (context)
-        return context->Environment().Settings();
-    return (drawing ? drawing->Environment() : kEnvironment::Module()).Settings();
+        return context->Environment();
+    return drawing ? drawing->Environment() : kEnvironment::Module();
 }
 
 } // namespace
 
 CQvProperty::CQvProperty(const std::string& caption, QWidget* parent, int firstPage, kIntContext* context,
                          kDrawing* drawing)
-    : QDialog(parent), m_textPage(SettingsOf(context, drawing)), m_bControl(IsControlBuild()), m_pContext(context), m_pDrawing(drawing),
+    : QDialog(parent), m_textPage(EnvironmentOf(context, drawing).Settings()), m_bControl(EnvironmentOf(context, drawing).IsControl()), m_pContext(context), m_pDrawing(drawing),
       m_pTabs(new QTabWidget(this))
 {
     // A control prints into the rectangle its host gives: its sheet has no print page.
@@ -103,7 +103,7 @@ CQvProperty::~CQvProperty()
 
 kSettings& CQvProperty::Settings() const
 {
-    return SettingsOf(m_pContext, m_pDrawing);
+    return EnvironmentOf(m_pContext, m_pDrawing).Settings();
 }
 
 void CQvProperty::LoadSettings()

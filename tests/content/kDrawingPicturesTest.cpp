@@ -66,18 +66,21 @@ protected:
     template <typename Take>
     static auto OnThePlainPath(kDrawing& drawing, Take take)
     {
+        kEnvironment& environment = drawing.Environment();
+        const kEnvironment::Shortcuts kept = environment.GetShortcuts();
+        kEnvironment::Shortcuts plain = kept;
+        plain.fittingInParts = false;
+        plain.encodingFromPage = false;
         TextLayout::SetKeeping(false);
         GdiFont::SetCaching(false);
-        kDrawing::SetFittingInParts(false);
+        environment.SetShortcuts(plain);
         Sdc::SetWrappingLowBoxesWhole(false);
-        kDrawing::SetEncodingFromPage(false);
         drawing.DiscardCaches();
         auto pictures = take();
         TextLayout::SetKeeping(true);
         GdiFont::SetCaching(true);
-        kDrawing::SetFittingInParts(true);
+        environment.SetShortcuts(kept);
         Sdc::SetWrappingLowBoxesWhole(true);
-        kDrawing::SetEncodingFromPage(true);
         return pictures;
     }
 

@@ -12,6 +12,7 @@
 #include "control/CQvdrawXCtrl.h"
 #include "control/CControlEditorFrame.h"
 #include "control/CDrawControlModule.h"
+#include "common/application/kEnvironment.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/editor/kDrawingIntWnd.h"
 #include "common/editor/kSpinnerWnd.h"
@@ -733,9 +734,13 @@ TEST_F(CQvdrawXCtrlPrintTest, AFittedPrintLooksForItsScaleAloneAndPrintsThePlain
         return ExternalImageTools::RasterPdfPage(pdf, 1, 100, dir.File(name)).convertToFormat(QImage::Format_RGB32);
     };
     const QImage kept = print("kept");
-    kPageTiling::SetReusingExtents(false);
+    kEnvironment& environment = kEnvironment::Module();
+    const kEnvironment::Shortcuts shortcuts = environment.GetShortcuts();
+    kEnvironment::Shortcuts plainPath = shortcuts;
+    plainPath.reusingExtents = false;
+    environment.SetShortcuts(plainPath);
     const QImage plain = print("plain");
-    kPageTiling::SetReusingExtents(true);
+    environment.SetShortcuts(shortcuts);
     ASSERT_FALSE(kept.isNull());
     SaveShot(kept, "control_printex_fitted");
     EXPECT_FALSE(DarkBox(kept, kept.rect()).isEmpty());

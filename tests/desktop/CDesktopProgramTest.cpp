@@ -402,9 +402,8 @@ TEST_F(CDesktopProgramTest, TheStepsFitTheTextAsTheProgramWasStarted)
         m_program.reset();
         m_program = std::make_unique<CDesktopProgram>();
         m_program->SetTickSource([this] { return m_tick += CDesktopProgram::kSplashTimeDde; });
-        ASSERT_FALSE(kCmdGroup::IsServerMode());
         ASSERT_TRUE(Start(c.arguments));
-        EXPECT_EQ(kCmdGroup::IsServerMode(), c.server);
+        EXPECT_EQ(m_program->Environment().IsServerMode(), c.server);
         CQvDrawView* view = m_program->GetActiveView();
         ASSERT_NE(view, nullptr);
         kDrawing* drawing = view->GetCurrentDrawing();
@@ -437,11 +436,11 @@ TEST_F(CDesktopProgramTest, TheStepsFitTheTextAsTheProgramWasStarted)
         ASSERT_NE(server, desktop) << "the case tells the two apart";
         EXPECT_EQ(editor->GetSdc().m_dTextZoom, c.server ? server : desktop);
         m_program.reset();
-        EXPECT_FALSE(kCmdGroup::IsServerMode()) << "the program puts back what it found";
+        EXPECT_FALSE(kEnvironment::Module().IsServerMode()) << "the mode went with the program";
     }
     m_program = std::make_unique<CDesktopProgram>();
     ASSERT_TRUE(Start({"-Automation"}));
-    EXPECT_TRUE(kCmdGroup::IsServerMode());
+    EXPECT_TRUE(m_program->Environment().IsServerMode());
 }
 
 // A program the user started edits a container's drawing beside the user's own: that

@@ -3,6 +3,7 @@
 // writes, a street printed at a scale has the length the scale gives it on paper.
 #include "PrintTestSupport.h"
 #include "common/application/UnitRatios.h"
+#include "common/application/kEnvironment.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/kPageTiling.h"
 #include "common/figures/olLn.h"
@@ -200,9 +201,13 @@ TEST_F(CPrintScaleDlgTest, TheListIsTheSameWithKeptExtents)
         return Seen{dlg.GetScaleList(), dlg.GetPagesAcross(), dlg.GetPagesDown(), dlg.GetExtent()};
     };
     const Seen kept = open();
-    kPageTiling::SetReusingExtents(false);
+    kEnvironment& environment = drawing->Environment();
+    const kEnvironment::Shortcuts shortcuts = environment.GetShortcuts();
+    kEnvironment::Shortcuts plainPath = shortcuts;
+    plainPath.reusingExtents = false;
+    environment.SetShortcuts(plainPath);
     const Seen plain = open();
-    kPageTiling::SetReusingExtents(true);
+    environment.SetShortcuts(shortcuts);
     ASSERT_GE(plain.list.size(), 4u);
     EXPECT_EQ(kept.list, plain.list);
     EXPECT_EQ(kept.across, plain.across);

@@ -161,7 +161,7 @@ std::string TextOf(const kShape& shape)
 class LayerSymbol : public ::testing::Test
 {
 protected:
-    std::unique_ptr<kShape> Make() { return std::unique_ptr<kShape>(m_layer.MakeSymbol(kUsScale)); }
+    std::unique_ptr<kShape> Make() { return std::unique_ptr<kShape>(m_layer.MakeSymbol(kUsScale, &m_services)); }
 
     RecordingSymbolServices m_services;
     kLayer m_layer{"Symbol"};
@@ -189,7 +189,7 @@ TEST_F(LayerSymbol, ASingleMemberIsCopiedUnlessItIsAPlainLineOrClosedFigure)
         kLayer layer("Symbol");
         kShape* member = c.make();
         layer.AddShape(member, false);
-        std::unique_ptr<kShape> symbol(layer.MakeSymbol(kUsScale));
+        std::unique_ptr<kShape> symbol(layer.MakeSymbol(kUsScale, &m_services));
         ASSERT_NE(symbol, nullptr) << c.name;
         if (c.copied) {
             EXPECT_NE(symbol.get(), member) << c.name;
@@ -230,7 +230,7 @@ TEST_F(LayerSymbol, TextPositionAndTextOfAPlacedSymbol)
             layer.SetAttribute("SymbolText", c.symbolText);
         layer.AddShape(BoxAt({0, 0}), false);
         layer.AddShape(BoxAt({20, 0}, c.memberBelow ? "TxtPosn=5" : "TxtPosn=4"), false);
-        std::unique_ptr<kShape> symbol(layer.MakeSymbol(kUsScale));
+        std::unique_ptr<kShape> symbol(layer.MakeSymbol(kUsScale, &m_services));
         auto* placed = dynamic_cast<Placed*>(symbol.get());
         ASSERT_NE(placed, nullptr) << c.name;
         EXPECT_TRUE(placed->fromList) << c.name;
@@ -293,7 +293,7 @@ TEST_F(LayerSymbol, ArticulatedSymbolOfTheMembersThatCanBeCopied)
         box->clonable = false;
         fixedOnly.AddShape(box, false);
     }
-    EXPECT_EQ(fixedOnly.MakeSymbol(kUsScale), nullptr);
+    EXPECT_EQ(fixedOnly.MakeSymbol(kUsScale, &m_services), nullptr);
 }
 
 TEST_F(LayerSymbol, LineSymbolPartsAlongTheAxis)
@@ -343,7 +343,7 @@ TEST_F(LayerSymbol, TheAxisItselfIsDrawnOnlyWhenAskedAndAnAxisAloneMakesNoSymbol
     kLayer drawn("Symbol");
     drawn.AddShape(Line({0, 0}, {100, 0}, "AXIS;DRAW=TRUE"), false);
     drawn.AddShape(Line({150, 4}, {200, 4}, "STRETCH"), false);
-    std::unique_ptr<kShape> symbol(drawn.MakeSymbol(kUsScale));
+    std::unique_ptr<kShape> symbol(drawn.MakeSymbol(kUsScale, &m_services));
     auto* lineSymbol = dynamic_cast<LineSymbol*>(symbol.get());
     ASSERT_NE(lineSymbol, nullptr);
     EXPECT_EQ(Requests(*lineSymbol), (std::vector<PartRequest>{{"shadow", 0, 0, 0, 0}, {"shadow", 0, 0, 0, 4}}));
@@ -351,12 +351,12 @@ TEST_F(LayerSymbol, TheAxisItselfIsDrawnOnlyWhenAskedAndAnAxisAloneMakesNoSymbol
 
 TEST_F(LayerSymbol, SymbolsFromMembersForADragImage)
 {
-    EXPECT_EQ(m_layer.MakeSymbolFromMembers(), nullptr);
+    EXPECT_EQ(m_layer.MakeSymbolFromMembers(&m_services), nullptr);
     // A single member is copied whatever it is, and nothing of the layer is added.
     m_layer.SetAttribute("DCMode", "LPaint");
     auto* line = Line({0, 0}, {100, 0}, "AXIS");
     m_layer.AddShape(line, false);
-    std::unique_ptr<kShape> copy(m_layer.MakeSymbolFromMembers());
+    std::unique_ptr<kShape> copy(m_layer.MakeSymbolFromMembers(&m_services));
     ASSERT_NE(dynamic_cast<LineShape*>(copy.get()), nullptr);
     EXPECT_NE(copy.get(), line);
     EXPECT_EQ(copy->GetAttribute("DCMode"), "");
@@ -365,7 +365,7 @@ TEST_F(LayerSymbol, SymbolsFromMembersForADragImage)
     fixed->clonable = false;
     m_layer.AddShape(fixed, false);
     m_layer.AddShape(BoxAt({20, 0}), false);
-    std::unique_ptr<kShape> symbol(m_layer.MakeSymbolFromMembers());
+    std::unique_ptr<kShape> symbol(m_layer.MakeSymbolFromMembers(&m_services));
     auto* placed = dynamic_cast<Placed*>(symbol.get());
     ASSERT_NE(placed, nullptr);
     EXPECT_FALSE(placed->fromList);
@@ -379,11 +379,11 @@ TEST(LayerSymbolWithoutServices, OnlyACopyOfASingleMemberCanBeMade)
     ASSERT_EQ(kEnvironment::Module().Find<kSymbolServices>(), nullptr);
     kLayer layer("Symbol");
     layer.AddShape(BoxAt({0, 0}), false);
-    std::unique_ptr<kShape> copy(layer.MakeSymbol(kUsScale));
+    std::unique_ptr<kShape> copy(layer.MakeSymbol(kUsScale, nullptr));
     EXPECT_NE(dynamic_cast<SymbolBox*>(copy.get()), nullptr);
     layer.AddShape(BoxAt({10, 0}), false);
-    EXPECT_EQ(layer.MakeSymbol(kUsScale), nullptr);
-    EXPECT_EQ(layer.MakeSymbolFromMembers(), nullptr);
+    EXPECT_EQ(layer.MakeSymbol(kUsScale, nullptr), nullptr);
+    EXPECT_EQ(layer.MakeSymbolFromMembers(nullptr), nullptr);
 }
 
 // --- the drawing's symbol and drag image -----------------------------------------------
@@ -512,7 +512,8 @@ class SyncingLayer : public kLayer
 {
 public:
     SyncingLayer(const std::string& name, int answer) : kLayer(name), m_answer(answer) {}
-    int SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle) override
+    int SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle,
+                      const kEnvironment&) override
     {
         asked.push_back(files);
         sizes.push_back(iconSize);

@@ -281,14 +281,14 @@ TEST_F(CmdGroupTest, TheTextZoomFollowsThePrintedPageAsTheSettingsSay)
     EXPECT_EQ(m_sdc->m_dTextZoom, pageZoom);
     EXPECT_EQ(m_shell.printerDCRequests.size(), 1u);
 
-    kCmdGroup::SetServerMode(true);
+    Context().Environment().SetServerMode(true);
     int width = 0, height = 0, margin = 0;
     TheApp().GetServerPrintRect(Drawing().Environment().Settings(), width, height, margin);
     const float inch = 0.0003937007859349251f;
     const double serverZoom = ComputeFitZoom(Drawing().GetScale(), extent, &printer, width * inch, height * inch,
                                              margin * inch);
     group.RefitTextZoom(Context());
-    kCmdGroup::SetServerMode(false);
+    Context().Environment().SetServerMode(false);
     EXPECT_EQ(m_sdc->m_dTextZoom, serverZoom);
 
     m_world.Store().WriteInt("Print", "FitToPage", 0);

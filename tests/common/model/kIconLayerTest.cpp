@@ -220,7 +220,7 @@ public:
         const utimbuf times{time, time};
         ASSERT_EQ(utime(path.c_str(), &times), 0);
     }
-    int Sync(const std::vector<std::string>& files) { return m_layer.SyncWithFiles(files, SSize(60, 14), m_style); }
+    int Sync(const std::vector<std::string>& files) { return m_layer.SyncWithFiles(files, SSize(60, 14), m_style, Drawing().Environment()); }
     std::vector<std::string> Files() const
     {
         std::vector<std::string> files;
@@ -303,7 +303,7 @@ TEST_F(kIconLayerSyncTest, TheIconLibraryReaderFindsTheIconLayer)
     auto* drawing = new kDrawing("IconDrawing", kScale(1, 1, 1.0, 1));
     auto* icons = new kIconLayer("IconsLayer1");
     drawing->AddLayer(icons);
-    ASSERT_EQ(icons->SyncWithFiles({a}, SSize(60, 14), m_style), 1);
+    ASSERT_EQ(icons->SyncWithFiles({a}, SSize(60, 14), m_style, Drawing().Environment()), 1);
     library.GetWrkBk()->AddDrawing(drawing);
     ASSERT_EQ(library.SaveToPath(m_dir.File("icons.qvi")), 1);
 

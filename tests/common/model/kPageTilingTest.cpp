@@ -189,11 +189,17 @@ struct UnlabelledBoxesKeep : kExtentServices
     TestEnvironment m_environment;
 };
 
-// The plain path while it lives.
+// The plain path while it lives, for the drawings that reach the module's environment.
 struct PlainPath
 {
-    PlainPath() { kPageTiling::SetReusingExtents(false); }
-    ~PlainPath() { kPageTiling::SetReusingExtents(true); }
+    PlainPath() : kept(kEnvironment::Module().GetShortcuts())
+    {
+        kEnvironment::Shortcuts plain = kept;
+        plain.reusingExtents = false;
+        kEnvironment::Module().SetShortcuts(plain);
+    }
+    ~PlainPath() { kEnvironment::Module().SetShortcuts(kept); }
+    const kEnvironment::Shortcuts kept;
 };
 
 } // namespace
