@@ -352,6 +352,11 @@ function(corvane_test name)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${folder}
     COST ${ARG_SECONDS} TIMEOUT ${timeout})
+  # Never on the caller's session bus, where a developer's own programs answer: a program
+  # has the bus its launcher starts, or none.
+  if(NOT ARG_LAUNCHER)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION DBUS_SESSION_BUS_ADDRESS=unset:)
+  endif()
   string(REPLACE "/" "-" check check-${folder})
   add_custom_target(${check}
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR} -L "^${folder}$" --output-on-failure

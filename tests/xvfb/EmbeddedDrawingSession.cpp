@@ -59,7 +59,6 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
     qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
-    qunsetenv("QT_QPA_PLATFORM");
     // No window manager maximises the program's window here: the profile places it.
     QFile profile(folder.filePath("system/qvd2de.ini"));
     if (!profile.open(QIODevice::WriteOnly) ||
@@ -133,11 +132,8 @@ int main(int argc, char** argv)
     if (!shown(1))
         return Fail("the menus never closed", container, out);
     const int cx = x + width / 2 - 120, cy = y + height / 2;
-    MovePointer(QPoint(cx - 120, cy - 60));
-    XdoTool({"mousedown", "1"});
-    for (int step = 1; step <= 6; ++step)
-        MovePointer(QPoint(cx - 120 + step * 40, cy - 60 + step * 25));
-    XdoTool({"mouseup", "1"});
+    if (!DragPointer(QPoint(cx - 120, cy - 60), QPoint(cx + 120, cy + 90)))
+        return Fail("the pointer did not follow the drag", container, out);
     if (!WaitFor([&] { return title().contains('*'); }))
         return Fail("the drawing never showed a change", container, out);
     SaveScreen(argv[5], "embedded-drawing-program");

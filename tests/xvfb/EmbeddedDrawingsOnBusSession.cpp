@@ -4,7 +4,7 @@
 // brings its window forward; a rectangle drawn in one and Ctrl+S (Update) reach only its
 // container, which redraws from the notification; killing the program gives each container
 // an error, and each storage keeps what it last stored.
-// Runs under dbus-run-session. Arguments: corvane-regsvr, corvane-testcontainer,
+// Runs under xvfb-session --bus. Arguments: corvane-regsvr, corvane-testcontainer,
 // libcorvanecom.so, libqvdrawsrv.so and the screenshot folder.
 #include "common/engine/EngineServices.h"
 #include "common/application/kEnvironment.h"
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) {
-        std::fprintf(stderr, "embedded drawings over the bus: no session bus (run under dbus-run-session)\n");
+        std::fprintf(stderr, "embedded drawings over the bus: no session bus (run under xvfb-session --bus)\n");
         return 1;
     }
     InstallEngineServices(kEnvironment::Module());
@@ -97,7 +97,6 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
     qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
-    qunsetenv("QT_QPA_PLATFORM");
     QFile profile(folder.filePath("system/qvd2de.ini"));
     if (!profile.open(QIODevice::WriteOnly) ||
         profile.write("[Visual]\nWindowPlacement=0 0 1280 1000\nStartMaximized=0\n") <= 0)
@@ -171,11 +170,8 @@ int main(int argc, char** argv)
     if (!shown(1))
         return Fail("the menus never closed", both);
     const int cx = placed.x() + placed.width() / 2 - 120, cy = placed.y() + placed.height() / 2;
-    MovePointer(QPoint(cx - 120, cy - 60));
-    XdoTool({"mousedown", "1"});
-    for (int step = 1; step <= 6; ++step)
-        MovePointer(QPoint(cx - 120 + step * 40, cy - 60 + step * 25));
-    XdoTool({"mouseup", "1"});
+    if (!DragPointer(QPoint(cx - 120, cy - 60), QPoint(cx + 120, cy + 90)))
+        return Fail("the pointer did not follow the drag", both);
     if (!WaitFor([&] { return title().contains('*'); }))
         return Fail("the drawing never showed a change", both);
     const QByteArray seconds = QByteArray::number(kWaitMs / 1000);
