@@ -352,6 +352,17 @@ function(corvane_test name)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${folder}
     COST ${ARG_SECONDS} TIMEOUT ${timeout})
+  # Nothing of the caller's Qt settings that moves or resizes what the tests measure
+  # (scaling, the fonts' resolution, a style or theme, an input method), and never the
+  # caller's session bus, where a developer's own programs answer: a program has the bus
+  # its launcher starts, or none. xvfb-session clears the same for the sessions.
+  set(unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY
+      QT_USE_PHYSICAL_DPI QT_FONT_DPI QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_IM_MODULE)
+  if(NOT ARG_LAUNCHER)
+    list(APPEND unset DBUS_SESSION_BUS_ADDRESS)
+  endif()
+  list(TRANSFORM unset APPEND "=unset:")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${unset}")
   string(REPLACE "/" "-" check check-${folder})
   add_custom_target(${check}
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR} -L "^${folder}$" --output-on-failure

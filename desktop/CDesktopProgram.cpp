@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>

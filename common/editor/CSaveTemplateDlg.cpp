@@ -158,9 +158,7 @@ void CSaveTemplateDlg::OnInitDialog()
     }
     if (auto* intro = qobject_cast<QLabel*>(CDialogTemplate::GetDlgItem(*this, IDC_INTRO))) {
         intro->setWordWrap(true);
-        std::string text = intro->text().toStdString();
-        for (size_t at = text.find("%1%"); at != std::string::npos; at = text.find("%1%", at))
-            text.replace(at, 3, "%1");
+        const std::string text = intro->text().replace("%1%", "%1").toStdString();
         intro->setText(QString::fromStdString(FormatMessageText(text, LoadString(kProductNameId))));
     }
     // The long notes wrap in their boxes.

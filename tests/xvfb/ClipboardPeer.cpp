@@ -110,8 +110,6 @@ int Exchange(const char* self)
 
 int main(int argc, char** argv)
 {
-    // A real X server, whatever the environment says.
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     QGuiApplication app(argc, argv);
     InstallEngineServices(kEnvironment::Module());
     if (argc > 1 && std::strcmp(argv[1], "copy") == 0)

@@ -134,7 +134,6 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit().constData(), 1);
     setenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit().constData(), 1);
     setenv("XDG_CACHE_HOME", dir.filePath("cache").toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     for (const char* module : {argv[2], argv[3]}) {
         if (!Register(argv[1], module))
             return Fail(std::string("cannot register ") + module);

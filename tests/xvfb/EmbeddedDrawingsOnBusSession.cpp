@@ -5,7 +5,7 @@
 // brings its window forward; a rectangle drawn in one and Ctrl+S (Update) reach only its
 // container, which redraws from the notification; killing the program gives each container
 // an error, and each storage keeps what it last stored.
-// Runs under dbus-run-session. Arguments: corvane-regsvr, corvane-testcontainer,
+// Runs under xvfb-session --bus. Arguments: corvane-regsvr, corvane-testcontainer,
 // libcorvanecom.so, libqvdrawsrv.so, the screenshot folder and corvane.
 #include "common/engine/EngineServices.h"
 #include "common/application/kEnvironment.h"
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) {
-        std::fprintf(stderr, "embedded drawings over the bus: no session bus (run under dbus-run-session)\n");
+        std::fprintf(stderr, "embedded drawings over the bus: no session bus (run under xvfb-session --bus)\n");
         return 1;
     }
     InstallEngineServices(kEnvironment::Module());

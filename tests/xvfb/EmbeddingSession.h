@@ -23,7 +23,6 @@ inline bool PrepareEmbedding(const QTemporaryDir& folder, const char* regsvr, st
     qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
     qputenv("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
-    qunsetenv("QT_QPA_PLATFORM");
     QFile profile(folder.filePath("system/qvd2de.ini"));
     if (!profile.open(QIODevice::WriteOnly) ||
         profile.write("[Visual]\nWindowPlacement=0 0 1280 1000\nStartMaximized=0\n") <= 0) {
@@ -63,11 +62,8 @@ inline const char* DrawRectangle(const QString& window, qint64 program)
         return "the menus never closed";
     const QRect placed = WindowGeometry(window);
     const int cx = placed.x() + placed.width() / 2 - 120, cy = placed.y() + placed.height() / 2;
-    MovePointer(QPoint(cx - 120, cy - 60));
-    XdoTool({"mousedown", "1"});
-    for (int step = 1; step <= 6; ++step)
-        MovePointer(QPoint(cx - 120 + step * 40, cy - 60 + step * 25));
-    XdoTool({"mouseup", "1"});
+    if (!DragPointer(QPoint(cx - 120, cy - 60), QPoint(cx + 120, cy + 90)))
+        return "the pointer did not follow the drag";
     if (!WaitFor([&] { return XdoTool({"getwindowname", window}).contains('*'); }))
         return "the drawing never showed a change";
     return nullptr;

@@ -56,7 +56,6 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
     setenv("XDG_DATA_HOME", (user.path() + "/data").toLocal8Bit().constData(), 1);
     setenv("XDG_CACHE_HOME", (user.path() + "/cache").toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication application(argc, argv);
     LoadProgramResources();
     QtProgressServices progressServices;

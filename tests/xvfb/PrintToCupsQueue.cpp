@@ -145,6 +145,21 @@ std::vector<std::pair<QString, QString>> WaitForPdfs(const QString& outDir, int 
     return {};
 }
 
+// The CUPS client configuration of the test's own: its own home, whose ~/.cups/lpoptions
+// holds the user's default printer, its own client folder in place of /etc/cups, and no
+// default printer from the caller's environment (LPDEST, PRINTER). Nothing of the user's or
+// the machine's print settings is read.
+QProcessEnvironment OwnCupsClient(const QTemporaryDir& work, QProcessEnvironment environment)
+{
+    QDir().mkpath(work.filePath("home/.cups"));
+    QDir().mkpath(work.filePath("cups-client"));
+    environment.insert("HOME", work.filePath("home"));
+    environment.insert("CUPS_SERVERROOT", work.filePath("cups-client"));
+    environment.remove("LPDEST");
+    environment.remove("PRINTER");
+    return environment;
+}
+
 // The program's environment for a print from the command line: offscreen, with folders of
 // its own under work.
 QProcessEnvironment ProgramEnvironment(const QTemporaryDir& work)

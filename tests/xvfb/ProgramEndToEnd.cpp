@@ -85,7 +85,6 @@ int main(int argc, char** argv)
     environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
     environment.insert("XDG_DATA_HOME", folder.filePath("data"));
     environment.insert("XDG_CACHE_HOME", folder.filePath("cache"));
-    environment.remove("QT_QPA_PLATFORM");
     QDir().mkpath(folder.filePath("system"));
     // No window manager maximises the window here: the profile places it over the screen.
     QFile profile(folder.filePath("system/qvd2de.ini"));
@@ -142,11 +141,8 @@ int main(int argc, char** argv)
     if (!shown(1))
         return Fail("the menus never closed", program);
     const int cx = x + width / 2 - 120, cy = y + height / 2;
-    MovePointer(QPoint(cx - 120, cy - 60));
-    XdoTool({"mousedown", "1"});
-    for (int step = 1; step <= 6; ++step)
-        MovePointer(QPoint(cx - 120 + step * 40, cy - 60 + step * 25));
-    XdoTool({"mouseup", "1"});
+    if (!DragPointer(QPoint(cx - 120, cy - 60), QPoint(cx + 120, cy + 90)))
+        return Fail("the pointer did not follow the drag", program);
     if (!WaitFor([&] { return title().contains('*'); }))
         return Fail("the drawing never showed a change", program);
     Run("import", {"-window", "root", QString(argv[2]) + "/corvane_end_to_end_drawn.png"});

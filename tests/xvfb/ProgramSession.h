@@ -1,11 +1,11 @@
 #pragma once
 // What the sessions of the real program under a window manager share: folders of their own
 // for the program's system files and the user's settings, the application on the X server
-// (xcb, whatever the environment says), a window manager, the program's services and the
-// program started by its own start-up function; the parts of its windows the steps look at
-// (the document window, its drawing, its property bar, a world point on the screen); the
-// step that waits for the main window; the end, with a picture of the screen when a step
-// failed.
+// (xvfb-session sees to it, whatever the caller's environment says), a window manager, the
+// program's services and the program started by its own start-up function; the parts of
+// its windows the steps look at (the document window, its drawing, its property bar, a
+// world point on the screen); the step that waits for the main window; the end, with a
+// picture of the screen when a step failed.
 #include "XScript.h"
 #include "XWidgets.h"
 #include "common/application/kEnvironment.h"
@@ -104,17 +104,9 @@ public:
         editor->GetSdc().LPtoDP(world);
         return editor->viewport()->mapToGlobal(QPoint(world.x, world.y));
     }
-    // A press and a drag by the server's pointer between two points of the drawing.
-    void Drag(const SPoint& fromWorld, const SPoint& toWorld) const
-    {
-        const QPoint from = ScreenAt(fromWorld);
-        const QPoint to = ScreenAt(toWorld);
-        MovePointer(from);
-        XdoTool({"mousedown", "1"});
-        for (int step = 1; step <= 6; ++step)
-            MovePointer(from + (to - from) * step / 6);
-        XdoTool({"mouseup", "1"});
-    }
+    // A press and a drag by the server's pointer between two points of the drawing (a
+    // pointer that does not follow ends the script).
+    void Drag(const SPoint& fromWorld, const SPoint& toWorld) const { DragPointer(ScreenAt(fromWorld), ScreenAt(toWorld)); }
 
     // The step that waits until the main window is shown and active with a drawing open
     // (and whatever else the session needs before its first step), then acts.
@@ -163,7 +155,6 @@ private:
             setenv("XDG_CONFIG_HOME", user.path().toLocal8Bit().constData(), 1);
             setenv("XDG_DATA_HOME", (user.path() + "/data").toLocal8Bit().constData(), 1);
             setenv("XDG_CACHE_HOME", (user.path() + "/cache").toLocal8Bit().constData(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
         }
         QTemporaryDir system;
         QTemporaryDir user;

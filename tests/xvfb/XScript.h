@@ -81,17 +81,45 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWai
     return true;
 }
 
+// Why the server's pointer last failed to arrive where it was sent; empty while it follows.
+// The presses and releases after a move it did not follow land elsewhere: a script ends
+// with this reason after the step that moved it, and no later move waits again.
+inline std::string& PointerLost()
+{
+    static std::string lost;
+    return lost;
+}
+
 // Moves the server's pointer and waits, bounded, until the server has it there (xdotool's
-// own --sync polls for 15 s whenever the pointer has not left its old place); says so when
-// it never gets there, as the press or release that follows then lands elsewhere.
+// own --sync polls for 15 s whenever the pointer has not left its old place); false, having
+// said so, when it never gets there or did not follow before.
 inline bool MovePointer(const QPoint& to)
 {
+    if (!PointerLost().empty())
+        return false;
     XdoTool(QStringList{"mousemove"} << At(to));
     if (WaitFor([to] { return QCursor::pos() == to; }))
         return true;
-    std::fprintf(stderr, "waited in vain: the pointer at (%d, %d); it is at (%d, %d)\n", to.x(), to.y(),
-                 QCursor::pos().x(), QCursor::pos().y());
+    const QPoint at = QCursor::pos();
+    PointerLost() = "waited in vain (" + std::to_string(kWaitMs / 1000) + " s): the pointer at (" +
+                    std::to_string(to.x()) + ", " + std::to_string(to.y()) + "); it is at (" + std::to_string(at.x()) +
+                    ", " + std::to_string(at.y()) + ")";
+    std::fprintf(stderr, "%s\n", PointerLost().c_str());
     return false;
+}
+
+// A drag with the left button by the server's pointer, from one point to another in six
+// moves; false when the pointer did not follow (a button pressed is let go all the same).
+inline bool DragPointer(const QPoint& from, const QPoint& to)
+{
+    if (!MovePointer(from))
+        return false;
+    XdoTool({"mousedown", "1"});
+    bool followed = true;
+    for (int step = 1; step <= 6 && followed; ++step)
+        followed = MovePointer(from + (to - from) * step / 6);
+    XdoTool({"mouseup", "1"});
+    return followed;
 }
 
 // How many windows of the process the X server shows: a program's main window and, over it,
@@ -217,6 +245,8 @@ public:
                 waited.restart();
                 if (step.act)
                     step.act();
+                if (!PointerLost().empty())
+                    Fail(PointerLost());
             }
             if (next >= m_steps.size() || !m_failure.empty()) {
                 finished = true;

@@ -267,6 +267,9 @@ TEST_F(COleServerObjectTest, ExtentAndPictureByAspectAndFormat)
 
 TEST_F(COleServerObjectTest, VerbsThatShowNeedASiteWithAFileAndARegisteredServer)
 {
+    // The program is started on the site's storage file only where no session bus links
+    // the two.
+    ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
     COleServerObject* object = Make();
     // Nobody to ask for the storage: nothing starts.
     EXPECT_EQ(object->DoVerb(OLEIVERB_OPEN), E_FAIL);
