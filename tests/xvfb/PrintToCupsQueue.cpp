@@ -174,21 +174,6 @@ QProcessEnvironment ProgramEnvironment(const QTemporaryDir& work)
     return environment;
 }
 
-// The CUPS client configuration of the test's own: its own home, whose ~/.cups/lpoptions
-// holds the user's default printer, its own client folder in place of /etc/cups, and no
-// default printer from the caller's environment (LPDEST, PRINTER). Nothing of the user's or
-// the machine's print settings is read.
-QProcessEnvironment OwnCupsClient(const QTemporaryDir& work, QProcessEnvironment environment)
-{
-    QDir().mkpath(work.filePath("home/.cups"));
-    QDir().mkpath(work.filePath("cups-client"));
-    environment.insert("HOME", work.filePath("home"));
-    environment.insert("CUPS_SERVERROOT", work.filePath("cups-client"));
-    environment.remove("LPDEST");
-    environment.remove("PRINTER");
-    return environment;
-}
-
 // /p and /pt that cannot hand a job to the print system end with a non-zero status and say
 // why on standard error: with no printer, and with a drawing that cannot be read. Needs no
 // print server: the program is pointed at one that is not there.
