@@ -19,9 +19,8 @@ class CWnd;
 class kDesktopShell
 {
 public:
-    // Messages the frames and views of the desktop program answer (the window layer
-    // names them too).
-    static constexpr UINT kMsgGetPrinterDC = 0x46A;       // a frame's cached printer reference context
+    // A message the views of the desktop program answer (the window layer names it
+    // too).
     static constexpr UINT kMsgSelectFirstDrawing = 0x4C9; // a view selects its document's first drawing
 
     // The dialogs, as Offers names them.
