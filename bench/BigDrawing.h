@@ -18,13 +18,14 @@
 
 #include <cstdio>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace BigDrawing {
 
 // 1 in = 20 ft at 24 units a foot.
 inline std::unique_ptr<kDrawing> Make(int shapes)
 {
-    auto drawing = std::make_unique<kDrawing>("Big", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    auto drawing = std::make_unique<kDrawing>("Big", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
     kLayer* layer = drawing->AddLayerByName("Symbols");
     constexpr int kFoot = 24;
     constexpr int kPitch = 14 * kFoot;

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const kScale kBenchScale(kPaperInch, kWorldFoot, 20.0, 24);
 // A drawing of one layer of n boxes in rows, none selected.
 std::unique_ptr<kDrawing> MakeDrawing(int n)
 {
-    auto drawing = std::make_unique<kDrawing>("Bench", kBenchScale);
+    auto drawing = std::make_unique<kDrawing>("Bench", kBenchScale, ModuleEnvironment());
     kLayer* layer = drawing->AddLayerByName("Symbols");
     for (int i = 0; i < n; ++i) {
         const int x = (i % 500) * 40;
@@ -47,7 +48,7 @@ struct World
     std::unique_ptr<kDrawing> drawing;
     kShapeSelList& members;
     Sdc dc;
-    kIntContext context;
+    kIntContext context{ModuleEnvironment()};
 };
 
 void BM_Baseline(benchmark::State& state)

@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace UserScene {
 
@@ -58,9 +59,9 @@ inline std::string Numbered(const char* prefix, int number, const char* suffix =
 inline std::unique_ptr<kDrawing> Make(const std::string& systemFolder)
 {
     std::string error;
-    if (!WriteSystemContent(systemFolder, error))
+    if (!WriteSystemContent(ModuleEnvironment(), systemFolder, error))
         Fail(error);
-    std::unique_ptr<kDrawing> drawing = LoadFirstDrawing(systemFolder + "\\Template\\US\\fourway.qvd");
+    std::unique_ptr<kDrawing> drawing = LoadFirstDrawing(ModuleEnvironment(), systemFolder + "\\Template\\US\\fourway.qvd");
     if (!drawing)
         Fail("no four-way template");
     const kScale scale = drawing->GetScale();
@@ -110,7 +111,7 @@ inline std::unique_ptr<kDrawing> Make(const std::string& systemFolder)
         Fail("streets missing");
 
     // Vehicles of the shipped set, in the lanes, those on the streets along turned.
-    std::unique_ptr<CCorvaneDoc> set(LoadDocumentFile(systemFolder + "\\vehicles.qvds"));
+    std::unique_ptr<CCorvaneDoc> set(LoadDocumentFile(ModuleEnvironment(), systemFolder + "\\vehicles.qvds"));
     if (!set || set->GetWrkBk()->GetCount() == 0)
         Fail("no vehicle set");
     const int kinds = static_cast<int>(set->GetWrkBk()->GetCount());

@@ -49,9 +49,9 @@ void AddStreets(kDrawing& drawing, const std::vector<kStrt*>& streets)
         streetsLayer->RecalcIntersections(drawing.GetScale(), drawing.Environment().Settings());
 }
 
-std::unique_ptr<kDrawing> TemplateDrawing(const UnitSystem& units, const std::string& label)
+std::unique_ptr<kDrawing> TemplateDrawing(kEnvironment& environment, const UnitSystem& units, const std::string& label)
 {
-    auto drawing = std::make_unique<kDrawing>(kDrawing::kDefaultName, units.scale);
+    auto drawing = std::make_unique<kDrawing>(kDrawing::kDefaultName, units.scale, environment);
     drawing->AddLayerByName(kLayer::kStreetsName);
     drawing->AddLayerByName(kLayer::kSymbolsName);
     drawing->EnsureMeasurementLayer();
@@ -83,9 +83,9 @@ bool SetShippedFileTime(const std::string& path)
 
 // The cache names its templates through the system folder's macro, as the profile does:
 // no shipped file names the folder it was written in.
-bool NameFilesThroughSystemFolder(const std::string& cache, const std::string& systemFolder)
+bool NameFilesThroughSystemFolder(kEnvironment& environment, const std::string& cache, const std::string& systemFolder)
 {
-    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(cache));
+    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(environment, cache));
     kWrkBk* workbook = document ? document->GetWrkBk() : nullptr;
     kDrawing* icons = workbook ? workbook->GetDrawingAt(0) : nullptr;
     if (!icons)
@@ -110,9 +110,10 @@ bool NameFilesThroughSystemFolder(const std::string& cache, const std::string& s
     return document->SaveToPath(cache) == 1;
 }
 
-bool WriteTemplateGroup(const std::string& systemFolder, const std::string& folder, const UnitSystem& units,
-                        kSettings& settings)
+bool WriteTemplateGroup(kEnvironment& environment, const std::string& systemFolder, const std::string& folder,
+                        const UnitSystem& units)
 {
+    kSettings& settings = environment.Settings();
     if (!CreateFolder(folder))
         return false;
     const struct
@@ -123,21 +124,22 @@ bool WriteTemplateGroup(const std::string& systemFolder, const std::string& fold
     for (const auto& entry : templates) {
         const std::string path = folder + "\\" + entry.file;
         std::vector<std::unique_ptr<kDrawing>> drawings;
-        drawings.push_back(TemplateDrawing(units, entry.label));
-        if (!WriteDrawingFile(path, "", std::move(drawings)) || !SetShippedFileTime(path))
+        drawings.push_back(TemplateDrawing(environment, units, entry.label));
+        if (!WriteDrawingFile(environment, path, "", std::move(drawings)) || !SetShippedFileTime(path))
             return false;
     }
     // The icon cache exactly as New Drawing makes it, so that it finds nothing to change;
     // made anew, since the templates keep one time whatever changed in them.
     const std::string cache = folder + "\\" + CNewDrawingDlg::kIconCacheName;
     RemoveFile(cache);
-    std::unique_ptr<kDrawing> icons(CNewDrawingDlg::BuildGroupDrawing(folder, CNewDrawingDlg::IconTextBox(settings), cache));
-    return icons && IsRegularFile(cache) && NameFilesThroughSystemFolder(cache, systemFolder);
+    std::unique_ptr<kDrawing> icons(
+        CNewDrawingDlg::BuildGroupDrawing(environment, folder, CNewDrawingDlg::IconTextBox(settings), cache));
+    return icons && IsRegularFile(cache) && NameFilesThroughSystemFolder(environment, cache, systemFolder);
 }
 
 } // namespace
 
-bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings)
+bool WriteDrawingTemplates(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile)
 {
     const UnitSystem systems[] = {
         {"US", "US Templates", UsContentScale(), 12.0, 4.0, 100.0, 80.0},
@@ -147,7 +149,7 @@ bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& prof
     if (!CreateFolder(root))
         return false;
     for (const UnitSystem& units : systems) {
-        if (!WriteTemplateGroup(systemFolder, root + "\\" + units.folder, units, settings))
+        if (!WriteTemplateGroup(environment, systemFolder, root + "\\" + units.folder, units))
             return false;
         const std::string key = profile.NextKey("BaseDrawings", "Folder");
         profile.Add({"BaseDrawings", key, std::string("&SysFldr\\Template\\") + units.folder});

@@ -6,9 +6,9 @@
 #include <string>
 
 class ShippedProfile;
-class kSettings;
+class kEnvironment;
 
 // Writes the template folders below "Template" in the system folder and lists them in
 // "BaseDrawings" (with the default template) and "PrivTemplates"; false when a file
 // could not be written. The icon caches are laid out by the settings given.
-bool WriteDrawingTemplates(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings);
+bool WriteDrawingTemplates(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile);

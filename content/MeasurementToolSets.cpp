@@ -10,9 +10,10 @@
 #include "common/shapes/kCallout.h"
 #include "common/shapes/kLnTp.h"
 
-bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings)
+bool WriteMeasurementToolSets(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile)
 {
-    SymbolSetFile set("Measurements", UsContentScale());
+    kSettings& settings = environment.Settings();
+    SymbolSetFile set(environment, "Measurements", UsContentScale());
     const kScale& scale = set.Scale();
     set.AddSymbol("Zero Point", {new kFMPt(SPoint(0, 0), kFMPt::kMarkPlus, kFMPt::kFrameCircle)},
                   {{"Cmd", "PTZERO"}, {"ToolMsg", "Drop into the drawing to set the zero point of the measurements."}});
@@ -36,7 +37,7 @@ bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& p
         set.AddSymbol("Measuring Tape", {new kLnTp(olArc(SPoint(0, 0), SPoint(tape, 0), olArc::kStraight, SPoint(0, 0)), settings)},
                       {{"ToolMsg", "Drag into the drawing to lay a measuring tape that shows its length."}});
     // A tape of a few feet is a hairline at icon size: the palette shows a drawn tape.
-    tapeTool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture("TOOLTAPE")));
+    tapeTool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture(environment, "TOOLTAPE")));
 
     // A triangulation starts from the baseline between its two reference points; the
     // triangulated point itself is placed on one by its tool (Tools > Draw).
@@ -46,7 +47,7 @@ bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& p
                       {{"ToolMsg", "Drag into the drawing to lay the baseline between two reference points; "
                                    "then place a triangulated point on it from Tools > Draw."}});
     // Two points and a hairline vanish at icon size: the palette shows them drawn.
-    referenceTool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture("TOOLREFPOINTS")));
+    referenceTool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture(environment, "TOOLREFPOINTS")));
     set.AddSymbol("Callout",
                   {new kCallout(SPoint(0, 0), SPoint(scale.WorldToLogical(12.0), scale.WorldToLogical(6.0)), "Note")},
                   {{"ToolMsg", "Drag into the drawing to add a callout; double-click it to change its text."}});

@@ -4,8 +4,8 @@
 #include <string>
 
 class ShippedProfile;
-class kSettings;
+class kEnvironment;
 
 // Writes "measure.qvds" into the system folder and lists it in "FMToolSets"; false when it
 // could not be written. The tape takes the unit and label size of the settings given.
-bool WriteMeasurementToolSets(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings);
+bool WriteMeasurementToolSets(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile);

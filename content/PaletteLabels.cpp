@@ -39,9 +39,10 @@ void AddLabel(SymbolSetFile& set, const std::string& name, const std::string& te
 
 } // namespace
 
-bool WriteLabelFile(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings)
+bool WriteLabelFile(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile)
 {
-    SymbolSetFile set("Labels", UsContentScale());
+    kSettings& settings = environment.Settings();
+    SymbolSetFile set(environment, "Labels", UsContentScale());
     AddLabel(set, "StreetLabel", "Street Name", "Street", "Drop onto a street to give it this name.", settings);
     AddLabel(set, "UnitLabel", "Unit", "Unit", "Drop onto a vehicle to mark it with this unit.", settings);
     if (!set.Write(systemFolder + "\\label.qvds"))
@@ -50,8 +51,9 @@ bool WriteLabelFile(const std::string& systemFolder, ShippedProfile& profile, kS
     return true;
 }
 
-bool WritePaletteHeaders(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings)
+bool WritePaletteHeaders(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile)
 {
+    kSettings& settings = environment.Settings();
     const struct
     {
         const char* layer;
@@ -64,11 +66,11 @@ bool WritePaletteHeaders(const std::string& systemFolder, ShippedProfile& profil
     const kScale scale = UsContentScale();
     std::vector<std::unique_ptr<kDrawing>> drawings;
     for (const auto& header : headers) {
-        auto drawing = std::make_unique<kDrawing>(std::string(header.layer) + "Header", scale);
+        auto drawing = std::make_unique<kDrawing>(std::string(header.layer) + "Header", scale, environment);
         drawing->AddLayerByName(kLayer::kSymbolName)->AddShape(TextBox(scale, 40.0, 6.0, header.caption, "48 in", settings), false);
         drawings.push_back(std::move(drawing));
     }
-    if (!WriteDrawingFile(systemFolder + "\\headers.qvd", "Headers", std::move(drawings)))
+    if (!WriteDrawingFile(environment, systemFolder + "\\headers.qvd", "Headers", std::move(drawings)))
         return false;
     profile.Add({"Decorations", "Set1", "&SysFldr\\headers.qvd"});
     return true;

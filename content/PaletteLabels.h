@@ -6,12 +6,12 @@
 #include <string>
 
 class ShippedProfile;
-class kSettings;
+class kEnvironment;
 
 // Writes "label.qvds" into the system folder and lists it as the "Labels" layer's set in
 // "DVLabels"; false when it could not be written. Text sizes read with the settings given.
-bool WriteLabelFile(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings);
+bool WriteLabelFile(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile);
 
 // Writes "headers.qvd" with a caption drawing for each layer the program starts with and
 // names it in "Decorations"; false when it could not be written.
-bool WritePaletteHeaders(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings);
+bool WritePaletteHeaders(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile);

@@ -123,12 +123,13 @@ void AddDimensionLine(SymbolSetFile& set)
     kDrawing& tool = set.AddSymbol("Dimension Line", {axis, ends},
                                    {{"ToolMsg", "Click and drag in the drawing to draw a dimension line."}});
     // Its shapes are only a pattern for the tool: the palette shows a drawn dimension line.
-    tool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture("TOOLDIMENSION")));
+    tool.SetSymbolInfo(std::unique_ptr<kShape>(MakeResourcePicture(set.Environment(), "TOOLDIMENSION")));
 }
 
-bool WriteStreets(const std::string& path, kSettings& settings)
+bool WriteStreets(kEnvironment& environment, const std::string& path)
 {
-    SymbolSetFile set("Streets", UsContentScale());
+    kSettings& settings = environment.Settings();
+    SymbolSetFile set(environment, "Streets", UsContentScale());
     const kScale& scale = set.Scale();
     for (const StreetTool& tool : kStreets) {
         const int half = scale.WorldToLogical(kStreetLength / 2.0);
@@ -139,9 +140,10 @@ bool WriteStreets(const std::string& path, kSettings& settings)
     return set.Write(path);
 }
 
-bool WriteLaneTools(const std::string& path, kSettings& settings)
+bool WriteLaneTools(kEnvironment& environment, const std::string& path)
 {
-    SymbolSetFile set("Lanes", UsContentScale());
+    kSettings& settings = environment.Settings();
+    SymbolSetFile set(environment, "Lanes", UsContentScale());
     for (const StreetCommandTool& tool : kLaneTools) {
         kStrt* street = PictureStreet(tool.picture, set.Scale(), settings);
         if (tool.profile != 0)
@@ -155,9 +157,10 @@ bool WriteLaneTools(const std::string& path, kSettings& settings)
     return set.Write(path);
 }
 
-bool WriteStripeTools(const std::string& path, kSettings& settings)
+bool WriteStripeTools(kEnvironment& environment, const std::string& path)
 {
-    SymbolSetFile set("Stripes", UsContentScale());
+    kSettings& settings = environment.Settings();
+    SymbolSetFile set(environment, "Stripes", UsContentScale());
     for (const StripeTool& tool : kStripeTools) {
         // A one-lane piece whose far edge shows the pattern.
         kStrt* street = PictureStreet({1, 10.0, 0.0, false, 0}, set.Scale(), settings);
@@ -173,15 +176,15 @@ bool WriteStripeTools(const std::string& path, kSettings& settings)
 
 } // namespace
 
-bool WriteStreetToolSets(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings)
+bool WriteStreetToolSets(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile)
 {
     const struct
     {
         const char* file;
-        bool (*write)(const std::string&, kSettings&);
+        bool (*write)(kEnvironment&, const std::string&);
     } sets[] = {{"streets.qvds", WriteStreets}, {"lanes.qvds", WriteLaneTools}, {"stripes.qvds", WriteStripeTools}};
     for (const auto& set : sets) {
-        if (!set.write(systemFolder + "\\" + set.file, settings))
+        if (!set.write(environment, systemFolder + "\\" + set.file))
             return false;
         profile.Add({"StreetToolSets", profile.NextKey("StreetToolSets", "Set"), std::string("&SysFldr\\") + set.file});
     }

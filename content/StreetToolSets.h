@@ -5,9 +5,9 @@
 #include <string>
 
 class ShippedProfile;
-class kSettings;
+class kEnvironment;
 
 // Writes "streets.qvds", "lanes.qvds" and "stripes.qvds" into the system folder and
 // lists them in "StreetToolSets"; the streets' lengths are read from the store. False when
 // a file could not be written.
-bool WriteStreetToolSets(const std::string& systemFolder, ShippedProfile& profile, kSettings& settings);
+bool WriteStreetToolSets(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile);

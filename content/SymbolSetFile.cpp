@@ -24,14 +24,17 @@ constexpr COLORREF kPictureBackground = 0xFFFFFF;
 
 } // namespace
 
-SymbolSetFile::SymbolSetFile(std::string name, const kScale& scale) : m_name(std::move(name)), m_scale(scale) {}
+SymbolSetFile::SymbolSetFile(kEnvironment& environment, std::string name, const kScale& scale)
+    : m_environment(environment), m_name(std::move(name)), m_scale(scale)
+{
+}
 
 SymbolSetFile::~SymbolSetFile() = default;
 
 kDrawing& SymbolSetFile::AddSymbol(const std::string& name, std::vector<kShape*> members,
                                    const OptionEntries& properties)
 {
-    auto drawing = std::make_unique<kDrawing>(name, m_scale);
+    auto drawing = std::make_unique<kDrawing>(name, m_scale, m_environment);
     kLayer* symbol = drawing->AddLayerByName(kLayer::kSymbolName);
     for (kShape* member : members)
         symbol->AddShape(member, false);
@@ -58,7 +61,7 @@ bool SymbolSetFile::Write(const std::string& path)
             return false;
         m_drawings[i]->SetSymbolInfo(std::unique_ptr<kShape>(picture));
     }
-    const bool written = WriteDrawingFile(path, m_name, std::move(m_drawings));
+    const bool written = WriteDrawingFile(m_environment, path, m_name, std::move(m_drawings));
     m_drawings.clear();
     m_pictured.clear();
     return written;
@@ -99,7 +102,7 @@ kShape* MakeSymbolPicture(kDrawing& drawing)
                         drawing.Environment());
 }
 
-kShape* MakeResourcePicture(const std::string& bitmapName)
+kShape* MakeResourcePicture(kEnvironment& environment, const std::string& bitmapName)
 {
     ResourceBitmap bitmap;
     if (!bitmap.LoadBitmap(bitmapName))
@@ -110,14 +113,13 @@ kShape* MakeResourcePicture(const std::string& bitmapName)
     QPainter painter(&opaque);
     painter.drawImage(0, 0, bitmap.Image());
     painter.end();
-    // No drawing is at hand: the content writer's own environment is the module's.
-    return PictureOfDib(PackedDib::WriteGlobal(opaque, 24), kEnvironment::Module());
+    return PictureOfDib(PackedDib::WriteGlobal(opaque, 24), environment);
 }
 
-bool WriteDrawingFile(const std::string& path, const std::string& workbookName,
+bool WriteDrawingFile(kEnvironment& environment, const std::string& path, const std::string& workbookName,
                       std::vector<std::unique_ptr<kDrawing>> drawings)
 {
-    CCorvaneDoc document(new kWrkBk);
+    CCorvaneDoc document(environment, new kWrkBk);
     document.GetWrkBk()->SetName(workbookName);
     for (auto& drawing : drawings)
         document.GetWrkBk()->AddDrawing(drawing.release());

@@ -10,6 +10,7 @@
 #include <vector>
 
 class kDrawing;
+class kEnvironment;
 class kShape;
 
 // Option entries of an attribute text, in the order they are set.
@@ -18,7 +19,8 @@ using OptionEntries = std::vector<std::pair<std::string, std::string>>;
 class SymbolSetFile
 {
 public:
-    SymbolSetFile(std::string name, const kScale& scale);
+    // Its drawings are made with the environment, which outlives the set.
+    SymbolSetFile(kEnvironment& environment, std::string name, const kScale& scale);
     ~SymbolSetFile();
     SymbolSetFile(const SymbolSetFile&) = delete;
     SymbolSetFile& operator=(const SymbolSetFile&) = delete;
@@ -34,8 +36,10 @@ public:
     bool Write(const std::string& path);
 
     const kScale& Scale() const { return m_scale; }
+    kEnvironment& Environment() const { return m_environment; }
 
 private:
+    kEnvironment& m_environment;
     std::string m_name;
     kScale m_scale;
     std::vector<std::unique_ptr<kDrawing>> m_drawings;
@@ -49,9 +53,9 @@ kShape* MakeSymbolPicture(kDrawing& drawing);
 // A picture for a palette from a bitmap of the program's resources, as a picture shape in
 // screen pixels: for the tools whose own shapes show too little at icon size. Null when
 // there is no such bitmap or it cannot be made.
-kShape* MakeResourcePicture(const std::string& bitmapName);
+kShape* MakeResourcePicture(kEnvironment& environment, const std::string& bitmapName);
 
 // Writes the drawings (taken) as one drawing file whose workbook has the name; false when
 // the file could not be written.
-bool WriteDrawingFile(const std::string& path, const std::string& workbookName,
+bool WriteDrawingFile(kEnvironment& environment, const std::string& path, const std::string& workbookName,
                       std::vector<std::unique_ptr<kDrawing>> drawings);

@@ -18,9 +18,9 @@ namespace {
 class ShippedProfileInUse
 {
 public:
-    explicit ShippedProfileInUse(const std::string& path)
+    ShippedProfileInUse(kEnvironment& base, const std::string& path)
         : m_previousPath(GetProfileFilePath()), m_previousLayer(HasUserProfileLayer()),
-          m_previousUserPath(GetUserProfileFilePath())
+          m_previousUserPath(GetUserProfileFilePath()), m_environment(&base)
     {
         SetProfileFilePath(path);
         m_settings.UseOnlyTheProfileSet();
@@ -35,6 +35,9 @@ public:
     }
     ShippedProfileInUse(const ShippedProfileInUse&) = delete;
     kSettings& Settings() { return m_settings; }
+    // What the content's drawings are made with: the given environment with the settings
+    // above.
+    kEnvironment& Environment() { return m_environment; }
     ShippedProfileInUse& operator=(const ShippedProfileInUse&) = delete;
 
 private:
@@ -42,17 +45,17 @@ private:
     bool m_previousLayer;
     std::string m_previousUserPath;
     kSettings m_settings;
-    // The module's while the content is written: over the one found, with the settings
+    // The module's while the content is written: over the one given, with the settings
     // above.
-    kEnvironment m_environment{&kEnvironment::Module()};
+    kEnvironment m_environment;
 };
 
 // The symbol sets, and the "Symbols" and "DVSymbols" groups that list them.
-bool WriteSymbolGroups(const std::string& systemFolder, ShippedProfile& profile)
+bool WriteSymbolGroups(kEnvironment& environment, const std::string& systemFolder, ShippedProfile& profile)
 {
     std::vector<SymbolProfileEntry> entries;
     std::string error;
-    if (!WriteSymbolSets(systemFolder, entries, error))
+    if (!WriteSymbolSets(environment, systemFolder, entries, error))
         return false;
     for (const SymbolProfileEntry& entry : entries)
         profile.Add({entry.section, entry.key, entry.value});
@@ -61,7 +64,7 @@ bool WriteSymbolGroups(const std::string& systemFolder, ShippedProfile& profile)
 
 } // namespace
 
-bool WriteSystemContent(const std::string& systemFolder, std::string& error)
+bool WriteSystemContent(kEnvironment& environment, const std::string& systemFolder, std::string& error)
 {
     if (!CreateFolder(systemFolder)) {
         error = "cannot make the folder " + systemFolder;
@@ -74,36 +77,21 @@ bool WriteSystemContent(const std::string& systemFolder, std::string& error)
         return false;
     }
     {
-        ShippedProfileInUse inUse(profilePath);
+        ShippedProfileInUse inUse(environment, profilePath);
         const struct
         {
             const char* what;
-            std::function<bool(const std::string&, ShippedProfile&)> write;
+            bool (*write)(kEnvironment&, const std::string&, ShippedProfile&);
         } writers[] = {
-            {"the drawing templates",
-             [&inUse](const std::string& folder, ShippedProfile& shipped) {
-                 return WriteDrawingTemplates(folder, shipped, inUse.Settings());
-             }},
-            {"the street tool sets",
-             [&inUse](const std::string& folder, ShippedProfile& shipped) {
-                 return WriteStreetToolSets(folder, shipped, inUse.Settings());
-             }},
+            {"the drawing templates", WriteDrawingTemplates},
+            {"the street tool sets", WriteStreetToolSets},
             {"the symbol sets", WriteSymbolGroups},
-            {"the label file",
-             [&inUse](const std::string& folder, ShippedProfile& shipped) {
-                 return WriteLabelFile(folder, shipped, inUse.Settings());
-             }},
-            {"the measurement tool sets",
-             [&inUse](const std::string& folder, ShippedProfile& shipped) {
-                 return WriteMeasurementToolSets(folder, shipped, inUse.Settings());
-             }},
-            {"the palette captions",
-             [&inUse](const std::string& folder, ShippedProfile& shipped) {
-                 return WritePaletteHeaders(folder, shipped, inUse.Settings());
-             }},
+            {"the label file", WriteLabelFile},
+            {"the measurement tool sets", WriteMeasurementToolSets},
+            {"the palette captions", WritePaletteHeaders},
         };
         for (const auto& writer : writers) {
-            if (!writer.write(systemFolder, profile)) {
+            if (!writer.write(inUse.Environment(), systemFolder, profile)) {
                 error = std::string("cannot write ") + writer.what;
                 return false;
             }

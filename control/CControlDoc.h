@@ -18,7 +18,8 @@ class CFile;
 class CControlDoc : public CCorvaneDoc
 {
 public:
-    CControlDoc() = default;
+    // Its drawings live in the environment (the control module's).
+    explicit CControlDoc(kEnvironment& environment) : CCorvaneDoc(environment) {}
 
     // ".txt" (any case) means the text form. False with the message on failure.
     bool LoadFromNamedFile(const std::string& fileName, std::string& message);

@@ -113,7 +113,7 @@ bool CControlEditorFrame::Create(const QRect& rect)
     m_pSplitter = new CEditorSplitter(m_environment.Settings(), m_bPaletteSide, client);
     m_pSplitter->setObjectName(QStringLiteral("splitter%1").arg(kSplitterId));
     const int drawingWidth = std::max(0, width - CEditorSplitter::InitialPaletteWidth(m_environment.Settings()));
-    m_pPaneHost = new kDrawingEditWndHost;
+    m_pPaneHost = new kDrawingEditWndHost(m_environment);
     m_pToolPalette = new kCustToolsWnd(m_environment.Settings());
     m_pPaneHost->resize(drawingWidth, height);
     m_pToolPalette->resize(drawingWidth, height);

@@ -255,7 +255,7 @@ CQvdrawXCtrl::CQvdrawXCtrl(const CControlEdition& edition)
 {
     EnableEvents(Events(), EventType(edition));
     m_rcPainted.SetEmpty();
-    m_pDoc = std::make_unique<CControlDoc>();
+    m_pDoc = std::make_unique<CControlDoc>(TheControlModule().Environment());
     m_pDoc->CreateDefaultContents();
     m_nDrawingPos = 0;
     m_lists.SetPrintAreaSource(this);

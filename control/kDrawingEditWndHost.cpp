@@ -11,7 +11,10 @@ constexpr DWORD kEditWndStyle = 0x50B00000;
 
 } // namespace
 
-kDrawingEditWndHost::kDrawingEditWndHost(QWidget* parent) : QWidget(parent) {}
+kDrawingEditWndHost::kDrawingEditWndHost(kEnvironment& environment, QWidget* parent)
+    : QWidget(parent), m_environment(environment)
+{
+}
 
 kDrawingEditWndHost::~kDrawingEditWndHost()
 {
@@ -25,7 +28,7 @@ bool kDrawingEditWndHost::Create()
 {
     m_pLayersBar = new CLayerBar(this);
     m_pLayersBar->setObjectName(QStringLiteral("bar%1").arg(CLayerBar::kBarId));
-    auto editWnd = std::make_unique<kDrawingEditWnd>();
+    auto editWnd = std::make_unique<kDrawingEditWnd>(m_environment);
     if (!editWnd->Create(nullptr, "", kEditWndStyle, QRect(0, 0, 100, 100), this, kDrawingEditWnd::kWindowId))
         return false;
     m_pEditWnd = std::move(editWnd);

@@ -9,11 +9,13 @@
 
 class CLayerBar;
 class kDrawingEditWnd;
+class kEnvironment;
 
 class kDrawingEditWndHost : public QWidget, public CWndMessageTarget
 {
 public:
-    explicit kDrawingEditWndHost(QWidget* parent = nullptr);
+    // The edit window is made with the environment (the editor frame's).
+    explicit kDrawingEditWndHost(kEnvironment& environment, QWidget* parent = nullptr);
     ~kDrawingEditWndHost() override;
 
     // The Layers bar at the top, then the edit window; false when the edit window cannot
@@ -37,6 +39,7 @@ private:
     // The bar across the top, the edit window under it.
     void RepositionBars();
 
+    kEnvironment& m_environment;
     CLayerBar* m_pLayersBar = nullptr;
     std::unique_ptr<kDrawingEditWnd> m_pEditWnd;
     QPointer<QWidget> m_pFrame;

@@ -313,7 +313,7 @@ CQvDrawView* CDesktopProgram::GetActiveView() const
 
 CCorvaneDoc* CDesktopProgram::OnFileNew()
 {
-    auto document = std::make_unique<CCorvaneDoc>();
+    auto document = std::make_unique<CCorvaneDoc>(m_environment);
     if (!document->OnNewDocument())
         return nullptr;
     CQvDrawView* view = CreateDocumentWindow(std::move(document), {});
@@ -415,8 +415,8 @@ CQvDrawView* CDesktopProgram::CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> 
     // The document window: the editor frame around the view, which holds the document.
     CCorvaneDoc* doc = document.get();
     CQvDrawView* view = nullptr;
-    auto frame = std::make_unique<kDgmEditorFrame>(m_environment, doc, [&](CCorvaneDoc*) -> CEditorView* {
-        view = new CQvDrawView(std::move(document));
+    auto frame = std::make_unique<kDgmEditorFrame>(m_environment, doc, [&](kEnvironment& environment, CCorvaneDoc*) -> CEditorView* {
+        view = new CQvDrawView(environment, std::move(document));
         return view;
     });
     frame->SetOuterTargets([this] { return std::vector<CCmdTarget*>{m_pMainFrame.get(), this}; });

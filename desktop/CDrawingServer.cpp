@@ -75,7 +75,7 @@ void CDrawingServer::EndWhenUnused()
 IUnknown* CDrawingServer::CreateObject()
 {
     auto* object =
-        new COleServerObject(m_com, GUID::FromText(CDrawingServerModule::kClsid), std::make_unique<CCorvaneDoc>());
+        new COleServerObject(m_com, GUID::FromText(CDrawingServerModule::kClsid), std::make_unique<CCorvaneDoc>(m_program.Environment()));
     // Showing opens the drawing here, in this program's window.
     object->GetDocument()->SetShowHandler([this, object](bool show) { return !show || ShowObject(object); });
     return static_cast<IOleObject*>(object);
@@ -94,7 +94,7 @@ bool CDrawingServer::ShowObject(COleServerObject* object)
     COleServerItem* item = object->GetDocument()->GetEmbeddedItem();
     if (!item || !item->SaveEmbedding(nativeData) || nativeData.size() > std::numeric_limits<UINT>::max())
         return false;
-    auto document = std::make_unique<CCorvaneDoc>();
+    auto document = std::make_unique<CCorvaneDoc>(m_program.Environment());
     CMemFile file(nativeData.data(), static_cast<UINT>(nativeData.size()));
     std::string error;
     if (!document->OnOpenEmbedding(file, error)) {

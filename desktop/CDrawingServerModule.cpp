@@ -37,7 +37,7 @@ void CDrawingServerModule::InitInstance()
 IUnknown* CDrawingServerModule::CreateObject()
 {
     InitInstance();
-    auto* object = new COleServerObject(m_com, GUID::FromText(kClsid), std::make_unique<CCorvaneDoc>());
+    auto* object = new COleServerObject(m_com, GUID::FromText(kClsid), std::make_unique<CCorvaneDoc>(m_environment));
     return static_cast<IOleObject*>(object);
 }
 

@@ -32,12 +32,12 @@ constexpr const char* kDrawingFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
 
 } // namespace
 
-CQvDrawView::CQvDrawView(std::unique_ptr<CCorvaneDoc> document, QWidget* parent)
+CQvDrawView::CQvDrawView(kEnvironment& environment, std::unique_ptr<CCorvaneDoc> document, QWidget* parent)
     : CEditorView(parent), m_pDocument(std::move(document))
 {
     m_pLayerBar = new CLayerBar(this);
     m_pLayerBar->onSelChange = [this] { OnLayerSelChange(); };
-    auto editWnd = std::make_unique<kDrawingEditWnd>();
+    auto editWnd = std::make_unique<kDrawingEditWnd>(environment);
     if (editWnd->Create(nullptr, "", 0, rect(), this, kDrawingEditWnd::kWindowId))
         m_pEditWnd = std::move(editWnd);
     RepositionBars();

@@ -46,7 +46,8 @@ public:
     };
 
     // The view takes the document.
-    explicit CQvDrawView(std::unique_ptr<CCorvaneDoc> document, QWidget* parent = nullptr);
+    // The edit window is made with the environment the frame gives.
+    CQvDrawView(kEnvironment& environment, std::unique_ptr<CCorvaneDoc> document, QWidget* parent = nullptr);
     ~CQvDrawView() override;
 
     CCorvaneDoc* GetDocument() const override { return m_pDocument.get(); }

@@ -85,7 +85,7 @@ bool kDgmEditorFrame::CreateClient()
     m_pSplitter->setChildrenCollapsible(false);
     const int paletteWidth = PaletteWidth(m_environment.Settings());
 
-    m_pView = m_makeView ? m_makeView(m_pDocument) : nullptr;
+    m_pView = m_makeView ? m_makeView(m_environment, m_pDocument) : nullptr;
     if (!m_pView) {
         delete client;
         m_pSplitter = nullptr;

@@ -38,8 +38,9 @@ public:
     // The layer on which no tool button works.
     static constexpr const char* kFieldMeasurementsLayer = EditorFrameCore::kFieldMeasurementsLayer;
 
-    // Makes the view of the left pane for the document, or null when it cannot.
-    using ViewFactory = std::function<CEditorView*(CCorvaneDoc* document)>;
+    // Makes the view of the left pane for the document, its windows made with the frame's
+    // environment, or null when it cannot.
+    using ViewFactory = std::function<CEditorView*(kEnvironment& environment, CCorvaneDoc* document)>;
     // The targets the program puts behind the frame (the application).
     using OuterTargets = std::function<std::vector<CCmdTarget*>()>;
 

@@ -21,14 +21,9 @@ LONG Grown(LONG value, int by)
 
 } // namespace
 
-kIntContext::kIntContext(InteractionWindow* window, Sdc* sdc)
-    : m_pWindow(window), m_pSdc(sdc), m_hCursor(LoadStandardCursor(IDC_ARROW))
+kIntContext::kIntContext(kEnvironment& environment, InteractionWindow* window, Sdc* sdc)
+    : m_pWindow(window), m_pSdc(sdc), m_environment(environment), m_hCursor(LoadStandardCursor(IDC_ARROW))
 {
-}
-
-kEnvironment& kIntContext::Environment() const
-{
-    return m_pEnvironment ? *m_pEnvironment : kEnvironment::Module();
 }
 
 CWnd* kIntContext::GetWnd() const

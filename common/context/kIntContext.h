@@ -22,7 +22,9 @@ class kTemplateLists;
 class kIntContext
 {
 public:
-    explicit kIntContext(InteractionWindow* window = nullptr, Sdc* sdc = nullptr);
+    // Made with the environment of the window's owner (not owned; it outlives the
+    // context).
+    explicit kIntContext(kEnvironment& environment, InteractionWindow* window = nullptr, Sdc* sdc = nullptr);
     virtual ~kIntContext();
     kIntContext(const kIntContext&) = delete;
     kIntContext& operator=(const kIntContext&) = delete;
@@ -36,10 +38,9 @@ public:
     // The drawing (held as an object: the drawing lives in a layer above this one).
     CObject* GetDrawing() const { return m_pDrawing; }
     void SetDrawing(CObject* drawing) { m_pDrawing = drawing; }
-    // The environment of the window's owner (settings, dialogs, services): the one
-    // given, else the module's.
-    kEnvironment& Environment() const;
-    void SetEnvironment(kEnvironment* environment) { m_pEnvironment = environment; }
+    // The environment of the window's owner (settings, dialogs, services): the one the
+    // context was made with.
+    kEnvironment& Environment() const { return m_environment; }
     // The window object itself (the parent of dialogs, what a shell knows frames by);
     // null without a window.
     CWnd* GetWnd() const;
@@ -117,7 +118,7 @@ private:
     Sdc* m_pSdc;
     CObject* m_pDrawing = nullptr;
     kTemplateLists* m_pTemplateLists = nullptr;
-    kEnvironment* m_pEnvironment = nullptr;
+    kEnvironment& m_environment;
     HCURSOR m_hCursor;
     int m_nCursorPriority = 0;
     CObject* m_pMarker = nullptr;

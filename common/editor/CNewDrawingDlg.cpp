@@ -61,7 +61,7 @@ std::string Lower(std::string text)
 
 } // namespace
 
-CNewDrawingDlg::CNewDrawingDlg(kTemplateLists* templateLists, const kEnvironment& environment, QWidget* parent)
+CNewDrawingDlg::CNewDrawingDlg(kTemplateLists* templateLists, kEnvironment& environment, QWidget* parent)
     : QDialog(parent), m_pTemplateLists(templateLists), m_environment(environment)
 {
     kSettings& settings = environment.Settings();
@@ -137,18 +137,18 @@ std::vector<std::string> CNewDrawingDlg::TemplateFiles(const std::string& folder
     return files;
 }
 
-kDrawing* CNewDrawingDlg::BuildGroupDrawing(const std::string& folder, const SSize& textBox,
+kDrawing* CNewDrawingDlg::BuildGroupDrawing(kEnvironment& environment, const std::string& folder, const SSize& textBox,
                                             const std::string& cachePath)
 {
     const std::vector<std::string> files = TemplateFiles(folder);
     std::unique_ptr<CCorvaneDoc> document(
-        LoadDocumentFile(cachePath.empty() ? TemplateIconCacheToRead(folder) : cachePath));
+        LoadDocumentFile(environment, cachePath.empty() ? TemplateIconCacheToRead(folder) : cachePath));
     if (!document) {
-        document = std::make_unique<CCorvaneDoc>();
+        document = std::make_unique<CCorvaneDoc>(environment);
         kWrkBk* workbook = document->GetWrkBk();
         if (!workbook)
             return nullptr;
-        auto* icons = new kDrawing(kIconDrawingName, kScale(kPaperPixel, kWorldPixel, 1.0, 1));
+        auto* icons = new kDrawing(kIconDrawingName, kScale(kPaperPixel, kWorldPixel, 1.0, 1), environment);
         icons->AddLayer(new kIconLayer(kIconLayerName));
         workbook->AddDrawing(icons);
     }
@@ -230,7 +230,7 @@ bool CNewDrawingDlg::OnInitDialog()
     const int listBottom = m_pGroupList->geometry().bottom() + 1;
     const QRect place(QPoint(frame.left() + margin, listBottom + margin / 2),
                       QPoint(frame.right() - margin, frame.bottom() - margin));
-    auto* grid = new kIconViewWnd;
+    auto* grid = new kIconViewWnd(m_environment);
     if (!grid->Create(nullptr, "", kGridStyle, place, this, kGridId)) {
         delete grid;
         return false;
@@ -288,7 +288,7 @@ void CNewDrawingDlg::AddGroups()
     for (size_t i = 0; i < folders.size(); ++i) {
         if (!IsDirectory(folders[i]))
             continue;
-        std::unique_ptr<kDrawing> icons(BuildGroupDrawing(folders[i], m_textBox));
+        std::unique_ptr<kDrawing> icons(BuildGroupDrawing(m_environment, folders[i], m_textBox));
         if (!icons)
             continue;
         auto* item = new QListWidgetItem(QString::fromStdString(i < labels.size() ? labels[i] : std::string()));
@@ -365,7 +365,7 @@ void CNewDrawingDlg::PreviewTemplate(const std::string& path)
         return;
     std::unique_ptr<kDrawing> drawing;
     if (!path.empty()) {
-        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(m_environment, path));
         kWrkBk* workbook = document ? document->GetWrkBk() : nullptr;
         if (workbook && workbook->GetCount() > 0)
             drawing.reset(workbook->RemoveDrawingAt(0));
@@ -442,7 +442,7 @@ void CNewDrawingDlg::RebuildShownGroup()
 {
     const int row = m_pGroupList ? m_pGroupList->currentRow() : -1;
     if (row >= 0 && static_cast<size_t>(row) < m_groups.size() && static_cast<size_t>(row) < m_groupFolders.size()) {
-        if (kDrawing* rebuilt = BuildGroupDrawing(m_groupFolders[static_cast<size_t>(row)], m_textBox)) {
+        if (kDrawing* rebuilt = BuildGroupDrawing(m_environment, m_groupFolders[static_cast<size_t>(row)], m_textBox)) {
             if (m_pGrid && m_pGrid->GetDrawing() == m_groups[static_cast<size_t>(row)].get())
                 m_pGrid->ReleaseDrawing();
             m_groups[static_cast<size_t>(row)].reset(rebuilt);
@@ -479,7 +479,7 @@ void CNewDrawingDlg::accept()
         m_strResultPath = ExpandPathMacros(m_pTemplateLists->GetDefaultTemplate());
     // A template removed or damaged since its icon was made would give an empty drawing
     // without a word: say so, drop its icon and let the user choose again.
-    if (!m_strResultPath.empty() && !std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(m_strResultPath))) {
+    if (!m_strResultPath.empty() && !std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(m_environment, m_strResultPath))) {
         // Appended in place: GCC 12 misreads the move out of a chain of + on a string this
         // long as a copy past its inline buffer.
         std::string message = kCannotRead;
@@ -559,7 +559,7 @@ bool CNewDrawingDlg::ApplyTemplateTo(kDrawing& drawing) const
 {
     if (m_strResultPath.empty())
         return false;
-    std::unique_ptr<CCorvaneDoc> source(LoadDocumentFile(m_strResultPath));
+    std::unique_ptr<CCorvaneDoc> source(LoadDocumentFile(m_environment, m_strResultPath));
     kWrkBk* workbook = source ? source->GetWrkBk() : nullptr;
     kDrawing* templateDrawing = workbook ? workbook->GetDrawingAt(0) : nullptr;
     if (!templateDrawing)

@@ -57,7 +57,7 @@ public:
     // The grid's cell sizes come from the settings now; the template folders are checked
     // (copied to the user's folder when the shared ones cannot be used). The environment
     // is the maker's and outlives the dialog.
-    CNewDrawingDlg(kTemplateLists* templateLists, const kEnvironment& environment, QWidget* parent = nullptr);
+    CNewDrawingDlg(kTemplateLists* templateLists, kEnvironment& environment, QWidget* parent = nullptr);
     ~CNewDrawingDlg() override;
 
     // Runs the dialog through the blocking seam: IDOK or IDCANCEL.
@@ -82,7 +82,8 @@ public:
     // written back when that changed anything; a cache that does not read is made anew.
     // The cache is the user's (TemplateIconCache.h) unless a path is given (the shipped
     // folder's own, as the installation writes it). Null when there is no drawing to show.
-    static kDrawing* BuildGroupDrawing(const std::string& folder, const SSize& textBox,
+    // The drawings read and made live in the environment.
+    static kDrawing* BuildGroupDrawing(kEnvironment& environment, const std::string& folder, const SSize& textBox,
                                        const std::string& cachePath = {});
     // Whether the template is one the user saved: its file name starts with "user" (in
     // any case) and no folder above it does.
@@ -133,7 +134,7 @@ private:
     void ReleaseGroups();
 
     kTemplateLists* m_pTemplateLists;
-    const kEnvironment& m_environment;
+    kEnvironment& m_environment;
     CButtonListBox* m_pGroupList = nullptr;
     std::vector<std::unique_ptr<kDrawing>> m_groups;
     // The folder of each group, in list order.

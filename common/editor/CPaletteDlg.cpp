@@ -86,9 +86,9 @@ size_t LabelNameChars(kSettings& settings)
     return 2 * static_cast<size_t>(QString::fromStdString(fit).toUcs4().size());
 }
 
-std::unique_ptr<CCorvaneDoc> LoadLabelDocument()
+std::unique_ptr<CCorvaneDoc> LoadLabelDocument(kEnvironment& environment)
 {
-    return std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(ExpandPathMacros(kLabelFile) + kSetExtension));
+    return std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(environment, ExpandPathMacros(kLabelFile) + kSetExtension));
 }
 
 } // namespace
@@ -129,7 +129,7 @@ void CPaletteDlg::OnInitDialog()
 void CPaletteDlg::LoadHeader()
 {
     const std::string path = ExpandPathMacros(Settings().GetString("Decorations", "Set1", ""));
-    std::unique_ptr<CCorvaneDoc> decorations(LoadDocumentFile(path));
+    std::unique_ptr<CCorvaneDoc> decorations(LoadDocumentFile(ReaderEnvironment(), path));
     if (!decorations || !decorations->GetWrkBk())
         return;
     m_pHeader.reset(decorations->GetWrkBk()->RemoveDrawing(m_strHeaderName));
@@ -196,7 +196,7 @@ void CPaletteDlg::LoadSets()
     m_pSetList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pSetList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const std::string& path : SetPathsFor(m_strLayerName, m_pEditor)) {
-        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(ReaderEnvironment(), path));
         if (!document) {
             // A set that is there but does not read is damaged: say so and go on.
             if (FileExists(path)) {
@@ -233,7 +233,7 @@ void CPaletteDlg::LoadSets()
     m_pSetList->setGeometry(place);
     m_pSetList->FitColumns(QRect(QPoint(0, 0), place.size()), rows);
 
-    auto* view = new kCmdIconViewWnd(m_pEditor);
+    auto* view = new kCmdIconViewWnd(ReaderEnvironment(), m_pEditor);
     const int top = place.y() + place.height() + 1;
     if (!view->Create(nullptr, "", 0, QRect(0, top, width(), std::max(0, height() - top)), this, kIconViewId)) {
         delete view;
@@ -247,6 +247,11 @@ void CPaletteDlg::LoadSets()
     }
     connect(m_pSetList, &QListWidget::currentRowChanged, this, [this] { OnSelChange(); });
     OnSelChange();
+}
+
+kEnvironment& CPaletteDlg::ReaderEnvironment() const
+{
+    return m_pEditor ? m_pEditor->GetContext()->Environment() : kEnvironment::Module();
 }
 
 kSettings& CPaletteDlg::Settings() const
@@ -311,7 +316,7 @@ void CPaletteDlg::OnSelChange()
         // Every property flagged: an icon takes only what its name style sets and falls
         // back to the default (12-point) font for the rest.
         const ksText nameStyle(font, 1, 0, RGB(0, 0, 0), kNoColor, 0);
-        icons = set->BuildIconDrawing(SSize(GetIconTextWidth(settings), textHeight), nameStyle);
+        icons = set->BuildIconDrawing(ReaderEnvironment(), SSize(GetIconTextWidth(settings), textHeight), nameStyle);
         if (!icons)
             return;
         set->AddDrawing(icons);
@@ -349,7 +354,7 @@ void CPaletteDlg::AddStreetLabels(kWrkBk& set)
     const std::vector<std::string> names = NameList("Street");
     if (names.empty())
         return;
-    std::unique_ptr<CCorvaneDoc> labels = LoadLabelDocument();
+    std::unique_ptr<CCorvaneDoc> labels = LoadLabelDocument(ReaderEnvironment());
     kDrawing* labelTemplate = labels && labels->GetWrkBk() ? labels->GetWrkBk()->FindDrawing("StreetLabel") : nullptr;
     if (!labelTemplate)
         return;
@@ -367,7 +372,7 @@ void CPaletteDlg::RebuildUnitLabels(kWrkBk& set)
         return;
     while (set.GetCount() > 0)
         delete set.RemoveDrawingAt(0);
-    std::unique_ptr<CCorvaneDoc> labels = LoadLabelDocument();
+    std::unique_ptr<CCorvaneDoc> labels = LoadLabelDocument(ReaderEnvironment());
     if (!labels || !labels->GetWrkBk())
         return;
     kWrkBk& book = *labels->GetWrkBk();

@@ -15,6 +15,7 @@ class CButtonListBox;
 class CShapePreview;
 class kCmdIconViewWnd;
 class kDrawing;
+class kEnvironment;
 class kDrawingEditWnd;
 class kHelpPanelWnd;
 class kSettings;
@@ -56,6 +57,8 @@ public:
     static int SymbolNameHeight(kSettings* cache);
     // The settings of the editor's environment.
     kSettings& Settings() const;
+    // The environment the palette's sets, labels and header are read into: the editor's.
+    kEnvironment& ReaderEnvironment() const;
 
     CShapePreview* GetCaption() const { return m_pCaption; }
     kDrawing* GetHeader() const { return m_pHeader.get(); }

@@ -136,7 +136,7 @@ int CSaveTemplateDlg::WriteTemplate(const kDrawing& drawing, const std::string& 
     }
     auto workbook = std::make_unique<kWrkBk>();
     workbook->AddDrawing(clone.release());
-    CCorvaneDoc document(workbook.release());
+    CCorvaneDoc document(drawing.Environment(), workbook.release());
     return document.SaveToNewPath(path, failure);
 }
 

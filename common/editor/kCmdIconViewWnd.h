@@ -22,7 +22,10 @@ public:
     };
     static std::optional<IconCommand> ParseIconCommand(const std::string& text);
 
-    explicit kCmdIconViewWnd(kDrawingIntWnd* editor = nullptr) : m_pEditor(editor) {}
+    explicit kCmdIconViewWnd(kEnvironment& environment, kDrawingIntWnd* editor = nullptr)
+        : kIconViewWnd(environment), m_pEditor(editor)
+    {
+    }
     kDrawingIntWnd* GetEditor() const { return m_pEditor; }
 
 protected:

@@ -18,7 +18,6 @@
 #include "common/model/SettingsChangeRequest.h"
 #include "common/model/kWrkBk.h"
 #include "platform/base/CException.h"
-#include "platform/services/CSeam.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/ClipboardFormats.h"
 #include "platform/services/MessageSink.h"
@@ -46,10 +45,6 @@
 #include <sstream>
 
 namespace {
-
-const CSeam g_optionsSheet("the options sheet", CSeam::kByCommands, {kDrawingEditWnd::kCmdOptions}, [] {
-    return kEnvironment::Module().Find<kDrawingEditWnd::OptionsSheetFactory>() == nullptr;
-});
 
 // Margins of fitting, device pixels.
 constexpr int kAttachMargin = 10;
@@ -81,7 +76,8 @@ void AutoScrollProc(QObject* window)
 
 } // namespace
 
-kDrawingEditWnd::kDrawingEditWnd() : m_pDropTarget(std::make_unique<kDrawingDropTarget>())
+kDrawingEditWnd::kDrawingEditWnd(kEnvironment& environment)
+    : kDrawingIntWnd(environment), m_pDropTarget(std::make_unique<kDrawingDropTarget>())
 {
     // The model leaves snap markers for mouse moves only in an editing window.
     m_dc.m_bEditorWindow = TRUE;
@@ -264,7 +260,7 @@ const kDrawingEditWnd::CommandEntry* kDrawingEditWnd::FindCommand(UINT id)
         // Zoom.
         {kCmdZoomIn, H::Zoom, U::ZoomIn}, {kCmdZoomOut, H::Zoom, U::ZoomOut}, {kCmdZoomToFit, H::Zoom, U::Enabled},
         {kCmdZoom100, H::Zoom, U::Zoom100},
-        {kCmdOptions, H::Options, U::Enabled},
+        {kCmdOptions, H::Options, U::Options},
         {kDescriptionPaneId, H::None, U::Description},
     };
     for (const CommandEntry& entry : kTable) {
@@ -324,6 +320,12 @@ bool kDrawingEditWnd::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     case Update::Zoom100:
         ui.Enable(HasDeviceContext());
         return true;
+    case Update::Options: {
+        // Only where the window's owner gave an options sheet does the command do anything.
+        const OptionsSheetFactory* sheets = m_context.Environment().Find<OptionsSheetFactory>();
+        ui.Enable(sheets && *sheets);
+        return true;
+    }
     case Update::Description:
         if (!GetDrawing())
             return false;
@@ -959,12 +961,12 @@ void kDrawingEditWnd::dropEvent(QDropEvent* event)
 
 // --- dropped drawings ------------------------------------------------------------------------
 
-kWrkBk* kDrawingEditWnd::ReadDroppedWorkbook(HGLOBAL block)
+kWrkBk* kDrawingEditWnd::ReadDroppedWorkbook(kEnvironment& environment, HGLOBAL block)
 {
     if (!block || GlobalSize(block) > kMaxDroppedBytes)
         return nullptr;
     try {
-        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFromMemory(block));
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFromMemory(environment, block));
         if (!document)
             return nullptr;
         // The workbook leaves the document; only drawings come with it.
@@ -984,7 +986,7 @@ kWrkBk* kDrawingEditWnd::ReadDroppedWorkbook(HGLOBAL block)
 
 kWrkBk* kDrawingEditWnd::LoadDroppedWorkbook(HGLOBAL block)
 {
-    std::unique_ptr<kWrkBk> workbook(ReadDroppedWorkbook(block));
+    std::unique_ptr<kWrkBk> workbook(ReadDroppedWorkbook(m_context.Environment(), block));
     if (!workbook)
         return nullptr;
     if (kDrawing* drawing = GetDrawing())

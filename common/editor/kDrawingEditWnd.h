@@ -48,7 +48,7 @@ public:
     // window, its context and the drawing.
     using OptionsSheetFactory = std::function<std::unique_ptr<QDialog>(kDrawingEditWnd& window)>;
 
-    kDrawingEditWnd();
+    explicit kDrawingEditWnd(kEnvironment& environment);
     ~kDrawingEditWnd() override;
 
     // Attaches the drawing (null detaches) with the template lists of the owner, fits it
@@ -68,8 +68,9 @@ public:
     // when the block holds no readable drawing. The block is outside data: read as a
     // hostile file (bounded, drawings only, nothing half-built kept), the caller's.
     kWrkBk* LoadDroppedWorkbook(HGLOBAL block);
-    // The same without a window: the scale is left as read.
-    static kWrkBk* ReadDroppedWorkbook(HGLOBAL block);
+    // The same without a window: the scale is left as read, the drawings live in the
+    // environment.
+    static kWrkBk* ReadDroppedWorkbook(kEnvironment& environment, HGLOBAL block);
     // The largest drawing file a drop is read from.
     static constexpr size_t kMaxDroppedBytes = 64u << 20;
 
@@ -120,7 +121,7 @@ protected:
 private:
     // One entry of the command table.
     enum class Handler { None, Generic, Zoom, Options };
-    enum class Update { None, Generic, Enabled, ZoomIn, ZoomOut, Zoom100, Description };
+    enum class Update { None, Generic, Enabled, ZoomIn, ZoomOut, Zoom100, Options, Description };
     struct CommandEntry
     {
         UINT id;

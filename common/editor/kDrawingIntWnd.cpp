@@ -47,7 +47,7 @@ QRect ToQRect(const RECT& r)
 
 } // namespace
 
-kDrawingIntWnd::kDrawingIntWnd()
+kDrawingIntWnd::kDrawingIntWnd(kEnvironment& environment) : m_context(environment)
 {
     m_dc.SetSettings(m_context.Environment().Settings());
     setFrameShape(QFrame::NoFrame);

@@ -51,7 +51,9 @@ public:
     // Key-state flags of mouse events.
     enum : UINT { MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8 };
 
-    kDrawingIntWnd();
+    // The window's context is made with the environment its owner gives (not owned; it
+    // outlives the window).
+    explicit kDrawingIntWnd(kEnvironment& environment);
     ~kDrawingIntWnd() override;
 
     // Registers the window class on the first call without a class name, then makes the

@@ -37,7 +37,7 @@ QString DragMimeType(const std::string& formatName)
 
 } // namespace
 
-kIconViewWnd::kIconViewWnd()
+kIconViewWnd::kIconViewWnd(kEnvironment& environment) : kDrawingIntWnd(environment)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setRange(0, kPerMille);

@@ -22,7 +22,7 @@ public:
     static constexpr int kPerMille = 1000;
     static constexpr int kLineStep = 10;
 
-    kIconViewWnd();
+    explicit kIconViewWnd(kEnvironment& environment);
 
     // A null class name makes the view's own class.
     bool Create(const char* className, const char* windowName, DWORD style, const QRect& rect, QWidget* parent,

@@ -30,7 +30,12 @@ kWrkBk* NewWorkbook()
 
 } // namespace
 
-CCorvaneDoc::CCorvaneDoc(kWrkBk* workbook) : m_pWrkBk(workbook) {}
+CCorvaneDoc::CCorvaneDoc(kEnvironment& environment) : m_pEnvironment(&environment) {}
+
+CCorvaneDoc::CCorvaneDoc(kEnvironment& environment, kWrkBk* workbook)
+    : m_pEnvironment(&environment), m_pWrkBk(workbook)
+{
+}
 
 CCorvaneDoc::~CCorvaneDoc() = default;
 
@@ -44,8 +49,8 @@ kWrkBk* CCorvaneDoc::GetWrkBk()
 int CCorvaneDoc::CreateDefaultContents()
 {
     m_pWrkBk.reset(NewWorkbook());
-    if (m_pWrkBk)
-        m_pWrkBk->AddDrawing(kDrawing::CreateDefault(nullptr));
+    if (m_pWrkBk && m_pEnvironment)
+        m_pWrkBk->AddDrawing(kDrawing::CreateDefault(*m_pEnvironment));
     return 1;
 }
 
@@ -69,6 +74,8 @@ void CCorvaneDoc::Serialize(CArchive& ar)
         ar.WriteObject(GetWrkBk());
         return;
     }
+    // The drawings read live in this document's environment.
+    ar.m_pReaderContext = m_pEnvironment;
     if (!LoadHeader(ar)) {
         // Read without the header check: what cannot be read is replaced by a new
         // drawing.

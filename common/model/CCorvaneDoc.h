@@ -10,16 +10,18 @@
 
 class CArchive;
 class CFile;
+class kEnvironment;
 class kWrkBk;
 
 class CCorvaneDoc : public CObject, public COleServerDoc
 {
     DECLARE_SERIAL(CCorvaneDoc)
 public:
-    // No workbook until one is read, made or asked for.
-    CCorvaneDoc();
+    // No workbook until one is read, made or asked for. The drawings it reads or makes
+    // live in the environment (not owned; it outlives the document).
+    explicit CCorvaneDoc(kEnvironment& environment);
     // Takes the workbook (a dropped or dragged drawing file turned into a document).
-    explicit CCorvaneDoc(kWrkBk* workbook);
+    CCorvaneDoc(kEnvironment& environment, kWrkBk* workbook);
     // Deletes the workbook with every drawing.
     ~CCorvaneDoc() override;
     CCorvaneDoc(const CCorvaneDoc&) = delete;
@@ -32,7 +34,7 @@ public:
     // has none after.
     kWrkBk* DetachWrkBk() { return m_pWrkBk.release(); }
     // A new workbook holding the default drawing replaces the workbook (the previous one
-    // is deleted with it). Always 1.
+    // is deleted with it; a document without an environment makes no drawing). Always 1.
     int CreateDefaultContents();
     // The new-document processing: contents deleted, not modified, then the default
     // contents.
@@ -44,7 +46,9 @@ public:
     // object. Loading a later version or a wrong signature replaces the contents by the
     // default contents and reads no further. A workbook is taken only when it was read
     // whole and ends the data (a null workbook or one followed by more bytes raises the
-    // archive's exception): a read that fails leaves the document as it was.
+    // archive's exception): a read that fails leaves the document as it was. The
+    // drawings read live in the document's environment; a document without one reads
+    // none (the archive's exception).
     void Serialize(CArchive& ar) override;
     // 1 when Serialize completed, 0 when it raised a library exception (or ran out of
     // memory), which is swallowed.
@@ -85,12 +89,18 @@ public:
     // Whether the file at the path is there and is not the one this document last
     // opened or saved: another program wrote it since.
     bool IsFileChangedElsewhere(const std::string& path) const;
+    // The environment its drawings live in; null only in a document made by its class
+    // name.
+    kEnvironment* GetEnvironment() const { return m_pEnvironment; }
 
 protected:
     // A new CQvDrawSrvrItem of the document.
     COleServerItem* OnGetEmbeddedItem() override;
 
 private:
+    // Made by its class name: no environment, so no drawing is read or made in it.
+    CCorvaneDoc();
+
     int Save(const std::string& path, bool replace, FileStamp* saved, std::string* failure);
 
     // The guarded run; *error, when given, tells why it failed.
@@ -99,6 +109,7 @@ private:
     // False when the version or the signature refuses the file.
     bool LoadHeader(CArchive& ar);
 
+    kEnvironment* m_pEnvironment = nullptr;
     std::unique_ptr<kWrkBk> m_pWrkBk;
     bool m_bModified = false;
     FileStamp m_fileStamp;

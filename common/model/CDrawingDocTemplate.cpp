@@ -38,7 +38,7 @@ std::unique_ptr<CCorvaneDoc> CDrawingDocTemplate::ReadDocumentFile(const std::st
         return nullptr;
     }
     // A damaged body refuses the file as a foreign one does, and nothing half-read opens.
-    auto document = std::make_unique<CCorvaneDoc>();
+    auto document = std::make_unique<CCorvaneDoc>(m_environment);
     std::string error;
     const int loaded = document->LoadCheckedFile(file, error);
     file.Abort();

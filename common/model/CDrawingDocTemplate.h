@@ -12,8 +12,9 @@ class CDrawingDocTemplate
 public:
     enum { IDR = 801 };
 
-    // Tells the user through the owner's environment, which outlives the template.
-    explicit CDrawingDocTemplate(const kEnvironment& environment) : m_environment(environment) {}
+    // Tells the user through the owner's environment, which outlives the template; the
+    // documents it opens live there.
+    explicit CDrawingDocTemplate(kEnvironment& environment) : m_environment(environment) {}
 
     // The document of the drawing file: the file is opened once, its header checked,
     // and the body read from that same open file, so a file put in its place meanwhile
@@ -25,5 +26,5 @@ public:
     std::unique_ptr<CCorvaneDoc> ReadDocumentFile(const std::string& path) const;
 
 private:
-    const kEnvironment& m_environment;
+    kEnvironment& m_environment;
 };

@@ -4,6 +4,7 @@
 #include "kDrawing.h"
 #include "kIconLayer.h"
 #include "kWrkBk.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CSharedFile.h"
@@ -15,18 +16,10 @@ constexpr UINT kMemoryGrowBytes = 512;
 // The icon library keeps its icons on this layer.
 constexpr const char* kIconLibraryLayer = "IconsLayer1";
 
-// A document made through its run-time class, as the document template makes it.
-std::unique_ptr<CCorvaneDoc> NewDocument()
-{
-    return std::unique_ptr<CCorvaneDoc>(static_cast<CCorvaneDoc*>(RUNTIME_CLASS(CCorvaneDoc)->CreateObject()));
-}
-
 // The document read from the open file; null when it does not load.
-CCorvaneDoc* LoadFrom(CFile& file)
+CCorvaneDoc* LoadFrom(kEnvironment& environment, CFile& file)
 {
-    std::unique_ptr<CCorvaneDoc> document = NewDocument();
-    if (!document)
-        return nullptr;
+    auto document = std::make_unique<CCorvaneDoc>(environment);
     std::string error; // the callers show nothing
     if (!document->LoadFromFile(file, error))
         return nullptr;
@@ -35,21 +28,21 @@ CCorvaneDoc* LoadFrom(CFile& file)
 
 // The drawing the choice names, taken out of the file's loaded document.
 template <class Choose>
-std::unique_ptr<kDrawing> TakeDrawing(const std::string& path, Choose choose)
+std::unique_ptr<kDrawing> TakeDrawing(kEnvironment& environment, const std::string& path, Choose choose)
 {
-    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(environment, path));
     kWrkBk* workbook = document ? document->GetWrkBk() : nullptr;
     return std::unique_ptr<kDrawing>(workbook ? choose(*workbook) : nullptr);
 }
 
 } // namespace
 
-CCorvaneDoc* LoadDocumentFile(const std::string& path)
+CCorvaneDoc* LoadDocumentFile(kEnvironment& environment, const std::string& path)
 {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return nullptr;
-    CCorvaneDoc* document = LoadFrom(file);
+    CCorvaneDoc* document = LoadFrom(environment, file);
     if (document)
         file.Close();
     else
@@ -57,29 +50,31 @@ CCorvaneDoc* LoadDocumentFile(const std::string& path)
     return document;
 }
 
-CCorvaneDoc* LoadDocumentFromMemory(HGLOBAL block)
+CCorvaneDoc* LoadDocumentFromMemory(kEnvironment& environment, HGLOBAL block)
 {
     if (!block)
         return nullptr;
     CSharedFile file(GMEM_MOVEABLE | GMEM_SHARE, kMemoryGrowBytes);
     // The file reads a copy: the block is neither freed nor kept.
     file.SetHandle(block, true);
-    return LoadFrom(file);
+    return LoadFrom(environment, file);
 }
 
-std::unique_ptr<kDrawing> LoadFirstDrawing(const std::string& path)
+std::unique_ptr<kDrawing> LoadFirstDrawing(kEnvironment& environment, const std::string& path)
 {
-    return TakeDrawing(path, [](kWrkBk& workbook) { return workbook.RemoveDrawingAt(0); });
+    return TakeDrawing(environment, path, [](kWrkBk& workbook) { return workbook.RemoveDrawingAt(0); });
 }
 
-std::unique_ptr<kDrawing> LoadNamedDrawing(const std::string& path, const std::string& name)
+std::unique_ptr<kDrawing> LoadNamedDrawing(kEnvironment& environment, const std::string& path,
+                                           const std::string& name)
 {
-    return TakeDrawing(path, [&name](kWrkBk& workbook) { return workbook.RemoveDrawing(name); });
+    return TakeDrawing(environment, path, [&name](kWrkBk& workbook) { return workbook.RemoveDrawing(name); });
 }
 
 bool ReadIconLibraryTexts(const std::string& libraryPath, std::vector<std::string>& texts)
 {
-    std::unique_ptr<kDrawing> drawing = LoadFirstDrawing(libraryPath);
+    kEnvironment library;
+    std::unique_ptr<kDrawing> drawing = LoadFirstDrawing(library, libraryPath);
     auto* icons = drawing ? dynamic_cast<kIconLayer*>(drawing->FindLayer(kIconLibraryLayer)) : nullptr;
     if (!icons)
         return false;

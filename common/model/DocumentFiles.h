@@ -10,22 +10,27 @@
 
 class CCorvaneDoc;
 class kDrawing;
+class kEnvironment;
+
+// Every document and drawing read below lives in the environment given.
 
 // A new document read from the file (opened for reading, denying writes), owned by the
 // caller; null on any failure, with nothing left over. Nothing is shown.
-CCorvaneDoc* LoadDocumentFile(const std::string& path);
+CCorvaneDoc* LoadDocumentFile(kEnvironment& environment, const std::string& path);
 // A new document read from the block, owned by the caller; null for a null block or on
 // failure. The block stays the caller's and is not changed.
-CCorvaneDoc* LoadDocumentFromMemory(HGLOBAL block);
+CCorvaneDoc* LoadDocumentFromMemory(kEnvironment& environment, HGLOBAL block);
 
 // The first drawing of the file's workbook, taken out of the loaded document, which is
 // deleted again; null when the file does not load or holds no drawing.
-std::unique_ptr<kDrawing> LoadFirstDrawing(const std::string& path);
+std::unique_ptr<kDrawing> LoadFirstDrawing(kEnvironment& environment, const std::string& path);
 // The drawing of that name in the file, taken out the same way; null when there is none.
-std::unique_ptr<kDrawing> LoadNamedDrawing(const std::string& path, const std::string& name);
+std::unique_ptr<kDrawing> LoadNamedDrawing(kEnvironment& environment, const std::string& path,
+                                           const std::string& name);
 // The non-empty attribute texts of the icons on the "IconsLayer1" icon layer of the
 // first drawing of an icon library, first to last; false when the library does not load,
-// has no drawing or no such icon layer.
+// has no drawing or no such icon layer. The library is read in an environment of its
+// own, given nothing: only its texts are kept.
 bool ReadIconLibraryTexts(const std::string& libraryPath, std::vector<std::string>& texts);
 
 // Installs the icon-library reader of the settings store and the template loader of

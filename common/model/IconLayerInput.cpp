@@ -49,9 +49,10 @@ void SelectAlone(kLayer& layer, kShape& icon, kIntContext& context)
 
 namespace IconLayerInput {
 
-void OnMouseEvent(kLayer& layer, kMouseEvent& event, const StartDrag& drag, const DoubleClick& doubleClick)
+void OnMouseEvent(kLayer& layer, kMouseEvent& event, kEnvironment& environment, const StartDrag& drag,
+                  const DoubleClick& doubleClick)
 {
-    kIntContext detached;
+    kIntContext detached(environment);
     kIntContext& context = event.m_pContext ? *event.m_pContext : detached;
     const SPoint& point = event.m_anchor;
     const double tolerance = context.PickTolerance();

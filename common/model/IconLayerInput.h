@@ -9,6 +9,7 @@
 
 class SRect;
 class Sdc;
+class kEnvironment;
 class kIntContext;
 class kLayer;
 class kMouseEvent;
@@ -25,7 +26,9 @@ using DoubleClick = std::function<void(kIntContext& context, kShape& icon)>;
 // the anchor (or selects and drags the first one there), a left button down selects the
 // topmost icon there unless it is already the only one selected, a double click goes to
 // the first selected icon when it lies under the anchor. Nothing else does anything.
-void OnMouseEvent(kLayer& layer, kMouseEvent& event, const StartDrag& drag, const DoubleClick& doubleClick);
+// Without a window it runs against a context of the environment that shows nothing.
+void OnMouseEvent(kLayer& layer, kMouseEvent& event, kEnvironment& environment, const StartDrag& drag,
+                  const DoubleClick& doubleClick);
 
 // "CMDID: <id>" of the stripe-pattern command an icon with "Cmd" "SetPattern" chooses by
 // its "SubCmd"; false for any other icon.

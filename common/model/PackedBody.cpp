@@ -147,6 +147,8 @@ void PackedBody::Load(CArchive& ar, std::int32_t expanded, std::int32_t stored,
     try {
         RoomFile file(body, static_cast<size_t>(expanded), 0);
         CArchive inner(&file.File(), CArchive::load);
+        // The body's objects live where the outer archive's do.
+        inner.m_pReaderContext = ar.m_pReaderContext;
         readBody(inner);
         CheckReadWhole(inner);
         whole = true;

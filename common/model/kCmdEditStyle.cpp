@@ -143,7 +143,7 @@ int kCmdEditStyle::RunSheet(kIntContext& context, kShape& target)
     target.DiscardCaches();
 
     // The pages edit a copy; the target changes only on OK.
-    auto preview = std::make_unique<kDrawing>("Drawing1", m_pRoot->GetScale());
+    auto preview = std::make_unique<kDrawing>("Drawing1", m_pRoot->GetScale(), m_pRoot->Environment());
     preview->GetStyle().CopyFrom(m_pRoot->GetStyle());
     kIndexPath previewPath;
     kShape* firstLevel = FindFirst();

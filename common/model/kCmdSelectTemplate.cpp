@@ -24,9 +24,9 @@ kCmdSelectTemplate::TemplateLoader& Loader()
     return loader;
 }
 
-std::unique_ptr<kDrawing> LoadTemplate(const std::string& path)
+std::unique_ptr<kDrawing> LoadTemplate(kEnvironment& environment, const std::string& path)
 {
-    return Loader() ? Loader()(path) : nullptr;
+    return Loader() ? Loader()(environment, path) : nullptr;
 }
 
 } // namespace
@@ -68,7 +68,7 @@ bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
     const bool chosen = !dlg.GetTemplatePath().empty();
     std::unique_ptr<kDrawing> source;
     if (chosen) {
-        source = LoadTemplate(dlg.GetTemplatePath());
+        source = LoadTemplate(root.Environment(), dlg.GetTemplatePath());
         if (source) {
             source->EnsureMeasurementLayer();
             source->ApplyLaneWidthOverride();
@@ -79,10 +79,10 @@ bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
         if (kTemplateLists* lists = context.GetTemplateLists()) {
             const std::string path = ExpandPathMacros(lists->GetDefaultTemplate());
             if (!path.empty() && FileExists(path))
-                source = LoadTemplate(path);
+                source = LoadTemplate(root.Environment(), path);
         }
         if (!source)
-            source.reset(kDrawing::CreateDefault(&root.Environment()));
+            source.reset(kDrawing::CreateDefault(root.Environment()));
         if (source)
             source->EnsureMeasurementLayer();
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 class kDrawing;
+class kEnvironment;
 
 class kCmdSelectTemplate : public kCmd
 {
@@ -27,8 +28,10 @@ public:
 
     // Loads a drawing file as a document and hands over the first drawing of its
     // workbook; null when the file does not load or holds no drawing. The document
-    // layer installs it; without one no template loads.
-    using TemplateLoader = std::function<std::unique_ptr<kDrawing>(const std::string& path)>;
+    // layer installs it; without one no template loads. The drawing read lives in the
+    // environment given (the one of the drawing it replaces).
+    using TemplateLoader =
+        std::function<std::unique_ptr<kDrawing>(kEnvironment& environment, const std::string& path)>;
     static void SetTemplateLoader(TemplateLoader loader);
 
 private:

@@ -44,8 +44,10 @@ constexpr std::int16_t kFineMetricResolution = 400;
 
 kDrawing::kDrawing() = default;
 
-kDrawing::kDrawing(const std::string& name, const kScale& scale, kEnvironment* environment)
-    : m_strName(name), m_scale(scale), m_pEnvironment(environment)
+kDrawing::kDrawing(kEnvironment& environment) : m_pEnvironment(&environment) {}
+
+kDrawing::kDrawing(const std::string& name, const kScale& scale, kEnvironment& environment)
+    : m_strName(name), m_scale(scale), m_pEnvironment(&environment)
 {
     SetUpStyle();
 }
@@ -67,20 +69,14 @@ void kDrawing::SetUpStyle()
     SetTextSize(Environment().Settings().GetString("Fonts", "TextHeight", "18 in"), m_scale, Environment().Settings());
 }
 
-kEnvironment& kDrawing::Environment() const
-{
-    return m_pEnvironment ? *m_pEnvironment : kEnvironment::Module();
-}
-
 kDrawing* kDrawing::BeingRead(const CArchive& ar)
 {
     return static_cast<kDrawing*>(ar.m_pDocument);
 }
 
-kDrawing* kDrawing::CreateDefault(kEnvironment* environment)
+kDrawing* kDrawing::CreateDefault(kEnvironment& environment)
 {
-    const kEnvironment& reached = environment ? *environment : kEnvironment::Module();
-    const bool metric = reached.Settings().GetInt("WorldSettings", "UnitType", 0) == kUnitTypeMetric;
+    const bool metric = environment.Settings().GetInt("WorldSettings", "UnitType", 0) == kUnitTypeMetric;
     const kScale scale = metric ? kScale(kPaperCentimetre, kWorldMetre, 2.5, 100)
                                 : kScale(kPaperInch, kWorldFoot, 20.0, 24);
     auto drawing = std::make_unique<kDrawing>(kDefaultName, scale, environment);
@@ -130,6 +126,14 @@ void kDrawing::Serialize(CArchive& ar)
     }
     if (kLayerList::IsReadingLayers())
         ar.Throw(CArchiveException::badClass);
+    // A drawing the archive made lives in its reader's environment; a reader that gives
+    // none cannot hold a drawing, and the read fails as damaged data rather than reach
+    // an environment nobody gave.
+    if (!m_pEnvironment) {
+        if (!ar.m_pReaderContext)
+            ar.Throw(CArchiveException::genericException);
+        m_pEnvironment = static_cast<kEnvironment*>(ar.m_pReaderContext);
+    }
     // The shapes read in it may ask for its settings (BeingRead); the outermost drawing
     // read hangs itself on the archive.
     struct Hung

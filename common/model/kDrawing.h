@@ -46,32 +46,30 @@ public:
     static constexpr BYTE kVersion = 6;
     static constexpr const char* kDefaultName = "Drawing";
 
-    // Empty name, no print settings, no layers, no current layer, scale {0, 0, 10.0,
-    // 100}, no symbol-info shape: what a record then fills.
-    kDrawing();
     // The name, a copy of the scale, and the drawing's style chain from the settings of
-    // the environment it is made with (null: the module's).
-    kDrawing(const std::string& name, const kScale& scale, kEnvironment* environment = nullptr);
-    // The default drawing, then Assign; the copy reaches the other's environment.
+    // the environment it is made with (not owned; it outlives the drawing).
+    kDrawing(const std::string& name, const kScale& scale, kEnvironment& environment);
+    // Empty as the archive makes it, in the environment: for a reader that fills it from
+    // a record itself.
+    explicit kDrawing(kEnvironment& environment);
+    // The default drawing, then Assign; the copy is made with the other's environment.
     kDrawing(const kDrawing& other);
     kDrawing& operator=(const kDrawing&) = delete;
     ~kDrawing() override;
 
     // The default drawing of a new document: "Drawing" in the unit system of
     // "WorldSettings"/"UnitType" with the layers "Streets", "Symbols" and "Field
-    // Measurements" and no current layer, reaching the environment (null: the
-    // module's). The caller owns it.
-    static kDrawing* CreateDefault(kEnvironment* environment);
+    // Measurements" and no current layer, made with the environment. The caller owns it.
+    static kDrawing* CreateDefault(kEnvironment& environment);
     // Takes over the other's name, layers (its held image, or clones), scale, style chain
     // and symbol-info shape; the current layer becomes 0. The id and the print settings
     // stay. Nothing on self-assignment.
     kDrawing& Assign(const kDrawing& other);
 
     // The environment the drawing reaches its surroundings through (settings, dialogs,
-    // the services of the layers above): the one given, else the module's.
-    kEnvironment& Environment() const;
-    // Gives the environment (not owned; null: the module's).
-    void SetEnvironment(kEnvironment* environment) { m_pEnvironment = environment; }
+    // the services of the layers above): the one it was made with, or the one of the
+    // reader of the archive it was read from.
+    kEnvironment& Environment() const { return *m_pEnvironment; }
     // The drawing the archive is reading, null while it reads none.
     static kDrawing* BeingRead(const CArchive& ar);
 
@@ -336,6 +334,10 @@ public:
     kShape* MakeIcon(const SSize& cell, const ksText& nameStyle) override;
 
 private:
+    // For the archive only: empty name, no print settings, no layers, no current layer,
+    // scale {0, 0, 10.0, 100}, no symbol-info shape, no environment: what a record then
+    // fills, and the record's reader gives the environment.
+    kDrawing();
     // The drawing style: black lines, white solid fill, transparent background, copy pen,
     // and the default text.
     void SetUpStyle();
@@ -376,6 +378,7 @@ private:
     kScale m_scale{0, 0, 10.0, 100};
     std::unique_ptr<kShape> m_pSymbolInfo;
     kCmdHistory m_history;
+    // Never null once made or read.
     kEnvironment* m_pEnvironment = nullptr;
 };
 

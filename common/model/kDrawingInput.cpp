@@ -61,8 +61,7 @@ bool kDrawing::RunGroup(std::unique_ptr<kCmdGroup> group, kIntContext* context)
 {
     // A step always runs in some window's context; one without a window does nothing to
     // any window.
-    kIntContext detached;
-    detached.SetEnvironment(&Environment());
+    kIntContext detached(Environment());
     if (!group->Do(context ? *context : detached))
         return false; // the group goes with whatever it holds
     m_history.Add(group.release());

@@ -2,6 +2,7 @@
 #include "CCorvaneDoc.h"
 #include "DocumentFiles.h"
 #include "IconLayerInput.h"
+#include "kCmdGroup.h"
 #include "kDrawing.h"
 #include "kSymbolServices.h"
 #include "kToolShapeServices.h"
@@ -48,10 +49,10 @@ kShape* kIconLayer::Clone() const
     return new kIconLayer(*this);
 }
 
-void kIconLayer::OnMouseEvent(kMouseEvent& event, kCmdGroup&)
+void kIconLayer::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
 {
     IconLayerInput::OnMouseEvent(
-        *this, event, [this](kIntContext& context, kShape& icon) { StartIconDrag(context, icon); },
+        *this, event, group.Environment(), [this](kIntContext& context, kShape& icon) { StartIconDrag(context, icon); },
         [](kIntContext& context, kShape& icon) {
             std::string text;
             if (IconLayerInput::PatternCommandText(icon, text))
@@ -84,7 +85,7 @@ void kIconLayer::StartIconDrag(kIntContext& context, kShape& icon)
 }
 
 int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle,
-                              const kEnvironment& environment)
+                              kEnvironment& environment)
 {
     std::vector<std::string> pending = files;
     bool changed = false;
@@ -107,7 +108,7 @@ int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize
         }
         if (current == stamp)
             continue;
-        std::unique_ptr<kShape> fresh(MakeIconForFile(file, iconSize, nameStyle));
+        std::unique_ptr<kShape> fresh(MakeIconForFile(environment, file, iconSize, nameStyle));
         kSymbolServices* services = environment.Find<kSymbolServices>();
         if (fresh && services)
             services->AssignIcon(icon, *fresh);
@@ -119,16 +120,17 @@ int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize
         changed = true;
     }
     for (const std::string& file : pending) {
-        if (kShape* icon = MakeIconForFile(file, iconSize, nameStyle))
+        if (kShape* icon = MakeIconForFile(environment, file, iconSize, nameStyle))
             m_members.AddHead(icon);
         changed = true;
     }
     return changed ? 1 : 0;
 }
 
-kShape* kIconLayer::MakeIconForFile(const std::string& path, const SSize& iconSize, const ksText& nameStyle)
+kShape* kIconLayer::MakeIconForFile(kEnvironment& environment, const std::string& path, const SSize& iconSize,
+                                    const ksText& nameStyle)
 {
-    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(environment, path));
     kWrkBk* workbook = document ? document->GetWrkBk() : nullptr;
     kDrawing* drawing = workbook ? workbook->GetDrawingAt(0) : nullptr;
     if (!drawing)

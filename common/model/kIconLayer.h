@@ -37,11 +37,12 @@ public:
     // "TimeStamp"; the others go; listed files without an icon get one in front. 1 when
     // the layer changed.
     int SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle,
-                              const kEnvironment& environment) override;
+                              kEnvironment& environment) override;
     // The icon of the drawing file: its first drawing's picture with "File", "TimeStamp"
     // and "Label" attributes, labelled in the style; null when the file does not load or
     // no picture can be made.
-    kShape* MakeIconForFile(const std::string& path, const SSize& iconSize, const ksText& nameStyle);
+    kShape* MakeIconForFile(kEnvironment& environment, const std::string& path, const SSize& iconSize,
+                            const ksText& nameStyle);
     // Appends every icon's attribute text that is not empty, first to last.
     void GetIconTexts(std::vector<std::string>& texts) const;
 };

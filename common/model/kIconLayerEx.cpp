@@ -1,6 +1,7 @@
 #include "kIconLayerEx.h"
 #include "CCorvaneDoc.h"
 #include "IconLayerInput.h"
+#include "kCmdGroup.h"
 #include "kDrawing.h"
 #include "kWrkBk.h"
 #include "common/application/OptionText.h"
@@ -26,7 +27,7 @@ HGLOBAL WriteDrawingDocument(const kDrawing& drawing)
     try {
         auto workbook = std::make_unique<kWrkBk>();
         workbook->AddDrawing(static_cast<kDrawing*>(drawing.Clone()));
-        CCorvaneDoc document(workbook.release());
+        CCorvaneDoc document(drawing.Environment(), workbook.release());
         CSharedFile file(GMEM_MOVEABLE | GMEM_SHARE, kDragFileGrowBytes);
         CArchive ar(&file, CArchive::store);
         document.Serialize(ar);
@@ -70,10 +71,10 @@ kWrkBk* kIconLayerEx::GetSymbolSet() const
     return m_symbolSet.lock().get();
 }
 
-void kIconLayerEx::OnMouseEvent(kMouseEvent& event, kCmdGroup&)
+void kIconLayerEx::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
 {
     IconLayerInput::OnMouseEvent(
-        *this, event, [this](kIntContext& context, kShape& icon) { StartIconDrag(context, icon); },
+        *this, event, group.Environment(), [this](kIntContext& context, kShape& icon) { StartIconDrag(context, icon); },
         [](kIntContext& context, kShape& icon) {
             std::string text;
             if (IconLayerInput::PatternCommandText(icon, text)) {

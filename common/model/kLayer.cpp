@@ -137,7 +137,7 @@ int kLayer::MoveShapeTo(int id, int position)
     return m_members.MoveTo(id, position);
 }
 
-int kLayer::SyncWithFiles(const std::vector<std::string>&, const SSize&, const ksText&, const kEnvironment&)
+int kLayer::SyncWithFiles(const std::vector<std::string>&, const SSize&, const ksText&, kEnvironment&)
 {
     return 0;
 }

@@ -76,7 +76,7 @@ public:
     // Brings icons up to date with the drawing files of the list; 1 when the layer
     // changed. Only icon layers hold icons: a plain layer answers 0.
     virtual int SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle,
-                              const kEnvironment& environment);
+                              kEnvironment& environment);
 
     // --- kShape operations -----------------------------------------------------------
     // Version 1, the shape part, the member list, then the name. Loading leaves the
@@ -273,7 +273,7 @@ protected:
     void ImportDxf(kCommandEvent& event, kCmdGroup& group);
     // The member after the first selected one (the first after the last) becomes the only
     // selection.
-    void SelectNextMember(kIntContext* context);
+    void SelectNextMember(kIntContext& context);
     // Drops of a tool, respectively of a shape, that no member took.
     void DropTool(kToolMsgRecord& record, kCmdGroup& group);
     void DropShape(kToolMsgRecord& record, kCmdGroup& group);

@@ -131,10 +131,13 @@ HGLOBAL PictureOf(const kShapeSelList& members, Sdc& window, kDrawing& drawing, 
 
 // Reads the shape block: the scale it was copied at, then the shapes. Anything but
 // shapes, and a block that does not read to its end, is refused.
-void ReadShapeBlock(const std::vector<BYTE>& bytes, kScale& scale, std::vector<std::unique_ptr<kShape>>& out)
+void ReadShapeBlock(const std::vector<BYTE>& bytes, kEnvironment& environment, kScale& scale,
+                    std::vector<std::unique_ptr<kShape>>& out)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
+    // What is pasted lives in the environment of the window it is pasted in.
+    ar.m_pReaderContext = &environment;
     LoadScale(ar, scale);
     const DWORD count = ar.ReadCount();
     ar.CheckCount(count, sizeof(WORD));
@@ -236,7 +239,7 @@ bool kLayer::PasteFromClipboard(std::vector<std::unique_ptr<kShape>>& out, kIntC
         copied.m_dRatio = 10.0;
         copied.m_nResolution = 100;
         try {
-            ReadShapeBlock(bytes, copied, out);
+            ReadShapeBlock(bytes, context.Environment(), copied, out);
             const double factor = sdc ? copied.ConversionFactorFrom(sdc->m_scale) : 1.0;
             // A scale no drawing can have is damaged data, like a record that does not read.
             if (!std::isfinite(factor) || factor <= 0.0)
@@ -285,8 +288,7 @@ bool kLayer::ClipboardCommand(kCommandEvent& event, kCmdGroup& group)
 {
     if (event.m_nId != kCmdIdCopy && event.m_nId != kCmdIdCut && event.m_nId != kCmdIdPaste)
         return false;
-    kIntContext detached;
-    detached.SetEnvironment(&group.Environment());
+    kIntContext detached(group.Environment());
     kIntContext& context = event.m_pContext ? *event.m_pContext : detached;
     if (event.m_nId == kCmdIdPaste) {
         const SPoint* at = event.m_point == SPoint(0, 0) ? nullptr : &event.m_point;

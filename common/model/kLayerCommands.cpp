@@ -162,8 +162,7 @@ void kLayer::LayerCommand(kCommandEvent& event, kCmdGroup& group)
         if (event.m_pContext) {
             m_members.SelectAll(*event.m_pContext);
         } else {
-            kIntContext detached;
-            detached.SetEnvironment(&group.Environment());
+            kIntContext detached(group.Environment());
             m_members.SelectAll(detached);
         }
         return;
@@ -262,7 +261,8 @@ void kLayer::OnKey(kKeyEvent& event, kCmdGroup& group)
             return;
         }
         if (event.m_nCode == VK_TAB_KEY) {
-            SelectNextMember(event.m_pContext);
+            kIntContext detached(group.Environment());
+            SelectNextMember(event.m_pContext ? *event.m_pContext : detached);
             return;
         }
     }
@@ -270,13 +270,11 @@ void kLayer::OnKey(kKeyEvent& event, kCmdGroup& group)
         RouteKey(*member, event, group);
 }
 
-void kLayer::SelectNextMember(kIntContext* context)
+void kLayer::SelectNextMember(kIntContext& target)
 {
     const auto& members = m_members.GetMembers();
     if (members.empty())
         return;
-    kIntContext detached;
-    kIntContext& target = context ? *context : detached;
     auto next = members.begin();
     if (!m_members.Selected().empty()) {
         const int first = static_cast<int>(m_members.Selected().front());
@@ -374,8 +372,7 @@ void kLayer::DropTool(kToolMsgRecord& record, kCmdGroup& group)
         return;
     }
     // Otherwise the tool goes to the member under the point, selected as by a click.
-    kIntContext detached;
-    detached.SetEnvironment(&group.Environment());
+    kIntContext detached(group.Environment());
     kIntContext& context = record.m_pContext ? *record.m_pContext : detached;
     ClearSelection(context);
     for (int code : {kMouseEvent::kLeftDown, kMouseEvent::kLeftUp}) {

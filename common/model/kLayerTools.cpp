@@ -108,9 +108,10 @@ std::string FileNameOf(const std::string& path)
 
 // The symbol that the named drawing of the symbol set stands for at the scale; null
 // when the file or the drawing cannot be had.
-kShape* SymbolFromSet(const std::string& path, const std::string& name, const kScale& scale)
+kShape* SymbolFromSet(kEnvironment& environment, const std::string& path, const std::string& name,
+                      const kScale& scale)
 {
-    std::unique_ptr<kDrawing> drawing = LoadNamedDrawing(path, name);
+    std::unique_ptr<kDrawing> drawing = LoadNamedDrawing(environment, path, name);
     if (!drawing)
         return nullptr;
     drawing->SetAttribute("File", FileNameOf(path));
@@ -207,14 +208,15 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
     }
     case kCmdIdDimensionLine: {
         const std::string path = ExpandPathMacros(std::string(kDimensionLineSet) + kSymbolSetExtension);
-        return SymbolFromSet(path, kDimensionLineName, scale);
+        return SymbolFromSet(environment, path, kDimensionLineName, scale);
     }
     case kCmdIdLineSymbolPaint: {
         const std::string& text = event.m_strArgument;
         const size_t slash = text.rfind('\\');
         if (slash == std::string::npos)
             return nullptr;
-        std::unique_ptr<kShape> symbol(SymbolFromSet(text.substr(0, slash), text.substr(slash + 1), scale));
+        std::unique_ptr<kShape> symbol(
+            SymbolFromSet(environment, text.substr(0, slash), text.substr(slash + 1), scale));
         // A line symbol is painted like connected lines.
         if (symbol && symbol->AsLineShape() && services)
             services->SetLineFigure(*symbol, std::make_unique<olPolyArc>(*StartArc()));
@@ -282,8 +284,7 @@ void kLayer::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
     }
     // Every step below reaches the window; without one it runs against a context that
     // shows nothing.
-    kIntContext detached;
-    detached.SetEnvironment(&group.Environment());
+    kIntContext detached(group.Environment());
     kIntContext& context = event.m_pContext ? *event.m_pContext : detached;
     if (m_pPreview) {
         RubberBandStep(event, context);
@@ -331,8 +332,7 @@ void kLayer::ToolStep(kMouseEvent& event, kCmdGroup& group)
     default:
         return;
     }
-    kIntContext detached;
-    detached.SetEnvironment(&group.Environment());
+    kIntContext detached(group.Environment());
     kIntContext& context = event.m_pContext ? *event.m_pContext : detached;
     if (IsLassoZoom(*m_pTool)) {
         // The window zooms to the rectangle and deletes it; one that cannot be posted

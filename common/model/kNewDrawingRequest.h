@@ -14,7 +14,7 @@ class kNewDrawingRequest
 public:
     // The environment is the asker's: its shell runs the chooser, which tells the user
     // through it.
-    kNewDrawingRequest(kTemplateLists* templateLists, const kEnvironment& environment, CWnd* parent = nullptr)
+    kNewDrawingRequest(kTemplateLists* templateLists, kEnvironment& environment, CWnd* parent = nullptr)
         : m_pTemplateLists(templateLists), m_environment(environment), m_pParent(parent)
     {
     }
@@ -28,7 +28,7 @@ public:
     int GetRotation() const { return m_nRotation; }
 
     kTemplateLists* m_pTemplateLists;
-    const kEnvironment& m_environment;
+    kEnvironment& m_environment;
     CWnd* m_pParent;
     std::string m_strTemplatePath;
     int m_nRotation = 0;

@@ -1,5 +1,6 @@
 #include "kShape.h"
 #include "kCmdGroup.h"
+#include "kDrawing.h"
 #include "kToolMsgRecord.h"
 #include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
@@ -563,6 +564,9 @@ void ReadBlock(kShape& shape, Section section, HGLOBAL block)
     CSharedFile file;
     file.SetHandle(block, false);
     CArchive ar(&file, CArchive::load);
+    // A drawing read back keeps its environment, and what it reads lives there too.
+    if (const kDrawing* drawing = ObjectAs<kDrawing>(&shape))
+        ar.m_pReaderContext = &drawing->Environment();
     (shape.*section)(ar);
 }
 
@@ -626,13 +630,14 @@ HGLOBAL kShape::SaveObjectToGlobal(const CObject* object)
     }
 }
 
-kShape* kShape::LoadObjectFromGlobal(HGLOBAL block)
+kShape* kShape::LoadObjectFromGlobal(HGLOBAL block, kEnvironment* environment)
 {
     if (!block)
         return nullptr;
     CSharedFile file;
     file.SetHandle(block, false);
     CArchive ar(&file, CArchive::load);
+    ar.m_pReaderContext = environment;
     return static_cast<kShape*>(ReadWholeObject(ar, RUNTIME_CLASS(kShape)));
 }
 
@@ -643,7 +648,8 @@ kShape* kShape::CloneThroughArchive(const kShape& shape)
         return nullptr;
     kShape* copy = nullptr;
     try {
-        copy = LoadObjectFromGlobal(block);
+        const auto* drawing = shape.IsKindOf(RUNTIME_CLASS(kDrawing)) ? static_cast<const kDrawing*>(&shape) : nullptr;
+        copy = LoadObjectFromGlobal(block, drawing ? &drawing->Environment() : nullptr);
     } catch (const CException&) {
         copy = nullptr;
     }

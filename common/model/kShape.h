@@ -23,6 +23,7 @@
 class CArchive;
 class Sdc;
 class kCmdGroup;
+class kEnvironment;
 class kCmdRecord;
 class kCommandEvent;
 class kIntContext;
@@ -298,9 +299,11 @@ public:
     // Any serialisable object, by class name and data; null when no memory can be had.
     static HGLOBAL SaveObjectToGlobal(const CObject* object);
     // A new shape from a SaveObjectToGlobal block; null for a null block. A block that
-    // holds no shape, or does not read, raises CArchiveException.
-    static kShape* LoadObjectFromGlobal(HGLOBAL block);
-    // A copy of the shape written out and read back; null when that fails.
+    // holds no shape, or does not read, raises CArchiveException; so does a drawing in it
+    // when no environment is given for it to live in.
+    static kShape* LoadObjectFromGlobal(HGLOBAL block, kEnvironment* environment = nullptr);
+    // A copy of the shape written out and read back; null when that fails. A drawing's
+    // copy lives in the drawing's environment.
     static kShape* CloneThroughArchive(const kShape& shape);
 
 protected:

@@ -130,7 +130,8 @@ std::vector<std::string> ReadRing(const std::string& section)
 
 kShape* kShape::NextAlternateSymbol(const kScale& scale, int step)
 {
-    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
+    kEnvironment& environment = kEnvironment::Module();
+    kSymbolServices* services = environment.Find<kSymbolServices>();
     const std::string ring = GetAttribute("Ring");
     if (!services || ring.empty())
         return nullptr;
@@ -152,7 +153,7 @@ kShape* kShape::NextAlternateSymbol(const kScale& scale, int step)
         if (split == std::string::npos)
             return nullptr;
         const std::string filePath = member.substr(0, split);
-        std::unique_ptr<kDrawing> drawing = services->LoadDrawing(filePath, member.substr(split + 1));
+        std::unique_ptr<kDrawing> drawing = services->LoadDrawing(environment, filePath, member.substr(split + 1));
         if (!drawing)
             return nullptr;
         const size_t folder = filePath.find_last_of("\\/");

@@ -40,7 +40,8 @@ public:
     virtual kShape* MakeIcon(std::vector<kShape*>& parts) = 0;
     // The drawing of that name in the drawing file, taken out of the loaded document,
     // which is deleted again; null when the file does not load or holds no such drawing.
-    virtual std::unique_ptr<kDrawing> LoadDrawing(const std::string& path, const std::string& name) = 0;
+    virtual std::unique_ptr<kDrawing> LoadDrawing(kEnvironment& environment, const std::string& path,
+                                                  const std::string& name) = 0;
     // The shape the drawing stands for as a symbol at the scale; null when it makes none.
     virtual kShape* MakeSymbolImage(kDrawing& drawing, const kScale& scale) = 0;
 

@@ -110,9 +110,9 @@ kShape* kWrkBk::MakeDragImage(const kScale& scale)
     return drawing ? drawing->MakeDragImage(scale) : nullptr;
 }
 
-kDrawing* kWrkBk::BuildIconDrawing(const SSize& cell, const ksText& nameStyle)
+kDrawing* kWrkBk::BuildIconDrawing(kEnvironment& environment, const SSize& cell, const ksText& nameStyle)
 {
-    auto icons = std::make_unique<kDrawing>("*Icons*", kScale(kPaperPixel, kWorldPixel, 1.0, 1));
+    auto icons = std::make_unique<kDrawing>("*Icons*", kScale(kPaperPixel, kWorldPixel, 1.0, 1), environment);
     auto layer = std::make_unique<kIconLayerEx>("Icons", this);
     kStyleHead& style = layer->GetStyle();
     style.SetLineWidth(0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class kDrawing;
+class kEnvironment;
 class kScale;
 class kShape;
 class ksText;
@@ -58,8 +59,9 @@ public:
     kShape* MakeDragImage(const kScale& scale);
     // A new drawing "*Icons*" at the pixel scale with one symbol-set layer "IconLayer1"
     // over this workbook, holding the icon of every drawing that gives one (each tagged
-    // with the drawing's "SymbSetPath"), the first drawing's icon last. The caller's.
-    kDrawing* BuildIconDrawing(const SSize& cell, const ksText& nameStyle);
+    // with the drawing's "SymbSetPath"), the first drawing's icon last, made with the
+    // environment. The caller's.
+    kDrawing* BuildIconDrawing(kEnvironment& environment, const SSize& cell, const ksText& nameStyle);
     // A handle that goes empty when the workbook is deleted: for those who only refer to
     // it.
     std::weak_ptr<kWrkBk> GetHandle() const { return m_self; }

@@ -18,9 +18,10 @@ kShape* kShapeSymbolServices::MakeIcon(std::vector<kShape*>& parts)
     return new kIcon(parts, 0);
 }
 
-std::unique_ptr<kDrawing> kShapeSymbolServices::LoadDrawing(const std::string& path, const std::string& name)
+std::unique_ptr<kDrawing> kShapeSymbolServices::LoadDrawing(kEnvironment& environment, const std::string& path,
+                                                            const std::string& name)
 {
-    return LoadNamedDrawing(path, name);
+    return LoadNamedDrawing(environment, path, name);
 }
 
 kShape* kShapeSymbolServices::MakeSymbolImage(kDrawing& drawing, const kScale& scale)

@@ -10,7 +10,8 @@ class kShapeSymbolServices : public kSymbolServices
 public:
     kShape* MakeLabelBox(const SPoint& centre, int width, int height) override;
     kShape* MakeIcon(std::vector<kShape*>& parts) override;
-    std::unique_ptr<kDrawing> LoadDrawing(const std::string& path, const std::string& name) override;
+    std::unique_ptr<kDrawing> LoadDrawing(kEnvironment& environment, const std::string& path,
+                                          const std::string& name) override;
     kShape* MakeSymbolImage(kDrawing& drawing, const kScale& scale) override;
     kShape* MakeRSymb(std::vector<kShape*>& parts, BYTE textPosition) override;
     kShape* MakeRSymbFromList(const kShapeList& members, BYTE textPosition) override;

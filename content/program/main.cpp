@@ -28,7 +28,8 @@ int main(int argc, char** argv)
     // Pictures and texts are drawn without a screen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
-    InstallEngineServices(kEnvironment::Module());
+    kEnvironment& environment = kEnvironment::Module();
+    InstallEngineServices(environment);
     SetDeliverable(Deliverable::DesktopProgram);
     CQvDrawApp app;
     app.m_nCoordinateMax = 10000;
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
     if (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     std::string error;
-    const bool written = WriteSystemContent(folder, error);
+    const bool written = WriteSystemContent(environment, folder, error);
     SetTheApp(previous);
     if (!written) {
         std::fprintf(stderr, "corvane_content_generator: %s\n", error.c_str());

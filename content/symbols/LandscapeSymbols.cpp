@@ -28,9 +28,9 @@ Outline Crown(double diameter, int lobes)
     return points;
 }
 
-std::unique_ptr<kDrawing> Tree()
+std::unique_ptr<kDrawing> Tree(kEnvironment& environment)
 {
-    SymbolSketch s("Tree", RGB(60, 140, 60));
+    SymbolSketch s(environment, "Tree", RGB(60, 140, 60));
     s.Property("ToolMsg", "Tree seen from above, the crown 20 ft across.");
     s.Polygon(Crown(240, 9), Paint{SymbolSketch::kInheritFill, RGB(20, 80, 20), 0});
     s.Polygon(Crown(150, 7), Paint{RGB(100, 175, 90), RGB(20, 80, 20), 0});
@@ -38,18 +38,18 @@ std::unique_ptr<kDrawing> Tree()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Shrub()
+std::unique_ptr<kDrawing> Shrub(kEnvironment& environment)
 {
-    SymbolSketch s("Shrub", RGB(80, 155, 70));
+    SymbolSketch s(environment, "Shrub", RGB(80, 155, 70));
     s.Property("ToolMsg", "Shrub seen from above, 6 ft across.");
     s.Polygon(Crown(72, 7), Paint{SymbolSketch::kInheritFill, RGB(20, 80, 20), 0});
     s.Polygon(Crown(40, 5), Paint{RGB(120, 185, 100), RGB(20, 80, 20), 0});
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> House()
+std::unique_ptr<kDrawing> House(kEnvironment& environment)
 {
-    SymbolSketch s("House", RGB(170, 120, 100));
+    SymbolSketch s(environment, "House", RGB(170, 120, 100));
     s.Property("ToolMsg", "House, 40 ft by 30 ft, under a hipped roof.");
     s.Rect({0, 0}, 480, 360, Paint{SymbolSketch::kInheritFill, RGB(0, 0, 0), 15});
     // The ridge and the hips running down to the corners.
@@ -62,9 +62,9 @@ std::unique_ptr<kDrawing> House()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Building()
+std::unique_ptr<kDrawing> Building(kEnvironment& environment)
 {
-    SymbolSketch s("Building", RGB(200, 200, 195));
+    SymbolSketch s(environment, "Building", RGB(200, 200, 195));
     s.Property("ToolMsg", "Building, 80 ft by 50 ft, with a flat roof.");
     s.Rect({0, 0}, 960, 600, Paint{SymbolSketch::kInheritFill, RGB(0, 0, 0), 15});
     s.Rect({0, 0}, 936, 576, Paint{kNoColor, RGB(90, 90, 90), 0}); // the parapet
@@ -77,7 +77,7 @@ std::unique_ptr<kDrawing> Building()
 
 } // namespace
 
-SymbolDrawings LandscapeSymbols()
+SymbolDrawings LandscapeSymbols(kEnvironment& environment)
 {
-    return MakeSymbols({Tree, Shrub, House, Building});
+    return MakeSymbols(environment, {Tree, Shrub, House, Building});
 }

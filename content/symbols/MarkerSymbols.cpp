@@ -15,18 +15,18 @@ using Paint = SymbolSketch::Paint;
 
 const Paint kFilled{};
 
-std::unique_ptr<kDrawing> Arrow()
+std::unique_ptr<kDrawing> Arrow(kEnvironment& environment)
 {
-    SymbolSketch s("Arrow", RGB(20, 20, 20));
+    SymbolSketch s(environment, "Arrow", RGB(20, 20, 20));
     s.Property("AlignToStreet", "TRUE");
     s.Property("ToolMsg", "Direction arrow, 12 ft long.~Dropped on a street it points along the street.");
     s.Polygon({{-72, -12}, {30, -12}, {30, -30}, {72, 0}, {30, 30}, {30, 12}, {-72, 12}}, kFilled);
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> TurnArrow()
+std::unique_ptr<kDrawing> TurnArrow(kEnvironment& environment)
 {
-    SymbolSketch s("Turn Arrow", RGB(20, 20, 20));
+    SymbolSketch s(environment, "Turn Arrow", RGB(20, 20, 20));
     s.Property("AlignToStreet", "TRUE");
     s.Property("ToolMsg", "Arrow turning left, 8 ft radius.~Mirror it for a right turn.");
     // The shaft runs along +x and bends about a centre 8 ft to the left.
@@ -51,18 +51,18 @@ Outline Star(double outer, double inner, int points)
     return star;
 }
 
-std::unique_ptr<kDrawing> Impact()
+std::unique_ptr<kDrawing> Impact(kEnvironment& environment)
 {
-    SymbolSketch s("Impact", RGB(230, 40, 30));
+    SymbolSketch s(environment, "Impact", RGB(230, 40, 30));
     s.Property("ToolMsg", "Point of impact, a star 4 ft across.");
     s.Polygon(Star(24, 11, 8), kFilled);
     s.Polygon(Star(13, 6, 8), Paint{RGB(255, 220, 40), RGB(0, 0, 0), 0});
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> ImpactCross()
+std::unique_ptr<kDrawing> ImpactCross(kEnvironment& environment)
 {
-    SymbolSketch s("Impact X", RGB(230, 40, 30));
+    SymbolSketch s(environment, "Impact X", RGB(230, 40, 30));
     s.Property("ToolMsg", "Area of impact, a cross 3 ft across.");
     // Bars of 44 in by 7 in reach 3 ft across when crossed at right angles.
     s.Rect({0, 0}, 44, 7, kFilled, 45);
@@ -72,7 +72,7 @@ std::unique_ptr<kDrawing> ImpactCross()
 
 } // namespace
 
-SymbolDrawings MarkerSymbols()
+SymbolDrawings MarkerSymbols(kEnvironment& environment)
 {
-    return MakeSymbols({Arrow, TurnArrow, Impact, ImpactCross});
+    return MakeSymbols(environment, {Arrow, TurnArrow, Impact, ImpactCross});
 }

@@ -25,25 +25,25 @@ void StandingPerson(SymbolSketch& s, double shoulders, double depth, double head
     s.Ellipse({-head / 8, 0}, head * 0.75, head * 0.9, kHair);
 }
 
-std::unique_ptr<kDrawing> Pedestrian()
+std::unique_ptr<kDrawing> Pedestrian(kEnvironment& environment)
 {
-    SymbolSketch s("Pedestrian", RGB(70, 110, 190));
+    SymbolSketch s(environment, "Pedestrian", RGB(70, 110, 190));
     s.Property("ToolMsg", "Pedestrian seen from above, 20 in across the shoulders.~The nose shows the way the person faces.");
     StandingPerson(s, 20, 11, 8);
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Child()
+std::unique_ptr<kDrawing> Child(kEnvironment& environment)
 {
-    SymbolSketch s("Child", RGB(220, 90, 90));
+    SymbolSketch s(environment, "Child", RGB(220, 90, 90));
     s.Property("ToolMsg", "Child seen from above, 13 in across the shoulders.");
     StandingPerson(s, 13, 7.5, 6.5);
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> PersonLying()
+std::unique_ptr<kDrawing> PersonLying(kEnvironment& environment)
 {
-    SymbolSketch s("Person Lying", RGB(70, 110, 190));
+    SymbolSketch s(environment, "Person Lying", RGB(70, 110, 190));
     s.Property("ToolMsg", "Person lying on the ground, 6 ft from head to feet, head to the right.");
     // Legs and arms under the body, the head at the front: 6 ft from head to feet.
     s.Polygon({{2, 2.5}, {-34, 6}, {-35, 1}, {2, -1}}, kClothes);
@@ -62,7 +62,7 @@ std::unique_ptr<kDrawing> PersonLying()
 
 } // namespace
 
-SymbolDrawings PeopleSymbols()
+SymbolDrawings PeopleSymbols(kEnvironment& environment)
 {
-    return MakeSymbols({Pedestrian, Child, PersonLying});
+    return MakeSymbols(environment, {Pedestrian, Child, PersonLying});
 }

@@ -12,7 +12,7 @@ namespace {
 struct SetSource
 {
     ShippedSymbolSet file;
-    SymbolDrawings (*drawings)();
+    SymbolDrawings (*drawings)(kEnvironment& environment);
     // Also listed for the people layer.
     bool people;
 };
@@ -32,11 +32,11 @@ std::string ProfilePath(const std::string& fileName)
 
 } // namespace
 
-SymbolDrawings MakeSymbols(std::initializer_list<SymbolMaker> makers)
+SymbolDrawings MakeSymbols(kEnvironment& environment, std::initializer_list<SymbolMaker> makers)
 {
     SymbolDrawings drawings;
     for (SymbolMaker make : makers)
-        drawings.push_back(make());
+        drawings.push_back(make(environment));
     return drawings;
 }
 
@@ -48,7 +48,7 @@ std::vector<ShippedSymbolSet> SymbolSetFiles()
     return files;
 }
 
-bool WriteSymbolSets(const std::string& folder, std::vector<SymbolProfileEntry>& entries, std::string& error)
+bool WriteSymbolSets(kEnvironment& environment, const std::string& folder, std::vector<SymbolProfileEntry>& entries, std::string& error)
 {
     entries.clear();
     int group = 0;
@@ -56,14 +56,14 @@ bool WriteSymbolSets(const std::string& folder, std::vector<SymbolProfileEntry>&
     for (const SetSource& set : kSets) {
         const std::string path = folder + "/" + set.file.fileName;
         try {
-            CCorvaneDoc document;
+            CCorvaneDoc document(environment);
             kWrkBk* workbook = document.GetWrkBk();
             if (!workbook) {
                 error = "no workbook for " + path;
                 return false;
             }
             workbook->SetName(set.file.setName);
-            for (std::unique_ptr<kDrawing>& drawing : set.drawings())
+            for (std::unique_ptr<kDrawing>& drawing : set.drawings(environment))
                 workbook->AddDrawing(drawing.release());
             if (!document.SaveToPath(path)) {
                 error = "cannot write " + path;

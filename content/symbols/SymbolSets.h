@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class kEnvironment;
+
 // One profile value a set needs: the section and key the palette reads, and the path
 // with the system-folder macro ("&SysFldr\vehicles.qvds").
 struct SymbolProfileEntry
@@ -30,5 +32,6 @@ std::vector<ShippedSymbolSet> SymbolSetFiles();
 // Writes every set file into the folder (which must exist) and gives the profile entries
 // that list them: the "Symbols" groups ("Group1", ...) for the symbols layer and the
 // "DVSymbols" groups for the people layer. False when a file could not be written; the
-// error names it.
-bool WriteSymbolSets(const std::string& folder, std::vector<SymbolProfileEntry>& entries, std::string& error);
+// error names it. The drawings are made in the environment.
+bool WriteSymbolSets(kEnvironment& environment, const std::string& folder, std::vector<SymbolProfileEntry>& entries,
+                     std::string& error);

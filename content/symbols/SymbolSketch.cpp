@@ -67,8 +67,8 @@ SPoint SymbolSketch::Point(const Pt& p)
     return SPoint(Units(p.x), Units(p.y));
 }
 
-SymbolSketch::SymbolSketch(const std::string& name, COLORREF bodyColor)
-    : m_drawing(std::make_unique<kDrawing>(name, SetScale()))
+SymbolSketch::SymbolSketch(kEnvironment& environment, const std::string& name, COLORREF bodyColor)
+    : m_drawing(std::make_unique<kDrawing>(name, SetScale(), environment))
 {
     // The drawing's own text follows the profile; a set must not.
     kFontRec font;

@@ -18,6 +18,7 @@
 #include <vector>
 
 class kDrawing;
+class kEnvironment;
 class kLayer;
 class kShape;
 
@@ -54,8 +55,9 @@ public:
     static constexpr int kPictureHeight = 32;
     static constexpr int kPictureMargin = 3;
 
-    // A symbol drawing named so, whose "Symbol" layer fills its parts with the colour.
-    SymbolSketch(const std::string& name, COLORREF bodyColor);
+    // A symbol drawing named so, made with the environment, whose "Symbol" layer fills its
+    // parts with the colour.
+    SymbolSketch(kEnvironment& environment, const std::string& name, COLORREF bodyColor);
     ~SymbolSketch();
     SymbolSketch(const SymbolSketch&) = delete;
     SymbolSketch& operator=(const SymbolSketch&) = delete;

@@ -25,9 +25,9 @@ Outline RegularPolygon(double radius, int corners, double firstDegrees)
     return points;
 }
 
-std::unique_ptr<kDrawing> StopSign()
+std::unique_ptr<kDrawing> StopSign(kEnvironment& environment)
 {
-    SymbolSketch s("Stop Sign", kSignRed);
+    SymbolSketch s(environment, "Stop Sign", kSignRed);
     s.Property("ToolMsg", "Stop sign, 30 in across the flats.");
     // Corners on a circle of radius r give flats of 2 r cos(22.5 degrees).
     const double flats = 30.0;
@@ -38,9 +38,9 @@ std::unique_ptr<kDrawing> StopSign()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> YieldSign()
+std::unique_ptr<kDrawing> YieldSign(kEnvironment& environment)
 {
-    SymbolSketch s("Yield Sign", kSignRed);
+    SymbolSketch s(environment, "Yield Sign", kSignRed);
     s.Property("ToolMsg", "Yield sign, 36 in sides, point down.");
     const double side = 36.0;
     const double r = side / 1.7320508; // circumradius of the triangle
@@ -50,9 +50,9 @@ std::unique_ptr<kDrawing> YieldSign()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Signal()
+std::unique_ptr<kDrawing> Signal(kEnvironment& environment)
 {
-    SymbolSketch s("Signal", RGB(230, 190, 30));
+    SymbolSketch s(environment, "Signal", RGB(230, 190, 30));
     s.Property("ToolMsg", "Signal head, 14 in by 42 in, with red, yellow and green lenses.");
     s.RoundRect({0, 0}, 14, 42, 2, Paint{SymbolSketch::kInheritFill, RGB(0, 0, 0), 0});
     s.Circle({0, 13.5}, 10, Paint{RGB(220, 20, 20), RGB(0, 0, 0), 0});
@@ -61,9 +61,9 @@ std::unique_ptr<kDrawing> Signal()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> SignalPole()
+std::unique_ptr<kDrawing> SignalPole(kEnvironment& environment)
 {
-    SymbolSketch s("Signal Pole", RGB(230, 190, 30));
+    SymbolSketch s(environment, "Signal Pole", RGB(230, 190, 30));
     s.Property("ToolMsg", "Signal pole seen from above: the pole, a 30 ft mast arm and two signal heads over the road.");
     s.Rect({180, 0}, 360, 6, kPole);
     s.Circle({0, 0}, 16, kPole);
@@ -74,9 +74,9 @@ std::unique_ptr<kDrawing> SignalPole()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Cone()
+std::unique_ptr<kDrawing> Cone(kEnvironment& environment)
 {
-    SymbolSketch s("Cone", RGB(250, 120, 20));
+    SymbolSketch s(environment, "Cone", RGB(250, 120, 20));
     s.Property("ToolMsg", "Traffic cone seen from above, 14 in base.");
     s.Rect({0, 0}, 14, 14, Paint{RGB(40, 40, 40), RGB(0, 0, 0), 0});
     s.Circle({0, 0}, 11, Paint{SymbolSketch::kInheritFill, RGB(0, 0, 0), 0});
@@ -87,7 +87,7 @@ std::unique_ptr<kDrawing> Cone()
 
 } // namespace
 
-SymbolDrawings TrafficControlSymbols()
+SymbolDrawings TrafficControlSymbols(kEnvironment& environment)
 {
-    return MakeSymbols({StopSign, YieldSign, Signal, SignalPole, Cone});
+    return MakeSymbols(environment, {StopSign, YieldSign, Signal, SignalPole, Cone});
 }

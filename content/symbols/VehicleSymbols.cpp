@@ -62,9 +62,9 @@ void UnitProperties(SymbolSketch& s, const std::string& toolMessage)
     s.Property("ToolMsg", toolMessage);
 }
 
-std::unique_ptr<kDrawing> Car()
+std::unique_ptr<kDrawing> Car(kEnvironment& environment)
 {
-    SymbolSketch s("Car", RGB(110, 160, 215));
+    SymbolSketch s(environment, "Car", RGB(110, 160, 215));
     UnitProperties(s, "Car, 15 ft by 6 ft.~Drop it on a street to turn it with the traffic.~F2 flips it front to back.");
     s.Polygon(SymbolSketch::RoundedBox({0, 0}, 180, 72, 16, 10), Paint{SymbolSketch::kInheritFill, RGB(0, 0, 0), 10});
     Mirrors(s, 34, 34);
@@ -79,9 +79,9 @@ std::unique_ptr<kDrawing> Car()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Pickup()
+std::unique_ptr<kDrawing> Pickup(kEnvironment& environment)
 {
-    SymbolSketch s("Pickup", RGB(200, 70, 60));
+    SymbolSketch s(environment, "Pickup", RGB(200, 70, 60));
     UnitProperties(s, "Pickup truck, 17.5 ft by 6.5 ft.~Drop it on a street to turn it with the traffic.");
     s.Polygon(SymbolSketch::RoundedBox({0, 0}, 210, 78, 14, 6), Paint{SymbolSketch::kInheritFill, RGB(0, 0, 0), 10});
     Mirrors(s, 52, 37);
@@ -100,9 +100,9 @@ std::unique_ptr<kDrawing> Pickup()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Van()
+std::unique_ptr<kDrawing> Van(kEnvironment& environment)
 {
-    SymbolSketch s("Van", RGB(235, 235, 228));
+    SymbolSketch s(environment, "Van", RGB(235, 235, 228));
     UnitProperties(s, "Van, 16.5 ft by 6.5 ft.~Drop it on a street to turn it with the traffic.");
     s.Polygon(SymbolSketch::RoundedBox({0, 0}, 198, 78, 18, 8), Paint{SymbolSketch::kInheritFill, RGB(0, 0, 0), 10});
     Mirrors(s, 64, 37);
@@ -116,9 +116,9 @@ std::unique_ptr<kDrawing> Van()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Truck()
+std::unique_ptr<kDrawing> Truck(kEnvironment& environment)
 {
-    SymbolSketch s("Truck", RGB(240, 150, 40));
+    SymbolSketch s(environment, "Truck", RGB(240, 150, 40));
     UnitProperties(s, "Box truck, 25 ft by 8 ft.~Drop it on a street to turn it with the traffic.");
     // The cab in front of the cargo box.
     s.Polygon(SymbolSketch::RoundedBox({113, 0}, 74, 88, 12, 4), Paint{SymbolSketch::kInheritFill, RGB(0, 0, 0), 10});
@@ -135,9 +135,9 @@ std::unique_ptr<kDrawing> Truck()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> TractorTrailer()
+std::unique_ptr<kDrawing> TractorTrailer(kEnvironment& environment)
 {
-    SymbolSketch s("Tractor-Trailer", RGB(60, 110, 180));
+    SymbolSketch s(environment, "Tractor-Trailer", RGB(60, 110, 180));
     UnitProperties(s, "Tractor-trailer, 70 ft by 8.5 ft, tractor and trailer articulated.~"
                       "Drop it on a street to turn it with the traffic.");
     // The tractor: hood, cab and sleeper in front, the frame with the fifth wheel behind.
@@ -165,9 +165,9 @@ std::unique_ptr<kDrawing> TractorTrailer()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Bus()
+std::unique_ptr<kDrawing> Bus(kEnvironment& environment)
 {
-    SymbolSketch s("Bus", RGB(250, 200, 40));
+    SymbolSketch s(environment, "Bus", RGB(250, 200, 40));
     UnitProperties(s, "Bus, 40 ft by 8.5 ft.~Drop it on a street to turn it with the traffic.");
     s.Polygon(SymbolSketch::RoundedBox({0, 0}, 480, 102, 14, 10), Paint{SymbolSketch::kInheritFill, RGB(0, 0, 0), 10});
     Mirrors(s, 226, 51);
@@ -181,9 +181,9 @@ std::unique_ptr<kDrawing> Bus()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Motorcycle()
+std::unique_ptr<kDrawing> Motorcycle(kEnvironment& environment)
 {
-    SymbolSketch s("Motorcycle", RGB(190, 30, 40));
+    SymbolSketch s(environment, "Motorcycle", RGB(190, 30, 40));
     UnitProperties(s, "Motorcycle, 7 ft by 2.7 ft.~Drop it on a street to turn it with the traffic.");
     const Paint black{RGB(35, 35, 35), RGB(0, 0, 0), 0};
     s.RoundRect({33, 0}, 18, 5, 2, kTyre);
@@ -201,9 +201,9 @@ std::unique_ptr<kDrawing> Motorcycle()
     return std::unique_ptr<kDrawing>(s.Finish());
 }
 
-std::unique_ptr<kDrawing> Bicycle()
+std::unique_ptr<kDrawing> Bicycle(kEnvironment& environment)
 {
-    SymbolSketch s("Bicycle", RGB(30, 120, 60));
+    SymbolSketch s(environment, "Bicycle", RGB(30, 120, 60));
     UnitProperties(s, "Bicycle, 5.8 ft by 2 ft.~Drop it on a street to turn it with the traffic.");
     s.RoundRect({22, 0}, 27, 2.5, 1, kTyre);
     s.RoundRect({-22, 0}, 27, 2.5, 1, kTyre);
@@ -220,7 +220,7 @@ std::unique_ptr<kDrawing> Bicycle()
 
 } // namespace
 
-SymbolDrawings VehicleSymbols()
+SymbolDrawings VehicleSymbols(kEnvironment& environment)
 {
-    return MakeSymbols({Car, Pickup, Van, Truck, TractorTrailer, Bus, Motorcycle, Bicycle});
+    return MakeSymbols(environment, {Car, Pickup, Van, Truck, TractorTrailer, Bus, Motorcycle, Bicycle});
 }

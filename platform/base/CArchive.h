@@ -122,6 +122,12 @@ public:
 
     // Free for the document to hang itself on while its archive runs.
     void* m_pDocument = nullptr;
+    // What the objects this archive makes need from their reader to live (a document's
+    // drawings, the surroundings they reach settings and services through). The reader
+    // sets it before reading and keeps it alive while the objects it read live; the
+    // archive neither owns nor looks at it. An object that needs it and finds none
+    // refuses the read.
+    void* m_pReaderContext = nullptr;
 
 private:
     // Values go straight into or out of a plain memory file when they fit; everything

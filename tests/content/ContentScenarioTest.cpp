@@ -17,6 +17,7 @@
 #include <cmath>
 #include <QMimeData>
 #include <QTest>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST_F(ContentScenarioTest, AnIntersectionLaidFromTheStreetToolsIsSavedAndOpensT
 
     const std::string saved = m_world.user.File("intersection.qvd");
     ASSERT_TRUE(m_view->DoSave(saved));
-    std::unique_ptr<kDrawing> reopened = LoadFirstDrawing(saved);
+    std::unique_ptr<kDrawing> reopened = LoadFirstDrawing(ModuleEnvironment(), saved);
     ASSERT_NE(reopened, nullptr);
     for (const char* name : {"Streets", "Symbols", "Field Measurements"}) {
         SCOPED_TRACE(name);

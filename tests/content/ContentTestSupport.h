@@ -7,6 +7,7 @@
 #include "platform/base/CFile.h"
 #include <filesystem>
 #include <map>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 class ShippedContentWorld : public DesktopWorld
 {
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(WriteSystemContent(System(), error)) << error;
+        ASSERT_TRUE(WriteSystemContent(ModuleEnvironment(), System(), error)) << error;
         m_world.ReloadProfile(SettingsWorld::ReadFile(m_world.SharedPath()));
     }
     std::string System() const { return m_world.sys.Path(); }

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(CSaveTemplateDlgContentTest, ASavedTemplateIsOfferedChosenAndDeleted)
         return dialog.result();
     });
     EXPECT_NE(label.find("Main at Fifth"), std::string::npos) << label;
-    std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(TemplateIconCacheToRead(FolderOf(saved))));
+    std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(ModuleEnvironment(), TemplateIconCacheToRead(FolderOf(saved))));
     ASSERT_NE(cache, nullptr) << "the group's icon cache";
     EXPECT_NE(SettingsWorld::NativeOf(TemplateIconCacheToRead(FolderOf(saved))).find(m_world.user.File("cache")),
               std::string::npos);

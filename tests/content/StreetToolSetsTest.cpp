@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class StreetToolSetsTest : public ShippedContentWorld
 protected:
     std::unique_ptr<kWrkBk> LoadSet(const std::string& name)
     {
-        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(SystemFile(name)));
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(ModuleEnvironment(), SystemFile(name)));
         return std::unique_ptr<kWrkBk>(document ? document->DetachWrkBk() : nullptr);
     }
     static std::string SymbolText(kDrawing& drawing)
@@ -127,7 +128,7 @@ TEST_F(StreetToolSetsTest, IntersectionTemplatesMeetWithCurbReturnsAtEveryCorner
         for (const auto& [file, corners] : {std::pair{"fourway.qvd", 4}, std::pair{"tee.qvd", 2}, std::pair{"blank.qvd", 0}}) {
             SCOPED_TRACE(std::string(group) + "/" + file);
             std::unique_ptr<kDrawing> drawing =
-                LoadFirstDrawing(SystemFile(std::string("Template\\") + group + "\\" + file));
+                LoadFirstDrawing(ModuleEnvironment(), SystemFile(std::string("Template\\") + group + "\\" + file));
             ASSERT_NE(drawing, nullptr);
             EXPECT_EQ(drawing->GetName(), "Drawing");
             std::vector<std::string> layers;

@@ -11,6 +11,7 @@
 #include "platform/profile/ProfileFolders.h"
 #include <algorithm>
 #include <set>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(SystemContentTest, EveryShippedFileLoadsCheckedAndWritesBackItsOwnBytes)
         CFile file;
         ASSERT_TRUE(file.Open(path, CFile::modeRead));
         EXPECT_EQ(CheckDrawingFileHeader(file), kDrawingFileReadable);
-        CCorvaneDoc document;
+        CCorvaneDoc document{ModuleEnvironment()};
         std::string error;
         ASSERT_EQ(document.LoadFromFile(file, error), 1) << error;
         ASSERT_NE(document.GetWrkBk(), nullptr);
@@ -118,7 +119,7 @@ TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
     const std::string profileBefore = GetProfileFilePath();
     kSettings* settingsBefore = &kEnvironment::Module().Settings();
     std::string error;
-    ASSERT_TRUE(WriteSystemContent(folder, error)) << error;
+    ASSERT_TRUE(WriteSystemContent(ModuleEnvironment(), folder, error)) << error;
     EXPECT_EQ(GetProfileFilePath(), profileBefore);
     EXPECT_EQ(&kEnvironment::Module().Settings(), settingsBefore);
     const auto first = ReadTree(folder);
@@ -129,7 +130,7 @@ TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
         EXPECT_TRUE(first.at(name) == first.at("qvd2de.ini")) << name;
     }
     const std::string elsewhere = m_world.user.File("elsewhere");
-    ASSERT_TRUE(WriteSystemContent(elsewhere, error)) << error;
+    ASSERT_TRUE(WriteSystemContent(ModuleEnvironment(), elsewhere, error)) << error;
     const auto second = ReadTree(elsewhere);
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first) {
@@ -171,7 +172,7 @@ TEST_F(SystemContentTest, EachTemplateFolderCarriesACurrentIconForEveryTemplate)
         EXPECT_EQ(labels, (std::set<std::string>{"Blank", "Four-Way Intersection", "T Intersection"}));
 
         // New Drawing brings the cache in step with the folder: nothing to do.
-        std::unique_ptr<kDrawing> icons = LoadFirstDrawing(folder + "\\icons.qvi");
+        std::unique_ptr<kDrawing> icons = LoadFirstDrawing(ModuleEnvironment(), folder + "\\icons.qvi");
         ASSERT_NE(icons, nullptr);
         EXPECT_FALSE(icons->AddIconFromFile(files, SSize(80, 20), ksText()));
     }

@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ protected:
     // two dimension lines and a tape; its streets named.
     std::unique_ptr<kDrawing> Scene()
     {
-        std::unique_ptr<kDrawing> drawing = LoadFirstDrawing(SystemFile("Template\\US\\fourway.qvd"));
+        std::unique_ptr<kDrawing> drawing = LoadFirstDrawing(ModuleEnvironment(), SystemFile("Template\\US\\fourway.qvd"));
         EXPECT_NE(drawing, nullptr);
         if (!drawing)
             return nullptr;
@@ -109,7 +110,7 @@ protected:
             record.m_strArg2 = named++ ? "Main Street" : "First Avenue";
             drawing->ExecuteOnPath(record, {DWORD(streets->GetId()), DWORD(street->GetId())});
         }
-        std::unique_ptr<CCorvaneDoc> vehicles(LoadDocumentFile(SystemFile("vehicles.qvds")));
+        std::unique_ptr<CCorvaneDoc> vehicles(LoadDocumentFile(ModuleEnvironment(), SystemFile("vehicles.qvds")));
         if (vehicles && vehicles->GetWrkBk()->GetCount() > 0) {
             kShape* car = vehicles->GetWrkBk()->GetDrawingAt(0)->MakeSymbol(drawing->GetScale());
             if (car) {
@@ -155,7 +156,7 @@ protected:
     {
         std::vector<std::pair<std::string, std::unique_ptr<kDrawing>>> drawings;
         for (const char* name : {"US\\fourway", "US\\tee", "Metric\\fourway", "Metric\\tee"})
-            drawings.emplace_back(name, LoadFirstDrawing(SystemFile(std::string("Template\\") + name + ".qvd")));
+            drawings.emplace_back(name, LoadFirstDrawing(ModuleEnvironment(), SystemFile(std::string("Template\\") + name + ".qvd")));
         drawings.emplace_back("scene", Scene());
         return drawings;
     }
@@ -253,7 +254,7 @@ TEST_F(kDrawingPictures, RenderingIsTheSameEveryTimeAndOnThePlainPath)
     ASSERT_NE(scene, nullptr);
     {
         // The edit window paints the scene first, at its own zoom, keeping its layouts.
-        CCorvaneDoc document(new kWrkBk);
+        CCorvaneDoc document(ModuleEnvironment(), new kWrkBk);
         document.GetWrkBk()->AddDrawing(scene.release());
         ASSERT_EQ(document.SaveToPath(m_world.user.File("scene.qvd")), 1);
     }
@@ -435,7 +436,7 @@ TEST_F(kDrawingPictures, EveryWayOutDrawsTheBitmapWithTheStreetsCut)
         // The embedded object's picture: the metafile of the "Server" rectangle (6 in x
         // 6 in, a margin of 0.2 in) against the bitmap of that size.
         {
-            CCorvaneDoc document(new kWrkBk);
+            CCorvaneDoc document(ModuleEnvironment(), new kWrkBk);
             document.GetWrkBk()->AddDrawing(dynamic_cast<kDrawing*>(drawing.Clone()));
             CQvDrawSrvrItem item(&document);
             METAFILEPICT picture{};
@@ -493,7 +494,7 @@ TEST_F(kDrawingPictures, ThePrintedPageTheClipboardAndTheEditWindowDrawTheBitmap
     ASSERT_NE(scene, nullptr);
     std::unique_ptr<kDrawing> uncut = Uncut(*scene);
     {
-        CCorvaneDoc document(new kWrkBk);
+        CCorvaneDoc document(ModuleEnvironment(), new kWrkBk);
         document.GetWrkBk()->AddDrawing(scene.release());
         ASSERT_EQ(document.SaveToPath(m_world.user.File("scene.qvd")), 1);
     }

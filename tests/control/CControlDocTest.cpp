@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(CControlDocTest, TheTextFormIsTwoLettersPerByteLowBitsFirst)
 
 TEST_F(CControlDocTest, EveryStoredFormCarriesTheDesktopSaveByteForByte)
 {
-    CControlDoc doc;
+    CControlDoc doc{ModuleEnvironment()};
     LoadScene(doc);
     EXPECT_EQ(doc.StoreToBytes(), saved);
 
@@ -136,7 +137,7 @@ TEST_F(CControlDocTest, EveryStoredFormCarriesTheDesktopSaveByteForByte)
         {"text file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("out.TXT"), m); }},
     };
     for (const Form& form : forms) {
-        CControlDoc other;
+        CControlDoc other{ModuleEnvironment()};
         std::string why;
         ASSERT_TRUE(form.load(other, why)) << form.name << ": " << why;
         EXPECT_EQ(other.StoreToBytes(), saved) << form.name;
@@ -154,7 +155,7 @@ TEST_F(CControlDocTest, AStringOfOddLengthLeavesItsLastLetterUnread)
     std::u16string wide(text.begin(), text.end());
     wide.push_back(u'Z');
     VARIANT odd = BstrOf(wide);
-    CControlDoc doc;
+    CControlDoc doc{ModuleEnvironment()};
     std::string message;
     ASSERT_TRUE(doc.LoadFromString(odd, message)) << message;
     EXPECT_EQ(doc.StoreToBytes(), saved);
@@ -197,7 +198,7 @@ TEST_F(CControlDocTest, DamagedAndForeignFormsAreRefusedAndTheDrawingStays)
         {"text file of other letters", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("lower.txt"), m); }, "*"},
     };
     for (const Case& c : cases) {
-        CControlDoc doc;
+        CControlDoc doc{ModuleEnvironment()};
         LoadScene(doc);
         std::string message;
         EXPECT_FALSE(c.load(doc, message)) << c.name;
@@ -243,7 +244,7 @@ TEST_F(CControlDocTest, AFormNotReadWholeIsRefusedAsDamaged)
     };
     for (const auto& [what, bytes] : {std::pair{"null workbook", nullRoot}, std::pair{"trailing bytes", trailing}}) {
         for (const Form& form : forms) {
-            CControlDoc doc;
+            CControlDoc doc{ModuleEnvironment()};
             LoadScene(doc);
             std::string message;
             EXPECT_FALSE(form.load(doc, bytes, message)) << what << ", " << form.name;
@@ -287,7 +288,7 @@ TEST_F(CControlDocTest, WhatKilledWritesLeftGoesWithTheNextSave)
         SavingChild child([&](const std::function<void()>& halfway) {
             // The whole file is written and waits to take the target's place.
             CReplacementFile::SetBeforeCommitHook([&halfway](const std::string&) { halfway(); });
-            CControlDoc doc;
+            CControlDoc doc{ModuleEnvironment()};
             LoadScene(doc);
             write(doc, path);
         });
@@ -295,7 +296,7 @@ TEST_F(CControlDocTest, WhatKilledWritesLeftGoesWithTheNextSave)
         child.Kill();
         EXPECT_EQ(partials(), 1);
 
-        CControlDoc doc;
+        CControlDoc doc{ModuleEnvironment()};
         LoadScene(doc);
         ASSERT_EQ(doc.SaveToPath(dir.File("other.qvd")), 1);
         EXPECT_EQ(partials(), 0);
@@ -307,7 +308,7 @@ TEST_F(CControlDocTest, WhatKilledWritesLeftGoesWithTheNextSave)
 
 TEST_F(CControlDocTest, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft)
 {
-    CControlDoc doc;
+    CControlDoc doc{ModuleEnvironment()};
     LoadScene(doc);
     std::string message;
     const std::string path = dir.File("missing/out.qvd");

@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -487,7 +488,7 @@ TEST_F(CControlEditorFrameTest, StepsOnTheDrawingReachTheFrameAndItsEditWindow)
     // While the frame lives the engine's reports come to it: a change of its drawing
     // gives the edit window the new extent, one of another drawing does not.
     const SRect wide(-5000, 4000, 6000, -3000);
-    kDrawing other("Other", m_drawing->GetScale());
+    kDrawing other("Other", m_drawing->GetScale(), ModuleEnvironment());
     DrawingChangeSink().DrawingChanged(&other, wide);
     EXPECT_NE(Editor().GetExtent(), wide);
     DrawingChangeSink().DrawingChanged(m_drawing, wide);

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -158,11 +159,11 @@ TEST_F(CControlShellTest, StartOverWithATemplateReplacesTheDrawingAndTheLayersFo
     const std::string templatePath = m_dir.File("plan.qvd");
     {
         auto workbook = std::make_unique<kWrkBk>();
-        auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+        auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
         drawing->AddLayerByName("Roadway")->AddShape(new kCfWrap(SRect(0, 600, 2500, -900)), false);
         drawing->AddLayerByName("Notes");
         workbook->AddDrawing(drawing);
-        CCorvaneDoc document(workbook.release());
+        CCorvaneDoc document(ModuleEnvironment(), workbook.release());
         ASSERT_EQ(document.SaveToPath(templatePath), 1);
     }
     // With no template group to pick from, OK takes the default template.

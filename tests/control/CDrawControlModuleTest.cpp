@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QTabWidget>
 #include <filesystem>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ TEST(CDrawControlModuleOptionsTest, TheEditorsOptionsCommandOpensTheControlsShee
     ScopedEnv system("CORVANE_SYSTEM_DIR", dir.Path());
     CDrawControlModule module;
     ASSERT_TRUE(module.InitInstance());
-    kDrawing drawing("Drawing", kScale());
+    kDrawing drawing("Drawing", kScale(), ModuleEnvironment());
     QWidget frame;
-    auto* window = new kDrawingEditWnd;
+    auto* window = new kDrawingEditWnd(ModuleEnvironment());
     ASSERT_TRUE(window->Create(nullptr, "Drawing", 0, QRect(0, 0, 400, 300), &frame, kDrawingEditWnd::kWindowId));
     window->SetDrawing(&drawing, nullptr);
     ScriptedBlockingUi ui;

@@ -54,6 +54,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -871,7 +872,7 @@ TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)
 
     // A document without a drawing at the control's position.
     {
-        CCorvaneDoc none(new kWrkBk);
+        CCorvaneDoc none(ModuleEnvironment(), new kWrkBk);
         ASSERT_EQ(none.SaveToPath(dir.File("none.qvd")), 1);
     }
     ASSERT_EQ(Run("LoadFromFile", {VariantFromString(dir.File("none.qvd"))}), "");

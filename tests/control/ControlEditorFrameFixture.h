@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 class ControlEditorFrameTest : public ::testing::Test
 {
@@ -75,7 +76,7 @@ protected:
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
     kTemplateLists m_lists;
-    CControlDoc m_doc;
+    CControlDoc m_doc{ModuleEnvironment()};
     kDrawing* m_drawing = nullptr;
     std::unique_ptr<CControlEditorFrame> m_frame;
 };

@@ -14,11 +14,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 inline kWrkBk* MakeSceneWorkbook()
 {
     auto workbook = std::make_unique<kWrkBk>();
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     sketch->AddShape(new kCfWrap(SRect(-3000, 1500, -1500, 500)), false);
     sketch->AddShape(new kCfWrap(SRect(0, 600, 2500, -900)), false);
@@ -29,7 +30,7 @@ inline kWrkBk* MakeSceneWorkbook()
 // The scene saved by the desktop program's save; true when written.
 inline bool WriteSceneFile(const std::string& path)
 {
-    CCorvaneDoc document(MakeSceneWorkbook());
+    CCorvaneDoc document(ModuleEnvironment(), MakeSceneWorkbook());
     return document.SaveToPath(path) == 1;
 }
 

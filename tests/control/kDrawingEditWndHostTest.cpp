@@ -2,6 +2,7 @@
 // commands its children send going on to the frame that owns it.
 #include "common/editor/kDrawingEditWnd.h"
 #include "control/kDrawingEditWndHost.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 #include "common/shell/CLayerBar.h"
 #include "platform/ui/CCmdTarget.h"
 #include "ScreenAt96Dpi.h"
@@ -31,7 +32,7 @@ TEST(kDrawingEditWndHost, LayersBarOverTheEditWindowAtEverySize)
 {
     ScreenAt96Dpi screen;
     SettingsWorld settings;
-    kDrawingEditWndHost host;
+    kDrawingEditWndHost host(ModuleEnvironment());
     ASSERT_TRUE(host.Create());
     ASSERT_NE(host.GetEditWnd(), nullptr);
     EXPECT_EQ(host.GetEditWnd()->parentWidget(), &host);
@@ -51,7 +52,7 @@ TEST(kDrawingEditWndHost, CommandsGoToTheOwningFrameOnly)
     ScreenAt96Dpi screen;
     SettingsWorld settings;
     CommandSink frame;
-    auto* host = new kDrawingEditWndHost(&frame);
+    auto* host = new kDrawingEditWndHost(ModuleEnvironment(), &frame);
     ASSERT_TRUE(host->Create());
 
     // Without a frame set nothing is forwarded.

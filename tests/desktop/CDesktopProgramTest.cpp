@@ -36,6 +36,7 @@
 #include <iterator>
 #include <QKeySequence>
 #include <QAction>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -373,7 +374,7 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingWhoseContainerHasGoneKeepsItsChange
         EXPECT_EQ(FileBytes(item), stored) << "nothing goes to the gone container's file";
     }
     // The copy holds the drawing as it was when it was saved: three layers added.
-    std::unique_ptr<CCorvaneDoc> saved(LoadDocumentFile(copy));
+    std::unique_ptr<CCorvaneDoc> saved(LoadDocumentFile(ModuleEnvironment(), copy));
     ASSERT_NE(saved, nullptr);
     kDrawing* copied = saved->GetWrkBk()->GetDrawingAt(0);
     ASSERT_NE(copied, nullptr);
@@ -454,7 +455,7 @@ TEST_F(CDesktopProgramTest, AProgramTheUserStartedEditsAContainersDrawingInAWind
     CQvDrawView* own = m_program->GetActiveView();
     ASSERT_NE(own, nullptr);
 
-    std::unique_ptr<CCorvaneDoc> item(LoadDocumentFile(WriteDrawing("item.qvd", {"Layer"})));
+    std::unique_ptr<CCorvaneDoc> item(LoadDocumentFile(ModuleEnvironment(), WriteDrawing("item.qvd", {"Layer"})));
     ASSERT_NE(item, nullptr);
     CQvDrawView* embedded = m_program->OpenEmbeddedDocument(std::move(item), "Report");
     ASSERT_NE(embedded, nullptr);

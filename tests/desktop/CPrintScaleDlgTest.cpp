@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include "tests/support/common/application/TestEnvironment.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     // lower left corner at the origin; empty for a size of 0.
     static std::unique_ptr<kDrawing> Rectangle(double widthFeet, double heightFeet)
     {
-        auto drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 24));
+        auto drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 24), ModuleEnvironment());
         kLayer* layer = drawing->AddLayerByName("Sketch");
         if (widthFeet > 0)
             layer->AddShape(new kCfWrap(SRect(0, int(heightFeet * 24), int(widthFeet * 24), 0)), false);
@@ -309,7 +310,7 @@ TEST_F(CPrintScaleDlgTest, AStreetPrintedToScaleHasItsLengthOnPaper)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         m_world.Store().WriteInt("WorldSettings", "UnitType", c.metric);
-        auto drawing = std::make_unique<kDrawing>("Drawing", c.scale);
+        auto drawing = std::make_unique<kDrawing>("Drawing", c.scale, ModuleEnvironment());
         kLayer* streets = drawing->AddLayerByName(kLayer::kStreetsName);
         streets->AddShape(new kStrt(SPoint(-c.length / 2, 0), SPoint(c.length / 2, 0), c.scale,
                                     drawing->Environment().Settings(), 2, c.laneWidth, 0, 0),

@@ -32,6 +32,7 @@
 #include <QPrintPreviewDialog>
 #include <QFile>
 #include <QPrintPreviewWidget>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -145,10 +146,10 @@ TEST_F(CQvDrawViewPrintTest, AnEmptyDrawingPrintsItsBorder)
     // template chosen, the drawing stays empty and its window open (Cancel closes it).
     m_ui.standingDialogs["New Drawing"] = [](QDialog&) { return IDOK; };
     auto workbook = std::make_unique<kWrkBk>();
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
     drawing->AddLayerByName("Sketch");
     workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
+    CCorvaneDoc document(ModuleEnvironment(), workbook.release());
     const std::string path = m_world.user.File("empty.qvd");
     ASSERT_EQ(document.SaveToPath(path), 1);
     Open(path);
@@ -329,7 +330,7 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
     const std::string path = WriteDrawing("scene.qvd", {"Sketch"});
     {
         // A drawing set up for letter paper, portrait, from the upper tray.
-        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(ModuleEnvironment(), path));
         ASSERT_NE(document, nullptr);
         kPrtSettingsDrawing settings;
         settings.m_nPaperSize = DMPAPER_LETTER;
@@ -497,7 +498,7 @@ TEST_F(CQvDrawViewCupsPrint, PrintAndPrintSetupUseTheDrawingsPaper)
     m_out = out;
     const std::string path = WriteDrawing("scene.qvd", {"Sketch"});
     {
-        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(ModuleEnvironment(), path));
         ASSERT_NE(document, nullptr);
         kPrtSettingsDrawing settings;
         settings.m_strPrinterName = queue;

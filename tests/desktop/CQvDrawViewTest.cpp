@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include "tests/support/common/application/TestEnvironment.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(CQvDrawViewTest, SelectFirstDrawingMessage)
 {
     // A second drawing in the workbook, then the view edits it; 0x4C9 goes back.
     kWrkBk* workbook = m_view->GetDocument()->GetWrkBk();
-    auto* second = new kDrawing("Second", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    auto* second = new kDrawing("Second", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
     second->AddLayerByName("Only");
     workbook->AddDrawing(second);
     ASSERT_EQ(m_view->SelectDrawing("Second"), second);
@@ -109,7 +110,7 @@ TEST_F(CQvDrawViewTest, SaveWritesTheDocumentToItsFile)
 
     CFile file;
     ASSERT_TRUE(file.Open(m_path, CFile::modeRead));
-    CCorvaneDoc reread;
+    CCorvaneDoc reread{ModuleEnvironment()};
     std::string error;
     ASSERT_EQ(reread.LoadFromFile(file, error), 1);
     EXPECT_EQ(reread.GetWrkBk()->GetDrawingAt(0)->FindLayer("Layer C")->Members().GetCount(), 1u);
@@ -168,7 +169,7 @@ TEST_F(CQvDrawViewTest, AFailedSaveNamesTheFileAndTheReason)
 TEST_F(CQvDrawViewTest, SavingOverAFileAnotherProgramWroteAsksFirst)
 {
     const auto layerCount = [this](const char* layer) {
-        std::unique_ptr<CCorvaneDoc> read(LoadDocumentFile(m_path));
+        std::unique_ptr<CCorvaneDoc> read(LoadDocumentFile(ModuleEnvironment(), m_path));
         return read ? read->GetWrkBk()->GetDrawingAt(0)->FindLayer(layer)->Members().GetCount() : size_t(99);
     };
     const auto edit = [this](const char* layer) {
@@ -177,7 +178,7 @@ TEST_F(CQvDrawViewTest, SavingOverAFileAnotherProgramWroteAsksFirst)
     };
     const size_t a = layerCount("Layer A"), b = layerCount("Layer B"), c = layerCount("Layer C");
     // The other program: its own document of the same file, edited and saved.
-    std::unique_ptr<CCorvaneDoc> other(LoadDocumentFile(m_path));
+    std::unique_ptr<CCorvaneDoc> other(LoadDocumentFile(ModuleEnvironment(), m_path));
     ASSERT_NE(other, nullptr);
     other->GetWrkBk()->GetDrawingAt(0)->FindLayer("Layer A")->AddShape(new kCfWrap(SRect(0, 9, 9, 0)), false);
     ASSERT_EQ(other->SaveToPath(m_path), 1);

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class CQvPropertyTest : public ::testing::Test
 {
 protected:
     // A drawing in feet, 100 logical units a foot.
-    CQvPropertyTest() : m_drawing(std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100))) {}
+    CQvPropertyTest() : m_drawing(std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment())) {}
 
     std::unique_ptr<CQvProperty> Open(kDrawing* drawing)
     {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 class DesktopWorld : public ::testing::Test
 {
@@ -42,13 +43,13 @@ protected:
     std::string WriteDrawing(const std::string& name, const std::vector<std::string>& layers)
     {
         auto workbook = std::make_unique<kWrkBk>();
-        auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+        auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
         for (const std::string& layer : layers)
             drawing->AddLayerByName(layer);
         if (kLayer* first = drawing->FindLayer(layers.front()))
             first->AddShape(new kCfWrap(SRect(-240, 120, 240, -120)), false);
         workbook->AddDrawing(drawing);
-        CCorvaneDoc document(workbook.release());
+        CCorvaneDoc document(ModuleEnvironment(), workbook.release());
         const std::string path = m_world.user.File(name);
         EXPECT_EQ(document.SaveToPath(path), 1);
         return path;

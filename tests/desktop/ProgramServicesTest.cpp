@@ -34,6 +34,7 @@
 #include <QTest>
 #include <cstdio>
 #include <functional>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
         // The program's message boxes stay, but the test reads what they would say.
         SetMessageSink(&m_messages);
         auto workbook = std::make_unique<kWrkBk>();
-        auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+        auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
         kLayer* sketch = drawing->AddLayerByName("Sketch");
         m_rectangleId = sketch->AddShape(new kCfWrap(SRect(-2000, 1000, -1000, 0)), false);
         SPointArray corners;
@@ -66,7 +67,7 @@ protected:
         m_sketchId = static_cast<DWORD>(sketch->GetId());
         m_measurementsId = static_cast<DWORD>(measurements->GetId());
         workbook->AddDrawing(drawing);
-        CCorvaneDoc document(workbook.release());
+        CCorvaneDoc document(ModuleEnvironment(), workbook.release());
         m_path = m_world.user.File("scene.qvd");
         ASSERT_EQ(document.SaveToPath(m_path), 1);
         ASSERT_TRUE(Start({m_path}));

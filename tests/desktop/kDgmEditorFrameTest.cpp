@@ -32,6 +32,7 @@
 #include "common/editor/CBarConstructors.h"
 
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         m_app.m_nCoordinateMax = 10000;
         m_previousApp = SetTheApp(&m_app);
         m_drawing = MakeSceneDrawing(m_doc);
-        m_frame = std::make_unique<kDgmEditorFrame>(m_environment, &m_doc, [](CCorvaneDoc* doc) { return new PaneEditorView(doc); });
+        m_frame = std::make_unique<kDgmEditorFrame>(m_environment, &m_doc, [](kEnvironment& environment, CCorvaneDoc* doc) { return new PaneEditorView(environment, doc); });
         m_frame->resize(900, 600);
         ASSERT_TRUE(m_frame->Create());
         m_frame->show();
@@ -72,7 +73,7 @@ protected:
     ScriptedBlockingUi m_ui;
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
-    CCorvaneDoc m_doc{new kWrkBk};
+    CCorvaneDoc m_doc{ModuleEnvironment(), new kWrkBk};
     kDrawing* m_drawing = nullptr;
     std::unique_ptr<kDgmEditorFrame> m_frame;
 };
@@ -100,7 +101,7 @@ TEST_F(kDgmEditorFrameTest, StacksToolbarSplitterBarHostAndStatusBar)
     SaveScreenshot(*m_frame, "kDgmEditorFrame");
 
     // Without a view the frame is not made.
-    kDgmEditorFrame bare(m_environment, &m_doc, [](CCorvaneDoc*) { return nullptr; });
+    kDgmEditorFrame bare(m_environment, &m_doc, [](kEnvironment&, CCorvaneDoc*) { return nullptr; });
     EXPECT_FALSE(bare.Create());
 }
 
@@ -317,8 +318,8 @@ protected:
                             CPropertyBarHost*) -> QWidget* { return new PathBar(path); });
         m_environment.Provide(&m_bars);
         m_drawing = MakeSceneDrawing(m_doc);
-        m_frame = std::make_unique<kDgmEditorFrame>(m_environment, &m_doc, [this](CCorvaneDoc* doc) {
-            auto* view = new PaneEditorView(doc);
+        m_frame = std::make_unique<kDgmEditorFrame>(m_environment, &m_doc, [this](kEnvironment& environment, CCorvaneDoc* doc) {
+            auto* view = new PaneEditorView(environment, doc);
             view->onLayerChange = [this, view](const std::string& layer) {
                 delete m_palette;
                 m_palette = new CPaletteDlg(view->m_pPane, view->GetEditorWnd(), layer + "Header", layer);
@@ -362,7 +363,7 @@ protected:
     TestEnvironment m_environment;
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
-    CCorvaneDoc m_doc{new kWrkBk};
+    CCorvaneDoc m_doc{ModuleEnvironment(), new kWrkBk};
     kDrawing* m_drawing = nullptr;
     CPaletteDlg* m_palette = nullptr;
     std::unique_ptr<kDgmEditorFrame> m_frame;

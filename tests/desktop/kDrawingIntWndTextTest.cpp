@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         // start with none kept, so that what a paint measures is this test's own.
         GdiFont::SetCaching(false);
         GdiFont::SetCaching(true);
-        m_drawing = std::make_unique<kDrawing>("Drawing", kTextScene);
+        m_drawing = std::make_unique<kDrawing>("Drawing", kTextScene, ModuleEnvironment());
         kLayer* streets = m_drawing->AddLayerByName(kLayer::kStreetsName);
         kLayer* symbols = m_drawing->AddLayerByName(kLayer::kSymbolsName);
         auto* street = new kStrt(SPoint(-2400, -900), SPoint(2400, -900), kTextScene, m_drawing->Environment().Settings(), 2,
@@ -70,7 +71,7 @@ protected:
                           false);
 
         m_parent.resize(420, 320);
-        m_window = new kDrawingIntWnd;
+        m_window = new kDrawingIntWnd(ModuleEnvironment());
         ASSERT_TRUE(m_window->Create(nullptr, "Drawing", 0, QRect(0, 0, 400, 300), &m_parent, 1));
         m_parent.show();
         m_window->GetContext()->SetDrawing(m_drawing.get());

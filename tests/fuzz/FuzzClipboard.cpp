@@ -75,8 +75,7 @@ struct World {
         environment.Provide<kDrawingCopyServices>(&copies);
         environment.Provide<kToolShapeServices>(&pictures);
         environment.EnterModule();
-        context = std::make_unique<kIntContext>(nullptr, sdc.get());
-        context->SetEnvironment(&environment);
+        context = std::make_unique<kIntContext>(environment, nullptr, sdc.get());
     }
     std::unique_ptr<QGuiApplication> app;
     CDC dc;

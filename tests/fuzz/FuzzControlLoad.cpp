@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         value = StringFormVariant(form, rest, count);
     }
 
-    CControlDoc doc;
+    CControlDoc doc{ModuleEnvironment()};
     doc.CreateDefaultContents();
     const std::vector<BYTE> before = doc.StoreToBytes();
     std::string message;

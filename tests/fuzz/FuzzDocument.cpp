@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bytes = Header();
     bytes.insert(bytes.end(), data + 1, data + size);
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CCorvaneDoc doc;
+    CCorvaneDoc doc{ModuleEnvironment()};
     std::string error;
     if (!doc.LoadFromFile(file, error)) {
         // A file refused is refused with a reason.

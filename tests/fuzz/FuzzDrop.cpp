@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -36,9 +37,9 @@ struct World {
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QApplication>(argc, argv);
         InstallEngineServices(kEnvironment::Module());
-        drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+        drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
         drawing->AddLayerByName("Layer1");
-        window = std::make_unique<kDrawingEditWnd>();
+        window = std::make_unique<kDrawingEditWnd>(ModuleEnvironment());
         if (!window->Create(nullptr, "Drawing", 0, QRect(0, 0, 200, 150), nullptr, kDrawingEditWnd::kWindowId))
             std::abort();
         window->SetDrawing(drawing.get(), nullptr);
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
     if (block && size)
         std::memcpy(GlobalLock(block), data, size), GlobalUnlock(block);
-    std::unique_ptr<kWrkBk> workbook(kDrawingEditWnd::ReadDroppedWorkbook(block));
+    std::unique_ptr<kWrkBk> workbook(kDrawingEditWnd::ReadDroppedWorkbook(ModuleEnvironment(), block));
     if (workbook) {
         for (size_t i = 0; i < workbook->GetCount(); ++i) {
             if (!workbook->GetDrawingAt(int(i)))

@@ -78,6 +78,7 @@
 #include "common/streets/kSCStrp.h"
 #include "common/streets/kStCompList.h"
 #include "common/streets/kStrt.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 #include "common/streets/kSPArray.h"
 #include "common/streets/kStrpPtrn.h"
 #include "common/streets/kZone.h"
@@ -125,7 +126,7 @@ void ReadLayerList(CArchive& ar)
 // A drawing, with its layers expanded and walked as the editor's first look does.
 void ReadDrawing(CArchive& ar)
 {
-    kDrawing drawing;
+    kDrawing drawing{ModuleEnvironment()};
     drawing.Serialize(ar);
     SRect bounds;
     drawing.GetBounds(bounds);

@@ -24,6 +24,7 @@
 #include <memory>
 #include <unistd.h>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // The window system's message bus keeps a buffer for the life of the process; that is no
 // leak of ours.
@@ -51,7 +52,7 @@ struct Window {
 int Copy(QGuiApplication& app)
 {
     Window window(kCoarse);
-    kDrawing drawing("Drawing", kCoarse);
+    kDrawing drawing("Drawing", kCoarse, ModuleEnvironment());
     kLayer* layer = drawing.AddLayerByName("Layer");
     const int a = layer->AddShape(new kFMPt(SPoint(10, 10), kFMPt::kMarkPlus, kFMPt::kFrameNone), false);
     const int b = layer->AddShape(new kFMPt(SPoint(-40, 7), kFMPt::kMarkDot, kFMPt::kFrameCircle), false);
@@ -79,7 +80,7 @@ int Exchange(const char* self)
         return 1;
     }
     Window window(kFine);
-    kIntContext context(nullptr, window.sdc.get());
+    kIntContext context(ModuleEnvironment(), nullptr, window.sdc.get());
     std::vector<std::unique_ptr<kShape>> pasted;
     const SPoint at(1000, 1000);
     const bool ok = kLayer::PasteFromClipboard(pasted, context, &at);

@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <cstdio>
 #include <cstdlib>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -101,7 +102,7 @@ int StreetsInText(const QString& path)
     CMemFile memory;
     memory.Write(bytes.constData(), static_cast<UINT>(bytes.size()));
     memory.SeekToBegin();
-    CCorvaneDoc document;
+    CCorvaneDoc document{ModuleEnvironment()};
     std::string error;
     if (!document.LoadFromFile(memory, error))
         return -1;

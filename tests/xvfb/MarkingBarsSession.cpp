@@ -46,6 +46,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -66,7 +67,7 @@ const UINT kCmdMedian = 37006;
 
 bool WriteScene(const std::string& path)
 {
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     std::vector<kShape*> parts = {new kCfWrap(kCarBox)};
     auto* car = new kRSymb(parts, 0);

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // The window system's message bus keeps a buffer for the life of the process; that is no
 // leak of ours.
@@ -74,11 +75,11 @@ int main(int argc, char** argv)
     if (!WriteSet(folder + "\\squares.qvds", "Squares", {SquareSymbol("Square")}))
         return Fail("no symbol set");
 
-    CCorvaneDoc document(new kWrkBk);
+    CCorvaneDoc document(ModuleEnvironment(), new kWrkBk);
     kDrawing* drawing = MakeSceneDrawing(document);
     CPaletteDlg* palette = nullptr;
-    auto frame = std::make_unique<kDgmEditorFrame>(environment, &document, [&palette](CCorvaneDoc* doc) {
-        auto* view = new PaneEditorView(doc);
+    auto frame = std::make_unique<kDgmEditorFrame>(environment, &document, [&palette](kEnvironment& frameEnvironment, CCorvaneDoc* doc) {
+        auto* view = new PaneEditorView(frameEnvironment, doc);
         view->onLayerChange = [&palette, view](const std::string& layer) {
             delete palette;
             palette = new CPaletteDlg(view->m_pPane, view->GetEditorWnd(), layer + "Header", layer);

@@ -23,6 +23,7 @@
 #include <QStyleOptionComplex>
 #include <cstdio>
 #include <string>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -37,7 +38,7 @@ const SPoint kOnTheStreet(600, 0);
 bool WriteStreet(const std::string& path)
 {
     const kScale scale(kPaperInch, kWorldFoot, 20.0, 24);
-    auto* drawing = new kDrawing("Drawing", scale);
+    auto* drawing = new kDrawing("Drawing", scale, ModuleEnvironment());
     auto* streets = dynamic_cast<kStrtLayer*>(drawing->AddLayerByName(kLayer::kStreetsName));
     if (!streets)
         return false;

@@ -41,6 +41,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -110,7 +111,7 @@ int Fail(const QString& why)
 bool WriteScene(const std::string& path)
 {
     auto workbook = std::make_unique<kWrkBk>();
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     sketch->AddShape(new kCfWrap(SRect(-480, 240, 480, -240)), false);
     kPrtSettingsDrawing settings;
@@ -121,7 +122,7 @@ bool WriteScene(const std::string& path)
     settings.m_strLeftMargin = settings.m_strRightMargin = "1 in";
     drawing->SetPrintSettings(settings);
     workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
+    CCorvaneDoc document(ModuleEnvironment(), workbook.release());
     return document.SaveToPath(path) == 1;
 }
 
@@ -282,7 +283,7 @@ int PrintFromControl(const QString& regsvr, const QString& scriptHost, const QSt
             return Fail("cannot register " + module + ": " + registered.output);
     }
     {
-        CCorvaneDoc none(new kWrkBk);
+        CCorvaneDoc none(ModuleEnvironment(), new kWrkBk);
         if (none.SaveToPath(work.filePath("none.qvd").toStdString()) != 1)
             return Fail("the empty document could not be written");
     }

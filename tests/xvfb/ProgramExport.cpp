@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -50,7 +51,7 @@ namespace {
 
 bool WriteScene(const std::string& path)
 {
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     sketch->AddShape(new kCfWrap(SRect(-3000, 1500, -1500, 500)), false);
     sketch->AddShape(new kCfWrap(SRect(0, 600, 2500, -900)), false);

@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <cstdio>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -38,7 +39,7 @@ namespace {
 
 bool WriteScene(const std::string& path)
 {
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
     drawing->AddLayerByName("Sketch")->AddShape(new kCfWrap(SRect(500, 3000, 2500, 1000)), false);
     drawing->AddLayerByName("Notes");
     return WriteDrawing(drawing, path);

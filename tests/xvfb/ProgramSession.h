@@ -29,13 +29,14 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // A workbook of the one drawing saved as a file the program opens.
 inline bool WriteDrawing(kDrawing* drawing, const std::string& path)
 {
     auto workbook = std::make_unique<kWrkBk>();
     workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
+    CCorvaneDoc document(ModuleEnvironment(), workbook.release());
     return document.SaveToPath(path) == 1;
 }
 

@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // The window system's message bus keeps a buffer for the life of the process; that is no
 // leak of ours.
@@ -58,7 +59,7 @@ constexpr const char* kDxf = "0\nSECTION\n2\nENTITIES\n"
 
 bool WriteScene(const std::string& path)
 {
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
     drawing->AddLayerByName("Sketch")->AddShape(new kCfWrap(SRect(-3000, 1500, -1500, 500)), false);
     auto* line = new kStationLn;
     line->m_nForwardLength = 2500;

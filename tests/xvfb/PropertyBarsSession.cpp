@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -64,7 +65,7 @@ const SPoint kStripeAt(1500, 1000);
 
 bool WriteScene(const std::string& path)
 {
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     sketch->AddShape(new kLnWrap(SPoint(500, 3000), SPoint(2500, 3000), 0, SPoint()), false);
     sketch->AddShape(new kLnTp(olArc(SPoint(500, 2000), SPoint(2500, 2000), 0, SPoint()), drawing->Environment().Settings()), false);

@@ -42,6 +42,7 @@
 #include <QTabWidget>
 #include <cstdio>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -58,7 +59,7 @@ const SPoint kMoved(2800, 1300);
 
 bool WriteScene(const std::string& path)
 {
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     SPointArray corners;
     for (const SPoint& p : {SPoint(1500, 1000), kCorner, SPoint(2500, 2000), SPoint(1500, 2000)})

@@ -12,17 +12,18 @@
 #include "platform/base/CFile.h"
 #include <memory>
 #include <string>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // Writes the drawing: the path, or an empty text when the file could not be written.
 inline std::string WriteScene(const std::string& path)
 {
     auto workbook = std::make_unique<kWrkBk>();
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     drawing->AddLayerByName("Notes");
     sketch->AddShape(new kCfWrap(SRect(-480, 240, 480, -240)), false);
     workbook->AddDrawing(drawing);
-    CCorvaneDoc document(workbook.release());
+    CCorvaneDoc document(ModuleEnvironment(), workbook.release());
     return document.SaveToPath(path) == 1 ? path : std::string();
 }
 
@@ -32,7 +33,7 @@ inline int SketchMembers(const std::string& path, int* rectangles)
     CFile file;
     if (!file.Open(path, CFile::modeRead))
         return -1;
-    CCorvaneDoc document;
+    CCorvaneDoc document{ModuleEnvironment()};
     std::string error;
     if (!document.LoadFromFile(file, error))
         return -1;

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -36,7 +37,7 @@ const SPoint kClickAt(kCrossingX, 700);
 bool WriteStreets(const std::string& path)
 {
     const kScale scale(kPaperInch, kWorldFoot, 20.0, 24);
-    auto* drawing = new kDrawing("Drawing", scale);
+    auto* drawing = new kDrawing("Drawing", scale, ModuleEnvironment());
     auto* streets = dynamic_cast<kStrtLayer*>(drawing->AddLayerByName(kLayer::kStreetsName));
     if (!streets)
         return false;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST_F(CCalloutBarTest, ATextChangedElsewhereShowsAtTheNextIdlePass)
     const int id = AddCallout();
     CCalloutBar* bar = Select<CCalloutBar>(id);
     ASSERT_NE(bar, nullptr);
-    kIntContext other;
+    kIntContext other{ModuleEnvironment()};
     other.SetDrawing(m_drawing);
     kCmdRecord record(&other, "SETCALLOUTTEXT");
     record.m_strArg2 = "Edited in place";

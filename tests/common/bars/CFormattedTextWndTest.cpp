@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(CFormattedTextWndTest, ChoicesGiveTheBytesTheBarsWouldGive)
     EXPECT_EQ(covered.size(), m_frame.size());
 
     // The same changes as the bars send them, to the same shape in a drawing of its own.
-    kDrawing other("Drawing", m_drawing->GetScale());
+    kDrawing other("Drawing", m_drawing->GetScale(), ModuleEnvironment());
     kLayer* layer = other.AddLayerByName("Sketch");
     kShape* twin = MakeBox();
     layer->AddShape(twin, false);

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -34,12 +35,12 @@ class CInPlaceTextWndTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_drawing = std::make_unique<kDrawing>("Drawing", kBoxScene);
+        m_drawing = std::make_unique<kDrawing>("Drawing", kBoxScene, ModuleEnvironment());
         kLayer* layer = m_drawing->AddLayerByName("Layer");
         m_layerId = layer->GetId();
         m_calloutId = layer->AddShape(new kCallout(SPoint(-600, -300), SPoint(300, 200), "Old"), false);
         m_frame.setGeometry(120, 90, 520, 400);
-        m_window = new kDrawingIntWnd;
+        m_window = new kDrawingIntWnd(ModuleEnvironment());
         ASSERT_TRUE(m_window->Create(nullptr, "Drawing", 0, QRect(30, 20, 400, 300), &m_frame, 1));
         m_frame.show();
         m_window->GetContext()->SetDrawing(m_drawing.get());

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(CLineBarTest, AColourSetElsewhereShowsAtOnce)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(ShownColor(*bar), kTestBlue);
     // Another window gives the line its own.
-    kIntContext other;
+    kIntContext other{ModuleEnvironment()};
     other.SetDrawing(m_drawing);
     kCmdRecord record(&other, "LINECOLOR");
     record.m_nValue1 = kTestRed;

@@ -26,6 +26,7 @@
 
 #include <QPushButton>
 #include <QTabWidget>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         StationPageWorld::SetUp();
-        auto drawing = std::make_unique<kDrawing>("Drawing", kStationFeet);
+        auto drawing = std::make_unique<kDrawing>("Drawing", kStationFeet, ModuleEnvironment());
         m_layer = drawing->AddLayerByName("Field Measurements");
         auto* line = new kStationLn;
         MakeEastLine(*line);
@@ -85,11 +86,11 @@ protected:
     }
 
     ScriptedBlockingUi m_ui;
-    CCorvaneDoc m_doc{new kWrkBk};
+    CCorvaneDoc m_doc{ModuleEnvironment(), new kWrkBk};
     kDrawing* m_drawing = nullptr;
     kLayer* m_layer = nullptr;
     int m_lineId = 0;
-    kIntContext m_context;
+    kIntContext m_context{ModuleEnvironment()};
     QWidget m_frame;
     CPropertyBarHost* m_host = new CPropertyBarHost;
     CStationLineBar* m_bar = nullptr;

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ TEST_F(CSymbolTextBarTest, AChangeElsewhereShowsAtOnce)
     const int id = AddSymbol("");
     CSymbolTextBar* bar = Select<CSymbolTextBar>(id);
     ASSERT_NE(bar, nullptr);
-    kIntContext other;
+    kIntContext other{ModuleEnvironment()};
     other.SetDrawing(m_drawing);
     kCmdRecord record(&other, "SETTEXT");
     record.m_strArg2 = "Unit 1\r\nNorth";

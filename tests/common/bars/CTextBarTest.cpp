@@ -54,8 +54,12 @@ protected:
         PropertyBarWorld::SetUp();
         // The program's bars, but the rules bar for closed shapes, through the context.
         m_bars.Set(kCfWrap::kShapeBarId, &CPropertyBar::Construct<RulesBar>);
-        m_environment.Provide(&m_bars);
-        m_context.SetEnvironment(&m_environment);
+        m_settings.Environment().Provide(&m_bars);
+    }
+    void TearDown() override
+    {
+        m_settings.Environment().Provide<CBarConstructors>(nullptr);
+        PropertyBarWorld::TearDown();
     }
     // A rectangle whose text has the font, and its bar.
     RulesBar* Make(const kFontRec& font)
@@ -82,7 +86,6 @@ protected:
 
     int m_id = 0;
 
-    kEnvironment m_environment{&kEnvironment::Module()};
     CBarConstructors m_bars{*kEnvironment::Module().Find<CBarConstructors>()};
 };
 

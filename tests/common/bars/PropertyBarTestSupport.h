@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // Colours the tests set.
 inline constexpr COLORREF kTestRed = 0x0000FF;
@@ -74,7 +75,7 @@ protected:
     void SetUp() override
     {
         m_previousSink = SetDrawingChangeSink(this);
-        auto drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100));
+        auto drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
         m_layer = drawing->AddLayerByName("Sketch");
         m_drawing = drawing.get();
         m_doc.GetWrkBk()->AddDrawing(drawing.release());
@@ -179,10 +180,10 @@ protected:
     MessageRecorder& m_messages = m_settings.Environment().RecordMessages();
     ScriptedBlockingUi m_ui;
     kDrawingChangeSink* m_previousSink = nullptr;
-    CCorvaneDoc m_doc{new kWrkBk};
+    CCorvaneDoc m_doc{ModuleEnvironment(), new kWrkBk};
     kDrawing* m_drawing = nullptr;
     kLayer* m_layer = nullptr;
-    kIntContext m_context;
+    kIntContext m_context{ModuleEnvironment()};
     BarFrame m_frame;
     CPropertyBarHost* m_host = new CPropertyBarHost;
 };

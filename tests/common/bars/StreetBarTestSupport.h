@@ -30,6 +30,7 @@
 #include <QLineEdit>
 
 #include <QLabel>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 inline std::string ToStd(const QString& text)
 {
@@ -87,12 +88,12 @@ protected:
     {
         // In a workbook of its own, as the world's drawing stands in its document's.
         kWrkBk workbook;
-        auto* owned = new kDrawing("Drawing", m_drawing->GetScale());
+        auto* owned = new kDrawing("Drawing", m_drawing->GetScale(), ModuleEnvironment());
         workbook.AddDrawing(owned);
         kDrawing& twin = *owned;
         twin.AddLayerByName("Sketch");
         kLayer* streets = twin.AddLayerByName(kLayer::kStreetsName);
-        kIntContext context;
+        kIntContext context{ModuleEnvironment()};
         context.SetDrawing(&twin);
         twin.SetCurrentLayerByName(kLayer::kStreetsName, context);
         AddStreets(twin, *streets, context, m_streets->Members().GetMembers().size() > 1);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(HandleTest, TriangleHitsOnlyInsideTheTriangle)
 TEST_F(HandleTest, CursorOfAHitHandleIsRequestedWithItsPriority)
 {
     RecordingIntWindow window;
-    kIntContext context(&window, m_sdc.get());
+    kIntContext context(ModuleEnvironment(), &window, m_sdc.get());
     const SPoint d = ToDevice(kCentre);
     const SPoint outside = FromDevice(d.x + 10, d.y);
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <tuple>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         SdcTest::SetUp();
         m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
         MapAtZoom(1.0);
-        m_context = std::make_unique<kIntContext>(&m_window, m_sdc.get());
+        m_context = std::make_unique<kIntContext>(ModuleEnvironment(), &m_window, m_sdc.get());
     }
     void TearDown() override
     {
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(InteractionTest, WithoutAWindowRequestsToTheWindowDoNothing)
 {
-    kIntContext lone(nullptr, m_sdc.get());
+    kIntContext lone(ModuleEnvironment(), nullptr, m_sdc.get());
     lone.Invalidate(SRect(0, 100, 100, 0));
     lone.SetModified();
     EXPECT_FALSE(lone.LockUpdate());
@@ -57,7 +58,7 @@ TEST_F(InteractionTest, WithoutAWindowRequestsToTheWindowDoNothing)
     EXPECT_DOUBLE_EQ(lone.PickTolerance(), 3 * Lupp());
 
     // A window without a drawing context posts nothing and is not updated.
-    kIntContext noSdc(&m_window, nullptr);
+    kIntContext noSdc(ModuleEnvironment(), &m_window, nullptr);
     EXPECT_EQ(noSdc.PostMessage(0x466, 1, 2), 0);
     EXPECT_FALSE(noSdc.Invalidate(SRect(0, 100, 100, 0)));
     noSdc.UpdateWindow();
@@ -67,22 +68,18 @@ TEST_F(InteractionTest, WithoutAWindowRequestsToTheWindowDoNothing)
     EXPECT_TRUE(m_window.invalidated.empty());
 }
 
-// What the window's owner gives the context is what the engine's commands reach through
-// it; a context given nothing reaches the module's, whichever that is at the time.
-TEST_F(InteractionTest, TheContextReachesTheEnvironmentGivenElseTheModules)
+// What the window's owner makes the context with is what the engine's commands reach
+// through it, whichever environment is the module's meanwhile.
+TEST_F(InteractionTest, TheContextReachesTheEnvironmentItIsMadeWith)
 {
-    kIntContext context;
-    EXPECT_EQ(&context.Environment(), &kEnvironment::Module());
+    kEnvironment owner;
+    kIntContext context(owner);
+    EXPECT_EQ(&context.Environment(), &owner);
     kEnvironment module;
     module.EnterModule();
-    EXPECT_EQ(&context.Environment(), &module);
-    kEnvironment owner;
-    context.SetEnvironment(&owner);
     EXPECT_EQ(&context.Environment(), &owner);
     module.LeaveModule();
     EXPECT_EQ(&context.Environment(), &owner);
-    context.SetEnvironment(nullptr);
-    EXPECT_EQ(&context.Environment(), &kEnvironment::Module());
 }
 
 TEST_F(InteractionTest, InvalidateCoversTheMappedRectangleAndTwentyEightPixelsAround)

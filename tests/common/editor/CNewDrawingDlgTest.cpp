@@ -37,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -63,13 +64,13 @@ protected:
                               int width = 40, int height = 10)
     {
         fs::create_directories(CFile::NativePath(Folder(folder)));
-        auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+        auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
         drawing->AddLayerByName("Streets")->AddShape(
             static_cast<kShape*>(FigureShapeFactory::Get()->MakeClosedFigureShape(
                 new cfRect(SRect(0, height * 12, width * 12, 0)), 7068)),
             false);
         drawing->SetAttribute("IconLabel", label);
-        CCorvaneDoc document;
+        CCorvaneDoc document{ModuleEnvironment()};
         document.GetWrkBk()->AddDrawing(drawing);
         const std::string path = Folder(folder) + "\\" + file;
         EXPECT_EQ(document.SaveToPath(path), 1);
@@ -192,7 +193,7 @@ TEST_F(CNewDrawingDlgTest, ListsEachFolderAsAGroupWithAnIconPerTemplate)
     EXPECT_GE(dialog.GetGrid()->GetColumns(), 2);
     // Each folder now has its cache, which reads back with the same icons.
     for (const std::string& folder : {Folder("Alpha"), Folder("Beta")}) {
-        std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(TemplateIconCacheToRead(folder)));
+        std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(ModuleEnvironment(), TemplateIconCacheToRead(folder)));
         ASSERT_NE(cache, nullptr) << folder;
         EXPECT_EQ(cache->GetWrkBk()->GetDrawingAt(0)->GetName(), "IconDrawing");
     }
@@ -389,7 +390,7 @@ TEST_F(CNewDrawingDlgTest, OnlyTemplatesTheUserSavedCanBeRemoved)
     EXPECT_EQ(dialog.GetGrid()->GetDrawing(), dialog.GetGroupDrawing(0));
     EXPECT_FALSE(remove->isVisible());
     EXPECT_EQ(dialog.GetPreviewedPath(), "");
-    std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(Cache("Alpha")));
+    std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(ModuleEnvironment(), Cache("Alpha")));
     ASSERT_NE(cache, nullptr);
     std::unique_ptr<kDrawing> icons(cache->GetWrkBk()->RemoveDrawingAt(0));
     EXPECT_EQ(IconFiles(icons.get()), std::vector<std::string>{m_cross});
@@ -486,15 +487,15 @@ TEST_F(CNewDrawingDlgTest, DamagedCachesAndTemplatesNeverStopTheDialog)
     EXPECT_EQ(IconFiles(dialog.GetGroupDrawing(0)), (std::vector<std::string>{m_cross, m_mine}));
     EXPECT_EQ(IconFiles(dialog.GetGroupDrawing(1)), std::vector<std::string>{m_other});
     EXPECT_TRUE(IconFiles(dialog.GetGroupDrawing(2)).empty());
-    EXPECT_NE(std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(alphaCache)), nullptr);
-    std::unique_ptr<CCorvaneDoc> beta(LoadDocumentFile(betaCache));
+    EXPECT_NE(std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(ModuleEnvironment(), alphaCache)), nullptr);
+    std::unique_ptr<CCorvaneDoc> beta(LoadDocumentFile(ModuleEnvironment(), betaCache));
     EXPECT_NE(beta, nullptr);
     // A folder without templates keeps its cache as it is.
     EXPECT_FALSE(fs::exists(CFile::NativePath(Cache("Empty"))));
 
     // A cache that reads but holds no drawing leaves its group out.
     {
-        CCorvaneDoc empty;
+        CCorvaneDoc empty{ModuleEnvironment()};
         empty.GetWrkBk();
         ASSERT_EQ(empty.SaveToPath(betaCache), 1);
     }

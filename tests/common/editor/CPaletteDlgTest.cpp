@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
     CPaletteDlg& Open(const std::string& layer, const std::string& names = {})
     {
         m_palette.reset();
-        m_editor = std::make_unique<kDrawingEditWnd>();
+        m_editor = std::make_unique<kDrawingEditWnd>(ModuleEnvironment());
         EXPECT_TRUE(m_editor->Create(nullptr, "Drawing", 0, QRect(0, 0, 200, 200), &m_host, kDrawingEditWnd::kWindowId));
         m_lists = std::make_unique<kTemplateLists>();
         if (!names.empty())

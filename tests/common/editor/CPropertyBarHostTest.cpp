@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ class CPropertyBarHostTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto drawing = std::make_unique<kDrawing>("Drawing", kScale());
+        auto drawing = std::make_unique<kDrawing>("Drawing", kScale(), ModuleEnvironment());
         m_layer = drawing->AddLayerByName("Streets 2");
         for (int i = 0; i < 3; ++i)
             m_ids.push_back(m_layer->AddShape(new kFrStrp(new olLn(SPoint(0, i * 100), SPoint(500, i * 100))), false));
@@ -86,7 +87,6 @@ protected:
 
         // The bars come through the context's environment.
         m_environment.Provide(&m_bars);
-        m_context.SetEnvironment(&m_environment);
         m_bars.Set(kFrStrp::kBarId, [this](CCorvaneDoc* doc, const std::string& name, const kIndexPath& path,
                                            kIntContext* context, CPropertyBarHost*) -> QWidget* {
             EXPECT_EQ(doc, &m_doc);
@@ -113,13 +113,13 @@ protected:
     ScreenAt96Dpi m_screen;
     SettingsWorld m_settings;
     HostFigureShapes m_figureShapes;
-    CCorvaneDoc m_doc{new kWrkBk};
+    CCorvaneDoc m_doc{ModuleEnvironment(), new kWrkBk};
     kDrawing* m_drawing = nullptr;
     kLayer* m_layer = nullptr;
     std::vector<int> m_ids;
     CBarConstructors m_bars;
     kEnvironment m_environment;
-    kIntContext m_context;
+    kIntContext m_context{m_environment};
     int m_made = 0;
     int m_barHeight = 20;
     QWidget m_frame;

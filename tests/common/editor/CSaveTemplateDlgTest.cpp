@@ -31,6 +31,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ protected:
                               "[PrivTemplates]\nFolder1=&SysFldr\\Saved\nFolder1Name=Saved Templates\n"
                               "Folder2=&SysFldr\\Shared\nFolder2Name=Shared\n"
                               "Folder3=&SysFldr\\Missing\nFolder3Name=Missing\n");
-        m_drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+        m_drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
         m_drawing->AddLayerByName("Streets")->AddShape(Box(SRect(-240, 120, 240, -120)), false);
         m_drawing->AddLayerByName("Symbols")->AddShape(Box(SRect(0, 60, 60, 0)), false);
         m_drawing->AddLayerByName("Field Measurements");
@@ -86,7 +87,7 @@ protected:
     }
     std::unique_ptr<kDrawing> Read(const std::string& path)
     {
-        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(ModuleEnvironment(), path));
         if (!document)
             return nullptr;
         return std::unique_ptr<kDrawing>(document->GetWrkBk()->RemoveDrawingAt(0));

@@ -28,6 +28,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // 1 in = 20 ft at 24 units a foot.
 inline const kScale kEditScale(kPaperInch, kWorldFoot, 20.0, 24);
@@ -132,6 +133,7 @@ public:
 class ScriptedCursorEditWnd : public kDrawingEditWnd
 {
 public:
+    ScriptedCursorEditWnd() : kDrawingEditWnd(ModuleEnvironment()) {}
     QPoint CursorInClient() const override { return cursor; }
     QPoint cursor;
 };
@@ -145,11 +147,11 @@ protected:
     {
         m_app.m_nCoordinateMax = 10000;
         m_previousApp = SetTheApp(&m_app);
-        m_drawing = std::make_unique<kDrawing>("Drawing", kEditScale);
+        m_drawing = std::make_unique<kDrawing>("Drawing", kEditScale, ModuleEnvironment());
         m_layer = new RecordingLayer("Layer");
         m_drawing->AddLayer(m_layer);
         m_layer->AddShape(new FigureShape(new cfRect(SRect(-1200, 600, 1200, -600)), 7001), false);
-        kIntContext detached;
+        kIntContext detached{ModuleEnvironment()};
         m_drawing->SetCurrentLayerByName("Layer", detached);
 
         m_parent.resize(420, 320);

@@ -22,7 +22,8 @@
 class PaneEditorView : public CEditorView
 {
 public:
-    explicit PaneEditorView(CCorvaneDoc* document) : m_pDocument(document)
+    // The edit window is made with the frame's environment.
+    PaneEditorView(kEnvironment& environment, CCorvaneDoc* document) : m_pDocument(document), m_editor(environment)
     {
         m_bEditor = m_editor.Create(nullptr, "Drawing", 0, QRect(0, 0, 300, 200), this, kDrawingEditWnd::kWindowId);
     }
@@ -93,12 +94,13 @@ private:
 // A drawing "Drawing" of 1 in = 20 ft with the three layers, the streets layer current.
 inline kDrawing* MakeSceneDrawing(CCorvaneDoc& document)
 {
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    kEnvironment& environment = *document.GetEnvironment();
+    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24), environment);
     drawing->AddLayer(new kStrtLayer("Streets", drawing->GetScale(), drawing->Environment().Settings()));
     drawing->AddLayerByName("Symbols");
     drawing->AddLayerByName("Field Measurements");
     document.GetWrkBk()->AddDrawing(drawing);
-    kIntContext detached;
+    kIntContext detached(environment);
     drawing->SetCurrentLayerByName("Streets", detached);
     return drawing;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 class IconSymbols : public kSymbolServices
 {
@@ -40,7 +41,7 @@ public:
     {
         return members.IsEmpty() ? nullptr : members.GetFirst()->Clone();
     }
-    std::unique_ptr<kDrawing> LoadDrawing(const std::string&, const std::string&) override { return nullptr; }
+    std::unique_ptr<kDrawing> LoadDrawing(kEnvironment&, const std::string&, const std::string&) override { return nullptr; }
     kShape* MakeSymbolImage(kDrawing&, const kScale&) override { return nullptr; }
 
 private:
@@ -50,7 +51,7 @@ private:
 // A drawing of the name whose "Symbol" layer holds one square (bar 7068) of the side.
 inline kDrawing* SquareSymbol(const std::string& name, int side = 240)
 {
-    auto* drawing = new kDrawing(name, kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    auto* drawing = new kDrawing(name, kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
     drawing->AddLayerByName("Symbol")->AddShape(
         static_cast<kShape*>(FigureShapeFactory::Get()->MakeClosedFigureShape(new cfRect(SRect(0, side, side, 0)), 7068)),
         false);
@@ -60,7 +61,7 @@ inline kDrawing* SquareSymbol(const std::string& name, int side = 240)
 // Writes a set file of the drawings (taken) under the workbook name; true when written.
 inline bool WriteSet(const std::string& path, const std::string& setName, std::vector<kDrawing*> drawings)
 {
-    CCorvaneDoc document;
+    CCorvaneDoc document{ModuleEnvironment()};
     document.GetWrkBk()->SetName(setName);
     for (kDrawing* drawing : drawings)
         document.GetWrkBk()->AddDrawing(drawing);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const kScale kPreviewScale(kPaperInch, kWorldFoot, 20.0, 24);
 class GrowingDrawing : public kDrawing
 {
 public:
-    GrowingDrawing() : kDrawing("Drawing", kPreviewScale) {}
+    GrowingDrawing() : kDrawing("Drawing", kPreviewScale, ModuleEnvironment()) {}
     void GetBoundsWithHandles(SRect& bounds, Sdc&, bool withHandles) override
     {
         ++asked;

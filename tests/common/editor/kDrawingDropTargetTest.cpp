@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ public:
         parts.clear();
         return nullptr;
     }
-    std::unique_ptr<kDrawing> LoadDrawing(const std::string&, const std::string&) override { return nullptr; }
+    std::unique_ptr<kDrawing> LoadDrawing(kEnvironment&, const std::string&, const std::string&) override { return nullptr; }
     kShape* MakeSymbolImage(kDrawing&, const kScale&) override { return nullptr; }
     const kFigure* FigureOf(const kShape& shape) override
     {
@@ -102,10 +103,10 @@ private:
 QByteArray DrawingFile(const std::function<void(kDrawing&)>& fill)
 {
     auto* workbook = new kWrkBk;
-    auto* drawing = new kDrawing("Sym", kEditScale);
+    auto* drawing = new kDrawing("Sym", kEditScale, ModuleEnvironment());
     fill(*drawing);
     workbook->AddDrawing(drawing);
-    CCorvaneDoc doc(workbook);
+    CCorvaneDoc doc(ModuleEnvironment(), workbook);
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -299,12 +300,12 @@ TEST_F(kDrawingDropTargetTest, DataThatIsNoDrawingOrToolIsRefused)
         EXPECT_EQ(Target().GetDragImage(), nullptr);
     }
     // A drawing larger than the bound is not read.
-    EXPECT_EQ(kDrawingEditWnd::ReadDroppedWorkbook(nullptr), nullptr);
+    EXPECT_EQ(kDrawingEditWnd::ReadDroppedWorkbook(ModuleEnvironment(), nullptr), nullptr);
     HGLOBAL huge = GlobalAlloc(GMEM_MOVEABLE, kDrawingEditWnd::kMaxDroppedBytes + 1);
     ASSERT_NE(huge, nullptr);
     std::memcpy(GlobalLock(huge), symbol.constData(), size_t(symbol.size()));
     GlobalUnlock(huge);
-    EXPECT_EQ(kDrawingEditWnd::ReadDroppedWorkbook(huge), nullptr);
+    EXPECT_EQ(kDrawingEditWnd::ReadDroppedWorkbook(ModuleEnvironment(), huge), nullptr);
     GlobalFree(huge);
 }
 

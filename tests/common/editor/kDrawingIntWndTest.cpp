@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -38,21 +39,21 @@ protected:
     void SetUp() override
     {
         // A drawing of painted stripes, written to a file and read back as the window shows it.
-        auto drawing = std::make_unique<kDrawing>("Drawing", kScene);
+        auto drawing = std::make_unique<kDrawing>("Drawing", kScene, ModuleEnvironment());
         kLayer* layer = drawing->AddLayerByName("Streets 2");
         layer->AddShape(new kFrStrp(new olLn(SPoint(-2400, 0), SPoint(2400, 0))), false);
         layer->AddShape(new kFrStrp(new olLn(SPoint(0, -1500), SPoint(0, 1500))), false);
         layer->AddShape(new kFrStrp(new olArc(SPoint(-1200, 0), SPoint(0, 1200), olArc::kClockwise, SPoint(0, 0))), false);
         drawing->GetStyle().GetOrAddCmd()->m_strPrompt = "Call 555-0100";
-        CCorvaneDoc doc(new kWrkBk);
+        CCorvaneDoc doc(ModuleEnvironment(), new kWrkBk);
         doc.GetWrkBk()->AddDrawing(drawing.release());
         const std::string path = m_files.File("scene.qvd");
         ASSERT_EQ(doc.SaveToPath(path), 1);
-        m_drawing = LoadFirstDrawing(path);
+        m_drawing = LoadFirstDrawing(ModuleEnvironment(), path);
         ASSERT_NE(m_drawing, nullptr);
 
         m_parent.resize(420, 320);
-        m_window = new kDrawingIntWnd;
+        m_window = new kDrawingIntWnd(ModuleEnvironment());
         ASSERT_TRUE(m_window->Create(nullptr, "Drawing", 0, QRect(0, 0, 400, 300), &m_parent, 1));
         m_parent.show();
         Attach();
@@ -320,7 +321,7 @@ TEST_F(kDrawingIntWndTest, ResizingAnchorsThePictureUnlessMinimised)
 
 TEST_F(kDrawingIntWndTest, ZoomToFitOnAnEmptyDrawingLeavesTheView)
 {
-    kDrawing empty("Drawing", kScene);
+    kDrawing empty("Drawing", kScene, ModuleEnvironment());
     empty.AddLayerByName("Layer1");
     m_window->GetContext()->SetDrawing(&empty);
     const double zoom = Dc().m_dZoom;
@@ -376,7 +377,7 @@ TEST(kDrawingIntWnd, CreationRegistersTheClassAndAPlainWindowDeletesItselfWhenDe
 {
     kDrawingIntWnd::UnregisterWindowClass();
     QWidget parent;
-    QPointer<kDrawingIntWnd> window = new kDrawingIntWnd;
+    QPointer<kDrawingIntWnd> window = new kDrawingIntWnd(ModuleEnvironment());
     EXPECT_FALSE(kDrawingIntWnd::IsWindowClassRegistered());
     ASSERT_TRUE(window->Create(nullptr, "View", 0, QRect(0, 0, 200, 100), &parent, 7));
     EXPECT_TRUE(kDrawingIntWnd::IsWindowClassRegistered());

@@ -29,6 +29,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ protected:
     void MakeIcons(int count)
     {
         for (int i = 0; i < count; ++i) {
-            auto* drawing = new kDrawing("Symbol " + std::to_string(i), kScale());
+            auto* drawing = new kDrawing("Symbol " + std::to_string(i), kScale(), ModuleEnvironment());
             drawing->AddLayerByName("Symbol")->AddShape(new kFrStrp(new olLn(SPoint(0, 0), SPoint(300, 0))), false);
             m_set.AddDrawing(drawing);
         }
-        m_icons = std::make_unique<kDrawing>("*Icons*", kScale(kPaperPixel, kWorldPixel, 1.0, 1));
+        m_icons = std::make_unique<kDrawing>("*Icons*", kScale(kPaperPixel, kWorldPixel, 1.0, 1), ModuleEnvironment());
         auto* layer = new kIconLayerEx("IconLayer1", &m_set);
         m_icons->AddLayer(layer);
         for (int i = 0; i < count; ++i) {
@@ -155,7 +156,7 @@ protected:
 TEST_F(kIconViewWndTest, LaysTheIconsOutInAsManyColumnsAsTheWidthHolds)
 {
     MakeIcons(5);
-    kIconViewWnd* view = MakeView(200, 300, new kIconViewWnd);
+    kIconViewWnd* view = MakeView(200, 300, new kIconViewWnd(ModuleEnvironment()));
     EXPECT_EQ(view->objectName(), kIconViewWnd::kIconViewClassName);
     struct Case
     {
@@ -180,7 +181,7 @@ TEST_F(kIconViewWndTest, LaysTheIconsOutInAsManyColumnsAsTheWidthHolds)
 TEST_F(kIconViewWndTest, AShortGridDoesNotScroll)
 {
     MakeIcons(2);
-    kIconViewWnd* view = MakeView(kCellWidth + 30, 300, new kIconViewWnd);
+    kIconViewWnd* view = MakeView(kCellWidth + 30, 300, new kIconViewWnd(ModuleEnvironment()));
     EXPECT_EQ(view->ScrollPosition(), 0);
     for (UINT code : {UINT(kDrawingIntWnd::SB_LINEDOWN), UINT(kDrawingIntWnd::SB_PAGEDOWN), UINT(kDrawingIntWnd::SB_LINEUP)})
         view->OnVScroll(code, 0);
@@ -197,7 +198,7 @@ TEST_F(kIconViewWndTest, AShortGridDoesNotScroll)
 TEST_F(kIconViewWndTest, ATallGridScrollsBetweenItsFirstRowAndTheMiddleOfTheWindow)
 {
     MakeIcons(12);
-    kIconViewWnd* view = MakeView(kCellWidth + 30, 200, new kIconViewWnd);
+    kIconViewWnd* view = MakeView(kCellWidth + 30, 200, new kIconViewWnd(ModuleEnvironment()));
     ASSERT_EQ(view->GetColumns(), 1);
     EXPECT_EQ(view->verticalScrollBar()->maximum(), 1000);
     EXPECT_TRUE(view->verticalScrollBar()->isEnabled());
@@ -226,7 +227,7 @@ TEST_F(kIconViewWndTest, ATallGridScrollsBetweenItsFirstRowAndTheMiddleOfTheWind
 TEST_F(kIconViewWndTest, TheWheelScrollsALineInTheEditWindowsDirection)
 {
     MakeIcons(12);
-    kIconViewWnd* view = MakeView(kCellWidth + 30, 200, new kIconViewWnd);
+    kIconViewWnd* view = MakeView(kCellWidth + 30, 200, new kIconViewWnd(ModuleEnvironment()));
     const auto turn = [this, view](int delta) {
         QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -243,7 +244,7 @@ TEST_F(kIconViewWndTest, TheWheelScrollsALineInTheEditWindowsDirection)
 TEST_F(kIconViewWndTest, NotifiesItsOwnerOfPressesItSawAndTheirReleases)
 {
     MakeIcons(3);
-    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd);
+    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd(ModuleEnvironment()));
     const QPoint icon = IconCentre(*view, IconAt(0));
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, icon);
     EXPECT_TRUE(m_owner.notices.empty());
@@ -260,7 +261,7 @@ TEST_F(kIconViewWndTest, NotifiesItsOwnerOfPressesItSawAndTheirReleases)
 TEST_F(kIconViewWndTest, DragsAnIconOutAsItsDrawing)
 {
     MakeIcons(3);
-    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd);
+    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd(ModuleEnvironment()));
     PressAndMove(*view, IconAt(1));
     ASSERT_EQ(m_ui.drags.size(), 1u);
     EXPECT_EQ(m_ui.drags[0].formats, std::vector<std::string>{"application/x-qvd-doc6"});
@@ -277,7 +278,7 @@ TEST_F(kIconViewWndTest, DragsAnIconOutAsItsDrawing)
 TEST_F(kIconViewWndTest, RightButtonUpChoosesTheBackground)
 {
     MakeIcons(1);
-    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd);
+    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd(ModuleEnvironment()));
     const QPoint empty(150, 150);
     m_ui.colors.push_back(RGB(0, 0, 255));
     QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ControlModifier, empty);
@@ -336,15 +337,15 @@ TEST_F(kCmdIconViewWndTest, DoubleClickRunsTheIconsCommandOnTheEditorsDrawing)
     MakeIcons(2);
     IconAt(0).SetAttribute("Cmd", "SetPattern");
     IconAt(0).SetAttribute("SubCmd", "Dash");
-    kDrawing scene("Scene", kScale());
+    kDrawing scene("Scene", kScale(), ModuleEnvironment());
     auto* streets = new CommandLayer("Streets");
     scene.AddLayer(streets);
-    kDrawingIntWnd editor;
+    kDrawingIntWnd editor(ModuleEnvironment());
     ASSERT_TRUE(editor.Create(nullptr, "Scene", 0, QRect(0, 0, 100, 100), &m_parent, 1));
     editor.GetContext()->SetDrawing(&scene);
     ASSERT_TRUE(scene.SetCurrentLayerByName("Streets", *editor.GetContext()));
 
-    kCmdIconViewWnd* view = MakeView(200, 200, new kCmdIconViewWnd(&editor));
+    kCmdIconViewWnd* view = MakeView(200, 200, new kCmdIconViewWnd(ModuleEnvironment(), &editor));
     DoubleClick(*view, IconCentre(*view, IconAt(0)));
     ASSERT_EQ(streets->commands.size(), 1u);
     EXPECT_EQ(streets->commands[0].first, 40031u);
@@ -361,7 +362,7 @@ TEST_F(kIconViewWndTest, DragsAToolWithTheCursorItsRecordNames)
     kLayer* symbol = m_set.GetDrawingAt(1)->FindLayer("Symbol");
     symbol->SetAttribute("Cmd", "Street");
     symbol->SetAttribute("DragCursor", "151");
-    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd);
+    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd(ModuleEnvironment()));
     PressAndMove(*view, IconAt(1));
     ASSERT_EQ(m_ui.drags.size(), 1u);
     EXPECT_EQ(m_ui.drags[0].formats, std::vector<std::string>{"application/x-qvd-cmd"});
@@ -383,7 +384,7 @@ TEST_F(kIconViewWndTest, DragsAToolWithTheCursorItsRecordNames)
 TEST_F(kIconViewWndTest, ShowsADrawingAsCopyableButTakesNothingDroppedOnIt)
 {
     MakeIcons(2);
-    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd);
+    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd(ModuleEnvironment()));
     QMimeData drawing;
     drawing.setData("application/x-qvd-doc6", QByteArray("QVD"));
     QMimeData text;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -569,7 +570,7 @@ TEST_F(ArcTest, MovingGripsEditsTheArc)
 
 TEST_F(ArcTest, AMiddleGripNearTheChordSnapsOntoIt)
 {
-    kIntContext context(nullptr, &sdc());
+    kIntContext context(ModuleEnvironment(), nullptr, &sdc());
     const double perPixel = sdc().m_dLogUnitsPerPixel;
     ASSERT_GT(perPixel, 0.0);
     const olArc arc = Fitted({0, 0}, {4000, 0}, {2000, 600});

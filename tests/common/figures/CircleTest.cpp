@@ -19,6 +19,7 @@
 #include "tests/support/common/context/RecordingIntWindow.h"
 
 #include <random>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(CircleDrawTest, DrawsThroughTheContextsCircle)
 TEST_F(CircleDrawTest, ACreationDragBandsWithTheCircleAndSetsTheSquare)
 {
     RecordingIntWindow window;
-    kIntContext context(&window, &sdc());
+    kIntContext context(ModuleEnvironment(), &window, &sdc());
     cfCirc c = Circle({0, 0}, 0);
     ksDrawTracker tracker;
     kMouseEvent move(&context, kMouseEvent::kMove, kMouseEvent::kLeftButtonFlag, {400, 300}, {0, 0});

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ protected:
 TEST_F(ClosedFigureTest, ACreationDragDrawsAndErasesItsBandExclusiveOr)
 {
     RecordingIntWindow window;
-    kIntContext context(&window, &sdc());
+    kIntContext context(ModuleEnvironment(), &window, &sdc());
     DragBox box;
     ksDrawTracker tracker;
 
@@ -205,7 +206,7 @@ TEST_F(ClosedFigureTest, ACreationDragDrawsAndErasesItsBandExclusiveOr)
 
 TEST_F(ClosedFigureTest, ADragWithoutADrawingContextStillSetsTheFigure)
 {
-    kIntContext context(nullptr, nullptr);
+    kIntContext context(ModuleEnvironment(), nullptr, nullptr);
     DragBox box;
     ksDrawTracker tracker;
     kMouseEvent move(&context, kMouseEvent::kMove, kMouseEvent::kLeftButtonFlag, {30, 40}, {0, 0});

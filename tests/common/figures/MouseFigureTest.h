@@ -6,6 +6,7 @@
 #include "common/context/kIntContext.h"
 #include "common/context/kMouseEvent.h"
 #include "tests/support/common/context/RecordingIntWindow.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 class MouseFigureTest : public FigureTest
 {
@@ -22,5 +23,5 @@ protected:
     }
 
     RecordingIntWindow m_window;
-    kIntContext m_context{&m_window, nullptr};
+    kIntContext m_context{ModuleEnvironment(), &m_window, nullptr};
 };

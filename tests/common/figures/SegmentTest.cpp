@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST_F(SegmentTest, SubPathsAreExactlyTwoPoints)
 TEST_F(SegmentTest, ADragSetsTheEndsAndTheButtonEndsIt)
 {
     RecordingIntWindow window;
-    kIntContext context(&window, &sdc());
+    kIntContext context(ModuleEnvironment(), &window, &sdc());
     olLn ln({1, 1}, {2, 2});
     ksDrawTracker tracker;
 
@@ -254,7 +255,7 @@ TEST_F(SegmentTest, ADragSetsTheEndsAndTheButtonEndsIt)
 
 TEST_F(SegmentTest, EndGripsSnapToTheAxesThroughTheOtherEnd)
 {
-    kIntContext context(nullptr, &sdc());
+    kIntContext context(ModuleEnvironment(), nullptr, &sdc());
     const olLn ln({0, 0}, {1000, 2});
     // The start grip dragged near the horizontal through the end takes its y.
     ksDragTracker startGrip(nullptr, SRect(), SRect(), 2, SPoint());

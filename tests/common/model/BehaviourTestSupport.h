@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // Keys, commands and the right button go to every selected member; the left button
 // drags the selected members (down starts, moves follow, up ends); a tool message adds a
@@ -108,7 +109,7 @@ public:
     {
         CmdWorld::SetUp();
         LoadBehaviourStrings();
-        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
+        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale, ModuleEnvironment());
         m_context->SetDrawing(m_drawing.get());
         auto* layer = new HubLayer("Layer");
         m_drawing->AddLayer(layer);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ protected:
     // A document whose first drawing holds one black box of that many units.
     static std::unique_ptr<CCorvaneDoc> Document(int width, int height)
     {
-        auto doc = std::make_unique<CCorvaneDoc>();
-        auto* drawing = new kDrawing("Scene", kServerScene);
+        auto doc = std::make_unique<CCorvaneDoc>(ModuleEnvironment());
+        auto* drawing = new kDrawing("Scene", kServerScene, ModuleEnvironment());
         drawing->AddLayerByName("Symbols")->AddShape(
             new SceneShape(SceneShape::kBox, SRect(0, height, width, 0), RGB(0, 0, 0), RGB(0, 0, 0)), false);
         doc->GetWrkBk()->AddDrawing(drawing);
@@ -48,7 +49,7 @@ protected:
 
 TEST_F(CQvDrawSrvrItemTest, TheDocumentMakesItsEmbeddedItemOnce)
 {
-    CCorvaneDoc doc;
+    CCorvaneDoc doc{ModuleEnvironment()};
     COleServerItem* item = doc.GetEmbeddedItem();
     ASSERT_NE(dynamic_cast<CQvDrawSrvrItem*>(item), nullptr);
     EXPECT_EQ(doc.GetEmbeddedItem(), item);
@@ -97,7 +98,7 @@ TEST_F(CQvDrawSrvrItemTest, TheExtentIsThePictureOfTheServerPrintRectangle)
 
 TEST_F(CQvDrawSrvrItemTest, WithoutADrawingTheExtentIsThreeInchesAndNothingIsDrawn)
 {
-    CCorvaneDoc doc; // an empty workbook
+    CCorvaneDoc doc{ModuleEnvironment()}; // an empty workbook
     EXPECT_EQ(Extent(doc).cx, 7620);
     EXPECT_EQ(Extent(doc).cy, 7620);
     METAFILEPICT picture;
@@ -111,7 +112,7 @@ TEST_F(CQvDrawSrvrItemTest, WithoutADrawingTheExtentIsThreeInchesAndNothingIsDra
     EXPECT_EQ(drawn.cx, 1);
 
     // A drawing with nothing in it renders no picture either.
-    doc.GetWrkBk()->AddDrawing(new kDrawing("Empty", kServerScene));
+    doc.GetWrkBk()->AddDrawing(new kDrawing("Empty", kServerScene, ModuleEnvironment()));
     EXPECT_EQ(Extent(doc).cx, 7620);
     // Other aspects are the library's: none here.
     SIZE icon{0, 0};
@@ -181,7 +182,7 @@ TEST_F(CQvDrawSrvrItemTest, TheEmbeddedItemStoresTheDrawingFileAndALinkedOneNoth
     EXPECT_TRUE(nothing.empty());
 
     // Read back from the stream, the document stores the same bytes again.
-    CCorvaneDoc copy;
+    CCorvaneDoc copy{ModuleEnvironment()};
     CMemFile memory(stream.data(), static_cast<UINT>(stream.size()));
     std::string error;
     ASSERT_TRUE(copy.OnOpenEmbedding(memory, error)) << error;
@@ -221,7 +222,7 @@ private:
 
 TEST_F(CQvDrawSrvrItemTest, EveryActivationOpensTheDrawing)
 {
-    CCorvaneDoc doc;
+    CCorvaneDoc doc{ModuleEnvironment()};
     struct Case
     {
         LONG verb;

@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // A quadrilateral that moves, turns, mirrors and scales for real; geometry mementos
 // hold its corners.
@@ -176,7 +177,7 @@ public:
         m_sdc->SetSettings(m_world.Store());
         m_window.clientRect = kWindow;
         m_window.windowRect = kWindow;
-        m_context = std::make_unique<kIntContext>(&m_window, m_sdc.get());
+        m_context = std::make_unique<kIntContext>(ModuleEnvironment(), &m_window, m_sdc.get());
         BuildDrawing();
     }
     // A fresh drawing and view: zoom 1 around the origin.
@@ -184,7 +185,7 @@ public:
     {
         m_sdc->SetScale(kUsScale, 1.0);
         m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
-        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
+        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale, ModuleEnvironment());
         m_context->SetDrawing(m_drawing.get());
         kLayer* layer = m_drawing->AddLayerByName("Layer");
         m_layerId = layer->GetId();

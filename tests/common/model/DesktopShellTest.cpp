@@ -9,6 +9,7 @@
 #include "platform/services/ClipboardFormats.h"
 #include "tests/support/common/model/RecordingDesktopShell.h"
 #include <gtest/gtest.h>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST(DesktopShell, ExportDialogReadsTheExportSettings)
     ServicesWorld world;
     RecordingDesktopShell shell;
     // The dialog reads its settings through the drawing's environment.
-    kDrawing scene;
+    kDrawing scene{ModuleEnvironment()};
     kDrawing* drawing = &scene;
     const char* filter = "Windows Bitmap File (*.bmp)|*.bmp||";
 

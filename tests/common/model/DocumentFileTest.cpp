@@ -50,6 +50,7 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ std::vector<std::string> FolderEntries(const std::string& folder)
 std::unique_ptr<CCorvaneDoc> Loaded(const std::vector<BYTE>& bytes, std::string* error = nullptr)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    auto doc = std::make_unique<CCorvaneDoc>();
+    auto doc = std::make_unique<CCorvaneDoc>(ModuleEnvironment());
     std::string text;
     const int loaded = doc->LoadFromFile(file, text);
     if (error)
@@ -224,8 +225,8 @@ Bytes Document(const Bytes& drawing, unsigned documentVersion = 6)
 
 TEST_F(DocumentFileTest, HeaderGoldenBytesThenTheWorkbook)
 {
-    CCorvaneDoc doc(new kWrkBk);
-    auto* drawing = new kDrawing;
+    CCorvaneDoc doc(ModuleEnvironment(), new kWrkBk);
+    auto* drawing = new kDrawing(ModuleEnvironment());
     drawing->SetName("Drawing");
     doc.GetWrkBk()->AddDrawing(drawing);
     doc.GetWrkBk()->SetName("Book");
@@ -313,7 +314,7 @@ TEST_F(DocumentFileTest, LoadingEntryPointsReportRefusedFiles)
 
         const std::string path = m_dir.File("refused.qvd");
         WriteAll(path, c.bytes);
-        EXPECT_EQ(LoadDocumentFile(path), nullptr) << c.name;
+        EXPECT_EQ(LoadDocumentFile(ModuleEnvironment(), path), nullptr) << c.name;
         m_messages.messages.clear();
         CDrawingDocTemplate docTemplate(m_world.Environment());
         EXPECT_EQ(docTemplate.ReadDocumentFile(path), nullptr) << c.name;
@@ -469,7 +470,7 @@ TEST_F(DocumentFileTest, SerializeWithoutTheCheckReplacesWhatItCannotRead)
         Bytes().u8(6).text("QVX").i32(0x3E85F677).u16(0x6ABF).u16(0x11D2).data,
     };
     for (const std::vector<BYTE>& bytes : files) {
-        CCorvaneDoc doc(new kWrkBk);
+        CCorvaneDoc doc(ModuleEnvironment(), new kWrkBk);
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
         CArchive ar(&file, CArchive::load);
         ASSERT_EQ(doc.SerializeGuarded(ar), 1);
@@ -492,7 +493,7 @@ size_t LayerListOffset()
 
 std::unique_ptr<CCorvaneDoc> DocumentOf(kDrawing* drawing)
 {
-    auto doc = std::make_unique<CCorvaneDoc>(new kWrkBk);
+    auto doc = std::make_unique<CCorvaneDoc>(ModuleEnvironment(), new kWrkBk);
     doc->GetWrkBk()->AddDrawing(drawing);
     return doc;
 }
@@ -505,7 +506,7 @@ TEST_F(DocumentFileTest, AnIncompressibleLayerListIsWrittenInline)
     std::string name;
     for (unsigned c = 0xC0; c <= 0xFF; ++c)
         name += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-    auto* drawing = new kDrawing;
+    auto* drawing = new kDrawing(ModuleEnvironment());
     drawing->SetName("D");
     std::unique_ptr<CCorvaneDoc> doc = DocumentOf(drawing);
     drawing->AddLayer(new kLayer(name));
@@ -577,7 +578,7 @@ TEST_F(DocumentFileTest, EachSavePacksItsLayerListAsZlibDoesWhateverCameBefore)
 {
     bool mappedBody = false;
     for (const int layers : {40, 6000, 20, 6000, 40, 16000, 40, 6000}) {
-        auto* drawing = new kDrawing;
+        auto* drawing = new kDrawing(ModuleEnvironment());
         drawing->SetName("D");
         std::unique_ptr<CCorvaneDoc> doc = DocumentOf(drawing);
         for (int i = 1; i <= layers; ++i)
@@ -662,8 +663,8 @@ TEST_F(DocumentFileTest, DamagedCompressedDataFailsTheLoadAndReplacesNothing)
     };
     for (const Case& c : cases) {
         const std::vector<BYTE> bytes = Document(c.drawing).data;
-        CCorvaneDoc doc(new kWrkBk);
-        doc.GetWrkBk()->AddDrawing(new kDrawing("Kept", kFixtureScale));
+        CCorvaneDoc doc(ModuleEnvironment(), new kWrkBk);
+        doc.GetWrkBk()->AddDrawing(new kDrawing("Kept", kFixtureScale, ModuleEnvironment()));
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
         std::string error;
         EXPECT_EQ(doc.LoadFromFile(file, error), 0) << c.name;
@@ -774,7 +775,7 @@ TEST_F(DocumentFileTest, ADrawingThatUnpacksToGigabytesIsRefusedAtOnce)
         const std::string path = m_dir.File("bomb.qvd");
         WriteAll(path, Document(drawing).data);
         const LimitedRun run = RunLimited(200u << 20, 10, [&path] {
-            std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
+            std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(ModuleEnvironment(), path));
             return document ? 1 : 0;
         });
         EXPECT_FALSE(run.overMemory);
@@ -793,8 +794,8 @@ TEST_F(DocumentFileTest, AFileNotReadWholeIsRefusedByEveryLoader)
 {
     for (const auto& [name, bytes] : UnreadableBodies()) {
         // An open file: string 95, and the document keeps what it had.
-        CCorvaneDoc doc(new kWrkBk);
-        doc.GetWrkBk()->AddDrawing(new kDrawing("Kept", kFixtureScale));
+        CCorvaneDoc doc(ModuleEnvironment(), new kWrkBk);
+        doc.GetWrkBk()->AddDrawing(new kDrawing("Kept", kFixtureScale, ModuleEnvironment()));
         const std::vector<BYTE> before = Store(doc);
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
         std::string error;
@@ -805,9 +806,9 @@ TEST_F(DocumentFileTest, AFileNotReadWholeIsRefusedByEveryLoader)
         // A path, and the readers of templates, symbol sets and the icon library.
         const std::string path = m_dir.File("damaged.qvd");
         WriteAll(path, bytes);
-        EXPECT_EQ(LoadDocumentFile(path), nullptr) << name;
-        EXPECT_EQ(LoadFirstDrawing(path), nullptr) << name;
-        EXPECT_EQ(LoadNamedDrawing(path, "D"), nullptr) << name;
+        EXPECT_EQ(LoadDocumentFile(ModuleEnvironment(), path), nullptr) << name;
+        EXPECT_EQ(LoadFirstDrawing(ModuleEnvironment(), path), nullptr) << name;
+        EXPECT_EQ(LoadNamedDrawing(ModuleEnvironment(), path, "D"), nullptr) << name;
         std::vector<std::string> texts;
         EXPECT_FALSE(ReadIconLibraryTexts(path, texts)) << name;
 
@@ -815,7 +816,7 @@ TEST_F(DocumentFileTest, AFileNotReadWholeIsRefusedByEveryLoader)
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
         std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
         GlobalUnlock(block);
-        EXPECT_EQ(LoadDocumentFromMemory(block), nullptr) << name;
+        EXPECT_EQ(LoadDocumentFromMemory(ModuleEnvironment(), block), nullptr) << name;
         GlobalFree(block);
     }
 }
@@ -871,12 +872,12 @@ TEST_F(DocumentFileTest, EveryTruncationFails)
 
 TEST_F(DocumentFileTest, NewAndEmptyDocuments)
 {
-    CCorvaneDoc fresh;
+    CCorvaneDoc fresh{ModuleEnvironment()};
     ASSERT_NE(fresh.GetWrkBk(), nullptr);
     EXPECT_EQ(fresh.GetWrkBk()->FindDrawing("Drawing"), nullptr);
     EXPECT_EQ(fresh.GetWrkBk()->GetCount(), 0u);
 
-    CCorvaneDoc doc;
+    CCorvaneDoc doc{ModuleEnvironment()};
     doc.SetModifiedFlag(true);
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_FALSE(doc.IsModified());
@@ -884,7 +885,7 @@ TEST_F(DocumentFileTest, NewAndEmptyDocuments)
     kDrawing* drawing = doc.GetWrkBk()->FindDrawing("Drawing");
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(&drawing->Environment(), &kEnvironment::Module());
-    std::unique_ptr<kDrawing> expected(kDrawing::CreateDefault(nullptr));
+    std::unique_ptr<kDrawing> expected(kDrawing::CreateDefault(ModuleEnvironment()));
     EXPECT_EQ(LayerNames(*drawing), LayerNames(*expected));
     doc.DeleteContents();
     EXPECT_EQ(doc.GetWrkBk()->GetCount(), 0u);
@@ -898,9 +899,9 @@ TEST_F(DocumentFileTest, WorkbookDrawingsByNameAndPosition)
 {
     kWrkBk book;
     book.AddDrawing(nullptr);
-    book.AddDrawing(new kDrawing("A", kFixtureScale));
-    book.AddDrawing(new kDrawing("B", kFixtureScale));
-    book.AddDrawing(new kDrawing("a", kFixtureScale));
+    book.AddDrawing(new kDrawing("A", kFixtureScale, ModuleEnvironment()));
+    book.AddDrawing(new kDrawing("B", kFixtureScale, ModuleEnvironment()));
+    book.AddDrawing(new kDrawing("a", kFixtureScale, ModuleEnvironment()));
     std::vector<std::string> names = {"left over"};
     book.GetDrawingNames(names);
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "a"}));
@@ -924,7 +925,7 @@ TEST_F(DocumentFileTest, WorkbookDrawingsByNameAndPosition)
     book.GetDrawingNames(names);
     EXPECT_EQ(names, std::vector<std::string>{"a"});
     // Ids are never given again.
-    book.AddDrawing(new kDrawing("C", kFixtureScale));
+    book.AddDrawing(new kDrawing("C", kFixtureScale, ModuleEnvironment()));
     EXPECT_EQ(book.FindDrawing("C")->GetId(), 4);
 }
 
@@ -935,7 +936,7 @@ TEST_F(DocumentFileTest, ASymbolFilesSymbolComesFromItsFirstDrawing)
     EXPECT_EQ(book.MakeSymbol(kFixtureScale), nullptr);
     EXPECT_EQ(book.MakeDragImage(kFixtureScale), nullptr);
     for (const char* name : {"Sedan", "Truck"}) {
-        auto* drawing = new kDrawing(name, kFixtureScale);
+        auto* drawing = new kDrawing(name, kFixtureScale, ModuleEnvironment());
         drawing->SetAttribute("File", "cars.qvds");
         drawing->AddLayerByName("Symbol")->AddShape(new ShapeTestBox(SRect(0, 10, name[0], 0)), false);
         book.AddDrawing(drawing);
@@ -957,7 +958,7 @@ TEST_F(DocumentFileTest, TheFitAfterLoadingActsOnlyOffNt)
     const auto makeBook = [](const std::vector<std::string>& names) {
         auto book = std::make_unique<kWrkBk>();
         for (const std::string& name : names) {
-            auto* drawing = new kDrawing(name, kFixtureScale);
+            auto* drawing = new kDrawing(name, kFixtureScale, ModuleEnvironment());
             drawing->AddLayer(new kLayer("L"));
             const int edge = TheApp().m_nCoordinateMax;
             drawing->FindLayer("L")->AddShape(new ShapeTestBox(SRect(edge, edge + 10, edge + 10, edge)), false);
@@ -988,7 +989,7 @@ TEST_F(DocumentFileTest, TheFitAfterLoadingActsOnlyOffNt)
         book->FitAfterLoading(c.ntFamily);
         EXPECT_EQ(centreX(*book), c.centre) << c.name;
     }
-    std::unique_ptr<CCorvaneDoc> doc = std::make_unique<CCorvaneDoc>(makeBook({"Drawing"}).release());
+    std::unique_ptr<CCorvaneDoc> doc = std::make_unique<CCorvaneDoc>(ModuleEnvironment(), makeBook({"Drawing"}).release());
     std::unique_ptr<CCorvaneDoc> read = Loaded(Store(*doc));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(centreX(*read->GetWrkBk()), far);
@@ -999,7 +1000,7 @@ TEST_F(DocumentFileTest, TheFitAfterLoadingActsOnlyOffNt)
 // The default drawing with shapes on two layers, a current layer and print settings.
 std::unique_ptr<CCorvaneDoc> SampleDocument()
 {
-    auto doc = std::make_unique<CCorvaneDoc>();
+    auto doc = std::make_unique<CCorvaneDoc>(ModuleEnvironment());
     doc->OnNewDocument();
     kDrawing* drawing = FirstDrawing(*doc);
     for (int i = 0; i < 50; ++i)
@@ -1022,7 +1023,7 @@ TEST_F(DocumentFileTest, RoundTripsThroughPathFileAndMemory)
     const std::string path = m_dir.File("scene.qvd");
     ASSERT_EQ(doc->SaveToPath(path), 1);
     EXPECT_EQ(ReadAll(path), bytes);
-    std::unique_ptr<CCorvaneDoc> fromPath(LoadDocumentFile(path));
+    std::unique_ptr<CCorvaneDoc> fromPath(LoadDocumentFile(ModuleEnvironment(), path));
     ASSERT_NE(fromPath, nullptr);
     EXPECT_EQ(Store(*fromPath), bytes);
     EXPECT_EQ(FirstDrawing(*fromPath)->GetCurrentLayerName(), "Symbols");
@@ -1031,7 +1032,7 @@ TEST_F(DocumentFileTest, RoundTripsThroughPathFileAndMemory)
     // An open file, read from the start wherever it stands.
     CFile file(path, CFile::modeRead);
     file.Seek(7, CFile::begin);
-    CCorvaneDoc fromFile;
+    CCorvaneDoc fromFile{ModuleEnvironment()};
     std::string error = "old";
     ASSERT_EQ(fromFile.LoadFromFile(file, error), 1);
     EXPECT_EQ(error, "");
@@ -1045,37 +1046,37 @@ TEST_F(DocumentFileTest, RoundTripsThroughPathFileAndMemory)
         ar.Close();
     }
     HGLOBAL block = shared.Detach();
-    std::unique_ptr<CCorvaneDoc> fromMemory(LoadDocumentFromMemory(block));
+    std::unique_ptr<CCorvaneDoc> fromMemory(LoadDocumentFromMemory(ModuleEnvironment(), block));
     ASSERT_NE(fromMemory, nullptr);
     EXPECT_EQ(Store(*fromMemory), bytes);
     ASSERT_EQ(GlobalSize(block), bytes.size());
     EXPECT_EQ(std::memcmp(GlobalLock(block), bytes.data(), bytes.size()), 0);
     GlobalUnlock(block);
     GlobalFree(block);
-    EXPECT_EQ(LoadDocumentFromMemory(nullptr), nullptr);
+    EXPECT_EQ(LoadDocumentFromMemory(ModuleEnvironment(), nullptr), nullptr);
 
     // The drawings the other layers take out of a file.
-    std::unique_ptr<kDrawing> first = LoadFirstDrawing(path);
+    std::unique_ptr<kDrawing> first = LoadFirstDrawing(ModuleEnvironment(), path);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetName(), "Drawing");
-    EXPECT_NE(LoadNamedDrawing(path, "Drawing"), nullptr);
-    EXPECT_EQ(LoadNamedDrawing(path, "drawing"), nullptr);
-    EXPECT_EQ(LoadFirstDrawing(m_dir.File("missing.qvd")), nullptr);
+    EXPECT_NE(LoadNamedDrawing(ModuleEnvironment(), path, "Drawing"), nullptr);
+    EXPECT_EQ(LoadNamedDrawing(ModuleEnvironment(), path, "drawing"), nullptr);
+    EXPECT_EQ(LoadFirstDrawing(ModuleEnvironment(), m_dir.File("missing.qvd")), nullptr);
 }
 
 TEST_F(DocumentFileTest, LoadersGiveNothingForWhatDoesNotLoad)
 {
-    EXPECT_EQ(LoadDocumentFile(m_dir.File("missing.qvd")), nullptr);
-    EXPECT_EQ(LoadDocumentFile(m_dir.Path()), nullptr);
+    EXPECT_EQ(LoadDocumentFile(ModuleEnvironment(), m_dir.File("missing.qvd")), nullptr);
+    EXPECT_EQ(LoadDocumentFile(ModuleEnvironment(), m_dir.Path()), nullptr);
     const std::vector<BYTE> bytes = Document(DrawingRecord(6)).data;
     const std::vector<BYTE> cut(bytes.begin(), bytes.end() - 3);
     const std::string path = m_dir.File("cut.qvd");
     WriteAll(path, cut);
-    EXPECT_EQ(LoadDocumentFile(path), nullptr);
+    EXPECT_EQ(LoadDocumentFile(ModuleEnvironment(), path), nullptr);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, cut.size());
     std::memcpy(GlobalLock(block), cut.data(), cut.size());
     GlobalUnlock(block);
-    EXPECT_EQ(LoadDocumentFromMemory(block), nullptr);
+    EXPECT_EQ(LoadDocumentFromMemory(ModuleEnvironment(), block), nullptr);
     EXPECT_EQ(GlobalSize(block), cut.size());
     GlobalFree(block);
     // An icon library without an icon layer names no templates.
@@ -1093,9 +1094,9 @@ TEST_F(DocumentFileTest, LoadersRefuseAPipeOrAFolderAtOnce)
     const ReaderDeadline deadline;
     for (const std::string& path : NotAFile(m_dir, "scene.qvd")) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(LoadDocumentFile(path), nullptr);
-        EXPECT_EQ(LoadFirstDrawing(path), nullptr);
-        EXPECT_EQ(LoadNamedDrawing(path, "Drawing"), nullptr);
+        EXPECT_EQ(LoadDocumentFile(ModuleEnvironment(), path), nullptr);
+        EXPECT_EQ(LoadFirstDrawing(ModuleEnvironment(), path), nullptr);
+        EXPECT_EQ(LoadNamedDrawing(ModuleEnvironment(), path, "Drawing"), nullptr);
         std::vector<std::string> texts;
         EXPECT_FALSE(ReadIconLibraryTexts(path, texts));
         EXPECT_EQ(ReadFileToGlobalMemory(path), nullptr);
@@ -1223,8 +1224,8 @@ TEST_F(DocumentReadersWorld, TheTemplateOfStartOverIsReadFromItsFile)
 {
     InstallDocumentReaders();
     TempDir dir;
-    auto doc = std::make_unique<CCorvaneDoc>(new kWrkBk);
-    auto* source = new kDrawing("Crossing", kUsScale);
+    auto doc = std::make_unique<CCorvaneDoc>(ModuleEnvironment(), new kWrkBk);
+    auto* source = new kDrawing("Crossing", kUsScale, ModuleEnvironment());
     source->AddLayerByName("Marks")->AddShape(new ShapeTestBox(SRect(0, 10, 10, 0)), false);
     doc->GetWrkBk()->AddDrawing(source);
     const std::string path = dir.File("crossing.qvt");

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ public:
 
     kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
     kShape* MakeIcon(std::vector<kShape*>&) override { return nullptr; }
-    std::unique_ptr<kDrawing> LoadDrawing(const std::string&, const std::string&) override { return nullptr; }
+    std::unique_ptr<kDrawing> LoadDrawing(kEnvironment&, const std::string&, const std::string&) override { return nullptr; }
     kShape* MakeSymbolImage(kDrawing&, const kScale&) override { return nullptr; }
 
     kShape* MakeRSymb(std::vector<kShape*>& parts, BYTE textPosition) override
@@ -402,7 +403,7 @@ protected:
     }
 
     RecordingSymbolServices m_services;
-    kDrawing m_drawing{"Sedan", kUsScale};
+    kDrawing m_drawing{"Sedan", kUsScale, ModuleEnvironment()};
 };
 
 TEST_F(DrawingSymbol, TheSymbolLayersSymbolNamesItsSource)
@@ -449,7 +450,7 @@ TEST_F(DrawingSymbol, AStreetTakesTheTravelLaneWidthInTheScaleAskedFor)
         EXPECT_EQ(street->GetAttribute("Source"), "roads.qvds\\Sedan") << c.name;
     }
     // Other shapes are left alone.
-    kDrawing other("Tree", kUsScale);
+    kDrawing other("Tree", kUsScale, ModuleEnvironment());
     other.AddLayerByName("Symbol")->AddShape(BoxAt({0, 0}), false);
     std::unique_ptr<kShape> tree(other.MakeSymbol(kUsScale));
     EXPECT_NE(dynamic_cast<SymbolBox*>(tree.get()), nullptr);
@@ -513,7 +514,7 @@ class SyncingLayer : public kLayer
 public:
     SyncingLayer(const std::string& name, int answer) : kLayer(name), m_answer(answer) {}
     int SyncWithFiles(const std::vector<std::string>& files, const SSize& iconSize, const ksText& nameStyle,
-                      const kEnvironment&) override
+                      kEnvironment&) override
     {
         asked.push_back(files);
         sizes.push_back(iconSize);
@@ -537,7 +538,7 @@ TEST_F(DrawingIcons, EveryLayerIsAskedAndAnyChangeCounts)
     const ksText style(font, Sdc::kAlignCentre, Sdc::kAlignTop);
     const std::vector<std::string> files{"a.qvt", "b.qvt"};
 
-    kDrawing drawing("*Icons*", kPixelScale);
+    kDrawing drawing("*Icons*", kPixelScale, ModuleEnvironment());
     drawing.AddLayerByName("Plain");
     EXPECT_FALSE(drawing.AddIconFromFile(files, SSize(60, 20), style));
 
@@ -552,7 +553,7 @@ TEST_F(DrawingIcons, EveryLayerIsAskedAndAnyChangeCounts)
         EXPECT_EQ(layer->sizes, std::vector<SSize>{SSize(60, 20)});
         EXPECT_EQ(layer->faces, std::vector<std::string>{"Courier"});
     }
-    kDrawing calm("*Icons*", kPixelScale);
+    kDrawing calm("*Icons*", kPixelScale, ModuleEnvironment());
     calm.AddLayer(new SyncingLayer("IconsLayer1", 0));
     EXPECT_FALSE(calm.AddIconFromFile(files, SSize(60, 20), style));
 }
@@ -563,7 +564,7 @@ using DrawingCopies = RecordingDrawingTest;
 
 TEST_F(DrawingCopies, OnlyTheListedMembersOfTheNamedLayerAreDrawnInNormalColours)
 {
-    kDrawing drawing("D", kUsScale);
+    kDrawing drawing("D", kUsScale, ModuleEnvironment());
     kLayer* shapes = drawing.AddLayerByName("Shapes");
     for (int x : {10, 20, 30})
         shapes->AddShape(new StrokeShape(x, RGB(255, 0, 0)), false);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // Icons and labels are quads; an icon keeps its parts.
 class FakeIcon : public CmdTestQuad
@@ -43,12 +44,12 @@ public:
         parts.clear();
         return icon;
     }
-    std::unique_ptr<kDrawing> LoadDrawing(const std::string& path, const std::string& name) override
+    std::unique_ptr<kDrawing> LoadDrawing(kEnvironment&, const std::string& path, const std::string& name) override
     {
         loads.push_back(path + "|" + name);
         if (failLoads)
             return nullptr;
-        return std::make_unique<kDrawing>(name, kScale());
+        return std::make_unique<kDrawing>(name, kScale(), ModuleEnvironment());
     }
     kShape* MakeSymbolImage(kDrawing& drawing, const kScale& scale) override
     {

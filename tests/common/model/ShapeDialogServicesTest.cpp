@@ -8,6 +8,7 @@
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
 #include "common/model/kDrawing.h"
 #include <gtest/gtest.h>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(ShapeDialogServicesTest, SheetRecordsTitleAndPagesInOrder)
 
     const kIndexPath path = {4, 17};
     // The sheet is run through its pages' drawing's environment.
-    kDrawing scene;
+    kDrawing scene{ModuleEnvironment()};
     CBorderStylePage border(&scene, path, 37, 1.25, 0);
     CInteriorStylePage interior(&scene, path, 1.25, 0);
     CTextStylePage text(&scene, path, 2.0, 0);
@@ -62,7 +63,7 @@ TEST(ShapeDialogServicesTest, TextEditorsRecordArgumentsAndRunTheUsersEdit)
     dialogs.replies.push_back({IDCANCEL, {}, [&] { ++edits; }});
 
     // The editors are run through their drawing's environment.
-    kDrawing drawing;
+    kDrawing drawing{ModuleEnvironment()};
     CEditTextDlg simple(&drawing, kSomeShape, {3, 8});
     EXPECT_EQ(IDOK, simple.DoModal());
     CFormattedTextDlg formatted(&drawing, kSomeShape, {3, 9}, 0.5);
@@ -82,7 +83,7 @@ TEST(ShapeDialogServicesTest, TextEditorsRecordArgumentsAndRunTheUsersEdit)
 
 TEST(ShapeDialogServicesTest, WithoutAUserInterfaceEveryDialogIsCancelled)
 {
-    kDrawing drawing;
+    kDrawing drawing{ModuleEnvironment()};
     CEditTextDlg simple(&drawing, kSomeShape, {3, 8});
     EXPECT_EQ(IDCANCEL, simple.DoModal());
     StylePropertySheet sheet("Shape Properties");

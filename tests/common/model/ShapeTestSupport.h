@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // A rectangle with a distance to its outline; records what is asked of it.
 class ShapeTestBox : public kShape
@@ -122,6 +123,7 @@ public:
 class InvalidationLog : public kIntContext
 {
 public:
+    explicit InvalidationLog(kEnvironment& environment = ModuleEnvironment()) : kIntContext(environment) {}
     bool Invalidate(const SRect& world) override
     {
         rects.push_back(world);

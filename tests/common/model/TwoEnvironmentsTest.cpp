@@ -40,12 +40,11 @@ struct Side {
     // Opens the default drawing of the side, shown at zoom 1 around the origin.
     void Open()
     {
-        drawing.reset(kDrawing::CreateDefault(&environment));
+        drawing.reset(kDrawing::CreateDefault(environment));
         sdc = std::make_unique<Sdc>(&screen, drawing->GetScale());
         sdc->SetSettings(environment.Settings());
         sdc->SetZoom(1.0, kView, SPoint(0, 0));
-        context = std::make_unique<kIntContext>(&window, sdc.get());
-        context->SetEnvironment(&environment);
+        context = std::make_unique<kIntContext>(environment, &window, sdc.get());
         context->SetDrawing(drawing.get());
         drawing->SetCurrentLayerByName(kLayer::kSymbolsName, *context);
     }

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include <cstdlib>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(CmdGroupTest, AStepWithARecutTakesEveryLayerIntoItsExtent)
     ASSERT_NE(streets, nullptr);
     streets->AddShape(new CmdTestQuad(SRect(-300, 400, -100, 200)), false);
     const kIndexPath streetsPath{DWORD(streets->GetId())};
-    kIntContext noDc(&m_window, nullptr);
+    kIntContext noDc(ModuleEnvironment(), &m_window, nullptr);
     noDc.SetDrawing(&Drawing());
     for (const SSize offset : {SSize(0, 900), SSize(-900, 0), SSize(0, 0)}) {
         for (kIntContext* context : {&Context(), &noDc}) {

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 IMPLEMENT_SERIAL(CmdTestQuad, kShape, 1)
 REGISTER_TEST_CLASS(CmdTestQuad);
@@ -76,7 +77,7 @@ void PrintTo(const KindCase& c, std::ostream* os)
 
 std::vector<BYTE> Adjusted(const std::vector<BYTE>& bytes, const std::function<void(kDrawing&)>& adjust)
 {
-    kDrawing copy;
+    kDrawing copy{ModuleEnvironment()};
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive in(&file, CArchive::load);
     copy.Serialize(in);
@@ -599,7 +600,7 @@ class TemplateLoaderScope
 public:
     explicit TemplateLoaderScope(std::function<std::unique_ptr<kDrawing>()> make)
     {
-        kCmdSelectTemplate::SetTemplateLoader([this, make](const std::string& path) {
+        kCmdSelectTemplate::SetTemplateLoader([this, make](kEnvironment&, const std::string& path) {
             paths.push_back(path);
             return make();
         });
@@ -610,7 +611,7 @@ public:
 
 std::unique_ptr<kDrawing> TemplateDrawing()
 {
-    auto drawing = std::make_unique<kDrawing>("Template", kUsScale);
+    auto drawing = std::make_unique<kDrawing>("Template", kUsScale, ModuleEnvironment());
     drawing->AddLayerByName(kLayer::kStreetsName);
     kLayer* layer = drawing->AddLayerByName("Marks");
     auto* quad = new CmdTestQuad(SRect(0, 100, 200, 0));

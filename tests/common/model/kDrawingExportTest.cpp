@@ -22,6 +22,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class kDrawingExport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_drawing = std::make_unique<kDrawing>("Scene", kExportScale);
+        m_drawing = std::make_unique<kDrawing>("Scene", kExportScale, ModuleEnvironment());
         kLayer* layer = m_drawing->AddLayerByName("Symbols");
         layer->AddShape(new SceneShape(SceneShape::kBox, SRect(0, 1200, 1000, 400), RGB(255, 0, 0), RGB(0, 0, 255), 8),
                         false);
@@ -250,7 +251,7 @@ TEST_F(kDrawingExport, FailuresSayWhyAndLeaveNoFile)
     EXPECT_EQ(error.rfind(emfMessage, 0), 0u) << error;
 
     // An empty drawing says so in every format.
-    kDrawing empty("Empty", kExportScale);
+    kDrawing empty("Empty", kExportScale, ModuleEnvironment());
     for (const char* name : {"e.png", "e.wmf", "e.emf"}) {
         EXPECT_EQ(empty.ExportToFile(m_dir.File(name), 24, 96, "", kExportWidth, kExportHeight, kExportMargin, error), 0);
         EXPECT_EQ(error.substr(0, error.find('\n')), "ExportToFile: The drawing is empty: there is nothing to export");

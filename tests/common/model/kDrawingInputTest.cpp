@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(DrawingInput, AKeyBecomesOneStepOfTheCurrentLayerAndAnEmptyStepIsDiscarde
 
 TEST_F(DrawingInput, WithoutACurrentLayerKeysMouseAndCommandsDoNothing)
 {
-    kDrawing bare("Bare", kUsScale);
+    kDrawing bare("Bare", kUsScale, ModuleEnvironment());
     auto* layer = new HubLayer("Layer");
     bare.AddLayer(layer);
     layer->AddShape(new CmdTestQuad(SRect(0, 10, 10, 0)), true);
@@ -255,7 +256,7 @@ TEST_F(DrawingInput, CommandsAnswerWhetherTheDrawingHandledThemItself)
 
 TEST_F(DrawingInput, ExportOpensTheDialogWithTheFormatAndFolderOfTheSettings)
 {
-    kDrawing empty("Empty", kUsScale);
+    kDrawing empty("Empty", kUsScale, ModuleEnvironment());
     kCommandEvent event(m_context.get(), 37001);
     EXPECT_EQ(empty.OnCommand(event), 0);
     EXPECT_TRUE(m_shell.exportDialogs.empty());
@@ -371,7 +372,7 @@ TEST_F(DrawingInput, CommandStatesFollowTheDrawingTheHistoryAndTheLayer)
         text.clear();
         return drawing.OnUpdateCommand(id, text);
     };
-    kDrawing bare("Bare", kUsScale);
+    kDrawing bare("Bare", kUsScale, ModuleEnvironment());
     EXPECT_TRUE(enabled(Drawing(), 32783));
     EXPECT_FALSE(enabled(bare, 32783));
     EXPECT_TRUE(enabled(Drawing(), 36013));
@@ -432,7 +433,7 @@ TEST_F(DrawingInput, ADragOverTheCurrentLayerIgnoresIsOfferedToTheOthersWithoutR
     EXPECT_EQ(Drawing().OnToolMessage(drop), 0);
     EXPECT_EQ(other.tools.size(), 1u) << "a drop is not offered around";
 
-    kDrawing bare("Bare", kUsScale);
+    kDrawing bare("Bare", kUsScale, ModuleEnvironment());
     auto* first = new HubLayer("First");
     bare.AddLayer(first);
     EXPECT_EQ(bare.OnToolMessage(over), 0);
@@ -479,7 +480,7 @@ TEST_F(DrawingInput, AssigningAnotherDrawingEmptiesTheHistory)
     Select(0);
     Key(VK_DELETE);
     ASSERT_EQ(History().GetCount(), 1);
-    kDrawing other("Other", kUsScale);
+    kDrawing other("Other", kUsScale, ModuleEnvironment());
     Drawing().Assign(other);
     EXPECT_EQ(History().GetCount(), 0);
     EXPECT_EQ(UndoText(), "Undo ");

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include "tests/support/common/application/TestEnvironment.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
     // Four shapes over 5 x 2.5 paper inches.
     static std::unique_ptr<kDrawing> Scene()
     {
-        auto drawing = std::make_unique<kDrawing>("Scene", kScene);
+        auto drawing = std::make_unique<kDrawing>("Scene", kScene, ModuleEnvironment());
         kLayer* layer = drawing->AddLayerByName("Symbols");
         layer->AddShape(new SceneShape(SceneShape::kBox, SRect(0, 1200, 1000, 400), RGB(255, 0, 0), RGB(0, 0, 255), 8),
                         false);
@@ -53,7 +54,7 @@ protected:
     }
     static std::unique_ptr<kDrawing> Line(int length)
     {
-        auto drawing = std::make_unique<kDrawing>("Line", kScene);
+        auto drawing = std::make_unique<kDrawing>("Line", kScene, ModuleEnvironment());
         drawing->AddLayerByName("Symbols")->AddShape(
             new SceneShape(SceneShape::kZigzag, SRect(0, 0, length, 0), RGB(0, 0, 0), SceneShape::kNoFill, 4), false);
         return drawing;
@@ -86,7 +87,7 @@ TEST_F(kDrawingRender, BitmapSizesFollowTheRules)
         EXPECT_EQ(image.pixel(0, 0), c.corner);
         EXPECT_GT(ExternalImageTools::Coverage(image), 0.1);
     }
-    kDrawing empty("Empty", kScene);
+    kDrawing empty("Empty", kScene, ModuleEnvironment());
     EXPECT_EQ(empty.RenderToBitmap(24, 96, At96(300), At96(150), 0, false), nullptr);
     EXPECT_EQ(empty.RenderToDib(24, 96, At96(300), At96(150), 0, false), nullptr);
     METAFILEPICT picture;
@@ -144,7 +145,7 @@ TEST_F(kDrawingRender, MetafilesKeepProportionsAndFarDrawingsAreScaledOnAClone)
     DeleteMetaFile(picture.hMF);
 
     // 30000 units wide, far from the origin: drawn from a clone at 0.6 of the resolution.
-    auto far = std::make_unique<kDrawing>("Far", kScene);
+    auto far = std::make_unique<kDrawing>("Far", kScene, ModuleEnvironment());
     far->AddLayerByName("Symbols")->AddShape(
         new SceneShape(SceneShape::kBox, SRect(50000, 20000, 80000, 5000), 0, RGB(0, 0, 255)), false);
     ASSERT_EQ(far->RenderToMetafile(picture, 20000, 20000, 50), 1);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using kDrawingTest = RecordingDrawingTest;
 // The drawing "D" (US scale) with the layers named, each holding the shapes given.
 std::unique_ptr<kDrawing> DrawingWith(const std::vector<std::string>& names)
 {
-    auto drawing = std::make_unique<kDrawing>("D", kUsScale);
+    auto drawing = std::make_unique<kDrawing>("D", kUsScale, ModuleEnvironment());
     for (const std::string& name : names)
         drawing->AddLayerByName(name);
     return drawing;
@@ -55,7 +56,7 @@ TEST_F(kDrawingTest, DefaultDrawingInEitherUnitSystem)
     };
     for (const Case& c : cases) {
         m_world.ReloadProfile(c.profile);
-        std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault(&m_world.Environment()));
+        std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault(m_world.Environment()));
         EXPECT_EQ(&drawing->Environment(), &m_world.Environment()) << c.name;
         EXPECT_EQ(drawing->GetName(), "Drawing") << c.name;
         EXPECT_EQ(drawing->GetScale(), c.scale) << c.name;
@@ -95,17 +96,20 @@ TEST_F(kDrawingTest, DefaultDrawingInEitherUnitSystem)
     }
 }
 
-TEST_F(kDrawingTest, TheDrawingReachesTheEnvironmentGivenElseTheModules)
+TEST_F(kDrawingTest, TheDrawingReachesTheEnvironmentItIsMadeWithAndItsCopiesToo)
 {
-    kDrawing plain;
-    EXPECT_EQ(&plain.Environment(), &kEnvironment::Module());
     kEnvironment own;
-    plain.SetEnvironment(&own);
-    EXPECT_EQ(&plain.Environment(), &own);
-    kDrawing copy(plain);
+    kDrawing plain(own);
+    kDrawing named("Named", kScale(), own);
+    kEnvironment module;
+    module.EnterModule();
+    for (const kDrawing* drawing : {&plain, &named})
+        EXPECT_EQ(&drawing->Environment(), &own);
+    kDrawing copy(named);
     EXPECT_EQ(&copy.Environment(), &own);
-    plain.SetEnvironment(nullptr);
-    EXPECT_EQ(&plain.Environment(), &kEnvironment::Module());
+    std::unique_ptr<kShape> clone(named.Clone());
+    EXPECT_EQ(&static_cast<kDrawing&>(*clone).Environment(), &own);
+    module.LeaveModule();
 }
 
 TEST_F(kDrawingTest, TheMeasurementLayerComesOnlyWithStreetsAndOnlyOnce)
@@ -120,7 +124,7 @@ TEST_F(kDrawingTest, TheMeasurementLayerComesOnlyWithStreetsAndOnlyOnce)
     streets->EnsureMeasurementLayer();
     EXPECT_EQ(LayerNames(*streets), (std::vector<std::string>{"Streets", "Field Measurements", "Symbols"}));
 
-    kDrawing other("D", kScale(kPaperInch, kWorldInch, 1.0, 24));
+    kDrawing other("D", kScale(kPaperInch, kWorldInch, 1.0, 24), ModuleEnvironment());
     other.EnsureMeasurementLayer();
     EXPECT_EQ(other.GetScale().m_nResolution, 24);
 }
@@ -129,7 +133,7 @@ TEST_F(kDrawingTest, TheMeasurementLayerComesOnlyWithStreetsAndOnlyOnce)
 
 TEST_F(kDrawingTest, LayersByNameTakeTheDrawingsStyle)
 {
-    kDrawing drawing("D", kUsScale);
+    kDrawing drawing("D", kUsScale, ModuleEnvironment());
     drawing.GetStyle().SetLineWidth(7);
     kLayer* exact = drawing.AddLayerByName("Streets");
     kLayer* lower = drawing.AddLayerByName("streets");
@@ -266,7 +270,7 @@ TEST_F(kDrawingTest, EffectiveStylesComeFromTheNearestLevelThatSetsThem)
     own->GetStyle().SetLineWidth(5);
     layer->AddShape(own, false);
     layer->AddShape(Box(), false);
-    kDrawing bare;
+    kDrawing bare{ModuleEnvironment()};
 
     struct Case {
         const char* name;
@@ -334,7 +338,7 @@ TEST_F(kDrawingTest, TheEffectiveTextStyleTakesTextAndMarginFromTheTargetOnly)
     EXPECT_EQ(drawing->GetPathTextStyle({1})->Text(), "layer");
 
     // Nothing set anywhere: the 12-point Arial with no property marked as set.
-    const std::unique_ptr<ksText> none = kDrawing().GetPathTextStyle({});
+    const std::unique_ptr<ksText> none = kDrawing(ModuleEnvironment()).GetPathTextStyle({});
     EXPECT_EQ(none->GetFlags(), 0);
     EXPECT_EQ(none->Font().lfHeight, -240);
     EXPECT_EQ(none->GetMargin(), 3);
@@ -464,7 +468,7 @@ TEST_F(kDrawingTest, FittingIntoTheCoordinateRangeCentresAndCoarsens)
         {"never below 1", {10000, 0}, {60000, 100}, 2, true, 1, false},
     };
     for (const Case& c : cases) {
-        kDrawing drawing("D", kScale(kPaperInch, kWorldFoot, 20.0, c.resolution));
+        kDrawing drawing("D", kScale(kPaperInch, kWorldFoot, 20.0, c.resolution), ModuleEnvironment());
         kLayer* layer = drawing.AddLayerByName("L");
         auto* a = new kFMPt(c.a, 2, 0);
         auto* b = new kFMPt(c.b, 2, 0);
@@ -535,7 +539,7 @@ TEST_F(kDrawingTest, AssignTakesTheContentsButKeepsIdAndPrintSettings)
     kPrtSettingsDrawing settings;
     settings.m_strPrinterName = "Source printer";
     source->SetPrintSettings(settings);
-    kDrawing target("T", kScale(kPaperCentimetre, kWorldMetre, 2.5, 100));
+    kDrawing target("T", kScale(kPaperCentimetre, kWorldMetre, 2.5, 100), ModuleEnvironment());
     target.SetId(7);
     settings.m_strPrinterName = "Target printer";
     target.SetPrintSettings(settings);
@@ -574,7 +578,7 @@ Bytes EmptyContents(std::int32_t nextId, std::int32_t current, const kScale& sca
 
 TEST_F(kDrawingTest, RecordGoldenBytes)
 {
-    kDrawing drawing;
+    kDrawing drawing{ModuleEnvironment()};
     drawing.SetName("Scene");
     drawing.SetId(1);
     EXPECT_EQ(Store(drawing), Bytes()
@@ -591,7 +595,7 @@ TEST_F(kDrawingTest, RecordOfASymbolDrawingCarriesTheSymbolLayersText)
 {
     const std::vector<BYTE> symbolInfo =
         Bytes().newClass("ShapeTestBox").add(BoxData(0, SRect(1, 2, 3, 0), 4)).data;
-    kDrawing drawing;
+    kDrawing drawing{ModuleEnvironment()};
     {
         const std::vector<BYTE> bytes = Bytes()
                                             .u8(6)
@@ -606,7 +610,7 @@ TEST_F(kDrawingTest, RecordOfASymbolDrawingCarriesTheSymbolLayersText)
     ASSERT_NE(drawing.GetSymbolInfo(), nullptr);
     drawing.AddLayerByName("Symbol")->SetAttribute("Class", "Sign");
     const std::vector<BYTE> written = Store(drawing);
-    kDrawing read;
+    kDrawing read{ModuleEnvironment()};
     Load(read, written);
     EXPECT_EQ(read.GetSymbolInfo()->GetAttribute("Class"), "Sign");
     drawing.SetSymbolInfoText("");
@@ -615,7 +619,7 @@ TEST_F(kDrawingTest, RecordOfASymbolDrawingCarriesTheSymbolLayersText)
 
 TEST_F(kDrawingTest, RecordRoundTripsTheDefaultDrawing)
 {
-    std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault(&m_world.Environment()));
+    std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault(m_world.Environment()));
     drawing->FindLayer("Symbols")->AddShape(Box(5, 6), true);
     InvalidationLog context;
     drawing->SetCurrentLayerByName("Symbols", context);
@@ -624,7 +628,7 @@ TEST_F(kDrawingTest, RecordRoundTripsTheDefaultDrawing)
     drawing->SetPrintSettings(settings);
     const std::vector<BYTE> bytes = Store(*drawing);
 
-    kDrawing read;
+    kDrawing read{ModuleEnvironment()};
     Load(read, bytes);
     EXPECT_EQ(Store(read), bytes);
     EXPECT_EQ(LayerNames(read), LayerNames(*drawing));
@@ -635,7 +639,7 @@ TEST_F(kDrawingTest, RecordRoundTripsTheDefaultDrawing)
     EXPECT_EQ(readSettings.m_nOrientation, 2);
     // The geometry memento is the contents alone, and restores them.
     HGLOBAL geometry = drawing->SaveGeometry();
-    kDrawing restored;
+    kDrawing restored{ModuleEnvironment()};
     ASSERT_TRUE(restored.RestoreGeometry(geometry));
     GlobalFree(geometry);
     EXPECT_EQ(LayerNames(restored), LayerNames(*drawing));
@@ -673,7 +677,7 @@ TEST_F(kDrawingTest, OlderRecordsReadInTheirOwnLayouts)
         {"7 reads as 6", head(7).add(Name("Old")).u16(0).u16(0).add(contents), 3},
     };
     for (const Case& c : cases) {
-        kDrawing drawing;
+        kDrawing drawing{ModuleEnvironment()};
         ASSERT_NO_THROW(Load(drawing, c.record.data)) << c.name;
         EXPECT_EQ(drawing.GetName(), "Old") << c.name;
         EXPECT_EQ(drawing.GetScale(), scale) << c.name;
@@ -689,7 +693,7 @@ TEST_F(kDrawingTest, AVersionFiveBodyThatDoesNotInflateIsDamage)
 {
     const Bytes garbage = Bytes().i32(0x12345678).i32(0x9ABCDEF0);
     for (std::int32_t expanded : {64, 1 << 30}) {
-        kDrawing drawing;
+        kDrawing drawing{ModuleEnvironment()};
         const Bytes record =
             Bytes().u8(5).add(ShapeRecord(0)).add(Name("Bad")).u16(0).i32(expanded).i32(8).add(garbage);
         EXPECT_THROW(Load(drawing, record.data), CorruptFileException) << expanded;
@@ -698,7 +702,7 @@ TEST_F(kDrawingTest, AVersionFiveBodyThatDoesNotInflateIsDamage)
 
 TEST_F(kDrawingTest, EveryTruncationFailsCleanly)
 {
-    std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault(&m_world.Environment()));
+    std::unique_ptr<kDrawing> drawing(kDrawing::CreateDefault(m_world.Environment()));
     drawing->FindLayer("Symbols")->AddShape(Box(5, 6), true);
     auto* line = new kStationLn;
     line->AddPoint(new kStationPt(1, 2, "3", "4"));
@@ -708,7 +712,7 @@ TEST_F(kDrawingTest, EveryTruncationFailsCleanly)
     drawing->SetPrintSettings(settings);
     const std::vector<BYTE> bytes = Store(*drawing);
     for (size_t n = 0; n < bytes.size(); ++n) {
-        kDrawing read;
+        kDrawing read{ModuleEnvironment()};
         const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
         EXPECT_THROW(Load(read, cut), CArchiveException) << n;
     }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ public:
         CmdWorld::SetUp();
         m_set = std::make_unique<kWrkBk>();
         for (const char* name : {"Car", "Truck", "Bus"}) {
-            auto* drawing = new kDrawing(name, kUsScale);
+            auto* drawing = new kDrawing(name, kUsScale, ModuleEnvironment());
             drawing->AddLayerByName("Symbol")->AddShape(new CmdTestQuad(SRect(0, 40, 40, 0)), false);
             drawing->SetAttribute("SymbSetPath", "C:\\Sets\\vehicles.qvds");
             m_set->AddDrawing(drawing);
@@ -39,7 +40,7 @@ public:
     }
     void Build()
     {
-        m_icons.reset(m_set->BuildIconDrawing(SSize(60, 14), m_style));
+        m_icons.reset(m_set->BuildIconDrawing(ModuleEnvironment(), SSize(60, 14), m_style));
         ASSERT_NE(m_icons, nullptr);
         m_layer = dynamic_cast<kIconLayerEx*>(m_icons->FindLayer("IconLayer1"));
         ASSERT_NE(m_layer, nullptr);
@@ -66,7 +67,7 @@ public:
         HGLOBAL block = Context().GetPendingDrag(format);
         if (!block || format != RegisterClipboardFormat("QVD_Doc6"))
             return {};
-        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFromMemory(block));
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFromMemory(ModuleEnvironment(), block));
         kWrkBk* workbook = document ? document->GetWrkBk() : nullptr;
         if (!workbook || workbook->GetCount() != 1)
             return "not one drawing";

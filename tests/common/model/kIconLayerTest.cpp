@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -205,8 +206,8 @@ public:
     // A template file: one drawing with the label.
     std::string Template(const std::string& name, const std::string& label)
     {
-        CCorvaneDoc document;
-        auto* drawing = new kDrawing("Drawing", kUsScale);
+        CCorvaneDoc document{ModuleEnvironment()};
+        auto* drawing = new kDrawing("Drawing", kUsScale, ModuleEnvironment());
         drawing->AddLayerByName("Layer")->AddShape(new CmdTestQuad(SRect(0, 40, 40, 0)), false);
         if (!label.empty())
             drawing->SetAttribute("IconLabel", label);
@@ -240,7 +241,7 @@ TEST_F(kIconLayerSyncTest, AnIconForAFileCarriesItsPathTimeAndLabel)
 {
     const std::string path = Template("a.qvd", "Four-way stop");
     SetFileTime(path, 1700000000);
-    std::unique_ptr<kShape> icon(m_layer.MakeIconForFile(path, SSize(60, 14), m_style));
+    std::unique_ptr<kShape> icon(m_layer.MakeIconForFile(ModuleEnvironment(), path, SSize(60, 14), m_style));
     ASSERT_NE(icon, nullptr);
     std::string stamp;
     ASSERT_TRUE(GetFileTimeStamp(path, stamp));
@@ -251,7 +252,7 @@ TEST_F(kIconLayerSyncTest, AnIconForAFileCarriesItsPathTimeAndLabel)
     EXPECT_EQ(m_symbols.labels[0].width, 60);
     EXPECT_EQ(m_symbols.labels[0].height, 14);
 
-    EXPECT_EQ(m_layer.MakeIconForFile(m_dir.File("none.qvd"), SSize(60, 14), m_style), nullptr);
+    EXPECT_EQ(m_layer.MakeIconForFile(ModuleEnvironment(), m_dir.File("none.qvd"), SSize(60, 14), m_style), nullptr);
 }
 
 TEST_F(kIconLayerSyncTest, FilesAreFollowedByTheirModificationTimes)
@@ -299,8 +300,8 @@ TEST_F(kIconLayerSyncTest, IconsWithoutFileOrStampGoAndAFileThatDoesNotLoadStill
 TEST_F(kIconLayerSyncTest, TheIconLibraryReaderFindsTheIconLayer)
 {
     const std::string a = Template("a.qvd", "Main Street");
-    CCorvaneDoc library;
-    auto* drawing = new kDrawing("IconDrawing", kScale(1, 1, 1.0, 1));
+    CCorvaneDoc library{ModuleEnvironment()};
+    auto* drawing = new kDrawing("IconDrawing", kScale(1, 1, 1.0, 1), ModuleEnvironment());
     auto* icons = new kIconLayer("IconsLayer1");
     drawing->AddLayer(icons);
     ASSERT_EQ(icons->SyncWithFiles({a}, SSize(60, 14), m_style, Drawing().Environment()), 1);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <cstring>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST_F(kLayerClipboardTest, PasteIntoAnotherScaleScalesByTheRatioOfUnitsPerMetre
     // The same world unit at 120 units a foot: five times the size.
     const kScale fine(kPaperInch, kWorldFoot, 20.0, 120);
     m_sdc->SetScale(fine, 1.0);
-    m_drawing = std::make_unique<kDrawing>("Other", fine);
+    m_drawing = std::make_unique<kDrawing>("Other", fine, ModuleEnvironment());
     m_context->SetDrawing(m_drawing.get());
     m_layerId = m_drawing->AddLayerByName("Layer")->GetId();
     m_drawing->SetCurrentLayerByName("Layer", *m_context);
@@ -347,8 +348,8 @@ TEST_F(kLayerClipboardTest, DamagedShapeBlocksPasteNothingAndSaySo)
 
 TEST_F(kLayerClipboardTest, AWholeDrawingTravelsAsTheDocumentFormat)
 {
-    CCorvaneDoc doc;
-    auto* drawing = new kDrawing("Drawing", kUsScale);
+    CCorvaneDoc doc{ModuleEnvironment()};
+    auto* drawing = new kDrawing("Drawing", kUsScale, ModuleEnvironment());
     drawing->AddLayerByName("Layer")->AddShape(new CmdTestQuad(SRect(0, 5, 5, 0)), false);
     doc.GetWrkBk()->AddDrawing(drawing);
     const std::vector<BYTE> bytes = Store(doc);
@@ -358,7 +359,7 @@ TEST_F(kLayerClipboardTest, AWholeDrawingTravelsAsTheDocumentFormat)
 
     ASSERT_TRUE(m_services.IsClipboardFormatAvailable(format));
     HGLOBAL block = m_services.GetClipboardData(format, bytes.size());
-    std::unique_ptr<CCorvaneDoc> read(LoadDocumentFromMemory(block));
+    std::unique_ptr<CCorvaneDoc> read(LoadDocumentFromMemory(ModuleEnvironment(), block));
     GlobalFree(block);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(Store(*read), bytes);

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ public:
     // A fresh drawing of the three quads, the layer current.
     void Rebuild()
     {
-        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
+        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale, ModuleEnvironment());
         m_context->SetDrawing(m_drawing.get());
         m_layerId = Populate(*m_drawing, "Layer").GetId();
         m_ids = Order();
@@ -214,9 +215,9 @@ public:
     // out with the counter).
     std::vector<BYTE> Untouched()
     {
-        kDrawing drawing("Drawing", kUsScale);
+        kDrawing drawing("Drawing", kUsScale, ModuleEnvironment());
         Populate(drawing, Layer()->GetName().c_str());
-        kIntContext detached;
+        kIntContext detached{ModuleEnvironment()};
         drawing.SetCurrentLayerByName(Layer()->GetName(), detached);
         return RecordOf(drawing);
     }

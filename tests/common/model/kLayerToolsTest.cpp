@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ public:
     {
         m_sdc->SetScale(kUsScale, 1.0);
         m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
-        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
+        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale, ModuleEnvironment());
         m_context->SetDrawing(m_drawing.get());
         m_layerId = Populate(*m_drawing).GetId();
         m_drawing->SetCurrentLayerByName("Layer", *m_context);
@@ -253,9 +254,9 @@ public:
 // The drawing's record after the edit applied by hand to a fresh drawing.
 std::vector<BYTE> Expected(const std::function<void(kLayer&)>& edit)
 {
-    kDrawing drawing("Drawing", kUsScale);
+    kDrawing drawing("Drawing", kUsScale, ModuleEnvironment());
     kLayer* layer = &kLayerTools::Populate(drawing);
-    kIntContext detached;
+    kIntContext detached{ModuleEnvironment()};
     drawing.SetCurrentLayerByName("Layer", detached);
     if (edit)
         edit(*layer);
@@ -629,8 +630,8 @@ TEST_F(kLayerTools, LineSymbolPaintTakesTheSymbolOfTheNamedDrawingOfTheSet)
     TempDir dir;
     const std::string path = dir.File("lines.qvds");
     {
-        CCorvaneDoc document;
-        auto* drawing = new kDrawing("Guard Rail", kUsScale);
+        CCorvaneDoc document{ModuleEnvironment()};
+        auto* drawing = new kDrawing("Guard Rail", kUsScale, ModuleEnvironment());
         drawing->AddLayerByName("Symbol")->AddShape(new FigureShape(new olLn(SPoint(0, 0), SPoint(100, 0)), 0), false);
         document.GetWrkBk()->AddDrawing(drawing);
         ASSERT_TRUE(document.SaveToPath(path));
@@ -659,8 +660,8 @@ TEST_F(kLayerTools, DimensionLineIsTheSymbolOfTheStreetsSet)
     TempDir dir;
     ASSERT_TRUE(WriteProfileString("Symbolics", "sysfldr", dir.Path().c_str()));
     {
-        CCorvaneDoc document;
-        auto* drawing = new kDrawing("Dimension Line", kUsScale);
+        CCorvaneDoc document{ModuleEnvironment()};
+        auto* drawing = new kDrawing("Dimension Line", kUsScale, ModuleEnvironment());
         drawing->AddLayerByName("Symbol")->AddShape(new FigureShape(new cfRect(SRect(0, 10, 100, 0)), 7068), false);
         document.GetWrkBk()->AddDrawing(drawing);
         ASSERT_TRUE(document.SaveToPath(dir.File("streets.qvds")));
@@ -705,7 +706,7 @@ TEST_F(kLayerTools, ExclusiveOrTrackersDrawnTwiceLeaveTheRasterBufferUnchanged)
     ASSERT_TRUE(raster.CreateImageDC(&image, 96));
     Sdc sdc(&raster, kUsScale);
     sdc.SetZoom(1.0, RECT{0, 0, 400, 400}, SPoint(0, 0));
-    kIntContext context(&m_window, &sdc);
+    kIntContext context(ModuleEnvironment(), &m_window, &sdc);
     context.SetDrawing(&Drawing());
     m_pEvents = &context;
     const QImage blank = image.copy();

@@ -39,7 +39,7 @@ public:
     UngroupServices() { m_environment.Provide<kSymbolServices>(this); }
     kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
     kShape* MakeIcon(std::vector<kShape*>&) override { return nullptr; }
-    std::unique_ptr<kDrawing> LoadDrawing(const std::string&, const std::string&) override { return nullptr; }
+    std::unique_ptr<kDrawing> LoadDrawing(kEnvironment&, const std::string&, const std::string&) override { return nullptr; }
     kShape* MakeSymbolImage(kDrawing&, const kScale&) override { return nullptr; }
     kShape* MakeRSymb(std::vector<kShape*>& parts, BYTE) override
     {
@@ -545,7 +545,7 @@ TEST(kSymbolServices, RepeatedPartsAreMadeByTheModelItself)
     struct Plain : kSymbolServices {
         kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
         kShape* MakeIcon(std::vector<kShape*>&) override { return nullptr; }
-        std::unique_ptr<kDrawing> LoadDrawing(const std::string&, const std::string&) override { return nullptr; }
+        std::unique_ptr<kDrawing> LoadDrawing(kEnvironment&, const std::string&, const std::string&) override { return nullptr; }
         kShape* MakeSymbolImage(kDrawing&, const kScale&) override { return nullptr; }
     } services;
     const olLn line(SPoint(0, 0), SPoint(100, 0));

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ private:
 // 1 in = 20 ft at 24 units a foot.
 std::unique_ptr<kDrawing> MakeDrawing(const std::vector<LabelledBox*>& shapes)
 {
-    auto drawing = std::make_unique<kDrawing>("Tiling", kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    auto drawing = std::make_unique<kDrawing>("Tiling", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
     kLayer* layer = drawing->AddLayerByName("Symbols");
     for (LabelledBox* shape : shapes)
         layer->AddShape(shape, false);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 class ShapeWorld : public HubWorld
 {
@@ -22,7 +23,7 @@ public:
     // A new drawing with the layer "Layer" as its current one.
     void FreshDrawingWith(kLayer* layer)
     {
-        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
+        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale, ModuleEnvironment());
         m_context->SetDrawing(m_drawing.get());
         m_drawing->AddLayer(layer);
         m_layerId = layer->GetId();
@@ -71,7 +72,7 @@ public:
     {
         if (n == 0)
             return record;
-        kDrawing drawing;
+        kDrawing drawing{ModuleEnvironment()};
         CMemFile file(record.data(), static_cast<UINT>(record.size()));
         CArchive ar(&file, CArchive::load);
         drawing.Serialize(ar);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -64,8 +65,7 @@ TEST_F(kLnTpRecord, GoldenBytesOfEachVersion)
     TestEnvironment environment;
     environment.SetSettings(&nine);
     nine.WriteInt("MeasuringTape", "FontHeightPts", 9);
-    kDrawing reading("Reading", kUsScale);
-    reading.SetEnvironment(&environment);
+    kDrawing reading("Reading", kUsScale, environment);
     olArc arc(SPoint(10, 20), SPoint(300, 20), olArc::kStraight, SPoint(0, 0));
     const Bytes line = TapeLineRecord(3, Concat({NewClass("olArc"), Store(arc)}));
     struct Case {
@@ -108,10 +108,8 @@ TEST_F(kLnTpRecord, UnitAndLabelSizeComeFromTheSettingsGiven)
     metricUser.WriteInt("MeasuringTape", "FontHeightPts", 11);
     usUser.WriteInt("WorldSettings", "UnitType", 0);
     usUser.WriteInt("MeasuringTape", "FontHeightPts", 8);
-    kDrawing metricDrawing("Metric", kUsScale);
-    metricDrawing.SetEnvironment(&metricEnvironment);
-    kDrawing usDrawing("US", kUsScale);
-    usDrawing.SetEnvironment(&usEnvironment);
+    kDrawing metricDrawing("Metric", kUsScale, metricEnvironment);
+    kDrawing usDrawing("US", kUsScale, usEnvironment);
     olArc arc(SPoint(10, 20), SPoint(300, 20), olArc::kStraight, SPoint(0, 0));
     const Bytes versionOne = Concat({Bytes{1}, TapeLineRecord(3, Concat({NewClass("olArc"), Store(arc)})), Word(3), Bytes{1}});
     const struct {

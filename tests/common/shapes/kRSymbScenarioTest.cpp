@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     // A vehicle drawing: a body and a label frame that draws no line.
     static kDrawing* Vehicle(const std::string& name, const SRect& body)
     {
-        auto* drawing = new kDrawing(name, kUsScale);
+        auto* drawing = new kDrawing(name, kUsScale, ModuleEnvironment());
         kLayer* layer = drawing->AddLayerByName("Symbol");
         layer->SetAttribute("Class", "unit");
         layer->SetAttribute("Ring", "Cars");
@@ -60,7 +61,7 @@ protected:
     // The file of the ring: a sedan and a longer coupe.
     std::string SaveCars()
     {
-        CCorvaneDoc doc;
+        CCorvaneDoc doc{ModuleEnvironment()};
         doc.OnNewDocument();
         doc.GetWrkBk()->AddDrawing(Vehicle("Sedan", SRect(0, 180, 480, 0)));
         doc.GetWrkBk()->AddDrawing(Vehicle("Coupe", SRect(0, 160, 560, 0)));
@@ -110,7 +111,7 @@ protected:
 TEST_F(kRSymbScenario, AVehicleIsLabelledTurnedResizedFlippedReplacedAndUngrouped)
 {
     const std::string path = SaveCars();
-    std::unique_ptr<kDrawing> sedan = LoadNamedDrawing(path, "Sedan");
+    std::unique_ptr<kDrawing> sedan = LoadNamedDrawing(ModuleEnvironment(), path, "Sedan");
     ASSERT_NE(sedan, nullptr);
     sedan->SetAttribute("File", "Cars-SideView.qvd");
     kShape* made = sedan->MakeSymbol(kUsScale);
@@ -188,7 +189,7 @@ TEST_F(kRSymbScenario, AVehicleIsLabelledTurnedResizedFlippedReplacedAndUngroupe
 
 TEST_F(kRSymbScenario, ADragImageShowsTheOutlineOnly)
 {
-    std::unique_ptr<kDrawing> sedan = LoadNamedDrawing(SaveCars(), "Sedan");
+    std::unique_ptr<kDrawing> sedan = LoadNamedDrawing(ModuleEnvironment(), SaveCars(), "Sedan");
     ASSERT_NE(sedan, nullptr);
     std::unique_ptr<kShape> image(sedan->MakeDragImage(kUsScale));
     auto* symbol = dynamic_cast<kRSymb*>(image.get());
@@ -207,7 +208,7 @@ TEST_F(kRSymbScenario, ASymbolAlongALineFlipsSidesAndUngroups)
 {
     // The symbol drawing: an axis drawn as a line of its own, a stretched line beside it
     // and a post repeated at both ends; the layer gives the label.
-    kDrawing drawing("Fence", kUsScale);
+    kDrawing drawing("Fence", kUsScale, ModuleEnvironment());
     kLayer* layer = drawing.AddLayerByName("Symbol");
     layer->SetAttribute("SymbolText", "Fence");
     auto* axis = new kLnWrap(new olLn(SPoint(0, 0), SPoint(1200, 0)));

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -382,7 +383,7 @@ TEST_F(kRSymbInput, PropertiesTitleFollowsTheLayer)
     const Case cases[] = {{"Layer", "Symbol Properties", {96, 94, 7031}},
                           {"Symbol", "Shape Properties", {96, 94, 7031, 7046}}};
     for (const Case& c : cases) {
-        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale);
+        m_drawing = std::make_unique<kDrawing>("Drawing", kUsScale, ModuleEnvironment());
         m_context->SetDrawing(m_drawing.get());
         auto* layer = new HubLayer(c.layer);
         m_drawing->AddLayer(layer);

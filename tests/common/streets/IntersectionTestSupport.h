@@ -16,6 +16,7 @@
 
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 // The layer's members as stored, but for the ids of the streets' intersection areas
 // (and their lists' id counters), which every rebuild renews.
@@ -59,8 +60,8 @@ protected:
         m_app.m_nCoordinateMax = 100000;
         m_window.clientRect = kWindow;
         m_window.windowRect = kWindow;
-        m_context = std::make_unique<kIntContext>(&m_window, &sdc());
-        m_drawing = std::make_unique<kDrawing>("Drawing", kFigureScale);
+        m_context = std::make_unique<kIntContext>(ModuleEnvironment(), &m_window, &sdc());
+        m_drawing = std::make_unique<kDrawing>("Drawing", kFigureScale, ModuleEnvironment());
         m_context->SetDrawing(m_drawing.get());
         m_layer = dynamic_cast<kStrtLayer*>(m_drawing->AddLayerByName(kLayer::kStreetsName));
         ASSERT_NE(m_layer, nullptr);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 class ShapeInDrawingTest : public StripeDrawingTest
 {
@@ -33,8 +34,8 @@ protected:
         m_app.m_nCoordinateMax = 10000;
         m_window.clientRect = kWindow;
         m_window.windowRect = kWindow;
-        m_context = std::make_unique<kIntContext>(&m_window, &sdc());
-        m_drawing = std::make_unique<kDrawing>("Drawing", kFigureScale);
+        m_context = std::make_unique<kIntContext>(ModuleEnvironment(), &m_window, &sdc());
+        m_drawing = std::make_unique<kDrawing>("Drawing", kFigureScale, ModuleEnvironment());
         m_context->SetDrawing(m_drawing.get());
         kLayer* layer = m_drawing->AddLayerByName("Layer");
         m_layerId = layer->GetId();

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(kCmdRecalcStreetsTest, AStepDropsTheHandlesOfTheCornersItMoves)
 class RepaintLog : public kIntContext
 {
 public:
-    explicit RepaintLog(bool repaints) : m_bRepaints(repaints) {}
+    explicit RepaintLog(bool repaints) : kIntContext(ModuleEnvironment()), m_bRepaints(repaints) {}
     bool Invalidate(const SRect& world) override
     {
         rects.push_back(world);

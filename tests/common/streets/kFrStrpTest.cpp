@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -371,7 +372,7 @@ TEST_F(kFrStrpTest, TheStripeToolDrawsAFreeStripeAsOneStep)
     const Bytes after = State();
     Undo();
     // As before, the layer's counter too.
-    kDrawing expected("Drawing", kFigureScale);
+    kDrawing expected("Drawing", kFigureScale, ModuleEnvironment());
     kLayer* expectedLayer = expected.AddLayerByName("Layer");
     expectedLayer->AddShape(new kFrStrp(new olLn(SPoint(0, 0), SPoint(960, 0))), false);
     expected.SetCurrentLayerByName("Layer", *m_context);

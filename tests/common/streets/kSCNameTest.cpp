@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
         return sdc().GetTextExtent(text);
     }
 
-    kDrawing m_drawing{"Drawing", kFigureScale};
+    kDrawing m_drawing{"Drawing", kFigureScale, ModuleEnvironment()};
 };
 
 TEST_F(kSCNameTest, RecordStoresBoxAndPositionButNoMeasuredSize)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST_F(kSCRgnTest, TheToolPreviewIsALineOverTheCentreLine)
     kSCLane lane(120, 0);
     lane.Place(olLn(SPoint(0, 0), SPoint(1000, 0)), 60);
     RecordingIntWindow window;
-    kIntContext context(&window, &sdc());
+    kIntContext context(ModuleEnvironment(), &window, &sdc());
     kToolMsgRecord record(&context, kToolMsgRecord::kDragOver, SPoint(10, 60));
     record.m_strMessage = "SETPATTERN";
 

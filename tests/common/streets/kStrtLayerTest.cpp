@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -507,11 +508,9 @@ TEST_F(kStrtLayerTest, EachDrawingReadsTheStreetDefaultsOfItsEnvironment)
             defaults[{"StreetDefaults", c.key}] = c.values[i];
         side.store.MergeIntoCache(defaults);
         side.environment.SetSettings(&side.store);
-        side.drawing = std::make_unique<kDrawing>("Drawing", kFigureScale);
-        side.drawing->SetEnvironment(&side.environment);
-        side.context = std::make_unique<kIntContext>(&m_window, &sdc());
+        side.drawing = std::make_unique<kDrawing>("Drawing", kFigureScale, side.environment);
+        side.context = std::make_unique<kIntContext>(side.environment, &m_window, &sdc());
         side.context->SetDrawing(side.drawing.get());
-        side.context->SetEnvironment(&side.environment);
         side.layer = dynamic_cast<kStrtLayer*>(side.drawing->AddLayerByName(kLayer::kStreetsName));
         ASSERT_NE(side.layer, nullptr);
         // Two lanes each way: the painted divider goes between them.

@@ -555,7 +555,7 @@ TEST_F(kStrtTest, TheModelsHooksReachTheStreet)
     struct PlainServices : kSymbolServices {
         kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
         kShape* MakeIcon(std::vector<kShape*>&) override { return nullptr; }
-        std::unique_ptr<kDrawing> LoadDrawing(const std::string&, const std::string&) override { return nullptr; }
+        std::unique_ptr<kDrawing> LoadDrawing(kEnvironment&, const std::string&, const std::string&) override { return nullptr; }
         kShape* MakeSymbolImage(kDrawing&, const kScale&) override { return nullptr; }
     } services;
     services.SetLaneWidth(street, 96);

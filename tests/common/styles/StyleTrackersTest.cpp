@@ -11,6 +11,7 @@
 #include "tests/support/common/context/RecordingIntWindow.h"
 
 #include <cstring>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ TEST_F(StyleTrackersTest, TheCacheAnswersHitsDrawsAndSetsCursors)
     EXPECT_EQ(found->m_data, 1);
 
     RecordingIntWindow window;
-    kIntContext context(&window, m_sdc.get());
+    kIntContext context(ModuleEnvironment(), &window, m_sdc.get());
     context.ResetCursor();
     EXPECT_EQ(cache.SetCursor(SPoint(1000, 0), context), 2);
     EXPECT_EQ(context.GetCursorPriority(), 4);

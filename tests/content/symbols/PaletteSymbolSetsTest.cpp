@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
         m_previousApp = SetTheApp(&m_app);
         std::vector<SymbolProfileEntry> entries;
         std::string error;
-        ASSERT_TRUE(WriteSymbolSets(m_world.sys.Path(), entries, error)) << error;
+        ASSERT_TRUE(WriteSymbolSets(ModuleEnvironment(), m_world.sys.Path(), entries, error)) << error;
         std::string profile = "[Symbolics]\nSysFldr=" + m_world.sys.Path() + "\n";
         std::string section;
         for (const SymbolProfileEntry& entry : entries) {
@@ -58,7 +59,7 @@ protected:
     CPaletteDlg& Open(const std::string& layer)
     {
         m_palette.reset();
-        m_editor = std::make_unique<kDrawingEditWnd>();
+        m_editor = std::make_unique<kDrawingEditWnd>(ModuleEnvironment());
         EXPECT_TRUE(m_editor->Create(nullptr, "Drawing", 0, QRect(0, 0, 200, 200), &m_host, kDrawingEditWnd::kWindowId));
         m_lists = std::make_unique<kTemplateLists>();
         m_editor->GetContext()->SetTemplateLists(m_lists.get());
@@ -133,7 +134,7 @@ TEST_F(CPaletteDlgTest, ANameOfMoreRowsGetsTallerCellsAndAWordWiderThanTheCellIs
     // The vehicles again under names that need more rows than planned, or hold a word
     // that no line can take whole.
     const std::string vehicles = m_world.sys.Path() + "\\" + SymbolSetFiles()[0].fileName;
-    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(vehicles));
+    std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(ModuleEnvironment(), vehicles));
     ASSERT_NE(document, nullptr);
     kWrkBk& set = *document->GetWrkBk();
     const char* names[] = {"Supercalifragilisticexpialidocious", "Fire Engine With Ladder And Crew Cab",

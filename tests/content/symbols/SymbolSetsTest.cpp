@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(WriteSymbolSets(m_world.sys.Path(), m_entries, error)) << error;
+        ASSERT_TRUE(WriteSymbolSets(ModuleEnvironment(), m_world.sys.Path(), m_entries, error)) << error;
     }
     std::string PathOf(const ShippedSymbolSet& set) const { return m_world.sys.File(set.fileName); }
     std::unique_ptr<CCorvaneDoc> Load(const ShippedSymbolSet& set) const
     {
-        return std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(PathOf(set)));
+        return std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(ModuleEnvironment(), PathOf(set)));
     }
     // The symbol each drawing of the set builds, by drawing name, at the scale.
     std::map<std::string, std::unique_ptr<kShape>> Symbols(const kScale& scale)
@@ -121,7 +122,7 @@ TEST_F(SymbolSetsTest, TwoRunsWriteTheSameBytesAndTheSameProfileEntries)
     TempDir other;
     std::vector<SymbolProfileEntry> entries;
     std::string error;
-    ASSERT_TRUE(WriteSymbolSets(other.Path(), entries, error)) << error;
+    ASSERT_TRUE(WriteSymbolSets(ModuleEnvironment(), other.Path(), entries, error)) << error;
     for (const ShippedSymbolSet& set : SymbolSetFiles()) {
         SCOPED_TRACE(set.fileName);
         const std::string bytes = ServicesWorld::ReadFile(PathOf(set));
@@ -144,7 +145,7 @@ TEST_F(SymbolSetsTest, AFolderThatCannotBeWrittenIsReported)
 {
     std::vector<SymbolProfileEntry> entries;
     std::string error;
-    EXPECT_FALSE(WriteSymbolSets(m_world.sys.File("missing/folder"), entries, error));
+    EXPECT_FALSE(WriteSymbolSets(ModuleEnvironment(), m_world.sys.File("missing/folder"), entries, error));
     EXPECT_NE(error.find("vehicles.qvds"), std::string::npos);
     EXPECT_TRUE(entries.empty());
 }
@@ -223,7 +224,7 @@ TEST_F(SymbolSetsTest, EachIconCarriesItsSymbolsNameAndHelpText)
     kWrkBk* workbook = document->GetWrkBk();
     kFontRec font;
     ksText nameStyle(font, Sdc::kAlignCentre, Sdc::kAlignTop);
-    std::unique_ptr<kDrawing> icons(workbook->BuildIconDrawing(SSize(58, 20), nameStyle));
+    std::unique_ptr<kDrawing> icons(workbook->BuildIconDrawing(ModuleEnvironment(), SSize(58, 20), nameStyle));
     ASSERT_NE(icons, nullptr);
     // The icon view lays them out in a grid.
     icons->LayoutIconLayers(4, 62, 60);
