@@ -398,13 +398,14 @@ TEST_F(CControlEditorFrameTest, HelpCommandsAndTheAboutBox)
 TEST_F(CControlEditorFrameTest, PrinterContextIsCachedUntilReleasedOrTheSettingsChange)
 {
     int made = 0;
-    TestEnvironment environment;
+    // The environment of the frame and of the document's drawings, the fixture's own.
+    kEnvironment& environment = m_settings.Environment();
     environment.SetPrinterDCs([&made] {
         ++made;
         return std::make_unique<CDC>();
     });
     // Made at construction, kept while it lives.
-    CControlEditorFrame frame(m_settings.Environment(), &m_lists, &m_doc, 0);
+    CControlEditorFrame frame(environment, &m_lists, &m_doc, 0);
     EXPECT_EQ(made, 1);
     const LRESULT first = SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0);
     EXPECT_NE(first, 0);

@@ -43,12 +43,18 @@ constexpr UINT kCmdStartOver = 40003;
 class CControlShellTest : public ControlEditorFrameTest
 {
 protected:
+    CControlShellTest() : ControlEditorFrameTest(true) {}
     void SetUp() override
     {
-        m_environment.Provide<kDesktopShell>(&m_shell);
+        m_doc.GetEnvironment()->Provide<kDesktopShell>(&m_shell);
         ControlEditorFrameTest::SetUp();
         m_settings.Store().WriteString("Export", "DefaultFolder", m_dir.Path());
         m_settings.Store().WriteString("Export", "DefaultFormat", "png");
+    }
+    void TearDown() override
+    {
+        ControlEditorFrameTest::TearDown();
+        m_doc.GetEnvironment()->Provide<kDesktopShell>(nullptr);
     }
     // Erase & Start Over asks for a template only while the drawing has no symbols layer;
     // a shape on a sketch layer gives Export something to write.
@@ -78,7 +84,6 @@ protected:
 
     TempDir m_dir;
     CControlShell m_shell;
-    TestEnvironment m_environment;
 };
 
 // Without the shell both commands are greyed; with it each opens its dialog over the
@@ -191,7 +196,8 @@ TEST_F(CControlShellTest, StartOverWithATemplateReplacesTheDrawingAndTheLayersFo
 // none.
 TEST_F(CControlShellTest, PrinterContextIsTheEditorFrames)
 {
-    m_environment.SetPrinterDCs([] { return std::make_unique<CDC>(); });
+    // Given where the frame and the document's drawings both reach it.
+    m_doc.GetEnvironment()->SetPrinterDCs([] { return std::make_unique<CDC>(); });
     SendWndMessage(m_frame.get(), kMsgDiscardPrinterDC, 0, 0);
     CDC* framePrinter = reinterpret_cast<CDC*>(SendWndMessage(m_frame.get(), kMsgGetPrinterDC, 0, 0));
     ASSERT_NE(framePrinter, nullptr);
@@ -209,7 +215,6 @@ TEST_F(CControlShellTest, PrinterContextIsTheEditorFrames)
 // an enabled item does something a user can see, a greyed one is greyed by its rule.
 TEST_F(CControlShellTest, EveryMenuItemOfTheEditorDoesSomethingOrIsGreyedByItsRule)
 {
-    InstalledProgramServices services;
     RecordingMessageSink messages;
     // The symbol set the Dimension Line tool reads, as the program ships it.
     std::filesystem::copy_file(CORVANE_CONTENT_DIR "/streets.qvds", m_settings.sys.File("streets.qvds"));

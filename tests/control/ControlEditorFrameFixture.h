@@ -21,17 +21,30 @@
 #include <memory>
 #include <string>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/shell/InstalledProgramServices.h"
 
 class ControlEditorFrameTest : public ::testing::Test
 {
 protected:
+    // With the program's start-up services, the document and the editor are made over
+    // them, as the control module gives them.
+    explicit ControlEditorFrameTest(bool programServices = false)
+        : m_programServices(programServices ? std::make_unique<InstalledProgramServices>() : nullptr)
+    {
+    }
     void SetUp() override
     {
         m_app.m_nCoordinateMax = 10000;
         m_previousApp = SetTheApp(&m_app);
         m_drawing = MakeSceneDrawing(m_doc);
         PrepareDrawing(*m_drawing);
-        m_frame = std::make_unique<CControlEditorFrame>(m_settings.Environment(), &m_lists, &m_doc, 0);
+        MakeFrame(FrameEnvironment());
+    }
+    // The frame, shown, made with the environment (which outlives it).
+    void MakeFrame(kEnvironment& environment)
+    {
+        m_frame.reset();
+        m_frame = std::make_unique<CControlEditorFrame>(environment, &m_lists, &m_doc, 0);
         ASSERT_TRUE(m_frame->Create(QRect(10, 10, 900, 600)));
         m_frame->show();
         QApplication::processEvents();
@@ -45,6 +58,8 @@ protected:
     }
     // Called before the frame is made.
     virtual void PrepareDrawing(kDrawing&) {}
+    // What the frame and its windows are made with: the document's, as in the control.
+    kEnvironment& FrameEnvironment() { return *m_doc.GetEnvironment(); }
 
     CCmdUI State(UINT id) { return m_frame->GetRouter().Query(id); }
     // The document's archive bytes as the control would store them.
@@ -72,6 +87,7 @@ protected:
     ScreenAt96Dpi m_screen;
     // A store of the test's own: what a case writes to the settings goes with it.
     ServicesWorld m_settings;
+    std::unique_ptr<InstalledProgramServices> m_programServices;
     ScriptedBlockingUi m_ui;
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         // The program's own dialogs, answered by the scripted seams; messages recorded.
-        m_services = std::make_unique<InstalledProgramServices>();
+        InstallProgramServicesFirst();
         m_sink = std::make_unique<RecordingMessageSink>();
         // Erase & Start Over asks for a template: the walk cancels it.
         m_ui.standingDialogs.erase("New Drawing");
@@ -60,7 +60,7 @@ protected:
         delete CHelpWnd::Current();
         m_program.reset();
         m_sink.reset();
-        m_services.reset();
+        m_programServices.reset();
     }
 
     // The drawing opened as a user opens a file.
@@ -217,7 +217,6 @@ protected:
         return chosen;
     }
 
-    std::unique_ptr<InstalledProgramServices> m_services;
     std::unique_ptr<RecordingMessageSink> m_sink;
     int m_selected = 0;
     std::string m_path;

@@ -341,8 +341,8 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
     }
     Open(path);
     QtPrintDialogServices qtDialogs;
-    auto withQtDialogs = std::make_unique<TestEnvironment>();
-    withQtDialogs->SetPrintDialogs(&qtDialogs);
+    // The program's own dialogs in the environment the program's documents live in.
+    m_program->Environment().SetPrintDialogs(&qtDialogs);
     auto setUp = [&](const std::function<int(CPrintSetupWnd&)>& answer) {
         m_ui.dialogs.push_back([&, answer](QDialog& dialog) -> int {
             auto* window = dynamic_cast<CPrintSetupWnd*>(&dialog);
@@ -387,7 +387,7 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
     });
     ASSERT_TRUE(Drawing().GetPrintSettings(settings));
     EXPECT_EQ(settings.m_nPaperSize, DMPAPER_LEGAL);
-    withQtDialogs.reset();
+    m_program->Environment().SetPrintDialogs(&m_printDialogs);
 
     // Print: a print dialog that leaves its own paper behind still prints the drawing's.
     m_printDialogs.print = [](QPrinter& printer) {

@@ -27,12 +27,15 @@ protected:
             palettes.push_back({pane, editWnd, header, layer});
             return new QWidget(pane);
         };
-        m_environment.Provide(&m_palettes);
+        // The program's windows reach what its environment holds.
+        m_program->Environment().Provide(&m_palettes);
         m_path = WriteDrawing("three.qvd", {"Layer A", "Layer B", "Layer C"});
         ASSERT_TRUE(Start({m_path}));
         m_view = m_program->GetActiveView();
         ASSERT_NE(m_view, nullptr);
     }
+    // The program goes before the palette factory its environment holds.
+    void TearDown() override { m_program.reset(); }
 
     struct Palette {
         QWidget* pane;
@@ -42,7 +45,6 @@ protected:
     std::vector<Palette> palettes;
     std::string m_path;
     CQvDrawView::PaletteFactory m_palettes;
-    TestEnvironment m_environment;
     CQvDrawView* m_view = nullptr;
 };
 

@@ -669,7 +669,7 @@ using CQvPropertyProgramTest = DesktopWorld;
 
 TEST_F(CQvPropertyProgramTest, ToolsOptionsIsOneSettingsChangeStep)
 {
-    InstalledProgramServices services;
+    InstallProgramServicesFirst();
     SetMessageSink(&m_messages);
     const std::string path = WriteDrawing("scene.qvd", {"Sketch"});
     ASSERT_TRUE(Start({path}));

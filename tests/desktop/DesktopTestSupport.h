@@ -16,6 +16,7 @@
 #include "desktop/CQvDrawView.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/ScriptedBlockingUi.h"
+#include "tests/support/common/shell/InstalledProgramServices.h"
 #include <QApplication>
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -34,8 +35,24 @@ protected:
             dialog.accept();
             return dialog.result();
         };
-        // A clock that runs so fast that the first idle pass takes the splash away.
-        m_program->SetTickSource([this] { return m_tick += CDesktopProgram::kSplashTimeDde; });
+        RunFastClock();
+    }
+
+    // The program's start-up services, as main() gives them before it makes the program:
+    // the program is made again over them, so its windows reach them.
+    void InstallProgramServicesFirst()
+    {
+        m_program.reset();
+        m_programServices = std::make_unique<InstalledProgramServices>();
+        MakeProgramAgain();
+    }
+    // The program made again over the module's environment as it stands now, with what a
+    // fixture gave it since (the fixture lets the program go before what it gave).
+    void MakeProgramAgain()
+    {
+        m_program.reset();
+        m_program = std::make_unique<CDesktopProgram>();
+        RunFastClock();
     }
 
     // A drawing file of one drawing "Drawing" whose layers have the names given, the
@@ -72,6 +89,15 @@ protected:
     ServicesWorld m_world;
     ScriptedBlockingUi m_ui;
     MessageRecorder& m_messages = m_world.Environment().RecordMessages();
+    // Goes after the program made over it.
+    std::unique_ptr<InstalledProgramServices> m_programServices;
     std::unique_ptr<CDesktopProgram> m_program = std::make_unique<CDesktopProgram>();
     DWORD m_tick = 0;
+
+private:
+    // A clock that runs so fast that the first idle pass takes the splash away.
+    void RunFastClock()
+    {
+        m_program->SetTickSource([this] { return m_tick += CDesktopProgram::kSplashTimeDde; });
+    }
 };

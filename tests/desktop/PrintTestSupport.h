@@ -21,6 +21,10 @@
 class PrintWorld : public DesktopWorld
 {
 protected:
+    // The program's windows reach the printers and print dialogs below.
+    PrintWorld() { MakeProgramAgain(); }
+    ~PrintWorld() override { m_program.reset(); }
+
     // The PDF writer on the world's file becomes the running program's printer.
     void UsePdfPrinter(QPageSize::PageSizeId size = QPageSize::Letter,
                        QPageLayout::Orientation orientation = QPageLayout::Portrait)

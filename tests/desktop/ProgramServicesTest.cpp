@@ -43,7 +43,7 @@ class ProgramServicesTest : public DesktopWorld
 protected:
     void SetUp() override
     {
-        m_services = std::make_unique<InstalledProgramServices>();
+        InstallProgramServicesFirst();
         // The program's message boxes stay, but the test reads what they would say.
         SetMessageSink(&m_messages);
         auto workbook = std::make_unique<kWrkBk>();
@@ -146,7 +146,6 @@ protected:
     }
 
     // Put back before the program closes, as for the tests that never installed them.
-    std::unique_ptr<InstalledProgramServices> m_services;
     std::string m_path;
     CQvDrawView* m_view = nullptr;
     DWORD m_sketchId = 0;

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <set>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ REGISTER_TEST_CLASS(CrosswalkShape);
 class FigureSymbols : public kSymbolServices
 {
 public:
-    FigureSymbols() { m_environment.Provide<kSymbolServices>(this); }
+    FigureSymbols() = default;
     kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
     kShape* MakeIcon(std::vector<kShape*>& parts) override
     {
@@ -73,14 +74,15 @@ public:
     }
 
 private:
-    TestEnvironment m_environment;
+    // Given to the module's environment, which the fixture's drawing was made with.
+    ScopedService<kSymbolServices> m_given{ModuleEnvironment(), this};
 };
 
 // A street whose lanes run at a fixed angle, of a fixed width, its centre line the x axis.
 class FixedStreets : public kStreetServices
 {
 public:
-    FixedStreets() { m_environment.Provide<kStreetServices>(this); }
+    FixedStreets() = default;
     bool GetAutoVehicleRotation(kShape&, const SPoint&, kSettings&, double& angle) override
     {
         angle = rotation;
@@ -96,7 +98,8 @@ public:
     int width = 480;
 
 private:
-    TestEnvironment m_environment;
+    // Given to the module's environment, which the fixture's drawing was made with.
+    ScopedService<kStreetServices> m_given{ModuleEnvironment(), this};
 };
 
 // The bytes of a drawing file of one drawing "Sym" with the layers the function fills.

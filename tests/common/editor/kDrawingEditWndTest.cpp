@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -581,8 +582,7 @@ TEST_F(kDrawingEditWndTest, OptionsRunTheSheetAndOkMakesOneSettingsStep)
         ++built;
         return std::make_unique<QDialog>();
     };
-    TestEnvironment environment;
-    environment.Provide(&sheets);
+    ScopedService<kDrawingEditWnd::OptionsSheetFactory> given(m_window->GetContext()->Environment(), &sheets);
     m_ui.dialogs.push_back([](QDialog&) { return IDCANCEL; });
     m_ui.dialogs.push_back([](QDialog&) { return IDOK; });
     ASSERT_TRUE(m_window->OnCmdMsg(kDrawingEditWnd::kCmdOptions));

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -388,6 +389,7 @@ TEST_F(kTrigLegsPlacement, LegLengthsAreOneStep)
     Select(*Point());
     Point()->Draw(*m_sheet);
     ScriptedLegLength dialog;
+    ScopedService<kMeasureDialogServices> given(m_drawing->Environment(), &dialog);
     dialog.replies.push_back({IDCANCEL, nullptr});
     const std::vector<BYTE> unchanged = RecordOf(*m_drawing);
     Command(40007);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 // Icons and labels are quads; an icon keeps its parts.
 class FakeIcon : public CmdTestQuad
@@ -20,7 +21,7 @@ public:
 class FakeSymbolServices : public kSymbolServices
 {
 public:
-    FakeSymbolServices() { m_environment.Provide<kSymbolServices>(this); }
+    FakeSymbolServices() = default;
 
     kShape* MakeLabelBox(const SPoint& centre, int width, int height) override
     {
@@ -44,12 +45,12 @@ public:
         parts.clear();
         return icon;
     }
-    std::unique_ptr<kDrawing> LoadDrawing(kEnvironment&, const std::string& path, const std::string& name) override
+    std::unique_ptr<kDrawing> LoadDrawing(kEnvironment& environment, const std::string& path, const std::string& name) override
     {
         loads.push_back(path + "|" + name);
         if (failLoads)
             return nullptr;
-        return std::make_unique<kDrawing>(name, kScale(), ModuleEnvironment());
+        return std::make_unique<kDrawing>(name, kScale(), environment);
     }
     kShape* MakeSymbolImage(kDrawing& drawing, const kScale& scale) override
     {
@@ -74,6 +75,7 @@ public:
     std::vector<std::string> assigned;
 
 private:
-    TestEnvironment m_environment;
+    // Given to the module's environment, which the fixture's drawing was made with.
+    ScopedService<kSymbolServices> m_given{ModuleEnvironment(), this};
 };
 

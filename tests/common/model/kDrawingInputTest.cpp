@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -288,7 +289,7 @@ TEST_F(DrawingInput, ExportOpensTheDialogWithTheFormatAndFolderOfTheSettings)
 class FakeCopyServices : public kDrawingCopyServices
 {
 public:
-    FakeCopyServices() { m_environment.Provide<kDrawingCopyServices>(this); }
+    FakeCopyServices() = default;
     ~FakeCopyServices() override
     {
         for (auto& [format, block] : clipboard)
@@ -332,7 +333,8 @@ public:
     std::vector<std::pair<UINT, HGLOBAL>> clipboard;
 
 private:
-    TestEnvironment m_environment;
+    // Given to the module's environment, which the fixture's drawing was made with.
+    ScopedService<kDrawingCopyServices> m_given{ModuleEnvironment(), this};
 };
 
 TEST_F(DrawingInput, CopyDrawingOffersTheBitmapAndTheMetafileThatCouldBeMade)

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ enum : DWORD { kCopy = 57634, kCut = 57635, kPaste = 57637 };
 class PictureServices : public kToolShapeServices
 {
 public:
-    PictureServices() { m_environment.Provide<kToolShapeServices>(this); }
+    PictureServices() = default;
     kShape* MakePicture(HGLOBAL dib, Sdc&) override
     {
         const QImage image = PackedDib::Read(GlobalLock(dib), GlobalSize(dib));
@@ -48,7 +49,8 @@ public:
     int pictureCopies = 0;
 
 private:
-    TestEnvironment m_environment;
+    // Given to the module's environment, which the fixture's drawing was made with.
+    ScopedService<kToolShapeServices> m_given{ModuleEnvironment(), this};
 };
 
 // A quad that says it is a picture.

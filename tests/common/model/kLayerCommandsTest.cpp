@@ -27,6 +27,7 @@
 #include <functional>
 #include <set>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ public:
 class OfferingClipboard : public kDrawingCopyServices
 {
 public:
-    OfferingClipboard() { m_environment.Provide<kDrawingCopyServices>(this); }
+    OfferingClipboard() = default;
     HGLOBAL RenderToDib(kDrawing&, const DibRequest&) override { return nullptr; }
     bool RenderToMetafile(kDrawing&, int, int, int, HGLOBAL) override { return false; }
     void SetClipboard(std::vector<std::pair<UINT, HGLOBAL>>) override {}
@@ -116,7 +117,8 @@ public:
     std::set<UINT> offered;
 
 private:
-    TestEnvironment m_environment;
+    // Given to the module's environment, which the fixture's drawing was made with.
+    ScopedService<kDrawingCopyServices> m_given{ModuleEnvironment(), this};
 };
 
 // A vehicle noting every turn about its centre.
@@ -147,7 +149,7 @@ public:
 class AlongXStreets : public kStreetServices
 {
 public:
-    AlongXStreets() { m_environment.Provide<kStreetServices>(this); }
+    AlongXStreets() = default;
     bool GetAutoVehicleRotation(kShape&, const SPoint&, kSettings&, double& angle) override
     {
         angle = rotation;
@@ -168,7 +170,8 @@ public:
     double rotation = 0.0;
 
 private:
-    TestEnvironment m_environment;
+    // Given to the module's environment, which the fixture's drawing was made with.
+    ScopedService<kStreetServices> m_given{ModuleEnvironment(), this};
 };
 
 // Symbol services that find the figure of a closed-figure stand-in.

@@ -31,6 +31,7 @@
 #include <functional>
 #include <set>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -679,8 +680,7 @@ TEST_F(kLayerTools, DimensionLineIsTheSymbolOfTheStreetsSet)
 // A tool that cannot be made (no shape services installed) changes nothing.
 TEST_F(kLayerTools, AToolThatCannotBeMadeLeavesTheStateAsItWas)
 {
-    TestEnvironment bare;
-    bare.Provide<kToolShapeServices>(nullptr);
+    ScopedService<kToolShapeServices> bare(Drawing().Environment(), nullptr);
     SelectIds({1});
     Tool(32776);
     kShape* line = Layer()->GetTool();
