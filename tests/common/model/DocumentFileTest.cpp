@@ -1366,3 +1366,106 @@ TEST_F(DocumentFileTest, FailedSavesExportsAndOpensNameTheFileAndTheReason)
 }
 
 } // namespace
+
+namespace {
+
+// The bytes the archive writes for the object.
+std::vector<BYTE> ObjectBytes(const CObject& object)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar.WriteObject(&object);
+    ar.Close();
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+// Each reader's drawings live in the reader's environment: two documents with two
+// environments read the same file, the same dragged block and the same record, and each
+// drawing answers its own reader's.
+TEST_F(DocumentFileTest, ADrawingReadLivesInItsReadersEnvironment)
+{
+    const std::string path = m_dir.File("shared.qvd");
+    CCorvaneDoc written(ModuleEnvironment());
+    written.CreateDefaultContents();
+    ASSERT_EQ(written.SaveToPath(path), 1);
+    CSharedFile shared(GMEM_MOVEABLE | GMEM_SHARE, 512);
+    {
+        CArchive ar(&shared, CArchive::store);
+        written.Serialize(ar);
+        ar.Close();
+    }
+    HGLOBAL block = shared.Detach();
+    const std::vector<BYTE> record = ObjectBytes(*written.GetWrkBk()->GetDrawingAt(0));
+
+    kEnvironment a, b;
+    for (kEnvironment* reader : {&a, &b}) {
+        SCOPED_TRACE(reader == &a ? "A" : "B");
+        std::unique_ptr<CCorvaneDoc> fromFile(LoadDocumentFile(*reader, path));
+        std::unique_ptr<CCorvaneDoc> fromBlock(LoadDocumentFromMemory(*reader, block));
+        for (CCorvaneDoc* document : {fromFile.get(), fromBlock.get()}) {
+            ASSERT_NE(document, nullptr);
+            kDrawing* drawing = document->GetWrkBk()->GetDrawingAt(0);
+            ASSERT_NE(drawing, nullptr);
+            EXPECT_EQ(&drawing->Environment(), reader);
+            // Its copy through the archive stays there too.
+            std::unique_ptr<kShape> clone(kShape::CloneThroughArchive(*drawing));
+            ASSERT_NE(clone, nullptr);
+            EXPECT_EQ(&static_cast<kDrawing&>(*clone).Environment(), reader);
+        }
+        CMemFile file(record.data(), static_cast<UINT>(record.size()));
+        CArchive ar(&file, CArchive::load);
+        ar.m_pReaderContext = reader;
+        std::unique_ptr<CObject> read(ar.ReadObject(RUNTIME_CLASS(kDrawing)));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(&static_cast<kDrawing&>(*read).Environment(), reader);
+    }
+    GlobalFree(block);
+}
+
+// A reader that gives no environment cannot hold a drawing: the read fails as damaged
+// data, rather than reach an environment nobody gave, and the reader keeps what it had.
+TEST_F(DocumentFileTest, AReaderWithoutAnEnvironmentRefusesADrawingAndKeepsWhatItHad)
+{
+    CCorvaneDoc written(ModuleEnvironment());
+    written.CreateDefaultContents();
+    const std::vector<BYTE> record = ObjectBytes(*written.GetWrkBk()->GetDrawingAt(0));
+    {
+        CMemFile file(record.data(), static_cast<UINT>(record.size()));
+        CArchive ar(&file, CArchive::load);
+        EXPECT_THROW(std::unique_ptr<CObject>(ar.ReadObject(RUNTIME_CLASS(kDrawing))), CArchiveException);
+    }
+    HGLOBAL block = kShape::SaveObjectToGlobal(written.GetWrkBk()->GetDrawingAt(0));
+    ASSERT_NE(block, nullptr);
+    EXPECT_THROW(std::unique_ptr<kShape>(kShape::LoadObjectFromGlobal(block)), CArchiveException);
+    std::unique_ptr<kShape> given(kShape::LoadObjectFromGlobal(block, &m_world.Environment()));
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(&static_cast<kDrawing&>(*given).Environment(), &m_world.Environment());
+    GlobalFree(block);
+
+    // The document made by its class name has no environment: a drawing file is damaged
+    // data to it, and its workbook stays the one it had.
+    const std::string path = m_dir.File("drawing.qvd");
+    ASSERT_EQ(written.SaveToPath(path), 1);
+    std::unique_ptr<CObject> made(CRuntimeClass::CreateObject("CCorvaneDoc"));
+    auto* document = dynamic_cast<CCorvaneDoc*>(made.get());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetEnvironment(), nullptr);
+    kWrkBk* before = document->GetWrkBk();
+    before->SetName("kept");
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead));
+    std::string error;
+    EXPECT_EQ(document->LoadFromFile(file, error), 0);
+    EXPECT_EQ(error, DrawingFileHeaderMessage(kDrawingFileNotADrawing));
+    EXPECT_EQ(document->GetWrkBk(), before);
+    EXPECT_EQ(before->GetName(), "kept");
+    // Nor does it make a drawing of its own.
+    document->CreateDefaultContents();
+    ASSERT_NE(document->GetWrkBk(), nullptr);
+    EXPECT_EQ(document->GetWrkBk()->GetCount(), 0u);
+}

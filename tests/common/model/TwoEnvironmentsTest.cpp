@@ -5,11 +5,16 @@
 #include "CmdTestSupport.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/context/PrintZoom.h"
+#include "common/model/CCorvaneDoc.h"
 #include "common/model/CExportFileDialog.h"
 #include "common/model/kCmdAddShape.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kDesktopShell.h"
+#include "common/model/kStationLn.h"
+#include "common/model/kWrkBk.h"
+#include "platform/base/CFile.h"
 #include "SettingsWorld.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +134,58 @@ TEST(TwoEnvironments, EachDrawingFollowsItsOwnEnvironmentSideBySide)
     // Neither reached the other's shell.
     EXPECT_EQ(a.shell.exportDialogs.size(), 1u);
     EXPECT_EQ(b.shell.exportDialogs.size(), 1u);
+}
+
+// The same file opened on each side: each document's drawing lives in its reader's
+// environment, reads its settings there, and renders its station-line labels at the size
+// its own user chose, whatever the module's store says.
+TEST(TwoEnvironments, EachSideOpensAndRendersTheSameFileInItsOwnEnvironment)
+{
+    SettingsWorld world;
+    TempDir dir;
+    Side a("1", "Liberation Serif", 10000, true);
+    Side b("0", "Arial", 1000000, false);
+    a.store.WriteInt("StationLine", "FontHeightPts", 6);
+    b.store.WriteInt("StationLine", "FontHeightPts", 14);
+    kSettings module;
+    module.WriteInt("StationLine", "FontHeightPts", 10);
+    kEnvironment moduleEnvironment(&kEnvironment::Module());
+    moduleEnvironment.SetSettings(&module);
+    moduleEnvironment.EnterModule();
+
+    const std::string path = dir.File("shared.qvd");
+    {
+        a.Open();
+        a.drawing->FindLayer(kLayer::kSymbolsName)->AddShape(new kStationLn(), false);
+        CCorvaneDoc written(a.environment, new kWrkBk);
+        written.GetWrkBk()->AddDrawing(a.drawing.release());
+        ASSERT_EQ(written.SaveToPath(path), 1);
+    }
+    for (Side* side : {&a, &b}) {
+        SCOPED_TRACE(side == &a ? "A" : "B");
+        CCorvaneDoc document(side->environment);
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeRead));
+        std::string error;
+        ASSERT_EQ(document.LoadFromFile(file, error), 1) << error;
+        kDrawing* drawing = document.GetWrkBk()->GetDrawingAt(0);
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(&drawing->Environment(), &side->environment);
+        EXPECT_EQ(&drawing->Environment().Settings(), &side->store);
+
+        // Rendered as the window shows it: through a context over the drawing's settings.
+        Sdc sdc(&side->screen, drawing->GetScale());
+        sdc.SetSettings(drawing->Environment().Settings());
+        sdc.SetZoom(1.0, kView, SPoint(0, 0));
+        drawing->Draw(sdc);
+        kShape* line = nullptr;
+        for (const auto& member : drawing->FindLayer(kLayer::kSymbolsName)->Members().GetMembers())
+            line = member.get();
+        auto* station = dynamic_cast<kStationLn*>(line);
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(station->GetLabelFontHeight(sdc), side->store.GetInt("StationLine", "FontHeightPts", 0) * 20);
+    }
+    moduleEnvironment.LeaveModule();
 }
 
 } // namespace
