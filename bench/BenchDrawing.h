@@ -9,7 +9,7 @@
 
 #include <memory>
 #include <vector>
-#include "tests/support/common/application/ModuleEnvironment.h"
+#include "common/application/kEnvironment.h"
 
 namespace BenchDrawing {
 
@@ -44,7 +44,7 @@ inline std::vector<Primitive> Primitives()
 
 inline std::unique_ptr<kDrawing> MakeDrawing()
 {
-    auto drawing = std::make_unique<kDrawing>("Bench", kBenchScale, ModuleEnvironment());
+    auto drawing = std::make_unique<kDrawing>("Bench", kBenchScale, kEnvironment::Module());
     kLayer* layer = drawing->AddLayerByName("Symbols");
     for (const Primitive& p : Primitives())
         layer->AddShape(new SceneShape(p.kind, p.box, p.line, p.fill), false);

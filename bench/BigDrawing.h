@@ -18,14 +18,14 @@
 
 #include <cstdio>
 #include <memory>
-#include "tests/support/common/application/ModuleEnvironment.h"
+#include "common/application/kEnvironment.h"
 
 namespace BigDrawing {
 
 // 1 in = 20 ft at 24 units a foot.
 inline std::unique_ptr<kDrawing> Make(int shapes)
 {
-    auto drawing = std::make_unique<kDrawing>("Big", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
+    auto drawing = std::make_unique<kDrawing>("Big", kScale(kPaperInch, kWorldFoot, 20.0, 24), kEnvironment::Module());
     kLayer* layer = drawing->AddLayerByName("Symbols");
     constexpr int kFoot = 24;
     constexpr int kPitch = 14 * kFoot;

@@ -53,7 +53,6 @@
 #include <string>
 #include <vector>
 #include <zlib.h>
-#include "tests/support/common/application/ModuleEnvironment.h"
 
 
 namespace {
@@ -120,8 +119,8 @@ kFigure* MakeFigure(int i, const SPoint& at)
 // a name, shapes with whole style chains (line, fill, drawing mode) and text boxes.
 std::unique_ptr<CCorvaneDoc> MakeDocument(int shapes)
 {
-    auto doc = std::make_unique<CCorvaneDoc>(ModuleEnvironment(), new kWrkBk);
-    auto* drawing = new kDrawing(kDrawing::kDefaultName, kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
+    auto doc = std::make_unique<CCorvaneDoc>(kEnvironment::Module(), new kWrkBk);
+    auto* drawing = new kDrawing(kDrawing::kDefaultName, kScale(kPaperInch, kWorldFoot, 20.0, 24), kEnvironment::Module());
     doc->GetWrkBk()->AddDrawing(drawing);
     kLayer* streets = drawing->AddLayerByName("Streets");
     kLayer* symbols = drawing->AddLayerByName("Symbols");
@@ -256,7 +255,7 @@ void BM_SaveReopenDelete(benchmark::State& state)
             ar.Close();
         }
         file.SeekToBegin();
-        auto read = std::make_unique<CCorvaneDoc>(ModuleEnvironment());
+        auto read = std::make_unique<CCorvaneDoc>(kEnvironment::Module());
         std::string error;
         if (!read->LoadFromFile(file, error)) {
             state.SkipWithError(error.c_str());
@@ -338,7 +337,7 @@ int RunFirst(const std::string& side, const std::string& path)
         InstallEngineServices(kEnvironment::Module());
         RegisterRuntimeClass(RUNTIME_CLASS(FigureShape));
         const Clock::time_point start = Clock::now();
-        std::unique_ptr<CCorvaneDoc> doc(LoadDocumentFile(ModuleEnvironment(), path));
+        std::unique_ptr<CCorvaneDoc> doc(LoadDocumentFile(kEnvironment::Module(), path));
         if (!doc)
             return 1;
         size_t members = 0;

@@ -31,7 +31,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include "tests/support/common/application/ModuleEnvironment.h"
+#include "common/application/kEnvironment.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ void BM_EditWindowRepaint(benchmark::State& state)
 {
     QWidget parent;
     parent.resize(kWidth, kHeight);
-    auto* window = new kDrawingEditWnd(ModuleEnvironment());
+    auto* window = new kDrawingEditWnd(kEnvironment::Module());
     if (!window->Create(nullptr, "Drawing", 0, QRect(0, 0, kWidth, kHeight), &parent, kDrawingEditWnd::kWindowId)) {
         state.SkipWithError("no edit window");
         return;

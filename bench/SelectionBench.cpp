@@ -18,7 +18,7 @@
 
 #include <memory>
 #include <vector>
-#include "tests/support/common/application/ModuleEnvironment.h"
+#include "common/application/kEnvironment.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ const kScale kBenchScale(kPaperInch, kWorldFoot, 20.0, 24);
 // A drawing of one layer of n boxes in rows, none selected.
 std::unique_ptr<kDrawing> MakeDrawing(int n)
 {
-    auto drawing = std::make_unique<kDrawing>("Bench", kBenchScale, ModuleEnvironment());
+    auto drawing = std::make_unique<kDrawing>("Bench", kBenchScale, kEnvironment::Module());
     kLayer* layer = drawing->AddLayerByName("Symbols");
     for (int i = 0; i < n; ++i) {
         const int x = (i % 500) * 40;
@@ -48,7 +48,7 @@ struct World
     std::unique_ptr<kDrawing> drawing;
     kShapeSelList& members;
     Sdc dc;
-    kIntContext context{ModuleEnvironment()};
+    kIntContext context{kEnvironment::Module()};
 };
 
 void BM_Baseline(benchmark::State& state)

@@ -29,7 +29,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include "tests/support/common/application/ModuleEnvironment.h"
+#include "common/application/kEnvironment.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ struct Scene {
 std::unique_ptr<Scene> MakeScene(int across, int along)
 {
     auto s = std::make_unique<Scene>();
-    s->drawing = std::make_unique<kDrawing>("Bench", kScaleFeet, ModuleEnvironment());
+    s->drawing = std::make_unique<kDrawing>("Bench", kScaleFeet, kEnvironment::Module());
     s->layer = dynamic_cast<kStrtLayer*>(s->drawing->AddLayerByName("Streets"));
     if (!s->layer) {
         std::fprintf(stderr, "no streets layer\n");

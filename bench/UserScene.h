@@ -31,7 +31,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace UserScene {
 
@@ -59,9 +58,9 @@ inline std::string Numbered(const char* prefix, int number, const char* suffix =
 inline std::unique_ptr<kDrawing> Make(const std::string& systemFolder)
 {
     std::string error;
-    if (!WriteSystemContent(ModuleEnvironment(), systemFolder, error))
+    if (!WriteSystemContent(kEnvironment::Module(), systemFolder, error))
         Fail(error);
-    std::unique_ptr<kDrawing> drawing = LoadFirstDrawing(ModuleEnvironment(), systemFolder + "\\Template\\US\\fourway.qvd");
+    std::unique_ptr<kDrawing> drawing = LoadFirstDrawing(kEnvironment::Module(), systemFolder + "\\Template\\US\\fourway.qvd");
     if (!drawing)
         Fail("no four-way template");
     const kScale scale = drawing->GetScale();
@@ -111,7 +110,7 @@ inline std::unique_ptr<kDrawing> Make(const std::string& systemFolder)
         Fail("streets missing");
 
     // Vehicles of the shipped set, in the lanes, those on the streets along turned.
-    std::unique_ptr<CCorvaneDoc> set(LoadDocumentFile(ModuleEnvironment(), systemFolder + "\\vehicles.qvds"));
+    std::unique_ptr<CCorvaneDoc> set(LoadDocumentFile(kEnvironment::Module(), systemFolder + "\\vehicles.qvds"));
     if (!set || set->GetWrkBk()->GetCount() == 0)
         Fail("no vehicle set");
     const int kinds = static_cast<int>(set->GetWrkBk()->GetCount());
