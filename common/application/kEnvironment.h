@@ -4,8 +4,8 @@
 // reference contexts, and the services the layers above the application give (the shell,
 // the shape and street services, the clipboard's renderings, the dialogs of shapes and
 // measurements, the factories of windows). Its owner (the program, the control module,
-// the server module, a test fixture) fills it and keeps it alive; a drawing and an
-// interaction context may be given one, and reach the module's without.
+// the server module, a test fixture) fills it and keeps it alive; every drawing and
+// interaction context is made with the one it serves and reaches no other.
 //
 // An environment may stand over a base (a test's over the test program's, the program's
 // over what main() gave): what it was not given itself it answers from the base, as the
@@ -39,8 +39,9 @@ public:
     virtual ~kEnvironment();
 
     // The environment of the module that runs (the program, the control module, the
-    // server module or a test): what a drawing or a context made without one reaches.
-    // A built-in one, given nothing, while no owner has made its own the module's.
+    // server module or a test), reached only where a module begins: what it makes its
+    // documents, drawings and windows with. A built-in one, given nothing, while no owner
+    // has made its own the module's.
     static kEnvironment& Module();
     // Makes the environment the module's until it leaves; the one it replaced is the
     // module's again then. Owners may leave in any order (a test's environment may go

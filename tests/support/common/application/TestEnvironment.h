@@ -1,8 +1,10 @@
 #pragma once
 // The environment of one test: over the module's as the test found it (what the test
 // program's start-up gave it, or a fixture's), and the module's while it lives, so that
-// drawings and contexts made without one reach it too. A fixture or a fake gives it what
-// the test needs; when it goes the module's is what it was again, whatever the test gave.
+// the drawings, contexts and documents the test makes meanwhile with the module's
+// (ModuleEnvironment) are made with it; what was made before keeps the one it was made
+// with. A fixture or a fake gives it what the test needs; when it goes the module's is
+// what it was again, whatever the test gave.
 #include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "platform/services/MessageSink.h"
