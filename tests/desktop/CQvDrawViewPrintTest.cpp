@@ -510,8 +510,8 @@ TEST_F(CQvDrawViewCupsPrint, PrintAndPrintSetupUseTheDrawingsPaper)
         ASSERT_EQ(document->SaveToPath(path), 1);
     }
     AcceptedPrintDialog dialogs;
-    TestEnvironment accepting;
-    accepting.SetPrintDialogs(&dialogs);
+    // Given where the program's documents live.
+    m_program->Environment().SetPrintDialogs(&dialogs);
     ASSERT_TRUE(Start({path}));
     CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
     auto expectPage = [&](double width, double height, const char* what) {

@@ -582,7 +582,13 @@ TEST_F(kDrawingEditWndTest, OptionsRunTheSheetAndOkMakesOneSettingsStep)
         ++built;
         return std::make_unique<QDialog>();
     };
+    {
+        // Only where the window's owner gave a sheet is the command on.
+        ScopedService<kDrawingEditWnd::OptionsSheetFactory> none(m_window->GetContext()->Environment(), nullptr);
+        EXPECT_FALSE(Update(kDrawingEditWnd::kCmdOptions).IsEnabled());
+    }
     ScopedService<kDrawingEditWnd::OptionsSheetFactory> given(m_window->GetContext()->Environment(), &sheets);
+    EXPECT_TRUE(Update(kDrawingEditWnd::kCmdOptions).IsEnabled());
     m_ui.dialogs.push_back([](QDialog&) { return IDCANCEL; });
     m_ui.dialogs.push_back([](QDialog&) { return IDOK; });
     ASSERT_TRUE(m_window->OnCmdMsg(kDrawingEditWnd::kCmdOptions));
