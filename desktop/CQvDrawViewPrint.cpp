@@ -279,7 +279,7 @@ void CQvDrawView::RefitTextZoom()
     kDrawing* drawing = GetCurrentDrawing();
     if (!drawing || !m_pEditWnd)
         return;
-    kCmdGroup group(drawing);
+    kCmdGroup group(*drawing);
     group.RefitTextZoom(*m_pEditWnd->GetContext());
 }
 

@@ -278,10 +278,10 @@ void CTextStyleWnd::OnEditText()
     if (!target)
         return;
     if (Settings().GetInt("Visual", "SimpleTextEdit", 1) != 0) {
-        CEditTextDlg dlg(Drawing(), target, Page().m_path);
+        CEditTextDlg dlg(Environment(), Drawing(), target, Page().m_path);
         dlg.DoModal();
     } else {
-        CFormattedTextDlg dlg(Drawing(), target, Page().m_path, m_dTextZoom);
+        CFormattedTextDlg dlg(Environment(), Drawing(), target, Page().m_path, m_dTextZoom);
         dlg.DoModal();
     }
     // The editor may have given the target its text style.

@@ -333,7 +333,7 @@ public:
                         bool& taken);
     // The icon of the icon library: the symbol-info shape over a label with the name, or
     // a plain 56 x 32 frame. Null when none can be made.
-    kShape* MakeIcon(const SSize& cell, const ksText& nameStyle) override;
+    kShape* MakeIcon(const SSize& cell, const ksText& nameStyle);
 
 private:
     // The drawing style: black lines, white solid fill, transparent background, copy pen,

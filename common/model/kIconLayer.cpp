@@ -159,7 +159,7 @@ kShape* kIconLayer::MakeIconForFile(const std::string& path, const SSize& iconSi
     if (!label.empty())
         attributes += "\r\nLabel=" + label;
     picture->SetAttributeText(attributes);
-    return picture->MakeIcon(iconSize, nameStyle);
+    return picture->MakeIcon(drawing->Environment(), iconSize, nameStyle);
 }
 
 void kIconLayer::GetIconTexts(std::vector<std::string>& texts) const

@@ -134,9 +134,9 @@ kShape* StreetUnder(kCmdGroup& group, kToolMsgRecord& record)
     return drawing->FindByPath(path, 0, static_cast<int>(path.size()));
 }
 
-bool IsClipboardFormatAvailable(UINT format)
+bool IsClipboardFormatAvailable(const kEnvironment& environment, UINT format)
 {
-    kDrawingCopyServices* services = kEnvironment::Module().Find<kDrawingCopyServices>();
+    kDrawingCopyServices* services = environment.Find<kDrawingCopyServices>();
     return services && services->IsClipboardFormatAvailable(format);
 }
 
@@ -312,12 +312,12 @@ bool kLayer::OnUpdateCommand(UINT commandId, std::string& text)
         return member && member->IsSymbol();
     }
     case kCmdIdPasteReplace:
-        return IsClipboardFormatAvailable(kDrawingCopyServices::CF_DIB);
+    case kCmdIdPaste:
+        // What the clipboard offers is the drawing's environment's: the drawing asks
+        // CanPaste.
+        return false;
     case kCmdIdImport:
         return idle;
-    case kCmdIdPaste:
-        return IsClipboardFormatAvailable(RegisterClipboardFormat(CQvDrawApp::kShapesFormatName)) ||
-               (IsClipboardFormatAvailable(kDrawingCopyServices::CF_DIB) && !IsFieldMeasurements());
     case kCmdIdSelectAll:
         return !m_members.IsEmpty();
     default:
@@ -329,6 +329,19 @@ bool kLayer::OnUpdateCommand(UINT commandId, std::string& text)
         return selected > 1;
     kShape* member = SingleSelected();
     return member && member->OnUpdateCommand(commandId, text);
+}
+
+std::optional<bool> kLayer::CanPaste(UINT commandId, const kEnvironment& environment) const
+{
+    switch (commandId) {
+    case kCmdIdPasteReplace:
+        return IsClipboardFormatAvailable(environment, kDrawingCopyServices::CF_DIB);
+    case kCmdIdPaste:
+        return IsClipboardFormatAvailable(environment, RegisterClipboardFormat(CQvDrawApp::kShapesFormatName)) ||
+               (IsClipboardFormatAvailable(environment, kDrawingCopyServices::CF_DIB) && !IsFieldMeasurements());
+    default:
+        return std::nullopt;
+    }
 }
 
 // --- tool messages ---------------------------------------------------------------------------

@@ -136,9 +136,9 @@ void kBM::DrawOverlay(Sdc& dc)
     DrawFigureAndText(dc);
 }
 
-bool kBM::CopyToClipboard(const kScale& scale)
+bool kBM::CopyToClipboard(const kEnvironment& environment, const kScale& scale)
 {
-    kDrawingCopyServices* services = kEnvironment::Module().Find<kDrawingCopyServices>();
+    kDrawingCopyServices* services = environment.Find<kDrawingCopyServices>();
     if (!services)
         return false;
     std::vector<std::pair<UINT, HGLOBAL>> formats;

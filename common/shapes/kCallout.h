@@ -135,9 +135,10 @@ private:
     SIZE MeasureText(Sdc& dc);
     // The rotation grip of a frame, without refitting.
     SPoint RotateGripOf(const cfRect& frame, const Sdc& dc) const;
-    // Opens the in-place text box centred on the device point of the context's window;
-    // true with the text typed when it ended with OK.
-    bool EditInPlace(kIntContext* context, const SPoint& devicePoint, std::string& text) const;
+    // Opens the environment's in-place text box centred on the device point of the
+    // context's window; true with the text typed when it ended with OK.
+    bool EditInPlace(kIntContext* context, kEnvironment& environment, const SPoint& devicePoint,
+                     std::string& text) const;
 
     std::string m_strText;
     olLn m_leader;

@@ -366,7 +366,7 @@ void kLnSymb::OnKey(kKeyEvent& event, kCmdGroup& group)
     kDrawing* drawing = group.GetDrawing();
     if (!drawing)
         return;
-    std::unique_ptr<kShape> alternate(NextAlternateSymbol(drawing->GetScale(), 1));
+    std::unique_ptr<kShape> alternate(NextAlternateSymbol(drawing->Environment(), drawing->GetScale(), 1));
     auto* other = dynamic_cast<kLnSymb*>(alternate.get());
     if (!other)
         return;
@@ -443,7 +443,7 @@ void kLnSymb::Ungroup(kCommandEvent& event, kCmdGroup& group)
         first = false;
     };
     ForEachPart(m_parts, [&](kShape& part) {
-        kShape* copy = part.CloneForUngroup();
+        kShape* copy = part.CloneForUngroup(group.Environment());
         if (!copy)
             return;
         kStyleHead saved(copy->GetStyle());

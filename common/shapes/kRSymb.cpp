@@ -932,7 +932,7 @@ void kRSymb::NextInRing(kCommandEvent& event, kCmdGroup& group)
     kDrawing* drawing = group.GetDrawing();
     if (!drawing)
         return;
-    std::unique_ptr<kShape> next(NextAlternateSymbol(drawing->GetScale(), 1));
+    std::unique_ptr<kShape> next(NextAlternateSymbol(drawing->Environment(), drawing->GetScale(), 1));
     auto* other = dynamic_cast<kRSymb*>(next.get());
     if (!other)
         return;

@@ -43,11 +43,11 @@ public:
     // The stripe helpers every shape holding a stripe uses.
     void SetSinglePattern(const kStrpPtrn& segment);
     // With the scale and the store of the context's drawing.
-    void SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context);
+    void SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context, kSettings& settings);
     // The preview of a pattern tool over the point: the pattern set there ("INVISIBLE"
     // shown as a single solid line), that segment alone visible with an inner gap of three
     // pick tolerances.
-    void ShowPatternPreview(const std::string& patternName, const SPoint& point, kIntContext* context);
+    void ShowPatternPreview(const std::string& patternName, const SPoint& point, kIntContext& context);
     void PaintRange(const SPoint& a, const SPoint& b, const kScale& scale, kSettings& settings, std::int16_t type);
 
     // --- kShape ----------------------------------------------------------------------

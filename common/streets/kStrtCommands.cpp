@@ -316,7 +316,7 @@ void kStrt::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
         kSCStrp* stripe = m_components.NearestStripe(point, distance);
         if (stripe && distance <= 2.0 * PickToleranceOf(context)) {
             Edit(group, context, [&] {
-                stripe->SetPatternAt(argument, point, context);
+                stripe->SetPatternAt(argument, point, context, group.Environment().Settings());
                 return std::string(kSetStripePattern);
             }, false, false);
         }
@@ -342,6 +342,9 @@ kShape* kStrt::FindToolMessageTarget(kToolMsgRecord& record, double tolerance)
 kShape* kStrt::QueryToolMessage(kToolMsgRecord& record)
 {
     kIntContext* context = record.m_pContext;
+    // A preview is shown in a window: without one there is nothing to show.
+    if (!context)
+        return nullptr;
     const double t = PickToleranceOf(context);
     const std::string& message = record.m_strMessage;
     const std::string& argument = record.m_strArgs[0];
@@ -351,7 +354,7 @@ kShape* kStrt::QueryToolMessage(kToolMsgRecord& record)
     if (message == "SETPROFILE" || (message == "SETTEXT" && argument == "STREET") ||
         (message == "ADDSHOULDER" && argument == "BOTH")) {
         preview.reset(EdgesPreview(m_components, message == "SETTEXT" ? &point : nullptr, RoundToInt(2.0 * t),
-                                   stripeWidth, context ? context->Environment() : kEnvironment::Module()));
+                                   stripeWidth, context->Environment()));
     } else if (message == "SETPATTERN") {
         // The drop itself still takes 2t; the highlight only what lies nearer.
         double distance = 0.0;
@@ -390,7 +393,7 @@ kShape* kStrt::QueryToolMessage(kToolMsgRecord& record)
     auto* stripe = dynamic_cast<kSCStrp*>(preview.get());
     if (stripe && message != "SETPATTERN") {
         // The highlight shows a solid line whatever the stripe paints.
-        stripe->Stripe().SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOfContext(context), SettingsOf(context)));
+        stripe->Stripe().SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOfContext(context), SettingsOf(*context)));
     }
     return preview.release();
 }
@@ -541,7 +544,7 @@ void kStrt::OnKey(kKeyEvent& event, kCmdGroup& group)
         return;
     if (auto* stripe = dynamic_cast<kSCStrp*>(selected)) {
         Edit(group, context, [&] {
-            stripe->SetPatternAt("INVISIBLE", stripe->AxisExtension().GetStart(), context);
+            stripe->SetPatternAt("INVISIBLE", stripe->AxisExtension().GetStart(), context, group.Environment().Settings());
             return std::string(kSetStripePattern);
         }, false, false);
     } else if (auto* band = dynamic_cast<kSCRgn*>(selected)) {

@@ -311,7 +311,7 @@ void ReadRepeatedPart(CArchive& ar)
     int top = 0;
     wrap.GetTopInRange(bounds.left, bounds.right, top);
     std::unique_ptr<kShape> copy(wrap.Clone());
-    std::unique_ptr<kShape> parts(wrap.CloneForUngroup());
+    std::unique_ptr<kShape> parts(wrap.CloneForUngroup(kEnvironment::Module()));
     wrap.FlipSide();
     wrap.Scale(0.5);
     wrap.Layout(line);
@@ -405,7 +405,7 @@ void ReadDrawableShape(CArchive& ar)
         shape.Distance(p);
     }
     std::unique_ptr<kShape> copy(shape.Clone());
-    std::unique_ptr<kShape> parts(shape.CloneForUngroup());
+    std::unique_ptr<kShape> parts(shape.CloneForUngroup(kEnvironment::Module()));
     shape.Scale(0.5);
     shape.Rotate(0.3, bounds.Center());
 }

@@ -20,6 +20,8 @@ class FakeSymbolServices : public kSymbolServices
 {
 public:
     FakeSymbolServices() { m_environment.Provide<kSymbolServices>(this); }
+    // The environment that gives them.
+    kEnvironment& Environment() { return m_environment; }
 
     kShape* MakeLabelBox(const SPoint& centre, int width, int height) override
     {

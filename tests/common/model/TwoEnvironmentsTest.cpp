@@ -92,7 +92,7 @@ TEST(TwoEnvironments, EachDrawingFollowsItsOwnEnvironmentSideBySide)
         SCOPED_TRACE(i == 0 ? "A" : "B");
         const std::vector<BYTE> before = RecordOf(*side.drawing);
         const DWORD layer = DWORD(side.drawing->GetCurrentLayer()->GetId());
-        kCmdGroup group(side.drawing.get());
+        kCmdGroup group(*side.drawing);
         group.AddCommand(new kCmdAddShape(side.drawing.get(), kIndexPath{layer, 0},
                                           new CmdTestQuad(SRect(30000, 100, 30400, -100)), 0, 0, "Add"));
         ASSERT_EQ(group.Do(*side.context), 1);
@@ -122,7 +122,7 @@ TEST(TwoEnvironments, EachDrawingFollowsItsOwnEnvironmentSideBySide)
         EXPECT_EQ(side.shell.printerDCRequests.size(), 1u);
 
         // The export dialog is its own shell's.
-        CExportFileDialog export_(side.drawing.get(), FALSE, "wmf", nullptr, 0, nullptr, nullptr);
+        CExportFileDialog export_(side.drawing->Environment(), side.drawing.get(), FALSE, "wmf", nullptr, 0, nullptr, nullptr);
         export_.DoModal();
         ASSERT_EQ(side.shell.exportDialogs.size(), 1u);
         EXPECT_EQ(side.shell.exportDialogs[0].drawing, side.drawing.get());

@@ -224,7 +224,7 @@ TEST_P(CmdKinds, InAStepUndoAndRedoGiveBackTheWholeRecord)
         kChangeSet::SetChecked(false);
         GTEST_SKIP();
     }
-    kCmdGroup group(&Drawing());
+    kCmdGroup group(Drawing());
     group.AddCommand(command.release());
     ASSERT_EQ(group.Do(Context()), 1);
     const DrawingState after = StateOf(Drawing());

@@ -91,7 +91,7 @@ protected:
     kIndexPath LinePath() const { return {static_cast<DWORD>(m_layerId), static_cast<DWORD>(m_lineId)}; }
     std::unique_ptr<kCmdGroup> GroupOnLine()
     {
-        auto group = std::make_unique<kCmdGroup>(m_drawing.get());
+        auto group = std::make_unique<kCmdGroup>(*m_drawing);
         for (DWORD id : LinePath())
             group->PushPath(id);
         return group;

@@ -1,5 +1,6 @@
 #include "ShapeWorld.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/olLn.h"
 #include "common/model/kMultiFigWrap.h"
@@ -66,7 +67,8 @@ TEST(kLnShadowRecord, GoldenBytesAndRoundTrip)
 
     read.Scale(2.0);
     EXPECT_EQ(read.GetOffset(), -96);
-    std::unique_ptr<kShape> ungrouped(read.CloneForUngroup());
+    const kEnvironment bare;
+    std::unique_ptr<kShape> ungrouped(read.CloneForUngroup(bare));
     EXPECT_EQ(ungrouped->GetRuntimeClass(), RUNTIME_CLASS(kLnWrap));
 }
 

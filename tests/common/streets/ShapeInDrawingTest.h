@@ -64,7 +64,7 @@ protected:
     // runs and enters the history when it holds commands. True when it did.
     bool Step(const std::function<void(kShape&, kCmdGroup&)>& handler)
     {
-        auto group = std::make_unique<kCmdGroup>(m_drawing.get());
+        auto group = std::make_unique<kCmdGroup>(*m_drawing);
         for (DWORD id : Path())
             group->PushPath(id);
         kIndexPath path = Path();

@@ -43,7 +43,7 @@ protected:
         kMouseEvent first(m_context.get(), kMouseEvent::kMove, kMouseEvent::kLeftButtonFlag, SPoint(grip.x + 50, grip.y),
                           grip);
         EXPECT_TRUE(corner.BeginHandleDrag(first, *m_context));
-        kCmdGroup group(m_drawing.get());
+        kCmdGroup group(*m_drawing);
         for (DWORD id : PathOf(corner))
             group.PushPath(id);
         kMouseEvent move(m_context.get(), kMouseEvent::kMove, 0, to, grip);
@@ -441,7 +441,7 @@ TEST_F(kCrbRetTest, PropertiesAndTheContextMenu)
 {
     kCrbRet& corner = *NorthEast();
     m_dialogs.replies.push_back({IDCANCEL, {}, {}});
-    kCmdGroup group(m_drawing.get());
+    kCmdGroup group(*m_drawing);
     for (DWORD id : PathOf(corner))
         group.PushPath(id);
     kCommandEvent properties(m_context.get(), kCrbRet::kCmdIdProperties);
@@ -453,7 +453,7 @@ TEST_F(kCrbRetTest, PropertiesAndTheContextMenu)
     EXPECT_EQ(m_dialogs.calls[0].pages[0].dialogId, 96u);
 
     kMouseEvent right(m_context.get(), kMouseEvent::kRightUp, 0, SPoint(270, 270), SPoint(270, 270));
-    kCmdGroup menuGroup(m_drawing.get());
+    kCmdGroup menuGroup(*m_drawing);
     corner.OnMouseEvent(right, menuGroup);
     ASSERT_NE(m_context->GetPopupMenu(), nullptr);
     EXPECT_EQ(MenuOutline(*m_context->GetPopupMenu()),

@@ -484,7 +484,7 @@ TEST_F(kStrtTest, FinishingOffTheStreetsLayerGivesStripeWidthAndFill)
     m_drawing->AddLayer(streets);
     for (const bool onStreets : {false, true}) {
         auto* street = new kStrt(SPoint(0, 0), SPoint(1000, 0), kFigureScale, m_settings.Store(), 2, 120, 1, 48);
-        kCmdGroup group(m_drawing.get());
+        kCmdGroup group(*m_drawing);
         group.PushPath(DWORD(onStreets ? streets->GetId() : m_layerId));
         ASSERT_TRUE(street->FinishCreate(*m_context, group)) << onStreets;
         EXPECT_EQ(group.GetRecalcCount(), 1) << onStreets;
@@ -500,7 +500,7 @@ TEST_F(kStrtTest, FinishingOffTheStreetsLayerGivesStripeWidthAndFill)
     }
     // Too small to keep: nothing is added.
     kStrt tiny(SPoint(0, 0), SPoint(5, 0), kFigureScale, m_settings.Store(), 1, 4, 0, 0);
-    kCmdGroup group(m_drawing.get());
+    kCmdGroup group(*m_drawing);
     group.PushPath(DWORD(m_layerId));
     EXPECT_FALSE(tiny.FinishCreate(*m_context, group));
     EXPECT_EQ(group.GetCommandCount() + group.GetRecalcCount(), 0);
