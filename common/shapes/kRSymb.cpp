@@ -32,6 +32,7 @@
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
+#include "common/application/kSettings.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/StringTable.h"
@@ -385,7 +386,7 @@ void kRSymb::Draw(Sdc& dc)
         SRect rect;
         double angle = 0.0;
         bool noGrow = false;
-        if (m_nTextPosition == 4 && FindLabelFrame(rect, angle, noGrow))
+        if (m_nTextPosition == 4 && FindLabelFrame(rect, angle, noGrow, dc.Settings()))
             text->FitTextToRect(dc, rect, NormalizeAngle(angle, kAngleTolerance), noGrow, dc.m_crTextBk);
         else if (PlaceLabel(dc, rect, angle))
             text->DrawInRect(dc, rect, angle);
@@ -446,7 +447,7 @@ void kRSymb::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
         SRect rect;
         double angle = 0.0;
         bool noGrow = false;
-        if (m_nTextPosition == 4 && FindLabelFrame(rect, angle, noGrow)) {
+        if (m_nTextPosition == 4 && FindLabelFrame(rect, angle, noGrow, dc.Settings())) {
             SPointQuad corners(rect);
             if (angle != 0.0)
                 corners.Rotate(angle, rect.Center());
@@ -605,7 +606,7 @@ kShape* kRSymb::LabelFramePart() const
     return nullptr;
 }
 
-bool kRSymb::FindLabelFrame(SRect& rect, double& angle, bool& noGrow) const
+bool kRSymb::LabelFrameRect(SRect& rect, double& angle) const
 {
     kShape* part = LabelFramePart();
     if (!part)
@@ -616,13 +617,21 @@ bool kRSymb::FindLabelFrame(SRect& rect, double& angle, bool& noGrow) const
         return false;
     const SPoint c = frame->GetFrameCentre();
     rect = CentredRect(c, HalfUp(frame->GetWidth()), HalfUp(frame->GetHeight()));
-    noGrow = Upper(part->GetAttribute("TxtNoGrow")) == "TRUE";
     angle = frame->GetAngle();
+    return true;
+}
+
+bool kRSymb::FindLabelFrame(SRect& rect, double& angle, bool& noGrow, kSettings& settings) const
+{
+    if (!LabelFrameRect(rect, angle))
+        return false;
+    const kShape* part = LabelFramePart();
+    noGrow = Upper(part->GetAttribute("TxtNoGrow")) == "TRUE";
     if (angle != 0.0) {
         const std::string rotate = Upper(part->GetAttribute("Rotate"));
         if (rotate == "FALSE")
             angle = 0.0;
-        else if (rotate != "TRUE" && IsVehicle(*this) && GetProfileInt("Symbols", "NoRotateTextInVehicle", 0) != 0)
+        else if (rotate != "TRUE" && IsVehicle(*this) && settings.GetInt("Symbols", "NoRotateTextInVehicle", 0) != 0)
             angle = 0.0;
     }
     if (Upper(part->GetAttribute("AllowInvert")) != "TRUE" && angle > kPiOver2 && angle < k3PiOver2)
@@ -638,7 +647,7 @@ bool kRSymb::PlaceLabel(Sdc& dc, SRect& rect, double& angle)
     int p = m_nTextPosition;
     if (p == 4) {
         bool noGrow = false;
-        if (FindLabelFrame(rect, angle, noGrow))
+        if (FindLabelFrame(rect, angle, noGrow, dc.Settings()))
             return true;
         p = 2;
     }
@@ -699,8 +708,7 @@ int kRSymb::NearestLabelSide(const SPoint& point, SPoint& midpoint) const
     }
     SRect rect;
     double angle = 0.0;
-    bool noGrow = false;
-    if (FindLabelFrame(rect, angle, noGrow) && point.Distance(rect.Center()) < best) {
+    if (LabelFrameRect(rect, angle) && point.Distance(rect.Center()) < best) {
         midpoint = rect.Center();
         return 4;
     }

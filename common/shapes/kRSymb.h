@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class kSettings;
+
 class kRSymb : public kShape
 {
     DECLARE_SERIAL(kRSymb)
@@ -94,8 +96,11 @@ public:
     void ShowOutlineOnly();
     // The label's rectangle and angle; false without a label.
     bool PlaceLabel(Sdc& dc, SRect& rect, double& angle);
-    // The rectangle, angle and no-grow flag of the label-frame part; false without one.
-    bool FindLabelFrame(SRect& rect, double& angle, bool& noGrow) const;
+    // The rectangle, angle and no-grow flag of the label-frame part, the angle as the
+    // settings keep a vehicle's text upright; false without one.
+    bool FindLabelFrame(SRect& rect, double& angle, bool& noGrow, kSettings& settings) const;
+    // The label-frame part's rectangle and its own angle; false without one.
+    bool LabelFrameRect(SRect& rect, double& angle) const;
     // The first placed part marked as the label's frame, or null.
     kShape* LabelFramePart() const;
 

@@ -247,15 +247,14 @@ TEST_F(kRSymbGeometry, AVehicleLabelFrameStaysLevelWhenTheProfileSaysSo)
         double angle;
     };
     for (const Case& c : {Case{0, 0.5}, Case{1, 0.0}}) {
-        WriteProfileInt("Symbols", "NoRotateTextInVehicle", c.profile);
+        m_world.Store().WriteInt("Symbols", "NoRotateTextInVehicle", c.profile);
         SRect rect;
         double angle = -1.0;
         bool noGrow = true;
-        ASSERT_TRUE(symbol->FindLabelFrame(rect, angle, noGrow));
+        ASSERT_TRUE(symbol->FindLabelFrame(rect, angle, noGrow, m_world.Store()));
         EXPECT_NEAR(angle, c.angle, 1e-3) << c.profile;
         EXPECT_FALSE(noGrow);
     }
-    WriteProfileInt("Symbols", "NoRotateTextInVehicle", 0);
 }
 
 TEST_F(kRSymbGeometry, LabelAnglesByPosition)
