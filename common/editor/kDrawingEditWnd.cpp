@@ -119,7 +119,7 @@ void kDrawingEditWnd::SetDrawing(kDrawing* drawing, kTemplateLists* lists)
         m_dc.SetMapping(client, SPoint(0, 0));
     } else {
         m_dc.ZoomToFit(client, m_extent, kAttachMargin);
-        kCmdGroup(drawing).RefitTextZoom(m_context);
+        kCmdGroup(*drawing).RefitTextZoom(m_context);
         OnZoomCommand(kCmdZoomToFit);
     }
     UpdateScrollBars();

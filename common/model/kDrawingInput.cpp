@@ -207,8 +207,8 @@ int kDrawing::Export(kIntContext* context)
     const std::string filter = CExportFileDialog::FormatFilter();
     const DWORD filterIndex = CExportFileDialog::FormatIndex(Environment().Settings().GetString("Export", "DefaultFormat", ""));
     InteractionWindow* window = context ? context->GetWindow() : nullptr;
-    CExportFileDialog dialog(Environment(), this, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags, filter.c_str(),
-                             window ? window->GetWnd() : nullptr);
+    CExportFileDialog dialog(Environment(), this, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags,
+                             filter.c_str(), window ? window->GetWnd() : nullptr);
     if (filterIndex)
         dialog.m_ofn.nFilterIndex = filterIndex;
     const std::string folder = Environment().Settings().GetString("Export", "DefaultFolder", "");

@@ -107,7 +107,7 @@ int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize
         }
         if (current == stamp)
             continue;
-        std::unique_ptr<kShape> fresh(MakeIconForFile(file, iconSize, nameStyle));
+        std::unique_ptr<kShape> fresh(MakeIconForFile(file, iconSize, nameStyle, environment));
         kSymbolServices* services = environment.Find<kSymbolServices>();
         if (fresh && services)
             services->AssignIcon(icon, *fresh);
@@ -119,33 +119,34 @@ int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize
         changed = true;
     }
     for (const std::string& file : pending) {
-        if (kShape* icon = MakeIconForFile(file, iconSize, nameStyle))
+        if (kShape* icon = MakeIconForFile(file, iconSize, nameStyle, environment))
             m_members.AddHead(icon);
         changed = true;
     }
     return changed ? 1 : 0;
 }
 
-kShape* kIconLayer::MakeIconForFile(const std::string& path, const SSize& iconSize, const ksText& nameStyle)
+kShape* kIconLayer::MakeIconForFile(const std::string& path, const SSize& iconSize, const ksText& nameStyle,
+                                    const kEnvironment& environment)
 {
     std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(path));
     kWrkBk* workbook = document ? document->GetWrkBk() : nullptr;
     kDrawing* drawing = workbook ? workbook->GetDrawingAt(0) : nullptr;
     if (!drawing)
         return nullptr;
-    kToolShapeServices* pictures = drawing->Environment().Find<kToolShapeServices>();
+    kToolShapeServices* pictures = environment.Find<kToolShapeServices>();
     if (!pictures)
         return nullptr;
-    const int side = drawing->Environment().Settings().GetInt("BaseDrawings", "IconHeight", kDefaultIconHeight);
-    HGLOBAL dib = drawing->RenderToDib(drawing->GetScale(), drawing->Environment().Settings(), SSize(side, side), kPictureMargin, kPictureBackground,
-                                       kPictureBorder);
+    const int side = environment.Settings().GetInt("BaseDrawings", "IconHeight", kDefaultIconHeight);
+    HGLOBAL dib = drawing->RenderToDib(drawing->GetScale(), environment.Settings(), SSize(side, side), kPictureMargin,
+                                       kPictureBackground, kPictureBorder);
     if (!dib)
         return nullptr;
     std::unique_ptr<kShape> picture;
     CDC screen;
     if (screen.CreateCompatibleDC(nullptr)) {
         Sdc dc(&screen, drawing->GetScale());
-        dc.SetSettings(drawing->Environment().Settings());
+        dc.SetSettings(environment.Settings());
         picture.reset(pictures->MakePicture(dib, dc));
     }
     GlobalFree(dib);
@@ -159,7 +160,7 @@ kShape* kIconLayer::MakeIconForFile(const std::string& path, const SSize& iconSi
     if (!label.empty())
         attributes += "\r\nLabel=" + label;
     picture->SetAttributeText(attributes);
-    return picture->MakeIcon(drawing->Environment(), iconSize, nameStyle);
+    return picture->MakeIcon(environment, iconSize, nameStyle);
 }
 
 void kIconLayer::GetIconTexts(std::vector<std::string>& texts) const

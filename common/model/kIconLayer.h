@@ -40,8 +40,10 @@ public:
                               const kEnvironment& environment) override;
     // The icon of the drawing file: its first drawing's picture with "File", "TimeStamp"
     // and "Label" attributes, labelled in the style; null when the file does not load or
-    // no picture can be made.
-    kShape* MakeIconForFile(const std::string& path, const SSize& iconSize, const ksText& nameStyle);
+    // no picture can be made. The picture is rendered and made, and the icon labelled, as
+    // the layer's environment says.
+    kShape* MakeIconForFile(const std::string& path, const SSize& iconSize, const ksText& nameStyle,
+                            const kEnvironment& environment);
     // Appends every icon's attribute text that is not empty, first to last.
     void GetIconTexts(std::vector<std::string>& texts) const;
 };

@@ -393,7 +393,8 @@ kShape* kStrt::QueryToolMessage(kToolMsgRecord& record)
     auto* stripe = dynamic_cast<kSCStrp*>(preview.get());
     if (stripe && message != "SETPATTERN") {
         // The highlight shows a solid line whatever the stripe paints.
-        stripe->Stripe().SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOfContext(context), SettingsOf(*context)));
+        stripe->Stripe().SetSinglePattern(
+            kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOfContext(context), SettingsOf(*context)));
     }
     return preview.release();
 }
@@ -544,7 +545,8 @@ void kStrt::OnKey(kKeyEvent& event, kCmdGroup& group)
         return;
     if (auto* stripe = dynamic_cast<kSCStrp*>(selected)) {
         Edit(group, context, [&] {
-            stripe->SetPatternAt("INVISIBLE", stripe->AxisExtension().GetStart(), context, group.Environment().Settings());
+            stripe->SetPatternAt("INVISIBLE", stripe->AxisExtension().GetStart(), context,
+                                 group.Environment().Settings());
             return std::string(kSetStripePattern);
         }, false, false);
     } else if (auto* band = dynamic_cast<kSCRgn*>(selected)) {

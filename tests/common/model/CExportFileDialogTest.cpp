@@ -15,8 +15,8 @@ namespace {
 CExportFileDialog MakeDialog(kEnvironment& environment)
 {
     const std::string filter = CExportFileDialog::FormatFilter();
-    return CExportFileDialog(environment, nullptr, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags, filter.c_str(),
-                             nullptr);
+    return CExportFileDialog(environment, nullptr, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags,
+                             filter.c_str(), nullptr);
 }
 
 TEST(CExportFileDialog, FilterAndDefaultFormat)

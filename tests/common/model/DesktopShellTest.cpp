@@ -202,8 +202,8 @@ TEST(DesktopShell, ExportDialogReadsTheExportSettings)
     kDrawing* drawing = &scene;
     const char* filter = "Windows Bitmap File (*.bmp)|*.bmp||";
 
-    CExportFileDialog defaults(drawing->Environment(), drawing, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags,
-                               filter, nullptr);
+    CExportFileDialog defaults(drawing->Environment(), drawing, FALSE, nullptr, nullptr,
+                               CExportFileDialog::kExportFlags, filter, nullptr);
     EXPECT_EQ(defaults.m_nColorBits, 8);
     // What Tools > Options > Export shows for an empty section.
     EXPECT_EQ(defaults.m_nPPI, 300);

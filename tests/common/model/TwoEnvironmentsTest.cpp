@@ -128,7 +128,8 @@ TEST(TwoEnvironments, EachDrawingFollowsItsOwnEnvironmentSideBySide)
         EXPECT_EQ(side.shell.printerDCRequests.size(), 1u);
 
         // The export dialog is its own shell's.
-        CExportFileDialog export_(side.drawing->Environment(), side.drawing.get(), FALSE, "wmf", nullptr, 0, nullptr, nullptr);
+        CExportFileDialog export_(side.drawing->Environment(), side.drawing.get(), FALSE, "wmf", nullptr, 0, nullptr,
+                                  nullptr);
         export_.DoModal();
         ASSERT_EQ(side.shell.exportDialogs.size(), 1u);
         EXPECT_EQ(side.shell.exportDialogs[0].drawing, side.drawing.get());

@@ -240,7 +240,7 @@ TEST_F(kIconLayerSyncTest, AnIconForAFileCarriesItsPathTimeAndLabel)
 {
     const std::string path = Template("a.qvd", "Four-way stop");
     SetFileTime(path, 1700000000);
-    std::unique_ptr<kShape> icon(m_layer.MakeIconForFile(path, SSize(60, 14), m_style));
+    std::unique_ptr<kShape> icon(m_layer.MakeIconForFile(path, SSize(60, 14), m_style, Drawing().Environment()));
     ASSERT_NE(icon, nullptr);
     std::string stamp;
     ASSERT_TRUE(GetFileTimeStamp(path, stamp));
@@ -251,7 +251,8 @@ TEST_F(kIconLayerSyncTest, AnIconForAFileCarriesItsPathTimeAndLabel)
     EXPECT_EQ(m_symbols.labels[0].width, 60);
     EXPECT_EQ(m_symbols.labels[0].height, 14);
 
-    EXPECT_EQ(m_layer.MakeIconForFile(m_dir.File("none.qvd"), SSize(60, 14), m_style), nullptr);
+    EXPECT_EQ(m_layer.MakeIconForFile(m_dir.File("none.qvd"), SSize(60, 14), m_style, Drawing().Environment()),
+              nullptr);
 }
 
 TEST_F(kIconLayerSyncTest, FilesAreFollowedByTheirModificationTimes)

@@ -715,7 +715,8 @@ public:
     }
     std::string Next(int step)
     {
-        std::unique_ptr<kShape> symbol(m_shape.NextAlternateSymbol(m_services.Environment(), kScale(kPaperInch, kWorldFoot, 20.0, 48), step));
+        std::unique_ptr<kShape> symbol(
+            m_shape.NextAlternateSymbol(m_services.Environment(), kScale(kPaperInch, kWorldFoot, 20.0, 48), step));
         return symbol ? symbol->GetAttribute("Made") : "none";
     }
 
