@@ -287,11 +287,10 @@ bool kDrawing::OnUpdateCommand(UINT commandId, std::string& text)
         break;
     }
     kLayer* layer = GetCurrentLayer();
-    if (!layer)
+    if (!layer || !layer->OnUpdateCommand(commandId, text))
         return false;
-    if (const std::optional<bool> paste = layer->CanPaste(commandId, Environment()))
-        return *paste;
-    return layer->OnUpdateCommand(commandId, text);
+    // What the clipboard offers is the one of the drawing's environment.
+    return layer->CanPaste(commandId, Environment()).value_or(true);
 }
 
 // --- tool messages and named commands --------------------------------------------------------

@@ -100,8 +100,8 @@ public:
     // made on a measurement layer; any other tool goes to the member under the point.
     void OnToolMessage(kToolMsgRecord& record, kCmdGroup& group) override;
     // The enable state of the layer's commands; any command the layer does not know is
-    // the single selected member's to answer. Paste and Paste Replace are answered by
-    // CanPaste.
+    // the single selected member's to answer. Paste and Paste Replace are enabled here
+    // as far as the layer goes: the drawing adds what CanPaste says.
     bool OnUpdateCommand(UINT commandId, std::string& text) override;
     // For Paste and Paste Replace, whether the environment's clipboard offers what the
     // layer takes; nothing for any other command.

@@ -313,9 +313,9 @@ bool kLayer::OnUpdateCommand(UINT commandId, std::string& text)
     }
     case kCmdIdPasteReplace:
     case kCmdIdPaste:
-        // What the clipboard offers is the drawing's environment's: the drawing asks
-        // CanPaste.
-        return false;
+        // The layer takes a paste; whether the clipboard offers one the drawing adds
+        // through CanPaste, with its environment's clipboard.
+        return true;
     case kCmdIdImport:
         return idle;
     case kCmdIdSelectAll:
