@@ -66,7 +66,7 @@ CQvDrawView* CDesktopProgram::ViewOf(QWidget* content)
     return nullptr;
 }
 
-CDesktopProgram::CDesktopProgram() : m_tickCount(SystemTickCount)
+CDesktopProgram::CDesktopProgram(const kEnvironment& base) : m_environment(&base), m_tickCount(SystemTickCount)
 {
     m_pPreviousApp = SetTheApp(&m_app);
     m_environment.SetApp(&m_app);
@@ -101,7 +101,7 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     // Started for a container or an automation client, the steps fit the text to the
     // server's print rectangle rather than the drawing's page.
     m_environment.SetServerMode(m_cmdInfo.RunEmbedded() || m_cmdInfo.RunAutomated());
-    m_pMainFrame = std::make_unique<CMainFrame>([this] { return std::vector<CCmdTarget*>{this}; });
+    m_pMainFrame = std::make_unique<CMainFrame>(m_environment, [this] { return std::vector<CCmdTarget*>{this}; });
     // Started for embedding where a session bus is reachable: the program serves every
     // container's drawings there; without one a container starts it on its storage file.
     const bool servesDrawings =
@@ -416,7 +416,7 @@ CQvDrawView* CDesktopProgram::CreateDocumentWindow(std::unique_ptr<CCorvaneDoc> 
     CCorvaneDoc* doc = document.get();
     CQvDrawView* view = nullptr;
     auto frame = std::make_unique<kDgmEditorFrame>(m_environment, doc, [&](CCorvaneDoc*) -> CEditorView* {
-        view = new CQvDrawView(std::move(document));
+        view = new CQvDrawView(m_environment, std::move(document));
         return view;
     });
     frame->SetOuterTargets([this] { return std::vector<CCmdTarget*>{m_pMainFrame.get(), this}; });

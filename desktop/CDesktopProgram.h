@@ -51,8 +51,9 @@ public:
     static constexpr int kContainerWatchMs = 250;
 
     // Installs the application object, which the program owns, and itself as the shell
-    // and the sink of changed drawings.
-    CDesktopProgram();
+    // and the sink of changed drawings. The program's environment stands over the base,
+    // what main() gave the module (not owned; it outlives the program).
+    explicit CDesktopProgram(const kEnvironment& base);
     ~CDesktopProgram() override;
 
     // The start-up sequence: false ends the program. The arguments are those after the
@@ -151,7 +152,7 @@ private:
     int m_nShellExitCode = 1;
     // The program's environment: over what main() gave the module's, with the program
     // as the shell; the module's while the program lives.
-    kEnvironment m_environment{&kEnvironment::Module()};
+    kEnvironment m_environment;
     kDrawingChangeSink* m_pPreviousSink = nullptr;
     CDrawingDocTemplate m_docTemplate{m_environment};
     CRecentFileList m_recentFiles{kRecentFiles};

@@ -38,7 +38,8 @@ std::unique_ptr<CDC> CurrentPrinterDC()
 
 } // namespace
 
-CMainFrame::CMainFrame(CMainFrame::Chain programTargets) : m_programTargets(std::move(programTargets))
+CMainFrame::CMainFrame(const kEnvironment& environment, CMainFrame::Chain programTargets)
+    : m_environment(environment), m_programTargets(std::move(programTargets))
 {
     m_pMdiArea = new QMdiArea(this);
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -233,7 +234,7 @@ void CMainFrame::SetRecentFileTexts(const std::vector<std::string>& texts)
 CDC* CMainFrame::GetPrinterDC()
 {
     if (!m_pPrinterDC) {
-        const kEnvironment::PrinterDCFactory& made = kEnvironment::Module().PrinterDCs();
+        const kEnvironment::PrinterDCFactory& made = m_environment.PrinterDCs();
         m_pPrinterDC = made ? made() : CurrentPrinterDC();
     }
     return m_pPrinterDC.get();

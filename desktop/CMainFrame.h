@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+class kEnvironment;
+
 class CCommandRouter;
 class CDC;
 class QMdiArea;
@@ -37,9 +39,9 @@ public:
     static constexpr int kWindowListLength = 9;
 
     // The command chain of the program: the targets asked after the active document
-    // window's (the application's).
+    // window's (the application's). The environment is the program's: its printers.
     using Chain = std::function<std::vector<CCmdTarget*>()>;
-    explicit CMainFrame(Chain programTargets);
+    CMainFrame(const kEnvironment& environment, Chain programTargets);
     ~CMainFrame() override;
 
     // Loads the caption (string 800), the menu and the accelerators; false when a
@@ -106,6 +108,7 @@ private:
 
     QMdiArea* m_pMdiArea = nullptr;
     std::unique_ptr<CCommandRouter> m_pRouter;
+    const kEnvironment& m_environment;
     CMainFrame::Chain m_programTargets;
     FrameTargets m_frameTargets;
     std::unique_ptr<CDC> m_pPrinterDC;

@@ -23,17 +23,18 @@
 
 namespace {
 
-QWidget* ToolPalette(QWidget* pane, kDrawingEditWnd* editWnd, const std::string& header, const std::string& layer)
+QWidget* ToolPalette(kEnvironment& environment, QWidget* pane, kDrawingEditWnd* editWnd, const std::string& header,
+                     const std::string& layer)
 {
-    return new CPaletteDlg(pane, editWnd, header, layer);
+    return new CPaletteDlg(environment, pane, editWnd, header, layer);
 }
 
 constexpr const char* kDrawingFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
 
 } // namespace
 
-CQvDrawView::CQvDrawView(std::unique_ptr<CCorvaneDoc> document, QWidget* parent)
-    : CEditorView(parent), m_pDocument(std::move(document))
+CQvDrawView::CQvDrawView(kEnvironment& environment, std::unique_ptr<CCorvaneDoc> document, QWidget* parent)
+    : CEditorView(parent), m_environment(environment), m_pDocument(std::move(document))
 {
     m_pLayerBar = new CLayerBar(this);
     m_pLayerBar->onSelChange = [this] { OnLayerSelChange(); };
@@ -62,8 +63,7 @@ CQvDrawView::~CQvDrawView()
 
 kEnvironment& CQvDrawView::Environment()
 {
-    kDrawing* drawing = GetCurrentDrawing();
-    return drawing ? drawing->Environment() : kEnvironment::Module();
+    return m_environment;
 }
 
 void CQvDrawView::resizeEvent(QResizeEvent* event)
@@ -146,8 +146,9 @@ void CQvDrawView::OnLayerSelChange()
         if (m_pPaletteDlg)
             delete m_pPaletteDlg.data();
         const PaletteFactory* palettes = Environment().Find<PaletteFactory>();
-        m_pPaletteDlg = palettes ? (*palettes)(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer)
-                                 : ToolPalette(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer);
+        m_pPaletteDlg =
+            palettes ? (*palettes)(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer)
+                     : ToolPalette(Environment(), m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer);
         if (m_pPaletteDlg) {
             const QSize size = m_pPalettePane ? m_pPalettePane->size() : m_pPaletteDlg->size();
             m_pPaletteDlg->setGeometry(0, 0, size.width(), size.height());

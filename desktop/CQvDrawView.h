@@ -45,12 +45,12 @@ public:
         kCmdPrintToScale = 36014,
     };
 
-    // The view takes the document.
-    explicit CQvDrawView(std::unique_ptr<CCorvaneDoc> document, QWidget* parent = nullptr);
+    // The view takes the document; the environment is the program's, which its frame serves.
+    CQvDrawView(kEnvironment& environment, std::unique_ptr<CCorvaneDoc> document, QWidget* parent = nullptr);
     ~CQvDrawView() override;
 
     CCorvaneDoc* GetDocument() const override { return m_pDocument.get(); }
-    // What the view asks and tells the user through: its drawing's environment.
+    // What the view asks and tells the user through: the one it was made with.
     kEnvironment& Environment();
     // The drawing being edited: the workbook's drawing of the current name, or the first
     // one (whose name becomes current) while the name is empty; null without one.
@@ -192,6 +192,7 @@ private:
     std::string m_strCurrentDrawing;
     QPointer<QWidget> m_pPalettePane;
     QPointer<QWidget> m_pPaletteDlg;
+    kEnvironment& m_environment;
     std::unique_ptr<CCorvaneDoc> m_pDocument;
     std::string m_strPathName;
     std::string m_strTitle;

@@ -164,7 +164,7 @@ int kCmdGroup::RunCommands(kIntContext& context)
     const size_t count = m_commands.size();
     std::unique_ptr<CProgressDlg> progress;
     if (count > static_cast<size_t>(kProgressThreshold)) {
-        progress = std::make_unique<CProgressDlg>(CProgressDlg::kDefaultCaptionId);
+        progress = std::make_unique<CProgressDlg>(context.Environment(), CProgressDlg::kDefaultCaptionId);
         if (progress->Create(context.GetWnd())) {
             progress->SetPos(1);
             progress->SetRange(1, static_cast<int>(count));

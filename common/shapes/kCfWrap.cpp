@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 IMPLEMENT_SERIAL(kCfWrap, kShape, 1)
@@ -523,10 +524,10 @@ void kCfWrap::OnCommand(kCommandEvent& event, kCmdGroup& group)
     kIntContext* context = event.m_pContext;
     auto* polygon = dynamic_cast<cfPolyg*>(m_pFigure.get());
     // A polygon edit repaints what the polygon covered and drops its grips.
-    const auto polygonEdit = [&](bool (cfPolyg::*edit)(const SPoint&), const SPoint& at) {
+    const auto polygonEdit = [&](std::function<bool(cfPolyg&, const SPoint&)> edit, const SPoint& at) {
         return [this, context, polygon, edit, at] {
             SRect before = ShapeBounds(*this, context, false);
-            if (!(polygon->*edit)(at))
+            if (!edit(*polygon, at))
                 return false;
             InvalidateRect(context, before);
             m_style.RemoveHandleCache();
@@ -552,7 +553,12 @@ void kCfWrap::OnCommand(kCommandEvent& event, kCmdGroup& group)
         Sdc* dc = context ? context->GetSdc() : nullptr;
         SPoint grip;
         if (polygon && dc && GripUnder(*this, *dc, event.m_point, grip))
-            FigureStep(group, context, "Edit Point", polygonEdit(&cfPolyg::EditVertex, grip));
+            FigureStep(group, context, "Edit Point",
+                       polygonEdit(
+                           [environment = &context->Environment()](cfPolyg& edited, const SPoint& at) {
+                               return edited.EditVertex(*environment, at);
+                           },
+                           grip));
         return;
     }
     case kCmdToRect:

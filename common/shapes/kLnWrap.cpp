@@ -633,7 +633,7 @@ void kLnWrap::EditPoint(kMouseEvent& event, kCmdGroup& group)
     if (!before)
         return;
     const SRect oldBounds = ShapeBounds(*this, context, false);
-    if (!m_figure.EditEndPoint(grip)) {
+    if (!m_figure.EditEndPoint(context->Environment(), grip)) {
         GlobalFree(before);
         return;
     }

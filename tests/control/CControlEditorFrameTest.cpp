@@ -402,8 +402,8 @@ TEST_F(CControlEditorFrameTest, PrinterContextIsCachedUntilReleasedOrTheSettings
         ++made;
         return std::make_unique<CDC>();
     });
-    // Made at construction, kept while it lives.
-    CControlEditorFrame frame(m_settings.Environment(), &m_lists, &m_doc, 0);
+    // Made at construction from the frame's environment, kept while it lives.
+    CControlEditorFrame frame(environment, &m_lists, &m_doc, 0);
     EXPECT_EQ(made, 1);
     const LRESULT first = SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0);
     EXPECT_NE(first, 0);

@@ -190,7 +190,8 @@ TEST_F(CControlShellTest, StartOverWithATemplateReplacesTheDrawingAndTheLayersFo
 // none.
 TEST_F(CControlShellTest, PrinterContextIsTheEditorFrames)
 {
-    m_environment.SetPrinterDCs([] { return std::make_unique<CDC>(); });
+    // The printers of the environment the frame was made with.
+    m_settings.Environment().SetPrinterDCs([] { return std::make_unique<CDC>(); });
     SendWndMessage(m_frame.get(), kMsgDiscardPrinterDC, 0, 0);
     CDC* framePrinter = reinterpret_cast<CDC*>(SendWndMessage(m_frame.get(), kMsgGetPrinterDC, 0, 0));
     ASSERT_NE(framePrinter, nullptr);

@@ -101,7 +101,7 @@ TEST_F(CDesktopProgramTest, ProfileSetsTheLimitsTheBackgroundAndTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);
         m_world.ReloadProfile(c.profile);
-        auto program = std::make_unique<CDesktopProgram>();
+        auto program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         ASSERT_TRUE(program->InitInstance({}));
         EXPECT_EQ(program->GetApp().m_nCoordinateMax, c.coordinateMax);
         LOGBRUSH brush{};
@@ -133,7 +133,7 @@ TEST_F(CDesktopProgramTest, RefusedFilesShowTheirMessageAndOpenNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_messages.messages.clear();
-        auto program = std::make_unique<CDesktopProgram>();
+        auto program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         EXPECT_TRUE(program->InitInstance({WriteBytes(std::string(c.name) + ".qvd", c.bytes)}))
             << "a drawing that does not open leaves the program running";
         EXPECT_TRUE(program->GetViews().empty());
@@ -158,7 +158,7 @@ TEST_F(CDesktopProgramTest, AFileThatDoesNotOpenIsNamedWithItsReasonAndTheProgra
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         m_messages.messages.clear();
-        auto program = std::make_unique<CDesktopProgram>();
+        auto program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         EXPECT_TRUE(program->InitInstance({path}));
         EXPECT_TRUE(program->GetViews().empty());
         ASSERT_NE(program->GetMainFrame(), nullptr);
@@ -218,7 +218,7 @@ TEST_F(CDesktopProgramTest, EmbeddingAndAutomationStartNoWindow)
     ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
     for (const char* flag : {"/embedding", "-Automation"}) {
         SCOPED_TRACE(flag);
-        auto program = std::make_unique<CDesktopProgram>();
+        auto program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         ASSERT_TRUE(program->InitInstance({flag, path}));
         EXPECT_FALSE(program->GetMainFrame()->isVisible());
         EXPECT_TRUE(program->GetViews().empty());
@@ -400,7 +400,7 @@ TEST_F(CDesktopProgramTest, TheStepsFitTheTextAsTheProgramWasStarted)
         SCOPED_TRACE(c.arguments.front());
         // One program at a time: each installs its application object while it lives.
         m_program.reset();
-        m_program = std::make_unique<CDesktopProgram>();
+        m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         m_program->SetTickSource([this] { return m_tick += CDesktopProgram::kSplashTimeDde; });
         ASSERT_TRUE(Start(c.arguments));
         EXPECT_EQ(m_program->Environment().IsServerMode(), c.server);
@@ -438,7 +438,7 @@ TEST_F(CDesktopProgramTest, TheStepsFitTheTextAsTheProgramWasStarted)
         m_program.reset();
         EXPECT_FALSE(kEnvironment::Module().IsServerMode()) << "the mode went with the program";
     }
-    m_program = std::make_unique<CDesktopProgram>();
+    m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
     ASSERT_TRUE(Start({"-Automation"}));
     EXPECT_TRUE(m_program->Environment().IsServerMode());
 }
@@ -516,7 +516,7 @@ TEST_F(CDesktopProgramTest, RecentFilesAndPlacementLiveInTheUsersProfile)
     const std::string user = m_world.PerUserPath();
     std::filesystem::create_directories(std::filesystem::path(SettingsWorld::NativeOf(user)).parent_path());
     SettingsWorld::WriteFile(user, "[Recent File List]\nFile1=" + second + "\n");
-    auto program = std::make_unique<CDesktopProgram>();
+    auto program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
     ASSERT_TRUE(program->InitInstance({first}));
     EXPECT_EQ(program->GetMainFrame()->normalGeometry().size(), QSize(640, 480));
     EXPECT_EQ(program->GetRecentFileList().GetPaths(), (std::vector<std::string>{first, second}));

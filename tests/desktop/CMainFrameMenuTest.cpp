@@ -26,6 +26,8 @@ protected:
     {
         // The program's own dialogs, answered by the scripted seams; messages recorded.
         m_services = std::make_unique<InstalledProgramServices>();
+        // The program stands over the services, as main() makes it over those it installed.
+        MakeProgramOver(*m_services);
         m_sink = std::make_unique<RecordingMessageSink>();
         // Erase & Start Over asks for a template: the walk cancels it.
         m_ui.standingDialogs.erase("New Drawing");

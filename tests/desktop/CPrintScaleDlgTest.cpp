@@ -80,7 +80,7 @@ TEST_F(CPrintScaleDlgTest, AnEmptyDrawingOffersTheStandardScales)
         SCOPED_TRACE(metric);
         m_world.Store().WriteInt("WorldSettings", "UnitType", metric);
         std::unique_ptr<kDrawing> drawing = Rectangle(0, 0);
-        CPrintScaleDlg dlg(drawing.get(), "QVD");
+        CPrintScaleDlg dlg(*drawing, "QVD");
         dlg.OnInitDialog();
         EXPECT_EQ(dlg.GetMinScale(), 36);
         EXPECT_EQ(dlg.GetMaxScale(), 720);
@@ -104,7 +104,7 @@ TEST_F(CPrintScaleDlgTest, TheListOffersWhatFitsThePages)
 {
     UseReferencePrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(300, 200);
-    CPrintScaleDlg dlg(drawing.get(), "QVD");
+    CPrintScaleDlg dlg(*drawing, "QVD");
     dlg.OnInitDialog();
     const auto list = dlg.GetScaleList();
     ASSERT_GE(list.size(), 2u);
@@ -140,7 +140,7 @@ TEST_F(CPrintScaleDlgTest, TheListOffersWhatFitsThePages)
 
     // At most 25 pages a side, whatever the profile says.
     m_world.Store().WriteInt("Print", "GridMax", 40);
-    CPrintScaleDlg wide(drawing.get(), "QVD");
+    CPrintScaleDlg wide(*drawing, "QVD");
     wide.OnInitDialog();
     const auto last = wide.GetScaleList();
     int most = 1;
@@ -196,7 +196,7 @@ TEST_F(CPrintScaleDlgTest, TheListIsTheSameWithKeptExtents)
     };
     const auto open = [&] {
         std::unique_ptr<kDrawing> copy(static_cast<kDrawing*>(drawing->Clone()));
-        CPrintScaleDlg dlg(copy.get(), "QVD");
+        CPrintScaleDlg dlg(*copy, "QVD");
         dlg.OnInitDialog();
         return Seen{dlg.GetScaleList(), dlg.GetPagesAcross(), dlg.GetPagesDown(), dlg.GetExtent()};
     };
@@ -221,7 +221,7 @@ TEST_F(CPrintScaleDlgTest, CustomScalesAreClampedAndStepped)
 {
     UseReferencePrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(100, 50);
-    CPrintScaleDlg dlg(drawing.get(), "QVD");
+    CPrintScaleDlg dlg(*drawing, "QVD");
     dlg.OnInitDialog();
     Type(dlg, "0");
     EXPECT_EQ(dlg.GetScale(), UINT(dlg.GetMinScale()));
@@ -256,7 +256,7 @@ TEST_F(CPrintScaleDlgTest, TheGridIsCentredAndItsTilesJoin)
 {
     UseReferencePrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(100, 150);
-    CPrintScaleDlg dlg(drawing.get(), "QVD");
+    CPrintScaleDlg dlg(*drawing, "QVD");
     dlg.OnInitDialog();
     Type(dlg, "120");
     // 10 in by 15 in of paper on pages of 6 in by 8.5 in usable: 2 across, 2 down.
@@ -314,7 +314,7 @@ TEST_F(CPrintScaleDlgTest, AStreetPrintedToScaleHasItsLengthOnPaper)
         streets->AddShape(new kStrt(SPoint(-c.length / 2, 0), SPoint(c.length / 2, 0), c.scale,
                                     drawing->Environment().Settings(), 2, c.laneWidth, 0, 0),
                           false);
-        CPrintScaleDlg dlg(drawing.get(), "QVD: street");
+        CPrintScaleDlg dlg(*drawing, "QVD: street");
         dlg.OnInitDialog();
         auto* border = dynamic_cast<QCheckBox*>(CDialogTemplate::GetDlgItem(dlg, CPrintScaleDlg::IDC_BORDER));
         if (border->isChecked())
@@ -363,7 +363,7 @@ TEST_F(CPrintScaleDlgTest, TiledPagesJoinEdgeToEdge)
 {
     UsePdfPrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(100, 150);
-    CPrintScaleDlg dlg(drawing.get(), "QVD: tiles");
+    CPrintScaleDlg dlg(*drawing, "QVD: tiles");
     dlg.OnInitDialog();
     Type(dlg, "120");
     ASSERT_EQ(dlg.GetPagesAcross(), 2);
@@ -452,7 +452,7 @@ TEST_F(CPrintScaleDlgTest, ManyPagesAskBeforePrinting)
 {
     UsePdfPrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(240, 280);
-    CPrintScaleDlg dlg(drawing.get(), "QVD");
+    CPrintScaleDlg dlg(*drawing, "QVD");
     dlg.OnInitDialog();
     Type(dlg, "36");
     const int pages = dlg.GetPagesAcross() * dlg.GetPagesDown();

@@ -288,7 +288,7 @@ TEST_F(CQvDrawViewPrintTest, PageSetupIsOneStepKeptInTheFile)
     const std::string saved = m_world.user.File("saved.qvd");
     ASSERT_TRUE(m_view->DoSave(saved));
     m_program.reset();
-    m_program = std::make_unique<CDesktopProgram>();
+    m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
     UsePdfPrinter(QPageSize::Letter);
     Open(saved);
     ASSERT_TRUE(Drawing().GetPrintSettings(settings));
@@ -339,9 +339,9 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
         ASSERT_EQ(document->SaveToPath(path), 1);
     }
     Open(path);
+    // The program's real print dialogs for a while.
     QtPrintDialogServices qtDialogs;
-    auto withQtDialogs = std::make_unique<TestEnvironment>();
-    withQtDialogs->SetPrintDialogs(&qtDialogs);
+    m_program->Environment().SetPrintDialogs(&qtDialogs);
     auto setUp = [&](const std::function<int(CPrintSetupWnd&)>& answer) {
         m_ui.dialogs.push_back([&, answer](QDialog& dialog) -> int {
             auto* window = dynamic_cast<CPrintSetupWnd*>(&dialog);
@@ -386,7 +386,7 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
     });
     ASSERT_TRUE(Drawing().GetPrintSettings(settings));
     EXPECT_EQ(settings.m_nPaperSize, DMPAPER_LEGAL);
-    withQtDialogs.reset();
+    m_program->Environment().SetPrintDialogs(&m_printDialogs);
 
     // Print: a print dialog that leaves its own paper behind still prints the drawing's.
     m_printDialogs.print = [](QPrinter& printer) {
@@ -430,7 +430,7 @@ TEST_F(CQvDrawViewPrintTest, TheCommandLinePrintsDirectAndEnds)
 
     QFile::remove(QString::fromStdString(PdfPath()));
     m_program.reset();
-    m_program = std::make_unique<CDesktopProgram>();
+    m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
     UsePdfPrinter();
     EXPECT_FALSE(Start({"/pt", path, "No printer 9c2e", "cups", ""}));
     EXPECT_EQ(PdfPageCount(PdfPath()), 1) << "on the current printer";
@@ -511,6 +511,7 @@ TEST_F(CQvDrawViewCupsPrint, PrintAndPrintSetupUseTheDrawingsPaper)
     AcceptedPrintDialog dialogs;
     TestEnvironment accepting;
     accepting.SetPrintDialogs(&dialogs);
+    MakeProgramOver(accepting);
     ASSERT_TRUE(Start({path}));
     CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
     auto expectPage = [&](double width, double height, const char* what) {

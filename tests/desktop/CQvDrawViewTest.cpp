@@ -27,6 +27,7 @@ protected:
             return new QWidget(pane);
         };
         m_environment.Provide(&m_palettes);
+        MakeProgramOver(m_environment);
         m_path = WriteDrawing("three.qvd", {"Layer A", "Layer B", "Layer C"});
         ASSERT_TRUE(Start({m_path}));
         m_view = m_program->GetActiveView();

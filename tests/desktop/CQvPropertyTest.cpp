@@ -50,7 +50,9 @@ protected:
 
     std::unique_ptr<CQvProperty> Open(kDrawing* drawing)
     {
-        auto sheet = std::make_unique<CQvProperty>("Corvane Draw", nullptr, 0, nullptr, drawing);
+        // Without a drawing, the sheet of the module's environment as the test set it up.
+        kEnvironment& environment = drawing ? drawing->Environment() : kEnvironment::Module();
+        auto sheet = std::make_unique<CQvProperty>("Corvane Draw", nullptr, 0, environment, nullptr, drawing);
         sheet->show();
         QApplication::setActiveWindow(sheet.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
@@ -567,7 +569,8 @@ TEST_F(CQvPropertyTest, InAControlThePrintPageIsLeftOutAndItsKeysAlone)
         ~ControlBuild() { SetDeliverable(Deliverable::DesktopProgram); }
     } control;
     m_world.ReloadProfile("[Print]\nLeftMargin=3 cm\nBorder=0\n[Export]\nWidth=3 in\n");
-    auto sheet = std::make_unique<CQvProperty>("Corvane Draw", nullptr, 2, nullptr, m_drawing.get());
+    auto sheet = std::make_unique<CQvProperty>("Corvane Draw", nullptr, 2, m_drawing->Environment(), nullptr,
+                                                m_drawing.get());
     sheet->show();
     ASSERT_EQ(sheet->Tabs()->count(), 5);
     QStringList captions;

@@ -92,7 +92,7 @@ TEST_F(CSplashWndTest, AClickOrAKeyTakesItAwaySooner)
 
     // A key, on a second program.
     m_program.reset();
-    m_program = std::make_unique<CDesktopProgram>();
+    m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
     m_program->SetTickSource([this] { return m_now; });
     m_now = 200000;
     ASSERT_TRUE(Start({}));
@@ -122,7 +122,7 @@ TEST_F(CSplashWndTest, NoneForEmbeddingAutomationOrPrinting)
     const std::vector<std::vector<std::string>> lines = {{"/Embedding"}, {"-Automation"}, {"/p", scene}};
     for (const auto& line : lines) {
         m_program.reset();
-        m_program = std::make_unique<CDesktopProgram>();
+        m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         m_program->SetTickSource([this] { return m_now; });
         Start(line);
         EXPECT_EQ(m_program->GetSplashWnd(), nullptr) << line.front();

@@ -33,6 +33,15 @@ protected:
             dialog.accept();
             return dialog.result();
         };
+        MakeProgramOver(kEnvironment::Module());
+    }
+
+    // The program made (again) over the environment given, as main() makes it over the
+    // services it installed.
+    void MakeProgramOver(const kEnvironment& base)
+    {
+        m_program.reset();
+        m_program = std::make_unique<CDesktopProgram>(base);
         // A clock that runs so fast that the first idle pass takes the splash away.
         m_program->SetTickSource([this] { return m_tick += CDesktopProgram::kSplashTimeDde; });
     }
@@ -71,6 +80,6 @@ protected:
     ServicesWorld m_world;
     ScriptedBlockingUi m_ui;
     MessageRecorder& m_messages = m_world.Environment().RecordMessages();
-    std::unique_ptr<CDesktopProgram> m_program = std::make_unique<CDesktopProgram>();
+    std::unique_ptr<CDesktopProgram> m_program;
     DWORD m_tick = 0;
 };

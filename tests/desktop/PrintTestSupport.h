@@ -21,6 +21,9 @@
 class PrintWorld : public DesktopWorld
 {
 protected:
+    // The program's print dialogs are the scripted ones.
+    PrintWorld() { MakeProgramOver(m_printDialogs.Environment()); }
+
     // The PDF writer on the world's file becomes the running program's printer.
     void UsePdfPrinter(QPageSize::PageSizeId size = QPageSize::Letter,
                        QPageLayout::Orientation orientation = QPageLayout::Portrait)

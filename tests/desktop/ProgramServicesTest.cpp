@@ -43,6 +43,7 @@ protected:
     void SetUp() override
     {
         m_services = std::make_unique<InstalledProgramServices>();
+        MakeProgramOver(*m_services);
         // The program's message boxes stay, but the test reads what they would say.
         SetMessageSink(&m_messages);
         auto workbook = std::make_unique<kWrkBk>();

@@ -77,11 +77,11 @@ int main(int argc, char** argv)
     CCorvaneDoc document(new kWrkBk);
     kDrawing* drawing = MakeSceneDrawing(document);
     CPaletteDlg* palette = nullptr;
-    auto frame = std::make_unique<kDgmEditorFrame>(environment, &document, [&palette](CCorvaneDoc* doc) {
+    auto frame = std::make_unique<kDgmEditorFrame>(environment, &document, [&palette, &environment](CCorvaneDoc* doc) {
         auto* view = new PaneEditorView(doc);
-        view->onLayerChange = [&palette, view](const std::string& layer) {
+        view->onLayerChange = [&palette, &environment, view](const std::string& layer) {
             delete palette;
-            palette = new CPaletteDlg(view->m_pPane, view->GetEditorWnd(), layer + "Header", layer);
+            palette = new CPaletteDlg(environment, view->m_pPane, view->GetEditorWnd(), layer + "Header", layer);
             palette->setGeometry(view->m_pPane->rect());
             palette->show();
         };

@@ -90,7 +90,8 @@ REGISTER_TEST_CLASS(ToolTaker);
 class ImportingServices : public FakeSymbolServices
 {
 public:
-    kShape* ImportDxf(const std::string& path, const kScale& scale, bool progress, std::string& error) override
+    kShape* ImportDxf(const std::string& path, const kScale& scale, const kEnvironment* progress,
+                      std::string& error) override
     {
         imports.push_back(path + (progress ? " progress " : " ") + std::to_string(scale.m_nResolution));
         if (!failure.empty()) {
