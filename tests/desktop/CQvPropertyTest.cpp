@@ -4,6 +4,7 @@
 // Cancel; and Tools > Options in the program, one "Settings Change" step.
 #include "DesktopTestSupport.h"
 #include "common/application/kSettings.h"
+#include "tests/support/common/application/TestEnvironment.h"
 #include "common/application/kTemplateLists.h"
 #include "common/bars/CUpDownSpin.h"
 #include "common/editor/CHelpWnd.h"
@@ -556,6 +557,28 @@ TEST_F(CQvPropertyTest, CancelWritesNothing)
     sheet->reject();
     EXPECT_EQ(SettingsWorld::ReadFile(m_world.SharedPath()), before);
     EXPECT_EQ(m_world.Store().GetInt("Visual", "GrayInactiveLayers", 1), 1);
+}
+
+// Two users side by side in one process: a sheet shows the settings of the environment it
+// was made with, not those of the module's, which here is another made after it.
+TEST_F(CQvPropertyTest, TheSheetShowsTheSettingsOfItsOwnEnvironment)
+{
+    TestEnvironment own;
+    own.OwnSettings().WriteString("Print", "LeftMargin", "3 cm");
+    TestEnvironment module;
+    module.OwnSettings().WriteString("Print", "LeftMargin", "5 in");
+    struct Case {
+        const char* name;
+        kEnvironment& environment;
+        const char* left;
+    };
+    for (const Case& c : {Case{"its own", own, "3 cm"}, Case{"the module's", module, "5 in"}}) {
+        SCOPED_TRACE(c.name);
+        CQvProperty sheet("Corvane Draw", nullptr, 0, c.environment, nullptr, m_drawing.get());
+        sheet.LoadSettings();
+        EXPECT_EQ(&sheet.Settings(), &c.environment.Settings());
+        EXPECT_EQ(sheet.m_printPage.m_strLeft, c.left);
+    }
 }
 
 // Inside a control the sheet has no print page: five tabs from Export, the first shown
