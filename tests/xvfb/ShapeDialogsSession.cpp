@@ -33,6 +33,7 @@
 #include "common/shell/ProgramServices.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -222,7 +223,7 @@ int main(int argc, char** argv)
         SaveScreen(pictures, "dialogs_formatted_editor");
         CFormattedTextWnd* editor = ActiveModal<CFormattedTextWnd>();
         CBarToolBar* bar = editor->ToolBar();
-        ClickAt(Centre(bar->widgetForAction(bar->Button(CFormattedTextWnd::kCmdBold))));
+        ClickAt(Centre(bar->widgetForAction(bar->Button(kCmdIdBold))));
     });
     script.Add("bold in the box", [] {
         CFormattedTextWnd* editor = ActiveModal<CFormattedTextWnd>();

@@ -9,6 +9,7 @@
 #include "common/shapes/kCfWrap.h"
 #include "common/styles/ksText.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,7 +73,7 @@ TEST_F(CEditTextWndTest, OkStoresTheTrimmedTextAsOneStep)
     ExpectOneStep([&] { Command(kCmdEditText); }, "Edit Text");
     EXPECT_EQ(caret, 0);
     EXPECT_EQ(shown, "  Car 1\nnorth");
-    Command(kDrawing::kCmdIdRedo);
+    Command(kCmdIdRedo);
     EXPECT_EQ(TextOf(id), "\t  Car 1\r\nnorthbound");
 }
 

@@ -45,6 +45,7 @@
 #include "platform/gdi/PackedDib.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -331,7 +332,7 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothin
             c.step);
         if (!selected.empty()) {
             // The redone step shows on the target as it was chosen.
-            Command(kDrawing::kCmdIdRedo);
+            Command(kCmdIdRedo);
             int inherited = 0;
             kShape* target = m_drawing->FindByPath(selected, 0, static_cast<int>(selected.size()));
             ASSERT_NE(target, nullptr);
@@ -404,7 +405,7 @@ TEST_F(CStyleSheetWndTest, InteriorChoicesReachTheShapeOnOkAsOneStep)
             Command(kCmdShapeProperties);
         },
         "Edit Shape");
-    Command(kDrawing::kCmdIdRedo);
+    Command(kCmdIdRedo);
     EXPECT_EQ(m_drawing->GetPathFillColor(Path(id), Inherited), kTestRed);
     EXPECT_EQ(m_drawing->GetPathFillPattern(Path(id), Inherited), 104);
     EXPECT_EQ(m_drawing->GetPathPatternColor(Path(id), Inherited), kTestBlue);
@@ -460,7 +461,7 @@ TEST_F(CStyleSheetWndTest, LineWidthColourStyleAndCornersAsTyped)
         return PressOk(sheet);
     });
     ExpectOneStep([&] { Command(kCmdShapeProperties); }, "Edit Shape");
-    Command(kDrawing::kCmdIdRedo);
+    Command(kCmdIdRedo);
     EXPECT_EQ(m_drawing->GetPathLineColor(Path(id), Inherited), kTestBlue);
     EXPECT_EQ(m_drawing->GetPathLinePattern(Path(id), Inherited), 2);
     EXPECT_EQ(m_drawing->GetPathLineWidth(Path(id), Inherited), 50); // half a foot at 100 units a foot
@@ -513,14 +514,14 @@ TEST_F(CStyleSheetWndTest, TextPageSizesFontAndTheEditorWorkOnTheCopy)
 
         CBarToolBar* bar = page->ToolBar();
         EXPECT_NE(bar, nullptr);
-        QTest::mouseClick(bar->widgetForAction(bar->Button(CTextStyleWnd::kCmdBold)), Qt::LeftButton);
-        QTest::mouseClick(bar->widgetForAction(bar->Button(CTextStyleWnd::kCmdAlignRight)), Qt::LeftButton);
-        QTest::mouseClick(bar->widgetForAction(bar->Button(CTextStyleWnd::kCmdAlignBottom)), Qt::LeftButton);
+        QTest::mouseClick(bar->widgetForAction(bar->Button(kCmdIdBold)), Qt::LeftButton);
+        QTest::mouseClick(bar->widgetForAction(bar->Button(kCmdIdTextAlignRight)), Qt::LeftButton);
+        QTest::mouseClick(bar->widgetForAction(bar->Button(kCmdIdTextAlignBottom)), Qt::LeftButton);
         text->GetFont(font);
         EXPECT_EQ(font.lfWeight, 700);
-        EXPECT_TRUE(bar->Button(CTextStyleWnd::kCmdBold)->isChecked());
-        EXPECT_TRUE(bar->Button(CTextStyleWnd::kCmdAlignRight)->isChecked());
-        EXPECT_FALSE(bar->Button(CTextStyleWnd::kCmdAlignLeft)->isChecked());
+        EXPECT_TRUE(bar->Button(kCmdIdBold)->isChecked());
+        EXPECT_TRUE(bar->Button(kCmdIdTextAlignRight)->isChecked());
+        EXPECT_FALSE(bar->Button(kCmdIdTextAlignLeft)->isChecked());
         BYTE align = 0;
         EXPECT_TRUE(text->GetHAlign(align));
         EXPECT_EQ(align, 2);
@@ -537,7 +538,7 @@ TEST_F(CStyleSheetWndTest, TextPageSizesFontAndTheEditorWorkOnTheCopy)
         kFontRec restored;
         page->Page().m_pDrawing->GetPathTextStyle(page->Page().m_path)->GetFont(restored);
         EXPECT_NE(restored.lfWeight, 700);
-        EXPECT_FALSE(bar->Button(CTextStyleWnd::kCmdBold)->isChecked());
+        EXPECT_FALSE(bar->Button(kCmdIdBold)->isChecked());
         return int(IDCANCEL);
     });
     const std::vector<BYTE> before = Bytes();
@@ -565,7 +566,7 @@ TEST_F(CStyleSheetWndTest, AnnotationLinesAsTyped)
         return PressOk(sheet);
     });
     ExpectOneStep([&] { Command(kCmdShapeProperties); }, "Edit Style");
-    Command(kDrawing::kCmdIdRedo);
+    Command(kCmdIdRedo);
     EXPECT_EQ(Shape(id)->GetAttribute("Speed"), "35");
     EXPECT_EQ(Shape(id)->GetAttribute("Vehicle"), "1");
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/WndMessages.h"
 #include "ScreenAt96Dpi.h"
 #include "ServicesWorld.h"
+#include "common/model/CommandIds.h"
 
 #include <QApplication>
 #include <QTest>
@@ -132,7 +133,7 @@ protected:
         kCommandEvent event(&m_context, id);
         m_drawing->OnCommand(event);
     }
-    void Undo() { Command(kDrawing::kCmdIdUndo); }
+    void Undo() { Command(kCmdIdUndo); }
     // The edit makes exactly one step of the name, and its undo gives back the bytes.
     void ExpectOneStep(const std::function<void()>& edit, const std::string& name)
     {
