@@ -19,6 +19,7 @@ constexpr Preset kPresets[] = {
     {kCmdIdWidth8Ft, 8.0},   {kCmdIdWidth10Ft, 10.0}, {kCmdIdWidth12Ft, 12.0}, {kCmdIdWidth14Ft, 14.0},
     {kCmdIdWidth16Ft, 16.0}, {kCmdIdWidth20Ft, 20.0},
 };
+static_assert(UniqueCommandIds(kPresets, &Preset::id), "two widths on one command");
 
 } // namespace
 
