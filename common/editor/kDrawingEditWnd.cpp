@@ -262,7 +262,7 @@ const kDrawingEditWnd::CommandEntry* kDrawingEditWnd::FindCommand(UINT id)
         {kCmdIdProfileTripleArc, H::Generic, U::Enabled}, {kCmdIdToRectangle, H::Generic, U::Enabled},
         {kCmdIdToSquare, H::Generic, U::Enabled}, {kCmdIdToEllipse, H::Generic, U::Enabled},
         {kCmdIdToCircle, H::Generic, U::Enabled}, {kCmdIdEditText, H::Generic, U::Enabled},
-        {kCmdIdToMeasuringTape, H::Generic, U::Enabled}, {kCmdIdDrawingProperties, H::Generic, U::Enabled},
+        {kCmdIdMeasuringTapeItem, H::Generic, U::Enabled}, {kCmdIdDrawingProperties, H::Generic, U::Enabled},
         // Segments, vertices, measurements and text size.
         {kCmdIdSplitSegment, H::Generic, U::Enabled}, {kCmdIdMergeSegments, H::Generic, U::Enabled},
         {kCmdIdEditVertex, H::Generic, U::Enabled}, {kCmdIdEditMeasurements, H::Generic, U::Enabled},

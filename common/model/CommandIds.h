@@ -98,9 +98,9 @@ enum : DWORD {
     kCmdIdDecreaseText = 40048,
 
     // A shape's own: the profile a line, a stripe or a street takes, the shape a closed shape
-    // becomes, its segments and vertices, a line's parallel copy, the text and the
-    // measurements, and what a shape asks for once placed (a callout its text, a triangulated
-    // point its leg lengths).
+    // becomes, its segments and vertices, a line's parallel copy, the text, the measurements,
+    // a measuring tape's item, and what a shape asks for once placed (a callout its text, a
+    // triangulated point its leg lengths).
     kCmdIdProfileLine = 32786,
     kCmdIdProfileArc = 32787,
     kCmdIdProfileMultipleArc = 32788,
@@ -110,13 +110,13 @@ enum : DWORD {
     kCmdIdToSquare = 32807,
     kCmdIdToEllipse = 32808,
     kCmdIdToCircle = 32809,
-    kCmdIdToMeasuringTape = 32821,
     kCmdIdSplitSegment = 32792,
     kCmdIdMergeSegments = 32801,
     kCmdIdEditVertex = 32802,
     kCmdIdDuplicate = 32846,
     kCmdIdEditText = 32793,
     kCmdIdEditMeasurements = 40042,
+    kCmdIdMeasuringTapeItem = 32821,
     kCmdIdEnterValues = 40007,
 
     // The text windows' font and alignment buttons (the text bars, the style sheet's Text

@@ -70,7 +70,7 @@ TEST_F(CEditTextWndTest, OkStoresTheTrimmedTextAsOneStep)
         QTest::mouseClick(editor.findChild<QPushButton*>(), Qt::LeftButton); // OK comes first
         return editor.result();
     });
-    ExpectOneStep([&] { Command(kCmdEditText); }, "Edit Text");
+    ExpectOneStep([&] { Command(kCmdIdEditText); }, "Edit Text");
     EXPECT_EQ(caret, 0);
     EXPECT_EQ(shown, "  Car 1\nnorth");
     Command(kCmdIdRedo);
@@ -88,7 +88,7 @@ TEST_F(CEditTextWndTest, CancelAndBlankTextsLeaveNoText)
         editor.reject();
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(Shape(id)->GetStyle().FindText(), nullptr);
 
@@ -101,7 +101,7 @@ TEST_F(CEditTextWndTest, CancelAndBlankTextsLeaveNoText)
         editor.accept();
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     EXPECT_EQ(TextOf(other), "");
 }
 

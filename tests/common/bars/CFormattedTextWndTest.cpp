@@ -144,7 +144,7 @@ TEST_F(CFormattedTextWndTest, ChoicesGiveTheBytesTheBarsWouldGive)
         QTest::mouseClick(qobject_cast<QPushButton*>(CDialogTemplate::GetDlgItem(editor, IDOK)), Qt::LeftButton);
         return editor.result();
     });
-    ExpectOneStep([&] { Command(kCmdEditText); }, "Edit Text");
+    ExpectOneStep([&] { Command(kCmdIdEditText); }, "Edit Text");
     Command(kCmdIdRedo);
     EXPECT_EQ(covered.size(), m_frame.size());
 
@@ -202,7 +202,7 @@ TEST_F(CFormattedTextWndTest, TheBoxGrowsByItsAlignmentAndAClickOutsideIsOk)
         QTest::mouseClick(editor.Preview(), Qt::LeftButton, {}, QPoint(5, preview.height() - 5));
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     EXPECT_EQ(Shape(m_id)->GetStyle().FindText()->Text(), std::string(255, 'x'));
 
     OnEditor([&](CFormattedTextWnd& editor) {
@@ -211,7 +211,7 @@ TEST_F(CFormattedTextWndTest, TheBoxGrowsByItsAlignmentAndAClickOutsideIsOk)
         editor.accept();
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     EXPECT_EQ(Shape(m_id)->GetStyle().FindText()->Text(), "Car 1  ");
 
     // Cancel: the size chosen and the text typed are gone.
@@ -222,7 +222,7 @@ TEST_F(CFormattedTextWndTest, TheBoxGrowsByItsAlignmentAndAClickOutsideIsOk)
         editor.reject();
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     EXPECT_EQ(Bytes(), before);
 }
 
@@ -254,7 +254,7 @@ TEST_F(CFormattedTextWndTest, ALengthSizeShowsInThePointListAndStaysALength)
         editor.accept();
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     kFontRec after;
     Shape(m_id)->GetStyle().FindText()->GetFont(after);
     EXPECT_EQ(after.lfHeight, height);
@@ -299,7 +299,7 @@ TEST_F(CFormattedTextWndTest, MenuItemsFollowTheBoxAndTheTextStyle)
         bar->actions()[0]->menu()->actions()[0]->trigger();
         return editor.result();
     });
-    ExpectOneStep([&] { Command(kCmdEditText); }, "Edit Text");
+    ExpectOneStep([&] { Command(kCmdIdEditText); }, "Edit Text");
 }
 
 } // namespace

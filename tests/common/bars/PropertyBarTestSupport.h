@@ -38,8 +38,6 @@
 // Colours the tests set.
 inline constexpr COLORREF kTestRed = 0x0000FF;
 inline constexpr COLORREF kTestBlue = 0xFF0000;
-// The shape menu's Edit Text.
-inline constexpr UINT kCmdEditText = 32793;
 
 // The window the bars sit in, as the main window: the commands sent to it are kept and
 // passed on to the drawing, as the editor would.
