@@ -18,6 +18,7 @@
 #include "common/model/CommandIds.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTimer>
