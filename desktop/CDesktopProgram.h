@@ -31,13 +31,6 @@ class QMdiSubWindow;
 class CDesktopProgram : public QObject, public CFrameShell, public kDrawingChangeSink, public CCmdTarget
 {
 public:
-    enum : UINT {
-        kCmdFileNew = 57600,
-        kCmdFileOpen = 57601,
-        kCmdAppAbout = kCmdIdAbout,
-        kCmdAppExit = 57665,
-        kCmdRecentFileFirst = 57616,
-    };
     // The recent-file list's length.
     static constexpr int kRecentFiles = 4;
     // How long the splash window stays (ms), and after a start by the shell's dynamic

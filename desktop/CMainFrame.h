@@ -25,17 +25,9 @@ class CMainFrame : public QMainWindow, public CWndMessageTarget, public CCmdTarg
 {
 public:
     enum : UINT { IDR_MAINFRAME = 800, IDR_DOCUMENT = 801, IDR_SRVR_EMBEDDED = 5 };
-    // The first item of the recent-file list and how many there are.
-    static constexpr UINT kRecentFileFirst = 57616;
+    // How many items the recent-file list has (the first is kCmdIdRecentFileFirst) and how
+    // many open drawings the Window menu names (the first is kCmdIdFirstWindow).
     static constexpr int kRecentFileCount = 4;
-    // Commands the frame handles.
-    enum : UINT {
-        kCmdWindowArrange = 57649,
-        kCmdWindowCascade = 57650,
-        kCmdWindowTile = 57651,
-        // The items of the Window menu that name the open drawings, first to last.
-        kCmdFirstWindow = 0xFF00,
-    };
     static constexpr int kWindowListLength = 9;
 
     // The command chain of the program: the targets asked after the active document

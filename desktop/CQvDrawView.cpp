@@ -15,8 +15,10 @@
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CWndHandle.h"
 #include "platform/ui/WaitCursor.h"
+#include "common/model/CommandIds.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTimer>
@@ -446,42 +448,42 @@ bool CQvDrawView::OnCmdMsg(UINT id)
     if (m_pEditWnd && m_pEditWnd->OnCmdMsg(id))
         return true;
     switch (id) {
-    case kCmdFileSave:
+    case kCmdIdFileSave:
         // The toolbar's Save of an embedded drawing updates the container's copy.
         if (IsEmbedded())
             OnFileUpdate();
         else
             DoFileSave();
         return true;
-    case kCmdFileSaveAs:
+    case kCmdIdFileSaveAs:
         DoSave({});
         return true;
-    case kCmdFileClose:
+    case kCmdIdFileClose:
         GetFrame()->close();
         return true;
-    case kCmdFileUpdate:
+    case kCmdIdFileUpdate:
         OnFileUpdate();
         return true;
-    case kCmdFileSaveCopyAs:
+    case kCmdIdFileSaveCopyAs:
         OnFileSaveCopyAs();
         return true;
-    case kCmdPageSetup:
+    case kCmdIdPageSetup:
         OnPageSetup();
         return true;
-    case kCmdPrintSetup:
+    case kCmdIdPrintSetup:
         OnPrintSetup();
         return true;
-    case kCmdPrint:
-    case kCmdPrintDirect:
-        OnFilePrint(id == kCmdPrintDirect);
+    case kCmdIdPrint:
+    case kCmdIdPrintDirect:
+        OnFilePrint(id == kCmdIdPrintDirect);
         return true;
-    case kCmdPrintPreview:
+    case kCmdIdPrintPreview:
         OnFilePrintPreview();
         return true;
-    case kCmdPrintToScale:
+    case kCmdIdPrintToScale:
         OnPrintToScale();
         return true;
-    case kCmdSaveAsTemplate:
+    case kCmdIdFileSaveAsTemplate:
         SaveAsDrawingTemplate(GetCurrentDrawing(), &m_templateLists, this);
         return true;
     default:
@@ -494,23 +496,23 @@ bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     if (m_pEditWnd && m_pEditWnd->OnUpdateCmdUI(id, ui))
         return true;
     switch (id) {
-    case kCmdFileSave:
-    case kCmdFileSaveAs:
-    case kCmdFileClose:
+    case kCmdIdFileSave:
+    case kCmdIdFileSaveAs:
+    case kCmdIdFileClose:
         ui.Enable(true);
         return true;
-    case kCmdFileUpdate:
-    case kCmdFileSaveCopyAs:
+    case kCmdIdFileUpdate:
+    case kCmdIdFileSaveCopyAs:
         ui.Enable(IsEmbedded());
         return true;
     // The printer commands and Save As Template work on the current drawing.
-    case kCmdPageSetup:
-    case kCmdPrintSetup:
-    case kCmdPrint:
-    case kCmdPrintDirect:
-    case kCmdPrintPreview:
-    case kCmdPrintToScale:
-    case kCmdSaveAsTemplate:
+    case kCmdIdPageSetup:
+    case kCmdIdPrintSetup:
+    case kCmdIdPrint:
+    case kCmdIdPrintDirect:
+    case kCmdIdPrintPreview:
+    case kCmdIdPrintToScale:
+    case kCmdIdFileSaveAsTemplate:
         ui.Enable(GetCurrentDrawing() != nullptr);
         return true;
     default:

@@ -31,20 +31,6 @@ class kPrtSettingsDrawing;
 class CQvDrawView : public CEditorView, public CWndMessageTarget
 {
 public:
-    // The view's own commands.
-    enum : UINT { kCmdSaveAsTemplate = 36000, kCmdFileClose = 57602, kCmdFileSave = kCmdIdFileSave,
-           kCmdFileSaveAs = kCmdIdFileSaveAs };
-    // Editing a drawing embedded in a container's document.
-    enum : UINT { kCmdFileUpdate = 57610, kCmdFileSaveCopyAs = 57611 };
-    enum : UINT {
-        kCmdPageSetup = 57605,
-        kCmdPrintSetup = 57606,
-        kCmdPrint = 57607,
-        kCmdPrintDirect = 57608,
-        kCmdPrintPreview = 57609,
-        kCmdPrintToScale = 36014,
-    };
-
     // The view takes the document; the environment is the program's, which its frame serves.
     CQvDrawView(kEnvironment& environment, std::unique_ptr<CCorvaneDoc> document, QWidget* parent = nullptr);
     ~CQvDrawView() override;

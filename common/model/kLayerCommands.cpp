@@ -40,20 +40,6 @@
 
 namespace {
 
-enum : DWORD {
-    kCmdIdShapeProperties = 32774,
-    kCmdIdZoomToFit = 32782,
-    kCmdIdLayerProperties = 32783,
-    kCmdIdGroup = 32825,
-    kCmdIdUngroup = 32827,
-    kCmdIdAlignFirst = 32834,
-    kCmdIdAlignLast = 32837,
-    kCmdIdPasteReplace = 32877,
-    kCmdIdFlipLast = 35792,
-    kCmdIdImport = 37002,
-    kCmdIdSelectAll = 57642,
-};
-
 // The creation tools, enabled only while the layer has neither a tool nor a preview.
 constexpr DWORD kCreationToolIds[] = {
     kCmdIdButtonTool,   kCmdIdLine,          kCmdIdRectangle,    kCmdIdArc,       kCmdIdConnectedLines,
@@ -61,6 +47,7 @@ constexpr DWORD kCreationToolIds[] = {
     kCmdIdClosedShape,  kCmdIdTextBox,       kCmdIdMeasuringTape, kCmdIdDimensionLine, kCmdIdMedian,
     kCmdIdCrosswalk,    kCmdIdParkingStalls, kCmdIdCallout,      kCmdIdTriangulatedPoint,
     kCmdIdTriangulationBase, kCmdIdLassoZoom};
+static_assert(UniqueCommandIds(kCreationToolIds), "two tools on one id");
 
 constexpr UINT kWmCommand = 0x0111;
 constexpr UINT VK_TAB_KEY = 9;
@@ -305,7 +292,7 @@ bool kLayer::OnUpdateCommand(UINT commandId, std::string& text)
     case kCmdIdCut:
     case kCmdIdGroup:
         return selected > 0;
-    case kCmdIdShapeProperties:
+    case kCmdIdProperties:
         return selected == 1;
     case kCmdIdUngroup: {
         kShape* member = SingleSelected();
@@ -323,9 +310,10 @@ bool kLayer::OnUpdateCommand(UINT commandId, std::string& text)
     default:
         break;
     }
-    if (commandId >= kCmdIdRotateFirst && commandId <= kCmdIdFlipLast)
+    // The rotations and the flips follow one another.
+    if (commandId >= kCmdIdRotateFirst && commandId <= kCmdIdFlipVertical)
         return selected > 0;
-    if (commandId >= kCmdIdAlignFirst && commandId <= kCmdIdAlignLast)
+    if (commandId >= kCmdIdAlignLeft && commandId <= kCmdIdAlignBottom)
         return selected > 1;
     kShape* member = SingleSelected();
     return member && member->OnUpdateCommand(commandId, text);

@@ -14,7 +14,6 @@ class kBM : public kCfWrap
 public:
     static constexpr BYTE kVersion = 1;
     static constexpr UINT kMenuId = 5126;
-    static constexpr UINT kCmdPasteReplace = 32877;
     static constexpr int kClassCode = 51;
     // The bitmap file header's size.
     static constexpr size_t kFileHeaderBytes = 14;

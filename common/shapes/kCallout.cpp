@@ -25,6 +25,7 @@
 #include "common/styles/ksFill.h"
 #include "common/styles/ksHandleCache.h"
 #include "platform/base/CArchive.h"
+#include "common/model/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +214,7 @@ void kCallout::OnCommand(kCommandEvent& event, kCmdGroup& group)
                                            {kCmdEditStyle::kBorderPage, kCmdEditStyle::kInteriorPage},
                                            "Edit Style"));
         return;
-    case kCmdIdSetText: {
+    case kCmdIdEnterValues: {
         kIntContext* context = event.m_pContext;
         Sdc* dc = context ? context->GetSdc() : nullptr;
         if (dc && m_bDirty)
@@ -303,7 +304,7 @@ int kCallout::CreateStep(kMouseEvent& event)
             context->Invalidate(bounds);
             context->PostIdleUpdate();
             // The text box opens on the new callout once it is in the drawing.
-            context->PostMessage(kWmCommand, kCmdIdSetText, 0);
+            context->PostMessage(kWmCommand, kCmdIdEnterValues, 0);
         }
         m_style.RemoveDrawTracker();
     } else if (context) {

@@ -28,6 +28,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -204,7 +205,7 @@ HCURSOR kCfWrap::CreateCursor()
 
 bool kCfWrap::OnUpdateCommand(UINT commandId, std::string&)
 {
-    return commandId == kCmdSplitSegment || commandId == kCmdMergeSegments;
+    return commandId == kCmdIdSplitSegment || commandId == kCmdIdMergeSegments;
 }
 
 int kCfWrap::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale, kSettings& settings)
@@ -493,13 +494,13 @@ void kCfWrap::ContextMenu(kMouseEvent& event)
         at = grip;
         popup->AppendMenu(MF_SEPARATOR);
         if (polygon->IsPieceStart(grip)) {
-            popup->AppendMenu(MF_STRING, kCmdEditVertex, "Edit Vertex");
+            popup->AppendMenu(MF_STRING, kCmdIdEditVertex, "Edit Vertex");
             if (polygon->GetPieceCount() > 2) {
                 popup->AppendMenu(MF_SEPARATOR);
-                popup->AppendMenu(MF_STRING, kCmdMergeSegments, "Merge Segments");
+                popup->AppendMenu(MF_STRING, kCmdIdMergeSegments, "Merge Segments");
             }
         } else {
-            popup->AppendMenu(MF_STRING, kCmdSplitSegment, "Split Segment");
+            popup->AppendMenu(MF_STRING, kCmdIdSplitSegment, "Split Segment");
         }
     }
     context->RequestPopupMenu(menu.release(), at);
@@ -535,21 +536,21 @@ void kCfWrap::OnCommand(kCommandEvent& event, kCmdGroup& group)
         };
     };
     switch (event.m_nId) {
-    case kCmdProperties:
+    case kCmdIdProperties:
         group.AddCommand(new kCmdEditShape(group.GetDrawing(), group.GetPathStack(), "Shape Properties",
                                            {kCmdEditStyle::kBorderPage, kCmdEditStyle::kInteriorPage,
                                             kCmdEditStyle::kTextPage},
                                            "Edit Shape"));
         return;
-    case kCmdSplitSegment:
+    case kCmdIdSplitSegment:
         if (polygon)
             FigureStep(group, context, "Split Segment", polygonEdit(&cfPolyg::SplitPieceAt, event.m_point));
         return;
-    case kCmdMergeSegments:
+    case kCmdIdMergeSegments:
         if (polygon)
             FigureStep(group, context, "Merge Segments", polygonEdit(&cfPolyg::MergePiecesAt, event.m_point));
         return;
-    case kCmdEditVertex: {
+    case kCmdIdEditVertex: {
         Sdc* dc = context ? context->GetSdc() : nullptr;
         SPoint grip;
         if (polygon && dc && GripUnder(*this, *dc, event.m_point, grip))
@@ -561,13 +562,13 @@ void kCfWrap::OnCommand(kCommandEvent& event, kCmdGroup& group)
                            grip));
         return;
     }
-    case kCmdToRect:
-    case kCmdToSquare:
-    case kCmdToEllipse:
-    case kCmdToCircle: {
-        closedFigure* (closedFigure::*convert)() const = event.m_nId == kCmdToRect     ? &closedFigure::ToRect
-                                                         : event.m_nId == kCmdToSquare ? &closedFigure::ToSquare
-                                                         : event.m_nId == kCmdToEllipse
+    case kCmdIdToRectangle:
+    case kCmdIdToSquare:
+    case kCmdIdToEllipse:
+    case kCmdIdToCircle: {
+        closedFigure* (closedFigure::*convert)() const = event.m_nId == kCmdIdToRectangle     ? &closedFigure::ToRect
+                                                         : event.m_nId == kCmdIdToSquare ? &closedFigure::ToSquare
+                                                         : event.m_nId == kCmdIdToEllipse
                                                              ? &closedFigure::ToEllipse
                                                              : &closedFigure::ToCircle;
         FigureStep(group, context, kSetProfileName, [&] {

@@ -36,6 +36,7 @@
 #include "platform/profile/AppProfile.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -814,9 +815,9 @@ kShape* kRSymb::QueryToolMessage(kToolMsgRecord& record)
 
 bool kRSymb::OnUpdateCommand(UINT commandId, std::string& text)
 {
-    if (commandId == kCmdFrontToBack)
+    if (commandId == kCmdIdFlipFrontToBack)
         return true;
-    if (commandId == kCmdOutlineOnly) {
+    if (commandId == kCmdIdOutlineOnly) {
         text = LoadString(kOutlineOnlyNameId);
         return true;
     }
@@ -828,11 +829,11 @@ void kRSymb::OnKey(kKeyEvent& event, kCmdGroup& group)
     UINT command = 0;
     if (event.m_nKind == kKeyEvent::kKeyDown) {
         if (event.m_nCode == kKeyF2)
-            command = kCmdFrontToBack;
+            command = kCmdIdFlipFrontToBack;
         else if (event.m_nCode == kKeyF3)
-            command = kCmdTopToBottom;
+            command = kCmdIdFlipTopToBottom;
         else if (event.m_nCode == kKeyF4)
-            command = kCmdNextInRing;
+            command = kCmdIdNextInRing;
     }
     if (!command) {
         kShape::OnKey(event, group);
@@ -862,7 +863,7 @@ void kRSymb::ContextMenu(kMouseEvent& event)
             if (!flip || popup->GetMenuString(i).substr(0, 63) != "Flip")
                 continue;
             CMenu top;
-            top.AppendMenu(MF_STRING, kCmdFrontToBack, "Front to Back");
+            top.AppendMenu(MF_STRING, kCmdIdFlipFrontToBack, "Front to Back");
             top.AppendMenu(MF_SEPARATOR);
             for (int j = 0; j < flip->GetMenuItemCount(); ++j)
                 top.AppendMenu(MF_STRING, flip->GetMenuItemID(j), flip->GetMenuString(j));
@@ -877,7 +878,7 @@ void kRSymb::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
     kIntContext* context = event.m_pContext;
     switch (event.m_nId) {
-    case kCmdProperties: {
+    case kCmdIdProperties: {
         kDrawing* drawing = group.GetDrawing();
         const bool symbolLayer = drawing && drawing->GetCurrentLayerName() == "Symbol";
         group.AddCommand(new kCmdEditStyle(drawing, group.GetPathStack(),
@@ -887,17 +888,17 @@ void kRSymb::OnCommand(kCommandEvent& event, kCmdGroup& group)
                                            "Edit Style"));
         return;
     }
-    case kCmdUngroup:
+    case kCmdIdUngroup:
         Ungroup(event, group);
         return;
-    case kCmdFrontToBack:
-    case kCmdTopToBottom:
-        Flip(event.m_nId == kCmdFrontToBack, group);
+    case kCmdIdFlipFrontToBack:
+    case kCmdIdFlipTopToBottom:
+        Flip(event.m_nId == kCmdIdFlipFrontToBack, group);
         return;
-    case kCmdNextInRing:
+    case kCmdIdNextInRing:
         NextInRing(event, group);
         return;
-    case kCmdOutlineOnly: {
+    case kCmdIdOutlineOnly: {
         HGLOBAL before = SaveState();
         InvalidateShape(*this, context, true);
         ShowOutlineOnly();

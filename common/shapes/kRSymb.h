@@ -25,15 +25,6 @@ public:
     static constexpr UINT kMenuId = 5106;
     static constexpr int kRotateCursorId = 5100;
     static constexpr int kModeRotate = 14;
-    enum : UINT {
-        kCmdProperties = 32774,
-        kCmdUngroup = 32827,
-        kCmdFrontToBack = 32828,
-        kCmdTopToBottom = 32829,
-        kCmdNextInRing = 32830,
-        kCmdOutlineOnly = 40004,
-    };
-
     // Empty lists and a 1 x 1 matrix: only for reading.
     kRSymb();
     // Takes the shapes out of the vector, in order; identity matrix.

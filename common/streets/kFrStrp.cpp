@@ -31,6 +31,7 @@
 #include "common/styles/ksHandleCache.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +41,6 @@
 IMPLEMENT_SERIAL(kFrStrp, kShape, 1)
 
 namespace {
-
-constexpr UINT kCmdIdStripeProperties = 32774;
 constexpr int kStripeCursorPriority = 5;
 
 // The straight arc from one point to another, as the tools and profiles make it.
@@ -155,7 +154,7 @@ void kFrStrp::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
 void kFrStrp::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
     switch (event.m_nId) {
-    case kCmdIdStripeProperties:
+    case kCmdIdProperties:
         group.AddCommand(new kCmdEditStyle(group.GetDrawing(), group.GetPathStack(), "Shape Properties",
                                            {kCmdEditStyle::kBorderPage}, "Edit Style"));
         return;

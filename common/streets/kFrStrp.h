@@ -18,14 +18,6 @@ public:
     static constexpr int kBarId = 7065;
     static constexpr UINT kHintId = 77;
     static constexpr UINT kContextMenuId = 5109;
-    // The "Set Profile" commands.
-    enum : UINT {
-        kCmdIdProfileLine = 32786,
-        kCmdIdProfileArc = 32787,
-        kCmdIdProfileMultipleArc = 32788,
-        kCmdIdProfileOffsetArc = 32789,
-    };
-
     // For reading: the stripe over a line from (0, 0) to (0, 0) with the default pattern.
     kFrStrp();
     // Takes the profile; the default pattern.
@@ -101,7 +93,7 @@ public:
 private:
     // Half the line width and one: what the line adds around the stripe.
     int Reach() const;
-    // The Set Profile step of the commands 32786 to 32789.
+    // The Set Profile step of the commands kCmdIdProfileLine to kCmdIdProfileOffsetArc.
     void SetProfileStep(UINT commandId, kIntContext* context, kCmdGroup& group);
 
     olStrp m_stripe;

@@ -39,6 +39,7 @@ constexpr PatternCommand kPatternCommands[] = {
     {kCmdIdStripeDotted, kStrpPtrn::kDotted},
     {kCmdIdStripeDoubleDash, kStrpPtrn::kDoubleDash},
 };
+static_assert(UniqueCommandIds(kPatternCommands, &PatternCommand::command), "two patterns on one command");
 
 double SquaredDistance(const SPoint& a, const SPoint& b)
 {

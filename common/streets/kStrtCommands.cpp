@@ -35,6 +35,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/WinTypes.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 #include <algorithm>
 #include <memory>
@@ -63,9 +64,6 @@ enum : UINT {
 constexpr const char* kSetStripePattern = "Set Stripe Pattern";
 constexpr const char* kSetProfile = "Set Profile";
 constexpr UINT kContextMenuId = 5110;
-constexpr UINT kCmdIdProperties = 32774;
-constexpr UINT kFirstLaneWidthCommand = 32858;
-constexpr UINT kLastLaneWidthCommand = 32864;
 constexpr int kBikeLaneFallback = 50;
 constexpr int kShoulderFallback = 50;
 constexpr UINT kVirtualKeyDelete = 0x2E;
@@ -436,7 +434,7 @@ bool kStrt::OnUpdateCommand(UINT commandId, std::string& text)
 {
     if (kStComp* selected = GetSelectedComponent())
         return selected->OnUpdateCommand(commandId, text);
-    if (commandId >= kFirstLaneWidthCommand && commandId <= kLastLaneWidthCommand) {
+    if (commandId >= kCmdIdWidth8Ft && commandId <= kCmdIdWidthOther) {
         text = LoadString(kStringSetLaneWidth);
         return true;
     }

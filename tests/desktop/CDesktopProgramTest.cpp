@@ -24,6 +24,7 @@
 #include "platform/profile/CProfileFile.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/FileDialogFolder.h"
+#include "common/model/CommandIds.h"
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
@@ -564,7 +565,7 @@ TEST_F(CDesktopProgramTest, FileDialogsOpenInTheLastFolderUsed)
     const std::string saved = m_world.user.File("kept/scene.qvd");
     std::filesystem::create_directories(std::filesystem::path(saved).parent_path());
     m_ui.fileNames.push_back(saved);
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSaveAs));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdFileSaveAs));
     EXPECT_EQ(FileDialogFolder(), m_world.user.File("kept"));
     EXPECT_EQ(InFileDialogFolder("Drawing2.qvd"), m_world.user.File("kept/Drawing2.qvd"));
 }

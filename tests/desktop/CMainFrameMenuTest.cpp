@@ -12,6 +12,7 @@
 #include "platform/gdi/PrinterBlocks.h"
 #include <QPrinter>
 #include "tests/support/common/editor/EditorSight.h"
+#include "common/model/CommandIds.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -166,7 +167,7 @@ protected:
             return true;
         });
         walk.AddRule({57616}, "no drawing was opened before this one", [&] {
-            return router.Action(CMainFrame::kRecentFileFirst)->text() == "Recent File";
+            return router.Action(kCmdIdRecentFileFirst)->text() == "Recent File";
         });
         // Close and Exit end the walk.
         walk.skipped = {57602, 57665};
@@ -199,9 +200,9 @@ protected:
         // The active drawing's own entry in the Window menu marks it; the recent file that is
         // the drawing open brings forward the window it is in already.
         walk.showsOnly = [&](UINT id, const QAction& item) {
-            if (id >= CMainFrame::kCmdFirstWindow)
+            if (id >= kCmdIdFirstWindow)
                 return item.isChecked();
-            return id == CMainFrame::kRecentFileFirst && item.text().endsWith(QStringLiteral("walk.qvd"));
+            return id == kCmdIdRecentFileFirst && item.text().endsWith(QStringLiteral("walk.qvd"));
         };
         return walk;
     }

@@ -146,7 +146,7 @@ TEST(CMainFrame, EveryItemShowsItsResourceTextAndKey)
             const QList<QAction*> list = actions.mid(menu.GetMenuItemCount());
             ASSERT_EQ(list.size(), 2);
             EXPECT_TRUE(list[0]->isSeparator());
-            EXPECT_EQ(list[1]->data().toUInt(), UINT(CMainFrame::kCmdFirstWindow));
+            EXPECT_EQ(list[1]->data().toUInt(), UINT(kCmdIdFirstWindow));
             actions = actions.mid(0, menu.GetMenuItemCount());
         }
         ASSERT_EQ(actions.size(), menu.GetMenuItemCount()) << shown.title().toStdString();
@@ -202,7 +202,7 @@ TEST(CMainFrame, WindowMenuListsTheDrawingsAndArrangesTheMinimisedOnes)
     QApplication::processEvents();
     CCommandRouter& router = frame.GetRouter();
     router.UpdateActions();
-    const UINT first = CMainFrame::kCmdFirstWindow;
+    const UINT first = kCmdIdFirstWindow;
     EXPECT_EQ(router.Action(first)->text(), "&1 scene.qvd");
     EXPECT_EQ(router.Action(first + 1)->text(), "&2 R&&D.qvd");
     EXPECT_TRUE(router.Action(first + 2)->isChecked());
@@ -216,14 +216,14 @@ TEST(CMainFrame, WindowMenuListsTheDrawingsAndArrangesTheMinimisedOnes)
     router.UpdateActions();
     EXPECT_TRUE(router.Action(first)->isChecked());
 
-    EXPECT_FALSE(router.Query(CMainFrame::kCmdWindowArrange).IsEnabled());
+    EXPECT_FALSE(router.Query(kCmdIdWindowArrange).IsEnabled());
     subs[0]->showMinimized();
     subs[1]->showMinimized();
     QApplication::processEvents();
     subs[0]->move(300, 100);
     subs[1]->move(20, 40);
-    ASSERT_TRUE(router.Query(CMainFrame::kCmdWindowArrange).IsEnabled());
-    ASSERT_TRUE(router.Execute(CMainFrame::kCmdWindowArrange));
+    ASSERT_TRUE(router.Query(kCmdIdWindowArrange).IsEnabled());
+    ASSERT_TRUE(router.Execute(kCmdIdWindowArrange));
     const int foot = area->viewport()->height();
     EXPECT_EQ(subs[0]->geometry().topLeft(), QPoint(0, foot - subs[0]->height()));
     EXPECT_EQ(subs[1]->geometry().topLeft(), QPoint(subs[0]->width(), foot - subs[1]->height()));

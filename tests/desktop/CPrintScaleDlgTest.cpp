@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include "tests/support/common/application/TestEnvironment.h"
+#include "common/model/CommandIds.h"
 
 namespace {
 
@@ -491,7 +492,7 @@ TEST_F(CPrintScaleDlgTest, ASessionThroughTheCommand)
         QTest::mouseClick(print, Qt::LeftButton);
         return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
     });
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdPrintToScale));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdPrintToScale));
     ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
     EXPECT_EQ(m_ui.dialogTitles.back(), CPrintScaleDlg::kCaption);
     EXPECT_GE(PdfPageCount(PdfPath()), 1);
@@ -507,7 +508,7 @@ TEST_F(CPrintScaleDlgTest, ASessionThroughTheCommand)
         selected = dlg.GetScaleSel();
         return IDCANCEL;
     });
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdPrintToScale));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdPrintToScale));
     EXPECT_EQ(selected, chosen);
 }
 
@@ -515,7 +516,7 @@ TEST_F(CPrintScaleDlgTest, ASessionThroughTheCommand)
 TEST_F(CPrintScaleDlgTest, WithoutAPrinterTheCommandSaysSo)
 {
     ASSERT_TRUE(Start({WriteDrawing("scene.qvd", {"Sketch"})}));
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdPrintToScale));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdPrintToScale));
     ASSERT_FALSE(m_messages.messages.empty());
     EXPECT_EQ(m_messages.messages.back().text,
               "Before you can print, you need to install a printer.\nTo do this, click Start, point to Settings, "

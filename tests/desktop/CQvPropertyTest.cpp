@@ -17,6 +17,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -723,8 +724,8 @@ TEST_F(CQvPropertyProgramTest, ToolsOptionsIsOneSettingsChangeStep)
     });
     CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
     router.UpdateActions();
-    ASSERT_TRUE(router.Action(kDrawingEditWnd::kCmdOptions)->isEnabled());
-    router.Action(kDrawingEditWnd::kCmdOptions)->trigger();
+    ASSERT_TRUE(router.Action(kCmdIdOptions)->isEnabled());
+    router.Action(kCmdIdOptions)->trigger();
     ASSERT_TRUE(ran);
     EXPECT_EQ(m_ui.dialogTitles.back(), "Corvane Draw Options");
     EXPECT_EQ(m_world.Store().GetInt("Visual", "GrayInactiveLayers", 1), 0);

@@ -10,6 +10,7 @@
 #include "platform/profile/AppProfile.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 #include <QLabel>
 #include <QTest>
 #include <cstdlib>
@@ -147,8 +148,8 @@ TEST_F(CSplashWndTest, AboutShowsTheVersion)
     });
     CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
     router.UpdateActions();
-    ASSERT_TRUE(router.Action(CDesktopProgram::kCmdAppAbout)->isEnabled());
-    router.Action(CDesktopProgram::kCmdAppAbout)->trigger();
+    ASSERT_TRUE(router.Action(kCmdIdAbout)->isEnabled());
+    router.Action(kCmdIdAbout)->trigger();
     ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
     EXPECT_EQ(m_ui.dialogTitles[0], "About Corvane Draw");
     EXPECT_EQ(version, "Version " + std::to_string(ProgramVersionMajor()) + ".0.0.0");

@@ -87,6 +87,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/gdi/CDC.h"
+#include "common/model/CommandIds.h"
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -460,7 +461,7 @@ void ReadStreet(CArchive& ar)
     street.Components().AddDivider(kSCDiv::kTwoWayLeftTurn, scale, dc.Settings());
     street.Components().RemoveLane();
     street.SetLaneWidth(street.LaneWidth() / 2 + 1);
-    street.SetCentreline(street.MakeProfile(kStrt::kCmdIdProfileOffsetArc, scale, dc.Settings()));
+    street.SetCentreline(street.MakeProfile(kCmdIdProfileOffsetArc, scale, dc.Settings()));
     probe();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/services/ClipboardFormats.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/ModifierKeys.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -248,10 +249,10 @@ public:
     std::string UndoText()
     {
         std::string text;
-        Drawing().OnUpdateCommand(kDrawing::kCmdIdUndo, text);
+        Drawing().OnUpdateCommand(kCmdIdUndo, text);
         return text;
     }
-    void Undo() { Command(kDrawing::kCmdIdUndo); }
+    void Undo() { Command(kCmdIdUndo); }
     bool Enabled(UINT id)
     {
         std::string text;

@@ -9,6 +9,7 @@
 #include "common/shapes/kLnSymb.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST_F(kLnSymbInput, TenDegreesTurnsThePrototypesAsOneStep)
         return SRect();
     };
     const SRect before = prototypeBounds();
-    ExpectOneStep("left", [&] { Command(kLnSymb::kCmdRotateLeft10); }, true, "Rotate Shape");
+    ExpectOneStep("left", [&] { Command(kCmdIdRotateLeft10); }, true, "Rotate Shape");
     EXPECT_GT(prototypeBounds().right - prototypeBounds().left, before.right - before.left);
     EXPECT_EQ(Symbol().GetStart(), kPath.GetStart());
     EXPECT_EQ(Offsets(Symbol()), (std::vector<int>{48, -96, 200}));
@@ -209,7 +210,7 @@ TEST_F(kLnSymbInput, UngroupGivesLinesAndATextBoxAllSelected)
     ExpectOneStep(
         "ungroup",
         [&] {
-            Command(kLnSymb::kCmdUngroup);
+            Command(kCmdIdUngroup);
             std::vector<DWORD> added;
             for (const auto& member : Layer()->Members().GetMembers()) {
                 if (dynamic_cast<CmdTestQuad*>(member.get()))

@@ -15,6 +15,7 @@
 #include "tests/support/common/context/RecordingIntWindow.h"
 #include "tests/support/common/model/RecordingDrawingChangeSink.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
+#include "common/model/CommandIds.h"
 
 #include <functional>
 #include <memory>
@@ -79,12 +80,12 @@ protected:
     std::string UndoText()
     {
         std::string text;
-        m_drawing->OnUpdateCommand(kDrawing::kCmdIdUndo, text);
+        m_drawing->OnUpdateCommand(kCmdIdUndo, text);
         return text;
     }
     void Undo()
     {
-        kCommandEvent event(m_context.get(), kDrawing::kCmdIdUndo);
+        kCommandEvent event(m_context.get(), kCmdIdUndo);
         m_drawing->OnCommand(event);
     }
     bool Verb(const std::string& verb, int a)

@@ -10,6 +10,7 @@
 #include "common/model/kCmdOffset.h"
 #include "common/model/kCmdRecalcStreets.h"
 #include "common/model/kCmdRecord.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,6 @@
 #include <string>
 
 namespace {
-
-constexpr UINT kCmdIdDelete = 32771;
-constexpr UINT kCmdIdRotateLeft10 = 35785;
-constexpr UINT kCmdIdFlipVertical = 35792;
 
 class kCmdRecalcStreetsTest : public CrossingStreetsTest
 {

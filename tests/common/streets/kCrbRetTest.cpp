@@ -7,6 +7,7 @@
 #include "common/streets/kBorderManager.h"
 #include "common/streets/kBreakLine.h"
 #include "common/styles/ksDragTracker.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -444,7 +445,7 @@ TEST_F(kCrbRetTest, PropertiesAndTheContextMenu)
     kCmdGroup group(*m_drawing);
     for (DWORD id : PathOf(corner))
         group.PushPath(id);
-    kCommandEvent properties(m_context.get(), kCrbRet::kCmdIdProperties);
+    kCommandEvent properties(m_context.get(), kCmdIdProperties);
     corner.OnCommand(properties, group);
     group.Do(*m_context);
     ASSERT_EQ(m_dialogs.calls.size(), 1u);
