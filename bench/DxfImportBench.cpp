@@ -48,7 +48,7 @@ void Import(benchmark::State& state, int n)
     for (auto _ : state) {
         kDxfImport importer;
         std::string error;
-        std::unique_ptr<kRSymb> symbol(importer.ImportText(text, kBenchScale, false, error));
+        std::unique_ptr<kRSymb> symbol(importer.ImportText(text, kBenchScale, nullptr, error));
         if (!symbol)
             state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(symbol.get());

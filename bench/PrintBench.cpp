@@ -161,7 +161,7 @@ void BM_PrintScaleDialog(benchmark::State& state, int shapes, bool plain)
         std::unique_ptr<kDrawing> copy = Copy(shapes);
         state.ResumeTiming();
         {
-            CPrintScaleDlg dialog(copy.get(), "QVD");
+            CPrintScaleDlg dialog(*copy, "QVD");
             dialog.OnInitDialog();
             benchmark::DoNotOptimize(dialog.GetScale());
         }

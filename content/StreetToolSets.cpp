@@ -8,6 +8,7 @@
 #include "common/streets/kSCStrp.h"
 #include "common/streets/kStrpPtrn.h"
 #include "common/streets/kStrt.h"
+#include "common/model/CommandIds.h"
 #include <memory>
 
 namespace {
@@ -69,11 +70,11 @@ const StreetCommandTool kLaneTools[] = {
     {"Remove Band", "REMOVE", "", "Drop onto a lane, shoulder or divider of a street to remove it.",
      {1, 10.0, 0.0, false, 0}, 0},
     {"Straight", "SETPROFILE", "LINE", "Drop onto a street to make it straight.", {2, 10.0, 0.0, true, 0},
-     kStrt::kCmdIdProfileLine},
+     kCmdIdProfileLine},
     {"Curve", "SETPROFILE", "ARC", "Drop onto a street to bend it into an arc.", {2, 10.0, 0.0, true, 0},
-     kStrt::kCmdIdProfileArc},
+     kCmdIdProfileArc},
     {"Offset", "SETPROFILE", "OFFSET", "Drop onto a street to shift its end sideways.", {2, 10.0, 0.0, true, 0},
-     kStrt::kCmdIdProfileOffsetArc},
+     kCmdIdProfileOffsetArc},
 };
 
 // The stripe patterns, by the names the pattern command and a double-click know them by.

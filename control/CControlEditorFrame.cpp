@@ -82,8 +82,7 @@ kDrawing* CControlEditorFrame::GetDrawing() const
 
 kEnvironment& CControlEditorFrame::Environment() const
 {
-    kDrawing* drawing = GetDrawing();
-    return drawing ? drawing->Environment() : kEnvironment::Module();
+    return m_environment;
 }
 
 bool CControlEditorFrame::Create(const QRect& rect)
@@ -428,7 +427,7 @@ void CControlEditorFrame::OnLayerSelChange()
     m_pEditWnd->SetCurrentLayer(layer);
     m_pEditWnd->viewport()->update();
     delete m_pHeaderPanel.data();
-    m_pHeaderPanel = new CPaletteDlg(m_pToolPalette, m_pEditWnd, layer + "Header", layer);
+    m_pHeaderPanel = new CPaletteDlg(m_environment, m_pToolPalette, m_pEditWnd, layer + "Header", layer);
     if (m_pToolPalette)
         m_pHeaderPanel->setGeometry(0, 0, m_pToolPalette->width(), m_pToolPalette->height());
     m_pHeaderPanel->show();

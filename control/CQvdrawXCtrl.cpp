@@ -563,7 +563,7 @@ void CQvdrawXCtrl::ImportFromFile(const std::string& fileName)
     kRSymb* symbol = nullptr;
     if (qApp)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    symbol = reader.Import(fileName, drawing->GetScale(), false, message);
+    symbol = reader.Import(fileName, drawing->GetScale(), nullptr, message);
     if (qApp)
         QApplication::restoreOverrideCursor();
     if (!symbol)

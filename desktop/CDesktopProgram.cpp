@@ -22,6 +22,7 @@
 #include "platform/ui/CWndHandle.h"
 #include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/WndMessages.h"
+#include "common/model/CommandIds.h"
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
@@ -66,7 +67,7 @@ CQvDrawView* CDesktopProgram::ViewOf(QWidget* content)
     return nullptr;
 }
 
-CDesktopProgram::CDesktopProgram() : m_tickCount(SystemTickCount)
+CDesktopProgram::CDesktopProgram(const kEnvironment& base) : m_environment(&base), m_tickCount(SystemTickCount)
 {
     m_pPreviousApp = SetTheApp(&m_app);
     m_environment.SetApp(&m_app);
@@ -101,7 +102,7 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     // Started for a container or an automation client, the steps fit the text to the
     // server's print rectangle rather than the drawing's page.
     m_environment.SetServerMode(m_cmdInfo.RunEmbedded() || m_cmdInfo.RunAutomated());
-    m_pMainFrame = std::make_unique<CMainFrame>([this] { return std::vector<CCmdTarget*>{this}; });
+    m_pMainFrame = std::make_unique<CMainFrame>(m_environment, [this] { return std::vector<CCmdTarget*>{this}; });
     // Started for embedding where a session bus is reachable: the program serves every
     // container's drawings there; without one a container starts it on its storage file.
     const bool servesDrawings =
@@ -614,19 +615,19 @@ bool CDesktopProgram::OpenWithShell(const std::string& path)
 bool CDesktopProgram::OnCmdMsg(UINT id)
 {
     switch (id) {
-    case kCmdFileNew:
+    case kCmdIdFileNew:
         OnFileNew();
         return true;
-    case kCmdFileOpen: {
+    case kCmdIdFileOpen: {
         std::string path;
         if (BlockingUi().GetFileName(true, kFileFilter, path, m_pMainFrame.get()))
             OpenDocumentFile(path);
         return true;
     }
-    case kCmdAppExit:
+    case kCmdIdAppExit:
         m_pMainFrame->close();
         return true;
-    case kCmdAppAbout: {
+    case kCmdIdAbout: {
         CAboutDlg about;
         about.DoModal();
         return true;
@@ -634,8 +635,8 @@ bool CDesktopProgram::OnCmdMsg(UINT id)
     default:
         break;
     }
-    if (id >= kCmdRecentFileFirst && id < kCmdRecentFileFirst + kRecentFiles) {
-        const int index = static_cast<int>(id - kCmdRecentFileFirst);
+    if (id >= kCmdIdRecentFileFirst && id < kCmdIdRecentFileFirst + kRecentFiles) {
+        const int index = static_cast<int>(id - kCmdIdRecentFileFirst);
         if (index < static_cast<int>(m_recentFiles.GetPaths().size())) {
             const std::string path = m_recentFiles.GetPaths()[index];
             if (!OpenDocumentFile(path)) {
@@ -651,19 +652,19 @@ bool CDesktopProgram::OnCmdMsg(UINT id)
 bool CDesktopProgram::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
     switch (id) {
-    case kCmdFileNew:
-    case kCmdFileOpen:
-    case kCmdAppExit:
-    case kCmdAppAbout:
+    case kCmdIdFileNew:
+    case kCmdIdFileOpen:
+    case kCmdIdAppExit:
+    case kCmdIdAbout:
         ui.Enable(true);
         return true;
     default:
         break;
     }
-    if (id >= kCmdRecentFileFirst && id < kCmdRecentFileFirst + kRecentFiles) {
+    if (id >= kCmdIdRecentFileFirst && id < kCmdIdRecentFileFirst + kRecentFiles) {
         // With no recent file the first item stays "Recent File", greyed.
         const std::vector<std::string> texts = m_recentFiles.MenuTexts();
-        const size_t index = id - kCmdRecentFileFirst;
+        const size_t index = id - kCmdIdRecentFileFirst;
         if (index >= texts.size())
             return false;
         ui.SetText(texts[index]);

@@ -31,13 +31,6 @@ class QMdiSubWindow;
 class CDesktopProgram : public QObject, public CFrameShell, public kDrawingChangeSink, public CCmdTarget
 {
 public:
-    enum : UINT {
-        kCmdFileNew = 57600,
-        kCmdFileOpen = 57601,
-        kCmdAppAbout = kCmdIdAbout,
-        kCmdAppExit = 57665,
-        kCmdRecentFileFirst = 57616,
-    };
     // The recent-file list's length.
     static constexpr int kRecentFiles = 4;
     // How long the splash window stays (ms), and after a start by the shell's dynamic
@@ -51,8 +44,9 @@ public:
     static constexpr int kContainerWatchMs = 250;
 
     // Installs the application object, which the program owns, and itself as the shell
-    // and the sink of changed drawings.
-    CDesktopProgram();
+    // and the sink of changed drawings. The program's environment stands over the base,
+    // what main() gave the module (not owned; it outlives the program).
+    explicit CDesktopProgram(const kEnvironment& base);
     ~CDesktopProgram() override;
 
     // The start-up sequence: false ends the program. The arguments are those after the
@@ -151,7 +145,7 @@ private:
     int m_nShellExitCode = 1;
     // The program's environment: over what main() gave the module's, with the program
     // as the shell; the module's while the program lives.
-    kEnvironment m_environment{&kEnvironment::Module()};
+    kEnvironment m_environment;
     kDrawingChangeSink* m_pPreviousSink = nullptr;
     CDrawingDocTemplate m_docTemplate{m_environment};
     CRecentFileList m_recentFiles{kRecentFiles};

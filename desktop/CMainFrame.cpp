@@ -9,6 +9,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
+#include "common/model/CommandIds.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,7 +39,8 @@ std::unique_ptr<CDC> CurrentPrinterDC()
 
 } // namespace
 
-CMainFrame::CMainFrame(CMainFrame::Chain programTargets) : m_programTargets(std::move(programTargets))
+CMainFrame::CMainFrame(const kEnvironment& environment, CMainFrame::Chain programTargets)
+    : m_environment(environment), m_programTargets(std::move(programTargets))
 {
     m_pMdiArea = new QMdiArea(this);
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -174,7 +176,7 @@ void CMainFrame::AddWindowList(QMenu& windowMenu)
     m_pWindowMenu = &windowMenu;
     m_pWindowSeparator = windowMenu.addSeparator();
     for (int i = 0; i < kWindowListLength; ++i)
-        windowMenu.addAction(m_pRouter->Action(kCmdFirstWindow + i));
+        windowMenu.addAction(m_pRouter->Action(kCmdIdFirstWindow + i));
     QObject::connect(&windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowList(); });
     UpdateWindowList();
 }
@@ -187,7 +189,7 @@ void CMainFrame::UpdateWindowList()
     if (m_pWindowSeparator)
         m_pWindowSeparator->setVisible(count > 0);
     for (int i = 0; i < kWindowListLength; ++i)
-        m_pRouter->Action(kCmdFirstWindow + i)->setVisible(i < count);
+        m_pRouter->Action(kCmdIdFirstWindow + i)->setVisible(i < count);
 }
 
 void CMainFrame::ArrangeIcons()
@@ -211,14 +213,14 @@ void CMainFrame::ArrangeIcons()
 
 void CMainFrame::ShowRecentFiles(QMenu& fileMenu)
 {
-    QAction* first = m_pRouter->Action(kRecentFileFirst);
+    QAction* first = m_pRouter->Action(kCmdIdRecentFileFirst);
     const QList<QAction*> actions = fileMenu.actions();
     const qsizetype at = actions.indexOf(first);
     if (at < 0)
         return;
     QAction* before = at + 1 < actions.size() ? actions[at + 1] : nullptr;
     for (int i = 1; i < kRecentFileCount; ++i)
-        fileMenu.insertAction(before, m_pRouter->Action(kRecentFileFirst + i));
+        fileMenu.insertAction(before, m_pRouter->Action(kCmdIdRecentFileFirst + i));
     SetRecentFileTexts(m_recentTexts);
 }
 
@@ -226,14 +228,14 @@ void CMainFrame::SetRecentFileTexts(const std::vector<std::string>& texts)
 {
     m_recentTexts = texts;
     for (int i = 1; i < kRecentFileCount; ++i)
-        m_pRouter->Action(kRecentFileFirst + i)->setVisible(i < static_cast<int>(texts.size()));
+        m_pRouter->Action(kCmdIdRecentFileFirst + i)->setVisible(i < static_cast<int>(texts.size()));
     m_pRouter->RequestUpdate();
 }
 
 CDC* CMainFrame::GetPrinterDC()
 {
     if (!m_pPrinterDC) {
-        const kEnvironment::PrinterDCFactory& made = kEnvironment::Module().PrinterDCs();
+        const kEnvironment::PrinterDCFactory& made = m_environment.PrinterDCs();
         m_pPrinterDC = made ? made() : CurrentPrinterDC();
     }
     return m_pPrinterDC.get();
@@ -294,13 +296,13 @@ void CMainFrame::dropEvent(QDropEvent* event)
 bool CMainFrame::OnCmdMsg(UINT id)
 {
     switch (id) {
-    case kCmdWindowCascade:
+    case kCmdIdWindowCascade:
         m_pMdiArea->cascadeSubWindows();
         return true;
-    case kCmdWindowTile:
+    case kCmdIdWindowTile:
         m_pMdiArea->tileSubWindows();
         return true;
-    case kCmdWindowArrange:
+    case kCmdIdWindowArrange:
         ArrangeIcons();
         return true;
     case kCmdIdHelpIndex:
@@ -314,9 +316,9 @@ bool CMainFrame::OnCmdMsg(UINT id)
     default:
         break;
     }
-    if (id >= kCmdFirstWindow && id < kCmdFirstWindow + kWindowListLength) {
+    if (id >= kCmdIdFirstWindow && id < kCmdIdFirstWindow + kWindowListLength) {
         const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
-        const qsizetype index = id - kCmdFirstWindow;
+        const qsizetype index = id - kCmdIdFirstWindow;
         if (index >= windows.size())
             return false;
         QMdiSubWindow* chosen = windows[index];
@@ -332,11 +334,11 @@ bool CMainFrame::OnCmdMsg(UINT id)
 bool CMainFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
     switch (id) {
-    case kCmdWindowCascade:
-    case kCmdWindowTile:
+    case kCmdIdWindowCascade:
+    case kCmdIdWindowTile:
         ui.Enable(!m_pMdiArea->subWindowList().isEmpty());
         return true;
-    case kCmdWindowArrange: {
+    case kCmdIdWindowArrange: {
         bool minimised = false;
         for (QMdiSubWindow* sub : m_pMdiArea->subWindowList())
             minimised = minimised || sub->isMinimized();
@@ -354,9 +356,9 @@ bool CMainFrame::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     default:
         break;
     }
-    if (id >= kCmdFirstWindow && id < kCmdFirstWindow + kWindowListLength) {
+    if (id >= kCmdIdFirstWindow && id < kCmdIdFirstWindow + kWindowListLength) {
         const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
-        const qsizetype index = id - kCmdFirstWindow;
+        const qsizetype index = id - kCmdIdFirstWindow;
         ui.Enable(index < windows.size());
         if (index < windows.size()) {
             QString title = windows[index]->windowTitle();

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+class kEnvironment;
+
 class CCommandRouter;
 class CDC;
 class QMdiArea;
@@ -23,23 +25,15 @@ class CMainFrame : public QMainWindow, public CWndMessageTarget, public CCmdTarg
 {
 public:
     enum : UINT { IDR_MAINFRAME = 800, IDR_DOCUMENT = 801, IDR_SRVR_EMBEDDED = 5 };
-    // The first item of the recent-file list and how many there are.
-    static constexpr UINT kRecentFileFirst = 57616;
+    // How many items the recent-file list has (the first is kCmdIdRecentFileFirst) and how
+    // many open drawings the Window menu names (the first is kCmdIdFirstWindow).
     static constexpr int kRecentFileCount = 4;
-    // Commands the frame handles.
-    enum : UINT {
-        kCmdWindowArrange = 57649,
-        kCmdWindowCascade = 57650,
-        kCmdWindowTile = 57651,
-        // The items of the Window menu that name the open drawings, first to last.
-        kCmdFirstWindow = 0xFF00,
-    };
     static constexpr int kWindowListLength = 9;
 
     // The command chain of the program: the targets asked after the active document
-    // window's (the application's).
+    // window's (the application's). The environment is the program's: its printers.
     using Chain = std::function<std::vector<CCmdTarget*>()>;
-    explicit CMainFrame(Chain programTargets);
+    CMainFrame(const kEnvironment& environment, Chain programTargets);
     ~CMainFrame() override;
 
     // Loads the caption (string 800), the menu and the accelerators; false when a
@@ -106,6 +100,7 @@ private:
 
     QMdiArea* m_pMdiArea = nullptr;
     std::unique_ptr<CCommandRouter> m_pRouter;
+    const kEnvironment& m_environment;
     CMainFrame::Chain m_programTargets;
     FrameTargets m_frameTargets;
     std::unique_ptr<CDC> m_pPrinterDC;

@@ -76,7 +76,7 @@ private:
 
 kEnvironment& CPrintScaleDlg::Environment() const
 {
-    return m_pDrawing ? m_pDrawing->Environment() : kEnvironment::Module();
+    return m_pDrawing->Environment();
 }
 
 std::unique_ptr<CDC> CPrintScaleDlg::MakePrinterDC() const
@@ -85,8 +85,8 @@ std::unique_ptr<CDC> CPrintScaleDlg::MakePrinterDC() const
     return made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC());
 }
 
-CPrintScaleDlg::CPrintScaleDlg(kDrawing* drawing, const std::string& title, QWidget* parent)
-    : QDialog(parent), m_strTitle(title), m_pDrawing(drawing), m_tiling(drawing)
+CPrintScaleDlg::CPrintScaleDlg(kDrawing& drawing, const std::string& title, QWidget* parent)
+    : QDialog(parent), m_strTitle(title), m_pDrawing(&drawing), m_tiling(&drawing)
 {
     CDialogTemplate::Create(IDD, *this);
     setWindowTitle(kCaption);
@@ -291,7 +291,7 @@ void CPrintScaleDlg::BuildScaleList()
     std::unique_ptr<CDC> printer = bounds.IsEmpty() ? nullptr : MakePrinterDC();
     if (printer) {
         WaitCursor wait;
-        CProgressDlg progress(CProgressDlg::kDefaultCaptionId);
+        CProgressDlg progress(Environment(), CProgressDlg::kDefaultCaptionId);
         QElapsedTimer clock;
         clock.start();
         const auto pass = [&progress, &clock] {

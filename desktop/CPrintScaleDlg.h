@@ -65,7 +65,7 @@ public:
     static constexpr int kMetricScales[9] = {25, 50, 100, 150, 200, 250, 300, 350, 400};
 
     // Works on the drawing (a copy the caller owns); the title names the print job.
-    CPrintScaleDlg(kDrawing* drawing, const std::string& title, QWidget* parent = nullptr);
+    CPrintScaleDlg(kDrawing& drawing, const std::string& title, QWidget* parent = nullptr);
     ~CPrintScaleDlg() override;
 
     // Initialises and runs the dialog through the blocking seam: IDOK after printing or

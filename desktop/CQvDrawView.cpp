@@ -15,17 +15,20 @@
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CWndHandle.h"
 #include "platform/ui/WaitCursor.h"
+#include "common/model/CommandIds.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTimer>
 
 namespace {
 
-QWidget* ToolPalette(QWidget* pane, kDrawingEditWnd* editWnd, const std::string& header, const std::string& layer)
+QWidget* ToolPalette(kEnvironment& environment, QWidget* pane, kDrawingEditWnd* editWnd, const std::string& header,
+                     const std::string& layer)
 {
-    return new CPaletteDlg(pane, editWnd, header, layer);
+    return new CPaletteDlg(environment, pane, editWnd, header, layer);
 }
 
 constexpr const char* kDrawingFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
@@ -33,7 +36,7 @@ constexpr const char* kDrawingFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
 } // namespace
 
 CQvDrawView::CQvDrawView(kEnvironment& environment, std::unique_ptr<CCorvaneDoc> document, QWidget* parent)
-    : CEditorView(parent), m_pDocument(std::move(document))
+    : CEditorView(parent), m_environment(environment), m_pDocument(std::move(document))
 {
     m_pLayerBar = new CLayerBar(this);
     m_pLayerBar->onSelChange = [this] { OnLayerSelChange(); };
@@ -62,8 +65,7 @@ CQvDrawView::~CQvDrawView()
 
 kEnvironment& CQvDrawView::Environment()
 {
-    kDrawing* drawing = GetCurrentDrawing();
-    return drawing ? drawing->Environment() : kEnvironment::Module();
+    return m_environment;
 }
 
 void CQvDrawView::resizeEvent(QResizeEvent* event)
@@ -146,8 +148,9 @@ void CQvDrawView::OnLayerSelChange()
         if (m_pPaletteDlg)
             delete m_pPaletteDlg.data();
         const PaletteFactory* palettes = Environment().Find<PaletteFactory>();
-        m_pPaletteDlg = palettes ? (*palettes)(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer)
-                                 : ToolPalette(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer);
+        m_pPaletteDlg =
+            palettes ? (*palettes)(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer)
+                     : ToolPalette(Environment(), m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer);
         if (m_pPaletteDlg) {
             const QSize size = m_pPalettePane ? m_pPalettePane->size() : m_pPaletteDlg->size();
             m_pPaletteDlg->setGeometry(0, 0, size.width(), size.height());
@@ -445,42 +448,42 @@ bool CQvDrawView::OnCmdMsg(UINT id)
     if (m_pEditWnd && m_pEditWnd->OnCmdMsg(id))
         return true;
     switch (id) {
-    case kCmdFileSave:
+    case kCmdIdFileSave:
         // The toolbar's Save of an embedded drawing updates the container's copy.
         if (IsEmbedded())
             OnFileUpdate();
         else
             DoFileSave();
         return true;
-    case kCmdFileSaveAs:
+    case kCmdIdFileSaveAs:
         DoSave({});
         return true;
-    case kCmdFileClose:
+    case kCmdIdFileClose:
         GetFrame()->close();
         return true;
-    case kCmdFileUpdate:
+    case kCmdIdFileUpdate:
         OnFileUpdate();
         return true;
-    case kCmdFileSaveCopyAs:
+    case kCmdIdFileSaveCopyAs:
         OnFileSaveCopyAs();
         return true;
-    case kCmdPageSetup:
+    case kCmdIdPageSetup:
         OnPageSetup();
         return true;
-    case kCmdPrintSetup:
+    case kCmdIdPrintSetup:
         OnPrintSetup();
         return true;
-    case kCmdPrint:
-    case kCmdPrintDirect:
-        OnFilePrint(id == kCmdPrintDirect);
+    case kCmdIdPrint:
+    case kCmdIdPrintDirect:
+        OnFilePrint(id == kCmdIdPrintDirect);
         return true;
-    case kCmdPrintPreview:
+    case kCmdIdPrintPreview:
         OnFilePrintPreview();
         return true;
-    case kCmdPrintToScale:
+    case kCmdIdPrintToScale:
         OnPrintToScale();
         return true;
-    case kCmdSaveAsTemplate:
+    case kCmdIdFileSaveAsTemplate:
         SaveAsDrawingTemplate(GetCurrentDrawing(), &m_templateLists, this);
         return true;
     default:
@@ -493,23 +496,23 @@ bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     if (m_pEditWnd && m_pEditWnd->OnUpdateCmdUI(id, ui))
         return true;
     switch (id) {
-    case kCmdFileSave:
-    case kCmdFileSaveAs:
-    case kCmdFileClose:
+    case kCmdIdFileSave:
+    case kCmdIdFileSaveAs:
+    case kCmdIdFileClose:
         ui.Enable(true);
         return true;
-    case kCmdFileUpdate:
-    case kCmdFileSaveCopyAs:
+    case kCmdIdFileUpdate:
+    case kCmdIdFileSaveCopyAs:
         ui.Enable(IsEmbedded());
         return true;
     // The printer commands and Save As Template work on the current drawing.
-    case kCmdPageSetup:
-    case kCmdPrintSetup:
-    case kCmdPrint:
-    case kCmdPrintDirect:
-    case kCmdPrintPreview:
-    case kCmdPrintToScale:
-    case kCmdSaveAsTemplate:
+    case kCmdIdPageSetup:
+    case kCmdIdPrintSetup:
+    case kCmdIdPrint:
+    case kCmdIdPrintDirect:
+    case kCmdIdPrintPreview:
+    case kCmdIdPrintToScale:
+    case kCmdIdFileSaveAsTemplate:
         ui.Enable(GetCurrentDrawing() != nullptr);
         return true;
     default:

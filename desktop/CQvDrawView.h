@@ -31,27 +31,12 @@ class kPrtSettingsDrawing;
 class CQvDrawView : public CEditorView, public CWndMessageTarget
 {
 public:
-    // The view's own commands.
-    enum : UINT { kCmdSaveAsTemplate = 36000, kCmdFileClose = 57602, kCmdFileSave = kCmdIdFileSave,
-           kCmdFileSaveAs = kCmdIdFileSaveAs };
-    // Editing a drawing embedded in a container's document.
-    enum : UINT { kCmdFileUpdate = 57610, kCmdFileSaveCopyAs = 57611 };
-    enum : UINT {
-        kCmdPageSetup = 57605,
-        kCmdPrintSetup = 57606,
-        kCmdPrint = 57607,
-        kCmdPrintDirect = 57608,
-        kCmdPrintPreview = 57609,
-        kCmdPrintToScale = 36014,
-    };
-
-    // The view takes the document.
-    // The edit window is made with the environment the frame gives.
+    // The view takes the document; the environment is the program's, which its frame serves.
     CQvDrawView(kEnvironment& environment, std::unique_ptr<CCorvaneDoc> document, QWidget* parent = nullptr);
     ~CQvDrawView() override;
 
     CCorvaneDoc* GetDocument() const override { return m_pDocument.get(); }
-    // What the view asks and tells the user through: its drawing's environment.
+    // What the view asks and tells the user through: the one it was made with.
     kEnvironment& Environment();
     // The drawing being edited: the workbook's drawing of the current name, or the first
     // one (whose name becomes current) while the name is empty; null without one.
@@ -193,6 +178,7 @@ private:
     std::string m_strCurrentDrawing;
     QPointer<QWidget> m_pPalettePane;
     QPointer<QWidget> m_pPaletteDlg;
+    kEnvironment& m_environment;
     std::unique_ptr<CCorvaneDoc> m_pDocument;
     std::string m_strPathName;
     std::string m_strTitle;

@@ -279,7 +279,7 @@ void CQvDrawView::RefitTextZoom()
     kDrawing* drawing = GetCurrentDrawing();
     if (!drawing || !m_pEditWnd)
         return;
-    kCmdGroup group(drawing);
+    kCmdGroup group(*drawing);
     group.RefitTextZoom(*m_pEditWnd->GetContext());
 }
 
@@ -298,7 +298,7 @@ void CQvDrawView::OnPageSetup()
         return;
     std::unique_ptr<kPrtSettingsDrawing> before = SettingsOf(*drawing);
     DrawingSettings settings(*drawing);
-    TheApp().DoPageSetup(settings, drawing->Environment().Settings());
+    TheApp().DoPageSetup(settings, drawing->Environment());
     RecordPrintSettings(*drawing, before.get(), "Page Setup");
     RefitTextZoom();
 }
@@ -347,7 +347,7 @@ void CQvDrawView::OnPrintToScale()
         clone->SetPrintSettings(*settings);
     const std::string title = GetPrintTitle();
     for (;;) {
-        CPrintScaleDlg dlg(clone.get(), title, this);
+        CPrintScaleDlg dlg(*clone, title, this);
         if (dlg.DoModal() != IDOK)
             break;
         // The choice is kept in the drawing's file: a change of it is a change to save.

@@ -5,12 +5,12 @@
 
 int CPointPositionDlg::DoModal()
 {
-    return kEnvironment::Module().Dialogs().RunPointPosition(*this);
+    return m_environment.Dialogs().RunPointPosition(*this);
 }
 
-bool EditInDialog(SPoint& point)
+bool EditInDialog(const kEnvironment& environment, SPoint& point)
 {
-    CPointPositionDlg dlg;
+    CPointPositionDlg dlg(environment);
     dlg.m_nX = point.x;
     dlg.m_nY = point.y;
     if (dlg.DoModal() != IDOK)

@@ -3,7 +3,8 @@
 #include "kProgressServices.h"
 #include <cstdint>
 
-CProgressDlg::CProgressDlg(UINT captionId) : m_nCaptionId(captionId ? captionId : kDefaultCaptionId)
+CProgressDlg::CProgressDlg(const kEnvironment& environment, UINT captionId)
+    : m_nCaptionId(captionId ? captionId : kDefaultCaptionId), m_environment(environment)
 {
 }
 
@@ -17,9 +18,9 @@ BOOL CProgressDlg::Create(CWnd* parent)
     if (m_open)
         return FALSE;
     m_pParent = parent;
-    m_open = kEnvironment::Module().Progress().CreateWindow(*this, parent);
+    m_open = m_environment.Progress().CreateWindow(*this, parent);
     if (m_open)
-        kEnvironment::Module().Progress().Refresh(*this);
+        m_environment.Progress().Refresh(*this);
     return m_open ? TRUE : FALSE;
 }
 
@@ -28,7 +29,7 @@ void CProgressDlg::DestroyWindow()
     if (!m_open)
         return;
     m_open = false;
-    kEnvironment::Module().Progress().DestroyWindow(*this);
+    m_environment.Progress().DestroyWindow(*this);
 }
 
 void CProgressDlg::SetRange(int lower, int upper)
@@ -64,7 +65,7 @@ void CProgressDlg::ShowCancelButton(bool show)
 {
     m_bCancelVisible = show;
     if (m_open)
-        kEnvironment::Module().Progress().Refresh(*this);
+        m_environment.Progress().Refresh(*this);
 }
 
 std::string CProgressDlg::PercentText() const
@@ -79,8 +80,8 @@ void CProgressDlg::Update()
 {
     if (!m_open)
         return;
-    kEnvironment::Module().Progress().PumpMessages(*this);
+    m_environment.Progress().PumpMessages(*this);
     // The pump may have run code that closed the dialog.
     if (m_open)
-        kEnvironment::Module().Progress().Refresh(*this);
+        m_environment.Progress().Refresh(*this);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class CWnd;
+class kEnvironment;
 
 class CProgressDlg
 {
@@ -14,8 +15,9 @@ public:
     enum : UINT { IDC_PERCENT = 1123, IDC_PROGRESS = 1124 };
     static constexpr UINT kDefaultCaptionId = 164; // "Processing..."
 
-    // A caption id of 0 selects the default caption.
-    explicit CProgressDlg(UINT captionId = 0);
+    // The window comes from the environment's progress services. A caption id of 0
+    // selects the default caption.
+    explicit CProgressDlg(const kEnvironment& environment, UINT captionId = 0);
     ~CProgressDlg();
     CProgressDlg(const CProgressDlg&) = delete;
     CProgressDlg& operator=(const CProgressDlg&) = delete;
@@ -49,5 +51,6 @@ public:
 private:
     void Update();
 
+    const kEnvironment& m_environment;
     bool m_open = false;
 };

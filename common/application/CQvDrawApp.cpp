@@ -211,8 +211,9 @@ void CQvDrawApp::StorePrinterInDrawing(kPrintSettingsHolder& drawing, kSettings&
     drawing.SetPrintSettings(settings);
 }
 
-bool CQvDrawApp::DoPageSetup(kPrintSettingsHolder& drawing, kSettings& store)
+bool CQvDrawApp::DoPageSetup(kPrintSettingsHolder& drawing, const kEnvironment& environment)
 {
+    kSettings& store = environment.Settings();
     kPrtSettingsDrawing settings;
     settings.LoadDefaults(store);
     const bool own = drawing.GetPrintSettings(settings);
@@ -240,7 +241,7 @@ bool CQvDrawApp::DoPageSetup(kPrintSettingsHolder& drawing, kSettings& store)
         layout.setMargins(QMarginsF(margins.left * toLayout, margins.top * toLayout, margins.right * toLayout,
                                     margins.bottom * toLayout));
     printer->setPageLayout(layout);
-    const bool ok = kEnvironment::Module().PrintDialogs().RunPageSetup(*printer);
+    const bool ok = environment.PrintDialogs().RunPageSetup(*printer);
     TakePrinter(*printer);
     if (!ok)
         return false;

@@ -14,6 +14,7 @@ class CWnd;
 class QPrinter;
 class kPrintSettingsHolder;
 class kPrtSettingsDrawing;
+class kEnvironment;
 class kSettings;
 
 class CQvDrawApp
@@ -82,9 +83,9 @@ public:
     void StorePrinterInDrawing(kPrintSettingsHolder& drawing, kSettings& settings);
     // The page set-up dialog for the drawing: its margins (or the profile's) shown in the
     // user's unit, the printer the dialog leaves taken over whatever the answer, and on OK
-    // the printer and the margins stored in the drawing. The store gives the defaults and
-    // the user's unit. True on OK.
-    bool DoPageSetup(kPrintSettingsHolder& drawing, kSettings& settings);
+    // the printer and the margins stored in the drawing. The environment's settings give the
+    // defaults and the user's unit, its print dialogs the dialog. True on OK.
+    bool DoPageSetup(kPrintSettingsHolder& drawing, const kEnvironment& environment);
 
     // Sends a message to the main window (the program sets it when its main frame
     // exists; until then, and in tests, messages go nowhere).

@@ -1,5 +1,4 @@
 #include "kSettings.h"
-#include "kEnvironment.h"
 #include "OptionText.h"
 #include "PathMacros.h"
 #include "TemplateIconCache.h"
@@ -198,11 +197,12 @@ void kSettings::UsePerUserProfile()
     // Without a per-user folder the shared values are still read; nothing is written.
     if (!LayUserProfileOver() && !m_reportedNoCopy) {
         m_reportedNoCopy = TRUE;
-        // The store knows no owner of its own: the module's environment tells the user.
-        kEnvironment::Module().MessageBox("The settings file \"" + CFile::NativePath(GetProfileFilePath()) +
-                                              "\" is shared, and no personal settings file could be made. "
-                                              "Settings changed now will not be kept.",
-                                          MB_OK | MB_ICONWARNING);
+        // A store may serve several environments at once: it tells the user through the
+        // process's message boxes, which an environment given no others uses too.
+        MessageSink().MessageBox("The settings file \"" + CFile::NativePath(GetProfileFilePath()) +
+                                     "\" is shared, and no personal settings file could be made. "
+                                     "Settings changed now will not be kept.",
+                                 {}, MB_OK | MB_ICONWARNING);
     }
     m_cache.clear();
     EnsureUserTemplateFolder();

@@ -7,6 +7,7 @@
 #include "common/shapes/kCallout.h"
 #include "common/shapes/kLnWrap.h"
 #include "platform/ui/CDataExchange.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +41,7 @@ bool CCalloutBar::OnInitDialog()
     }
     if (!SetUpSideSwitch(kTextSide))
         return false;
-    if (!CreateToolBar(kToolBarBitmapId, {kCmdBold, kCmdItalic}, {kCmdBold, kCmdItalic}))
+    if (!CreateToolBar(kToolBarBitmapId, {kCmdIdBold, kCmdIdItalic}, {kCmdIdBold, kCmdIdItalic}))
         return false;
     // This bar's buttons show no tips.
     for (QAction* action : ToolBar()->actions())

@@ -4,6 +4,7 @@
 #include "common/editor/CTransBmpButton.h"
 #include "common/streets/kSCDiv.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 #include <QLabel>
 
@@ -18,8 +19,10 @@ const CStreetRegionBar::Kind kDivider{CDividerBar::kBarId,
                                       CDividerBar::kMetricMenuId,
                                       46,
                                       "Remove Divider",
-                                      {32865, 32869, 32858, 32859, 32860, 32861, 32862, 32863, 40014, 40015, 40016,
-                                       40017, 40018, 40019, 40020}};
+                                      {kCmdIdWidth4Ft, kCmdIdWidth6Ft, kCmdIdWidth8Ft, kCmdIdWidth10Ft, kCmdIdWidth12Ft,
+                                       kCmdIdWidth14Ft, kCmdIdWidth16Ft, kCmdIdWidth20Ft, kCmdIdWidth1M0,
+                                       kCmdIdWidth2M5, kCmdIdWidth3M0, kCmdIdWidth3M5, kCmdIdWidth4M0, kCmdIdWidth4M5,
+                                       kCmdIdWidth5M0}};
 
 // The kinds' names in the string table: 22 raised or depressed, 23 two-way left-turn
 // lane, 24 painted.
@@ -67,7 +70,7 @@ void CDividerBar::OnKindArrow()
 
 void CDividerBar::OnValueMenuCommand(UINT id)
 {
-    if (id == kCmdRaisedDivider || id == kCmdPaintedDivider || id == kCmdTurnLaneDivider) {
+    if (id == kCmdIdRaisedDivider || id == kCmdIdPaintedDivider || id == kCmdIdTurnLaneDivider) {
         // The kind is the street's: sent whether or not the divider is still there.
         SendShapeCommandTo(m_streetPath, "SetDivider", DividerKindOf(id));
         return;

@@ -20,6 +20,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -133,16 +134,17 @@ bool CFormattedTextWnd::OnInitDialog()
 
     m_pToolBar = new CBarToolBar(this);
     if (!m_pToolBar->LoadToolBar(kToolBarBitmapId,
-                                 {kCmdBold, kCmdItalic, kCmdUnderline, 0, kCmdAlignLeft, kCmdAlignCentre,
-                                  kCmdAlignRight, 0, kCmdAlignTop, kCmdAlignMiddle, kCmdAlignBottom},
+                                 {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline, 0, kCmdIdTextAlignLeft,
+                                  kCmdIdTextAlignCentre, kCmdIdTextAlignRight, 0, kCmdIdTextAlignTop,
+                                  kCmdIdTextAlignMiddle, kCmdIdTextAlignBottom},
                                  {0, 1, 2, 3, 4, 5, 6, 7, 8})) {
         delete m_pToolBar;
         m_pToolBar = nullptr;
         return false;
     }
-    for (UINT id = kCmdBold; id <= kCmdUnderline; ++id)
+    for (UINT id = kCmdIdBold; id <= kCmdIdUnderline; ++id)
         m_pToolBar->SetCheckButton(id);
-    for (UINT id = kCmdAlignLeft; id <= kCmdAlignBottom; ++id)
+    for (UINT id = kCmdIdTextAlignLeft; id <= kCmdIdTextAlignBottom; ++id)
         m_pToolBar->SetCheckButton(id);
     m_pToolBar->adjustSize();
     QSize size;
@@ -413,13 +415,13 @@ bool CFormattedTextWnd::OnCmdMsg(UINT id)
     case IDOK:
         accept();
         return true;
-    case kCmdBold:
-    case kCmdItalic:
-    case kCmdUnderline: {
+    case kCmdIdBold:
+    case kCmdIdItalic:
+    case kCmdIdUnderline: {
         static const kFontToggle toggles[] = {kFontToggle::Bold, kFontToggle::Italic, kFontToggle::Underline};
         kFontRec font;
         Effective()->GetFont(font);
-        ToggleFont(font, toggles[id - kCmdBold]);
+        ToggleFont(font, toggles[id - kCmdIdBold]);
         m_pText->SetFont(font);
         if (m_pPreview)
             m_pPreview->update();
@@ -427,33 +429,33 @@ bool CFormattedTextWnd::OnCmdMsg(UINT id)
         RebuildTextBox();
         return true;
     }
-    case kCmdUndo:
+    case kCmdIdUndo:
         if (m_pBox)
             m_pBox->undo();
         RebuildTextBox();
         return true;
-    case kCmdCut:
-    case kCmdPaste:
+    case kCmdIdCut:
+    case kCmdIdPaste:
         if (m_pBox) {
-            if (id == kCmdCut)
+            if (id == kCmdIdCut)
                 m_pBox->cut();
             else
                 m_pBox->paste();
         }
         RebuildTextBox();
         return true;
-    case kCmdCopy:
+    case kCmdIdCopy:
         if (m_pBox)
             m_pBox->copy();
         return true;
     default:
         break;
     }
-    if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
-        if (id <= kCmdAlignRight)
-            m_pText->SetHAlign(static_cast<int>(id - kCmdAlignLeft));
+    if (id >= kCmdIdTextAlignLeft && id <= kCmdIdTextAlignBottom) {
+        if (id <= kCmdIdTextAlignRight)
+            m_pText->SetHAlign(static_cast<int>(id - kCmdIdTextAlignLeft));
         else
-            m_pText->SetVAlign(static_cast<int>(id - kCmdAlignTop));
+            m_pText->SetVAlign(static_cast<int>(id - kCmdIdTextAlignTop));
         if (m_pPreview)
             m_pPreview->update();
         RebuildTextBox();
@@ -470,23 +472,25 @@ bool CFormattedTextWnd::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     switch (id) {
     case IDOK:
         return true;
-    case kCmdBold:
-    case kCmdItalic:
-    case kCmdUnderline: {
+    case kCmdIdBold:
+    case kCmdIdItalic:
+    case kCmdIdUnderline: {
         kFontRec font;
         Effective()->GetFont(font);
-        const bool on = id == kCmdBold ? font.lfWeight == 700 : id == kCmdItalic ? font.lfItalic != 0 : font.lfUnderline != 0;
+        const bool on = id == kCmdIdBold     ? font.lfWeight == 700
+                        : id == kCmdIdItalic ? font.lfItalic != 0
+                                             : font.lfUnderline != 0;
         ui.SetCheck(on ? 1 : 0);
         return true;
     }
-    case kCmdUndo:
+    case kCmdIdUndo:
         ui.Enable(m_pBox && m_pBox->document()->isUndoAvailable());
         return true;
-    case kCmdCut:
-    case kCmdCopy:
+    case kCmdIdCut:
+    case kCmdIdCopy:
         ui.Enable(m_pBox && m_pBox->textCursor().hasSelection());
         return true;
-    case kCmdPaste: {
+    case kCmdIdPaste: {
         const QMimeData* data = QApplication::clipboard()->mimeData();
         ui.Enable(m_pBox && data && data->hasText());
         return true;
@@ -494,9 +498,9 @@ bool CFormattedTextWnd::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     default:
         break;
     }
-    if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
+    if (id >= kCmdIdTextAlignLeft && id <= kCmdIdTextAlignBottom) {
         // A style without an alignment is centred.
-        bool on = id == kCmdAlignCentre || id == kCmdAlignMiddle;
+        bool on = id == kCmdIdTextAlignCentre || id == kCmdIdTextAlignMiddle;
         CTextBar::IsStyleAlignment(*Effective(), id, on);
         ui.SetCheck(on ? 1 : 0);
         ui.SetRadio(on);

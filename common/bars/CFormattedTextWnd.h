@@ -34,13 +34,8 @@ public:
         kBackgroundId = 1114,
         kMenuId = 5103,
         kToolBarBitmapId = 128,
-        kCmdUndo = 57643,
-        kCmdCut = 57635,
-        kCmdCopy = 57634,
-        kCmdPaste = 57637,
         kMaxText = 255,
     };
-    using enum kTextCommandId;
 
     explicit CFormattedTextWnd(CFormattedTextDlg& dlg, QWidget* parent = nullptr);
     ~CFormattedTextWnd() override;

@@ -2,6 +2,7 @@
 
 #include "common/editor/CBitTextButton.h"
 #include "common/streets/kFrStrp.h"
+#include "common/model/CommandIds.h"
 
 CFreeStripeBar::CFreeStripeBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                                kIntContext* context, QWidget* host)
@@ -22,7 +23,7 @@ olStrp* CFreeStripeBar::Stripe() const
 
 bool CFreeStripeBar::OnInitDialog()
 {
-    if (!SetUpStripeControls(kToolBarBitmapId, {kCmdSplitPattern}, false) || !AttachMore(kMenuId))
+    if (!SetUpStripeControls(kToolBarBitmapId, {kCmdIdSplitPattern}, false) || !AttachMore(kMenuId))
         return false;
     OnDrawingChanged();
     LayOut(MoreButton());

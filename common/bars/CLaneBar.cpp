@@ -1,6 +1,7 @@
 #include "CLaneBar.h"
 
 #include "common/streets/kSCLane.h"
+#include "common/model/CommandIds.h"
 
 namespace {
 
@@ -12,8 +13,9 @@ const CStreetRegionBar::Kind kLane{CLaneBar::kBarId,
                                    CLaneBar::kMetricMenuId,
                                    44,
                                    "Remove Lane",
-                                   {32865, 32858, 32859, 32860, 32861, 32862, 32863, 40014, 40015, 40016, 40017, 40018,
-                                    40019, 40020}};
+                                   {kCmdIdWidth4Ft, kCmdIdWidth8Ft, kCmdIdWidth10Ft, kCmdIdWidth12Ft, kCmdIdWidth14Ft,
+                                    kCmdIdWidth16Ft, kCmdIdWidth20Ft, kCmdIdWidth1M0, kCmdIdWidth2M5, kCmdIdWidth3M0,
+                                    kCmdIdWidth3M5, kCmdIdWidth4M0, kCmdIdWidth4M5, kCmdIdWidth5M0}};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "common/model/kDrawing.h"
 #include "common/shapes/kLnWrap.h"
 #include "platform/ui/CDataExchange.h"
+#include "common/model/CommandIds.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -30,7 +31,8 @@ bool CLineTextBar::OnInitDialog()
         return false;
     if (!AttachVerbButtons({{kPositionId, "Position", "NextTextPosition", 1}}))
         return false;
-    if (!CreateToolBar(kToolBarBitmapId, {kCmdBold, kCmdItalic, kCmdUnderline}, {kCmdBold, kCmdItalic, kCmdUnderline}))
+    if (!CreateToolBar(kToolBarBitmapId, {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline},
+                       {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline}))
         return false;
     if (!SizeSpinner() || !AttachMore(kMenuId))
         return false;

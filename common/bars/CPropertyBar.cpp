@@ -105,11 +105,8 @@ kDrawing* CPropertyBar::FindDrawing() const
 
 kEnvironment& CPropertyBar::Environment() const
 {
-    if (m_pContext)
-        return m_pContext->Environment();
-    if (kDrawing* drawing = FindDrawing())
-        return drawing->Environment();
-    return kEnvironment::Module();
+    // A bar is made by its host, over the host's context.
+    return m_pContext->Environment();
 }
 
 kShape* CPropertyBar::GetTargetShape() const

@@ -64,6 +64,7 @@ public:
         int value1 = 0;
     };
 
+    // The context is the host's, and gives the bar its environment.
     CPropertyBar(UINT barId, CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                  kIntContext* context, QWidget* host);
     ~CPropertyBar() override;

@@ -8,6 +8,7 @@
 #include "common/shapes/kCfWrap.h"
 #include "common/styles/ksText.h"
 #include "platform/ui/CCmdUI.h"
+#include "common/model/CommandIds.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -35,10 +36,10 @@ bool CShapeTextBar::OnInitDialog()
     if (!AttachLists({{kTextColorId, ListValue::TextColor, false, false}}))
         return false;
     if (!CreateToolBar(kToolBarBitmapId,
-                       {kCmdBold, kCmdItalic, kCmdUnderline, 0, kCmdAlignLeft, kCmdAlignCentre, kCmdAlignRight, 0,
-                        kCmdConstrainWidth},
-                       {kCmdBold, kCmdItalic, kCmdUnderline, kCmdAlignLeft, kCmdAlignCentre, kCmdAlignRight,
-                        kCmdConstrainWidth},
+                       {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline, 0, kCmdIdTextAlignLeft, kCmdIdTextAlignCentre,
+                        kCmdIdTextAlignRight, 0, kCmdIdConstrainWidth},
+                       {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline, kCmdIdTextAlignLeft, kCmdIdTextAlignCentre,
+                        kCmdIdTextAlignRight, kCmdIdConstrainWidth},
                        {0, 1, 2, 3, 4, 5, kConstrainImage}))
         return false;
     if (!SizeSpinner() || !AttachMore(kMenuId))
@@ -65,7 +66,7 @@ void CShapeTextBar::OnDrawingChanged()
 bool CShapeTextBar::OnCmdMsg(UINT id)
 {
     switch (id) {
-    case kCmdConstrainWidth: {
+    case kCmdIdConstrainWidth: {
         kDrawing* drawing = FindDrawing();
         if (!drawing)
             return true;
@@ -79,7 +80,7 @@ bool CShapeTextBar::OnCmdMsg(UINT id)
 
 bool CShapeTextBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
-    if (id != kCmdConstrainWidth)
+    if (id != kCmdIdConstrainWidth)
         return CTextBar::OnUpdateCmdUI(id, ui);
     kDrawing* drawing = FindDrawing();
     if (!drawing)
@@ -92,13 +93,13 @@ bool CShapeTextBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 void CShapeTextBar::OnIdleUpdate()
 {
     if (m_pEdit)
-        m_pEdit->setEnabled(MainWindowEnables(kCmdEditText));
+        m_pEdit->setEnabled(MainWindowEnables(kCmdIdEditText));
 }
 
 void CShapeTextBar::OnEdit()
 {
     // As the menu item: through the main window to the editor and the selected shape.
-    SendToMainWindow(kCmdEditText);
+    SendToMainWindow(kCmdIdEditText);
 }
 
 void CShapeTextBar::SwitchToOtherSide(kShape& shape)

@@ -17,8 +17,6 @@ public:
         kToolBarBitmapId = 128,
         // The picture of Constrain Width in the bitmap's strip.
         kConstrainImage = 9,
-        kCmdConstrainWidth = 40006,
-        kCmdEditText = 32793,
     };
 
     CShapeTextBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,

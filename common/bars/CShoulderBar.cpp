@@ -1,6 +1,7 @@
 #include "CShoulderBar.h"
 
 #include "common/streets/kSCShldr.h"
+#include "common/model/CommandIds.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ const CStreetRegionBar::Kind kShoulder{CShoulderBar::kBarId,
                                        CShoulderBar::kMetricMenuId,
                                        45,
                                        "Remove Shoulder",
-                                       {32866, 32867, 32868, 32865, 32869, 32858, 32859, 40014, 40015, 40016, 40017,
-                                        40018, 40019, 40020}};
+                                       {kCmdIdWidth1Ft, kCmdIdWidth2Ft, kCmdIdWidth3Ft, kCmdIdWidth4Ft, kCmdIdWidth6Ft,
+                                        kCmdIdWidth8Ft, kCmdIdWidth10Ft, kCmdIdWidth1M0, kCmdIdWidth2M5, kCmdIdWidth3M0,
+                                        kCmdIdWidth3M5, kCmdIdWidth4M0, kCmdIdWidth4M5, kCmdIdWidth5M0}};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // The property bar of a selected station line: its line colour, "Edit Measurements"
-// (the line's command 40042, which opens the "Station Line" sheet) and "More" (the
+// (the line's kCmdIdEditMeasurements, which opens the "Station Line" sheet) and "More" (the
 // line's context menu). It never touches the line: the colour goes to the drawing as a
 // "LINECOLOR" command on the line's index path, the rest as menu commands.
 #include "CPropertyBar.h"
@@ -11,7 +11,6 @@ class CStationLineBar : public CPropertyBar
 {
 public:
     enum : UINT { kTemplateId = 7117, kColorId = 1055, kEditMeasurementsId = 1066, kMenuId = 5136 };
-    enum : UINT { kCmdIdEditMeasurements = 40042 };
 
     CStationLineBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                     kIntContext* context, QWidget* host);

@@ -9,6 +9,7 @@
 #include "common/streets/kStCompList.h"
 #include "common/streets/kStrt.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -83,7 +84,7 @@ void CStreetBar::OnDividerArrow()
 {
     kStrt* street = Street();
     TrackValueMenu(kDividerMenuId, m_pDividerArrow,
-                   street ? std::max(DividerKindCommand(street->GetDividerType()), UINT(kCmdNoDivider)) : 0);
+                   street ? std::max(DividerKindCommand(street->GetDividerType()), UINT(kCmdIdNoDivider)) : 0);
 }
 
 bool CStreetBar::OnCmdMsg(UINT id)
@@ -106,7 +107,7 @@ void CStreetBar::OnValueMenuCommand(UINT id)
         SendShapeCommand("SetDivider", kind);
         return;
     }
-    if (id == kCmdWidthOther) {
+    if (id == kCmdIdWidthOther) {
         kStrt* street = Street();
         if (!street)
             return;
@@ -118,7 +119,8 @@ void CStreetBar::OnValueMenuCommand(UINT id)
     }
     // The street bar's presets: the lane widths of its two menus.
     double number = 0.0;
-    const bool preset = (id >= 32858 && id <= 32863) || (id >= 40014 && id <= 40020);
+    const bool preset =
+        (id >= kCmdIdWidth8Ft && id <= kCmdIdWidth20Ft) || (id >= kCmdIdWidth1M0 && id <= kCmdIdWidth5M0);
     kDrawing* drawing = FindDrawing();
     if (preset && drawing && PresetStreetWidth(id, number))
         SendShapeCommand("SetLaneWidth", StreetWidthToLogical(number, MetricUser(), drawing->GetScale()));

@@ -5,6 +5,7 @@
 #include "common/model/kDrawing.h"
 #include "common/streets/kSCName.h"
 #include "common/streets/kStrt.h"
+#include "common/model/CommandIds.h"
 
 #include <QComboBox>
 
@@ -35,7 +36,8 @@ bool CStreetNameBar::OnInitDialog()
         return false;
     if (!CreateSizeSpinner())
         return false;
-    if (!CreateToolBar(kToolBarBitmapId, {kCmdBold, kCmdItalic, kCmdUnderline}, {kCmdBold, kCmdItalic, kCmdUnderline}))
+    if (!CreateToolBar(kToolBarBitmapId, {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline},
+                       {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline}))
         return false;
     LayOutRightEnd(faces ? faces->y() : SizeSpinner()->y(), {});
     OnDrawingChanged();

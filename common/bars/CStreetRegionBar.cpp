@@ -8,6 +8,7 @@
 #include "common/model/kDrawing.h"
 #include "common/streets/kSCRgn.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -74,7 +75,7 @@ void CStreetRegionBar::SetWidth(int width)
 
 void CStreetRegionBar::OnValueMenuCommand(UINT id)
 {
-    if (id == kCmdWidthOther) {
+    if (id == kCmdIdWidthOther) {
         kSCRgn* region = Region();
         if (FindDrawing() && region)
             SetWidth(AskWidth(m_pWidthArrow, CLineWidthDlg::kStreetWidths, LoadString(m_kind.titleId),

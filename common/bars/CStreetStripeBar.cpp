@@ -3,6 +3,7 @@
 #include "common/model/kDrawing.h"
 #include "common/streets/kSCStrp.h"
 #include "platform/ui/CCmdUI.h"
+#include "common/model/CommandIds.h"
 
 CStreetStripeBar::CStreetStripeBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                                    kIntContext* context, QWidget* host)
@@ -30,7 +31,7 @@ olStrp* CStreetStripeBar::Stripe() const
 
 bool CStreetStripeBar::OnInitDialog()
 {
-    if (!SetUpStripeControls(kToolBarBitmapId, {kCmdEditOffsets, 0, kCmdSplitPattern}, true))
+    if (!SetUpStripeControls(kToolBarBitmapId, {kCmdIdEditOffsets, 0, kCmdIdSplitPattern}, true))
         return false;
     OnDrawingChanged();
     LayOut(nullptr);
@@ -48,7 +49,7 @@ void CStreetStripeBar::DropHandleCache()
 
 bool CStreetStripeBar::OnCmdMsg(UINT id)
 {
-    if (id != kCmdEditOffsets)
+    if (id != kCmdIdEditOffsets)
         return CStripeBar::OnCmdMsg(id);
     kSCStrp* stripe = StreetStripe();
     if (!stripe)
@@ -61,7 +62,7 @@ bool CStreetStripeBar::OnCmdMsg(UINT id)
 
 bool CStreetStripeBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
-    if (id != kCmdEditOffsets)
+    if (id != kCmdIdEditOffsets)
         return CStripeBar::OnUpdateCmdUI(id, ui);
     ui.Enable(true);
     if (kSCStrp* stripe = StreetStripe())

@@ -9,7 +9,7 @@ class kSCStrp;
 class CStreetStripeBar : public CStripeBar
 {
 public:
-    enum : UINT { kBarId = 7060, kToolBarBitmapId = 126, kCmdEditOffsets = 32847 };
+    enum : UINT { kBarId = 7060, kToolBarBitmapId = 126 };
 
     CStreetStripeBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                      kIntContext* context, QWidget* host);

@@ -6,6 +6,7 @@
 #include "common/model/kShape.h"
 #include "common/streets/olStrp.h"
 #include "platform/ui/CCmdUI.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <algorithm>
@@ -107,7 +108,7 @@ void CStripeBar::InvalidateStripe()
 
 bool CStripeBar::OnCmdMsg(UINT id)
 {
-    if (id != kCmdSplitPattern)
+    if (id != kCmdIdSplitPattern)
         return CPropertyBar::OnCmdMsg(id);
     if (!Stripe())
         return true;
@@ -120,7 +121,7 @@ bool CStripeBar::OnCmdMsg(UINT id)
 
 bool CStripeBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
-    if (id != kCmdSplitPattern)
+    if (id != kCmdIdSplitPattern)
         return CPropertyBar::OnUpdateCmdUI(id, ui);
     ui.Enable(true);
     if (Stripe())

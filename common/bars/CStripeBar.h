@@ -13,7 +13,7 @@ class olStrp;
 class CStripeBar : public CPropertyBar
 {
 public:
-    enum : UINT { kColorId = 1104, kPattern1Id = 1101, kPattern2Id = 1095, kCmdSplitPattern = 32848 };
+    enum : UINT { kColorId = 1104, kPattern1Id = 1101, kPattern2Id = 1095 };
 
     CStripeBar(UINT barId, CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                kIntContext* context, QWidget* host);

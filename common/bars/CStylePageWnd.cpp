@@ -61,8 +61,8 @@ kDrawing* CStylePageWnd::Drawing() const
 
 kEnvironment& CStylePageWnd::Environment() const
 {
-    kDrawing* drawing = Drawing();
-    return drawing ? drawing->Environment() : kEnvironment::Module();
+    // Every style page edits a drawing (the preview of the shape or layer it styles).
+    return Drawing()->Environment();
 }
 
 kSettings& CStylePageWnd::Settings() const

@@ -5,6 +5,7 @@
 #include "common/editor/CBitTextButton.h"
 #include "common/shapes/kRSymb.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 
 #include <QAbstractButton>
 #include <algorithm>
@@ -50,16 +51,16 @@ bool CSymbolBar::OnInitDialog()
     ReloadLists();
     if (!AttachMore(kMenuId))
         return false;
-    for (UINT id : {kCmdFrontToBack, kCmdSideToSide}) {
+    for (UINT id : {kCmdIdFlipFrontToBack, kCmdIdFlipTopToBottom}) {
         auto* arrow = new CArrowButtonEx;
         if (!CDialogTemplate::ReplaceItem(*this, id, arrow)) {
             delete arrow;
             return false;
         }
-        (id == kCmdFrontToBack ? m_pFlipAlong : m_pFlipAcross) = arrow;
+        (id == kCmdIdFlipFrontToBack ? m_pFlipAlong : m_pFlipAcross) = arrow;
     }
     m_pRing = new CBitTextButton;
-    if (!m_pRing->Attach(kCmdNextInRing, this, "RINGNEXT", "", TRUE,
+    if (!m_pRing->Attach(kCmdIdNextInRing, this, "RINGNEXT", "", TRUE,
                          CBitTextButton::DT_CENTER | CBitTextButton::DT_VCENTER | CBitTextButton::DT_SINGLELINE)) {
         delete m_pRing;
         m_pRing = nullptr;
@@ -69,7 +70,9 @@ bool CSymbolBar::OnInitDialog()
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_pFlipAlong),
                                     static_cast<QAbstractButton*>(m_pFlipAcross),
                                     static_cast<QAbstractButton*>(m_pRing)}) {
-        const UINT id = button == m_pFlipAlong ? kCmdFrontToBack : button == m_pFlipAcross ? kCmdSideToSide : kCmdNextInRing;
+        const UINT id = button == m_pFlipAlong    ? kCmdIdFlipFrontToBack
+                        : button == m_pFlipAcross ? kCmdIdFlipTopToBottom
+                                                  : kCmdIdNextInRing;
         std::string tip;
         OnToolTipNeedText(id, tip);
         button->setToolTip(QString::fromStdString(tip));

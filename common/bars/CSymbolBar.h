@@ -16,9 +16,6 @@ public:
         kFillColorId = 1106,
         kLineColorId = 1026,
         kLineStyleId = 1015,
-        kCmdFrontToBack = 32828,
-        kCmdSideToSide = 32829,
-        kCmdNextInRing = 32830,
         kMenuId = 5106,
     };
 

@@ -7,6 +7,7 @@
 #include "common/model/kCmdRecord.h"
 #include "common/shapes/kRSymb.h"
 #include "platform/ui/CDataExchange.h"
+#include "common/model/CommandIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -68,8 +69,10 @@ bool CSymbolTextBar::OnInitDialog()
     if (!AttachVerbButtons({{kPositionId, "Position", "NextTextPosition", 1}}))
         return false;
     if (!CreateToolBar(kToolBarBitmapId,
-                       {kCmdBold, kCmdItalic, kCmdUnderline, 0, kCmdAlignLeft, kCmdAlignCentre, kCmdAlignRight},
-                       {kCmdBold, kCmdItalic, kCmdUnderline, kCmdAlignLeft, kCmdAlignCentre, kCmdAlignRight}))
+                       {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline, 0, kCmdIdTextAlignLeft, kCmdIdTextAlignCentre,
+                        kCmdIdTextAlignRight},
+                       {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline, kCmdIdTextAlignLeft, kCmdIdTextAlignCentre,
+                        kCmdIdTextAlignRight}))
         return false;
     if (!SizeSpinner() || !AttachMore(kMenuId))
         return false;

@@ -12,6 +12,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
 #include "common/application/UnitRatios.h"
+#include "common/model/CommandIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -266,25 +267,25 @@ bool CTextBar::OnCmdMsg(UINT id)
                 colours->setFocus();
         }
         return true;
-    case kCmdBold:
+    case kCmdIdBold:
         SendFont([](kFontRec& font) { ToggleFont(font, kFontToggle::Bold); });
         return true;
-    case kCmdItalic:
+    case kCmdIdItalic:
         SendFont([](kFontRec& font) { ToggleFont(font, kFontToggle::Italic); });
         return true;
-    case kCmdUnderline:
+    case kCmdIdUnderline:
         SendFont([](kFontRec& font) { ToggleFont(font, kFontToggle::Underline); });
         return true;
-    case kCmdAlignLeft:
-    case kCmdAlignCentre:
-    case kCmdAlignRight:
-    case kCmdAlignTop:
-    case kCmdAlignMiddle:
-    case kCmdAlignBottom: {
-        const bool horizontal = id <= kCmdAlignRight;
+    case kCmdIdTextAlignLeft:
+    case kCmdIdTextAlignCentre:
+    case kCmdIdTextAlignRight:
+    case kCmdIdTextAlignTop:
+    case kCmdIdTextAlignMiddle:
+    case kCmdIdTextAlignBottom: {
+        const bool horizontal = id <= kCmdIdTextAlignRight;
         kCmdRecord record(m_pContext, "TextAlign");
         record.m_strArg1 = horizontal ? "Horz" : "Vert";
-        record.m_nValue1 = static_cast<int>(id - (horizontal ? kCmdAlignLeft : kCmdAlignTop));
+        record.m_nValue1 = static_cast<int>(id - (horizontal ? kCmdIdTextAlignLeft : kCmdIdTextAlignTop));
         SendShapeCommand(record);
         return true;
     }
@@ -295,17 +296,17 @@ bool CTextBar::OnCmdMsg(UINT id)
 
 bool CTextBar::IsStyleAlignment(const ksText& style, UINT id, bool& on)
 {
-    const bool horizontal = id <= kCmdAlignRight;
+    const bool horizontal = id <= kCmdIdTextAlignRight;
     BYTE align = 0;
     if (!(horizontal ? style.GetHAlign(align) : style.GetVAlign(align)))
         return false;
-    on = align == id - (horizontal ? kCmdAlignLeft : kCmdAlignTop);
+    on = align == id - (horizontal ? kCmdIdTextAlignLeft : kCmdIdTextAlignTop);
     return true;
 }
 
 bool CTextBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
-    if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
+    if (id >= kCmdIdTextAlignLeft && id <= kCmdIdTextAlignBottom) {
         kDrawing* drawing = FindDrawing();
         if (!drawing)
             return false;
@@ -317,14 +318,16 @@ bool CTextBar::OnUpdateCmdUI(UINT id, CCmdUI& ui)
             ui.SetCheck(on ? 1 : 0);
         return true;
     }
-    if (id != kCmdBold && id != kCmdItalic && id != kCmdUnderline)
+    if (id != kCmdIdBold && id != kCmdIdItalic && id != kCmdIdUnderline)
         return CPropertyBar::OnUpdateCmdUI(id, ui);
     kDrawing* drawing = FindDrawing();
     if (!drawing)
         return false;
     kFontRec font;
     drawing->GetPathTextStyle(m_path)->GetFont(font);
-    const bool pressed = id == kCmdBold ? font.lfWeight == 700 : id == kCmdItalic ? font.lfItalic != 0 : font.lfUnderline != 0;
+    const bool pressed = id == kCmdIdBold     ? font.lfWeight == 700
+                         : id == kCmdIdItalic ? font.lfItalic != 0
+                                              : font.lfUnderline != 0;
     ui.Enable(true);
     ui.SetCheck(pressed ? 1 : 0);
     return true;

@@ -26,7 +26,6 @@ public:
         kFaceId = 1112,
         kSizeMessageId = 84,
     };
-    using enum kTextCommandId;
 
     CTextBar(UINT barId, CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
              kIntContext* context, QWidget* host);

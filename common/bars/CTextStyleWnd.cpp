@@ -18,6 +18,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CCmdUI.h"
 #include "common/application/UnitRatios.h"
+#include "common/model/CommandIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -90,18 +91,18 @@ bool CTextStyleWnd::OnInitDialog()
 
     m_pToolBar = new CBarToolBar(this);
     if (!m_pToolBar->LoadToolBar(kToolBarBitmapId,
-                                 {kCmdBold, kCmdItalic, kCmdUnderline, 0, kCmdAlignLeft, kCmdAlignCentre,
-                                  kCmdAlignRight, 0, kCmdAlignTop, kCmdAlignMiddle, kCmdAlignBottom, 0,
-                                  kCmdConstrainWidth},
+                                 {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline, 0, kCmdIdTextAlignLeft,
+                                  kCmdIdTextAlignCentre, kCmdIdTextAlignRight, 0, kCmdIdTextAlignTop,
+                                  kCmdIdTextAlignMiddle, kCmdIdTextAlignBottom, 0, kCmdIdConstrainWidth},
                                  {0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) {
         delete m_pToolBar;
         m_pToolBar = nullptr;
         return false;
     }
-    for (UINT id : std::initializer_list<UINT>{kCmdBold, kCmdItalic, kCmdUnderline, kCmdConstrainWidth})
+    for (UINT id : std::initializer_list<UINT>{kCmdIdBold, kCmdIdItalic, kCmdIdUnderline, kCmdIdConstrainWidth})
         m_pToolBar->SetCheckButton(id);
     // The alignments show which one holds.
-    for (UINT id = kCmdAlignLeft; id <= kCmdAlignBottom; ++id)
+    for (UINT id = kCmdIdTextAlignLeft; id <= kCmdIdTextAlignBottom; ++id)
         m_pToolBar->SetCheckButton(id);
     m_pToolBar->adjustSize();
     if (QWidget* faces = Item(kFaceId))
@@ -205,19 +206,19 @@ bool CTextStyleWnd::OnCmdMsg(UINT id)
                 colours->setFocus();
         }
         return true;
-    case kCmdBold:
+    case kCmdIdBold:
         SetFont([](kFontRec& font, const std::string&) { ToggleFont(font, kFontToggle::Bold); });
         AfterChange();
         return true;
-    case kCmdItalic:
+    case kCmdIdItalic:
         SetFont([](kFontRec& font, const std::string&) { ToggleFont(font, kFontToggle::Italic); });
         AfterChange();
         return true;
-    case kCmdUnderline:
+    case kCmdIdUnderline:
         SetFont([](kFontRec& font, const std::string&) { ToggleFont(font, kFontToggle::Underline); });
         AfterChange();
         return true;
-    case kCmdConstrainWidth:
+    case kCmdIdConstrainWidth:
         if (m_pText)
             m_pText->SetConstraints(m_pText->GetConstraints() == 1 ? 2 : 1);
         AfterChange();
@@ -225,12 +226,12 @@ bool CTextStyleWnd::OnCmdMsg(UINT id)
     default:
         break;
     }
-    if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
+    if (id >= kCmdIdTextAlignLeft && id <= kCmdIdTextAlignBottom) {
         if (m_pText) {
-            if (id <= kCmdAlignRight)
-                m_pText->SetHAlign(static_cast<int>(id - kCmdAlignLeft));
+            if (id <= kCmdIdTextAlignRight)
+                m_pText->SetHAlign(static_cast<int>(id - kCmdIdTextAlignLeft));
             else
-                m_pText->SetVAlign(static_cast<int>(id - kCmdAlignTop));
+                m_pText->SetVAlign(static_cast<int>(id - kCmdIdTextAlignTop));
         }
         AfterChange();
         return true;
@@ -247,24 +248,24 @@ bool CTextStyleWnd::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     kFontRec font;
     effective->GetFont(font);
     switch (id) {
-    case kCmdBold:
+    case kCmdIdBold:
         ui.SetCheck(font.lfWeight == 700 ? 1 : 0);
         return true;
-    case kCmdItalic:
+    case kCmdIdItalic:
         ui.SetCheck(font.lfItalic != 0 ? 1 : 0);
         return true;
-    case kCmdUnderline:
+    case kCmdIdUnderline:
         ui.SetCheck(font.lfUnderline != 0 ? 1 : 0);
         return true;
-    case kCmdConstrainWidth:
+    case kCmdIdConstrainWidth:
         ui.SetCheck(m_pText->GetConstraints() == 1 ? 1 : 0);
         return true;
     default:
         break;
     }
-    if (id >= kCmdAlignLeft && id <= kCmdAlignBottom) {
+    if (id >= kCmdIdTextAlignLeft && id <= kCmdIdTextAlignBottom) {
         // A style without an alignment is centred.
-        bool on = id == kCmdAlignCentre || id == kCmdAlignMiddle;
+        bool on = id == kCmdIdTextAlignCentre || id == kCmdIdTextAlignMiddle;
         CTextBar::IsStyleAlignment(*effective, id, on);
         ui.SetCheck(on ? 1 : 0);
         return true;
@@ -278,10 +279,10 @@ void CTextStyleWnd::OnEditText()
     if (!target)
         return;
     if (Settings().GetInt("Visual", "SimpleTextEdit", 1) != 0) {
-        CEditTextDlg dlg(Drawing(), target, Page().m_path);
+        CEditTextDlg dlg(Environment(), Drawing(), target, Page().m_path);
         dlg.DoModal();
     } else {
-        CFormattedTextDlg dlg(Drawing(), target, Page().m_path, m_dTextZoom);
+        CFormattedTextDlg dlg(Environment(), Drawing(), target, Page().m_path, m_dTextZoom);
         dlg.DoModal();
     }
     // The editor may have given the target its text style.

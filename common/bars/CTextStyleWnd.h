@@ -27,11 +27,9 @@ public:
         kSizeSpinnerId = 1082,
         kSizeUpId = 1083,
         kSizeDownId = 1084,
-        kCmdConstrainWidth = 40006,
         kToolBarBitmapId = 128,
         kSizeMessageId = 84,
     };
-    using enum kTextCommandId;
 
     explicit CTextStyleWnd(CTextStylePage& page, QWidget* parent = nullptr);
 

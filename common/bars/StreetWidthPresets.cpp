@@ -2,6 +2,7 @@
 
 #include "common/application/UnitRatios.h"
 #include "common/application/kScale.h"
+#include "common/model/CommandIds.h"
 
 namespace {
 
@@ -12,10 +13,13 @@ struct Preset
 };
 
 constexpr Preset kPresets[] = {
-    {32866, 1.0}, {40014, 1.0}, {32867, 2.0}, {40015, 2.5}, {32868, 3.0}, {40016, 3.0}, {40017, 3.5},
-    {32865, 4.0}, {40018, 4.0}, {40019, 4.5}, {40020, 5.0}, {32869, 6.0}, {32858, 8.0}, {32859, 10.0},
-    {32860, 12.0}, {32861, 14.0}, {32862, 16.0}, {32863, 20.0},
+    {kCmdIdWidth1Ft, 1.0},   {kCmdIdWidth1M0, 1.0},   {kCmdIdWidth2Ft, 2.0},   {kCmdIdWidth2M5, 2.5},
+    {kCmdIdWidth3Ft, 3.0},   {kCmdIdWidth3M0, 3.0},   {kCmdIdWidth3M5, 3.5},   {kCmdIdWidth4Ft, 4.0},
+    {kCmdIdWidth4M0, 4.0},   {kCmdIdWidth4M5, 4.5},   {kCmdIdWidth5M0, 5.0},   {kCmdIdWidth6Ft, 6.0},
+    {kCmdIdWidth8Ft, 8.0},   {kCmdIdWidth10Ft, 10.0}, {kCmdIdWidth12Ft, 12.0}, {kCmdIdWidth14Ft, 14.0},
+    {kCmdIdWidth16Ft, 16.0}, {kCmdIdWidth20Ft, 20.0},
 };
+static_assert(UniqueCommandIds(kPresets, &Preset::id), "two widths on one command");
 
 } // namespace
 
@@ -39,11 +43,11 @@ UINT DividerKindCommand(int kind)
 {
     switch (kind) {
     case 1:
-        return kCmdRaisedDivider;
+        return kCmdIdRaisedDivider;
     case 2:
-        return kCmdTurnLaneDivider;
+        return kCmdIdTurnLaneDivider;
     case 3:
-        return kCmdPaintedDivider;
+        return kCmdIdPaintedDivider;
     default:
         return 0;
     }
@@ -52,13 +56,13 @@ UINT DividerKindCommand(int kind)
 int DividerKindOf(UINT commandId)
 {
     switch (commandId) {
-    case kCmdNoDivider:
+    case kCmdIdNoDivider:
         return 0;
-    case kCmdRaisedDivider:
+    case kCmdIdRaisedDivider:
         return 1;
-    case kCmdTurnLaneDivider:
+    case kCmdIdTurnLaneDivider:
         return 2;
-    case kCmdPaintedDivider:
+    case kCmdIdPaintedDivider:
         return 3;
     default:
         return -1;

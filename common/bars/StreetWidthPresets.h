@@ -6,14 +6,6 @@
 
 class kScale;
 
-enum : UINT {
-    kCmdWidthOther = 32864,
-    kCmdNoDivider = 32850,
-    kCmdRaisedDivider = 32851,
-    kCmdPaintedDivider = 32852,
-    kCmdTurnLaneDivider = 32853,
-};
-
 // The number of a preset command; false for any other command.
 bool PresetStreetWidth(UINT commandId, double& number);
 // The number in metres (metric) or feet as logical units of the scale, rounded.

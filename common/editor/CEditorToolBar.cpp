@@ -74,8 +74,8 @@ bool CEditorToolBar::Create(QWidget* parent, UINT id)
     const QString tools = QString::fromStdString(LoadString(kStrDrawingTools));
     const QString textSize = QString::fromStdString(LoadString(kStrTextSize));
     if (m_font) {
-        if (!AddLabel(kCmdZoomIn, zoom) || !AddLabel(kCmdIdDrawingTools, tools) ||
-            !AddLabel(kCmdIncreaseText, textSize))
+        if (!AddLabel(kCmdIdZoomIn, zoom) || !AddLabel(kCmdIdDrawingTools, tools) ||
+            !AddLabel(kCmdIdIncreaseText, textSize))
             return false;
         // The button shows pressed while its menu is open.
         if (QAction* menuButton = FindButton(kCmdIdDrawingTools))
@@ -106,11 +106,11 @@ void CEditorToolBar::DeleteEntry(QAction* entry)
 
 void CEditorToolBar::DeleteFileButtons()
 {
-    DeleteEntry(FindButton(kCmdOpen));
+    DeleteEntry(FindButton(kCmdIdFileOpen));
     DeleteEntry(FindButton(kCmdIdFileSave));
-    DeleteEntry(EntryBefore(kCmdPrint));
-    DeleteEntry(FindButton(kCmdPrint));
-    DeleteEntry(FindButton(kCmdPrintPreview));
+    DeleteEntry(EntryBefore(kCmdIdPrint));
+    DeleteEntry(FindButton(kCmdIdPrint));
+    DeleteEntry(FindButton(kCmdIdPrintPreview));
 }
 
 void CEditorToolBar::CreateCloseButton()

@@ -20,14 +20,9 @@ public:
     enum : UINT {
         kToolBarId = 59392,
         kBitmapId = 800,
-        kCmdZoomIn = 32778,
-        kCmdIncreaseText = 40047,
         kStrZoom = 40,
         kStrDrawingTools = 41,
         kStrTextSize = 228,
-        kCmdOpen = 57601,
-        kCmdPrint = 57607,
-        kCmdPrintPreview = 57609,
     };
     // Space a label's separator gives beyond its text.
     static constexpr int kLabelPadding = 15;

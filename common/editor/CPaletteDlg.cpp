@@ -93,9 +93,10 @@ std::unique_ptr<CCorvaneDoc> LoadLabelDocument(kEnvironment& environment)
 
 } // namespace
 
-CPaletteDlg::CPaletteDlg(QWidget* parent, kDrawingEditWnd* editor, const std::string& headerName,
-                         const std::string& layerName)
-    : QDialog(parent), m_strHeaderName(headerName), m_strLayerName(layerName), m_pEditor(editor)
+CPaletteDlg::CPaletteDlg(kEnvironment& environment, QWidget* parent, kDrawingEditWnd* editor,
+                         const std::string& headerName, const std::string& layerName)
+    : QDialog(parent), m_strHeaderName(headerName), m_strLayerName(layerName), m_environment(environment),
+      m_pEditor(editor)
 {
     // A child window of its pane, not a window of its own.
     setWindowFlags(Qt::Widget);
@@ -203,8 +204,7 @@ void CPaletteDlg::LoadSets()
                 std::string text = LoadString(kStrSetUnreadable);
                 if (const size_t at = text.find("%1"); at != std::string::npos)
                     text.replace(at, 2, path);
-                (m_pEditor ? m_pEditor->GetContext()->Environment() : kEnvironment::Module())
-                    .MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+                m_environment.MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             }
             continue;
         }
@@ -256,8 +256,7 @@ kEnvironment& CPaletteDlg::ReaderEnvironment() const
 
 kSettings& CPaletteDlg::Settings() const
 {
-    // A palette without an editor (none is made so) reads the module's.
-    return m_pEditor ? m_pEditor->GetContext()->Environment().Settings() : kEnvironment::Module().Settings();
+    return m_environment.Settings();
 }
 
 int CPaletteDlg::CellHeight(kDrawing& icons) const

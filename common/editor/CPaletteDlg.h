@@ -17,6 +17,7 @@ class kCmdIconViewWnd;
 class kDrawing;
 class kEnvironment;
 class kDrawingEditWnd;
+class kEnvironment;
 class kHelpPanelWnd;
 class kSettings;
 class kWrkBk;
@@ -42,8 +43,9 @@ public:
     static constexpr int kIconGridTopMargin = 3;
 
     // Builds the palette of the layer in parent for the editor's drawing; the header is
-    // the drawing of that name in the decorations file.
-    CPaletteDlg(QWidget* parent, kDrawingEditWnd* editor, const std::string& headerName,
+    // the drawing of that name in the decorations file. The environment of the window that
+    // makes it gives the settings and tells the user of damaged sets.
+    CPaletteDlg(kEnvironment& environment, QWidget* parent, kDrawingEditWnd* editor, const std::string& headerName,
                 const std::string& layerName);
     ~CPaletteDlg() override;
 
@@ -101,6 +103,7 @@ private:
 
     std::string m_strHeaderName;
     std::string m_strLayerName;
+    kEnvironment& m_environment;
     kDrawingEditWnd* m_pEditor;
     CShapePreview* m_pCaption = nullptr;
     std::unique_ptr<kDrawing> m_pHeader;

@@ -42,11 +42,11 @@ std::string PrivateFolder(int n)
 
 } // namespace
 
-CSaveTemplateDlg::CSaveTemplateDlg(kDrawing* drawing, kTemplateLists* templateLists, QWidget* parent)
-    : QDialog(parent), m_pDrawing(drawing)
+CSaveTemplateDlg::CSaveTemplateDlg(kDrawing& drawing, kTemplateLists* templateLists, QWidget* parent)
+    : QDialog(parent), m_pDrawing(&drawing)
 {
-    if (templateLists && drawing)
-        drawing->Environment().Settings().CheckTemplateFolders(*templateLists);
+    if (templateLists)
+        drawing.Environment().Settings().CheckTemplateFolders(*templateLists);
     if (!CDialogTemplate::Create(IDD, *this))
         return;
     m_pGroups = qobject_cast<QListWidget*>(CDialogTemplate::GetDlgItem(*this, IDC_GROUPS));
@@ -142,7 +142,7 @@ int CSaveTemplateDlg::WriteTemplate(const kDrawing& drawing, const std::string& 
 
 void CSaveTemplateDlg::OnInitDialog()
 {
-    if (m_pLayers && m_pDrawing) {
+    if (m_pLayers) {
         std::vector<std::string> names;
         m_pDrawing->GetLayerNames(names);
         for (const std::string& name : names)
@@ -176,7 +176,7 @@ void CSaveTemplateDlg::accept()
         }
     }
     if (layers.empty()) {
-        (m_pDrawing ? m_pDrawing->Environment() : kEnvironment::Module()).MessageBox(kMsgNoLayer, MB_OK);
+        m_pDrawing->Environment().MessageBox(kMsgNoLayer, MB_OK);
         return;
     }
     m_layers = std::move(layers);
@@ -191,7 +191,7 @@ void SaveAsDrawingTemplate(kDrawing* drawing, kTemplateLists* templateLists, QWi
 {
     if (!drawing)
         return;
-    CSaveTemplateDlg dlg(drawing, templateLists, parent);
+    CSaveTemplateDlg dlg(*drawing, templateLists, parent);
     if (dlg.DoModal() != IDOK)
         return;
     const std::string folder = CSaveTemplateDlg::GroupFolder(drawing->Environment().Settings(), dlg.GetGroup());

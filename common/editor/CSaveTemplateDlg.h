@@ -31,7 +31,7 @@ public:
 
     // The template folders are checked (copied to the user's folder when the shared ones
     // cannot be used).
-    CSaveTemplateDlg(kDrawing* drawing, kTemplateLists* templateLists, QWidget* parent = nullptr);
+    CSaveTemplateDlg(kDrawing& drawing, kTemplateLists* templateLists, QWidget* parent = nullptr);
 
     // Runs the dialog through the blocking seam: IDOK or IDCANCEL.
     int DoModal();

@@ -10,7 +10,6 @@ namespace {
 
 constexpr const char* kCommandPrefix = "CMDID:";
 constexpr const char* kLinePaintPrefix = "LPaint:";
-constexpr UINT kLinePaintCommand = 40049;
 // The stripe patterns and painters the palette offers.
 constexpr UINT kFirstStripeCommand = kCmdIdStripeSingleSolid;
 constexpr UINT kLastStripeCommand = kCmdIdStripeDoubleDash;
@@ -19,7 +18,7 @@ constexpr UINT kLastStripeCommand = kCmdIdStripeDoubleDash;
 
 bool kCmdIconViewWnd::IsPaletteCommand(UINT id)
 {
-    return (id >= kFirstStripeCommand && id <= kLastStripeCommand) || id == kLinePaintCommand;
+    return (id >= kFirstStripeCommand && id <= kLastStripeCommand) || id == kCmdIdLineSymbolPaint;
 }
 
 std::optional<kCmdIconViewWnd::IconCommand> kCmdIconViewWnd::ParseIconCommand(const std::string& text)
@@ -34,7 +33,7 @@ std::optional<kCmdIconViewWnd::IconCommand> kCmdIconViewWnd::ParseIconCommand(co
         if (ec != std::errc() || stop == text.data() + start)
             return std::nullopt;
     } else if (text.rfind(kLinePaintPrefix, 0) == 0) {
-        command.id = kLinePaintCommand;
+        command.id = kCmdIdLineSymbolPaint;
         command.argument = text.substr(std::char_traits<char>::length(kLinePaintPrefix));
     } else {
         return std::nullopt;

@@ -283,7 +283,8 @@ void kDrawingDropTarget::OnDragLeave(kDrawingEditWnd*)
 
 kEnvironment& kDrawingDropTarget::Environment() const
 {
-    return m_pWindow ? m_pWindow->GetContext()->Environment() : kEnvironment::Module();
+    // The feedback is drawn only while a drag is over the registered window.
+    return m_pWindow->GetContext()->Environment();
 }
 
 bool kDrawingDropTarget::ImageIsCrosswalk() const

@@ -23,6 +23,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 
 #include <QCursor>
 #include <QDialog>
@@ -115,8 +116,8 @@ void kDrawingEditWnd::SetDrawing(kDrawing* drawing, kTemplateLists* lists)
         m_dc.SetMapping(client, SPoint(0, 0));
     } else {
         m_dc.ZoomToFit(client, m_extent, kAttachMargin);
-        kCmdGroup(drawing).RefitTextZoom(m_context);
-        OnZoomCommand(kCmdZoomToFit);
+        kCmdGroup(*drawing).RefitTextZoom(m_context);
+        OnZoomCommand(kCmdIdZoomToFit);
     }
     UpdateScrollBars();
     InvalidateRect(client, true);
@@ -213,56 +214,70 @@ const kDrawingEditWnd::CommandEntry* kDrawingEditWnd::FindCommand(UINT id)
 {
     using H = Handler;
     using U = Update;
-    static const CommandEntry kTable[] = {
+    static constexpr CommandEntry kTable[] = {
         // Clipboard, selection and history.
-        {57634, H::Generic, U::Generic}, {57635, H::Generic, U::Generic}, {57637, H::Generic, U::Generic},
-        {32877, H::Generic, U::Generic}, {57642, H::Generic, U::Generic}, {57643, H::Generic, U::Generic},
-        {57644, H::Generic, U::Generic}, {36013, H::Generic, U::Generic},
+        {kCmdIdCopy, H::Generic, U::Generic}, {kCmdIdCut, H::Generic, U::Generic},
+        {kCmdIdPaste, H::Generic, U::Generic}, {kCmdIdPasteReplace, H::Generic, U::Generic},
+        {kCmdIdSelectAll, H::Generic, U::Generic}, {kCmdIdUndo, H::Generic, U::Generic},
+        {kCmdIdRedo, H::Generic, U::Generic}, {kCmdIdCopyDrawing, H::Generic, U::Generic},
         // Order, group, align, flip and rotate.
-        {32772, H::Generic, U::Generic}, {32773, H::Generic, U::Generic}, {32825, H::Generic, U::Generic},
-        {32827, H::Generic, U::Generic}, {32834, H::Generic, U::Generic}, {32835, H::Generic, U::Generic},
-        {32836, H::Generic, U::Generic}, {32837, H::Generic, U::Generic}, {32828, H::Generic, U::Generic},
-        {32829, H::Generic, U::Generic}, {35791, H::Generic, U::Generic}, {35792, H::Generic, U::Generic},
-        {35784, H::Generic, U::Generic}, {35785, H::Generic, U::Generic}, {35786, H::Generic, U::Generic},
-        {35787, H::Generic, U::Generic}, {35788, H::Generic, U::Generic}, {35789, H::Generic, U::Generic},
-        {35790, H::Generic, U::Generic},
+        {kCmdIdBringToFront, H::Generic, U::Generic}, {kCmdIdSendToBack, H::Generic, U::Generic},
+        {kCmdIdGroup, H::Generic, U::Generic}, {kCmdIdUngroup, H::Generic, U::Generic},
+        {kCmdIdAlignLeft, H::Generic, U::Generic}, {kCmdIdAlignRight, H::Generic, U::Generic},
+        {kCmdIdAlignTop, H::Generic, U::Generic}, {kCmdIdAlignBottom, H::Generic, U::Generic},
+        {kCmdIdFlipFrontToBack, H::Generic, U::Generic}, {kCmdIdFlipTopToBottom, H::Generic, U::Generic},
+        {kCmdIdFlipHorizontal, H::Generic, U::Generic}, {kCmdIdFlipVertical, H::Generic, U::Generic},
+        {kCmdIdRotate180, H::Generic, U::Generic}, {kCmdIdRotateLeft10, H::Generic, U::Generic},
+        {kCmdIdRotateLeft45, H::Generic, U::Generic}, {kCmdIdRotateLeft90, H::Generic, U::Generic},
+        {kCmdIdRotateRight10, H::Generic, U::Generic}, {kCmdIdRotateRight45, H::Generic, U::Generic},
+        {kCmdIdRotateRight90, H::Generic, U::Generic},
         // Shape and layer properties.
-        {32774, H::Generic, U::Generic}, {32783, H::Generic, U::Generic},
+        {kCmdIdProperties, H::Generic, U::Generic}, {kCmdIdLayerProperties, H::Generic, U::Generic},
         // Creation tools.
-        {32770, H::Generic, U::Generic}, {32776, H::Generic, U::Generic}, {32777, H::Generic, U::Generic},
-        {32784, H::Generic, U::Generic}, {32785, H::Generic, U::Generic}, {32838, H::Generic, U::Generic},
-        {32839, H::Generic, U::Generic}, {32840, H::Generic, U::Generic}, {32841, H::Generic, U::Generic},
-        {32843, H::Generic, U::Generic}, {32844, H::Generic, U::Generic}, {37006, H::Generic, U::Generic},
-        {40021, H::Generic, U::Generic}, {40022, H::Generic, U::Generic}, {40027, H::Generic, U::Generic},
-        {40036, H::Generic, U::Generic}, {40037, H::Generic, U::Generic},
+        {kCmdIdButtonTool, H::Generic, U::Generic}, {kCmdIdLine, H::Generic, U::Generic},
+        {kCmdIdRectangle, H::Generic, U::Generic}, {kCmdIdArc, H::Generic, U::Generic},
+        {kCmdIdConnectedLines, H::Generic, U::Generic}, {kCmdIdSquare, H::Generic, U::Generic},
+        {kCmdIdCircle, H::Generic, U::Generic}, {kCmdIdEllipse, H::Generic, U::Generic},
+        {kCmdIdClosedShape, H::Generic, U::Generic}, {kCmdIdMeasuringTape, H::Generic, U::Generic},
+        {kCmdIdDimensionLine, H::Generic, U::Generic}, {kCmdIdMedian, H::Generic, U::Generic},
+        {kCmdIdCrosswalk, H::Generic, U::Generic}, {kCmdIdParkingStalls, H::Generic, U::Generic},
+        {kCmdIdCallout, H::Generic, U::Generic}, {kCmdIdTriangulatedPoint, H::Generic, U::Generic},
+        {kCmdIdTriangulationBase, H::Generic, U::Generic},
         // Stripe kinds.
-        {40029, H::Generic, U::Generic}, {40030, H::Generic, U::Generic}, {40031, H::Generic, U::Generic},
-        {40032, H::Generic, U::Generic}, {40033, H::Generic, U::Generic}, {40034, H::Generic, U::Generic},
-        {40035, H::Generic, U::Generic},
+        {kCmdIdStripeSingleSolid, H::Generic, U::Generic}, {kCmdIdStripeHidden, H::Generic, U::Generic},
+        {kCmdIdStripeDash, H::Generic, U::Generic}, {kCmdIdStripeDouble, H::Generic, U::Generic},
+        {kCmdIdStripeSolidDash, H::Generic, U::Generic}, {kCmdIdStripeDashSolid, H::Generic, U::Generic},
+        {kCmdIdStripeDotted, H::Generic, U::Generic},
         // Export, import, start over, outline only.
-        {37001, H::Generic, U::Generic}, {37002, H::Generic, U::Generic}, {37004, H::Generic, U::Generic},
-        {40003, H::Generic, U::Generic}, {40004, H::Generic, U::Generic},
+        {kCmdIdExport, H::Generic, U::Generic}, {kCmdIdImport, H::Generic, U::Generic},
+        {kCmdIdRoutedSpare, H::Generic, U::Generic}, {kCmdIdStartOver, H::Generic, U::Generic},
+        {kCmdIdOutlineOnly, H::Generic, U::Generic},
         // Conversions, text, tape and drawing properties: always enabled.
-        {32786, H::Generic, U::Enabled}, {32787, H::Generic, U::Enabled}, {32788, H::Generic, U::Enabled},
-        {32789, H::Generic, U::Enabled}, {32790, H::Generic, U::Enabled}, {32803, H::Generic, U::Enabled},
-        {32807, H::Generic, U::Enabled}, {32808, H::Generic, U::Enabled}, {32809, H::Generic, U::Enabled},
-        {32793, H::Generic, U::Enabled}, {32821, H::Generic, U::Enabled}, {32875, H::Generic, U::Enabled},
+        {kCmdIdProfileLine, H::Generic, U::Enabled}, {kCmdIdProfileArc, H::Generic, U::Enabled},
+        {kCmdIdProfileMultipleArc, H::Generic, U::Enabled}, {kCmdIdProfileOffsetArc, H::Generic, U::Enabled},
+        {kCmdIdProfileTripleArc, H::Generic, U::Enabled}, {kCmdIdToRectangle, H::Generic, U::Enabled},
+        {kCmdIdToSquare, H::Generic, U::Enabled}, {kCmdIdToEllipse, H::Generic, U::Enabled},
+        {kCmdIdToCircle, H::Generic, U::Enabled}, {kCmdIdEditText, H::Generic, U::Enabled},
+        {kCmdIdMeasuringTapeItem, H::Generic, U::Enabled}, {kCmdIdDrawingProperties, H::Generic, U::Enabled},
         // Segments, vertices, measurements and text size.
-        {32792, H::Generic, U::Enabled}, {32801, H::Generic, U::Enabled}, {32802, H::Generic, U::Enabled},
-        {40042, H::Generic, U::Enabled}, {40047, H::Generic, U::Enabled}, {40048, H::Generic, U::Enabled},
+        {kCmdIdSplitSegment, H::Generic, U::Enabled}, {kCmdIdMergeSegments, H::Generic, U::Enabled},
+        {kCmdIdEditVertex, H::Generic, U::Enabled}, {kCmdIdEditMeasurements, H::Generic, U::Enabled},
+        {kCmdIdIncreaseText, H::Generic, U::Enabled}, {kCmdIdDecreaseText, H::Generic, U::Enabled},
         // The property bars' menus: handled by the bars, enabled here.
-        {32850, H::None, U::Enabled}, {32851, H::None, U::Enabled}, {32852, H::None, U::Enabled},
-        {32853, H::None, U::Enabled}, {32858, H::None, U::Enabled}, {32859, H::None, U::Enabled},
-        {32860, H::None, U::Enabled}, {32861, H::None, U::Enabled}, {32862, H::None, U::Enabled},
-        {32863, H::None, U::Enabled}, {32864, H::None, U::Enabled}, {32865, H::None, U::Enabled},
-        {32866, H::None, U::Enabled}, {32867, H::None, U::Enabled}, {32868, H::None, U::Enabled},
-        {32869, H::None, U::Enabled},
+        {kCmdIdNoDivider, H::None, U::Enabled}, {kCmdIdRaisedDivider, H::None, U::Enabled},
+        {kCmdIdPaintedDivider, H::None, U::Enabled}, {kCmdIdTurnLaneDivider, H::None, U::Enabled},
+        {kCmdIdWidth8Ft, H::None, U::Enabled}, {kCmdIdWidth10Ft, H::None, U::Enabled},
+        {kCmdIdWidth12Ft, H::None, U::Enabled}, {kCmdIdWidth14Ft, H::None, U::Enabled},
+        {kCmdIdWidth16Ft, H::None, U::Enabled}, {kCmdIdWidth20Ft, H::None, U::Enabled},
+        {kCmdIdWidthOther, H::None, U::Enabled}, {kCmdIdWidth4Ft, H::None, U::Enabled},
+        {kCmdIdWidth1Ft, H::None, U::Enabled}, {kCmdIdWidth2Ft, H::None, U::Enabled},
+        {kCmdIdWidth3Ft, H::None, U::Enabled}, {kCmdIdWidth6Ft, H::None, U::Enabled},
         // Zoom.
-        {kCmdZoomIn, H::Zoom, U::ZoomIn}, {kCmdZoomOut, H::Zoom, U::ZoomOut}, {kCmdZoomToFit, H::Zoom, U::Enabled},
-        {kCmdZoom100, H::Zoom, U::Zoom100},
-        {kCmdOptions, H::Options, U::Options},
-        {kDescriptionPaneId, H::None, U::Description},
+        {kCmdIdZoomIn, H::Zoom, U::ZoomIn}, {kCmdIdZoomOut, H::Zoom, U::ZoomOut},
+        {kCmdIdZoomToFit, H::Zoom, U::Enabled}, {kCmdIdZoom100, H::Zoom, U::Zoom100},
+        {kCmdIdOptions, H::Options, U::Options}, {kDescriptionPaneId, H::None, U::Description},
     };
+    static_assert(UniqueCommandIds(kTable, &CommandEntry::id), "two commands on one id");
     for (const CommandEntry& entry : kTable) {
         if (entry.id == id)
             return &entry;
@@ -468,9 +483,9 @@ void kDrawingEditWnd::OnTextCommand(const char* text)
     if (!GetDrawing() || !text)
         return;
     std::string command(text);
-    UINT id = kCmdTextCommand;
+    UINT id = kCmdIdTextCommand;
     if (command.compare(0, kImportPrefixLength, kImportPrefix) == 0) {
-        id = kCmdImport;
+        id = kCmdIdImport;
         command.erase(0, kImportPrefixLength);
     }
     SendCommandRecord(id, command, SPoint());

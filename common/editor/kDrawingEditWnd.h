@@ -32,8 +32,6 @@ public:
     static constexpr UINT kCommandIconViewId = 1045;
     // The status-bar pane that shows the selection's description.
     static constexpr UINT kDescriptionPaneId = 59142;
-    // Commands with handlers of the window's own.
-    enum : UINT { kCmdOptions = 37005, kCmdImport = 37002, kCmdTextCommand = 1124 };
     // The auto-scroll timer's period and each tick's shift (device pixels).
     static constexpr int kAutoScrollPeriodMs = 100;
     static constexpr int kAutoScrollShift = 5;

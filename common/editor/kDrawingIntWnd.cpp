@@ -8,6 +8,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/services/Cursors.h"
 #include "platform/ui/CWndHandle.h"
+#include "common/model/CommandIds.h"
 
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -545,16 +546,16 @@ void kDrawingIntWnd::OnZoom100()
 bool kDrawingIntWnd::OnCommand(UINT id)
 {
     switch (id) {
-    case kCmdZoomIn:
+    case kCmdIdZoomIn:
         OnZoomIn();
         return true;
-    case kCmdZoomOut:
+    case kCmdIdZoomOut:
         OnZoomOut();
         return true;
-    case kCmdZoomToFit:
+    case kCmdIdZoomToFit:
         OnZoomToFit();
         return true;
-    case kCmdZoom100:
+    case kCmdIdZoom100:
         OnZoom100();
         return true;
     default:
@@ -582,10 +583,10 @@ bool kDrawingIntWnd::OnCmdMsg(UINT id)
 bool kDrawingIntWnd::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
     switch (id) {
-    case kCmdZoomIn:
-    case kCmdZoomOut:
-    case kCmdZoomToFit:
-    case kCmdZoom100:
+    case kCmdIdZoomIn:
+    case kCmdIdZoomOut:
+    case kCmdIdZoomToFit:
+    case kCmdIdZoom100:
         ui.Enable(true);
         return true;
     default:

@@ -30,8 +30,6 @@ class kDrawingIntWnd : public QAbstractScrollArea, public InteractionWindow, pub
 public:
     // The window class every drawing window is created with.
     static constexpr const char* kWindowClassName = "kDrawingIntWnd";
-    // Commands the window handles itself.
-    enum : UINT { kCmdZoomIn = 32778, kCmdZoomOut = 32779, kCmdZoomToFit = 32782, kCmdZoom100 = 32815 };
     // Scroll-bar codes.
     enum : UINT {
         SB_LINEUP = 0,

@@ -116,7 +116,7 @@ int ComputedCurve::Intersect(const outlineFigure& other, kIntersectColl& collect
     return curve.Intersect(other, collector, swapped);
 }
 
-bool ComputedCurve::EditEndPoint(const SPoint&)
+bool ComputedCurve::EditEndPoint(const kEnvironment&, const SPoint&)
 {
     return false;
 }

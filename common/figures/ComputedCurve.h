@@ -38,7 +38,7 @@ public:
     int IntersectWithLine(const olLn& line, kIntersectColl& collector, bool swapped) const override;
     int Intersect(const outlineFigure& other, kIntersectColl& collector, bool swapped) const override;
     // The computed line has no end points of its own to type in.
-    bool EditEndPoint(const SPoint& point) override;
+    bool EditEndPoint(const kEnvironment& environment, const SPoint& point) override;
 
     // Rebuilt from the figure's own data after every change of it; never edited directly.
     olPolyArc curve;

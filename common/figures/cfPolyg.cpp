@@ -332,22 +332,22 @@ bool cfPolyg::IsPieceStart(const SPoint& point) const
     return std::any_of(pieces.begin(), pieces.end(), [&point](const auto& piece) { return piece->start == point; });
 }
 
-bool cfPolyg::EditVertex(const SPoint& point)
+bool cfPolyg::EditVertex(const kEnvironment& environment, const SPoint& point)
 {
     const size_t n = pieces.size();
     bool changed = false;
     if (n == 1) {
-        changed = pieces.front()->EditEndPoint(point);
+        changed = pieces.front()->EditEndPoint(environment, point);
     } else {
         for (size_t i = 0; i < n && !changed; ++i) {
             olArc& piece = *pieces[i];
             if (piece.start == point) {
-                if (!piece.EditEndPoint(point))
+                if (!piece.EditEndPoint(environment, point))
                     return false;
                 pieces[Previous(i, n)]->SetEnd(piece.start);
                 changed = true;
             } else if (piece.end == point) {
-                if (!piece.EditEndPoint(point))
+                if (!piece.EditEndPoint(environment, point))
                     return false;
                 pieces[Next(i, n)]->SetStart(piece.end);
                 changed = true;

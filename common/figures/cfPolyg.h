@@ -8,6 +8,8 @@
 #include "closedFigure.h"
 #include "kPointCache.h"
 
+class kEnvironment;
+
 class cfPolyg : public closedFigure
 {
     DECLARE_SERIAL(cfPolyg)
@@ -72,7 +74,7 @@ public:
     bool IsPieceStart(const SPoint& point) const;
     // The point dialog on the vertex or piece end at the point; the neighbouring piece
     // follows. False when no piece ends there or the dialog was cancelled.
-    bool EditVertex(const SPoint& point);
+    bool EditVertex(const kEnvironment& environment, const SPoint& point);
     // The piece whose middle is at the point becomes two, meeting there.
     bool SplitPieceAt(const SPoint& point);
     // The vertex at the point goes: the piece before it reaches on to where the removed

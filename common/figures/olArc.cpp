@@ -527,14 +527,14 @@ void olArc::SetEndsFrom(const outlineFigure& other)
     Assign(fitted);
 }
 
-bool olArc::EditEndPoint(const SPoint& point)
+bool olArc::EditEndPoint(const kEnvironment& environment, const SPoint& point)
 {
     const double ratio = BulgeRatio();
     bool changed;
     if (point == start)
-        changed = EditInDialog(start);
+        changed = EditInDialog(environment, start);
     else if (point == end)
-        changed = EditInDialog(end);
+        changed = EditInDialog(environment, end);
     else
         return false;
     if (!changed)

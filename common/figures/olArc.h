@@ -79,7 +79,7 @@ public:
     void SetEnd(const SPoint& point) override;
     // Becomes the arc through the other figure's start, midpoint and end.
     void SetEndsFrom(const outlineFigure& other) override;
-    bool EditEndPoint(const SPoint& point) override;
+    bool EditEndPoint(const kEnvironment& environment, const SPoint& point) override;
 
     // Re-fits centre, radius and direction so that the arc passes through start, end and
     // the foot of the point on the chord's perpendicular bisector (all three within a unit

@@ -266,11 +266,11 @@ void olLn::SetEndsFrom(const outlineFigure& other)
     SetEnd(other.GetEnd());
 }
 
-bool olLn::EditEndPoint(const SPoint& point)
+bool olLn::EditEndPoint(const kEnvironment& environment, const SPoint& point)
 {
     if (point == start)
-        return EditInDialog(start);
+        return EditInDialog(environment, start);
     if (point == end)
-        return EditInDialog(end);
+        return EditInDialog(environment, end);
     return false;
 }

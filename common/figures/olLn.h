@@ -61,7 +61,7 @@ public:
     void SetStart(const SPoint& point) override;
     void SetEnd(const SPoint& point) override;
     void SetEndsFrom(const outlineFigure& other) override;
-    bool EditEndPoint(const SPoint& point) override;
+    bool EditEndPoint(const kEnvironment& environment, const SPoint& point) override;
 
     // Whether the point lies in the box spanned by the two corners, widened on every
     // side by the tolerance rounded up (edges included). Shared with the arc.

@@ -512,12 +512,12 @@ void olPolyArc::SetEndsFrom(const outlineFigure& other)
     SetSingle(fitted);
 }
 
-bool olPolyArc::EditEndPoint(const SPoint& point)
+bool olPolyArc::EditEndPoint(const kEnvironment& environment, const SPoint& point)
 {
     for (auto& piece : pieces) {
         if (piece->start != point && piece->end != point)
             continue;
-        const bool changed = piece->EditEndPoint(point);
+        const bool changed = piece->EditEndPoint(environment, point);
         if (changed) {
             Reconnect();
             ReloadCache();

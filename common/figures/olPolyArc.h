@@ -98,7 +98,7 @@ public:
     // start, midpoint and end.
     void SetEndsFrom(const outlineFigure& other) override;
     // The first piece with an end at the point edits it; the joint follows.
-    bool EditEndPoint(const SPoint& point) override;
+    bool EditEndPoint(const kEnvironment& environment, const SPoint& point) override;
 
     // The figure becomes the only piece (as an arc); nothing changes when no copy can be
     // made.

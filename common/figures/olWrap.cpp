@@ -318,7 +318,7 @@ void olWrap::SetEndsFrom(const outlineFigure& other)
     m_pFigure->SetEndsFrom(other);
 }
 
-bool olWrap::EditEndPoint(const SPoint& point)
+bool olWrap::EditEndPoint(const kEnvironment& environment, const SPoint& point)
 {
-    return m_pFigure->EditEndPoint(point);
+    return m_pFigure->EditEndPoint(environment, point);
 }

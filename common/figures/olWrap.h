@@ -86,7 +86,7 @@ public:
     void SetStart(const SPoint& point) override;
     void SetEnd(const SPoint& point) override;
     void SetEndsFrom(const outlineFigure& other) override;
-    bool EditEndPoint(const SPoint& point) override;
+    bool EditEndPoint(const kEnvironment& environment, const SPoint& point) override;
 
 private:
     std::unique_ptr<outlineFigure> m_pFigure;

@@ -213,7 +213,7 @@ void outlineFigure::SetEndsFrom(const outlineFigure&)
 {
 }
 
-bool outlineFigure::EditEndPoint(const SPoint&)
+bool outlineFigure::EditEndPoint(const kEnvironment&, const SPoint&)
 {
     return false;
 }

@@ -8,6 +8,7 @@
 #include "kPointCache.h"
 
 class SPointArray;
+class kEnvironment;
 class kIntersectColl;
 class olArc;
 class olLn;
@@ -63,7 +64,7 @@ public:
     // Takes the other figure's start and end.
     virtual void SetEndsFrom(const outlineFigure& other);
     // Lets the user type an end point equal to the point; true when it changed.
-    virtual bool EditEndPoint(const SPoint& point);
+    virtual bool EditEndPoint(const kEnvironment& environment, const SPoint& point);
 
     // The points AppendPoints gives between the two distances, in a new cache the caller
     // owns.

@@ -7,12 +7,12 @@
 #include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 namespace {
 
-enum : UINT { kCmdLegLengths = 40007 };
 
-const CSeam g_seam("the Leg Length dialog", CSeam::kByCommands, {kCmdLegLengths},
+const CSeam g_seam("the Leg Length dialog", CSeam::kByCommands, {kCmdIdEnterValues},
                    [] { return kEnvironment::Module().Find<kMeasureDialogServices>() == nullptr; });
 
 // The step of one arrow click in the unit.

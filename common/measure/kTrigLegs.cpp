@@ -26,6 +26,7 @@
 #include "platform/base/CException.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 #include <algorithm>
 #include <cmath>
 
@@ -159,7 +160,7 @@ void kTrigLegs::PostLegLengths(kIntContext* context)
     GetBounds(bounds);
     context->Invalidate(bounds);
     context->PostIdleUpdate();
-    context->PostMessage(kWmCommand, kCmdLegLengths, 0);
+    context->PostMessage(kWmCommand, kCmdIdEnterValues, 0);
 }
 
 int kTrigLegs::FinishPlacement(kMouseEvent& event)
@@ -533,11 +534,11 @@ void kTrigLegs::AskLegLengths(kCommandEvent& event, kCmdGroup& group)
 void kTrigLegs::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
     switch (event.m_nId) {
-    case kCmdProperties:
+    case kCmdIdProperties:
         group.AddCommand(new kCmdEditStyle(group.GetDrawing(), group.GetPathStack(), "Triangulation Properties",
                                            {kCmdEditStyle::kBorderPage}, "Edit Style"));
         return;
-    case kCmdLegLengths:
+    case kCmdIdEnterValues:
         AskLegLengths(event, group);
         return;
     default:

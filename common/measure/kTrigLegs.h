@@ -18,7 +18,6 @@ public:
     static constexpr UINT kMenuId = 5131;
     static constexpr COLORREF kColor = 0xFF0000;
     static constexpr UINT kPrintStatusNameId = 67;
-    enum : UINT { kCmdProperties = 32774, kCmdLegLengths = 40007 };
     // Bounds reach this far beyond the legs on the left and the right.
     static constexpr int kBoundsMargin = 10;
     // A new point's legs: two thirds of the baseline.

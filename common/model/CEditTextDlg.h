@@ -4,6 +4,7 @@
 #include "common/geometry/kIndexPath.h"
 
 class kDrawing;
+class kEnvironment;
 class kShape;
 
 class CEditTextDlg
@@ -12,14 +13,18 @@ public:
     enum { IDD = 7090 };
     static constexpr const char* kCaption = "Edit Text";
 
-    // The two values after the path are 0 from every caller.
-    CEditTextDlg(kDrawing* drawing, kShape* shape, const kIndexPath& path, int value1 = 0, int value2 = 0)
-        : m_pDrawing(drawing), m_pShape(shape), m_path(path), m_nValue1(value1), m_nValue2(value2)
+    // Run through the dialogs of the environment. The two values after the path are 0
+    // from every caller.
+    CEditTextDlg(kEnvironment& environment, kDrawing* drawing, kShape* shape, const kIndexPath& path, int value1 = 0,
+                 int value2 = 0)
+        : m_pEnvironment(&environment), m_pDrawing(drawing), m_pShape(shape), m_path(path), m_nValue1(value1),
+          m_nValue2(value2)
     {
     }
 
     int DoModal();
 
+    kEnvironment* m_pEnvironment;
     kDrawing* m_pDrawing;
     kShape* m_pShape;
     kIndexPath m_path;

@@ -47,10 +47,10 @@ std::string CentimetresText(LONG himetric)
 
 } // namespace
 
-CExportFileDialog::CExportFileDialog(kDrawing* drawing, BOOL openFileDialog,
+CExportFileDialog::CExportFileDialog(kEnvironment& environment, kDrawing* drawing, BOOL openFileDialog,
                                      const char* defaultExt, const char* fileName, DWORD flags,
                                      const char* filter, CWnd* parent)
-    : m_pDrawing(drawing), m_bOpenFileDialog(openFileDialog), m_pParent(parent)
+    : m_pEnvironment(&environment), m_pDrawing(drawing), m_bOpenFileDialog(openFileDialog), m_pParent(parent)
 {
     m_ofn.Flags = flags;
     m_ofn.lpstrFilter = filter ? filter : "";
@@ -71,11 +71,6 @@ CExportFileDialog::CExportFileDialog(kDrawing* drawing, BOOL openFileDialog,
 int CExportFileDialog::DoModal()
 {
     return DesktopShell(Environment()).RunExportFileDialog(*this);
-}
-
-kEnvironment& CExportFileDialog::Environment() const
-{
-    return m_pDrawing ? m_pDrawing->Environment() : kEnvironment::Module();
 }
 
 std::string CExportFileDialog::FormatFilter()

@@ -57,13 +57,14 @@ public:
         std::string lpstrTitle;
     };
 
-    // Null texts stand for none. Reads the "Export" settings.
-    CExportFileDialog(kDrawing* drawing, BOOL openFileDialog, const char* defaultExt,
+    // Null texts stand for none. Reads the "Export" settings of the environment, the
+    // drawing's, whose shell and message boxes it runs through.
+    CExportFileDialog(kEnvironment& environment, kDrawing* drawing, BOOL openFileDialog, const char* defaultExt,
                       const char* fileName, DWORD flags, const char* filter, CWnd* parent);
 
     int DoModal();
-    // The drawing's environment: its settings, its shell and its message boxes.
-    kEnvironment& Environment() const;
+    // The environment given: its settings, its shell and its message boxes.
+    kEnvironment& Environment() const { return *m_pEnvironment; }
 
     // The filter text of the format table: each row's description and pattern, then "|".
     static std::string FormatFilter();
@@ -85,6 +86,7 @@ public:
     // reason, the file name and the settings in the error text.
     bool WriteFile(const std::string& path, std::string& error);
 
+    kEnvironment* m_pEnvironment;
     kDrawing* m_pDrawing;
     BOOL m_bOpenFileDialog;
     CWnd* m_pParent;

@@ -4,6 +4,7 @@
 #include "common/geometry/kIndexPath.h"
 
 class kDrawing;
+class kEnvironment;
 class kShape;
 
 class CFormattedTextDlg
@@ -12,13 +13,16 @@ public:
     enum { IDD = 7038 };
     static constexpr const char* kCaption = "Edit Text";
 
-    CFormattedTextDlg(kDrawing* drawing, kShape* shape, const kIndexPath& path, double textZoom)
-        : m_pDrawing(drawing), m_pShape(shape), m_path(path), m_dTextZoom(textZoom)
+    // Run through the dialogs of the environment.
+    CFormattedTextDlg(kEnvironment& environment, kDrawing* drawing, kShape* shape, const kIndexPath& path,
+                      double textZoom)
+        : m_pEnvironment(&environment), m_pDrawing(drawing), m_pShape(shape), m_path(path), m_dTextZoom(textZoom)
     {
     }
 
     int DoModal();
 
+    kEnvironment* m_pEnvironment;
     kDrawing* m_pDrawing;
     kShape* m_pShape;
     kIndexPath m_path;

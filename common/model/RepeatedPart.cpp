@@ -15,11 +15,11 @@ long long AddHeldShapes(long long count, long long more)
     return std::min(std::min(count, cap) + std::min(more, cap), cap);
 }
 
-kShape* MakeUngroupedSymbol(std::vector<kShape*>& parts, const kStyleHead& style)
+kShape* MakeUngroupedSymbol(const kEnvironment& environment, std::vector<kShape*>& parts, const kStyleHead& style)
 {
     kShape* symbol = nullptr;
     if (!parts.empty())
-        if (kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>())
+        if (kSymbolServices* services = environment.Find<kSymbolServices>())
             symbol = services->MakeRSymb(parts, 0);
     for (kShape* left : parts)
         delete left;

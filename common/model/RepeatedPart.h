@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class kEnvironment;
 class kShape;
 class kStyleHead;
 
@@ -92,5 +93,6 @@ long long AddHeldShapes(long long count, long long more);
 
 // The placed symbol that stands for a wrapper broken up: it takes the parts (the vector
 // is emptied; what it does not take is deleted) and a copy of the wrapper's style
-// chain. Null without parts or without a symbol.
-kShape* MakeUngroupedSymbol(std::vector<kShape*>& parts, const kStyleHead& style);
+// chain, made by the environment's symbol services. Null without parts or without a
+// symbol.
+kShape* MakeUngroupedSymbol(const kEnvironment& environment, std::vector<kShape*>& parts, const kStyleHead& style);

@@ -1,15 +1,20 @@
 #pragma once
 // The modal property sheet of a shape's style pages, shown in the order they were
-// added under the title. The pages stay their creator's.
+// added under the title, through the dialogs of the environment of the drawing edited.
+// The pages stay their creator's.
 #include <string>
 #include <vector>
 
 class StylePage;
+class kEnvironment;
 
 class StylePropertySheet
 {
 public:
-    explicit StylePropertySheet(std::string title) : m_strTitle(std::move(title)) {}
+    StylePropertySheet(kEnvironment& environment, std::string title)
+        : m_pEnvironment(&environment), m_strTitle(std::move(title))
+    {
+    }
     StylePropertySheet(const StylePropertySheet&) = delete;
     StylePropertySheet& operator=(const StylePropertySheet&) = delete;
 
@@ -21,6 +26,7 @@ public:
     int DoModal();
 
 private:
+    kEnvironment* m_pEnvironment;
     std::string m_strTitle;
     std::vector<StylePage*> m_pages;
 };

@@ -162,7 +162,7 @@ int kCmdEditStyle::RunSheet(kIntContext& context, kShape& target)
         previewPath.push_back(static_cast<DWORD>(cloneId));
     }
 
-    auto sheet = std::make_unique<StylePropertySheet>(m_strTitle);
+    auto sheet = std::make_unique<StylePropertySheet>(m_pRoot->Environment(), m_strTitle);
     std::vector<std::unique_ptr<StylePage>> pages;
     kDrawing* drawing = preview.get();
     for (UINT id : m_pageIds) {

@@ -55,11 +55,11 @@ int kCmdEditText::Do(kIntContext& context)
         target->GetBounds(before);
     int result = 0;
     if (context.Environment().Settings().GetInt("Visual", "SimpleTextEdit", 1) != 0) {
-        CEditTextDlg dlg(m_pRoot, target, m_path);
+        CEditTextDlg dlg(context.Environment(), m_pRoot, target, m_path);
         result = dlg.DoModal();
     } else {
         const double textZoom = context.GetSdc() ? context.GetSdc()->m_dTextZoom : 1.0;
-        CFormattedTextDlg dlg(m_pRoot, target, m_path, textZoom);
+        CFormattedTextDlg dlg(context.Environment(), m_pRoot, target, m_path, textZoom);
         result = dlg.DoModal();
     }
     if (result != IDOK) {

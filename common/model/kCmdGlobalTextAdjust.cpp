@@ -1,6 +1,7 @@
 #include "kCmdGlobalTextAdjust.h"
 
 #include "kDrawing.h"
+#include "CommandIds.h"
 
 #include <utility>
 #include <vector>
@@ -19,7 +20,7 @@ int kCmdGlobalTextAdjust::Do(kIntContext& context)
         return 0;
     if (!m_before)
         m_before = TakeMemento(*m_pRoot, MementoKind::Full);
-    m_pRoot->SetProperty("TxtSize", m_nCommandId == kIncrease ? kLarger : kSmaller);
+    m_pRoot->SetProperty("TxtSize", m_nCommandId == kCmdIdIncreaseText ? kLarger : kSmaller);
     m_pRoot->PushStyleToChildren();
     InvalidateShape(*m_pRoot, context);
     return 1;

@@ -1,14 +1,12 @@
 #pragma once
-// Scales every text height of the drawing: by 1.2 for command 40047, by .833333333 for
-// any other (40048). The path is empty: the target is the drawing.
+// Scales every text height of the drawing: by 1.2 for kCmdIdIncreaseText, by .833333333
+// for any other (kCmdIdDecreaseText). The path is empty: the target is the drawing.
 #include "kCmd.h"
 
 class kCmdGlobalTextAdjust : public kCmd
 {
     DECLARE_DYNAMIC(kCmdGlobalTextAdjust)
 public:
-    static constexpr int kIncrease = 40047;
-    static constexpr int kDecrease = 40048;
     static constexpr const char* kLarger = "1.2";
     static constexpr const char* kSmaller = ".833333333";
 

@@ -57,7 +57,15 @@ bool OutOfRange(const SRect& bounds, long long half)
 
 } // namespace
 
-kCmdGroup::kCmdGroup(kDrawing* drawing) : m_pDrawing(drawing), m_changes(std::make_unique<kChangeSet>(drawing)) {}
+kCmdGroup::kCmdGroup(kDrawing& drawing)
+    : m_pDrawing(&drawing), m_pEnvironment(nullptr), m_changes(std::make_unique<kChangeSet>(&drawing))
+{
+}
+
+kCmdGroup::kCmdGroup(kEnvironment& environment)
+    : m_pDrawing(nullptr), m_pEnvironment(&environment), m_changes(std::make_unique<kChangeSet>(nullptr))
+{
+}
 
 kCmdGroup::~kCmdGroup() = default;
 
@@ -156,7 +164,7 @@ int kCmdGroup::RunCommands(kIntContext& context)
     const size_t count = m_commands.size();
     std::unique_ptr<CProgressDlg> progress;
     if (count > static_cast<size_t>(kProgressThreshold)) {
-        progress = std::make_unique<CProgressDlg>(CProgressDlg::kDefaultCaptionId);
+        progress = std::make_unique<CProgressDlg>(context.Environment(), CProgressDlg::kDefaultCaptionId);
         if (progress->Create(context.GetWnd())) {
             progress->SetPos(1);
             progress->SetRange(1, static_cast<int>(count));
@@ -334,7 +342,7 @@ int kCmdGroup::MergeInto(kCmdGroup& newer)
 
 kEnvironment& kCmdGroup::Environment() const
 {
-    return m_pDrawing ? m_pDrawing->Environment() : kEnvironment::Module();
+    return m_pDrawing ? m_pDrawing->Environment() : *m_pEnvironment;
 }
 
 CDC* kCmdGroup::GetPrinterDC(kIntContext& context)

@@ -33,8 +33,11 @@ public:
     // normalisation.
     static constexpr const char* kTempLayerName = "$_Temp_$";
 
-    // Empty stack (depth -1), no commands, empty rectangles, no mementos, not executed.
-    explicit kCmdGroup(kDrawing* drawing);
+    // Empty stack (depth -1), no commands, empty rectangles, no mementos, not executed:
+    // a step on the drawing, in the drawing's environment,
+    explicit kCmdGroup(kDrawing& drawing);
+    // or a step on no drawing (a shape on its own), in the environment given.
+    explicit kCmdGroup(kEnvironment& environment);
     // Deletes every command and frees the mementos.
     ~kCmdGroup() override;
     kCmdGroup(const kCmdGroup&) = delete;
@@ -47,7 +50,7 @@ public:
     int GetDepth() const { return static_cast<int>(m_pathStack.size()) - 1; }
     const kIndexPath& GetPathStack() const { return m_pathStack; }
     kDrawing* GetDrawing() const { return m_pDrawing; }
-    // The drawing's environment, the module's without a drawing.
+    // The drawing's environment, without a drawing the one the step was given.
     kEnvironment& Environment() const;
     // The drawing's layer named by the first stack element; null for an empty stack.
     kLayer* GetFirstTarget();
@@ -107,6 +110,8 @@ private:
     void SendChanged();
 
     kDrawing* m_pDrawing;
+    // The environment of a step on no drawing; null with a drawing.
+    kEnvironment* m_pEnvironment;
     kIndexPath m_pathStack;
     std::vector<std::unique_ptr<kCmd>> m_commands;
     std::vector<std::unique_ptr<kCmd>> m_recalcCommands;

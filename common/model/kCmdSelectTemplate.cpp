@@ -11,6 +11,7 @@
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 #include "platform/services/MessageSink.h"
+#include "CommandIds.h"
 
 #include <numbers>
 
@@ -97,7 +98,7 @@ bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
     if (chosen && dlg.GetRotation() != 0)
         root.RotateAboutCentre(dlg.GetRotation() * std::numbers::pi / 180.0);
     m_after = TakeMemento(root, MementoKind::Full);
-    context.PostMessage(kWmCommand, kZoomToFit, 0);
+    context.PostMessage(kWmCommand, kCmdIdZoomToFit, 0);
     return true;
 }
 
@@ -106,7 +107,7 @@ void kCmdSelectTemplate::AfterRestore(kIntContext& context, kDrawing& root, cons
     if (Sdc* dc = context.GetSdc())
         dc->SetScale(root.GetScale(), 1.0);
     root.SetCurrentLayerByName(layerName, context);
-    context.PostMessage(kWmCommand, kZoomToFit, 0);
+    context.PostMessage(kWmCommand, kCmdIdZoomToFit, 0);
 }
 
 void kCmdSelectTemplate::Undo(kIntContext& context)

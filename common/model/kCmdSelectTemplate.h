@@ -14,7 +14,6 @@ class kCmdSelectTemplate : public kCmd
     DECLARE_DYNAMIC(kCmdSelectTemplate)
 public:
     // The view command posted after the drawing changed.
-    static constexpr UINT kZoomToFit = 32782;
     static constexpr UINT kWmCommand = 0x0111;
 
     kCmdSelectTemplate(kDrawing* root, const kIndexPath& path, std::string name);

@@ -13,9 +13,13 @@ kCmdSettingsChange::kCmdSettingsChange(kDrawing* root, const kIndexPath& path, s
 {
 }
 
-std::unique_ptr<kSettingsMap> kCmdSettingsChange::Swap(std::unique_ptr<kSettingsMap>& snapshot)
+kSettings& kCmdSettingsChange::SettingsFor(kIntContext& context) const
 {
-    kSettings& settings = (m_pRoot ? m_pRoot->Environment() : kEnvironment::Module()).Settings();
+    return (m_pRoot ? m_pRoot->Environment() : context.Environment()).Settings();
+}
+
+std::unique_ptr<kSettingsMap> kCmdSettingsChange::Swap(kSettings& settings, std::unique_ptr<kSettingsMap>& snapshot)
+{
     std::unique_ptr<kSettingsMap> current = settings.Snapshot();
     if (snapshot) {
         settings.MergeIntoCache(*snapshot);
@@ -50,14 +54,14 @@ int kCmdSettingsChange::Do(kIntContext& context)
 {
     // The first time the options sheet has changed the settings already.
     if (m_after)
-        m_before = Swap(m_after);
+        m_before = Swap(SettingsFor(context), m_after);
     Refresh(context);
     return 1;
 }
 
 void kCmdSettingsChange::Undo(kIntContext& context)
 {
-    m_after = Swap(m_before);
+    m_after = Swap(SettingsFor(context), m_before);
     Refresh(context);
 }
 

@@ -19,9 +19,11 @@ public:
     bool UndoRestoresWhole() const override;
 
 private:
-    // Puts the snapshot into the cache and the profile; the cache as it was becomes the
-    // result.
-    std::unique_ptr<kSettingsMap> Swap(std::unique_ptr<kSettingsMap>& snapshot);
+    // The drawing's store, the context's without a drawing.
+    kSettings& SettingsFor(kIntContext& context) const;
+    // Puts the snapshot into the cache and the profile of the store; the cache as it was
+    // becomes the result.
+    static std::unique_ptr<kSettingsMap> Swap(kSettings& settings, std::unique_ptr<kSettingsMap>& snapshot);
     // Repaints the whole window and takes "Visual"/"GrayInactiveLayers" into the scaled
     // drawing context, repainting again when it changed.
     static void Refresh(kIntContext& context);

@@ -2,6 +2,7 @@
 #include "common/application/kEnvironment.h"
 #include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
+#include "CommandIds.h"
 
 namespace {
 
@@ -18,14 +19,13 @@ public:
 
 kNoDesktopShell g_noShell;
 
-enum : UINT { kCmdExport = 37001, kCmdStartOver = 40003 };
 
 // The frames' messages, the printer's reference context.
 const CSeam g_shellSeam("the desktop shell", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kDesktopShell>() == nullptr; });
 // An empty drawing asks for its template at once; Erase & Start Over asks for one.
-const CSeam g_newDrawing("the New Drawing dialog", CSeam::kAlways, {kCmdStartOver},
+const CSeam g_newDrawing("the New Drawing dialog", CSeam::kAlways, {kCmdIdStartOver},
                          [] { return !DesktopShell(kEnvironment::Module()).Offers(kDesktopShell::kNewDrawing); });
-const CSeam g_exportFile("the image export dialog", CSeam::kByCommands, {kCmdExport},
+const CSeam g_exportFile("the image export dialog", CSeam::kByCommands, {kCmdIdExport},
                          [] { return !DesktopShell(kEnvironment::Module()).Offers(kDesktopShell::kExportFile); });
 
 } // namespace

@@ -119,20 +119,6 @@ public:
     using kShape::OnKey;
     using kShape::OnMouseEvent;
     using kShape::OnToolMessage;
-    // Menu commands.
-    enum : DWORD {
-        kCmdIdLayerProperties = 32783,
-        kCmdIdDrawingProperties = 32875,
-        kCmdIdCopyDrawing = 36013,
-        kCmdIdCopyDrawingControl = 32769, // Copy Drawing in the controls
-        kCmdIdExport = 37001,
-        kCmdIdStartOver = 40003,
-        kCmdIdIncreaseText = 40047,
-        kCmdIdDecreaseText = 40048,
-        kCmdIdUndo = 57643,
-        kCmdIdRedo = 57644,
-    };
-
     // The current layer's key handling; nothing without a current layer.
     void OnKey(kKeyEvent& event);
     // Snaps the point onto a nearby station point of the measurements (and shows the snap
@@ -331,7 +317,7 @@ public:
                         bool& taken);
     // The icon of the icon library: the symbol-info shape over a label with the name, or
     // a plain 56 x 32 frame. Null when none can be made.
-    kShape* MakeIcon(const SSize& cell, const ksText& nameStyle) override;
+    kShape* MakeIcon(const SSize& cell, const ksText& nameStyle);
 
 private:
     // For the archive only: empty name, no print settings, no layers, no current layer,

@@ -30,6 +30,7 @@
 #include "common/styles/ksDragTracker.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"
+#include "CommandIds.h"
 #include <cmath>
 #include <cstring>
 
@@ -72,7 +73,7 @@ template <class Event>
 bool kDrawing::RunOnLayer(kLayer& layer, void (kShape::*handler)(Event&, kCmdGroup&), Event& event,
                           kIntContext* context)
 {
-    auto group = std::make_unique<kCmdGroup>(this);
+    auto group = std::make_unique<kCmdGroup>(*this);
     RouteToMember(layer, handler, event, *group);
     return RunGroup(std::move(group), context);
 }
@@ -206,8 +207,8 @@ int kDrawing::Export(kIntContext* context)
     const std::string filter = CExportFileDialog::FormatFilter();
     const DWORD filterIndex = CExportFileDialog::FormatIndex(Environment().Settings().GetString("Export", "DefaultFormat", ""));
     InteractionWindow* window = context ? context->GetWindow() : nullptr;
-    CExportFileDialog dialog(this, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags, filter.c_str(),
-                             window ? window->GetWnd() : nullptr);
+    CExportFileDialog dialog(Environment(), this, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags,
+                             filter.c_str(), window ? window->GetWnd() : nullptr);
     if (filterIndex)
         dialog.m_ofn.nFilterIndex = filterIndex;
     const std::string folder = Environment().Settings().GetString("Export", "DefaultFolder", "");
@@ -227,7 +228,7 @@ int kDrawing::OnCommand(kCommandEvent& event)
     }
     switch (id) {
     case kCmdIdDrawingProperties: {
-        auto group = std::make_unique<kCmdGroup>(this);
+        auto group = std::make_unique<kCmdGroup>(*this);
         group->AddCommand(new kCmdEditStyle(this, group->GetPathStack(), "Drawing Properties",
                                             {kCmdEditStyle::kInteriorPage, kCmdEditStyle::kBorderPage,
                                              kCmdEditStyle::kTextPage},
@@ -238,14 +239,14 @@ int kDrawing::OnCommand(kCommandEvent& event)
     case kCmdIdExport:
         return Export(context);
     case kCmdIdStartOver: {
-        auto group = std::make_unique<kCmdGroup>(this);
+        auto group = std::make_unique<kCmdGroup>(*this);
         group->AddCommand(new kCmdSelectTemplate(this, group->GetPathStack(), "Select Template"));
         RunGroup(std::move(group), context);
         return 1;
     }
     case kCmdIdIncreaseText:
     case kCmdIdDecreaseText: {
-        auto group = std::make_unique<kCmdGroup>(this);
+        auto group = std::make_unique<kCmdGroup>(*this);
         const UINT nameId = id == kCmdIdIncreaseText ? kIncreaseTextNameId : kDecreaseTextNameId;
         group->AddCommand(new kCmdGlobalTextAdjust(this, group->GetPathStack(), static_cast<int>(id),
                                                    LoadString(nameId)));
@@ -286,7 +287,10 @@ bool kDrawing::OnUpdateCommand(UINT commandId, std::string& text)
         break;
     }
     kLayer* layer = GetCurrentLayer();
-    return layer && layer->OnUpdateCommand(commandId, text);
+    if (!layer || !layer->OnUpdateCommand(commandId, text))
+        return false;
+    // What the clipboard offers is the one of the drawing's environment.
+    return layer->CanPaste(commandId, Environment()).value_or(true);
 }
 
 // --- tool messages and named commands --------------------------------------------------------
@@ -299,7 +303,7 @@ int kDrawing::OnToolMessage(kToolMsgRecord& record)
     if (record.m_nKind != kToolMsgRecord::kDragOver)
         return 0;
     // The other layers see the drag go by; what they would make of it is never run.
-    kCmdGroup ignored(this);
+    kCmdGroup ignored(*this);
     for (kLayer* layer : GetLayers()) {
         if (layer->GetId() != m_nCurrentLayer)
             RouteToolMessage(*layer, record, ignored);
@@ -312,7 +316,7 @@ int kDrawing::ExecuteOnPath(kCmdRecord& record, const kIndexPath& path)
     kShape* target = FindByPath(path, 0, static_cast<int>(path.size()));
     if (!target)
         return 0;
-    auto group = std::make_unique<kCmdGroup>(this);
+    auto group = std::make_unique<kCmdGroup>(*this);
     ExecuteAlongPath(*target, record, path, *group);
     return RunGroup(std::move(group), record.m_pContext) ? 1 : 0;
 }
@@ -322,7 +326,7 @@ int kDrawing::ExecuteOnPath(kCmdRecord& record, const kIndexPath& path)
 void kDrawing::ApplyPrintSettingsChange(kIntContext* context, const kPrtSettingsDrawing* before,
                                         const std::string& name)
 {
-    auto group = std::make_unique<kCmdGroup>(this);
+    auto group = std::make_unique<kCmdGroup>(*this);
     const kPrtSettingsDrawing* after = m_pPrintSettings.get();
     group->AddCommand(new kCmdPrintSettings(this, group->GetPathStack(), before, after, name));
     RunGroup(std::move(group), context);
@@ -330,7 +334,7 @@ void kDrawing::ApplyPrintSettingsChange(kIntContext* context, const kPrtSettings
 
 void kDrawing::ApplySettingsChange(SettingsChangeRequest& request)
 {
-    auto group = std::make_unique<kCmdGroup>(this);
+    auto group = std::make_unique<kCmdGroup>(*this);
     group->AddCommand(
         new kCmdSettingsChange(this, group->GetPathStack(), std::move(request.m_pSnapshot), "Settings Change"));
     RunGroup(std::move(group), request.m_pContext);

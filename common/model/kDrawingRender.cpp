@@ -370,7 +370,7 @@ kShape* kDrawing::MakeIcon(const SSize& cell, const ksText& nameStyle)
 {
     kShape* icon = nullptr;
     if (m_pSymbolInfo) {
-        icon = m_pSymbolInfo->MakeLabelledIcon(cell, nameStyle, m_strName, true);
+        icon = m_pSymbolInfo->MakeLabelledIcon(Environment(), cell, nameStyle, m_strName, true);
     } else {
         kSymbolServices* services = Environment().Find<kSymbolServices>();
         if (!services)

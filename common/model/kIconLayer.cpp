@@ -135,19 +135,19 @@ kShape* kIconLayer::MakeIconForFile(kEnvironment& environment, const std::string
     kDrawing* drawing = workbook ? workbook->GetDrawingAt(0) : nullptr;
     if (!drawing)
         return nullptr;
-    kToolShapeServices* pictures = drawing->Environment().Find<kToolShapeServices>();
+    kToolShapeServices* pictures = environment.Find<kToolShapeServices>();
     if (!pictures)
         return nullptr;
-    const int side = drawing->Environment().Settings().GetInt("BaseDrawings", "IconHeight", kDefaultIconHeight);
-    HGLOBAL dib = drawing->RenderToDib(drawing->GetScale(), drawing->Environment().Settings(), SSize(side, side), kPictureMargin, kPictureBackground,
-                                       kPictureBorder);
+    const int side = environment.Settings().GetInt("BaseDrawings", "IconHeight", kDefaultIconHeight);
+    HGLOBAL dib = drawing->RenderToDib(drawing->GetScale(), environment.Settings(), SSize(side, side), kPictureMargin,
+                                       kPictureBackground, kPictureBorder);
     if (!dib)
         return nullptr;
     std::unique_ptr<kShape> picture;
     CDC screen;
     if (screen.CreateCompatibleDC(nullptr)) {
         Sdc dc(&screen, drawing->GetScale());
-        dc.SetSettings(drawing->Environment().Settings());
+        dc.SetSettings(environment.Settings());
         picture.reset(pictures->MakePicture(dib, dc));
     }
     GlobalFree(dib);
@@ -161,7 +161,7 @@ kShape* kIconLayer::MakeIconForFile(kEnvironment& environment, const std::string
     if (!label.empty())
         attributes += "\r\nLabel=" + label;
     picture->SetAttributeText(attributes);
-    return picture->MakeIcon(iconSize, nameStyle);
+    return picture->MakeIcon(environment, iconSize, nameStyle);
 }
 
 void kIconLayer::GetIconTexts(std::vector<std::string>& texts) const

@@ -40,7 +40,8 @@ public:
                               kEnvironment& environment) override;
     // The icon of the drawing file: its first drawing's picture with "File", "TimeStamp"
     // and "Label" attributes, labelled in the style; null when the file does not load or
-    // no picture can be made.
+    // no picture can be made. The picture is rendered and made, and the icon labelled, as
+    // the layer's environment says.
     kShape* MakeIconForFile(kEnvironment& environment, const std::string& path, const SSize& iconSize,
                             const ksText& nameStyle);
     // Appends every icon's attribute text that is not empty, first to last.

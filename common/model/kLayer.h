@@ -7,6 +7,7 @@
 #include "kShape.h"
 #include "kShapeSelList.h"
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,12 @@ public:
     // made on a measurement layer; any other tool goes to the member under the point.
     void OnToolMessage(kToolMsgRecord& record, kCmdGroup& group) override;
     // The enable state of the layer's commands; any command the layer does not know is
-    // the single selected member's to answer.
+    // the single selected member's to answer. Paste and Paste Replace are enabled here
+    // as far as the layer goes: the drawing adds what CanPaste says.
     bool OnUpdateCommand(UINT commandId, std::string& text) override;
+    // For Paste and Paste Replace, whether the environment's clipboard offers what the
+    // layer takes; nothing for any other command.
+    std::optional<bool> CanPaste(UINT commandId, const kEnvironment& environment) const;
     // The editor's mouse logic (kLayerTools.cpp): a tool in use takes every event, then
     // a rubber band; otherwise clicks select, drags move, copy or reshape the selection
     // or span a rubber band, and the right button opens a menu.
@@ -258,9 +263,9 @@ protected:
     void DragSteps(kMouseEvent& event, kIntContext& context, kCmdGroup& group, bool last);
     void Click(kMouseEvent& event, kIntContext& context, kCmdGroup& group);
     void RightClick(kMouseEvent& event, kIntContext& context, kCmdGroup& group);
-    // The new tool shape of a creation command; null for another command or when the
-    // shape cannot be made.
-    kShape* MakeCreationTool(kCommandEvent& event);
+    // The new tool shape of a creation command, sized by the environment's settings and
+    // made by its services; null for another command or when the shape cannot be made.
+    kShape* MakeCreationTool(kCommandEvent& event, kEnvironment& environment);
     // The commands other than the creation tools (kLayerCommands.cpp): properties,
     // Group, rotation of the selection as a whole, Import, the clipboard and Select All;
     // any other command goes to the selected members, the last selected first.

@@ -178,7 +178,8 @@ void kLayer::CopySelectionToClipboard(kShapeSelList& members, Sdc& dc, kDrawing&
         kShape* member = nullptr;
         members.FindById(static_cast<int>(ids.front()), member);
         kToolShapeServices* services = drawing.Environment().Find<kToolShapeServices>();
-        if (member && services && IsOfClassNamed(*member, "kBM") && services->CopyPictureToClipboard(*member, dc.m_scale))
+        if (member && services && IsOfClassNamed(*member, "kBM") &&
+            services->CopyPictureToClipboard(drawing.Environment(), *member, dc.m_scale))
             return;
     }
     WriteShapesToClipboard(members, dc, drawing, layerName, ids);

@@ -40,20 +40,6 @@
 
 namespace {
 
-enum : DWORD {
-    kCmdIdShapeProperties = 32774,
-    kCmdIdZoomToFit = 32782,
-    kCmdIdLayerProperties = 32783,
-    kCmdIdGroup = 32825,
-    kCmdIdUngroup = 32827,
-    kCmdIdAlignFirst = 32834,
-    kCmdIdAlignLast = 32837,
-    kCmdIdPasteReplace = 32877,
-    kCmdIdFlipLast = 35792,
-    kCmdIdImport = 37002,
-    kCmdIdSelectAll = 57642,
-};
-
 // The creation tools, enabled only while the layer has neither a tool nor a preview.
 constexpr DWORD kCreationToolIds[] = {
     kCmdIdButtonTool,   kCmdIdLine,          kCmdIdRectangle,    kCmdIdArc,       kCmdIdConnectedLines,
@@ -61,6 +47,7 @@ constexpr DWORD kCreationToolIds[] = {
     kCmdIdClosedShape,  kCmdIdTextBox,       kCmdIdMeasuringTape, kCmdIdDimensionLine, kCmdIdMedian,
     kCmdIdCrosswalk,    kCmdIdParkingStalls, kCmdIdCallout,      kCmdIdTriangulatedPoint,
     kCmdIdTriangulationBase, kCmdIdLassoZoom};
+static_assert(UniqueCommandIds(kCreationToolIds), "two tools on one id");
 
 constexpr UINT kWmCommand = 0x0111;
 constexpr UINT VK_TAB_KEY = 9;
@@ -134,9 +121,9 @@ kShape* StreetUnder(kCmdGroup& group, kToolMsgRecord& record)
     return drawing->FindByPath(path, 0, static_cast<int>(path.size()));
 }
 
-bool IsClipboardFormatAvailable(UINT format)
+bool IsClipboardFormatAvailable(const kEnvironment& environment, UINT format)
 {
-    kDrawingCopyServices* services = kEnvironment::Module().Find<kDrawingCopyServices>();
+    kDrawingCopyServices* services = environment.Find<kDrawingCopyServices>();
     return services && services->IsClipboardFormatAvailable(format);
 }
 
@@ -303,30 +290,44 @@ bool kLayer::OnUpdateCommand(UINT commandId, std::string& text)
     case kCmdIdCut:
     case kCmdIdGroup:
         return selected > 0;
-    case kCmdIdShapeProperties:
+    case kCmdIdProperties:
         return selected == 1;
     case kCmdIdUngroup: {
         kShape* member = SingleSelected();
         return member && member->IsSymbol();
     }
     case kCmdIdPasteReplace:
-        return IsClipboardFormatAvailable(kDrawingCopyServices::CF_DIB);
+    case kCmdIdPaste:
+        // The layer takes a paste; whether the clipboard offers one the drawing adds
+        // through CanPaste, with its environment's clipboard.
+        return true;
     case kCmdIdImport:
         return idle;
-    case kCmdIdPaste:
-        return IsClipboardFormatAvailable(RegisterClipboardFormat(CQvDrawApp::kShapesFormatName)) ||
-               (IsClipboardFormatAvailable(kDrawingCopyServices::CF_DIB) && !IsFieldMeasurements());
     case kCmdIdSelectAll:
         return !m_members.IsEmpty();
     default:
         break;
     }
-    if (commandId >= kCmdIdRotateFirst && commandId <= kCmdIdFlipLast)
+    // The rotations and the flips follow one another.
+    if (commandId >= kCmdIdRotateFirst && commandId <= kCmdIdFlipVertical)
         return selected > 0;
-    if (commandId >= kCmdIdAlignFirst && commandId <= kCmdIdAlignLast)
+    if (commandId >= kCmdIdAlignLeft && commandId <= kCmdIdAlignBottom)
         return selected > 1;
     kShape* member = SingleSelected();
     return member && member->OnUpdateCommand(commandId, text);
+}
+
+std::optional<bool> kLayer::CanPaste(UINT commandId, const kEnvironment& environment) const
+{
+    switch (commandId) {
+    case kCmdIdPasteReplace:
+        return IsClipboardFormatAvailable(environment, kDrawingCopyServices::CF_DIB);
+    case kCmdIdPaste:
+        return IsClipboardFormatAvailable(environment, RegisterClipboardFormat(CQvDrawApp::kShapesFormatName)) ||
+               (IsClipboardFormatAvailable(environment, kDrawingCopyServices::CF_DIB) && !IsFieldMeasurements());
+    default:
+        return std::nullopt;
+    }
 }
 
 // --- tool messages ---------------------------------------------------------------------------

@@ -123,7 +123,7 @@ kShape* SymbolFromSet(kEnvironment& environment, const std::string& path, const 
 
 // --- creation tools --------------------------------------------------------------------
 
-kShape* kLayer::MakeCreationTool(kCommandEvent& event)
+kShape* kLayer::MakeCreationTool(kCommandEvent& event, kEnvironment& environment)
 {
     kIntContext* context = event.m_pContext;
     const kDrawing* drawing = ContextDrawing(context);
@@ -132,7 +132,6 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event)
         scale = context->GetSdc()->m_scale;
     else if (drawing)
         scale = drawing->GetScale();
-    kEnvironment& environment = context ? context->Environment() : kEnvironment::Module();
     const auto length = [&scale, &environment](const char* key, const char* defaultText, int fallback) {
         return scale.ReadLengthSetting(environment.Settings(), kDefaultsSection, key, defaultText, fallback);
     };
@@ -241,7 +240,7 @@ void kLayer::OnCommand(kCommandEvent& event, kCmdGroup& group)
         return;
     }
     // A tool that cannot be made leaves the selection and the tool in use as they are.
-    kShape* tool = MakeCreationTool(event);
+    kShape* tool = MakeCreationTool(event, group.Environment());
     if (!tool)
         return;
     if (event.m_nId != kCmdIdLassoZoom && event.m_pContext)

@@ -184,13 +184,13 @@ kShape* kMultiFigWrap::Clone() const
     return new kMultiFigWrap(*this);
 }
 
-kShape* kMultiFigWrap::CloneForUngroup() const
+kShape* kMultiFigWrap::CloneForUngroup(const kEnvironment& environment) const
 {
     std::vector<kShape*> parts;
     for (const auto& figure : m_figures.GetMembers())
         if (kShape* shape = static_cast<kShape*>(figure->WrapInShape()))
             parts.push_back(shape);
-    return MakeUngroupedSymbol(parts, m_style);
+    return MakeUngroupedSymbol(environment, parts, m_style);
 }
 
 void kMultiFigWrap::FlipSide()

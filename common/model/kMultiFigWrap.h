@@ -48,7 +48,7 @@ public:
     double Distance(const SPoint& point) const override;
     kShape* Clone() const override;
     // A placed symbol of one shape per placed figure; null when none could be made.
-    kShape* CloneForUngroup() const override;
+    kShape* CloneForUngroup(const kEnvironment& environment) const override;
     // Itself and the most copies a layout may place.
     long long HeldShapeCount() const override;
 

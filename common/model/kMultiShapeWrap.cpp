@@ -196,13 +196,13 @@ kShape* kMultiShapeWrap::Clone() const
     return new kMultiShapeWrap(*this);
 }
 
-kShape* kMultiShapeWrap::CloneForUngroup() const
+kShape* kMultiShapeWrap::CloneForUngroup(const kEnvironment& environment) const
 {
     std::vector<kShape*> parts;
     for (const auto& copy : m_copies.GetMembers())
         if (kShape* clone = copy->Clone())
             parts.push_back(clone);
-    return MakeUngroupedSymbol(parts, m_style);
+    return MakeUngroupedSymbol(environment, parts, m_style);
 }
 
 void kMultiShapeWrap::FlipSide()

@@ -51,7 +51,7 @@ public:
     double Distance(const SPoint& point) const override;
     kShape* Clone() const override;
     // A placed symbol of copies of the copies; null without any.
-    kShape* CloneForUngroup() const override;
+    kShape* CloneForUngroup(const kEnvironment& environment) const override;
     // The prototype and the most copies a layout may place of it.
     long long HeldShapeCount() const override;
 

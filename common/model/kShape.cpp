@@ -454,7 +454,7 @@ kShape* kShape::Clone() const
     return nullptr;
 }
 
-kShape* kShape::CloneForUngroup() const
+kShape* kShape::CloneForUngroup(const kEnvironment&) const
 {
     return Clone();
 }

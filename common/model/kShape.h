@@ -26,6 +26,7 @@ class kCmdGroup;
 class kEnvironment;
 class kCmdRecord;
 class kCommandEvent;
+class kEnvironment;
 class kIntContext;
 class kKeyEvent;
 class kLayer;
@@ -209,20 +210,22 @@ public:
     // --- copies and symbols --------------------------------------------------------
     // A new copy owned by the caller; null for a shape that cannot be copied.
     virtual kShape* Clone() const;
-    // The stand-alone shape that replaces a member when its group is broken up.
-    virtual kShape* CloneForUngroup() const;
+    // The stand-alone shape that replaces a member when its group is broken up; a symbol
+    // it becomes is made by the environment's symbol services.
+    virtual kShape* CloneForUngroup(const kEnvironment& environment) const;
     // The most shapes one shape may hold, its parts and their placed copies counted: a
     // record whose rebuild would hold more is damage, and a layout places no more.
     static constexpr long long kMaxHeldShapes = 1000000;
     // How many shapes this one holds, or may hold after a layout along any line, its
     // parts and copies counted; at least 1.
     virtual long long HeldShapeCount() const { return 1; }
-    // A symbol for the icon library built from the shape; null when none can be made.
-    virtual kShape* MakeIcon(const SSize& size, const ksText& nameStyle);
+    // A symbol for the icon library built from the shape by the environment's symbol
+    // services; null when none can be made.
+    kShape* MakeIcon(const kEnvironment& environment, const SSize& size, const ksText& nameStyle);
     // The same with the label's text given; drawBorder: the copy of the shape in the icon
     // has its border drawn (attribute "DrawBorder").
-    kShape* MakeLabelledIcon(const SSize& size, const ksText& nameStyle, const std::string& label,
-                             bool drawBorder = false);
+    kShape* MakeLabelledIcon(const kEnvironment& environment, const SSize& size, const ksText& nameStyle,
+                             const std::string& label, bool drawBorder = false);
     // Appends the own id; true.
     virtual bool AddIdTo(kIndexPath& path);
     // The dialog id of the shape's property bar; 0 for none.
@@ -230,8 +233,9 @@ public:
     virtual int ClassCode() const;
     // The text of the chain's text style; empty without one.
     virtual std::string GetText() const;
-    // The next symbol of the shape's ring at the target scale; null when none.
-    virtual kShape* NextAlternateSymbol(const kScale& scale, int step);
+    // The next symbol of the shape's ring at the target scale, loaded by the environment's
+    // symbol services; null when none.
+    kShape* NextAlternateSymbol(const kEnvironment& environment, const kScale& scale, int step);
     virtual bool CarriesShapes() const { return false; }
     // The list of members the shape holds (a layer's shapes, a street's components), in
     // which index paths go on; null for a shape that holds none.

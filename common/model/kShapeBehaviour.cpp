@@ -48,19 +48,6 @@ constexpr double kKeyRotationDegrees = 2.0;
 // A shape dragged out smaller than this many device units both ways is dropped.
 constexpr long long kMinCreateDeviceUnits = 10;
 
-// Menu commands.
-enum : DWORD {
-    kCmdIdDelete = 32771,
-    kCmdIdProperties = 32774,
-    kCmdIdEditText = 32793,
-    kCmdIdAlignLeft = 32834,
-    kCmdIdAlignRight = 32835,
-    kCmdIdAlignTop = 32836,
-    kCmdIdAlignBottom = 32837,
-    kCmdIdFlipHorizontal = 35791,
-    kCmdIdFlipVertical = 35792,
-};
-
 // The property sheet of a shape.
 constexpr const char* kShapeSheetTitle = "Shape Properties";
 constexpr const char* kEditStyleName = "Edit Style";

@@ -17,15 +17,6 @@ public:
 
 kNoShapeDialogServices g_noServices;
 
-enum : UINT {
-    kCmdShapeProperties = 32774,
-    kCmdLayerProperties = 32783,
-    kCmdEditText = 32793,
-    kCmdDrawingProperties = 32875,
-    kCmdImport = 37002,
-    kCmdEditMeasurements = 40042,
-};
-
 bool Missing(kShapeDialogServices::Dialog dialog)
 {
     return !ShapeDialogServices(kEnvironment::Module()).Offers(dialog);
@@ -33,17 +24,17 @@ bool Missing(kShapeDialogServices::Dialog dialog)
 
 // A text box's text is typed in the editor as soon as the box is drawn; a double click on
 // a shape with a text opens it too. "Visual"/"SimpleTextEdit" chooses between the two.
-const CSeam g_simpleTextEditor("the simple text editor", CSeam::kByCommands, {kCmdEditText, kCmdIdTextBox},
+const CSeam g_simpleTextEditor("the simple text editor", CSeam::kByCommands, {kCmdIdEditText, kCmdIdTextBox},
                                [] { return Missing(kShapeDialogServices::kEditText); });
-const CSeam g_formattedTextEditor("the formatted text editor", CSeam::kByCommands, {kCmdEditText, kCmdIdTextBox},
+const CSeam g_formattedTextEditor("the formatted text editor", CSeam::kByCommands, {kCmdIdEditText, kCmdIdTextBox},
                                   [] { return Missing(kShapeDialogServices::kFormattedText); });
 // A layer's F6 key and a right click on a shape without a menu of its own open it too.
 const CSeam g_styleSheet("the style sheet", CSeam::kByCommands,
-                         {kCmdShapeProperties, kCmdLayerProperties, kCmdDrawingProperties},
+                         {kCmdIdProperties, kCmdIdLayerProperties, kCmdIdDrawingProperties},
                          [] { return Missing(kShapeDialogServices::kPropertySheet); });
-const CSeam g_stationLineSheet("the station line sheet", CSeam::kByCommands, {kCmdEditMeasurements},
+const CSeam g_stationLineSheet("the station line sheet", CSeam::kByCommands, {kCmdIdEditMeasurements},
                                [] { return Missing(kShapeDialogServices::kStationLineSheet); });
-const CSeam g_importFile("the file dialog of the import", CSeam::kByCommands, {kCmdImport},
+const CSeam g_importFile("the file dialog of the import", CSeam::kByCommands, {kCmdIdImport},
                          [] { return Missing(kShapeDialogServices::kOpenFile); });
 
 } // namespace

@@ -21,15 +21,15 @@
 
 // --- icons -----------------------------------------------------------------------------
 
-kShape* kShape::MakeIcon(const SSize& size, const ksText& nameStyle)
+kShape* kShape::MakeIcon(const kEnvironment& environment, const SSize& size, const ksText& nameStyle)
 {
-    return MakeLabelledIcon(size, nameStyle, GetAttribute("Label"));
+    return MakeLabelledIcon(environment, size, nameStyle, GetAttribute("Label"));
 }
 
-kShape* kShape::MakeLabelledIcon(const SSize& size, const ksText& nameStyle, const std::string& labelText,
-                                 bool drawBorder)
+kShape* kShape::MakeLabelledIcon(const kEnvironment& environment, const SSize& size, const ksText& nameStyle,
+                                 const std::string& labelText, bool drawBorder)
 {
-    kSymbolServices* services = kEnvironment::Module().Find<kSymbolServices>();
+    kSymbolServices* services = environment.Find<kSymbolServices>();
     if (!services)
         return nullptr;
     std::unique_ptr<kShape> clone(Clone());
@@ -128,9 +128,8 @@ std::vector<std::string> ReadRing(const std::string& section)
 
 } // namespace
 
-kShape* kShape::NextAlternateSymbol(const kScale& scale, int step)
+kShape* kShape::NextAlternateSymbol(const kEnvironment& environment, const kScale& scale, int step)
 {
-    kEnvironment& environment = kEnvironment::Module();
     kSymbolServices* services = environment.Find<kSymbolServices>();
     const std::string ring = GetAttribute("Ring");
     if (!services || ring.empty())

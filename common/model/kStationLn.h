@@ -41,10 +41,8 @@ public:
     static constexpr double kTurnTolerance = 0.0087266465;
     // A length grip keeps at least this much of its side of the line.
     static constexpr int kMinLength = 25;
-    // The context menu and the commands the line handles itself.
+    // The context menu.
     static constexpr UINT kMenuId = 5136;
-    static constexpr UINT kCmdIdEditMeasurements = 40042;
-    static constexpr UINT kCmdIdProperties = 32774;
     // The cursor of the rotation grip.
     static constexpr int kRotateCursorId = 5100;
     // Drag modes: a length grip of either end, the rotation grip.
@@ -62,8 +60,8 @@ public:
     // increment, then the points (the archive's count, each an archived kStationPt).
     // Reading replaces the points.
     void SerializeGeometry(CArchive& ar) override;
-    // 40042 edits the measurements on a copy in the "Station Line" sheet; 32774 opens
-    // the line's style page; everything else as any shape.
+    // kCmdIdEditMeasurements edits the measurements on a copy in the "Station Line" sheet;
+    // kCmdIdProperties opens the line's style page; everything else as any shape.
     void OnCommand(kCommandEvent& event, kCmdGroup& group) override;
     // The right button asks for the line's context menu.
     void OnMouseEvent(kMouseEvent& event, kCmdGroup& group) override;

@@ -19,6 +19,7 @@
 #include "common/context/kTriangleHandle.h"
 #include "common/styles/ksDragTracker.h"
 #include "platform/services/StringTable.h"
+#include "CommandIds.h"
 #include <algorithm>
 #include <cstdint>
 #include <memory>

@@ -40,7 +40,7 @@ bool kSymbolServices::AssignIcon(kShape&, const kShape&)
     return false;
 }
 
-kShape* kSymbolServices::ImportDxf(const std::string&, const kScale&, bool, std::string& error)
+kShape* kSymbolServices::ImportDxf(const std::string&, const kScale&, const kEnvironment*, std::string& error)
 {
     return RefuseImport(error);
 }
@@ -50,7 +50,7 @@ kShape* ImportDxfFile(const kEnvironment& environment, const std::string& path, 
 {
     error.clear();
     if (kSymbolServices* services = environment.Find<kSymbolServices>())
-        return services->ImportDxf(path, scale, showProgress, error);
+        return services->ImportDxf(path, scale, showProgress ? &environment : nullptr, error);
     return RefuseImport(error);
 }
 

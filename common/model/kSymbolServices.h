@@ -86,8 +86,10 @@ public:
     virtual bool AssignIcon(kShape& icon, const kShape& source);
     // The DXF drawing at the path as one placed symbol centred on (0, 0) at the scale,
     // the caller's; null with the reason in the error text. Without an importer every
-    // file is refused as one whose format cannot be read.
-    virtual kShape* ImportDxf(const std::string& path, const kScale& scale, bool showProgress, std::string& error);
+    // file is refused as one whose format cannot be read. The progress window comes from
+    // the environment given (none without).
+    virtual kShape* ImportDxf(const std::string& path, const kScale& scale, const kEnvironment* progress,
+                              std::string& error);
 };
 
 // The import through the environment's services, or, without any, the refusal of the base.

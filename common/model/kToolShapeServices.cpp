@@ -66,7 +66,7 @@ kShape* kToolShapeServices::MakePicture(HGLOBAL, Sdc&)
     return nullptr;
 }
 
-bool kToolShapeServices::CopyPictureToClipboard(kShape&, const kScale&)
+bool kToolShapeServices::CopyPictureToClipboard(const kEnvironment&, kShape&, const kScale&)
 {
     return false;
 }

@@ -12,6 +12,7 @@
 class SPoint;
 class SRect;
 class Sdc;
+class kEnvironment;
 class kScale;
 class kShape;
 class kSettings;
@@ -48,7 +49,8 @@ public:
     // A picture shape (kBM) of a copy of the packed bitmap (the block stays the
     // caller's) for the context; null when none can be made.
     virtual kShape* MakePicture(HGLOBAL dib, Sdc& dc);
-    // The picture shape puts itself on the clipboard at the scale; false when it did not.
-    virtual bool CopyPictureToClipboard(kShape& picture, const kScale& scale);
+    // The picture shape puts itself on the environment's clipboard at the scale; false
+    // when it did not.
+    virtual bool CopyPictureToClipboard(const kEnvironment& environment, kShape& picture, const kScale& scale);
 };
 

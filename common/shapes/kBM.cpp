@@ -15,6 +15,7 @@
 #include "platform/gdi/BITMAPINFO.h"
 #include "platform/gdi/PackedDib.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -136,9 +137,9 @@ void kBM::DrawOverlay(Sdc& dc)
     DrawFigureAndText(dc);
 }
 
-bool kBM::CopyToClipboard(const kScale& scale)
+bool kBM::CopyToClipboard(const kEnvironment& environment, const kScale& scale)
 {
-    kDrawingCopyServices* services = kEnvironment::Module().Find<kDrawingCopyServices>();
+    kDrawingCopyServices* services = environment.Find<kDrawingCopyServices>();
     if (!services)
         return false;
     std::vector<std::pair<UINT, HGLOBAL>> formats;
@@ -169,11 +170,11 @@ void kBM::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
 void kBM::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
     switch (event.m_nId) {
-    case kCmdProperties:
+    case kCmdIdProperties:
         group.AddCommand(new kCmdEditStyle(group.GetDrawing(), group.GetPathStack(), "Bitmap Properties",
                                            {kCmdEditStyle::kAnnotationPage}, "Edit Style"));
         return;
-    case kCmdPasteReplace: {
+    case kCmdIdPasteReplace: {
         kDrawingCopyServices* services = group.Environment().Find<kDrawingCopyServices>();
         if (!services || !services->IsClipboardFormatAvailable(kDrawingCopyServices::CF_DIB))
             return;

@@ -6,13 +6,14 @@
 #include "kCfWrap.h"
 #include <vector>
 
+class kEnvironment;
+
 class kBM : public kCfWrap
 {
     DECLARE_SERIAL(kBM)
 public:
     static constexpr BYTE kVersion = 1;
     static constexpr UINT kMenuId = 5126;
-    static constexpr UINT kCmdPasteReplace = 32877;
     static constexpr int kClassCode = 51;
     // The bitmap file header's size.
     static constexpr size_t kFileHeaderBytes = 14;
@@ -41,9 +42,9 @@ public:
     // pixels of the context, logical units without one), keeping the centre. False, and
     // nothing changed, for a block that is no bitmap.
     bool SetDib(HGLOBAL dib, Sdc* dc = nullptr);
-    // Puts the picture on the clipboard: the shape block at the scale, and the bitmap
-    // when the image checks. False without the clipboard services.
-    bool CopyToClipboard(const kScale& scale);
+    // Puts the picture on the environment's clipboard: the shape block at the scale, and
+    // the bitmap when the image checks. False without the clipboard services.
+    bool CopyToClipboard(const kEnvironment& environment, const kScale& scale);
     const std::vector<BYTE>& Image() const { return m_image; }
     // The packed bitmap of the image and where its pixel bits lie in it; false when the
     // image does not check.

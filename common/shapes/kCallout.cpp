@@ -25,6 +25,7 @@
 #include "common/styles/ksFill.h"
 #include "common/styles/ksHandleCache.h"
 #include "platform/base/CArchive.h"
+#include "common/model/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,11 +195,11 @@ void kCallout::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
         FitFrameToText(*dc);
 }
 
-bool kCallout::EditInPlace(kIntContext* context, const SPoint& devicePoint, std::string& text) const
+bool kCallout::EditInPlace(kIntContext* context, kEnvironment& environment, const SPoint& devicePoint,
+                           std::string& text) const
 {
     InteractionWindow* window = context ? context->GetWindow() : nullptr;
-    CInPlaceTextDlg dlg(devicePoint, m_strText, context ? context->Environment() : kEnvironment::Module(),
-                        window ? window->GetWnd() : nullptr);
+    CInPlaceTextDlg dlg(devicePoint, m_strText, environment, window ? window->GetWnd() : nullptr);
     if (dlg.DoModal() != IDOK)
         return false;
     text = dlg.GetText();
@@ -213,7 +214,7 @@ void kCallout::OnCommand(kCommandEvent& event, kCmdGroup& group)
                                            {kCmdEditStyle::kBorderPage, kCmdEditStyle::kInteriorPage},
                                            "Edit Style"));
         return;
-    case kCmdIdSetText: {
+    case kCmdIdEnterValues: {
         kIntContext* context = event.m_pContext;
         Sdc* dc = context ? context->GetSdc() : nullptr;
         if (dc && m_bDirty)
@@ -224,7 +225,7 @@ void kCallout::OnCommand(kCommandEvent& event, kCmdGroup& group)
         // The text typed right after the callout was drawn belongs to the step that
         // added it: no step of its own.
         std::string typed;
-        if (EditInPlace(context, centre, typed)) {
+        if (EditInPlace(context, group.Environment(), centre, typed)) {
             m_strText = typed;
             m_bDirty = true;
         }
@@ -248,7 +249,7 @@ void kCallout::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
         if (Sdc* dc = context ? context->GetSdc() : nullptr)
             dc->LPtoDP(device);
         std::string typed;
-        if (!EditInPlace(context, device, typed) || typed == m_strText)
+        if (!EditInPlace(context, group.Environment(), device, typed) || typed == m_strText)
             return;
         HGLOBAL before = SaveState();
         if (!before)
@@ -303,7 +304,7 @@ int kCallout::CreateStep(kMouseEvent& event)
             context->Invalidate(bounds);
             context->PostIdleUpdate();
             // The text box opens on the new callout once it is in the drawing.
-            context->PostMessage(kWmCommand, kCmdIdSetText, 0);
+            context->PostMessage(kWmCommand, kCmdIdEnterValues, 0);
         }
         m_style.RemoveDrawTracker();
     } else if (context) {

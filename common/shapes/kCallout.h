@@ -18,8 +18,6 @@ public:
     // The text and the leader sides of the callout bar.
     enum : WORD { kTextBarId = 7099, kLeaderBarId = 7101 };
     enum : UINT {
-        kCmdIdProperties = 32774,
-        kCmdIdSetText = 40007,
         kContextMenuId = 5130,
         kRotateCursorId = 5100,
     };
@@ -88,7 +86,7 @@ public:
     void SerializeGeometry(CArchive& ar) override;
     // "SETCALLOUTTEXT" and "CHANGECALLOUTSTYLE"; every verb refits the frame.
     void ExecuteCommand(kCmdRecord& record, kCmdGroup& group) override;
-    // "Properties..." and the in-place text of command 40007.
+    // "Properties..." and the in-place text of kCmdIdEnterValues.
     void OnCommand(kCommandEvent& event, kCmdGroup& group) override;
     // A double click in the frame edits the text in place; a right click shows the menu.
     void OnMouseEvent(kMouseEvent& event, kCmdGroup& group) override;
@@ -135,9 +133,10 @@ private:
     SIZE MeasureText(Sdc& dc);
     // The rotation grip of a frame, without refitting.
     SPoint RotateGripOf(const cfRect& frame, const Sdc& dc) const;
-    // Opens the in-place text box centred on the device point of the context's window;
-    // true with the text typed when it ended with OK.
-    bool EditInPlace(kIntContext* context, const SPoint& devicePoint, std::string& text) const;
+    // Opens the environment's in-place text box centred on the device point of the
+    // context's window; true with the text typed when it ended with OK.
+    bool EditInPlace(kIntContext* context, kEnvironment& environment, const SPoint& devicePoint,
+                     std::string& text) const;
 
     std::string m_strText;
     olLn m_leader;

@@ -19,6 +19,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 #include <cstdlib>
 
 IMPLEMENT_SERIAL(kCfTxt, kCfWrap, 1)
@@ -98,7 +99,7 @@ void kCfTxt::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
 
 void kCfTxt::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
-    if (event.m_nId != kCmdProperties) {
+    if (event.m_nId != kCmdIdProperties) {
         kCfWrap::OnCommand(event, group);
         return;
     }

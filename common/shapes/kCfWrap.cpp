@@ -28,9 +28,11 @@
 #include "platform/base/CArchive.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 IMPLEMENT_SERIAL(kCfWrap, kShape, 1)
@@ -203,7 +205,7 @@ HCURSOR kCfWrap::CreateCursor()
 
 bool kCfWrap::OnUpdateCommand(UINT commandId, std::string&)
 {
-    return commandId == kCmdSplitSegment || commandId == kCmdMergeSegments;
+    return commandId == kCmdIdSplitSegment || commandId == kCmdIdMergeSegments;
 }
 
 int kCfWrap::AppendDescription(std::ostream& text, kIntContext*, const kScale& scale, kSettings& settings)
@@ -492,13 +494,13 @@ void kCfWrap::ContextMenu(kMouseEvent& event)
         at = grip;
         popup->AppendMenu(MF_SEPARATOR);
         if (polygon->IsPieceStart(grip)) {
-            popup->AppendMenu(MF_STRING, kCmdEditVertex, "Edit Vertex");
+            popup->AppendMenu(MF_STRING, kCmdIdEditVertex, "Edit Vertex");
             if (polygon->GetPieceCount() > 2) {
                 popup->AppendMenu(MF_SEPARATOR);
-                popup->AppendMenu(MF_STRING, kCmdMergeSegments, "Merge Segments");
+                popup->AppendMenu(MF_STRING, kCmdIdMergeSegments, "Merge Segments");
             }
         } else {
-            popup->AppendMenu(MF_STRING, kCmdSplitSegment, "Split Segment");
+            popup->AppendMenu(MF_STRING, kCmdIdSplitSegment, "Split Segment");
         }
     }
     context->RequestPopupMenu(menu.release(), at);
@@ -523,10 +525,10 @@ void kCfWrap::OnCommand(kCommandEvent& event, kCmdGroup& group)
     kIntContext* context = event.m_pContext;
     auto* polygon = dynamic_cast<cfPolyg*>(m_pFigure.get());
     // A polygon edit repaints what the polygon covered and drops its grips.
-    const auto polygonEdit = [&](bool (cfPolyg::*edit)(const SPoint&), const SPoint& at) {
+    const auto polygonEdit = [&](std::function<bool(cfPolyg&, const SPoint&)> edit, const SPoint& at) {
         return [this, context, polygon, edit, at] {
             SRect before = ShapeBounds(*this, context, false);
-            if (!(polygon->*edit)(at))
+            if (!edit(*polygon, at))
                 return false;
             InvalidateRect(context, before);
             m_style.RemoveHandleCache();
@@ -534,34 +536,39 @@ void kCfWrap::OnCommand(kCommandEvent& event, kCmdGroup& group)
         };
     };
     switch (event.m_nId) {
-    case kCmdProperties:
+    case kCmdIdProperties:
         group.AddCommand(new kCmdEditShape(group.GetDrawing(), group.GetPathStack(), "Shape Properties",
                                            {kCmdEditStyle::kBorderPage, kCmdEditStyle::kInteriorPage,
                                             kCmdEditStyle::kTextPage},
                                            "Edit Shape"));
         return;
-    case kCmdSplitSegment:
+    case kCmdIdSplitSegment:
         if (polygon)
             FigureStep(group, context, "Split Segment", polygonEdit(&cfPolyg::SplitPieceAt, event.m_point));
         return;
-    case kCmdMergeSegments:
+    case kCmdIdMergeSegments:
         if (polygon)
             FigureStep(group, context, "Merge Segments", polygonEdit(&cfPolyg::MergePiecesAt, event.m_point));
         return;
-    case kCmdEditVertex: {
+    case kCmdIdEditVertex: {
         Sdc* dc = context ? context->GetSdc() : nullptr;
         SPoint grip;
         if (polygon && dc && GripUnder(*this, *dc, event.m_point, grip))
-            FigureStep(group, context, "Edit Point", polygonEdit(&cfPolyg::EditVertex, grip));
+            FigureStep(group, context, "Edit Point",
+                       polygonEdit(
+                           [environment = &context->Environment()](cfPolyg& edited, const SPoint& at) {
+                               return edited.EditVertex(*environment, at);
+                           },
+                           grip));
         return;
     }
-    case kCmdToRect:
-    case kCmdToSquare:
-    case kCmdToEllipse:
-    case kCmdToCircle: {
-        closedFigure* (closedFigure::*convert)() const = event.m_nId == kCmdToRect     ? &closedFigure::ToRect
-                                                         : event.m_nId == kCmdToSquare ? &closedFigure::ToSquare
-                                                         : event.m_nId == kCmdToEllipse
+    case kCmdIdToRectangle:
+    case kCmdIdToSquare:
+    case kCmdIdToEllipse:
+    case kCmdIdToCircle: {
+        closedFigure* (closedFigure::*convert)() const = event.m_nId == kCmdIdToRectangle     ? &closedFigure::ToRect
+                                                         : event.m_nId == kCmdIdToSquare ? &closedFigure::ToSquare
+                                                         : event.m_nId == kCmdIdToEllipse
                                                              ? &closedFigure::ToEllipse
                                                              : &closedFigure::ToCircle;
         FigureStep(group, context, kSetProfileName, [&] {

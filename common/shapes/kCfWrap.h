@@ -24,18 +24,6 @@ public:
     static constexpr int kRotateCursorId = 5100;
     // Drag mode of the rotation grip.
     static constexpr int kModeRotate = 14;
-    // The commands of the context menu the shape handles itself.
-    enum : UINT {
-        kCmdProperties = 32774,
-        kCmdSplitSegment = 32792,
-        kCmdMergeSegments = 32801,
-        kCmdEditVertex = 32802,
-        kCmdToRect = 32803,
-        kCmdToSquare = 32807,
-        kCmdToEllipse = 32808,
-        kCmdToCircle = 32809,
-    };
-
     // No figure: only for reading.
     kCfWrap();
     // A rectangle of that size centred on the point, angle 0.

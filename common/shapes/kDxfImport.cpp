@@ -313,7 +313,8 @@ void kDxfImport::Clear()
     m_blocks.clear();
 }
 
-kRSymb* kDxfImport::Import(const std::string& path, const kScale& scale, bool showProgress, std::string& error)
+kRSymb* kDxfImport::Import(const std::string& path, const kScale& scale, const kEnvironment* progress,
+                           std::string& error)
 {
     error.clear();
     std::string text;
@@ -330,7 +331,7 @@ kRSymb* kDxfImport::Import(const std::string& path, const kScale& scale, bool sh
         error = "Error opening " + path;
         return nullptr;
     }
-    return ImportText(text, scale, showProgress, error);
+    return ImportText(text, scale, progress, error);
 }
 
 std::string kDxfImport::TooLargeText()
@@ -383,7 +384,8 @@ void kDxfImport::SplitGroups(const std::string& text, const kScale& scale)
     }
 }
 
-kRSymb* kDxfImport::ImportText(const std::string& text, const kScale& scale, bool showProgress, std::string& error)
+kRSymb* kDxfImport::ImportText(const std::string& text, const kScale& scale, const kEnvironment* progress,
+                               std::string& error)
 {
     error.clear();
     m_nHeld = 0;
@@ -406,7 +408,7 @@ kRSymb* kDxfImport::ImportText(const std::string& text, const kScale& scale, boo
                 if (m_groups[i].code != 2 || m_groups[i].value != "ENTITIES")
                     continue;
                 std::vector<kShape*> shapes;
-                ReadEntities(i + 1, "ENDSEC", shapes, showProgress);
+                ReadEntities(i + 1, "ENDSEC", shapes, progress);
                 if (!shapes.empty()) {
                     symbol = std::make_unique<kRSymb>(shapes, 0);
                     symbol->GetStyle().CopyFrom(m_styleTemplate.GetStyle());
@@ -524,7 +526,7 @@ void kDxfImport::ReadBlock(Block& block, int depth)
         Has(g, 62) ? std::optional<COLORREF>(g.at(62)->GetAciColour()) : std::nullopt;
     std::vector<kShape*> shapes;
     std::vector<ColourRule> rules;
-    ReadShapes(block.at + 1, "ENDBLK", shapes, false, &rules, depth);
+    ReadShapes(block.at + 1, "ENDBLK", shapes, nullptr, &rules, depth);
     // The symbol holds its parts twice (defined and placed); one that would pass the bound
     // is not built at all, since no insertion could place it.
     long long parts = 0;
@@ -548,26 +550,26 @@ void kDxfImport::ReadBlock(Block& block, int depth)
 }
 
 size_t kDxfImport::ReadEntities(size_t first, const std::string& terminator, std::vector<kShape*>& shapes,
-                                bool showProgress)
+                                const kEnvironment* progress)
 {
-    return ReadShapes(first, terminator, shapes, showProgress, nullptr, 0);
+    return ReadShapes(first, terminator, shapes, progress, nullptr, 0);
 }
 
 size_t kDxfImport::ReadShapes(size_t first, const std::string& terminator, std::vector<kShape*>& shapes,
-                              bool showProgress, std::vector<ColourRule>* rules, int depth)
+                              const kEnvironment* progressIn, std::vector<ColourRule>* rules, int depth)
 {
     shapes.clear();
     if (m_groups.empty())
         return 0;
     size_t last = m_groups.size() - 1;
     std::unique_ptr<CProgressDlg> progress;
-    if (showProgress) {
+    if (progressIn) {
         for (size_t i = first; i < m_groups.size(); ++i)
             if (m_groups[i].code == 0 && m_groups[i].value == terminator) {
                 last = i;
                 break;
             }
-        progress = std::make_unique<CProgressDlg>(kImportingCaptionId);
+        progress = std::make_unique<CProgressDlg>(*progressIn, kImportingCaptionId);
         progress->Create();
         progress->SetRange(0, static_cast<int>(std::min<size_t>(last - std::min(first, last), INT_MAX)));
         progress->SetStep(1);

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+class kEnvironment;
+
 class Matrix;
 
 class kDxfImport
@@ -47,8 +49,9 @@ public:
     kDxfImport& operator=(const kDxfImport&) = delete;
 
     // The file's drawing as a new symbol centred on (0, 0), the caller's; null with the
-    // reason in the error text. One importer serves one call.
-    kRSymb* Import(const std::string& path, const kScale& scale, bool showProgress, std::string& error);
+    // reason in the error text; the progress window comes from the environment given (none
+    // without). One importer serves one call.
+    kRSymb* Import(const std::string& path, const kScale& scale, const kEnvironment* progress, std::string& error);
     // The error text of a file longer than kMaxFileBytes.
     static std::string TooLargeText();
     // The error text of a binary DXF file.
@@ -57,7 +60,7 @@ public:
     static std::string FormatErrorText(size_t line);
     // The same from the file's text, for readers that hold it already; the groups point
     // into it while they are read.
-    kRSymb* ImportText(const std::string& text, const kScale& scale, bool showProgress, std::string& error);
+    kRSymb* ImportText(const std::string& text, const kScale& scale, const kEnvironment* progress, std::string& error);
 
     // The point style and the text encoding of the header.
     void ReadHeader(const kScale& scale);
@@ -66,7 +69,8 @@ public:
     void ReadBlocks();
     // The shapes of the entities from the first index up to the terminator (ends the
     // call, its index returned) or the last group.
-    size_t ReadEntities(size_t first, const std::string& terminator, std::vector<kShape*>& shapes, bool showProgress);
+    size_t ReadEntities(size_t first, const std::string& terminator, std::vector<kShape*>& shapes,
+                        const kEnvironment* progress);
     // The groups of one object from the first index up to the stop code or a code 0; of
     // repeated codes the last counts.
     void GatherGroups(size_t first, std::map<int, const kDxfGroup*>& out, int stopCode) const;
@@ -103,7 +107,8 @@ private:
     void Clear();
     // rules: null for the drawing's own entities, whose colours are settled at once; a
     // block's shapes get their rules there, and depth is the block's nesting.
-    size_t ReadShapes(size_t first, const std::string& terminator, std::vector<kShape*>& shapes, bool showProgress,
+    size_t ReadShapes(size_t first, const std::string& terminator, std::vector<kShape*>& shapes,
+                      const kEnvironment* progress,
                       std::vector<ColourRule>* rules, int depth);
     // Makes the block's symbol on its first insertion.
     void ReadBlock(Block& block, int depth);

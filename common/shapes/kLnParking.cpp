@@ -20,6 +20,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -375,7 +376,7 @@ void kLnParking::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
 
 void kLnParking::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
-    if (event.m_nId != kCmdProperties) {
+    if (event.m_nId != kCmdIdProperties) {
         kShape::OnCommand(event, group);
         return;
     }

@@ -32,7 +32,7 @@ kShape* kLnShadow::Clone() const
     return new kLnShadow(*this);
 }
 
-kShape* kLnShadow::CloneForUngroup() const
+kShape* kLnShadow::CloneForUngroup(const kEnvironment&) const
 {
     return new kLnWrap(static_cast<const kLnWrap&>(*this));
 }

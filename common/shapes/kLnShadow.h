@@ -21,7 +21,7 @@ public:
     void Scale(double factor) override;
     kShape* Clone() const override;
     // A plain line shape: figure, label settings and style, no link.
-    kShape* CloneForUngroup() const override;
+    kShape* CloneForUngroup(const kEnvironment& environment) const override;
 
     // The path's parallel copy at the offset replaces the figure, when there is one.
     void Follow(const outlineFigure& path);

@@ -23,6 +23,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -366,7 +367,7 @@ void kLnSymb::OnKey(kKeyEvent& event, kCmdGroup& group)
     kDrawing* drawing = group.GetDrawing();
     if (!drawing)
         return;
-    std::unique_ptr<kShape> alternate(NextAlternateSymbol(drawing->GetScale(), 1));
+    std::unique_ptr<kShape> alternate(NextAlternateSymbol(drawing->Environment(), drawing->GetScale(), 1));
     auto* other = dynamic_cast<kLnSymb*>(alternate.get());
     if (!other)
         return;
@@ -395,19 +396,19 @@ void kLnSymb::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
     kIntContext* context = event.m_pContext;
     switch (event.m_nId) {
-    case kCmdProperties:
+    case kCmdIdProperties:
         group.AddCommand(new kCmdEditStyle(group.GetDrawing(), group.GetPathStack(), "Shape Properties",
                                            {kCmdEditStyle::kBorderPage, kCmdEditStyle::kInteriorPage,
                                             kCmdEditStyle::kTextPage},
                                            "Edit Style"));
         return;
-    case kCmdUngroup:
+    case kCmdIdUngroup:
         Ungroup(event, group);
         return;
-    case kCmdRotateLeft10:
-    case kCmdRotateRight10: {
+    case kCmdIdRotateLeft10:
+    case kCmdIdRotateRight10: {
         // Only the repeated prototypes turn, each about its own centre; as one step.
-        const double angle = DegToRad(event.m_nId == kCmdRotateLeft10 ? 10.0 : -10.0);
+        const double angle = DegToRad(event.m_nId == kCmdIdRotateLeft10 ? 10.0 : -10.0);
         SymbolStep(context, group, "Rotate Shape", [this, angle] {
             ForEachPart(m_parts, [angle](kShape& part) {
                 if (auto* figures = dynamic_cast<kMultiFigWrap*>(&part))
@@ -443,7 +444,7 @@ void kLnSymb::Ungroup(kCommandEvent& event, kCmdGroup& group)
         first = false;
     };
     ForEachPart(m_parts, [&](kShape& part) {
-        kShape* copy = part.CloneForUngroup();
+        kShape* copy = part.CloneForUngroup(group.Environment());
         if (!copy)
             return;
         kStyleHead saved(copy->GetStyle());

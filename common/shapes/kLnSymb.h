@@ -16,7 +16,6 @@ public:
     static constexpr UINT kHintId = 80;
     static constexpr UINT kFlipSidesNameId = 40040;
     static constexpr UINT kAlternateNameId = 40041;
-    enum : UINT { kCmdUngroup = 32827, kCmdRotateLeft10 = 35785, kCmdRotateRight10 = 35788 };
 
     kLnSymb();
     // Adopts the path figure and takes the parts out of the vector, in order.

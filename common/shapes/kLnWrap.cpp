@@ -32,6 +32,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -633,7 +634,7 @@ void kLnWrap::EditPoint(kMouseEvent& event, kCmdGroup& group)
     if (!before)
         return;
     const SRect oldBounds = ShapeBounds(*this, context, false);
-    if (!m_figure.EditEndPoint(grip)) {
+    if (!m_figure.EditEndPoint(context->Environment(), grip)) {
         GlobalFree(before);
         return;
     }
@@ -647,17 +648,17 @@ void kLnWrap::EditPoint(kMouseEvent& event, kCmdGroup& group)
 void kLnWrap::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
     switch (event.m_nId) {
-    case kCmdProperties:
+    case kCmdIdProperties:
         group.AddCommand(new kCmdEditStyle(group.GetDrawing(), group.GetPathStack(), "Shape Properties",
                                            {kCmdEditStyle::kBorderPage, kCmdEditStyle::kTextPage}, "Edit Style"));
         return;
-    case kCmdToLine:
-    case kCmdToArc:
-    case kCmdToMultipleArc:
-    case kCmdToOffsetArc:
+    case kCmdIdProfileLine:
+    case kCmdIdProfileArc:
+    case kCmdIdProfileMultipleArc:
+    case kCmdIdProfileOffsetArc:
         SetProfile(event.m_nId, event, group);
         return;
-    case kCmdDuplicate: {
+    case kCmdIdDuplicate: {
         std::unique_ptr<outlineFigure> copy(GetFigure().ParallelCopy(kDuplicateOffset));
         if (!copy)
             return;
@@ -688,9 +689,9 @@ void kLnWrap::SetProfile(UINT command, kCommandEvent& event, kCmdGroup& group)
     InvalidateShape(*this, context, false);
     outlineFigure* profile = nullptr;
     switch (command) {
-    case kCmdToLine: profile = new olLn(start, end); break;
-    case kCmdToArc: profile = new olArc(start, end, 0, SPoint(0, 0)); break;
-    case kCmdToMultipleArc: {
+    case kCmdIdProfileLine: profile = new olLn(start, end); break;
+    case kCmdIdProfileArc: profile = new olArc(start, end, 0, SPoint(0, 0)); break;
+    case kCmdIdProfileMultipleArc: {
         SPointArray points;
         points.Add(start);
         points.Add(middle);

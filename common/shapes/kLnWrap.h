@@ -21,15 +21,6 @@ public:
     static constexpr int kDuplicateOffset = 250;
     // A label angle this close to a whole turn reads as 0.
     static constexpr double kAngleTolerance = 0.0087266465;
-    enum : UINT {
-        kCmdProperties = 32774,
-        kCmdToLine = 32786,
-        kCmdToArc = 32787,
-        kCmdToMultipleArc = 32788,
-        kCmdToOffsetArc = 32789,
-        kCmdDuplicate = 32846,
-    };
-
     // A segment from (0, 0) to (0, 0).
     kLnWrap();
     // An arc from start to end (straight unless curved, about the centre).

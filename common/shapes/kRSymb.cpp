@@ -32,9 +32,11 @@
 #include "common/styles/ksDragTracker.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
+#include "common/application/kSettings.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -385,7 +387,7 @@ void kRSymb::Draw(Sdc& dc)
         SRect rect;
         double angle = 0.0;
         bool noGrow = false;
-        if (m_nTextPosition == 4 && FindLabelFrame(rect, angle, noGrow))
+        if (m_nTextPosition == 4 && FindLabelFrame(rect, angle, noGrow, dc.Settings()))
             text->FitTextToRect(dc, rect, NormalizeAngle(angle, kAngleTolerance), noGrow, dc.m_crTextBk);
         else if (PlaceLabel(dc, rect, angle))
             text->DrawInRect(dc, rect, angle);
@@ -446,7 +448,7 @@ void kRSymb::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
         SRect rect;
         double angle = 0.0;
         bool noGrow = false;
-        if (m_nTextPosition == 4 && FindLabelFrame(rect, angle, noGrow)) {
+        if (m_nTextPosition == 4 && FindLabelFrame(rect, angle, noGrow, dc.Settings())) {
             SPointQuad corners(rect);
             if (angle != 0.0)
                 corners.Rotate(angle, rect.Center());
@@ -605,7 +607,7 @@ kShape* kRSymb::LabelFramePart() const
     return nullptr;
 }
 
-bool kRSymb::FindLabelFrame(SRect& rect, double& angle, bool& noGrow) const
+bool kRSymb::LabelFrameRect(SRect& rect, double& angle) const
 {
     kShape* part = LabelFramePart();
     if (!part)
@@ -616,13 +618,21 @@ bool kRSymb::FindLabelFrame(SRect& rect, double& angle, bool& noGrow) const
         return false;
     const SPoint c = frame->GetFrameCentre();
     rect = CentredRect(c, HalfUp(frame->GetWidth()), HalfUp(frame->GetHeight()));
-    noGrow = Upper(part->GetAttribute("TxtNoGrow")) == "TRUE";
     angle = frame->GetAngle();
+    return true;
+}
+
+bool kRSymb::FindLabelFrame(SRect& rect, double& angle, bool& noGrow, kSettings& settings) const
+{
+    if (!LabelFrameRect(rect, angle))
+        return false;
+    const kShape* part = LabelFramePart();
+    noGrow = Upper(part->GetAttribute("TxtNoGrow")) == "TRUE";
     if (angle != 0.0) {
         const std::string rotate = Upper(part->GetAttribute("Rotate"));
         if (rotate == "FALSE")
             angle = 0.0;
-        else if (rotate != "TRUE" && IsVehicle(*this) && GetProfileInt("Symbols", "NoRotateTextInVehicle", 0) != 0)
+        else if (rotate != "TRUE" && IsVehicle(*this) && settings.GetInt("Symbols", "NoRotateTextInVehicle", 0) != 0)
             angle = 0.0;
     }
     if (Upper(part->GetAttribute("AllowInvert")) != "TRUE" && angle > kPiOver2 && angle < k3PiOver2)
@@ -638,7 +648,7 @@ bool kRSymb::PlaceLabel(Sdc& dc, SRect& rect, double& angle)
     int p = m_nTextPosition;
     if (p == 4) {
         bool noGrow = false;
-        if (FindLabelFrame(rect, angle, noGrow))
+        if (FindLabelFrame(rect, angle, noGrow, dc.Settings()))
             return true;
         p = 2;
     }
@@ -699,8 +709,7 @@ int kRSymb::NearestLabelSide(const SPoint& point, SPoint& midpoint) const
     }
     SRect rect;
     double angle = 0.0;
-    bool noGrow = false;
-    if (FindLabelFrame(rect, angle, noGrow) && point.Distance(rect.Center()) < best) {
+    if (LabelFrameRect(rect, angle) && point.Distance(rect.Center()) < best) {
         midpoint = rect.Center();
         return 4;
     }
@@ -806,9 +815,9 @@ kShape* kRSymb::QueryToolMessage(kToolMsgRecord& record)
 
 bool kRSymb::OnUpdateCommand(UINT commandId, std::string& text)
 {
-    if (commandId == kCmdFrontToBack)
+    if (commandId == kCmdIdFlipFrontToBack)
         return true;
-    if (commandId == kCmdOutlineOnly) {
+    if (commandId == kCmdIdOutlineOnly) {
         text = LoadString(kOutlineOnlyNameId);
         return true;
     }
@@ -820,11 +829,11 @@ void kRSymb::OnKey(kKeyEvent& event, kCmdGroup& group)
     UINT command = 0;
     if (event.m_nKind == kKeyEvent::kKeyDown) {
         if (event.m_nCode == kKeyF2)
-            command = kCmdFrontToBack;
+            command = kCmdIdFlipFrontToBack;
         else if (event.m_nCode == kKeyF3)
-            command = kCmdTopToBottom;
+            command = kCmdIdFlipTopToBottom;
         else if (event.m_nCode == kKeyF4)
-            command = kCmdNextInRing;
+            command = kCmdIdNextInRing;
     }
     if (!command) {
         kShape::OnKey(event, group);
@@ -854,7 +863,7 @@ void kRSymb::ContextMenu(kMouseEvent& event)
             if (!flip || popup->GetMenuString(i).substr(0, 63) != "Flip")
                 continue;
             CMenu top;
-            top.AppendMenu(MF_STRING, kCmdFrontToBack, "Front to Back");
+            top.AppendMenu(MF_STRING, kCmdIdFlipFrontToBack, "Front to Back");
             top.AppendMenu(MF_SEPARATOR);
             for (int j = 0; j < flip->GetMenuItemCount(); ++j)
                 top.AppendMenu(MF_STRING, flip->GetMenuItemID(j), flip->GetMenuString(j));
@@ -869,7 +878,7 @@ void kRSymb::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
     kIntContext* context = event.m_pContext;
     switch (event.m_nId) {
-    case kCmdProperties: {
+    case kCmdIdProperties: {
         kDrawing* drawing = group.GetDrawing();
         const bool symbolLayer = drawing && drawing->GetCurrentLayerName() == "Symbol";
         group.AddCommand(new kCmdEditStyle(drawing, group.GetPathStack(),
@@ -879,17 +888,17 @@ void kRSymb::OnCommand(kCommandEvent& event, kCmdGroup& group)
                                            "Edit Style"));
         return;
     }
-    case kCmdUngroup:
+    case kCmdIdUngroup:
         Ungroup(event, group);
         return;
-    case kCmdFrontToBack:
-    case kCmdTopToBottom:
-        Flip(event.m_nId == kCmdFrontToBack, group);
+    case kCmdIdFlipFrontToBack:
+    case kCmdIdFlipTopToBottom:
+        Flip(event.m_nId == kCmdIdFlipFrontToBack, group);
         return;
-    case kCmdNextInRing:
+    case kCmdIdNextInRing:
         NextInRing(event, group);
         return;
-    case kCmdOutlineOnly: {
+    case kCmdIdOutlineOnly: {
         HGLOBAL before = SaveState();
         InvalidateShape(*this, context, true);
         ShowOutlineOnly();
@@ -932,7 +941,7 @@ void kRSymb::NextInRing(kCommandEvent& event, kCmdGroup& group)
     kDrawing* drawing = group.GetDrawing();
     if (!drawing)
         return;
-    std::unique_ptr<kShape> next(NextAlternateSymbol(drawing->GetScale(), 1));
+    std::unique_ptr<kShape> next(NextAlternateSymbol(drawing->Environment(), drawing->GetScale(), 1));
     auto* other = dynamic_cast<kRSymb*>(next.get());
     if (!other)
         return;

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class kSettings;
+
 class kRSymb : public kShape
 {
     DECLARE_SERIAL(kRSymb)
@@ -23,15 +25,6 @@ public:
     static constexpr UINT kMenuId = 5106;
     static constexpr int kRotateCursorId = 5100;
     static constexpr int kModeRotate = 14;
-    enum : UINT {
-        kCmdProperties = 32774,
-        kCmdUngroup = 32827,
-        kCmdFrontToBack = 32828,
-        kCmdTopToBottom = 32829,
-        kCmdNextInRing = 32830,
-        kCmdOutlineOnly = 40004,
-    };
-
     // Empty lists and a 1 x 1 matrix: only for reading.
     kRSymb();
     // Takes the shapes out of the vector, in order; identity matrix.
@@ -94,8 +87,11 @@ public:
     void ShowOutlineOnly();
     // The label's rectangle and angle; false without a label.
     bool PlaceLabel(Sdc& dc, SRect& rect, double& angle);
-    // The rectangle, angle and no-grow flag of the label-frame part; false without one.
-    bool FindLabelFrame(SRect& rect, double& angle, bool& noGrow) const;
+    // The rectangle, angle and no-grow flag of the label-frame part, the angle as the
+    // settings keep a vehicle's text upright; false without one.
+    bool FindLabelFrame(SRect& rect, double& angle, bool& noGrow, kSettings& settings) const;
+    // The label-frame part's rectangle and its own angle; false without one.
+    bool LabelFrameRect(SRect& rect, double& angle) const;
     // The first placed part marked as the label's frame, or null.
     kShape* LabelFramePart() const;
 

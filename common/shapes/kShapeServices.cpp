@@ -91,10 +91,10 @@ kShape* kShapeToolShapes::MakePicture(HGLOBAL dib, Sdc& dc)
     return picture.release();
 }
 
-bool kShapeToolShapes::CopyPictureToClipboard(kShape& picture, const kScale& scale)
+bool kShapeToolShapes::CopyPictureToClipboard(const kEnvironment& environment, kShape& picture, const kScale& scale)
 {
     auto* bitmap = dynamic_cast<kBM*>(&picture);
-    return bitmap ? bitmap->CopyToClipboard(scale) : false;
+    return bitmap ? bitmap->CopyToClipboard(environment, scale) : false;
 }
 
 bool kShapeExtents::KeepsExtentAtAnyScale(const kShape& shape) const

@@ -35,7 +35,7 @@ public:
     kShape* MakeTriangulatedPoint() override;
     bool SetLineFigure(kShape& line, std::unique_ptr<outlineFigure> figure) override;
     kShape* MakePicture(HGLOBAL dib, Sdc& dc) override;
-    bool CopyPictureToClipboard(kShape& picture, const kScale& scale) override;
+    bool CopyPictureToClipboard(const kEnvironment& environment, kShape& picture, const kScale& scale) override;
 
 private:
     kToolShapeServices* m_pNext = nullptr;

@@ -77,9 +77,9 @@ bool kShapeSymbolServices::AssignIcon(kShape& icon, const kShape& source)
     return true;
 }
 
-kShape* kShapeSymbolServices::ImportDxf(const std::string& path, const kScale& scale, bool showProgress,
+kShape* kShapeSymbolServices::ImportDxf(const std::string& path, const kScale& scale, const kEnvironment* progress,
                                         std::string& error)
 {
     kDxfImport importer;
-    return importer.Import(path, scale, showProgress, error);
+    return importer.Import(path, scale, progress, error);
 }

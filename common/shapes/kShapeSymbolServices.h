@@ -20,5 +20,6 @@ public:
     kShape* MakeLnShadow(const kShape& line, int offset) override;
     kShape* MakeLnSymb(std::vector<kShape*>& parts, std::unique_ptr<outlineFigure>& axis) override;
     bool AssignIcon(kShape& icon, const kShape& source) override;
-    kShape* ImportDxf(const std::string& path, const kScale& scale, bool showProgress, std::string& error) override;
+    kShape* ImportDxf(const std::string& path, const kScale& scale, const kEnvironment* progress,
+                      std::string& error) override;
 };

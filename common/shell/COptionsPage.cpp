@@ -65,11 +65,8 @@ COptionsPage::~COptionsPage()
 
 kEnvironment& COptionsPage::Environment() const
 {
-    if (m_pSheet && m_pSheet->GetContext())
-        return m_pSheet->GetContext()->Environment();
-    if (m_pSheet && m_pSheet->GetDrawing())
-        return m_pSheet->GetDrawing()->Environment();
-    return kEnvironment::Module();
+    // A page lives in its sheet, which is set before the page is shown.
+    return m_pSheet->Environment();
 }
 
 std::string COptionsPage::InsertProductName(const std::string& text)

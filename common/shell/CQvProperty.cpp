@@ -45,18 +45,12 @@ constexpr int kRotations[] = {2, 1, 0};
 const char* const kFolderNameKeys[] = {"Folder1Name", "Folder2Name", "Folder3Name"};
 const char* const kFolderKeys[] = {"Folder1", "Folder2", "Folder3"};
 
-kEnvironment& EnvironmentOf(kIntContext* context, kDrawing* drawing)
-{
-    if (context)
-        return context->Environment();
-    return drawing ? drawing->Environment() : kEnvironment::Module();
-}
-
 } // namespace
 
-CQvProperty::CQvProperty(const std::string& caption, QWidget* parent, int firstPage, kIntContext* context,
-                         kDrawing* drawing)
-    : QDialog(parent), m_textPage(EnvironmentOf(context, drawing).Settings()), m_bControl(EnvironmentOf(context, drawing).IsControl()), m_pContext(context), m_pDrawing(drawing),
+CQvProperty::CQvProperty(const std::string& caption, QWidget* parent, int firstPage, kEnvironment& environment,
+                         kIntContext* context, kDrawing* drawing)
+    : QDialog(parent), m_textPage(environment.Settings()), m_bControl(environment.IsControl()),
+      m_environment(environment), m_pContext(context), m_pDrawing(drawing),
       m_pTabs(new QTabWidget(this))
 {
     // A control prints into the rectangle its host gives: its sheet has no print page.
@@ -103,7 +97,7 @@ CQvProperty::~CQvProperty()
 
 kSettings& CQvProperty::Settings() const
 {
-    return EnvironmentOf(m_pContext, m_pDrawing).Settings();
+    return m_environment.Settings();
 }
 
 void CQvProperty::LoadSettings()

@@ -17,18 +17,22 @@
 class QAbstractButton;
 class QTabWidget;
 class kDrawing;
+class kEnvironment;
 class kIntContext;
 class kSettings;
 
 class CQvProperty : public QDialog
 {
 public:
-    // caption: the product name, which heads the title; the drawing gives the text page
-    // its scale, the context the template lists reloaded after saving (neither owned).
-    CQvProperty(const std::string& caption, QWidget* parent, int firstPage, kIntContext* context, kDrawing* drawing);
+    // caption: the product name, which heads the title; the environment the settings, the
+    // messages and the kind of module; the drawing gives the text page its scale, the
+    // context the template lists reloaded after saving (neither owned).
+    CQvProperty(const std::string& caption, QWidget* parent, int firstPage, kEnvironment& environment,
+                kIntContext* context, kDrawing* drawing);
     ~CQvProperty() override;
 
-    // The settings of the context's environment, else of the drawing's.
+    // The environment the sheet was made for, and its settings.
+    kEnvironment& Environment() const { return m_environment; }
     kSettings& Settings() const;
     // Every page's members from the settings; nothing is written.
     void LoadSettings();
@@ -65,6 +69,7 @@ private:
     void OnTabChanged(int index);
 
     const bool m_bControl;
+    kEnvironment& m_environment;
     kIntContext* m_pContext;
     kDrawing* m_pDrawing;
     QTabWidget* m_pTabs;

@@ -16,7 +16,8 @@ void InstallProgramServices(kEnvironment& environment)
     // Tools > Options: the sheet over the editor window's context and drawing.
     static kDrawingEditWnd::OptionsSheetFactory optionsSheets = [](kDrawingEditWnd& window) {
         return std::unique_ptr<QDialog>(
-            std::make_unique<CQvProperty>(COptionsPage::kProductName, &window, 0, window.GetContext(), window.GetDrawing()));
+            std::make_unique<CQvProperty>(COptionsPage::kProductName, &window, 0, window.GetContext()->Environment(),
+                                          window.GetContext(), window.GetDrawing()));
     };
     environment.Provide(&optionsSheets);
 }

@@ -40,11 +40,11 @@ const kScale& ScaleOf(kIntContext* context)
     return plain;
 }
 
-kSettings& SettingsOf(kIntContext* context)
+kSettings& SettingsOf(kIntContext& context)
 {
-    if (const kDrawing* drawing = ContextDrawing(context))
+    if (const kDrawing* drawing = ContextDrawing(&context))
         return drawing->Environment().Settings();
-    return context ? context->Environment().Settings() : kEnvironment::Module().Settings();
+    return context.Environment().Settings();
 }
 
 WORD PreviewLineWidth(kIntContext* context, double tolerances)

@@ -22,8 +22,8 @@ class olStrp;
 // of one logical unit a pixel.
 const kScale& ScaleOf(kIntContext* context);
 // The store the lengths of a pattern are read from: the context's drawing's, else the
-// context's own, else the module's.
-kSettings& SettingsOf(kIntContext* context);
+// context's own.
+kSettings& SettingsOf(kIntContext& context);
 
 // The line width of a tool preview: so many of the context's pick tolerances, rounded.
 WORD PreviewLineWidth(kIntContext* context, double tolerances);

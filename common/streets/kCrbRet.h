@@ -23,7 +23,6 @@ public:
     static constexpr BYTE kVersion = 1;
     static constexpr int kBarId = 7072;
     static constexpr UINT kContextMenuId = 5120;
-    static constexpr UINT kCmdIdProperties = 32774;
     // The drag modes of the two tangent grips.
     static constexpr int kDragTangent1 = 10;
     static constexpr int kDragTangent2 = 11;

@@ -31,6 +31,7 @@
 #include "common/styles/ksHandleCache.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +41,6 @@
 IMPLEMENT_SERIAL(kFrStrp, kShape, 1)
 
 namespace {
-
-constexpr UINT kCmdIdStripeProperties = 32774;
 constexpr int kStripeCursorPriority = 5;
 
 // The straight arc from one point to another, as the tools and profiles make it.
@@ -76,16 +75,17 @@ void kFrStrp::SetSinglePattern(const kStrpPtrn& segment)
     m_stripe.SetSinglePattern(segment);
 }
 
-void kFrStrp::SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context)
+void kFrStrp::SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context,
+                           kSettings& settings)
 {
-    m_stripe.SetPatternAt(patternName, point, ScaleOf(context), SettingsOf(context));
+    m_stripe.SetPatternAt(patternName, point, ScaleOf(context), settings);
 }
 
-void kFrStrp::ShowPatternPreview(const std::string& patternName, const SPoint& point, kIntContext* context)
+void kFrStrp::ShowPatternPreview(const std::string& patternName, const SPoint& point, kIntContext& context)
 {
     // A hidden segment is previewed as a solid one where it will go.
-    SetPatternAt(patternName == "INVISIBLE" ? "SINGLESOLID" : patternName, point, context);
-    const double tolerance = context ? context->PickTolerance() : 0.0;
+    SetPatternAt(patternName == "INVISIBLE" ? "SINGLESOLID" : patternName, point, &context, SettingsOf(context));
+    const double tolerance = context.PickTolerance();
     const double gap = std::clamp(std::ceil(3.0 * tolerance), 0.0, 32767.0);
     m_stripe.IsolateSegmentAt(point, static_cast<std::int16_t>(gap));
 }
@@ -146,7 +146,7 @@ void kFrStrp::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
     HGLOBAL before = SaveState();
     if (!before)
         return;
-    SetPatternAt(record.m_strArgs[0], record.m_point, context);
+    SetPatternAt(record.m_strArgs[0], record.m_point, context, group.Environment().Settings());
     InvalidateArea(*this, context, true);
     group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before, "Set Stripe Pattern"));
 }
@@ -154,7 +154,7 @@ void kFrStrp::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
 void kFrStrp::OnCommand(kCommandEvent& event, kCmdGroup& group)
 {
     switch (event.m_nId) {
-    case kCmdIdStripeProperties:
+    case kCmdIdProperties:
         group.AddCommand(new kCmdEditStyle(group.GetDrawing(), group.GetPathStack(), "Shape Properties",
                                            {kCmdEditStyle::kBorderPage}, "Edit Style"));
         return;
@@ -378,13 +378,14 @@ kShape* kFrStrp::QueryToolMessage(kToolMsgRecord& record)
 {
     kIntContext* context = record.m_pContext;
     const bool profile = record.m_strMessage == "SETPROFILE";
-    if (!profile && record.m_strMessage != "SETPATTERN")
+    // A preview is shown in a window: without one there is nothing to show.
+    if (!context || (!profile && record.m_strMessage != "SETPATTERN"))
         return nullptr;
     auto preview = std::make_unique<kFrStrp>(*this);
     if (profile) {
-        preview->SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOf(context), SettingsOf(context)));
+        preview->SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOf(context), SettingsOf(*context)));
     } else {
-        preview->ShowPatternPreview(record.m_strArgs[0], record.m_point, context);
+        preview->ShowPatternPreview(record.m_strArgs[0], record.m_point, *context);
     }
     preview->GetStyle().SetLineWidth(PreviewLineWidth(context, 1.5));
     return preview.release();

@@ -18,14 +18,6 @@ public:
     static constexpr int kBarId = 7065;
     static constexpr UINT kHintId = 77;
     static constexpr UINT kContextMenuId = 5109;
-    // The "Set Profile" commands.
-    enum : UINT {
-        kCmdIdProfileLine = 32786,
-        kCmdIdProfileArc = 32787,
-        kCmdIdProfileMultipleArc = 32788,
-        kCmdIdProfileOffsetArc = 32789,
-    };
-
     // For reading: the stripe over a line from (0, 0) to (0, 0) with the default pattern.
     kFrStrp();
     // Takes the profile; the default pattern.
@@ -43,11 +35,11 @@ public:
     // The stripe helpers every shape holding a stripe uses.
     void SetSinglePattern(const kStrpPtrn& segment);
     // With the scale and the store of the context's drawing.
-    void SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context);
+    void SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context, kSettings& settings);
     // The preview of a pattern tool over the point: the pattern set there ("INVISIBLE"
     // shown as a single solid line), that segment alone visible with an inner gap of three
     // pick tolerances.
-    void ShowPatternPreview(const std::string& patternName, const SPoint& point, kIntContext* context);
+    void ShowPatternPreview(const std::string& patternName, const SPoint& point, kIntContext& context);
     void PaintRange(const SPoint& a, const SPoint& b, const kScale& scale, kSettings& settings, std::int16_t type);
 
     // --- kShape ----------------------------------------------------------------------
@@ -101,7 +93,7 @@ public:
 private:
     // Half the line width and one: what the line adds around the stripe.
     int Reach() const;
-    // The Set Profile step of the commands 32786 to 32789.
+    // The Set Profile step of the commands kCmdIdProfileLine to kCmdIdProfileOffsetArc.
     void SetProfileStep(UINT commandId, kIntContext* context, kCmdGroup& group);
 
     olStrp m_stripe;

@@ -12,6 +12,7 @@
 #include "common/styles/ksDragTracker.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,7 @@ void kSCRgn::DragTo(const SPoint& point, kSettings& settings)
 
 bool kSCRgn::OnUpdateCommand(UINT commandId, std::string& text)
 {
-    if (commandId < kFirstWidthCommand || commandId > kLastWidthCommand)
+    if (commandId < kCmdIdWidth8Ft || commandId > kCmdIdWidth6Ft)
         return false;
     text = LoadString(kSetWidthNameId);
     return true;

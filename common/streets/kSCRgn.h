@@ -14,9 +14,8 @@ class kSCRgn : public kStComp
     DECLARE_SERIAL(kSCRgn)
 public:
     static constexpr BYTE kVersion = 1;
-    // The width menus' items, "&8 Ft" to "&6 Ft" with "&Other..." among them.
-    static constexpr UINT kFirstWidthCommand = 32858;
-    static constexpr UINT kLastWidthCommand = 32869;
+    // The width menus' items run from "&8 Ft" (kCmdIdWidth8Ft) to "&6 Ft" (kCmdIdWidth6Ft) with
+    // "&Other..." among them.
     // The highlight of a selected band is this many device pixels wide.
     static constexpr double kHighlightPixels = 9.0;
 

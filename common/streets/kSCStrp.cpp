@@ -155,9 +155,10 @@ olStrp& kSCStrp::StripeForTool(const SPoint& point, kIntContext* context)
     return m_stripe;
 }
 
-void kSCStrp::SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context)
+void kSCStrp::SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context,
+                           kSettings& settings)
 {
-    StripeForTool(point, context).SetPatternAt(patternName, point, ScaleOf(context), SettingsOf(context));
+    StripeForTool(point, context).SetPatternAt(patternName, point, ScaleOf(context), settings);
 }
 
 void kSCStrp::PaintRangeOnSide(const SPoint& from, const SPoint& to, const kScale& scale, kSettings& settings, int side,
@@ -184,13 +185,16 @@ int kSCStrp::IntersectMain(const kSCStrp& other, kIntersectColl& collector) cons
 kShape* kSCStrp::QueryToolMessage(kToolMsgRecord& record)
 {
     kIntContext* context = record.m_pContext;
+    // A preview is shown in a window: without one there is nothing to show.
+    if (!context)
+        return nullptr;
     const olStrp& chosen = StripeForTool(record.m_point, context);
     auto preview = std::make_unique<kFrStrp>(chosen);
     kZoneArray zones;
     for (const auto& zone : chosen.Zones())
         zones.push_back(std::make_unique<kZone>(*zone));
     preview->Stripe().SetZones(zones);
-    preview->ShowPatternPreview(record.m_strArgs[0], record.m_point, context);
+    preview->ShowPatternPreview(record.m_strArgs[0], record.m_point, *context);
     return preview.release();
 }
 

@@ -87,7 +87,7 @@ public:
     bool HasAxisExtension() const { return m_bHasAxisExtension != 0; }
     // A dropped pattern tool: the type of the segment under the point, on the stripe the
     // point picks.
-    void SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context);
+    void SetPatternAt(const std::string& patternName, const SPoint& point, kIntContext* context, kSettings& settings);
     // The painter's stroke: side 0 on the axis extension, 1 on the main stripe, any other
     // on both.
     void PaintRangeOnSide(const SPoint& from, const SPoint& to, const kScale& scale, kSettings& settings, int side,

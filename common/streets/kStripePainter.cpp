@@ -39,6 +39,7 @@ constexpr PatternCommand kPatternCommands[] = {
     {kCmdIdStripeDotted, kStrpPtrn::kDotted},
     {kCmdIdStripeDoubleDash, kStrpPtrn::kDoubleDash},
 };
+static_assert(UniqueCommandIds(kPatternCommands, &PatternCommand::command), "two patterns on one command");
 
 double SquaredDistance(const SPoint& a, const SPoint& b)
 {
@@ -215,12 +216,12 @@ bool kStripePainter::FindStripe(const kMouseEvent& event, kCmdGroup& group, doub
     return true;
 }
 
-void kStripePainter::StartStroke(Found& found, double distance, kIntContext* context)
+void kStripePainter::StartStroke(Found& found, double distance, kIntContext* context, kSettings& settings)
 {
     m_pHighlight = Tick(*found.copy, found.point, distance);
     m_stripePath = found.path;
     m_pPreview = std::make_unique<kFrStrp>(*found.copy);
-    Unpaint(*m_pPreview, ScaleOf(context), SettingsOf(context));
+    Unpaint(*m_pPreview, ScaleOf(context), settings);
     m_nState = kPainting;
 }
 
@@ -248,7 +249,7 @@ void kStripePainter::OnArmedOrHovering(kMouseEvent& event, kCmdGroup& group, Fee
         // The tick is made again at the press point: its midpoint is where the stroke
         // starts.
         if (onStripe)
-            StartStroke(found, distance, event.m_pContext);
+            StartStroke(found, distance, event.m_pContext, group.Environment().Settings());
         else
             m_nState = kIdle;
         return;
@@ -301,7 +302,7 @@ void kStripePainter::OnPainting(kMouseEvent& event, kCmdGroup& group, Feedback& 
         return;
     }
     const kScale& scale = ScaleOf(event.m_pContext);
-    kSettings& settings = SettingsOf(event.m_pContext);
+    kSettings& settings = group.Environment().Settings();
     Unpaint(*m_pPreview, scale, settings);
     m_pPreview->PaintRange(from, to, scale, settings, drawn);
     feedback.Draw(m_pPreview.get());

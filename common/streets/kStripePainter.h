@@ -89,7 +89,7 @@ private:
     void OnPainting(kMouseEvent& event, kCmdGroup& group, Feedback& feedback, double distance);
     // The stroke starts on the found stripe: its path, the tick at the press point and a
     // hidden preview copy.
-    void StartStroke(Found& found, double distance, kIntContext* context);
+    void StartStroke(Found& found, double distance, kIntContext* context, kSettings& settings);
     // The release: the stripe still at the path is painted as one step and selected.
     void FinishStroke(const SPoint& from, const SPoint& to, kCmdGroup& group, kIntContext* context);
     // The type the preview shows at the point: the eraser shows a solid line, and the

@@ -31,6 +31,7 @@
 #include "common/styles/ksDrawTracker.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 #include <cmath>
 #include <memory>
@@ -270,7 +271,7 @@ outlineFigure* kStrt::MakeProfile(UINT commandId, const kScale& scale, kSettings
         arc->FitThroughPoint(bulge);
         return arc;
     }
-    case kCmdIdProfileDoubleArc:
+    case kCmdIdProfileMultipleArc:
         return chain({s, current.GetMidpoint(), e});
     case kCmdIdProfileTripleArc:
         return chain({s, current.PointAtDistance(length * 0.3333333333333333),

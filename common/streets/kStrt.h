@@ -29,15 +29,6 @@ public:
     static constexpr int kClassCode = 47;
     static constexpr UINT kCursorId = 151;
     static constexpr UINT kHintId = 76;
-    // The "Set Profile" commands.
-    enum : UINT {
-        kCmdIdProfileLine = 32786,
-        kCmdIdProfileArc = 32787,
-        kCmdIdProfileDoubleArc = 32788,
-        kCmdIdProfileOffsetArc = 32789,
-        kCmdIdProfileTripleArc = 32790,
-    };
-
     // For reading: the centreline (0, 0)-(100, 100), no components, lane width 100.
     kStrt();
     // The default cross-section over the straight centreline from start to end: an edge

@@ -35,6 +35,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/WinTypes.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 #include <algorithm>
 #include <memory>
@@ -63,9 +64,6 @@ enum : UINT {
 constexpr const char* kSetStripePattern = "Set Stripe Pattern";
 constexpr const char* kSetProfile = "Set Profile";
 constexpr UINT kContextMenuId = 5110;
-constexpr UINT kCmdIdProperties = 32774;
-constexpr UINT kFirstLaneWidthCommand = 32858;
-constexpr UINT kLastLaneWidthCommand = 32864;
 constexpr int kBikeLaneFallback = 50;
 constexpr int kShoulderFallback = 50;
 constexpr UINT kVirtualKeyDelete = 0x2E;
@@ -316,7 +314,7 @@ void kStrt::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
         kSCStrp* stripe = m_components.NearestStripe(point, distance);
         if (stripe && distance <= 2.0 * PickToleranceOf(context)) {
             Edit(group, context, [&] {
-                stripe->SetPatternAt(argument, point, context);
+                stripe->SetPatternAt(argument, point, context, group.Environment().Settings());
                 return std::string(kSetStripePattern);
             }, false, false);
         }
@@ -342,6 +340,9 @@ kShape* kStrt::FindToolMessageTarget(kToolMsgRecord& record, double tolerance)
 kShape* kStrt::QueryToolMessage(kToolMsgRecord& record)
 {
     kIntContext* context = record.m_pContext;
+    // A preview is shown in a window: without one there is nothing to show.
+    if (!context)
+        return nullptr;
     const double t = PickToleranceOf(context);
     const std::string& message = record.m_strMessage;
     const std::string& argument = record.m_strArgs[0];
@@ -351,7 +352,7 @@ kShape* kStrt::QueryToolMessage(kToolMsgRecord& record)
     if (message == "SETPROFILE" || (message == "SETTEXT" && argument == "STREET") ||
         (message == "ADDSHOULDER" && argument == "BOTH")) {
         preview.reset(EdgesPreview(m_components, message == "SETTEXT" ? &point : nullptr, RoundToInt(2.0 * t),
-                                   stripeWidth, context ? context->Environment() : kEnvironment::Module()));
+                                   stripeWidth, context->Environment()));
     } else if (message == "SETPATTERN") {
         // The drop itself still takes 2t; the highlight only what lies nearer.
         double distance = 0.0;
@@ -390,7 +391,8 @@ kShape* kStrt::QueryToolMessage(kToolMsgRecord& record)
     auto* stripe = dynamic_cast<kSCStrp*>(preview.get());
     if (stripe && message != "SETPATTERN") {
         // The highlight shows a solid line whatever the stripe paints.
-        stripe->Stripe().SetSinglePattern(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOfContext(context), SettingsOf(context)));
+        stripe->Stripe().SetSinglePattern(
+            kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, ScaleOfContext(context), SettingsOf(*context)));
     }
     return preview.release();
 }
@@ -432,7 +434,7 @@ bool kStrt::OnUpdateCommand(UINT commandId, std::string& text)
 {
     if (kStComp* selected = GetSelectedComponent())
         return selected->OnUpdateCommand(commandId, text);
-    if (commandId >= kFirstLaneWidthCommand && commandId <= kLastLaneWidthCommand) {
+    if (commandId >= kCmdIdWidth8Ft && commandId <= kCmdIdWidthOther) {
         text = LoadString(kStringSetLaneWidth);
         return true;
     }
@@ -541,7 +543,8 @@ void kStrt::OnKey(kKeyEvent& event, kCmdGroup& group)
         return;
     if (auto* stripe = dynamic_cast<kSCStrp*>(selected)) {
         Edit(group, context, [&] {
-            stripe->SetPatternAt("INVISIBLE", stripe->AxisExtension().GetStart(), context);
+            stripe->SetPatternAt("INVISIBLE", stripe->AxisExtension().GetStart(), context,
+                                 group.Environment().Settings());
             return std::string(kSetStripePattern);
         }, false, false);
     } else if (auto* band = dynamic_cast<kSCRgn*>(selected)) {

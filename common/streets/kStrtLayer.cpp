@@ -111,7 +111,9 @@ void kStrtLayer::OnMouseEvent(kMouseEvent& event, kCmdGroup& group)
 
 bool kStrtLayer::OnUpdateCommand(UINT commandId, std::string& text)
 {
-    if (commandId == kCmdIdStripeEraser || (commandId >= kCmdIdFirstPattern && commandId <= kCmdIdLastPattern))
+    // The stripe painter's eraser and kinds (kStripePainter::PatternOfCommand), double dash
+    // aside, are enabled while the painter is idle.
+    if (commandId == kCmdIdStripeEraser || (commandId >= kCmdIdStripeSingleSolid && commandId <= kCmdIdStripeDotted))
         return !m_painter.IsActive();
     return kLayer::OnUpdateCommand(commandId, text);
 }

@@ -24,11 +24,6 @@ class kStrtLayer : public kLayer, public kStreetsLayer
     DECLARE_SERIAL(kStrtLayer)
 public:
     static constexpr BYTE kVersion = 1;
-    // The stripe painter's commands (kStripePainter::PatternOfCommand) besides the eraser;
-    // all but the last are enabled while the painter is idle.
-    static constexpr UINT kCmdIdFirstPattern = kCmdIdStripeSingleSolid;
-    static constexpr UINT kCmdIdLastPattern = kCmdIdStripeDotted;
-    static constexpr UINT kCmdIdDoubleDash = kCmdIdStripeDoubleDash;
 
     // For reading files.
     kStrtLayer();

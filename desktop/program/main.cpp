@@ -60,7 +60,7 @@ int main(int argc, char** argv)
 
     int result = 1;
     {
-        CDesktopProgram program;
+        CDesktopProgram program(kEnvironment::Module());
         if (program.InitInstance(arguments)) {
             // Started for a container or an automation client without a drawing to open,
             // and serving none over a session bus: nothing can reach the program later, so

@@ -12,6 +12,7 @@
 #include "content/ContentScales.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -122,7 +123,7 @@ TEST_F(NewDrawingContentTest, FileNewMakesTheDrawingFromTheChosenTemplate)
         QTest::mouseClick(qobject_cast<QPushButton*>(CDialogTemplate::GetDlgItem(dialog, IDOK)), Qt::LeftButton);
         return dialog.result();
     });
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CDesktopProgram::kCmdFileNew));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdFileNew));
     for (int i = 0; i < 5 && !asked; ++i)
         QApplication::processEvents();
     ASSERT_TRUE(asked) << "File > New showed no New Drawing";

@@ -14,6 +14,7 @@
 #include "common/model/DocumentFiles.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -83,7 +84,7 @@ protected:
             QApplication::processEvents();
             return script(dialog);
         });
-        ASSERT_TRUE(Router().Execute(CDesktopProgram::kCmdFileNew));
+        ASSERT_TRUE(Router().Execute(kCmdIdFileNew));
         for (int i = 0; i < 5 && !asked; ++i)
             QApplication::processEvents();
         ASSERT_TRUE(asked) << "File > New showed no New Drawing";
@@ -110,8 +111,8 @@ TEST_F(CSaveTemplateDlgContentTest, ASavedTemplateIsOfferedChosenAndDeleted)
             return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
         });
         Router().UpdateActions();
-        ASSERT_TRUE(Router().Action(CQvDrawView::kCmdSaveAsTemplate)->isEnabled());
-        Router().Action(CQvDrawView::kCmdSaveAsTemplate)->trigger();
+        ASSERT_TRUE(Router().Action(kCmdIdFileSaveAsTemplate)->isEnabled());
+        Router().Action(kCmdIdFileSaveAsTemplate)->trigger();
     };
     saveAs("Main at Fifth");
     const std::string saved = UserFile("Template\\Saved\\user0000.qvd");
@@ -190,7 +191,7 @@ TEST_F(CSaveTemplateDlgContentTest, ASavedTemplateIsOfferedChosenAndDeleted)
         return IDOK;
     });
     Router().UpdateActions();
-    Router().Action(kDrawingEditWnd::kCmdOptions)->trigger();
+    Router().Action(kCmdIdOptions)->trigger();
     EXPECT_EQ(ReadTree(System()), installed) << "the installation's folder is as shipped";
 }
 

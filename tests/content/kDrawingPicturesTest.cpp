@@ -39,6 +39,7 @@
 #include "platform/ui/CCommandRouter.h"
 #include "common/context/Sdc.h"
 #include "common/model/CCorvaneDoc.h"
+#include "common/model/CommandIds.h"
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -512,7 +513,7 @@ TEST_F(kDrawingPictures, ThePrintedPageTheClipboardAndTheEditWindowDrawTheBitmap
 
     // Printed: the drawing fitted a quarter inch inside the 1 in margins of a letter page
     // (6 in x 8.5 in at 600 dpi), a border along the margins; at 100 dpi.
-    ASSERT_TRUE(router.Execute(CQvDrawView::kCmdPrintDirect));
+    ASSERT_TRUE(router.Execute(kCmdIdPrintDirect));
     const QImage page = ExternalImageTools::RasterPdfPage(pdf, 1, kPpi, m_world.user.File("page"));
     ASSERT_FALSE(page.isNull());
     Save(page, "printed");
@@ -531,7 +532,7 @@ TEST_F(kDrawingPictures, ThePrintedPageTheClipboardAndTheEditWindowDrawTheBitmap
 
     // Copy Drawing: the clipboard's image is the 8-bit bitmap at 150 pixels an inch,
     // cropped to the drawing.
-    ASSERT_TRUE(router.Execute(kDrawing::kCmdIdCopyDrawing));
+    ASSERT_TRUE(router.Execute(kCmdIdCopyDrawing));
     ASSERT_TRUE(clipboard.HasData("image/bmp"));
     const std::vector<BYTE> bmp = clipboard.GetData("image/bmp", SIZE_MAX);
     const QImage copied = PackedDib::ReadFile(bmp.data(), bmp.size()).convertToFormat(QImage::Format_RGB32);

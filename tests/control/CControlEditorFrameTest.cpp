@@ -404,7 +404,7 @@ TEST_F(CControlEditorFrameTest, PrinterContextIsCachedUntilReleasedOrTheSettings
         ++made;
         return std::make_unique<CDC>();
     });
-    // Made at construction, kept while it lives.
+    // Made at construction from the frame's environment, kept while it lives.
     CControlEditorFrame frame(environment, &m_lists, &m_doc, 0);
     EXPECT_EQ(made, 1);
     const LRESULT first = SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0);

@@ -37,9 +37,6 @@
 
 namespace {
 
-constexpr UINT kCmdExport = 37001;
-constexpr UINT kCmdStartOver = 40003;
-
 class CControlShellTest : public ControlEditorFrameTest
 {
 protected:
@@ -94,8 +91,8 @@ TEST_F(CControlShellTest, ExportAndStartOverOpenTheirDialogsOverTheEditor)
         TestEnvironment withoutShell;
         withoutShell.Provide<kDesktopShell>(nullptr);
         m_frame->GetRouter().UpdateActions();
-        EXPECT_FALSE(State(kCmdExport).IsEnabled());
-        EXPECT_FALSE(State(kCmdStartOver).IsEnabled());
+        EXPECT_FALSE(State(kCmdIdExport).IsEnabled());
+        EXPECT_FALSE(State(kCmdIdStartOver).IsEnabled());
     }
 
     struct Case
@@ -105,8 +102,8 @@ TEST_F(CControlShellTest, ExportAndStartOverOpenTheirDialogsOverTheEditor)
         bool (*isExpected)(QDialog&);
     };
     const Case cases[] = {
-        {kCmdExport, "export", [](QDialog& d) { return dynamic_cast<CExportFileWnd*>(&d) != nullptr; }},
-        {kCmdStartOver, "new drawing", [](QDialog& d) { return dynamic_cast<CNewDrawingDlg*>(&d) != nullptr; }},
+        {kCmdIdExport, "export", [](QDialog& d) { return dynamic_cast<CExportFileWnd*>(&d) != nullptr; }},
+        {kCmdIdStartOver, "new drawing", [](QDialog& d) { return dynamic_cast<CNewDrawingDlg*>(&d) != nullptr; }},
     };
     const std::string before = DocumentBytes();
     for (const Case& c : cases) {
@@ -130,7 +127,7 @@ TEST_F(CControlShellTest, ExportAndStartOverOpenTheirDialogsOverTheEditor)
         });
         EXPECT_TRUE(expected);
         EXPECT_EQ(parent, m_frame.get());
-        EXPECT_EQ(optionsOpened, c.command == kCmdExport);
+        EXPECT_EQ(optionsOpened, c.command == kCmdIdExport);
         EXPECT_TRUE(m_ui.dialogs.empty());
         m_ui.dialogs.clear();
         EXPECT_EQ(DocumentBytes(), before);
@@ -141,7 +138,7 @@ TEST_F(CControlShellTest, ExportAndStartOverOpenTheirDialogsOverTheEditor)
 TEST_F(CControlShellTest, ExportThroughTheDialogWritesTheFile)
 {
     const std::string target = m_dir.File("plan.png");
-    RunWithDialog(kCmdExport, [](QDialog& dialog) {
+    RunWithDialog(kCmdIdExport, [](QDialog& dialog) {
         auto* window = dynamic_cast<CExportFileWnd*>(&dialog);
         if (!window)
             return IDCANCEL;
@@ -176,7 +173,7 @@ TEST_F(CControlShellTest, StartOverWithATemplateReplacesTheDrawingAndTheLayersFo
     ASSERT_TRUE(LayerList().contains("Sketch"));
     const std::string before = DocumentBytes();
 
-    RunWithDialog(kCmdStartOver, [&](QDialog& dialog) {
+    RunWithDialog(kCmdIdStartOver, [&](QDialog& dialog) {
         auto* chooser = dynamic_cast<CNewDrawingDlg*>(&dialog);
         if (!chooser)
             return IDCANCEL;
@@ -196,8 +193,8 @@ TEST_F(CControlShellTest, StartOverWithATemplateReplacesTheDrawingAndTheLayersFo
 // none.
 TEST_F(CControlShellTest, PrinterContextIsTheEditorFrames)
 {
-    // Given where the frame and the document's drawings both reach it.
-    m_doc.GetEnvironment()->SetPrinterDCs([] { return std::make_unique<CDC>(); });
+    // The printers of the environment the frame was made with.
+    m_settings.Environment().SetPrinterDCs([] { return std::make_unique<CDC>(); });
     SendWndMessage(m_frame.get(), kMsgDiscardPrinterDC, 0, 0);
     CDC* framePrinter = reinterpret_cast<CDC*>(SendWndMessage(m_frame.get(), kMsgGetPrinterDC, 0, 0));
     ASSERT_NE(framePrinter, nullptr);

@@ -535,7 +535,7 @@ TEST_F(CQvdrawXCtrlEditorTest, OpensAtThePropertiesAndGivesTheHostItsDrawingBack
     // An edit is kept, with whatever the editor changed along with it.
     std::string edited;
     RunEditor([&](CControlEditorFrame& frame) {
-        ASSERT_TRUE(frame.GetRouter().Execute(kDrawing::kCmdIdIncreaseText));
+        ASSERT_TRUE(frame.GetRouter().Execute(kCmdIdIncreaseText));
         edited = storedText();
     });
     EXPECT_NE(edited, stored);

@@ -24,6 +24,7 @@
 #include "platform/profile/CProfileFile.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/FileDialogFolder.h"
+#include "common/model/CommandIds.h"
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
@@ -102,7 +103,7 @@ TEST_F(CDesktopProgramTest, ProfileSetsTheLimitsTheBackgroundAndTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);
         m_world.ReloadProfile(c.profile);
-        auto program = std::make_unique<CDesktopProgram>();
+        auto program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         ASSERT_TRUE(program->InitInstance({}));
         EXPECT_EQ(program->GetApp().m_nCoordinateMax, c.coordinateMax);
         LOGBRUSH brush{};
@@ -134,7 +135,7 @@ TEST_F(CDesktopProgramTest, RefusedFilesShowTheirMessageAndOpenNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_messages.messages.clear();
-        auto program = std::make_unique<CDesktopProgram>();
+        auto program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         EXPECT_TRUE(program->InitInstance({WriteBytes(std::string(c.name) + ".qvd", c.bytes)}))
             << "a drawing that does not open leaves the program running";
         EXPECT_TRUE(program->GetViews().empty());
@@ -159,7 +160,7 @@ TEST_F(CDesktopProgramTest, AFileThatDoesNotOpenIsNamedWithItsReasonAndTheProgra
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         m_messages.messages.clear();
-        auto program = std::make_unique<CDesktopProgram>();
+        auto program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         EXPECT_TRUE(program->InitInstance({path}));
         EXPECT_TRUE(program->GetViews().empty());
         ASSERT_NE(program->GetMainFrame(), nullptr);
@@ -219,7 +220,7 @@ TEST_F(CDesktopProgramTest, EmbeddingAndAutomationStartNoWindow)
     ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
     for (const char* flag : {"/embedding", "-Automation"}) {
         SCOPED_TRACE(flag);
-        auto program = std::make_unique<CDesktopProgram>();
+        auto program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         ASSERT_TRUE(program->InitInstance({flag, path}));
         EXPECT_FALSE(program->GetMainFrame()->isVisible());
         EXPECT_TRUE(program->GetViews().empty());
@@ -401,7 +402,7 @@ TEST_F(CDesktopProgramTest, TheStepsFitTheTextAsTheProgramWasStarted)
         SCOPED_TRACE(c.arguments.front());
         // One program at a time: each installs its application object while it lives.
         m_program.reset();
-        m_program = std::make_unique<CDesktopProgram>();
+        m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         m_program->SetTickSource([this] { return m_tick += CDesktopProgram::kSplashTimeDde; });
         ASSERT_TRUE(Start(c.arguments));
         EXPECT_EQ(m_program->Environment().IsServerMode(), c.server);
@@ -439,7 +440,7 @@ TEST_F(CDesktopProgramTest, TheStepsFitTheTextAsTheProgramWasStarted)
         m_program.reset();
         EXPECT_FALSE(kEnvironment::Module().IsServerMode()) << "the mode went with the program";
     }
-    m_program = std::make_unique<CDesktopProgram>();
+    m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
     ASSERT_TRUE(Start({"-Automation"}));
     EXPECT_TRUE(m_program->Environment().IsServerMode());
 }
@@ -517,7 +518,7 @@ TEST_F(CDesktopProgramTest, RecentFilesAndPlacementLiveInTheUsersProfile)
     const std::string user = m_world.PerUserPath();
     std::filesystem::create_directories(std::filesystem::path(SettingsWorld::NativeOf(user)).parent_path());
     SettingsWorld::WriteFile(user, "[Recent File List]\nFile1=" + second + "\n");
-    auto program = std::make_unique<CDesktopProgram>();
+    auto program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
     ASSERT_TRUE(program->InitInstance({first}));
     EXPECT_EQ(program->GetMainFrame()->normalGeometry().size(), QSize(640, 480));
     EXPECT_EQ(program->GetRecentFileList().GetPaths(), (std::vector<std::string>{first, second}));
@@ -565,7 +566,7 @@ TEST_F(CDesktopProgramTest, FileDialogsOpenInTheLastFolderUsed)
     const std::string saved = m_world.user.File("kept/scene.qvd");
     std::filesystem::create_directories(std::filesystem::path(saved).parent_path());
     m_ui.fileNames.push_back(saved);
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSaveAs));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdFileSaveAs));
     EXPECT_EQ(FileDialogFolder(), m_world.user.File("kept"));
     EXPECT_EQ(InFileDialogFolder("Drawing2.qvd"), m_world.user.File("kept/Drawing2.qvd"));
 }

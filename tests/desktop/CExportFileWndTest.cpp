@@ -10,6 +10,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
@@ -20,8 +21,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr UINT kCmdExport = 37001;
 
 class CExportFileWndTest : public DesktopWorld
 {
@@ -49,8 +48,8 @@ protected:
             return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
         });
         Router().UpdateActions();
-        ASSERT_TRUE(Router().Action(kCmdExport)->isEnabled());
-        Router().Action(kCmdExport)->trigger();
+        ASSERT_TRUE(Router().Action(kCmdIdExport)->isEnabled());
+        Router().Action(kCmdIdExport)->trigger();
     }
     static void Type(CExportFileWnd& window, const QString& name)
     {

@@ -12,6 +12,7 @@
 #include "platform/gdi/PrinterBlocks.h"
 #include <QPrinter>
 #include "tests/support/common/editor/EditorSight.h"
+#include "common/model/CommandIds.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -25,7 +26,9 @@ protected:
     void SetUp() override
     {
         // The program's own dialogs, answered by the scripted seams; messages recorded.
-        InstallProgramServicesFirst();
+        m_services = std::make_unique<InstalledProgramServices>();
+        // The program stands over the services, as main() makes it over those it installed.
+        MakeProgramOver(*m_services);
         m_sink = std::make_unique<RecordingMessageSink>();
         // Erase & Start Over asks for a template: the walk cancels it.
         m_ui.standingDialogs.erase("New Drawing");
@@ -60,7 +63,7 @@ protected:
         delete CHelpWnd::Current();
         m_program.reset();
         m_sink.reset();
-        m_programServices.reset();
+        m_services.reset();
     }
 
     // The drawing opened as a user opens a file.
@@ -164,7 +167,7 @@ protected:
             return true;
         });
         walk.AddRule({57616}, "no drawing was opened before this one", [&] {
-            return router.Action(CMainFrame::kRecentFileFirst)->text() == "Recent File";
+            return router.Action(kCmdIdRecentFileFirst)->text() == "Recent File";
         });
         // Close and Exit end the walk.
         walk.skipped = {57602, 57665};
@@ -197,9 +200,9 @@ protected:
         // The active drawing's own entry in the Window menu marks it; the recent file that is
         // the drawing open brings forward the window it is in already.
         walk.showsOnly = [&](UINT id, const QAction& item) {
-            if (id >= CMainFrame::kCmdFirstWindow)
+            if (id >= kCmdIdFirstWindow)
                 return item.isChecked();
-            return id == CMainFrame::kRecentFileFirst && item.text().endsWith(QStringLiteral("walk.qvd"));
+            return id == kCmdIdRecentFileFirst && item.text().endsWith(QStringLiteral("walk.qvd"));
         };
         return walk;
     }
@@ -217,6 +220,7 @@ protected:
         return chosen;
     }
 
+    std::unique_ptr<InstalledProgramServices> m_services;
     std::unique_ptr<RecordingMessageSink> m_sink;
     int m_selected = 0;
     std::string m_path;

@@ -55,7 +55,7 @@ TEST(CMainFrame, MainMenuWhileNoDocumentIsOpen)
                                         "  -\n"
                                         "  57664 &About Corvane Draw...\n"
                                         "<\n");
-    CMainFrame frame({});
+    CMainFrame frame(kEnvironment::Module(), {});
     ASSERT_TRUE(frame.LoadFrame());
     EXPECT_EQ(frame.windowTitle(), "Corvane Draw");
     EXPECT_EQ(frame.GetShownMenu(), 800u);
@@ -106,7 +106,7 @@ TEST(CMainFrame, AcceleratorsRunTheirCommands)
         {"F6", 57680},        {"Shift+F6", 57681},
     };
     RecordingTarget target;
-    CMainFrame frame([&] { return std::vector<CCmdTarget*>{&target}; });
+    CMainFrame frame(kEnvironment::Module(), [&] { return std::vector<CCmdTarget*>{&target}; });
     ASSERT_TRUE(frame.LoadFrame());
     for (const Key& key : table) {
         SCOPED_TRACE(key.keys);
@@ -135,7 +135,7 @@ TEST(CMainFrame, AcceleratorsRunTheirCommands)
 TEST(CMainFrame, EveryItemShowsItsResourceTextAndKey)
 {
     RecordingTarget target;
-    CMainFrame frame([&] { return std::vector<CCmdTarget*>{&target}; });
+    CMainFrame frame(kEnvironment::Module(), [&] { return std::vector<CCmdTarget*>{&target}; });
     ASSERT_TRUE(frame.LoadFrame());
     const std::function<void(const CMenu&, const QMenu&)> compare = [&](const CMenu& menu, const QMenu& shown) {
         // The recent files after the first are hidden while there are none.
@@ -146,7 +146,7 @@ TEST(CMainFrame, EveryItemShowsItsResourceTextAndKey)
             const QList<QAction*> list = actions.mid(menu.GetMenuItemCount());
             ASSERT_EQ(list.size(), 2);
             EXPECT_TRUE(list[0]->isSeparator());
-            EXPECT_EQ(list[1]->data().toUInt(), UINT(CMainFrame::kCmdFirstWindow));
+            EXPECT_EQ(list[1]->data().toUInt(), UINT(kCmdIdFirstWindow));
             actions = actions.mid(0, menu.GetMenuItemCount());
         }
         ASSERT_EQ(actions.size(), menu.GetMenuItemCount()) << shown.title().toStdString();
@@ -186,7 +186,7 @@ TEST(CMainFrame, EveryItemShowsItsResourceTextAndKey)
 // of the area and is greyed while none is minimised.
 TEST(CMainFrame, WindowMenuListsTheDrawingsAndArrangesTheMinimisedOnes)
 {
-    CMainFrame frame({});
+    CMainFrame frame(kEnvironment::Module(), {});
     ASSERT_TRUE(frame.LoadFrame());
     frame.resize(800, 600);
     frame.show();
@@ -202,7 +202,7 @@ TEST(CMainFrame, WindowMenuListsTheDrawingsAndArrangesTheMinimisedOnes)
     QApplication::processEvents();
     CCommandRouter& router = frame.GetRouter();
     router.UpdateActions();
-    const UINT first = CMainFrame::kCmdFirstWindow;
+    const UINT first = kCmdIdFirstWindow;
     EXPECT_EQ(router.Action(first)->text(), "&1 scene.qvd");
     EXPECT_EQ(router.Action(first + 1)->text(), "&2 R&&D.qvd");
     EXPECT_TRUE(router.Action(first + 2)->isChecked());
@@ -216,14 +216,14 @@ TEST(CMainFrame, WindowMenuListsTheDrawingsAndArrangesTheMinimisedOnes)
     router.UpdateActions();
     EXPECT_TRUE(router.Action(first)->isChecked());
 
-    EXPECT_FALSE(router.Query(CMainFrame::kCmdWindowArrange).IsEnabled());
+    EXPECT_FALSE(router.Query(kCmdIdWindowArrange).IsEnabled());
     subs[0]->showMinimized();
     subs[1]->showMinimized();
     QApplication::processEvents();
     subs[0]->move(300, 100);
     subs[1]->move(20, 40);
-    ASSERT_TRUE(router.Query(CMainFrame::kCmdWindowArrange).IsEnabled());
-    ASSERT_TRUE(router.Execute(CMainFrame::kCmdWindowArrange));
+    ASSERT_TRUE(router.Query(kCmdIdWindowArrange).IsEnabled());
+    ASSERT_TRUE(router.Execute(kCmdIdWindowArrange));
     const int foot = area->viewport()->height();
     EXPECT_EQ(subs[0]->geometry().topLeft(), QPoint(0, foot - subs[0]->height()));
     EXPECT_EQ(subs[1]->geometry().topLeft(), QPoint(subs[0]->width(), foot - subs[1]->height()));
@@ -238,7 +238,7 @@ TEST(CMainFrame, WindowMenuListsTheDrawingsAndArrangesTheMinimisedOnes)
 // the drawing window's once one is open); Shift+F1 starts context help.
 TEST(CMainFrame, HelpCommandsOpenTheirTopics)
 {
-    CMainFrame frame({});
+    CMainFrame frame(kEnvironment::Module(), {});
     ASSERT_TRUE(frame.LoadFrame());
     frame.show();
     CCommandRouter& router = frame.GetRouter();
@@ -267,8 +267,14 @@ TEST(CMainFrame, PrinterContextIsCachedUntilThePrinterOrTheSettingsChange)
         dc->CreateRecordingDC(RecordingBackEnd::DefaultInfo());
         return dc;
     });
+    // Another environment made the module's later: the frame still asks the one it was given.
+    TestEnvironment later;
+    later.SetPrinterDCs([] {
+        ADD_FAILURE() << "the frame asked the module's environment";
+        return std::unique_ptr<CDC>();
+    });
     {
-        CMainFrame frame({});
+        CMainFrame frame(environment, {});
         const LRESULT first = SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0);
         EXPECT_NE(first, 0);
         EXPECT_EQ(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), first);
@@ -288,7 +294,7 @@ TEST(CMainFrame, PrinterContextIsCachedUntilThePrinterOrTheSettingsChange)
         ++made;
         return std::unique_ptr<CDC>();
     });
-    CMainFrame frame({});
+    CMainFrame frame(environment, {});
     EXPECT_EQ(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), 0);
     EXPECT_EQ(SendWndMessage(&frame, kMsgGetPrinterDC, 0, 0), 0);
     EXPECT_EQ(made, 5);

@@ -23,6 +23,7 @@
 #include <QTest>
 #include "tests/support/common/application/TestEnvironment.h"
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "common/model/CommandIds.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(CPrintScaleDlgTest, AnEmptyDrawingOffersTheStandardScales)
         SCOPED_TRACE(metric);
         m_world.Store().WriteInt("WorldSettings", "UnitType", metric);
         std::unique_ptr<kDrawing> drawing = Rectangle(0, 0);
-        CPrintScaleDlg dlg(drawing.get(), "QVD");
+        CPrintScaleDlg dlg(*drawing, "QVD");
         dlg.OnInitDialog();
         EXPECT_EQ(dlg.GetMinScale(), 36);
         EXPECT_EQ(dlg.GetMaxScale(), 720);
@@ -105,7 +106,7 @@ TEST_F(CPrintScaleDlgTest, TheListOffersWhatFitsThePages)
 {
     UseReferencePrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(300, 200);
-    CPrintScaleDlg dlg(drawing.get(), "QVD");
+    CPrintScaleDlg dlg(*drawing, "QVD");
     dlg.OnInitDialog();
     const auto list = dlg.GetScaleList();
     ASSERT_GE(list.size(), 2u);
@@ -141,7 +142,7 @@ TEST_F(CPrintScaleDlgTest, TheListOffersWhatFitsThePages)
 
     // At most 25 pages a side, whatever the profile says.
     m_world.Store().WriteInt("Print", "GridMax", 40);
-    CPrintScaleDlg wide(drawing.get(), "QVD");
+    CPrintScaleDlg wide(*drawing, "QVD");
     wide.OnInitDialog();
     const auto last = wide.GetScaleList();
     int most = 1;
@@ -197,7 +198,7 @@ TEST_F(CPrintScaleDlgTest, TheListIsTheSameWithKeptExtents)
     };
     const auto open = [&] {
         std::unique_ptr<kDrawing> copy(static_cast<kDrawing*>(drawing->Clone()));
-        CPrintScaleDlg dlg(copy.get(), "QVD");
+        CPrintScaleDlg dlg(*copy, "QVD");
         dlg.OnInitDialog();
         return Seen{dlg.GetScaleList(), dlg.GetPagesAcross(), dlg.GetPagesDown(), dlg.GetExtent()};
     };
@@ -222,7 +223,7 @@ TEST_F(CPrintScaleDlgTest, CustomScalesAreClampedAndStepped)
 {
     UseReferencePrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(100, 50);
-    CPrintScaleDlg dlg(drawing.get(), "QVD");
+    CPrintScaleDlg dlg(*drawing, "QVD");
     dlg.OnInitDialog();
     Type(dlg, "0");
     EXPECT_EQ(dlg.GetScale(), UINT(dlg.GetMinScale()));
@@ -257,7 +258,7 @@ TEST_F(CPrintScaleDlgTest, TheGridIsCentredAndItsTilesJoin)
 {
     UseReferencePrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(100, 150);
-    CPrintScaleDlg dlg(drawing.get(), "QVD");
+    CPrintScaleDlg dlg(*drawing, "QVD");
     dlg.OnInitDialog();
     Type(dlg, "120");
     // 10 in by 15 in of paper on pages of 6 in by 8.5 in usable: 2 across, 2 down.
@@ -315,7 +316,7 @@ TEST_F(CPrintScaleDlgTest, AStreetPrintedToScaleHasItsLengthOnPaper)
         streets->AddShape(new kStrt(SPoint(-c.length / 2, 0), SPoint(c.length / 2, 0), c.scale,
                                     drawing->Environment().Settings(), 2, c.laneWidth, 0, 0),
                           false);
-        CPrintScaleDlg dlg(drawing.get(), "QVD: street");
+        CPrintScaleDlg dlg(*drawing, "QVD: street");
         dlg.OnInitDialog();
         auto* border = dynamic_cast<QCheckBox*>(CDialogTemplate::GetDlgItem(dlg, CPrintScaleDlg::IDC_BORDER));
         if (border->isChecked())
@@ -364,7 +365,7 @@ TEST_F(CPrintScaleDlgTest, TiledPagesJoinEdgeToEdge)
 {
     UsePdfPrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(100, 150);
-    CPrintScaleDlg dlg(drawing.get(), "QVD: tiles");
+    CPrintScaleDlg dlg(*drawing, "QVD: tiles");
     dlg.OnInitDialog();
     Type(dlg, "120");
     ASSERT_EQ(dlg.GetPagesAcross(), 2);
@@ -453,7 +454,7 @@ TEST_F(CPrintScaleDlgTest, ManyPagesAskBeforePrinting)
 {
     UsePdfPrinter();
     std::unique_ptr<kDrawing> drawing = Rectangle(240, 280);
-    CPrintScaleDlg dlg(drawing.get(), "QVD");
+    CPrintScaleDlg dlg(*drawing, "QVD");
     dlg.OnInitDialog();
     Type(dlg, "36");
     const int pages = dlg.GetPagesAcross() * dlg.GetPagesDown();
@@ -492,7 +493,7 @@ TEST_F(CPrintScaleDlgTest, ASessionThroughTheCommand)
         QTest::mouseClick(print, Qt::LeftButton);
         return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
     });
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdPrintToScale));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdPrintToScale));
     ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
     EXPECT_EQ(m_ui.dialogTitles.back(), CPrintScaleDlg::kCaption);
     EXPECT_GE(PdfPageCount(PdfPath()), 1);
@@ -508,7 +509,7 @@ TEST_F(CPrintScaleDlgTest, ASessionThroughTheCommand)
         selected = dlg.GetScaleSel();
         return IDCANCEL;
     });
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdPrintToScale));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdPrintToScale));
     EXPECT_EQ(selected, chosen);
 }
 
@@ -516,7 +517,7 @@ TEST_F(CPrintScaleDlgTest, ASessionThroughTheCommand)
 TEST_F(CPrintScaleDlgTest, WithoutAPrinterTheCommandSaysSo)
 {
     ASSERT_TRUE(Start({WriteDrawing("scene.qvd", {"Sketch"})}));
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdPrintToScale));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdPrintToScale));
     ASSERT_FALSE(m_messages.messages.empty());
     EXPECT_EQ(m_messages.messages.back().text,
               "Before you can print, you need to install a printer.\nTo do this, click Start, point to Settings, "

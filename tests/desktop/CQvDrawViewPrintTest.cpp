@@ -29,6 +29,7 @@
 #include "platform/gdi/RasterBackEnd.h"
 #include "platform/gdi/VectorBackEnd.h"
 #include "platform/ui/CCommandRouter.h"
+#include "common/model/CommandIds.h"
 #include <QPrintPreviewDialog>
 #include <QFile>
 #include <QPrintPreviewWidget>
@@ -110,7 +111,7 @@ TEST_F(CQvDrawViewPrintTest, PrintDirectWritesThePageTheEngineDraws)
     UsePdfPrinter(QPageSize::A6);
     kLayer* sketch = Drawing().FindLayer("Sketch");
     sketch->AddShape(new kCfWrap(SRect(-600, 600, -300, 100)), false);
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
+    ASSERT_TRUE(Router().Execute(kCmdIdPrintDirect));
     EXPECT_EQ(PdfPageCount(PdfPath()), 1);
     const QSizeF size = PdfPageSize(PdfPath());
     EXPECT_NEAR(size.width(), 105 / 25.4 * 72, 1.0);
@@ -156,7 +157,7 @@ TEST_F(CQvDrawViewPrintTest, AnEmptyDrawingPrintsItsBorder)
     for (int border : {1, 0}) {
         SCOPED_TRACE(border);
         m_world.Store().WriteInt("Print", "Border", border);
-        ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
+        ASSERT_TRUE(Router().Execute(kCmdIdPrintDirect));
         ASSERT_EQ(PdfPageCount(PdfPath()), 1);
         const QImage page = RasterPage(PdfPath(), 1, 100);
         ASSERT_EQ(page.width(), 850);
@@ -184,7 +185,7 @@ TEST_F(CQvDrawViewPrintTest, PrintAsksTheDialogAndTheCommandsActOnlyWhenTheyCan)
 {
     UsePdfPrinter();
     Open(WriteDrawing("scene.qvd", {"Sketch"}));
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrint));
+    ASSERT_TRUE(Router().Execute(kCmdIdPrint));
     ASSERT_EQ(m_printDialogs.shown, std::vector<std::string>{"Print"});
     EXPECT_FALSE(ExternalImageTools::FileExists(PdfPath()));
 
@@ -194,7 +195,7 @@ TEST_F(CQvDrawViewPrintTest, PrintAsksTheDialogAndTheCommandsActOnlyWhenTheyCan)
         printer.setPageOrientation(QPageLayout::Landscape);
         return true;
     };
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrint));
+    ASSERT_TRUE(Router().Execute(kCmdIdPrint));
     EXPECT_EQ(PdfPageCount(chosen), 1);
     const QSizeF size = PdfPageSize(chosen);
     EXPECT_NEAR(size.width(), 792, 1);
@@ -203,16 +204,16 @@ TEST_F(CQvDrawViewPrintTest, PrintAsksTheDialogAndTheCommandsActOnlyWhenTheyCan)
     ASSERT_TRUE(TheApp().GetPrinterDevMode(mode));
     EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE) << "the dialog's choice is the program's";
 
-    for (UINT id : {CQvDrawView::kCmdPageSetup, CQvDrawView::kCmdPrintSetup, CQvDrawView::kCmdPrint,
-                    CQvDrawView::kCmdPrintDirect, CQvDrawView::kCmdPrintPreview, CQvDrawView::kCmdPrintToScale})
+    for (UINT id : {kCmdIdPageSetup, kCmdIdPrintSetup, kCmdIdPrint,
+                    kCmdIdPrintDirect, kCmdIdPrintPreview, kCmdIdPrintToScale})
         EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
     {
         // The dialogs taken away: the commands that need them are off.
         TestEnvironment withoutDialogs;
         withoutDialogs.SetPrintDialogs(nullptr);
-        for (UINT id : {CQvDrawView::kCmdPageSetup, CQvDrawView::kCmdPrintSetup, CQvDrawView::kCmdPrint})
+        for (UINT id : {kCmdIdPageSetup, kCmdIdPrintSetup, kCmdIdPrint})
             EXPECT_FALSE(Router().Query(id).IsEnabled()) << id;
-        for (UINT id : {CQvDrawView::kCmdPrintDirect, CQvDrawView::kCmdPrintPreview, CQvDrawView::kCmdPrintToScale})
+        for (UINT id : {kCmdIdPrintDirect, kCmdIdPrintPreview, kCmdIdPrintToScale})
             EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
     }
 }
@@ -240,7 +241,7 @@ TEST_F(CQvDrawViewPrintTest, PrintPreviewShowsThePage)
         dialog.close();
         return IDCANCEL;
     });
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintPreview));
+    ASSERT_TRUE(Router().Execute(kCmdIdPrintPreview));
     ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
     EXPECT_EQ(m_ui.dialogTitles.back(), "Print Preview");
     EXPECT_EQ(pages, 1);
@@ -262,7 +263,7 @@ TEST_F(CQvDrawViewPrintTest, PageSetupIsOneStepKeptInTheFile)
         printer.setPageSize(QPageSize(QPageSize::Legal));
         return true;
     };
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPageSetup));
+    ASSERT_TRUE(Router().Execute(kCmdIdPageSetup));
     kPrtSettingsDrawing settings;
     ASSERT_TRUE(Drawing().GetPrintSettings(settings));
     EXPECT_EQ(settings.m_strLeftMargin, "2 in");
@@ -280,7 +281,7 @@ TEST_F(CQvDrawViewPrintTest, PageSetupIsOneStepKeptInTheFile)
 
     // A cancelled page set-up is no step.
     m_printDialogs.pageSetup = nullptr;
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPageSetup));
+    ASSERT_TRUE(Router().Execute(kCmdIdPageSetup));
     EXPECT_EQ(UndoText(), "Undo Page Setup");
     std::string redo;
     Drawing().History().GetRedoText(redo);
@@ -289,7 +290,7 @@ TEST_F(CQvDrawViewPrintTest, PageSetupIsOneStepKeptInTheFile)
     const std::string saved = m_world.user.File("saved.qvd");
     ASSERT_TRUE(m_view->DoSave(saved));
     m_program.reset();
-    m_program = std::make_unique<CDesktopProgram>();
+    m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
     UsePdfPrinter(QPageSize::Letter);
     Open(saved);
     ASSERT_TRUE(Drawing().GetPrintSettings(settings));
@@ -298,7 +299,7 @@ TEST_F(CQvDrawViewPrintTest, PageSetupIsOneStepKeptInTheFile)
     info.m_bDirect = true;
     ASSERT_TRUE(m_view->OnPreparePrinting(info));
     EXPECT_EQ(m_view->GetPrintAreaRect().left, 2 * 600 - 150);
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
+    ASSERT_TRUE(Router().Execute(kCmdIdPrintDirect));
     const QSizeF size = PdfPageSize(PdfPath());
     EXPECT_NEAR(size.height(), 14 * 72, 1) << "the drawing's legal paper";
 }
@@ -312,7 +313,7 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupStoresThePrinterChosen)
         printer.setPageOrientation(QPageLayout::Landscape);
         return true;
     };
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintSetup));
+    ASSERT_TRUE(Router().Execute(kCmdIdPrintSetup));
     kPrtSettingsDrawing settings;
     ASSERT_TRUE(Drawing().GetPrintSettings(settings));
     EXPECT_EQ(settings.m_nOrientation, DMORIENT_LANDSCAPE);
@@ -340,8 +341,8 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
         ASSERT_EQ(document->SaveToPath(path), 1);
     }
     Open(path);
+    // The program's real print dialogs for a while.
     QtPrintDialogServices qtDialogs;
-    // The program's own dialogs in the environment the program's documents live in.
     m_program->Environment().SetPrintDialogs(&qtDialogs);
     auto setUp = [&](const std::function<int(CPrintSetupWnd&)>& answer) {
         m_ui.dialogs.push_back([&, answer](QDialog& dialog) -> int {
@@ -358,7 +359,7 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
             EXPECT_TRUE(buttons.contains("OK") && buttons.contains("Cancel")) << buttons.join(", ").toStdString();
             return answer(*window);
         });
-        ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintSetup));
+        ASSERT_TRUE(Router().Execute(kCmdIdPrintSetup));
     };
     setUp([&](CPrintSetupWnd& window) {
         EXPECT_EQ(window.PrinterBox()->currentText().toStdString(), kPdfDeviceName);
@@ -395,12 +396,12 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
         printer.setPageOrientation(QPageLayout::Portrait);
         return true;
     };
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrint));
+    ASSERT_TRUE(Router().Execute(kCmdIdPrint));
     QSizeF size = PdfPageSize(PdfPath());
     EXPECT_NEAR(size.width(), 14 * 72, 1) << "legal paper turned";
     EXPECT_NEAR(size.height(), 8.5 * 72, 1);
     QFile::remove(QString::fromStdString(PdfPath()));
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
+    ASSERT_TRUE(Router().Execute(kCmdIdPrintDirect));
     size = PdfPageSize(PdfPath());
     EXPECT_NEAR(size.width(), 14 * 72, 1);
 
@@ -408,7 +409,7 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
     // active (as /pt's named queue starts): Print Direct still prints on the drawing's.
     UsePdfPrinter(QPageSize::A6, QPageLayout::Portrait);
     QFile::remove(QString::fromStdString(PdfPath()));
-    ASSERT_TRUE(Router().Execute(CQvDrawView::kCmdPrintDirect));
+    ASSERT_TRUE(Router().Execute(kCmdIdPrintDirect));
     size = PdfPageSize(PdfPath());
     EXPECT_NEAR(size.width(), 14 * 72, 1) << "legal paper turned, not A6";
     EXPECT_NEAR(size.height(), 8.5 * 72, 1);
@@ -431,7 +432,7 @@ TEST_F(CQvDrawViewPrintTest, TheCommandLinePrintsDirectAndEnds)
 
     QFile::remove(QString::fromStdString(PdfPath()));
     m_program.reset();
-    m_program = std::make_unique<CDesktopProgram>();
+    m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
     UsePdfPrinter();
     EXPECT_FALSE(Start({"/pt", path, "No printer 9c2e", "cups", ""}));
     EXPECT_EQ(PdfPageCount(PdfPath()), 1) << "on the current printer";
@@ -510,8 +511,9 @@ TEST_F(CQvDrawViewCupsPrint, PrintAndPrintSetupUseTheDrawingsPaper)
         ASSERT_EQ(document->SaveToPath(path), 1);
     }
     AcceptedPrintDialog dialogs;
-    // Given where the program's documents live.
-    m_program->Environment().SetPrintDialogs(&dialogs);
+    TestEnvironment accepting;
+    accepting.SetPrintDialogs(&dialogs);
+    MakeProgramOver(accepting);
     ASSERT_TRUE(Start({path}));
     CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
     auto expectPage = [&](double width, double height, const char* what) {
@@ -520,7 +522,7 @@ TEST_F(CQvDrawViewCupsPrint, PrintAndPrintSetupUseTheDrawingsPaper)
         EXPECT_NEAR(size.height(), height, 0.5) << what;
     };
 
-    ASSERT_TRUE(router.Execute(CQvDrawView::kCmdPrint));
+    ASSERT_TRUE(router.Execute(kCmdIdPrint));
     expectPage(612, 792, "File > Print on the drawing's letter paper");
 
     // Print Setup: legal paper, OK; the next print is on it, and so is Print to Scale.
@@ -532,8 +534,8 @@ TEST_F(CQvDrawViewCupsPrint, PrintAndPrintSetupUseTheDrawingsPaper)
         window->PaperBox()->setCurrentIndex(window->PaperBox()->findText(QPageSize::name(QPageSize::Legal)));
         return IDOK;
     });
-    ASSERT_TRUE(router.Execute(CQvDrawView::kCmdPrintSetup));
-    ASSERT_TRUE(router.Execute(CQvDrawView::kCmdPrint));
+    ASSERT_TRUE(router.Execute(kCmdIdPrintSetup));
+    ASSERT_TRUE(router.Execute(kCmdIdPrint));
     expectPage(612, 1008, "File > Print after Print Setup chose legal paper");
     m_ui.dialogs.push_back([](QDialog& dialog) -> int {
         dialog.show();
@@ -542,7 +544,7 @@ TEST_F(CQvDrawViewCupsPrint, PrintAndPrintSetupUseTheDrawingsPaper)
             QTest::mouseClick(print, Qt::LeftButton);
         return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
     });
-    ASSERT_TRUE(router.Execute(CQvDrawView::kCmdPrintToScale));
+    ASSERT_TRUE(router.Execute(kCmdIdPrintToScale));
     expectPage(612, 1008, "Print to Scale after Print Setup");
 }
 

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include "tests/support/common/application/TestEnvironment.h"
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "common/model/CommandIds.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ protected:
             palettes.push_back({pane, editWnd, header, layer});
             return new QWidget(pane);
         };
-        // The program's windows reach what its environment holds.
-        m_program->Environment().Provide(&m_palettes);
+        m_environment.Provide(&m_palettes);
+        MakeProgramOver(m_environment);
         m_path = WriteDrawing("three.qvd", {"Layer A", "Layer B", "Layer C"});
         ASSERT_TRUE(Start({m_path}));
         m_view = m_program->GetActiveView();
@@ -106,7 +107,7 @@ TEST_F(CQvDrawViewTest, SaveWritesTheDocumentToItsFile)
     m_view->GetEditorWnd()->SetDocumentModified();
     EXPECT_TRUE(m_view->GetDocument()->IsModified());
     EXPECT_TRUE(m_view->GetFrame()->isWindowModified());
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSave));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdFileSave));
     EXPECT_FALSE(m_view->GetDocument()->IsModified());
     EXPECT_FALSE(m_view->GetFrame()->isWindowModified());
 
@@ -120,7 +121,7 @@ TEST_F(CQvDrawViewTest, SaveWritesTheDocumentToItsFile)
     // Save As asks for the name and the recent-file list takes it.
     const std::string other = m_world.user.File("other.qvd");
     m_ui.fileNames.push_back(other);
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSaveAs));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdFileSaveAs));
     EXPECT_EQ(m_view->GetPathName(), other);
     EXPECT_EQ(m_view->GetTitle(), "other.qvd");
     EXPECT_EQ(m_program->GetRecentFileList().GetPaths().front(), other);
@@ -156,7 +157,7 @@ TEST_F(CQvDrawViewTest, AFailedSaveNamesTheFileAndTheReason)
         SCOPED_TRACE(path);
         m_messages.messages.clear();
         m_ui.fileNames.push_back(path);
-        m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSaveAs);
+        m_program->GetMainFrame()->GetRouter().Execute(kCmdIdFileSaveAs);
         ASSERT_EQ(m_messages.messages.size(), 1u);
         EXPECT_EQ(m_messages.messages[0].text, "Failed to save document.\n" + path + ": " + std::strerror(error));
         EXPECT_EQ(m_view->GetPathName(), m_path);
@@ -187,7 +188,7 @@ TEST_F(CQvDrawViewTest, SavingOverAFileAnotherProgramWroteAsksFirst)
 
     edit("Layer C");
     m_messages.replies = {IDNO};
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSave));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdFileSave));
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].text, "three.qvd has been changed by another program since it was opened or "
                                            "saved here.\nOverwrite it with this drawing?");
@@ -197,14 +198,14 @@ TEST_F(CQvDrawViewTest, SavingOverAFileAnotherProgramWroteAsksFirst)
     EXPECT_TRUE(m_view->GetDocument()->IsModified());
 
     m_messages.replies = {IDYES};
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSave));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdFileSave));
     EXPECT_EQ(m_messages.messages.size(), 2u);
     EXPECT_EQ(layerCount("Layer C"), c + 1);
     EXPECT_FALSE(m_view->GetDocument()->IsModified());
 
     // Its own save is no other program's: the next one asks nothing.
     edit("Layer B");
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSave));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdFileSave));
     EXPECT_EQ(m_messages.messages.size(), 2u);
     EXPECT_EQ(layerCount("Layer B"), b + 1);
 
@@ -212,7 +213,7 @@ TEST_F(CQvDrawViewTest, SavingOverAFileAnotherProgramWroteAsksFirst)
     std::ofstream(m_path, std::ios::binary | std::ios::app).put('\0');
     edit("Layer B");
     m_messages.replies = {IDNO};
-    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(CQvDrawView::kCmdFileSave));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdFileSave));
     EXPECT_EQ(m_messages.messages.size(), 3u);
 }
 

@@ -4,6 +4,7 @@
 // Cancel; and Tools > Options in the program, one "Settings Change" step.
 #include "DesktopTestSupport.h"
 #include "common/application/kSettings.h"
+#include "tests/support/common/application/TestEnvironment.h"
 #include "common/application/kTemplateLists.h"
 #include "common/bars/CUpDownSpin.h"
 #include "common/editor/CHelpWnd.h"
@@ -16,6 +17,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -51,7 +53,9 @@ protected:
 
     std::unique_ptr<CQvProperty> Open(kDrawing* drawing)
     {
-        auto sheet = std::make_unique<CQvProperty>("Corvane Draw", nullptr, 0, nullptr, drawing);
+        // Without a drawing, the sheet of the module's environment as the test set it up.
+        kEnvironment& environment = drawing ? drawing->Environment() : kEnvironment::Module();
+        auto sheet = std::make_unique<CQvProperty>("Corvane Draw", nullptr, 0, environment, nullptr, drawing);
         sheet->show();
         QApplication::setActiveWindow(sheet.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
@@ -557,6 +561,28 @@ TEST_F(CQvPropertyTest, CancelWritesNothing)
     EXPECT_EQ(m_world.Store().GetInt("Visual", "GrayInactiveLayers", 1), 1);
 }
 
+// Two users side by side in one process: a sheet shows the settings of the environment it
+// was made with, not those of the module's, which here is another made after it.
+TEST_F(CQvPropertyTest, TheSheetShowsTheSettingsOfItsOwnEnvironment)
+{
+    TestEnvironment own;
+    own.OwnSettings().WriteString("Print", "LeftMargin", "3 cm");
+    TestEnvironment module;
+    module.OwnSettings().WriteString("Print", "LeftMargin", "5 in");
+    struct Case {
+        const char* name;
+        kEnvironment& environment;
+        const char* left;
+    };
+    for (const Case& c : {Case{"its own", own, "3 cm"}, Case{"the module's", module, "5 in"}}) {
+        SCOPED_TRACE(c.name);
+        CQvProperty sheet("Corvane Draw", nullptr, 0, c.environment, nullptr, m_drawing.get());
+        sheet.LoadSettings();
+        EXPECT_EQ(&sheet.Settings(), &c.environment.Settings());
+        EXPECT_EQ(sheet.m_printPage.m_strLeft, c.left);
+    }
+}
+
 // Inside a control the sheet has no print page: five tabs from Export, the first shown
 // whatever page was asked for, and OK writes every other key while the profile's Print
 // section keeps what it had, keys missing there still missing.
@@ -568,7 +594,8 @@ TEST_F(CQvPropertyTest, InAControlThePrintPageIsLeftOutAndItsKeysAlone)
         ~ControlBuild() { SetDeliverable(Deliverable::DesktopProgram); }
     } control;
     m_world.ReloadProfile("[Print]\nLeftMargin=3 cm\nBorder=0\n[Export]\nWidth=3 in\n");
-    auto sheet = std::make_unique<CQvProperty>("Corvane Draw", nullptr, 2, nullptr, m_drawing.get());
+    auto sheet = std::make_unique<CQvProperty>("Corvane Draw", nullptr, 2, m_drawing->Environment(), nullptr,
+                                                m_drawing.get());
     sheet->show();
     ASSERT_EQ(sheet->Tabs()->count(), 5);
     QStringList captions;
@@ -669,7 +696,8 @@ using CQvPropertyProgramTest = DesktopWorld;
 
 TEST_F(CQvPropertyProgramTest, ToolsOptionsIsOneSettingsChangeStep)
 {
-    InstallProgramServicesFirst();
+    InstalledProgramServices services;
+    MakeProgramOver(services);
     SetMessageSink(&m_messages);
     const std::string path = WriteDrawing("scene.qvd", {"Sketch"});
     ASSERT_TRUE(Start({path}));
@@ -698,8 +726,8 @@ TEST_F(CQvPropertyProgramTest, ToolsOptionsIsOneSettingsChangeStep)
     });
     CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
     router.UpdateActions();
-    ASSERT_TRUE(router.Action(kDrawingEditWnd::kCmdOptions)->isEnabled());
-    router.Action(kDrawingEditWnd::kCmdOptions)->trigger();
+    ASSERT_TRUE(router.Action(kCmdIdOptions)->isEnabled());
+    router.Action(kCmdIdOptions)->trigger();
     ASSERT_TRUE(ran);
     EXPECT_EQ(m_ui.dialogTitles.back(), "Corvane Draw Options");
     EXPECT_EQ(m_world.Store().GetInt("Visual", "GrayInactiveLayers", 1), 0);

@@ -10,6 +10,7 @@
 #include "platform/profile/AppProfile.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 #include <QLabel>
 #include <QTest>
 #include <cstdlib>
@@ -92,7 +93,7 @@ TEST_F(CSplashWndTest, AClickOrAKeyTakesItAwaySooner)
 
     // A key, on a second program.
     m_program.reset();
-    m_program = std::make_unique<CDesktopProgram>();
+    m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
     m_program->SetTickSource([this] { return m_now; });
     m_now = 200000;
     ASSERT_TRUE(Start({}));
@@ -122,7 +123,7 @@ TEST_F(CSplashWndTest, NoneForEmbeddingAutomationOrPrinting)
     const std::vector<std::vector<std::string>> lines = {{"/Embedding"}, {"-Automation"}, {"/p", scene}};
     for (const auto& line : lines) {
         m_program.reset();
-        m_program = std::make_unique<CDesktopProgram>();
+        m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         m_program->SetTickSource([this] { return m_now; });
         Start(line);
         EXPECT_EQ(m_program->GetSplashWnd(), nullptr) << line.front();
@@ -147,8 +148,8 @@ TEST_F(CSplashWndTest, AboutShowsTheVersion)
     });
     CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
     router.UpdateActions();
-    ASSERT_TRUE(router.Action(CDesktopProgram::kCmdAppAbout)->isEnabled());
-    router.Action(CDesktopProgram::kCmdAppAbout)->trigger();
+    ASSERT_TRUE(router.Action(kCmdIdAbout)->isEnabled());
+    router.Action(kCmdIdAbout)->trigger();
     ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
     EXPECT_EQ(m_ui.dialogTitles[0], "About Corvane Draw");
     EXPECT_EQ(version, "Version " + std::to_string(ProgramVersionMajor()) + ".0.0.0");

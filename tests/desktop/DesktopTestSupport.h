@@ -35,24 +35,17 @@ protected:
             dialog.accept();
             return dialog.result();
         };
-        RunFastClock();
+        MakeProgramOver(kEnvironment::Module());
     }
 
-    // The program's start-up services, as main() gives them before it makes the program:
-    // the program is made again over them, so its windows reach them.
-    void InstallProgramServicesFirst()
+    // The program made (again) over the environment given, as main() makes it over the
+    // services it installed.
+    void MakeProgramOver(const kEnvironment& base)
     {
         m_program.reset();
-        m_programServices = std::make_unique<InstalledProgramServices>();
-        MakeProgramAgain();
-    }
-    // The program made again over the module's environment as it stands now, with what a
-    // fixture gave it since (the fixture lets the program go before what it gave).
-    void MakeProgramAgain()
-    {
-        m_program.reset();
-        m_program = std::make_unique<CDesktopProgram>();
-        RunFastClock();
+        m_program = std::make_unique<CDesktopProgram>(base);
+        // A clock that runs so fast that the first idle pass takes the splash away.
+        m_program->SetTickSource([this] { return m_tick += CDesktopProgram::kSplashTimeDde; });
     }
 
     // A drawing file of one drawing "Drawing" whose layers have the names given, the
@@ -89,9 +82,7 @@ protected:
     ServicesWorld m_world;
     ScriptedBlockingUi m_ui;
     MessageRecorder& m_messages = m_world.Environment().RecordMessages();
-    // Goes after the program made over it.
-    std::unique_ptr<InstalledProgramServices> m_programServices;
-    std::unique_ptr<CDesktopProgram> m_program = std::make_unique<CDesktopProgram>();
+    std::unique_ptr<CDesktopProgram> m_program;
     DWORD m_tick = 0;
 
 private:

@@ -21,9 +21,8 @@
 class PrintWorld : public DesktopWorld
 {
 protected:
-    // The program's windows reach the printers and print dialogs below.
-    PrintWorld() { MakeProgramAgain(); }
-    ~PrintWorld() override { m_program.reset(); }
+    // The program's print dialogs are the scripted ones.
+    PrintWorld() { MakeProgramOver(m_printDialogs.Environment()); }
 
     // The PDF writer on the world's file becomes the running program's printer.
     void UsePdfPrinter(QPageSize::PageSizeId size = QPageSize::Letter,

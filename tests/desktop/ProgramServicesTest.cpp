@@ -31,6 +31,7 @@
 #include "platform/services/CSeam.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDataExchange.h"
+#include "common/model/CommandIds.h"
 #include <QTest>
 #include <cstdio>
 #include <functional>
@@ -43,7 +44,8 @@ class ProgramServicesTest : public DesktopWorld
 protected:
     void SetUp() override
     {
-        InstallProgramServicesFirst();
+        m_services = std::make_unique<InstalledProgramServices>();
+        MakeProgramOver(*m_services);
         // The program's message boxes stay, but the test reads what they would say.
         SetMessageSink(&m_messages);
         auto workbook = std::make_unique<kWrkBk>();
@@ -146,6 +148,7 @@ protected:
     }
 
     // Put back before the program closes, as for the tests that never installed them.
+    std::unique_ptr<InstalledProgramServices> m_services;
     std::string m_path;
     CQvDrawView* m_view = nullptr;
     DWORD m_sketchId = 0;
@@ -212,12 +215,12 @@ TEST_F(ProgramServicesTest, AStationLineShowsItsBarAndItsSheet)
     EXPECT_NE(dynamic_cast<CStationLineBar*>(host->GetBar()), nullptr);
 
     m_ui.dialogs.push_back([](QDialog&) { return IDCANCEL; });
-    ASSERT_TRUE(Router().Execute(kStationLn::kCmdIdEditMeasurements));
+    ASSERT_TRUE(Router().Execute(kCmdIdEditMeasurements));
     ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
     EXPECT_EQ(m_ui.dialogTitles.back(), "Station Line");
 
     // A right click on the line: its menu, Edit Measurements chosen.
-    m_ui.menuChoices.push_back(kStationLn::kCmdIdEditMeasurements);
+    m_ui.menuChoices.push_back(kCmdIdEditMeasurements);
     m_ui.dialogs.push_back([](QDialog&) { return IDCANCEL; });
     const QPoint on = Device(SPoint(1000, 0));
     QTest::mousePress(Editor().viewport(), Qt::RightButton, Qt::NoModifier, on);
@@ -225,9 +228,9 @@ TEST_F(ProgramServicesTest, AStationLineShowsItsBarAndItsSheet)
     QApplication::processEvents();
     ASSERT_FALSE(m_ui.menus.empty());
     const CMenu& shown = m_ui.menus.back().menu;
-    ASSERT_EQ(shown.GetMenuItemID(0), kStationLn::kCmdIdEditMeasurements);
+    ASSERT_EQ(shown.GetMenuItemID(0), kCmdIdEditMeasurements);
     EXPECT_TRUE(shown.IsMenuItemEnabled(0));
-    ASSERT_EQ(shown.GetMenuItemID(2), kStationLn::kCmdIdProperties);
+    ASSERT_EQ(shown.GetMenuItemID(2), kCmdIdProperties);
     EXPECT_TRUE(shown.IsMenuItemEnabled(2));
     ASSERT_EQ(m_ui.dialogTitles.size(), 2u);
     EXPECT_EQ(m_ui.dialogTitles.back(), "Station Line");
@@ -248,8 +251,8 @@ TEST_F(ProgramServicesTest, ImportAddsTheDxfFileAsOneStep)
     const size_t before = sketch->Members().GetCount();
     m_ui.fileNames.push_back(dxf);
     Router().UpdateActions();
-    ASSERT_TRUE(Router().Action(kDrawingEditWnd::kCmdImport)->isEnabled());
-    Router().Action(kDrawingEditWnd::kCmdImport)->trigger();
+    ASSERT_TRUE(Router().Action(kCmdIdImport)->isEnabled());
+    Router().Action(kCmdIdImport)->trigger();
     ASSERT_EQ(m_ui.fileFilters.size(), 1u);
     EXPECT_EQ(m_ui.fileFilters.back(), "DXF Files (*.dxf)|*.dxf|All files (*.*)|*.*||");
     EXPECT_TRUE(m_messages.messages.empty()) << m_messages.messages.front().text;

@@ -322,7 +322,8 @@ protected:
             auto* view = new PaneEditorView(environment, doc);
             view->onLayerChange = [this, view](const std::string& layer) {
                 delete m_palette;
-                m_palette = new CPaletteDlg(view->m_pPane, view->GetEditorWnd(), layer + "Header", layer);
+                m_palette =
+                    new CPaletteDlg(m_environment, view->m_pPane, view->GetEditorWnd(), layer + "Header", layer);
                 m_palette->setGeometry(view->m_pPane->rect());
                 m_palette->show();
             };

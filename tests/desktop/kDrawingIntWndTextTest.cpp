@@ -21,6 +21,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "SettingsWorld.h"
+#include "common/model/CommandIds.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ protected:
         m_window->GetContext()->SetDrawing(m_drawing.get());
         m_window->GetSdc().SetScale(m_drawing->GetScale(), 1.0);
         m_window->SetCurrentLayer(kLayer::kSymbolsName);
-        Command(kDrawingIntWnd::kCmdZoomToFit);
+        Command(kCmdIdZoomToFit);
         QApplication::processEvents();
     }
 
@@ -133,7 +134,7 @@ TEST_F(kDrawingIntWndTextTest, ATextIsMeasuredAgainWhenItsTextStyleOrZoomChanges
              font.lfHeight = -300;
              m_box->GetStyle().FindText()->SetFont(font);
          }},
-        {"the zoom", [&] { Command(kDrawingIntWnd::kCmdZoomIn); }},
+        {"the zoom", [&] { Command(kCmdIdZoomIn); }},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.change);

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const kScale scale(kPaperInch, kWorldFoot, 20.0, 48);
     kDxfImport importer(kFuzzShapeBound);
     std::string error;
-    std::unique_ptr<kRSymb> symbol(importer.ImportText(text, scale, false, error));
+    std::unique_ptr<kRSymb> symbol(importer.ImportText(text, scale, nullptr, error));
     if (!symbol) {
         if (error.empty())
             std::abort();

@@ -88,6 +88,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/gdi/CDC.h"
+#include "common/model/CommandIds.h"
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -312,7 +313,7 @@ void ReadRepeatedPart(CArchive& ar)
     int top = 0;
     wrap.GetTopInRange(bounds.left, bounds.right, top);
     std::unique_ptr<kShape> copy(wrap.Clone());
-    std::unique_ptr<kShape> parts(wrap.CloneForUngroup());
+    std::unique_ptr<kShape> parts(wrap.CloneForUngroup(kEnvironment::Module()));
     wrap.FlipSide();
     wrap.Scale(0.5);
     wrap.Layout(line);
@@ -406,7 +407,7 @@ void ReadDrawableShape(CArchive& ar)
         shape.Distance(p);
     }
     std::unique_ptr<kShape> copy(shape.Clone());
-    std::unique_ptr<kShape> parts(shape.CloneForUngroup());
+    std::unique_ptr<kShape> parts(shape.CloneForUngroup(kEnvironment::Module()));
     shape.Scale(0.5);
     shape.Rotate(0.3, bounds.Center());
 }
@@ -461,7 +462,7 @@ void ReadStreet(CArchive& ar)
     street.Components().AddDivider(kSCDiv::kTwoWayLeftTurn, scale, dc.Settings());
     street.Components().RemoveLane();
     street.SetLaneWidth(street.LaneWidth() / 2 + 1);
-    street.SetCentreline(street.MakeProfile(kStrt::kCmdIdProfileOffsetArc, scale, dc.Settings()));
+    street.SetCentreline(street.MakeProfile(kCmdIdProfileOffsetArc, scale, dc.Settings()));
     probe();
 }
 

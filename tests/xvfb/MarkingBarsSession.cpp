@@ -38,6 +38,7 @@
 #include "common/shell/ProgramServices.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "platform/ui/WndMessages.h"
+#include "common/model/CommandIds.h"
 #include <QAction>
 #include <QDialog>
 #include <QApplication>
@@ -59,11 +60,6 @@ namespace {
 const SRect kCarBox(500, 3300, 1100, 3000);
 const SPoint kBaseStart(2900, 3900);
 const SPoint kBaseEnd(3700, 3900);
-const UINT kCmdCallout = 40027;
-const UINT kCmdTriangulatedPoint = 40036;
-const UINT kCmdParkingStalls = 40022;
-const UINT kCmdCrosswalk = 40021;
-const UINT kCmdMedian = 37006;
 
 bool WriteScene(const std::string& path)
 {
@@ -164,7 +160,7 @@ int main(int argc, char** argv)
                [&] { SaveBar(session.Bar(), pictures, "marking_label_moved"); });
 
     // A callout drawn, written in place and from its bar, and its leader dragged.
-    drawTool("callout", kCmdCallout);
+    drawTool("callout", kCmdIdCallout);
     size_t callouts = 0;
     script.Do("drag the callout", [&] {
         callouts = members((kCallout*)nullptr).size();
@@ -201,7 +197,7 @@ int main(int argc, char** argv)
                [&] { SaveBar(session.Bar(), pictures, "marking_callout_leader"); });
 
     // A triangulated point on the base line, its legs from its bar's dialog.
-    drawTool("triangulated point", kCmdTriangulatedPoint);
+    drawTool("triangulated point", kCmdIdTriangulatedPoint);
     script.Do("click above the base line", [&] { ClickAt(session.ScreenAt(SPoint(3300, 4200))); });
     script.Add("the point placed and asked for its legs", [&] { return point() && ActiveModal<QDialog>(); }, [&] {
         SaveScreen(pictures, "marking_point_placed");
@@ -233,7 +229,7 @@ int main(int argc, char** argv)
                [&] { SaveBar(session.Bar(), pictures, "marking_point_legs_set"); });
 
     // A row of parking stalls and its style.
-    drawTool("parking stalls", kCmdParkingStalls);
+    drawTool("parking stalls", kCmdIdParkingStalls);
     script.Do("drag the stalls", [&] { session.Drag(SPoint(500, 2400), SPoint(2100, 2400)); });
     script.Add("the stalls' bar", [&] { return stalls() && shows((CParkingBar*)nullptr); }, [&] {
         SaveBar(session.Bar(), pictures, "marking_stalls");
@@ -244,7 +240,7 @@ int main(int argc, char** argv)
     });
 
     // A crosswalk and its width.
-    drawTool("crosswalk", kCmdCrosswalk);
+    drawTool("crosswalk", kCmdIdCrosswalk);
     script.Do("drag the crosswalk", [&] { session.Drag(SPoint(2300, 2800), SPoint(3500, 2800)); });
     int crosswalkWidth = 0;
     script.Add("the crosswalk's bar", [&] { return crosswalk() && shows((CCrosswalkBar*)nullptr); }, [&] {
@@ -258,7 +254,7 @@ int main(int argc, char** argv)
                [&] { SaveBar(session.Bar(), pictures, "marking_crosswalk_wider"); });
 
     // A median and its width A.
-    drawTool("median", kCmdMedian);
+    drawTool("median", kCmdIdMedian);
     script.Do("drag the median", [&] { session.Drag(SPoint(600, 4300), SPoint(1700, 4300)); });
     script.Add("the median's bar", [&] { return median() && shows((CMedianBar*)nullptr); }, [&] {
         SaveBar(session.Bar(), pictures, "marking_median");

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         std::string path = file.toStdString();
         if (!BlockingUi().GetFileName(true, "DXF Files (*.dxf)|*.dxf||", path, &main))
             return;
-        CProgressDlg progress;
+        CProgressDlg progress(environment);
         progress.Create();
         progress.SetRange(0, kSteps);
         progress.SetStep(1);

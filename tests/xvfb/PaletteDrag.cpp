@@ -80,9 +80,9 @@ int main(int argc, char** argv)
     CPaletteDlg* palette = nullptr;
     auto frame = std::make_unique<kDgmEditorFrame>(environment, &document, [&palette](kEnvironment& frameEnvironment, CCorvaneDoc* doc) {
         auto* view = new PaneEditorView(frameEnvironment, doc);
-        view->onLayerChange = [&palette, view](const std::string& layer) {
+        view->onLayerChange = [&palette, &frameEnvironment, view](const std::string& layer) {
             delete palette;
-            palette = new CPaletteDlg(view->m_pPane, view->GetEditorWnd(), layer + "Header", layer);
+            palette = new CPaletteDlg(frameEnvironment, view->m_pPane, view->GetEditorWnd(), layer + "Header", layer);
             palette->setGeometry(view->m_pPane->rect());
             palette->show();
         };

@@ -64,7 +64,7 @@ public:
             return false;
         }
         InstallProgramServices(kEnvironment::Module());
-        m_program = std::make_unique<CDesktopProgram>();
+        m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
         return true;
     }
     // The program started with the files, as from the command line; false, having said

@@ -29,6 +29,7 @@
 #include "common/shell/ProgramServices.h"
 #include "platform/services/CMenu.h"
 #include "platform/ui/CCommandRouter.h"
+#include "common/model/CommandIds.h"
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -96,7 +97,7 @@ std::string CompareItems(const CMenu& resource, const QMenu& shown, CCommandRout
     if (shown.title() == "&Window" && actions.size() > resource.GetMenuItemCount()) {
         const QList<QAction*> list = actions.mid(resource.GetMenuItemCount());
         if (!list.front()->isSeparator() || list.size() < 2 ||
-            list[1]->data().toUInt() != UINT(CMainFrame::kCmdFirstWindow))
+            list[1]->data().toUInt() != UINT(kCmdIdFirstWindow))
             return "&Window: no list of the open drawings after its items";
         actions = actions.mid(0, resource.GetMenuItemCount());
     }

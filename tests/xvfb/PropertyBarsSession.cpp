@@ -37,6 +37,7 @@
 #include "desktop/CQvDrawView.h"
 #include "common/shell/ProgramServices.h"
 #include "platform/base/CFile.h"
+#include "common/model/CommandIds.h"
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -205,7 +206,7 @@ int main(int argc, char** argv)
     script.Add("the rectangle's text bar", [&] { return shows((CShapeTextBar*)nullptr); }, [&] {
         SaveBar(session.BarWidget(), pictures, "bars_shape_text");
         auto* textBar = dynamic_cast<CShapeTextBar*>(session.BarWidget());
-        ClickAt(Centre(textBar->ToolBar()->widgetForAction(textBar->ToolBar()->Button(CTextBar::kCmdBold))));
+        ClickAt(Centre(textBar->ToolBar()->widgetForAction(textBar->ToolBar()->Button(kCmdIdBold))));
     });
     script.Add("the text bold", [&] { return fontWeight() == 700; }, [&] {
         SaveBar(session.BarWidget(), pictures, "bars_shape_text_bold");

@@ -33,6 +33,7 @@
 #include "common/shell/ProgramServices.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -52,7 +53,6 @@ extern "C" const char* __lsan_default_suppressions()
 namespace {
 
 constexpr COLORREF kRed = 0x0000FF;
-constexpr UINT kCmdTextTool = 32842;
 // The polygon's corner the session moves, and where it goes.
 const SPoint kCorner(2500, 1000);
 const SPoint kMoved(2800, 1300);
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     // The Text Box tool and the simple editor.
     script.Do("the Text Box tool", [&] {
         session.Drawing()->Environment().Settings().WriteInt("Visual", "SimpleTextEdit", 1);
-        frame.GetRouter().Execute(kCmdTextTool);
+        frame.GetRouter().Execute(kCmdIdTextBox);
     });
     script.Do("drag the box", [&] {
         // Inside the polygon, which fills most of the window as the program opens it.
@@ -223,7 +223,7 @@ int main(int argc, char** argv)
         SaveScreen(pictures, "dialogs_formatted_editor");
         CFormattedTextWnd* editor = ActiveModal<CFormattedTextWnd>();
         CBarToolBar* bar = editor->ToolBar();
-        ClickAt(Centre(bar->widgetForAction(bar->Button(CFormattedTextWnd::kCmdBold))));
+        ClickAt(Centre(bar->widgetForAction(bar->Button(kCmdIdBold))));
     });
     script.Add("bold in the box", [] {
         CFormattedTextWnd* editor = ActiveModal<CFormattedTextWnd>();

@@ -40,6 +40,7 @@
 #include "platform/base/CMemFile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDialogTemplate.h"
+#include "common/model/CommandIds.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -68,7 +69,6 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-const UINT kCmdLane14Ft = 32861;
 
 // The program's shipped content copied, so that what the program writes beside its
 // templates (the icon caches) stays out of the build.
@@ -309,9 +309,9 @@ int main(int argc, char** argv)
         laneWidth = lanes(*streetA()).front()->GetWidth();
         ClickAt(Centre(item(CLaneBar::kWidthArrowId)));
     });
-    script.Add("the lane width menu", [&] { return MenuItem(OpenMenu(), kCmdLane14Ft) != nullptr; }, [&] {
+    script.Add("the lane width menu", [&] { return MenuItem(OpenMenu(), kCmdIdWidth14Ft) != nullptr; }, [&] {
         SaveScreen(pictures, "streets_lane_width_menu");
-        ClickMenuItem(MenuItem(OpenMenu(), kCmdLane14Ft));
+        ClickMenuItem(MenuItem(OpenMenu(), kCmdIdWidth14Ft));
     });
     int cornerId = 0;
     double setback = 0.0;

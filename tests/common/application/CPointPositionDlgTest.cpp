@@ -12,9 +12,9 @@ TEST(CPointPositionDlgTest, EditInDialogTakesTheValuesOnlyOnOk)
     dialogs.replies.push_back({IDCANCEL, {1, 2}, {}});
 
     SPoint p(12, -7);
-    EXPECT_TRUE(EditInDialog(p));
+    EXPECT_TRUE(EditInDialog(dialogs.Environment(), p));
     EXPECT_EQ(SPoint(-40, 75), p);
-    EXPECT_FALSE(EditInDialog(p));
+    EXPECT_FALSE(EditInDialog(dialogs.Environment(), p));
     EXPECT_EQ(SPoint(-40, 75), p);
 
     ASSERT_EQ(2u, dialogs.calls.size());
@@ -25,26 +25,28 @@ TEST(CPointPositionDlgTest, EditInDialogTakesTheValuesOnlyOnOk)
 
 TEST(CPointPositionDlgTest, EditInDialogWithoutUserInterfaceChangesNothing)
 {
+    const kEnvironment bare;
     SPoint p(1, 2);
-    EXPECT_FALSE(EditInDialog(p));
+    EXPECT_FALSE(EditInDialog(bare, p));
     EXPECT_EQ(SPoint(1, 2), p);
 }
 
 TEST(CPointPositionDlgTest, FakesNestAndRestoreTheirPredecessor)
 {
-    CPointPositionDlg dlg;
+    // Each run asks the module's environment as it stands then.
+    const auto run = [] { return CPointPositionDlg(kEnvironment::Module()).DoModal(); };
     {
         RecordingDialogServices outer;
         outer.replies.push_back({IDOK, {}, {}});
         {
             RecordingDialogServices inner;
-            EXPECT_EQ(IDCANCEL, dlg.DoModal());
+            EXPECT_EQ(IDCANCEL, run());
             EXPECT_EQ(1u, inner.calls.size());
         }
-        EXPECT_EQ(IDOK, dlg.DoModal());
+        EXPECT_EQ(IDOK, run());
         EXPECT_EQ(1u, outer.calls.size());
     }
-    EXPECT_EQ(IDCANCEL, dlg.DoModal()) << "without a user interface every dialog is cancelled";
+    EXPECT_EQ(IDCANCEL, run()) << "without a user interface every dialog is cancelled";
 }
 
 } // namespace

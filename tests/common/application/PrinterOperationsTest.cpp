@@ -174,7 +174,7 @@ TEST_F(PrinterOperations, PageSetupShowsAndStoresTheMargins)
             printer.setPageOrientation(QPageLayout::Landscape);
             return false;
         };
-        EXPECT_FALSE(m_app.DoPageSetup(drawing, m_world.Store()));
+        EXPECT_FALSE(m_app.DoPageSetup(drawing, dialogs.Environment()));
         EXPECT_EQ(drawing.writes, 0);
         EXPECT_EQ(dialogs.shownLayout.units(), c.shownUnit);
         EXPECT_NEAR(dialogs.shownLayout.margins().top(), c.shownTop, 1e-6);
@@ -192,7 +192,7 @@ TEST_F(PrinterOperations, PageSetupShowsAndStoresTheMargins)
             printer.setPageSize(QPageSize(QPageSize::A4));
             return true;
         };
-        EXPECT_TRUE(m_app.DoPageSetup(drawing, m_world.Store()));
+        EXPECT_TRUE(m_app.DoPageSetup(drawing, dialogs.Environment()));
         EXPECT_EQ(sent, std::vector<UINT>{0x46B});
         ASSERT_TRUE(drawing.stored);
         EXPECT_EQ(drawing.stored->m_nPaperSize, DMPAPER_A4);
@@ -221,7 +221,7 @@ TEST_F(PrinterOperations, WithNoPrinterThePageSetupRunsOnThePdfWriter)
         printer.setPageSize(QPageSize(QPageSize::Legal));
         return true;
     };
-    EXPECT_TRUE(m_app.DoPageSetup(drawing, m_world.Store()));
+    EXPECT_TRUE(m_app.DoPageSetup(drawing, dialogs.Environment()));
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Page Setup"});
     EXPECT_EQ(shownSize.id(), QPageSize::A4);
     EXPECT_EQ(shownOrientation, QPageLayout::Landscape);
@@ -314,7 +314,7 @@ TEST_F(PrinterOperations, WithoutDialogsThePageSetupCancels)
     UsePdfPrinter(QPageSize::Letter, QPageLayout::Portrait);
     Holder drawing;
     EXPECT_FALSE(kEnvironment::Module().PrintDialogs().Offers());
-    EXPECT_FALSE(m_app.DoPageSetup(drawing, m_world.Store()));
+    EXPECT_FALSE(m_app.DoPageSetup(drawing, m_world.Environment()));
     EXPECT_FALSE(drawing.stored);
 }
 

@@ -14,7 +14,8 @@ CWnd* const kSomeWindow = reinterpret_cast<CWnd*>(0x1000);
 
 TEST(ProgressDlg, WithoutAUserInterfaceNoWindowIsMadeAndUpdatesStillCount)
 {
-    CProgressDlg dlg;
+    const kEnvironment bare;
+    CProgressDlg dlg(bare);
     EXPECT_EQ(dlg.m_nCaptionId, 164u);
     EXPECT_EQ(dlg.m_nLower, 0);
     EXPECT_EQ(dlg.m_nUpper, 100);
@@ -25,7 +26,7 @@ TEST(ProgressDlg, WithoutAUserInterfaceNoWindowIsMadeAndUpdatesStillCount)
     EXPECT_EQ(dlg.StepIt(), 0);
     EXPECT_EQ(dlg.SetPos(55), 10);
     EXPECT_EQ(dlg.PercentText(), "55%");
-    EXPECT_EQ(CProgressDlg(165).m_nCaptionId, 165u);
+    EXPECT_EQ(CProgressDlg(bare, 165).m_nCaptionId, 165u);
 }
 
 // As a long undo run uses it: range 1 to n, step 1, Cancel hidden, one step per command.
@@ -34,7 +35,7 @@ TEST(ProgressDlg, EveryUpdatePumpsMessagesThenShowsTheNewStateAndTheOwnerIsFreed
     SetString(164, "Processing...");
     RecordingProgressServices ui;
     {
-        CProgressDlg dlg(0);
+        CProgressDlg dlg(ui.Environment(), 0);
         ASSERT_TRUE(dlg.Create(kSomeWindow));
         EXPECT_TRUE(ui.ownerDisabled);
         dlg.SetPos(1);
@@ -73,7 +74,7 @@ TEST(ProgressDlg, CancelPressedDuringAnUpdateIsSeenByTheCaller)
 {
     RecordingProgressServices ui;
     ui.cancelAtPump = 3;
-    CProgressDlg dlg(165);
+    CProgressDlg dlg(ui.Environment(), 165);
     ASSERT_TRUE(dlg.Create());
     EXPECT_FALSE(ui.ownerDisabled); // no parent, no owner to disable
     int steps = 0;
@@ -92,7 +93,7 @@ TEST(ProgressDlg, RefusedWindowLeavesNothingToUpdateOrClose)
     RecordingProgressServices ui;
     ui.refuseCreate = true;
     {
-        CProgressDlg dlg;
+        CProgressDlg dlg(ui.Environment());
         EXPECT_FALSE(dlg.Create(kSomeWindow));
         dlg.StepIt();
     }
@@ -117,9 +118,10 @@ TEST(ProgressDlg, PercentOfThePosition)
         {"empty range", 5, 5, 5, "0%"},
         {"whole int range", INT_MIN, INT_MAX, INT_MAX, "100%"},
     };
+    const kEnvironment bare;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CProgressDlg dlg;
+        CProgressDlg dlg(bare);
         dlg.SetRange(c.lower, c.upper);
         dlg.SetPos(c.pos);
         EXPECT_EQ(dlg.PercentText(), c.text);

@@ -222,8 +222,7 @@ TEST_F(SettingsTest, NoPerUserFolderKeepsTheSharedValuesWritesNothingAndSaysSoOn
     const std::string installed = kInstalled + "[S]\nk=shared\n";
     world.WriteFile(world.SharedPath(), installed);
     SettingsWorld::WriteFile(world.user.File("cfg"), "a file where the folder should be");
-    TestEnvironment environment;
-    MessageRecorder& sink = environment.RecordMessages();
+    RecordingMessageSink sink;
 
     kSettings settings;
     EXPECT_EQ(settings.GetString("S", "k", "default"), "shared");

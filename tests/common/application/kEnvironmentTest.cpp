@@ -6,6 +6,7 @@
 #include "common/application/kPrintDialogServices.h"
 #include "common/application/kProgressServices.h"
 #include "common/application/kSettings.h"
+#include "common/geometry/SPoint.h"
 #include "platform/gdi/CDC.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
@@ -14,6 +15,7 @@
 #include "tests/support/common/application/TestEnvironment.h"
 #include <QPrinter>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -53,10 +55,10 @@ TEST_F(kEnvironmentTest, AnUnsetMemberAnswersAsAProgramWithoutWindows)
     // Every dialog cancels, no progress window can be made.
     EXPECT_FALSE(environment.HasDialogs());
     EXPECT_FALSE(environment.Dialogs().Offers(kDialogServices::kPointPosition));
-    CPointPositionDlg point;
+    CPointPositionDlg point(environment);
     EXPECT_EQ(environment.Dialogs().RunPointPosition(point), IDCANCEL);
     EXPECT_FALSE(environment.HasProgress());
-    CProgressDlg progress(0);
+    CProgressDlg progress(environment, 0);
     EXPECT_FALSE(environment.Progress().CreateWindow(progress, nullptr));
     EXPECT_FALSE(environment.PrintDialogs().Offers());
     QPrinter printer;
@@ -135,7 +137,7 @@ TEST_F(kEnvironmentTest, OneOverABaseAnswersWhatItWasNotGivenFromTheBaseAsItStan
     EXPECT_EQ(over.Find<kToolsStandIn>(), &tools);
     EXPECT_EQ(over.Find<kShellStandIn>(), nullptr);
     EXPECT_FALSE(over.HasDialogs());
-    CPointPositionDlg point;
+    CPointPositionDlg point(over);
     EXPECT_EQ(over.Dialogs().RunPointPosition(point), IDCANCEL);
     EXPECT_EQ(base.Find<kToolsStandIn>(), &baseTools);
     EXPECT_EQ(base.Find<kShellStandIn>(), &shell);
@@ -232,3 +234,43 @@ TEST_F(kEnvironmentTest, ATestsEnvironmentStartsFromTheModulesAndPutsItBack)
 }
 
 } // namespace
+
+// The dialogs run through the environment their maker gives them, whichever is the module's:
+// here another one, whose stand-ins must hear nothing, is made the module's after it.
+TEST_F(kEnvironmentTest, DialogsFollowTheEnvironmentTheyAreGiven)
+{
+    struct Case {
+        const char* name;
+        // Runs the dialog with the environment; the calls heard by the fakes in it.
+        std::function<void(const kEnvironment&)> run;
+        std::function<size_t(RecordingDialogServices&, RecordingProgressServices&)> heard;
+    };
+    const Case cases[] = {
+        {"point position",
+         [](const kEnvironment& environment) {
+             SPoint point(3, 4);
+             EditInDialog(environment, point);
+         },
+         [](RecordingDialogServices& dialogs, RecordingProgressServices&) { return dialogs.calls.size(); }},
+        {"progress",
+         [](const kEnvironment& environment) {
+             CProgressDlg progress(environment);
+             progress.Create();
+             progress.StepIt();
+         },
+         [](RecordingDialogServices&, RecordingProgressServices& progress) { return progress.calls.size(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDialogServices ownDialogs;
+        RecordingProgressServices ownProgress;
+        kEnvironment own;
+        own.SetDialogs(&ownDialogs);
+        own.SetProgress(&ownProgress);
+        RecordingDialogServices moduleDialogs;
+        RecordingProgressServices moduleProgress;
+        c.run(own);
+        EXPECT_GT(c.heard(ownDialogs, ownProgress), 0u);
+        EXPECT_EQ(c.heard(moduleDialogs, moduleProgress), 0u);
+    }
+}

@@ -18,6 +18,7 @@
 #include "platform/ui/CDialogTemplate.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -71,7 +72,7 @@ TEST_F(CCalloutBarTest, TheTextBarShowsTheCallout)
     EXPECT_TRUE(bar->SideSwitch()->isVisible());
     // Bold and italic only, right of the spinner, without tips; no More.
     EXPECT_EQ(bar->ToolBar()->actions().size(), 2);
-    EXPECT_TRUE(bar->ToolBar()->Button(CTextBar::kCmdBold)->toolTip().isEmpty());
+    EXPECT_TRUE(bar->ToolBar()->Button(kCmdIdBold)->toolTip().isEmpty());
     EXPECT_GT(bar->ToolBar()->geometry().left(), bar->SizeSpinner()->geometry().right());
     EXPECT_LT(bar->ToolBar()->geometry().right(), bar->Item(CTextBar::kTextColorId)->geometry().left());
     EXPECT_EQ(bar->MoreButton(), nullptr);
@@ -95,10 +96,10 @@ TEST_F(CCalloutBarTest, EachControlOfTheTextBarIsOneStepThatUndoTakesBack)
          [&] { EXPECT_EQ(Callout(id)->GetText(), "Rest"); }},
         {"Change Callout Style", [&] { QTest::mouseClick(bar->Item(CCalloutBar::kStyleId), Qt::LeftButton); },
          [&] { EXPECT_EQ(Callout(id)->Style(), NextStyle(style)); }},
-        {"Set Font", [&] { Click(*bar, CTextBar::kCmdBold); },
-         [&] { EXPECT_TRUE(bar->ToolBar()->Button(CTextBar::kCmdBold)->isChecked()); }},
-        {"Set Font", [&] { Click(*bar, CTextBar::kCmdItalic); },
-         [&] { EXPECT_TRUE(bar->ToolBar()->Button(CTextBar::kCmdItalic)->isChecked()); }},
+        {"Set Font", [&] { Click(*bar, kCmdIdBold); },
+         [&] { EXPECT_TRUE(bar->ToolBar()->Button(kCmdIdBold)->isChecked()); }},
+        {"Set Font", [&] { Click(*bar, kCmdIdItalic); },
+         [&] { EXPECT_TRUE(bar->ToolBar()->Button(kCmdIdItalic)->isChecked()); }},
         {"Set Font",
          [&] {
              Faces(*bar)->setCurrentIndex(0);

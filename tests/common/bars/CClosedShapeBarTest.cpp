@@ -19,6 +19,7 @@
 #include "common/shapes/kCmdBtn.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QLineEdit>
 
@@ -192,7 +193,7 @@ TEST_F(CClosedShapeBarTest, AnEllipseHasNoCornersAndMoreMovesBack)
     const int id = AddRectangle();
     CClosedShapeBar* bar = Select<CClosedShapeBar>(id);
     ASSERT_NE(bar, nullptr);
-    m_ui.menuChoices.push_back(kCfWrap::kCmdToEllipse);
+    m_ui.menuChoices.push_back(kCmdIdToEllipse);
     QTest::mouseClick(bar->MoreButton(), Qt::LeftButton);
     ASSERT_EQ(m_ui.menus.size(), 1u);
     CMenu menu;

@@ -9,6 +9,7 @@
 #include "common/shapes/kCfWrap.h"
 #include "common/styles/ksText.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -69,10 +70,10 @@ TEST_F(CEditTextWndTest, OkStoresTheTrimmedTextAsOneStep)
         QTest::mouseClick(editor.findChild<QPushButton*>(), Qt::LeftButton); // OK comes first
         return editor.result();
     });
-    ExpectOneStep([&] { Command(kCmdEditText); }, "Edit Text");
+    ExpectOneStep([&] { Command(kCmdIdEditText); }, "Edit Text");
     EXPECT_EQ(caret, 0);
     EXPECT_EQ(shown, "  Car 1\nnorth");
-    Command(kDrawing::kCmdIdRedo);
+    Command(kCmdIdRedo);
     EXPECT_EQ(TextOf(id), "\t  Car 1\r\nnorthbound");
 }
 
@@ -87,7 +88,7 @@ TEST_F(CEditTextWndTest, CancelAndBlankTextsLeaveNoText)
         editor.reject();
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(Shape(id)->GetStyle().FindText(), nullptr);
 
@@ -100,7 +101,7 @@ TEST_F(CEditTextWndTest, CancelAndBlankTextsLeaveNoText)
         editor.accept();
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     EXPECT_EQ(TextOf(other), "");
 }
 

@@ -17,6 +17,7 @@
 #include "common/styles/ksText.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -126,14 +127,14 @@ TEST_F(CFormattedTextWndTest, ChoicesGiveTheBytesTheBarsWouldGive)
         const QRect preview = editor.Preview()->geometry();
         EXPECT_TRUE(preview.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
         EXPECT_LE(std::abs(box.center().x() - preview.center().x()), 2);
-        Click(editor, CFormattedTextWnd::kCmdBold);
+        Click(editor, kCmdIdBold);
         ChooseText(editor.Faces(), QString::fromStdString(Face(true)));
         ChooseText(editor.Sizes(), "18");
-        Click(editor, CFormattedTextWnd::kCmdAlignRight);
-        Click(editor, CFormattedTextWnd::kCmdAlignBottom);
-        EXPECT_TRUE(editor.ToolBar()->Button(CFormattedTextWnd::kCmdBold)->isChecked());
-        EXPECT_TRUE(editor.ToolBar()->Button(CFormattedTextWnd::kCmdAlignRight)->isChecked());
-        EXPECT_FALSE(editor.ToolBar()->Button(CFormattedTextWnd::kCmdAlignLeft + 1)->isChecked());
+        Click(editor, kCmdIdTextAlignRight);
+        Click(editor, kCmdIdTextAlignBottom);
+        EXPECT_TRUE(editor.ToolBar()->Button(kCmdIdBold)->isChecked());
+        EXPECT_TRUE(editor.ToolBar()->Button(kCmdIdTextAlignRight)->isChecked());
+        EXPECT_FALSE(editor.ToolBar()->Button(kCmdIdTextAlignLeft + 1)->isChecked());
         // A colour leaves the box and its caret as they were.
         CTextBoxEdit* before = editor.TextBox();
         ChooseColour(editor.TextColors(), kTestRed);
@@ -144,8 +145,8 @@ TEST_F(CFormattedTextWndTest, ChoicesGiveTheBytesTheBarsWouldGive)
         QTest::mouseClick(qobject_cast<QPushButton*>(CDialogTemplate::GetDlgItem(editor, IDOK)), Qt::LeftButton);
         return editor.result();
     });
-    ExpectOneStep([&] { Command(kCmdEditText); }, "Edit Text");
-    Command(kDrawing::kCmdIdRedo);
+    ExpectOneStep([&] { Command(kCmdIdEditText); }, "Edit Text");
+    Command(kCmdIdRedo);
     EXPECT_EQ(covered.size(), m_frame.size());
 
     // The same changes as the bars send them, to the same shape in a drawing of its own.
@@ -202,7 +203,7 @@ TEST_F(CFormattedTextWndTest, TheBoxGrowsByItsAlignmentAndAClickOutsideIsOk)
         QTest::mouseClick(editor.Preview(), Qt::LeftButton, {}, QPoint(5, preview.height() - 5));
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     EXPECT_EQ(Shape(m_id)->GetStyle().FindText()->Text(), std::string(255, 'x'));
 
     OnEditor([&](CFormattedTextWnd& editor) {
@@ -211,18 +212,18 @@ TEST_F(CFormattedTextWndTest, TheBoxGrowsByItsAlignmentAndAClickOutsideIsOk)
         editor.accept();
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     EXPECT_EQ(Shape(m_id)->GetStyle().FindText()->Text(), "Car 1  ");
 
     // Cancel: the size chosen and the text typed are gone.
     const std::vector<BYTE> before = Bytes();
     OnEditor([&](CFormattedTextWnd& editor) {
-        Click(editor, CFormattedTextWnd::kCmdItalic);
+        Click(editor, kCmdIdItalic);
         QTest::keyClicks(editor.TextBox(), "more");
         editor.reject();
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     EXPECT_EQ(Bytes(), before);
 }
 
@@ -247,14 +248,14 @@ TEST_F(CFormattedTextWndTest, ALengthSizeShowsInThePointListAndStaysALength)
         EXPECT_EQ(sizes->itemText(sizes->currentIndex() - 1).toStdString(), "6");
         EXPECT_EQ(sizes->itemText(sizes->currentIndex() + 1).toStdString(), "8");
         EXPECT_EQ(editor.Faces()->currentText().toStdString(), "No Such Face") << "the style's face, installed or not";
-        Click(editor, CFormattedTextWnd::kCmdBold);
+        Click(editor, kCmdIdBold);
         editor.TextBox()->selectAll();
         QTest::keyClicks(editor.TextBox(), "Car 1");
         SaveScreenshot(editor, "CFormattedTextWnd_length");
         editor.accept();
         return editor.result();
     });
-    Command(kCmdEditText);
+    Command(kCmdIdEditText);
     kFontRec after;
     Shape(m_id)->GetStyle().FindText()->GetFont(after);
     EXPECT_EQ(after.lfHeight, height);
@@ -299,7 +300,7 @@ TEST_F(CFormattedTextWndTest, MenuItemsFollowTheBoxAndTheTextStyle)
         bar->actions()[0]->menu()->actions()[0]->trigger();
         return editor.result();
     });
-    ExpectOneStep([&] { Command(kCmdEditText); }, "Edit Text");
+    ExpectOneStep([&] { Command(kCmdIdEditText); }, "Edit Text");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "common/streets/kFrStrp.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 
@@ -24,7 +25,7 @@ protected:
     CBitTextButton* Pattern(CFreeStripeBar& bar, UINT id) { return dynamic_cast<CBitTextButton*>(bar.Item(id)); }
     void Split(CFreeStripeBar& bar)
     {
-        QTest::mouseClick(bar.ToolBar()->widgetForAction(bar.ToolBar()->Button(CFreeStripeBar::kCmdSplitPattern)),
+        QTest::mouseClick(bar.ToolBar()->widgetForAction(bar.ToolBar()->Button(kCmdIdSplitPattern)),
                           Qt::LeftButton);
         SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
     }
@@ -36,7 +37,7 @@ TEST_F(CFreeStripeBarTest, SplitShowsBothPatternButtonsAndJoinHidesOne)
     CFreeStripeBar* bar = Select<CFreeStripeBar>(id);
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(Stripe(id).Stripe().Patterns().GetSize(), 1);
-    QAction* split = bar->ToolBar()->Button(CFreeStripeBar::kCmdSplitPattern);
+    QAction* split = bar->ToolBar()->Button(kCmdIdSplitPattern);
     EXPECT_EQ(split->toolTip(), "Split stripe pattern");
     SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
     EXPECT_TRUE(split->isEnabled());

@@ -12,6 +12,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "SettingsWorld.h"
+#include "common/model/CommandIds.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -46,7 +47,7 @@ protected:
         m_window->GetContext()->SetDrawing(m_drawing.get());
         m_window->GetSdc().SetScale(m_drawing->GetScale(), 1.0);
         m_window->SetCurrentLayer("Layer");
-        SendWndMessage(m_window, WM_COMMAND, kDrawingIntWnd::kCmdZoomToFit, 0);
+        SendWndMessage(m_window, WM_COMMAND, kCmdIdZoomToFit, 0);
         QApplication::processEvents();
     }
 
@@ -72,7 +73,7 @@ protected:
         // The command as the callout posts it to the window after its creation.
         kIndexPath path{DWORD(m_layerId), DWORD(m_calloutId)};
         m_drawing->SelectByPath(path, *m_window->GetContext());
-        SendWndMessage(m_window, WM_COMMAND, kCallout::kCmdIdSetText, 0);
+        SendWndMessage(m_window, WM_COMMAND, kCmdIdEnterValues, 0);
     }
     // "SETCALLOUTTEXT" on the callout, as its bar sends it.
     void SetText(const std::string& text)

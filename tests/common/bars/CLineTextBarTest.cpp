@@ -17,6 +17,7 @@
 #include "common/shapes/kLnWrap.h"
 #include "common/styles/ksText.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -103,7 +104,7 @@ TEST_F(CLineTextBarTest, EachControlIsOneStepThatUndoTakesBack)
         {"Set Font",
          [&] {
              SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
-             QTest::mouseClick(bar->ToolBar()->widgetForAction(bar->ToolBar()->Button(CTextBar::kCmdBold)), Qt::LeftButton);
+             QTest::mouseClick(bar->ToolBar()->widgetForAction(bar->ToolBar()->Button(kCmdIdBold)), Qt::LeftButton);
          },
          [&] {
              kFontRec font;

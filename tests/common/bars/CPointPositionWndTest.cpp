@@ -2,6 +2,7 @@
 // that is no whole number (or lies outside the 32-bit range) refused with the standard
 // prompt while the dialog stays open; Cancel leaves the point.
 #include "common/application/CPointPositionDlg.h"
+#include "common/application/kEnvironment.h"
 #include "common/bars/CPointPositionWnd.h"
 #include "common/geometry/SPoint.h"
 #include "platform/services/MessageSink.h"
@@ -72,7 +73,7 @@ TEST(CPointPositionWnd, TypedCoordinatesComeBackOnOkAndBadOnesAreRefused)
             }
             return dialog.result();
         });
-        EXPECT_EQ(EditInDialog(point), c.accepted);
+        EXPECT_EQ(EditInDialog(kEnvironment::Module(), point), c.accepted);
         EXPECT_EQ(ui.dialogTitles.back(), "Point Position");
         EXPECT_EQ(shownX, "300");
         EXPECT_EQ(shownY, "-40");
@@ -89,7 +90,7 @@ TEST(CPointPositionWnd, TypedCoordinatesComeBackOnOkAndBadOnesAreRefused)
         Retype(Field(dialog, CPointPositionDlg::IDC_POINT_X), "9");
         return int(IDCANCEL);
     });
-    EXPECT_FALSE(EditInDialog(point));
+    EXPECT_FALSE(EditInDialog(kEnvironment::Module(), point));
     EXPECT_EQ(point, SPoint(7, 8));
 }
 

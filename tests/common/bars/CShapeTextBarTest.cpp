@@ -20,6 +20,7 @@
 #include "common/shapes/kCmdBtn.h"
 #include "common/styles/ksText.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <algorithm>
@@ -148,35 +149,35 @@ TEST_F(CShapeTextBarTest, EachControlIsOneStepThatUndoTakesBack)
         UINT button;
         std::function<void()> check;
     } rows[] = {
-        {"Set Font", CTextBar::kCmdBold, [&] {
+        {"Set Font", kCmdIdBold, [&] {
              kFontRec font;
              Style(id)->GetFont(font);
              EXPECT_EQ(font.lfWeight, 700);
-             EXPECT_TRUE(Button(*bar, CTextBar::kCmdBold)->isChecked());
+             EXPECT_TRUE(Button(*bar, kCmdIdBold)->isChecked());
          }},
-        {"Set Font", CTextBar::kCmdItalic, [&] { EXPECT_TRUE(Button(*bar, CTextBar::kCmdItalic)->isChecked()); }},
-        {"Set Font", CTextBar::kCmdUnderline, [&] { EXPECT_TRUE(Button(*bar, CTextBar::kCmdUnderline)->isChecked()); }},
-        {"Aign Text", CShapeTextBar::kCmdAlignLeft, [&] {
+        {"Set Font", kCmdIdItalic, [&] { EXPECT_TRUE(Button(*bar, kCmdIdItalic)->isChecked()); }},
+        {"Set Font", kCmdIdUnderline, [&] { EXPECT_TRUE(Button(*bar, kCmdIdUnderline)->isChecked()); }},
+        {"Aign Text", kCmdIdTextAlignLeft, [&] {
              BYTE align = 9;
              Style(id)->GetHAlign(align);
              EXPECT_EQ(align, 0);
-             EXPECT_TRUE(Button(*bar, CShapeTextBar::kCmdAlignLeft)->isChecked());
-             EXPECT_FALSE(Button(*bar, CShapeTextBar::kCmdAlignCentre)->isChecked());
+             EXPECT_TRUE(Button(*bar, kCmdIdTextAlignLeft)->isChecked());
+             EXPECT_FALSE(Button(*bar, kCmdIdTextAlignCentre)->isChecked());
          }},
-        {"Aign Text", CShapeTextBar::kCmdAlignRight, [&] {
+        {"Aign Text", kCmdIdTextAlignRight, [&] {
              BYTE align = 9;
              Style(id)->GetHAlign(align);
              EXPECT_EQ(align, 2);
-             EXPECT_TRUE(Button(*bar, CShapeTextBar::kCmdAlignRight)->isChecked());
+             EXPECT_TRUE(Button(*bar, kCmdIdTextAlignRight)->isChecked());
          }},
-        {"Set Text Constraints", CShapeTextBar::kCmdConstrainWidth, [&] {
+        {"Set Text Constraints", kCmdIdConstrainWidth, [&] {
              EXPECT_EQ(Style(id)->GetConstraints(), 1);
-             EXPECT_TRUE(Button(*bar, CShapeTextBar::kCmdConstrainWidth)->isChecked());
+             EXPECT_TRUE(Button(*bar, kCmdIdConstrainWidth)->isChecked());
          }},
     };
     // Centred to start with.
     SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
-    EXPECT_TRUE(Button(*bar, CShapeTextBar::kCmdAlignCentre)->isChecked());
+    EXPECT_TRUE(Button(*bar, kCmdIdTextAlignCentre)->isChecked());
     EXPECT_NE(Style(id)->GetConstraints(), 1);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.button);
@@ -186,13 +187,13 @@ TEST_F(CShapeTextBarTest, EachControlIsOneStepThatUndoTakesBack)
         }, row.name);
     }
     // Constrain Width goes back from 1 to 2.
-    Click(*bar, CShapeTextBar::kCmdConstrainWidth);
-    Click(*bar, CShapeTextBar::kCmdConstrainWidth);
+    Click(*bar, kCmdIdConstrainWidth);
+    Click(*bar, kCmdIdConstrainWidth);
     EXPECT_EQ(Style(id)->GetConstraints(), 2);
-    EXPECT_FALSE(Button(*bar, CShapeTextBar::kCmdConstrainWidth)->isChecked());
+    EXPECT_FALSE(Button(*bar, kCmdIdConstrainWidth)->isChecked());
     // The vertical alignments come through the editor's command routing.
     ExpectOneStep([&] {
-        EXPECT_TRUE(m_host->OnCmdMsg(CShapeTextBar::kCmdAlignBottom));
+        EXPECT_TRUE(m_host->OnCmdMsg(kCmdIdTextAlignBottom));
         BYTE align = 9;
         Style(id)->GetVAlign(align);
         EXPECT_EQ(align, 2);
@@ -221,9 +222,9 @@ TEST_F(CShapeTextBarTest, EditIsTheMenusEditText)
     SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
     ASSERT_TRUE(edit->isEnabled());
     QTest::mouseClick(edit, Qt::LeftButton);
-    EXPECT_EQ(m_frame.commands, std::vector<UINT>{CShapeTextBar::kCmdEditText});
+    EXPECT_EQ(m_frame.commands, std::vector<UINT>{kCmdIdEditText});
     // While the editor cannot edit the text, Edit is not offered.
-    m_frame.greyed = {CShapeTextBar::kCmdEditText};
+    m_frame.greyed = {kCmdIdEditText};
     SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
     EXPECT_FALSE(edit->isEnabled());
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/WndMessages.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -118,7 +119,7 @@ TEST_F(CStationLineBarTest, AColourIsOneStepAndUndoShowsTheInheritedOneAgain)
     EXPECT_EQ(m_drawing->GetPathLineColor(Path(), inherited), chosen);
     EXPECT_EQ(inherited, 0);
 
-    Command(kDrawing::kCmdIdUndo);
+    Command(kCmdIdUndo);
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(Shown(), chosen);
     SendWndMessage(m_host, kMsgDrawingChanged, 0, 0);
@@ -198,7 +199,7 @@ TEST_F(CStationLineBarTest, EditMeasurementsIsOneStepOnOkAndNoneOnCancel)
     EXPECT_EQ(Line().Points()[0]->m_nDistance, 400);
     EXPECT_EQ(m_drawing->History().GetCount(), steps + 1);
     EXPECT_EQ(UndoText(), "Undo Edit Measurements");
-    Command(kDrawing::kCmdIdUndo);
+    Command(kCmdIdUndo);
     EXPECT_EQ(Bytes(), before);
 }
 

@@ -11,6 +11,7 @@
 #include "common/editor/CBitTextButton.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ TEST_F(CStreetBarTest, EachControlIsOneStepOfItsVerb)
          }},
         {"Set Lane Width",
          [&] {
-             Choose(kCmdWidthOther);
+             Choose(kCmdIdWidthOther);
              TypeWidth("14", &shownWidth);
              QTest::mouseClick(bar->Item(CStreetBar::kLaneWidthArrowId), Qt::LeftButton);
          },
@@ -183,7 +184,7 @@ TEST_F(CStreetBarTest, LaneWidthPresetsAreFeetOrMetresByTheUnitSystem)
         EXPECT_EQ(Items(m_ui.menus.back().menu), row.menu);
     }
     SetMetric(false);
-    Choose(kCmdWidthOther);
+    Choose(kCmdIdWidthOther);
     TypeWidth("11 ft");
     QTest::mouseClick(bar->Item(CStreetBar::kLaneWidthArrowId), Qt::LeftButton);
     Choose(0);
@@ -191,9 +192,9 @@ TEST_F(CStreetBarTest, LaneWidthPresetsAreFeetOrMetresByTheUnitSystem)
     EXPECT_EQ(Items(m_ui.menus.back().menu), "&8 Ft, 1&0 Ft, 1&2 Ft, 1&4 Ft, 1&6 Ft, &20 Ft, &Other...");
     // Cancel, or a width of 0, sends nothing.
     const int steps = Steps();
-    Choose(kCmdWidthOther);
+    Choose(kCmdIdWidthOther);
     QTest::mouseClick(bar->Item(CStreetBar::kLaneWidthArrowId), Qt::LeftButton);
-    Choose(kCmdWidthOther);
+    Choose(kCmdIdWidthOther);
     TypeWidth("0");
     QTest::mouseClick(bar->Item(CStreetBar::kLaneWidthArrowId), Qt::LeftButton);
     EXPECT_EQ(Steps(), steps);
@@ -231,7 +232,7 @@ protected:
         EXPECT_EQ(Bytes(), before);
         EXPECT_FALSE(Street(b).Components().IntersectionAreas().front()->HidesInteriorStripes());
         // Redo and undo once more through the engine's history.
-        Command(kDrawing::kCmdIdRedo);
+        Command(kCmdIdRedo);
         EXPECT_EQ(Bytes(), engine);
         Undo();
         EXPECT_EQ(Bytes(), before);

@@ -8,6 +8,7 @@
 #include "common/editor/CBarToolBar.h"
 #include "common/styles/ksText.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -56,7 +57,7 @@ TEST_F(CStreetNameBarTest, EachControlIsOneStepOnTheLabel)
          [&] {
              EXPECT_EQ(Street(a).GetStreetName(), ToStd(name->text()));
          }},
-        {"Set Font", [&] { QTest::mouseClick(tools->widgetForAction(tools->Button(CTextBar::kCmdBold)), Qt::LeftButton); },
+        {"Set Font", [&] { QTest::mouseClick(tools->widgetForAction(tools->Button(kCmdIdBold)), Qt::LeftButton); },
          [&] { EXPECT_EQ(font().lfWeight, 700); }},
         {"Set Font",
          [&] {

@@ -11,6 +11,7 @@
 #include "common/editor/CBitTextButton.h"
 #include "common/editor/CColorCombo.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -135,8 +136,8 @@ TEST_F(CStreetStripeBarTest, ColourPatternsSplitAndOffsetHandles)
     auto* bar = SelectPath<CStreetStripeBar>(stripe);
     ASSERT_NE(bar, nullptr);
     CBarToolBar* tools = bar->ToolBar();
-    QAction* offsets = tools->Button(CStreetStripeBar::kCmdEditOffsets);
-    QAction* split = tools->Button(CStripeBar::kCmdSplitPattern);
+    QAction* offsets = tools->Button(kCmdIdEditOffsets);
+    QAction* split = tools->Button(kCmdIdSplitPattern);
     ASSERT_NE(offsets, nullptr);
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(ToStd(offsets->toolTip()), "Show offset drag handles");

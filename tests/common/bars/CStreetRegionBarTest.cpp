@@ -11,6 +11,7 @@
 #include "common/bars/StreetWidthPresets.h"
 #include "common/editor/CBitTextButton.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(CLaneBarTest, EachControlIsOneStepOfTheStreetsVerb)
         {"Set Lane Width",
          [&] {
              TypeWidth("11 ft", &shown);
-             ChooseWidth(Current<CLaneBar>(), CLaneBar::kWidthArrowId, kCmdWidthOther);
+             ChooseWidth(Current<CLaneBar>(), CLaneBar::kWidthArrowId, kCmdIdWidthOther);
          },
          [&] {
              EXPECT_EQ(shown, "10'");
@@ -160,7 +161,7 @@ TEST_F(CShoulderBarTest, EachControlIsOneStepOfTheStreetsVerb)
         {"Set Shoulder Width",
          [&] {
              TypeWidth("3.5");
-             ChooseWidth(Current<CShoulderBar>(), CShoulderBar::kWidthArrowId, kCmdWidthOther);
+             ChooseWidth(Current<CShoulderBar>(), CShoulderBar::kWidthArrowId, kCmdIdWidthOther);
          },
          [&] {
              EXPECT_EQ(m_ui.dialogTitles.back(), "Shoulder Width");
@@ -219,7 +220,7 @@ TEST_F(CDividerBarTest, EachControlIsOneStepOfTheStreetsVerb)
         {"Set Divider Width",
          [&] {
              TypeWidth("7 ft");
-             ChooseWidth(Current<CDividerBar>(), CDividerBar::kWidthArrowId, kCmdWidthOther);
+             ChooseWidth(Current<CDividerBar>(), CDividerBar::kWidthArrowId, kCmdIdWidthOther);
          },
          [&] {
              EXPECT_EQ(m_ui.dialogTitles.back(), "Divider Width");

@@ -45,6 +45,7 @@
 #include "platform/gdi/PackedDib.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -66,7 +67,6 @@ kShape* MakePicture()
     return picture;
 }
 
-enum : UINT { kCmdShapeProperties = 32774, kCmdLayerProperties = 32783, kCmdDrawingProperties = 32875 };
 
 class CStyleSheetWndTest : public StreetBarWorld
 {
@@ -180,80 +180,80 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothin
         std::vector<std::string> tabs;
         const char* step;
     } cases[] = {
-        {"rectangle", [&] { return sketch(new kCfWrap(SRect(0, 1000, 2000, 0))); }, "Sketch", kCmdShapeProperties,
+        {"rectangle", [&] { return sketch(new kCfWrap(SRect(0, 1000, 2000, 0))); }, "Sketch", kCmdIdProperties,
          "Shape Properties", {"Border", "Interior", "Text"}, "Edit Shape"},
         {"text box", [&] {
              // An empty text loses its text style on OK: this one has a text.
              auto* box = new kCfTxt(SRect(0, 1000, 2000, 0));
              box->GetStyle().GetOrAddText(kFontRec(), 1, 1)->SetText("Car 1");
              return sketch(box);
-         }, "Sketch", kCmdShapeProperties,
+         }, "Sketch", kCmdIdProperties,
          "Text Properties", {"Text", "Border", "Interior"}, "Edit Style"},
-        {"button", [&] { return sketch(new kCmdBtn(SRect(0, 1000, 2000, 0))); }, "Sketch", kCmdShapeProperties,
+        {"button", [&] { return sketch(new kCmdBtn(SRect(0, 1000, 2000, 0))); }, "Sketch", kCmdIdProperties,
          "Shape Properties", {"Border", "Interior", "Text"}, "Edit Shape"},
-        {"picture", [&] { return sketch(MakePicture()); }, "Sketch", kCmdShapeProperties, "Bitmap Properties",
+        {"picture", [&] { return sketch(MakePicture()); }, "Sketch", kCmdIdProperties, "Bitmap Properties",
          {"Annotation"}, "Edit Style"},
         {"median", [&] { return sketch(new kCfWrap(new cfMedian(olLn(SPoint(0, 0), SPoint(3000, 0)), 400, 400, 0, 0, 0, 0), closedFigure::kPropertyBarId)); },
-         "Sketch", kCmdShapeProperties, "Shape Properties", {"Border", "Interior", "Text"}, "Edit Shape"},
+         "Sketch", kCmdIdProperties, "Shape Properties", {"Border", "Interior", "Text"}, "Edit Shape"},
         {"crosswalk", [&] { return sketch(new kCfWrap(new cfCrossWalk(olLn(SPoint(0, 0), SPoint(3000, 0)), 1000, 0, 0, 0, 0), closedFigure::kPropertyBarId)); },
-         "Sketch", kCmdShapeProperties, "Shape Properties", {"Border", "Interior", "Text"}, "Edit Shape"},
+         "Sketch", kCmdIdProperties, "Shape Properties", {"Border", "Interior", "Text"}, "Edit Shape"},
         {"line", [&] { return sketch(new kLnWrap(SPoint(0, 0), SPoint(2000, 0), 0, SPoint())); }, "Sketch",
-         kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
+         kCmdIdProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
         {"shadow line", [&] {
              kLnWrap source(SPoint(0, 0), SPoint(2000, 0), 0, SPoint());
              return sketch(new kLnShadow(source, 100));
-         }, "Sketch", kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
+         }, "Sketch", kCmdIdProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
         {"measuring tape", [&] { return sketch(new kLnTp(olArc(SPoint(0, 0), SPoint(2000, 0), olArc::kStraight, SPoint()), m_settings.Store())); },
-         "Sketch", kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
+         "Sketch", kCmdIdProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
         {"dimension line", [&] { return sketch(new kLnDimLine(new olLn(SPoint(0, 500), SPoint(2000, 500)))); }, "Sketch",
-         kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
+         kCmdIdProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
         {"symbols along a line", [&] {
              std::vector<kShape*> parts = {new kCfWrap(SRect(0, 200, 400, 0))};
              return sketch(new kLnSymb(parts, new olLn(SPoint(0, 0), SPoint(3000, 0))));
-         }, "Sketch", kCmdShapeProperties, "Shape Properties", {"Line", "Interior", "Text"}, "Edit Style"},
+         }, "Sketch", kCmdIdProperties, "Shape Properties", {"Line", "Interior", "Text"}, "Edit Style"},
         {"parking stalls", [&] { return sketch(new kLnParking(SPoint(0, 0), SPoint(4000, 0), olArc::kStraight, SPoint(0, 0), 900, 1800)); },
-         "Sketch", kCmdShapeProperties, "Parking Stall Properties", {"Line"}, "Edit Style"},
+         "Sketch", kCmdIdProperties, "Parking Stall Properties", {"Line"}, "Edit Style"},
         {"free stripe", [&] { return sketch(new kFrStrp(new olLn(SPoint(0, 0), SPoint(5000, 0)))); }, "Sketch",
-         kCmdShapeProperties, "Shape Properties", {"Stripe"}, "Edit Style"},
+         kCmdIdProperties, "Shape Properties", {"Stripe"}, "Edit Style"},
         {"callout", [&] { return sketch(new kCallout(SPoint(-600, -300), SPoint(300, 200), "Skid")); }, "Sketch",
-         kCmdShapeProperties, "Callout Properties", {"Line", "Interior"}, "Edit Style"},
+         kCmdIdProperties, "Callout Properties", {"Line", "Interior"}, "Edit Style"},
         {"symbol", [&] {
              std::vector<kShape*> parts = {new kCfWrap(SRect(0, 200, 400, 0))};
              return sketch(new kRSymb(parts, 0));
-         }, "Sketch", kCmdShapeProperties, "Symbol Properties", {"Line", "Interior", "Text"}, "Edit Style"},
-        {"station line", [&] { return sketch(new kStationLn); }, "Sketch", kCmdShapeProperties,
+         }, "Sketch", kCmdIdProperties, "Symbol Properties", {"Line", "Interior", "Text"}, "Edit Style"},
+        {"station line", [&] { return sketch(new kStationLn); }, "Sketch", kCmdIdProperties,
          "Station Line Properties", {"Line"}, "Edit Style"},
         {"measurement point", [&] { return sketch(new kFMPt(SPoint(300, 30), kFMPt::kMarkPlus, kFMPt::kFrameCircle)); },
-         "Sketch", kCmdShapeProperties, "Shape Properties", {"Interior", "Line", "Text"}, "Edit Style"},
+         "Sketch", kCmdIdProperties, "Shape Properties", {"Interior", "Line", "Text"}, "Edit Style"},
         {"triangulation base", [&] { return sketch(new kTrigBase(SPoint(0, 0), SPoint(1000, 0))); }, "Sketch",
-         kCmdShapeProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
+         kCmdIdProperties, "Shape Properties", {"Line", "Text"}, "Edit Style"},
         {"triangulated point", [&] {
              auto* point = new kTrigLegs;
              kTrigBase baseline(SPoint(0, 0), SPoint(1000, 0));
              point->AttachTo(baseline, SPoint(500, 500));
              return sketch(point);
-         }, "Sketch", kCmdShapeProperties, "Triangulation Properties", {"Line"}, "Edit Style"},
-        {"street", [&] { return StreetPath(a); }, streets, kCmdShapeProperties, "Shape Properties", {"Stripes"},
+         }, "Sketch", kCmdIdProperties, "Triangulation Properties", {"Line"}, "Edit Style"},
+        {"street", [&] { return StreetPath(a); }, streets, kCmdIdProperties, "Shape Properties", {"Stripes"},
          "Edit Style"},
-        {"street's lane", [&] { return part(ComponentPath<kSCLane>(a)); }, streets, kCmdShapeProperties,
+        {"street's lane", [&] { return part(ComponentPath<kSCLane>(a)); }, streets, kCmdIdProperties,
          "Shape Properties", {"Stripes"}, "Edit Style"},
-        {"street's shoulder", [&] { return part(ComponentPath<kSCShldr>(a)); }, streets, kCmdShapeProperties,
+        {"street's shoulder", [&] { return part(ComponentPath<kSCShldr>(a)); }, streets, kCmdIdProperties,
          "Shape Properties", {"Stripes"}, "Edit Style"},
-        {"street's stripe", [&] { return part(ComponentPath<kSCStrp>(a)); }, streets, kCmdShapeProperties,
+        {"street's stripe", [&] { return part(ComponentPath<kSCStrp>(a)); }, streets, kCmdIdProperties,
          "Shape Properties", {"Stripes"}, "Edit Style"},
-        {"street's name", [&] { return part(ComponentPath<kSCName>(a)); }, streets, kCmdShapeProperties,
+        {"street's name", [&] { return part(ComponentPath<kSCName>(a)); }, streets, kCmdIdProperties,
          "Shape Properties", {"Stripes"}, "Edit Style"},
-        {"intersection area", [&] { return part(ComponentPath<kSCInt>(a)); }, streets, kCmdShapeProperties,
+        {"intersection area", [&] { return part(ComponentPath<kSCInt>(a)); }, streets, kCmdIdProperties,
          "Shape Properties", {"Stripes"}, "Edit Style"},
         {"curb return", [&] {
              const std::vector<kCrbRet*> curbs = CurbReturns();
              EXPECT_FALSE(curbs.empty());
              return curbs.empty() ? kIndexPath() : CurbReturnPath(*curbs.front());
-         }, streets, kCmdShapeProperties, "Shape Properties", {"Line"}, "Edit Style"},
-        {"layer", nullptr, "Sketch", kCmdLayerProperties, "Layer Properties", {"Line", "Interior", "Text"}, "Edit Style"},
-        {"streets layer", nullptr, streets, kCmdLayerProperties, "Layer Properties", {"Line", "Interior", "Text"},
+         }, streets, kCmdIdProperties, "Shape Properties", {"Line"}, "Edit Style"},
+        {"layer", nullptr, "Sketch", kCmdIdLayerProperties, "Layer Properties", {"Line", "Interior", "Text"}, "Edit Style"},
+        {"streets layer", nullptr, streets, kCmdIdLayerProperties, "Layer Properties", {"Line", "Interior", "Text"},
          "Edit Style"},
-        {"drawing", nullptr, "Sketch", kCmdDrawingProperties, "Drawing Properties", {"Interior", "Line", "Text"},
+        {"drawing", nullptr, "Sketch", kCmdIdDrawingProperties, "Drawing Properties", {"Interior", "Line", "Text"},
          "Edit Style"},
     };
     // Blue, or red where the line is blue already.
@@ -300,9 +300,9 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothin
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(tabs, c.tabs);
         // Restore Defaults is for what lies below the drawing.
-        if (c.command == kCmdDrawingProperties) {
+        if (c.command == kCmdIdDrawingProperties) {
             EXPECT_FALSE(restoreEnabled);
-        } else if (c.command == kCmdLayerProperties) {
+        } else if (c.command == kCmdIdLayerProperties) {
             EXPECT_TRUE(restoreEnabled);
         }
         EXPECT_EQ(Bytes(), before);
@@ -331,7 +331,7 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothin
             c.step);
         if (!selected.empty()) {
             // The redone step shows on the target as it was chosen.
-            Command(kDrawing::kCmdIdRedo);
+            Command(kCmdIdRedo);
             int inherited = 0;
             kShape* target = m_drawing->FindByPath(selected, 0, static_cast<int>(selected.size()));
             ASSERT_NE(target, nullptr);
@@ -357,7 +357,7 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothin
         tabs = Tabs(sheet);
         return int(IDCANCEL);
     });
-    Command(kCmdShapeProperties);
+    Command(kCmdIdProperties);
     EXPECT_EQ(tabs, (std::vector<std::string>{"Border", "Interior", "Text", "Annotation"}));
     ASSERT_TRUE(m_drawing->SetCurrentLayerByName(kLayer::kSymbolName, m_context));
     kLayer* symbols = m_drawing->FindLayer(kLayer::kSymbolName);
@@ -366,7 +366,7 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothin
     const int symbol = symbols->AddShape(new kRSymb(parts, 0), false);
     m_drawing->ClearSelection(m_context);
     m_drawing->SelectByPath({DWORD(symbols->GetId()), DWORD(symbol)}, m_context);
-    for (UINT command : {kCmdShapeProperties, kCmdLayerProperties}) {
+    for (UINT command : {kCmdIdProperties, kCmdIdLayerProperties}) {
         std::string title;
         OnSheet([&](CStyleSheetWnd& sheet) {
             title = sheet.windowTitle().toStdString();
@@ -375,7 +375,7 @@ TEST_F(CStyleSheetWndTest, EachClassOpensItsTitleAndPagesOkIsOneStepCancelNothin
         Command(command);
         // The menu's Layer Properties keeps its title on the symbol layer (F6 there says
         // "Symbol Properties").
-        EXPECT_EQ(title, command == kCmdShapeProperties ? "Shape Properties" : "Layer Properties");
+        EXPECT_EQ(title, command == kCmdIdProperties ? "Shape Properties" : "Layer Properties");
     }
 }
 
@@ -401,10 +401,10 @@ TEST_F(CStyleSheetWndTest, InteriorChoicesReachTheShapeOnOkAsOneStep)
                 SaveScreenshot(sheet, "CInteriorStyleWnd_chosen");
                 return PressOk(sheet);
             });
-            Command(kCmdShapeProperties);
+            Command(kCmdIdProperties);
         },
         "Edit Shape");
-    Command(kDrawing::kCmdIdRedo);
+    Command(kCmdIdRedo);
     EXPECT_EQ(m_drawing->GetPathFillColor(Path(id), Inherited), kTestRed);
     EXPECT_EQ(m_drawing->GetPathFillPattern(Path(id), Inherited), 104);
     EXPECT_EQ(m_drawing->GetPathPatternColor(Path(id), Inherited), kTestBlue);
@@ -420,7 +420,7 @@ TEST_F(CStyleSheetWndTest, InteriorChoicesReachTheShapeOnOkAsOneStep)
             EXPECT_NE(page->PatternColors()->GetItemData(i), kNoColor);
         return PressOk(sheet);
     });
-    Command(kCmdShapeProperties);
+    Command(kCmdIdProperties);
     EXPECT_TRUE(Shape(id)->GetStyle().IsHollow());
 }
 
@@ -459,8 +459,8 @@ TEST_F(CStyleSheetWndTest, LineWidthColourStyleAndCornersAsTyped)
         SaveScreenshot(sheet, "CBorderStyleWnd_typed");
         return PressOk(sheet);
     });
-    ExpectOneStep([&] { Command(kCmdShapeProperties); }, "Edit Shape");
-    Command(kDrawing::kCmdIdRedo);
+    ExpectOneStep([&] { Command(kCmdIdProperties); }, "Edit Shape");
+    Command(kCmdIdRedo);
     EXPECT_EQ(m_drawing->GetPathLineColor(Path(id), Inherited), kTestBlue);
     EXPECT_EQ(m_drawing->GetPathLinePattern(Path(id), Inherited), 2);
     EXPECT_EQ(m_drawing->GetPathLineWidth(Path(id), Inherited), 50); // half a foot at 100 units a foot
@@ -513,14 +513,14 @@ TEST_F(CStyleSheetWndTest, TextPageSizesFontAndTheEditorWorkOnTheCopy)
 
         CBarToolBar* bar = page->ToolBar();
         EXPECT_NE(bar, nullptr);
-        QTest::mouseClick(bar->widgetForAction(bar->Button(CTextStyleWnd::kCmdBold)), Qt::LeftButton);
-        QTest::mouseClick(bar->widgetForAction(bar->Button(CTextStyleWnd::kCmdAlignRight)), Qt::LeftButton);
-        QTest::mouseClick(bar->widgetForAction(bar->Button(CTextStyleWnd::kCmdAlignBottom)), Qt::LeftButton);
+        QTest::mouseClick(bar->widgetForAction(bar->Button(kCmdIdBold)), Qt::LeftButton);
+        QTest::mouseClick(bar->widgetForAction(bar->Button(kCmdIdTextAlignRight)), Qt::LeftButton);
+        QTest::mouseClick(bar->widgetForAction(bar->Button(kCmdIdTextAlignBottom)), Qt::LeftButton);
         text->GetFont(font);
         EXPECT_EQ(font.lfWeight, 700);
-        EXPECT_TRUE(bar->Button(CTextStyleWnd::kCmdBold)->isChecked());
-        EXPECT_TRUE(bar->Button(CTextStyleWnd::kCmdAlignRight)->isChecked());
-        EXPECT_FALSE(bar->Button(CTextStyleWnd::kCmdAlignLeft)->isChecked());
+        EXPECT_TRUE(bar->Button(kCmdIdBold)->isChecked());
+        EXPECT_TRUE(bar->Button(kCmdIdTextAlignRight)->isChecked());
+        EXPECT_FALSE(bar->Button(kCmdIdTextAlignLeft)->isChecked());
         BYTE align = 0;
         EXPECT_TRUE(text->GetHAlign(align));
         EXPECT_EQ(align, 2);
@@ -537,11 +537,11 @@ TEST_F(CStyleSheetWndTest, TextPageSizesFontAndTheEditorWorkOnTheCopy)
         kFontRec restored;
         page->Page().m_pDrawing->GetPathTextStyle(page->Page().m_path)->GetFont(restored);
         EXPECT_NE(restored.lfWeight, 700);
-        EXPECT_FALSE(bar->Button(CTextStyleWnd::kCmdBold)->isChecked());
+        EXPECT_FALSE(bar->Button(kCmdIdBold)->isChecked());
         return int(IDCANCEL);
     });
     const std::vector<BYTE> before = Bytes();
-    Command(kCmdShapeProperties);
+    Command(kCmdIdProperties);
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(Shape(id)->GetStyle().FindText(), nullptr);
     m_ui.standingDialogs.clear();
@@ -564,8 +564,8 @@ TEST_F(CStyleSheetWndTest, AnnotationLinesAsTyped)
         SaveScreenshot(sheet, "CAnnotationWnd_typed");
         return PressOk(sheet);
     });
-    ExpectOneStep([&] { Command(kCmdShapeProperties); }, "Edit Style");
-    Command(kDrawing::kCmdIdRedo);
+    ExpectOneStep([&] { Command(kCmdIdProperties); }, "Edit Style");
+    Command(kCmdIdRedo);
     EXPECT_EQ(Shape(id)->GetAttribute("Speed"), "35");
     EXPECT_EQ(Shape(id)->GetAttribute("Vehicle"), "1");
 }

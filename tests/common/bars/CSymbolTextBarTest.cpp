@@ -17,6 +17,7 @@
 #include "common/styles/ksText.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -123,24 +124,24 @@ TEST_F(CSymbolTextBarTest, EachControlIsOneStepThatUndoTakesBack)
          [&] { EXPECT_EQ(Symbol(id)->GetText(), "Cars"); }},
         {"Move Text", [&] { QTest::mouseClick(bar->Item(CSymbolTextBar::kPositionId), Qt::LeftButton); },
          [&] { EXPECT_EQ(Symbol(id)->GetTextPosition(), 1); }},
-        {"Set Font", [&] { Click(*bar, CTextBar::kCmdBold); },
+        {"Set Font", [&] { Click(*bar, kCmdIdBold); },
          [&] {
              kFontRec font;
              Style(id)->GetFont(font);
              EXPECT_EQ(font.lfWeight, 700);
-             EXPECT_TRUE(bar->ToolBar()->Button(CTextBar::kCmdBold)->isChecked());
+             EXPECT_TRUE(bar->ToolBar()->Button(kCmdIdBold)->isChecked());
          }},
-        {"Set Font", [&] { Click(*bar, CTextBar::kCmdItalic); },
-         [&] { EXPECT_TRUE(bar->ToolBar()->Button(CTextBar::kCmdItalic)->isChecked()); }},
-        {"Set Font", [&] { Click(*bar, CTextBar::kCmdUnderline); },
-         [&] { EXPECT_TRUE(bar->ToolBar()->Button(CTextBar::kCmdUnderline)->isChecked()); }},
-        {"Aign Text", [&] { Click(*bar, CTextBar::kCmdAlignRight); },
+        {"Set Font", [&] { Click(*bar, kCmdIdItalic); },
+         [&] { EXPECT_TRUE(bar->ToolBar()->Button(kCmdIdItalic)->isChecked()); }},
+        {"Set Font", [&] { Click(*bar, kCmdIdUnderline); },
+         [&] { EXPECT_TRUE(bar->ToolBar()->Button(kCmdIdUnderline)->isChecked()); }},
+        {"Aign Text", [&] { Click(*bar, kCmdIdTextAlignRight); },
          [&] {
              BYTE align = 9;
              Style(id)->GetHAlign(align);
              EXPECT_EQ(align, 2);
-             EXPECT_TRUE(bar->ToolBar()->Button(CTextBar::kCmdAlignRight)->isChecked());
-             EXPECT_FALSE(bar->ToolBar()->Button(CTextBar::kCmdAlignCentre)->isChecked());
+             EXPECT_TRUE(bar->ToolBar()->Button(kCmdIdTextAlignRight)->isChecked());
+             EXPECT_FALSE(bar->ToolBar()->Button(kCmdIdTextAlignCentre)->isChecked());
          }},
         {"Set Font",
          [&] {

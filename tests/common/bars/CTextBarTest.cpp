@@ -14,6 +14,7 @@
 #include "common/editor/kSpinnerWnd.h"
 #include "common/shapes/kCfWrap.h"
 #include "common/styles/ksText.h"
+#include "common/model/CommandIds.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -36,7 +37,8 @@ protected:
     {
         CreateSizeSpinner();
         return AttachLists({{kTextColorId, ListValue::TextColor, false, false}}) &&
-               CreateToolBar(210, {kCmdBold, kCmdItalic, kCmdUnderline}, {kCmdBold, kCmdItalic, kCmdUnderline}) &&
+               CreateToolBar(210, {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline},
+                             {kCmdIdBold, kCmdIdItalic, kCmdIdUnderline}) &&
                SizeSpinner() && AttachMore(5101) && (LayOutRightEnd(SizeSpinner()->y(), {MoreButton()}), true) &&
                (OnDrawingChanged(), true);
     }
@@ -191,9 +193,9 @@ TEST_F(CTextBarTest, FontButtonsSwitchOnePropertyAndShowTheFont)
         int italic;
         int underline;
     } rows[] = {
-        {CTextBar::kCmdBold, 700, 0, 0},      {CTextBar::kCmdBold, 400, 0, 0},
-        {CTextBar::kCmdItalic, 400, 1, 0},    {CTextBar::kCmdUnderline, 400, 1, 1},
-        {CTextBar::kCmdItalic, 400, 0, 1},    {CTextBar::kCmdBold, 700, 0, 1},
+        {kCmdIdBold, 700, 0, 0},      {kCmdIdBold, 400, 0, 0},
+        {kCmdIdItalic, 400, 1, 0},    {kCmdIdUnderline, 400, 1, 1},
+        {kCmdIdItalic, 400, 0, 1},    {kCmdIdBold, 700, 0, 1},
     };
     int steps = Steps();
     for (const auto& row : rows) {
@@ -210,9 +212,9 @@ TEST_F(CTextBarTest, FontButtonsSwitchOnePropertyAndShowTheFont)
         EXPECT_EQ(font.lfItalic, row.italic);
         EXPECT_EQ(font.lfUnderline, row.underline);
         SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
-        EXPECT_EQ(tools->Button(CTextBar::kCmdBold)->isChecked(), row.weight == 700);
-        EXPECT_EQ(tools->Button(CTextBar::kCmdItalic)->isChecked(), row.italic != 0);
-        EXPECT_EQ(tools->Button(CTextBar::kCmdUnderline)->isChecked(), row.underline != 0);
+        EXPECT_EQ(tools->Button(kCmdIdBold)->isChecked(), row.weight == 700);
+        EXPECT_EQ(tools->Button(kCmdIdItalic)->isChecked(), row.italic != 0);
+        EXPECT_EQ(tools->Button(kCmdIdUnderline)->isChecked(), row.underline != 0);
     }
     // Only the switched property changed: the size and face are the start's.
     EXPECT_EQ(Font().lfHeight, start.lfHeight);

@@ -18,6 +18,7 @@
 #include "common/styles/ksText.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "Screenshot.h"
+#include "common/model/CommandIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,7 +168,7 @@ TEST_F(CTrigLegsBarTest, TheTextSideSetsBothLabelsAndKeepsTheFieldDisabled)
     };
     ExpectOneStep([&] {
         SendWndMessage(m_host, kMsgIdleUpdate, 0, 0);
-        QTest::mouseClick(text->ToolBar()->widgetForAction(text->ToolBar()->Button(CTextBar::kCmdBold)), Qt::LeftButton);
+        QTest::mouseClick(text->ToolBar()->widgetForAction(text->ToolBar()->Button(kCmdIdBold)), Qt::LeftButton);
         EXPECT_EQ(labelFont(Point(id)->LabelA()).lfWeight, 700);
         EXPECT_EQ(labelFont(Point(id)->LabelB()).lfWeight, 700);
     }, "Set Font");

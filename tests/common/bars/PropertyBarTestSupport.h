@@ -23,6 +23,7 @@
 #include "platform/ui/WndMessages.h"
 #include "ScreenAt96Dpi.h"
 #include "ServicesWorld.h"
+#include "common/model/CommandIds.h"
 
 #include <QApplication>
 #include <QTest>
@@ -38,8 +39,6 @@
 // Colours the tests set.
 inline constexpr COLORREF kTestRed = 0x0000FF;
 inline constexpr COLORREF kTestBlue = 0xFF0000;
-// The shape menu's Edit Text.
-inline constexpr UINT kCmdEditText = 32793;
 
 // The window the bars sit in, as the main window: the commands sent to it are kept and
 // passed on to the drawing, as the editor would.
@@ -133,7 +132,7 @@ protected:
         kCommandEvent event(&m_context, id);
         m_drawing->OnCommand(event);
     }
-    void Undo() { Command(kDrawing::kCmdIdUndo); }
+    void Undo() { Command(kCmdIdUndo); }
     // The edit makes exactly one step of the name, and its undo gives back the bytes.
     void ExpectOneStep(const std::function<void()>& edit, const std::string& name)
     {

@@ -105,7 +105,7 @@ protected:
 
 TEST_F(CSaveTemplateDlgTest, OffersTheGroupsAndLayersAndWantsALayer)
 {
-    CSaveTemplateDlg dialog(m_drawing.get(), &m_lists);
+    CSaveTemplateDlg dialog(*m_drawing, &m_lists);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Save As Drawing Template");
     QStringList groups, layers;

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(QtProgressServicesTest, ShowsThePercentOnceAPositionAndKeepsTheOwnerDisabledUntilTheEnd)
 {
-    CProgressDlg dlg(0);
+    CProgressDlg dlg(m_environment, 0);
     ASSERT_TRUE(dlg.Create(ToCWnd(&m_owner)));
     QDialog* window = m_services.Window(dlg);
     ASSERT_NE(window, nullptr);
@@ -73,7 +73,7 @@ TEST_F(QtProgressServicesTest, ShowsThePercentOnceAPositionAndKeepsTheOwnerDisab
 
     // An owner that was disabled before stays so.
     m_owner.setEnabled(false);
-    CProgressDlg again(165);
+    CProgressDlg again(m_environment, 165);
     ASSERT_TRUE(again.Create(ToCWnd(&m_owner)));
     again.DestroyWindow();
     EXPECT_FALSE(m_owner.isEnabled());
@@ -87,7 +87,7 @@ TEST_F(QtProgressServicesTest, InputToOtherWindowsWaitsWhileTheStepRuns)
     other.show();
     int clicks = 0;
     QObject::connect(&other, &QPushButton::clicked, [&] { ++clicks; });
-    CProgressDlg dlg(0);
+    CProgressDlg dlg(m_environment, 0);
     ASSERT_TRUE(dlg.Create(ToCWnd(&m_owner)));
     // Through the window system, as a user's click comes.
     QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, QPoint(40, 15));

@@ -11,6 +11,7 @@
 #include "platform/gdi/RecordingBackEnd.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/ui/WndMessages.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -110,10 +111,10 @@ TEST_F(kCmdGroupControlTest, StepsUndoAndRedoFitTheTextToThePrintRectangle)
     EXPECT_NE(wider, alone); // a wider drawing fits the page at another zoom
     EXPECT_EQ(Dc().m_dTextZoom, wider);
 
-    ASSERT_TRUE(m_window->OnCmdMsg(kDrawing::kCmdIdUndo));
+    ASSERT_TRUE(m_window->OnCmdMsg(kCmdIdUndo));
     ASSERT_EQ(Members(), 1u);
     EXPECT_EQ(Dc().m_dTextZoom, alone);
-    ASSERT_TRUE(m_window->OnCmdMsg(kDrawing::kCmdIdRedo));
+    ASSERT_TRUE(m_window->OnCmdMsg(kCmdIdRedo));
     ASSERT_EQ(Members(), 2u);
     EXPECT_EQ(Dc().m_dTextZoom, wider);
 }
@@ -127,7 +128,7 @@ TEST_F(kCmdGroupControlTest, WithTheSettingOffTheWindowKeepsItsZoom)
     EXPECT_NE(chosen, Fitted());
     ASSERT_TRUE(m_window->OnCmdMsg(kAddCommand));
     ASSERT_EQ(Members(), 2u);
-    ASSERT_TRUE(m_window->OnCmdMsg(kDrawing::kCmdIdUndo));
+    ASSERT_TRUE(m_window->OnCmdMsg(kCmdIdUndo));
     EXPECT_EQ(Dc().m_dTextZoom, chosen);
     EXPECT_EQ(m_frame.asked, 0);
 }

@@ -13,6 +13,7 @@
 #include "platform/base/CMemFile.h"
 #include "platform/ui/WndMessages.h"
 #include "MemoryClipboard.h"
+#include "common/model/CommandIds.h"
 
 #include <QDialog>
 #include <QMouseEvent>
@@ -102,7 +103,7 @@ TEST_F(kDrawingEditWndTest, AfterAChangeOfViewTheGripsAreThoseOfAFreshRepaint)
         const char* name;
         std::function<void()> change;
     } changes[] = {
-        {"zoom out", [&] { ASSERT_TRUE(m_window->OnCmdMsg(kDrawingIntWnd::kCmdZoomOut)); }},
+        {"zoom out", [&] { ASSERT_TRUE(m_window->OnCmdMsg(kCmdIdZoomOut)); }},
         {"wheel zoom in", [&] { Wheel(QPoint(90, 70), 120); }},
         {"wheel zoom out", [&] { Wheel(QPoint(300, 200), -120); }},
         {"smaller window", [&] { m_window->resize(300, 220); }},
@@ -154,10 +155,10 @@ TEST_F(kDrawingEditWndTest, CoordinateRangeIsFourTimesTheExtentWithinATenthOfThe
 TEST_F(kDrawingEditWndTest, ZoomOutStopsOnceTheWholeCoordinateRangeIsVisible)
 {
     // Command and wheel zoom out while the view lies within the range.
-    ASSERT_TRUE(Update(kDrawingIntWnd::kCmdZoomOut).IsEnabled());
+    ASSERT_TRUE(Update(kCmdIdZoomOut).IsEnabled());
     int steps = 0;
-    while (Update(kDrawingIntWnd::kCmdZoomOut).IsEnabled() && steps < 40) {
-        ASSERT_TRUE(m_window->OnCmdMsg(kDrawingIntWnd::kCmdZoomOut));
+    while (Update(kCmdIdZoomOut).IsEnabled() && steps < 40) {
+        ASSERT_TRUE(m_window->OnCmdMsg(kCmdIdZoomOut));
         ++steps;
     }
     ASSERT_LT(steps, 40);
@@ -251,13 +252,13 @@ TEST_F(kDrawingEditWndTest, EveryCommandOfTheTableReachesItsHandlerWithItsUpdate
 
 TEST_F(kDrawingEditWndTest, ZoomCommandsAreEnabledByTheContextAndRefitTheRange)
 {
-    EXPECT_TRUE(Update(kDrawingIntWnd::kCmdZoom100).IsEnabled());
-    EXPECT_TRUE(Update(kDrawingIntWnd::kCmdZoomToFit).IsEnabled());
+    EXPECT_TRUE(Update(kCmdIdZoom100).IsEnabled());
+    EXPECT_TRUE(Update(kCmdIdZoomToFit).IsEnabled());
     // Zoom In while a pixel covers more than a logical unit.
-    EXPECT_EQ(Update(kDrawingIntWnd::kCmdZoomIn).IsEnabled(), Dc().m_dLogUnitsPerPixel > 1.0);
+    EXPECT_EQ(Update(kCmdIdZoomIn).IsEnabled(), Dc().m_dLogUnitsPerPixel > 1.0);
     while (Dc().m_dLogUnitsPerPixel > 1.0)
-        m_window->OnCmdMsg(kDrawingIntWnd::kCmdZoomIn);
-    EXPECT_FALSE(Update(kDrawingIntWnd::kCmdZoomIn).IsEnabled());
+        m_window->OnCmdMsg(kCmdIdZoomIn);
+    EXPECT_FALSE(Update(kCmdIdZoomIn).IsEnabled());
     // A zoom sets the bars anew: the horizontal one shows the left edge of the view.
     EXPECT_NEAR(m_window->horizontalScrollBar()->value(), Visible().left, 2 * Dc().m_dLogUnitsPerPixel + 1);
 
@@ -591,9 +592,9 @@ TEST_F(kDrawingEditWndTest, OptionsRunTheSheetAndOkMakesOneSettingsStep)
     EXPECT_TRUE(Update(kDrawingEditWnd::kCmdOptions).IsEnabled());
     m_ui.dialogs.push_back([](QDialog&) { return IDCANCEL; });
     m_ui.dialogs.push_back([](QDialog&) { return IDOK; });
-    ASSERT_TRUE(m_window->OnCmdMsg(kDrawingEditWnd::kCmdOptions));
+    ASSERT_TRUE(m_window->OnCmdMsg(kCmdIdOptions));
     EXPECT_FALSE(Update(57643).IsEnabled()); // cancelled: no step
-    ASSERT_TRUE(m_window->OnCmdMsg(kDrawingEditWnd::kCmdOptions));
+    ASSERT_TRUE(m_window->OnCmdMsg(kCmdIdOptions));
     const CCmdUI undo = Update(57643);
     EXPECT_TRUE(undo.IsEnabled());
     EXPECT_NE(undo.GetText().value_or("").find("Settings Change"), std::string::npos);

@@ -16,6 +16,7 @@
 #include "Screenshot.h"
 #include "SettingsWorld.h"
 #include "TempDir.h"
+#include "common/model/CommandIds.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -66,7 +67,7 @@ protected:
         m_window->GetContext()->SetDrawing(m_drawing.get());
         m_window->GetSdc().SetScale(m_drawing->GetScale(), 1.0);
         m_window->SetCurrentLayer("Streets 2");
-        SendWndMessage(m_window, WM_COMMAND, kDrawingIntWnd::kCmdZoomToFit, 0);
+        SendWndMessage(m_window, WM_COMMAND, kCmdIdZoomToFit, 0);
         QApplication::processEvents();
     }
 
@@ -158,9 +159,9 @@ TEST_F(kDrawingIntWndTest, ZoomCommandsTakeTheirFactorsAboutTheCentre)
         bool ctrl, alt;
         double factor;
     } cases[] = {
-        {kDrawingIntWnd::kCmdZoomIn, false, false, 1.25}, {kDrawingIntWnd::kCmdZoomIn, true, false, 1.5},
-        {kDrawingIntWnd::kCmdZoomIn, true, true, 3.0},    {kDrawingIntWnd::kCmdZoomIn, false, true, 1.25},
-        {kDrawingIntWnd::kCmdZoomOut, true, true, 0.8},
+        {kCmdIdZoomIn, false, false, 1.25}, {kCmdIdZoomIn, true, false, 1.5},
+        {kCmdIdZoomIn, true, true, 3.0},    {kCmdIdZoomIn, false, true, 1.25},
+        {kCmdIdZoomOut, true, true, 0.8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << " ctrl " << c.ctrl << " alt " << c.alt);
@@ -173,16 +174,16 @@ TEST_F(kDrawingIntWndTest, ZoomCommandsTakeTheirFactorsAboutTheCentre)
         EXPECT_LE(std::abs(Centre().x - centre.x), 2.0 * Dc().m_dLogUnitsPerPixel + 1);
         EXPECT_LE(std::abs(Centre().y - centre.y), 2.0 * Dc().m_dLogUnitsPerPixel + 1);
     }
-    Command(kDrawingIntWnd::kCmdZoom100);
+    Command(kCmdIdZoom100);
     EXPECT_NEAR(Dc().m_dZoom, 1.0, 0.01);
 
     // Zooming in stops once a pixel covers less than a quarter of a logical unit.
     keys.ctrl = keys.alt = true;
     for (int i = 0; i < 20 && Dc().m_dLogUnitsPerPixel >= 0.25; ++i)
-        Command(kDrawingIntWnd::kCmdZoomIn);
+        Command(kCmdIdZoomIn);
     ASSERT_LT(Dc().m_dLogUnitsPerPixel, 0.25);
     const double closest = Dc().m_dZoom;
-    Command(kDrawingIntWnd::kCmdZoomIn);
+    Command(kCmdIdZoomIn);
     EXPECT_EQ(Dc().m_dZoom, closest);
 }
 
@@ -197,7 +198,7 @@ TEST_F(kDrawingIntWndTest, ZoomInKeepsTheSelectionInView)
     ASSERT_TRUE(m_drawing->GetSelectionBounds(selection));
     FakeModifierKeys keys;
     keys.ctrl = keys.alt = true;
-    Command(kDrawingIntWnd::kCmdZoomIn);
+    Command(kCmdIdZoomIn);
     SRect visible(0, 0, Client()->width(), Client()->height());
     Dc().DPtoLPRect(visible);
     // The edges come in with the grips around the corners whole: a grip reaches 3 pixels
@@ -327,7 +328,7 @@ TEST_F(kDrawingIntWndTest, ZoomToFitOnAnEmptyDrawingLeavesTheView)
     const double zoom = Dc().m_dZoom;
     const SPoint corner = World(0, 0);
     const int h = m_window->horizontalScrollBar()->value();
-    Command(kDrawingIntWnd::kCmdZoomToFit);
+    Command(kCmdIdZoomToFit);
     EXPECT_EQ(Dc().m_dZoom, zoom);
     EXPECT_EQ(World(0, 0), corner);
     EXPECT_EQ(m_window->horizontalScrollBar()->value(), h);
@@ -343,9 +344,9 @@ TEST_F(kDrawingIntWndTest, AZoomRectanglePostedToTheWindowIsFreedOnEveryPath)
     EXPECT_EQ(context.PostMessage(kMsgZoomToRect, 0, reinterpret_cast<LPARAM>(new SRect())), 1);
     QCoreApplication::sendPostedEvents();
     // Commands posted through the context arrive as commands.
-    Command(kDrawingIntWnd::kCmdZoomIn);
+    Command(kCmdIdZoomIn);
     const double zoomed = Dc().m_dZoom;
-    EXPECT_EQ(context.PostMessage(WM_COMMAND, kDrawingIntWnd::kCmdZoomToFit, 0), 1);
+    EXPECT_EQ(context.PostMessage(WM_COMMAND, kCmdIdZoomToFit, 0), 1);
     QCoreApplication::sendPostedEvents();
     EXPECT_LT(Dc().m_dZoom, zoomed);
 }

@@ -469,12 +469,12 @@ TEST_F(ChainTest, EndEditsKeepTheChainJoined)
     dialogs.replies.push_back({IDOK, {150, -30}, {}});
     dialogs.replies.push_back({IDCANCEL, {9, 9}, {}});
     olPolyArc chain = Corner();
-    EXPECT_TRUE(chain.EditEndPoint({100, 0}));
+    EXPECT_TRUE(chain.EditEndPoint(dialogs.Environment(), {100, 0}));
     EXPECT_EQ(chain.GetPiece(0).end, SPoint(150, -30));
     EXPECT_EQ(chain.GetPiece(1).start, SPoint(150, -30));
-    EXPECT_FALSE(chain.EditEndPoint({100, 100})) << "cancelled";
+    EXPECT_FALSE(chain.EditEndPoint(dialogs.Environment(), {100, 100})) << "cancelled";
     EXPECT_EQ(chain.GetEnd(), SPoint(100, 100));
-    EXPECT_FALSE(chain.EditEndPoint({1, 2})) << "no end there";
+    EXPECT_FALSE(chain.EditEndPoint(dialogs.Environment(), {1, 2})) << "no end there";
     EXPECT_EQ(dialogs.calls.size(), 2u);
 
     chain.SetStart({-10, -10});

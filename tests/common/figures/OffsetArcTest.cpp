@@ -3,6 +3,7 @@
 // the requested sideways distance, no kink anywhere), grips 7, 8 and 9 and the base's
 // grips, transforms, descriptions, zero divisors and intersections in both orders.
 #include "MouseFigureTest.h"
+#include "common/application/kEnvironment.h"
 #include "OffsetTestSupport.h"
 
 #include "common/application/kSettings.h"
@@ -99,7 +100,7 @@ TEST_F(OffsetArcTest, TheExampleShiftsThroughTwoArcsOfTheTransitionRadius)
                         "  Offset: " + kFigureScale.FormatLengthForUser(60, settings));
     EXPECT_EQ(arc.GetNameId(), 34u);
     EXPECT_EQ(arc.GetHintId(), 0u);
-    EXPECT_FALSE(Example().EditEndPoint({0, -30}));
+    EXPECT_FALSE(Example().EditEndPoint(kEnvironment::Module(), {0, -30}));
 }
 
 TEST_F(OffsetArcTest, WithoutAShiftTheLineIsTheBaseAndDescribesItself)

@@ -3,6 +3,7 @@
 // the line joined in order, the grips and what a grip hit leaves alone, the extents the
 // streets ask for, tidying, transforms, copies and intersections in both orders.
 #include "MouseFigureTest.h"
+#include "common/application/kEnvironment.h"
 #include "OffsetTestSupport.h"
 
 #include "common/application/kSettings.h"
@@ -358,7 +359,7 @@ TEST_F(PolyOffsetArcTest, CopiesOwnTheirShiftsAndEditsComputeTheLineAgain)
     EXPECT_EQ(edited.base.GetPieceCount(), 1);
     EXPECT_EQ(edited.endPiece, nullptr) << "one piece has only the start slot";
     EXPECT_EQ(edited.GetStart(), SPoint(0, -80));
-    EXPECT_FALSE(edited.EditEndPoint(edited.GetStart()));
+    EXPECT_FALSE(edited.EditEndPoint(kEnvironment::Module(), edited.GetStart()));
 
     std::string text;
     chain.Describe(text, kFigureScale, settings);

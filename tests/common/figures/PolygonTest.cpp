@@ -327,7 +327,7 @@ TEST_F(PolygonTest, AVertexIsEditedInThePointDialogAndItsNeighbourFollows)
         dialogs.replies.clear();
         dialogs.replies.push_back({c.reply, {-5, -5}, {}});
         cfPolyg polygon(square);
-        EXPECT_EQ(polygon.EditVertex(c.vertex), c.changed) << c.name;
+        EXPECT_EQ(polygon.EditVertex(dialogs.Environment(), c.vertex), c.changed) << c.name;
         EXPECT_EQ(Vertices(polygon), c.vertices) << c.name;
         ExpectRing(polygon, c.name);
     }

@@ -286,11 +286,11 @@ TEST_F(SegmentTest, EditingAnEndPointGoesThroughThePointDialog)
     dialogs.replies.push_back(cancel);
 
     olLn ln({1, 2}, {3, 4});
-    EXPECT_TRUE(ln.EditEndPoint({3, 4}));
+    EXPECT_TRUE(ln.EditEndPoint(dialogs.Environment(), {3, 4}));
     EXPECT_EQ(ln.end, SPoint(70, -80));
-    EXPECT_FALSE(ln.EditEndPoint({1, 2}));
+    EXPECT_FALSE(ln.EditEndPoint(dialogs.Environment(), {1, 2}));
     EXPECT_EQ(ln.start, SPoint(1, 2));
-    EXPECT_FALSE(ln.EditEndPoint({9, 9}));
+    EXPECT_FALSE(ln.EditEndPoint(dialogs.Environment(), {9, 9}));
     EXPECT_EQ(dialogs.calls.size(), 2u);
 }
 

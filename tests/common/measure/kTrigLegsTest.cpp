@@ -1,6 +1,7 @@
 #include "LineShapeTestSupport.h"
 #include "MeasureTestSupport.h"
 #include "ToolDragWorld.h"
+#include "common/application/kEnvironment.h"
 
 #include "common/shapes/kCallout.h"
 #include "platform/services/CMenu.h"
@@ -229,7 +230,8 @@ TEST_F(kTrigLegsPoint, TransformsKeepTheMeasurements)
         kCmdRecord record(nullptr, "LEGLENGTH");
         record.m_nValue1 = 30;
         record.m_nValue2 = 40;
-        kCmdGroup group(nullptr);
+        kEnvironment environment;
+        kCmdGroup group(environment);
         point->ExecuteCommand(record, group);
     }
     const SPoint p = point->GetP();

@@ -11,6 +11,7 @@
 #include "common/model/kCmdRecord.h"
 #include "common/model/kToolMsgRecord.h"
 #include "platform/services/StringTable.h"
+#include "common/model/CommandIds.h"
 
 #include <set>
 #include <string>
@@ -127,17 +128,17 @@ public:
     std::string UndoText()
     {
         std::string text;
-        m_drawing->OnUpdateCommand(kDrawing::kCmdIdUndo, text);
+        m_drawing->OnUpdateCommand(kCmdIdUndo, text);
         return text;
     }
     void Undo()
     {
-        kCommandEvent event(m_context.get(), kDrawing::kCmdIdUndo);
+        kCommandEvent event(m_context.get(), kCmdIdUndo);
         m_drawing->OnCommand(event);
     }
     void Redo()
     {
-        kCommandEvent event(m_context.get(), kDrawing::kCmdIdRedo);
+        kCommandEvent event(m_context.get(), kCmdIdRedo);
         m_drawing->OnCommand(event);
     }
     void Key(UINT code, UINT repeat = 1, int kind = kKeyEvent::kKeyDown)

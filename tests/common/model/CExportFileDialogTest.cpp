@@ -12,11 +12,11 @@
 
 namespace {
 
-CExportFileDialog MakeDialog()
+CExportFileDialog MakeDialog(kEnvironment& environment)
 {
     const std::string filter = CExportFileDialog::FormatFilter();
-    return CExportFileDialog(nullptr, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags, filter.c_str(),
-                             nullptr);
+    return CExportFileDialog(environment, nullptr, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags,
+                             filter.c_str(), nullptr);
 }
 
 TEST(CExportFileDialog, FilterAndDefaultFormat)
@@ -39,7 +39,7 @@ TEST(CExportFileDialog, FilterAndDefaultFormat)
 TEST(CExportFileDialog, TypeChangePutsTheTypesExtensionOnTheName)
 {
     ServicesWorld world;
-    CExportFileDialog dlg = MakeDialog();
+    CExportFileDialog dlg = MakeDialog(world.Environment());
     struct Case {
         DWORD index;
         const char* typed;
@@ -69,7 +69,7 @@ TEST(CExportFileDialog, TypeChangePutsTheTypesExtensionOnTheName)
 TEST(CExportFileDialog, AcceptedNameGetsTheTypesExtensionOnlyWhenItHasNone)
 {
     ServicesWorld world;
-    CExportFileDialog dlg = MakeDialog();
+    CExportFileDialog dlg = MakeDialog(world.Environment());
     struct Case {
         DWORD index;
         const char* typed;
@@ -98,7 +98,7 @@ TEST(CExportFileDialog, OptionsShowAndTakeTheSettingsOfTheRun)
 {
     ServicesWorld world;
     RecordingDesktopShell shell;
-    CExportFileDialog dlg = MakeDialog();
+    CExportFileDialog dlg = MakeDialog(shell.Environment());
 
     CImageExportDlg shown(world.Environment());
     shell.imageExportReplies.push_back([&](CImageExportDlg& options) {
@@ -147,7 +147,7 @@ TEST(CExportFileDialog, OptionsShowAndTakeTheSettingsOfTheRun)
     EXPECT_EQ(shown.m_bCompress, 0);
     // Kept for the run: the next export starts from them; only the options sheet writes
     // the section.
-    CExportFileDialog next = MakeDialog();
+    CExportFileDialog next = MakeDialog(shell.Environment());
     next.m_ofn.nFilterIndex = 4;
     EXPECT_EQ(next.m_nWidth, 7000);
     EXPECT_EQ(next.m_nHeight, 7620);
@@ -166,7 +166,7 @@ TEST(CExportFileDialog, OptionsTakeWhatTheyShow)
     ServicesWorld world;
     world.ReloadProfile("[Export]\nMargin=0.25 in\nColorBits=1\nPPI=150\n");
     RecordingDesktopShell shell;
-    CExportFileDialog dlg = MakeDialog();
+    CExportFileDialog dlg = MakeDialog(shell.Environment());
     EXPECT_EQ(dlg.m_nMargin, 635);
     std::string margin;
     std::string palette;

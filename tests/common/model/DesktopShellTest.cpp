@@ -203,8 +203,8 @@ TEST(DesktopShell, ExportDialogReadsTheExportSettings)
     kDrawing* drawing = &scene;
     const char* filter = "Windows Bitmap File (*.bmp)|*.bmp||";
 
-    CExportFileDialog defaults(drawing, FALSE, nullptr, nullptr, CExportFileDialog::kExportFlags,
-                               filter, nullptr);
+    CExportFileDialog defaults(drawing->Environment(), drawing, FALSE, nullptr, nullptr,
+                               CExportFileDialog::kExportFlags, filter, nullptr);
     EXPECT_EQ(defaults.m_nColorBits, 8);
     // What Tools > Options > Export shows for an empty section.
     EXPECT_EQ(defaults.m_nPPI, 300);
@@ -231,7 +231,7 @@ TEST(DesktopShell, ExportDialogReadsTheExportSettings)
 
     world.ReloadProfile("[Export]\nColorBits=24\nPPI=300\nWidth=7 cm\nHeight=2 in\n"
                        "Margin=.5 cm\nCompress=0\n");
-    CExportFileDialog stored(drawing, FALSE, nullptr, nullptr, 0, filter, nullptr);
+    CExportFileDialog stored(drawing->Environment(), drawing, FALSE, nullptr, nullptr, 0, filter, nullptr);
     EXPECT_EQ(stored.m_nColorBits, 24);
     EXPECT_EQ(stored.m_nPPI, 300);
     EXPECT_EQ(stored.m_nWidth, 7000);

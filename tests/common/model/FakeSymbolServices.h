@@ -22,6 +22,8 @@ class FakeSymbolServices : public kSymbolServices
 {
 public:
     FakeSymbolServices() = default;
+    // The environment that gives them.
+    kEnvironment& Environment() { return ModuleEnvironment(); }
 
     kShape* MakeLabelBox(const SPoint& centre, int width, int height) override
     {

@@ -28,7 +28,7 @@ TEST(ShapeDialogServicesTest, SheetRecordsTitleAndPagesInOrder)
     CInteriorStylePage interior(&scene, path, 1.25, 0);
     CTextStylePage text(&scene, path, 2.0, 0);
     CAnnotationPage annotation(&scene, {}, 0);
-    StylePropertySheet sheet("Shape Properties");
+    StylePropertySheet sheet(scene.Environment(), "Shape Properties");
     sheet.AddPage(&border);
     sheet.AddPage(&interior);
     sheet.AddPage(&text);
@@ -64,9 +64,9 @@ TEST(ShapeDialogServicesTest, TextEditorsRecordArgumentsAndRunTheUsersEdit)
 
     // The editors are run through their drawing's environment.
     kDrawing drawing{ModuleEnvironment()};
-    CEditTextDlg simple(&drawing, kSomeShape, {3, 8});
+    CEditTextDlg simple(drawing.Environment(), &drawing, kSomeShape, {3, 8});
     EXPECT_EQ(IDOK, simple.DoModal());
-    CFormattedTextDlg formatted(&drawing, kSomeShape, {3, 9}, 0.5);
+    CFormattedTextDlg formatted(drawing.Environment(), &drawing, kSomeShape, {3, 9}, 0.5);
     EXPECT_EQ(IDCANCEL, formatted.DoModal());
     EXPECT_EQ(2, edits);
     EXPECT_EQ(IDCANCEL, simple.DoModal()) << "no reply left";
@@ -84,9 +84,9 @@ TEST(ShapeDialogServicesTest, TextEditorsRecordArgumentsAndRunTheUsersEdit)
 TEST(ShapeDialogServicesTest, WithoutAUserInterfaceEveryDialogIsCancelled)
 {
     kDrawing drawing{ModuleEnvironment()};
-    CEditTextDlg simple(&drawing, kSomeShape, {3, 8});
+    CEditTextDlg simple(drawing.Environment(), &drawing, kSomeShape, {3, 8});
     EXPECT_EQ(IDCANCEL, simple.DoModal());
-    StylePropertySheet sheet("Shape Properties");
+    StylePropertySheet sheet(drawing.Environment(), "Shape Properties");
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
 }
 

@@ -6,15 +6,21 @@
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/context/PrintZoom.h"
 #include "common/model/CCorvaneDoc.h"
+#include "common/context/kCommandEvent.h"
 #include "common/model/CExportFileDialog.h"
 #include "common/model/kCmdAddShape.h"
+#include "common/model/CommandIds.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kDesktopShell.h"
+#include "common/model/kDrawingCopyServices.h"
 #include "common/model/kStationLn.h"
+#include "common/model/kToolShapeServices.h"
 #include "common/model/kWrkBk.h"
 #include "platform/base/CFile.h"
 #include "SettingsWorld.h"
 #include "TempDir.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +102,7 @@ TEST(TwoEnvironments, EachDrawingFollowsItsOwnEnvironmentSideBySide)
         SCOPED_TRACE(i == 0 ? "A" : "B");
         const std::vector<BYTE> before = RecordOf(*side.drawing);
         const DWORD layer = DWORD(side.drawing->GetCurrentLayer()->GetId());
-        kCmdGroup group(side.drawing.get());
+        kCmdGroup group(*side.drawing);
         group.AddCommand(new kCmdAddShape(side.drawing.get(), kIndexPath{layer, 0},
                                           new CmdTestQuad(SRect(30000, 100, 30400, -100)), 0, 0, "Add"));
         ASSERT_EQ(group.Do(*side.context), 1);
@@ -126,7 +132,8 @@ TEST(TwoEnvironments, EachDrawingFollowsItsOwnEnvironmentSideBySide)
         EXPECT_EQ(side.shell.printerDCRequests.size(), 1u);
 
         // The export dialog is its own shell's.
-        CExportFileDialog export_(side.drawing.get(), FALSE, "wmf", nullptr, 0, nullptr, nullptr);
+        CExportFileDialog export_(side.drawing->Environment(), side.drawing.get(), FALSE, "wmf", nullptr, 0, nullptr,
+                                  nullptr);
         export_.DoModal();
         ASSERT_EQ(side.shell.exportDialogs.size(), 1u);
         EXPECT_EQ(side.shell.exportDialogs[0].drawing, side.drawing.get());
@@ -186,6 +193,90 @@ TEST(TwoEnvironments, EachSideOpensAndRendersTheSameFileInItsOwnEnvironment)
         EXPECT_EQ(station->GetLabelFontHeight(sdc), side->store.GetInt("StationLine", "FontHeightPts", 0) * 20);
     }
     moduleEnvironment.LeaveModule();
+}
+
+// A clipboard that offers every format and counts the questions.
+class CountingClipboard : public kDrawingCopyServices
+{
+public:
+    HGLOBAL RenderToDib(kDrawing&, const DibRequest&) override { return nullptr; }
+    bool RenderToMetafile(kDrawing&, int, int, int, HGLOBAL) override { return false; }
+    void SetClipboard(std::vector<std::pair<UINT, HGLOBAL>>) override {}
+    bool IsClipboardFormatAvailable(UINT) override
+    {
+        ++asked;
+        return true;
+    }
+    int asked = 0;
+};
+
+// Creation tools whose callout is a plain box, counted.
+class CountingToolShapes : public kToolShapeServices
+{
+public:
+    kShape* MakeCallout() override
+    {
+        ++made;
+        return new CmdTestQuad(SRect(0, 10, 10, 0));
+    }
+    int made = 0;
+};
+
+// The module's environment holds services of every kind too: an operation on a drawing
+// made with an environment of its own asks that one, never the module's, even where it
+// works on a copy of the drawing (the style sheet) or has no drawing of its own at hand.
+TEST(TwoEnvironments, EachOperationAsksItsDrawingsServicesNotTheModules)
+{
+    SettingsWorld world;
+    Side side("0", "Arial", 1000000, false);
+    RecordingShapeDialogServices sideDialogs, moduleDialogs;
+    CountingClipboard sideClipboard, moduleClipboard;
+    CountingToolShapes sideTools, moduleTools;
+    side.environment.Provide<kShapeDialogServices>(&sideDialogs);
+    side.environment.Provide<kDrawingCopyServices>(&sideClipboard);
+    side.environment.Provide<kToolShapeServices>(&sideTools);
+    TestEnvironment module;
+    module.Provide<kShapeDialogServices>(&moduleDialogs);
+    module.Provide<kDrawingCopyServices>(&moduleClipboard);
+    module.Provide<kToolShapeServices>(&moduleTools);
+
+    side.Open();
+    kLayer* layer = side.drawing->GetCurrentLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->AddShape(new CmdTestQuad(SRect(0, 40, 40, 0)), true);
+    const auto command = [&](UINT id) {
+        kCommandEvent event(side.context.get(), id, "", SPoint());
+        side.drawing->OnCommand(event);
+    };
+    const auto dialogs = [](RecordingShapeDialogServices& services) { return int(services.calls.size()); };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::function<int()> sideCount;
+        std::function<int()> moduleCount;
+    };
+    const Case cases[] = {
+        {"the style sheet of the selected shape", [&] { command(kCmdIdProperties); }, [&] { return dialogs(sideDialogs); },
+         [&] { return dialogs(moduleDialogs); }},
+        {"the text editor of the selected shape", [&] { command(kCmdIdEditText); }, [&] { return dialogs(sideDialogs); },
+         [&] { return dialogs(moduleDialogs); }},
+        {"the state of Paste",
+         [&] {
+             std::string text;
+             EXPECT_TRUE(side.drawing->OnUpdateCommand(kCmdIdPaste, text));
+         },
+         [&] { return sideClipboard.asked; }, [&] { return moduleClipboard.asked; }},
+        {"a creation tool", [&] { command(kCmdIdCallout); }, [&] { return sideTools.made; },
+         [&] { return moduleTools.made; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int sideBefore = c.sideCount();
+        const int moduleBefore = c.moduleCount();
+        c.run();
+        EXPECT_GT(c.sideCount(), sideBefore);
+        EXPECT_EQ(c.moduleCount(), moduleBefore);
+    }
 }
 
 } // namespace

@@ -28,7 +28,7 @@ public:
     // A group moving the member by the offset, named as the arrow keys name it.
     std::unique_ptr<kCmdGroup> MoveGroup(int member, SSize offset)
     {
-        auto group = std::make_unique<kCmdGroup>(&Drawing());
+        auto group = std::make_unique<kCmdGroup>(Drawing());
         group->PushPath(DWORD(m_layerId));
         group->PushPath(DWORD(m_ids.at(static_cast<size_t>(member))));
         group->AddCommand(new kCmdOffset(&Drawing(), group->GetPathStack(), offset, "Move Shape"));
@@ -59,7 +59,7 @@ public:
 
 TEST_F(CmdGroupTest, ThePathStackNamesTheContainerWhoseHandlerRuns)
 {
-    kCmdGroup group(&Drawing());
+    kCmdGroup group(Drawing());
     EXPECT_EQ(group.GetDepth(), -1);
     EXPECT_EQ(group.GetFirstTarget(), nullptr);
     group.PushPath(DWORD(m_layerId));
@@ -76,7 +76,7 @@ TEST_F(CmdGroupTest, ThePathStackNamesTheContainerWhoseHandlerRuns)
 
 TEST_F(CmdGroupTest, AGroupWithoutCommandsFailsAndReportsNothing)
 {
-    kCmdGroup group(&Drawing());
+    kCmdGroup group(Drawing());
     group.AddCommand(static_cast<kCmd*>(nullptr));
     group.AddCommand(new kCmdRecalcStreets(&Drawing(), LayerPath()));
     EXPECT_EQ(group.GetCommandCount(), 0);
@@ -89,7 +89,7 @@ TEST_F(CmdGroupTest, AGroupWithoutCommandsFailsAndReportsNothing)
 TEST_F(CmdGroupTest, AStepIsAppliedWholeOrNotAtAll)
 {
     const DrawingState before = StateOf(Drawing());
-    kCmdGroup group(&Drawing());
+    kCmdGroup group(Drawing());
     group.AddCommand(new kCmdOffset(&Drawing(), PathOf(0), SSize(3, 0), "Move Shape"));
     group.AddCommand(new kCmdDelete(&Drawing(), PathOf(1), "Delete Shape"));
     group.AddCommand(new kCmdDelete(&Drawing(), {DWORD(m_layerId), 999}, "Delete Shape"));
@@ -155,7 +155,7 @@ TEST_F(CmdGroupTest, MoreThanAHundredCommandsRunUnderProgressWithUpdatesLocked)
     for (int count : {100, 101}) {
         m_progress.calls.clear();
         m_window.locks.clear();
-        kCmdGroup group(&Drawing());
+        kCmdGroup group(Drawing());
         for (int i = 0; i < count; ++i)
             group.AddCommand(new kCmdOffset(&Drawing(), PathOf(i % 3), SSize(1, 0), "Move Shape"));
         ASSERT_EQ(group.Do(Context()), 1);
@@ -263,7 +263,7 @@ TEST_F(CmdGroupTest, GroupsMergeOnlyWhenEveryPairOfCommandsMerges)
     longer->AddCommand(new kCmdOffset(&Drawing(), PathOf(1), SSize(5, 0), "Move Shape"));
     EXPECT_EQ(older->MergeInto(*longer), 0);
 
-    kCmdGroup empty1(&Drawing()), empty2(&Drawing());
+    kCmdGroup empty1(Drawing()), empty2(Drawing());
     EXPECT_EQ(empty1.MergeInto(empty2), 1);
 }
 
@@ -277,7 +277,7 @@ TEST_F(CmdGroupTest, TheTextZoomFollowsThePrintedPageAsTheSettingsSay)
     const double pageZoom = ComputePrintZoom(kPrtSettingsDrawing(), Drawing().GetScale(), extent, &printer);
     ASSERT_NE(pageZoom, 1.0);
 
-    kCmdGroup group(&Drawing());
+    kCmdGroup group(Drawing());
     group.RefitTextZoom(Context());
     EXPECT_EQ(m_sdc->m_dTextZoom, pageZoom);
     EXPECT_EQ(m_shell.printerDCRequests.size(), 1u);
@@ -340,7 +340,7 @@ TEST_F(CmdGroupTest, InAControlTheTextZoomFitsThePrintRectangleOnTheFramesPrinte
     const double fitted = ComputeFitZoom(Drawing().GetScale(), extent, &printer, 6.5f, 9.0f, 0.2f);
     ASSERT_NE(fitted, 1.0);
 
-    kCmdGroup group(&Drawing());
+    kCmdGroup group(Drawing());
     group.RefitTextZoom(Context());
     EXPECT_EQ(m_sdc->m_dTextZoom, fitted);
     ASSERT_EQ(m_window.sentToFrame.size(), 1u);

@@ -17,7 +17,7 @@ public:
     // One executed step of moves of the member, with the command's name.
     kCmdGroup* Step(int member, SSize offset, const std::string& name = "Move Shape")
     {
-        auto* group = new kCmdGroup(&Drawing());
+        auto* group = new kCmdGroup(Drawing());
         group->AddCommand(new kCmdOffset(&Drawing(), PathOf(member), offset, name));
         EXPECT_EQ(group->Do(Context()), 1);
         return group;

@@ -28,6 +28,7 @@
 #include "common/model/kCmdTransform.h"
 #include "tests/support/TempDir.h"
 #include "TestClasses.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ const std::vector<KindCase>& Kinds()
          }},
         {"GlobalTextAdjust",
          [](CmdKindWorld& w) {
-             return std::make_unique<kCmdGlobalTextAdjust>(&w.Drawing(), kIndexPath{}, kCmdGlobalTextAdjust::kDecrease,
+             return std::make_unique<kCmdGlobalTextAdjust>(&w.Drawing(), kIndexPath{}, kCmdIdDecreaseText,
                                                            "Decrease Text Height");
          }},
         {"AddShape",
@@ -225,7 +226,7 @@ TEST_P(CmdKinds, InAStepUndoAndRedoGiveBackTheWholeRecord)
         kChangeSet::SetChecked(false);
         GTEST_SKIP();
     }
-    kCmdGroup group(&Drawing());
+    kCmdGroup group(Drawing());
     group.AddCommand(command.release());
     ASSERT_EQ(group.Do(Context()), 1);
     const DrawingState after = StateOf(Drawing());
@@ -409,10 +410,10 @@ TEST_F(CmdKindWorld, AddingWithoutSelectingLeavesTheSelection)
 TEST_F(CmdKindWorld, TextHeightsScaleByTheFactorsAndUndoRestoresThemExactly)
 {
     Layer()->Members().SelectById(m_ids[2]);
-    kCmdGlobalTextAdjust larger(&Drawing(), {}, kCmdGlobalTextAdjust::kIncrease, "Increase Text Height");
+    kCmdGlobalTextAdjust larger(&Drawing(), {}, kCmdIdIncreaseText, "Increase Text Height");
     ASSERT_EQ(larger.Do(Context()), 1);
     EXPECT_EQ(TextHeight(Quad(2)), -288);
-    kCmdGlobalTextAdjust smaller(&Drawing(), {}, kCmdGlobalTextAdjust::kDecrease, "Decrease Text Height");
+    kCmdGlobalTextAdjust smaller(&Drawing(), {}, kCmdIdDecreaseText, "Decrease Text Height");
     ASSERT_EQ(smaller.Do(Context()), 1);
     EXPECT_EQ(TextHeight(Quad(2)), -240);
     EXPECT_EQ(TextHeight(Quad(0)), -261); // 261 x 1.2 = 313.2, 313 x .833333333 = 260.8
@@ -422,7 +423,7 @@ TEST_F(CmdKindWorld, TextHeightsScaleByTheFactorsAndUndoRestoresThemExactly)
     EXPECT_EQ(TextHeight(Quad(0)), kLossyHeight);
 
     // Scaling back by the other factor would leave 260 after 217.
-    kCmdGlobalTextAdjust alone(&Drawing(), {}, kCmdGlobalTextAdjust::kDecrease, "Decrease Text Height");
+    kCmdGlobalTextAdjust alone(&Drawing(), {}, kCmdIdDecreaseText, "Decrease Text Height");
     ASSERT_EQ(alone.Do(Context()), 1);
     EXPECT_EQ(TextHeight(Quad(0)), -217);
     alone.Undo(Context());
@@ -639,7 +640,7 @@ TEST_F(CmdKindWorld, AChosenTemplateIsCopiedTurnedAndShownAndUndoBringsBackTheDr
     EXPECT_EQ(m_shell.messages[0].message, UINT(kDesktopShell::kMsgSelectFirstDrawing));
     ASSERT_EQ(m_window.posted.size(), 1u);
     EXPECT_EQ(m_window.posted[0].message, kCmdSelectTemplate::kWmCommand);
-    EXPECT_EQ(m_window.posted[0].wParam, kCmdSelectTemplate::kZoomToFit);
+    EXPECT_EQ(m_window.posted[0].wParam, kCmdIdZoomToFit);
     const DrawingState after = StateOf(Drawing());
 
     select.Undo(Context());

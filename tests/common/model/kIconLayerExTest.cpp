@@ -76,7 +76,7 @@ public:
     void Mouse(int code, UINT flags, const SPoint& point)
     {
         kMouseEvent event(&Context(), code, flags, point, point);
-        kCmdGroup group(&Drawing());
+        kCmdGroup group(Drawing());
         m_layer->OnMouseEvent(event, group);
         EXPECT_EQ(group.GetCommandCount(), 0);
     }

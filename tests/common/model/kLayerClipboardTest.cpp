@@ -41,7 +41,7 @@ public:
         GlobalUnlock(dib);
         return image.isNull() ? nullptr : new CmdTestQuad(SRect(0, image.height(), image.width(), 0));
     }
-    bool CopyPictureToClipboard(kShape&, const kScale&) override
+    bool CopyPictureToClipboard(const kEnvironment&, kShape&, const kScale&) override
     {
         ++pictureCopies;
         return true;

@@ -20,6 +20,7 @@
 #include "platform/services/ClipboardFormats.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/ModifierKeys.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,8 @@ REGISTER_TEST_CLASS(ToolTaker);
 class ImportingServices : public FakeSymbolServices
 {
 public:
-    kShape* ImportDxf(const std::string& path, const kScale& scale, bool progress, std::string& error) override
+    kShape* ImportDxf(const std::string& path, const kScale& scale, const kEnvironment* progress,
+                      std::string& error) override
     {
         imports.push_back(path + (progress ? " progress " : " ") + std::to_string(scale.m_nResolution));
         if (!failure.empty()) {
@@ -251,10 +253,10 @@ public:
     std::string UndoText()
     {
         std::string text;
-        Drawing().OnUpdateCommand(kDrawing::kCmdIdUndo, text);
+        Drawing().OnUpdateCommand(kCmdIdUndo, text);
         return text;
     }
-    void Undo() { Command(kDrawing::kCmdIdUndo); }
+    void Undo() { Command(kCmdIdUndo); }
     bool Enabled(UINT id)
     {
         std::string text;

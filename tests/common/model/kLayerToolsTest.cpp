@@ -22,6 +22,7 @@
 #include "platform/services/StringTable.h"
 
 #include "TempDir.h"
+#include "common/model/CommandIds.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -236,12 +237,12 @@ public:
     }
     void Undo()
     {
-        kCommandEvent event(&Context(), kDrawing::kCmdIdUndo);
+        kCommandEvent event(&Context(), kCmdIdUndo);
         Drawing().OnCommand(event);
     }
     void Redo()
     {
-        kCommandEvent event(&Context(), kDrawing::kCmdIdRedo);
+        kCommandEvent event(&Context(), kCmdIdRedo);
         Drawing().OnCommand(event);
     }
 

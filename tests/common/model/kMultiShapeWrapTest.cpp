@@ -37,6 +37,7 @@ class UngroupServices : public kSymbolServices
 {
 public:
     UngroupServices() { m_environment.Provide<kSymbolServices>(this); }
+    kEnvironment& Environment() { return m_environment; }
     kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
     kShape* MakeIcon(std::vector<kShape*>&) override { return nullptr; }
     std::unique_ptr<kDrawing> LoadDrawing(kEnvironment&, const std::string&, const std::string&) override { return nullptr; }
@@ -350,7 +351,7 @@ TEST(kMultiShapeWrap, UngroupingGivesASymbolOfTheCopiesWithTheWrappersStyle)
     std::unique_ptr<CmdTestQuad> prototype(Quad());
     kMultiShapeWrap wrap(*prototype, line, 10, 0, 30);
     wrap.GetStyle().SetLineColor(0x0000FF);
-    std::unique_ptr<kShape> symbol(wrap.CloneForUngroup());
+    std::unique_ptr<kShape> symbol(wrap.CloneForUngroup(services.Environment()));
     auto* made = dynamic_cast<UngroupedSymbol*>(symbol.get());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(PartCentres(*made), OnXAxis({10, 40, 70}));
@@ -360,7 +361,7 @@ TEST(kMultiShapeWrap, UngroupingGivesASymbolOfTheCopiesWithTheWrappersStyle)
 
     // Without copies there is nothing to group.
     kMultiShapeWrap none(*prototype, line, 200, 0, 30);
-    EXPECT_EQ(none.CloneForUngroup(), nullptr);
+    EXPECT_EQ(none.CloneForUngroup(services.Environment()), nullptr);
 }
 
 TEST(kMultiShapeWrap, StylesReachEveryCopy)
@@ -533,7 +534,7 @@ TEST(kMultiFigWrap, UngroupingWrapsEachPlacedFigure)
     const cfRect box(SPoint(0, 0), 20, 10, 0.0);
     kMultiFigWrap wrap(box, line, 10, 0, 30);
     wrap.GetStyle().SetLineWidth(4);
-    std::unique_ptr<kShape> symbol(wrap.CloneForUngroup());
+    std::unique_ptr<kShape> symbol(wrap.CloneForUngroup(services.Environment()));
     auto* made = dynamic_cast<UngroupedSymbol*>(symbol.get());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(PartCentres(*made), OnXAxis({10, 40, 70}));

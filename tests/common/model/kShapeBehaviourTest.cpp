@@ -38,7 +38,7 @@ public:
     // A fresh step whose path stack names the member, filled by the handler.
     std::unique_ptr<kCmdGroup> StepOn(int memberIndex, const std::function<void(kShape&, kCmdGroup&)>& handler)
     {
-        auto group = std::make_unique<kCmdGroup>(m_drawing.get());
+        auto group = std::make_unique<kCmdGroup>(*m_drawing);
         for (DWORD id : PathOf(memberIndex))
             group->PushPath(id);
         handler(Quad(memberIndex), *group);
@@ -393,7 +393,7 @@ TEST_F(ShapeBehaviour, FlipVerticalOfAShapeWithoutWidthStillMirrorsUpsideDown)
 {
     auto* line = new CmdTestQuad(SRect(300, 90, 300, 10));
     const int id = Layer()->AddShape(line, true);
-    auto group = std::make_unique<kCmdGroup>(m_drawing.get());
+    auto group = std::make_unique<kCmdGroup>(*m_drawing);
     group->PushPath(static_cast<DWORD>(m_layerId));
     group->PushPath(static_cast<DWORD>(id));
     kCommandEvent event(m_context.get(), 35792);
@@ -407,7 +407,7 @@ TEST_F(ShapeBehaviour, APastedShapeAddsItselfSelectedBesideTheSelection)
 {
     Select(1);
     auto* pasted = new CmdTestQuad(SRect(500, 50, 540, 10));
-    auto group = std::make_unique<kCmdGroup>(m_drawing.get());
+    auto group = std::make_unique<kCmdGroup>(*m_drawing);
     group->PushPath(static_cast<DWORD>(m_layerId));
     kCommandEvent event(m_context.get(), 57637);
     RouteCommand(*pasted, event, *group); // the layer routes it as member 0
@@ -566,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Typing, ::testing::ValuesIn(kTypingCases),
 TEST_F(ShapeBehaviour, CreationSmallerThanTenDevicePixelsBothWaysIsDropped)
 {
     ASSERT_DOUBLE_EQ(m_sdc->m_dLogUnitsPerPixel, 5.0);
-    auto group = std::make_unique<kCmdGroup>(m_drawing.get());
+    auto group = std::make_unique<kCmdGroup>(*m_drawing);
     group->PushPath(static_cast<DWORD>(m_layerId));
     CmdTestQuad tiny(SRect(1000, 1045, 1045, 1000)); // 9 x 9 pixels
     EXPECT_FALSE(tiny.FinishCreate(Context(), *group));
@@ -650,10 +650,11 @@ TEST_F(ShapeBehaviour, AnIconIsTheShapeCentredWithTopAtZeroAboveItsLabelBox)
     shape.SetAttributeText("Class=Vehicle");
     shape.SetAttribute("Label", "Sedan");
     ksText nameStyle;
-    EXPECT_EQ(shape.MakeIcon(SSize(70, 20), nameStyle), nullptr) << "without the symbol services";
+    const kEnvironment bare;
+    EXPECT_EQ(shape.MakeIcon(bare, SSize(70, 20), nameStyle), nullptr) << "without the symbol services";
 
     FakeSymbolServices services;
-    std::unique_ptr<kShape> icon(shape.MakeIcon(SSize(70, 20), nameStyle));
+    std::unique_ptr<kShape> icon(shape.MakeIcon(services.Environment(), SSize(70, 20), nameStyle));
     auto* fake = dynamic_cast<FakeIcon*>(icon.get());
     ASSERT_NE(fake, nullptr);
     ASSERT_EQ(fake->parts.size(), 2u);
@@ -690,7 +691,7 @@ TEST_F(ShapeBehaviour, AnIconIsTheShapeCentredWithTopAtZeroAboveItsLabelBox)
     kFontRec courier;
     std::strcpy(courier.lfFaceName, "Courier New");
     ksText styled(courier, 2, 2, 0, kNoColor, 3);
-    std::unique_ptr<kShape> second(plain.MakeIcon(SSize(10, 10), styled));
+    std::unique_ptr<kShape> second(plain.MakeIcon(services.Environment(), SSize(10, 10), styled));
     const ksText* secondText = dynamic_cast<FakeIcon&>(*second).parts[1]->GetStyle().FindText();
     EXPECT_TRUE(secondText->Font() == courier);
     EXPECT_TRUE(secondText->GetHAlign(h));
@@ -714,7 +715,8 @@ public:
     }
     std::string Next(int step)
     {
-        std::unique_ptr<kShape> symbol(m_shape.NextAlternateSymbol(kScale(kPaperInch, kWorldFoot, 20.0, 48), step));
+        std::unique_ptr<kShape> symbol(
+            m_shape.NextAlternateSymbol(m_services.Environment(), kScale(kPaperInch, kWorldFoot, 20.0, 48), step));
         return symbol ? symbol->GetAttribute("Made") : "none";
     }
 

@@ -3,6 +3,7 @@
 #include "ServicesWorld.h"
 #include "ShapeTestSupport.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/context/kCommandEvent.h"
@@ -109,7 +110,8 @@ TEST(kShapeDefaults, PlainShapeAnswers)
     EXPECT_FALSE(s.HitTest(SPoint(0, 0), 100.0));
     EXPECT_EQ(s.Centre(), SPoint(0, 0));
     EXPECT_EQ(s.Clone(), nullptr);
-    EXPECT_EQ(s.CloneForUngroup(), nullptr);
+    const kEnvironment bare;
+    EXPECT_EQ(s.CloneForUngroup(bare), nullptr);
     kMouseEvent event(nullptr, kMouseEvent::kLeftDown, 0, SPoint(), SPoint());
     EXPECT_EQ(s.CreateStep(event), kShape::kCreateNothing);
     EXPECT_FALSE(s.IsCreating());
@@ -357,7 +359,8 @@ TEST(kShapeDrag, MovesWithTheTrackerFromTheAnchor)
 // The member's id is on the stack while it handles the event, and gone afterwards.
 TEST(kShapeRouting, MemberIdOnThePathWhileItHandles)
 {
-    kCmdGroup group(nullptr);
+    kEnvironment environment;
+    kCmdGroup group(environment);
     group.PushPath(3); // the container's own
     ShapeTestBox member;
     member.SetId(8);

@@ -18,6 +18,7 @@
 #include "TempDir.h"
 
 #include "MenuOutline.h"
+#include "common/model/CommandIds.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,7 +92,7 @@ protected:
     kIndexPath LinePath() const { return {static_cast<DWORD>(m_layerId), static_cast<DWORD>(m_lineId)}; }
     std::unique_ptr<kCmdGroup> GroupOnLine()
     {
-        auto group = std::make_unique<kCmdGroup>(m_drawing.get());
+        auto group = std::make_unique<kCmdGroup>(*m_drawing);
         for (DWORD id : LinePath())
             group->PushPath(id);
         return group;
@@ -600,7 +601,7 @@ TEST_F(kStationLnTest, PropertiesOpenTheLinePageOnly)
 {
     kStationLn& line = Member(EastLine());
     auto group = GroupOnLine();
-    kCommandEvent event(m_context.get(), kStationLn::kCmdIdProperties);
+    kCommandEvent event(m_context.get(), kCmdIdProperties);
     line.OnCommand(event, *group);
     ASSERT_EQ(group->GetCommandCount(), 1);
     auto* edit = dynamic_cast<kCmdEditStyle*>(group->GetCommand(0));
@@ -619,7 +620,7 @@ TEST_F(kStationLnTest, EditMeasurementsIsOneStepOnOkAndNothingOnCancel)
 
     // Cancel: the pages worked on a copy.
     m_dialogs.replies.push_back({IDCANCEL, {}, addPoint});
-    Command(kStationLn::kCmdIdEditMeasurements);
+    Command(kCmdIdEditMeasurements);
     ASSERT_EQ(m_dialogs.calls.size(), 1u);
     EXPECT_EQ(m_dialogs.calls[0].title, "Station Line");
     EXPECT_EQ(m_dialogs.calls[0].values, std::vector<int>{1}) << "metric";
@@ -630,7 +631,7 @@ TEST_F(kStationLnTest, EditMeasurementsIsOneStepOnOkAndNothingOnCancel)
 
     // OK: the line takes the copy in one step.
     m_dialogs.replies.push_back({IDOK, {}, addPoint});
-    Command(kStationLn::kCmdIdEditMeasurements);
+    Command(kCmdIdEditMeasurements);
     auto* line = dynamic_cast<kStationLn*>(Drawing().FindByPath(LinePath(), 0, 2));
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->Points().size(), 1u);
@@ -645,7 +646,7 @@ TEST_F(kStationLnTest, EditMeasurementsIsOneStepOnOkAndNothingOnCancel)
 
     // OK without a change is still a step.
     m_dialogs.replies.push_back({IDOK, {}, {}});
-    Command(kStationLn::kCmdIdEditMeasurements);
+    Command(kCmdIdEditMeasurements);
     EXPECT_EQ(History().GetCount(), 2);
     EXPECT_EQ(RecordOf(Drawing()), after);
 
@@ -653,7 +654,7 @@ TEST_F(kStationLnTest, EditMeasurementsIsOneStepOnOkAndNothingOnCancel)
     {
         TestEnvironment bare;
         bare.Provide<kShapeDialogServices>(nullptr);
-        Command(kStationLn::kCmdIdEditMeasurements);
+        Command(kCmdIdEditMeasurements);
     }
     EXPECT_EQ(History().GetCount(), 2);
 }

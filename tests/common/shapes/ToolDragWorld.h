@@ -3,6 +3,7 @@
 // exclusive-or bands of a creation tool can be seen: a tool chosen, a drag through the
 // drawing, and what the sheet and the history keep of it.
 #include "ShapeWorld.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,9 @@ public:
         const std::vector<BYTE> after = RecordOf(*m_drawing);
         ASSERT_EQ(Steps(), steps + 1) << what;
         EXPECT_NE(after, before) << what;
-        Command(kDrawing::kCmdIdUndo);
+        Command(kCmdIdUndo);
         EXPECT_EQ(RecordOf(*m_drawing), before) << what << ": undo";
-        Command(kDrawing::kCmdIdRedo);
+        Command(kCmdIdRedo);
         EXPECT_EQ(RecordOf(*m_drawing), after) << what << ": redo";
     }
 

@@ -5,6 +5,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/gdi/PackedDib.h"
 #include "tests/support/MemoryClipboard.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +207,7 @@ TEST_F(kBMPaste, PasteReplaceTakesOnlyABitmapThatChecks)
 
     const std::vector<BYTE> larger = HandMadeDib(300, 120, 24);
     clipboard.offered["image/bmp"] = PackedDib::FileBytes(larger);
-    ExpectOneStep("checked", [&] { CommandAt(kBM::kCmdPasteReplace, centre); });
+    ExpectOneStep("checked", [&] { CommandAt(kCmdIdPasteReplace, centre); });
     std::int32_t width = 0;
     std::memcpy(&width, Shape<kBM>().Image().data() + PackedDib::kFileHeaderBytes + 4, 4);
     EXPECT_EQ(width, 300);
@@ -214,5 +215,5 @@ TEST_F(kBMPaste, PasteReplaceTakesOnlyABitmapThatChecks)
     std::vector<BYTE> cut = larger;
     cut.resize(60);
     clipboard.offered["image/bmp"] = PackedDib::FileBytes(cut);
-    ExpectNoStep("cut short", [&] { CommandAt(kBM::kCmdPasteReplace, centre); });
+    ExpectNoStep("cut short", [&] { CommandAt(kCmdIdPasteReplace, centre); });
 }

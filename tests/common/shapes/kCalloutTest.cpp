@@ -18,6 +18,7 @@
 #include "tests/support/common/application/RecordingDialogServices.h"
 
 #include "MenuOutline.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ protected:
     }
     void Redo()
     {
-        kCommandEvent event(m_context.get(), kDrawing::kCmdIdRedo);
+        kCommandEvent event(m_context.get(), kCmdIdRedo);
         m_drawing->OnCommand(event);
     }
     // The text's extent as the callout measures it, under its style chain.

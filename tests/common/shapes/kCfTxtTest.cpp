@@ -114,7 +114,7 @@ protected:
     }
     bool Finish(kCfTxt& box)
     {
-        auto group = std::make_unique<kCmdGroup>(m_drawing.get());
+        auto group = std::make_unique<kCmdGroup>(*m_drawing);
         group->PushPath(static_cast<DWORD>(Layer()->GetId()));
         const bool kept = box.FinishCreate(*m_context, *group);
         if (group->GetCommandCount() > 0) {

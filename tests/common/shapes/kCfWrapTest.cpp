@@ -13,6 +13,7 @@
 #include "common/shapes/kCmdBtn.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/CMenu.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -203,9 +204,9 @@ TEST_F(kCfWrapInput, ConvertToMakesTheOtherFigure)
         const CRuntimeClass* made;
     };
     const Case cases[] = {
-        {kCfWrap::kCmdToEllipse, RUNTIME_CLASS(cfEllip)},
-        {kCfWrap::kCmdToSquare, RUNTIME_CLASS(cfSq)},
-        {kCfWrap::kCmdToRect, RUNTIME_CLASS(cfRect)},
+        {kCmdIdToEllipse, RUNTIME_CLASS(cfEllip)},
+        {kCmdIdToSquare, RUNTIME_CLASS(cfSq)},
+        {kCmdIdToRectangle, RUNTIME_CLASS(cfRect)},
     };
     Add(new kCfWrap(SRect(100, 300, 500, 100)));
     for (const Case& c : cases) {
@@ -237,15 +238,15 @@ TEST_F(kCfWrapInput, RightClickOnAPolygonGripOffersItsEdits)
         CMenu* popup = menu->GetSubMenu(0);
         std::vector<std::string> added;
         for (int i = 0; i < popup->GetMenuItemCount(); ++i)
-            if (popup->GetMenuItemID(i) == kCfWrap::kCmdEditVertex ||
-                popup->GetMenuItemID(i) == kCfWrap::kCmdMergeSegments ||
-                popup->GetMenuItemID(i) == kCfWrap::kCmdSplitSegment)
+            if (popup->GetMenuItemID(i) == kCmdIdEditVertex ||
+                popup->GetMenuItemID(i) == kCmdIdMergeSegments ||
+                popup->GetMenuItemID(i) == kCmdIdSplitSegment)
                 added.push_back(popup->GetMenuString(i));
         EXPECT_EQ(added, c.added) << c.what;
         EXPECT_EQ(popup->GetMenuString(0), "Properties...") << c.what;
         Context().ClearPopupMenu();
     }
-    ExpectOneStep("split", [&] { CommandAt(kCfWrap::kCmdSplitSegment, SPoint(300, 0)); }, true, "Split Segment");
+    ExpectOneStep("split", [&] { CommandAt(kCmdIdSplitSegment, SPoint(300, 0)); }, true, "Split Segment");
     EXPECT_EQ(dynamic_cast<cfPolyg&>(*Closed().GetFigure()).GetPieceCount(), 5);
 }
 
@@ -291,7 +292,7 @@ TEST_F(kCfWrapInput, PropertiesOfEachKindOpenTheirSheet)
         FreshDrawing();
         Add(c.make());
         AcceptSheetWithLineColor(0x00FF00);
-        ExpectOneStep(c.what, [&] { Command(kCfWrap::kCmdProperties); }, true, c.step);
+        ExpectOneStep(c.what, [&] { Command(kCmdIdProperties); }, true, c.step);
         ASSERT_FALSE(m_dialogs.calls.empty()) << c.what;
         EXPECT_EQ(m_dialogs.calls.back().title, c.title) << c.what;
         std::vector<UINT> pages;

@@ -74,7 +74,7 @@ Imported Import(const std::string& text)
     kDxfImport importer;
     Imported result;
     result.error = "old";
-    result.symbol.reset(importer.ImportText(text, kDxfScale, false, result.error));
+    result.symbol.reset(importer.ImportText(text, kDxfScale, nullptr, result.error));
     return result;
 }
 
@@ -183,26 +183,26 @@ TEST(kDxfImport, RefusalsSayWhy)
     TempDir dir;
     kDxfImport importer;
     std::string error;
-    EXPECT_EQ(importer.Import(dir.File("missing.dxf"), kDxfScale, false, error), nullptr);
+    EXPECT_EQ(importer.Import(dir.File("missing.dxf"), kDxfScale, nullptr, error), nullptr);
     EXPECT_EQ(error, "Error opening " + dir.File("missing.dxf"));
     // A pipe or a folder is no file to open, and fails at once.
     {
         const ReaderDeadline deadline;
         for (const std::string& path : NotAFile(dir, "scene.dxf")) {
-            EXPECT_EQ(kDxfImport().Import(path, kDxfScale, false, error), nullptr);
+            EXPECT_EQ(kDxfImport().Import(path, kDxfScale, nullptr, error), nullptr);
             EXPECT_EQ(error, "Error opening " + path);
         }
     }
     // A binary file read from the disk is told apart as well.
     const std::string binary = dir.File("binary.dxf");
     std::ofstream(binary, std::ios::binary) << std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0", 30);
-    EXPECT_EQ(kDxfImport().Import(binary, kDxfScale, false, error), nullptr);
+    EXPECT_EQ(kDxfImport().Import(binary, kDxfScale, nullptr, error), nullptr);
     EXPECT_EQ(error, kDxfImport::BinaryText());
     // A file over the limit is refused for its size, before anything of it is read.
     const std::string large = dir.File("large.dxf");
     std::ofstream(large) << Entities({{0, "LINE"}, {10, "10"}, {20, "20"}, {11, "14"}, {21, "22"}});
     std::filesystem::resize_file(large, kDxfImport::kMaxFileBytes + 1);
-    EXPECT_EQ(kDxfImport().Import(large, kDxfScale, false, error), nullptr);
+    EXPECT_EQ(kDxfImport().Import(large, kDxfScale, nullptr, error), nullptr);
     EXPECT_EQ(error, kDxfImport::TooLargeText());
     EXPECT_NE(error.find("too large"), std::string::npos);
 }
@@ -233,7 +233,7 @@ TEST(kDxfImport, AFileBecomesOneSymbolCentredOnTheOrigin)
     std::ofstream(path) << Entities({{0, "LINE"}, {10, "10"}, {20, "20"}, {11, "14"}, {21, "22"}});
     kDxfImport importer;
     std::string error = "old";
-    std::unique_ptr<kRSymb> symbol(importer.Import(path, kDxfScale, false, error));
+    std::unique_ptr<kRSymb> symbol(importer.Import(path, kDxfScale, nullptr, error));
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(error, "");
     SRect bounds;
@@ -443,13 +443,13 @@ TEST(kDxfImport, NestedBlocksWorkWithinTheBound)
     kDxfImport bounded(1000);
     std::string error;
     const std::unique_ptr<kRSymb> some(bounded.ImportText(
-        Entities({{0, "INSERT"}, {2, "B1"}, {0, "INSERT"}, {2, "B4"}}, NestedBlocks(4, nullptr)), kDxfScale, false,
+        Entities({{0, "INSERT"}, {2, "B1"}, {0, "INSERT"}, {2, "B4"}}, NestedBlocks(4, nullptr)), kDxfScale, nullptr,
         error));
     ASSERT_NE(some, nullptr) << error;
     EXPECT_EQ(some->Parts().GetMembers().size(), 1u);
     EXPECT_LE(some->HeldShapeCount(), 1000);
     const std::unique_ptr<kRSymb> one(
-        kDxfImport(0).ImportText(Entities({{0, "LINE"}, {11, "1"}}), kDxfScale, false, error));
+        kDxfImport(0).ImportText(Entities({{0, "LINE"}, {11, "1"}}), kDxfScale, nullptr, error));
     EXPECT_NE(one, nullptr) << error;
 }
 

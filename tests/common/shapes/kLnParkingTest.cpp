@@ -1,6 +1,7 @@
 #include "LineShapeTestSupport.h"
 #include "ShapeWorld.h"
 #include "ToolDragWorld.h"
+#include "common/application/kEnvironment.h"
 
 #include "common/figures/olArc.h"
 #include "common/shapes/kLnParking.h"
@@ -138,7 +139,8 @@ TEST_F(kLnParkingLayout, EndMarksAreHalfAFootWithACrossBar)
     kLnParking row = RowOf(kStallLength * 2);
     for (int i = 0; i < 2; ++i) {
         kCmdRecord record(nullptr, "NEXTSTALLSTYLE");
-        kCmdGroup group(nullptr);
+        kEnvironment environment;
+        kCmdGroup group(environment);
         row.ExecuteCommand(record, group);
     }
     ASSERT_EQ(row.StallStyle(), kLnParking::kStyleEndMarks);

@@ -1,5 +1,6 @@
 #include "ShapeWorld.h"
 
+#include "common/application/kEnvironment.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/olLn.h"
 #include "common/model/kMultiFigWrap.h"
@@ -8,6 +9,7 @@
 #include "common/shapes/kLnSymb.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,8 @@ TEST(kLnShadowRecord, GoldenBytesAndRoundTrip)
 
     read.Scale(2.0);
     EXPECT_EQ(read.GetOffset(), -96);
-    std::unique_ptr<kShape> ungrouped(read.CloneForUngroup());
+    const kEnvironment bare;
+    std::unique_ptr<kShape> ungrouped(read.CloneForUngroup(bare));
     EXPECT_EQ(ungrouped->GetRuntimeClass(), RUNTIME_CLASS(kLnWrap));
 }
 
@@ -191,7 +194,7 @@ TEST_F(kLnSymbInput, TenDegreesTurnsThePrototypesAsOneStep)
         return SRect();
     };
     const SRect before = prototypeBounds();
-    ExpectOneStep("left", [&] { Command(kLnSymb::kCmdRotateLeft10); }, true, "Rotate Shape");
+    ExpectOneStep("left", [&] { Command(kCmdIdRotateLeft10); }, true, "Rotate Shape");
     EXPECT_GT(prototypeBounds().right - prototypeBounds().left, before.right - before.left);
     EXPECT_EQ(Symbol().GetStart(), kPath.GetStart());
     EXPECT_EQ(Offsets(Symbol()), (std::vector<int>{48, -96, 200}));
@@ -207,7 +210,7 @@ TEST_F(kLnSymbInput, UngroupGivesLinesAndATextBoxAllSelected)
     ExpectOneStep(
         "ungroup",
         [&] {
-            Command(kLnSymb::kCmdUngroup);
+            Command(kCmdIdUngroup);
             std::vector<DWORD> added;
             for (const auto& member : Layer()->Members().GetMembers()) {
                 if (dynamic_cast<CmdTestQuad*>(member.get()))

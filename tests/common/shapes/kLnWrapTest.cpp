@@ -11,6 +11,7 @@
 #include "common/styles/ksText.h"
 #include "tests/support/common/application/RecordingDialogServices.h"
 #include "platform/base/CArchive.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -300,10 +301,10 @@ TEST_F(kLnWrapInput, SetProfileMakesTheNewFigure)
     };
     // Each keeps the ends; the offset arc, which shifts across, comes last.
     const Case cases[] = {
-        {kLnWrap::kCmdToMultipleArc, RUNTIME_CLASS(olPolyArc)},
-        {kLnWrap::kCmdToArc, RUNTIME_CLASS(olArc)},
-        {kLnWrap::kCmdToLine, RUNTIME_CLASS(olLn)},
-        {kLnWrap::kCmdToOffsetArc, RUNTIME_CLASS(olOffsetArc)},
+        {kCmdIdProfileMultipleArc, RUNTIME_CLASS(olPolyArc)},
+        {kCmdIdProfileArc, RUNTIME_CLASS(olArc)},
+        {kCmdIdProfileLine, RUNTIME_CLASS(olLn)},
+        {kCmdIdProfileOffsetArc, RUNTIME_CLASS(olOffsetArc)},
     };
     Add(new kLnWrap(new olLn(SPoint(0, 0), SPoint(960, 0))));
     for (const Case& c : cases) {
@@ -326,7 +327,7 @@ TEST_F(kLnWrapInput, OffsetArcTakesHalfALaneOrAQuarterOfTheLine)
     const Case cases[] = {{40 * 24, 5 * 24}, {12 * 24, 3 * 24}};
     for (const Case& c : cases) {
         Add(new kLnWrap(new olLn(SPoint(0, 0), SPoint(c.length, 0))));
-        Command(kLnWrap::kCmdToOffsetArc);
+        Command(kCmdIdProfileOffsetArc);
         olOffsetArc expected(olArc(SPoint(0, 0), SPoint(c.length, 0), 0, SPoint(0, 0)), c.offset, 1.33, 0.5);
         EXPECT_EQ(StoreObject(Line().GetFigure()), StoreObject(expected)) << c.length;
     }
@@ -337,7 +338,7 @@ TEST_F(kLnWrapInput, DuplicateAddsAParallelLineSelected)
     Add(new kLnWrap(new olLn(SPoint(0, 0), SPoint(960, 0))));
     const size_t before = MembersOf<kLnWrap>().size();
     ExpectOneStep("duplicate", [&] {
-        Command(kLnWrap::kCmdDuplicate);
+        Command(kCmdIdDuplicate);
         std::vector<kLnWrap*> lines = MembersOf<kLnWrap>();
         ASSERT_EQ(lines.size(), before + 1);
         EXPECT_EQ(lines.back()->GetStart(), SPoint(0, 250));

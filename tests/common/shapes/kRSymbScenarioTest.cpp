@@ -13,6 +13,7 @@
 #include "common/shapes/kLnWrap.h"
 #include "common/shapes/kRSymb.h"
 #include "common/styles/ksText.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST_F(kRSymbScenario, AVehicleIsLabelledTurnedResizedFlippedReplacedAndUngroupe
     ExpectOneStep(
         "ungroup",
         [&] {
-            Command(kRSymb::kCmdUngroup);
+            Command(kCmdIdUngroup);
             ExpectAllSelected("ungroup");
         },
         true, "Ungroup");
@@ -228,7 +229,7 @@ TEST_F(kRSymbScenario, ASymbolAlongALineFlipsSidesAndUngroups)
     ExpectOneStep(
         "ungroup",
         [&] {
-            Command(kRSymb::kCmdUngroup);
+            Command(kCmdIdUngroup);
             ExpectAllSelected("ungroup");
         },
         true, "Ungroup");

@@ -15,6 +15,7 @@
 #include "platform/services/CMenu.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/ModifierKeys.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -248,15 +249,14 @@ TEST_F(kRSymbGeometry, AVehicleLabelFrameStaysLevelWhenTheProfileSaysSo)
         double angle;
     };
     for (const Case& c : {Case{0, 0.5}, Case{1, 0.0}}) {
-        WriteProfileInt("Symbols", "NoRotateTextInVehicle", c.profile);
+        m_world.Store().WriteInt("Symbols", "NoRotateTextInVehicle", c.profile);
         SRect rect;
         double angle = -1.0;
         bool noGrow = true;
-        ASSERT_TRUE(symbol->FindLabelFrame(rect, angle, noGrow));
+        ASSERT_TRUE(symbol->FindLabelFrame(rect, angle, noGrow, m_world.Store()));
         EXPECT_NEAR(angle, c.angle, 1e-3) << c.profile;
         EXPECT_FALSE(noGrow);
     }
-    WriteProfileInt("Symbols", "NoRotateTextInVehicle", 0);
 }
 
 TEST_F(kRSymbGeometry, LabelAnglesByPosition)
@@ -364,7 +364,7 @@ TEST_F(kRSymbInput, FrontToBackTwiceGivesTheMatrixBack)
     symbol->Rotate(0.7, SPoint(30, 40));
     Add(symbol);
     const Matrix before = Symbol().GetTransform();
-    ExpectOneStep("first", [&] { Command(kRSymb::kCmdFrontToBack); }, true, "Flip Front to Back");
+    ExpectOneStep("first", [&] { Command(kCmdIdFlipFrontToBack); }, true, "Flip Front to Back");
     ExpectOneStep("second", [&] { Key(0x71); }, true, "Flip Front to Back");
     for (UINT r = 0; r < 3; ++r)
         for (UINT c = 0; c < 3; ++c)
@@ -391,7 +391,7 @@ TEST_F(kRSymbInput, PropertiesTitleFollowsTheLayer)
         m_drawing->SetCurrentLayerByName(c.layer, *m_context);
         Add(NewBoxSymbol());
         AcceptSheetWithLineColor(0x00FF00);
-        ExpectOneStep(c.title, [&] { Command(kRSymb::kCmdProperties); }, true, "Edit Style");
+        ExpectOneStep(c.title, [&] { Command(kCmdIdProperties); }, true, "Edit Style");
         ASSERT_FALSE(m_dialogs.calls.empty());
         EXPECT_EQ(m_dialogs.calls.back().title, c.title);
         std::vector<UINT> pages;
@@ -426,8 +426,8 @@ TEST_F(kRSymbInput, AFlipMirrorsAboutTheSymbolsOwnCentreLine)
         UINT command;
         SPoint p, q; // the line kept, in the symbol's own coordinates
     };
-    const Case cases[] = {{kRSymb::kCmdFrontToBack, SPoint(200, 0), SPoint(200, 200)},
-                          {kRSymb::kCmdTopToBottom, SPoint(0, 100), SPoint(400, 100)}};
+    const Case cases[] = {{kCmdIdFlipFrontToBack, SPoint(200, 0), SPoint(200, 200)},
+                          {kCmdIdFlipTopToBottom, SPoint(0, 100), SPoint(400, 100)}};
     for (const Case& c : cases) {
         FreshDrawing();
         kRSymb* symbol = NewBoxSymbol();
@@ -538,7 +538,7 @@ TEST_F(kRSymbInput, UngroupWithAndWithoutCtrl)
         ExpectOneStep(
             c.what,
             [&] {
-                Command(kRSymb::kCmdUngroup);
+                Command(kCmdIdUngroup);
                 std::vector<DWORD> added;
                 for (const auto& member : Layer()->Members().GetMembers()) {
                     classes.push_back(member->GetRuntimeClass()->m_lpszClassName);
@@ -576,7 +576,7 @@ TEST_F(kRSymbInput, MenuOffersFrontToBackForASymbolWithAFront)
         if (popup->GetMenuString(i) == "Flip")
             flip = popup->GetSubMenu(i);
     ASSERT_NE(flip, nullptr);
-    EXPECT_EQ(flip->GetMenuItemID(0), kRSymb::kCmdFrontToBack);
+    EXPECT_EQ(flip->GetMenuItemID(0), kCmdIdFlipFrontToBack);
     EXPECT_EQ(flip->GetMenuString(0), "Front to Back");
 }
 

@@ -13,6 +13,7 @@
 #include "common/streets/kCrbRet.h"
 #include "common/streets/kSCInt.h"
 #include "common/streets/kStrtLayer.h"
+#include "common/model/CommandIds.h"
 
 #include <string>
 #include <vector>
@@ -87,11 +88,11 @@ protected:
     std::string UndoText()
     {
         std::string text;
-        m_drawing->OnUpdateCommand(kDrawing::kCmdIdUndo, text);
+        m_drawing->OnUpdateCommand(kCmdIdUndo, text);
         return text;
     }
-    void Undo() { Menu(kDrawing::kCmdIdUndo); }
-    void Redo() { Menu(kDrawing::kCmdIdRedo); }
+    void Undo() { Menu(kCmdIdUndo); }
+    void Redo() { Menu(kCmdIdRedo); }
     void Menu(UINT id)
     {
         kCommandEvent event(m_context.get(), id);

@@ -15,6 +15,7 @@
 #include "tests/support/common/context/RecordingIntWindow.h"
 #include "tests/support/common/model/RecordingDrawingChangeSink.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
+#include "common/model/CommandIds.h"
 
 #include <functional>
 #include <memory>
@@ -65,7 +66,7 @@ protected:
     // runs and enters the history when it holds commands. True when it did.
     bool Step(const std::function<void(kShape&, kCmdGroup&)>& handler)
     {
-        auto group = std::make_unique<kCmdGroup>(m_drawing.get());
+        auto group = std::make_unique<kCmdGroup>(*m_drawing);
         for (DWORD id : Path())
             group->PushPath(id);
         kIndexPath path = Path();
@@ -80,12 +81,12 @@ protected:
     std::string UndoText()
     {
         std::string text;
-        m_drawing->OnUpdateCommand(kDrawing::kCmdIdUndo, text);
+        m_drawing->OnUpdateCommand(kCmdIdUndo, text);
         return text;
     }
     void Undo()
     {
-        kCommandEvent event(m_context.get(), kDrawing::kCmdIdUndo);
+        kCommandEvent event(m_context.get(), kCmdIdUndo);
         m_drawing->OnCommand(event);
     }
     bool Verb(const std::string& verb, int a)

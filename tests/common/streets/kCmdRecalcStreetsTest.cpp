@@ -10,6 +10,7 @@
 #include "common/model/kCmdOffset.h"
 #include "common/model/kCmdRecalcStreets.h"
 #include "common/model/kCmdRecord.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,6 @@
 #include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
-
-constexpr UINT kCmdIdDelete = 32771;
-constexpr UINT kCmdIdRotateLeft10 = 35785;
-constexpr UINT kCmdIdFlipVertical = 35792;
 
 class kCmdRecalcStreetsTest : public CrossingStreetsTest
 {
@@ -253,14 +250,14 @@ TEST_F(kCmdRecalcStreetsTest, AFailedStepLeavesTheDrawingAsItWas)
     m_layer->ForgetLastRebuild();
     const Bytes before = State();
     const kIndexPath layerPath{DWORD(m_layer->GetId())};
-    kCmdGroup group(m_drawing.get());
+    kCmdGroup group(*m_drawing);
     group.AddCommand(new kCmdOffset(m_drawing.get(), PathOf(*m_a), SSize(48, 0), "Move Shape"));
     group.AddCommand(new kCmdDelete(m_drawing.get(), {DWORD(m_layer->GetId()), 9999}, "Delete Shape"));
     group.AddCommand(new kCmdRecalcStreets(m_drawing.get(), layerPath));
     EXPECT_EQ(group.Do(*m_context), 0);
     EXPECT_EQ(State(), before);
     // Without the failing command the step is applied, and cut.
-    kCmdGroup moved(m_drawing.get());
+    kCmdGroup moved(*m_drawing);
     moved.AddCommand(new kCmdOffset(m_drawing.get(), PathOf(*m_a), SSize(48, 0), "Move Shape"));
     moved.AddCommand(new kCmdRecalcStreets(m_drawing.get(), layerPath));
     ASSERT_EQ(moved.Do(*m_context), 1);

@@ -7,6 +7,7 @@
 #include "common/streets/kBorderManager.h"
 #include "common/streets/kBreakLine.h"
 #include "common/styles/ksDragTracker.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
         kMouseEvent first(m_context.get(), kMouseEvent::kMove, kMouseEvent::kLeftButtonFlag, SPoint(grip.x + 50, grip.y),
                           grip);
         EXPECT_TRUE(corner.BeginHandleDrag(first, *m_context));
-        kCmdGroup group(m_drawing.get());
+        kCmdGroup group(*m_drawing);
         for (DWORD id : PathOf(corner))
             group.PushPath(id);
         kMouseEvent move(m_context.get(), kMouseEvent::kMove, 0, to, grip);
@@ -441,10 +442,10 @@ TEST_F(kCrbRetTest, PropertiesAndTheContextMenu)
 {
     kCrbRet& corner = *NorthEast();
     m_dialogs.replies.push_back({IDCANCEL, {}, {}});
-    kCmdGroup group(m_drawing.get());
+    kCmdGroup group(*m_drawing);
     for (DWORD id : PathOf(corner))
         group.PushPath(id);
-    kCommandEvent properties(m_context.get(), kCrbRet::kCmdIdProperties);
+    kCommandEvent properties(m_context.get(), kCmdIdProperties);
     corner.OnCommand(properties, group);
     group.Do(*m_context);
     ASSERT_EQ(m_dialogs.calls.size(), 1u);
@@ -453,7 +454,7 @@ TEST_F(kCrbRetTest, PropertiesAndTheContextMenu)
     EXPECT_EQ(m_dialogs.calls[0].pages[0].dialogId, 96u);
 
     kMouseEvent right(m_context.get(), kMouseEvent::kRightUp, 0, SPoint(270, 270), SPoint(270, 270));
-    kCmdGroup menuGroup(m_drawing.get());
+    kCmdGroup menuGroup(*m_drawing);
     corner.OnMouseEvent(right, menuGroup);
     ASSERT_NE(m_context->GetPopupMenu(), nullptr);
     EXPECT_EQ(MenuOutline(*m_context->GetPopupMenu()),

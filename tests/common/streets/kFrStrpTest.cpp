@@ -21,6 +21,7 @@
 #include "common/styles/ksDragTracker.h"
 
 #include "MenuOutline.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -377,7 +378,7 @@ TEST_F(kFrStrpTest, TheStripeToolDrawsAFreeStripeAsOneStep)
     expectedLayer->AddShape(new kFrStrp(new olLn(SPoint(0, 0), SPoint(960, 0))), false);
     expected.SetCurrentLayerByName("Layer", *m_context);
     EXPECT_EQ(State(), StoreBytes([&](CArchive& ar) { expected.Serialize(ar); }));
-    kCommandEvent redo(m_context.get(), kDrawing::kCmdIdRedo);
+    kCommandEvent redo(m_context.get(), kCmdIdRedo);
     m_drawing->OnCommand(redo);
     EXPECT_EQ(State(), after);
 }

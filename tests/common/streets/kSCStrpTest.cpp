@@ -285,12 +285,12 @@ TEST_F(kSCStrpTest, PatternToolsPickTheMainStripeWithinTwoTolerances)
     stripe.FollowMainProfile();
     stripe.AxisExtension().SetSinglePattern(kStrpPtrn::Default());
     // Two pixels from the main line, on the axis extension: still the main stripe.
-    stripe.SetPatternAt("DASH", SPoint(300, 0), m_context.get());
+    stripe.SetPatternAt("DASH", SPoint(300, 0), m_context.get(), m_world.Store());
     EXPECT_EQ(Types(stripe.Stripe().Patterns()), std::vector<int>{kDash});
     EXPECT_EQ(Types(stripe.AxisExtension().Patterns()), std::vector<int>{kSolid});
     // Far from it the axis extension takes the pattern.
     stripe.Stripe().SetProfile(new ShiftedLine(SPoint(0, 200), SPoint(960, 200), 10, 300, 0, 0));
-    stripe.SetPatternAt("DOUBLESOLID", SPoint(300, 0), m_context.get());
+    stripe.SetPatternAt("DOUBLESOLID", SPoint(300, 0), m_context.get(), m_world.Store());
     EXPECT_EQ(Types(stripe.AxisExtension().Patterns()), std::vector<int>{kStrpPtrn::kDoubleSolid});
     EXPECT_EQ(Types(stripe.Stripe().Patterns()), std::vector<int>{kDash});
 }
@@ -371,7 +371,7 @@ TEST_F(kSCStrpTest, ABoundaryDragEndsAsOneStepWithARecalculation)
     EXPECT_DOUBLE_EQ(Shape().Stripe().Patterns()[1].start, 0.75);
 
     kCmdGroup* seen = nullptr;
-    auto group = std::make_unique<kCmdGroup>(m_drawing.get());
+    auto group = std::make_unique<kCmdGroup>(*m_drawing);
     for (DWORD id : Path())
         group->PushPath(id);
     kMouseEvent up = Mouse(kMouseEvent::kLeftUp, SPoint(720, 5), SPoint(480, 0));
@@ -403,7 +403,7 @@ TEST_F(kSCStrpTest, AnAxisBoundaryDragMovesThatBoundary)
     ASSERT_EQ(stripe.GetStyle().FindDragTracker()->m_nMode, kSCStrp::kGripAxisBoundary);
     stripe.DragTo(SPoint(240, 0), m_world.Store());
     EXPECT_DOUBLE_EQ(stripe.AxisExtension().Patterns()[1].start, 0.25);
-    kCmdGroup group(m_drawing.get());
+    kCmdGroup group(*m_drawing);
     kMouseEvent up = Mouse(kMouseEvent::kLeftUp, SPoint(240, 0), SPoint(480, 0));
     stripe.EndDrag(up, group);
     EXPECT_DOUBLE_EQ(stripe.AxisExtension().Patterns()[1].start, 0.25);

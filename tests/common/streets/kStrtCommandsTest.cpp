@@ -7,6 +7,7 @@
 #include "common/geometry/GeometryHelpers.h"
 #include "common/streets/kFrStrp.h"
 #include "common/streets/kStrtLayer.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST_F(kStrtCommandsTest, MenuMouseAndKeys)
     EXPECT_EQ(m_dialogs.calls[0].pages.size(), Street().GetStyle().GetFillColor(fill) ? 2u : 1u);
 
     // A profile from the menu, a rotation from the shape's commands: both rebuild.
-    EXPECT_EQ(Run([&] { Menu(kStrt::kCmdIdProfileArc); }, "Set Profile", 1), 1);
+    EXPECT_EQ(Run([&] { Menu(kCmdIdProfileArc); }, "Set Profile", 1), 1);
     EXPECT_FALSE(Street().Centreline().IsStraight());
     EXPECT_EQ(Run([&] { Menu(35787); }, "Rotate Shape", 1), 1);
     Undo();

@@ -16,6 +16,7 @@
 #include "common/streets/StreetRebuildReference.h"
 #include "common/streets/kStrtLayer.h"
 #include "common/streets/olStrp.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -331,7 +332,7 @@ protected:
                 break;
             case 8:
                 if (outlineFigure* profile = street->MakeProfile(
-                        pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale, m_settings.Store()))
+                        pick(2) ? kCmdIdProfileArc : kCmdIdProfileLine, kFigureScale, m_settings.Store()))
                     street->SetCentreline(profile);
                 Rebuild();
                 break;
@@ -399,7 +400,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
         {"curved street",
          [&] {
              kStrt* street = StreetAt(4);
-             street->SetCentreline(street->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale, m_settings.Store()));
+             street->SetCentreline(street->MakeProfile(kCmdIdProfileArc, kFigureScale, m_settings.Store()));
              Rebuild();
          },
          &kFigureScale},
@@ -718,7 +719,7 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EachStageLeavesWhatTheReferenceStageLea
             break;
         case 5:
             if (outlineFigure* profile = street->MakeProfile(
-                    pick(2) ? kStrt::kCmdIdProfileArc : kStrt::kCmdIdProfileLine, kFigureScale, m_settings.Store()))
+                    pick(2) ? kCmdIdProfileArc : kCmdIdProfileLine, kFigureScale, m_settings.Store()))
                 street->SetCentreline(profile);
             break;
         case 6:

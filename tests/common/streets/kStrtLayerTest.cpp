@@ -10,6 +10,7 @@
 #include "common/streets/kSCStrp.h"
 #include "common/streets/kStrpPtrn.h"
 #include "common/streets/kStrtLayer.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST_F(kStrtLayerTest, TeeJunction)
 TEST_F(kStrtLayerTest, CurvedStreetTangentsFollowTheCurvedBorders)
 {
     Cross();
-    std::unique_ptr<outlineFigure> arc(m_b->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale, m_settings.Store()));
+    std::unique_ptr<outlineFigure> arc(m_b->MakeProfile(kCmdIdProfileArc, kFigureScale, m_settings.Store()));
     ASSERT_TRUE(arc);
     m_b->SetCentreline(arc.release());
     m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
@@ -351,7 +352,7 @@ TEST_F(kStrtLayerTest, RebuildLeavesWhatThePlainRebuildLeaves)
         for (const Street& s : scene.streets) {
             auto* street = new kStrt(s.start, s.end, kFigureScale, m_settings.Store(), s.lanes, 240, 1, 96);
             if (s.curved)
-                street->SetCentreline(street->MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale, m_settings.Store()));
+                street->SetCentreline(street->MakeProfile(kCmdIdProfileArc, kFigureScale, m_settings.Store()));
             m_layer->AddShape(street, false);
         }
         const auto expectAsPlain = [&](const std::string& step) {

@@ -15,6 +15,7 @@
 #include "platform/base/CMemFile.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingBackEnd.h"
+#include "common/model/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -347,14 +348,14 @@ TEST_F(kStrtTest, ProfilesKeepTheEnds)
 {
     m_settings.Set("TravelLaneWidth", "5 ft"); // 120 units
     kStrt street(SPoint(0, 0), SPoint(800, 0), kFigureScale, m_settings.Store(), 1, 120, 0, 48);
-    std::unique_ptr<outlineFigure> arc(street.MakeProfile(kStrt::kCmdIdProfileArc, kFigureScale, m_settings.Store()));
+    std::unique_ptr<outlineFigure> arc(street.MakeProfile(kCmdIdProfileArc, kFigureScale, m_settings.Store()));
     ASSERT_NE(arc, nullptr);
     EXPECT_LE(arc->Distance(SPoint(400, 100)), 1.0);
     EXPECT_EQ(arc->GetStart(), SPoint(0, 0));
     EXPECT_EQ(arc->GetEnd(), SPoint(800, 0));
-    std::unique_ptr<outlineFigure> line(street.MakeProfile(kStrt::kCmdIdProfileLine, kFigureScale, m_settings.Store()));
+    std::unique_ptr<outlineFigure> line(street.MakeProfile(kCmdIdProfileLine, kFigureScale, m_settings.Store()));
     EXPECT_NE(dynamic_cast<olLn*>(line.get()), nullptr);
-    for (const UINT id : {kStrt::kCmdIdProfileDoubleArc, kStrt::kCmdIdProfileTripleArc}) {
+    for (const UINT id : {kCmdIdProfileMultipleArc, kCmdIdProfileTripleArc}) {
         std::unique_ptr<outlineFigure> chain(street.MakeProfile(id, kFigureScale, m_settings.Store()));
         auto* arcs = dynamic_cast<olPolyArc*>(chain.get());
         ASSERT_NE(arcs, nullptr);
@@ -365,7 +366,8 @@ TEST_F(kStrtTest, ProfilesKeepTheEnds)
 
     for (const auto& [length, offset] : {std::pair{400, 90.0}, std::pair{300, 75.0}}) {
         kStrt shorter(SPoint(0, 0), SPoint(length, 0), kFigureScale, m_settings.Store(), 1, 120, 0, 48);
-        std::unique_ptr<outlineFigure> made(shorter.MakeProfile(kStrt::kCmdIdProfileOffsetArc, kFigureScale, m_settings.Store()));
+        std::unique_ptr<outlineFigure> made(
+            shorter.MakeProfile(kCmdIdProfileOffsetArc, kFigureScale, m_settings.Store()));
         const olOffsetArc expected(olArc(SPoint(0, 0), SPoint(length, 0), olArc::kStraight, SPoint(0, 0)), offset,
                                    1.33, 0.5);
         ASSERT_NE(made, nullptr);
@@ -484,7 +486,7 @@ TEST_F(kStrtTest, FinishingOffTheStreetsLayerGivesStripeWidthAndFill)
     m_drawing->AddLayer(streets);
     for (const bool onStreets : {false, true}) {
         auto* street = new kStrt(SPoint(0, 0), SPoint(1000, 0), kFigureScale, m_settings.Store(), 2, 120, 1, 48);
-        kCmdGroup group(m_drawing.get());
+        kCmdGroup group(*m_drawing);
         group.PushPath(DWORD(onStreets ? streets->GetId() : m_layerId));
         ASSERT_TRUE(street->FinishCreate(*m_context, group)) << onStreets;
         EXPECT_EQ(group.GetRecalcCount(), 1) << onStreets;
@@ -500,7 +502,7 @@ TEST_F(kStrtTest, FinishingOffTheStreetsLayerGivesStripeWidthAndFill)
     }
     // Too small to keep: nothing is added.
     kStrt tiny(SPoint(0, 0), SPoint(5, 0), kFigureScale, m_settings.Store(), 1, 4, 0, 0);
-    kCmdGroup group(m_drawing.get());
+    kCmdGroup group(*m_drawing);
     group.PushPath(DWORD(m_layerId));
     EXPECT_FALSE(tiny.FinishCreate(*m_context, group));
     EXPECT_EQ(group.GetCommandCount() + group.GetRecalcCount(), 0);

@@ -65,7 +65,8 @@ protected:
         m_editor->GetContext()->SetTemplateLists(m_lists.get());
         m_pane.setParent(&m_host);
         m_pane.setGeometry(200, 0, 180, 520);
-        m_palette = std::make_unique<CPaletteDlg>(&m_pane, m_editor.get(), layer + "Header", layer);
+        m_palette = std::make_unique<CPaletteDlg>(m_editor->GetContext()->Environment(), &m_pane, m_editor.get(),
+                                                  layer + "Header", layer);
         m_palette->setGeometry(m_pane.rect());
         m_palette->show();
         m_host.resize(380, 700);

@@ -37,6 +37,9 @@ public:
     void Refresh(CProgressDlg& dlg) override;
     void DestroyWindow(CProgressDlg& dlg) override;
 
+    // The environment it is given to, for the dialogs under test.
+    kEnvironment& Environment() { return m_environment; }
+
     // The calls of one kind, in order.
     std::vector<Call> Of(Kind kind) const;
 

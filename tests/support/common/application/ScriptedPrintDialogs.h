@@ -29,6 +29,8 @@ public:
     // layout the last one was shown.
     std::vector<std::string> shown;
     QPageLayout shownLayout;
+    // The environment it is given to, for the callers under test.
+    kEnvironment& Environment() { return m_environment; }
 
 private:
     bool Run(const char* name, const std::function<bool(QPrinter&)>& answer, QPrinter& printer);
