@@ -235,7 +235,7 @@ public:
     virtual std::string GetText() const;
     // The next symbol of the shape's ring at the target scale, loaded by the environment's
     // symbol services; null when none.
-    kShape* NextAlternateSymbol(const kEnvironment& environment, const kScale& scale, int step);
+    kShape* NextAlternateSymbol(kEnvironment& environment, const kScale& scale, int step);
     virtual bool CarriesShapes() const { return false; }
     // The list of members the shape holds (a layer's shapes, a street's components), in
     // which index paths go on; null for a shape that holds none.

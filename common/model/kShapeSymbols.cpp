@@ -128,7 +128,7 @@ std::vector<std::string> ReadRing(const std::string& section)
 
 } // namespace
 
-kShape* kShape::NextAlternateSymbol(const kEnvironment& environment, const kScale& scale, int step)
+kShape* kShape::NextAlternateSymbol(kEnvironment& environment, const kScale& scale, int step)
 {
     kSymbolServices* services = environment.Find<kSymbolServices>();
     const std::string ring = GetAttribute("Ring");

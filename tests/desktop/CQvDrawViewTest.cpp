@@ -46,6 +46,7 @@ protected:
     std::vector<Palette> palettes;
     std::string m_path;
     CQvDrawView::PaletteFactory m_palettes;
+    TestEnvironment m_environment;
     CQvDrawView* m_view = nullptr;
 };
 

@@ -586,10 +586,10 @@ TEST_F(kDrawingEditWndTest, OptionsRunTheSheetAndOkMakesOneSettingsStep)
     {
         // Only where the window's owner gave a sheet is the command on.
         ScopedService<kDrawingEditWnd::OptionsSheetFactory> none(m_window->GetContext()->Environment(), nullptr);
-        EXPECT_FALSE(Update(kDrawingEditWnd::kCmdOptions).IsEnabled());
+        EXPECT_FALSE(Update(kCmdIdOptions).IsEnabled());
     }
     ScopedService<kDrawingEditWnd::OptionsSheetFactory> given(m_window->GetContext()->Environment(), &sheets);
-    EXPECT_TRUE(Update(kDrawingEditWnd::kCmdOptions).IsEnabled());
+    EXPECT_TRUE(Update(kCmdIdOptions).IsEnabled());
     m_ui.dialogs.push_back([](QDialog&) { return IDCANCEL; });
     m_ui.dialogs.push_back([](QDialog&) { return IDOK; });
     ASSERT_TRUE(m_window->OnCmdMsg(kCmdIdOptions));
