@@ -47,9 +47,7 @@
 
 namespace {
 
-const CSeam g_optionsSheet("the options sheet", CSeam::kByCommands, {kDrawingEditWnd::kCmdOptions}, [] {
-    return kEnvironment::Module().Find<kDrawingEditWnd::OptionsSheetFactory>() == nullptr;
-});
+const CSeam g_optionsSheet("the options sheet", CSeam::kByCommands, {kDrawingEditWnd::kCmdOptions}, kEnvironment::Lacks<kDrawingEditWnd::OptionsSheetFactory>);
 
 // Margins of fitting, device pixels.
 constexpr int kAttachMargin = 10;
