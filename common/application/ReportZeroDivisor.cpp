@@ -1,11 +1,11 @@
 #include "ReportZeroDivisor.h"
+#include "kEnvironment.h"
 
 #include "platform/base/NumberFormat.h"
 #include "platform/services/MessageSink.h"
 
-// The arithmetic that divides knows no drawing nor window: the process's message boxes
-// tell the user.
+// The arithmetic that divides knows no drawing: the module's environment tells the user.
 void ReportZeroDivisor(const char* sourceName, int line)
 {
-    AfxMessageBox(FormatPrintf("Divisor is 0 at %s %d", sourceName ? sourceName : "", line), MB_OK);
+    kEnvironment::Module().MessageBox(FormatPrintf("Divisor is 0 at %s %d", sourceName ? sourceName : "", line), MB_OK);
 }

@@ -44,7 +44,8 @@ class CControlShellTest : public ControlEditorFrameTest
 protected:
     void SetUp() override
     {
-        m_environment.Provide<kDesktopShell>(&m_shell);
+        // The shell of the environment the editor works in, as the control module gives it.
+        m_settings.Environment().Provide<kDesktopShell>(&m_shell);
         ControlEditorFrameTest::SetUp();
         m_settings.Store().WriteString("Export", "DefaultFolder", m_dir.Path());
         m_settings.Store().WriteString("Export", "DefaultFormat", "png");
@@ -75,9 +76,14 @@ protected:
         QApplication::processEvents();
     }
 
+    void TearDown() override
+    {
+        ControlEditorFrameTest::TearDown();
+        m_settings.Environment().Provide<kDesktopShell>(nullptr);
+    }
+
     TempDir m_dir;
     CControlShell m_shell;
-    TestEnvironment m_environment;
 };
 
 // Without the shell both commands are greyed; with it each opens its dialog over the
@@ -85,11 +91,14 @@ protected:
 TEST_F(CControlShellTest, ExportAndStartOverOpenTheirDialogsOverTheEditor)
 {
     {
-        TestEnvironment withoutShell;
-        withoutShell.Provide<kDesktopShell>(nullptr);
+        // Taken from the editor's environment, whatever the module's holds.
+        TestEnvironment moduleWithShell;
+        moduleWithShell.Provide<kDesktopShell>(&m_shell);
+        m_settings.Environment().Provide<kDesktopShell>(nullptr);
         m_frame->GetRouter().UpdateActions();
         EXPECT_FALSE(State(kCmdExport).IsEnabled());
         EXPECT_FALSE(State(kCmdStartOver).IsEnabled());
+        m_settings.Environment().Provide<kDesktopShell>(&m_shell);
     }
 
     struct Case
