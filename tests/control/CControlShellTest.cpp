@@ -14,6 +14,9 @@
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CNewDrawingDlg.h"
 #include "common/model/kDesktopShell.h"
+#include "common/model/kShapeDialogServices.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/measure/CLegLengthDlg.h"
 #include "common/model/kWrkBk.h"
 #include "common/figures/olLn.h"
 #include "common/shapes/kLnWrap.h"
@@ -220,6 +223,15 @@ TEST_F(CControlShellTest, EveryMenuItemOfTheEditorDoesSomethingOrIsGreyedByItsRu
 {
     InstalledProgramServices services;
     RecordingMessageSink messages;
+    // The editor works in its own environment: it holds the program's dialogs too, as the
+    // control module gives them (the fixture's environment goes with the test).
+    kEnvironment& editor = m_settings.Environment();
+    editor.SetDialogs(&services.Dialogs());
+    editor.SetPrintDialogs(&services.PrintDialogs());
+    editor.SetProgress(services.HasProgress() ? &services.Progress() : nullptr);
+    editor.Provide(services.Find<kShapeDialogServices>());
+    editor.Provide(services.Find<kMeasureDialogServices>());
+    editor.Provide(services.Find<kDrawingEditWnd::OptionsSheetFactory>());
     // The symbol set the Dimension Line tool reads, as the program ships it.
     std::filesystem::copy_file(CORVANE_CONTENT_DIR "/streets.qvds", m_settings.sys.File("streets.qvds"));
     m_settings.Store().WriteString("Symbolics", "SysFldr", m_settings.sys.Path());
