@@ -49,7 +49,7 @@ CControlEditorFrame::CControlEditorFrame(kEnvironment& environment, kTemplateLis
                                          CCorvaneDoc* document, int drawingPos)
     : m_environment(environment),
       m_pTemplateLists(templateLists),
-      m_core(*this, *this, [this] { return GetDrawing(); }, [this] { return m_pEditWnd; }),
+      m_core(*this, environment, *this, [this] { return GetDrawing(); }, [this] { return m_pEditWnd; }),
       m_pDocument(document),
       m_nDrawingPos(drawingPos)
 {

@@ -46,7 +46,7 @@ CMainFrame::CMainFrame(const kEnvironment& environment, CMainFrame::Chain progra
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
-    m_pRouter = std::make_unique<CCommandRouter>([this] { return CommandChain(); });
+    m_pRouter = std::make_unique<CCommandRouter>([this] { return CommandChain(); }, &m_environment);
     QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         // Each document window is active once it is made: from then on its minimising is
         // heard.

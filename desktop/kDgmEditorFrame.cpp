@@ -49,7 +49,7 @@ kDgmEditorFrame::kDgmEditorFrame(kEnvironment& environment, CCorvaneDoc* documen
       m_pDocument(document),
       m_makeView(std::move(makeView)),
       m_pOwnCommands(std::make_unique<OwnCommands>(*this)),
-      m_core(*this, *this, [this] { return CurrentDrawing(); },
+      m_core(*this, environment, *this, [this] { return CurrentDrawing(); },
              [this] { return m_pView ? m_pView->GetEditorWnd() : nullptr; })
 {
 }

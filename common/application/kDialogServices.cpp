@@ -7,18 +7,19 @@ namespace {
 // The callout tool.
 enum : UINT { kCmdCalloutTool = 40027 };
 
-bool ModuleOffers(kDialogServices::Dialog dialog)
+template <kDialogServices::Dialog dialog>
+bool Missing(const IServiceScope& scope)
 {
-    return kEnvironment::Module().Dialogs().Offers(dialog);
+    return !kEnvironment::Of(scope).Dialogs().Offers(dialog);
 }
 
 // A line's end is placed in the point dialog by a right click with Ctrl and Shift on its
 // grip, which no command reaches.
 const CSeam g_pointDialog("the point position dialog", CSeam::kByCommands, {},
-                          [] { return !ModuleOffers(kDialogServices::kPointPosition); });
+                          Missing<kDialogServices::kPointPosition>);
 // A callout's text is typed in the box as soon as the callout is placed.
 const CSeam g_inPlaceText("the in-place text box", CSeam::kByCommands, {kCmdCalloutTool},
-                          [] { return !ModuleOffers(kDialogServices::kInPlaceText); });
+                          Missing<kDialogServices::kInPlaceText>);
 
 } // namespace
 

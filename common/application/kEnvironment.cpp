@@ -71,6 +71,14 @@ kEnvironment& kEnvironment::Module()
     return builtIn;
 }
 
+const kEnvironment& kEnvironment::Of(const IServiceScope& scope)
+{
+    if (const auto* environment = dynamic_cast<const kEnvironment*>(&scope))
+        return *environment;
+    static const kEnvironment givenNothing;
+    return givenNothing;
+}
+
 void kEnvironment::EnterModule()
 {
     if (m_entered)

@@ -14,6 +14,7 @@
 // process's sink, every dialog cancelled, no progress window, no service of a layer above.
 #include "platform/base/WinTypes.h"
 #include "platform/profile/AppProfile.h"
+#include "platform/services/IServiceScope.h"
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,7 +29,7 @@ class kPrintDialogServices;
 class kProgressServices;
 class kSettings;
 
-class kEnvironment
+class kEnvironment : public IServiceScope
 {
 public:
     // Over the base (not owned; it outlives this one), or over none.
@@ -43,6 +44,15 @@ public:
     // documents, drawings and windows with. A built-in one, given nothing, while no owner
     // has made its own the module's.
     static kEnvironment& Module();
+    // The environment the scope is; a scope that is none answers as an environment given
+    // nothing (no service, every dialog cancelled).
+    static const kEnvironment& Of(const IServiceScope& scope);
+    // Whether the scope lacks the service: a seam's test of its default.
+    template <class Service>
+    static bool Lacks(const IServiceScope& scope)
+    {
+        return Of(scope).Find<Service>() == nullptr;
+    }
     // Makes the environment the module's until it leaves; the one it replaced is the
     // module's again then. Owners may leave in any order (a test's environment may go
     // before the program made after it): the one leaving drops out of the line.

@@ -8,7 +8,7 @@ namespace {
 enum : UINT { kCmdPageSetup = 57605, kCmdPrintSetup = 57606, kCmdPrint = 57607 };
 
 const CSeam g_printDialogsSeam("the print dialogs", CSeam::kByCommands, {kCmdPageSetup, kCmdPrintSetup, kCmdPrint},
-                   [] { return !kEnvironment::Module().PrintDialogs().Offers(); });
+                   [](const IServiceScope& scope) { return !kEnvironment::Of(scope).PrintDialogs().Offers(); });
 
 } // namespace
 

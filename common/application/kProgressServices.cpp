@@ -5,6 +5,6 @@
 namespace {
 
 // Imports and long rebuilds show their progress in it.
-const CSeam g_progressSeam("the progress dialog", CSeam::kAlways, {}, [] { return !kEnvironment::Module().HasProgress(); });
+const CSeam g_progressSeam("the progress dialog", CSeam::kAlways, {}, [](const IServiceScope& scope) { return !kEnvironment::Of(scope).HasProgress(); });
 
 } // namespace

@@ -40,7 +40,7 @@ kSettings::IconLibraryReader& IconReader()
 }
 
 // The template lists name their templates through it.
-const CSeam g_iconReaderSeam("the icon library's reader", CSeam::kAlways, {}, [] { return !IconReader(); });
+const CSeam g_iconReaderSeam("the icon library's reader", CSeam::kAlways, {}, [](const IServiceScope&) { return !IconReader(); });
 
 // Both separators count: stored paths carry backslashes, paths of this system slashes.
 std::size_t LastSeparator(const std::string& path)

@@ -55,7 +55,7 @@ CFormattedTextWnd::CFormattedTextWnd(CFormattedTextDlg& dlg, QWidget* parent) : 
     // The editor takes the drawing window's size, whatever the template's.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    m_pRouter = new CCommandRouter([this] { return std::vector<CCmdTarget*>{this}; }, this);
+    m_pRouter = new CCommandRouter([this] { return std::vector<CCmdTarget*>{this}; }, m_dlg.m_pEnvironment, this);
     m_bReady = OnInitDialog();
 }
 

@@ -4,6 +4,7 @@
 #include "CEditorToolBar.h"
 #include "CPropertyBarHost.h"
 #include "kDrawingEditWnd.h"
+#include "common/application/kEnvironment.h"
 #include "common/context/kCommandEvent.h"
 #include "common/model/CommandIds.h"
 #include "common/model/kDrawing.h"
@@ -62,11 +63,12 @@ const std::vector<EditorFrameCore::ToolMenu>& EditorFrameCore::ToolMenus()
     return menus;
 }
 
-EditorFrameCore::EditorFrameCore(QMainWindow& frame, CCmdTarget& chain, DrawingOf drawing, EditWindowOf editWindow)
+EditorFrameCore::EditorFrameCore(QMainWindow& frame, const kEnvironment& environment, CCmdTarget& chain,
+                                 DrawingOf drawing, EditWindowOf editWindow)
     : m_frame(frame),
       m_drawing(std::move(drawing)),
       m_editWindow(std::move(editWindow)),
-      m_pRouter(std::make_unique<CCommandRouter>([&chain] { return std::vector<CCmdTarget*>{&chain}; }))
+      m_pRouter(std::make_unique<CCommandRouter>([&chain] { return std::vector<CCmdTarget*>{&chain}; }, &environment))
 {
 }
 

@@ -26,6 +26,7 @@ class QMainWindow;
 class QWidget;
 class kDrawing;
 class kDrawingEditWnd;
+class kEnvironment;
 
 class EditorFrameCore : public CCmdTarget
 {
@@ -54,8 +55,10 @@ public:
     using DrawingOf = std::function<kDrawing*()>;
     using EditWindowOf = std::function<kDrawingEditWnd*()>;
 
-    // The router runs the frame's whole command chain; the frame outlives the core.
-    EditorFrameCore(QMainWindow& frame, CCmdTarget& chain, DrawingOf drawing, EditWindowOf editWindow);
+    // The router runs the frame's whole command chain and asks the seams in the frame's
+    // environment; the frame and the environment outlive the core.
+    EditorFrameCore(QMainWindow& frame, const kEnvironment& environment, CCmdTarget& chain, DrawingOf drawing,
+                    EditWindowOf editWindow);
     // The bars the frame has not deleted yet go before the router their buttons' actions
     // belong to.
     ~EditorFrameCore() override;

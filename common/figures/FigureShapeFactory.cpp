@@ -6,7 +6,7 @@ namespace {
 constinit FigureShapeFactory* g_factory = nullptr;
 
 // Every figure drawn with a tool becomes a shape through it.
-const CSeam g_seam("the shapes of figures", CSeam::kAlways, {}, [] { return g_factory == nullptr; });
+const CSeam g_seam("the shapes of figures", CSeam::kAlways, {}, [](const IServiceScope&) { return g_factory == nullptr; });
 
 } // namespace
 

@@ -13,7 +13,7 @@ namespace {
 
 
 const CSeam g_seam("the Leg Length dialog", CSeam::kByCommands, {kCmdIdEnterValues},
-                   [] { return kEnvironment::Module().Find<kMeasureDialogServices>() == nullptr; });
+                   kEnvironment::Lacks<kMeasureDialogServices>);
 
 // The step of one arrow click in the unit.
 double StepOf(int unit)

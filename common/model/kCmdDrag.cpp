@@ -11,7 +11,7 @@ namespace {
 kCmdDrag::StreetLayout g_streetLayout = nullptr;
 
 // A street dragged by its grips is laid out again through it.
-const CSeam g_dragSeam("the streets' layout after a drag", CSeam::kAlways, {}, [] { return g_streetLayout == nullptr; });
+const CSeam g_dragSeam("the streets' layout after a drag", CSeam::kAlways, {}, [](const IServiceScope&) { return g_streetLayout == nullptr; });
 
 } // namespace
 

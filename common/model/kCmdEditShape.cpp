@@ -9,7 +9,7 @@ namespace {
 
 kCmdEditShape::FigureCopy g_figureCopy = nullptr;
 // OK of a closed shape's sheet reaches it; without it a changed corner radius is lost.
-const CSeam g_editShapeSeam("the figure a closed shape's sheet changed", CSeam::kAlways, {}, [] { return g_figureCopy == nullptr; });
+const CSeam g_editShapeSeam("the figure a closed shape's sheet changed", CSeam::kAlways, {}, [](const IServiceScope&) { return g_figureCopy == nullptr; });
 
 } // namespace
 

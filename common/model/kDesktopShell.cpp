@@ -21,12 +21,12 @@ kNoDesktopShell g_noShell;
 
 
 // The frames' messages, the printer's reference context.
-const CSeam g_shellSeam("the desktop shell", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kDesktopShell>() == nullptr; });
+const CSeam g_shellSeam("the desktop shell", CSeam::kAlways, {}, kEnvironment::Lacks<kDesktopShell>);
 // An empty drawing asks for its template at once; Erase & Start Over asks for one.
 const CSeam g_newDrawing("the New Drawing dialog", CSeam::kAlways, {kCmdIdStartOver},
-                         [] { return !DesktopShell(kEnvironment::Module()).Offers(kDesktopShell::kNewDrawing); });
+                         [](const IServiceScope& scope) { return !DesktopShell(kEnvironment::Of(scope)).Offers(kDesktopShell::kNewDrawing); });
 const CSeam g_exportFile("the image export dialog", CSeam::kByCommands, {kCmdIdExport},
-                         [] { return !DesktopShell(kEnvironment::Module()).Offers(kDesktopShell::kExportFile); });
+                         [](const IServiceScope& scope) { return !DesktopShell(kEnvironment::Of(scope)).Offers(kDesktopShell::kExportFile); });
 
 } // namespace
 

@@ -13,7 +13,7 @@ NoDrawingChangeSink g_noSink;
 kDrawingChangeSink* g_sink = nullptr;
 
 // Every step reports through it: the frame's scroll range and property bar follow it.
-const CSeam g_changeSinkSeam("the frames' news of changed drawings", CSeam::kAlways, {}, [] { return g_sink == nullptr; });
+const CSeam g_changeSinkSeam("the frames' news of changed drawings", CSeam::kAlways, {}, [](const IServiceScope&) { return g_sink == nullptr; });
 
 } // namespace
 

@@ -5,7 +5,7 @@
 namespace {
 
 // Copying, pasting and the drawing's pictures go through them.
-const CSeam g_copyServicesSeam("the clipboard and the drawing's renderings", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kDrawingCopyServices>() == nullptr; });
+const CSeam g_copyServicesSeam("the clipboard and the drawing's renderings", CSeam::kAlways, {}, kEnvironment::Lacks<kDrawingCopyServices>);
 
 } // namespace
 

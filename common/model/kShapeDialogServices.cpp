@@ -17,25 +17,26 @@ public:
 
 kNoShapeDialogServices g_noServices;
 
-bool Missing(kShapeDialogServices::Dialog dialog)
+template <kShapeDialogServices::Dialog dialog>
+bool Missing(const IServiceScope& scope)
 {
-    return !ShapeDialogServices(kEnvironment::Module()).Offers(dialog);
+    return !ShapeDialogServices(kEnvironment::Of(scope)).Offers(dialog);
 }
 
 // A text box's text is typed in the editor as soon as the box is drawn; a double click on
 // a shape with a text opens it too. "Visual"/"SimpleTextEdit" chooses between the two.
 const CSeam g_simpleTextEditor("the simple text editor", CSeam::kByCommands, {kCmdIdEditText, kCmdIdTextBox},
-                               [] { return Missing(kShapeDialogServices::kEditText); });
+                               Missing<kShapeDialogServices::kEditText>);
 const CSeam g_formattedTextEditor("the formatted text editor", CSeam::kByCommands, {kCmdIdEditText, kCmdIdTextBox},
-                                  [] { return Missing(kShapeDialogServices::kFormattedText); });
+                                  Missing<kShapeDialogServices::kFormattedText>);
 // A layer's F6 key and a right click on a shape without a menu of its own open it too.
 const CSeam g_styleSheet("the style sheet", CSeam::kByCommands,
                          {kCmdIdProperties, kCmdIdLayerProperties, kCmdIdDrawingProperties},
-                         [] { return Missing(kShapeDialogServices::kPropertySheet); });
+                         Missing<kShapeDialogServices::kPropertySheet>);
 const CSeam g_stationLineSheet("the station line sheet", CSeam::kByCommands, {kCmdIdEditMeasurements},
-                               [] { return Missing(kShapeDialogServices::kStationLineSheet); });
+                               Missing<kShapeDialogServices::kStationLineSheet>);
 const CSeam g_importFile("the file dialog of the import", CSeam::kByCommands, {kCmdIdImport},
-                         [] { return Missing(kShapeDialogServices::kOpenFile); });
+                         Missing<kShapeDialogServices::kOpenFile>);
 
 } // namespace
 

@@ -5,7 +5,7 @@
 namespace {
 
 // A vehicle dropped on a street turns with it; a label snaps to it.
-const CSeam g_streetServicesSeam("the streets' answers to drops", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kStreetServices>() == nullptr; });
+const CSeam g_streetServicesSeam("the streets' answers to drops", CSeam::kAlways, {}, kEnvironment::Lacks<kStreetServices>);
 
 } // namespace
 

@@ -10,7 +10,7 @@
 namespace {
 
 // Grouping, icons, symbols along a line and the import make their shapes through them.
-const CSeam g_symbolServicesSeam("the symbol shapes", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kSymbolServices>() == nullptr; });
+const CSeam g_symbolServicesSeam("the symbol shapes", CSeam::kAlways, {}, kEnvironment::Lacks<kSymbolServices>);
 
 // "Import: Format error reading DXF file".
 constexpr UINT kDxfFormatErrorId = 35921;
@@ -60,7 +60,7 @@ kSymbolServices::StreetLaneWidth g_streetLaneWidth = nullptr;
 
 // A street tool dropped on a street sets its lanes' width through it.
 const CSeam g_laneWidthSeam("the streets' lane width", CSeam::kAlways, {},
-                            [] { return g_streetLaneWidth == nullptr; });
+                            [](const IServiceScope&) { return g_streetLaneWidth == nullptr; });
 
 } // namespace
 

@@ -7,7 +7,7 @@
 namespace {
 
 // Streets, stripes, text boxes, tapes, callouts, stalls and pictures are made through them.
-const CSeam g_toolShapeServicesSeam("the shapes of the creation tools", CSeam::kAlways, {}, [] { return kEnvironment::Module().Find<kToolShapeServices>() == nullptr; });
+const CSeam g_toolShapeServicesSeam("the shapes of the creation tools", CSeam::kAlways, {}, kEnvironment::Lacks<kToolShapeServices>);
 
 } // namespace
 

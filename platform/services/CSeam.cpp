@@ -28,11 +28,11 @@ const std::vector<const CSeam*>& CSeam::All()
     return Registry();
 }
 
-const CSeam* CSeam::MissingFor(UINT command)
+const CSeam* CSeam::MissingFor(UINT command, const IServiceScope& scope)
 {
     for (const CSeam* seam : Registry()) {
         const std::vector<UINT>& commands = seam->m_commands;
-        if (std::find(commands.begin(), commands.end(), command) != commands.end() && seam->IsAtDefault())
+        if (std::find(commands.begin(), commands.end(), command) != commands.end() && seam->IsAtDefault(scope))
             return seam;
     }
     return nullptr;

@@ -4,8 +4,10 @@
 // without it while nothing is installed there: the dialog answers Cancel, nothing is
 // made, the report goes nowhere. Every seam registers itself here, in the file that holds
 // its default, with the commands that reach it. The command update pass disables those
-// commands while the seam is at its default, so that no enabled command does nothing,
-// and the program's start-up test walks every seam registered, whoever added it.
+// commands while the seam is at its default in the scope of the window it serves, so that
+// no enabled command does nothing, and the program's start-up test walks every seam
+// registered, whoever added it.
+#include "IServiceScope.h"
 #include "platform/base/WinTypes.h"
 #include <initializer_list>
 #include <vector>
@@ -22,8 +24,9 @@ public:
         // program installs it at start-up.
         kAlways,
     };
-    // Whether the seam is at its default now.
-    using AtDefaultTest = bool (*)();
+    // Whether the seam is at its default now in the scope: a scope two windows share may
+    // offer what another window's lacks.
+    using AtDefaultTest = bool (*)(const IServiceScope& scope);
 
     // Registers the seam; meant for an object of static storage in the seam's file.
     CSeam(const char* name, Reach reach, std::initializer_list<UINT> commands, AtDefaultTest atDefault);
@@ -35,12 +38,13 @@ public:
     const char* GetName() const { return m_name; }
     Reach GetReach() const { return m_reach; }
     const std::vector<UINT>& GetCommands() const { return m_commands; }
-    bool IsAtDefault() const { return m_atDefault(); }
+    bool IsAtDefault(const IServiceScope& scope) const { return m_atDefault(scope); }
 
     // Every seam registered, in the order they registered.
     static const std::vector<const CSeam*>& All();
-    // The first seam at its default that the command reaches; null when none is.
-    static const CSeam* MissingFor(UINT command);
+    // The first seam at its default in the scope that the command reaches; null when none
+    // is.
+    static const CSeam* MissingFor(UINT command, const IServiceScope& scope);
 
 private:
     const char* m_name;

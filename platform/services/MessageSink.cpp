@@ -25,7 +25,7 @@ StderrSink g_stderrSink;
 IMessageSink* g_sink = nullptr;
 
 // Every part of the program tells the user things.
-const CSeam g_messageBoxes("the message boxes", CSeam::kAlways, {}, [] { return g_sink == nullptr; });
+const CSeam g_messageBoxes("the message boxes", CSeam::kAlways, {}, [](const IServiceScope&) { return g_sink == nullptr; });
 } // namespace
 
 IMessageSink& MessageSink()

@@ -31,9 +31,15 @@ QString ItemText(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// What a router without a scope asks the seams in: a scope given nothing.
+class NoServices : public IServiceScope
+{
+};
+
 } // namespace
 
-CCommandRouter::CCommandRouter(Chain chain, QObject* parent) : QObject(parent), m_chain(std::move(chain))
+CCommandRouter::CCommandRouter(Chain chain, const IServiceScope* scope, QObject* parent)
+    : QObject(parent), m_chain(std::move(chain)), m_pScope(scope)
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -49,7 +55,7 @@ CCommandRouter::~CCommandRouter()
 
 bool CCommandRouter::Execute(UINT id)
 {
-    if (CSeam::MissingFor(id))
+    if (ReachesMissingSeam(id))
         return false;
     for (CCmdTarget* target : m_chain()) {
         if (target && target->OnCmdMsg(id)) {
@@ -72,9 +78,15 @@ CCmdUI CCommandRouter::Query(UINT id)
         ui = CCmdUI();
     }
     // A command that would reach a seam the program left at its default would do nothing.
-    if (!handled || CSeam::MissingFor(id))
+    if (!handled || ReachesMissingSeam(id))
         ui.Enable(false);
     return ui;
+}
+
+bool CCommandRouter::ReachesMissingSeam(UINT id) const
+{
+    static const NoServices none;
+    return CSeam::MissingFor(id, m_pScope ? *m_pScope : none) != nullptr;
 }
 
 QAction* CCommandRouter::Action(UINT id, const std::string& text)

@@ -4,7 +4,7 @@
 // toolbars in step with them. Each id has one QAction carrying it; triggering it executes
 // the command. An update pass asks the chain for the state of every action's id: the
 // first target that handles the id sets it, and an id no target handles is disabled, as is
-// one that reaches a seam left at its default (CSeam). The pass runs before a menu opens
+// one that reaches a seam left at its default in the router's scope (CSeam). The pass runs before a menu opens
 // and once the event queue falls idle after user input.
 #include "CCmdUI.h"
 #include "platform/base/WinTypes.h"
@@ -16,6 +16,7 @@
 
 class CCmdTarget;
 class CMenu;
+class IServiceScope;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -28,7 +29,11 @@ public:
     // Asked anew for every command and pass: the windows that make up the chain change.
     using Chain = std::function<std::vector<CCmdTarget*>()>;
 
-    explicit CCommandRouter(Chain chain, QObject* parent = nullptr);
+    // The seams are asked in the scope of the window the router serves (not owned; it
+    // outlives the router). A router with none serves no window's scope: it finds every
+    // seam at its default, as a scope given nothing would, so that no command it routes
+    // reaches a service nobody gave it.
+    CCommandRouter(Chain chain, const IServiceScope* scope, QObject* parent = nullptr);
     ~CCommandRouter() override;
 
     // Offers the command to the chain in order; true once a target took it. A command that
@@ -70,7 +75,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the command reaches a seam at its default in the scope.
+    bool ReachesMissingSeam(UINT id) const;
+
     Chain m_chain;
+    const IServiceScope* m_pScope;
     std::map<UINT, QAction*> m_actions;
     std::map<UINT, std::string> m_itemTexts;
     bool m_bUpdatePending = false;

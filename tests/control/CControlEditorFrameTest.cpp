@@ -204,8 +204,14 @@ INSTANTIATE_TEST_SUITE_P(Attributes, CControlEditorFrameStartLayerTest,
 
 TEST_F(CControlEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
 {
-    // A text box's text is typed in the text editor.
+    // A text box's text is typed in the text editor, given to the environment the editor
+    // works in and taken back.
     RecordingShapeDialogServices editors;
+    struct Given {
+        kEnvironment& environment;
+        ~Given() { environment.Provide<kShapeDialogServices>(nullptr); }
+    } given{m_settings.Environment()};
+    m_settings.Environment().Provide<kShapeDialogServices>(&editors);
     struct Tool
     {
         UINT id;

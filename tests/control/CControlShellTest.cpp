@@ -14,6 +14,9 @@
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CNewDrawingDlg.h"
 #include "common/model/kDesktopShell.h"
+#include "common/model/kShapeDialogServices.h"
+#include "common/editor/kDrawingEditWnd.h"
+#include "common/measure/CLegLengthDlg.h"
 #include "common/model/kWrkBk.h"
 #include "common/figures/olLn.h"
 #include "common/shapes/kLnWrap.h"
@@ -79,6 +82,12 @@ protected:
         QApplication::processEvents();
     }
 
+    void TearDown() override
+    {
+        ControlEditorFrameTest::TearDown();
+        FrameEnvironment().Provide<kDesktopShell>(nullptr);
+    }
+
     TempDir m_dir;
     CControlShell m_shell;
 };
@@ -88,11 +97,14 @@ protected:
 TEST_F(CControlShellTest, ExportAndStartOverOpenTheirDialogsOverTheEditor)
 {
     {
-        TestEnvironment withoutShell;
-        withoutShell.Provide<kDesktopShell>(nullptr);
+        // Taken from the editor's environment, whatever the module's holds.
+        TestEnvironment moduleWithShell;
+        moduleWithShell.Provide<kDesktopShell>(&m_shell);
+        FrameEnvironment().Provide<kDesktopShell>(nullptr);
         m_frame->GetRouter().UpdateActions();
         EXPECT_FALSE(State(kCmdIdExport).IsEnabled());
         EXPECT_FALSE(State(kCmdIdStartOver).IsEnabled());
+        FrameEnvironment().Provide<kDesktopShell>(&m_shell);
     }
 
     struct Case
@@ -194,7 +206,7 @@ TEST_F(CControlShellTest, StartOverWithATemplateReplacesTheDrawingAndTheLayersFo
 TEST_F(CControlShellTest, PrinterContextIsTheEditorFrames)
 {
     // The printers of the environment the frame was made with.
-    m_settings.Environment().SetPrinterDCs([] { return std::make_unique<CDC>(); });
+    FrameEnvironment().SetPrinterDCs([] { return std::make_unique<CDC>(); });
     SendWndMessage(m_frame.get(), kMsgDiscardPrinterDC, 0, 0);
     CDC* framePrinter = reinterpret_cast<CDC*>(SendWndMessage(m_frame.get(), kMsgGetPrinterDC, 0, 0));
     ASSERT_NE(framePrinter, nullptr);

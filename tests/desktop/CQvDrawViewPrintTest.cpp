@@ -208,13 +208,14 @@ TEST_F(CQvDrawViewPrintTest, PrintAsksTheDialogAndTheCommandsActOnlyWhenTheyCan)
                     kCmdIdPrintDirect, kCmdIdPrintPreview, kCmdIdPrintToScale})
         EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
     {
-        // The dialogs taken away: the commands that need them are off.
-        TestEnvironment withoutDialogs;
-        withoutDialogs.SetPrintDialogs(nullptr);
+        // The dialogs taken away from the environment the program works in: the commands
+        // that need them are off, whatever the module's holds.
+        m_printDialogs.Environment().SetPrintDialogs(nullptr);
         for (UINT id : {kCmdIdPageSetup, kCmdIdPrintSetup, kCmdIdPrint})
             EXPECT_FALSE(Router().Query(id).IsEnabled()) << id;
         for (UINT id : {kCmdIdPrintDirect, kCmdIdPrintPreview, kCmdIdPrintToScale})
             EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
+        m_printDialogs.Environment().SetPrintDialogs(&m_printDialogs);
     }
 }
 

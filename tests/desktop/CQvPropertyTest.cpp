@@ -699,6 +699,8 @@ TEST_F(CQvPropertyProgramTest, ToolsOptionsIsOneSettingsChangeStep)
     InstalledProgramServices services;
     MakeProgramOver(services);
     SetMessageSink(&m_messages);
+    // The program's windows work in its environment: over the services, as main() makes it.
+    MakeProgramOver(services);
     const std::string path = WriteDrawing("scene.qvd", {"Sketch"});
     ASSERT_TRUE(Start({path}));
     CQvDrawView* view = m_program->GetActiveView();

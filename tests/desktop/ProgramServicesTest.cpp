@@ -167,7 +167,7 @@ TEST_F(ProgramServicesTest, NoEnabledCommandReachesASeamLeftAtItsDefault)
     ASSERT_FALSE(CSeam::All().empty());
     std::vector<const CSeam*> atDefault;
     for (const CSeam* seam : CSeam::All()) {
-        if (!seam->IsAtDefault())
+        if (!seam->IsAtDefault(m_program->Environment()))
             continue;
         atDefault.push_back(seam);
         EXPECT_EQ(seam->GetReach(), CSeam::kByCommands)

@@ -129,7 +129,13 @@ TEST_F(kDgmEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
                  {kCmdIdTextBox, 52}};
     // A text box's text is typed in the text editor: without one its button waits.
     EXPECT_FALSE(State(kCmdIdTextBox).IsEnabled());
+    // The editors are given to the environment the frame works in, and taken back.
     RecordingShapeDialogServices editors;
+    struct Given {
+        kEnvironment& environment;
+        ~Given() { environment.Provide<kShapeDialogServices>(nullptr); }
+    } given{m_environment};
+    m_environment.Provide<kShapeDialogServices>(&editors);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         EXPECT_TRUE(State(c.button).IsEnabled());

@@ -1,4 +1,5 @@
 #include "common/editor/CEditorToolBar.h"
+#include "common/application/kEnvironment.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCmdTarget.h"
@@ -52,7 +53,8 @@ protected:
 
     ScreenAt96Dpi m_screen;
     ToolBarTarget m_target;
-    CCommandRouter m_router{[this] { return std::vector<CCmdTarget*>{&m_target}; }};
+    // The frame works in the test program's environment.
+    CCommandRouter m_router{[this] { return std::vector<CCmdTarget*>{&m_target}; }, &kEnvironment::Module()};
     QMainWindow m_frame;
     CEditorToolBar* m_toolBar = nullptr;
 };

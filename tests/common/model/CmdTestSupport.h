@@ -180,6 +180,13 @@ public:
         m_context = std::make_unique<kIntContext>(ModuleEnvironment(), &m_window, m_sdc.get());
         BuildDrawing();
     }
+    // The window's context made again in the environment as it now stands (a stand-in
+    // a test made after the world gives its services there), and a fresh drawing in it.
+    void RemakeInModuleEnvironment()
+    {
+        m_context = std::make_unique<kIntContext>(ModuleEnvironment(), &m_window, m_sdc.get());
+        BuildDrawing();
+    }
     // A fresh drawing and view: zoom 1 around the origin.
     void BuildDrawing()
     {

@@ -271,8 +271,10 @@ TEST_F(kLnWrapInput, SettingsQueryListsTheCachedSettings)
 // moves that end as one "Edit Point" step, Cancel records nothing.
 TEST_F(kLnWrapInput, CtrlShiftRightClickOnAnEndEditsItInThePointDialog)
 {
-    Add(new kLnWrap(new olLn(SPoint(0, 0), SPoint(960, 0))));
     RecordingDialogServices dialogs;
+    RemakeInModuleEnvironment();
+    FreshDrawing();
+    Add(new kLnWrap(new olLn(SPoint(0, 0), SPoint(960, 0))));
     RecordingDialogServices::Reply ok;
     ok.values = {960, 480};
     dialogs.replies.push_back(ok);
@@ -291,6 +293,9 @@ TEST_F(kLnWrapInput, CtrlShiftRightClickOnAnEndEditsItInThePointDialog)
     ExpectNoStep("Cancel", [&] { Mouse(kMouseEvent::kRightUp, SPoint(0, 0), ctrlShift); });
     EXPECT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(line->start, SPoint(0, 0));
+    // The context and the drawing go before the environment they were made in.
+    m_context.reset();
+    m_drawing.reset();
 }
 
 TEST_F(kLnWrapInput, SetProfileMakesTheNewFigure)

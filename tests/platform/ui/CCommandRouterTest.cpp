@@ -54,6 +54,19 @@ private:
     std::vector<std::string>& m_log;
 };
 
+// A window's scope of the test's: whether the test's dialog is installed in it.
+class DialogScope : public IServiceScope
+{
+public:
+    bool installed = false;
+};
+
+bool DialogMissing(const IServiceScope& scope)
+{
+    const auto* own = dynamic_cast<const DialogScope*>(&scope);
+    return !own || !own->installed;
+}
+
 CCmdUI Enabled(bool on)
 {
     CCmdUI ui;
@@ -71,7 +84,7 @@ TEST(CCommandRouter, ACommandReachesTheFirstTargetOfTheChainThatHandlesIt)
     frame.states[10] = Enabled(true);
     frame.states[20] = Enabled(true);
     app.states[30] = Enabled(true);
-    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&window, &frame, &app}; });
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&window, &frame, &app}; }, nullptr);
 
     EXPECT_TRUE(router.Execute(10));
     EXPECT_TRUE(router.Execute(20));
@@ -94,7 +107,7 @@ TEST(CCommandRouter, MenusAndToolbarsFollowTheStatesTheChainGives)
     frame.states[32815] = checked;
     // The view disables 32778 first, so the frame's enabling never counts.
     frame.states[32778] = Enabled(true);
-    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&view, &frame}; });
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&view, &frame}; }, nullptr);
 
     CMenu edit;
     edit.AppendMenu(MF_STRING, 57643, "&Undo\tCtrl+Z");
@@ -156,7 +169,7 @@ TEST(CCommandRouter, AcceleratorKeysRunTheirCommandsInTheirWindow)
     Target frame("frame", log);
     frame.states[57643] = Enabled(true);
     frame.states[32782] = Enabled(true);
-    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; });
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; }, nullptr);
     SetAcceleratorResource({9128, {{"Ctrl+Z", 57643}, {"Alt+Backspace", 57643}, {"F5", 32782}}});
     QMainWindow window;
     EXPECT_FALSE(router.AddAccelerators(window, 9129));
@@ -194,7 +207,7 @@ TEST(CCommandRouter, ResourceToolbarsShowTheirStripsPictures)
     std::vector<std::string> log;
     Target frame("frame", log);
     frame.states[32778] = Enabled(true);
-    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; });
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; }, nullptr);
     QMainWindow window;
     EXPECT_EQ(router.BuildToolBar(9800u, &window), nullptr); // no such toolbar
 
@@ -232,18 +245,22 @@ TEST(CCommandRouter, ResourceToolbarsShowTheirStripsPictures)
     SaveScreenshot(window, "CCommandRouter_toolbar800");
 }
 
-// A command that reaches a seam left at its default is disabled whatever its handler says,
-// in the menus, the popups the window greys and the keys, and is not run; once something
-// is installed at the seam the handler decides again.
+// A command that reaches a seam left at its default in the router's scope is disabled
+// whatever its handler says, in the menus, the popups the window greys and the keys, and is
+// not run; once something is installed at the seam in that scope the handler decides
+// again. Another window's scope, and a router with none, keep their own answer.
 TEST(CCommandRouter, ACommandReachingASeamAtItsDefaultIsDisabledAndNotRun)
 {
-    static bool installed = false;
-    const CSeam seam("the test's dialog", CSeam::kByCommands, {9501}, [] { return !installed; });
+    const CSeam seam("the test's dialog", CSeam::kByCommands, {9501}, DialogMissing);
     std::vector<std::string> log;
     Target frame("frame", log);
     frame.states[9501] = Enabled(true);
     frame.states[9502] = Enabled(true);
-    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; });
+    DialogScope scope, otherScope;
+    otherScope.installed = true;
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; }, &scope);
+    CCommandRouter other([&] { return std::vector<CCmdTarget*>{&frame}; }, &otherScope);
+    CCommandRouter none([&] { return std::vector<CCmdTarget*>{&frame}; }, nullptr);
     router.Action(9501);
     router.Action(9502);
 
@@ -255,6 +272,7 @@ TEST(CCommandRouter, ACommandReachingASeamAtItsDefaultIsDisabledAndNotRun)
     popup.AppendPopup(std::move(sub), "More");
     router.UpdateMenu(popup);
     EXPECT_FALSE(router.Query(9501).IsEnabled());
+    EXPECT_TRUE(other.Query(9501).IsEnabled());
     EXPECT_FALSE(popup.IsMenuItemEnabled(0));
     EXPECT_TRUE(popup.GetSubMenu(2)->IsMenuItemEnabled(0));
     EXPECT_FALSE(router.Execute(9501));
@@ -263,12 +281,15 @@ TEST(CCommandRouter, ACommandReachingASeamAtItsDefaultIsDisabledAndNotRun)
     EXPECT_TRUE(router.Action(9502)->isEnabled());
     EXPECT_TRUE(log.empty());
 
-    installed = true;
+    scope.installed = true;
     router.UpdateMenu(popup);
     EXPECT_TRUE(popup.IsMenuItemEnabled(0));
     EXPECT_TRUE(router.Execute(9501));
     EXPECT_EQ(log, std::vector<std::string>{"frame 9501"});
-    installed = false;
+    EXPECT_FALSE(none.Query(9501).IsEnabled());
+    EXPECT_FALSE(none.Execute(9501));
+    EXPECT_TRUE(none.Query(9502).IsEnabled());
+    EXPECT_EQ(log, std::vector<std::string>{"frame 9501"});
 }
 
 // An action made first for a key or a button takes the text of the menu that shows it,
@@ -279,7 +300,7 @@ TEST(CCommandRouter, TheMenuShownGivesTheItemsTheirTexts)
     Target frame("frame", log);
     frame.states[57667] = Enabled(true);
     frame.states[57600] = Enabled(true);
-    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; });
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; }, nullptr);
     QAction* newFile = router.Action(57600);
     EXPECT_TRUE(newFile->text().isEmpty());
     for (const char* help : {"&Help Topics", "&Contents and Index"}) {
@@ -312,7 +333,7 @@ TEST(CCommandRouter, UpdateMenuSetsTheCheckMarksTheChainGives)
     frame.states[9602] = cleared;
     frame.states[9603] = Enabled(true);
     frame.states[9604] = radio;
-    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; });
+    CCommandRouter router([&] { return std::vector<CCmdTarget*>{&frame}; }, nullptr);
     CMenu popup;
     popup.AppendMenu(MF_STRING, 9601, "Outline");
     popup.AppendMenu(MF_STRING | MF_CHECKED, 9602, "Grid");
