@@ -103,7 +103,7 @@ bool CControlEditorFrame::Create(const QRect& rect)
     const int width = rect.width();
     const int height = rect.height();
 
-    if (!m_core.CreateBars(kToolBarId, kStatusBarId))
+    if (!m_core.CreateBars(kToolBarId, kStatusBarId, m_environment))
         return false;
 
     if (!m_pDocument)
@@ -352,7 +352,7 @@ CDC* CControlEditorFrame::OnGetPrinterDC()
 {
     if (!m_pPrinterDC) {
         const kEnvironment::PrinterDCFactory& made = Environment().PrinterDCs();
-        m_pPrinterDC = made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC());
+        m_pPrinterDC = made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC(Environment().App()));
     }
     return m_pPrinterDC.get();
 }
@@ -471,7 +471,7 @@ bool CControlEditorFrame::OnFrameCommand(UINT id)
         OnSaveAsExternalFile();
         return true;
     case kCmdIdAbout: {
-        CAboutDlg about(this);
+        CAboutDlg about(Environment().App(), this);
         about.DoModal();
         return true;
     }

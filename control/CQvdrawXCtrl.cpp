@@ -376,6 +376,7 @@ SRect CQvdrawXCtrl::DrawPreview(CDC& dc, const RECT& bounds)
         if (!extent.IsEmpty()) {
             Sdc sdc(&dc, clone->GetScale());
             sdc.SetSettings(drawing->Environment().Settings());
+            sdc.SetShortcuts(drawing->Environment().GetShortcuts());
             sdc.ZoomToFit(output, extent, kPreviewMargin);
             clone->DrawPasses(sdc, false);
             m_rcPainted = extent;
@@ -396,6 +397,7 @@ SRect CQvdrawXCtrl::DrawPreview(CDC& dc, const RECT& bounds)
 
     Sdc sdc(&dc, drawing->GetScale());
     sdc.SetSettings(drawing->Environment().Settings());
+    sdc.SetShortcuts(drawing->Environment().GetShortcuts());
     sdc.ZoomToFit(output, extent, kPreviewMargin);
     sdc.SetTextZoom(textZoom, TRUE);
     SRect withText;
@@ -612,7 +614,7 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
 
     HRESULT error = S_OK;
     std::string errorText;
-    CQvDrawApp& app = TheApp();
+    CQvDrawApp& app = TheControlModule().App();
     bool selected = false;
     const std::string name = TrimWhiteSpace(printerName);
     if (!name.empty()) {
@@ -644,7 +646,7 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
     // The printer as the user knows it: its name, or the file a PDF writer fills.
     std::string printerShown = name;
     if (error == S_OK) {
-        std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
+        std::unique_ptr<CDC> printer(CreateDefaultPrinterDC(app));
         if (!printer) {
             error = 2020;
             errorText = "Printer cannot be accessed";
@@ -791,6 +793,7 @@ void CQvdrawXCtrl::RenderToDC(CDC& dc, const RECT& rect, int margin, bool monoch
         }
         Sdc sdc(&dc, drawing->GetScale());
         sdc.SetSettings(drawing->Environment().Settings());
+        sdc.SetShortcuts(drawing->Environment().GetShortcuts());
         sdc.ZoomToFit(rect, bounds, margin);
         sdc.SetTextZoom(textZoom, TRUE);
         drawing->DrawOutputPass(sdc, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);
@@ -911,7 +914,7 @@ void CQvdrawXCtrl::OpenDrawingEditor()
                                        m_nEditorWindowBottom);
     const bool created = frame->Create(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
     if (created) {
-        CQvDrawApp& app = TheApp();
+        CQvDrawApp& app = TheControlModule().App();
         const auto previousMainWnd = app.m_sendToMainWnd;
         CControlEditorFrame* shown = frame.get();
         app.m_sendToMainWnd = [shown](UINT message) { SendWndMessage(shown, message, 0, 0); };
@@ -979,7 +982,7 @@ void CQvdrawXCtrl::AboutBox()
 {
     PreModalDialog();
     {
-        CAboutDlg about(GetControlWindow());
+        CAboutDlg about(TheControlModule().App(), GetControlWindow());
         about.DoModal();
     }
     PostModalDialog();

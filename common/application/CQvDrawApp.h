@@ -96,7 +96,7 @@ public:
     UINT m_cfDrawing = 0;
     UINT m_cfShapes = 0;
     UINT m_cfTool = 0;
-    kAppEnv m_env; // TheAppEnv()
+    kAppEnv m_env;
 
     // The views of the desktop program (not owned): whose printer settings were applied
     // last, the active one, and one waiting for its first idle pass.

@@ -50,6 +50,7 @@ QRect ToQRect(const RECT& r)
 kDrawingIntWnd::kDrawingIntWnd()
 {
     m_dc.SetSettings(m_context.Environment().Settings());
+    m_dc.SetShortcuts(m_context.Environment().GetShortcuts());
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

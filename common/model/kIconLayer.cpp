@@ -146,6 +146,7 @@ kShape* kIconLayer::MakeIconForFile(const std::string& path, const SSize& iconSi
     if (screen.CreateCompatibleDC(nullptr)) {
         Sdc dc(&screen, drawing->GetScale());
         dc.SetSettings(drawing->Environment().Settings());
+        dc.SetShortcuts(drawing->Environment().GetShortcuts());
         picture.reset(pictures->MakePicture(dib, dc));
     }
     GlobalFree(dib);

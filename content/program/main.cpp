@@ -33,6 +33,7 @@ int main(int argc, char** argv)
     CQvDrawApp app;
     app.m_nCoordinateMax = 10000;
     CQvDrawApp* previous = SetTheApp(&app);
+    kEnvironment::Module().SetApp(&app);
 
     // The writers are given the folder's absolute path; what they write names it only
     // through the profile's own folder.
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
         folder.pop_back();
     std::string error;
     const bool written = WriteSystemContent(folder, error);
+    kEnvironment::Module().SetApp(nullptr);
     SetTheApp(previous);
     if (!written) {
         std::fprintf(stderr, "corvane_content_generator: %s\n", error.c_str());

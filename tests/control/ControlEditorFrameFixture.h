@@ -15,11 +15,13 @@
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "ScreenAt96Dpi.h"
 #include "ServicesWorld.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <optional>
 
 class ControlEditorFrameTest : public ::testing::Test
 {
@@ -27,7 +29,7 @@ protected:
     void SetUp() override
     {
         m_app.m_nCoordinateMax = 10000;
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_drawing = MakeSceneDrawing(m_doc);
         PrepareDrawing(*m_drawing);
         m_frame = std::make_unique<CControlEditorFrame>(m_settings.Environment(), &m_lists, &m_doc, 0);
@@ -40,7 +42,7 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
     // Called before the frame is made.
     virtual void PrepareDrawing(kDrawing&) {}
@@ -73,7 +75,7 @@ protected:
     ServicesWorld m_settings;
     ScriptedBlockingUi m_ui;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     kTemplateLists m_lists;
     CControlDoc m_doc;
     kDrawing* m_drawing = nullptr;

@@ -30,8 +30,10 @@
 #include <QSplitter>
 #include <gtest/gtest.h>
 #include "common/editor/CBarConstructors.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,7 +43,7 @@ protected:
     void SetUp() override
     {
         m_app.m_nCoordinateMax = 10000;
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_drawing = MakeSceneDrawing(m_doc);
         m_frame = std::make_unique<kDgmEditorFrame>(m_environment, &m_doc, [](CCorvaneDoc* doc) { return new PaneEditorView(doc); });
         m_frame->resize(900, 600);
@@ -55,7 +57,7 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
 
     CCmdUI State(UINT id) { return m_frame->GetRouter().Query(id); }
@@ -71,7 +73,7 @@ protected:
     TestEnvironment m_environment;
     ScriptedBlockingUi m_ui;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     CCorvaneDoc m_doc{new kWrkBk};
     kDrawing* m_drawing = nullptr;
     std::unique_ptr<kDgmEditorFrame> m_frame;
@@ -310,7 +312,7 @@ protected:
     void SetUp() override
     {
         m_app.m_nCoordinateMax = 10000;
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_world.ReloadProfile("[Symbolics]\nSysFldr=" + m_world.sys.Path() + "\n[Symbols]\nGroup1=&SysFldr\\squares.qvds\n");
         ASSERT_TRUE(WriteSet(m_world.sys.Path() + "\\squares.qvds", "Squares", {SquareSymbol("Square")}));
         m_bars.Set(7068, [](CCorvaneDoc*, const std::string&, const kIndexPath& path, kIntContext*,
@@ -335,7 +337,7 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
 
     PaneEditorView& View() { return *static_cast<PaneEditorView*>(m_frame->GetView()); }
@@ -361,7 +363,7 @@ protected:
     CBarConstructors m_bars;
     TestEnvironment m_environment;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     CCorvaneDoc m_doc{new kWrkBk};
     kDrawing* m_drawing = nullptr;
     CPaletteDlg* m_palette = nullptr;

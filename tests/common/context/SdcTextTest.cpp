@@ -303,6 +303,9 @@ TEST_F(SdcTextTest, WholeWordsInALowBoxWrapAsThePlainWrapDoes)
     const int heights[] = {0, 1, H / 2, H - 1, H, H + 1, 2 * H - 1, 2 * H, 3 * H, -1, -H, -2 * H + 1, -2 * H, -5 * H};
     const int widths[] = {-10, 0, 1, Width("of"), Width("Point of"), 100000};
     int shortcuts = 0;
+    const kEnvironment::Shortcuts taken = sdc().GetShortcuts();
+    kEnvironment::Shortcuts plainPath = taken;
+    plainPath.wrappingLowBoxesWhole = false;
     for (const std::string& text : texts) {
         for (const int height : heights) {
             for (const int width : widths) {
@@ -312,9 +315,9 @@ TEST_F(SdcTextTest, WholeWordsInALowBoxWrapAsThePlainWrapDoes)
                                  std::to_string(mode));
                     std::vector<std::string> lines, plain;
                     const SSize extent = sdc().WrapText(text, lines, box, mode);
-                    Sdc::SetWrappingLowBoxesWhole(false);
+                    sdc().SetShortcuts(plainPath);
                     const SSize plainExtent = sdc().WrapText(text, plain, box, mode);
-                    Sdc::SetWrappingLowBoxesWhole(true);
+                    sdc().SetShortcuts(taken);
                     EXPECT_EQ(extent, plainExtent);
                     EXPECT_EQ(lines, plain);
                     shortcuts += mode == Sdc::kWrapWholeWords && lines.size() == 1 && lines[0].find(' ') != std::string::npos &&

@@ -16,6 +16,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "ServicesWorld.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace {
 
@@ -34,12 +36,12 @@ namespace {
 class CPaletteDlgTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_previousApp = SetTheApp(&m_app); }
+    void SetUp() override { m_moduleApp.emplace(m_app); }
     void TearDown() override
     {
         m_palette.reset();
         m_editor.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
 
     std::string SetPath(const std::string& file) { return m_world.sys.Path() + "\\" + file; }
@@ -89,7 +91,7 @@ protected:
     MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     IconSymbols m_symbols;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     QWidget m_host;
     QWidget m_pane;
     std::unique_ptr<kTemplateLists> m_lists;

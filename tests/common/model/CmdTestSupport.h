@@ -20,6 +20,7 @@
 #include "tests/support/common/model/RecordingDesktopShell.h"
 #include "tests/support/common/model/RecordingDrawingChangeSink.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <optional>
 
 // A quadrilateral that moves, turns, mirrors and scales for real; geometry mementos
 // hold its corners.
@@ -170,7 +172,7 @@ public:
     void SetUp() override
     {
         SdcTest::SetUp();
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_app.m_nCoordinateMax = 10000;
         m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
         m_sdc->SetSettings(m_world.Store());
@@ -198,7 +200,7 @@ public:
         m_context.reset();
         m_drawing.reset();
         m_sdc.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
 
     kIntContext& Context() { return *m_context; }
@@ -238,7 +240,7 @@ public:
     }
 
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     RecordingIntWindow m_window;
     RecordingShapeDialogServices m_dialogs;
     RecordingDesktopShell m_shell;

@@ -15,10 +15,12 @@
 #include "tests/support/common/context/RecordingIntWindow.h"
 #include "tests/support/common/model/RecordingDrawingChangeSink.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
 
 class ShapeInDrawingTest : public StripeDrawingTest
 {
@@ -29,7 +31,7 @@ protected:
     void SetUp() override
     {
         StripeDrawingTest::SetUp();
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_app.m_nCoordinateMax = 10000;
         m_window.clientRect = kWindow;
         m_window.windowRect = kWindow;
@@ -45,7 +47,7 @@ protected:
     {
         m_context.reset();
         m_drawing.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
         StripeDrawingTest::TearDown();
     }
 
@@ -120,7 +122,7 @@ protected:
     }
 
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     RecordingIntWindow m_window;
     RecordingShapeDialogServices m_dialogs;
     RecordingDrawingChangeSink m_changes;

@@ -17,6 +17,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "ServicesWorld.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace {
 
@@ -36,7 +38,7 @@ class CPaletteDlgTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         std::vector<SymbolProfileEntry> entries;
         std::string error;
         ASSERT_TRUE(WriteSymbolSets(m_world.sys.Path(), entries, error)) << error;
@@ -53,7 +55,7 @@ protected:
     {
         m_palette.reset();
         m_editor.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
     CPaletteDlg& Open(const std::string& layer)
     {
@@ -78,7 +80,7 @@ protected:
     ScriptedBlockingUi m_ui;
     RecordingMessageSink m_messages;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     QWidget m_host;
     QWidget m_pane;
     std::unique_ptr<kTemplateLists> m_lists;
