@@ -3,6 +3,7 @@
 #include "CDrawControlModule.h"
 #include "CEditorSplitter.h"
 #include "kDrawingEditWndHost.h"
+#include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "common/application/PathMacros.h"
 #include "common/application/kEnvironment.h"
@@ -352,7 +353,7 @@ CDC* CControlEditorFrame::OnGetPrinterDC()
 {
     if (!m_pPrinterDC) {
         const kEnvironment::PrinterDCFactory& made = Environment().PrinterDCs();
-        m_pPrinterDC = made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC(Environment().App()));
+        m_pPrinterDC = made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC(TheApp()));
     }
     return m_pPrinterDC.get();
 }

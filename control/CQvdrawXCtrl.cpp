@@ -614,7 +614,7 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
 
     HRESULT error = S_OK;
     std::string errorText;
-    CQvDrawApp& app = TheControlModule().App();
+    CQvDrawApp& app = TheApp();
     bool selected = false;
     const std::string name = TrimWhiteSpace(printerName);
     if (!name.empty()) {
@@ -914,7 +914,7 @@ void CQvdrawXCtrl::OpenDrawingEditor()
                                        m_nEditorWindowBottom);
     const bool created = frame->Create(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
     if (created) {
-        CQvDrawApp& app = TheControlModule().App();
+        CQvDrawApp& app = TheApp();
         const auto previousMainWnd = app.m_sendToMainWnd;
         CControlEditorFrame* shown = frame.get();
         app.m_sendToMainWnd = [shown](UINT message) { SendWndMessage(shown, message, 0, 0); };
