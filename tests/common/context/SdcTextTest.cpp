@@ -352,6 +352,9 @@ TEST(SdcFontCaching, APlainContextMeasuresAnewAndPutsTheDeviceBack)
     {
         Sdc plain(&plainDevice, scale);
         Sdc kept(&keptDevice, scale);
+        // A font realised before the context is told stays no kept one after.
+        plain.SelectFontRec(kFontRec());
+        (void)plain.GetTextExtent(text);
         plain.SetShortcuts(plainPath);
         EXPECT_FALSE(plainDevice.CachingFonts());
         EXPECT_TRUE(keptDevice.CachingFonts());
