@@ -17,6 +17,7 @@
 #include "platform/ui/WaitCursor.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTimer>

@@ -54,6 +54,8 @@ TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
     EXPECT_EQ(m_program->GetApp().m_nCoordinateMax, 1000000);
     EXPECT_EQ(m_program->GetApp().m_nGdiCoordinateLimit, 0x1FFFFFFF);
     EXPECT_EQ(&TheApp(), &m_program->GetApp());
+    // The program's drawings find the record through its environment.
+    EXPECT_EQ(&m_program->Environment().App(), &m_program->GetApp());
     EXPECT_EQ(GetProfileFilePath(), m_world.SharedPath("qvd2de.ini"));
     CMainFrame* frame = m_program->GetMainFrame();
     ASSERT_NE(frame, nullptr);
