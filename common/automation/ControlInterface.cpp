@@ -19,7 +19,7 @@ MemberDescription Property(const char* name, VARTYPE type, std::uint32_t help, V
 
 MemberDescription ReadOnly(const char* name, VARTYPE type, std::uint32_t help)
 {
-    return {name, 0, DispKind::ReadOnlyProperty, type, {}, {}, "", help, {}};
+    return {name, 0, DispKind::ReadOnlyProperty, type, {}, {}, "", help};
 }
 
 MemberDescription Method(const char* name, VARTYPE result, std::vector<VARTYPE> arguments,

@@ -281,15 +281,15 @@ void COleControl::PostModalDialog()
 
 MemberDescription COleControl::StockBackColor(std::uint32_t helpContext)
 {
-    return {"BackColor", DISPID_BACKCOLOR, DispKind::Property, VT_I4, {}, {}, "Background color", helpContext, {}};
+    return {"BackColor", DISPID_BACKCOLOR, DispKind::Property, VT_I4, {}, {}, "Background color", helpContext};
 }
 
 std::vector<MemberDescription> COleControl::StockEvents(std::uint32_t dblClickHelp, std::uint32_t mouseDownHelp)
 {
     return {
-        {"DblClick", DISPID_DBLCLICK, DispKind::Method, VT_EMPTY, {}, {}, "", dblClickHelp, {}},
+        {"DblClick", DISPID_DBLCLICK, DispKind::Method, VT_EMPTY, {}, {}, "", dblClickHelp},
         {"MouseDown", DISPID_MOUSEDOWN, DispKind::Method, VT_EMPTY, {VT_I2, VT_I2, VT_I4, VT_I4},
-         {"Button", "Shift", "x", "y"}, "", mouseDownHelp, {}},
+         {"Button", "Shift", "x", "y"}, "", mouseDownHelp},
     };
 }
 

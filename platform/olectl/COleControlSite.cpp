@@ -185,14 +185,14 @@ InterfaceDescription AmbientInterface()
     InterfaceDescription description;
     description.members = {
         {"BackColor", DISPID_AMBIENT_BACKCOLOR, DispKind::ReadOnlyProperty, VT_I4, {}, {},
-         "The container's background colour", 0, {}},
+         "The container's background colour", 0},
         {"DisplayName", DISPID_AMBIENT_DISPLAYNAME, DispKind::ReadOnlyProperty, VT_BSTR, {}, {},
-         "The control's name in its container", 0, {}},
+         "The control's name in its container", 0},
         {"ForeColor", DISPID_AMBIENT_FORECOLOR, DispKind::ReadOnlyProperty, VT_I4, {}, {},
-         "The container's text colour", 0, {}},
-        {"LocaleID", DISPID_AMBIENT_LOCALEID, DispKind::ReadOnlyProperty, VT_I4, {}, {}, "The container's locale", 0, {}},
+         "The container's text colour", 0},
+        {"LocaleID", DISPID_AMBIENT_LOCALEID, DispKind::ReadOnlyProperty, VT_I4, {}, {}, "The container's locale", 0},
         {"UserMode", DISPID_AMBIENT_USERMODE, DispKind::ReadOnlyProperty, VT_BOOL, {}, {},
-         "The container runs its controls rather than designing with them", 0, {}},
+         "The container runs its controls rather than designing with them", 0},
     };
     return description;
 }
