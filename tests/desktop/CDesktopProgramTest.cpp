@@ -370,8 +370,9 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingWhoseContainerHasGoneKeepsItsChange
         EXPECT_EQ(m_messages.messages[0].text.rfind(step.said, 0), 0u) << m_messages.messages[0].text;
         EXPECT_NE(m_messages.messages[0].text.find("Save a copy of the drawing to a file"), std::string::npos);
         EXPECT_EQ(bool(frame), step.windowStays);
-        if (frame)
+        if (frame) {
             EXPECT_EQ(view->GetDocument()->IsModified(), step.modified);
+        }
         EXPECT_EQ(FileBytes(item), stored) << "nothing goes to the gone container's file";
     }
     // The copy holds the drawing as it was when it was saved: three layers added.

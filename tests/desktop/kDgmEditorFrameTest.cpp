@@ -1,4 +1,5 @@
 #include "common/model/CommandIds.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "tests/common/editor/EditorFrameTestSupport.h"
 #include "tests/common/editor/PaletteTestSupport.h"
 #include "common/editor/CButtonListBox.h"
