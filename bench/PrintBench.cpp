@@ -89,7 +89,7 @@ const Captured& CapturedPage(int shapes)
     if (page.dpi != 0)
         return page;
     UsePdfPrinter(Target(shapes));
-    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
+    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC(TheApp()));
     GdiDeviceInfo info;
     info.technology = DT_RASPRINTER;
     info.logPixelsX = printer->GetDeviceCaps(LOGPIXELSX);

@@ -3,6 +3,7 @@
 #include "CDrawControlModule.h"
 #include "CEditorSplitter.h"
 #include "kDrawingEditWndHost.h"
+#include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "common/application/PathMacros.h"
 #include "common/application/kEnvironment.h"
@@ -102,7 +103,7 @@ bool CControlEditorFrame::Create(const QRect& rect)
     const int width = rect.width();
     const int height = rect.height();
 
-    if (!m_core.CreateBars(kToolBarId, kStatusBarId))
+    if (!m_core.CreateBars(kToolBarId, kStatusBarId, m_environment))
         return false;
 
     if (!m_pDocument)
@@ -351,7 +352,7 @@ CDC* CControlEditorFrame::OnGetPrinterDC()
 {
     if (!m_pPrinterDC) {
         const kEnvironment::PrinterDCFactory& made = Environment().PrinterDCs();
-        m_pPrinterDC = made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC());
+        m_pPrinterDC = made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC(TheApp()));
     }
     return m_pPrinterDC.get();
 }
@@ -470,7 +471,7 @@ bool CControlEditorFrame::OnFrameCommand(UINT id)
         OnSaveAsExternalFile();
         return true;
     case kCmdIdAbout: {
-        CAboutDlg about(this);
+        CAboutDlg about(Environment().App(), this);
         about.DoModal();
         return true;
     }

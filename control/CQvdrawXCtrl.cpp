@@ -376,6 +376,7 @@ SRect CQvdrawXCtrl::DrawPreview(CDC& dc, const RECT& bounds)
         if (!extent.IsEmpty()) {
             Sdc sdc(&dc, clone->GetScale());
             sdc.SetSettings(drawing->Environment().Settings());
+            sdc.SetShortcuts(drawing->Environment().GetShortcuts());
             sdc.ZoomToFit(output, extent, kPreviewMargin);
             clone->DrawPasses(sdc, false);
             m_rcPainted = extent;
@@ -396,6 +397,7 @@ SRect CQvdrawXCtrl::DrawPreview(CDC& dc, const RECT& bounds)
 
     Sdc sdc(&dc, drawing->GetScale());
     sdc.SetSettings(drawing->Environment().Settings());
+    sdc.SetShortcuts(drawing->Environment().GetShortcuts());
     sdc.ZoomToFit(output, extent, kPreviewMargin);
     sdc.SetTextZoom(textZoom, TRUE);
     SRect withText;
@@ -644,7 +646,7 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
     // The printer as the user knows it: its name, or the file a PDF writer fills.
     std::string printerShown = name;
     if (error == S_OK) {
-        std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
+        std::unique_ptr<CDC> printer(CreateDefaultPrinterDC(app));
         if (!printer) {
             error = 2020;
             errorText = "Printer cannot be accessed";
@@ -791,6 +793,7 @@ void CQvdrawXCtrl::RenderToDC(CDC& dc, const RECT& rect, int margin, bool monoch
         }
         Sdc sdc(&dc, drawing->GetScale());
         sdc.SetSettings(drawing->Environment().Settings());
+        sdc.SetShortcuts(drawing->Environment().GetShortcuts());
         sdc.ZoomToFit(rect, bounds, margin);
         sdc.SetTextZoom(textZoom, TRUE);
         drawing->DrawOutputPass(sdc, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);
@@ -979,7 +982,7 @@ void CQvdrawXCtrl::AboutBox()
 {
     PreModalDialog();
     {
-        CAboutDlg about(GetControlWindow());
+        CAboutDlg about(TheControlModule().App(), GetControlWindow());
         about.DoModal();
     }
     PostModalDialog();

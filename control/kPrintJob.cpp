@@ -1,4 +1,5 @@
 #include "kPrintJob.h"
+#include "common/application/CQvDrawApp.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "common/application/MeasurementFields.h"
 #include "common/application/kEnvironment.h"
@@ -41,7 +42,7 @@ kPrintJob::kPrintJob(kDrawing* drawing, int scale, const std::string& name, cons
     SetMargins(left, top, right, bottom);
     // The layout at the drawing's scale and the tile options wait until something asks:
     // a print fitted to one page needs neither.
-    if (std::unique_ptr<CDC> printer{CreateDefaultPrinterDC()})
+    if (std::unique_ptr<CDC> printer{CreateDefaultPrinterDC(TheApp())})
         m_tiling.ComputePageGeometry(*printer);
 }
 
@@ -58,7 +59,7 @@ void kPrintJob::SetMargins(const std::string& left, const std::string& top, cons
 
 void kPrintJob::ComputePageLayout()
 {
-    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
+    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC(TheApp()));
     m_tiling.ComputePageLayout(printer.get());
     m_bLaidOut = true;
 }
@@ -116,7 +117,7 @@ int kPrintJob::GetOnePageScale()
     if (!m_bOptionsBuilt && m_nFittedScale == 0 && m_tiling.ReusingExtents()) {
         SRect bounds;
         m_pDrawing->GetBounds(bounds);
-        std::unique_ptr<CDC> printer(bounds.IsEmpty() ? nullptr : CreateDefaultPrinterDC());
+        std::unique_ptr<CDC> printer(bounds.IsEmpty() ? nullptr : CreateDefaultPrinterDC(TheApp()));
         int n = 0;
         if (printer && m_tiling.FindOnePageScale(*printer, GridMax(m_pDrawing->Environment().Settings()), kScaleGrowth, m_bMetric, n))
             m_nFittedScale = n;
@@ -142,7 +143,7 @@ void kPrintJob::BuildTileOptions()
     m_tiling.m_nMaxScale = 360;
     SRect bounds;
     m_pDrawing->GetBounds(bounds);
-    std::unique_ptr<CDC> printer(bounds.IsEmpty() ? nullptr : CreateDefaultPrinterDC());
+    std::unique_ptr<CDC> printer(bounds.IsEmpty() ? nullptr : CreateDefaultPrinterDC(TheApp()));
     if (printer) {
         m_tiling.FindFittingScales(*printer, gridMax, kScaleGrowth, m_bMetric, nullptr,
                                    [this](int n, int across, int down, int pages) {
@@ -177,7 +178,7 @@ void kPrintJob::SetTileCount(int scale)
 
 int kPrintJob::Print()
 {
-    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
+    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC(TheApp()));
     if (!printer)
         return 0;
     EnsurePageLayout();

@@ -163,7 +163,7 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
     // meanwhile (a new drawing's template chooser) waits for it, or it would open under
     // the splash.
     m_bMakingSplash = true;
-    m_pSplashWnd = std::make_unique<CSplashWnd>(m_pMainFrame.get());
+    m_pSplashWnd = std::make_unique<CSplashWnd>(m_pMainFrame.get(), m_app);
     m_bMakingSplash = false;
     m_dwSplashTick = m_tickCount();
     RequestIdle();
@@ -628,7 +628,7 @@ bool CDesktopProgram::OnCmdMsg(UINT id)
         m_pMainFrame->close();
         return true;
     case kCmdIdAbout: {
-        CAboutDlg about;
+        CAboutDlg about(m_app);
         about.DoModal();
         return true;
     }

@@ -20,6 +20,7 @@ void CDrawingServerModule::InitInstance()
         return;
     m_initialized = true;
     InstallProgramServices(m_environment);
+    m_environment.SetApp(&m_app);
     m_environment.EnterModule();
     m_previousApp = SetTheApp(&m_app);
     // The program's profile and folder: the module's own, which lies beside the program,

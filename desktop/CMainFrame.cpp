@@ -28,9 +28,10 @@ namespace {
 // A context of the program's current printer, else of the default printer.
 std::unique_ptr<CDC> CurrentPrinterDC()
 {
-    const std::string name = TheApp().GetPrinterName();
+    CQvDrawApp& app = TheApp();
+    const std::string name = app.GetPrinterName();
     if (name.empty())
-        return std::unique_ptr<CDC>(CreateDefaultPrinterDC());
+        return std::unique_ptr<CDC>(CreateDefaultPrinterDC(app));
     auto dc = std::make_unique<CPrinterDC>();
     if (!dc->CreatePrinterDC(name))
         return nullptr;

@@ -82,7 +82,7 @@ kEnvironment& CPrintScaleDlg::Environment() const
 std::unique_ptr<CDC> CPrintScaleDlg::MakePrinterDC() const
 {
     const kEnvironment::PrinterDCFactory& made = Environment().PrinterDCs();
-    return made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC());
+    return made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC(TheApp()));
 }
 
 CPrintScaleDlg::CPrintScaleDlg(kDrawing& drawing, const std::string& title, QWidget* parent)
@@ -524,6 +524,7 @@ void CPrintScaleDlg::DrawPreview(CDC& dc, const RECT& preview, int gap)
     if (fitWidth > 0 && fitHeight > 0) {
         Sdc fit(&dc, m_pDrawing->GetScale(), FALSE);
         fit.SetSettings(m_pDrawing->Environment().Settings());
+        fit.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
         fit.ZoomToFit(RECT{0, 0, fitWidth, fitHeight}, m_tiling.m_rcGrid, 0);
         zoom = fit.m_dZoom;
     }

@@ -180,6 +180,7 @@ bool CQvDrawView::OnPreparePrinting(CPrintInfo& info)
 
     Sdc fit(&dc, drawing->GetScale(), TRUE);
     fit.SetSettings(drawing->Environment().Settings());
+    fit.SetShortcuts(drawing->Environment().GetShortcuts());
     drawing->GetBounds(m_rcPrintExtent);
     // 1/64 inch of paper in logical units at the drawing's own scale.
     fit.SetZoom(1.0, m_rcPrintFit, m_rcPrintExtent.Center());
@@ -202,6 +203,7 @@ void CQvDrawView::OnPrepareDC(CDC& dc, CPrintInfo* info)
         return;
     Sdc fit(&dc, drawing->GetScale(), TRUE);
     fit.SetSettings(drawing->Environment().Settings());
+    fit.SetShortcuts(drawing->Environment().GetShortcuts());
     fit.ZoomToFit(m_rcPrintFit, m_rcPrintExtent, 0);
 }
 
@@ -212,6 +214,7 @@ void CQvDrawView::OnPrint(CDC& dc, CPrintInfo&)
         return;
     Sdc draw(&dc, drawing->GetScale(), TRUE);
     draw.SetSettings(drawing->Environment().Settings());
+    draw.SetShortcuts(drawing->Environment().GetShortcuts());
     draw.SetScale(drawing->GetScale(), m_dPrintZoom);
     draw.ResetTextZoom();
     drawing->DrawOutputPass(draw, Sdc::kColorPrint);
@@ -330,7 +333,7 @@ void CQvDrawView::OnPrintToScale()
 {
     if (const kDrawing* drawing = GetCurrentDrawing())
         PutDrawingPaperOnProgramPrinter(*drawing);
-    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC());
+    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC(TheApp()));
     if (!printer) {
         Environment().MessageBox(std::string(CPrintScaleDlg::kNoPrinter1) + CPrintScaleDlg::kNoPrinter2,
                                  MB_OK | MB_ICONEXCLAMATION);

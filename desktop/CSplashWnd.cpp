@@ -1,11 +1,13 @@
 #include "CSplashWnd.h"
+#include "common/application/CQvDrawApp.h"
 #include "platform/ui/CDialogTemplate.h"
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
 
-CSplashWnd::CSplashWnd(QWidget* mainWindow)
-    : QDialog(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+CSplashWnd::CSplashWnd(QWidget* mainWindow, const CQvDrawApp& app)
+    : QDialog(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_picture(CProgramPicture::FileIn(app.m_strProgramFolder))
 {
     OnInitDialog(mainWindow);
     show();

@@ -5,6 +5,8 @@
 #include "common/shell/CProgramPicture.h"
 #include <QDialog>
 
+class CQvDrawApp;
+
 class CSplashWnd : public QDialog
 {
 public:
@@ -14,8 +16,9 @@ public:
     static constexpr int kDefaultHeight = 180;
     static constexpr int kBorder = 1;
 
-    // Reads the picture, then makes the window over the main window and shows it at once.
-    explicit CSplashWnd(QWidget* mainWindow);
+    // Reads the picture of the application's program folder, then makes the window over
+    // the main window and shows it at once.
+    CSplashWnd(QWidget* mainWindow, const CQvDrawApp& app);
     // Reads the picture of the file (tests); not shown.
     CSplashWnd(QWidget* mainWindow, const std::string& picturePath);
 

@@ -71,7 +71,7 @@ bool kDgmEditorFrame::Create()
     if (QWidget* parent = parentWidget())
         setGeometry(QRect(QPoint(0, 0), parent->size()));
 
-    if (!m_core.CreateBars(CEditorToolBar::kToolBarId, kStatusBarId))
+    if (!m_core.CreateBars(CEditorToolBar::kToolBarId, kStatusBarId, m_environment))
         return false;
     return CreateClient();
 }

@@ -97,7 +97,7 @@ public:
     UINT m_cfDrawing = 0;
     UINT m_cfShapes = 0;
     UINT m_cfTool = 0;
-    kAppEnv m_env; // TheAppEnv()
+    kAppEnv m_env;
 
     // The views of the desktop program (not owned): whose printer settings were applied
     // last, the active one, and one waiting for its first idle pass.
@@ -116,8 +116,9 @@ private:
     HGLOBAL m_hDevNames = nullptr;
 };
 
-// The running application. Without an installed one, a record of its own with the
-// start-up defaults.
+// The record the module installed: how the program, the control and server modules (and
+// their tests) find their own. The engine reaches a record only through the environment
+// it is given. Without an installed one, a record of its own with the start-up defaults.
 CQvDrawApp& TheApp();
 // Installs the application (or a test's record), null for the built-in one; returns the
 // previous one.

@@ -4,9 +4,9 @@
 #include <QPrinter>
 #include <memory>
 
-CDC* CreateDefaultPrinterDC()
+CDC* CreateDefaultPrinterDC(CQvDrawApp& app)
 {
-    std::unique_ptr<QPrinter> printer = TheApp().CreateCurrentPrinter();
+    std::unique_ptr<QPrinter> printer = app.CreateCurrentPrinter();
     if (!printer)
         return nullptr;
     auto dc = std::make_unique<CPrinterDC>();

@@ -1,15 +1,10 @@
 #include "kAppEnv.h"
-#include "CQvDrawApp.h"
 #include "kSettings.h"
 #include "platform/services/ProgramInfo.h"
-#include "platform/services/ResourceBitmap.h"
 
 kAppEnv::kAppEnv() = default;
 
-kAppEnv::~kAppEnv()
-{
-    m_bitmaps.clear();
-}
+kAppEnv::~kAppEnv() = default;
 
 void kAppEnv::Init(kSettings& settings)
 {
@@ -35,20 +30,4 @@ int kAppEnv::RefreshUnitType(kSettings& settings)
     m_nUnitType = settings.GetInt("WorldSettings", "UnitType", 0);
     m_bMetric = m_nUnitType == 1;
     return m_nUnitType;
-}
-
-ResourceBitmap* kAppEnv::GetBitmap(WORD id)
-{
-    auto it = m_bitmaps.find(id);
-    if (it != m_bitmaps.end())
-        return it->second.get();
-    auto bitmap = std::make_unique<ResourceBitmap>();
-    if (!bitmap->LoadBitmap(id))
-        return nullptr;
-    return m_bitmaps.emplace(id, std::move(bitmap)).first->second.get();
-}
-
-kAppEnv& TheAppEnv()
-{
-    return TheApp().m_env;
 }

@@ -180,8 +180,14 @@ bool kEnvironment::IsServerMode() const
 
 CQvDrawApp& kEnvironment::App() const
 {
-    CQvDrawApp* app = Resolve(&kEnvironment::m_app);
-    return app ? *app : TheApp();
+    if (CQvDrawApp* app = Resolve(&kEnvironment::m_app))
+        return *app;
+    const kEnvironment* bottom = this;
+    while (bottom->m_pBase)
+        bottom = bottom->m_pBase;
+    if (!bottom->m_ownApp)
+        bottom->m_ownApp = std::make_unique<CQvDrawApp>();
+    return *bottom->m_ownApp;
 }
 
 void* kEnvironment::Lookup(std::type_index key) const

@@ -10,8 +10,9 @@
 // An environment may stand over a base (a test's over the test program's, the program's
 // over what main() gave): what it was not given itself it answers from the base, as the
 // base stands at the time. A member given nowhere answers as a program without a user
-// interface does: settings from a store of the environment's own, messages to the
-// process's sink, every dialog cancelled, no progress window, no service of a layer above.
+// interface does: settings from a store and an application record of the environment's
+// own, messages to the process's sink, every dialog cancelled, no progress window, no
+// service of a layer above.
 #include "platform/base/WinTypes.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/IServiceScope.h"
@@ -100,7 +101,8 @@ public:
     bool IsServerMode() const;
     void SetServerMode(bool server) { m_serverMode = {server, true}; }
     // The application record: the coordinate limit, the clipboard formats, the program's
-    // printer (not owned); given nowhere, the module's.
+    // printer (not owned); given nowhere, a record of the environment's own with the
+    // start-up defaults (kept by the environment at the bottom of the line).
     CQvDrawApp& App() const;
     void SetApp(CQvDrawApp* app) { m_app = {app, true}; }
 
@@ -116,6 +118,14 @@ public:
         bool encodingFromPage = true;
         // A page tiling keeps the extents it measured while it lives.
         bool reusingExtents = true;
+        // A text style redraws and measures from the layout it kept under the same
+        // conditions, not wrapping and measuring its text anew.
+        bool keepingTextLayouts = true;
+        // A wrap of whole words in a box too low for two rows makes the text one line
+        // without measuring its words one by one.
+        bool wrappingLowBoxesWhole = true;
+        // Fonts are realised once for the process and keep the advances they measured.
+        bool cachingFonts = true;
     };
     Shortcuts GetShortcuts() const { return ResolveOption(&kEnvironment::m_shortcuts, Shortcuts{}); }
     void SetShortcuts(const Shortcuts& shortcuts) { m_shortcuts = {shortcuts, true}; }
@@ -184,6 +194,7 @@ private:
     Option<bool> m_serverMode;
     Option<Shortcuts> m_shortcuts;
     Given<CQvDrawApp> m_app;
+    mutable std::unique_ptr<CQvDrawApp> m_ownApp;
 
     // In the module's line: the environment that was the module's before this one.
     bool m_entered = false;

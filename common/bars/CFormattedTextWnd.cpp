@@ -292,6 +292,7 @@ void CFormattedTextWnd::RebuildTextBox()
     {
         Sdc sdc(&dc, m_dlg.m_pDrawing->GetScale());
         sdc.SetSettings(m_dlg.m_pDrawing->Environment().Settings());
+        sdc.SetShortcuts(m_dlg.m_pDrawing->Environment().GetShortcuts());
         sdc.SetTextZoom(m_dlg.m_dTextZoom, FALSE);
         sdc.SetMapping(RECT{0, 0, preview.width(), preview.height()}, bounds.Center());
         const double perPixel = sdc.m_dLogUnitsPerPixel > 0 ? sdc.m_dLogUnitsPerPixel : 1.0;

@@ -45,6 +45,7 @@ Sdc::Sdc(CDC* dc, const kScale& scale, BOOL noSave)
     m_hAttribDC = dc->m_hAttribDC;
     m_bPrinting = dc->m_bPrinting;
     RememberOriginalState();
+    ApplyFontCaching();
     if (!m_bPrinting && !noSave && m_hDC) {
         m_nSavedDC = m_hDC->SaveDC();
         if (m_hAttribDC && m_hAttribDC != m_hDC)
@@ -76,6 +77,18 @@ void Sdc::SetSettings(kSettings& settings)
     m_fontCache.SetCapacity(capacity);
 }
 
+void Sdc::SetShortcuts(const kEnvironment::Shortcuts& shortcuts)
+{
+    m_shortcuts = shortcuts;
+    ApplyFontCaching();
+}
+
+void Sdc::ApplyFontCaching()
+{
+    if (m_hDC || m_hAttribDC)
+        CDC::SetCachingFonts(m_shortcuts.cachingFonts && m_bOrigCachingFonts);
+}
+
 kSettings& Sdc::Settings() const
 {
     if (m_pSettings)
@@ -94,6 +107,7 @@ void Sdc::RememberOriginalState()
     m_crOrigBk = CDC::GetBkColor();
     m_nOrigBkMode = CDC::GetBkMode();
     m_nOrigRop2 = CDC::GetROP2();
+    m_bOrigCachingFonts = CDC::CachingFonts();
 }
 
 void Sdc::AttachDC(HDC dc)
@@ -106,6 +120,7 @@ void Sdc::AttachDC(HDC dc)
     m_hAttribDC = dc;
     m_bPrinting = dc->BackEnd().Info().printing ? TRUE : FALSE;
     RememberOriginalState();
+    ApplyFontCaching();
     m_nSavedDC = dc->SaveDC();
     m_nSavedAttribDC = 0;
     CaptureMapping();
@@ -145,6 +160,7 @@ void Sdc::RestoreOriginalState()
     CDC::SetBkColor(m_crOrigBk);
     CDC::SetBkMode(m_nOrigBkMode);
     CDC::SetROP2(m_nOrigRop2);
+    CDC::SetCachingFonts(m_bOrigCachingFonts);
     if (m_nSavedDC != 0)
         m_hDC->RestoreDC(m_nSavedDC);
     if (m_nSavedAttribDC != 0 && m_hAttribDC && m_hAttribDC != m_hDC)

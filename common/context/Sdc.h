@@ -9,6 +9,7 @@
 #include "kPenCache.h"
 #include "common/context/PenRec.h"
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kScale.h"
 #include "common/geometry/SPoint.h"
 #include "common/geometry/SPointQuad.h"
@@ -172,12 +173,17 @@ public:
     virtual BOOL CreateFontIndirect(CFont* font, const LOGFONT& logFont);
 
     // Lines of the text for the box in the mode; returns (widest line, lines x line height).
+    // With the wrappingLowBoxesWhole shortcut, whole words in a box too low for two rows
+    // are not measured one by one when the text is wider than the box: the wrap makes it
+    // one line whatever they measure.
     SSize WrapText(const std::string& text, std::vector<std::string>& lines, const SRect& box, int mode);
-    // On (the default), whole words in a box too low for two rows are not measured one by
-    // one when the text is wider than the box: the wrap makes it one line whatever they
-    // measure. Off, every word is measured: the plain path the other must equal.
-    static void SetWrappingLowBoxesWhole(bool on);
-    static bool WrappingLowBoxesWhole();
+
+    // The text shortcuts this context takes (those of the drawing's environment, as its
+    // maker gives them; all on until then): keeping text layouts, wrapping low boxes
+    // whole, and fonts kept for the process (off, the attached device realises fresh ones
+    // until the context lets go of it). Each off gives the plain path.
+    void SetShortcuts(const kEnvironment::Shortcuts& shortcuts);
+    const kEnvironment::Shortcuts& GetShortcuts() const { return m_shortcuts; }
     // Null brush: the current one.
     BOOL FillRect(const SRect& rect, CBrush* brush);
     BOOL InvertRect(const SRect& rect);
@@ -298,8 +304,13 @@ private:
     LinePlace PlaceLine(const SRect& box, long long lines, long long i, int width, const LineMetrics& metrics) const;
     void FillStock(int left, int top, int right, int bottom, int stockBrush);
 
+    // Off, the attached device's fonts are fresh ones; on, as the device had them.
+    void ApplyFontCaching();
+
     kSettings* m_pSettings = nullptr;
     mutable std::unique_ptr<kSettings> m_ownSettings;
+    kEnvironment::Shortcuts m_shortcuts;
+    bool m_bOrigCachingFonts = true;
     kPenCache m_penCache;
     kBrushCache m_brushCache;
     kFontCache m_fontCache;

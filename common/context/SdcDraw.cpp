@@ -8,7 +8,6 @@
 #include "SdcEllipse.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/ReportZeroDivisor.h"
-#include "common/application/kAppEnv.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/SPointArray.h"
 #include "platform/gdi/CBitmap.h"
@@ -174,10 +173,13 @@ BOOL Sdc::FindBrush(const LOGBRUSH& rec)
         patternId = static_cast<int>(rec.lbHatch);
         CBitmap* bitmap = PatternBitmap(patternId);
         if (!bitmap) {
-            ResourceBitmap* resource = TheAppEnv().GetBitmap(static_cast<WORD>(patternId));
-            if (resource && resource->IsLoaded()) {
+            // The program's resources are read-only and the same for every drawing: the
+            // context keeps the bitmap it makes, and a pattern not there yet is asked
+            // for again next time.
+            ResourceBitmap resource;
+            if (resource.LoadBitmap(static_cast<UINT>(patternId))) {
                 auto made = std::make_unique<CBitmap>();
-                if (made->CreateFromImage(resource->Image())) {
+                if (made->CreateFromImage(resource.Image())) {
                     bitmap = made.get();
                     m_patternBitmaps[patternId] = std::move(made);
                 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-bool g_lowBoxesWhole = true;
-
 // Half a degree: rotations closer to a whole turn than this draw upright.
 constexpr double kTextAngleTolerance = 0.0087266465;
 
@@ -382,7 +380,7 @@ SSize Sdc::WrapText(const std::string& text, std::vector<std::string>& lines, co
     // line high whose notes run past them, as big drawings have, meet this in every fit
     // and draw.
     const long long boxHeight = static_cast<long long>(box.top) - box.bottom;
-    if (g_lowBoxesWhole && mode == kWrapWholeWords && m_nLineHeight > 0 && boxHeight < 2LL * m_nLineHeight &&
+    if (m_shortcuts.wrappingLowBoxesWhole && mode == kWrapWholeWords && m_nLineHeight > 0 && boxHeight < 2LL * m_nLineHeight &&
         boxHeight > -2LL * m_nLineHeight) {
         const std::string trimmed = TrimTrailing(text, " ");
         if (!trimmed.empty() && trimmed.find_first_of("\r\n") == std::string::npos) {
@@ -394,16 +392,6 @@ SSize Sdc::WrapText(const std::string& text, std::vector<std::string>& lines, co
         }
     }
     return WrapTextPlain(text, lines, box, mode);
-}
-
-void Sdc::SetWrappingLowBoxesWhole(bool on)
-{
-    g_lowBoxesWhole = on;
-}
-
-bool Sdc::WrappingLowBoxesWhole()
-{
-    return g_lowBoxesWhole;
 }
 
 SSize Sdc::WrapTextPlain(const std::string& text, std::vector<std::string>& lines, const SRect& box, int mode)

@@ -1,7 +1,7 @@
 #include "CEditorToolBar.h"
 #include "common/model/CommandIds.h"
 #include "common/application/GeometrySettings.h"
-#include "platform/profile/AppProfile.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
 #include <QAction>
@@ -51,7 +51,8 @@ int MulDiv(int a, int b, int c)
 
 } // namespace
 
-CEditorToolBar::CEditorToolBar(CCommandRouter& router) : m_router(router)
+CEditorToolBar::CEditorToolBar(CCommandRouter& router, const kEnvironment& environment)
+    : m_router(router), m_control(environment.IsControl())
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(MulDiv(8, GetScreenLogPixelsY(), 72));
@@ -67,7 +68,7 @@ bool CEditorToolBar::Create(QWidget* parent, UINT id)
     setMovable(false);
     if (!m_router.AddToolBarButtons(*this, kBitmapId))
         return false;
-    const bool control = IsControlBuild();
+    const bool control = m_control;
     if (control)
         DeleteFileButtons();
     const QString zoom = QString::fromStdString(LoadString(kStrZoom));

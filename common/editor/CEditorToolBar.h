@@ -11,6 +11,7 @@
 #include <vector>
 
 class CCommandRouter;
+class kEnvironment;
 class QLabel;
 class QPushButton;
 
@@ -27,7 +28,9 @@ public:
     // Space a label's separator gives beyond its text.
     static constexpr int kLabelPadding = 15;
 
-    explicit CEditorToolBar(CCommandRouter& router);
+    // The bar of the deliverable the environment serves: the control's has no file
+    // buttons and a Close button.
+    CEditorToolBar(CCommandRouter& router, const kEnvironment& environment);
 
     // The buttons of toolbar 800 with their pictures, then the labels in front of their
     // groups; false when the buttons cannot be made or a label fails.
@@ -63,6 +66,7 @@ private:
     bool AddLabel(UINT buttonId, const QString& text);
 
     CCommandRouter& m_router;
+    const bool m_control;
     std::optional<QFont> m_font;
     std::vector<QLabel*> m_labels;
     QPushButton* m_pCloseButton = nullptr;

@@ -281,6 +281,7 @@ int CPaletteDlg::TallestIcon(kDrawing& icons)
     // Measured as the view draws: one logical unit a pixel, the names' fonts at their size.
     Sdc dc(&screen, icons.GetScale());
     dc.SetSettings(icons.Environment().Settings());
+    dc.SetShortcuts(icons.Environment().GetShortcuts());
     int tallest = 0;
     for (const auto& icon : layer->Members().GetMembers()) {
         SRect drawn;

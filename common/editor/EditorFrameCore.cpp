@@ -94,9 +94,9 @@ CPropertyBarHost* EditorFrameCore::GetBarHost() const
     return m_pBarHost.data();
 }
 
-bool EditorFrameCore::CreateBars(UINT toolBarId, UINT statusBarId)
+bool EditorFrameCore::CreateBars(UINT toolBarId, UINT statusBarId, const kEnvironment& environment)
 {
-    m_pToolBar = new CEditorToolBar(*m_pRouter);
+    m_pToolBar = new CEditorToolBar(*m_pRouter, environment);
     if (!m_pToolBar->Create(&m_frame, toolBarId))
         return false;
     m_frame.addToolBar(Qt::TopToolBarArea, m_pToolBar);

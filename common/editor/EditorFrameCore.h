@@ -25,6 +25,7 @@ class CPropertyBarHost;
 class QMainWindow;
 class QWidget;
 class kDrawing;
+class kEnvironment;
 class kDrawingEditWnd;
 class kEnvironment;
 
@@ -64,9 +65,9 @@ public:
     ~EditorFrameCore() override;
 
     // Makes the three bars, the toolbar's buttons running through the router and the
-    // status bar asking the frame for its panes; false when one cannot be made (the bars
-    // made so far are kept).
-    bool CreateBars(UINT toolBarId, UINT statusBarId);
+    // status bar asking the frame for its panes, the toolbar that of the deliverable the
+    // environment serves; false when one cannot be made (the bars made so far are kept).
+    bool CreateBars(UINT toolBarId, UINT statusBarId, const kEnvironment& environment);
     // The frame's client: the pane over the property-bar host.
     void PlaceClient(QWidget* client, QWidget* pane);
     // The frame is now this wide: the description pane takes half of it.

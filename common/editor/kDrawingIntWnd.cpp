@@ -51,6 +51,7 @@ QRect ToQRect(const RECT& r)
 kDrawingIntWnd::kDrawingIntWnd(kEnvironment& environment) : m_context(environment)
 {
     m_dc.SetSettings(m_context.Environment().Settings());
+    m_dc.SetShortcuts(m_context.Environment().GetShortcuts());
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -71,6 +71,7 @@ PictureFit FitPicture(kDrawing& drawing, CDC& device, int pixelsPerInch, int W, 
     PictureFit fit;
     Sdc measure(&device, drawing.GetScale(), TRUE);
     measure.SetSettings(drawing.Environment().Settings());
+    measure.SetShortcuts(drawing.Environment().GetShortcuts());
     RECT target{0, 0, W, H};
     // Each try of the fit measures the drawing again, each at another size: what keeps its
     // extent at any scale is measured once, and texts bound inside the rest go unmeasured
@@ -131,6 +132,7 @@ void DrawFitted(kDrawing& drawing, CDC& device, const PictureFit& fit, int color
     device.SetWindowOrg(fit.centre.x, fit.centre.y);
     Sdc draw(&device, drawing.GetScale(), FALSE);
     draw.SetSettings(drawing.Environment().Settings());
+    draw.SetShortcuts(drawing.Environment().GetShortcuts());
     draw.SetTextZoom(fit.textZoom, TRUE);
     drawing.DrawOutputPass(draw, colorMode);
 }
@@ -259,6 +261,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
     {
         Sdc measure(&screen, drawing->m_scale, TRUE);
         measure.SetSettings(Environment().Settings());
+        measure.SetShortcuts(Environment().GetShortcuts());
         const double pw = width / kHimetricPerInch - 2 * margin / kHimetricPerInch;
         const double ph = height / kHimetricPerInch - 2 * margin / kHimetricPerInch;
         drawing->GetExtent(extent, measure, false);
@@ -304,6 +307,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
     {
         Sdc draw(&metafile, drawing->m_scale, FALSE);
         draw.SetSettings(Environment().Settings());
+        draw.SetShortcuts(Environment().GetShortcuts());
         draw.SetTextZoom(textZoom, TRUE);
         drawing->DrawOutputPass(draw, Sdc::kColorPrint);
     }
@@ -351,6 +355,7 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
     {
         Sdc measure(reference.get(), m_scale, FALSE);
         measure.SetSettings(Environment().Settings());
+        measure.SetShortcuts(Environment().GetShortcuts());
         GetExtent(extent, measure, false);
     }
     reference->RestoreDC(saved);
@@ -361,6 +366,7 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
     {
         Sdc draw(&metafile, m_scale, FALSE);
         draw.SetSettings(Environment().Settings());
+        draw.SetShortcuts(Environment().GetShortcuts());
         DrawOutputPass(draw, Sdc::kColorPrint);
     }
     return metafile.CloseEnhanced();

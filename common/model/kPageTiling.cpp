@@ -108,6 +108,7 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
     {
         Sdc measure(&printer, scale, TRUE);
         measure.SetSettings(m_pDrawing->Environment().Settings());
+        measure.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
         measure.SetZoom(1.0, usable, centre);
         if (ReusingExtents()) {
             if (!PartsFit(scale)) {
@@ -144,6 +145,7 @@ SRect kPageTiling::MeasureFurthest(CDC& printer, const RECT& usable, const SPoin
     const int saved = printer.SaveDC();
     {
         Sdc measure(&printer, scale, TRUE);
+        measure.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
         measure.SetZoom(1.0, usable, centre);
         extent = m_pParts->MeasureFurthest(measure);
     }
@@ -493,6 +495,7 @@ void kPageTiling::PrintTile(CDC& dc, double zoom, const RECT& printable, const R
     {
         Sdc draw(&dc, m_pDrawing->GetScale(), TRUE);
         draw.SetSettings(m_pDrawing->Environment().Settings());
+        draw.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
         draw.SetZoom(zoom, usable, tile.Center());
         CRgn clip;
         clip.CreateRectRgn(usable.left, usable.top, usable.right, usable.bottom);

@@ -1,4 +1,5 @@
 #include "CAboutDlg.h"
+#include "common/application/CQvDrawApp.h"
 #include "common/application/FileServices.h"
 #include "common/editor/CStaticLink.h"
 #include "platform/services/ProgramInfo.h"
@@ -8,7 +9,8 @@
 #include <QPainter>
 #include <cstdio>
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(const CQvDrawApp& app, QWidget* parent)
+    : QDialog(parent), m_picture(CProgramPicture::FileIn(app.m_strProgramFolder))
 {
     OnInitDialog(ProgramModulePath());
 }

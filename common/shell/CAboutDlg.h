@@ -4,6 +4,7 @@
 #include "CProgramPicture.h"
 #include <QDialog>
 
+class CQvDrawApp;
 class CStaticLink;
 
 class CAboutDlg : public QDialog
@@ -12,8 +13,8 @@ public:
     enum : UINT { IDD = 140, IDC_VERSION = 1013, IDC_LINK = 1012 };
     static constexpr const char* kNoVersion = "Version Indeterminate.";
 
-    // Reads the picture of the program's folder.
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // Reads the picture of the application's program folder.
+    explicit CAboutDlg(const CQvDrawApp& app, QWidget* parent = nullptr);
     // Reads the picture of the file and the version of the module (tests).
     CAboutDlg(const std::string& picturePath, const std::string& modulePath, QWidget* parent = nullptr);
 

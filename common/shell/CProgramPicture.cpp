@@ -1,15 +1,10 @@
 #include "CProgramPicture.h"
-#include "common/application/CQvDrawApp.h"
 #include "common/application/DibHelpers.h"
 #include "platform/base/CFile.h"
 #include "platform/gdi/CDC.h"
 #include <QPainter>
 #include <cstdint>
 #include <cstdlib>
-
-CProgramPicture::CProgramPicture() : CProgramPicture(TheApp().m_strProgramFolder + kFileName)
-{
-}
 
 CProgramPicture::CProgramPicture(const std::string& path)
 {

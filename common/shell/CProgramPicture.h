@@ -16,10 +16,10 @@ class CProgramPicture
 public:
     static constexpr const char* kFileName = "\\splash256.bmp";
 
-    // Reads the file of the program's folder.
-    CProgramPicture();
     // Reads the file at the path.
     explicit CProgramPicture(const std::string& path);
+    // The picture's file in the program folder.
+    static std::string FileIn(const std::string& programFolder) { return programFolder + kFileName; }
     ~CProgramPicture();
     CProgramPicture(const CProgramPicture&) = delete;
     CProgramPicture& operator=(const CProgramPicture&) = delete;

@@ -6,8 +6,6 @@
 
 namespace {
 
-bool g_keeping = true;
-
 bool SameSize(const SIZE& a, const SIZE& b)
 {
     return a.cx == b.cx && a.cy == b.cy;
@@ -26,6 +24,7 @@ TextConditions TextConditions::Of(Sdc& dc)
     c.dpiY = dc.GetDeviceCaps(LOGPIXELSY);
     c.hAlign = dc.m_nHAlign;
     c.vAlign = dc.m_nVAlign;
+    c.keeping = dc.GetShortcuts().keepingTextLayouts;
     return c;
 }
 
@@ -39,22 +38,12 @@ bool TextConditions::operator==(const TextConditions& other) const
 
 bool TextLayout::Fits(int boxWidth, int wrapMode, const TextConditions& now) const
 {
-    return g_keeping && !lines.empty() && mode == wrapMode && width == boxWidth && conditions == now;
+    return now.keeping && !lines.empty() && mode == wrapMode && width == boxWidth && conditions == now;
 }
 
 bool TextLayout::Covers(const SRect& inBox, double atAngle, int wrapMode, const TextConditions& now) const
 {
-    return g_keeping && !lines.empty() && mode == wrapMode && box == inBox && angle == atAngle && conditions == now;
-}
-
-void TextLayout::SetKeeping(bool on)
-{
-    g_keeping = on;
-}
-
-bool TextLayout::Keeping()
-{
-    return g_keeping;
+    return now.keeping && !lines.empty() && mode == wrapMode && box == inBox && angle == atAngle && conditions == now;
 }
 
 SRect InsetTextBox(Sdc& dc, const SRect& box, int margin)

@@ -27,6 +27,9 @@ struct TextConditions
     int dpiY = 0;
     int hAlign = 0;
     int vAlign = 0;
+    // Whether the context lets a kept layout stand for a fresh one (its keepingTextLayouts
+    // shortcut); not a condition the layouts are compared by.
+    bool keeping = true;
 
     // Those of the context with the text's style applied.
     static TextConditions Of(Sdc& dc);
@@ -46,16 +49,11 @@ struct TextLayout
     std::vector<std::string> lines;
 
     // Whether a redraw in a box of that width, in that mode, under those conditions can
-    // draw these lines again.
+    // draw these lines again (never where the conditions keep nothing: the plain path).
     bool Fits(int boxWidth, int wrapMode, const TextConditions& now) const;
     // Whether the measured corners are those of the block in that box at that angle in
     // that mode under those conditions.
     bool Covers(const SRect& inBox, double atAngle, int wrapMode, const TextConditions& now) const;
-
-    // Kept layouts on (the default) redraw and measure from what was kept; off, every text
-    // is wrapped and measured anew: the plain path the kept one must equal.
-    static void SetKeeping(bool on);
-    static bool Keeping();
 };
 
 // The box less the text margin: with a positive margin the height a of "A" in the selected

@@ -345,7 +345,8 @@ void ksText::GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& d
     // Measuring needs only the font and the alignments; the plain path applies the whole
     // chain as a draw does.
     kStyleScope scope;
-    if (TextLayout::Keeping())
+    const bool keeping = dc.GetShortcuts().keepingTextLayouts;
+    if (keeping)
         scope.ApplyForText(dc, chain);
     else
         scope.Apply(dc, chain);
@@ -366,7 +367,7 @@ void ksText::GetTextBounds(SRect& bounds, const SRect& box, double angle, Sdc& d
         } else {
             const SPointQuad measured = dc.MeasureTextInBox(lines, inset, angle, 0);
             bounds = measured.Bounds();
-            if (TextLayout::Keeping()) {
+            if (keeping) {
                 if (m_measured.size() >= kMeasuredKept)
                     m_measured.pop_back();
                 const int width = SaturateToInt(static_cast<long long>(box.right) - box.left);

@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     CQvDrawApp app;
     app.m_nCoordinateMax = 10000;
     CQvDrawApp* previous = SetTheApp(&app);
+    kEnvironment::Module().SetApp(&app);
 
     // The writers are given the folder's absolute path; what they write names it only
     // through the profile's own folder.
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         folder.pop_back();
     std::string error;
     const bool written = WriteSystemContent(environment, folder, error);
+    kEnvironment::Module().SetApp(nullptr);
     SetTheApp(previous);
     if (!written) {
         std::fprintf(stderr, "corvane_content_generator: %s\n", error.c_str());

@@ -39,8 +39,9 @@ struct MemberDescription
     std::string helpString;
     std::uint32_t helpContext = 0;
     // The limits of the numeric arguments in declaration order (of a property: its value);
-    // shorter than the arguments, or empty, where the rest ask nothing.
-    std::vector<ValueLimit> limits;
+    // shorter than the arguments, or empty, where the rest ask nothing. Defaulted, so that
+    // a description that asks nothing may leave it out.
+    std::vector<ValueLimit> limits = {};
 };
 
 struct TypeAttributes

@@ -864,6 +864,18 @@ int CDC::DrawText(const std::string& text, RECT* rect, UINT format)
     return m_hDC ? m_hDC->DrawText(text, rect, format) : 0;
 }
 
+bool CDC::SetCachingFonts(bool caching)
+{
+    const bool previous = CachingFonts();
+    Both(m_hDC, m_hAttribDC, [&](HDC dc) { return dc->SetCachingFonts(caching); });
+    return previous;
+}
+
+bool CDC::CachingFonts() const
+{
+    return Query() ? Query()->CachingFonts() : true;
+}
+
 SIZE CDC::GetTextExtent(const std::string& text) const
 {
     SIZE size;

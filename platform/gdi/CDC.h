@@ -214,6 +214,11 @@ public:
     SIZE GetTextExtentBound(const std::string& codePage1252) const;
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
     std::string GetTextFace() const;
+    // Whether the attached contexts realise the fonts kept for the process (on, the
+    // default) or fresh ones that measure every text anew (the plain path); returns the
+    // previous setting. True without a context.
+    bool SetCachingFonts(bool caching);
+    bool CachingFonts() const;
 
     // Printing.
     int StartDoc(const std::string& docName);

@@ -147,6 +147,12 @@ public:
     // uncovered area as a region (device units) and a rectangle (logical units).
     BOOL ScrollDC(int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect);
 
+    // Whether the fonts the context realises are the ones kept for the process, with the
+    // advances they measured (on, the default), or fresh ones that measure every text anew:
+    // the plain path the kept ones must equal. Returns the previous setting.
+    bool SetCachingFonts(bool caching);
+    bool CachingFonts() const { return m_cachingFonts; }
+
     // Text in UTF-8 with the current font, colours and alignment.
     BOOL TextOut(int x, int y, const std::string& text);
     BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const std::string& text);
@@ -227,5 +233,6 @@ private:
     std::vector<DCState> m_saved;
     std::map<DWORD, std::unique_ptr<CGdiObject>> m_temporaries;
     mutable std::shared_ptr<const GdiFont> m_font; // the realised current font, found on demand
+    bool m_cachingFonts = true;
     std::vector<QPoint> m_devicePoints;             // a polygon's corners, kept from call to call
 };

@@ -20,9 +20,16 @@ using GdiCallText::Rect;
 const GdiFont& DeviceContext::Font() const
 {
     const LOGFONT& logFont = m_state.font->font;
-    if (!m_font || !m_font->Matches(logFont, m_state.mapping, DpiY()))
-        m_font = GdiFont::Realise(logFont, m_state.mapping, DpiY());
+    if (!m_font || m_font->Caching() != m_cachingFonts || !m_font->Matches(logFont, m_state.mapping, DpiY()))
+        m_font = GdiFont::Realise(logFont, m_state.mapping, DpiY(), m_cachingFonts);
     return *m_font;
+}
+
+bool DeviceContext::SetCachingFonts(bool caching)
+{
+    const bool previous = m_cachingFonts;
+    m_cachingFonts = caching;
+    return previous;
 }
 
 BOOL DeviceContext::OutputText(const QPoint& reference, bool updateCp, UINT options, const QRect* rect,

@@ -53,7 +53,6 @@ constexpr std::size_t kMaxFonts = 256;
 constexpr std::size_t kMaxAdvances = 1 << 16;
 constexpr std::size_t kMaxKeptAdvances = 1 << 18;
 
-bool g_caching = true;
 std::atomic<std::uint64_t> g_fontSerials{0};
 std::uint64_t g_measurements = 0;
 std::size_t g_keptAdvances = 0;
@@ -101,17 +100,9 @@ QHash<QString, std::shared_ptr<AdvanceTable>>& KeptAdvances()
     return tables;
 }
 
-// Forgets every kept font and advance (a font still selected keeps what it has).
-void ForgetKept()
+std::shared_ptr<AdvanceTable> AdvancesFor(const QFont& font, bool caching)
 {
-    KeptFonts().clear();
-    KeptAdvances().clear();
-    g_keptAdvances = 0;
-}
-
-std::shared_ptr<AdvanceTable> AdvancesFor(const QFont& font)
-{
-    if (!g_caching)
+    if (!caching)
         return std::make_shared<AdvanceTable>();
     auto& tables = KeptAdvances();
     const QString key = font.key();
@@ -180,8 +171,8 @@ QString GdiFont::FamilyFor(const LOGFONT& logFont)
     return QStringLiteral("Arial");
 }
 
-GdiFont::GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY)
-    : m_logFont(logFont), m_nSerial(++g_fontSerials)
+GdiFont::GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY, bool caching)
+    : m_logFont(logFont), m_caching(caching), m_nSerial(++g_fontSerials)
 {
     m_font.setFamily(FamilyFor(logFont));
     const LONG weight = logFont.lfWeight == 0 ? FW_NORMAL : std::clamp<LONG>(logFont.lfWeight, 1, 1000);
@@ -224,7 +215,7 @@ GdiFont::GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY)
             metrics = QFontMetricsF(m_font);
         }
     }
-    m_advances = AdvancesFor(m_font);
+    m_advances = AdvancesFor(m_font, m_caching);
     m_ascent = CeilMetric(metrics.ascent());
     m_descent = CeilMetric(metrics.descent());
     m_externalLeading = std::max(0, static_cast<int>(std::lround(metrics.leading())));
@@ -261,7 +252,7 @@ double GdiFont::MeasureAdvance(const QString& text) const
 
 double GdiFont::AdvanceBound(const std::string& codePage1252) const
 {
-    if (!m_characterAdvances || !g_caching) {
+    if (!m_characterAdvances || !m_caching) {
         Counted();
         const QFontMetricsF metrics(m_font);
         auto advances = std::make_shared<std::array<double, 256>>();
@@ -284,13 +275,13 @@ double GdiFont::AdvanceBound(const std::string& codePage1252) const
 
 double GdiFont::Advance(const QString& text) const
 {
-    return g_caching ? Advance(text.toStdString()) : MeasureAdvance(text);
+    return m_caching ? Advance(text.toStdString()) : MeasureAdvance(text);
 }
 
 double GdiFont::Advance(const std::string& utf8) const
 {
     const auto utf16 = [&utf8] { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); };
-    if (!g_caching)
+    if (!m_caching)
         return MeasureAdvance(utf16());
     RecentAdvance& recent = RecentSlot(m_nSerial, utf8);
     if (recent.font == m_nSerial && recent.text == utf8)
@@ -314,10 +305,11 @@ double GdiFont::MeasuredAndKept(const std::string& key, const QString& text) con
     return advance;
 }
 
-std::shared_ptr<const GdiFont> GdiFont::Realise(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY)
+std::shared_ptr<const GdiFont> GdiFont::Realise(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY,
+                                                bool caching)
 {
-    if (!g_caching)
-        return std::make_shared<const GdiFont>(logFont, mapping, dpiY);
+    if (!caching)
+        return std::make_shared<const GdiFont>(logFont, mapping, dpiY, false);
     const FontKey key{logFont, mapping.LogicalToDeviceHeight(AbsHeight(logFont.lfHeight)),
                       mapping.LogicalToDeviceWidth(AbsHeight(logFont.lfWidth)), mapping.SignX(), mapping.SignY(), dpiY};
     auto& fonts = KeptFonts();
@@ -330,16 +322,11 @@ std::shared_ptr<const GdiFont> GdiFont::Realise(const LOGFONT& logFont, const Gd
     return font;
 }
 
-void GdiFont::SetCaching(bool on)
+void GdiFont::ForgetKept()
 {
-    g_caching = on;
-    if (!on)
-        ForgetKept();
-}
-
-bool GdiFont::Caching()
-{
-    return g_caching;
+    KeptFonts().clear();
+    KeptAdvances().clear();
+    g_keptAdvances = 0;
 }
 
 std::uint64_t GdiFont::Measurements()
@@ -373,7 +360,7 @@ TEXTMETRIC GdiFont::Metrics(const GdiMapping& mapping, int dpiX, int dpiY) const
     tm.tmItalic = m_logFont.lfItalic ? 1 : 0;
     tm.tmUnderlined = m_logFont.lfUnderline ? 1 : 0;
     tm.tmStruckOut = m_logFont.lfStrikeOut ? 1 : 0;
-    if (!m_fixedPitch || !g_caching) {
+    if (!m_fixedPitch || !m_caching) {
         Counted();
         const QFontMetricsF metrics(m_font);
         m_fixedPitch = metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));

@@ -23,15 +23,16 @@ class GdiMapping;
 class GdiFont
 {
 public:
-    // dpiY gives the size of a font of height 0 (12 points on the device).
-    GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY);
+    // dpiY gives the size of a font of height 0 (12 points on the device). A font made
+    // without caching keeps nothing: every text is measured anew, the plain path.
+    GdiFont(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY, bool caching = true);
 
     const QFont& Font() const { return m_font; }
     // Device pixels, rounded up so the cell holds the glyphs.
     int Ascent() const { return m_ascent; }
     int Descent() const { return m_descent; }
     int Height() const { return m_ascent + m_descent; }
-    // The advance of the text in device pixels, kept once measured (while caching is on).
+    // The advance of the text in device pixels, kept once measured (when the font caches).
     double Advance(const QString& text) const;
     double Advance(const std::string& utf8) const;
     // The same measured by the font system every time: the plain path the kept one must
@@ -52,13 +53,16 @@ public:
     // Whether the two records make the same device font under the mapping.
     bool Matches(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY) const;
 
-    // The font the record makes under the mapping: the one realised before when caching
-    // is on, a new one otherwise.
-    static std::shared_ptr<const GdiFont> Realise(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY);
-    // Caching on (the default) keeps realised fonts and measured advances; off, every
-    // font is realised and every text measured anew. Turning it off forgets what was kept.
-    static void SetCaching(bool on);
-    static bool Caching();
+    // The font the record makes under the mapping. Caching (the asking context's option,
+    // on by default), the one realised before, which keeps the advances it measured;
+    // without, a new one that keeps nothing: every font realised and every text measured
+    // anew, the plain path the kept one must equal.
+    static std::shared_ptr<const GdiFont> Realise(const LOGFONT& logFont, const GdiMapping& mapping, int dpiY,
+                                                  bool caching = true);
+    bool Caching() const { return m_caching; }
+    // Forgets every font and advance kept for the process (a font still selected keeps
+    // what it has), so that what is measured next is measured anew.
+    static void ForgetKept();
     // How often the font system was asked to realise a font or measure text.
     static std::uint64_t Measurements();
 
@@ -68,6 +72,7 @@ private:
     double MeasuredAndKept(const std::string& key, const QString& text) const;
 
     LOGFONT m_logFont;
+    bool m_caching = true;
     int m_dpiY = 0;
     int m_deviceHeight = 0; // the record's height and width through the mapping
     int m_deviceWidth = 0;

@@ -73,16 +73,13 @@ protected:
         kEnvironment::Shortcuts plain = kept;
         plain.fittingInParts = false;
         plain.encodingFromPage = false;
-        TextLayout::SetKeeping(false);
-        GdiFont::SetCaching(false);
+        plain.keepingTextLayouts = false;
+        plain.wrappingLowBoxesWhole = false;
+        plain.cachingFonts = false;
         environment.SetShortcuts(plain);
-        Sdc::SetWrappingLowBoxesWhole(false);
         drawing.DiscardCaches();
         auto pictures = take();
-        TextLayout::SetKeeping(true);
-        GdiFont::SetCaching(true);
         environment.SetShortcuts(kept);
-        Sdc::SetWrappingLowBoxesWhole(true);
         return pictures;
     }
 

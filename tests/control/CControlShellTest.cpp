@@ -82,12 +82,6 @@ protected:
         QApplication::processEvents();
     }
 
-    void TearDown() override
-    {
-        ControlEditorFrameTest::TearDown();
-        FrameEnvironment().Provide<kDesktopShell>(nullptr);
-    }
-
     TempDir m_dir;
     CControlShell m_shell;
 };

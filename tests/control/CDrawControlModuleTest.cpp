@@ -37,6 +37,8 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
 
     EXPECT_EQ(GetProfileFilePath(), dir.Path() + "\\qvd2xs.ini");
     EXPECT_EQ(&TheApp(), &module.App());
+    // Its drawings and windows find the record through its environment.
+    EXPECT_EQ(&module.Environment().App(), &module.App());
     // The editor frame's dialogs and messages go through the module's shell.
     EXPECT_EQ(&DesktopShell(kEnvironment::Module()), &module.Shell());
     // In process the module's code is the test program's.

@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "ScreenAt96Dpi.h"
 #include "ServicesWorld.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <string>
 #include "tests/support/common/application/ModuleEnvironment.h"
 #include "tests/support/common/shell/InstalledProgramServices.h"
+#include <optional>
 
 class ControlEditorFrameTest : public ::testing::Test
 {
@@ -35,7 +37,7 @@ protected:
     void SetUp() override
     {
         m_app.m_nCoordinateMax = 10000;
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_drawing = MakeSceneDrawing(m_doc);
         PrepareDrawing(*m_drawing);
         MakeFrame(FrameEnvironment());
@@ -54,7 +56,7 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
     // Called before the frame is made.
     virtual void PrepareDrawing(kDrawing&) {}
@@ -90,7 +92,7 @@ protected:
     std::unique_ptr<InstalledProgramServices> m_programServices;
     ScriptedBlockingUi m_ui;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     kTemplateLists m_lists;
     CControlDoc m_doc{ModuleEnvironment()};
     kDrawing* m_drawing = nullptr;

@@ -56,6 +56,8 @@ TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
     EXPECT_EQ(m_program->GetApp().m_nCoordinateMax, 1000000);
     EXPECT_EQ(m_program->GetApp().m_nGdiCoordinateLimit, 0x1FFFFFFF);
     EXPECT_EQ(&TheApp(), &m_program->GetApp());
+    // The program's drawings find the record through its environment.
+    EXPECT_EQ(&m_program->Environment().App(), &m_program->GetApp());
     EXPECT_EQ(GetProfileFilePath(), m_world.SharedPath("qvd2de.ini"));
     CMainFrame* frame = m_program->GetMainFrame();
     ASSERT_NE(frame, nullptr);
@@ -370,8 +372,9 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingWhoseContainerHasGoneKeepsItsChange
         EXPECT_EQ(m_messages.messages[0].text.rfind(step.said, 0), 0u) << m_messages.messages[0].text;
         EXPECT_NE(m_messages.messages[0].text.find("Save a copy of the drawing to a file"), std::string::npos);
         EXPECT_EQ(bool(frame), step.windowStays);
-        if (frame)
+        if (frame) {
             EXPECT_EQ(view->GetDocument()->IsModified(), step.modified);
+        }
         EXPECT_EQ(FileBytes(item), stored) << "nothing goes to the gone container's file";
     }
     // The copy holds the drawing as it was when it was saved: three layers added.

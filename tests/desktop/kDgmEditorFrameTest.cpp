@@ -1,4 +1,5 @@
 #include "common/model/CommandIds.h"
+#include "desktop/kDgmEditorFrame.h"
 #include "tests/common/editor/EditorFrameTestSupport.h"
 #include "tests/common/editor/PaletteTestSupport.h"
 #include "common/editor/CButtonListBox.h"
@@ -30,9 +31,11 @@
 #include <QSplitter>
 #include <gtest/gtest.h>
 #include "common/editor/CBarConstructors.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <memory>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include <optional>
 
 namespace {
 
@@ -42,7 +45,7 @@ protected:
     void SetUp() override
     {
         m_app.m_nCoordinateMax = 10000;
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_drawing = MakeSceneDrawing(m_doc);
         m_frame = std::make_unique<kDgmEditorFrame>(m_environment, &m_doc, [](kEnvironment& environment, CCorvaneDoc* doc) { return new PaneEditorView(environment, doc); });
         m_frame->resize(900, 600);
@@ -56,7 +59,7 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
 
     CCmdUI State(UINT id) { return m_frame->GetRouter().Query(id); }
@@ -72,7 +75,7 @@ protected:
     TestEnvironment m_environment;
     ScriptedBlockingUi m_ui;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     CCorvaneDoc m_doc{ModuleEnvironment(), new kWrkBk};
     kDrawing* m_drawing = nullptr;
     std::unique_ptr<kDgmEditorFrame> m_frame;
@@ -317,7 +320,7 @@ protected:
     void SetUp() override
     {
         m_app.m_nCoordinateMax = 10000;
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_world.ReloadProfile("[Symbolics]\nSysFldr=" + m_world.sys.Path() + "\n[Symbols]\nGroup1=&SysFldr\\squares.qvds\n");
         ASSERT_TRUE(WriteSet(m_world.sys.Path() + "\\squares.qvds", "Squares", {SquareSymbol("Square")}));
         m_bars.Set(7068, [](CCorvaneDoc*, const std::string&, const kIndexPath& path, kIntContext*,
@@ -343,7 +346,7 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
 
     PaneEditorView& View() { return *static_cast<PaneEditorView*>(m_frame->GetView()); }
@@ -369,7 +372,7 @@ protected:
     CBarConstructors m_bars;
     TestEnvironment m_environment;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     CCorvaneDoc m_doc{ModuleEnvironment(), new kWrkBk};
     kDrawing* m_drawing = nullptr;
     CPaletteDlg* m_palette = nullptr;

@@ -43,8 +43,7 @@ protected:
     {
         // Fonts an earlier test in this process kept may already hold this test's texts:
         // start with none kept, so that what a paint measures is this test's own.
-        GdiFont::SetCaching(false);
-        GdiFont::SetCaching(true);
+        GdiFont::ForgetKept();
         m_drawing = std::make_unique<kDrawing>("Drawing", kTextScene, ModuleEnvironment());
         kLayer* streets = m_drawing->AddLayerByName(kLayer::kStreetsName);
         kLayer* symbols = m_drawing->AddLayerByName(kLayer::kSymbolsName);

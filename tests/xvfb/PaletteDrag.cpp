@@ -65,11 +65,12 @@ int main(int argc, char** argv)
         profile.write(("[Symbolics]\nSysFldr=" + folder + "\n[Symbols]\nGroup1=&SysFldr\\squares.qvds\n").c_str());
     }
     kSettings settings;
-    kEnvironment environment(&kEnvironment::Module());
-    environment.SetSettings(&settings);
-    environment.EnterModule();
     CQvDrawApp application;
     application.m_nCoordinateMax = 10000;
+    kEnvironment environment(&kEnvironment::Module());
+    environment.SetSettings(&settings);
+    environment.SetApp(&application);
+    environment.EnterModule();
     SetTheApp(&application);
     IconSymbols symbols;
     if (!WriteSet(folder + "\\squares.qvds", "Squares", {SquareSymbol("Square")}))

@@ -226,22 +226,4 @@ TEST(kAppEnv, InitFillsTheRecord)
     EXPECT_FALSE(env.m_bMetric);
 }
 
-TEST(kAppEnv, BitmapsAreCachedOnlyOnceLoaded)
-{
-    kAppEnv env;
-    const WORD id = 7125;
-    SetBitmapResource(id, QImage());
-    EXPECT_EQ(env.GetBitmap(id), nullptr);
-
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    SetBitmapResource(id, image);
-    ResourceBitmap* bitmap = env.GetBitmap(id);
-    ASSERT_NE(bitmap, nullptr); // the earlier failure was not remembered
-    EXPECT_EQ(bitmap->Width(), 8);
-    EXPECT_EQ(env.GetBitmap(id), bitmap);
-    SetBitmapResource(id, QImage());
-    EXPECT_EQ(env.GetBitmap(id), bitmap); // kept once loaded
-}
-
 } // namespace

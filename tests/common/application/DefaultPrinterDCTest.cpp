@@ -11,15 +11,13 @@ namespace {
 TEST(DefaultPrinterDC, NoContextWithoutAUsableDefaultPrinter)
 {
     CQvDrawApp app;
-    CQvDrawApp* previous = SetTheApp(&app);
     FakePrinters printers;
-    EXPECT_EQ(CreateDefaultPrinterDC(), nullptr);
+    EXPECT_EQ(CreateDefaultPrinterDC(app), nullptr);
 
     // A default the print system cannot open is no printer either.
     printers.names = {"Gone 5e1c"};
     printers.defaultName = "Gone 5e1c";
-    EXPECT_EQ(CreateDefaultPrinterDC(), nullptr);
-    SetTheApp(previous);
+    EXPECT_EQ(CreateDefaultPrinterDC(app), nullptr);
 }
 
 TEST(DefaultPrinterDC, ContextOnAPrinterThePrintSystemKnows)
@@ -28,12 +26,10 @@ TEST(DefaultPrinterDC, ContextOnAPrinterThePrintSystemKnows)
     if (available.isEmpty())
         GTEST_SKIP() << "the print system has no printer here";
     CQvDrawApp app;
-    CQvDrawApp* previous = SetTheApp(&app);
     FakePrinters printers;
     printers.names = {available.front().toStdString()};
     printers.defaultName = available.front().toStdString();
-    std::unique_ptr<CDC> dc(CreateDefaultPrinterDC());
-    SetTheApp(previous);
+    std::unique_ptr<CDC> dc(CreateDefaultPrinterDC(app));
     ASSERT_NE(dc, nullptr);
     EXPECT_TRUE(dc->IsPrinting());
     EXPECT_GT(dc->GetDeviceCaps(LOGPIXELSX), 0);

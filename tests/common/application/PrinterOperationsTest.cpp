@@ -14,6 +14,7 @@
 #include "platform/services/DevNames.h"
 #include "platform/services/PaperCodes.h"
 #include "platform/services/Printers.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 #include <QPageLayout>
 #include <QPrinter>
 #include <functional>
@@ -46,9 +47,6 @@ public:
 class PrinterOperations : public ::testing::Test
 {
 protected:
-    PrinterOperations() : m_previousApp(SetTheApp(&m_app)) {}
-    ~PrinterOperations() override { SetTheApp(m_previousApp); }
-
     // The PDF writer on a file becomes the program's printer, as the print dialog leaves it.
     void UsePdfPrinter(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
     {
@@ -61,7 +59,7 @@ protected:
     ServicesWorld m_world;
     FakePrinters m_printers; // no printer on the system
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp;
+    ScopedModuleApp m_moduleApp{m_app};
 };
 
 TEST_F(PrinterOperations, DeviceNamesReadBackEachText)
@@ -89,7 +87,7 @@ TEST_F(PrinterOperations, DeviceNamesReadBackEachText)
 // and prints like the reference printer: 600 dpi, a quarter inch it cannot print on.
 TEST_F(PrinterOperations, PdfWriterGoesThroughTheBlocks)
 {
-    EXPECT_EQ(CreateDefaultPrinterDC(), nullptr) << "no printer yet";
+    EXPECT_EQ(CreateDefaultPrinterDC(m_app), nullptr) << "no printer yet";
     UsePdfPrinter(QPageSize::A4, QPageLayout::Landscape);
     EXPECT_EQ(m_app.GetPrinterName(), kPdfDeviceName);
     DEVMODE mode;
@@ -104,7 +102,7 @@ TEST_F(PrinterOperations, PdfWriterGoesThroughTheBlocks)
     EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
 
-    std::unique_ptr<CDC> dc(CreateDefaultPrinterDC());
+    std::unique_ptr<CDC> dc(CreateDefaultPrinterDC(m_app));
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(dc->GetDeviceCaps(LOGPIXELSX), 600);
     EXPECT_EQ(dc->GetDeviceCaps(PHYSICALOFFSETX), 150);

@@ -2,6 +2,7 @@
 #include "SettingsWorld.h"
 #include "common/application/CPointPositionDlg.h"
 #include "common/application/CProgressDlg.h"
+#include "common/application/CQvDrawApp.h"
 #include "common/application/kDialogServices.h"
 #include "common/application/kPrintDialogServices.h"
 #include "common/application/kProgressServices.h"
@@ -155,6 +156,36 @@ TEST_F(kEnvironmentTest, OneOverABaseAnswersWhatItWasNotGivenFromTheBaseAsItStan
     over.SetPrinterDCs(nullptr);
     EXPECT_FALSE(over.PrinterDCs());
     EXPECT_TRUE(base.PrinterDCs());
+}
+
+// The application record: given nowhere, one of the environment's own with the start-up
+// defaults, never the process's installed one; given, the one given, down the line.
+TEST_F(kEnvironmentTest, TheApplicationRecordIsTheOneGivenElseOneOfItsOwn)
+{
+    CQvDrawApp installed;
+    installed.m_nCoordinateMax = 4242;
+    CQvDrawApp* previous = SetTheApp(&installed);
+    kEnvironment base;
+    kEnvironment over(&base);
+    const CQvDrawApp defaults;
+    EXPECT_NE(&base.App(), &installed);
+    EXPECT_EQ(base.App().m_nCoordinateMax, defaults.m_nCoordinateMax);
+    EXPECT_EQ(base.App().GetPrinterName(), "");
+    // Kept, and the one the environments over it answer.
+    EXPECT_EQ(&base.App(), &base.App());
+    EXPECT_EQ(&over.App(), &base.App());
+    // Two environments given nothing keep two records.
+    kEnvironment other;
+    EXPECT_NE(&other.App(), &base.App());
+
+    CQvDrawApp given;
+    base.SetApp(&given);
+    EXPECT_EQ(&over.App(), &given);
+    CQvDrawApp own;
+    over.SetApp(&own);
+    EXPECT_EQ(&over.App(), &own);
+    EXPECT_EQ(&base.App(), &given);
+    SetTheApp(previous);
 }
 
 // A program started again while the one before still stands: the new one stands over the

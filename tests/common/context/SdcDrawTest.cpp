@@ -110,6 +110,11 @@ TEST_F(SdcDrawTest, PatternBrushesTakeTheirBitmapAndFallBackToSolidWithoutOne)
     got = sdc().GetBrush();
     EXPECT_EQ(got.lbStyle, BS_SOLID);
     EXPECT_EQ(got.lbColor, 0x0000FFu);
+    // A bitmap that could not be had is asked for again: once there, the pattern paints.
+    SetBitmapResource(31999, pattern);
+    EXPECT_TRUE(sdc().SelectBrushRec(Brush(BS_PATTERN, 0x0000FF, 31999)));
+    EXPECT_EQ(sdc().GetBrush().lbStyle, BS_PATTERN);
+    SetBitmapResource(31999, QImage());
     SetBitmapResource(31001, QImage());
 }
 

@@ -5,7 +5,10 @@
 #include "common/context/kFontRec.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/gdi/GdiFont.h"
 #include "platform/gdi/TEXTMETRIC.h"
+
+#include <QImage>
 
 #include <QString>
 
@@ -303,6 +306,9 @@ TEST_F(SdcTextTest, WholeWordsInALowBoxWrapAsThePlainWrapDoes)
     const int heights[] = {0, 1, H / 2, H - 1, H, H + 1, 2 * H - 1, 2 * H, 3 * H, -1, -H, -2 * H + 1, -2 * H, -5 * H};
     const int widths[] = {-10, 0, 1, Width("of"), Width("Point of"), 100000};
     int shortcuts = 0;
+    const kEnvironment::Shortcuts taken = sdc().GetShortcuts();
+    kEnvironment::Shortcuts plainPath = taken;
+    plainPath.wrappingLowBoxesWhole = false;
     for (const std::string& text : texts) {
         for (const int height : heights) {
             for (const int width : widths) {
@@ -312,9 +318,9 @@ TEST_F(SdcTextTest, WholeWordsInALowBoxWrapAsThePlainWrapDoes)
                                  std::to_string(mode));
                     std::vector<std::string> lines, plain;
                     const SSize extent = sdc().WrapText(text, lines, box, mode);
-                    Sdc::SetWrappingLowBoxesWhole(false);
+                    sdc().SetShortcuts(plainPath);
                     const SSize plainExtent = sdc().WrapText(text, plain, box, mode);
-                    Sdc::SetWrappingLowBoxesWhole(true);
+                    sdc().SetShortcuts(taken);
                     EXPECT_EQ(extent, plainExtent);
                     EXPECT_EQ(lines, plain);
                     shortcuts += mode == Sdc::kWrapWholeWords && lines.size() == 1 && lines[0].find(' ') != std::string::npos &&
@@ -328,6 +334,44 @@ TEST_F(SdcTextTest, WholeWordsInALowBoxWrapAsThePlainWrapDoes)
 }
 
 } // namespace
+
+// A context told to take no kept fonts has its device realise fresh ones while it holds
+// it, measuring every text anew, and puts the device back as it found it; another device
+// in the process keeps its fonts meanwhile.
+TEST(SdcFontCaching, APlainContextMeasuresAnewAndPutsTheDeviceBack)
+{
+    QImage plainImage(200, 100, QImage::Format_ARGB32_Premultiplied);
+    QImage keptImage(200, 100, QImage::Format_ARGB32_Premultiplied);
+    CDC plainDevice, keptDevice;
+    ASSERT_TRUE(plainDevice.CreateImageDC(&plainImage, 96));
+    ASSERT_TRUE(keptDevice.CreateImageDC(&keptImage, 96));
+    const kScale scale(kPaperInch, kWorldFoot, 20.0, 24);
+    kEnvironment::Shortcuts plainPath;
+    plainPath.cachingFonts = false;
+    const std::string text = "Skid marks 42 ft";
+    {
+        Sdc plain(&plainDevice, scale);
+        Sdc kept(&keptDevice, scale);
+        // A font realised before the context is told stays no kept one after.
+        plain.SelectFontRec(kFontRec());
+        (void)plain.GetTextExtent(text);
+        plain.SetShortcuts(plainPath);
+        EXPECT_FALSE(plainDevice.CachingFonts());
+        EXPECT_TRUE(keptDevice.CachingFonts());
+        plain.SelectFontRec(kFontRec());
+        kept.SelectFontRec(kFontRec());
+        EXPECT_EQ(plain.GetTextExtent(text).cx, kept.GetTextExtent(text).cx);
+        for (int round = 0; round < 2; ++round) {
+            std::uint64_t before = GdiFont::Measurements();
+            (void)plain.GetTextExtent(text);
+            EXPECT_GT(GdiFont::Measurements(), before) << round;
+            before = GdiFont::Measurements();
+            (void)kept.GetTextExtent(text);
+            EXPECT_EQ(GdiFont::Measurements(), before) << round;
+        }
+    }
+    EXPECT_TRUE(plainDevice.CachingFonts());
+}
 
 // The bound found without measuring holds the block of every wrap of the text, in each mode,
 // alignment, box, angle and font size; a text with characters it cannot vouch for has none.

@@ -43,7 +43,7 @@ class CEditorToolBarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_toolBar = new CEditorToolBar(m_router);
+        m_toolBar = new CEditorToolBar(m_router, m_environment);
         ASSERT_TRUE(m_toolBar->Create(&m_frame));
         m_frame.addToolBar(m_toolBar);
         m_frame.resize(900, 120);
@@ -52,6 +52,7 @@ protected:
     }
 
     ScreenAt96Dpi m_screen;
+    kEnvironment m_environment;
     ToolBarTarget m_target;
     // The frame works in the test program's environment.
     CCommandRouter m_router{[this] { return std::vector<CCmdTarget*>{&m_target}; }, &kEnvironment::Module()};
@@ -139,6 +140,31 @@ TEST_F(CEditorToolBarTest, EachButtonShowsItsTooltipAndItsPromptOnHover)
     EXPECT_EQ(status->currentMessage().toStdString(), "Zoom in on the drawing");
 }
 
+// The bar follows the deliverable of the environment it is given, whatever the process
+// started as: a program's frame in a process that also holds a control keeps its file
+// buttons, and the control's has none.
+TEST(CEditorToolBarDeliverable, TheEnvironmentsDeliverableDecides)
+{
+    ScreenAt96Dpi screen;
+    CCommandRouter router([] { return std::vector<CCmdTarget*>{}; });
+    const Deliverable started = GetDeliverable();
+    for (const Deliverable process : {Deliverable::DesktopProgram, Deliverable::Control}) {
+        SetDeliverable(process);
+        for (const Deliverable served : {Deliverable::DesktopProgram, Deliverable::Control}) {
+            SCOPED_TRACE(std::to_string(int(process)) + " " + std::to_string(int(served)));
+            kEnvironment environment;
+            environment.SetDeliverable(served);
+            QMainWindow frame;
+            auto* bar = new CEditorToolBar(router, environment);
+            ASSERT_TRUE(bar->Create(&frame));
+            const bool control = served != Deliverable::DesktopProgram;
+            EXPECT_EQ(bar->FindButton(CEditorToolBar::kCmdOpen) == nullptr, control);
+            EXPECT_EQ(bar->GetCloseButton() != nullptr, control);
+        }
+    }
+    SetDeliverable(started);
+}
+
 namespace {
 
 // The bar as the control's editor makes it.
@@ -147,10 +173,9 @@ class ControlEditorToolBarTest : public CEditorToolBarTest
 protected:
     void SetUp() override
     {
-        SetDeliverable(Deliverable::Control);
+        m_environment.SetDeliverable(Deliverable::Control);
         CEditorToolBarTest::SetUp();
     }
-    void TearDown() override { SetDeliverable(Deliverable::DesktopProgram); }
 };
 
 } // namespace

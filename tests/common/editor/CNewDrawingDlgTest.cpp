@@ -23,6 +23,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "ServicesWorld.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,6 +39,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include <optional>
 
 namespace {
 
@@ -48,12 +50,12 @@ namespace fs = std::filesystem;
 class CNewDrawingDlgTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_previousApp = SetTheApp(&m_app); }
+    void SetUp() override { m_moduleApp.emplace(m_app); }
     void TearDown() override
     {
         m_dialog.reset();
         SetSystemMetricForTesting(SM_CXFULLSCREEN, -1);
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
 
     std::string Folder(const std::string& name) const { return m_world.sys.Path() + "\\" + name; }
@@ -172,7 +174,7 @@ protected:
     ScriptedBlockingUi m_ui;
     MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     std::unique_ptr<kTemplateLists> m_lists;
     std::unique_ptr<CNewDrawingDlg> m_dialog;
     std::string m_cross;

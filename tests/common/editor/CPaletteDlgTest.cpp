@@ -16,6 +16,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "ServicesWorld.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include <optional>
 
 namespace {
 
@@ -35,12 +37,12 @@ namespace {
 class CPaletteDlgTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_previousApp = SetTheApp(&m_app); }
+    void SetUp() override { m_moduleApp.emplace(m_app); }
     void TearDown() override
     {
         m_palette.reset();
         m_editor.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
 
     std::string SetPath(const std::string& file) { return m_world.sys.Path() + "\\" + file; }
@@ -91,7 +93,7 @@ protected:
     MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     IconSymbols m_symbols;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     QWidget m_host;
     QWidget m_pane;
     std::unique_ptr<kTemplateLists> m_lists;

@@ -22,6 +22,7 @@
 #include "Screenshot.h"
 #include "SavingChild.h"
 #include "ServicesWorld.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include <optional>
 
 namespace {
 
@@ -47,7 +49,7 @@ class CSaveTemplateDlgTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         for (const char* folder : {"Pub", "Saved", "Shared"})
             fs::create_directories(CFile::NativePath(Folder(folder)));
         // A public group without a folder shares its name with a private one; a private
@@ -64,7 +66,7 @@ protected:
         m_drawing->AddLayerByName("Field Measurements");
         m_drawing->SetAttributeText("IconLabel=Scene");
     }
-    void TearDown() override { SetTheApp(m_previousApp); }
+    void TearDown() override { m_moduleApp.reset(); }
 
     // The template folders: the user's own, outside the installation's system folder.
     std::string Root() const { return m_world.user.File("templates"); }
@@ -98,7 +100,7 @@ protected:
     ScriptedBlockingUi m_ui;
     MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     kTemplateLists m_lists;
     std::unique_ptr<kDrawing> m_drawing;
 };

@@ -20,6 +20,7 @@
 #include "Screenshot.h"
 #include "SettingsWorld.h"
 #include "tests/support/common/model/FigureTestShapes.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <QApplication>
 #include <functional>
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include <optional>
 
 // 1 in = 20 ft at 24 units a foot.
 inline const kScale kEditScale(kPaperInch, kWorldFoot, 20.0, 24);
@@ -146,7 +148,7 @@ protected:
     void SetUp() override
     {
         m_app.m_nCoordinateMax = 10000;
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_drawing = std::make_unique<kDrawing>("Drawing", kEditScale, ModuleEnvironment());
         m_layer = new RecordingLayer("Layer");
         m_drawing->AddLayer(m_layer);
@@ -165,7 +167,7 @@ protected:
     void TearDown() override
     {
         delete m_window;
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
 
     Sdc& Dc() { return m_window->GetSdc(); }
@@ -195,7 +197,7 @@ protected:
     ScriptedBlockingUi m_ui;
     FigureShapes m_figures;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     std::unique_ptr<kDrawing> m_drawing;
     RecordingLayer* m_layer = nullptr;
     QWidget m_parent;

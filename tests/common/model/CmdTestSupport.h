@@ -20,6 +20,7 @@
 #include "tests/support/common/model/RecordingDesktopShell.h"
 #include "tests/support/common/model/RecordingDrawingChangeSink.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include <optional>
 
 // A quadrilateral that moves, turns, mirrors and scales for real; geometry mementos
 // hold its corners.
@@ -171,7 +173,7 @@ public:
     void SetUp() override
     {
         SdcTest::SetUp();
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_app.m_nCoordinateMax = 10000;
         m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
         m_sdc->SetSettings(m_world.Store());
@@ -206,7 +208,7 @@ public:
         m_context.reset();
         m_drawing.reset();
         m_sdc.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
 
     kIntContext& Context() { return *m_context; }
@@ -246,7 +248,7 @@ public:
     }
 
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     RecordingIntWindow m_window;
     RecordingShapeDialogServices m_dialogs;
     RecordingDesktopShell m_shell;

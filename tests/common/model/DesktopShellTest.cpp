@@ -148,7 +148,6 @@ TEST(CQvDrawApp, InstalledApplicationIsTheOneReached)
         app.m_nCoordinateMax = 4242;
         CQvDrawApp* previous = SetTheApp(&app);
         EXPECT_EQ(TheApp().m_nCoordinateMax, 4242);
-        EXPECT_EQ(&TheAppEnv(), &app.m_env);
         SetTheApp(previous);
     }
     EXPECT_EQ(&TheApp(), builtIn);

@@ -960,7 +960,7 @@ TEST_F(DocumentFileTest, TheFitAfterLoadingActsOnlyOffNt)
         for (const std::string& name : names) {
             auto* drawing = new kDrawing(name, kFixtureScale, ModuleEnvironment());
             drawing->AddLayer(new kLayer("L"));
-            const int edge = TheApp().m_nCoordinateMax;
+            const int edge = drawing->Environment().App().m_nCoordinateMax;
             drawing->FindLayer("L")->AddShape(new ShapeTestBox(SRect(edge, edge + 10, edge + 10, edge)), false);
             book->AddDrawing(drawing);
         }
@@ -971,7 +971,7 @@ TEST_F(DocumentFileTest, TheFitAfterLoadingActsOnlyOffNt)
         book.GetDrawingAt(0)->GetBounds(bounds);
         return bounds.Center().x;
     };
-    const int far = TheApp().m_nCoordinateMax + 5;
+    const int far = kEnvironment::Module().App().m_nCoordinateMax + 5;
     struct Case {
         const char* name;
         std::vector<std::string> drawings;

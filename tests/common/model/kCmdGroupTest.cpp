@@ -49,7 +49,7 @@ public:
         Drawing().GetBoundsWithHandles(bounds, *m_sdc, true);
         return bounds;
     }
-    static long long Half() { return TheApp().m_nCoordinateMax / 2; }
+    long long Half() { return Drawing().Environment().App().m_nCoordinateMax / 2; }
     static bool Within(const SRect& r, long long half)
     {
         return std::llabs(r.left) <= half && std::llabs(r.right) <= half && std::llabs(r.top) <= half &&
@@ -284,7 +284,7 @@ TEST_F(CmdGroupTest, TheTextZoomFollowsThePrintedPageAsTheSettingsSay)
 
     Context().Environment().SetServerMode(true);
     int width = 0, height = 0, margin = 0;
-    TheApp().GetServerPrintRect(Drawing().Environment().Settings(), width, height, margin);
+    Drawing().Environment().App().GetServerPrintRect(Drawing().Environment().Settings(), width, height, margin);
     const float inch = 0.0003937007859349251f;
     const double serverZoom = ComputeFitZoom(Drawing().GetScale(), extent, &printer, width * inch, height * inch,
                                              margin * inch);

@@ -214,19 +214,19 @@ TEST_F(kDrawingRender, TheEnhancedMetafileIsTheSameWhateverThePrinters)
     a4->setPageSize(QPageSize(QPageSize::A4));
     m_printers.names = {"Office"};
     m_printers.defaultName = "Office";
-    TheApp().TakePrinter(*a4);
+    drawing->Environment().App().TakePrinter(*a4);
     for (const auto& [width, height] : {std::pair{0, 0}, std::pair{At96(480), At96(240)}}) {
         SCOPED_TRACE(width);
         emf = drawing->RenderToEnhMetafile(width, height, At96(8));
         const std::vector<BYTE> withPrinter = MetafileBits(emf);
         DeleteEnhMetaFile(emf);
-        TheApp().SetPrinterHandles(nullptr, nullptr);
+        drawing->Environment().App().SetPrinterHandles(nullptr, nullptr);
         emf = drawing->RenderToEnhMetafile(width, height, At96(8));
         EXPECT_EQ(MetafileBits(emf), withPrinter);
         DeleteEnhMetaFile(emf);
-        TheApp().TakePrinter(*a4);
+        drawing->Environment().App().TakePrinter(*a4);
     }
-    TheApp().SetPrinterHandles(nullptr, nullptr);
+    drawing->Environment().App().SetPrinterHandles(nullptr, nullptr);
 }
 
 // Of a chosen size, the enhanced metafile lays the drawing out as the bitmap of that size

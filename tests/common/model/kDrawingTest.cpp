@@ -14,6 +14,7 @@
 #include "common/styles/ksFill.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CException.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <gtest/gtest.h>
 
@@ -452,7 +453,7 @@ TEST_F(kDrawingTest, FittingIntoTheCoordinateRangeCentresAndCoarsens)
 {
     CQvDrawApp app;
     app.m_nCoordinateMax = 10000;
-    CQvDrawApp* previous = SetTheApp(&app);
+    ScopedModuleApp module(app);
     struct Case {
         const char* name;
         SPoint a, b;
@@ -488,7 +489,6 @@ TEST_F(kDrawingTest, FittingIntoTheCoordinateRangeCentresAndCoarsens)
             EXPECT_LE(bounds.Width(), 10000) << c.name;
         }
     }
-    SetTheApp(previous);
 }
 
 // --- properties ----------------------------------------------------------------------

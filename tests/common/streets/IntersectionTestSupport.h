@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
+
+#include <string>
+#include <vector>
+#include <optional>
 
 // The layer's members as stored, but for the ids of the streets' intersection areas
 // (and their lists' id counters), which every rebuild renews.
@@ -57,7 +62,7 @@ protected:
     void SetUp() override
     {
         StripeDrawingTest::SetUp();
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_app.m_nCoordinateMax = 100000;
         m_window.clientRect = kWindow;
         m_window.windowRect = kWindow;
@@ -76,7 +81,7 @@ protected:
         kChangeSet::SetChecked(false);
         m_context.reset();
         m_drawing.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
         StripeDrawingTest::TearDown();
     }
 
@@ -113,7 +118,7 @@ protected:
     static std::vector<kSCInt*> Areas(const kStrt& street) { return MembersOf<kSCInt>(street.Components()); }
 
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     RecordingIntWindow m_window;
     RecordingShapeDialogServices m_dialogs;
     RecordingDrawingChangeSink m_changes;

@@ -16,11 +16,13 @@
 #include "tests/support/common/model/RecordingDrawingChangeSink.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
 #include "common/model/CommandIds.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include <optional>
 
 class ShapeInDrawingTest : public StripeDrawingTest
 {
@@ -31,7 +33,7 @@ protected:
     void SetUp() override
     {
         StripeDrawingTest::SetUp();
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         m_app.m_nCoordinateMax = 10000;
         m_window.clientRect = kWindow;
         m_window.windowRect = kWindow;
@@ -47,7 +49,7 @@ protected:
     {
         m_context.reset();
         m_drawing.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
         StripeDrawingTest::TearDown();
     }
 
@@ -122,7 +124,7 @@ protected:
     }
 
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     RecordingIntWindow m_window;
     RecordingShapeDialogServices m_dialogs;
     RecordingDrawingChangeSink m_changes;

@@ -290,9 +290,12 @@ TEST_F(TextLayoutTest, BoundsAreTheSameWhateverWasMeasuredOrDrawnBefore)
         EXPECT_EQ(bounds(), fresh);
         EXPECT_EQ(zoomed(1.5), larger);
 
-        TextLayout::SetKeeping(false);
+        const kEnvironment::Shortcuts keeping = sdc().GetShortcuts();
+        kEnvironment::Shortcuts plainPath = keeping;
+        plainPath.keepingTextLayouts = false;
+        sdc().SetShortcuts(plainPath);
         const SRect plain = bounds();
-        TextLayout::SetKeeping(true);
+        sdc().SetShortcuts(keeping);
         EXPECT_EQ(plain, fresh);
     }
 }

@@ -17,6 +17,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "ServicesWorld.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include <optional>
 
 namespace {
 
@@ -37,7 +39,7 @@ class CPaletteDlgTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previousApp = SetTheApp(&m_app);
+        m_moduleApp.emplace(m_app);
         std::vector<SymbolProfileEntry> entries;
         std::string error;
         ASSERT_TRUE(WriteSymbolSets(ModuleEnvironment(), m_world.sys.Path(), entries, error)) << error;
@@ -54,7 +56,7 @@ protected:
     {
         m_palette.reset();
         m_editor.reset();
-        SetTheApp(m_previousApp);
+        m_moduleApp.reset();
     }
     CPaletteDlg& Open(const std::string& layer)
     {
@@ -80,7 +82,7 @@ protected:
     ScriptedBlockingUi m_ui;
     RecordingMessageSink m_messages;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
+    std::optional<ScopedModuleApp> m_moduleApp;
     QWidget m_host;
     QWidget m_pane;
     std::unique_ptr<kTemplateLists> m_lists;

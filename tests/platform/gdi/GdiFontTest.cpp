@@ -25,12 +25,6 @@ LOGFONT FontRecord(const char* face, LONG height, LONG escapement = 0, LONG weig
     return logFont;
 }
 
-// Turns caching back on whatever a test did.
-struct CachingOn
-{
-    ~CachingOn() { GdiFont::SetCaching(true); }
-};
-
 // Several lines in several fonts, upright, turned, centred and right-aligned, over an
 // opaque background, then the measuring calls the engine makes.
 QImage DrawTexts(CDC& dc, QImage& image)
@@ -71,7 +65,6 @@ QImage DrawTexts(CDC& dc, QImage& image)
 
 TEST(GdiFontTest, KeptAdvancesAreTheMeasuredOnes)
 {
-    CachingOn restore;
     GdiMapping mapping;
     const std::vector<LOGFONT> fonts = {FontRecord("Arial", -16), FontRecord("Arial", 40, 0, 700),
                                         FontRecord("Courier New", -9), FontRecord("Arial", -16, 900)};
@@ -99,9 +92,7 @@ TEST(GdiFontTest, RecordsMakingTheSameDeviceFontShareTheirAdvances)
 {
     // A paper-size text at another scale has another logical height and the same device
     // font: what one measured, the other finds; another pixel size measures anew.
-    CachingOn restore;
-    GdiFont::SetCaching(false);
-    GdiFont::SetCaching(true);
+    GdiFont::ForgetKept();
     GdiMapping mapping;
     LOGFONT first = FontRecord("Arial", -16);
     LOGFONT same = first;
@@ -124,10 +115,8 @@ TEST(GdiFontTest, RecordsMakingTheSameDeviceFontShareTheirAdvances)
 // and again when drawn: the second round finds every one kept.
 TEST(GdiFontTest, KeepsTheAdvancesOfABigDrawingsTexts)
 {
-    CachingOn restore;
     // A fresh store: a round before this one in the process has kept these texts already.
-    GdiFont::SetCaching(false);
-    GdiFont::SetCaching(true);
+    GdiFont::ForgetKept();
     GdiMapping mapping;
     const std::shared_ptr<const GdiFont> font = GdiFont::Realise(FontRecord("Arial", -17), mapping, 300);
     constexpr int kTexts = 20000;
@@ -145,12 +134,11 @@ TEST(GdiFontTest, KeepsTheAdvancesOfABigDrawingsTexts)
 
 TEST(GdiFontTest, KeptFontsDrawWhatFreshOnesDrawAndMeasureOnlyOnce)
 {
-    CachingOn restore;
     QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
     CDC dc;
     ASSERT_TRUE(dc.CreateImageDC(&image, 96));
 
-    GdiFont::SetCaching(false);
+    dc.SetCachingFonts(false);
     const std::uint64_t plainStart = GdiFont::Measurements();
     const QImage plain = DrawTexts(dc, image);
     const std::uint64_t plainFirst = GdiFont::Measurements() - plainStart;
@@ -159,7 +147,7 @@ TEST(GdiFontTest, KeptFontsDrawWhatFreshOnesDrawAndMeasureOnlyOnce)
     EXPECT_EQ(GdiFont::Measurements() - plainStart, 2 * plainFirst);
     EXPECT_GT(plainFirst, 0u);
 
-    GdiFont::SetCaching(true);
+    dc.SetCachingFonts(true);
     const QImage first = DrawTexts(dc, image);
     const std::uint64_t kept = GdiFont::Measurements();
     const QImage second = DrawTexts(dc, image);
@@ -173,7 +161,6 @@ TEST(GdiFontTest, KeptFontsDrawWhatFreshOnesDrawAndMeasureOnlyOnce)
 // its place in memory), answer their own.
 TEST(GdiFontTest, FontsAskedInTurnAnswerTheirOwnAdvances)
 {
-    CachingOn restore;
     GdiMapping mapping;
     const std::vector<std::string> texts = {"Skid 12 ft", "Skid", "W", "Final rest of unit 2"};
     std::vector<std::shared_ptr<const GdiFont>> fonts;
@@ -187,8 +174,7 @@ TEST(GdiFontTest, FontsAskedInTurnAnswerTheirOwnAdvances)
     }
     // More fonts than the slots for the last advances hold.
     for (LONG height = 30; height < 200; ++height) {
-        GdiFont::SetCaching(false);
-        GdiFont::SetCaching(true);
+        GdiFont::ForgetKept();
         const std::shared_ptr<const GdiFont> font = GdiFont::Realise(FontRecord("Arial", height), mapping, 96);
         EXPECT_EQ(font->Advance(texts[2]), font->MeasureAdvance(QStringLiteral("W"))) << height;
     }
@@ -199,7 +185,6 @@ TEST(GdiFontTest, FontsAskedInTurnAnswerTheirOwnAdvances)
 // hinted, for texts of every printable code page 1252 character.
 TEST(GdiFontTest, TheAdvanceBoundHoldsTheMeasuredAdvance)
 {
-    CachingOn restore;
     GdiMapping mapping;
     std::vector<std::string> texts = {"W",
                                       "WWWWWWWWWW",
