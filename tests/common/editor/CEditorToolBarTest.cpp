@@ -1,4 +1,5 @@
 #include "common/editor/CEditorToolBar.h"
+#include "common/model/CommandIds.h"
 #include "common/application/kEnvironment.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"
@@ -146,7 +147,7 @@ TEST_F(CEditorToolBarTest, EachButtonShowsItsTooltipAndItsPromptOnHover)
 TEST(CEditorToolBarDeliverable, TheEnvironmentsDeliverableDecides)
 {
     ScreenAt96Dpi screen;
-    CCommandRouter router([] { return std::vector<CCmdTarget*>{}; });
+    CCommandRouter router([] { return std::vector<CCmdTarget*>{}; }, nullptr);
     const Deliverable started = GetDeliverable();
     for (const Deliverable process : {Deliverable::DesktopProgram, Deliverable::Control}) {
         SetDeliverable(process);
@@ -158,7 +159,7 @@ TEST(CEditorToolBarDeliverable, TheEnvironmentsDeliverableDecides)
             auto* bar = new CEditorToolBar(router, environment);
             ASSERT_TRUE(bar->Create(&frame));
             const bool control = served != Deliverable::DesktopProgram;
-            EXPECT_EQ(bar->FindButton(CEditorToolBar::kCmdOpen) == nullptr, control);
+            EXPECT_EQ(bar->FindButton(kCmdIdFileOpen) == nullptr, control);
             EXPECT_EQ(bar->GetCloseButton() != nullptr, control);
         }
     }
