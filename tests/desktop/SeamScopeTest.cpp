@@ -5,7 +5,6 @@
 #include "common/application/kEnvironment.h"
 #include "common/application/kPrintDialogServices.h"
 #include "common/application/kProgressServices.h"
-#include "common/editor/kDrawingEditWnd.h"
 #include "common/measure/CLegLengthDlg.h"
 #include "common/model/kDesktopShell.h"
 #include "common/model/kDrawingCopyServices.h"
@@ -75,7 +74,6 @@ TEST(SeamScope, ASeamsCommandsFollowTheEnvironmentOfTheRoutersFrame)
         const char* seam;
         Give give;
     } cases[] = {
-        {"the options sheet", Provided<kDrawingEditWnd::OptionsSheetFactory>(full)},
         {"the desktop shell", Provided<kDesktopShell>(full)},
         {"the New Drawing dialog", Provided<kDesktopShell>(full)},
         {"the image export dialog", Provided<kDesktopShell>(full)},
