@@ -1,11 +1,11 @@
 #include "ReportZeroDivisor.h"
-#include "kEnvironment.h"
 
 #include "platform/base/NumberFormat.h"
 #include "platform/services/MessageSink.h"
 
-// The arithmetic that divides knows no drawing: the module's environment tells the user.
+// The arithmetic that divides knows no drawing and no environment: a zero divisor is a
+// fault of the program, reported to the process's message boxes like any other.
 void ReportZeroDivisor(const char* sourceName, int line)
 {
-    kEnvironment::Module().MessageBox(FormatPrintf("Divisor is 0 at %s %d", sourceName ? sourceName : "", line), MB_OK);
+    MessageSink().MessageBox(FormatPrintf("Divisor is 0 at %s %d", sourceName ? sourceName : "", line), {}, MB_OK);
 }

@@ -130,7 +130,7 @@ void CPaletteDlg::OnInitDialog()
 void CPaletteDlg::LoadHeader()
 {
     const std::string path = ExpandPathMacros(Settings().GetString("Decorations", "Set1", ""));
-    std::unique_ptr<CCorvaneDoc> decorations(LoadDocumentFile(ReaderEnvironment(), path));
+    std::unique_ptr<CCorvaneDoc> decorations(LoadDocumentFile(m_environment, path));
     if (!decorations || !decorations->GetWrkBk())
         return;
     m_pHeader.reset(decorations->GetWrkBk()->RemoveDrawing(m_strHeaderName));
@@ -197,7 +197,7 @@ void CPaletteDlg::LoadSets()
     m_pSetList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pSetList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const std::string& path : SetPathsFor(m_strLayerName, m_pEditor)) {
-        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(ReaderEnvironment(), path));
+        std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(m_environment, path));
         if (!document) {
             // A set that is there but does not read is damaged: say so and go on.
             if (FileExists(path)) {
@@ -233,7 +233,7 @@ void CPaletteDlg::LoadSets()
     m_pSetList->setGeometry(place);
     m_pSetList->FitColumns(QRect(QPoint(0, 0), place.size()), rows);
 
-    auto* view = new kCmdIconViewWnd(ReaderEnvironment(), m_pEditor);
+    auto* view = new kCmdIconViewWnd(m_environment, m_pEditor);
     const int top = place.y() + place.height() + 1;
     if (!view->Create(nullptr, "", 0, QRect(0, top, width(), std::max(0, height() - top)), this, kIconViewId)) {
         delete view;
@@ -247,11 +247,6 @@ void CPaletteDlg::LoadSets()
     }
     connect(m_pSetList, &QListWidget::currentRowChanged, this, [this] { OnSelChange(); });
     OnSelChange();
-}
-
-kEnvironment& CPaletteDlg::ReaderEnvironment() const
-{
-    return m_pEditor ? m_pEditor->GetContext()->Environment() : kEnvironment::Module();
 }
 
 kSettings& CPaletteDlg::Settings() const
@@ -316,7 +311,7 @@ void CPaletteDlg::OnSelChange()
         // Every property flagged: an icon takes only what its name style sets and falls
         // back to the default (12-point) font for the rest.
         const ksText nameStyle(font, 1, 0, RGB(0, 0, 0), kNoColor, 0);
-        icons = set->BuildIconDrawing(ReaderEnvironment(), SSize(GetIconTextWidth(settings), textHeight), nameStyle);
+        icons = set->BuildIconDrawing(m_environment, SSize(GetIconTextWidth(settings), textHeight), nameStyle);
         if (!icons)
             return;
         set->AddDrawing(icons);
@@ -354,7 +349,7 @@ void CPaletteDlg::AddStreetLabels(kWrkBk& set)
     const std::vector<std::string> names = NameList("Street");
     if (names.empty())
         return;
-    std::unique_ptr<CCorvaneDoc> labels = LoadLabelDocument(ReaderEnvironment());
+    std::unique_ptr<CCorvaneDoc> labels = LoadLabelDocument(m_environment);
     kDrawing* labelTemplate = labels && labels->GetWrkBk() ? labels->GetWrkBk()->FindDrawing("StreetLabel") : nullptr;
     if (!labelTemplate)
         return;
@@ -372,7 +367,7 @@ void CPaletteDlg::RebuildUnitLabels(kWrkBk& set)
         return;
     while (set.GetCount() > 0)
         delete set.RemoveDrawingAt(0);
-    std::unique_ptr<CCorvaneDoc> labels = LoadLabelDocument(ReaderEnvironment());
+    std::unique_ptr<CCorvaneDoc> labels = LoadLabelDocument(m_environment);
     if (!labels || !labels->GetWrkBk())
         return;
     kWrkBk& book = *labels->GetWrkBk();

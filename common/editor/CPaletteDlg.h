@@ -57,10 +57,8 @@ public:
     // "SymbolNameHeight" where only that is set; 7 without either. Read through the
     // settings store when one is given, otherwise from the profile itself.
     static int SymbolNameHeight(kSettings* cache);
-    // The settings of the editor's environment.
+    // The settings of the environment the palette is given.
     kSettings& Settings() const;
-    // The environment the palette's sets, labels and header are read into: the editor's.
-    kEnvironment& ReaderEnvironment() const;
 
     CShapePreview* GetCaption() const { return m_pCaption; }
     kDrawing* GetHeader() const { return m_pHeader.get(); }

@@ -33,7 +33,8 @@ protected:
     ScreenAt96Dpi m_screen;
     ServicesWorld m_world;
     kSettings& m_settings = m_world.Store();
-    MessageRecorder& m_messages = m_world.Environment().RecordMessages();
+    // The process's message boxes: a zero divisor is reported there, other messages too.
+    RecordingMessageSink m_messages;
 };
 
 // ---- conversions ----------------------------------------------------------------------

@@ -54,7 +54,8 @@ protected:
 
     ScreenAt96Dpi m_screen;
     ServicesWorld m_world;
-    MessageRecorder& m_messages = m_world.Environment().RecordMessages();
+    // The process's message boxes: a zero divisor is reported there, other messages too.
+    RecordingMessageSink m_messages;
     CDC m_dc;
 };
 
