@@ -8,7 +8,7 @@
 #include "common/streets/kSCStrp.h"
 #include "common/streets/kStrpPtrn.h"
 #include "common/streets/kStrt.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <memory>
 
 namespace {

@@ -19,7 +19,7 @@
 #include "common/editor/kCustToolsWnd.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
 #include "common/shell/CAboutDlg.h"

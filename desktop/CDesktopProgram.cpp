@@ -22,7 +22,7 @@
 #include "platform/ui/CWndHandle.h"
 #include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/WndMessages.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>

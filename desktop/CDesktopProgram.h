@@ -6,7 +6,7 @@
 // report (each goes to the document window showing the drawing as 0x466) and the last
 // target of the command chain (New, Open, the recent files, Exit).
 #include "CCommandLineInfo.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/shell/CFrameShell.h"
 #include "CRecentFileList.h"
 #include "common/application/CQvDrawApp.h"

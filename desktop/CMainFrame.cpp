@@ -9,7 +9,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>

@@ -15,7 +15,7 @@
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CWndHandle.h"
 #include "platform/ui/WaitCursor.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiArea>

@@ -6,7 +6,7 @@
 // active, and holds the document with its file while its window is open.
 #include "common/application/kTemplateLists.h"
 #include "common/editor/CEditorView.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/geometry/SRect.h"
 #include "platform/ui/WndMessages.h"
 #include "platform/base/WinTypes.h"

@@ -3,7 +3,7 @@
 #include "common/editor/CEditorToolBar.h"
 #include "common/editor/CEditorView.h"
 #include "common/editor/CPropertyBarHost.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/editor/kCustToolsWnd.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/application/IconMetrics.h"

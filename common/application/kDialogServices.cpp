@@ -1,11 +1,9 @@
 #include "kDialogServices.h"
+#include "CommandIds.h"
 #include "kEnvironment.h"
 #include "platform/services/CSeam.h"
 
 namespace {
-
-// The callout tool.
-enum : UINT { kCmdCalloutTool = 40027 };
 
 template <kDialogServices::Dialog dialog>
 bool Missing(const IServiceScope& scope)
@@ -18,7 +16,7 @@ bool Missing(const IServiceScope& scope)
 const CSeam g_pointDialog("the point position dialog", CSeam::kByCommands, {},
                           Missing<kDialogServices::kPointPosition>);
 // A callout's text is typed in the box as soon as the callout is placed.
-const CSeam g_inPlaceText("the in-place text box", CSeam::kByCommands, {kCmdCalloutTool},
+const CSeam g_inPlaceText("the in-place text box", CSeam::kByCommands, {kCmdIdCallout},
                           Missing<kDialogServices::kInPlaceText>);
 
 } // namespace

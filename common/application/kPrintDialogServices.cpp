@@ -1,13 +1,11 @@
 #include "kPrintDialogServices.h"
+#include "CommandIds.h"
 #include "kEnvironment.h"
 #include "platform/services/CSeam.h"
 
 namespace {
 
-// Page Setup, Print Setup and Print.
-enum : UINT { kCmdPageSetup = 57605, kCmdPrintSetup = 57606, kCmdPrint = 57607 };
-
-const CSeam g_printDialogsSeam("the print dialogs", CSeam::kByCommands, {kCmdPageSetup, kCmdPrintSetup, kCmdPrint},
+const CSeam g_printDialogsSeam("the print dialogs", CSeam::kByCommands, {kCmdIdPageSetup, kCmdIdPrintSetup, kCmdIdPrint},
                    [](const IServiceScope& scope) { return !kEnvironment::Of(scope).PrintDialogs().Offers(); });
 
 } // namespace

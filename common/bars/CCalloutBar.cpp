@@ -7,7 +7,7 @@
 #include "common/shapes/kCallout.h"
 #include "common/shapes/kLnWrap.h"
 #include "platform/ui/CDataExchange.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAction>
 #include <QApplication>

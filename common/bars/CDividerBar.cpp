@@ -4,7 +4,7 @@
 #include "common/editor/CTransBmpButton.h"
 #include "common/streets/kSCDiv.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QLabel>
 

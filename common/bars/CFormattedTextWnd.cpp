@@ -20,7 +20,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "common/editor/CBitTextButton.h"
 #include "common/streets/kFrStrp.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 CFreeStripeBar::CFreeStripeBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                                kIntContext* context, QWidget* host)

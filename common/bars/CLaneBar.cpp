@@ -1,7 +1,7 @@
 #include "CLaneBar.h"
 
 #include "common/streets/kSCLane.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 namespace {
 

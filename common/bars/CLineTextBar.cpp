@@ -6,7 +6,7 @@
 #include "common/model/kDrawing.h"
 #include "common/shapes/kLnWrap.h"
 #include "platform/ui/CDataExchange.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "common/shapes/kCfWrap.h"
 #include "common/styles/ksText.h"
 #include "platform/ui/CCmdUI.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QComboBox>
 #include <QPushButton>

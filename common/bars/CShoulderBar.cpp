@@ -1,7 +1,7 @@
 #include "CShoulderBar.h"
 
 #include "common/streets/kSCShldr.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "CStationLineBar.h"
 #include "common/editor/CColorCombo.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAbstractButton>
 

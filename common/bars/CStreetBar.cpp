@@ -9,7 +9,7 @@
 #include "common/streets/kStCompList.h"
 #include "common/streets/kStrt.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QLabel>
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "common/model/kDrawing.h"
 #include "common/streets/kSCName.h"
 #include "common/streets/kStrt.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QComboBox>
 

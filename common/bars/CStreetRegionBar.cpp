@@ -8,7 +8,7 @@
 #include "common/model/kDrawing.h"
 #include "common/streets/kSCRgn.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QLabel>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "common/model/kDrawing.h"
 #include "common/streets/kSCStrp.h"
 #include "platform/ui/CCmdUI.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 CStreetStripeBar::CStreetStripeBar(CCorvaneDoc* document, const std::string& drawingName, const kIndexPath& path,
                                    kIntContext* context, QWidget* host)

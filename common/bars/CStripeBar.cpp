@@ -6,7 +6,7 @@
 #include "common/model/kShape.h"
 #include "common/streets/olStrp.h"
 #include "platform/ui/CCmdUI.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAction>
 #include <algorithm>

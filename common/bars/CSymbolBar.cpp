@@ -5,7 +5,7 @@
 #include "common/editor/CBitTextButton.h"
 #include "common/shapes/kRSymb.h"
 #include "platform/ui/CDialogTemplate.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAbstractButton>
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "common/model/kCmdRecord.h"
 #include "common/shapes/kRSymb.h"
 #include "platform/ui/CDataExchange.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -12,7 +12,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDataExchange.h"
 #include "common/application/UnitRatios.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -18,7 +18,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CCmdUI.h"
 #include "common/application/UnitRatios.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>

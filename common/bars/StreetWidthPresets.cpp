@@ -2,7 +2,7 @@
 
 #include "common/application/UnitRatios.h"
 #include "common/application/kScale.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 namespace {
 

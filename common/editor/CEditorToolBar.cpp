@@ -1,5 +1,5 @@
 #include "CEditorToolBar.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/application/GeometrySettings.h"
 #include "common/application/kEnvironment.h"
 #include "platform/services/StringTable.h"

@@ -6,7 +6,7 @@
 #include "kDrawingEditWnd.h"
 #include "common/application/kEnvironment.h"
 #include "common/context/kCommandEvent.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/model/kStreetsLayer.h"

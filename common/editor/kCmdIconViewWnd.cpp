@@ -1,5 +1,5 @@
 #include "kCmdIconViewWnd.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/context/kCommandEvent.h"
 #include "common/context/kMouseEvent.h"
 #include "common/model/kDrawing.h"

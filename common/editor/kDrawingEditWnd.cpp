@@ -23,7 +23,7 @@
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CDialogTemplate.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QCursor>
 #include <QDialog>

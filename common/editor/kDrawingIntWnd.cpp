@@ -8,7 +8,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/services/Cursors.h"
 #include "platform/ui/CWndHandle.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QMdiSubWindow>
 #include <QMouseEvent>

@@ -8,17 +8,6 @@
 
 namespace {
 
-struct RotateCommand
-{
-    UINT id;
-    short degrees;
-};
-
-// Searched in order; the zero id ends the table.
-constexpr RotateCommand kRotateCommands[] = {
-    {35785, 10}, {35786, 45}, {35787, 90}, {35788, -10}, {35789, -45}, {35790, -90}, {35784, 180}, {0, 0},
-};
-
 double AngleBetweenVectors(const SVector& a, const SVector& b)
 {
     return std::acos(a.CosAngle(b));
@@ -182,17 +171,6 @@ std::string RemoveChar(const std::string& text, char ch)
             result += c;
     }
     return result;
-}
-
-int RotationCommandDegrees(UINT commandId)
-{
-    for (const RotateCommand& row : kRotateCommands) {
-        if (row.id == 0)
-            break;
-        if (row.id == commandId)
-            return row.degrees;
-    }
-    return 0;
 }
 
 SPoint SnapToDiagonal(const SPoint& point, const SPoint& centre)

@@ -71,10 +71,6 @@ bool PointInPointArray(const SPoint& point, const SPointArray& points);
 
 std::string RemoveChar(const std::string& text, char ch);
 
-// The turn of a fixed rotate command in whole degrees (counter-clockwise positive);
-// 0 for any other command.
-int RotationCommandDegrees(UINT commandId);
-
 // The point turned about the centre onto the nearest diagonal in its quadrant,
 // keeping its distance (truncated).
 SPoint SnapToDiagonal(const SPoint& point, const SPoint& centre);

@@ -7,7 +7,7 @@
 #include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "platform/base/CException.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <algorithm>
 #include <cmath>
 

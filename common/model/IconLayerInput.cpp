@@ -1,5 +1,5 @@
 #include "IconLayerInput.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "ScopedStyle.h"
 #include "kLayer.h"
 #include "kPaletteCmdBlock.h"

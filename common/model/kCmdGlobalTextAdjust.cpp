@@ -1,7 +1,7 @@
 #include "kCmdGlobalTextAdjust.h"
 
 #include "kDrawing.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <utility>
 #include <vector>

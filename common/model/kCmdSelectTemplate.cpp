@@ -11,7 +11,7 @@
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
 #include "platform/services/MessageSink.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <numbers>
 

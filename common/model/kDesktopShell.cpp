@@ -2,7 +2,7 @@
 #include "common/application/kEnvironment.h"
 #include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 
 namespace {
 

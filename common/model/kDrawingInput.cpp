@@ -30,7 +30,7 @@
 #include "common/styles/ksDragTracker.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <cmath>
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "kCmdGroup.h"
 #include "kDrawingCopyServices.h"
 #include "kToolShapeServices.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kEnvironment.h"
 #include "common/geometry/GeometryHelpers.h"

@@ -12,7 +12,7 @@
 #include "kDrawingCopyServices.h"
 #include "kFMPt.h"
 #include "kShapeDialogServices.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "kStationLn.h"
 #include "kStreetServices.h"
 #include "kStreetsLayer.h"

@@ -3,7 +3,7 @@
 // rubber band of a selection drag in its preview, and drives the selection, moves,
 // copies and handle drags of its members from the mouse events the drawing passes down.
 #include "kLayer.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "DocumentFiles.h"
 #include "ScopedStyle.h"
 #include "kCmdAddShape.h"

@@ -20,7 +20,7 @@
 #include "kFontCommand.h"
 #include "kLayer.h"
 #include "kShape.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/application/KeyState.h"
 #include "common/application/VirtualKeys.h"
 #include "common/application/kTemplateLists.h"

@@ -1,5 +1,5 @@
 #include "kShapeDialogServices.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/application/kEnvironment.h"
 #include "platform/services/CSeam.h"
 

@@ -19,7 +19,7 @@
 #include "common/context/kTriangleHandle.h"
 #include "common/styles/ksDragTracker.h"
 #include "platform/services/StringTable.h"
-#include "CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <algorithm>
 #include <cstdint>
 #include <memory>

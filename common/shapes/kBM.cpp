@@ -15,7 +15,7 @@
 #include "platform/gdi/BITMAPINFO.h"
 #include "platform/gdi/PackedDib.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>

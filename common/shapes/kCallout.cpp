@@ -25,7 +25,7 @@
 #include "common/styles/ksFill.h"
 #include "common/styles/ksHandleCache.h"
 #include "platform/base/CArchive.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <cstdlib>
 
 IMPLEMENT_SERIAL(kCfTxt, kCfWrap, 1)

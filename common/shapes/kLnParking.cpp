@@ -20,7 +20,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -23,7 +23,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>

@@ -32,7 +32,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <algorithm>
 #include <cmath>
 #include <memory>

@@ -36,7 +36,7 @@
 #include "platform/profile/AppProfile.h"
 #include "platform/services/CMenu.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>

@@ -2,7 +2,7 @@
 // What the program's main frame and the control's editor frame do alike with commands:
 // menu choices and menu updates run through the frame's router, and the Help menu opens
 // the same help window.
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "platform/ui/WndMessages.h"
 
 class CCommandRouter;

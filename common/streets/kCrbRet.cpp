@@ -27,7 +27,7 @@
 #include "platform/base/CArchive.h"
 #include "common/application/kSettings.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <algorithm>
 #include <atomic>

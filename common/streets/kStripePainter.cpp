@@ -1,5 +1,5 @@
 #include "kStripePainter.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include "StripeShapeSupport.h"
 #include "kSCStrp.h"

@@ -31,7 +31,7 @@
 #include "common/styles/ksDrawTracker.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <cmath>
 #include <memory>

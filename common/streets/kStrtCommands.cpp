@@ -35,7 +35,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/WinTypes.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <algorithm>
 #include <memory>

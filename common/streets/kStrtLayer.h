@@ -8,7 +8,7 @@
 // stripes) draw with the stripe width of the settings unless they carry their own. It
 // holds the stripe painter, which takes the layer's mouse events while it is active.
 #include "kStripePainter.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include "common/model/kLayer.h"
 #include "common/model/kStreetsLayer.h"

@@ -12,7 +12,7 @@
 #include "content/ContentScales.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "common/model/DocumentFiles.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>

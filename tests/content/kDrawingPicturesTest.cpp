@@ -39,7 +39,7 @@
 #include "platform/ui/CCommandRouter.h"
 #include "common/context/Sdc.h"
 #include "common/model/CCorvaneDoc.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QDir>
 #include <QFile>
 #include <QImageReader>

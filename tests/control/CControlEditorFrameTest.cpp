@@ -2,7 +2,7 @@
 // the start layer and its palette, the tool buttons, the idle focus rule, the modal loop
 // and how it ends, the printer context, and the Save commands that leave the host's
 // drawing alone.
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "ControlEditorFrameFixture.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"

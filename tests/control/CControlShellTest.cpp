@@ -2,7 +2,7 @@
 // Drawing > Erase & Start Over offered, their dialogs over the editor window, the export
 // written, the drawing replaced by the chosen template with the Layers list following,
 // and the printer context asked of the editor frame.
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "ControlEditorFrameFixture.h"
 #include "ControlTestDrawings.h"
 #include "MenuWalk.h"

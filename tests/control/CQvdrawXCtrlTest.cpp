@@ -2,7 +2,7 @@
 // drives it: the persistent properties in the stream and the property bag, the Execute
 // commands and their effect on the control's lists, the scene's dimensions and the
 // preview's painted extent.
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "ControlTestDrawings.h"
 #include "DispatchByName.h"
 #include "SavingChild.h"

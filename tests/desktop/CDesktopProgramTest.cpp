@@ -24,7 +24,7 @@
 #include "platform/profile/CProfileFile.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/FileDialogFolder.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>

@@ -12,7 +12,7 @@
 #include "platform/gdi/PrinterBlocks.h"
 #include <QPrinter>
 #include "tests/support/common/editor/EditorSight.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>

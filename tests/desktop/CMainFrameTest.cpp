@@ -1,4 +1,4 @@
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "MenuOutline.h"
 #include "ScreenAt96Dpi.h"
 #include "common/editor/CContextHelp.h"

@@ -23,7 +23,7 @@
 #include <QTest>
 #include "tests/support/common/application/TestEnvironment.h"
 #include "tests/support/common/application/ModuleEnvironment.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "platform/gdi/RasterBackEnd.h"
 #include "platform/gdi/VectorBackEnd.h"
 #include "platform/ui/CCommandRouter.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QPrintPreviewDialog>
 #include <QFile>
 #include <QPrintPreviewWidget>

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include "tests/support/common/application/TestEnvironment.h"
 #include "tests/support/common/application/ModuleEnvironment.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/services/StringTable.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -10,7 +10,7 @@
 #include "platform/profile/AppProfile.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QLabel>
 #include <QTest>
 #include <cstdlib>

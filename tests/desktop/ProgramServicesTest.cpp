@@ -31,7 +31,7 @@
 #include "platform/services/CSeam.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDataExchange.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QTest>
 #include <cstdio>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "desktop/kDgmEditorFrame.h"
 #include "tests/common/editor/EditorFrameTestSupport.h"
 #include "tests/common/editor/PaletteTestSupport.h"

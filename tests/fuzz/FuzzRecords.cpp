@@ -88,7 +88,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/gdi/CDC.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>

@@ -38,7 +38,7 @@
 #include "common/shell/ProgramServices.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "platform/ui/WndMessages.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QAction>
 #include <QDialog>
 #include <QApplication>

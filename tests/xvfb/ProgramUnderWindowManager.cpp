@@ -29,7 +29,7 @@
 #include "common/shell/ProgramServices.h"
 #include "platform/services/CMenu.h"
 #include "platform/ui/CCommandRouter.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QAction>
 #include <QApplication>
 #include <QFile>

@@ -37,7 +37,7 @@
 #include "desktop/CQvDrawView.h"
 #include "common/shell/ProgramServices.h"
 #include "platform/base/CFile.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>

@@ -33,7 +33,7 @@
 #include "common/shell/ProgramServices.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CDialogTemplate.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>

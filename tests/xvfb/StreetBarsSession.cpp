@@ -40,7 +40,7 @@
 #include "platform/base/CMemFile.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CDialogTemplate.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "platform/ui/CDialogTemplate.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAction>
 #include <QComboBox>

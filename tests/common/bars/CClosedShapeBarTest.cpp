@@ -19,7 +19,7 @@
 #include "common/shapes/kCmdBtn.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QLineEdit>
 

@@ -9,7 +9,7 @@
 #include "common/shapes/kCfWrap.h"
 #include "common/styles/ksText.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

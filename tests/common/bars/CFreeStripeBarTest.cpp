@@ -11,7 +11,7 @@
 #include "common/streets/kFrStrp.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAction>
 

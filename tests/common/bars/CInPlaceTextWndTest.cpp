@@ -12,7 +12,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "SettingsWorld.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QApplication>
 #include <QLineEdit>

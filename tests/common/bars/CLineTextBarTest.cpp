@@ -17,7 +17,7 @@
 #include "common/shapes/kLnWrap.h"
 #include "common/styles/ksText.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -20,7 +20,7 @@
 #include "common/shapes/kCmdBtn.h"
 #include "common/styles/ksText.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAction>
 #include <algorithm>

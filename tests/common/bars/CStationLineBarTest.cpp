@@ -23,7 +23,7 @@
 #include "platform/ui/WndMessages.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QPushButton>
 #include <QTabWidget>

@@ -11,7 +11,7 @@
 #include "common/editor/CBitTextButton.h"
 #include "MenuOutline.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>

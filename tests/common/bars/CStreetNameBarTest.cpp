@@ -8,7 +8,7 @@
 #include "common/editor/CBarToolBar.h"
 #include "common/styles/ksText.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAction>
 #include <QComboBox>

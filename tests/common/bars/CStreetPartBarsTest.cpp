@@ -11,7 +11,7 @@
 #include "common/editor/CBitTextButton.h"
 #include "common/editor/CColorCombo.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "common/bars/StreetWidthPresets.h"
 #include "common/editor/CBitTextButton.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 namespace {
 

@@ -45,7 +45,7 @@
 #include "platform/gdi/PackedDib.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

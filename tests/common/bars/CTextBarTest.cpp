@@ -14,7 +14,7 @@
 #include "common/editor/kSpinnerWnd.h"
 #include "common/shapes/kCfWrap.h"
 #include "common/styles/ksText.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QAction>
 #include <QLineEdit>

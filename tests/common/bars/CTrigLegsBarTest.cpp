@@ -18,7 +18,7 @@
 #include "common/styles/ksText.h"
 #include "platform/ui/CDialogTemplate.h"
 #include "Screenshot.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -23,7 +23,7 @@
 #include "platform/ui/WndMessages.h"
 #include "ScreenAt96Dpi.h"
 #include "ServicesWorld.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QApplication>
 #include <QTest>

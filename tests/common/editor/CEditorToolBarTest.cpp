@@ -1,5 +1,5 @@
 #include "common/editor/CEditorToolBar.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/application/kEnvironment.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/StringTable.h"

@@ -11,7 +11,7 @@
 #include "platform/gdi/RecordingBackEnd.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/ui/WndMessages.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

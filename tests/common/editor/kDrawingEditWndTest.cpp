@@ -13,7 +13,7 @@
 #include "platform/base/CMemFile.h"
 #include "platform/ui/WndMessages.h"
 #include "MemoryClipboard.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QDialog>
 #include <QMouseEvent>

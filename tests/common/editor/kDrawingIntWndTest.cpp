@@ -16,7 +16,7 @@
 #include "Screenshot.h"
 #include "SettingsWorld.h"
 #include "TempDir.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QApplication>
 #include <QPointer>

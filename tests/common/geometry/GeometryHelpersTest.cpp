@@ -172,18 +172,6 @@ TEST(PolygonTest, ConcaveOutline)
     EXPECT_FALSE(PointInPointList(SPoint(15, 25), u, 8));
 }
 
-TEST(HelpersTest, RotateCommandTable)
-{
-    struct Case {
-        UINT id;
-        int degrees;
-    };
-    const Case cases[] = {{35785, 10}, {35786, 45},  {35787, 90}, {35788, -10}, {35789, -45},
-                          {35790, -90}, {35784, 180}, {1, 0},      {0, 0},       {35791, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(c.degrees, RotationCommandDegrees(c.id)) << c.id;
-}
-
 TEST(HelpersTest, SnapToDiagonalKeepsQuadrantAndDistance)
 {
     const SPoint centre(100, -50);

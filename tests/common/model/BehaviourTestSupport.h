@@ -11,7 +11,7 @@
 #include "common/model/kCmdRecord.h"
 #include "common/model/kToolMsgRecord.h"
 #include "platform/services/StringTable.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <set>
 #include <string>

@@ -9,7 +9,7 @@
 #include "common/context/kCommandEvent.h"
 #include "common/model/CExportFileDialog.h"
 #include "common/model/kCmdAddShape.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "common/model/kCmdGroup.h"
 #include "common/model/kDesktopShell.h"
 #include "common/model/kDrawingCopyServices.h"

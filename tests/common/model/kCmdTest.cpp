@@ -28,7 +28,7 @@
 #include "common/model/kCmdTransform.h"
 #include "tests/support/TempDir.h"
 #include "TestClasses.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

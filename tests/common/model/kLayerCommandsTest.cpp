@@ -20,7 +20,7 @@
 #include "platform/services/ClipboardFormats.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/ModifierKeys.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

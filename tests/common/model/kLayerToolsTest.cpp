@@ -22,7 +22,7 @@
 #include "platform/services/StringTable.h"
 
 #include "TempDir.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

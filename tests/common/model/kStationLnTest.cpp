@@ -18,7 +18,7 @@
 #include "TempDir.h"
 
 #include "MenuOutline.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include <gtest/gtest.h>
 
 #include <cmath>

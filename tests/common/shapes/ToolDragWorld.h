@@ -3,7 +3,7 @@
 // exclusive-or bands of a creation tool can be seen: a tool chosen, a drag through the
 // drawing, and what the sheet and the history keep of it.
 #include "ShapeWorld.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/gdi/PackedDib.h"
 #include "tests/support/MemoryClipboard.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "tests/support/common/application/RecordingDialogServices.h"
 
 #include "MenuOutline.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "common/shapes/kCmdBtn.h"
 #include "platform/base/CArchive.h"
 #include "platform/services/CMenu.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "common/shapes/kLnSymb.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "common/styles/ksText.h"
 #include "tests/support/common/application/RecordingDialogServices.h"
 #include "platform/base/CArchive.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

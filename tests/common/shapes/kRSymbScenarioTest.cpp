@@ -13,7 +13,7 @@
 #include "common/shapes/kLnWrap.h"
 #include "common/shapes/kRSymb.h"
 #include "common/styles/ksText.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

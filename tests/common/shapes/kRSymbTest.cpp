@@ -15,7 +15,7 @@
 #include "platform/services/CMenu.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/ModifierKeys.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

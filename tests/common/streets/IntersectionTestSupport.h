@@ -13,7 +13,7 @@
 #include "common/streets/kCrbRet.h"
 #include "common/streets/kSCInt.h"
 #include "common/streets/kStrtLayer.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <string>
 #include <vector>

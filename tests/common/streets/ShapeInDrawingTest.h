@@ -15,7 +15,7 @@
 #include "tests/support/common/context/RecordingIntWindow.h"
 #include "tests/support/common/model/RecordingDrawingChangeSink.h"
 #include "tests/support/common/model/RecordingShapeDialogServices.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 #include "tests/support/common/application/ScopedModuleApp.h"
 
 #include <functional>

@@ -10,7 +10,7 @@
 #include "common/model/kCmdOffset.h"
 #include "common/model/kCmdRecalcStreets.h"
 #include "common/model/kCmdRecord.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

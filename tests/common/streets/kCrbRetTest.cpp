@@ -7,7 +7,7 @@
 #include "common/streets/kBorderManager.h"
 #include "common/streets/kBreakLine.h"
 #include "common/styles/ksDragTracker.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

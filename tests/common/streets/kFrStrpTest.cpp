@@ -21,7 +21,7 @@
 #include "common/styles/ksDragTracker.h"
 
 #include "MenuOutline.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "common/geometry/GeometryHelpers.h"
 #include "common/streets/kFrStrp.h"
 #include "common/streets/kStrtLayer.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

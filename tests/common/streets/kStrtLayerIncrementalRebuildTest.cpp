@@ -16,7 +16,7 @@
 #include "common/streets/StreetRebuildReference.h"
 #include "common/streets/kStrtLayer.h"
 #include "common/streets/olStrp.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "common/streets/kSCStrp.h"
 #include "common/streets/kStrpPtrn.h"
 #include "common/streets/kStrtLayer.h"
-#include "common/model/CommandIds.h"
+#include "common/application/CommandIds.h"
 
 #include <gtest/gtest.h>
 

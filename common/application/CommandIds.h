@@ -243,3 +243,19 @@ constexpr bool UniqueCommandIds(const Id (&ids)[N])
     }
     return true;
 }
+
+// The turn of a fixed rotate command in whole degrees (counter-clockwise positive); 0 for
+// any other command.
+constexpr int RotationCommandDegrees(UINT commandId)
+{
+    switch (commandId) {
+    case kCmdIdRotateLeft10: return 10;
+    case kCmdIdRotateLeft45: return 45;
+    case kCmdIdRotateLeft90: return 90;
+    case kCmdIdRotateRight10: return -10;
+    case kCmdIdRotateRight45: return -45;
+    case kCmdIdRotateRight90: return -90;
+    case kCmdIdRotate180: return 180;
+    default: return 0;
+    }
+}
