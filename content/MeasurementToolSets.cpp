@@ -2,6 +2,8 @@
 #include "ContentScales.h"
 #include "ShippedProfile.h"
 #include "SymbolSetFile.h"
+#include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "common/figures/olArc.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kFMPt.h"

@@ -1,6 +1,8 @@
 #include "PaletteLabels.h"
 #include "ContentScales.h"
 #include "ShippedProfile.h"
+#include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "SymbolSetFile.h"
 #include "common/context/kFontRec.h"
 #include "common/model/kDrawing.h"

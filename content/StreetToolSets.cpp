@@ -1,6 +1,8 @@
 #include "StreetToolSets.h"
 #include "ContentScales.h"
 #include "ShippedProfile.h"
+#include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "StreetCrossSection.h"
 #include "SymbolSetFile.h"
 #include "common/model/kDrawing.h"
