@@ -7,6 +7,7 @@
 // code and text those calls and a few other failures raise is looked up in the error
 // tables of docs/automation.md, so the reference says what the objects say.
 #include "HostProcess.h"
+#include "HostUserFolders.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "common/automation/ControlInterface.h"
@@ -288,7 +289,7 @@ bool Documented(const std::multimap<std::string, std::string>& documented, const
     return false;
 }
 
-class AutomationInputsTest : public ::testing::Test
+class AutomationInputsTest : public ::testing::Test, protected HostUserFolders
 {
 protected:
     void SetUp() override
@@ -310,14 +311,6 @@ protected:
             ASSERT_EQ(run.exitCode, 0) << module << ": " << run.err;
         }
     }
-
-    TempDir dir;
-    ScopedEnv system{"CORVANE_SYSTEM_DIR", dir.File("system")};
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
-    ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
-    ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
-    // The hosts see no printer: their print system's server is not there.
-    ScopedEnv cups{"CUPS_SERVER", dir.File("no-cups.sock")};
 };
 
 TEST_F(AutomationInputsTest, EveryNumberIsCheckedWhereItEntersAndTheReferenceSaysWhatIsRaised)

@@ -6,6 +6,7 @@
 // raising why.
 #include "HostProcess.h"
 #include "RegistryText.h"
+#include "HostUserFolders.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-class Qvd2coModuleTest : public ::testing::Test
+class Qvd2coModuleTest : public ::testing::Test, protected HostUserFolders
 {
 protected:
     void SetUp() override
@@ -49,14 +50,6 @@ protected:
         Register(CORVANE_QVDRAWX_MODULE);
         Register(CORVANE_QVD2CO_MODULE);
     }
-
-    TempDir dir;
-    ScopedEnv system{"CORVANE_SYSTEM_DIR", dir.File("system")};
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
-    ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
-    ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
-    // The hosts see no printer: their print system's server is not there.
-    ScopedEnv cups{"CUPS_SERVER", dir.File("no-cups.sock")};
 };
 
 // Prints what a call returned, or the code and text of what it raised.

@@ -6,6 +6,7 @@
 // example says why and fails. The example file is the one the page shows, and the
 // section's build line builds what the section runs.
 #include "HostProcess.h"
+#include "HostUserFolders.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 
@@ -65,7 +66,7 @@ std::string CommandBlock(const std::string& section, const std::string& first)
     return block;
 }
 
-class ScriptExampleTest : public ::testing::Test
+class ScriptExampleTest : public ::testing::Test, protected HostUserFolders
 {
 protected:
     void SetUp() override
@@ -80,12 +81,6 @@ protected:
     }
     std::string Registry() const { return dir.File("registry.ini"); }
 
-    TempDir dir;
-    ScopedEnv system{"CORVANE_SYSTEM_DIR", dir.File("system")};
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
-    ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
-    ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
-    ScopedEnv cups{"CUPS_SERVER", dir.File("no-cups.sock")};
 };
 
 TEST_F(ScriptExampleTest, TheReadmesRunLinesAndExampleRunAsWrittenAnyNumberOfTimes)

@@ -5,6 +5,7 @@
 #include "ControlTestDrawings.h"
 #include "HostProcess.h"
 #include "RegistryText.h"
+#include "HostUserFolders.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "control/CControlDoc.h"
@@ -25,7 +26,7 @@ const CLSID kStandardPageClsid = GUID::FromText("{E7341457-6CAD-4BC0-A3C9-D8839D
 const CLSID kPrintPageClsid = GUID::FromText("{02565E69-74CE-4C45-BB37-A8F38E87F3B3}");
 const GUID kInternetTypeLib = GUID::FromText("{3C720E78-AF5B-441C-8356-AD82DF5AC827}");
 
-class QvdrawIXModuleTest : public ::testing::Test
+class QvdrawIXModuleTest : public ::testing::Test, protected HostUserFolders
 {
 protected:
     void SetUp() override
@@ -71,12 +72,6 @@ protected:
     std::string Registry() const { return dir.File("registry.ini"); }
     static std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-    TempDir dir;
-    ScopedEnv system{"CORVANE_SYSTEM_DIR", dir.File("system")};
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
-    ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
-    ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
-    ScopedEnv cups{"CUPS_SERVER", dir.File("no-cups.sock")};
 };
 
 TEST_F(QvdrawIXModuleTest, RegistersTheEditionInBothSafeCategoriesAndUnregistersOnlyTheClass)

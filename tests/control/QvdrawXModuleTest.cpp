@@ -4,6 +4,7 @@
 #include "ControlTestDrawings.h"
 #include "HostProcess.h"
 #include "RegistryText.h"
+#include "HostUserFolders.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "control/CControlDoc.h"
@@ -29,7 +30,7 @@ namespace {
 const std::string kDamaged = "Error: Unable to read this drawing.\\nThis file was not created by Corvane Draw or "
                              "the drawing has been corrupted. ";
 
-class QvdrawXModuleTest : public ::testing::Test
+class QvdrawXModuleTest : public ::testing::Test, protected HostUserFolders
 {
 protected:
     static std::string ScreenshotFolder()
@@ -60,14 +61,6 @@ protected:
         const HostRun run = Regsvr({CORVANE_QVDRAWX_MODULE}, Registry());
         ASSERT_EQ(run.exitCode, 0) << run.err;
     }
-
-    TempDir dir;
-    ScopedEnv system{"CORVANE_SYSTEM_DIR", dir.File("system")};
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
-    ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
-    ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
-    // The hosts see no printer: their print system's server is not there.
-    ScopedEnv cups{"CUPS_SERVER", dir.File("no-cups.sock")};
 };
 
 TEST_F(QvdrawXModuleTest, RegistrationWritesTheClassesAndTypeLibraryAndTakesThemBack)

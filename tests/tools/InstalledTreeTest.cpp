@@ -4,6 +4,7 @@
 // build tree. The copy finds its content beside its modules, and neither tree is written
 // to. A module copied without its content tells its host so.
 #include "HostProcess.h"
+#include "HostUserFolders.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 
@@ -40,22 +41,16 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> TreeSnapsho
     return entries;
 }
 
-class InstalledTreeTest : public ::testing::Test
+class InstalledTreeTest : public ::testing::Test, protected HostUserFolders
 {
 protected:
+    // The modules find their system folder beside themselves.
+    InstalledTreeTest() : HostUserFolders(false) {}
     std::string Registry() const { return dir.File("registry.ini"); }
     HostRun Run(const fs::path& program, const QStringList& arguments, const fs::path& folder = {})
     {
         return RunHost(program.c_str(), arguments, Registry(), {}, folder.string());
     }
-
-    TempDir dir;
-    // The modules find their system folder beside themselves.
-    ScopedEnv noSystem{"CORVANE_SYSTEM_DIR", std::nullopt};
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
-    ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
-    ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
-    ScopedEnv cups{"CUPS_SERVER", dir.File("no-cups.sock")};
 };
 
 TEST_F(InstalledTreeTest, ACopyOfTheInstalledTreeRegistersAndRunsScriptsOnItsOwn)
