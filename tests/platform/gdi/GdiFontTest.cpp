@@ -147,6 +147,8 @@ TEST(GdiFontTest, KeptFontsDrawWhatFreshOnesDrawAndMeasureOnlyOnce)
     EXPECT_EQ(GdiFont::Measurements() - plainStart, 2 * plainFirst);
     EXPECT_GT(plainFirst, 0u);
 
+    // What earlier tests in this process kept may have filled the store: start with none.
+    GdiFont::ForgetKept();
     dc.SetCachingFonts(true);
     const QImage first = DrawTexts(dc, image);
     const std::uint64_t kept = GdiFont::Measurements();
