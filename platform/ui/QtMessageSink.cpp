@@ -85,6 +85,13 @@ int QtMessageSink::MessageBox(const std::string& text, const std::string& captio
     });
     const size_t defaultButton = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(buttons[defaultButton]);
+    // Escape gives the cancelling answer: Cancel where the box has it, OK where OK stands
+    // alone. A box without one (Yes/No, Abort/Retry/Ignore) must be answered: Escape and
+    // the title bar's close button do nothing there.
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i].id == IDCANCEL || choices.size() == 1)
+            box.setEscapeButton(buttons[i]);
+    }
     BlockingUi().DoModal(box);
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (box.clickedButton() == buttons[i])

@@ -1,9 +1,10 @@
 // The program as a user meets it, on a real X server (Xvfb): started with a drawing, it
 // shows the drawing; keys pick the rectangle tool from the Tools menu, a mouse drag draws
-// one, Ctrl+S saves and File, Exit ends the program; the saved file then reads back in the
-// engine with the new rectangle. Input goes through the X server's test extension
-// (xdotool), the screenshot is the root window's (ImageMagick). Prints the program's
-// start-up time: from its start to its main window showing.
+// one, File, Exit asks to save it and Escape cancels the exit, Ctrl+S saves and File, Exit
+// ends the program; the saved file then reads back in the engine with the new rectangle.
+// Input goes through the X server's test extension (xdotool), the screenshot is the root
+// window's (ImageMagick). Prints the program's start-up time: from its start to its main
+// window showing.
 #include "common/engine/EngineServices.h"
 #include "common/application/kEnvironment.h"
 #include "SketchScene.h"
@@ -146,6 +147,27 @@ int main(int argc, char** argv)
     if (!WaitFor([&] { return title().contains('*'); }))
         return Fail("the drawing never showed a change", program);
     Run("import", {"-window", "root", QString(argv[2]) + "/corvane_end_to_end_drawn.png"});
+    // File, Exit asks whether to save the change; Escape answers Cancel: the question goes,
+    // the program stays with its change unsaved.
+    XdoTool({"key", "--window", window, "alt+f"});
+    if (!shown(2))
+        return Fail("the File menu never opened before the question", program);
+    XdoTool({"key", "--window", window, "x"});
+    QString question;
+    WaitFor([&] {
+        question = Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name",
+                                   "^Corvane Draw$"});
+        return !question.isEmpty() || program.state() != QProcess::Running;
+    });
+    if (question.isEmpty())
+        return Fail("File, Exit did not ask whether to save the change", program);
+    question = question.section('\n', 0, 0);
+    Run("import", {"-window", "root", QString(argv[2]) + "/corvane_end_to_end_question.png"});
+    XdoTool({"key", "--window", question, "Escape"});
+    if (!shown(1))
+        return Fail("Escape did not close the question", program);
+    if (program.state() != QProcess::Running || !title().contains('*'))
+        return Fail("Escape in the question did not cancel the exit", program);
     XdoTool({"key", "--window", window, "ctrl+s"});
     if (!WaitFor([&] { return !title().contains('*'); }))
         return Fail("the drawing was never saved", program);
