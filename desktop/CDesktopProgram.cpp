@@ -321,10 +321,13 @@ CCorvaneDoc* CDesktopProgram::OnFileNew()
     return view ? view->GetDocument() : nullptr;
 }
 
-CCorvaneDoc* CDesktopProgram::OpenDocumentFile(const std::string& path)
+CCorvaneDoc* CDesktopProgram::OpenDocumentFile(const std::string& typed)
 {
-    if (path.empty())
+    if (typed.empty())
         return OnFileNew();
+    // The document keeps the file's one name: a path typed relative to the folder the
+    // program started in, or through a link, still names the file later and elsewhere.
+    const std::string path = CRecentFileList::FilePath(typed);
     // A document open already comes to the front.
     for (CQvDrawView* view : GetViews()) {
         if (view->GetPathName() == path) {

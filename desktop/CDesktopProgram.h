@@ -65,8 +65,9 @@ public:
 
     // A new document from the default drawing in a window of its own; null on failure.
     CCorvaneDoc* OnFileNew();
-    // The drawing file in a window of its own (a document open already comes to the
-    // front; no path: a new drawing); null, after the reader's message, when it does not read.
+    // The drawing file in a window of its own, under its CRecentFileList::FilePath (a
+    // document open already comes to the front; no path: a new drawing); null, after the
+    // reader's message, when it does not read.
     CCorvaneDoc* OpenDocumentFile(const std::string& path);
 
     CQvDrawApp& GetApp() { return m_app; }

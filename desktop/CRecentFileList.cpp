@@ -1,6 +1,7 @@
 #include "CRecentFileList.h"
 #include "common/application/UserProfile.h"
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 void CRecentFileList::ReadList()
@@ -22,8 +23,22 @@ void CRecentFileList::WriteList() const
     }
 }
 
-void CRecentFileList::Add(const std::string& path)
+std::string CRecentFileList::FilePath(const std::string& path)
 {
+    namespace fs = std::filesystem;
+    if (path.empty())
+        return path;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error)
+        return fs::path(path).lexically_normal().string();
+    const fs::path resolved = fs::weakly_canonical(absolute, error);
+    return (error ? absolute.lexically_normal() : resolved).string();
+}
+
+void CRecentFileList::Add(const std::string& typed)
+{
+    const std::string path = FilePath(typed);
     if (path.empty())
         return;
     m_paths.erase(std::remove(m_paths.begin(), m_paths.end(), path), m_paths.end());

@@ -15,8 +15,14 @@ public:
     void ReadList();
     // Written to the user's profile; unused entries are removed.
     void WriteList() const;
-    // The path becomes the newest entry (an earlier entry of the same path goes).
+    // The file becomes the newest entry (an earlier entry of the same file goes), by its
+    // FilePath.
     void Add(const std::string& path);
+    // The one name of the file a path names, however it was typed: absolute (from the
+    // current folder), without "." and "..", every symbolic link on the way resolved to
+    // its target, so that a file reached through a link is the file itself (the part of
+    // a path that does not exist is only made normal); empty stays empty.
+    static std::string FilePath(const std::string& path);
     void Remove(int index);
 
     const std::vector<std::string>& GetPaths() const { return m_paths; }

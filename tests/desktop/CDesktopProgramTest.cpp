@@ -555,6 +555,56 @@ TEST_F(CDesktopProgramTest, RecentFilesAndPlacementLiveInTheUsersProfile)
     EXPECT_EQ(installed.GetString("Visual", "WindowPlacement", ""), "10 20 640 480");
 }
 
+// The folder the program runs in, for the life of the object; the one before put back.
+class ScopedCurrentFolder
+{
+public:
+    explicit ScopedCurrentFolder(const std::filesystem::path& folder) : m_before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentFolder() { std::filesystem::current_path(m_before); }
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_before;
+};
+
+// A drawing is one file however its path was typed: relative to the program's folder, with
+// "." and "..", or through a symbolic link (which leads to its target). Each way opens the
+// one window and keeps one entry, the file's absolute path, which the recent command
+// opens again from a program started in another folder.
+TEST_F(CDesktopProgramTest, RecentFilesHoldEachFileOnceByItsWholePath)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(m_world.user.File("sub"));
+    const std::string road = fs::canonical(WriteDrawing("sub/road.qvd", {"Layer"})).string();
+    const std::string other = fs::canonical(WriteDrawing("other.qvd", {"Layer"})).string();
+    fs::create_symlink("sub/road.qvd", m_world.user.File("latest.qvd"));
+    {
+        const ScopedCurrentFolder folder(m_world.user.Path());
+        ASSERT_TRUE(Start({"sub/road.qvd"}));
+        for (const char* typed : {"sub/road.qvd", "./sub/../sub/road.qvd", "latest.qvd", "sub//./road.qvd"}) {
+            SCOPED_TRACE(typed);
+            ASSERT_NE(m_program->OpenDocumentFile(typed), nullptr);
+            EXPECT_EQ(m_program->GetViews().size(), 1u);
+            EXPECT_EQ(m_program->GetActiveView()->GetPathName(), road);
+            EXPECT_EQ(m_program->GetRecentFileList().GetPaths(), std::vector<std::string>{road});
+        }
+        ASSERT_NE(m_program->OpenDocumentFile("sub/../other.qvd"), nullptr);
+        EXPECT_EQ(m_program->GetRecentFileList().GetPaths(), (std::vector<std::string>{other, road}));
+        m_program->ExitInstance();
+    }
+    const ScopedCurrentFolder elsewhere(m_world.sys.Path());
+    MakeProgramOver(kEnvironment::Module());
+    ASSERT_TRUE(Start({}));
+    ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdRecentFileFirst + 1));
+    ASSERT_NE(m_program->GetActiveView(), nullptr);
+    EXPECT_EQ(m_program->GetActiveView()->GetPathName(), road);
+    EXPECT_TRUE(m_messages.messages.empty());
+}
+
 // Save As of a new drawing proposes its name in the folder of the file last opened or
 // saved; with none, the user's documents folder (the home folder when there is none).
 TEST_F(CDesktopProgramTest, FileDialogsOpenInTheLastFolderUsed)
