@@ -98,3 +98,17 @@ void CCommandLineInfo::ParseParam(const std::string& param, bool isFlag, bool)
     if (m_nShellCommand == FileNew && !m_strFileName.empty())
         m_nShellCommand = FileOpen;
 }
+
+std::string CCommandLineInfo::PrintMistake() const
+{
+    std::string missing;
+    if (m_nShellCommand == FilePrint && m_strFileName.empty())
+        missing = "/p names no drawing file";
+    else if (m_nShellCommand == FilePrintTo && m_strFileName.empty())
+        missing = "/pt names no drawing file";
+    else if (m_nShellCommand == FilePrintTo && m_strPrinterName.empty())
+        missing = "/pt names no print queue";
+    if (missing.empty())
+        return missing;
+    return "corvane: " + missing + "\nusage: corvane /p FILE | corvane /pt FILE QUEUE [DRIVER [PORT]]\n";
+}

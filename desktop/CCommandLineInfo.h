@@ -18,6 +18,13 @@ public:
     void ParseCommandLine(const std::vector<std::string>& arguments);
     // One argument: a switch (without its '/' or '-') or a parameter.
     void ParseParam(const std::string& param, bool isFlag, bool isLast);
+    // What a print of the command line lacks (/p without a file, /pt without a file or a
+    // queue), said with the usage: lines for standard error; empty when nothing is
+    // missing or no print was asked for.
+    std::string PrintMistake() const;
+    // The exit status of a command line that cannot run.
+    static constexpr int kUsageExitCode = 2;
+
     // Started by a container's verb to edit its embedded drawing in a window.
     bool OpensEmbeddedItem() const { return m_bRunEmbedded && !m_strEmbeddedItem.empty(); }
 

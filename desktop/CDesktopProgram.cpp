@@ -201,6 +201,13 @@ bool CDesktopProgram::ProcessShellCommand()
         return true;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
+        // A print that lacks its file or queue would wait for a user nobody is: it is
+        // refused with the usage.
+        if (const std::string mistake = m_cmdInfo.PrintMistake(); !mistake.empty()) {
+            std::fputs(mistake.c_str(), stderr);
+            m_nShellExitCode = CCommandLineInfo::kUsageExitCode;
+            return false;
+        }
         // The program ends once the drawing is printed; its exit status tells the caller
         // whether the print system took the job.
         m_nShellExitCode = PrintFromCommandLine() ? 0 : 1;
@@ -241,19 +248,18 @@ bool CDesktopProgram::PrintFromCommandLine()
     CQvDrawView* view = GetActiveView();
     if (!view)
         return notPrinted("the drawing could not be shown");
-    // The opened drawing made its own printer current; a printer named on the command
-    // line goes before it, when the system has it.
+    // The opened drawing made its own printer current (or, when the system does not have
+    // it, kept the default with the drawing's paper); a printer named on the command line
+    // goes before it. One the system does not have prints nothing: the caller asked for
+    // that printer and no other.
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
         HGLOBAL devMode = nullptr, devNames = nullptr;
-        if (CQvDrawApp::CreatePrinterHandles(m_cmdInfo.m_strPrinterName, devMode, devNames)) {
-            DEVMODE mode;
-            if (m_app.GetPrinterDevMode(mode))
-                WriteDevMode(devMode, mode);
-            m_app.SetPrinterHandles(devMode, devNames);
-        } else {
-            std::fprintf(stderr, "corvane: no printer \"%s\"; printing on the current printer\n",
-                         m_cmdInfo.m_strPrinterName.c_str());
-        }
+        if (!CQvDrawApp::CreatePrinterHandles(m_cmdInfo.m_strPrinterName, devMode, devNames))
+            return notPrinted(("there is no printer \"" + m_cmdInfo.m_strPrinterName + "\"").c_str());
+        DEVMODE mode;
+        if (m_app.GetPrinterDevMode(mode))
+            WriteDevMode(devMode, mode);
+        m_app.SetPrinterHandles(devMode, devNames);
     }
     if (!m_app.CreateCurrentPrinter())
         return notPrinted("there is no printer");

@@ -50,9 +50,21 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "corvane: %s\n", problem.c_str());
         return removed ? 0 : 1;
     }
+    // A print that lacks its file or queue is refused at once, before any window.
+    if (const std::string mistake = info.PrintMistake(); !mistake.empty()) {
+        std::fputs(mistake.c_str(), stderr);
+        return CCommandLineInfo::kUsageExitCode;
+    }
+    // /p and /pt show no window: from a service or a remote shell they print without a
+    // display, on the platform that draws off the screen.
+    const bool prints = info.m_nShellCommand == CCommandLineInfo::FilePrint ||
+                        info.m_nShellCommand == CCommandLineInfo::FilePrintTo;
     if (!HasDisplay()) {
-        std::fprintf(stderr, "corvane: no display to show the editor on (DISPLAY is not set).\n");
-        return 2;
+        if (!prints) {
+            std::fprintf(stderr, "corvane: no display to show the editor on (DISPLAY is not set).\n");
+            return 2;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Corvane Draw");

@@ -42,6 +42,33 @@ TEST(CCommandLineInfo, SwitchesAndFiles)
     EXPECT_EQ(printTo.m_strPortName, "lp0");
 }
 
+// A print that lacks its file or queue is refused with what it lacks and the usage; a whole
+// one, and a line that asks for no print, pass.
+TEST(CCommandLineInfo, APrintLackingItsFileOrQueueIsAMistake)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"/p"}, "/p names no drawing file"},
+        {{"-P"}, "/p names no drawing file"},
+        {{"/pt"}, "/pt names no drawing file"},
+        {{"/pt", "scene.qvd"}, "/pt names no print queue"},
+        {{"/p", "scene.qvd"}, nullptr},
+        {{"/pt", "scene.qvd", "Office"}, nullptr},
+        {{}, nullptr},
+        {{"scene.qvd"}, nullptr},
+    };
+    for (const auto& [arguments, missing] : cases) {
+        SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.back());
+        CCommandLineInfo info;
+        info.ParseCommandLine(arguments);
+        if (!missing) {
+            EXPECT_EQ(info.PrintMistake(), "");
+            continue;
+        }
+        EXPECT_EQ(info.PrintMistake(), std::string("corvane: ") + missing +
+                                           "\nusage: corvane /p FILE | corvane /pt FILE QUEUE [DRIVER [PORT]]\n");
+    }
+}
+
 TEST(CCommandLineInfo, AContainersOpenVerbNamesItsFileAndItself)
 {
     CCommandLineInfo info;

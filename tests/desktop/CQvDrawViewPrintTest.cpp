@@ -421,22 +421,43 @@ TEST_F(CQvDrawViewPrintTest, PrintSetupIsADialogOfItsOwnThatPrintsNothing)
 namespace {
 
 // "/p FILE" prints the drawing on the program's printer without a dialog and ends the
-// program; "/pt FILE PRINTER" names a printer, and one the system lacks leaves the
-// current one.
+// program; "/pt FILE PRINTER" names a printer, and one the system lacks prints nothing.
+// Without its file, or /pt without its printer, the program ends at once with status 2,
+// having opened no window and asked nothing.
 TEST_F(CQvDrawViewPrintTest, TheCommandLinePrintsDirectAndEnds)
 {
     UsePdfPrinter();
     const std::string path = WriteDrawing("scene.qvd", {"Sketch"});
     EXPECT_FALSE(Start({"/p", path})) << "the program ends after printing";
+    EXPECT_EQ(m_program->GetShellExitCode(), 0);
     EXPECT_EQ(PdfPageCount(PdfPath()), 1);
     EXPECT_TRUE(m_printDialogs.shown.empty());
 
-    QFile::remove(QString::fromStdString(PdfPath()));
-    m_program.reset();
-    m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
-    UsePdfPrinter();
-    EXPECT_FALSE(Start({"/pt", path, "No printer 9c2e", "cups", ""}));
-    EXPECT_EQ(PdfPageCount(PdfPath()), 1) << "on the current printer";
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+    } refused[] = {
+        {{"/pt", path, "No printer 9c2e", "cups", ""}, 1},
+        {{"/p"}, 2},
+        {{"/pt", path}, 2},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.arguments.size());
+        QFile::remove(QString::fromStdString(PdfPath()));
+        m_program.reset();
+        m_program = std::make_unique<CDesktopProgram>(kEnvironment::Module());
+        UsePdfPrinter();
+        m_ui.dialogTitles.clear();
+        EXPECT_FALSE(Start(c.arguments));
+        EXPECT_EQ(m_program->GetShellExitCode(), c.exitCode);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(PdfPath())));
+        EXPECT_FALSE(m_program->GetMainFrame()->isVisible());
+        EXPECT_TRUE(m_ui.dialogTitles.empty());
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(m_program->GetViews().empty());
+        }
+    }
 }
 
 } // namespace

@@ -1,13 +1,17 @@
-// First, with no print server at all, /p and /pt fail with a non-zero status and their
-// reason on standard error, for want of a printer and of a readable drawing.
+// First, with no print server and no display at all, /p and /pt fail with a non-zero status
+// and their reason on standard error, for want of a printer and of a readable drawing, and
+// end at once with status 2 and the usage without their file or queue.
 // The program's print job through a real print queue: a CUPS server of the test's own with
 // Debian's PDF printer on two queues (scripts/cups-pdf-queue), the program started with /pt
 // to print a drawing on one queue, exiting with 0, and the PDF the printer writes read back:
 // one page of the drawing's legal paper. .ci/run starts the server beforehand and names its
 // folder in CORVANE_CUPS_DIR; otherwise the test starts one itself. Where no server can start the test
 // says why and is skipped (exit 77), except in CI, where that is a failure. Every program
-// runs with a CUPS client configuration of the test's own; /pt prints three times, the
-// user's default printer naming a removed queue, the other queue, and none.
+// runs with a CUPS client configuration of the test's own, and every print from the command
+// line without a display; /pt prints three times, the user's default printer naming a
+// removed queue, the other queue, and none; /p prints on the queue the drawing names, the
+// default being the other one, and on the default when the drawing's queue is gone; /pt to
+// a queue the server does not have prints nothing and names it.
 // Then the drawing control, registered and scripted through corvane-script, prints by the
 // queue's name: fitted on one page and tiled on several, each page of the drawing's paper, and
 // refuses a print area too small and a page count out of range. Then the README's
@@ -108,14 +112,15 @@ int Fail(const QString& why)
     return 1;
 }
 
-bool WriteScene(const std::string& path)
+// The drawing, on legal paper in landscape, names the printer given as its own.
+bool WriteScene(const std::string& path, const std::string& printer = "No such printer")
 {
     auto workbook = std::make_unique<kWrkBk>();
     auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     sketch->AddShape(new kCfWrap(SRect(-480, 240, 480, -240)), false);
     kPrtSettingsDrawing settings;
-    settings.m_strPrinterName = "No such printer";
+    settings.m_strPrinterName = printer;
     settings.m_nPaperSize = DMPAPER_LEGAL;
     settings.m_nOrientation = DMORIENT_LANDSCAPE;
     settings.m_strTopMargin = settings.m_strBottomMargin = "1 in";
@@ -175,9 +180,19 @@ QProcessEnvironment ProgramEnvironment(const QTemporaryDir& work)
     return environment;
 }
 
+// A print from the command line as a service or a remote shell starts it: with no display
+// of any kind and no platform named.
+QProcessEnvironment WithoutDisplay(QProcessEnvironment environment)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    return environment;
+}
+
 // /p and /pt that cannot hand a job to the print system end with a non-zero status and say
-// why on standard error: with no printer, and with a drawing that cannot be read. Needs no
-// print server: the program is pointed at one that is not there.
+// why on standard error: with no printer, and with a drawing that cannot be read; without
+// their file or queue they end at once with the usage and status 2. All without a display.
+// Needs no print server: the program is pointed at one that is not there.
 int RefusedPrints(const QString& program, const QTemporaryDir& work)
 {
     const std::string scene = work.filePath("refused.qvd").toStdString();
@@ -185,28 +200,43 @@ int RefusedPrints(const QString& program, const QTemporaryDir& work)
     if (!WriteScene(scene) || !damaged.open(QIODevice::WriteOnly) || damaged.write("QVD but no drawing") < 0)
         return Fail("the drawings to refuse could not be written");
     damaged.close();
-    QProcessEnvironment environment = OwnCupsClient(work, ProgramEnvironment(work));
+    QProcessEnvironment environment = WithoutDisplay(OwnCupsClient(work, ProgramEnvironment(work)));
     environment.insert("CUPS_SERVER", work.filePath("no-server.sock"));
+    constexpr const char* kUsage = "usage: corvane /p FILE | corvane /pt FILE QUEUE";
+    const QString file = QString::fromStdString(scene);
     const struct
     {
         QStringList arguments;
-        const char* reason;
+        // 0: any failure that says it was not printed.
+        int code;
+        QString reason;
     } cases[] = {
-        {{"/p", QString::fromStdString(scene)}, "there is no printer"},
-        {{"/pt", QString::fromStdString(scene), kQueue}, ""},
-        {{"/p", work.filePath("missing.qvd")}, "could not be read"},
-        {{"/pt", damaged.fileName(), kQueue}, "could not be read"},
+        {{"/p", file}, 0, "there is no printer"},
+        {{"/pt", file, kQueue}, 0, QString("there is no printer \"") + kQueue + "\""},
+        {{"/p", work.filePath("missing.qvd")}, 0, "could not be read"},
+        {{"/pt", damaged.fileName(), kQueue}, 0, "could not be read"},
+        {{"/p"}, 2, "/p names no drawing file"},
+        {{"/PT"}, 2, "/pt names no drawing file"},
+        {{"/pt", file}, 2, "/pt names no print queue"},
     };
     for (const auto& refused : cases) {
         const Result run = Run(program, refused.arguments, 120000, environment);
         const QString what = "corvane " + refused.arguments.join(' ');
+        if (refused.code != 0) {
+            if (run.code != refused.code || !run.errors.contains(refused.reason) || !run.errors.contains(kUsage))
+                return Fail(what + " exited with " + QString::number(run.code) + ", not " +
+                            QString::number(refused.code) + " with the usage and \"" + refused.reason + "\": " +
+                            run.output);
+            continue;
+        }
         if (run.code <= 0)
             return Fail(what + " exited with " + QString::number(run.code) + ", not a failure: " + run.output);
         if (!run.errors.contains("was not printed") || !run.errors.contains(refused.reason))
             return Fail(what + " did not say on standard error that it was not printed because " + refused.reason +
                         ": " + run.output);
     }
-    std::printf("print_to_cups_queue: /p and /pt without a printer or a readable drawing failed and said why\n");
+    std::printf("print_to_cups_queue: /p and /pt without a display, a printer, a readable drawing, their file or "
+                "queue failed and said why\n");
     return 0;
 }
 
@@ -229,17 +259,17 @@ bool SetUserDefault(const QTemporaryDir& work, const QString& queue)
     return file.write(("Default " + queue + "\n").toUtf8()) > 0;
 }
 
-// "/pt DRAWING QUEUE": one page of the drawing's legal paper from the queue named, nothing
-// from the other queue.
-int PrintFromCommandLine(const QString& program, const std::string& drawing, const QProcessEnvironment& environment,
-                         const QString& serverDir, const char* what)
+// The command line given, without a display: one page of the drawing's legal paper from
+// the queue expected, nothing from the other queue.
+int PrintFromCommandLine(const QString& program, const QStringList& arguments, const char* queue,
+                         const QProcessEnvironment& environment, const QString& serverDir, const QString& what)
 {
-    const QString outDir = serverDir + "/out";
-    const QString otherDir = serverDir + "/out-other";
-    const Result printed = Run(program, {"/pt", QString::fromStdString(drawing), kQueue}, 120000, environment);
+    const QString outDir = serverDir + (queue == QString(kQueue) ? "/out" : "/out-other");
+    const QString otherDir = serverDir + (queue == QString(kQueue) ? "/out-other" : "/out");
+    const Result printed = Run(program, arguments, 120000, WithoutDisplay(environment));
     if (!printed.output.isEmpty())
         std::printf("%s\n", qPrintable(printed.output));
-    const QString where = QString(" with ") + what;
+    const QString where = " with corvane " + arguments.join(' ') + ", " + what;
     if (printed.code != 0)
         return Fail("the program exited with " + QString::number(printed.code) + " after handing its job to the queue" +
                     where + QueueState(environment));
@@ -247,9 +277,9 @@ int PrintFromCommandLine(const QString& program, const std::string& drawing, con
     // The printer writes its file once the job has gone through its filters.
     const auto written = WaitForPdfs(outDir, 1);
     if (written.empty())
-        return Fail("the queue wrote no PDF within 60 s" + where + "; the program said: " + printed.output +
-                    "; the other queue's files: " + QDir(otherDir).entryList({"*.pdf"}, QDir::Files).join(", ") +
-                    QueueState(environment));
+        return Fail(QString("the queue ") + queue + " wrote no PDF within 60 s" + where + "; the program said: " +
+                    printed.output + "; the other queue's files: " +
+                    QDir(otherDir).entryList({"*.pdf"}, QDir::Files).join(", ") + QueueState(environment));
     const QString pdf = outDir + "/" + written.front().first;
     const QString info = written.front().second;
     QFile::remove(pdf);
@@ -266,9 +296,9 @@ int PrintFromCommandLine(const QString& program, const std::string& drawing, con
     if (std::abs(width - 612) > 0.01 || std::abs(height - 1008) > 0.01)
         return Fail("expected a page of legal paper, 612 x 1008 pt" + where + ": " + info);
     if (!QDir(otherDir).entryList({"*.pdf"}, QDir::Files).isEmpty())
-        return Fail("the queue not named printed too" + where);
-    std::printf("print_to_cups_queue: %s, 1 page of %.0f x %.0f pt%s\n", qPrintable(QFileInfo(pdf).fileName()), width,
-                height, qPrintable(where));
+        return Fail("the other queue printed too" + where);
+    std::printf("print_to_cups_queue: %s, 1 page of %.0f x %.0f pt from %s%s\n", qPrintable(QFileInfo(pdf).fileName()),
+                width, height, queue, qPrintable(where));
     return 0;
 }
 
@@ -533,12 +563,40 @@ int main(int argc, char** argv)
         {"a default naming another queue", kOtherQueue},
         {"no default", ""},
     };
+    const QString file = QString::fromStdString(drawing);
     for (const auto& [what, queue] : defaults) {
         if (!SetUserDefault(work, queue))
             return Fail(QString("cannot set the client's default for ") + what);
-        if (const int failed = PrintFromCommandLine(program, drawing, environment, serverDir, what))
+        if (const int failed = PrintFromCommandLine(program, {"/pt", file, kQueue}, kQueue, environment, serverDir, what))
             return failed;
     }
+    // /p prints on the drawing's own queue, whatever the default; a drawing whose queue is
+    // gone prints on the default, on its own paper still.
+    const std::string ownQueue = work.filePath("own-queue.qvd").toStdString();
+    if (!WriteScene(ownQueue, kQueue) || !SetUserDefault(work, kOtherQueue))
+        return Fail("cannot write the drawing of its own queue or set the client's default");
+    const struct
+    {
+        QString file;
+        const char* queue;
+        const char* what;
+    } direct[] = {
+        {QString::fromStdString(ownQueue), kQueue, "the drawing naming its queue, the default another"},
+        {file, kOtherQueue, "the drawing naming a queue that is gone"},
+    };
+    for (const auto& print : direct) {
+        if (const int failed = PrintFromCommandLine(program, {"/p", print.file}, print.queue, environment, serverDir,
+                                                    print.what))
+            return failed;
+    }
+    // A queue the system does not have prints nothing anywhere and is named.
+    const Result missing = Run(program, {"/pt", file, "CorvaneNoSuchQueue"}, 120000, WithoutDisplay(environment));
+    if (missing.code <= 0 || !missing.errors.contains("there is no printer \"CorvaneNoSuchQueue\""))
+        return Fail("/pt to a queue the server does not have exited with " + QString::number(missing.code) +
+                    " and said: " + missing.output);
+    for (const QString& folder : {outDir, serverDir + "/out-other"})
+        if (!QDir(folder).entryList({"*.pdf"}, QDir::Files).isEmpty())
+            return Fail("/pt to a queue the server does not have printed in " + folder);
     // The rest prints with the queue as the user's default printer.
     if (!SetUserDefault(work, kQueue))
         return Fail("cannot set the client's default");
