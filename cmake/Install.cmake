@@ -4,7 +4,9 @@
 #                            each finding the others beside it, and the program's picture
 #   lib/corvane/share/       the system folder: the shipped profiles and content, written
 #                            there by the content generator
-#   share/doc/corvane/       the documentation and the example script
+#   share/doc/corvane/       the README and docs/ in the tree's own layout, with every
+#                            file their links reach (CLASSES.md, the pictures, the example
+#                            script), so that each link of an installed page holds
 # Nothing installed names the prefix: the program and each module find the system folder
 # beside themselves, so the installed tree may be moved or copied whole.
 include(GNUInstallDirs)
@@ -17,9 +19,14 @@ set(modules corvane_com qvdrawx qvdrawix qvd2co qvdrawsrv)
 set_target_properties(${programs} ${modules} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${programs} RUNTIME DESTINATION ${CORVANE_INSTALL_DIR})
 install(TARGETS ${modules} LIBRARY DESTINATION ${CORVANE_INSTALL_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/automation.md
-        DESTINATION ${CORVANE_INSTALL_DOCDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/tools/corvane-script/examples DESTINATION ${CORVANE_INSTALL_DOCDIR})
+
+# The pages, and what their links reach, as cmake/InstallDocs.cmake finds them when it
+# installs (the component "doc" installs these alone).
+install(CODE "
+  set(CORVANE_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+  set(CORVANE_INSTALL_DOCDIR \"${CORVANE_INSTALL_DOCDIR}\")
+" COMPONENT doc)
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallDocs.cmake COMPONENT doc)
 
 # The links in bin/ are relative, as the tree is.
 file(RELATIVE_PATH link_to_programs /root/${CMAKE_INSTALL_BINDIR} /root/${CORVANE_INSTALL_DIR})

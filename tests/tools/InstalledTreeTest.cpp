@@ -80,7 +80,7 @@ TEST_F(InstalledTreeTest, ACopyOfTheInstalledTreeRegistersAndRunsScriptsOnItsOwn
     for (const char* name : {"qvd2de.ini", "qvd2xs.ini", "qvd2xi.ini", "Template/US/blank.qvd", "streets.qvds"})
         EXPECT_TRUE(fs::is_regular_file(programs / "share" / name)) << name;
     const fs::path docs = installed / "share/doc/corvane";
-    for (const char* name : {"README.md", "automation.md", "examples/export-and-print.js"})
+    for (const char* name : {"README.md", "docs/automation.md", "tools/corvane-script/examples/export-and-print.js"})
         EXPECT_TRUE(fs::is_regular_file(docs / name)) << name;
 
     // Used from a copy: what it ships names neither tree nor the build it came from.
@@ -117,7 +117,7 @@ TEST_F(InstalledTreeTest, ACopyOfTheInstalledTreeRegistersAndRunsScriptsOnItsOwn
     ASSERT_EQ(made.exitCode, 0) << made.err;
     const HostRun example =
         Run(bin / "corvane-script",
-            {QString::fromStdString((copy / "share/doc/corvane/examples/export-and-print.js").string())}, scenes);
+            {QString::fromStdString((copy / "share/doc/corvane/tools/corvane-script/examples/export-and-print.js").string())}, scenes);
     // No print server here: the example exports, then says the print stopped and fails.
     EXPECT_EQ(example.exitCode, 1) << example.err;
     EXPECT_EQ(example.out.rfind("Opened scene.qvd: ", 0), 0u) << example.out;
