@@ -319,10 +319,15 @@ TEST(kDxfImport, TextRectangleAndColours)
         {{0, "TEXT"}, {10, "1"}, {20, "2"}, {40, "1"}, {1, "Sedan1"}, {62, "7"},
          {0, "LINE"}, {8, "Walls"}, {11, "1"},
          {0, "LINE"}, {62, "300"}, {11, "1"},
-         {0, "LINE"}, {62, "11"}, {11, "1"}},
-        {{0, "SECTION"}, {2, "TABLES"}, {0, "LAYER"}, {2, "Walls"}, {62, "20"}, {0, "ENDSEC"}}));
+         {0, "LINE"}, {62, "11"}, {11, "1"},
+         {0, "LINE"}, {8, "Off"}, {11, "1"},
+         {0, "LINE"}, {8, "Frozen"}, {11, "1"}},
+        {{0, "SECTION"}, {2, "TABLES"}, {0, "LAYER"}, {2, "Walls"}, {62, "20"},
+         {0, "LAYER"}, {2, "Off"}, {70, "0"}, {62, "-3"}, {0, "LAYER"}, {2, "Frozen"}, {70, "1"}, {62, "3"},
+         {0, "ENDSEC"}}));
     const std::vector<const kShape*> parts = result.Parts();
-    ASSERT_EQ(parts.size(), 4u);
+    // Layers switched off (a negative colour) and frozen are imported all the same.
+    ASSERT_EQ(parts.size(), 6u);
     // From a quarter of the height below the baseline to the height above it; a frame of
     // odd height loses a unit at its top.
     EXPECT_EQ(FigureOf(parts[0])->GetBounds(), SRect(100, 299, 600, 175));
@@ -332,8 +337,8 @@ TEST(kDxfImport, TextRectangleAndColours)
     COLORREF colour = 1;
     ASSERT_TRUE(parts[0]->GetStyle().FindText()->GetTextColor(colour));
     EXPECT_EQ(colour, 0u) << "white shows black";
-    const COLORREF lines[] = {0x003FFF, 0, 0xAAAAFF};
-    for (size_t i = 0; i < 3; ++i) {
+    const COLORREF lines[] = {0x003FFF, 0, 0xAAAAFF, 0, 0x00FF00};
+    for (size_t i = 0; i < std::size(lines); ++i) {
         ASSERT_TRUE(parts[i + 1]->GetStyle().GetLineColor(colour)) << i;
         EXPECT_EQ(colour, lines[i]) << i;
     }
