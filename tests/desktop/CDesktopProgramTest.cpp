@@ -597,6 +597,8 @@ TEST_F(CDesktopProgramTest, RecentFilesHoldEachFileOnceByItsWholePath)
         m_program->ExitInstance();
     }
     const ScopedCurrentFolder elsewhere(m_world.sys.Path());
+    // The module's environment is the old program's until it has gone.
+    m_program.reset();
     MakeProgramOver(kEnvironment::Module());
     ASSERT_TRUE(Start({}));
     ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdRecentFileFirst + 1));

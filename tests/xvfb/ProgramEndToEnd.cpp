@@ -168,6 +168,9 @@ int main(int argc, char** argv)
         return Fail("Escape did not close the question", program);
     if (program.state() != QProcess::Running || !title().contains('*'))
         return Fail("Escape in the question did not cancel the exit", program);
+    // No window manager gives the main window the keyboard back: the session does, as at
+    // the start.
+    XdoTool({"windowfocus", "--sync", window});
     XdoTool({"key", "--window", window, "ctrl+s"});
     if (!WaitFor([&] { return !title().contains('*'); }))
         return Fail("the drawing was never saved", program);
