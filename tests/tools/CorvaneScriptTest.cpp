@@ -106,7 +106,8 @@ c.Fail(1100, "uncaught");
 }
 
 // An uncaught error is reported at the line of the script where it arose, whether an
-// object raised it inside the host's own code or the script threw it itself.
+// object raised it inside the host's own code or the script threw it itself (any value,
+// an Error or not: the run fails either way).
 TEST_F(CorvaneScriptTest, AnUncaughtErrorNamesTheScriptsOwnLine)
 {
     const struct
@@ -124,11 +125,16 @@ TEST_F(CorvaneScriptTest, AnUncaughtErrorNamesTheScriptsOwnLine)
         {"a class not registered", "\n\n\nnew ActiveXObject(\"No.Such.Class\");\n",
          ":4: Error: Automation server can't create object: No.Such.Class (Class not registered) (0x80040154)"},
         {"thrown by the script", "var a = 1;\nthrow new RangeError(\"own\");\n", ":2: RangeError: own"},
+        {"a value thrown", "function f() {\n  throw 5;\n}\nf();\n", ":2: uncaught exception: 5"},
+        // Not asked for its text: the proxy's trap would print.
+        {"an object thrown", "\nthrow new Proxy({}, { get: function () { console.log(\"asked\"); } });\n",
+         ":2: uncaught exception\n"},
     };
     for (const auto& c : cases) {
         const HostRun run = Script(c.source);
         EXPECT_EQ(run.exitCode, 1) << c.what;
         EXPECT_NE(run.err.find(dir.File("script.js") + c.report), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out.find("asked"), std::string::npos) << c.what;
     }
 }
 

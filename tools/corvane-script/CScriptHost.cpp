@@ -253,6 +253,22 @@ int ScriptLine(const QJSValue& error, const QString& fileName)
     return 0;
 }
 
+// The line of the innermost frame of an uncaught exception's stack trace ("function:line:
+// column:file") that lies in the script's file; 0 when none does.
+int TraceLine(const QStringList& trace, const QString& fileName)
+{
+    const QString asUrl = QUrl::fromLocalFile(fileName).toString();
+    for (const QString& frame : trace) {
+        const QStringList parts = frame.split(QLatin1Char(':'));
+        if (parts.size() < 4)
+            continue;
+        const QString file = frame.section(QLatin1Char(':'), 3);
+        if (file == fileName || file == asUrl || file == QStringLiteral("file:") + fileName)
+            return parts[1].toInt();
+    }
+    return 0;
+}
+
 } // namespace
 
 CScriptHost::CScriptHost(bool pageMode) : m_pageMode(pageMode), m_engine(std::make_unique<QJSEngine>())
@@ -285,9 +301,19 @@ CScriptHost::~CScriptHost()
 bool CScriptHost::Run(const QString& fileName, const QString& source)
 {
     m_fileName = fileName;
-    const QJSValue result = m_engine->evaluate(source, fileName, 1);
+    // Whatever the script throws ends it as failed, an Error or any other value.
+    QStringList thrown;
+    const QJSValue result = m_engine->evaluate(source, fileName, 1, &thrown);
     if (result.isError()) {
         std::fprintf(stderr, "%s\n", qPrintable(Describe(result)));
+        return false;
+    }
+    if (!thrown.isEmpty()) {
+        // Only a primitive is shown: asking an object for its text could run the script's
+        // code once more.
+        const QString text = result.isObject() ? QString() : QStringLiteral(": ") + result.toString();
+        std::fprintf(stderr, "%s:%d: uncaught exception%s\n", qPrintable(m_fileName), TraceLine(thrown, m_fileName),
+                     qPrintable(text));
         return false;
     }
     return !m_handlerFailed;
