@@ -495,6 +495,25 @@ attempt(function () { c.PrintRectangleLeft = spy({}); });
 attempt(function () { ConnectObject(spy({}), 'spy_'); });
 attempt(function () { return new ActiveXObject(c); });
 )JS"},
+    {"weak collections whose keys are collected", R"JS(
+var map = new WeakMap(), set = new WeakSet(), kept = {};
+map.set(kept, c);
+set.add(kept);
+for (var round = 0; round < 5; ++round) {
+    for (var i = 0; i < 40; ++i) {
+        map.set({ i: i }, i);
+        set.add(spy({}));
+        map.set(new ActiveXObject(progId), i);
+    }
+    CollectGarbage();
+    for (var j = 0; j < 2000; ++j)
+        map.set(kept, { j: j });
+    attempt(function () { return map.has({}) || set.has({}) || map.get(c); });
+}
+attempt(function () { return map.has(kept) && set.has(kept) && !map.has(5); });
+attempt(function () { return map.set(5, 5); });
+attempt(function () { return WeakMap.prototype.get.call(spy({}), kept); });
+)JS"},
     {"maps and sets replaced", R"JS(
 var names = ['get', 'set', 'has', 'add', 'delete', 'forEach'];
 for (var i = 0; i < names.length; ++i) {

@@ -208,6 +208,80 @@ const char kBootstrap[] = R"JS(
         host.connect(numberOf(object), toText(prefix));
     };
     globals.CollectGarbage = function () { host.collectGarbage(); };
+
+    // The engine's WeakMap and WeakSet keep the keys it collects and then read freed
+    // memory: a script gets stand-ins that keep their keys instead (given back when the
+    // run ends). Each one's entries are found by the collection itself, never by a key
+    // asked of a value.
+    var MapType = Map;
+    var TypeErrorType = TypeError;
+    var storeGet = uncurry(Map.prototype.get);
+    var storeSet = uncurry(Map.prototype.set);
+    var storeHas = uncurry(Map.prototype.has);
+    var storeDelete = uncurry(Map.prototype.delete);
+    var stores = new MapType();
+    function isKey(value) {
+        return (typeof value === 'object' && value !== null) || typeof value === 'function';
+    }
+    function storeOf(collection, method) {
+        var store = isKey(collection) ? storeGet(stores, collection) : undefined;
+        if (store === undefined)
+            throw new TypeErrorType(method + ' called on an object of another kind');
+        return store;
+    }
+    function keyOf(key) {
+        if (!isKey(key))
+            throw new TypeErrorType('Invalid value used as a weak key');
+        return key;
+    }
+    class WeakMap {
+        constructor(entries) {
+            storeSet(stores, this, new MapType());
+            if (entries !== undefined && entries !== null)
+                for (var entry of entries)
+                    this.set(entry[0], entry[1]);
+        }
+        get(key) {
+            var store = storeOf(this, 'WeakMap.prototype.get');
+            return isKey(key) ? storeGet(store, key) : undefined;
+        }
+        set(key, value) {
+            storeSet(storeOf(this, 'WeakMap.prototype.set'), keyOf(key), value);
+            return this;
+        }
+        has(key) {
+            var store = storeOf(this, 'WeakMap.prototype.has');
+            return isKey(key) && storeHas(store, key);
+        }
+        delete(key) {
+            var store = storeOf(this, 'WeakMap.prototype.delete');
+            return isKey(key) && storeDelete(store, key);
+        }
+    }
+    class WeakSet {
+        constructor(values) {
+            storeSet(stores, this, new MapType());
+            if (values !== undefined && values !== null)
+                for (var value of values)
+                    this.add(value);
+        }
+        add(value) {
+            storeSet(storeOf(this, 'WeakSet.prototype.add'), keyOf(value), true);
+            return this;
+        }
+        has(value) {
+            var store = storeOf(this, 'WeakSet.prototype.has');
+            return isKey(value) && storeHas(store, value);
+        }
+        delete(value) {
+            var store = storeOf(this, 'WeakSet.prototype.delete');
+            return isKey(value) && storeDelete(store, value);
+        }
+    }
+    defineProperty(WeakMap.prototype, toStringTag, fixed('WeakMap'));
+    defineProperty(WeakSet.prototype, toStringTag, fixed('WeakSet'));
+    globals.WeakMap = WeakMap;
+    globals.WeakSet = WeakSet;
     globals.console = {
         log: function (...values) {
             var text = '';
@@ -282,7 +356,7 @@ CScriptHost::CScriptHost(bool pageMode) : m_pageMode(pageMode), m_engine(std::ma
     m_numberOf = globals.property(QStringLiteral("numberOf"));
     m_bytesOf = globals.property(QStringLiteral("bytesOf"));
     m_error = globals.property(QStringLiteral("error"));
-    for (const char* name : {"ActiveXObject", "ConnectObject", "CollectGarbage", "console"})
+    for (const char* name : {"ActiveXObject", "ConnectObject", "CollectGarbage", "console", "WeakMap", "WeakSet"})
         m_engine->globalObject().setProperty(QString::fromLatin1(name), globals.property(QString::fromLatin1(name)));
 }
 
