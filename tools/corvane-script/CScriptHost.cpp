@@ -16,7 +16,7 @@
 
 namespace {
 
-// The script side of the host: the proxy that turns property reads, writes and calls
+// The script side of the host: the objects that turn property reads, writes and calls
 // into Invoke, and the globals a script uses.
 //
 // A script may replace or redefine any built-in, put accessors on any prototype and hand

@@ -39,10 +39,10 @@ public:
     void ThrowError(HRESULT code, const QString& text);
     // The Error thrown for a failed Invoke (the exception's code and text when it has one).
     void ThrowInvokeError(HRESULT hr, EXCEPINFO& exception);
-    // The script's proxy around a new wrapper of the object (name as CScriptObject takes it).
+    // The script's object around a new wrapper of the object (name as CScriptObject takes it).
     QJSValue Wrap(IDispatch* object, const QString& name = {});
     // What the host sees of an object the script passed: the object behind one of its own
-    // proxies, else the bytes of an ArrayBuffer or of a plain array of byte values. Looking
+    // wrappers, else the bytes of an ArrayBuffer or of a plain array of byte values. Looking
     // runs none of the script's code.
     ScriptObject Inspect(const QJSValue& value);
     // An uncaught error as "file:line: text (code)", at the line of the running script.
@@ -63,7 +63,7 @@ public:
     QJSValue NewError(HRESULT code, const QString& text);
     // The error of a name the object does not have (returned, for the caller to throw).
     QJSValue UnknownNameError(const QString& name);
-    // A wrapper going away (the engine collected its proxy) is no longer found by its number.
+    // A wrapper going away (the engine collected the script's object) is no longer found by its number.
     void Forget(qint64 number);
 
 private:

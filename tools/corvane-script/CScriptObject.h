@@ -1,8 +1,9 @@
 #pragma once
 // A registered class's object as the script sees it: members found by name through
-// GetIDsOfNames and called through Invoke. The host puts a proxy around it so that
-// obj.Name reads, obj.Name = v writes and obj.Name(...) calls; only the proxy's own
-// functions hold the wrapper, the script never does. A failure is thrown into
+// GetIDsOfNames and called through Invoke. The host gives the script an object of its own
+// for it (members as accessors, any other name through a proxy) so that obj.Name reads,
+// obj.Name = v writes and obj.Name(...) calls; only that object's own functions hold the
+// wrapper, the script never does. A failure is thrown into
 // the script as an Error with the status code in number and the text in description.
 // Its name (the ProgID it was made by, else its interface's name) is what it shows as a
 // string: "[object QVD2CO.QVD]".

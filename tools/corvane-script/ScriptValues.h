@@ -11,11 +11,11 @@
 
 class QJSEngine;
 
-// Wraps an object for the script (the host's proxy around it); takes its own reference.
+// Wraps an object for the script (the host's object around it); takes its own reference.
 using WrapDispatch = std::function<QJSValue(IDispatch*)>;
 
 // An object a script passed, as the host sees it: the object behind one of the host's own
-// proxies, else the bytes of an ArrayBuffer or of a plain array of byte values, else
+// wrappers, else the bytes of an ArrayBuffer or of a plain array of byte values, else
 // neither (an object with no VARIANT form).
 struct ScriptObject
 {
