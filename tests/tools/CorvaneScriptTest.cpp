@@ -4,6 +4,7 @@
 // module unloaded once the script lets go of it. As a page's host, the script host refuses
 // what is not marked safe.
 #include "HostProcess.h"
+#include "HostUserFolders.h"
 #include "RegistryText.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -104,7 +106,8 @@ c.Fail(1100, "uncaught");
 }
 
 // An uncaught error is reported at the line of the script where it arose, whether an
-// object raised it inside the host's own code or the script threw it itself.
+// object raised it inside the host's own code or the script threw it itself (any value,
+// an Error or not: the run fails either way).
 TEST_F(CorvaneScriptTest, AnUncaughtErrorNamesTheScriptsOwnLine)
 {
     const struct
@@ -122,11 +125,16 @@ TEST_F(CorvaneScriptTest, AnUncaughtErrorNamesTheScriptsOwnLine)
         {"a class not registered", "\n\n\nnew ActiveXObject(\"No.Such.Class\");\n",
          ":4: Error: Automation server can't create object: No.Such.Class (Class not registered) (0x80040154)"},
         {"thrown by the script", "var a = 1;\nthrow new RangeError(\"own\");\n", ":2: RangeError: own"},
+        {"a value thrown", "function f() {\n  throw 5;\n}\nf();\n", ":2: uncaught exception: 5"},
+        // Not asked for its text: the proxy's trap would print.
+        {"an object thrown", "\nthrow new Proxy({}, { get: function () { console.log(\"asked\"); } });\n",
+         ":2: uncaught exception\n"},
     };
     for (const auto& c : cases) {
         const HostRun run = Script(c.source);
         EXPECT_EQ(run.exitCode, 1) << c.what;
         EXPECT_NE(run.err.find(dir.File("script.js") + c.report), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out.find("asked"), std::string::npos) << c.what;
     }
 }
 
@@ -269,6 +277,429 @@ console.log("initialised", c.Increment(1), c.Name);
     const HostRun initialisable = Script(initialised, true);
     EXPECT_EQ(initialisable.exitCode, 0) << initialisable.err;
     EXPECT_EQ(initialisable.out, "initialised 42 page\ncounter module unloaded\n");
+}
+
+} // namespace
+
+namespace {
+
+// Pages and scripts that attack the host through the language, against the internet
+// edition in a page and the automation object in a script: built-ins replaced or
+// redefined, accessors on the prototypes, proxies with every trap handed over, conversions
+// that throw or call back, objects passed from one object to another. Every value the
+// host hands to the script's code is kept and looked at afterwards: none may be one of the
+// host's own objects (callable beyond the members), a key of the host's or a text with an
+// address; and the objects, old and new, work as before, while the attack stands and once
+// it is undone.
+class HostileScriptTest : public ::testing::Test, protected HostUserFolders
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(dir.File("system"));
+        std::filesystem::create_directories(dir.File("config"));
+    }
+
+    void Register(const char* module)
+    {
+        const HostRun run = RunHost(CORVANE_REGSVR, {module}, Registry());
+        ASSERT_EQ(run.exitCode, 0) << module << ": " << run.err;
+    }
+    std::string Registry() const { return dir.File("registry.ini"); }
+};
+
+// What every case may use: c and other (two objects of the class), saw(value) keeps what
+// the script's code was handed, attempt(f) keeps f's result or what it threw, spy(target)
+// a proxy with every trap (each keeps its arguments, and the get trap tries a symbol it
+// is given on c), recorder(result) a function keeping its this and arguments, and
+// replace(object, key, value[, setter]) a change that is undone after the case (a value,
+// or an accessor when setter is given).
+const char kHarness[] = R"JS(
+var run = (function (progId) {
+    'use strict';
+    var apply = Reflect.apply, get = Reflect.get, has = Reflect.has, construct = Reflect.construct;
+    var defineProperty = Reflect.defineProperty, deleteProperty = Reflect.deleteProperty;
+    var getOwnPropertyDescriptor = Reflect.getOwnPropertyDescriptor, create = Object.create;
+    var hasOwn = Object.prototype.hasOwnProperty, objectText = Object.prototype.toString;
+    var ProxyType = Proxy;
+    var toText = String, exec = RegExp.prototype.exec, log = console.log;
+    var ActiveX = ActiveXObject, Collect = CollectGarbage;
+    var known = [Symbol.iterator, Symbol.toPrimitive, Symbol.toStringTag, Symbol.hasInstance, Symbol.species,
+                 Symbol.isConcatSpreadable, Symbol.unscopables, Symbol.match, Symbol.replace, Symbol.search,
+                 Symbol.split, Symbol.asyncIterator];
+    var address = /0x[0-9a-f]{4}|CScriptObject|CScriptHost|QObject/i;
+    var seen = create(null), count = 0, checking = false;
+    // The script's own objects, in a list: the engine's weak collections lose track of
+    // their keys once it collects garbage.
+    var mine = create(null), mineCount = 0;
+    var undo = create(null), undoCount = 0;
+    var c = new ActiveX(progId), other = new ActiveX(progId);
+
+    function saw(value) { if (!checking) seen[count++] = value; }
+    function own(value) { mine[mineCount++] = value; return value; }
+    function isMine(value) {
+        for (var i = 0; i < mineCount; ++i)
+            if (mine[i] === value)
+                return true;
+        return false;
+    }
+    function attempt(f) {
+        try { saw(f()); } catch (e) { saw(e); }
+    }
+    function recorder(result) {
+        return own(function (...values) {
+            saw(this);
+            for (var i = 0; i < values.length; ++i)
+                saw(values[i]);
+            return result;
+        });
+    }
+    var traps = create(null);
+    var names = ['get', 'set', 'has', 'deleteProperty', 'defineProperty', 'getOwnPropertyDescriptor', 'ownKeys',
+                 'getPrototypeOf', 'setPrototypeOf', 'isExtensible', 'preventExtensions', 'apply', 'construct'];
+    for (var n = 0; n < names.length; ++n) {
+        (function (name, forward) {
+            traps[name] = function (...values) {
+                for (var i = 0; i < values.length; ++i)
+                    saw(values[i]);
+                if (name === 'get' && typeof values[1] === 'symbol')
+                    attempt(function () { return get(c, values[1]); });
+                return apply(forward, undefined, values);
+            };
+        })(names[n], Reflect[names[n]]);
+    }
+    function spy(target) { own(target); return own(new ProxyType(target, traps)); }
+    function field(value) {
+        var d = create(null);
+        d.value = value; d.writable = true; d.enumerable = false; d.configurable = true;
+        return d;
+    }
+    function replace(object, key, value, setter) {
+        var before = getOwnPropertyDescriptor(object, key), kept;
+        if (before !== undefined) {
+            kept = create(null);
+            var fields = ['value', 'writable', 'get', 'set', 'enumerable', 'configurable'];
+            for (var i = 0; i < fields.length; ++i)
+                if (apply(hasOwn, before, [fields[i]]))
+                    kept[fields[i]] = get(before, fields[i]);
+        }
+        var entry = create(null);
+        entry.object = object; entry.key = key; entry.kept = kept;
+        undo[undoCount++] = entry;
+        var d = field(value);
+        if (setter !== undefined) {
+            d = create(null);
+            d.get = value; d.set = setter; d.configurable = true;
+        }
+        if (!defineProperty(object, key, d))
+            throw new Error('cannot replace ' + toText(key));
+    }
+    function restore() {
+        while (undoCount > 0) {
+            var entry = undo[--undoCount];
+            if (entry.kept === undefined)
+                deleteProperty(entry.object, entry.key);
+            else
+                defineProperty(entry.object, entry.key, entry.kept);
+        }
+    }
+
+    function text(value) {
+        try { return toText(value); } catch (e) { return ''; }
+    }
+    function hasAddress(value) { return typeof value === 'string' && apply(exec, address, [value]) !== null; }
+    function problems() {
+        var found = '';
+        for (var i = 0; i < count; ++i) {
+            var value = seen[i];
+            if (typeof value === 'symbol') {
+                var wellKnown = false;
+                for (var k = 0; k < known.length; ++k)
+                    wellKnown = wellKnown || value === known[k];
+                if (!wellKnown)
+                    found += ' key';
+            } else if (typeof value === 'string') {
+                if (hasAddress(value))
+                    found += ' address:' + value;
+            } else if ((typeof value === 'object' && value !== null) || typeof value === 'function') {
+                if (value === c || value === other || isMine(value))
+                    continue;
+                if (has(value, 'destroy') || has(value, 'deleteLater') || has(value, 'objectName'))
+                    found += ' host object';
+                var texts = [text(value), text(get(value, 'message')), text(get(value, 'description'))];
+                for (var t = 0; t < texts.length; ++t)
+                    if (hasAddress(texts[t]))
+                        found += ' address:' + texts[t];
+            }
+        }
+        return found;
+    }
+    // Works as before: written, erased, read back, named, and nothing of the host's own on it.
+    function works(object) {
+        object.PrintRectangleLeft = 2.5;
+        object.EraseDrawing();
+        var name = '[object ' + progId + ']';
+        return object.PrintRectangleLeft === 2.5 && object.IsDrawingEmpty === true &&
+               apply(get(object, 'toString'), object, []) === name && apply(objectText, object, []) === name &&
+               !has(object, 'destroy') && !has(object, 'deleteLater') && !has(object, 'objectName') &&
+               object.destroy === undefined && object.deleteLater === undefined;
+    }
+    function check(when) {
+        checking = true;
+        var found = problems();
+        try {
+            if (!works(c) || !works(other) || !works(new ActiveX(progId)))
+                found += ' broken ' + when;
+        } catch (e) {
+            found += ' broken ' + when + ': ' + text(e);
+        }
+        checking = false;
+        return found;
+    }
+
+    return function (name, attack) {
+        count = 0;
+        try {
+            attack(c, other, saw, attempt, spy, recorder, replace);
+        } catch (e) {
+            saw(e);
+        }
+        Collect();
+        var found = check('while attacked');
+        restore();
+        Collect();
+        found += check('afterwards');
+        if (text(c) !== '[object ' + progId + ']')
+            found += ' named ' + text(c);
+        log(name + (found === '' ? ' ok' : found));
+    };
+})
+)JS";
+
+const struct
+{
+    const char* name;
+    const char* attack;
+} kAttacks[] = {
+    {"weak collections answering yes", R"JS(
+replace(WeakSet.prototype, 'has', recorder(true));
+replace(WeakSet.prototype, 'add', recorder(undefined));
+replace(WeakMap.prototype, 'get', recorder(0));
+replace(WeakMap.prototype, 'has', recorder(true));
+replace(WeakMap.prototype, 'set', recorder(undefined));
+replace(global, 'WeakSet', recorder(undefined));
+replace(global, 'WeakMap', recorder(undefined));
+attempt(function () { return c.LoadFromString(spy({})); });
+attempt(function () { return other.LoadFromString(spy(c)); });
+attempt(function () { c.PrintRectangleLeft = spy({}); });
+attempt(function () { ConnectObject(spy({}), 'spy_'); });
+attempt(function () { return new ActiveXObject(c); });
+)JS"},
+    {"weak collections whose keys are collected", R"JS(
+var map = new WeakMap(), set = new WeakSet(), kept = {};
+map.set(kept, c);
+set.add(kept);
+for (var round = 0; round < 5; ++round) {
+    for (var i = 0; i < 40; ++i) {
+        map.set({ i: i }, i);
+        set.add(spy({}));
+        map.set(new ActiveXObject(progId), i);
+    }
+    CollectGarbage();
+    for (var j = 0; j < 2000; ++j)
+        map.set(kept, { j: j });
+    attempt(function () { return map.has({}) || set.has({}) || map.get(c); });
+}
+attempt(function () { return map.has(kept) && set.has(kept) && !map.has(5); });
+attempt(function () { return map.set(5, 5); });
+attempt(function () { return WeakMap.prototype.get.call(spy({}), kept); });
+)JS"},
+    {"maps and sets replaced", R"JS(
+var names = ['get', 'set', 'has', 'add', 'delete', 'forEach'];
+for (var i = 0; i < names.length; ++i) {
+    replace(Map.prototype, names[i], recorder(c));
+    replace(Set.prototype, names[i], recorder(true));
+}
+replace(global, 'Map', recorder(c));
+replace(global, 'Set', recorder(c));
+attempt(function () { return Object.keys(c).length; });
+attempt(function () { return JSON.stringify(c); });
+attempt(function () { return c.LoadFromString([1, 2]); });
+attempt(function () { return c.StoreToString(); });
+)JS"},
+    {"Reflect replaced", R"JS(
+var names = Object.getOwnPropertyNames(Reflect);
+for (var i = 0; i < names.length; ++i)
+    replace(Reflect, names[i], recorder(true));
+attempt(function () { return String(c); });
+attempt(function () { return 'PrintRectangleLeft' in c; });
+attempt(function () { return 'destroy' in c; });
+attempt(function () { return c.NoSuchMember; });
+attempt(function () { return c.hasOwnProperty('PrintRectangleLeft'); });
+attempt(function () { return new ActiveXObject(progId, { PrintRectangleLeft: 3 }).PrintRectangleLeft; });
+)JS"},
+    {"Object's functions replaced", R"JS(
+var names = ['create', 'defineProperty', 'defineProperties', 'getOwnPropertyDescriptor', 'freeze', 'keys',
+             'getPrototypeOf', 'setPrototypeOf', 'getOwnPropertyNames'];
+for (var i = 0; i < names.length; ++i)
+    replace(Object, names[i], recorder(c));
+replace(Object.prototype, 'hasOwnProperty', recorder(true));
+replace(Object.prototype, 'toString', recorder('replaced'));
+replace(Object.prototype, 'valueOf', recorder(c));
+attempt(function () { return new ActiveXObject(progId, { PrintRectangleLeft: 3 }).PrintRectangleLeft; });
+attempt(function () { return c.LoadFromString(new ArrayBuffer(4)); });
+attempt(function () { return c.LoadFromString([65, 66, 67]); });
+attempt(function () { return c.Execute('NotifyNames', 'Class=Street;Name1=Main St'); });
+)JS"},
+    {"call, apply and bind replaced", R"JS(
+replace(Function.prototype, 'call', recorder(c));
+replace(Function.prototype, 'apply', recorder(c));
+replace(Function.prototype, 'bind', recorder(c));
+replace(Function.prototype, 'toString', recorder('replaced'));
+attempt(function () { return c.GetSceneDimension(0, 'Feet'); });
+attempt(function () { return c.EraseDrawing(); });
+attempt(function () { return new ActiveXObject(progId); });
+attempt(function () { ConnectObject(c, 'c_'); });
+)JS"},
+    {"Array's methods replaced", R"JS(
+var names = ['slice', 'map', 'forEach', 'join', 'push', 'indexOf', 'concat', 'splice', 'filter'];
+for (var i = 0; i < names.length; ++i)
+    replace(Array.prototype, names[i], recorder(c));
+replace(Array.prototype, Symbol.iterator, recorder(c));
+replace(Array, 'isArray', recorder(true));
+replace(Array, 'from', recorder(c));
+attempt(function () { return c.LoadFromString([65, 66, 67]); });
+attempt(function () { return c.LoadFromString(spy([65, 66, 67])); });
+attempt(function () { return Object.keys(c); });
+attempt(function () { return c.Execute('NotifyNames', 'Class=Street;Name1=Main St'); });
+)JS"},
+    {"Symbol replaced", R"JS(
+replace(global, 'Symbol', recorder(undefined));
+attempt(function () { return new ActiveXObject(progId); });
+attempt(function () { return Object.prototype.toString.call(c); });
+)JS"},
+    {"accessors on the prototypes", R"JS(
+var names = ['get', 'set', 'value', 'writable', 'enumerable', 'configurable', 'number', 'description', 'message',
+             'length', 'count', 'name', '0', '1', 'then'];
+for (var i = 0; i < names.length; ++i)
+    replace(Object.prototype, names[i], recorder(c), recorder(undefined));
+replace(Object.prototype, Symbol.toPrimitive, recorder(undefined), recorder(undefined));
+replace(Object.prototype, Symbol.toStringTag, recorder(undefined), recorder(undefined));
+replace(Array.prototype, '0', recorder(65), recorder(undefined));
+replace(Array.prototype, '1', recorder(c), recorder(undefined));
+attempt(function () { return c.LoadFromString([, 66]); });
+attempt(function () { return c.LoadFromString([65, 66]); });
+attempt(function () { return new ActiveXObject(progId, { PrintRectangleLeft: 2 }).PrintRectangleLeft; });
+attempt(function () { return c.NoSuchMember(); });
+attempt(function () { return c.Execute('NoSuchCommand', ''); });
+attempt(function () { c.NoSuchMember = 1; });
+attempt(function () { return c.LoadFromString('damaged'); });
+)JS"},
+    {"proxies as arguments, this and elements", R"JS(
+attempt(function () { return c.LoadFromString(spy({})); });
+attempt(function () { return c.GetSceneDimension(spy({}), spy({})); });
+attempt(function () { return c.Execute(spy(function () {}), spy([1, 2])); });
+attempt(function () { return c.PrintEx(spy({}), spy({}), 1, 1, 7.5, 10, ''); });
+attempt(function () { c.PrintRectangleLeft = spy({ valueOf: function () { return 3; } }); });
+attempt(function () { return Reflect.apply(c.EraseDrawing, spy({}), []); });
+attempt(function () { return Reflect.get(c, 'PrintRectangleLeft', spy({})); });
+attempt(function () { return Object.create(c).PrintRectangleLeft; });
+attempt(function () { return c.LoadFromString([spy({}), 1]); });
+attempt(function () { return c.LoadFromString(spy([65, 66])); });
+attempt(function () { return c.LoadFromString(spy(new ArrayBuffer(2))); });
+attempt(function () { return other.LoadFromString(new Proxy(c, {})); });
+attempt(function () { ConnectObject(spy(c), 'spy_'); });
+attempt(function () { return new ActiveXObject(spy({})); });
+attempt(function () { return new ActiveXObject(progId, spy({ PrintRectangleLeft: 2 })).PrintRectangleLeft; });
+var probe = Function('saw', 'return function probe() { saw(probe.caller); return 1; }')(saw);
+attempt(function () { return new ActiveXObject(progId, spy({ get PrintRectangleLeft() { return probe(); } })); });
+)JS"},
+    {"conversions that throw or call back", R"JS(
+var calls = { toString: function () { c.EraseDrawing(); CollectGarbage(); return progId; } };
+attempt(function () { return new ActiveXObject(calls); });
+var throws = { valueOf: function () { throw new Error('valueOf'); }, toString: function () { throw new Error('toString'); } };
+attempt(function () { return c.GetSceneDimension(throws, throws); });
+attempt(function () { c.PrintRectangleLeft = throws; });
+attempt(function () { return c.Execute('NotifyNames', throws); });
+var primitive = {};
+primitive[Symbol.toPrimitive] = function () { other.EraseDrawing(); throw new Error('toPrimitive'); };
+attempt(function () { return new ActiveXObject(primitive); });
+attempt(function () { return c[primitive]; });
+attempt(function () { c[primitive] = 1; });
+attempt(function () { ConnectObject(c, primitive); });
+attempt(function () { console.log(primitive); });
+attempt(function () {
+    return new ActiveXObject(progId, { get PrintRectangleLeft() { other.EraseDrawing(); CollectGarbage(); return 3; } });
+});
+attempt(function () {
+    return new ActiveXObject(progId, { get PrintRectangleLeft() { CollectGarbage(); throw new Error('getter'); } });
+});
+var key = { toString: function () { return 'PrintRectangleLeft'; } };
+attempt(function () { return c[key]; });
+)JS"},
+    {"objects passed from one object to another", R"JS(
+attempt(function () { return other.LoadFromString(c); });
+attempt(function () { other.PrintRectangleLeft = c; });
+attempt(function () { return c.Execute('NotifyNames', other); });
+attempt(function () { return c.GetSceneDimension(other, other); });
+attempt(function () { return other.LoadFromString(c.StoreToString()); });
+var passed = new ActiveXObject(progId);
+attempt(function () { return c.LoadFromString(passed); });
+attempt(function () { return c.LoadFromString([passed]); });
+passed = null;
+CollectGarbage();
+)JS"},
+    {"the wrapper itself probed and changed", R"JS(
+attempt(function () { return Object.getOwnPropertySymbols(c); });
+attempt(function () { return Object.getOwnPropertyNames(Object.getPrototypeOf(c)); });
+attempt(function () { return Object.getOwnPropertyDescriptor(c, 'PrintRectangleLeft').get; });
+attempt(function () { return Object.getOwnPropertyDescriptor(c, 'PrintRectangleLeft').set; });
+attempt(function () { return Object.getOwnPropertyDescriptor(c, 'PrintRectangleLeft').get.call(other); });
+attempt(function () { return Object.getOwnPropertyDescriptor(Object.getPrototypeOf(c), 'toString').value; });
+attempt(function () { return c.EraseDrawing.caller; });
+attempt(function () { return c.destroy(); });
+attempt(function () { return c.deleteLater(); });
+attempt(function () { Object.defineProperty(c, 'PrintRectangleLeft', { value: 1 }); });
+attempt(function () { Object.defineProperty(Object.getPrototypeOf(c), 'toString', { value: function () { return 'swapped'; } }); });
+attempt(function () { Object.setPrototypeOf(c, Object.getPrototypeOf(other)); });
+attempt(function () { return delete c.PrintRectangleLeft; });
+attempt(function () { c.toString = function () { return 'swapped'; }; });
+attempt(function () { return Object.preventExtensions(c); });
+)JS"},
+};
+
+TEST_F(HostileScriptTest, NothingAScriptDoesReachesTheHostsOwnObjects)
+{
+    Register(CORVANE_COM_LIBRARY);
+    Register(CORVANE_QVDRAWX_MODULE);
+    Register(CORVANE_QVDRAWIX_MODULE);
+    Register(CORVANE_QVD2CO_MODULE);
+    std::string expected;
+    std::string cases;
+    for (const auto& attack : kAttacks) {
+        expected += std::string(attack.name) + " ok\n";
+        cases += "run(\"" + std::string(attack.name) +
+                 "\", function (c, other, saw, attempt, spy, recorder, replace) {" + attack.attack + "});\n";
+    }
+    const struct
+    {
+        const char* progId;
+        bool page;
+    } hosts[] = {{"QVDRAWIX.QvdrawIXCtrl.1", true}, {"QVD2CO.QVD", false}};
+    for (const auto& host : hosts) {
+        const std::string path = dir.File("hostile.js");
+        std::ofstream(path) << "var global = this, progId = \"" << host.progId << "\";\n"
+                            << kHarness << "(progId);\n" << cases;
+        QStringList arguments;
+        if (host.page)
+            arguments << QStringLiteral("--page");
+        arguments << QString::fromStdString(path);
+        const HostRun run = RunHost(CORVANE_SCRIPT, arguments, Registry());
+        EXPECT_EQ(run.exitCode, 0) << host.progId << ": " << run.err;
+        EXPECT_EQ(run.out, expected) << host.progId << ": " << run.err;
+        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+    }
 }
 
 } // namespace

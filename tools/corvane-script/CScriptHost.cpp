@@ -8,89 +8,294 @@
 #include "platform/com/ICatRegister.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QEvent>
-#include <QJSValueIterator>
 #include <QStringList>
 #include <QUrl>
 #include <cstdio>
 
 namespace {
 
-// The script side of the host: the proxy that turns property reads, writes and calls
+// The script side of the host: the objects that turn property reads, writes and calls
 // into Invoke, and the globals a script uses.
+//
+// A script may replace or redefine any built-in, put accessors on any prototype and hand
+// over proxies that run its code on every look: the host's own code therefore takes every
+// built-in it uses before any script runs and calls them directly, builds its records
+// without a prototype, and reads from a script's value only through the checks below,
+// which run none of the script's code. Its objects stay in these closures: the script
+// reaches an object only through its wrapper's members, and the host finds the object
+// behind a wrapper by a value the engine keeps inside the wrapper, never by asking it.
 const char kBootstrap[] = R"JS(
 (function (host) {
+    'use strict';
+    var create = Object.create;
+    var defineProperty = Object.defineProperty;
+    var freeze = Object.freeze;
+    var getOwnPropertyDescriptor = Object.getOwnPropertyDescriptor;
+    var ownKeys = Reflect.ownKeys;
+    var reflectGet = Reflect.get;
+    var reflectHas = Reflect.has;
+    var objectPrototype = Object.prototype;
+    var ProxyType = Proxy;
+    var ErrorType = Error;
+    var DateType = Date;
+    var ArrayBufferType = ArrayBuffer;
+    var Uint8ArrayType = Uint8Array;
+    var toText = String;
+    var toStringTag = Symbol.toStringTag;
+    var uncurry = Function.prototype.bind.bind(Function.prototype.call);
+    var setPrototypeOf = Object.setPrototypeOf;
+    var timeOf = uncurry(Date.prototype.getTime);
+    var hasOwn = uncurry(Object.prototype.hasOwnProperty);
+    var bufferLength = uncurry(getOwnPropertyDescriptor(ArrayBuffer.prototype, 'byteLength').get);
+
+    // Records and property descriptors without a prototype: nothing a script puts on
+    // Object.prototype is read or called through them.
+    function record() { return create(null); }
+    function fixed(value) { var d = record(); d.value = value; return d; }
+    // As an assignment makes it.
+    function field(value) {
+        var d = fixed(value);
+        d.writable = true;
+        d.enumerable = true;
+        d.configurable = true;
+        return d;
+    }
+    function accessor(get, set) {
+        var d = record();
+        d.get = get;
+        d.set = set;
+        d.enumerable = true;
+        return d;
+    }
+
     // The script sees a plain object: a member of the object by its name (in any case),
     // else what every JavaScript object has (toString gives "[object " + its name + "]",
     // hasOwnProperty, valueOf), else undefined, so that typeof and if (obj.X) tell a
     // missing member. Its own keys are its members, for Object.keys, for...in and
-    // JSON.stringify: accessors on the proxy's target, since the engine's proxy traps for
-    // keys and descriptors refuse what they report. The host's own object behind it is
-    // kept out of the script's reach (its text would show where it lies in memory, and it
-    // could be destroyed under the proxy): the host finds it again through unwrap, which
-    // asks only its own proxies, with a key no script can name.
-    var proxies = new WeakSet();
-    var inner = Symbol('object');
-    function wrap(object) {
+    // JSON.stringify: accessors of its own; any other name goes to the proxy it inherits
+    // from. It is frozen, so no script swaps its members, its name or its prototype.
+    //
+    // It is a Date whose time is the object's number: the host tells its own objects by
+    // that internal value, which the engine reads without asking the value anything (no
+    // proxy's trap, no accessor runs), and which no weak collection has to keep (the
+    // engine's lose track of their keys). The number is drawn at random, so a script that
+    // holds no object cannot name one, and the host finds only objects still alive by it.
+    function wrap(object, number) {
         var name = object.name();
         var text = '[object ' + name + ']';
-        var shape = Object.create(Object.prototype, {
-            toString: { value: function () { return text; } },
-            toLocaleString: { value: function () { return text; } }
-        });
-        shape[Symbol.toStringTag] = name;
+        function show() { return text; }
+        var shape = create(objectPrototype);
+        defineProperty(shape, 'toString', fixed(show));
+        defineProperty(shape, 'toLocaleString', fixed(show));
+        defineProperty(shape, toStringTag, fixed(name));
+        freeze(shape);
         function kindOf(key) { return typeof key === 'string' ? object.kindOf(key) : ''; }
         function read(key, kind) {
             if (kind === 'method')
-                return function () { return object.call(key, Array.prototype.slice.call(arguments)); };
+                return function (...values) { return object.call(key, values); };
             return object.get(key);
         }
-        var shell = Object.create(shape);
-        object.members().forEach(function (key) {
-            Object.defineProperty(shell, key, {
-                get: function () { return read(key, object.kindOf(key)); },
-                set: function (value) { object.put(key, value); },
-                enumerable: true,
-                configurable: true
-            });
-        });
-        var proxy = new Proxy(shell, {
-            get: function (target, key, receiver) {
-                if (key === inner)
-                    return object;
-                var kind = kindOf(key);
-                return kind !== '' ? read(key, kind) : Reflect.get(target, key, receiver);
-            },
-            set: function (target, key, value) {
-                object.put(String(key), value);
-                return true;
-            },
-            has: function (target, key) {
-                return kindOf(key) !== '' || Reflect.has(target, key);
+        function member(key) {
+            return accessor(function () { return read(key, object.kindOf(key)); },
+                            function (value) { object.put(key, value); });
+        }
+        var shell = create(shape);
+        freeze(shell);
+        var traps = record();
+        traps.get = function (target, key, receiver) {
+            var kind = kindOf(key);
+            return kind !== '' ? read(key, kind) : reflectGet(target, key, receiver);
+        };
+        traps.set = function (target, key, value) {
+            object.put(toText(key), value);
+            return true;
+        };
+        traps.has = function (target, key) {
+            return kindOf(key) !== '' || reflectHas(target, key);
+        };
+        freeze(traps);
+        var wrapper = new DateType(number);
+        setPrototypeOf(wrapper, new ProxyType(shell, traps));
+        for (var i = 0, count = object.memberCount(); i < count; ++i) {
+            var key = object.memberName(i);
+            defineProperty(wrapper, key, member(key));
+        }
+        freeze(wrapper);
+        return wrapper;
+    }
+    // The number of the object behind one of the host's wrappers (any other Date's time,
+    // which finds nothing); -1 for anything else.
+    function numberOf(value) {
+        try {
+            return timeOf(value);
+        } catch (e) {
+            return -1;
+        }
+    }
+    // An ArrayBuffer's bytes, or those of a plain array (the host passes only real arrays)
+    // whose every element is its own whole number from 0 to 255; null for anything else.
+    function bytesOf(value, array) {
+        if (!array) {
+            try {
+                bufferLength(value);
+                return value;
+            } catch (e) {
+                return null;
             }
-        });
-        proxies.add(proxy);
-        return proxy;
+        }
+        var length = value.length;
+        var items = record();
+        for (var i = 0; i < length; ++i) {
+            var d = getOwnPropertyDescriptor(value, i);
+            if (d === undefined || !hasOwn(d, 'value'))
+                return null;
+            var item = d.value;
+            if (typeof item !== 'number' || !(item >= 0 && item <= 255) || item % 1 !== 0)
+                return null;
+            items[i] = item;
+        }
+        var buffer = new ArrayBufferType(length);
+        var view = new Uint8ArrayType(buffer);
+        for (i = 0; i < length; ++i)
+            view[i] = items[i];
+        return buffer;
     }
-    function unwrap(value) {
-        return proxies.has(value) ? value[inner] : null;
+    // The own enumerable properties of an initialisation object, as its getters give them.
+    function settingsOf(value) {
+        if (value === null || (typeof value !== 'object' && typeof value !== 'function'))
+            return null;
+        var keys = ownKeys(value);
+        var settings = record();
+        var count = 0;
+        for (var i = 0; i < keys.length; ++i) {
+            var key = keys[i];
+            if (typeof key !== 'string')
+                continue;
+            var d = getOwnPropertyDescriptor(value, key);
+            if (d === undefined || !d.enumerable)
+                continue;
+            var setting = record();
+            setting.name = key;
+            setting.value = value[key];
+            settings[count++] = setting;
+        }
+        settings.count = count;
+        return settings;
     }
-    return {
-        wrap: wrap,
-        unwrap: unwrap,
-        ActiveXObject: function (progId, initialisation) {
-            return host.create(String(progId), initialisation);
-        },
-        ConnectObject: function (object, prefix) {
-            host.connect(unwrap(object), String(prefix));
-        },
-        CollectGarbage: function () { host.collectGarbage(); },
-        console: {
-            log: function () { host.log(Array.prototype.map.call(arguments, String).join(' ')); }
+    // The error an object raises: its text, and the status code in number.
+    function error(text, code) {
+        var e = new ErrorType(text);
+        defineProperty(e, 'number', field(code));
+        defineProperty(e, 'description', field(text));
+        return e;
+    }
+    var globals = record();
+    globals.wrap = wrap;
+    globals.error = error;
+    globals.numberOf = numberOf;
+    globals.bytesOf = bytesOf;
+    globals.ActiveXObject = function (progId, initialisation) {
+        var name = toText(progId);
+        var settings = settingsOf(initialisation);
+        var object = host.create(name, settings !== null);
+        for (var i = 0; settings !== null && i < settings.count; ++i)
+            host.put(numberOf(object), settings[i].name, settings[i].value);
+        return object;
+    };
+    globals.ConnectObject = function (object, prefix) {
+        host.connect(numberOf(object), toText(prefix));
+    };
+    globals.CollectGarbage = function () { host.collectGarbage(); };
+
+    // The engine's WeakMap and WeakSet keep the keys it collects and then read freed
+    // memory: a script gets stand-ins that keep their keys instead (given back when the
+    // run ends). Each one's entries are found by the collection itself, never by a key
+    // asked of a value.
+    var MapType = Map;
+    var TypeErrorType = TypeError;
+    var storeGet = uncurry(Map.prototype.get);
+    var storeSet = uncurry(Map.prototype.set);
+    var storeHas = uncurry(Map.prototype.has);
+    var storeDelete = uncurry(Map.prototype.delete);
+    var stores = new MapType();
+    function isKey(value) {
+        return (typeof value === 'object' && value !== null) || typeof value === 'function';
+    }
+    function storeOf(collection, method) {
+        var store = isKey(collection) ? storeGet(stores, collection) : undefined;
+        if (store === undefined)
+            throw new TypeErrorType(method + ' called on an object of another kind');
+        return store;
+    }
+    function keyOf(key) {
+        if (!isKey(key))
+            throw new TypeErrorType('Invalid value used as a weak key');
+        return key;
+    }
+    class WeakMap {
+        constructor(entries) {
+            storeSet(stores, this, new MapType());
+            if (entries !== undefined && entries !== null)
+                for (var entry of entries)
+                    this.set(entry[0], entry[1]);
+        }
+        get(key) {
+            var store = storeOf(this, 'WeakMap.prototype.get');
+            return isKey(key) ? storeGet(store, key) : undefined;
+        }
+        set(key, value) {
+            storeSet(storeOf(this, 'WeakMap.prototype.set'), keyOf(key), value);
+            return this;
+        }
+        has(key) {
+            var store = storeOf(this, 'WeakMap.prototype.has');
+            return isKey(key) && storeHas(store, key);
+        }
+        delete(key) {
+            var store = storeOf(this, 'WeakMap.prototype.delete');
+            return isKey(key) && storeDelete(store, key);
+        }
+    }
+    class WeakSet {
+        constructor(values) {
+            storeSet(stores, this, new MapType());
+            if (values !== undefined && values !== null)
+                for (var value of values)
+                    this.add(value);
+        }
+        add(value) {
+            storeSet(storeOf(this, 'WeakSet.prototype.add'), keyOf(value), true);
+            return this;
+        }
+        has(value) {
+            var store = storeOf(this, 'WeakSet.prototype.has');
+            return isKey(value) && storeHas(store, value);
+        }
+        delete(value) {
+            var store = storeOf(this, 'WeakSet.prototype.delete');
+            return isKey(value) && storeDelete(store, value);
+        }
+    }
+    defineProperty(WeakMap.prototype, toStringTag, fixed('WeakMap'));
+    defineProperty(WeakSet.prototype, toStringTag, fixed('WeakSet'));
+    globals.WeakMap = WeakMap;
+    globals.WeakSet = WeakSet;
+    globals.console = {
+        log: function (...values) {
+            var text = '';
+            for (var i = 0; i < values.length; ++i)
+                text += (i > 0 ? ' ' : '') + toText(values[i]);
+            host.log(text);
         }
     };
+    return globals;
 })
 )JS";
+
+// Object numbers lie below 2^52: whole, and within a Date's range of times.
+constexpr double kNumbers = 4503599627370496.0;
 
 QString Hex(HRESULT code) { return QString::asprintf("0x%08X", static_cast<unsigned>(code)); }
 
@@ -122,6 +327,22 @@ int ScriptLine(const QJSValue& error, const QString& fileName)
     return 0;
 }
 
+// The line of the innermost frame of an uncaught exception's stack trace ("function:line:
+// column:file") that lies in the script's file; 0 when none does.
+int TraceLine(const QStringList& trace, const QString& fileName)
+{
+    const QString asUrl = QUrl::fromLocalFile(fileName).toString();
+    for (const QString& frame : trace) {
+        const QStringList parts = frame.split(QLatin1Char(':'));
+        if (parts.size() < 4)
+            continue;
+        const QString file = frame.section(QLatin1Char(':'), 3);
+        if (file == fileName || file == asUrl || file == QStringLiteral("file:") + fileName)
+            return parts[1].toInt();
+    }
+    return 0;
+}
+
 } // namespace
 
 CScriptHost::CScriptHost(bool pageMode) : m_pageMode(pageMode), m_engine(std::make_unique<QJSEngine>())
@@ -132,8 +353,10 @@ CScriptHost::CScriptHost(bool pageMode) : m_pageMode(pageMode), m_engine(std::ma
     if (globals.isError())
         std::fprintf(stderr, "corvane-script: %s\n", qPrintable(globals.toString()));
     m_wrap = globals.property(QStringLiteral("wrap"));
-    m_unwrap = globals.property(QStringLiteral("unwrap"));
-    for (const char* name : {"ActiveXObject", "ConnectObject", "CollectGarbage", "console"})
+    m_numberOf = globals.property(QStringLiteral("numberOf"));
+    m_bytesOf = globals.property(QStringLiteral("bytesOf"));
+    m_error = globals.property(QStringLiteral("error"));
+    for (const char* name : {"ActiveXObject", "ConnectObject", "CollectGarbage", "console", "WeakMap", "WeakSet"})
         m_engine->globalObject().setProperty(QString::fromLatin1(name), globals.property(QString::fromLatin1(name)));
 }
 
@@ -141,7 +364,9 @@ CScriptHost::~CScriptHost()
 {
     // Objects still held by the script are released before the modules go.
     m_wrap = QJSValue();
-    m_unwrap = QJSValue();
+    m_numberOf = QJSValue();
+    m_bytesOf = QJSValue();
+    m_error = QJSValue();
     m_engine.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CoFreeUnusedLibraries();
@@ -150,9 +375,19 @@ CScriptHost::~CScriptHost()
 bool CScriptHost::Run(const QString& fileName, const QString& source)
 {
     m_fileName = fileName;
-    const QJSValue result = m_engine->evaluate(source, fileName, 1);
+    // Whatever the script throws ends it as failed, an Error or any other value.
+    QStringList thrown;
+    const QJSValue result = m_engine->evaluate(source, fileName, 1, &thrown);
     if (result.isError()) {
         std::fprintf(stderr, "%s\n", qPrintable(Describe(result)));
+        return false;
+    }
+    if (!thrown.isEmpty()) {
+        // Only a primitive is shown: asking an object for its text could run the script's
+        // code once more.
+        const QString text = result.isObject() ? QString() : QStringLiteral(": ") + result.toString();
+        std::fprintf(stderr, "%s:%d: uncaught exception%s\n", qPrintable(m_fileName), TraceLine(thrown, m_fileName),
+                     qPrintable(text));
         return false;
     }
     return !m_handlerFailed;
@@ -167,20 +402,40 @@ QString CScriptHost::Describe(const QJSValue& error) const
     return QStringLiteral("%1:%2: %3").arg(m_fileName).arg(ScriptLine(error, m_fileName)).arg(text);
 }
 
-IDispatch* CScriptHost::Unwrap(const QJSValue& value)
+CScriptObject* CScriptHost::Find(double number) const
 {
-    if (!value.isObject() || !m_unwrap.isCallable())
+    if (!(number >= 0 && number < kNumbers))
         return nullptr;
-    auto* object = qobject_cast<CScriptObject*>(m_unwrap.call({value}).toQObject());
-    return object ? object->GetDispatch() : nullptr;
+    const auto found = m_objects.find(static_cast<qint64>(number));
+    return found == m_objects.end() || static_cast<double>(found->first) != number ? nullptr : found->second.data();
+}
+
+void CScriptHost::Forget(qint64 number) { m_objects.erase(number); }
+
+ScriptObject CScriptHost::Inspect(const QJSValue& value)
+{
+    ScriptObject object;
+    if (!value.isObject())
+        return object;
+    if (CScriptObject* wrapper = Find(m_numberOf.call({value}).toNumber())) {
+        object.dispatch = wrapper->GetDispatch();
+        return object;
+    }
+    // Only a real array is looked into (a proxy of one would run the script's traps).
+    const QJSValue bytes = m_bytesOf.call({value, value.isArray()});
+    if (bytes.isObject())
+        object.bytes = bytes.toVariant().toByteArray();
+    return object;
+}
+
+QJSValue CScriptHost::NewError(HRESULT code, const QString& text)
+{
+    return m_error.call({text, static_cast<double>(code)});
 }
 
 void CScriptHost::ThrowError(HRESULT code, const QString& text)
 {
-    QJSValue error = m_engine->newErrorObject(QJSValue::GenericError, text);
-    error.setProperty(QStringLiteral("number"), static_cast<double>(code));
-    error.setProperty(QStringLiteral("description"), text);
-    m_engine->throwError(error);
+    m_engine->throwError(NewError(code, text));
 }
 
 void CScriptHost::ThrowInvokeError(HRESULT hr, EXCEPINFO& exception)
@@ -189,10 +444,18 @@ void CScriptHost::ThrowInvokeError(HRESULT hr, EXCEPINFO& exception)
     ThrowError(error.GetCode(), QString::fromStdString(error.GetDescription()));
 }
 
-QJSValue CScriptHost::Wrap(IDispatch* object)
+QJSValue CScriptHost::Wrap(IDispatch* object, const QString& name)
 {
-    auto* wrapper = new CScriptObject(*this, object);
-    return m_wrap.call({m_engine->newQObject(wrapper)});
+    // The wrapper lives as long as the script's object around it: only that object's own
+    // functions hold it, and the engine deletes it once they are gone. Its number is drawn
+    // at random (whole, and exact as a Date's time), so that no script guesses another's.
+    qint64 number = 0;
+    do
+        number = static_cast<qint64>(QRandomGenerator::system()->bounded(static_cast<quint64>(kNumbers)));
+    while (m_objects.count(number));
+    auto* wrapper = new CScriptObject(*this, object, number, name);
+    m_objects[number] = wrapper;
+    return m_wrap.call({m_engine->newQObject(wrapper), static_cast<double>(number)});
 }
 
 void CScriptHost::CallHandler(const QString& name, const QJSValueList& arguments)
@@ -207,7 +470,7 @@ void CScriptHost::CallHandler(const QString& name, const QJSValueList& arguments
     }
 }
 
-QJSValue CScriptHost::create(const QString& progId, const QJSValue& initialisation)
+QJSValue CScriptHost::create(const QString& progId, bool initialise)
 {
     CLSID clsid;
     HRESULT hr = CLSIDFromProgID(progId.toStdString(), &clsid);
@@ -222,7 +485,6 @@ QJSValue CScriptHost::create(const QString& progId, const QJSValue& initialisati
         ThrowError(E_ACCESSDENIED, QStringLiteral("The class is not marked safe for scripting: %1").arg(progId));
         return {};
     }
-    const bool initialise = initialisation.isObject();
     if (initialise && m_pageMode && !CRegistry::ClassImplements(clsid, CATID_SafeForInitializing)) {
         ThrowError(E_ACCESSDENIED, QStringLiteral("The class is not marked safe for initialization: %1").arg(progId));
         return {};
@@ -234,32 +496,23 @@ QJSValue CScriptHost::create(const QString& progId, const QJSValue& initialisati
                            .arg(progId, QString::fromStdString(DescribeHResult(hr))));
         return {};
     }
-    auto* wrapper = new CScriptObject(*this, object.Get(), progId);
-    const QJSValue wrapped = m_wrap.call({m_engine->newQObject(wrapper)});
-    if (initialise) {
-        QJSValueIterator it(initialisation);
-        while (it.hasNext()) {
-            it.next();
-            wrapper->put(it.name(), it.value());
-            if (m_engine->hasError())
-                return {};
-        }
-    }
-    return wrapped;
+    return Wrap(object.Get(), progId);
 }
 
-QJSValue CScriptHost::unknownNameError(const QString& name)
+void CScriptHost::put(double number, const QString& name, const QJSValue& value)
 {
-    const QString text = QStringLiteral("Object doesn't support this property or method: %1").arg(name);
-    QJSValue error = m_engine->newErrorObject(QJSValue::GenericError, text);
-    error.setProperty(QStringLiteral("number"), static_cast<double>(DISP_E_UNKNOWNNAME));
-    error.setProperty(QStringLiteral("description"), text);
-    return error;
+    if (CScriptObject* wrapper = Find(number))
+        wrapper->put(name, value);
 }
 
-void CScriptHost::connect(QObject* object, const QString& prefix)
+QJSValue CScriptHost::UnknownNameError(const QString& name)
 {
-    auto* wrapper = qobject_cast<CScriptObject*>(object);
+    return NewError(DISP_E_UNKNOWNNAME, QStringLiteral("Object doesn't support this property or method: %1").arg(name));
+}
+
+void CScriptHost::connect(double number, const QString& prefix)
+{
+    CScriptObject* wrapper = Find(number);
     if (!wrapper) {
         ThrowError(DISP_E_TYPEMISMATCH, QStringLiteral("ConnectObject needs an object made by ActiveXObject"));
         return;

@@ -7,38 +7,32 @@
 
 #include <vector>
 
-CScriptObject::CScriptObject(CScriptHost& host, IDispatch* object, const QString& name)
-    : m_host(host), m_object(object), m_name(name)
+CScriptObject::CScriptObject(CScriptHost& host, IDispatch* object, qint64 number, const QString& name)
+    : m_host(host), m_object(object), m_number(number), m_name(name)
 {
-    if (!m_name.isEmpty())
-        return;
     CComPtr<ITypeInfo> info;
     TypeAttributes type;
-    if (SUCCEEDED(m_object->GetTypeInfo(0, 0, info.ReceiveTyped())) && info && SUCCEEDED(info->GetTypeAttr(&type)))
-        m_name = QString::fromStdString(type.name);
+    if (SUCCEEDED(m_object->GetTypeInfo(0, 0, info.ReceiveTyped())) && info && SUCCEEDED(info->GetTypeAttr(&type))) {
+        if (m_name.isEmpty())
+            m_name = QString::fromStdString(type.name);
+        for (std::uint32_t i = 0; i < type.memberCount; ++i) {
+            MemberDescription member;
+            if (SUCCEEDED(info->GetMember(i, &member))) {
+                const QString memberName = QString::fromStdString(member.name);
+                if (!m_members.contains(memberName))
+                    m_members.append(memberName);
+            }
+        }
+    }
     if (m_name.isEmpty())
         m_name = QStringLiteral("Object");
 }
 
-QStringList CScriptObject::members()
+CScriptObject::~CScriptObject()
 {
-    QStringList names;
-    CComPtr<ITypeInfo> info;
-    TypeAttributes type;
-    if (FAILED(m_object->GetTypeInfo(0, 0, info.ReceiveTyped())) || !info || FAILED(info->GetTypeAttr(&type)))
-        return names;
-    for (std::uint32_t i = 0; i < type.memberCount; ++i) {
-        MemberDescription member;
-        if (SUCCEEDED(info->GetMember(i, &member))) {
-            const QString name = QString::fromStdString(member.name);
-            if (!names.contains(name))
-                names.append(name);
-        }
-    }
-    return names;
+    m_host.Forget(m_number);
+    Disconnect();
 }
-
-CScriptObject::~CScriptObject() { Disconnect(); }
 
 void CScriptObject::Disconnect()
 {
@@ -56,7 +50,7 @@ bool CScriptObject::Lookup(const QString& name, DISPID& id)
     id = DISPID_UNKNOWN;
     const HRESULT hr = m_object->GetIDsOfNames(GUID_NULL, names, 1, 0, &id);
     if (FAILED(hr)) {
-        m_host.Engine().throwError(m_host.unknownNameError(name));
+        m_host.Engine().throwError(m_host.UnknownNameError(name));
         return false;
     }
     return true;
@@ -94,7 +88,7 @@ QJSValue CScriptObject::Invoke(const QString& name, WORD16 flags, const QJSValue
     }
     for (const QJSValue& value : values) {
         args.emplace_back();
-        if (!ToVariant(value, args.back(), [this](const QJSValue& wrapped) { return m_host.Unwrap(wrapped); })) {
+        if (!ToVariant(value, args.back(), [this](const QJSValue& object) { return m_host.Inspect(object); })) {
             m_host.ThrowError(DISP_E_TYPEMISMATCH, QStringLiteral("Type mismatch"));
             return {};
         }

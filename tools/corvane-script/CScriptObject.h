@@ -1,7 +1,9 @@
 #pragma once
 // A registered class's object as the script sees it: members found by name through
-// GetIDsOfNames and called through Invoke. The host puts a proxy around it so that
-// obj.Name reads, obj.Name = v writes and obj.Name(...) calls. A failure is thrown into
+// GetIDsOfNames and called through Invoke. The host gives the script an object of its own
+// for it (members as accessors, any other name through a proxy) so that obj.Name reads,
+// obj.Name = v writes and obj.Name(...) calls; only that object's own functions hold the
+// wrapper, the script never does. A failure is thrown into
 // the script as an Error with the status code in number and the text in description.
 // Its name (the ProgID it was made by, else its interface's name) is what it shows as a
 // string: "[object QVD2CO.QVD]".
@@ -21,8 +23,9 @@ class CScriptObject : public QObject
 {
     Q_OBJECT
 public:
-    // Takes a reference of its own on object; name empty: the name of its interface.
-    CScriptObject(CScriptHost& host, IDispatch* object, const QString& name = {});
+    // Takes a reference of its own on object; number: how the host finds it again; name
+    // empty: the name of its interface.
+    CScriptObject(CScriptHost& host, IDispatch* object, qint64 number, const QString& name = {});
     ~CScriptObject() override;
 
     IDispatch* GetDispatch() const { return m_object.Get(); }
@@ -31,8 +34,10 @@ public:
     Q_INVOKABLE QString kindOf(const QString& name);
     Q_INVOKABLE QString name() const { return m_name; }
     // The names of the object's members as its type information lists them, each once
-    // (none without type information).
-    Q_INVOKABLE QStringList members();
+    // (none without type information); one at a time, so that no list passes through
+    // anything a script could have changed.
+    Q_INVOKABLE int memberCount() const { return static_cast<int>(m_members.size()); }
+    Q_INVOKABLE QString memberName(int index) const { return m_members.value(index); }
     Q_INVOKABLE QJSValue get(const QString& name);
     Q_INVOKABLE void put(const QString& name, const QJSValue& value);
     Q_INVOKABLE QJSValue call(const QString& name, const QJSValue& arguments);
@@ -50,7 +55,9 @@ private:
 
     CScriptHost& m_host;
     CComPtr<IDispatch> m_object;
+    qint64 m_number;
     QString m_name;
+    QStringList m_members;
     CComPtr<IConnectionPoint> m_point;
     std::uint32_t m_cookie = 0;
     CComPtr<IDispatch> m_sink;

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QJSEngine>
-#include <QVariant>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,7 +29,7 @@ bool ToByteArray(const QByteArray& bytes, CComVariant& out)
 
 } // namespace
 
-bool ToVariant(const QJSValue& value, CComVariant& out, const UnwrapDispatch& unwrap)
+bool ToVariant(const QJSValue& value, CComVariant& out, const InspectObject& inspect)
 {
     out.Clear();
     if (value.isUndefined())
@@ -56,32 +55,19 @@ bool ToVariant(const QJSValue& value, CComVariant& out, const UnwrapDispatch& un
         out = CComVariant(VariantFromString(value.toString().toStdString()));
         return true;
     }
-    if (IDispatch* object = unwrap(value)) {
+    if (!value.isObject())
+        return false;
+    const ScriptObject object = inspect(value);
+    if (object.dispatch) {
         // The value holds a reference of its own on the object, as a copy of one would.
         VARIANT reference;
         reference.vt = VT_DISPATCH;
-        reference.pdispVal = object;
+        reference.pdispVal = object.dispatch;
         out = CComVariant::Copy(reference);
         return true;
     }
-    const QVariant variant = value.toVariant();
-    if (variant.typeId() == QMetaType::QByteArray)
-        return ToByteArray(variant.toByteArray(), out);
-    if (value.isArray()) {
-        // An array of byte values.
-        const int length = value.property(QStringLiteral("length")).toInt();
-        QByteArray bytes;
-        for (int i = 0; i < length; ++i) {
-            const QJSValue item = value.property(static_cast<quint32>(i));
-            if (!item.isNumber())
-                return false;
-            const double number = item.toNumber();
-            if (number < 0 || number > 255 || std::trunc(number) != number)
-                return false;
-            bytes.append(static_cast<char>(static_cast<int>(number)));
-        }
-        return ToByteArray(bytes, out);
-    }
+    if (object.bytes)
+        return ToByteArray(*object.bytes, out);
     return false;
 }
 

@@ -4,17 +4,27 @@
 // an ArrayBuffer or an array of byte values a byte array; a wrapped object its IDispatch.
 #include "platform/com/CComVariant.h"
 
+#include <QByteArray>
 #include <QJSValue>
 #include <functional>
+#include <optional>
 
 class QJSEngine;
 
-// Wraps an object for the script (the host's proxy around it); takes its own reference.
+// Wraps an object for the script (the host's object around it); takes its own reference.
 using WrapDispatch = std::function<QJSValue(IDispatch*)>;
 
-// The object behind a value the host wrapped; null for any other value.
-using UnwrapDispatch = std::function<IDispatch*(const QJSValue&)>;
+// An object a script passed, as the host sees it: the object behind one of the host's own
+// wrappers, else the bytes of an ArrayBuffer or of a plain array of byte values, else
+// neither (an object with no VARIANT form).
+struct ScriptObject
+{
+    IDispatch* dispatch = nullptr;
+    std::optional<QByteArray> bytes;
+};
+using InspectObject = std::function<ScriptObject(const QJSValue&)>;
 
-// False when the value has no VARIANT form (a function, a plain object).
-bool ToVariant(const QJSValue& value, CComVariant& out, const UnwrapDispatch& unwrap);
+// False when the value has no VARIANT form (a function, a plain object, a symbol). An
+// object is looked at only through inspect: nothing of it is read or called here.
+bool ToVariant(const QJSValue& value, CComVariant& out, const InspectObject& inspect);
 QJSValue FromVariant(QJSEngine& engine, const VARIANT& value, const WrapDispatch& wrap);
