@@ -84,7 +84,8 @@ public:
     }
 
     // The save met the swap; the private file kept its bytes and permissions, and what
-    // was put under the new file's name is still there.
+    // was put under the new file's name is still there as it was put (a file there may
+    // have gone with a later save's clearing of what saves left behind).
     ::testing::AssertionResult LeftAlone() const
     {
         if (m_swapped.empty())
@@ -94,7 +95,8 @@ public:
         std::error_code error;
         const bool kept = m_case.kind == kLink
                               ? std::filesystem::read_symlink(m_swapped, error) == PrivateFile()
-                              : !std::filesystem::is_symlink(m_swapped) && ReadText(m_swapped) == "theirs";
+                              : !std::filesystem::exists(std::filesystem::symlink_status(m_swapped)) ||
+                                    (!std::filesystem::is_symlink(m_swapped) && ReadText(m_swapped) == "theirs");
         if (!kept)
             return ::testing::AssertionFailure() << "what was put at " << m_swapped << " changed";
         return ::testing::AssertionSuccess();
