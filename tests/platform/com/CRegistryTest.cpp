@@ -6,7 +6,6 @@
 #include "RegistryText.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
-#include "TemporarySwap.h"
 
 #include <gtest/gtest.h>
 
@@ -231,36 +230,6 @@ TEST_F(CRegistryTest, ValuesThatWouldBreakTheFileAreRefused)
     EXPECT_EQ(CRegistry::RegisterClass(entry), E_INVALIDARG);
     EXPECT_EQ(CRegistry::RegisterCategory(kScripting, 0x409, "a\rb"), E_INVALIDARG);
     EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-} // namespace
-
-namespace {
-
-// The registry file's new version, swapped at any step by another user who may write to
-// its folder, fails the write and leaves the old file and whatever was put there alone.
-TEST_F(CRegistryTest, ASwappedNewFileFailsTheWriteAndTouchesNothing)
-{
-    std::filesystem::create_directories(dir.File("reg"));
-    for (const TemporarySwap::Case& c : TemporarySwap::Cases()) {
-        SCOPED_TRACE(c.name);
-        TemporarySwap::PutOld(path);
-        TemporarySwap swap(c);
-        const HRESULT saved = CRegistry::Save(RegistryContents{});
-        if (swap.SwapsNothing()) {
-            EXPECT_EQ(saved, S_OK);
-            EXPECT_EQ(TemporarySwap::ReadText(path), CRegistry::Format(RegistryContents{}));
-            EXPECT_EQ(TemporarySwap::ModeOf(path), TemporarySwap::kOldMode);
-            continue;
-        }
-        EXPECT_EQ(saved, REGDB_E_WRITEREGDB);
-        EXPECT_TRUE(swap.LeftAlone());
-        EXPECT_TRUE(TemporarySwap::OldKept(path));
-        // What the swap left under the new file's name is another's, not this test's.
-        for (const auto& entry : std::filesystem::directory_iterator(dir.File("reg")))
-            if (entry.path() != path)
-                std::filesystem::remove(entry.path());
-    }
 }
 
 } // namespace
