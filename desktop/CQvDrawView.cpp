@@ -376,6 +376,7 @@ bool CQvDrawView::OnFileUpdate()
     if (!m_pDocument || !IsEmbedded())
         return false;
     bool sent = false;
+    std::string failure; // the file and the system's reason, when the storage file was not written
     // Nothing goes to a container that has gone.
     if (CheckContainer()) {
         if (m_embeddingLink) {
@@ -383,7 +384,7 @@ bool CQvDrawView::OnFileUpdate()
             COleServerItem* item = m_pDocument->GetEmbeddedItem();
             sent = item && item->SaveEmbedding(nativeData) && m_embeddingLink(nativeData);
         } else {
-            sent = m_pDocument->SaveToPath(m_strEmbeddingFile) != 0;
+            sent = m_pDocument->SaveToPath(m_strEmbeddingFile, nullptr, &failure) != 0;
         }
     }
     // Asked again after a failed send: the container may have gone while the drawing was
@@ -393,7 +394,8 @@ bool CQvDrawView::OnFileUpdate()
         return false;
     }
     if (!sent) {
-        Environment().MessageBox("Failed to update the embedded drawing.", MB_OK | MB_ICONEXCLAMATION);
+        const std::string lead = "Failed to update the embedded drawing.";
+        Environment().MessageBox(failure.empty() ? lead : lead + "\n" + failure, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_pDocument->SetModifiedFlag(false);

@@ -39,29 +39,42 @@ bool CFile::Open(const std::string& path, UINT openFlags, CFileException* error)
     int flags = access == modeRead ? O_RDONLY : access == modeWrite ? O_WRONLY : O_RDWR;
     if (create && access != modeRead)
         flags |= keep ? O_CREAT : O_CREAT | O_TRUNC;
-    const auto fail = [&](int cause, int err) {
-        if (error)
-            *error = CFileException(cause, err, path);
-        return false;
-    };
     // Only a file on disk: a pipe, device or folder under the name could block the open
     // or the reads for good, or never end. Decided on what was opened, so the name cannot
     // be swapped between a look and the open; the open itself does not wait (a pipe
     // without a writer or reader would hold it).
     const int fd = ::open(native.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return fail(CFileException::ErrnoToCause(errno), errno);
+    if (fd < 0) {
+        const int err = errno;
+        if (error)
+            *error = CFileException(CFileException::ErrnoToCause(err), err, path);
+        return false;
+    }
+    return OpenDescriptor(fd, path, openFlags, error);
+}
+
+bool CFile::OpenDescriptor(int descriptor, const std::string& path, UINT openFlags, CFileException* error)
+{
+    if (m_file)
+        Abort();
+    m_strFileName = path;
+    const UINT access = openFlags & 3;
+    const auto fail = [&](int cause, int err) {
+        if (error)
+            *error = CFileException(cause, err, path);
+        return false;
+    };
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
+        ::close(descriptor);
         return fail(CFileException::accessDenied, err);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    m_file = ::fdopen(fd, access == modeRead ? "rb" : access == modeWrite ? "wb" : "r+b");
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    m_file = ::fdopen(descriptor, access == modeRead ? "rb" : access == modeWrite ? "wb" : "r+b");
     if (!m_file) {
         const int err = errno;
-        ::close(fd);
+        ::close(descriptor);
         return fail(CFileException::ErrnoToCause(err), err);
     }
     return true;

@@ -55,6 +55,10 @@ public:
 
 protected:
     [[noreturn]] void ThrowErrno(int err) const;
+    // Takes over a descriptor already open with the access of openFlags, under `path` for
+    // messages, as Open does after its own open: only a regular file; otherwise false
+    // with the cause in *error and the descriptor closed.
+    bool OpenDescriptor(int descriptor, const std::string& path, UINT openFlags, CFileException* error = nullptr);
     // The open stream, for what only the system's own calls do; null when closed.
     FILE* Stream() const { return m_file; }
 

@@ -1,10 +1,12 @@
 #include "CReplacementFile.h"
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
@@ -16,17 +18,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file a save replaces: a symbolic link is followed, so that the link stays and
-// the file it names receives the data.
-std::string ReplacedPath(const std::string& native)
+// The file a save replaces: a symbolic link of the user's own or the system's is
+// followed, so that the link stays and the file it names receives the data; false with
+// the reason when the path leads through another user's link, which would send the data
+// wherever that user chose, or through too many links. Each link's owner is read from the
+// link whose text is then followed, so no other link can be put in its place meanwhile.
+bool FollowOwnLinks(std::string& path, int& error)
 {
-    std::error_code error;
-    if (fs::is_symlink(native, error)) {
-        const fs::path resolved = fs::weakly_canonical(native, error);
-        if (!error)
-            return resolved.string();
+    for (int depth = 0; depth < 40; ++depth) {
+        const int link = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (link < 0)
+            return true; // nothing there: a new file, or the later steps say why not
+        struct stat st {};
+        if (::fstat(link, &st) != 0 || !S_ISLNK(st.st_mode)) {
+            ::close(link);
+            return true;
+        }
+        if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+            ::close(link);
+            error = EACCES;
+            return false;
+        }
+        char text[PATH_MAX];
+        const ssize_t size = ::readlinkat(link, "", text, sizeof text);
+        error = size < 0 ? errno : ENAMETOOLONG;
+        ::close(link);
+        if (size <= 0 || size >= static_cast<ssize_t>(sizeof text))
+            return false;
+        const fs::path next(std::string(text, static_cast<size_t>(size)));
+        path = (next.is_absolute() ? next : fs::path(path).parent_path() / next).string();
     }
-    return native;
+    error = ELOOP;
+    return false;
 }
 
 fs::path FolderOf(const fs::path& target)
@@ -35,9 +58,9 @@ fs::path FolderOf(const fs::path& target)
 }
 
 // The hidden name of the target's new files up to the process: ".scene.qvd.".
-std::string TempPrefix(const fs::path& target)
+std::string TempPrefix(const std::string& leaf)
 {
-    return "." + target.filename().string() + ".";
+    return "." + leaf + ".";
 }
 
 // The process that made a new file, from its name ("." + target + "." + process + "-" +
@@ -82,13 +105,29 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
+// Whether the name in the folder is, itself and not through a link, the file `file`
+// describes.
+bool Names(int folder, const std::string& name, const struct stat& file)
+{
+    struct stat st {};
+    return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+}
+
+// The target as the folder holds it, when it is a file; false for nothing, a link or any
+// other kind of entry.
+bool TargetFile(int folder, const std::string& leaf, struct stat& st)
+{
+    return ::fstatat(folder, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
 // The permissions of the new file while it is written: the owner's reading and writing,
 // less what the target itself does not allow.
-mode_t WritingMode(const std::string& target)
+mode_t WritingMode(int folder, const std::string& leaf)
 {
     struct stat st {};
     const mode_t owner = S_IRUSR | S_IWUSR;
-    return ::stat(target.c_str(), &st) == 0 ? (st.st_mode & owner) : owner;
+    return TargetFile(folder, leaf, st) ? (st.st_mode & owner) : owner;
 }
 
 // A new, empty file in the target's folder that no one else has, locked through the
@@ -96,15 +135,14 @@ mode_t WritingMode(const std::string& target)
 // name of the target's, the process and a count: ".scene.qvd.1234-1.tmp". A file system
 // without locks leaves the file unlocked, and then no other save can lock it to remove it
 // either.
-int CreateFileBeside(const std::string& target, std::string& name)
+int CreateFileBeside(int folder, const std::string& leaf, std::string& name)
 {
-    const fs::path targetPath(target);
-    const std::string stem = TempPrefix(targetPath) + std::to_string(getpid()) + "-";
-    const mode_t mode = WritingMode(target);
-    static unsigned counter = 0;
+    const std::string stem = TempPrefix(leaf) + std::to_string(getpid()) + "-";
+    const mode_t mode = WritingMode(folder, leaf);
+    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = (FolderOf(targetPath) / (stem + std::to_string(++counter) + ".tmp")).string();
-        const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDONLY | O_CLOEXEC, mode);
+        name = stem + std::to_string(++counter) + ".tmp";
+        const int fd = ::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, mode);
         if (fd >= 0) {
             // Exactly that mode, whatever the umask took away: the owner writes it next.
             ::fchmod(fd, mode);
@@ -120,80 +158,74 @@ int CreateFileBeside(const std::string& target, std::string& name)
     return -1;
 }
 
-// The written file's data reaches the disk before it replaces the target, so a crash
-// cannot leave a renamed but empty file.
-bool SyncFile(const std::string& name)
-{
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return synced;
-}
-
 // The new file takes the replaced file's owner where the system lets it (failing that is
 // harmless), then its permissions: in this order, so that the group's rights never
 // reach another group. A file new to the folder gets what the umask gives.
-void TakePermissions(const std::string& name, const std::string& target)
+void TakePermissions(int file, int folder, const std::string& leaf)
 {
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) {
-        ::chmod(name.c_str(), NewFileMode());
+    if (!TargetFile(folder, leaf, st)) {
+        ::fchmod(file, NewFileMode());
         return;
     }
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-        [[maybe_unused]] const int ignored = ::chown(name.c_str(), st.st_uid, st.st_gid);
-    ::chmod(name.c_str(), st.st_mode & 07777);
+        [[maybe_unused]] const int ignored = ::fchown(file, st.st_uid, st.st_gid);
+    ::fchmod(file, st.st_mode & 07777);
 }
 
 // Puts the new file in the target's place; with `replace` false only while the name is
 // free. A file system without the no-replace rename takes the name by a link instead.
-bool PutInPlace(const std::string& name, const std::string& target, bool replace)
+bool PutInPlace(int folder, const std::string& name, const std::string& target, bool replace)
 {
     if (replace)
-        return std::rename(name.c_str(), target.c_str()) == 0;
-    if (::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return ::renameat(folder, name.c_str(), folder, target.c_str()) == 0;
+    if (::renameat2(folder, name.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
-    if (::link(name.c_str(), target.c_str()) != 0)
+    if (::linkat(folder, name.c_str(), folder, target.c_str(), 0) != 0)
         return false;
-    ::unlink(name.c_str());
+    ::unlinkat(folder, name.c_str(), 0);
     return true;
 }
 
-CReplacementFile::BeforeCommitHook& CommitHook()
+CReplacementFile::StepHook& Hook()
 {
-    static CReplacementFile::BeforeCommitHook hook;
+    static CReplacementFile::StepHook hook;
     return hook;
 }
 
 // New files that a process left behind when it died in the middle of a save are removed.
 // A file is left alone while the process that made it lives (another program saving into
 // the folder) and while anyone holds its lock: each new file is locked from its making
-// until it replaces the target or is removed.
-void RemoveDeadIn(const fs::path& folder)
+// until it replaces the target or is removed. Only files are removed, and only while
+// their name still is the file found.
+void RemoveDeadIn(int folder)
 {
     const int saved = errno;
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        const std::string leaf = entries->path().filename().string();
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries && listing >= 0)
+        ::close(listing);
+    while (entries) {
+        const dirent* entry = ::readdir(entries);
+        if (!entry)
+            break;
+        const std::string leaf = entry->d_name;
         const pid_t maker = MakerOf(leaf);
         if (maker == 0 || (maker != getpid() && (::kill(maker, 0) == 0 || errno != ESRCH)))
             continue;
-        const std::string name = entries->path().string();
-        const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::openat(folder, leaf.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(name.c_str());
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            Names(folder, leaf, st))
+            ::unlinkat(folder, leaf.c_str(), 0);
         ::close(fd);
     }
+    if (entries)
+        ::closedir(entries);
     errno = saved;
 }
 
@@ -201,12 +233,25 @@ void RemoveDeadIn(const fs::path& folder)
 
 void CReplacementFile::RemoveDeadTemporaries(const std::string& folder)
 {
-    RemoveDeadIn(NativePath(folder));
+    const int fd = ::open(NativePath(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    RemoveDeadIn(fd);
+    ::close(fd);
 }
 
-void CReplacementFile::SetBeforeCommitHook(BeforeCommitHook hook)
+void CReplacementFile::SetStepHook(StepHook hook)
 {
-    CommitHook() = std::move(hook);
+    Hook() = std::move(hook);
+}
+
+void CReplacementFile::Notify(Step step) const
+{
+    // A copy: the hook may replace itself while it runs.
+    if (Hook()) {
+        const StepHook hook = Hook();
+        hook(step, m_temp);
+    }
 }
 
 CReplacementFile::~CReplacementFile()
@@ -218,22 +263,44 @@ bool CReplacementFile::OpenReplacement(const std::string& target)
 {
     Discard();
     m_error = 0;
-    m_target = ReplacedPath(NativePath(target));
+    m_target = NativePath(target);
+    int error = 0;
+    if (!FollowOwnLinks(m_target, error))
+        return Fail(error);
+    const fs::path targetPath(m_target);
+    m_leaf = targetPath.filename().string();
+    if (m_leaf.empty() || m_leaf == "." || m_leaf == "..")
+        return Fail(EISDIR);
+    m_folder = ::open(FolderOf(targetPath).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
+        return Fail(errno);
     // A file that may not be written stays as it is, though its folder would let a new
     // file take its place.
     // Asked with the rights the writing will have (the effective ones), as the open is.
-    if (::access(m_target.c_str(), F_OK) == 0 && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
-        return Fail(errno);
-    RemoveDeadIn(FolderOf(m_target));
-    m_lock = CreateFileBeside(m_target, m_temp);
-    if (m_lock < 0)
-        return Fail(errno);
-    CFileException reason;
-    if (!Open(m_temp, modeCreate | modeReadWrite | shareExclusive, &reason)) {
-        const int error = reason.m_lOsError > 0 ? static_cast<int>(reason.m_lOsError) : EIO;
+    struct stat st {};
+    if (::fstatat(m_folder, m_leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::faccessat(m_folder, m_leaf.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        error = errno;
         Discard();
         return Fail(error);
     }
+    RemoveDeadIn(m_folder);
+    m_fd = CreateFileBeside(m_folder, m_leaf, m_tempLeaf);
+    if (m_fd < 0) {
+        error = errno;
+        Discard();
+        return Fail(error);
+    }
+    m_temp = (FolderOf(targetPath) / m_tempLeaf).string();
+    // The stream writes through the same open file as the descriptor the create gave.
+    const int stream = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    CFileException reason;
+    if (stream < 0 || !OpenDescriptor(stream, m_temp, modeReadWrite, &reason)) {
+        error = stream < 0 ? errno : reason.m_lOsError > 0 ? static_cast<int>(reason.m_lOsError) : EIO;
+        Discard();
+        return Fail(error);
+    }
+    Notify(Step::Created);
     return true;
 }
 
@@ -262,10 +329,10 @@ void CReplacementFile::Flush()
 void CReplacementFile::StartSync()
 {
     FILE* const stream = Stream();
-    if (m_temp.empty() || !stream || std::fflush(stream) != 0)
+    if (m_fd < 0 || !stream || std::fflush(stream) != 0)
         return;
     // Only advice: a failure shows in Commit's own sync.
-    ::sync_file_range(fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool CReplacementFile::Commit()
@@ -280,7 +347,7 @@ bool CReplacementFile::CommitNew()
 
 bool CReplacementFile::Finish(bool replace)
 {
-    if (m_temp.empty() || !IsOpen())
+    if (m_fd < 0 || !IsOpen())
         return Fail(m_error ? m_error : EBADF);
     try {
         // Closing reports data that did not reach the file.
@@ -289,21 +356,37 @@ bool CReplacementFile::Finish(bool replace)
         Discard();
         return Fail(e.m_lOsError > 0 ? static_cast<int>(e.m_lOsError) : EIO);
     }
-    // A copy: the hook may replace itself while it runs.
-    if (const BeforeCommitHook hook = CommitHook())
-        hook(m_temp);
-    if (SyncFile(m_temp)) {
-        TakePermissions(m_temp, m_target);
-        m_committed = FileStamp::Of(m_temp);
-        if (PutInPlace(m_temp, m_target, replace)) {
-            m_temp.clear();
-            ReleaseLock();
-            return true;
-        }
+    Notify(Step::Written);
+    // The data reaches the disk before the file replaces the target, so a crash cannot
+    // leave a renamed but empty file.
+    struct stat written {};
+    bool ready = ::fsync(m_fd) == 0;
+    if (ready) {
+        TakePermissions(m_fd, m_folder, m_leaf);
+        ready = ::fstat(m_fd, &written) == 0;
     }
-    const int error = errno;
-    Discard();
-    return Fail(error);
+    if (!ready) {
+        const int error = errno;
+        Discard();
+        return Fail(error);
+    }
+    m_committed = FileStamp::OfOpenFile(m_fd);
+    Notify(Step::Committing);
+    // Only the file written takes the target's name, and it must hold it afterwards.
+    if (!Names(m_folder, m_tempLeaf, written)) {
+        Discard();
+        return Fail(ESTALE);
+    }
+    if (!PutInPlace(m_folder, m_tempLeaf, m_leaf, replace)) {
+        const int error = errno;
+        Discard();
+        return Fail(error);
+    }
+    m_temp.clear();
+    m_tempLeaf.clear();
+    const bool inPlace = Names(m_folder, m_leaf, written);
+    Release();
+    return inPlace || Fail(ESTALE);
 }
 
 bool CReplacementFile::Fail(int error)
@@ -321,23 +404,35 @@ std::string CReplacementFile::GetFailureText() const
     return m_target + ": " + std::strerror(m_error);
 }
 
+std::string CReplacementFile::GetDescriptorPath() const
+{
+    return m_fd < 0 ? std::string() : "/proc/self/fd/" + std::to_string(m_fd);
+}
+
 void CReplacementFile::Discard()
 {
     const int saved = errno;
     if (IsOpen())
         Abort();
-    if (!m_temp.empty()) {
-        std::remove(m_temp.c_str());
-        m_temp.clear();
-    }
-    ReleaseLock();
+    // The new file's name goes only while it still is the new file: whatever another
+    // put there stays.
+    struct stat st {};
+    if (!m_tempLeaf.empty() && ::fstat(m_fd, &st) == 0 && Names(m_folder, m_tempLeaf, st))
+        ::unlinkat(m_folder, m_tempLeaf.c_str(), 0);
+    m_temp.clear();
+    m_tempLeaf.clear();
+    Release();
     errno = saved;
 }
 
-void CReplacementFile::ReleaseLock()
+void CReplacementFile::Release()
 {
-    if (m_lock >= 0) {
-        ::close(m_lock);
-        m_lock = -1;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_folder >= 0) {
+        ::close(m_folder);
+        m_folder = -1;
     }
 }

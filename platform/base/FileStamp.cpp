@@ -4,10 +4,19 @@
 
 FileStamp FileStamp::Of(const std::string& path)
 {
-    FileStamp stamp;
     struct stat status {};
-    if (::stat(CFile::NativePath(path).c_str(), &status) != 0)
-        return stamp;
+    return ::stat(CFile::NativePath(path).c_str(), &status) == 0 ? From(status) : FileStamp();
+}
+
+FileStamp FileStamp::OfOpenFile(int descriptor)
+{
+    struct stat status {};
+    return ::fstat(descriptor, &status) == 0 ? From(status) : FileStamp();
+}
+
+FileStamp FileStamp::From(const struct stat& status)
+{
+    FileStamp stamp;
     stamp.m_bExists = true;
     stamp.m_nDevice = static_cast<std::uint64_t>(status.st_dev);
     stamp.m_nInode = static_cast<std::uint64_t>(status.st_ino);

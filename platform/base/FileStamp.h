@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct stat;
+
 class FileStamp
 {
 public:
@@ -14,6 +16,8 @@ public:
     // The stamp of the file the path names (followed through links; backslashes as
     // stored texts carry them); no file when there is none.
     static FileStamp Of(const std::string& path);
+    // The stamp of the file an open descriptor refers to, whatever name it has now.
+    static FileStamp OfOpenFile(int descriptor);
 
     bool Exists() const { return m_bExists; }
     std::uint64_t Size() const { return m_nSize; }
@@ -21,6 +25,8 @@ public:
     bool operator==(const FileStamp&) const = default;
 
 private:
+    static FileStamp From(const struct stat& status);
+
     bool m_bExists = false;
     std::uint64_t m_nDevice = 0;
     std::uint64_t m_nInode = 0;

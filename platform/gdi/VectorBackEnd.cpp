@@ -232,10 +232,11 @@ bool VectorBackEnd::OpenFile()
     auto file = std::make_unique<CReplacementFile>();
     if (!file->OpenReplacement(printer->outputFileName().toStdString()))
         return false;
-    // The writer writes the new file by its name; the name of its own is given back when
-    // the document ends.
+    // The writer opens the file it is given by name: a name that reaches the new file
+    // itself, so that nothing put under the new file's name in the folder is written.
+    // The name of its own is given back when the document ends.
     m_target = printer->outputFileName();
-    printer->setOutputFileName(QString::fromStdString(file->GetFilePath()));
+    printer->setOutputFileName(QString::fromStdString(file->GetDescriptorPath()));
     m_file = std::move(file);
     return true;
 }

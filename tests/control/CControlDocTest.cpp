@@ -287,7 +287,10 @@ TEST_F(CControlDocTest, WhatKilledWritesLeftGoesWithTheNextSave)
         const Write& write = entry.second;
         SavingChild child([&](const std::function<void()>& halfway) {
             // The whole file is written and waits to take the target's place.
-            CReplacementFile::SetBeforeCommitHook([&halfway](const std::string&) { halfway(); });
+            CReplacementFile::SetStepHook([&halfway](CReplacementFile::Step step, const std::string&) {
+                if (step == CReplacementFile::Step::Written)
+                    halfway();
+            });
             CControlDoc doc{ModuleEnvironment()};
             LoadScene(doc);
             write(doc, path);

@@ -8,6 +8,7 @@
 #include "SavingChild.h"
 #include "TempDir.h"
 #include "platform/base/CReplacementFile.h"
+#include "TemporarySwap.h"
 #include "control/CControlDoc.h"
 #include "control/CQvdrawXCtrl.h"
 #include "control/CControlEditorFrame.h"
@@ -346,7 +347,7 @@ TEST_F(CQvdrawXCtrlTest, AFileAnotherProgramMakesMeanwhileIsKept)
     ASSERT_TRUE(WriteSceneFile(dir.File("scene.qvd")));
     ASSERT_EQ(Run("LoadFromFile", {VariantFromString(dir.File("scene.qvd"))}), "");
     struct HookGuard {
-        ~HookGuard() { CReplacementFile::SetBeforeCommitHook(nullptr); }
+        ~HookGuard() { CReplacementFile::SetStepHook(nullptr); }
     } guard;
     const auto store = [this](const std::string& path) { return Run("StoreToFile", {VariantFromString(path)}); };
     const auto exportTo = [this](const std::string& path) {
@@ -371,7 +372,9 @@ TEST_F(CQvdrawXCtrlTest, AFileAnotherProgramMakesMeanwhileIsKept)
         SCOPED_TRACE(c.name);
         const std::string path = dir.File(c.name);
         bool raced = false;
-        CReplacementFile::SetBeforeCommitHook([&](const std::string&) {
+        CReplacementFile::SetStepHook([&](CReplacementFile::Step step, const std::string&) {
+            if (step != CReplacementFile::Step::Written)
+                return;
             SavingChild other([&](const std::function<void()>& done) {
                 std::ofstream(path, std::ios::binary) << theirs;
                 done();
@@ -379,7 +382,7 @@ TEST_F(CQvdrawXCtrlTest, AFileAnotherProgramMakesMeanwhileIsKept)
             raced = other.IsHalfway();
         });
         EXPECT_EQ(c.call(path), c.expected);
-        CReplacementFile::SetBeforeCommitHook(nullptr);
+        CReplacementFile::SetStepHook(nullptr);
         EXPECT_TRUE(raced);
         const std::vector<unsigned char> kept = ReadFileBytes(path);
         EXPECT_EQ(std::string(kept.begin(), kept.end()), theirs);
@@ -390,6 +393,55 @@ TEST_F(CQvdrawXCtrlTest, AFileAnotherProgramMakesMeanwhileIsKept)
     EXPECT_EQ(store(dir.File("mine.qvd")), "");
     EXPECT_EQ(exportTo(dir.File("mine.wmf")), "");
     EXPECT_EQ(ReadFileBytes(dir.File("mine.qvd")), ReadFileBytes(dir.File("scene.qvd")));
+}
+
+// Another user who may write to the folder swaps the file StoreToFile or ExportToFile is
+// writing, at any step, for a link to a private file or a file of their own: the call
+// fails with the write failure's text, the file and the reason, no file takes the name,
+// and nothing is followed.
+TEST_F(CQvdrawXCtrlTest, ASwappedFileFailsStoreAndExportAndTouchesNothing)
+{
+    TempDir scene;
+    ASSERT_TRUE(WriteSceneFile(scene.File("scene.qvd")));
+    ASSERT_EQ(Run("LoadFromFile", {VariantFromString(scene.File("scene.qvd"))}), "");
+    const auto store = [this](const std::string& path) { return Run("StoreToFile", {VariantFromString(path)}); };
+    const auto exportTo = [this](const std::string& path) {
+        return Run("ExportToFile", {VariantFromString(path), VariantFromI2(24), VariantFromI2(50), VariantFromR4(4),
+                                    VariantFromR4(3), VariantFromR4(0.2f), VariantFromString("")});
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string&)> call;
+        const char* lead; // the error's start, before the file
+    } cases[] = {
+        {"stored.qvd", store, "error 1410: Archive write failure in StoreToFile\n"},
+        {"stored.txt", store, "error 1410: Archive write failure in StoreToFile\n"},
+        {"picture.png", exportTo, "error 1510: ExportToFile: Unable to create output file\nFile Name: "},
+        {"picture.emf", exportTo, "error 1510: ExportToFile: Enhmetafile Copy failed (116)\nFile Name: "},
+        {"picture.wmf", exportTo, "error 1510: ExportToFile: Error creating metafile picture\nFile Name: "},
+    };
+    const mode_t callersMask = ::umask(022);
+    for (const auto& c : cases) {
+        for (const TemporarySwap::Case& swapCase : TemporarySwap::Cases()) {
+            SCOPED_TRACE(std::string(c.name) + ": " + swapCase.name);
+            TempDir dir;
+            const std::string path = dir.File(c.name);
+            TemporarySwap swap(swapCase);
+            const std::string error = c.call(path);
+            if (swap.SwapsNothing()) {
+                EXPECT_EQ(error, "");
+                EXPECT_FALSE(ReadFileBytes(path).empty());
+                EXPECT_EQ(TemporarySwap::ModeOf(path), 0644u);
+                continue;
+            }
+            EXPECT_EQ(error.rfind(c.lead, 0), 0u) << error;
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+            EXPECT_TRUE(error.ends_with(TemporarySwap::Reason())) << error;
+            EXPECT_TRUE(swap.LeftAlone());
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        }
+    }
+    ::umask(callersMask);
 }
 
 TEST(CQvdrawXCtrl, EditorRectangleWithinTheDesktopOrTheWholeDesktop)

@@ -1,5 +1,6 @@
 #include "DesktopTestSupport.h"
 #include "FilePermissionsBind.h"
+#include "TemporarySwap.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/shell/CLayerBar.h"
@@ -165,6 +166,57 @@ TEST_F(CQvDrawViewTest, AFailedSaveNamesTheFileAndTheReason)
         EXPECT_TRUE(m_view->GetDocument()->IsModified());
     }
     ::chmod(locked.c_str(), 0755);
+}
+
+// Another user who may write to the drawing's folder swaps the file being saved, at any
+// step, for a link to a private file or a file of their own: Save (Ctrl+S) and the update
+// of an embedded drawing's storage file say they failed, with the file and the reason;
+// the drawing keeps its changes, its file stays whole and nothing is followed. Unswapped,
+// both go through quietly and keep the file's mode.
+TEST_F(CQvDrawViewTest, ASwappedSaveFailsAndTouchesNothing)
+{
+    const std::string storage = m_world.user.File("storage.qvd");
+    ASSERT_EQ(m_view->GetDocument()->SaveToPath(storage), 1);
+    CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
+    const struct {
+        const char* name;
+        std::string path;
+        std::string lead;
+        std::function<void()> run;
+    } operations[] = {
+        {"Save", m_path, "Failed to save document.\n", [&router] { router.Execute(kCmdIdFileSave); }},
+        {"Update", storage, "Failed to update the embedded drawing.\n",
+         [this, &storage] {
+             m_view->SetEmbedding(storage);
+             m_view->OnFileUpdate();
+             m_view->SetEmbedding("");
+         }},
+    };
+    for (const auto& operation : operations) {
+        ::chmod(operation.path.c_str(), TemporarySwap::kOldMode);
+        for (const TemporarySwap::Case& c : TemporarySwap::Cases()) {
+            SCOPED_TRACE(std::string(operation.name) + ": " + c.name);
+            const std::string before = TemporarySwap::ReadText(operation.path);
+            m_view->GetEditorWnd()->SetDocumentModified();
+            m_messages.messages.clear();
+            TemporarySwap swap(c);
+            operation.run();
+            EXPECT_EQ(TemporarySwap::ModeOf(operation.path), TemporarySwap::kOldMode);
+            if (swap.SwapsNothing()) {
+                EXPECT_TRUE(m_messages.messages.empty());
+                EXPECT_FALSE(m_view->GetDocument()->IsModified());
+                std::unique_ptr<CCorvaneDoc> read(LoadDocumentFile(ModuleEnvironment(), operation.path));
+                EXPECT_NE(read, nullptr);
+                continue;
+            }
+            ASSERT_EQ(m_messages.messages.size(), 1u);
+            EXPECT_EQ(m_messages.messages[0].text, operation.lead + operation.path + ": " + TemporarySwap::Reason());
+            EXPECT_TRUE(m_view->GetDocument()->IsModified());
+            EXPECT_EQ(TemporarySwap::ReadText(operation.path), before);
+            EXPECT_FALSE(std::filesystem::is_symlink(operation.path));
+            EXPECT_TRUE(swap.LeftAlone());
+        }
+    }
 }
 
 // Two documents on one file: the other program's save since this one opened the file is

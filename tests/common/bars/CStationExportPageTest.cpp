@@ -7,6 +7,7 @@
 #include "platform/ui/CDialogTemplate.h"
 #include "MemoryClipboard.h"
 #include "Screenshot.h"
+#include "TemporarySwap.h"
 #include "tests/support/common/model/RecordingDesktopShell.h"
 
 #include <QLabel>
@@ -60,15 +61,46 @@ TEST_F(CStationExportPageTest, ViewAsDocumentReplacesTheDocumentWhole)
     const std::string earlier = SettingsWorld::ReadFile(Folder() + "/QVD1.rtf");
     m_line.AddPoint(new kStationPt(0, 0, "2", "Tree"));
     std::vector<std::string> seen;
-    CReplacementFile::SetBeforeCommitHook([&](const std::string& newFile) {
+    CReplacementFile::SetStepHook([&](CReplacementFile::Step step, const std::string& newFile) {
+        if (step != CReplacementFile::Step::Written)
+            return;
         seen = {SettingsWorld::ReadFile(Folder() + "/QVD1.rtf"), SettingsWorld::ReadFile(newFile)};
     });
     const std::string written = page.OnViewAsDocument();
-    CReplacementFile::SetBeforeCommitHook(nullptr);
+    CReplacementFile::SetStepHook(nullptr);
     EXPECT_EQ(written, m_settings.user.File("cfg") + "\\Halvorn\\QVDDOC\\QVD1.rtf");
     const std::string table = m_line.ExportRtf(kStationFeet, false);
     EXPECT_EQ(seen, (std::vector<std::string>{earlier, table}));
     EXPECT_EQ(SettingsWorld::ReadFile(Folder() + "/QVD1.rtf"), table);
+}
+
+// Another user who may write to the folder swaps the table being written, at any step,
+// for a link to a private file or a file of their own: that document stays as it was,
+// nothing is followed, and the table goes to the next document.
+TEST_F(CStationExportPageTest, ASwappedTableLeavesItsDocumentAndTouchesNothing)
+{
+    CStationExportPage& page = Open();
+    m_line.AddPoint(new kStationPt(31250, 400, "1", "Skid"));
+    const std::string table = m_line.ExportRtf(kStationFeet, false);
+    const std::string first = Folder() + "/QVD1.rtf", second = Folder() + "/QVD2.rtf";
+    for (const TemporarySwap::Case& c : TemporarySwap::Cases()) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        TemporarySwap::PutOld(first);
+        TemporarySwap swap(c);
+        const std::string written = CFile::NativePath(page.OnViewAsDocument());
+        if (swap.SwapsNothing()) {
+            EXPECT_EQ(written, first);
+            EXPECT_EQ(SettingsWorld::ReadFile(first), table);
+            EXPECT_EQ(TemporarySwap::ModeOf(first), TemporarySwap::kOldMode);
+            continue;
+        }
+        EXPECT_EQ(written, second);
+        EXPECT_EQ(SettingsWorld::ReadFile(second), table);
+        EXPECT_TRUE(swap.LeftAlone());
+        EXPECT_TRUE(TemporarySwap::OldKept(first));
+    }
 }
 
 TEST_F(CStationExportPageTest, ViewAsDocumentSkipsTheFilesAnotherProgramHolds)

@@ -21,6 +21,7 @@
 #include "ScreenAt96Dpi.h"
 #include "Screenshot.h"
 #include "SavingChild.h"
+#include "TemporarySwap.h"
 #include "ServicesWorld.h"
 #include "tests/support/common/application/ScopedModuleApp.h"
 #include <QApplication>
@@ -188,16 +189,16 @@ TEST_F(CSaveTemplateDlgTest, TwoProgramsSavingAtOnceGetTwoFiles)
 {
     const std::string saved = Folder("Saved");
     struct HookGuard {
-        ~HookGuard() { CReplacementFile::SetBeforeCommitHook(nullptr); }
+        ~HookGuard() { CReplacementFile::SetStepHook(nullptr); }
     } guard;
     int raced = 0;
-    CReplacementFile::SetBeforeCommitHook([&](const std::string&) {
-        if (raced++ > 0)
+    CReplacementFile::SetStepHook([&](CReplacementFile::Step step, const std::string&) {
+        if (step != CReplacementFile::Step::Written || raced++ > 0)
             return;
         // The other program saves its template under the name this one chose, while this
         // one's file waits to take it.
         SavingChild other([&](const std::function<void()>& done) {
-            CReplacementFile::SetBeforeCommitHook(nullptr);
+            CReplacementFile::SetStepHook(nullptr);
             if (CSaveTemplateDlg::WriteTemplate(*m_drawing, saved + "\\user0000.qvd", {"Symbols"}, "Other") == 1)
                 done();
         });
@@ -215,6 +216,37 @@ TEST_F(CSaveTemplateDlgTest, TwoProgramsSavingAtOnceGetTwoFiles)
     EXPECT_EQ(other->GetAttributeText(), "IconLabel=Other");
     EXPECT_EQ(mine->GetAttributeText(), "IconLabel=Mine");
     EXPECT_EQ(std::distance(fs::directory_iterator(CFile::NativePath(saved)), fs::directory_iterator()), 2);
+}
+
+// Another user who may write to the group's folder swaps the template being written, at
+// any step, for a link to a private file or a file of their own: the user is told the
+// template was not saved, which file and why, and nothing is followed.
+TEST_F(CSaveTemplateDlgTest, ASwappedTemplateIsNotSavedAndTouchesNothing)
+{
+    const std::string saved = Folder("Saved");
+    const std::string path = CFile::NativePath(saved + "\\user0000.qvd");
+    const mode_t callersMask = ::umask(022);
+    for (const TemporarySwap::Case& c : TemporarySwap::Cases()) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(CFile::NativePath(saved));
+        fs::create_directories(CFile::NativePath(saved));
+        m_messages.messages.clear();
+        TemporarySwap swap(c);
+        Answer(2, {0}, "Mine");
+        SaveAsDrawingTemplate(m_drawing.get(), &m_lists);
+        ASSERT_EQ(m_messages.messages.size(), 1u);
+        if (swap.SwapsNothing()) {
+            EXPECT_EQ(m_messages.messages[0].text, "The Drawing Template has been saved");
+            ASSERT_NE(Read(path), nullptr);
+            EXPECT_EQ(TemporarySwap::ModeOf(path), 0644u);
+            continue;
+        }
+        EXPECT_EQ(m_messages.messages[0].text,
+                  "The Drawing Template could not be saved.\n" + path + ": " + TemporarySwap::Reason());
+        EXPECT_TRUE(swap.LeftAlone());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    }
+    ::umask(callersMask);
 }
 
 // A group whose folder is the installation's writes nothing there, writable or not: the

@@ -34,6 +34,7 @@
 #include "ScratchDisk.h"
 #include "ServicesWorld.h"
 #include "TempDir.h"
+#include "TemporarySwap.h"
 #include "TestClasses.h"
 
 #include <gtest/gtest.h>
@@ -1261,7 +1262,7 @@ TEST_F(DocumentReadersWorld, TheTemplateOfStartOverIsReadFromItsFile)
 TEST_F(DocumentFileTest, ADrawingBeingSavedIsNoWiderThanTheDrawing)
 {
     struct HookGuard {
-        ~HookGuard() { CReplacementFile::SetBeforeCommitHook(nullptr); }
+        ~HookGuard() { CReplacementFile::SetStepHook(nullptr); }
     } guard;
     for (const mode_t mode : {0600u, 0644u}) {
         SCOPED_TRACE(mode);
@@ -1269,7 +1270,9 @@ TEST_F(DocumentFileTest, ADrawingBeingSavedIsNoWiderThanTheDrawing)
         WriteAll(path, {'o', 'l', 'd'});
         ::chmod(path.c_str(), mode);
         mode_t whileSaved = 07777;
-        CReplacementFile::SetBeforeCommitHook([&whileSaved](const std::string& newFile) {
+        CReplacementFile::SetStepHook([&whileSaved](CReplacementFile::Step step, const std::string& newFile) {
+            if (step != CReplacementFile::Step::Written)
+                return;
             struct stat st {};
             if (::stat(newFile.c_str(), &st) == 0)
                 whileSaved = st.st_mode & 07777;
@@ -1363,6 +1366,67 @@ TEST_F(DocumentFileTest, FailedSavesExportsAndOpensNameTheFileAndTheReason)
         }
     }
     ::chmod(locked.c_str(), 0755);
+}
+
+// Another user who may write to the folder swaps the file being written, at any step,
+// for a link to a private file or a file of their own: the save or export of every
+// format fails with its own text, the file and the reason, leaves the old file whole and
+// follows nothing. Unswapped, each writes what it writes to a fresh name, with the old
+// file's mode.
+TEST_F(DocumentFileTest, ASwappedNewFileFailsEverySaveAndExportAndTouchesNothing)
+{
+    struct Writer {
+        std::string file;
+        bool replaces; // writes over the old file; else only under a free name
+    };
+    std::vector<Writer> writers = {{"scene.qvd", true}, {"user0000.qvd", false}};
+    for (const char* format : {"jpg", "pcx", "tif", "bmp", "tga", "png", "wmf", "emf"})
+        writers.push_back({std::string("scene.") + format, true});
+    std::unique_ptr<CCorvaneDoc> doc = SampleDocument();
+    const auto write = [&doc](const Writer& writer, const std::string& path, std::string& text) {
+        if (writer.file == "scene.qvd")
+            return doc->SaveToPath(path, nullptr, &text);
+        if (!writer.replaces)
+            return doc->SaveToNewPath(path, &text);
+        return FirstDrawing(*doc)->ExportToFile(path, 24, 96, "", 2540, 2540, 0, text);
+    };
+    const mode_t callersMask = ::umask(022);
+    for (const Writer& writer : writers) {
+        // What the writer puts under a fresh name.
+        TempDir plain;
+        std::string text;
+        ASSERT_EQ(write(writer, plain.File(writer.file), text), 1) << writer.file << ": " << text;
+        const std::vector<BYTE> written = ReadAll(plain.File(writer.file));
+        for (const TemporarySwap::Case& c : TemporarySwap::Cases()) {
+            SCOPED_TRACE(writer.file + ": " + c.name);
+            TempDir dir;
+            const std::string path = dir.File(writer.file);
+            if (writer.replaces)
+                TemporarySwap::PutOld(path);
+            TemporarySwap swap(c);
+            const int result = write(writer, path, text);
+            if (swap.SwapsNothing()) {
+                EXPECT_EQ(result, 1) << text;
+                EXPECT_EQ(ReadAll(path), written);
+                EXPECT_EQ(TemporarySwap::ModeOf(path), writer.replaces ? TemporarySwap::kOldMode : 0644u);
+                continue;
+            }
+            EXPECT_EQ(result, 0);
+            if (writer.file.ends_with(".qvd")) {
+                EXPECT_EQ(text, path + ": " + TemporarySwap::Reason());
+            } else {
+                EXPECT_EQ(text.rfind("ExportToFile: ", 0), 0u) << text;
+                EXPECT_NE(text.find("\nFile Name: " + path + "\n"), std::string::npos) << text;
+                EXPECT_TRUE(text.ends_with("\n" + TemporarySwap::Reason())) << text;
+            }
+            EXPECT_TRUE(swap.LeftAlone());
+            if (writer.replaces)
+                EXPECT_TRUE(TemporarySwap::OldKept(path));
+            else
+                EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+        }
+    }
+    ::umask(callersMask);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "SavingChild.h"
+#include "TemporarySwap.h"
 #include "TempDir.h"
 #include "platform/base/CReplacementFile.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -224,7 +227,9 @@ TEST(ReplacementFile, TheNewFileIsNeverWiderThanTheTarget)
         }
         ::umask(c.umask);
         std::vector<mode_t> seen;
-        CReplacementFile::SetBeforeCommitHook([&seen](const std::string& newFile) {
+        CReplacementFile::SetStepHook([&seen](CReplacementFile::Step step, const std::string& newFile) {
+            if (step != CReplacementFile::Step::Written)
+                return;
             struct stat st {};
             if (::stat(newFile.c_str(), &st) == 0)
                 seen.push_back(st.st_mode & 07777);
@@ -235,7 +240,7 @@ TEST(ReplacementFile, TheNewFileIsNeverWiderThanTheTarget)
             file.Write("new", 3);
             EXPECT_TRUE(file.Commit());
         }
-        CReplacementFile::SetBeforeCommitHook(nullptr);
+        CReplacementFile::SetStepHook(nullptr);
         ::umask(022);
         if (c.targetMode == 0200 && !opened)
             continue; // a file its owner cannot read back: only the superuser rewrites it
@@ -265,6 +270,86 @@ TEST(ReplacementFile, ANewNameIsTakenByOneWriterOnly)
     EXPECT_NE(first.GetFailureText().find(target), std::string::npos) << first.GetFailureText();
     EXPECT_EQ(ReadAll(target), "second");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"user0000.qvd"});
+}
+
+} // namespace
+
+namespace {
+
+// Another user who may write to the folder swaps the file being written, at each step of
+// the save, for a link to a private file or a file of their own: the save fails with the
+// file's name and the reason, the old file stays whole, and nothing the swap put there
+// is followed or removed. Unswapped, the save goes through with the old file's mode, or
+// the umask's for a new name.
+TEST(ReplacementFile, ANewFileSwappedAtAnyStepFailsTheSaveAndTouchesNothing)
+{
+    const mode_t callersMask = ::umask(022);
+    for (const bool replace : {true, false}) {
+        for (const TemporarySwap::Case& c : TemporarySwap::Cases()) {
+            SCOPED_TRACE(std::string(c.name) + (replace ? ", replacing" : ", new name"));
+            TempDir dir;
+            const std::string target = dir.File("scene.qvd");
+            if (replace)
+                TemporarySwap::PutOld(target);
+            TemporarySwap swap(c);
+            CReplacementFile file;
+            ASSERT_TRUE(file.OpenReplacement(target));
+            file.Write("new", 3);
+            const bool committed = replace ? file.Commit() : file.CommitNew();
+            if (swap.SwapsNothing()) {
+                EXPECT_TRUE(committed);
+                EXPECT_EQ(ReadAll(target), "new");
+                EXPECT_EQ(TemporarySwap::ModeOf(target), replace ? TemporarySwap::kOldMode : 0644u);
+                EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"scene.qvd"});
+                continue;
+            }
+            EXPECT_FALSE(committed);
+            EXPECT_EQ(file.GetError(), ESTALE);
+            EXPECT_EQ(file.GetFailureText(), target + ": " + TemporarySwap::Reason());
+            EXPECT_TRUE(swap.LeftAlone());
+            if (replace)
+                EXPECT_TRUE(TemporarySwap::OldKept(target));
+            else
+                EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        }
+    }
+    ::umask(callersMask);
+}
+
+// A folder reached through a link of the user's own takes the save, and so does the file
+// a link of the user's own names (the link stays). A link another user made under the
+// name is neither followed nor replaced: it could send the save to any file of theirs
+// choosing.
+TEST(ReplacementFile, OwnLinksAreFollowedAndOtherUsersLinksRefused)
+{
+    TempDir dir;
+    fs::create_directory(dir.File("real"));
+    fs::create_directory_symlink(dir.File("real"), dir.File("via"));
+    fs::create_symlink("scene.qvd", dir.File("real/link.qvd"));
+    const auto save = [](const std::string& path, const std::string& data) {
+        CReplacementFile file;
+        if (!file.OpenReplacement(path))
+            return file.GetFailureText();
+        file.Write(data.data(), static_cast<UINT>(data.size()));
+        return file.Commit() ? std::string() : file.GetFailureText();
+    };
+    EXPECT_EQ(save(dir.File("via/scene.qvd"), "through the folder's link"), "");
+    EXPECT_EQ(ReadAll(dir.File("real/scene.qvd")), "through the folder's link");
+    EXPECT_EQ(save(dir.File("via/link.qvd"), "through both links"), "");
+    EXPECT_TRUE(fs::is_symlink(dir.File("real/link.qvd")));
+    EXPECT_EQ(ReadAll(dir.File("real/scene.qvd")), "through both links");
+    EXPECT_EQ(Entries(dir.File("real")), (std::vector<std::string>{"link.qvd", "scene.qvd"}));
+
+    // Another user's link: only the superuser can make one here.
+    const std::string theirs = dir.File("real/theirs.qvd");
+    fs::create_symlink("scene.qvd", theirs);
+    if (::geteuid() != 0 || ::lchown(theirs.c_str(), 4242, 4242) != 0) {
+        std::printf("another user's link cannot be made here, not tried\n");
+        return;
+    }
+    EXPECT_EQ(save(dir.File("via/theirs.qvd"), "redirected"), dir.File("via/theirs.qvd") + ": " + std::strerror(EACCES));
+    EXPECT_TRUE(fs::is_symlink(theirs));
+    EXPECT_EQ(ReadAll(dir.File("real/scene.qvd")), "through both links");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A print job of pages on the PDF writer, and the printer blocks that choose a printer.
 #include "SavingChild.h"
 #include "TempDir.h"
+#include "TemporarySwap.h"
 #include "platform/base/CReplacementFile.h"
 #include "platform/gdi/CPrintJob.h"
 #include "platform/gdi/CPrinterDC.h"
@@ -117,7 +118,7 @@ TEST(CPrintJob, APdfIsWrittenBesideTheFileItReplaces)
     TempDir dir;
     const std::string path = dir.File("scene.pdf");
     struct HookGuard {
-        ~HookGuard() { CReplacementFile::SetBeforeCommitHook(nullptr); }
+        ~HookGuard() { CReplacementFile::SetStepHook(nullptr); }
     } guard;
     for (const mode_t mode : {mode_t(0600), mode_t(0644)}) {
         SCOPED_TRACE(mode);
@@ -126,19 +127,45 @@ TEST(CPrintJob, APdfIsWrittenBesideTheFileItReplaces)
         mode_t writing = 0;
         std::string before;
         int pages = 0;
-        CReplacementFile::SetBeforeCommitHook([&](const std::string& newFile) {
+        CReplacementFile::SetStepHook([&](CReplacementFile::Step step, const std::string& newFile) {
+            if (step != CReplacementFile::Step::Written)
+                return;
             writing = ModeOf(newFile);
             before = FileText(path);
             pages = PdfPageCount(newFile);
         });
         EXPECT_TRUE(PrintOnePage(path));
-        CReplacementFile::SetBeforeCommitHook(nullptr);
+        CReplacementFile::SetStepHook(nullptr);
         EXPECT_EQ(writing, mode_t(0600));
         EXPECT_EQ(before, "old");
         EXPECT_EQ(pages, 1);
         EXPECT_EQ(PdfPageCount(path), 1);
         EXPECT_EQ(ModeOf(path), mode);
         EXPECT_TRUE(NewFilesIn(dir).empty());
+    }
+}
+
+// Another user who may write to the folder swaps the file being printed, at any step, for
+// a link to a private file or a file of their own: the print fails, the old file stays
+// whole, and the PDF writer, which opens its file by name, writes into neither.
+TEST(CPrintJob, APdfSwappedAtAnyStepFailsThePrintAndTouchesNothing)
+{
+    for (const TemporarySwap::Case& c : TemporarySwap::Cases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("scene.pdf");
+        TemporarySwap::PutOld(path);
+        TemporarySwap swap(c);
+        const bool printed = PrintOnePage(path);
+        if (swap.SwapsNothing()) {
+            EXPECT_TRUE(printed);
+            EXPECT_EQ(PdfPageCount(path), 1);
+            EXPECT_EQ(ModeOf(path), TemporarySwap::kOldMode);
+            continue;
+        }
+        EXPECT_FALSE(printed);
+        EXPECT_TRUE(swap.LeftAlone());
+        EXPECT_TRUE(TemporarySwap::OldKept(path));
     }
 }
 

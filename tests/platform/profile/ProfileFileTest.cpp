@@ -3,6 +3,8 @@
 #include "NotAFile.h"
 #include "SavingChild.h"
 #include "TempDir.h"
+#include "TemporarySwap.h"
+#include "platform/profile/ProfileFolders.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -317,6 +319,60 @@ TEST(ProfileRead, DamagedBytesNeverCrash)
             (void)file.GetString(s, k, "");
     EXPECT_TRUE(file.WriteString("s", "k", "v"));
     EXPECT_EQ(file.GetString("s", "k", ""), "v");
+}
+
+} // namespace
+
+namespace {
+
+// The settings file and the copies of shipped files are written by name into folders
+// others may share: another user who swaps the file being written, at any step, for a
+// link to a private file or a file of their own fails the write and gets nothing followed.
+TEST(ProfileWrite, ASwappedNewFileFailsTheWriteAndTouchesNothing)
+{
+    struct Writer {
+        const char* name;
+        bool replaces; // writes over the old file; else only under a free name
+        std::function<bool(const std::string& dir, const std::string& path)> write;
+        std::function<std::string(const std::string& path)> read; // what the write put there
+        std::string written;
+    };
+    const Writer writers[] = {
+        {"settings", true,
+         [](const std::string&, const std::string& path) { return CProfileFile(path).WriteString("a", "k", "v") != 0; },
+         [](const std::string& path) { return CProfileFile(path).GetString("a", "k", ""); }, "v"},
+        {"copy of a shipped file", false,
+         [](const std::string& dir, const std::string& path) {
+             WriteBytes(dir + "/shipped.ini", "[shipped]\n");
+             return CopyFileNoOverwrite(dir + "/shipped.ini", path);
+         },
+         ReadBytes, "[shipped]\n"},
+    };
+    const mode_t callersMask = ::umask(022);
+    for (const Writer& writer : writers) {
+        for (const TemporarySwap::Case& c : TemporarySwap::Cases()) {
+            SCOPED_TRACE(std::string(writer.name) + ": " + c.name);
+            TempDir dir;
+            const std::string path = dir.File("p.ini");
+            if (writer.replaces)
+                TemporarySwap::PutOld(path);
+            TemporarySwap swap(c);
+            const bool written = writer.write(dir.Path(), path);
+            if (swap.SwapsNothing()) {
+                EXPECT_TRUE(written);
+                EXPECT_EQ(writer.read(path), writer.written);
+                EXPECT_EQ(TemporarySwap::ModeOf(path), writer.replaces ? TemporarySwap::kOldMode : 0644u);
+                continue;
+            }
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(swap.LeftAlone());
+            if (writer.replaces)
+                EXPECT_TRUE(TemporarySwap::OldKept(path));
+            else
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        }
+    }
+    ::umask(callersMask);
 }
 
 } // namespace
