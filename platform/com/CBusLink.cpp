@@ -1,5 +1,6 @@
 #include "CBusLink.h"
 
+#include "CBusObjectTable.h"
 #include "CComPtr.h"
 
 #include <QCoreApplication>
@@ -20,23 +21,7 @@ const IID IID_IBusProxy = GUID::FromText("{6C1E52A0-3B7D-4E0B-9A52-1D0C4F0E7A30}
 
 namespace {
 
-// Every exported object lives under this path; the link's own members (interfaces,
-// release) under this interface.
-const QString kRootPath = QStringLiteral("/corvane");
-const QString kObjectInterface = QStringLiteral("org.corvane.Com.Object");
 constexpr int kDefaultCallTimeoutMs = 20000;
-
-struct InterfaceEntry
-{
-    CBusProxyMaker proxy;
-    CBusStub stub;
-};
-
-struct ExportEntry
-{
-    CComPtr<IUnknown> object;
-    QString peer; // empty: a class object, kept until revoked
-};
 
 struct PeerWatch
 {
@@ -61,17 +46,15 @@ QDBusConnection Bus()
     return bus;
 }
 
-// The process's exported objects, answering the calls that reach them in the main
-// thread (the bus may hand a message over in a thread of its own: it is passed on).
+// The process's end of the bus: the calls that reach its exported objects, answered in the
+// main thread (the bus may hand a message over in a thread of its own: it is passed on),
+// and the watches of the peers.
 class ObjectTable : public QDBusVirtualObject
 {
 public:
-    std::map<IID, InterfaceEntry> interfaces;
-    std::map<QString, IID> interfaceIds;
-    std::map<QString, ExportEntry> exports;
+    CBusObjectTable objects;
     std::map<int, PeerWatch> watches;
     QDBusServiceWatcher watcher;
-    std::uint64_t nextObject = 1;
     int nextWatch = 1;
     bool registered = false;
     int callTimeout = kDefaultCallTimeoutMs;
@@ -90,7 +73,7 @@ public:
         if (!CBusLink::IsAvailable())
             return false;
         watcher.setConnection(Bus());
-        registered = Bus().registerVirtualObject(kRootPath, this, QDBusConnection::SubPath);
+        registered = Bus().registerVirtualObject(CBusObjectTable::RootPath(), this, QDBusConnection::SubPath);
         return registered;
     }
 
@@ -116,15 +99,7 @@ public:
     {
         watcher.removeWatchedService(service);
         // What the peer held is let go; its objects' users hear of the end.
-        std::vector<CComPtr<IUnknown>> released;
-        for (auto it = exports.begin(); it != exports.end();) {
-            if (it->second.peer == service) {
-                released.push_back(std::move(it->second.object));
-                it = exports.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::vector<CComPtr<IUnknown>> released = objects.TakePeer(service);
         std::vector<std::function<void()>> gone;
         for (auto it = watches.begin(); it != watches.end();) {
             if (it->second.service == service) {
@@ -145,7 +120,9 @@ private:
         QVariantList out;
         HRESULT hr = E_FAIL;
         try {
-            hr = Handle(message, out);
+            // The bus daemon names the sender: no peer can pass for another.
+            hr = objects.Handle(message.service(), message.path(), message.interface(), message.member(),
+                                message.arguments(), out);
         } catch (...) {
             // No exception crosses the link: the caller gets a failure.
             hr = E_FAIL;
@@ -156,39 +133,6 @@ private:
             reply += out;
             Bus().send(message.createReply(reply));
         }
-    }
-
-    HRESULT Handle(const QDBusMessage& message, QVariantList& out)
-    {
-        const auto found = exports.find(message.path());
-        if (found == exports.end())
-            return RPC_E_DISCONNECTED;
-        // Held over the call: a stub may release the export itself.
-        CComPtr<IUnknown> object = found->second.object;
-        const QVariantList in = message.arguments();
-        if (message.interface() == kObjectInterface) {
-            if (message.member() == QLatin1String("Release")) {
-                if (!found->second.peer.isEmpty() && found->second.peer == message.service())
-                    exports.erase(found);
-                return S_OK;
-            }
-            if (message.member() == QLatin1String("QueryInterface") && in.size() == 1) {
-                const auto iid = GUID::Parse(in[0].toString().toStdString());
-                CComPtr<IUnknown> asked;
-                if (!iid || FAILED(object->QueryInterface(*iid, asked.Receive())))
-                    return E_NOINTERFACE;
-                return S_OK;
-            }
-            return E_NOTIMPL;
-        }
-        const auto iid = interfaceIds.find(message.interface());
-        if (iid == interfaceIds.end())
-            return E_NOINTERFACE;
-        const InterfaceEntry& entry = interfaces[iid->second];
-        CComPtr<IUnknown> asked;
-        if (FAILED(object->QueryInterface(iid->second, asked.Receive())))
-            return E_NOINTERFACE;
-        return entry.stub(asked.Get(), message.member(), in, out, message.service());
     }
 };
 
@@ -213,7 +157,8 @@ HRESULT StatusOfError(const QDBusMessage& reply)
 
 CBusRemoteObject::~CBusRemoteObject()
 {
-    QDBusMessage release = QDBusMessage::createMethodCall(m_ref.service, m_ref.path, kObjectInterface, "Release");
+    QDBusMessage release =
+        QDBusMessage::createMethodCall(m_ref.service, m_ref.path, CBusObjectTable::ObjectInterface(), "Release");
     release.setAutoStartService(false);
     if (CBusLink::IsAvailable())
         Bus().send(release);
@@ -278,16 +223,19 @@ QString CBusLink::InterfaceName(REFIID iid)
     return QStringLiteral("org.corvane.Com.I") + hex;
 }
 
+CBusObjectTable& CBusLink::Objects()
+{
+    return Table().objects;
+}
+
 void CBusLink::RegisterInterface(REFIID iid, CBusProxyMaker proxy, CBusStub stub)
 {
-    ObjectTable& table = Table();
-    table.interfaces[iid] = InterfaceEntry{std::move(proxy), std::move(stub)};
-    table.interfaceIds[InterfaceName(iid)] = iid;
+    Table().objects.RegisterInterface(iid, std::move(proxy), std::move(stub));
 }
 
 bool CBusLink::IsInterfaceRegistered(REFIID iid)
 {
-    return Table().interfaces.count(iid) != 0;
+    return Table().objects.IsInterfaceRegistered(iid);
 }
 
 CBusObjectRef CBusLink::Export(IUnknown* object, const QString& peer)
@@ -299,8 +247,9 @@ CBusObjectRef CBusLink::Export(IUnknown* object, const QString& peer)
     const CBusObjectRef remote = RefOf(object);
     if (!remote.IsNull())
         return remote;
-    const QString path = kRootPath + QStringLiteral("/o") + QString::number(table.nextObject++);
-    table.exports[path] = ExportEntry{CComPtr<IUnknown>(object), peer};
+    const QString path = table.objects.Export(object, peer);
+    if (path.isEmpty())
+        return {};
     table.Watch(peer);
     return {Bus().baseService(), path};
 }
@@ -308,17 +257,16 @@ CBusObjectRef CBusLink::Export(IUnknown* object, const QString& peer)
 HRESULT CBusLink::ExportClassObject(const QString& busName, const QString& path, IUnknown* object)
 {
     ObjectTable& table = Table();
-    if (!object || !path.startsWith(kRootPath + "/"))
+    if (!object || !path.startsWith(CBusObjectTable::RootPath() + "/"))
         return E_INVALIDARG;
     if (!table.Register())
         return RPC_E_DISCONNECTED;
-    if (table.exports.count(path))
+    if (!table.objects.ExportClassObject(path, object))
         return CO_E_OBJISREG;
-    table.exports[path] = ExportEntry{CComPtr<IUnknown>(object), {}};
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = Bus().interface()->registerService(
         busName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
-        table.exports.erase(path);
+        table.objects.Revoke(path);
         return CO_E_OBJISREG;
     }
     return S_OK;
@@ -329,7 +277,7 @@ void CBusLink::RevokeClassObject(const QString& busName, const QString& path)
     ObjectTable& table = Table();
     if (IsAvailable())
         Bus().interface()->unregisterService(busName);
-    table.exports.erase(path);
+    table.objects.Revoke(path);
 }
 
 HRESULT CBusLink::Import(const CBusObjectRef& ref, REFIID iid, void** object, bool ask)
@@ -341,18 +289,18 @@ HRESULT CBusLink::Import(const CBusObjectRef& ref, REFIID iid, void** object, bo
         return S_OK;
     ObjectTable& table = Table();
     if (ref.service == UniqueName()) {
-        const auto found = table.exports.find(ref.path);
-        if (found == table.exports.end())
+        IUnknown* local = table.objects.Find(ref.path);
+        if (!local)
             return RPC_E_DISCONNECTED;
-        return found->second.object->QueryInterface(iid, object);
+        return local->QueryInterface(iid, object);
     }
     auto remote = std::make_shared<CBusRemoteObject>(ref);
     if (ask)
         return QueryRemote(remote, iid, object);
-    const auto entry = table.interfaces.find(iid);
-    if (entry == table.interfaces.end())
+    const CBusProxyMaker* maker = table.objects.ProxyMaker(iid);
+    if (!maker)
         return E_NOINTERFACE;
-    *object = entry->second.proxy(std::move(remote));
+    *object = (*maker)(std::move(remote));
     return *object ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -362,11 +310,11 @@ HRESULT CBusLink::QueryRemote(const std::shared_ptr<CBusRemoteObject>& remote, R
         return E_POINTER;
     *object = nullptr;
     ObjectTable& table = Table();
-    const auto entry = table.interfaces.find(iid);
-    if (iid != IID_IUnknown && entry == table.interfaces.end())
+    const CBusProxyMaker* maker = table.objects.ProxyMaker(iid);
+    if (iid != IID_IUnknown && !maker)
         return E_NOINTERFACE;
-    QDBusMessage ask =
-        QDBusMessage::createMethodCall(remote->Ref().service, remote->Ref().path, kObjectInterface, "QueryInterface");
+    QDBusMessage ask = QDBusMessage::createMethodCall(remote->Ref().service, remote->Ref().path,
+                                                      CBusObjectTable::ObjectInterface(), "QueryInterface");
     ask.setArguments({QString::fromStdString(StringFromGUID(iid))});
     ask.setAutoStartService(false);
     if (!IsAvailable())
@@ -381,19 +329,19 @@ HRESULT CBusLink::QueryRemote(const std::shared_ptr<CBusRemoteObject>& remote, R
         return hr;
     if (iid == IID_IUnknown) {
         // Any proxy of the object stands for its identity; the first interface will do.
-        for (const auto& [known, maker] : table.interfaces) {
+        for (const IID& known : table.objects.Interfaces()) {
             QDBusMessage probe = ask;
             probe.setArguments({QString::fromStdString(StringFromGUID(known))});
             const QDBusMessage answer = Bus().call(probe, QDBus::Block, CallTimeout());
             if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty() &&
                 SUCCEEDED(answer.arguments()[0].toInt())) {
-                *object = maker.proxy(remote);
+                *object = (*table.objects.ProxyMaker(known))(remote);
                 return *object ? S_OK : E_OUTOFMEMORY;
             }
         }
         return E_NOINTERFACE;
     }
-    *object = entry->second.proxy(remote);
+    *object = (*maker)(remote);
     return *object ? S_OK : E_OUTOFMEMORY;
 }
 

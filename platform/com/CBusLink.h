@@ -1,13 +1,14 @@
 #pragma once
 // The link between processes: objects of one program called from another over the D-Bus
 // session bus. Each process exports the objects it hands to others (one path each, a
-// reference held until the other side releases it or its process ends) and calls the
-// objects others handed to it through proxies. A call names the interface by its
-// identifier; what each interface's methods carry is told to the link once per interface
-// (a proxy maker for the caller's side, a stub for the server's side). Every call waits
-// for its answer at most CallTimeout(): a server that has ended or hangs gives the caller
-// an error, never a hang. Calls are answered in the process's main thread, while its event
-// loop runs; a notification (Post) waits for no answer.
+// reference held until the other side releases it or its process ends; only that side
+// reaches the object) and calls the objects others handed to it through proxies. A call
+// names the interface by its identifier; what each interface's methods carry is told to
+// the link once per interface (a proxy maker for the caller's side, a stub for the
+// server's side). Every call waits for its answer at most CallTimeout(): a server that has
+// ended or hangs gives the caller an error, never a hang. Calls are answered in the
+// process's main thread, while its event loop runs; a notification (Post) waits for no
+// answer.
 #include "ComApi.h"
 #include "GUID.h"
 #include "IUnknown.h"
@@ -16,6 +17,8 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+
+class CBusObjectTable;
 
 // Where an exported object lives: the unique bus name of its process and its path.
 struct CORVANE_COM_API CBusObjectRef
@@ -74,11 +77,11 @@ public:
     static void RegisterInterface(REFIID iid, CBusProxyMaker proxy, CBusStub stub);
     static bool IsInterfaceRegistered(REFIID iid);
 
-    // Exports the object to the peer: the reference the peer's proxy stands for. A null
-    // object gives a null reference.
+    // Exports the object to the peer: the reference the peer's proxy stands for, which
+    // answers no other peer. A null object or peer gives a null reference.
     static CBusObjectRef Export(IUnknown* object, const QString& peer);
-    // Exports a class object under a fixed path and a well-known bus name; CO_E_OBJISREG
-    // when the name has an owner already.
+    // Exports a class object under a fixed path and a well-known bus name, for anyone on
+    // the bus; CO_E_OBJISREG when the name has an owner already.
     static HRESULT ExportClassObject(const QString& busName, const QString& path, IUnknown* object);
     static void RevokeClassObject(const QString& busName, const QString& path);
     // The interface iid of the object the reference names: the object itself when this
@@ -110,4 +113,8 @@ public:
 
     // The bus's interface name of an interface identifier and back.
     static QString InterfaceName(REFIID iid);
+
+    // This process's exported objects and the interfaces the link carries; the bus's
+    // calls reach them through it.
+    static CBusObjectTable& Objects();
 };

@@ -290,6 +290,7 @@ std::string DescribeHResult(HRESULT hr)
         {RPC_E_DISCONNECTED, "The server program has ended"},
         {RPC_E_TIMEOUT, "The server program did not answer in time"},
         {RPC_E_SERVERFAULT, "The server program sent back an unreadable answer"},
+        {OLEOBJ_E_INVALIDVERB, "The object does not serve this verb"},
         {OLE_E_BLANK, "The object has nothing to show"},
         {DV_E_FORMATETC, "The object offers no such format"},
         {CO_E_ERRORINDLL, "The module of the class lacks its entry points"},

@@ -53,9 +53,9 @@ constexpr HRESULT RPC_E_DISCONNECTED = MakeHResult(0x80010108);
 constexpr HRESULT RPC_E_TIMEOUT = MakeHResult(0x8001011F);
 constexpr HRESULT RPC_E_SERVERFAULT = MakeHResult(0x80010105);
 
-// Embedding: a verb the object does not know, an object with nothing to show, a format
+// Embedding: a verb the object does not serve, an object with nothing to show, a format
 // it does not offer.
-constexpr HRESULT OLEOBJ_S_INVALIDVERB = MakeHResult(0x00040180);
+constexpr HRESULT OLEOBJ_E_INVALIDVERB = MakeHResult(0x80040181);
 constexpr HRESULT OLE_E_BLANK = MakeHResult(0x80040007);
 constexpr HRESULT DV_E_FORMATETC = MakeHResult(0x80040064);
 

@@ -28,11 +28,16 @@ void COleObjectProxy::RegisterEmbeddingInterfaces()
 }
 
 HRESULT COleObjectProxy::Stub(IUnknown* target, const QString& member, const QVariantList& in, QVariantList& out,
-                              const QString&)
+                              const QString& peer)
 {
     auto* object = static_cast<IOleObject*>(target);
-    if (member == QLatin1String("DoVerb") && in.size() == 1)
+    if (member == QLatin1String("DoVerb") && in.size() == 1) {
+        // A verb is a number as the proxy sends it; a text or another type read as one
+        // would become the primary verb.
+        if (in[0].metaType() != QMetaType::fromType<int>())
+            return OLEOBJ_E_INVALIDVERB;
         return object->DoVerb(in[0].toInt());
+    }
     if (member == QLatin1String("GetExtent") && in.size() == 1) {
         SIZE size{0, 0};
         const HRESULT hr = object->GetExtent(in[0].toUInt(), &size);
@@ -44,8 +49,13 @@ HRESULT COleObjectProxy::Stub(IUnknown* target, const QString& member, const QVa
     if (member == QLatin1String("SetHostNames") && in.size() == 1)
         return object->SetHostNames(in[0].toString().toStdString());
     if (member == QLatin1String("Advise") && in.size() == 2) {
+        // Only a sink of the caller's own: a sink named elsewhere would take the object's
+        // updates to another process, or stand for a container that never was.
+        const CBusObjectRef ref = CBusMarshal::ReadRef(in, 0);
+        if (ref.service != peer)
+            return E_ACCESSDENIED;
         CComPtr<IAdviseSink> sink;
-        HRESULT hr = CBusLink::Import(CBusMarshal::ReadRef(in, 0), IID_IAdviseSink, sink.Receive(), false);
+        HRESULT hr = CBusLink::Import(ref, IID_IAdviseSink, sink.Receive(), false);
         if (FAILED(hr) || !sink)
             return FAILED(hr) ? hr : E_INVALIDARG;
         DWORD connection = 0;

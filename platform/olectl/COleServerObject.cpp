@@ -366,6 +366,8 @@ void COleServerObject::OnServerEnded()
 
 HRESULT COleServerObject::DoVerb(LONG verb)
 {
+    if (!COleServerItem::IsServedVerb(verb))
+        return OLEOBJ_E_INVALIDVERB;
     // The document's code runs here: nothing it throws goes back to the container.
     return GuardEntryPoint([&] {
         COleServerItem* item = m_pDocument ? m_pDocument->GetEmbeddedItem() : nullptr;
@@ -374,7 +376,7 @@ HRESULT COleServerObject::DoVerb(LONG verb)
         m_startResult = S_OK;
         if (item->OnDoVerb(verb))
             return S_OK;
-        return FAILED(m_startResult) ? m_startResult : OLEOBJ_S_INVALIDVERB;
+        return FAILED(m_startResult) ? m_startResult : E_FAIL;
     });
 }
 

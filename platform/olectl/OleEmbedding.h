@@ -49,8 +49,8 @@ protected:
 struct IOleObject : IUnknown
 {
     virtual HRESULT SetClientSite(IOleClientSite* site) = 0;
-    // S_OK when done, OLEOBJ_S_INVALIDVERB for a verb the object does not know,
-    // CO_E_SERVER_EXEC_FAILURE when its server could not be started.
+    // S_OK when done, OLEOBJ_E_INVALIDVERB (doing nothing) for a verb the object does not
+    // serve, CO_E_SERVER_EXEC_FAILURE when its server could not be started.
     virtual HRESULT DoVerb(LONG verb) = 0;
     // The picture's size in HIMETRIC units (0.01 mm) for the aspect.
     virtual HRESULT GetExtent(DWORD aspect, SIZE* himetric) = 0;

@@ -31,6 +31,11 @@ bool COleServerItem::IsLinkedItem() const
 
 void COleServerItem::Serialize(CArchive&) {}
 
+bool COleServerItem::IsServedVerb(LONG verb)
+{
+    return verb <= OLEIVERB_PRIMARY && verb >= OLEIVERB_INPLACEACTIVATE;
+}
+
 bool COleServerItem::OnDoVerb(LONG verb)
 {
     switch (verb) {
@@ -38,15 +43,13 @@ bool COleServerItem::OnDoVerb(LONG verb)
         return OnOpen();
     case OLEIVERB_HIDE:
         return OnHide();
-    case OLEIVERB_DISCARDUNDOSTATE:
-        return true;
     case OLEIVERB_PRIMARY:
     case OLEIVERB_SHOW:
     case OLEIVERB_UIACTIVATE:
     case OLEIVERB_INPLACEACTIVATE:
         return OnShow();
     default:
-        return verb > 0 ? OnShow() : false;
+        return false;
     }
 }
 

@@ -42,11 +42,14 @@ public:
     // The item's native data in the container's storage: nothing here.
     void Serialize(CArchive& ar) override;
 
+    // The verbs an item serves: open, show, the primary verb, hide and the two activation
+    // verbs. A container's other verbs (the server has none of its own, and no undo state
+    // in a container's window) are refused before they reach the item.
+    static bool IsServedVerb(LONG verb);
     // Carries out a verb: open (-2) opens the document in the server's own window; the
-    // primary verb (0), show (-1), the activation verbs (-4, -5) and the server's own
-    // verbs show it (this server edits in no container's window); hide (-3) hides it;
-    // discarding undo state (-6) has nothing to do. False when the verb is unknown or the
-    // window could not be opened.
+    // primary verb (0), show (-1) and the activation verbs (-4, -5) show it (this server
+    // edits in no container's window); hide (-3) hides it. False when the verb is not
+    // served or the window could not be opened.
     virtual bool OnDoVerb(LONG verb);
     virtual bool OnOpen();
     virtual bool OnShow();

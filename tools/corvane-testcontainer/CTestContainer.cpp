@@ -353,9 +353,12 @@ bool CTestContainer::ExecuteOnItem(const std::vector<std::string>& words)
             return true;
         }
         const HRESULT hr = m_item->DoVerb(static_cast<LONG>(verb));
-        if (FAILED(hr))
+        if (hr == OLEOBJ_E_INVALIDVERB)
+            Print("verb " + words[1] + " not known");
+        else if (FAILED(hr))
             return failed(hr);
-        Print(hr == OLEOBJ_S_INVALIDVERB ? "verb " + words[1] + " not known" : "verb " + words[1] + " done");
+        else
+            Print("verb " + words[1] + " done");
     } else {
         // Bounded: the server program's update or end, or the time given.
         const bool update = command == "waitupdate";

@@ -233,7 +233,7 @@ TEST_F(CQvDrawSrvrItemTest, EveryActivationOpensTheDrawing)
         {OLEIVERB_PRIMARY, true, "open"},    {OLEIVERB_SHOW, true, "open"},
         {OLEIVERB_OPEN, true, "open"},       {OLEIVERB_HIDE, true, "hide"},
         {OLEIVERB_UIACTIVATE, true, "show"}, {OLEIVERB_INPLACEACTIVATE, true, "show"},
-        {1, true, "show"},                   {OLEIVERB_DISCARDUNDOSTATE, true, ""},
+        {1, false, ""},                      {OLEIVERB_DISCARDUNDOSTATE, false, ""},
         {-7, false, ""},
     };
     for (const Case& c : cases) {

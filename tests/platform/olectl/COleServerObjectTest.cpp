@@ -282,7 +282,10 @@ TEST_F(COleServerObjectTest, VerbsThatShowNeedASiteWithAFileAndARegisteredServer
     EXPECT_EQ(object->DoVerb(OLEIVERB_PRIMARY), REGDB_E_CLASSNOTREG);
     EXPECT_EQ(site.saves, 2);
     EXPECT_EQ(object->DoVerb(OLEIVERB_HIDE), S_OK);
-    EXPECT_EQ(object->DoVerb(-7), OLEOBJ_S_INVALIDVERB);
+    // Verbs it does not serve are refused and reach neither the site nor a program.
+    for (const LONG verb : {-7, -6, 1, 0x7FFFFFFF})
+        EXPECT_EQ(object->DoVerb(verb), OLEOBJ_E_INVALIDVERB) << verb;
+    EXPECT_EQ(site.saves, 2);
     ASSERT_EQ(object->Close(), S_OK);
     EXPECT_EQ(site.references, 1u);
     object->Release();

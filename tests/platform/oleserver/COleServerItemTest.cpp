@@ -91,13 +91,15 @@ TEST(COleServerItem, VerbsShowOrHideTheDocumentThroughItsHandler)
     };
     const Case cases[] = {
         {OLEIVERB_OPEN, true, {1}},         {OLEIVERB_PRIMARY, true, {1}},  {OLEIVERB_SHOW, true, {1}},
-        {OLEIVERB_UIACTIVATE, true, {1}},   {OLEIVERB_INPLACEACTIVATE, true, {1}}, {3, true, {1}},
-        {OLEIVERB_HIDE, true, {0}},         {OLEIVERB_DISCARDUNDOSTATE, true, {}}, {-9, false, {}},
+        {OLEIVERB_UIACTIVATE, true, {1}},   {OLEIVERB_INPLACEACTIVATE, true, {1}}, {3, false, {}},
+        {OLEIVERB_HIDE, true, {0}},         {OLEIVERB_DISCARDUNDOSTATE, false, {}}, {-9, false, {}},
+        {0x7FFFFFFF, false, {}},            {-0x7FFFFFFF - 1, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb);
         calls.clear();
         EXPECT_EQ(item.OnDoVerb(c.verb), c.done);
+        EXPECT_EQ(COleServerItem::IsServedVerb(c.verb), c.done) << "served exactly where carried out";
         EXPECT_EQ(calls, c.calls);
     }
     answer = false;

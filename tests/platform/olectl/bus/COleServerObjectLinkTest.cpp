@@ -3,8 +3,10 @@
 // notifications), and the object in the container's process reaching that program when
 // shown: the program's update taken in and the container's storage written, its window's
 // closing heard, a second show going to the same program, and the program's end reported.
+// Only the container reaches its object: every call from another peer is refused.
 #include "BytesDocument.h"
 #include "platform/com/CBusLink.h"
+#include "platform/com/CBusObjectTable.h"
 #include "platform/com/CComModule.h"
 #include "platform/com/CComPtr.h"
 #include "platform/com/CRegistry.h"
@@ -21,10 +23,13 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,6 +155,25 @@ protected:
         persist->Save(&stream, false);
         return std::string(stream.begin(), stream.end());
     }
+    // A call of the object's member as any peer may send it, with arguments of any type:
+    // the answer's values (its status code first) as "type value" texts, or the bus's error.
+    static std::string Send(const QDBusConnection& from, IUnknown* object, const QString& interface,
+                            const QString& member, const QVariantList& args)
+    {
+        const CBusObjectRef ref = CBusLink::RefOf(object);
+        QDBusMessage call = QDBusMessage::createMethodCall(ref.service, ref.path, interface, member);
+        call.setArguments(args);
+        call.setAutoStartService(false);
+        const QDBusMessage reply = from.call(call, QDBus::Block, kBoundMs);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return reply.errorName().toStdString();
+        std::string answer;
+        for (const QVariant& value : reply.arguments())
+            answer += std::string(value.typeName()) + " " + value.toString().toStdString() + ";";
+        return answer;
+    }
+    // The answer of a status code alone.
+    static std::string Status(HRESULT hr) { return "int " + std::to_string(int(hr)) + ";"; }
 
     CComModule m_module{&g_anchor};
     TempDir dir;
@@ -197,8 +221,33 @@ TEST_F(COleServerObjectLinkTest, TheEmbeddingInterfacesCrossWithTheirData)
     DWORD connection = 0;
     ASSERT_EQ(object->Advise(sink.Get(), &connection), S_OK);
     EXPECT_NE(connection, 0u);
-    EXPECT_EQ(object->DoVerb(OLEIVERB_OPEN), S_OK);
-    EXPECT_EQ(object->DoVerb(-7), OLEOBJ_S_INVALIDVERB);
+    // The verbs it serves, and every other number refused, as is a verb that is no number.
+    struct Verb
+    {
+        LONG verb;
+        HRESULT hr;
+    };
+    const Verb verbs[] = {
+        {OLEIVERB_OPEN, S_OK},
+        {OLEIVERB_PRIMARY, S_OK},
+        {OLEIVERB_SHOW, S_OK},
+        {OLEIVERB_HIDE, S_OK},
+        {OLEIVERB_UIACTIVATE, S_OK},
+        {OLEIVERB_INPLACEACTIVATE, S_OK},
+        {OLEIVERB_DISCARDUNDOSTATE, OLEOBJ_E_INVALIDVERB},
+        {-7, OLEOBJ_E_INVALIDVERB},
+        {1, OLEOBJ_E_INVALIDVERB},
+        {std::numeric_limits<LONG>::max(), OLEOBJ_E_INVALIDVERB},
+        {std::numeric_limits<LONG>::min(), OLEOBJ_E_INVALIDVERB},
+    };
+    for (const Verb& v : verbs)
+        EXPECT_EQ(object->DoVerb(v.verb), v.hr) << v.verb;
+    const QString oleObject = CBusLink::InterfaceName(IID_IOleObject);
+    for (const QVariant& notANumber : {QVariant(QString("x")), QVariant(QString("0")), QVariant(0u), QVariant(true)}) {
+        EXPECT_EQ(Send(QDBusConnection::sessionBus(), object.Get(), oleObject, "DoVerb", {notANumber}),
+                  Status(OLEOBJ_E_INVALIDVERB))
+            << notANumber.toString().toStdString();
+    }
     EXPECT_EQ(object->Unadvise(connection), S_OK);
     EXPECT_EQ(object->Unadvise(connection), CONNECT_E_NOCONNECTION);
     EXPECT_EQ(object->Close(), S_OK);
@@ -257,6 +306,84 @@ TEST_F(COleServerObjectLinkTest, OneProgramServesEveryObjectAndItsEndIsReported)
     EXPECT_NE(ServerProcess(), program);
     a->Close();
     b->Close();
+}
+
+TEST_F(COleServerObjectLinkTest, OnlyTheContainerReachesItsObject)
+{
+    CComPtr<IOleObject> object;
+    ASSERT_EQ(CoCreateInstance(kBytes, nullptr, CLSCTX_LOCAL_SERVER, IID_IOleObject, object.Receive()), S_OK);
+    CComPtr<IPersistStreamInit> persist = object.Query<IPersistStreamInit>(IID_IPersistStreamInit);
+    ASSERT_TRUE(persist);
+    ASSERT_EQ(persist->Load(Data("Dmine")), S_OK);
+    ASSERT_EQ(object->SetHostNames("Report"), S_OK);
+    // No path follows from another: each holds 128 bits of its own.
+    CComPtr<IOleObject> other;
+    ASSERT_EQ(CoCreateInstance(kBytes, nullptr, CLSCTX_LOCAL_SERVER, IID_IOleObject, other.Receive()), S_OK);
+    const QRegularExpression unguessable("^/corvane/o[0-9a-f]{32}$");
+    const QString path = CBusLink::RefOf(object.Get()).path;
+    EXPECT_TRUE(unguessable.match(path).hasMatch()) << path.toStdString();
+    EXPECT_TRUE(unguessable.match(CBusLink::RefOf(other.Get()).path).hasMatch());
+    EXPECT_NE(CBusLink::RefOf(other.Get()).path, path);
+
+    // Another peer on the same bus: a connection of its own, with a name of its own.
+    const QString intruderName = QStringLiteral("intruder");
+    struct Connection
+    {
+        QDBusConnection bus;
+        ~Connection() { QDBusConnection::disconnectFromBus(bus.name()); }
+    } intruder{QDBusConnection::connectToBus(QDBusConnection::SessionBus, intruderName)};
+    ASSERT_TRUE(intruder.bus.isConnected());
+    ASSERT_NE(intruder.bus.baseService(), QDBusConnection::sessionBus().baseService());
+    const QString oleObject = CBusLink::InterfaceName(IID_IOleObject);
+    const QString persistence = CBusLink::InterfaceName(IID_IPersistStreamInit);
+    const QString dataObject = CBusLink::InterfaceName(IID_IDataObject);
+    const QString link = CBusObjectTable::ObjectInterface();
+    struct Refused
+    {
+        QString interface;
+        const char* member;
+        QVariantList args;
+    };
+    const Refused calls[] = {
+        {persistence, "Save", {false}},
+        {persistence, "Load", {QByteArray("Dtheirs")}},
+        {persistence, "InitNew", {}},
+        {persistence, "IsDirty", {}},
+        {dataObject, "GetData", {uint(CF_ENHMETAFILE), uint(DVASPECT_CONTENT)}},
+        {oleObject, "SetHostNames", {QString("Elsewhere")}},
+        {oleObject, "Close", {}},
+        {oleObject, "DoVerb", {int(OLEIVERB_OPEN)}},
+        {oleObject, "GetExtent", {uint(DVASPECT_CONTENT)}},
+        {oleObject, "Advise", {intruder.bus.baseService(), path}},
+        {oleObject, "Advise", {QString(":1.9999"), QString("/corvane/o1")}},
+        {oleObject, "Unadvise", {1u}},
+        {link, "QueryInterface", {QString::fromStdString(StringFromGUID(IID_IPersistStreamInit))}},
+        {link, "Release", {}},
+    };
+    for (const Refused& call : calls) {
+        SCOPED_TRACE(call.member);
+        EXPECT_EQ(Send(intruder.bus, object.Get(), call.interface, call.member, call.args), Status(E_ACCESSDENIED));
+    }
+
+    // The container itself advises only a sink of its own.
+    EXPECT_EQ(Send(QDBusConnection::sessionBus(), object.Get(), oleObject, "Advise",
+                   {QString(":1.9999"), QString("/corvane/o1")}),
+              Status(E_ACCESSDENIED));
+
+    // Nothing changed: the container's own calls go through, its drawing is its own, the
+    // program's first showing is still to come and its update reaches the container alone.
+    EXPECT_EQ(Saved(persist.Get()), "Dmine");
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+    CComPtr<Sink> sink = CComPtr<Sink>::Attach(new Sink);
+    DWORD connection = 0;
+    ASSERT_EQ(object->Advise(sink.Get(), &connection), S_OK);
+    EXPECT_EQ(connection, 1u) << "no connection was made before";
+    ASSERT_EQ(object->DoVerb(OLEIVERB_OPEN), S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return sink->heard.find("close;") != std::string::npos; })) << sink->heard;
+    EXPECT_EQ(sink->heard, "data Dmine+;save;close;");
+    EXPECT_EQ(Saved(persist.Get()), "Dmine+");
+    EXPECT_EQ(object->Unadvise(connection), S_OK);
+    EXPECT_EQ(object->Close(), S_OK);
 }
 
 } // namespace
