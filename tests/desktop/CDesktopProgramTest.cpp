@@ -422,6 +422,8 @@ TEST_F(CDesktopProgramTest, AContainersCloseClosesTheWindowAsItsOptionSays)
         SCOPED_TRACE(c.what);
         const std::string item = WriteDrawing("item.qvd", {"Layer"});
         const std::string stored = FileBytes(item);
+        // One program at a time: the module's environment is the living program's.
+        m_program.reset();
         MakeProgramOver(kEnvironment::Module());
         ASSERT_TRUE(Start({"-Embedding", "-Item", item, "-Container", "Report", "-ContainerProcess",
                            std::to_string(container.processId())}));
