@@ -16,6 +16,7 @@
 #include "platform/base/CReplacementFile.h"
 #include "platform/com/ComActivation.h"
 #include "platform/com/ComLocalServer.h"
+#include "platform/olectl/COleServerObject.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CCommandRouter.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -36,6 +38,7 @@
 #include <QUrl>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -50,6 +53,22 @@ DWORD SystemTickCount()
 {
     using namespace std::chrono;
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The option of a container's close request in the file; none without a request. A
+// request that names no option is removed unanswered.
+std::optional<DWORD> ReadCloseRequest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool ok = false;
+    const uint option = file.read(16).trimmed().toUInt(&ok);
+    if (ok && option <= OLECLOSE_PROMPTSAVE)
+        return option;
+    std::fprintf(stderr, "corvane: a close request that names no option is ignored\n");
+    file.remove();
+    return std::nullopt;
 }
 
 } // namespace
@@ -364,18 +383,25 @@ bool CDesktopProgram::OpenEmbeddedItem()
     if (!view)
         return false;
     view->SetEmbedding(path);
-    // The container's end is looked for as the container looks for the program's.
-    if (const int container = m_cmdInfo.m_nContainerProcess; container > 0) {
+    // The container's Close comes as a request beside its file; its end is looked for as
+    // the container looks for the program's.
+    const int container = m_cmdInfo.m_nContainerProcess;
+    if (container > 0)
         view->SetContainerCheck([container] { return CoIsLocalServerRunning(container); });
-        auto* watch = new QTimer(view);
-        QObject::connect(watch, &QTimer::timeout, view, [view, watch, container] {
-            if (!CoIsLocalServerRunning(container)) {
-                watch->stop();
-                view->OnContainerLost();
-            }
-        });
-        watch->start(kContainerWatchMs);
-    }
+    auto* watch = new QTimer(view);
+    QObject::connect(watch, &QTimer::timeout, view, [view, watch, container, path] {
+        const QString request = QString::fromStdString(COleServerObject::CloseRequestFile(path));
+        if (const std::optional<DWORD> option = ReadCloseRequest(request)) {
+            watch->stop();
+            view->CloseForContainer(*option);
+            // Answered: the container waits no longer (the window may have stayed).
+            QFile::remove(request);
+        } else if (container > 0 && !CoIsLocalServerRunning(container)) {
+            watch->stop();
+            view->OnContainerLost();
+        }
+    });
+    watch->start(kContainerWatchMs);
     return true;
 }
 

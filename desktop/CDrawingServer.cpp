@@ -112,6 +112,13 @@ bool CDrawingServer::ShowObject(COleServerObject* object)
         if (view)
             view->OnContainerLost();
     });
+    // The container closes the object: the window closes as its option says, without a
+    // question when nothing changed. A window the user keeps (a prompt cancelled) lets the
+    // container go all the same: the container is done with the object.
+    object->OnContainerClose([object, view = QPointer<CQvDrawView>(view)](DWORD option) {
+        if (view && !view->CloseForContainer(option))
+            object->SendClose();
+    });
     // The window edits a container's drawing: the embedded-editing menu.
     if (CMainFrame* frame = m_program.GetMainFrame())
         frame->UpdateMenuBar();

@@ -7,8 +7,9 @@
 // the object's container at once, and the container hears when the window has closed.
 // Once no client holds an object or a lock on the class any more (a client that ends
 // lets go of what it held), and no window is open, the program ends.
-// A container that has gone is told to the window, which then keeps its changes for a
-// file of the user's.
+// A container's close (or its last release) closes the object's window as its option
+// says; a container that has gone without closing is told to the window, which then keeps
+// its changes for a file of the user's.
 #include "platform/com/CClassFactory.h"
 #include "platform/com/CComModule.h"
 #include "platform/com/CComPtr.h"

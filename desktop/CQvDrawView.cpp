@@ -1,5 +1,6 @@
 #include "CQvDrawView.h"
 #include "common/application/kEnvironment.h"
+#include "platform/olectl/OleEmbedding.h"
 #include "platform/oleserver/COleServerItem.h"
 #include "common/shell/CLayerBar.h"
 #include "common/application/CQvDrawApp.h"
@@ -418,6 +419,40 @@ bool CQvDrawView::OnFileSaveCopyAs()
         m_pDocument->SetModifiedFlag(false);
         SetWindowsModified(false);
     }
+    return true;
+}
+
+bool CQvDrawView::CloseForContainer(DWORD saveOption)
+{
+    QWidget* frame = GetFrame();
+    if (!IsEmbedded() || !frame)
+        return false;
+    if (m_pDocument && m_pDocument->IsModified() && !m_bContainerLost) {
+        bool send = saveOption == OLECLOSE_SAVEIFDIRTY;
+        if (saveOption == OLECLOSE_PROMPTSAVE) {
+            switch (Environment().MessageBox("Save changes to " + m_strTitle + "?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+            case IDCANCEL:
+                // The container is done with the drawing all the same: the changes stay
+                // here, for a copy of the user's.
+                m_bContainerLost = true;
+                return false;
+            case IDYES:
+                send = true;
+                break;
+            default:
+                break;
+            }
+        }
+        // A failed update has said why and kept the changes marked: the window stays.
+        if (send && !OnFileUpdate())
+            return false;
+    }
+    // What the container did not take is given up with it; nothing goes to it from now on.
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(false);
+    SetWindowsModified(false);
+    m_bContainerLost = true;
+    frame->close();
     return true;
 }
 

@@ -89,6 +89,12 @@ public:
     // this window and offered to save a copy; updates are no longer sent anywhere.
     void OnContainerLost();
     bool IsContainerLost() const { return m_bContainerLost; }
+    // The container closes the drawing (OLECLOSE_SAVEIFDIRTY, OLECLOSE_NOSAVE or
+    // OLECLOSE_PROMPTSAVE): with nothing changed since the last update the window closes
+    // without a question; changes not yet sent are sent first, dropped, or the user is
+    // asked which. Nothing goes to the container after it. False when the window stays
+    // (the user cancelled, or the changes could not be sent and the user was told).
+    bool CloseForContainer(DWORD saveOption);
     // The document sent to its container (written to the container's file, or handed to
     // the link); false (with a message) when it could not be. When the container has
     // gone the changes stay marked and the user is offered to save a copy.

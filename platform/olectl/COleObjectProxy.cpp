@@ -44,8 +44,9 @@ HRESULT COleObjectProxy::Stub(IUnknown* target, const QString& member, const QVa
         out = {int(size.cx), int(size.cy)};
         return hr;
     }
-    if (member == QLatin1String("Close"))
-        return object->Close();
+    // The option decides what becomes of the user's changes: nothing else stands for it.
+    if (member == QLatin1String("Close") && in.size() == 1)
+        return in[0].metaType() == QMetaType::fromType<uint>() ? object->Close(in[0].toUInt()) : E_INVALIDARG;
     if (member == QLatin1String("SetHostNames") && in.size() == 1)
         return object->SetHostNames(in[0].toString().toStdString());
     if (member == QLatin1String("Advise") && in.size() == 2) {
@@ -100,9 +101,9 @@ HRESULT COleObjectProxy::GetExtent(DWORD aspect, SIZE* himetric)
     return hr;
 }
 
-HRESULT COleObjectProxy::Close()
+HRESULT COleObjectProxy::Close(DWORD saveOption)
 {
-    return Call("Close", {});
+    return Call("Close", {uint(saveOption)});
 }
 
 HRESULT COleObjectProxy::SetHostNames(const std::string& containerName)

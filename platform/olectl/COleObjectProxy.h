@@ -20,7 +20,7 @@ public:
     HRESULT SetClientSite(IOleClientSite* site) override;
     HRESULT DoVerb(LONG verb) override;
     HRESULT GetExtent(DWORD aspect, SIZE* himetric) override;
-    HRESULT Close() override;
+    HRESULT Close(DWORD saveOption) override;
     HRESULT SetHostNames(const std::string& containerName) override;
     HRESULT Advise(IAdviseSink* sink, DWORD* connection) override;
     HRESULT Unadvise(DWORD connection) override;

@@ -8,6 +8,12 @@
 #include "COleObjectProxy.h"
 #include "platform/oleserver/COleServerDoc.h"
 #include "platform/oleserver/COleServerItem.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <limits>
@@ -71,9 +77,15 @@ COleServerObject::COleServerObject(CComModule& module, REFCLSID clsid, std::uniq
 
 COleServerObject::~COleServerObject()
 {
+    // The container's last reference went without a Close: the program closes the
+    // document as for a Close that saves. What runs meanwhile may take and give back a
+    // reference without ending the object a second time.
+    m_references = 1;
     UnwatchContainers();
+    CloseInServer(OLECLOSE_SAVEIFDIRTY);
     m_serverWatch.reset();
-    Close();
+    DropRemote(true);
+    m_pSite.Reset();
     m_sinks.clear();
     m_pDocument.reset();
     m_module.Unlock();
@@ -125,10 +137,62 @@ HRESULT COleServerObject::SetClientSite(IOleClientSite* site)
     return S_OK;
 }
 
-HRESULT COleServerObject::Close()
+HRESULT COleServerObject::Close(DWORD saveOption)
 {
+    if (saveOption > OLECLOSE_PROMPTSAVE)
+        return E_INVALIDARG;
+    // In the server program: the window closes as the container asks, told from the
+    // event loop once the call is answered. A container that closed has not gone.
+    if (m_onContainerClose && !m_bContainerClosed && !m_bContainerGone) {
+        m_bContainerClosed = true;
+        UnwatchContainers();
+        m_onContainerGone = nullptr;
+        QTimer::singleShot(0, [this, saveOption, alive = CComPtr<IUnknown>(static_cast<IOleObject*>(this))] {
+            if (std::function<void(DWORD)> onClose = std::move(m_onContainerClose))
+                onClose(saveOption);
+        });
+    }
+    CloseInServer(saveOption);
     DropRemote(true);
     return SetClientSite(nullptr);
+}
+
+bool COleServerObject::WaitUntil(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(CBusLink::CallTimeout());
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        if (!QCoreApplication::instance()) {
+            QThread::msleep(20);
+            continue;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
+}
+
+void COleServerObject::CloseInServer(DWORD saveOption)
+{
+    // Over the bus: the program answers at once and closes the window after; its update
+    // and its closing come back as notifications, which drop the link when heard.
+    if (m_pRemote) {
+        if (SUCCEEDED(m_pRemote->Close(saveOption)))
+            WaitUntil([this] { return !m_pRemote; });
+        return;
+    }
+    // On the storage file: the program takes the request up, writes its update into the
+    // file and removes the request once the window has closed (or the user kept it).
+    if (m_serverFile.empty() || !CoIsLocalServerRunning(m_serverProcess))
+        return;
+    const QString request = QString::fromStdString(CloseRequestFile(m_serverFile));
+    QSaveFile file(request);
+    if (file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(saveOption)) > 0 && file.commit())
+        WaitUntil([&] { return !QFile::exists(request) || !CoIsLocalServerRunning(m_serverProcess); });
+    if (m_serverWatch && !CoIsLocalServerRunning(m_serverProcess))
+        OnServerEnded();
 }
 
 HRESULT COleServerObject::SetHostNames(const std::string& containerName)
@@ -149,12 +213,10 @@ HRESULT COleServerObject::Advise(IAdviseSink* sink, DWORD* connection)
 
 HRESULT COleServerObject::Unadvise(DWORD connection)
 {
+    // A container takes its sink back before it closes the object: that is no end of the
+    // container, though no update reaches it from now on.
     if (!m_sinks.erase(connection))
         return CONNECT_E_NOCONNECTION;
-    // The last container let go: nothing the program sends reaches anyone now. Told from
-    // the event loop, as the container's call is still being answered.
-    if (m_sinks.empty() && m_onContainerGone)
-        QTimer::singleShot(0, [this, alive = CComPtr<IUnknown>(static_cast<IOleObject*>(this))] { OnContainerGone(); });
     return S_OK;
 }
 
@@ -186,7 +248,7 @@ void COleServerObject::WatchContainer(std::function<void()> onGone)
 
 void COleServerObject::OnContainerGone()
 {
-    if (m_bContainerGone)
+    if (m_bContainerGone || m_bContainerClosed)
         return;
     m_bContainerGone = true;
     UnwatchContainers();
@@ -341,9 +403,12 @@ bool COleServerObject::ShowInServer(bool show)
         m_startResult = E_FAIL;
         return false;
     }
+    // A request a program before left unread would close the new one at once.
+    QFile::remove(QString::fromStdString(CloseRequestFile(file)));
     m_startResult = CoStartLocalServer(m_clsid, OpenArguments(file, name), &m_serverProcess);
     if (FAILED(m_startResult))
         return false;
+    m_serverFile = file;
     m_pSite->OnShowWindow(true);
     if (!m_serverWatch) {
         m_serverWatch = std::make_unique<QTimer>();

@@ -10,9 +10,13 @@
 // storage file ("-Embedding -Item FILE -Container NAME -ContainerProcess PID"), once
 // while it runs; it writes its updates into that file, which the container watches, and
 // the site hears when the program has ended (the program watches the container's process
-// in turn). In the server program the same object serves a container's
-// document, and tells the container's sinks of updates and of closing (SendUpdate,
-// SendClose).
+// in turn). The container's Close (and its last Release, which closes as one that saves)
+// reaches that program with its option, over the bus or as a request file beside the
+// storage file, and waits, bounded, until the program has closed the window, so that the
+// update a save delivers reaches the container before it lets go.
+// In the server program the same object serves a container's document, tells the
+// container's sinks of updates and of closing (SendUpdate, SendClose), and hands the
+// container's Close on to the program (OnContainerClose).
 #include "OleEmbedding.h"
 #include "platform/com/CComPtr.h"
 #include "platform/com/GUID.h"
@@ -35,6 +39,10 @@ public:
     // The object holds a lock on its module while it lives; clsid: the class whose server
     // program opens the document.
     static constexpr int kServerWatchMs = 250;
+    // Beside the storage file, the request of a container's Close to the program started
+    // on that file: the option's number.
+    static constexpr const char* kCloseRequestSuffix = ".close";
+    static std::string CloseRequestFile(const std::string& storageFile) { return storageFile + kCloseRequestSuffix; }
     COleServerObject(CComModule& module, REFCLSID clsid, std::unique_ptr<COleServerDoc> document);
     virtual ~COleServerObject();
     COleServerObject(const COleServerObject&) = delete;
@@ -53,7 +61,7 @@ public:
     HRESULT SetClientSite(IOleClientSite* site) override;
     HRESULT DoVerb(LONG verb) override;
     HRESULT GetExtent(DWORD aspect, SIZE* himetric) override;
-    HRESULT Close() override;
+    HRESULT Close(DWORD saveOption) override;
     HRESULT SetHostNames(const std::string& containerName) override;
     HRESULT Advise(IAdviseSink* sink, DWORD* connection) override;
     HRESULT Unadvise(DWORD connection) override;
@@ -69,8 +77,11 @@ public:
     // told of its updates (none has left the bus or taken its sink back).
     bool IsContainerReachable() const;
     // In the server program: onGone runs once, from the event loop, when the object's
-    // containers have left the bus (ended or crashed) or taken back their sinks.
+    // containers have left the bus (ended or crashed) without closing it.
     void WatchContainer(std::function<void()> onGone);
+    // In the server program: onClose runs once, from the event loop, with the option of
+    // the container's Close; from then on the container's end is not watched.
+    void OnContainerClose(std::function<void(DWORD saveOption)> onClose) { m_onContainerClose = std::move(onClose); }
 
     // IDataObject
     HRESULT GetData(UINT format, DWORD aspect, std::vector<std::uint8_t>* data) override;
@@ -86,6 +97,11 @@ private:
     bool ShowInServer(bool show);
     // The server program ended: the site is told its window has gone.
     void OnServerEnded();
+    // In the container: the program that shows the document closes it as the option says;
+    // waits, bounded, until it has (its update and its closing heard meanwhile).
+    void CloseInServer(DWORD saveOption);
+    // Runs the event loop until done holds or the link's bound has passed.
+    static bool WaitUntil(const std::function<bool()>& done);
     // The document shown by the program that serves the class on the session bus.
     bool ShowThroughLink();
     // Lets go of that program's object; calls: whether it is still asked to stop telling.
@@ -123,6 +139,10 @@ private:
     // is told when they have gone, and whether a container advised the object at all.
     std::vector<int> m_containerWatches;
     std::function<void()> m_onContainerGone;
+    std::function<void(DWORD)> m_onContainerClose;
+    bool m_bContainerClosed = false;
+    // The file the server program was started on.
+    std::string m_serverFile;
     bool m_bContainerAdvised = false;
     bool m_bContainerGone = false;
     bool m_bDirty = false;

@@ -14,6 +14,12 @@
 // The enhanced metafile format of a picture.
 constexpr UINT CF_ENHMETAFILE = 14;
 
+// How a container closes an object: its server delivers the changes not yet sent first,
+// drops them, or asks the user which.
+constexpr DWORD OLECLOSE_SAVEIFDIRTY = 0;
+constexpr DWORD OLECLOSE_NOSAVE = 1;
+constexpr DWORD OLECLOSE_PROMPTSAVE = 2;
+
 struct IOleClientSite : IUnknown
 {
     // The container's name for the server's window ("Drawing in <name>").
@@ -54,8 +60,10 @@ struct IOleObject : IUnknown
     virtual HRESULT DoVerb(LONG verb) = 0;
     // The picture's size in HIMETRIC units (0.01 mm) for the aspect.
     virtual HRESULT GetExtent(DWORD aspect, SIZE* himetric) = 0;
-    // The server lets go of the container's site.
-    virtual HRESULT Close() = 0;
+    // The container is done with the object: the window its server opened for it closes
+    // (the option says what becomes of changes not yet sent), and the server lets go of
+    // the container's site. E_INVALIDARG for an option that is none of the three.
+    virtual HRESULT Close(DWORD saveOption) = 0;
     // The container's name for the server's window ("Drawing in <name>").
     virtual HRESULT SetHostNames(const std::string& containerName) = 0;
     // The sink hears of the object's changes until Unadvise with the connection given.

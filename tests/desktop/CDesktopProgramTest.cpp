@@ -13,7 +13,10 @@
 #include "common/model/kCmdGroup.h"
 #include "common/model/DocumentFiles.h"
 #include "platform/gdi/CDC.h"
+#include "platform/olectl/COleServerObject.h"
+#include "platform/olectl/OleEmbedding.h"
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <deque>
@@ -384,6 +387,97 @@ TEST_F(CDesktopProgramTest, AnEmbeddedDrawingWhoseContainerHasGoneKeepsItsChange
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied->FindLayer("Edit 3"), nullptr);
     EXPECT_EQ(copied->FindLayer("Edit 4"), nullptr);
+}
+
+// The container that started the program on its file closes the object: its request
+// beside the file closes the window as its option says, without a question when nothing
+// changed; a prompt the user cancels keeps the window, whose changes then find the
+// container closed. The request is answered by its removal; the program ends with its
+// last window.
+TEST_F(CDesktopProgramTest, AContainersCloseClosesTheWindowAsItsOptionSays)
+{
+    QProcess container;
+    container.start("sleep", {"600"});
+    ASSERT_TRUE(container.waitForStarted());
+    struct Case
+    {
+        const char* what;
+        DWORD option;
+        bool edit;
+        std::vector<int> replies;
+        bool asked;
+        bool delivered;
+        bool windowStays;
+    };
+    const Case cases[] = {
+        {"nothing changed", OLECLOSE_SAVEIFDIRTY, false, {}, false, false, false},
+        {"nothing changed, prompt", OLECLOSE_PROMPTSAVE, false, {}, false, false, false},
+        {"save", OLECLOSE_SAVEIFDIRTY, true, {}, false, true, false},
+        {"no save", OLECLOSE_NOSAVE, true, {}, false, false, false},
+        {"prompt, yes", OLECLOSE_PROMPTSAVE, true, {IDYES}, true, true, false},
+        {"prompt, no", OLECLOSE_PROMPTSAVE, true, {IDNO}, true, false, false},
+        {"prompt, cancelled", OLECLOSE_PROMPTSAVE, true, {IDCANCEL}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string item = WriteDrawing("item.qvd", {"Layer"});
+        const std::string stored = FileBytes(item);
+        // One program at a time: the module's environment is the living program's.
+        m_program.reset();
+        MakeProgramOver(kEnvironment::Module());
+        ASSERT_TRUE(Start({"-Embedding", "-Item", item, "-Container", "Report", "-ContainerProcess",
+                           std::to_string(container.processId())}));
+        ASSERT_EQ(m_program->GetViews().size(), 1u);
+        CQvDrawView* view = m_program->GetViews()[0];
+        QPointer<QWidget> window = view->GetFrame();
+        CMainFrame* frame = m_program->GetMainFrame();
+        if (c.edit) {
+            view->GetCurrentDrawing()->AddLayerByName("Edited");
+            view->GetDocument()->SetModifiedFlag(true);
+        }
+        const std::string edited = m_world.user.File("edited.qvd");
+        ASSERT_EQ(view->GetDocument()->SaveToPath(edited), 1);
+        m_messages.messages.clear();
+        m_messages.replies = c.replies;
+        const QString request = QString::fromStdString(COleServerObject::CloseRequestFile(item));
+        {
+            QFile file(request);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::number(c.option));
+        }
+        const QDeadlineTimer deadline(30000);
+        const auto settled = [&] {
+            return !QFile::exists(request) && bool(window) == c.windowStays && frame->isVisible() == c.windowStays;
+        };
+        while (!settled() && !deadline.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_FALSE(QFile::exists(request)) << "the request is answered";
+        EXPECT_EQ(bool(window), c.windowStays);
+        ASSERT_EQ(m_messages.messages.size(), c.asked ? 1u : 0u);
+        if (c.asked)
+            EXPECT_EQ(m_messages.messages[0].text, "Save changes to Drawing in Report?");
+        EXPECT_EQ(FileBytes(item), c.delivered ? FileBytes(edited) : stored);
+        EXPECT_EQ(frame->isVisible(), c.windowStays) << "the program ends with its last window";
+        if (window) {
+            // The container is done with the drawing: the changes go to a copy or nowhere.
+            m_messages.replies = {IDNO};
+            window->close();
+            for (int i = 0; i < 50 && window; ++i) {
+                QApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            EXPECT_FALSE(window);
+            ASSERT_EQ(m_messages.messages.size(), 2u);
+            EXPECT_EQ(m_messages.messages[1].text.rfind("The container of Drawing in Report has closed", 0), 0u)
+                << m_messages.messages[1].text;
+            EXPECT_EQ(FileBytes(item), stored);
+        }
+        m_program.reset();
+    }
+    container.kill();
+    container.waitForFinished();
 }
 
 // How the program was started decides how a step fits the text: to the drawing's page,

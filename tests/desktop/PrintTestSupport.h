@@ -9,10 +9,12 @@
 #include "platform/services/PaperCodes.h"
 #include "platform/services/Printers.h"
 #include "tests/support/common/application/ScriptedPrintDialogs.h"
+#include <QDir>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -45,11 +47,14 @@ protected:
             pdf, page, dpi, m_world.user.File("page" + std::to_string(page) + "_" + std::to_string(dpi)));
     }
 
-    // Kept with the screenshots, to be looked at.
+    // Kept with the screenshots, to be looked at: put in place whole, so a run beside this
+    // one saving the same picture never mixes the two.
     static void SaveImage(const QImage& image, const std::string& name)
     {
         QDir().mkpath(CORVANE_SCREENSHOT_DIR);
-        image.save(QString(CORVANE_SCREENSHOT_DIR) + "/" + QString::fromStdString(name) + ".png");
+        QSaveFile file(QString(CORVANE_SCREENSHOT_DIR) + "/" + QString::fromStdString(name) + ".png");
+        if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
+            file.commit();
     }
     static bool Dark(QRgb pixel) { return qGray(pixel) < 128; }
     // The centres of the dark runs along a row (or a column), in pixels.

@@ -1,7 +1,8 @@
 // corvane-testcontainer holding an embedded drawing of the drawing server's module
 // ("CorvaneDraw.Drawing"): inserted from a drawing file, its picture shown, its stream kept
 // in the container's storage file and read back, and the open verb starting the server
-// program on that file, whose updates the container reads back. The program is replaced
+// program on that file, whose updates the container reads back, and the container's
+// close reaching that program with its option (a stale request left unread). The program is replaced
 // by a script standing in for it where the test needs to see what it was started with.
 // The lines docs/embedding.md shows run as the page shows them.
 #include "HostProcess.h"
@@ -156,11 +157,15 @@ TEST_F(CorvaneTestContainerEmbeddingTest, AnInsertedDrawingIsShownStoredAndReadB
 
 TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhoseUpdateIsReadBack)
 {
-    // The stand-in stays open until the test ends it (at most 30 s).
-    const std::string stop = dir.File("stop");
-    UseStandIn("i=0; while [ ! -e '" + stop + "' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n");
+    // The stand-in stays open until the container's close request comes (at most 30 s),
+    // which it answers by removing it, keeping what it asked.
+    const std::string closed = dir.File("closed.txt");
+    UseStandIn("i=0; while [ ! -e \"$3.close\" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
+               "cat \"$3.close\" > '" + closed + "'; rm -f \"$3.close\"\n");
 
     const std::string storage = dir.File("item store.qvd");
+    // A request a program before left unread closes nothing.
+    std::ofstream(storage + ".close") << "1";
     const HostRun run = Container("insert CorvaneDraw.Drawing " + kFourWay + " \"" + storage + "\"\n"
                                   "verb 0\n"
                                   "waitupdate 60\n"
@@ -175,15 +180,19 @@ TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhose
     ASSERT_FALSE(before.empty()) << run.out;
     ASSERT_FALSE(after.empty()) << run.out << run.err;
     EXPECT_NE(before, after) << "the tee is shaped unlike the four-way intersection";
-    EXPECT_EQ(run.out, "inserted CorvaneDraw.Drawing " + before + "\n"
-                       "object opened\n"
-                       "verb 0 done\n"
-                       "updated " + after + "\n"
-                       "extent " + after + "\n"
-                       "verb -1 done\n"
-                       "verb -7 not known\n"
-                       "released\n"
-                       "loaded CorvaneDraw.Drawing " + after + "\n");
+    // The release waits until the request is answered; the program's end may be heard
+    // before the release is done, or not.
+    const std::string opened = "inserted CorvaneDraw.Drawing " + before + "\n"
+                               "object opened\n"
+                               "verb 0 done\n"
+                               "updated " + after + "\n"
+                               "extent " + after + "\n"
+                               "verb -1 done\n"
+                               "verb -7 not known\n";
+    const std::string released = "released\nloaded CorvaneDraw.Drawing " + after + "\n";
+    EXPECT_TRUE(run.out == opened + released || run.out == opened + "object closed\n" + released) << run.out;
+    // Released without a Close: the program was asked to close as by a Close that saves.
+    EXPECT_EQ(Bytes(closed), "0");
     // The container's process comes last, for the program to watch.
     const std::string expected = "-Embedding\n-Item\n" + storage + "\n-Container\nCorvane Test Container\n";
     const std::string given = Bytes(arguments);
@@ -194,7 +203,6 @@ TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhose
     EXPECT_EQ(Bytes(storage), Bytes(kTee));
     // Show while the program still has the drawing open starts no second one.
     EXPECT_EQ(Bytes(starts), "started\n");
-    std::ofstream(stop) << "\n";
 }
 
 TEST_F(CorvaneTestContainerEmbeddingTest, TheContainerHearsWhenTheServerProgramHasEnded)

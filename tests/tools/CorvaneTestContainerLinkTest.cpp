@@ -1,7 +1,9 @@
 // corvane-testcontainer holding embedded drawings served over a session bus of the test's
-// own by the real program (offscreen): two containers, one after the other, reach the one
-// program the first one's open verb started; showing the open drawing again opens nothing
-// new; the program's end gives the container an error while it keeps its stored drawing.
+// own by the real program (offscreen): two containers reach the one program the first
+// one's open verb started; showing the open drawing again opens nothing new; each
+// container's close (a Close or a last release) closes its window at once, and the
+// program ends with the last; the program's end gives the container an error while it
+// keeps its stored drawing.
 // Clients' locks on the drawing class hold the program, each client's its own, until the
 // client lets go or leaves the bus; then the program ends.
 #include "HostProcess.h"
@@ -21,6 +23,7 @@
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <tuple>
 
 namespace {
 
@@ -66,10 +69,10 @@ bool WaitUntil(const std::function<bool()>& condition)
 }
 
 // A container process driven line by line.
-class LockingClient
+class ContainerClient
 {
 public:
-    explicit LockingClient(const std::string& registry)
+    explicit ContainerClient(const std::string& registry)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("CORVANE_REGISTRY", QString::fromStdString(registry));
@@ -78,18 +81,23 @@ public:
         m_process.start(CORVANE_TESTCONTAINER, {});
         m_process.waitForStarted(10000);
     }
-    ~LockingClient()
+    ~ContainerClient()
     {
         m_process.kill();
         m_process.waitForFinished(10000);
     }
-    // What the client printed for the line.
-    std::string Run(const std::string& line)
+    // What the client printed for the line: its first line, or up to the line that
+    // starts with last.
+    std::string Run(const std::string& line, const std::string& last = {})
     {
         m_process.write(QByteArray::fromStdString(line + "\n"));
         QByteArray out;
         const QDeadlineTimer deadline(60000);
-        while (!out.endsWith('\n') && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        const auto done = [&] {
+            return out.endsWith('\n') && (last.empty() || out.startsWith(QByteArray::fromStdString(last)) ||
+                                          out.contains("\n" + QByteArray::fromStdString(last)));
+        };
+        while (!done() && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
             m_process.waitForReadyRead(100);
             out += m_process.readAllStandardOutput();
         }
@@ -139,22 +147,45 @@ protected:
     ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
 };
 
-TEST_F(CorvaneTestContainerLinkTest, ContainersReachOneProgramAndHearItsEnd)
+TEST_F(CorvaneTestContainerLinkTest, ContainersReachOneProgramThatEndsWithTheLastOfThem)
 {
-    const std::string first = dir.File("first store.qvd");
-    const HostRun opened = Container("name First\ninsert CorvaneDraw.Drawing " + kFourWay + " \"" + first +
-                                     "\"\nverb 0\nverb -1\nextent\nrelease\n");
-    EXPECT_EQ(opened.exitCode, 0) << opened.err;
+    const std::string firstStore = dir.File("first store.qvd");
+    const std::string secondStore = dir.File("second.qvd");
+    ContainerClient first(Registry());
+    ASSERT_EQ(first.Run("name First"), "named First");
+    const std::string inserted = first.Run("insert CorvaneDraw.Drawing " + kFourWay + " \"" + firstStore + "\"");
     const std::regex extent("inserted CorvaneDraw.Drawing ([0-9]+ x [0-9]+)");
     std::smatch found;
-    ASSERT_TRUE(std::regex_search(opened.out, found, extent)) << opened.out;
-    EXPECT_EQ(opened.out, "named First\ninserted CorvaneDraw.Drawing " + found[1].str() +
-                              "\nobject opened\nverb 0 done\nverb -1 done\nextent " + found[1].str() + "\nreleased\n");
+    ASSERT_TRUE(std::regex_search(inserted, found, extent)) << inserted;
+    EXPECT_EQ(first.Run("verb 0", "verb 0 done"), "object opened\nverb 0 done");
+    EXPECT_EQ(first.Run("verb -1"), "verb -1 done") << "shown again, nothing opens anew";
     const uint program = ProgramProcess();
-    ASSERT_GT(program, 0u) << "the program serves on";
+    ASSERT_GT(program, 0u);
 
-    // A second container finds the same program; killed, the program leaves the container
-    // its drawing and an error.
+    // A second container finds the same program.
+    ContainerClient second(Registry());
+    ASSERT_EQ(second.Run("name Second"), "named Second");
+    second.Run("insert CorvaneDraw.Drawing " + kFourWay + " " + secondStore);
+    EXPECT_EQ(second.Run("verb 0", "verb 0 done"), "object opened\nverb 0 done");
+    EXPECT_EQ(ProgramProcess(), program);
+
+    // Each close takes its window at once, unasked (nothing changed); the program serves
+    // on while a container holds a drawing, and ends with the last, closed or released.
+    // Nothing reaches the storages.
+    for (const auto& [client, line, done] : {std::tuple{&first, "close nosave", "closed nosave"},
+                                            std::tuple{&second, "release", "released"}}) {
+        EXPECT_EQ(client->Run(line, done), std::string("object closed\n") + done);
+        if (client == &first)
+            EXPECT_EQ(ProgramProcess(), program);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return ProgramProcess() == 0 && !IsRunning(program); }))
+        << "the program still runs with no container";
+    EXPECT_EQ(FileBytes(firstStore), FileBytes(kFourWay));
+    EXPECT_EQ(FileBytes(secondStore), FileBytes(kFourWay));
+}
+
+TEST_F(CorvaneTestContainerLinkTest, TheProgramsEndLeavesTheContainerItsDrawingAndAnError)
+{
     const std::string second = dir.File("second.qvd");
     QProcess container;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -172,7 +203,12 @@ TEST_F(CorvaneTestContainerLinkTest, ContainersReachOneProgramAndHearItsEnd)
         out += container.readAllStandardOutput();
     }
     ASSERT_TRUE(out.contains("verb 0 done")) << out.toStdString();
-    EXPECT_EQ(ProgramProcess(), program);
+    const uint program = ProgramProcess();
+    ASSERT_GT(program, 0u);
+    const std::regex extent("inserted CorvaneDraw.Drawing ([0-9]+ x [0-9]+)");
+    std::smatch found;
+    const std::string opened = out.toStdString();
+    ASSERT_TRUE(std::regex_search(opened, found, extent)) << opened;
     kill(static_cast<pid_t>(program), SIGKILL);
     container.write("waitclose 60\nextent\nsave\n");
     container.closeWriteChannel();
@@ -188,13 +224,13 @@ TEST_F(CorvaneTestContainerLinkTest, ContainersReachOneProgramAndHearItsEnd)
 
 TEST_F(CorvaneTestContainerLinkTest, LocksHoldTheProgramUntilTheirClientsAreGone)
 {
-    LockingClient first(Registry());
+    ContainerClient first(Registry());
     ASSERT_EQ(first.Run("lock CorvaneDraw.Drawing"), "locked CorvaneDraw.Drawing");
     const uint program = ProgramProcess();
     ASSERT_GT(program, 0u);
 
     // Each client lets go of its own locks only.
-    LockingClient second(Registry());
+    ContainerClient second(Registry());
     EXPECT_EQ(second.Run("lock CorvaneDraw.Drawing"), "locked CorvaneDraw.Drawing");
     EXPECT_EQ(second.Run("unlock"), "unlocked");
     EXPECT_EQ(second.Run("unlock"), "error 0x8000FFFF: Error 0x8000FFFF");

@@ -11,7 +11,6 @@
 #include "SketchScene.h"
 #include "EmbeddingSession.h"
 #include "XScript.h"
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -43,24 +42,6 @@ QString OtherWindow(qint64 program, const QString& main)
             return window;
     }
     return {};
-}
-
-// The text of the message the program shows, as the message box copies it (Ctrl+C).
-QString MessageText(const QString& box)
-{
-    QGuiApplication::clipboard()->clear();
-    QString text;
-    WaitFor([&] {
-        XdoTool({"windowfocus", "--sync", box});
-        XdoTool({"key", "--window", box, "ctrl+c"});
-        return WaitFor(
-            [&] {
-                text = QGuiApplication::clipboard()->text();
-                return !text.isEmpty();
-            },
-            2000);
-    });
-    return text;
 }
 
 } // namespace
@@ -141,17 +122,12 @@ int main(int argc, char** argv)
     container.kill();
     container.waitForFinished(kWaitMs);
     out += container.readAllStandardOutput();
-    if (!shown(2))
-        return fail("the program said nothing when its container ended");
-    QString box = OtherWindow(program, window);
-    const QString told = MessageText(box);
-    if (!told.contains("The container of Drawing in Gone has closed") ||
-        !told.contains("Save a copy of the drawing to a file?"))
+    QString told;
+    QString box = WaitForMessage(program, window, "The container of Drawing in Gone has closed", &told);
+    if (box.isEmpty() || !told.contains("Save a copy of the drawing to a file?"))
         return fail(("the message at the container's end: " + told).toUtf8().constData());
     SaveScreen(argv[5], bus ? "container-gone-bus-told" : "container-gone-told");
-    XdoTool({"windowfocus", "--sync", box});
-    XdoTool({"key", "--window", box, "n"});
-    if (!shown(1))
+    if (!AnswerMessage(program, box, "n") || !shown(1))
         return fail("the message did not go");
 
     if (const char* failed = DrawRectangle(window, program))
@@ -159,18 +135,15 @@ int main(int argc, char** argv)
 
     // Update: not delivered, said so; the mark stays; Yes saves a copy.
     XdoTool({"key", "--window", window, "ctrl+s"});
-    if (!shown(2))
-        return fail("Update said nothing with the container gone");
-    box = OtherWindow(program, window);
-    const QString undelivered = MessageText(box);
-    if (!undelivered.contains("The update could not be delivered") ||
-        !undelivered.contains("Save a copy of the drawing to a file?"))
+    QString undelivered;
+    box = WaitForMessage(program, window, "The update could not be delivered", &undelivered);
+    if (box.isEmpty() || !undelivered.contains("Save a copy of the drawing to a file?"))
         return fail(("the message of Update: " + undelivered).toUtf8().constData());
     if (!title().contains('*'))
         return fail("the window lost its modified mark on an update that was not delivered");
     SaveScreen(argv[5], bus ? "container-gone-bus-update" : "container-gone-update");
-    XdoTool({"windowfocus", "--sync", box});
-    XdoTool({"key", "--window", box, "y"});
+    if (!AnswerMessage(program, box, "y"))
+        return fail("the message of Update did not go");
     // The save dialog, with the name the copy gets.
     QString dialog;
     if (!WaitFor([&] {
@@ -202,17 +175,11 @@ int main(int argc, char** argv)
     if (!shown(2))
         return fail("the File menu never opened");
     XdoTool({"key", "--window", window, "x"});
-    if (!WaitFor([&] {
-            box = OtherWindow(program, window);
-            return !box.isEmpty() && XdoTool({"getwindowname", box}) == "Corvane Draw";
-        }))
-        return fail("closing with changes asked nothing");
-    const QString closing = MessageText(box);
-    if (!closing.contains("has closed and cannot take the changes") ||
-        !closing.contains("Save a copy of the drawing to a file before closing?"))
+    QString closing;
+    box = WaitForMessage(program, window, "has closed and cannot take the changes", &closing);
+    if (box.isEmpty() || !closing.contains("Save a copy of the drawing to a file before closing?"))
         return fail(("the message on closing: " + closing).toUtf8().constData());
-    XdoTool({"windowfocus", "--sync", box});
-    XdoTool({"key", "--window", box, "n"});
+    AnswerMessage(program, box, "n");
     if (!WaitFor([&] { return !QDir(QString("/proc/%1").arg(program)).exists(); }))
         return fail("the program did not end after File, Exit");
     std::printf("container gone %s: told at once, update refused, copy kept; screenshots in %s\n", mode, argv[5]);

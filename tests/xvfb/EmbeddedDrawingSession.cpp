@@ -59,8 +59,11 @@ int main(int argc, char** argv)
     if (WriteScene(scene).empty())
         return 1;
     QDir().mkpath(argv[5]);
-    const QString before = QString(argv[5]) + "/embedded-drawing-container.png";
-    const QString after = QString(argv[5]) + "/embedded-drawing-updated.png";
+    // The sessions with and without a bus run side by side: each names its own pictures.
+    const bool bus = !qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty();
+    const QString mode = bus ? "-bus" : "";
+    const QString before = QString(argv[5]) + "/embedded-drawing" + mode + "-container.png";
+    const QString after = QString(argv[5]) + "/embedded-drawing" + mode + "-updated.png";
 
     QProcess container;
     container.start(argv[2], {});
@@ -101,7 +104,7 @@ int main(int argc, char** argv)
     // is not, so the editor has the keys.
     if (const char* failed = DrawRectangle(window, program))
         return Fail(failed, container, out);
-    SaveScreen(argv[5], "embedded-drawing-program");
+    SaveScreen(argv[5], "embedded-drawing" + mode + "-program");
     // Ctrl+S is Update here: the container's file is written and read back there.
     const QByteArray seconds = QByteArray::number(kWaitMs / 1000);
     container.write("waitupdate " + seconds + "\n");

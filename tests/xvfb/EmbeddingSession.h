@@ -1,10 +1,13 @@
 #pragma once
 // What the sessions of embedded drawings share: folders of their own for the registry, the
 // program's system files and the user's settings, with the drawing server's modules
-// registered there; and a rectangle drawn in the program's window as a user draws it.
+// registered there; a rectangle drawn in the program's window as a user draws it; and the
+// message box the program shows, found by what it says.
 #include "XScript.h"
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -67,4 +70,64 @@ inline const char* DrawRectangle(const QString& window, qint64 program)
     if (!WaitFor([&] { return XdoTool({"getwindowname", window}).contains('*'); }))
         return "the drawing never showed a change";
     return nullptr;
+}
+
+// The text of a window of the program as a message box copies it (Ctrl+C); empty when the
+// window copies nothing within the time (it is no message box, or it has gone).
+inline QString CopiedText(const QString& window, int timeoutMs = 2000)
+{
+    QGuiApplication::clipboard()->clear();
+    XdoTool({"windowfocus", "--sync", window});
+    XdoTool({"key", "--window", window, "ctrl+c"});
+    QString text;
+    WaitFor(
+        [&] {
+            text = QGuiApplication::clipboard()->text();
+            return !text.isEmpty();
+        },
+        timeoutMs);
+    return text;
+}
+
+// Waits for the program's message box that says the text: each shown window of the program
+// but the main one is asked for its text, again and again, so a menu still closing or
+// another window that came first is passed over. The box, and all it says in told; empty
+// when none said it in time (told then holds the last text a window gave, if any).
+inline QString WaitForMessage(qint64 program, const QString& main, const QString& text, QString* told)
+{
+    QString box;
+    told->clear();
+    WaitFor([&] {
+        for (const QString& window :
+             XdoTool({"search", "--onlyvisible", "--pid", QString::number(program)}).split('\n', Qt::SkipEmptyParts)) {
+            if (window == main)
+                continue;
+            if (const QString copied = CopiedText(window); !copied.isEmpty()) {
+                *told = copied;
+                if (copied.contains(text)) {
+                    box = window;
+                    return true;
+                }
+            }
+        }
+        return false;
+    });
+    return box;
+}
+
+// Whether the program shows the window.
+inline bool Shows(qint64 program, const QString& window)
+{
+    return XdoTool({"search", "--onlyvisible", "--pid", QString::number(program)}).split('\n').contains(window);
+}
+
+// Answers the box with the key of a button ("y", "n"), again while that same box stands
+// (a key sent to a window that has gone reaches nothing), until it has gone.
+inline bool AnswerMessage(qint64 program, const QString& box, const char* key)
+{
+    return WaitFor([&] {
+        XdoTool({"windowfocus", "--sync", box});
+        XdoTool({"key", "--window", box, key});
+        return WaitFor([&] { return !Shows(program, box); }, 3000);
+    });
 }

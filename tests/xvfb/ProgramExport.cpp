@@ -25,6 +25,7 @@
 #include "desktop/CMainFrame.h"
 #include "desktop/CSplashWnd.h"
 #include "common/shell/ProgramServices.h"
+#include "platform/profile/ProfileFolders.h"
 #include "platform/ui/CDialogTemplate.h"
 #include <QApplication>
 #include <QComboBox>
@@ -95,11 +96,14 @@ int main(int argc, char** argv)
     }
     const QString pictures = argv[2];
     ProgramSession session(argc, argv, "program export");
-    // The program's picture lies beside the program.
-    const QString picture = QCoreApplication::applicationDirPath() + "/splash256.bmp";
-    QFile::remove(picture);
-    if (!QFile::copy(argv[1], picture))
+    // The program's picture lies in its installation folder: here one of the session's
+    // own, so that sessions side by side never share it.
+    const QString installation = session.UserPath("installation");
+    const QString picture = installation + "/splash256.bmp";
+    if (!QDir().mkpath(installation) || !QFile::copy(argv[1], picture))
         return session.Fail("no picture to show");
+    const std::string installed = GetInstallationFolder();
+    SetInstallationFolder(installation.toStdString());
     if (!session.Begin())
         return 1;
     const std::string scene = session.UserPath("scene.qvd").toStdString();
@@ -238,8 +242,7 @@ int main(int argc, char** argv)
                        [&] { TypeInto(ActiveModal<CExportFileWnd>()->NameBox(), "scene.xyz"); });
             AddAcceptName(script, "a name of no format", exportDialog, [] { return QString("scene.xyz"); });
             script.Add("the reason shown", [&] {
-                auto* box = ActiveModal<QMessageBox>();
-                return box && box->text().startsWith("ExportToFile: Unsupported file extension");
+                return ShownMessage("ExportToFile: Unsupported file extension") != nullptr;
             }, [&] {
                 SaveScreen(pictures, "export_failed");
                 XdoTool({"key", "Return"});
@@ -339,7 +342,7 @@ int main(int argc, char** argv)
 
     const bool passed = session.Run(script, pictures, "export_failed_run");
     session.End();
-    QFile::remove(picture);
+    SetInstallationFolder(installed);
     if (!passed)
         return session.Fail(script.Failure());
     if (!failures.empty()) {

@@ -329,7 +329,7 @@ int main(int argc, char** argv)
     script.Do("File > Close", [&] { XdoTool({"key", "alt+f"}); });
     script.Add("the File menu open again", [&] { return ShownMenu("&File") != nullptr; },
                [&] { XdoTool({"key", "c"}); });
-    script.Add("asked to save", [&] { return ActiveModal<QMessageBox>() != nullptr; },
+    script.Add("asked to save", [&] { return ShownMessage("Save changes to") != nullptr; },
                [&] { XdoTool({"key", "alt+n"}); });
     script.Add("no document open", [&] { return NoPopupOrModal() && session.Program().GetViews().empty() && frame.GetShownMenu() == 800; },
                [&] { SaveScreen(pictures, "program_no_document"); });

@@ -259,7 +259,7 @@ int main(int argc, char** argv)
         XdoTool({"type", "--delay", "20", "99999999999"});
         XdoTool({"key", "Return"});
     });
-    script.Add("the number refused", [] { return ActiveModal<QMessageBox>() != nullptr; }, [&] {
+    script.Add("the number refused", [] { return ShownMessage("Please enter an integer") != nullptr; }, [&] {
         SaveScreen(pictures, "dialogs_point_refused");
         XdoTool({"key", "Return"});
     });

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QRect>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
@@ -130,12 +131,15 @@ inline int ShownWindows(qint64 process)
     return XdoTool({"search", "--onlyvisible", "--pid", QString::number(process)}).split('\n', Qt::SkipEmptyParts).size();
 }
 
-// The whole screen as the X server shows it, saved under the folder.
+// The whole screen as the X server shows it, saved under the folder: written aside and
+// put in place whole, so a run beside this one saving the same picture never mixes the two.
 inline void SaveScreen(const QString& folder, const QString& name)
 {
     QDir().mkpath(folder);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        screen->grabWindow(0).save(folder + "/" + name + ".png");
+    QSaveFile file(folder + "/" + name + ".png");
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && file.open(QIODevice::WriteOnly) &&
+                                                            screen->grabWindow(0).save(&file, "PNG"))
+        file.commit();
 }
 
 // A window manager (openbox) on the display for the life of the object; Started() once it

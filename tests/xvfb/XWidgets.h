@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -38,6 +39,14 @@ T* ActiveModal()
                    shown->isAncestorOf(QApplication::focusWidget())
                ? shown
                : nullptr;
+}
+
+// The message box that says the text, once it is the active modal window with the
+// keyboard: a step waits for the message it expects, not for whichever box comes first.
+inline QMessageBox* ShownMessage(const QString& text)
+{
+    QMessageBox* box = ActiveModal<QMessageBox>();
+    return box && box->text().contains(text) ? box : nullptr;
 }
 
 // The middle of a widget on the screen.

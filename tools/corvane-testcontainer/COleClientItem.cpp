@@ -22,13 +22,24 @@ COleClientItem::~COleClientItem()
     ReleaseObject();
 }
 
+HRESULT COleClientItem::CloseObject(DWORD saveOption)
+{
+    if (!m_pObject)
+        return E_UNEXPECTED;
+    // In the order a container lets go: its sink first, then the object closed.
+    if (m_adviseConnection)
+        m_pObject->Unadvise(m_adviseConnection);
+    m_adviseConnection = 0;
+    const HRESULT hr = m_pObject->Close(saveOption);
+    ReleaseObject();
+    return hr;
+}
+
 void COleClientItem::ReleaseObject()
 {
     if (m_pObject && m_adviseConnection)
         m_pObject->Unadvise(m_adviseConnection);
     m_adviseConnection = 0;
-    if (m_pObject)
-        m_pObject->Close();
     m_pData.Reset();
     m_pPersist.Reset();
     m_pObject.Reset();

@@ -40,8 +40,12 @@ public:
     HRESULT DoVerb(LONG verb);
     // The extent and the picture asked of the object again.
     HRESULT UpdatePresentation();
-    // Lets go of the object.
+    // Lets go of the object without closing it (its last reference closes it as a Close
+    // that saves would).
     void ReleaseObject();
+    // Closes the object with the option (OLECLOSE_SAVEIFDIRTY, OLECLOSE_NOSAVE,
+    // OLECLOSE_PROMPTSAVE), then lets go of it; the status of the Close.
+    HRESULT CloseObject(DWORD saveOption);
 
     // The name the container goes by in the server's window title.
     void SetContainerName(const std::string& name) { m_containerName = name; }

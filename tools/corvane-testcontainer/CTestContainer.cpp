@@ -316,7 +316,7 @@ bool CTestContainer::ExecuteOnItem(const std::vector<std::string>& words)
     const bool known = (command == "insert" && words.size() == 4) || (command == "load" && words.size() == 3) ||
                        (command == "save" && words.size() == 1) || (command == "extent" && words.size() == 1) ||
                        (command == "verb" && words.size() == 2) || (command == "waitupdate" && words.size() == 2) ||
-                       (command == "waitclose" && words.size() == 2);
+                       (command == "waitclose" && words.size() == 2) || (command == "close" && words.size() == 2);
     if (!known)
         return false;
     const auto failed = [this](HRESULT hr) {
@@ -343,6 +343,19 @@ bool CTestContainer::ExecuteOnItem(const std::vector<std::string>& words)
         if (FAILED(hr))
             return failed(hr);
         Print("saved " + m_item->GetStorageFile());
+    } else if (command == "close") {
+        static const std::map<std::string, DWORD> options{
+            {"save", OLECLOSE_SAVEIFDIRTY}, {"nosave", OLECLOSE_NOSAVE}, {"prompt", OLECLOSE_PROMPTSAVE}};
+        const auto option = options.find(words[1]);
+        if (option == options.end()) {
+            Print("error: no close option " + words[1]);
+            return true;
+        }
+        const HRESULT hr = m_item->CloseObject(option->second);
+        update();
+        if (FAILED(hr))
+            return failed(hr);
+        Print("closed " + words[1]);
     } else if (command == "extent") {
         Print("extent " + ExtentText());
     } else if (command == "verb") {

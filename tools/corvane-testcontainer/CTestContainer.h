@@ -27,6 +27,10 @@
 //                        opened in has sent an update (over the session bus) or written
 //                        the storage file (without one), and the object has taken it in
 //   waitclose SECONDS    waits, at most that long, until that program's window has closed
+//   close save|nosave|prompt  takes its sink back and closes the object: the program
+//                        sends the changes not yet sent first, drops them, or asks the
+//                        user; then lets go of it (release lets go without a Close, which
+//                        the object takes as a close that saves)
 //   lock PROGID          the class object of the class's program (started when none runs)
 //                        over the session bus, locked: the program serves on while locked
 //   unlock               lets go of one such lock

@@ -2,7 +2,8 @@
 // own: its interfaces, the stream loaded (a refused one keeps nothing) and saved with the
 // dirty state, the extent and the picture by aspect and format, the verbs' results, the
 // module held while the object lives, a document whose code throws reaching the
-// container as a status code, and updates that report a container that let go.
+// container as a status code, updates that report a container that let go, and the
+// container's close handed to the program with its option.
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/com/CComModule.h"
@@ -182,25 +183,34 @@ TEST_F(COleServerObjectTest, AnUpdateIsDeliveredOnlyWhileItsContainerHoldsOn)
     CountingSink sink;
     DWORD connection = 0;
     ASSERT_EQ(object->Advise(&sink, &connection), S_OK);
-    int told = 0;
-    object->WatchContainer([&] { ++told; });
+    int gone = 0;
+    object->WatchContainer([&] { ++gone; });
+    std::vector<DWORD> closes;
+    object->OnContainerClose([&](DWORD option) { closes.push_back(option); });
     EXPECT_TRUE(object->SendUpdate({'D', '1'}));
     EXPECT_EQ(sink.changes, 1);
 
-    // The container takes its sink back: told once, from the event loop; updates fail.
+    // The container takes its sink back, as it does before it closes: updates fail, but
+    // the container has not gone.
     ASSERT_EQ(object->Unadvise(connection), S_OK);
-    EXPECT_EQ(told, 0);
-    const QDeadlineTimer deadline(10000);
-    while (told == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(told, 1);
     EXPECT_FALSE(object->IsContainerReachable());
     EXPECT_FALSE(object->SendUpdate({'D', '2'}));
     std::vector<std::uint8_t> stream;
     ASSERT_EQ(object->Save(&stream, false), S_OK);
     EXPECT_EQ(stream, (std::vector<std::uint8_t>{'D', '1'})) << "an undelivered update is not the object's";
+
+    // Its close reaches the program once, with its option, from the event loop; an option
+    // that is none of the three is refused.
+    EXPECT_EQ(object->Close(OLECLOSE_PROMPTSAVE + 1), E_INVALIDARG);
+    EXPECT_EQ(object->Close(OLECLOSE_NOSAVE), S_OK);
+    EXPECT_TRUE(closes.empty());
+    const QDeadlineTimer deadline(10000);
+    while (closes.empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(object->Close(OLECLOSE_SAVEIFDIRTY), S_OK);
     QCoreApplication::processEvents();
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(closes, std::vector<DWORD>{OLECLOSE_NOSAVE});
+    EXPECT_EQ(gone, 0);
     EXPECT_EQ(object->Release(), 0u);
     EXPECT_EQ(sink.references, 1u);
 }
@@ -286,7 +296,7 @@ TEST_F(COleServerObjectTest, VerbsThatShowNeedASiteWithAFileAndARegisteredServer
     for (const LONG verb : {-7, -6, 1, 0x7FFFFFFF})
         EXPECT_EQ(object->DoVerb(verb), OLEOBJ_E_INVALIDVERB) << verb;
     EXPECT_EQ(site.saves, 2);
-    ASSERT_EQ(object->Close(), S_OK);
+    ASSERT_EQ(object->Close(OLECLOSE_SAVEIFDIRTY), S_OK);
     EXPECT_EQ(site.references, 1u);
     object->Release();
 }

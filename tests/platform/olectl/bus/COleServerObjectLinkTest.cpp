@@ -2,7 +2,8 @@
 // its interfaces across the link (native data in and out, extent, picture, verbs, advise
 // notifications), and the object in the container's process reaching that program when
 // shown: the program's update taken in and the container's storage written, its window's
-// closing heard, a second show going to the same program, and the program's end reported.
+// closing heard, a second show going to the same program, the container's close reaching
+// the program with its option before the container lets go, and the program's end reported.
 // Only the container reaches its object: every call from another peer is refused.
 #include "BytesDocument.h"
 #include "platform/com/CBusLink.h"
@@ -250,7 +251,8 @@ TEST_F(COleServerObjectLinkTest, TheEmbeddingInterfacesCrossWithTheirData)
     }
     EXPECT_EQ(object->Unadvise(connection), S_OK);
     EXPECT_EQ(object->Unadvise(connection), CONNECT_E_NOCONNECTION);
-    EXPECT_EQ(object->Close(), S_OK);
+    EXPECT_EQ(object->Close(OLECLOSE_PROMPTSAVE + 1), E_INVALIDARG);
+    EXPECT_EQ(object->Close(OLECLOSE_NOSAVE), S_OK);
     EXPECT_EQ(sink->heard, "");
 }
 
@@ -275,7 +277,37 @@ TEST_F(COleServerObjectLinkTest, TheProgramsUpdateAndCloseReachTheContainersObje
     ASSERT_EQ(object->DoVerb(OLEIVERB_SHOW), S_OK);
     ASSERT_TRUE(WaitUntil([&] { return sink.heard.find("close;") != std::string::npos; })) << sink.heard;
     EXPECT_EQ(sink.heard, "data Dfirst++;save;close;");
-    object->Close();
+    object->Close(OLECLOSE_SAVEIFDIRTY);
+}
+
+TEST_F(COleServerObjectLinkTest, TheContainersCloseReachesTheProgramBeforeTheContainerLetsGo)
+{
+    ScopedEnv keep{"CORVANE_EMBED_TEST_SERVER", std::string("keep")};
+    struct Case
+    {
+        const char* how;
+        int option; // -1: the last reference let go without a Close
+        const char* siteHeard;
+        const char* held;
+    };
+    // A close that saves (and a release, which closes as one) has the update delivered and
+    // the container's storage written before the call returns; the others only close.
+    for (const Case& c : {Case{"save", int(OLECLOSE_SAVEIFDIRTY), "shown;save;hidden;", "Da+"},
+                          Case{"no save", int(OLECLOSE_NOSAVE), "shown;hidden;", "Da"},
+                          Case{"prompt", int(OLECLOSE_PROMPTSAVE), "shown;hidden;", "Da"},
+                          Case{"release", -1, "shown;save;hidden;", nullptr}}) {
+        Site site;
+        COleServerObject* object = MakeInProcess(site, "Da");
+        ASSERT_EQ(object->DoVerb(OLEIVERB_OPEN), S_OK) << c.how;
+        if (c.option >= 0) {
+            EXPECT_EQ(object->Close(static_cast<DWORD>(c.option)), S_OK) << c.how;
+            EXPECT_EQ(site.heard, c.siteHeard) << c.how;
+            EXPECT_EQ(Saved(object), c.held) << c.how;
+        }
+        EXPECT_EQ(object->Release(), 0u) << c.how;
+        EXPECT_EQ(site.heard, c.siteHeard) << c.how;
+        EXPECT_EQ(site.references, 1u) << c.how << ": the site is let go";
+    }
 }
 
 TEST_F(COleServerObjectLinkTest, OneProgramServesEveryObjectAndItsEndIsReported)
@@ -304,8 +336,8 @@ TEST_F(COleServerObjectLinkTest, OneProgramServesEveryObjectAndItsEndIsReported)
     EXPECT_EQ(Saved(a.Get()), "Da");
     ASSERT_EQ(a->DoVerb(OLEIVERB_SHOW), S_OK);
     EXPECT_NE(ServerProcess(), program);
-    a->Close();
-    b->Close();
+    a->Close(OLECLOSE_NOSAVE);
+    b->Close(OLECLOSE_NOSAVE);
 }
 
 TEST_F(COleServerObjectLinkTest, OnlyTheContainerReachesItsObject)
@@ -351,7 +383,7 @@ TEST_F(COleServerObjectLinkTest, OnlyTheContainerReachesItsObject)
         {persistence, "IsDirty", {}},
         {dataObject, "GetData", {uint(CF_ENHMETAFILE), uint(DVASPECT_CONTENT)}},
         {oleObject, "SetHostNames", {QString("Elsewhere")}},
-        {oleObject, "Close", {}},
+        {oleObject, "Close", {uint(OLECLOSE_SAVEIFDIRTY)}},
         {oleObject, "DoVerb", {int(OLEIVERB_OPEN)}},
         {oleObject, "GetExtent", {uint(DVASPECT_CONTENT)}},
         {oleObject, "Advise", {intruder.bus.baseService(), path}},
@@ -383,7 +415,7 @@ TEST_F(COleServerObjectLinkTest, OnlyTheContainerReachesItsObject)
     EXPECT_EQ(sink->heard, "data Dmine+;save;close;");
     EXPECT_EQ(Saved(persist.Get()), "Dmine+");
     EXPECT_EQ(object->Unadvise(connection), S_OK);
-    EXPECT_EQ(object->Close(), S_OK);
+    EXPECT_EQ(object->Close(OLECLOSE_NOSAVE), S_OK);
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // program serves drawings: showing an object the first time stands for its window
 // opening, and then, as a user's File > Update and closing would, sends the document with
 // "+" added to the object's containers and tells them the window has closed. With
-// CORVANE_EMBED_TEST_SERVER=keep the window stays open. It ends when killed, when its bus
-// has gone, or at the latest after a minute.
+// CORVANE_EMBED_TEST_SERVER=keep the window stays open until a container closes the
+// object: a close that saves sends the document with "+" first, the others only close.
+// It ends when killed, when its bus has gone, or at the latest after a minute.
 #include "BytesDocument.h"
 #include "platform/com/CClassFactory.h"
 #include "platform/com/CComModule.h"
@@ -53,6 +54,14 @@ int main(int argc, char** argv)
                 object->SendClose();
             });
             return true;
+        });
+        object->OnContainerClose([object](DWORD option) {
+            if (option == OLECLOSE_SAVEIFDIRTY) {
+                std::vector<std::uint8_t> edited = static_cast<BytesDocument*>(object->GetDocument())->bytes;
+                edited.push_back('+');
+                object->SendUpdate(edited);
+            }
+            object->SendClose();
         });
         return static_cast<IUnknown*>(static_cast<IOleObject*>(object));
     });
