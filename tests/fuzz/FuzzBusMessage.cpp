@@ -82,7 +82,7 @@ public:
         *size = SIZE{2540, 1270};
         return Reached();
     }
-    HRESULT Close() override { return Reached(); }
+    HRESULT Close(DWORD) override { return Reached(); }
     HRESULT SetHostNames(const std::string&) override { return Reached(); }
     HRESULT Advise(IAdviseSink* sink, DWORD* connection) override
     {
