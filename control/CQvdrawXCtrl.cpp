@@ -164,7 +164,7 @@ DispatchHandlers<CQvdrawXCtrl> CQvdrawXCtrl::Handlers()
                        c.OnPropertyChanged();
                    });
     };
-    // Screen coordinates: the table takes only a whole number (a fraction is refused).
+    // Screen coordinates: whole numbers, rounded half to even as the table rounds every one.
     const auto pixelProperty = [&h](const char* name, std::int16_t C::*member) {
         h.Property(name, [member](C& c) { return VariantFromI2(c.*member); },
                    [member](C& c, const VARIANT& v) {

@@ -57,7 +57,8 @@ std::string Shown(double number)
     return shown;
 }
 
-// A whole number as a colour: 0 to 0xFFFFFFFF, or the same four bytes as a signed long.
+// A whole number as a colour: 0 to 0xFFFFFFFF, or the same four bytes as a signed long; a
+// fraction rounded half to even, as the platform rounds every whole number.
 HRESULT ToColour(const VARIANT& value, const std::string& name, CComVariant& out)
 {
     double number = 0;
@@ -66,10 +67,11 @@ HRESULT ToColour(const VARIANT& value, const std::string& name, CComVariant& out
             return DISP_E_TYPEMISMATCH;
         number = value.boolVal ? -1 : 0;
     }
-    if (!std::isfinite(number) || number < -2147483648.0 || number > 4294967295.0)
+    if (!std::isfinite(number))
         return DISP_E_OVERFLOW;
-    if (number != std::trunc(number))
-        Refuse(name, Shown(number) + " is not a whole number");
+    number = std::nearbyint(number);
+    if (number < -2147483648.0 || number > 4294967295.0)
+        return DISP_E_OVERFLOW;
     const auto colour = static_cast<std::uint32_t>(static_cast<std::int64_t>(number));
     const std::uint32_t kind = colour & 0xFF000000u;
     if (kind != 0 && !(kind == 0x80000000u && (colour & 0x00FFFF00u) == 0)) {
@@ -83,11 +85,11 @@ HRESULT ToColour(const VARIANT& value, const std::string& name, CComVariant& out
 
 // A caller's value as the argument it is given for: the one rule every member's arguments
 // and every property's value pass through (the automation reference's table of conversions
-// says it in words). The platform's conversion, except where it would make a value or a
-// file the caller never meant: a whole number is never rounded (a fraction is the
-// invalid-argument error naming it), nothing (VT_EMPTY) is no number, NaN is neither yes
-// nor no, a number that is not finite is no text, and only a text names a file. Codes the
-// platform has are returned; refusals that name the argument are thrown.
+// says it in words). The platform's conversion (a whole number rounded half to even, what
+// a script written for it relies on), except where it would make a value or a file the
+// caller never meant: nothing (VT_EMPTY) is no number, NaN is neither yes nor no, a number
+// that is not finite is no text, and only a text names a file. Codes the platform has are
+// returned; refusals that name the argument are thrown.
 HRESULT Coerce(const VARIANT& value, VARTYPE type, const ValueLimit& rule, const std::string& name, CComVariant& out)
 {
     const VARIANT* source = Dereferenced(value);
@@ -111,8 +113,6 @@ HRESULT Coerce(const VARIANT& value, VARTYPE type, const ValueLimit& rule, const
     case VT_R8:
         if (source->vt == VT_EMPTY)
             return DISP_E_TYPEMISMATCH;
-        if (type != VT_R4 && type != VT_R8 && numeric && std::isfinite(number) && number != std::trunc(number))
-            Refuse(name, Shown(number) + " is not a whole number");
         break;
     case VT_BOOL:
         if (numeric && std::isnan(number))

@@ -6,8 +6,8 @@
 // member not described, is a problem the module refuses to start with. Invoke finds the
 // member, checks the kind of call, converts every argument to its declared type by one
 // rule for all members (arguments arrive from scripts and pages: a wrong type is
-// DISP_E_TYPEMISMATCH, a missing one DISP_E_PARAMNOTFOUND; a whole number is never
-// rounded, nothing is no number, NaN is neither yes nor no, only a text names a file, a
+// DISP_E_TYPEMISMATCH, a missing one DISP_E_PARAMNOTFOUND; a whole number is rounded half
+// to even, nothing is no number, NaN is neither yes nor no, only a text names a file, a
 // colour is checked as one), refuses a number the member's limits do not admit with the
 // invalid-argument error naming it (so the member never sees it), and coerces the result to
 // the declared result type; whatever a member throws ends there as DISP_E_EXCEPTION with

@@ -27,12 +27,19 @@ const Line kLines[] = {
     {"whole", "EditorWindowLeft", "o.EditorWindowLeft = 12.0", "ok now 12"},
     {"whole", "EditorWindowLeft", "o.EditorWindowLeft = \" 14 \"", "ok now 14"},
     {"whole", "EditorWindowLeft", "o.EditorWindowLeft = true", "ok now -1"},
-    {"whole", "EditorWindowLeft", "o.EditorWindowLeft = 10.5", "80070057 EditorWindowLeft: 10.5 is not a whole number kept"},
+    // A fraction is rounded half to even, for a screen coordinate as for an export's pixels.
+    {"whole", "EditorWindowLeft", "o.EditorWindowLeft = 150.6", "ok now 151"},
+    {"whole", "ExportToFile", "settings(function () { o.ExportToFile(d + \"/p.png\", 24, 150.6, 4, 3, 0.2, \"\"); })",
+     "800a05e6 Settings: 24, 151"},
+    {"whole", "EditorWindowLeft", "o.EditorWindowLeft = 12.5", "ok now 12"},
+    {"whole", "EditorWindowLeft", "o.EditorWindowLeft = 13.5", "ok now 14"},
+    {"whole", "EditorWindowLeft", "o.EditorWindowLeft = \"-2.5\"", "ok now -2"},
+    {"whole", "ExportToFile", "settings(function () { o.ExportToFile(d + \"/p.png\", 8.5, 150.5, 4, 3, 0.2, \"\"); })",
+     "800a05e6 Settings: 8, 150"},
+    {"whole", "GetSceneDimension", "o.GetSceneDimension(0.5, \"Feet\")", "ok"},
     {"whole", "EditorWindowLeft", "o.EditorWindowLeft = undefined", "80020005 Type mismatch kept"},
     {"whole", "EditorWindowLeft", "o.EditorWindowLeft = NaN", "8002000a Out of present range kept"},
-    {"whole", "ExportToFile", "o.ExportToFile(d + \"/p.png\", 24, 150.6, 4, 3, 0.2, \"\")",
-     "80070057 PixelsPerInch: 150.6 is not a whole number"},
-    {"whole", "GetSceneDimension", "o.GetSceneDimension(0.5, \"Feet\")", "80070057 Dimension: 0.5 is not a whole number"},
+    {"whole", "EditorWindowLeft", "o.EditorWindowLeft = 32767.5", "8002000a Out of present range kept"},
     {"number", "PrintRectangleLeft", "o.PrintRectangleLeft = 0.1", "ok now 0.10000000149011612"},
     {"number", "PrintRectangleLeft", "o.PrintRectangleLeft = \"2.5\"", "ok now 2.5"},
     {"number", "PrintRectangleLeft", "o.PrintRectangleLeft = undefined", "80020005 Type mismatch kept"},
@@ -41,7 +48,8 @@ const Line kLines[] = {
     {"yes/no", "ShowDrawingTemplates", "o.ShowDrawingTemplates = NaN", "80020005 Type mismatch kept"},
     {"yes/no", "ShowDrawingTemplates", "o.ShowDrawingTemplates = \"yes\"", "80020005 Type mismatch kept"},
     {"colour", "BackColor", "o.BackColor = 0x80000008", "ok now -2147483640"},
-    {"colour", "BackColor", "o.BackColor = 3.7", "80070057 BackColor: 3.7 is not a whole number kept"},
+    {"colour", "BackColor", "o.BackColor = 3.7", "ok now 4"},
+    {"colour", "BackColor", "o.BackColor = 2.5", "ok now 2"},
     {"colour", "BackColor", "o.BackColor = 0x01000000", "80070057 BackColor: 16777216 is not a colour kept"},
     {"text", "Execute", "o.Execute(150, \"\")", "800a0744 Unrecognized Execute command: 150"},
     {"text", "Execute", "o.Execute(NaN, \"\")", "80020005 Type mismatch"},
@@ -69,6 +77,11 @@ function line(tag, o, property, f) {
         o[property] = before;
     }
     console.log(tag + " " + answer);
+}
+// An export's error as its settings line: the bits and pixels per inch as the member took them.
+function settings(f) {
+    try { f(); }
+    catch (e) { throw { number: e.number, description: String(e.description).split("\n")[2] }; }
 }
 )JS";
 

@@ -52,7 +52,7 @@ var c = new ActiveXObject("CorvaneTest.Counter");
 console.log("version", c.Version, typeof c.Version);
 c.step = "3";
 console.log("step", c.Step, typeof c.Step);
-console.log("increment", c.Increment("2.0"));
+console.log("increment", c.Increment(2.4));
 c.Value = 100;
 console.log("value", c.value);
 console.log("describe", c.Describe("7", 1.5, 1, 42));

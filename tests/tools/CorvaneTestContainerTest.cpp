@@ -36,7 +36,7 @@ TEST_F(CorvaneTestContainerTest, TheCounterIsDrivenByNameAndUnloadedWhenReleased
                                   "events on\n"
                                   "set step 3\n"
                                   "get Step\n"
-                                  "call Increment 2.0\n"
+                                  "call Increment 2.4\n"
                                   "get Value\n"
                                   "call Describe 7 1.5 True \"two words\"\n"
                                   "set Version 2.0\n"

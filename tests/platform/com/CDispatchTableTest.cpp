@@ -304,30 +304,34 @@ TEST(CDispatchTableTest, VariantArgumentsPassAsTheyCame)
     EXPECT_EQ(high, 2);
 }
 
-// A member that reads more of a value than its type holds sees it as the caller gave it: a
-// level given as the double 0.1 arrives as the float nearest it and, beside that, as the
-// double it was (the value a by-reference argument names, for a method too).
-TEST(CDispatchTableTest, AMemberSeesItsArgumentsAsGivenBesideTheirConversion)
+// A member that asks more of a value than its type sees it as the caller gave it: a
+// coordinate given as 3.7 arrives coerced to 4 and, beside that, as the 3.7 it was (the
+// value a by-reference argument names, for a method too).
+TEST(CDispatchTableTest, AMemberSeesItsArgumentsAsGivenBesideTheirCoercion)
 {
     struct Spot
     {
-        float x = 0;
+        std::int16_t x = 0;
         double given = 0.0;
     };
     InterfaceDescription description;
-    description.members = {{"X", 1, DispKind::Property, VT_R4, {}, {}, "", 0},
-                           {"MoveTo", 2, DispKind::Method, VT_EMPTY, {VT_R4}, {"X"}, "", 0}};
-    const auto take = [](Spot& spot, DispatchCall& call) {
-        spot.x = call.R4(0);
-        spot.given = call.Given(0).vt == VT_R8 ? call.Given(0).dblVal : -1.0;
+    description.members = {{"X", 1, DispKind::Property, VT_I2, {}, {}, "", 0},
+                           {"MoveTo", 2, DispKind::Method, VT_EMPTY, {VT_I2}, {"X"}, "", 0}};
+    const auto asDouble = [](const VARIANT& value) {
+        CComVariant number;
+        return SUCCEEDED(VariantChangeType(number.Receive(), &value, 0, VT_R8)) ? number.Get().dblVal : -1.0;
+    };
+    const auto take = [asDouble](Spot& spot, DispatchCall& call) {
+        spot.x = call.I2(0);
+        spot.given = asDouble(call.Given(0));
     };
     DispatchHandlers<Spot> handlers;
-    handlers.Property("X", [](Spot& spot) { return VariantFromR4(spot.x); }, DispatchHandlers<Spot>::Call(take));
+    handlers.Property("X", [](Spot& spot) { return VariantFromI2(spot.x); }, DispatchHandlers<Spot>::Call(take));
     handlers.Method("MoveTo", take);
     const CDispatchMap<Spot> table(description, handlers);
     ASSERT_TRUE(table.Problems().empty());
 
-    VARIANT inner = VariantFromR8(5.3);
+    VARIANT inner = VariantFromR8(5.25);
     VARIANT reference;
     reference.vt = VT_BYREF | VT_VARIANT;
     reference.pvarVal = &inner;
@@ -336,12 +340,13 @@ TEST(CDispatchTableTest, AMemberSeesItsArgumentsAsGivenBesideTheirConversion)
         DISPID id;
         WORD16 flags;
         VARIANT value;
+        std::int16_t x;
         double given;
     };
-    const Case cases[] = {{1, DISPATCH_PROPERTYPUT, VariantFromR8(0.1), 0.1},
-                          {1, DISPATCH_PROPERTYPUT, reference, 5.3},
-                          {2, DISPATCH_METHOD, VariantFromR8(-2.7), -2.7},
-                          {2, DISPATCH_METHOD, reference, 5.3}};
+    const Case cases[] = {{1, DISPATCH_PROPERTYPUT, VariantFromR8(3.7), 4, 3.7},
+                          {1, DISPATCH_PROPERTYPUT, reference, 5, 5.25},
+                          {2, DISPATCH_METHOD, VariantFromR8(-2.5), -2, -2.5},
+                          {2, DISPATCH_METHOD, reference, 5, 5.25}};
     for (const Case& c : cases) {
         Spot spot;
         VARIANT argument = c.value;
@@ -351,8 +356,8 @@ TEST(CDispatchTableTest, AMemberSeesItsArgumentsAsGivenBesideTheirConversion)
         Invocation call;
         call.hr = table.Invoke(&spot, c.id, c.flags, &params, &call.result, &call.exception, nullptr, "");
         ASSERT_EQ(call.hr, S_OK) << c.id;
-        EXPECT_EQ(spot.x, static_cast<float>(c.given)) << c.id << " " << c.given;
-        EXPECT_EQ(spot.given, c.given) << c.id;
+        EXPECT_EQ(spot.x, c.x) << c.id << " " << c.given;
+        EXPECT_DOUBLE_EQ(spot.given, c.given) << c.id;
     }
 }
 
@@ -400,6 +405,11 @@ TEST(CDispatchTableTest, EachKindOfArgumentTakesValuesByOneRule)
         v.bstrVal = SysAllocStringLen(t.data(), static_cast<std::uint32_t>(t.size()));
         return v;
     };
+    // A value passed by reference counts as the value it names.
+    VARIANT inner = VariantFromR8(5.25);
+    VARIANT reference;
+    reference.vt = VT_BYREF | VT_VARIANT;
+    reference.pvarVal = &inner;
     VARIANT nothing, null, bytes;
     null.vt = VT_NULL;
     bytes.vt = VT_ARRAY | VT_UI1;
@@ -414,11 +424,11 @@ TEST(CDispatchTableTest, EachKindOfArgumentTakesValuesByOneRule)
         std::string answer;
     };
     const Case cases[] = {
-        // A whole number: never rounded; nothing is no number; yes/no is -1 or 0.
+        // A whole number: rounded half to even; nothing is no number; yes/no is -1 or 0.
         {1, VariantFromI4(12), "2 12"}, {1, VariantFromR8(10.0), "2 10"}, {1, text(u" 12 "), "2 12"},
-        {1, VariantFromR8(150.6), "Whole: 150.6 is not a whole number"},
-        {1, VariantFromR8(-2.5), "Whole: -2.5 is not a whole number"},
-        {1, text(u"2.5"), "Whole: 2.5 is not a whole number"},
+        {1, VariantFromR8(150.6), "2 151"}, {1, VariantFromR8(3.7), "2 4"}, {1, VariantFromR8(2.5), "2 2"},
+        {1, VariantFromR8(3.5), "2 4"}, {1, VariantFromR8(-2.5), "2 -2"}, {1, text(u"2.5"), "2 2"},
+        {1, reference, "2 5"}, {1, VariantFromR8(32767.49), "2 32767"}, {1, VariantFromR8(32767.5), overflow},
         {1, VariantFromBool(true), "2 -1"}, {1, VariantFromBool(false), "2 0"},
         {1, VariantFromI4(40000), overflow}, {1, VariantFromR8(nan), overflow}, {1, VariantFromR8(-inf), overflow},
         {1, nothing, mismatch}, {1, null, mismatch}, {1, text(u"wide"), mismatch}, {1, bytes, mismatch},
@@ -431,12 +441,17 @@ TEST(CDispatchTableTest, EachKindOfArgumentTakesValuesByOneRule)
         {4, VariantFromBool(true), "11 -1"}, {4, VariantFromR8(0.0), "11 0"}, {4, VariantFromR8(-inf), "11 -1"},
         {4, text(u"FALSE"), "11 0"}, {4, text(u"1"), "11 -1"}, {4, nothing, "11 0"},
         {4, VariantFromR8(nan), mismatch}, {4, null, mismatch}, {4, text(u"yes"), mismatch},
-        // A colour: the four bytes of a whole number, red, green and blue or a system colour.
+        // A colour: the four bytes of a whole number (rounded half to even first), red, green
+        // and blue or a system colour.
         {5, VariantFromI4(0x00FFFFFF), "3 16777215"}, {5, VariantFromR8(2147483653.0), "3 -2147483643"},
-        {5, VariantFromI4(-2147483643), "3 -2147483643"}, {5, VariantFromR8(3.7), "Colour: 3.7 is not a whole number"},
+        {5, VariantFromI4(-2147483643), "3 -2147483643"}, {5, VariantFromR8(3.7), "3 4"},
+        {5, VariantFromR8(2.5), "3 2"}, {5, VariantFromR8(16777215.4), "3 16777215"},
+        {5, VariantFromR8(16777215.5), "Colour: 16777216 is not a colour"},
+        {5, VariantFromR8(-2147483648.5), "3 -2147483648"}, {5, VariantFromR8(-2147483649.0), overflow},
         {5, VariantFromI4(0x01000000), "Colour: 16777216 is not a colour"},
         {5, VariantFromR8(4294967295.0), "Colour: 4294967295 is not a colour"},
-        {5, VariantFromR8(4294967296.0), overflow}, {5, VariantFromR8(nan), overflow}, {5, nothing, mismatch},
+        {5, reference, "3 5"}, {5, VariantFromR8(4294967295.5), overflow}, {5, VariantFromR8(4294967296.0), overflow},
+        {5, VariantFromR8(nan), overflow}, {5, nothing, mismatch},
         // A text: nothing is empty; a number that is not finite is no text.
         {6, VariantFromI4(150), "8 150"}, {6, VariantFromR8(0.1), "8 0.1"}, {6, VariantFromBool(true), "8 -1"},
         {6, nothing, "8 "}, {6, VariantFromR8(nan), mismatch}, {6, VariantFromR8(inf), mismatch}, {6, null, mismatch},
