@@ -193,17 +193,7 @@ const char* KindText(DispKind kind)
 
 } // namespace
 
-DispatchCall::DispatchCall(const std::vector<CComVariant>& arguments, std::vector<const VARIANT*> given)
-    : m_arguments(arguments), m_given(std::move(given))
-{
-}
-
-const VARIANT& DispatchCall::Given(std::size_t i) const
-{
-    if (i < m_given.size() && m_given[i])
-        return *m_given[i];
-    return Arg(i);
-}
+DispatchCall::DispatchCall(const std::vector<CComVariant>& arguments) : m_arguments(arguments) {}
 
 std::int16_t DispatchCall::I2(std::size_t i) const { return Converted(Arg(i), VT_I2, &VARIANT::iVal); }
 
@@ -357,7 +347,7 @@ HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, 
             return hr;
         }
         CheckLimit(member, 0, member.name, arguments[0]);
-        DispatchCall call(arguments, {Dereferenced(params.rgvarg[0])});
+        DispatchCall call(arguments);
         code.put(object, call);
         return S_OK;
     }
@@ -374,15 +364,12 @@ HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, 
     if (given > wanted)
         return DISP_E_BADPARAMCOUNT;
     arguments.resize(wanted);
-    std::vector<const VARIANT*> givenArguments(wanted, nullptr);
     for (std::size_t i = 0; i < wanted; ++i) {
         // The platform passes the last argument first.
         HRESULT hr = DISP_E_PARAMNOTFOUND;
-        if (i < given) {
+        if (i < given)
             hr = Coerce(params.rgvarg[given - 1 - i], member.arguments[i], Rule(member, i), ArgumentName(member, i),
                         arguments[i]);
-            givenArguments[i] = Dereferenced(params.rgvarg[given - 1 - i]);
-        }
         if (FAILED(hr)) {
             if (argError)
                 *argError = static_cast<std::uint32_t>(i < given ? given - 1 - i : 0);
@@ -391,7 +378,7 @@ HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, 
     }
     for (std::size_t i = 0; i < wanted; ++i)
         CheckLimit(member, i, ArgumentName(member, i), arguments[i]);
-    DispatchCall call(arguments, std::move(givenArguments));
+    DispatchCall call(arguments);
     code.get(object, call);
     if (result) {
         if (member.result == VT_EMPTY || member.result == VT_VARIANT) {

@@ -25,9 +25,7 @@
 class CORVANE_COM_API DispatchCall
 {
 public:
-    // given: the arguments as the caller passed them (by-reference values followed), in
-    // declaration order; empty when the call has none to tell apart from arguments.
-    explicit DispatchCall(const std::vector<CComVariant>& arguments, std::vector<const VARIANT*> given = {});
+    explicit DispatchCall(const std::vector<CComVariant>& arguments);
     DispatchCall(const DispatchCall&) = delete;
     DispatchCall& operator=(const DispatchCall&) = delete;
 
@@ -35,9 +33,6 @@ public:
     // Argument i (declaration order), already of its declared type; past the arguments
     // std::out_of_range, which the call's caller gets as an exception.
     const VARIANT& Arg(std::size_t i) const { return m_arguments.at(i).Get(); }
-    // Argument i before its conversion, for a member that reads more of a value than its
-    // type holds (a float argument given as a double).
-    const VARIANT& Given(std::size_t i) const;
     std::int16_t I2(std::size_t i) const;
     std::int32_t I4(std::size_t i) const;
     float R4(std::size_t i) const;
@@ -52,7 +47,6 @@ public:
 
 private:
     const std::vector<CComVariant>& m_arguments;
-    std::vector<const VARIANT*> m_given;
     CComVariant m_result;
 };
 
@@ -147,12 +141,7 @@ public:
         Call write;
         if (put)
             write = [put = std::move(put)](T& object, DispatchCall& call) { put(object, call.Arg(0)); };
-        return Property(name, std::move(get), std::move(write));
-    }
-    // A property whose write sees the whole call: the value coerced and as it was given.
-    DispatchHandlers& Property(const std::string& name, Getter get, Call put)
-    {
-        m_properties[name] = {std::move(get), std::move(put)};
+        m_properties[name] = {std::move(get), std::move(write)};
         return *this;
     }
 

@@ -304,63 +304,6 @@ TEST(CDispatchTableTest, VariantArgumentsPassAsTheyCame)
     EXPECT_EQ(high, 2);
 }
 
-// A member that asks more of a value than its type sees it as the caller gave it: a
-// coordinate given as 3.7 arrives coerced to 4 and, beside that, as the 3.7 it was (the
-// value a by-reference argument names, for a method too).
-TEST(CDispatchTableTest, AMemberSeesItsArgumentsAsGivenBesideTheirCoercion)
-{
-    struct Spot
-    {
-        std::int16_t x = 0;
-        double given = 0.0;
-    };
-    InterfaceDescription description;
-    description.members = {{"X", 1, DispKind::Property, VT_I2, {}, {}, "", 0},
-                           {"MoveTo", 2, DispKind::Method, VT_EMPTY, {VT_I2}, {"X"}, "", 0}};
-    const auto asDouble = [](const VARIANT& value) {
-        CComVariant number;
-        return SUCCEEDED(VariantChangeType(number.Receive(), &value, 0, VT_R8)) ? number.Get().dblVal : -1.0;
-    };
-    const auto take = [asDouble](Spot& spot, DispatchCall& call) {
-        spot.x = call.I2(0);
-        spot.given = asDouble(call.Given(0));
-    };
-    DispatchHandlers<Spot> handlers;
-    handlers.Property("X", [](Spot& spot) { return VariantFromI2(spot.x); }, DispatchHandlers<Spot>::Call(take));
-    handlers.Method("MoveTo", take);
-    const CDispatchMap<Spot> table(description, handlers);
-    ASSERT_TRUE(table.Problems().empty());
-
-    VARIANT inner = VariantFromR8(5.25);
-    VARIANT reference;
-    reference.vt = VT_BYREF | VT_VARIANT;
-    reference.pvarVal = &inner;
-    struct Case
-    {
-        DISPID id;
-        WORD16 flags;
-        VARIANT value;
-        std::int16_t x;
-        double given;
-    };
-    const Case cases[] = {{1, DISPATCH_PROPERTYPUT, VariantFromR8(3.7), 4, 3.7},
-                          {1, DISPATCH_PROPERTYPUT, reference, 5, 5.25},
-                          {2, DISPATCH_METHOD, VariantFromR8(-2.5), -2, -2.5},
-                          {2, DISPATCH_METHOD, reference, 5, 5.25}};
-    for (const Case& c : cases) {
-        Spot spot;
-        VARIANT argument = c.value;
-        DISPID named = DISPID_PROPERTYPUT;
-        const bool put = c.flags == DISPATCH_PROPERTYPUT;
-        DISPPARAMS params{&argument, put ? &named : nullptr, 1, put ? 1u : 0u};
-        Invocation call;
-        call.hr = table.Invoke(&spot, c.id, c.flags, &params, &call.result, &call.exception, nullptr, "");
-        ASSERT_EQ(call.hr, S_OK) << c.id;
-        EXPECT_EQ(spot.x, c.x) << c.id << " " << c.given;
-        EXPECT_DOUBLE_EQ(spot.given, c.given) << c.id;
-    }
-}
-
 // The one conversion every argument and property value passes, kind by kind: what each
 // value becomes, and what is refused with which code before the member sees it.
 TEST(CDispatchTableTest, EachKindOfArgumentTakesValuesByOneRule)
@@ -389,11 +332,15 @@ TEST(CDispatchTableTest, EachKindOfArgumentTakesValuesByOneRule)
         ++s.calls;
     };
     const auto read = [](Slots& s) { return CComVariant::Copy(s.seen.Get()).Detach(); };
+    const auto store = [](Slots& s, const VARIANT& value) {
+        s.seen = CComVariant::Copy(value);
+        ++s.calls;
+    };
     DispatchHandlers<Slots> handlers;
     for (const char* name : {"Whole", "Long", "Number", "Text", "Open", "Data"})
         handlers.Method(name, keep);
-    handlers.Property("Flag", read, DispatchHandlers<Slots>::Call(keep));
-    handlers.Property("Colour", read, DispatchHandlers<Slots>::Call(keep));
+    handlers.Property("Flag", read, store);
+    handlers.Property("Colour", read, store);
     const CDispatchMap<Slots> table(description, handlers);
     ASSERT_TRUE(table.Problems().empty());
 
