@@ -41,10 +41,9 @@ DispatchHandlers<C> Forwarding(const InterfaceDescription& description)
             h.Property(name, get);
             continue;
         }
-        // The value as the client gave it: the control judges it as it would its own.
-        h.Property(name, get, DispatchHandlers<C>::Call([name](C& c, DispatchCall& call) {
-            c.RequireControl().Put(name, call.Given(0));
-        }));
+        // The value as this table took it: the control's table, from the same description,
+        // takes it alike.
+        h.Property(name, get, [name](C& c, const VARIANT& value) { c.RequireControl().Put(name, value); });
     }
     // The hidden dialog's thread comes to the foreground first, so the editor the control
     // opens gets the focus.

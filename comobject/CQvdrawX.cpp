@@ -4,8 +4,6 @@
 #include "platform/com/ComActivation.h"
 #include "platform/olectl/COleControlContainer.h"
 
-#include <cmath>
-
 namespace {
 
 // The standard control's description of a member.
@@ -62,12 +60,6 @@ void CQvdrawX::Put(const std::string& member, const VARIANT& value)
     const ControlInterface::Row& row = Described(member);
     VARTYPE passed = row.member.result;
     if (passed == VT_R4)
-        passed = VT_R8;
-    // A number with a fraction for a whole-number property goes as it is: the control says
-    // what is wrong with it, where converting it here would round it.
-    CComVariant number;
-    if (passed == VT_I2 && SUCCEEDED(VariantChangeType(number.Receive(), &value, 0, VT_R8)) &&
-        number.Get().dblVal != std::trunc(number.Get().dblVal))
         passed = VT_R8;
     CComVariant converted;
     const HRESULT hr = VariantChangeType(converted.Receive(), &value, 0, passed);

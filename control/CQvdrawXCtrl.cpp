@@ -63,18 +63,6 @@ constexpr HRESULT kPrintSettingError = 2060;
 constexpr const char* kEditorOpenText = "The drawing cannot be replaced while the drawing editor is open";
 // A document without a drawing at the control's position.
 constexpr const char* kDrawingAccessText = "Drawing access error";
-// Raises the invalid-argument error for a screen coordinate given as a number with a
-// fraction (3.7 would silently become 4).
-void CheckWholePixels(const char* name, const VARIANT& given)
-{
-    CComVariant number;
-    if (FAILED(VariantChangeType(number.Receive(), &given, 0, VT_R8)))
-        return;
-    const double value = number.Get().dblVal;
-    if (std::isfinite(value) && value != std::trunc(value))
-        ThrowError(E_INVALIDARG, FormatPrintf("%s: %g is not a whole number of pixels", name, value));
-}
-
 std::string TrimWhiteSpace(const std::string& text)
 {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -176,14 +164,13 @@ DispatchHandlers<CQvdrawXCtrl> CQvdrawXCtrl::Handlers()
                        c.OnPropertyChanged();
                    });
     };
-    // Screen coordinates: a number that is not a whole pixel is refused, not rounded.
+    // Screen coordinates: whole numbers, rounded half to even as the table rounds every one.
     const auto pixelProperty = [&h](const char* name, std::int16_t C::*member) {
         h.Property(name, [member](C& c) { return VariantFromI2(c.*member); },
-                   DispatchHandlers<C>::Call([member, name](C& c, DispatchCall& call) {
-                       CheckWholePixels(name, call.Given(0));
-                       c.*member = call.Arg(0).iVal;
+                   [member](C& c, const VARIANT& v) {
+                       c.*member = v.iVal;
                        c.OnPropertyChanged();
-                   }));
+                   });
     };
     const auto boolProperty = [&h](const char* name, BOOL C::*member) {
         h.Property(name, [member](C& c) { return VariantFromBool(c.*member != FALSE); },

@@ -47,13 +47,16 @@ const std::vector<ControlInterface::Row>& ControlInterface::Rows()
     // The internet edition has nothing that names a file, a byte array or a device context,
     // and renumbers its methods; the object numbers its members by position (12 and 13 are
     // the control's 13 and 14) and has neither BackColor nor AboutBox.
-    // The numbers the members take beyond their types: an edge of a rectangle on the page,
+    // What the members ask of a value beyond its type: an edge of a rectangle on the page,
     // from the page's corner; a margin inside a rectangle (nothing, or more); the width or
-    // height of a picture; and a number whose type says all there is to say.
+    // height of a picture; a value whose type says all there is to say; a file's name.
     const ValueLimit kEdge{-kMaxInches, kMaxInches, false, "a length on paper"};
     const ValueLimit kMargin{0.0, kMaxInches, false, "a margin on paper"};
     const ValueLimit kSize{0.0, kMaxInches, true, "a size on paper"};
     const ValueLimit kAny{};
+    // A file the member reads or writes: named by a text only.
+    ValueLimit kFile;
+    kFile.use = ValueUse::FileName;
     static const std::vector<Row> rows = {
         {Property("PrintRectangleLeft", VT_R4, 10, kEdge), 1, 1, 1},
         {Property("PrintRectangleRight", VT_R4, 10, kEdge), 2, 2, 2},
@@ -73,16 +76,16 @@ const std::vector<ControlInterface::Row>& ControlInterface::Rows()
         {Method("EraseDrawing", VT_EMPTY, {}, {}, 310), 16, 16, 16},
         {Method("LoadFromByteArray", VT_EMPTY, {VT_VARIANT}, {"DrawingData"}, 320), 17, kAbsent, 17},
         {Method("LoadFromString", VT_EMPTY, {VT_VARIANT}, {"DrawingData"}, 330), 18, 17, 18},
-        {Method("LoadFromFile", VT_EMPTY, {VT_BSTR}, {"FileName"}, 340), 19, kAbsent, 19},
+        {Method("LoadFromFile", VT_EMPTY, {VT_BSTR}, {"FileName"}, 340, {kFile}), 19, kAbsent, 19},
         {Method("StoreToByteArray", VT_VARIANT, {}, {}, 350), 20, kAbsent, 20},
         {Method("StoreToString", VT_VARIANT, {}, {}, 360), 21, 18, 21},
-        {Method("StoreToFile", VT_EMPTY, {VT_BSTR}, {"FileName"}, 370), 22, kAbsent, 22},
+        {Method("StoreToFile", VT_EMPTY, {VT_BSTR}, {"FileName"}, 370, {kFile}), 22, kAbsent, 22},
         {Method("Execute", VT_VARIANT, {VT_BSTR, VT_VARIANT}, {"Command", "Parm"}, 380), 23, 19, 23},
         {Method("GetSceneDimension", VT_R4, {VT_I2, VT_BSTR}, {"Dimension", "Units"}, 390), 24, 20, 24},
-        {Method("ImportFromFile", VT_EMPTY, {VT_BSTR}, {"FileName"}, 400), 25, kAbsent, 25},
+        {Method("ImportFromFile", VT_EMPTY, {VT_BSTR}, {"FileName"}, 400, {kFile}), 25, kAbsent, 25},
         {Method("ExportToFile", VT_EMPTY, {VT_BSTR, VT_I2, VT_I2, VT_R4, VT_R4, VT_R4, VT_BSTR},
                 {"FileName", "ColorBitsPerPixel", "PixelsPerInch", "Width", "Height", "Margin", "Options"}, 410,
-                {kAny, kAny, kAny, kSize, kSize, kMargin}),
+                {kFile, kAny, kAny, kSize, kSize, kMargin}),
          26, kAbsent, 26},
         {Method("PrintEx", VT_I2, {VT_BSTR, VT_BSTR, VT_R4, VT_R4, VT_R4, VT_R4, VT_BSTR},
                 {"PrinterName", "ScaleOptions", "PrintRectangleLeft", "PrintRectangleTop", "PrintRectangleRight",

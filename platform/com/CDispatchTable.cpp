@@ -3,6 +3,7 @@
 #include "ComBoundary.h"
 #include "platform/profile/CProfileFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -21,19 +22,117 @@ const VARIANT* Dereferenced(const VARIANT& value)
 
 bool IsMissing(const VARIANT& value) { return value.vt == VT_ERROR && value.scode == DISP_E_PARAMNOTFOUND; }
 
-// The argument as its declared type; mismatches and overflows as VariantChangeType says,
-// any other failure a type mismatch.
-HRESULT Coerce(const VARIANT& value, VARTYPE type, CComVariant& out)
+// The number a value holds: a number, a whole number or a text of one (not yes/no, whose
+// number is the platform's -1 and takes no rule of its own).
+bool NumberIn(const VARIANT& value, double& number)
+{
+    switch (value.vt) {
+    case VT_I2:
+    case VT_I4:
+    case VT_UI1:
+    case VT_R4:
+    case VT_R8:
+    case VT_BSTR:
+    case VT_STR8: break;
+    default: return false;
+    }
+    CComVariant converted;
+    if (FAILED(VariantChangeType(converted.Receive(), &value, 0, VT_R8)))
+        return false;
+    number = converted.Get().dblVal;
+    return true;
+}
+
+bool IsText(VARTYPE type) { return type == VT_BSTR || type == VT_STR8; }
+
+[[noreturn]] void Refuse(const std::string& name, const std::string& what)
+{
+    throw CAutomationException(E_INVALIDARG, name + ": " + what);
+}
+
+std::string Shown(double number)
+{
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%g", number);
+    return shown;
+}
+
+// A whole number as a colour: 0 to 0xFFFFFFFF, or the same four bytes as a signed long; a
+// fraction rounded half to even, as the platform rounds every whole number.
+HRESULT ToColour(const VARIANT& value, const std::string& name, CComVariant& out)
+{
+    double number = 0;
+    if (!NumberIn(value, number)) {
+        if (value.vt != VT_BOOL)
+            return DISP_E_TYPEMISMATCH;
+        number = value.boolVal ? -1 : 0;
+    }
+    if (!std::isfinite(number))
+        return DISP_E_OVERFLOW;
+    number = std::nearbyint(number);
+    if (number < -2147483648.0 || number > 4294967295.0)
+        return DISP_E_OVERFLOW;
+    const auto colour = static_cast<std::uint32_t>(static_cast<std::int64_t>(number));
+    const std::uint32_t kind = colour & 0xFF000000u;
+    if (kind != 0 && !(kind == 0x80000000u && (colour & 0x00FFFF00u) == 0)) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.0f", number);
+        Refuse(name, std::string(shown) + " is not a colour");
+    }
+    out = CComVariant(VariantFromI4(static_cast<std::int32_t>(colour)));
+    return S_OK;
+}
+
+// A caller's value as the argument it is given for: the one rule every member's arguments
+// and every property's value pass through (the automation reference's table of conversions
+// says it in words). The platform's conversion (a whole number rounded half to even, what
+// a script written for it relies on), except where it would make a value or a file the
+// caller never meant: nothing (VT_EMPTY) is no number, NaN is neither yes nor no, a number
+// that is not finite is no text, and only a text names a file. Codes the platform has are
+// returned; refusals that name the argument are thrown.
+HRESULT Coerce(const VARIANT& value, VARTYPE type, const ValueLimit& rule, const std::string& name, CComVariant& out)
 {
     const VARIANT* source = Dereferenced(value);
     if (!source)
         return DISP_E_TYPEMISMATCH;
     if (IsMissing(*source))
         return DISP_E_PARAMNOTFOUND;
-    HRESULT hr = type == VT_VARIANT ? VariantCopy(out.Receive(), source)
-                                    : VariantChangeType(out.Receive(), source, 0, type);
+    if (type == VT_VARIANT) {
+        const HRESULT hr = VariantCopy(out.Receive(), source);
+        return hr == DISP_E_BADVARTYPE ? DISP_E_TYPEMISMATCH : hr;
+    }
+    if (rule.use == ValueUse::Colour)
+        return ToColour(*source, name, out);
+    double number = 0;
+    const bool numeric = NumberIn(*source, number);
+    switch (type) {
+    case VT_I2:
+    case VT_I4:
+    case VT_UI1:
+    case VT_R4:
+    case VT_R8:
+        if (source->vt == VT_EMPTY)
+            return DISP_E_TYPEMISMATCH;
+        break;
+    case VT_BOOL:
+        if (numeric && std::isnan(number))
+            return DISP_E_TYPEMISMATCH;
+        break;
+    case VT_BSTR:
+    case VT_STR8:
+        if (rule.use == ValueUse::FileName && !IsText(source->vt) && source->vt != VT_EMPTY)
+            return DISP_E_TYPEMISMATCH;
+        if (numeric && !IsText(source->vt) && !std::isfinite(number))
+            return DISP_E_TYPEMISMATCH;
+        break;
+    default: break;
+    }
+    HRESULT hr = VariantChangeType(out.Receive(), source, 0, type);
     if (hr == DISP_E_BADVARTYPE)
         hr = DISP_E_TYPEMISMATCH;
+    if (SUCCEEDED(hr) && rule.use == ValueUse::FileName && type == VT_BSTR &&
+        Utf8FromBstr(out.Get().bstrVal).find('\0') != std::string::npos)
+        Refuse(name, "a null character is not part of a file name");
     return hr;
 }
 
@@ -66,9 +165,20 @@ void CheckLimit(const MemberDescription& member, std::size_t index, const std::s
     const ValueLimit& limit = member.limits[index];
     if (limit.Admits(number))
         return;
-    char shown[64];
-    std::snprintf(shown, sizeof shown, "%g", number);
-    throw CAutomationException(E_INVALIDARG, name + ": " + shown + " is not " + limit.meaning);
+    Refuse(name, Shown(number) + " is not " + limit.meaning);
+}
+
+// What the description asks of argument index beyond its type (nothing past its limits).
+const ValueLimit& Rule(const MemberDescription& member, std::size_t index)
+{
+    static const ValueLimit kNothing;
+    return index < member.limits.size() ? member.limits[index] : kNothing;
+}
+
+// The name an error gives argument index: its own, else the member's.
+std::string ArgumentName(const MemberDescription& member, std::size_t index)
+{
+    return index < member.argumentNames.size() ? member.argumentNames[index] : member.name;
 }
 
 const char* KindText(DispKind kind)
@@ -83,17 +193,7 @@ const char* KindText(DispKind kind)
 
 } // namespace
 
-DispatchCall::DispatchCall(const std::vector<CComVariant>& arguments, std::vector<const VARIANT*> given)
-    : m_arguments(arguments), m_given(std::move(given))
-{
-}
-
-const VARIANT& DispatchCall::Given(std::size_t i) const
-{
-    if (i < m_given.size() && m_given[i])
-        return *m_given[i];
-    return Arg(i);
-}
+DispatchCall::DispatchCall(const std::vector<CComVariant>& arguments) : m_arguments(arguments) {}
 
 std::int16_t DispatchCall::I2(std::size_t i) const { return Converted(Arg(i), VT_I2, &VARIANT::iVal); }
 
@@ -240,14 +340,14 @@ HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, 
             return DISP_E_EXCEPTION;
         }
         arguments.emplace_back();
-        const HRESULT hr = Coerce(params.rgvarg[0], member.result, arguments[0]);
+        const HRESULT hr = Coerce(params.rgvarg[0], member.result, Rule(member, 0), member.name, arguments[0]);
         if (FAILED(hr)) {
             if (argError)
                 *argError = 0;
             return hr;
         }
         CheckLimit(member, 0, member.name, arguments[0]);
-        DispatchCall call(arguments, {Dereferenced(params.rgvarg[0])});
+        DispatchCall call(arguments);
         code.put(object, call);
         return S_OK;
     }
@@ -264,14 +364,12 @@ HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, 
     if (given > wanted)
         return DISP_E_BADPARAMCOUNT;
     arguments.resize(wanted);
-    std::vector<const VARIANT*> givenArguments(wanted, nullptr);
     for (std::size_t i = 0; i < wanted; ++i) {
         // The platform passes the last argument first.
         HRESULT hr = DISP_E_PARAMNOTFOUND;
-        if (i < given) {
-            hr = Coerce(params.rgvarg[given - 1 - i], member.arguments[i], arguments[i]);
-            givenArguments[i] = Dereferenced(params.rgvarg[given - 1 - i]);
-        }
+        if (i < given)
+            hr = Coerce(params.rgvarg[given - 1 - i], member.arguments[i], Rule(member, i), ArgumentName(member, i),
+                        arguments[i]);
         if (FAILED(hr)) {
             if (argError)
                 *argError = static_cast<std::uint32_t>(i < given ? given - 1 - i : 0);
@@ -279,8 +377,8 @@ HRESULT CDispatchTable::Dispatch(void* object, std::size_t index, WORD16 flags, 
         }
     }
     for (std::size_t i = 0; i < wanted; ++i)
-        CheckLimit(member, i, i < member.argumentNames.size() ? member.argumentNames[i] : member.name, arguments[i]);
-    DispatchCall call(arguments, std::move(givenArguments));
+        CheckLimit(member, i, ArgumentName(member, i), arguments[i]);
+    DispatchCall call(arguments);
     code.get(object, call);
     if (result) {
         if (member.result == VT_EMPTY || member.result == VT_VARIANT) {

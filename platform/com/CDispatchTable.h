@@ -4,9 +4,11 @@
 // described once, as data (an interface description: a list of MemberDescription), and a
 // class binds its code to them by name; a described member without code, or code for a
 // member not described, is a problem the module refuses to start with. Invoke finds the
-// member, checks the kind of call, coerces every argument to its declared type (arguments
-// arrive from scripts and pages: a wrong type is DISP_E_TYPEMISMATCH, a missing one
-// DISP_E_PARAMNOTFOUND), refuses a number the member's limits do not admit with the
+// member, checks the kind of call, converts every argument to its declared type by one
+// rule for all members (arguments arrive from scripts and pages: a wrong type is
+// DISP_E_TYPEMISMATCH, a missing one DISP_E_PARAMNOTFOUND; a whole number is rounded half
+// to even, nothing is no number, NaN is neither yes nor no, only a text names a file, a
+// colour is checked as one), refuses a number the member's limits do not admit with the
 // invalid-argument error naming it (so the member never sees it), and coerces the result to
 // the declared result type; whatever a member throws ends there as DISP_E_EXCEPTION with
 // its text. The type information is served from the same table.
@@ -23,9 +25,7 @@
 class CORVANE_COM_API DispatchCall
 {
 public:
-    // given: the arguments as the caller passed them (by-reference values followed), in
-    // declaration order; empty when the call has none to tell apart from arguments.
-    explicit DispatchCall(const std::vector<CComVariant>& arguments, std::vector<const VARIANT*> given = {});
+    explicit DispatchCall(const std::vector<CComVariant>& arguments);
     DispatchCall(const DispatchCall&) = delete;
     DispatchCall& operator=(const DispatchCall&) = delete;
 
@@ -33,9 +33,6 @@ public:
     // Argument i (declaration order), already of its declared type; past the arguments
     // std::out_of_range, which the call's caller gets as an exception.
     const VARIANT& Arg(std::size_t i) const { return m_arguments.at(i).Get(); }
-    // Argument i before its coercion, for a member that asks more of a value than its type
-    // does (a coordinate that must be a whole number, where coercion would round it).
-    const VARIANT& Given(std::size_t i) const;
     std::int16_t I2(std::size_t i) const;
     std::int32_t I4(std::size_t i) const;
     float R4(std::size_t i) const;
@@ -50,7 +47,6 @@ public:
 
 private:
     const std::vector<CComVariant>& m_arguments;
-    std::vector<const VARIANT*> m_given;
     CComVariant m_result;
 };
 
@@ -145,12 +141,7 @@ public:
         Call write;
         if (put)
             write = [put = std::move(put)](T& object, DispatchCall& call) { put(object, call.Arg(0)); };
-        return Property(name, std::move(get), std::move(write));
-    }
-    // A property whose write sees the whole call: the value coerced and as it was given.
-    DispatchHandlers& Property(const std::string& name, Getter get, Call put)
-    {
-        m_properties[name] = {std::move(get), std::move(put)};
+        m_properties[name] = {std::move(get), std::move(write)};
         return *this;
     }
 
@@ -223,6 +214,14 @@ public:
     {
         Add({name, id, put ? DispKind::Property : DispKind::ReadOnlyProperty, type, {}, {}, helpString, helpContext},
             {Read(get), put ? Write(put) : nullptr});
+        return *this;
+    }
+
+    // A property described elsewhere (with what it asks of a value), bound here.
+    CDispatchMap& Property(MemberDescription member, Getter get, Setter put)
+    {
+        member.kind = put ? DispKind::Property : DispKind::ReadOnlyProperty;
+        Add(std::move(member), {Read(get), put ? Write(put) : nullptr});
         return *this;
     }
 

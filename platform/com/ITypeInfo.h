@@ -10,15 +10,22 @@
 
 enum class DispKind : std::uint8_t { Method, Property, ReadOnlyProperty };
 
-// What a number must be beyond its type: finite, and within low and high (above low, not
-// at it, when aboveLow). meaning says so in words ("a length on paper"); a limit without
-// one asks nothing.
+// What a value stands for where that changes how a caller's value becomes it: a file name
+// is taken from a text only (a number never names the file the caller meant); a colour is
+// a whole number read as the four bytes of an OLE_COLOR, which must be red, green and blue
+// (0x00BBGGRR) or a system colour (0x800000NN).
+enum class ValueUse : std::uint8_t { Value, FileName, Colour };
+
+// What a value must be beyond its type: a number finite, and within low and high (above
+// low, not at it, when aboveLow), where meaning says so in words ("a length on paper"; a
+// limit without one asks nothing); and what the value stands for.
 struct ValueLimit
 {
     double low = 0;
     double high = 0;
     bool aboveLow = false;
     std::string meaning;
+    ValueUse use = ValueUse::Value;
 
     bool Admits(double value) const
     {
@@ -38,7 +45,7 @@ struct MemberDescription
     std::vector<std::string> argumentNames;
     std::string helpString;
     std::uint32_t helpContext = 0;
-    // The limits of the numeric arguments in declaration order (of a property: its value);
+    // The limits and uses of the arguments in declaration order (of a property: its value);
     // shorter than the arguments, or empty, where the rest ask nothing. Defaulted, so that
     // a description that asks nothing may leave it out.
     std::vector<ValueLimit> limits = {};

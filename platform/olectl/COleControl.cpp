@@ -238,15 +238,6 @@ void COleControl::SetBackColor(OLE_COLOR color)
     InvalidateControl();
 }
 
-OLE_COLOR COleControl::CheckedColor(const char* name, std::int32_t value)
-{
-    const auto color = static_cast<OLE_COLOR>(value);
-    const OLE_COLOR kind = color & 0xFF000000u;
-    if (kind != 0 && !(kind == kSystemColorFlag && (color & 0x00FFFF00u) == 0))
-        ThrowError(E_INVALIDARG, std::string(name) + ": " + std::to_string(value) + " is not a colour");
-    return color;
-}
-
 COLORREF COleControl::TranslateColor(OLE_COLOR color)
 {
     if ((color & 0xFF000000u) == kSystemColorFlag)
@@ -281,7 +272,11 @@ void COleControl::PostModalDialog()
 
 MemberDescription COleControl::StockBackColor(std::uint32_t helpContext)
 {
-    return {"BackColor", DISPID_BACKCOLOR, DispKind::Property, VT_I4, {}, {}, "Background color", helpContext};
+    // Red, green and blue (0x00BBGGRR) or a system colour (0x800000NN): never a colour
+    // made up from a number's low bytes.
+    ValueLimit colour;
+    colour.use = ValueUse::Colour;
+    return {"BackColor", DISPID_BACKCOLOR, DispKind::Property, VT_I4, {}, {}, "Background color", helpContext, {colour}};
 }
 
 std::vector<MemberDescription> COleControl::StockEvents(std::uint32_t dblClickHelp, std::uint32_t mouseDownHelp)

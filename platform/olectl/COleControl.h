@@ -109,9 +109,7 @@ public:
     template <class T>
     static void AddStockBackColor(CDispatchMap<T>& table, std::uint32_t helpContext = 0)
     {
-        const MemberDescription stock = StockBackColor(helpContext);
-        table.Property(stock.name.c_str(), stock.dispid, stock.result, &GetStockBackColor<T>, &SetStockBackColor<T>,
-                       stock.helpString.c_str(), stock.helpContext);
+        table.Property(StockBackColor(helpContext), &GetStockBackColor<T>, &SetStockBackColor<T>);
     }
 
 private:
@@ -120,15 +118,12 @@ private:
     {
         return VariantFromI4(static_cast<std::int32_t>(control.GetBackColor()));
     }
+    // The value is a colour the control can show: the description asks for one.
     template <class T>
     static void SetStockBackColor(T& control, const VARIANT& value)
     {
-        control.SetBackColor(CheckedColor("BackColor", value.lVal));
+        control.SetBackColor(static_cast<OLE_COLOR>(value.lVal));
     }
-    // The number as a colour the control can show: red, green and blue (0x00BBGGRR) or a
-    // system colour (0x800000NN); any other is the invalid-argument error, never a colour
-    // made up from its low bytes.
-    static OLE_COLOR CheckedColor(const char* name, std::int32_t value);
 
     // Runs an exchange that loads; on failure puts back what the control held before.
     HRESULT LoadWith(CPropExchange& exchange);

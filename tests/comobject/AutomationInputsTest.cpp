@@ -347,7 +347,6 @@ failure("extension", function () { o.ImportFromFile(d + "/../scene.txt"); });
 failure("command", function () { o.Execute("Zap", ""); });
 failure("printer", function () { o.PrintEx(" No Such Printer ", "", 1, 1, 7.5, 10, ""); });
 failure("setting", function () { o.PrintEx("", "TilePages=abc", 1, 1, 7.5, 10, ""); });
-failure("pixels", function () { o.EditorWindowLeft = 3.7; });
 failure("no room", function () { o.ExportToFile(d + "/room.png", 24, 50, 4, 3, 1.5, ""); });
 )JS";
     const HostRun run = Script(calls, registry);
@@ -369,7 +368,6 @@ failure("no room", function () { o.ExportToFile(d + "/room.png", 24, 50, 4, 3, 1
                       "other command 800a0744 \"Unrecognized Execute command: Zap\"\n"
                       "other printer 800a07da \"Printer cannot be accessed: No Such Printer\"\n"
                       "other setting 800a080c \"TilePages setting (abc) is not a whole number\"\n"
-                      "other pixels 80070057 \"EditorWindowLeft: 3.7 is not a whole number of pixels\"\n"
                       "other no room 80070057 \"Margin: 1.5 leaves no room for the drawing in 4 by 3 inches\"\n");
     // Only the sound exports wrote a picture.
     const auto written = std::distance(std::filesystem::directory_iterator(dir.File("pictures")),

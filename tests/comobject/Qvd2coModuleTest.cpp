@@ -263,8 +263,6 @@ var failing = [
     ["PrintEx", ["", "TilePages=4.5", 1, 1, 7.5, 10, ""]],
     ["PrintEx", ["", "Scale=1:100", 1, 1, 7.5, 10, ""]],
     ["PrintEx", ["", "", 1, 1, 7.5, 10, "PrtBorder=yes"]],
-    ["=EditorWindowLeft", 3.7],
-    ["=EditorWindowBottom", "580.5"],
     ["=PrintRectangleLeft", 1e30]
 ];
 function raised(target, call) {
@@ -284,6 +282,10 @@ function compare(call) {
 }
 failing.forEach(compare);
 console.log("kept", o.EditorWindowLeft, o.EditorWindowBottom, c.EditorWindowLeft, o.IsDrawingEmpty);
+// A fraction for a screen coordinate is rounded half to even, by the object as by the control.
+compare(["=EditorWindowLeft", 3.7]);
+compare(["=EditorWindowBottom", "600.5"]);
+console.log("rounded", o.EditorWindowLeft, o.EditorWindowBottom, c.EditorWindowLeft, c.EditorWindowBottom);
 o.EditorWindowLeft = 12.0;
 console.log("whole", o.EditorWindowLeft);
 // An empty drawing has no picture in any format.
@@ -338,10 +340,11 @@ compare(["ExportToFile", [d + "/empty.emf", 24, 50, 4, 3, 0.2, ""]]);
               "PrintEx same 800a080c TilePages setting (4.5) is not a whole number\n"
               "PrintEx same 800a080c Scale setting (1:100) is not a whole number\n"
               "PrintEx same 800a080c PrtBorder setting (yes) is not a whole number\n"
-              "=EditorWindowLeft same 80070057 EditorWindowLeft: 3.7 is not a whole number of pixels\n"
-              "=EditorWindowBottom same 80070057 EditorWindowBottom: 580.5 is not a whole number of pixels\n"
               "=PrintRectangleLeft same 80070057 PrintRectangleLeft: 1e+30 is not a length on paper\n"
               "kept 10 580 10 false\n"
+              "=EditorWindowLeft same no error\n"
+              "=EditorWindowBottom same no error\n"
+              "rounded 4 600 4 600\n"
               "whole 12\n"
               "ExportToFile same 800a05e6 ExportToFile: The drawing is empty: there is nothing to export\n"
               "File Name: " + d + "/empty.png\n"

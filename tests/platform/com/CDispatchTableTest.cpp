@@ -304,60 +304,137 @@ TEST(CDispatchTableTest, VariantArgumentsPassAsTheyCame)
     EXPECT_EQ(high, 2);
 }
 
-// A member that asks more of a value than its type sees it as the caller gave it: a
-// coordinate given as 3.7 arrives coerced to 4 and, beside that, as the 3.7 it was (the
-// value a by-reference argument names, for a method too).
-TEST(CDispatchTableTest, AMemberSeesItsArgumentsAsGivenBesideTheirCoercion)
+// The one conversion every argument and property value passes, kind by kind: what each
+// value becomes, and what is refused with which code before the member sees it.
+TEST(CDispatchTableTest, EachKindOfArgumentTakesValuesByOneRule)
 {
-    struct Spot
+    struct Slots
     {
-        std::int16_t x = 0;
-        double given = 0.0;
+        CComVariant seen;
+        int calls = 0;
     };
+    ValueLimit fileName, colour;
+    fileName.use = ValueUse::FileName;
+    colour.use = ValueUse::Colour;
     InterfaceDescription description;
-    description.members = {{"X", 1, DispKind::Property, VT_I2, {}, {}, "", 0},
-                           {"MoveTo", 2, DispKind::Method, VT_EMPTY, {VT_I2}, {"X"}, "", 0}};
-    const auto asDouble = [](const VARIANT& value) {
-        CComVariant number;
-        return SUCCEEDED(VariantChangeType(number.Receive(), &value, 0, VT_R8)) ? number.Get().dblVal : -1.0;
+    description.members = {
+        {"Whole", 1, DispKind::Method, VT_EMPTY, {VT_I2}, {"Whole"}, "", 0},
+        {"Long", 2, DispKind::Method, VT_EMPTY, {VT_I4}, {"Long"}, "", 0},
+        {"Number", 3, DispKind::Method, VT_EMPTY, {VT_R4}, {"Number"}, "", 0},
+        {"Flag", 4, DispKind::Property, VT_BOOL, {}, {}, "", 0},
+        {"Colour", 5, DispKind::Property, VT_I4, {}, {}, "", 0, {colour}},
+        {"Text", 6, DispKind::Method, VT_EMPTY, {VT_BSTR}, {"Text"}, "", 0},
+        {"Open", 7, DispKind::Method, VT_EMPTY, {VT_BSTR}, {"FileName"}, "", 0, {fileName}},
+        {"Data", 8, DispKind::Method, VT_EMPTY, {VT_VARIANT}, {"Data"}, "", 0},
     };
-    const auto take = [asDouble](Spot& spot, DispatchCall& call) {
-        spot.x = call.I2(0);
-        spot.given = asDouble(call.Given(0));
+    const auto keep = [](Slots& s, DispatchCall& call) {
+        s.seen = CComVariant::Copy(call.Arg(0));
+        ++s.calls;
     };
-    DispatchHandlers<Spot> handlers;
-    handlers.Property("X", [](Spot& spot) { return VariantFromI2(spot.x); }, DispatchHandlers<Spot>::Call(take));
-    handlers.Method("MoveTo", take);
-    const CDispatchMap<Spot> table(description, handlers);
+    const auto read = [](Slots& s) { return CComVariant::Copy(s.seen.Get()).Detach(); };
+    const auto store = [](Slots& s, const VARIANT& value) {
+        s.seen = CComVariant::Copy(value);
+        ++s.calls;
+    };
+    DispatchHandlers<Slots> handlers;
+    for (const char* name : {"Whole", "Long", "Number", "Text", "Open", "Data"})
+        handlers.Method(name, keep);
+    handlers.Property("Flag", read, store);
+    handlers.Property("Colour", read, store);
+    const CDispatchMap<Slots> table(description, handlers);
     ASSERT_TRUE(table.Problems().empty());
 
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto text = [](const std::u16string& t) {
+        VARIANT v;
+        v.vt = VT_BSTR;
+        v.bstrVal = SysAllocStringLen(t.data(), static_cast<std::uint32_t>(t.size()));
+        return v;
+    };
+    // A value passed by reference counts as the value it names.
     VARIANT inner = VariantFromR8(5.25);
     VARIANT reference;
     reference.vt = VT_BYREF | VT_VARIANT;
     reference.pvarVal = &inner;
+    VARIANT nothing, null, bytes;
+    null.vt = VT_NULL;
+    bytes.vt = VT_ARRAY | VT_UI1;
+    bytes.parray = SafeArrayCreateVector(VT_UI1, 0, 2);
+    const std::string mismatch = "type mismatch", overflow = "overflow";
     struct Case
     {
         DISPID id;
-        WORD16 flags;
         VARIANT value;
-        std::int16_t x;
-        double given;
+        // What the member saw, as a type and a text; or the refusal: "type mismatch",
+        // "overflow", or the invalid-argument error's text.
+        std::string answer;
     };
-    const Case cases[] = {{1, DISPATCH_PROPERTYPUT, VariantFromR8(3.7), 4, 3.7},
-                          {1, DISPATCH_PROPERTYPUT, reference, 5, 5.25},
-                          {2, DISPATCH_METHOD, VariantFromR8(-2.5), -2, -2.5},
-                          {2, DISPATCH_METHOD, reference, 5, 5.25}};
+    const Case cases[] = {
+        // A whole number: rounded half to even; nothing is no number; yes/no is -1 or 0.
+        {1, VariantFromI4(12), "2 12"}, {1, VariantFromR8(10.0), "2 10"}, {1, text(u" 12 "), "2 12"},
+        {1, VariantFromR8(150.6), "2 151"}, {1, VariantFromR8(3.7), "2 4"}, {1, VariantFromR8(2.5), "2 2"},
+        {1, VariantFromR8(3.5), "2 4"}, {1, VariantFromR8(-2.5), "2 -2"}, {1, text(u"2.5"), "2 2"},
+        {1, reference, "2 5"}, {1, VariantFromR8(32767.49), "2 32767"}, {1, VariantFromR8(32767.5), overflow},
+        {1, VariantFromBool(true), "2 -1"}, {1, VariantFromBool(false), "2 0"},
+        {1, VariantFromI4(40000), overflow}, {1, VariantFromR8(nan), overflow}, {1, VariantFromR8(-inf), overflow},
+        {1, nothing, mismatch}, {1, null, mismatch}, {1, text(u"wide"), mismatch}, {1, bytes, mismatch},
+        {2, VariantFromR8(2147483647.0), "3 2147483647"}, {2, VariantFromR8(2147483648.0), overflow},
+        // A number: the nearest float; what is not finite is for the member's limits.
+        {3, VariantFromR8(0.1), "4 0.1"}, {3, VariantFromI4(7), "4 7"}, {3, text(u"1e3"), "4 1000"},
+        {3, VariantFromBool(true), "4 -1"}, {3, VariantFromR8(nan), "4 1.#QNAN"}, {3, VariantFromR8(1e39), overflow},
+        {3, nothing, mismatch}, {3, null, mismatch},
+        // Yes or no: NaN is neither.
+        {4, VariantFromBool(true), "11 -1"}, {4, VariantFromR8(0.0), "11 0"}, {4, VariantFromR8(-inf), "11 -1"},
+        {4, text(u"FALSE"), "11 0"}, {4, text(u"1"), "11 -1"}, {4, nothing, "11 0"},
+        {4, VariantFromR8(nan), mismatch}, {4, null, mismatch}, {4, text(u"yes"), mismatch},
+        // A colour: the four bytes of a whole number (rounded half to even first), red, green
+        // and blue or a system colour.
+        {5, VariantFromI4(0x00FFFFFF), "3 16777215"}, {5, VariantFromR8(2147483653.0), "3 -2147483643"},
+        {5, VariantFromI4(-2147483643), "3 -2147483643"}, {5, VariantFromR8(3.7), "3 4"},
+        {5, VariantFromR8(2.5), "3 2"}, {5, VariantFromR8(16777215.4), "3 16777215"},
+        {5, VariantFromR8(16777215.5), "Colour: 16777216 is not a colour"},
+        {5, VariantFromR8(-2147483648.5), "3 -2147483648"}, {5, VariantFromR8(-2147483649.0), overflow},
+        {5, VariantFromI4(0x01000000), "Colour: 16777216 is not a colour"},
+        {5, VariantFromR8(4294967295.0), "Colour: 4294967295 is not a colour"},
+        {5, reference, "3 5"}, {5, VariantFromR8(4294967295.5), overflow}, {5, VariantFromR8(4294967296.0), overflow},
+        {5, VariantFromR8(nan), overflow}, {5, nothing, mismatch},
+        // A text: nothing is empty; a number that is not finite is no text.
+        {6, VariantFromI4(150), "8 150"}, {6, VariantFromR8(0.1), "8 0.1"}, {6, VariantFromBool(true), "8 -1"},
+        {6, nothing, "8 "}, {6, VariantFromR8(nan), mismatch}, {6, VariantFromR8(inf), mismatch}, {6, null, mismatch},
+        // A file name: a text only.
+        {7, text(u"a.qvd"), "8 a.qvd"}, {7, nothing, "8 "}, {7, VariantFromR8(nan), mismatch},
+        {7, VariantFromI4(5), mismatch}, {7, VariantFromBool(true), mismatch},
+        {7, text(std::u16string(u"a\0b", 3)), "FileName: a null character is not part of a file name"},
+        // Data: as it is given.
+        {8, VariantFromR8(nan), "5 1.#QNAN"}, {8, nothing, "0 "}, {8, null, "1 "},
+    };
     for (const Case& c : cases) {
-        Spot spot;
+        Slots slots;
         VARIANT argument = c.value;
         DISPID named = DISPID_PROPERTYPUT;
-        const bool put = c.flags == DISPATCH_PROPERTYPUT;
+        const bool put = c.id == 4 || c.id == 5;
         DISPPARAMS params{&argument, put ? &named : nullptr, 1, put ? 1u : 0u};
         Invocation call;
-        call.hr = table.Invoke(&spot, c.id, c.flags, &params, &call.result, &call.exception, nullptr, "");
-        ASSERT_EQ(call.hr, S_OK) << c.id;
-        EXPECT_EQ(spot.x, c.x) << c.id << " " << c.given;
-        EXPECT_DOUBLE_EQ(spot.given, c.given) << c.id;
+        call.hr = table.Invoke(&slots, c.id, put ? DISPATCH_PROPERTYPUT : DISPATCH_METHOD, &params, nullptr,
+                               &call.exception, nullptr, "Test.Slots");
+        std::string answer;
+        if (call.hr == DISP_E_TYPEMISMATCH)
+            answer = mismatch;
+        else if (call.hr == DISP_E_OVERFLOW)
+            answer = overflow;
+        else if (call.hr == DISP_E_EXCEPTION && call.exception.scode == E_INVALIDARG)
+            answer = Utf8FromBstr(call.exception.bstrDescription);
+        else if (call.hr == S_OK)
+            answer = std::to_string(slots.seen.Get().vt) + " " + CComVariant::Copy(slots.seen.Get()).Text();
+        else
+            answer = "status " + std::to_string(call.hr);
+        EXPECT_EQ(answer, c.answer) << "member " << c.id << " value " << CComVariant::Copy(c.value).Text();
+        EXPECT_EQ(slots.calls, call.hr == S_OK ? 1 : 0) << c.id;
+    }
+    for (const Case& c : cases) {
+        VARIANT owned = c.value;
+        VariantClear(&owned);
     }
 }
 
