@@ -9,6 +9,7 @@
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/TruncateToInt.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/services/ScreenInfo.h"
 
@@ -104,11 +105,17 @@ void kScale::Serialize(CArchive& ar)
     double ratio = 0;
     std::int16_t resolution = 0;
     ar >> paperUnit >> worldUnit >> ratio >> resolution;
-    // Only a whole record changes the scale.
-    m_nPaperUnit = paperUnit;
-    m_nWorldUnit = worldUnit;
-    m_dRatio = ratio;
-    m_nResolution = resolution;
+    // Only a whole, usable record changes the scale: a file does not decide what the
+    // conversions divide by.
+    const kScale read(paperUnit, worldUnit, ratio, resolution);
+    if (!read.HasUsableDivisors())
+        ar.Throw(CArchiveException::genericException);
+    *this = read;
+}
+
+bool kScale::HasUsableDivisors() const
+{
+    return m_nResolution > 0 && std::isfinite(m_dRatio) && m_dRatio >= kMinRatio && m_dRatio <= kMaxRatio;
 }
 
 int kScale::WorldToLogical(double worldLength) const
