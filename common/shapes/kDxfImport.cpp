@@ -19,6 +19,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
+#include "platform/base/FileFailureText.h"
 #include "platform/services/StringTable.h"
 #include <cmath>
 #include <algorithm>
@@ -327,8 +328,8 @@ kRSymb* kDxfImport::Import(const std::string& path, const kScale& scale, const k
         }
         text.resize(static_cast<size_t>(length));
         text.resize(file.Read(text.data(), static_cast<UINT>(text.size())));
-    } catch (const CException&) {
-        error = "Error opening " + path;
+    } catch (const CFileException& reason) {
+        error = FileFailureText("Error opening " + path, path, reason);
         return nullptr;
     }
     return ImportText(text, scale, progress, error);

@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -184,13 +186,17 @@ TEST(kDxfImport, RefusalsSayWhy)
     kDxfImport importer;
     std::string error;
     EXPECT_EQ(importer.Import(dir.File("missing.dxf"), kDxfScale, nullptr, error), nullptr);
-    EXPECT_EQ(error, "Error opening " + dir.File("missing.dxf"));
+    // The file and the system's reason follow the reader's own text.
+    EXPECT_EQ(error, "Error opening " + dir.File("missing.dxf") + "\n" + dir.File("missing.dxf") + ": " +
+                         std::strerror(ENOENT));
     // A pipe or a folder is no file to open, and fails at once.
     {
         const ReaderDeadline deadline;
-        for (const std::string& path : NotAFile(dir, "scene.dxf")) {
+        const std::vector<std::string> paths = NotAFile(dir, "scene.dxf");
+        ASSERT_EQ(paths.size(), 2u);
+        for (const auto& [path, reason] : {std::pair{paths[0], EINVAL}, std::pair{paths[1], EISDIR}}) {
             EXPECT_EQ(kDxfImport().Import(path, kDxfScale, nullptr, error), nullptr);
-            EXPECT_EQ(error, "Error opening " + path);
+            EXPECT_EQ(error, "Error opening " + path + "\n" + path + ": " + std::strerror(reason));
         }
     }
     // A binary file read from the disk is told apart as well.
