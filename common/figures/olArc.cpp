@@ -18,6 +18,7 @@
 #include "common/geometry/TruncateToInt.h"
 #include "common/styles/ksDragTracker.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,10 @@ void olArc::Serialize(CArchive& ar)
     std::int32_t r = 0;
     ar >> r >> read.direction;
     read.radius = r;
+    // A curved piece is measured and flattened by dividing by its radius; no fitting
+    // makes one without a radius, so a record of one is damaged.
+    if (read.IsCurved() && read.radius == 0)
+        ar.Throw(CArchiveException::genericException);
     Assign(read);
 }
 

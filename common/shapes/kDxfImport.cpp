@@ -728,7 +728,9 @@ std::unique_ptr<kShape> kDxfImport::MakeArc(const Gathered& g) const
     p.Rotate(a1, o);
     q.Rotate(a2, o);
     const double sweep = std::fabs(AngleBetween(o, p, q));
-    if (sweep < DegToRad(2) && IsStrictlyLeft(p, o, q))
+    // An arc without a radius is a point, as a circle without one is: a curved piece
+    // has a radius to be measured by.
+    if (r <= 0 || (sweep < DegToRad(2) && IsStrictlyLeft(p, o, q)))
         return MakeCircle(o, r);
     return std::make_unique<kLnWrap>(new olArc(p, q, olArc::kCounterClockwise, o));
 }

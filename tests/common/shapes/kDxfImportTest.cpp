@@ -266,16 +266,20 @@ TEST(kDxfImport, ArcsNearlyWholeBecomeCircles)
         const char* to;
         bool circle;
         bool samePoints;
+        const char* radius = "10";
     };
     const Case cases[] = {
         {"0 to 359", "0", "359", true, false},
         {"0 to 1", "0", "1", false, false},
         {"one direction", "90", "90", false, true},
         {"359.7 reads as 0", "359.7", "1", false, false},
+        // An arc without a radius is a point, never a curved piece to divide by it.
+        {"no radius", "0", "90", true, false, "0"},
+        {"a radius below 0", "0", "90", true, false, "-3"},
     };
     for (const Case& c : cases) {
         const Imported result = Import(
-            Entities({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, c.from}, {51, c.to}, {0, "LINE"}, {11, "1"}}));
+            Entities({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, c.radius}, {50, c.from}, {51, c.to}, {0, "LINE"}, {11, "1"}}));
         ASSERT_FALSE(result.Parts().empty()) << c.what;
         const kFigure* figure = FigureOf(result.Parts()[0]);
         EXPECT_EQ(dynamic_cast<const cfCirc*>(figure) != nullptr, c.circle) << c.what;
