@@ -112,9 +112,10 @@ void olArc::Serialize(CArchive& ar)
     std::int32_t r = 0;
     ar >> r >> read.direction;
     read.radius = r;
-    // A curved piece is measured and flattened by dividing by its radius; no fitting
-    // makes one without a radius, so a record of one is damaged.
-    if (read.IsCurved() && read.radius == 0)
+    // A curved piece is measured and flattened by dividing by its radius, and moved
+    // sideways along the line from its centre through its ends; no fitting makes one
+    // without a radius or with an end on its centre, so a record of one is damaged.
+    if (read.IsCurved() && (read.radius == 0 || read.start == read.centre || read.end == read.centre))
         ar.Throw(CArchiveException::genericException);
     Assign(read);
 }

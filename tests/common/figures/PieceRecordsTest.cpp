@@ -148,6 +148,9 @@ TEST(PieceRecordsTest, DamagedRecordsFailAsArchiveErrorsAndLeaveAUsableFigure)
              Concat({Bytes{1}, Word(1), NewClass("olArc"), ArcRecord(Point16(100, 0), Point16(300, 0), Point16(200, 0), 0, 2)})},
             {"a piece not drawn without a radius",
              Concat({Bytes{1}, Word(1), NewClass("olArc"), ArcRecord(Point16(100, 0), Point16(300, 0), Point16(200, 0), 0, 3)})},
+            // Moved sideways along the line from the centre through the end.
+            {"a curved piece ending on its centre",
+             Concat({Bytes{1}, Word(1), NewClass("olArc"), ArcRecord(Point16(100, 0), Point16(200, 0), Point16(200, 0), 100, 2)})},
         };
         for (size_t cut = 0; cut < good.size(); ++cut)
             damaged.emplace_back("cut after " + std::to_string(cut) + " bytes", Bytes(good.begin(), good.begin() + cut));
