@@ -115,7 +115,19 @@ void kScale::Serialize(CArchive& ar)
 
 bool kScale::HasUsableDivisors() const
 {
-    return m_nResolution > 0 && std::isfinite(m_dRatio) && m_dRatio >= kMinRatio && m_dRatio <= kMaxRatio;
+    if (m_nResolution <= 0 || !std::isfinite(m_dRatio) || m_dRatio < kMinRatio || m_dRatio > kMaxRatio)
+        return false;
+    // Any other paper unit gives a window no logical units at all.
+    if (m_nPaperUnit < 0 || m_nPaperUnit > kPaperCentimetre)
+        return false;
+    // Windows are mapped through the paper unless a unit is pixels, or the paper is in
+    // centimetres and the world too; beyond this a fitted window's extent is lost to
+    // rounding and the mapping divides by nothing.
+    constexpr double kMostLogicalPerPaperUnit = 1e6;
+    const bool mappedThroughPaper = (m_nPaperUnit == kPaperInch || m_nPaperUnit == kPaperCentimetre) &&
+                                    m_nWorldUnit != kWorldPixel &&
+                                    !(m_nPaperUnit == kPaperCentimetre && m_nWorldUnit == kWorldCentimetre);
+    return !mappedThroughPaper || m_nResolution * m_dRatio <= kMostLogicalPerPaperUnit;
 }
 
 int kScale::WorldToLogical(double worldLength) const

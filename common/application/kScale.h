@@ -36,9 +36,11 @@ public:
     // pixels per inch of paper).
     static constexpr double kMinRatio = 1e-4;
     static constexpr double kMaxRatio = 1e8;
-    // Whether the resolution is above 0 and the ratio a finite number within the bounds
-    // above: what every conversion divides by. Readers of outside data check it where the
-    // scale enters, so that no conversion of theirs ever meets a zero divisor.
+    // Whether the resolution is above 0, the ratio a finite number within the bounds
+    // above, the paper unit one the mapping knows (or none), and one inch or centimetre of
+    // paper no more than a million logical units where a window is mapped through them:
+    // what every conversion and mapping divides by. Readers of outside data check it where
+    // the scale enters, so that no conversion of theirs ever meets a zero divisor.
     bool HasUsableDivisors() const;
 
     // Conversions. A zero ratio, resolution or screen resolution on the way is

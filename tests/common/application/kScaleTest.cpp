@@ -193,10 +193,10 @@ TEST_F(ScaleTest, RecordGoldenBytes)
 
 TEST_F(ScaleTest, RecordReadingWidensUnitsAndIgnoresTheVersion)
 {
-    const Bytes bytes = {7, 0xFF, 0xFF, 0x05, 0x80, 0, 0, 0, 0, 0, 0, 0x34, 0x40, 24, 0};
+    const Bytes bytes = {7, 0x02, 0x00, 0x05, 0x80, 0, 0, 0, 0, 0, 0, 0x34, 0x40, 24, 0};
     kScale read;
     LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
-    EXPECT_EQ(read, kScale(-1, -32763, 20.0, 24));
+    EXPECT_EQ(read, kScale(2, -32763, 20.0, 24));
 }
 
 // A resolution or ratio a conversion would divide by and no drawing has is damage: the
@@ -204,7 +204,7 @@ TEST_F(ScaleTest, RecordReadingWidensUnitsAndIgnoresTheVersion)
 TEST_F(ScaleTest, RecordOfAnUnusableScaleIsRefusedAndLeavesTheScale)
 {
     for (const UnusableScale& c : kUnusableScales) {
-        Bytes bytes = {1, 2, 0, 2, 0};
+        Bytes bytes = {1, static_cast<unsigned char>(c.paper & 0xFF), static_cast<unsigned char>((c.paper >> 8) & 0xFF), 2, 0};
         const double ratio = c.ratio;
         const auto* ratioBytes = reinterpret_cast<const unsigned char*>(&ratio);
         bytes.insert(bytes.end(), ratioBytes, ratioBytes + sizeof ratio);

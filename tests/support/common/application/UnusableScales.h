@@ -1,7 +1,7 @@
 #pragma once
 // Scales no drawing has, as outside data may hold them: a later conversion would divide by
-// each, so every reader refuses them as damage (paper inch and world foot throughout); and
-// their records, to put into a drawing file's bytes.
+// each, so every reader refuses them as damage (world foot throughout, paper inch unless
+// said); and their records, to put into a drawing file's bytes.
 #include "common/application/UnitRatios.h"
 #include "common/application/kScale.h"
 
@@ -15,8 +15,9 @@ struct UnusableScale {
     const char* what;
     double ratio;
     std::int16_t resolution;
+    int paper = kPaperInch;
 
-    kScale Scale() const { return kScale(kPaperInch, kWorldFoot, ratio, resolution); }
+    kScale Scale() const { return kScale(paper, kWorldFoot, ratio, resolution); }
 };
 
 inline const UnusableScale kUnusableScales[] = {
@@ -28,6 +29,11 @@ inline const UnusableScale kUnusableScales[] = {
     {"ratio above the most", kScale::kMaxRatio * 2, 24},
     {"infinite ratio", std::numeric_limits<double>::infinity(), 24},
     {"ratio that is no number", std::numeric_limits<double>::quiet_NaN(), 24},
+    // A window is mapped through the paper unit: one it does not know gives no extent.
+    {"paper unit of no kind", 20.0, 24, 7},
+    {"paper unit below 0", 20.0, 24, -1},
+    // An inch of paper beyond a million logical units: a fitted window's extent is lost.
+    {"an inch of paper of 33 million logical units", 1000.0, 32767},
 };
 
 // The scale's record as a drawing file holds it: version 1, paper and world unit (16 bits
