@@ -441,17 +441,17 @@ void olOffsetArc::Validate()
         }
     }
 
-    // Without a transition there is no share of the base to keep the centre from: a base
-    // of no length (a piece between two equal points) then divides nothing. The clamp
-    // above leaves no transition on such a base.
+    // A base of no length (a piece between two equal points, or a circle of no size)
+    // has no room for a transition: the shift is dropped, and without a transition there
+    // is no share of the base to keep the centre from, so nothing is divided.
     const double length = base.GetLength();
-    double k = 0.0;
-    if (transitionRadius != 0.0) {
-        if (length == 0.0)
-            DivisorReport::Zero(__LINE__);
-        else
-            k = transitionRadius / length;
+    if (length == 0.0) {
+        offset = 0.0;
+        transitionRadius = 0;
     }
+    double k = 0.0;
+    if (transitionRadius != 0.0)
+        k = transitionRadius / length;
     if (k > centrePosition)
         centrePosition = k;
     else if (centrePosition > 1.0 - k)
