@@ -2,6 +2,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
+#include "platform/base/FileFailureText.h"
 #include "platform/base/CMemFile.h"
 #include "platform/base/CReplacementFile.h"
 #include "platform/base/NumberFormat.h"
@@ -67,41 +68,46 @@ bool CControlDoc::LoadFromBytes(const BYTE* data, std::size_t size, std::string&
 
 bool CControlDoc::LoadFromNamedFile(const std::string& fileName, std::string& message)
 {
-    CFile file;
-    if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyWrite)) {
-        message = "Unable to open " + fileName;
+    // Every failure names the file after the load's own text, and the system's reason
+    // where it gave one, as the program's open does.
+    const auto unreadable = [&fileName, &message](const CFileException& reason) {
+        message = FileFailureText("Unable to open " + fileName, fileName, reason);
         return false;
-    }
+    };
+    const auto refused = [&fileName, &message](const std::string& text) {
+        message = NamingFile(text, fileName);
+        return false;
+    };
+    CFile file;
+    CFileException reason;
+    if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyWrite, &reason))
+        return unreadable(reason);
     if (!IsTextFormName(fileName)) {
         std::string error;
-        const bool loaded = LoadFromFile(file, error) != 0;
-        if (!loaded)
-            message = error;
-        return loaded;
+        if (LoadFromFile(file, error) != 0)
+            return true;
+        return refused(error);
     }
     std::vector<BYTE> bytes;
     try {
         const ULONGLONG length = file.GetLength();
-        if (length == 0) {
-            message = "The file is empty: " + fileName;
-            return false;
-        }
+        if (length == 0)
+            return refused("The file is empty: " + fileName);
         // The letters are as many as the file holds; they are read in one piece.
         std::vector<char> letters(static_cast<std::size_t>(length));
         file.SeekToBegin();
-        if (file.Read(letters.data(), static_cast<UINT>(letters.size())) != letters.size()) {
-            message = "Unable to open " + fileName;
-            return false;
-        }
+        if (file.Read(letters.data(), static_cast<UINT>(letters.size())) != letters.size())
+            return unreadable(CFileException(CFileException::endOfFile, -1, fileName));
         bytes = DecodePairs(letters.data(), letters.size() / 2);
-    } catch (const CFileException&) {
-        message = "Unable to open " + fileName;
-        return false;
+    } catch (const CFileException& failure) {
+        return unreadable(failure);
     } catch (const std::bad_alloc&) {
-        message = CMemoryException().GetErrorMessage();
-        return false;
+        return refused(CMemoryException().GetErrorMessage());
     }
-    return LoadFromBytes(bytes.data(), bytes.size(), message);
+    std::string error;
+    if (LoadFromBytes(bytes.data(), bytes.size(), error))
+        return true;
+    return refused(error);
 }
 
 bool CControlDoc::LoadFromString(const VARIANT& variant, std::string& message)

@@ -21,7 +21,8 @@ public:
     // Its drawings live in the environment (the control module's).
     explicit CControlDoc(kEnvironment& environment) : CCorvaneDoc(environment) {}
 
-    // ".txt" (any case) means the text form. False with the message on failure.
+    // ".txt" (any case) means the text form. False on failure, with the load's own message
+    // followed by the file's name and the system's reason, where it gave one.
     bool LoadFromNamedFile(const std::string& fileName, std::string& message);
     // A VT_BSTR (two wide characters a byte) or an 8-bit string (two bytes a byte),
     // also behind one level of VT_BYREF | VT_VARIANT.

@@ -28,6 +28,7 @@
 #include "common/shell/CAboutDlg.h"
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
+#include "platform/base/FileFailureText.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
@@ -555,8 +556,10 @@ void CQvdrawXCtrl::ImportFromFile(const std::string& fileName)
     symbol = reader.Import(fileName, drawing->GetScale(), nullptr, message);
     if (qApp)
         QApplication::restoreOverrideCursor();
+    // The reader's own text, then the file it is about (and the system's reason for a
+    // file that would not open).
     if (!symbol)
-        ThrowError(1610, message);
+        ThrowError(1610, NamingFile(message, fileName));
     // A drawing without a streets layer gets one, so the symbol is never lost.
     kLayer* layer = drawing->FindLayer("Streets");
     if (!layer)

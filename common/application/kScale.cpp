@@ -9,6 +9,7 @@
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/TruncateToInt.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/services/ScreenInfo.h"
 
@@ -104,11 +105,29 @@ void kScale::Serialize(CArchive& ar)
     double ratio = 0;
     std::int16_t resolution = 0;
     ar >> paperUnit >> worldUnit >> ratio >> resolution;
-    // Only a whole record changes the scale.
-    m_nPaperUnit = paperUnit;
-    m_nWorldUnit = worldUnit;
-    m_dRatio = ratio;
-    m_nResolution = resolution;
+    // Only a whole, usable record changes the scale: a file does not decide what the
+    // conversions divide by.
+    const kScale read(paperUnit, worldUnit, ratio, resolution);
+    if (!read.HasUsableDivisors())
+        ar.Throw(CArchiveException::genericException);
+    *this = read;
+}
+
+bool kScale::HasUsableDivisors() const
+{
+    if (m_nResolution <= 0 || !std::isfinite(m_dRatio) || m_dRatio < kMinRatio || m_dRatio > kMaxRatio)
+        return false;
+    // Any other paper unit gives a window no logical units at all.
+    if (m_nPaperUnit < 0 || m_nPaperUnit > kPaperCentimetre)
+        return false;
+    // Windows are mapped through the paper unless a unit is pixels, or the paper is in
+    // centimetres and the world too; beyond this a fitted window's extent is lost to
+    // rounding and the mapping divides by nothing.
+    constexpr double kMostLogicalPerPaperUnit = 1e6;
+    const bool mappedThroughPaper = (m_nPaperUnit == kPaperInch || m_nPaperUnit == kPaperCentimetre) &&
+                                    m_nWorldUnit != kWorldPixel &&
+                                    !(m_nPaperUnit == kPaperCentimetre && m_nWorldUnit == kWorldCentimetre);
+    return !mappedThroughPaper || m_nResolution * m_dRatio <= kMostLogicalPerPaperUnit;
 }
 
 int kScale::WorldToLogical(double worldLength) const

@@ -27,7 +27,21 @@ public:
 
     bool operator==(const kScale&) const = default;
 
+    // Reading refuses a record whose resolution or ratio HasUsableDivisors rejects, with the
+    // archive's exception, as any damaged record is refused.
     void Serialize(CArchive& ar);
+
+    // The ratios a drawing can sensibly have: from 0.0001 (metres per centimetre of paper
+    // in a detail drawn a hundred times its size) to 100,000,000 (a 1:1,000,000 scale in
+    // pixels per inch of paper).
+    static constexpr double kMinRatio = 1e-4;
+    static constexpr double kMaxRatio = 1e8;
+    // Whether the resolution is above 0, the ratio a finite number within the bounds
+    // above, the paper unit one the mapping knows (or none), and one inch or centimetre of
+    // paper no more than a million logical units where a window is mapped through them:
+    // what every conversion and mapping divides by. Readers of outside data check it where
+    // the scale enters, so that no conversion of theirs ever meets a zero divisor.
+    bool HasUsableDivisors() const;
 
     // Conversions. A zero ratio, resolution or screen resolution on the way is
     // reported (ReportZeroDivisor) and the conversion goes on with 0 for the

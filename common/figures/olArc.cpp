@@ -18,6 +18,7 @@
 #include "common/geometry/TruncateToInt.h"
 #include "common/styles/ksDragTracker.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,11 @@ void olArc::Serialize(CArchive& ar)
     std::int32_t r = 0;
     ar >> r >> read.direction;
     read.radius = r;
+    // A curved piece is measured and flattened by dividing by its radius, and moved
+    // sideways along the line from its centre through its ends; no fitting makes one
+    // without a radius or with an end on its centre, so a record of one is damaged.
+    if (read.IsCurved() && (read.radius == 0 || read.start == read.centre || read.end == read.centre))
+        ar.Throw(CArchiveException::genericException);
     Assign(read);
 }
 

@@ -441,11 +441,16 @@ void olOffsetArc::Validate()
         }
     }
 
+    // A base of no length (a piece between two equal points, or a circle of no size)
+    // has no room for a transition: the shift is dropped, and without a transition there
+    // is no share of the base to keep the centre from, so nothing is divided.
     const double length = base.GetLength();
+    if (length == 0.0) {
+        offset = 0.0;
+        transitionRadius = 0;
+    }
     double k = 0.0;
-    if (length == 0.0)
-        DivisorReport::Zero(__LINE__);
-    else
+    if (transitionRadius != 0.0)
         k = transitionRadius / length;
     if (k > centrePosition)
         centrePosition = k;
@@ -466,10 +471,11 @@ SPoint olOffsetArc::FindTransitionCentre(const olArc& k, const olArc& h, double 
     // centre (law of cosines).
     const double p = std::max(k.radius, h.radius);
     const double q = std::min(k.radius, h.radius);
+    // A centre line shifted onto the base's centre is a circle of no size: there is no
+    // angle to turn by, and both centres stay on the line through r, as when the lines
+    // are too far apart.
     double phi = 0.0;
-    if (p == 0.0 || q == 0.0) {
-        DivisorReport::Zero(__LINE__);
-    } else {
+    if (p != 0.0 && q != 0.0) {
         const double twoT = 2.0 * transitionRadius;
         const double l = p - (p * p + twoT * twoT - q * q) / (2.0 * p);
         // Centre lines further apart than 2T (or rounding) leave the cosine's range:

@@ -65,14 +65,20 @@ void StoreScale(CArchive& ar, const kScale& scale)
         ar << BYTE(0);
 }
 
+// A scale whose resolution or ratio no drawing has is damaged, as the drawing reader
+// refuses it: the pasted shapes are scaled by it.
 void LoadScale(CArchive& ar, kScale& scale)
 {
     LONG paper = 0, world = 0;
+    double ratio = 0;
+    std::int16_t resolution = 0;
     BYTE padding[6];
-    ar >> paper >> world >> scale.m_dRatio >> scale.m_nResolution;
+    ar >> paper >> world >> ratio >> resolution;
     ar.ReadExact(padding, sizeof padding);
-    scale.m_nPaperUnit = paper;
-    scale.m_nWorldUnit = world;
+    const kScale read(paper, world, ratio, resolution);
+    if (!read.HasUsableDivisors())
+        ar.Throw(CArchiveException::genericException);
+    scale = read;
 }
 
 HGLOBAL BytesBlock(const std::vector<BYTE>& bytes)

@@ -174,9 +174,10 @@ void kCfTxt::FitFrameToText(Sdc& dc)
     std::vector<std::string> lines;
     SSize size = dc.WrapText(text->Text(), lines, SRect(0, 0, 2 * oneLine, 0), text->GetConstraints());
     if (text->GetMargin() > 0) {
-        const int a = dc.GetTextExtent("A").cy;
-        size.dx += (a * 20 / 100) * 2 + 2;
-        size.dy += (a * 10 / 100) * 2 + 2;
+        // A font read from a file may be as tall as the range: the frame stays within it.
+        const long long a = dc.GetTextExtent("A").cy;
+        size.dx = SaturateToInt(size.dx + (a * 20 / 100) * 2 + 2);
+        size.dy = SaturateToInt(size.dy + (a * 10 / 100) * 2 + 2);
     }
     SRect old;
     GetBounds(old);

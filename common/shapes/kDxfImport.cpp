@@ -19,6 +19,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
+#include "platform/base/FileFailureText.h"
 #include "platform/services/StringTable.h"
 #include <cmath>
 #include <algorithm>
@@ -327,8 +328,8 @@ kRSymb* kDxfImport::Import(const std::string& path, const kScale& scale, const k
         }
         text.resize(static_cast<size_t>(length));
         text.resize(file.Read(text.data(), static_cast<UINT>(text.size())));
-    } catch (const CException&) {
-        error = "Error opening " + path;
+    } catch (const CFileException& reason) {
+        error = FileFailureText("Error opening " + path, path, reason);
         return nullptr;
     }
     return ImportText(text, scale, progress, error);
@@ -727,7 +728,9 @@ std::unique_ptr<kShape> kDxfImport::MakeArc(const Gathered& g) const
     p.Rotate(a1, o);
     q.Rotate(a2, o);
     const double sweep = std::fabs(AngleBetween(o, p, q));
-    if (sweep < DegToRad(2) && IsStrictlyLeft(p, o, q))
+    // An arc without a radius is a point, as a circle without one is: a curved piece
+    // has a radius to be measured by.
+    if (r <= 0 || (sweep < DegToRad(2) && IsStrictlyLeft(p, o, q)))
         return MakeCircle(o, r);
     return std::make_unique<kLnWrap>(new olArc(p, q, olArc::kCounterClockwise, o));
 }

@@ -10,6 +10,7 @@
 #include "common/model/kDrawing.h"
 #include "common/styles/ksText.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,10 +72,22 @@ void kSCName::Serialize(CArchive& ar)
 void kSCName::SerializeGeometry(CArchive& ar)
 {
     m_labelBox.Serialize(ar);
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
         ar << m_dAlongFraction << m_dAcrossOffset;
-    else
-        ar >> m_dAlongFraction >> m_dAcrossOffset;
+        return;
+    }
+    double along = 0.0;
+    double across = 0.0;
+    ar >> along >> across;
+    // The label is placed at this share of the centreline and moved sideways from there:
+    // a share that is no number, or one that takes the place past any length, puts it on
+    // no point of the line (an arc's centre, which has no way sideways). The program keeps
+    // the share between 0 and 1.
+    constexpr double kFarthestShare = 1e6;
+    if (!std::isfinite(along) || std::fabs(along) > kFarthestShare || !std::isfinite(across))
+        ar.Throw(CArchiveException::genericException);
+    m_dAlongFraction = along;
+    m_dAcrossOffset = across;
 }
 
 // --- geometry --------------------------------------------------------------------------

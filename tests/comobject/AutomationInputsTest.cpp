@@ -360,7 +360,8 @@ failure("no room", function () { o.ExportToFile(d + "/room.png", 24, 50, 4, 3, 1
                       "other write to a method 80020003 \"Member not found\"\n"
                       "other read-only 800a017f \"Property is read-only\"\n"
                       "other type 80020005 \"Type mismatch\"\n"
-                      "other missing 800a0514 \"Unable to open " + dir.File("pictures/../none.qvd") + "\"\n"
+                      "other missing 800a0514 \"Unable to open " + dir.File("pictures/../none.qvd") + "\\n" +
+                      dir.File("pictures/../none.qvd") + ": " + std::strerror(ENOENT) + "\"\n"
                       "other exists 800a0578 \"StoreToFile:  File already exists\"\n"
                       "other no name 800a0578 \"StoreToFile: No file name given\"\n"
                       "other export option 800a05e6 \"ExportToFile: Quality setting (high) is not a whole number\"\n"

@@ -12,8 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -210,6 +216,71 @@ try { o.Execute("Zap", "x"); } catch (e) { console.log("=", (e.number >>> 0).toS
                        "control 23 call BSTR:Zap BSTR:x\n= 800a0744 Unrecognized Execute command: Zap\n");
 }
 
+// The object's loads and imports of a file that does not read say what the control says:
+// the file after the member's text, and the system's reason when it could not be read.
+TEST_F(Qvd2coModuleTest, FilesThatDoNotReadAreNamedWithTheSystemsReason)
+{
+    RegisterAll();
+    std::ofstream(dir.File("damaged.qvd")) << "no drawing";
+    std::ofstream(dir.File("damaged.dxf")) << "0\nSECTION\n2\nENTITIES\n1O\n0\n";
+    for (const char* name : {"folder.qvd", "folder.dxf"})
+        std::filesystem::create_directory(dir.File(name));
+    const std::string d = dir.Path();
+    const auto unreadable = [&d](const char* text, const std::string& name, int reason) {
+        return std::string(text) + d + "/" + name + "\n" + d + "/" + name + ": " + std::strerror(reason) + "\n";
+    };
+    struct Case {
+        const char* member;
+        std::string name;
+        std::string expected;
+    };
+    std::vector<Case> cases = {
+        {"LoadFromFile", "none.qvd", unreadable("800a0514 Unable to open ", "none.qvd", ENOENT)},
+        {"LoadFromFile", "folder.qvd", unreadable("800a0514 Unable to open ", "folder.qvd", EISDIR)},
+        {"LoadFromFile", "damaged.qvd",
+         "800a0514 Error: Unable to read this drawing.\nThis file was not created by Corvane Draw or the drawing has "
+         "been corrupted. \n" + d + "/damaged.qvd\n"},
+        {"ImportFromFile", "none.dxf", unreadable("800a064a Error opening ", "none.dxf", ENOENT)},
+        {"ImportFromFile", "folder.dxf", unreadable("800a064a Error opening ", "folder.dxf", EISDIR)},
+        {"ImportFromFile", "damaged.dxf",
+         "800a064a Import: Format error reading DXF file at line 5\n" + d + "/damaged.dxf\n"},
+    };
+    // The script host is a program of its own: the superuser's reads pass over the
+    // permissions there, so the unreadable files are tried only as another user.
+    if (::geteuid() != 0) {
+        for (const char* name : {"locked.qvd", "locked.dxf"}) {
+            std::ofstream(dir.File(name)) << "x";
+            std::filesystem::permissions(dir.File(name), std::filesystem::perms::none);
+        }
+        cases.push_back({"LoadFromFile", "locked.qvd", unreadable("800a0514 Unable to open ", "locked.qvd", EACCES)});
+        cases.push_back({"ImportFromFile", "locked.dxf", unreadable("800a064a Error opening ", "locked.dxf", EACCES)});
+    } else {
+        std::printf("running as the superuser: the files without read permission are tried by the control's test\n");
+    }
+    std::string calls = "var o = new ActiveXObject(\"QVD2CO.QVD\");\n"
+                        "var c = new ActiveXObject(\"QVDRAWX.QvdrawXCtrl.1\");\n"
+                        "o.ImportFromFile(d + \"/scene.dxf\");\nc.ImportFromFile(d + \"/scene.dxf\");\n"
+                        "var text = o.StoreToString();\n";
+    std::string expected;
+    for (const Case& c : cases) {
+        calls += std::string("compare(\"") + c.member + "\", \"" + c.name + "\");\n";
+        expected += std::string(c.member) + " same " + c.expected;
+    }
+    calls += "console.log(\"kept\", o.StoreToString() === text);\n";
+    const HostRun run = Script(std::string(R"JS(
+function raised(target, member, name) {
+    try { target[member](d + "/" + name); return "no error"; }
+    catch (e) { return (e.number >>> 0).toString(16) + " " + e.description; }
+}
+function compare(member, name) {
+    var fromObject = raised(o, member, name), fromControl = raised(c, member, name);
+    console.log(member, fromObject === fromControl ? "same" : "differs: " + fromControl, fromObject);
+}
+)JS") + calls);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, expected + "kept true\n");
+}
+
 TEST_F(Qvd2coModuleTest, EveryMethodReachesTheControlAndItsErrorsArriveUnchanged)
 {
     RegisterAll();
@@ -312,7 +383,7 @@ compare(["ExportToFile", [d + "/empty.emf", 24, 50, 4, 3, 0.2, ""]]);
               "This file was not created by Corvane Draw or the drawing has been corrupted. \n"
               "LoadFromString same 800a04b0 Error: Unable to read this drawing.\n"
               "This file was not created by Corvane Draw or the drawing has been corrupted. \n"
-              "LoadFromFile same 800a0514 Unable to open " + d + "/none.qvd\n"
+              "LoadFromFile same 800a0514 Unable to open " + d + "/none.qvd\n" + d + "/none.qvd: " + std::strerror(ENOENT) + "\n"
               "StoreToFile same 800a0578 StoreToFile:  File already exists\n"
               "StoreToFile same 800a0578 StoreToFile Err: 3\n"
               "ExportToFile same 800a05dc ExportToFile: File already exists\n"
@@ -321,7 +392,7 @@ compare(["ExportToFile", [d + "/empty.emf", 24, 50, 4, 3, 0.2, ""]]);
               "Settings: 24, 50\n"
               "Options: \n"
               "ImportFromFile same 800a0640 Drawing import error: Unrecognized file extension\n"
-              "ImportFromFile same 800a064a No shapes found in import file\n"
+              "ImportFromFile same 800a064a No shapes found in import file\n" + d + "/bad.dxf\n"
               "Execute same 800a0744 Unrecognized Execute command: Zap\n"
               "GetSceneDimension same 80020005 Type mismatch\n"
               "PrintEx same 800a07da Printer cannot be accessed: No Such Printer\n"

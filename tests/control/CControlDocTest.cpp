@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/UnusableScales.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_F(CControlDocTest, DamagedAndForeignFormsAreRefusedAndTheDrawingStays)
         {"string given as a number", [&](CControlDoc& d, std::string& m) { return d.LoadFromString(i4, m); }, "Variant format err - should be VT_BSTR or VT_BSTRT, is 3"},
         {"string by reference to a string", [&](CControlDoc& d, std::string& m) { return d.LoadFromString(refBstr, m); }, "Variant format err - should be VT_BSTR or VT_BSTRT, is 16392"},
         {"file cut short", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("cut.qvd"), m); }, "*"},
-        {"missing file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("none.qvd"), m); }, "Unable to open " + dir.File("none.qvd")},
+        {"missing file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("none.qvd"), m); }, "Unable to open " + dir.File("none.qvd") + "\n" + dir.File("none.qvd") + ": " + std::strerror(ENOENT)},
         {"empty text file", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("empty.txt"), m); }, "The file is empty: " + dir.File("empty.txt")},
         {"text file of other letters", [&](CControlDoc& d, std::string& m) { return d.LoadFromNamedFile(dir.File("lower.txt"), m); }, "*"},
     };
@@ -228,6 +229,7 @@ TEST_F(CControlDocTest, AFormNotReadWholeIsRefusedAsDamaged)
     {
         const char* name;
         std::function<bool(CControlDoc&, const Bytes&, std::string&)> load;
+        std::string file; // the file named after the message, for the forms read from one
     };
     const auto file = [this](const Bytes& bytes, const char* name) {
         std::ofstream(dir.File(name), std::ios::binary | std::ios::trunc)
@@ -239,16 +241,23 @@ TEST_F(CControlDocTest, AFormNotReadWholeIsRefusedAsDamaged)
         {"byte array", [](CControlDoc& d, const Bytes& b, std::string& m) { VARIANT v = ArrayOf(b); bool r = d.LoadFromByteArray(v, m); VariantClear(&v); return r; }},
         {"string", [](CControlDoc& d, const Bytes& b, std::string& m) { const std::string t = CControlDoc::EncodeText(b.data(), b.size()); VARIANT v = BstrOf(std::u16string(t.begin(), t.end())); bool r = d.LoadFromString(v, m); VariantClear(&v); return r; }},
         {"8-bit string", [](CControlDoc& d, const Bytes& b, std::string& m) { VARIANT v = Str8Of(CControlDoc::EncodeText(b.data(), b.size())); bool r = d.LoadFromString(v, m); VariantClear(&v); return r; }},
-        {"file", [&](CControlDoc& d, const Bytes& b, std::string& m) { return d.LoadFromNamedFile(file(b, "damaged.qvd"), m); }},
-        {"text file", [&](CControlDoc& d, const Bytes& b, std::string& m) { const std::string t = CControlDoc::EncodeText(b.data(), b.size()); return d.LoadFromNamedFile(file(Bytes(t.begin(), t.end()), "damaged.txt"), m); }},
+        {"file", [&](CControlDoc& d, const Bytes& b, std::string& m) { return d.LoadFromNamedFile(file(b, "damaged.qvd"), m); }, dir.File("damaged.qvd")},
+        {"text file", [&](CControlDoc& d, const Bytes& b, std::string& m) { const std::string t = CControlDoc::EncodeText(b.data(), b.size()); return d.LoadFromNamedFile(file(Bytes(t.begin(), t.end()), "damaged.txt"), m); }, dir.File("damaged.txt")},
     };
-    for (const auto& [what, bytes] : {std::pair{"null workbook", nullRoot}, std::pair{"trailing bytes", trailing}}) {
+    std::vector<std::pair<std::string, Bytes>> damages = {{"null workbook", nullRoot}, {"trailing bytes", trailing}};
+    // A scale the drawing's conversions would divide by.
+    for (const UnusableScale& scale : kUnusableScales) {
+        Bytes bytes = saved;
+        ASSERT_TRUE(ReplaceScaleRecord(bytes, kSceneScale, scale.Scale()));
+        damages.emplace_back(scale.what, bytes);
+    }
+    for (const auto& [what, bytes] : damages) {
         for (const Form& form : forms) {
             CControlDoc doc{ModuleEnvironment()};
             LoadScene(doc);
             std::string message;
             EXPECT_FALSE(form.load(doc, bytes, message)) << what << ", " << form.name;
-            EXPECT_EQ(message, damaged) << what << ", " << form.name;
+            EXPECT_EQ(message, form.file.empty() ? damaged : damaged + "\n" + form.file) << what << ", " << form.name;
             EXPECT_EQ(doc.StoreToBytes(), saved) << what << ", " << form.name;
         }
     }

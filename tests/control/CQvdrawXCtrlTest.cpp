@@ -5,12 +5,15 @@
 #include "common/application/CommandIds.h"
 #include "ControlTestDrawings.h"
 #include "DispatchByName.h"
+#include "FilePermissionsBind.h"
 #include "SavingChild.h"
 #include "TempDir.h"
 #include "platform/base/CReplacementFile.h"
 #include "TemporarySwap.h"
 #include "control/CControlDoc.h"
 #include "control/CQvdrawXCtrl.h"
+#include "common/application/CheckDrawingFileHeader.h"
+#include "common/shapes/kDxfImport.h"
 #include "control/CControlEditorFrame.h"
 #include "control/CDrawControlModule.h"
 #include "common/application/kEnvironment.h"
@@ -52,7 +55,10 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <filesystem>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include "tests/support/common/application/ModuleEnvironment.h"
@@ -224,6 +230,60 @@ TEST_F(CQvdrawXCtrlTest, ReadOnlyPropertiesRefuseWritesAndTellTheDrawingAndVersi
     EXPECT_EQ(Run("EraseDrawing"), "");
     EXPECT_EQ(Get("IsDrawingEmpty"), "True");
     EXPECT_TRUE(control->IsModified());
+}
+
+// A file that does not load or import is named after the member's own text, with the
+// system's reason when it could not be read; the drawing the control had stays.
+TEST_F(CQvdrawXCtrlTest, FilesThatDoNotReadAreNamedWithTheSystemsReason)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteSceneFile(dir.File("scene.qvd")));
+    ASSERT_EQ(Run("LoadFromFile", {VariantFromString(dir.File("scene.qvd"))}), "");
+    const std::string before = Run("StoreToString");
+    const auto saved = ReadFileBytes(dir.File("scene.qvd"));
+    std::ofstream(dir.File("cut.qvd"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size() / 2));
+    std::ofstream(dir.File("cut.dxf")) << "0\nSECTION\n2\nENTITIES\n1O\n0\n";
+    for (const char* name : {"folder.qvd", "folder.txt", "folder.dxf"})
+        std::filesystem::create_directory(dir.File(name));
+    for (const char* name : {"locked.qvd", "locked.dxf"}) {
+        std::filesystem::copy_file(dir.File(name[7] == 'q' ? "scene.qvd" : "cut.dxf"), dir.File(name));
+        std::filesystem::permissions(dir.File(name), std::filesystem::perms::none);
+    }
+    const std::string damaged = DrawingFileHeaderMessage(kDrawingFileNotADrawing);
+    const auto load = [&dir](const std::string& name, const std::string& why) {
+        return "error 1300: Unable to open " + dir.File(name) + "\n" + dir.File(name) + ": " + why;
+    };
+    const auto import = [&dir](const std::string& name, const std::string& why) {
+        return "error 1610: Error opening " + dir.File(name) + "\n" + dir.File(name) + ": " + why;
+    };
+    const struct {
+        const char* member;
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"LoadFromFile", "none.qvd", load("none.qvd", std::strerror(ENOENT))},
+        {"LoadFromFile", "none.txt", load("none.txt", std::strerror(ENOENT))},
+        {"LoadFromFile", "folder.qvd", load("folder.qvd", std::strerror(EISDIR))},
+        {"LoadFromFile", "folder.txt", load("folder.txt", std::strerror(EISDIR))},
+        {"LoadFromFile", "locked.qvd", load("locked.qvd", std::strerror(EACCES))},
+        {"LoadFromFile", "cut.qvd", "error 1300: " + damaged + "\n" + dir.File("cut.qvd")},
+        {"ImportFromFile", "none.dxf", import("none.dxf", std::strerror(ENOENT))},
+        {"ImportFromFile", "folder.dxf", import("folder.dxf", std::strerror(EISDIR))},
+        {"ImportFromFile", "locked.dxf", import("locked.dxf", std::strerror(EACCES))},
+        {"ImportFromFile", "cut.dxf", "error 1610: " + kDxfImport::FormatErrorText(5) + "\n" + dir.File("cut.dxf")},
+    };
+    // Held to the files' permissions, as a user is, though the tests may run as root.
+    FilePermissionsBind bind;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name).rfind("locked", 0) == 0 && std::ifstream(dir.File(c.name)).good()) {
+            std::printf("%s: this user reads a file without read permission, not tried\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(Run(c.member, {VariantFromString(dir.File(c.name))}), c.expected);
+        EXPECT_EQ(Run("StoreToString"), before);
+    }
 }
 
 TEST_F(CQvdrawXCtrlTest, SceneDimensionsInFeetOrMetresFromBoundsThenFromThePaintedExtent)

@@ -16,10 +16,12 @@
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
 
+inline const kScale kSceneScale(kPaperInch, kWorldFoot, 10.0, 100);
+
 inline kWrkBk* MakeSceneWorkbook()
 {
     auto workbook = std::make_unique<kWrkBk>();
-    auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
+    auto* drawing = new kDrawing("Drawing", kSceneScale, ModuleEnvironment());
     kLayer* sketch = drawing->AddLayerByName("Sketch");
     sketch->AddShape(new kCfWrap(SRect(-3000, 1500, -1500, 500)), false);
     sketch->AddShape(new kCfWrap(SRect(0, 600, 2500, -900)), false);

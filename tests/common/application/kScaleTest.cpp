@@ -12,6 +12,7 @@
 #include "ScreenAt96Dpi.h"
 #include "ServicesWorld.h"
 #include "tests/support/common/application/TestEnvironment.h"
+#include "tests/support/common/application/UnusableScales.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,8 @@ TEST_F(ScaleTest, RecordGoldenBytes)
         {"US", kUsScale, {1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0x34, 0x40, 24, 0}},
         {"metric", kMetricScale, {1, 3, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x40, 100, 0}},
         {"pixel", kPixelScale, {1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 1, 0}},
-        {"negative resolution", kScale(2, 2, -1.0, -2), {1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0xBF, 0xFE, 0xFF}},
+        {"the least ratio", kScale(3, 3, kScale::kMinRatio, 1), {1, 3, 0, 3, 0, 0x2D, 0x43, 0x1C, 0xEB, 0xE2, 0x36, 0x1A, 0x3F, 1, 0}},
+        {"the most ratio", kScale(2, 1, kScale::kMaxRatio, 0x7FFF), {1, 2, 0, 1, 0, 0, 0, 0, 0, 0x84, 0xD7, 0x97, 0x41, 0xFF, 0x7F}},
     };
     for (const auto& c : cases) {
         kScale written = c.scale;
@@ -191,10 +193,32 @@ TEST_F(ScaleTest, RecordGoldenBytes)
 
 TEST_F(ScaleTest, RecordReadingWidensUnitsAndIgnoresTheVersion)
 {
-    const Bytes bytes = {7, 0xFF, 0xFF, 0x05, 0x80, 0, 0, 0, 0, 0, 0, 0x34, 0x40, 24, 0};
+    const Bytes bytes = {7, 0x02, 0x00, 0x05, 0x80, 0, 0, 0, 0, 0, 0, 0x34, 0x40, 24, 0};
     kScale read;
     LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
-    EXPECT_EQ(read, kScale(-1, -32763, 20.0, 24));
+    EXPECT_EQ(read, kScale(2, -32763, 20.0, 24));
+}
+
+// A resolution or ratio a conversion would divide by and no drawing has is damage: the
+// archive's exception, and the scale stays as it was. The writer does not judge.
+TEST_F(ScaleTest, RecordOfAnUnusableScaleIsRefusedAndLeavesTheScale)
+{
+    for (const UnusableScale& c : kUnusableScales) {
+        Bytes bytes = {1, static_cast<unsigned char>(c.paper & 0xFF), static_cast<unsigned char>((c.paper >> 8) & 0xFF), 2, 0};
+        const double ratio = c.ratio;
+        const auto* ratioBytes = reinterpret_cast<const unsigned char*>(&ratio);
+        bytes.insert(bytes.end(), ratioBytes, ratioBytes + sizeof ratio);
+        bytes.push_back(static_cast<unsigned char>(c.resolution & 0xFF));
+        bytes.push_back(static_cast<unsigned char>((c.resolution >> 8) & 0xFF));
+        kScale written = c.Scale();
+        EXPECT_FALSE(written.HasUsableDivisors()) << c.what;
+        EXPECT_EQ(StoreBytes([&](CArchive& ar) { written.Serialize(ar); }), bytes) << c.what;
+
+        kScale read = kMetricScale;
+        EXPECT_THROW(LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); }), CArchiveException) << c.what;
+        EXPECT_EQ(read, kMetricScale) << c.what;
+    }
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 TEST_F(ScaleTest, ShortRecordFailsAndLeavesTheScale)

@@ -26,6 +26,7 @@
 #include <set>
 #include "tests/support/common/application/ModuleEnvironment.h"
 #include "tests/support/common/application/ScopedService.h"
+#include "tests/support/common/application/UnusableScales.h"
 
 namespace {
 
@@ -291,16 +292,26 @@ TEST_F(kDrawingDropTargetTest, DataThatIsNoDrawingOrToolIsRefused)
         {"an empty tool block", kToolType, QByteArray(352, '\0'), DROPEFFECT_COPY},
         {"a short tool block", kToolType, ToolBlock("ptzero", "", "", "abc", "def", 351), DROPEFFECT_COPY},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    const auto refused = [this](const char* type, const QByteArray& bytes, int enterEffect) {
         m_layer->tools.clear();
         auto data = std::make_unique<QMimeData>();
-        data->setData(c.type, c.bytes);
-        EXPECT_EQ(Target().OnDragEnter(m_window, data.get(), 0, QPoint(10, 10)), c.enterEffect);
+        data->setData(type, bytes);
+        EXPECT_EQ(Target().OnDragEnter(m_window, data.get(), 0, QPoint(10, 10)), enterEffect);
         EXPECT_EQ(Over(QPoint(30, 30)), DROPEFFECT_NONE);
         EXPECT_FALSE(Target().OnDrop(m_window, data.get(), DROPEFFECT_COPY, QPoint(30, 30)));
         EXPECT_TRUE(m_layer->tools.empty());
         EXPECT_EQ(Target().GetDragImage(), nullptr);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        refused(c.type, c.bytes, c.enterEffect);
+    }
+    // The symbol drawing with a scale its symbol would be converted by, dividing by it.
+    for (const UnusableScale& scale : kUnusableScales) {
+        SCOPED_TRACE(scale.what);
+        QByteArray bytes = symbol;
+        ASSERT_TRUE(ReplaceScaleRecord(bytes, kEditScale, scale.Scale()));
+        refused(kDrawingType, bytes, DROPEFFECT_COPY);
     }
     // A drawing larger than the bound is not read.
     EXPECT_EQ(kDrawingEditWnd::ReadDroppedWorkbook(ModuleEnvironment(), nullptr), nullptr);

@@ -513,20 +513,26 @@ TEST_F(OffsetArcTest, TheLineIsDrawnAndTheConstructionAddsTheBase)
 
 // ---- zero divisors ---------------------------------------------------------------------------
 
+// A base of no length leaves no room for a transition: the shift is dropped and nothing
+// is divided for it (such a piece comes with any chain through a repeated point); a
+// circle of no size, which no record holds, is still reported when its own line is
+// flattened, and a grip dragged along either base still is.
 TEST_F(OffsetArcTest, ABaseWithoutLengthIsReportedOnceAndLeavesNoNumberBehind)
 {
     const struct {
         const char* name;
         olArc base;
+        int reports;
     } cases[] = {
-        {"ends on each other", Straight({5, 5}, {5, 5})},
-        {"a circle of no size", olArc({50, 50}, {90, 20}, olArc::kCounterClockwise, {50, 50})},
+        {"ends on each other", Straight({5, 5}, {5, 5}), 0},
+        {"a circle of no size", olArc({50, 50}, {90, 20}, olArc::kCounterClockwise, {50, 50}), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_messages.messages.clear();
         olOffsetArc arc(c.base, 30, 1.33, 0.5);
-        EXPECT_EQ(ZeroDivisorReports(), 1);
+        EXPECT_EQ(ZeroDivisorReports(), c.reports);
+        EXPECT_EQ(arc.offset, 0.0);
         EXPECT_TRUE(std::isfinite(arc.offset) && std::isfinite(arc.centrePosition));
         for (const SPoint& p : {arc.curveStart, arc.curveEnd, arc.startGrip, arc.endGrip, arc.centreGrip})
             EXPECT_TRUE(IsFinitePoint(p) && std::abs(p.x) < 1000 && std::abs(p.y) < 1000);

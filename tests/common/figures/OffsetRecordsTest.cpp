@@ -221,7 +221,6 @@ TEST_F(OffsetRangeTest, NumbersAtTheEndsOfTheirRangesLoadIntoValidFigures)
         {"a centre far beyond the end", OffsetArcRecord(StraightRecord(Point16(0, 0), Point16(1000, 0)), 50, 1.33, -1e300)},
         {"a base across the whole range", OffsetArcRecord(far, -1e9, 1.33, 0.5)},
         {"a base circle at the edge of the range", OffsetArcRecord(wideArc, 5e8, 1.33, 0.5)},
-        {"a base circle of no size", OffsetArcRecord(noRadius, 30, 1.33, 0.5)},
         {"a base that is not drawn", OffsetArcRecord(undrawn, 100, 1.33, 0.5)},
         {"a base of negative radius", OffsetArcRecord(wrongRadius, 100, 1.33, 0.5)},
     };
@@ -230,7 +229,7 @@ TEST_F(OffsetRangeTest, NumbersAtTheEndsOfTheirRangesLoadIntoValidFigures)
         m_messages.messages.clear();
         olOffsetArc arc;
         ASSERT_EQ(LoadBytes(c.record, [&](CArchive& ar) { arc.Serialize(ar); }), 0u);
-        EXPECT_LE(ZeroDivisorReports(), 1);
+        EXPECT_EQ(ZeroDivisorReports(), 0);
         EXPECT_TRUE(std::isfinite(arc.offset));
         EXPECT_GE(arc.transitionRadius, 0);
         EXPECT_TRUE(arc.offset == 0.0 || arc.transitionRadius <= arc.base.start.Distance(arc.base.end) * 0.5 + 1.0);
@@ -256,7 +255,15 @@ TEST_F(OffsetRangeTest, NumbersAtTheEndsOfTheirRangesLoadIntoValidFigures)
         double a, b, e, d;
         chain.GetOffsetExtents(a, b, e, d);
         EXPECT_TRUE(std::isfinite(a) && std::isfinite(b) && std::isfinite(e) && std::isfinite(d));
+        EXPECT_EQ(ZeroDivisorReports(), 0);
     }
+    // A base circle of no size would be divided by: damaged, and what was there stays.
+    olOffsetArc arc;
+    const Bytes before = Store(arc);
+    EXPECT_THROW(LoadBytes(OffsetArcRecord(noRadius, 30, 1.33, 0.5), [&](CArchive& ar) { arc.Serialize(ar); }),
+                 CArchiveException);
+    EXPECT_EQ(Store(arc), before);
+    EXPECT_EQ(ZeroDivisorReports(), 0);
 }
 
 } // namespace

@@ -143,6 +143,14 @@ TEST(PieceRecordsTest, DamagedRecordsFailAsArchiveErrorsAndLeaveAUsableFigure)
             {"more pieces than the data holds", Concat({Bytes{1}, Word(0xFFFF), Long(0x7FFFFFFF), Word(0)})},
             {"a reference back to the first piece",
              Concat({Bytes{1}, Word(2), NewClass("olArc"), kStraightRecord, Word(2)})},
+            // Measured and flattened by dividing by the radius.
+            {"a curved piece without a radius",
+             Concat({Bytes{1}, Word(1), NewClass("olArc"), ArcRecord(Point16(100, 0), Point16(300, 0), Point16(200, 0), 0, 2)})},
+            {"a piece not drawn without a radius",
+             Concat({Bytes{1}, Word(1), NewClass("olArc"), ArcRecord(Point16(100, 0), Point16(300, 0), Point16(200, 0), 0, 3)})},
+            // Moved sideways along the line from the centre through the end.
+            {"a curved piece ending on its centre",
+             Concat({Bytes{1}, Word(1), NewClass("olArc"), ArcRecord(Point16(100, 0), Point16(200, 0), Point16(200, 0), 100, 2)})},
         };
         for (size_t cut = 0; cut < good.size(); ++cut)
             damaged.emplace_back("cut after " + std::to_string(cut) + " bytes", Bytes(good.begin(), good.begin() + cut));

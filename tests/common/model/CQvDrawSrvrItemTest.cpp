@@ -2,6 +2,7 @@
 // picture played into a container's context, its native data (the whole drawing file),
 // and the verbs that all open the drawing in the program's own window.
 #include "SceneShape.h"
+#include "common/application/CheckDrawingFileHeader.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CQvDrawSrvrItem.h"
 #include "common/model/kWrkBk.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/UnusableScales.h"
 
 namespace {
 
@@ -200,6 +202,19 @@ TEST_F(CQvDrawSrvrItemTest, TheEmbeddedItemStoresTheDrawingFileAndALinkedOneNoth
     std::vector<BYTE> after;
     ASSERT_TRUE(Item(copy).SaveEmbedding(after));
     EXPECT_EQ(after, stream);
+
+    // So is a stream whose drawing has a scale its conversions would divide by, with the
+    // message of any damaged drawing.
+    const kScale scale = doc->GetWrkBk()->GetDrawingAt(0)->GetScale();
+    for (const UnusableScale& unusable : kUnusableScales) {
+        std::vector<BYTE> bytes = stream;
+        ASSERT_TRUE(ReplaceScaleRecord(bytes, scale, unusable.Scale())) << unusable.what;
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        EXPECT_FALSE(copy.OnOpenEmbedding(file, error)) << unusable.what;
+        EXPECT_EQ(error, DrawingFileHeaderMessage(kDrawingFileNotADrawing)) << unusable.what;
+        ASSERT_TRUE(Item(copy).SaveEmbedding(after));
+        EXPECT_EQ(after, stream) << unusable.what;
+    }
 }
 
 // Records which of the library's verb handlers a verb reached.

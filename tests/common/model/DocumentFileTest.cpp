@@ -36,6 +36,7 @@
 #include "TempDir.h"
 #include "TemporarySwap.h"
 #include "TestClasses.h"
+#include "tests/support/common/application/UnusableScales.h"
 
 #include <gtest/gtest.h>
 
@@ -718,6 +719,12 @@ std::vector<std::pair<const char*, std::vector<BYTE>>> UnreadableBodies()
     };
     for (auto& tail : UnreadFileTails())
         bodies.push_back(std::move(tail));
+    // A scale the drawing's conversions would divide by, in a drawing that reads otherwise.
+    for (const UnusableScale& scale : kUnusableScales) {
+        bodies.emplace_back(scale.what, Document(Bytes().u8(6).add(ShapeRecord(1)).add(Name("D")).u16(0).u16(0).add(
+                                                     LayerList(ListForm::compressed)).i32(0).add(ScaleRecord(scale.Scale())))
+                                            .data);
+    }
     return bodies;
 }
 

@@ -22,6 +22,7 @@
 #include <cstring>
 #include "tests/support/common/application/ModuleEnvironment.h"
 #include "tests/support/common/application/ScopedService.h"
+#include "tests/support/common/application/UnusableScales.h"
 
 namespace {
 
@@ -315,9 +316,7 @@ TEST_F(kLayerClipboardTest, CutCopiesThenDeletesAsOneStep)
 TEST_F(kLayerClipboardTest, DamagedShapeBlocksPasteNothingAndSaySo)
 {
     const Bytes quad = Bytes().newClass("CmdTestQuad").add(QuadData(4, SRect(0, 10, 10, 0)));
-    const kScale noResolution(kPaperInch, kWorldFoot, 20.0, 0);
-    const kScale negative(kPaperInch, kWorldFoot, 20.0, -24);
-    const std::vector<std::vector<BYTE>> damaged = {
+    std::vector<std::vector<BYTE>> damaged = {
         {},
         ScaleBytes(kUsScale).data,                                  // no count
         Bytes(ScaleBytes(kUsScale)).u16(2).add(quad).data,          // one shape short
@@ -325,8 +324,11 @@ TEST_F(kLayerClipboardTest, DamagedShapeBlocksPasteNothingAndSaySo)
         Bytes(ScaleBytes(kUsScale)).u16(1).newClass("olLn").u8(1).u8(1).u16(0).u16(0).u8(1).u16(5).u16(5).data,
         Bytes(ScaleBytes(kUsScale)).u16(1).newClass("NoSuchShape").data,
         Bytes(ScaleBytes(kUsScale)).u16(2).add(quad).u16(2).data,   // the same object twice
-        Bytes(ScaleBytes(negative)).u16(1).add(quad).data,
     };
+    // A scale the pasted shapes would be scaled by, dividing by its resolution, which no
+    // drawing has.
+    for (const UnusableScale& scale : kUnusableScales)
+        damaged.push_back(Bytes(ScaleBytes(scale.Scale())).u16(1).add(quad).data);
     const DrawingState before = StateOf(*m_drawing);
     for (const std::vector<BYTE>& bytes : damaged) {
         m_clipboard.offered = {{kShapesType, bytes}};
@@ -338,10 +340,12 @@ TEST_F(kLayerClipboardTest, DamagedShapeBlocksPasteNothingAndSaySo)
     }
     EXPECT_EQ(History().GetCount(), 0);
 
-    // A scale without resolution converts nothing: the shapes paste as they are.
-    m_clipboard.offered = {{kShapesType, Bytes(ScaleBytes(noResolution)).u16(1).add(quad).data}};
+    // The same shape behind an ordinary scale pastes as it is.
+    m_clipboard.offered = {{kShapesType, Bytes(ScaleBytes(kUsScale)).u16(1).add(quad).data}};
+    m_messages.messages.clear();
     std::vector<std::unique_ptr<kShape>> out;
     ASSERT_TRUE(kLayer::PasteFromClipboard(out, *m_context, nullptr));
+    EXPECT_TRUE(m_messages.messages.empty());
     EXPECT_EQ(out.front()->GetId(), 0);
     SRect bounds;
     out.front()->GetBounds(bounds);

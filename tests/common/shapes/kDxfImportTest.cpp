@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -184,13 +186,17 @@ TEST(kDxfImport, RefusalsSayWhy)
     kDxfImport importer;
     std::string error;
     EXPECT_EQ(importer.Import(dir.File("missing.dxf"), kDxfScale, nullptr, error), nullptr);
-    EXPECT_EQ(error, "Error opening " + dir.File("missing.dxf"));
+    // The file and the system's reason follow the reader's own text.
+    EXPECT_EQ(error, "Error opening " + dir.File("missing.dxf") + "\n" + dir.File("missing.dxf") + ": " +
+                         std::strerror(ENOENT));
     // A pipe or a folder is no file to open, and fails at once.
     {
         const ReaderDeadline deadline;
-        for (const std::string& path : NotAFile(dir, "scene.dxf")) {
+        const std::vector<std::string> paths = NotAFile(dir, "scene.dxf");
+        ASSERT_EQ(paths.size(), 2u);
+        for (const auto& [path, reason] : {std::pair{paths[0], EINVAL}, std::pair{paths[1], EISDIR}}) {
             EXPECT_EQ(kDxfImport().Import(path, kDxfScale, nullptr, error), nullptr);
-            EXPECT_EQ(error, "Error opening " + path);
+            EXPECT_EQ(error, "Error opening " + path + "\n" + path + ": " + std::strerror(reason));
         }
     }
     // A binary file read from the disk is told apart as well.
@@ -260,16 +266,20 @@ TEST(kDxfImport, ArcsNearlyWholeBecomeCircles)
         const char* to;
         bool circle;
         bool samePoints;
+        const char* radius = "10";
     };
     const Case cases[] = {
         {"0 to 359", "0", "359", true, false},
         {"0 to 1", "0", "1", false, false},
         {"one direction", "90", "90", false, true},
         {"359.7 reads as 0", "359.7", "1", false, false},
+        // An arc without a radius is a point, never a curved piece to divide by it.
+        {"no radius", "0", "90", true, false, "0"},
+        {"a radius below 0", "0", "90", true, false, "-3"},
     };
     for (const Case& c : cases) {
         const Imported result = Import(
-            Entities({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, c.from}, {51, c.to}, {0, "LINE"}, {11, "1"}}));
+            Entities({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, c.radius}, {50, c.from}, {51, c.to}, {0, "LINE"}, {11, "1"}}));
         ASSERT_FALSE(result.Parts().empty()) << c.what;
         const kFigure* figure = FigureOf(result.Parts()[0]);
         EXPECT_EQ(dynamic_cast<const cfCirc*>(figure) != nullptr, c.circle) << c.what;
