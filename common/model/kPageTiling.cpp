@@ -190,12 +190,15 @@ RECT kPageTiling::UsableRect(CDC& printer, const RECT& printable) const
 
 kScale kPageTiling::ScaleOf(const kScale& own, int n, bool metric)
 {
-    const double resolution = own.m_nResolution;
+    const int world = metric ? kWorldMetre : kWorldFoot;
+    // A coarse unit of the drawing's own (a pixel) can round the converted resolution to
+    // nothing: the drawing keeps at least one logical unit a world unit, or it would
+    // divide by it and its file would not read back.
+    const short resolution =
+        std::max<short>(1, TruncateToInt16(RoundToInt(WorldUnitRatio(world, own.m_nWorldUnit) * own.m_nResolution)));
     if (metric)
-        return kScale(kPaperCentimetre, kWorldMetre, n * 0.01,
-                      TruncateToInt16(RoundToInt(WorldUnitRatio(kWorldMetre, own.m_nWorldUnit) * resolution)));
-    return kScale(kPaperInch, kWorldFoot, n / 12.0,
-                  TruncateToInt16(RoundToInt(WorldUnitRatio(kWorldFoot, own.m_nWorldUnit) * resolution)));
+        return kScale(kPaperCentimetre, kWorldMetre, n * 0.01, resolution);
+    return kScale(kPaperInch, kWorldFoot, n / 12.0, resolution);
 }
 
 void kPageTiling::ComputePageGeometry(CDC& printer)

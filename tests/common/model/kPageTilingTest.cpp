@@ -239,6 +239,32 @@ TEST(kPageTilingTest, UsableRectStaysInRangeAtTheEndsOfInt)
     EXPECT_EQ(same.right, INT_MAX);
 }
 
+// A print scale keeps the drawing's resolution in the new world unit, within what a
+// drawing holds and reads back: never below one logical unit a world unit, never past 16 bits.
+TEST(kPageTilingTest, APrintScaleKeepsAResolutionTheDrawingReadsBack)
+{
+    struct Case
+    {
+        kScale own;
+        int n;
+        bool metric;
+        int resolution;
+    };
+    const Case cases[] = {
+        {kScale(kPaperInch, kWorldFoot, 10.0, 100), 120, false, 100},
+        {kScale(kPaperCentimetre, kWorldCentimetre, 1.0, 10), 100, true, 1000},
+        // A metre is 0.3 ft: one unit a metre would round to none a foot.
+        {kScale(kPaperCentimetre, kWorldMetre, 1.0, 1), 120, false, 1},
+        // 3000 a inch is 36000 a foot.
+        {kScale(kPaperInch, kWorldInch, 1.0, 3000), 120, false, 32767},
+    };
+    for (const Case& c : cases) {
+        const kScale scale = kPageTiling::ScaleOf(c.own, c.n, c.metric);
+        EXPECT_EQ(scale.m_nResolution, c.resolution) << c.own.m_nWorldUnit << " " << c.own.m_nResolution;
+        EXPECT_TRUE(scale.HasUsableDivisors());
+    }
+}
+
 TEST(kPageTilingTest, MarginsBeyondThePageGiveAnEmptyLayout)
 {
     // Margins of 3e38 in put the printable rectangle at the ends of int; the page is then
