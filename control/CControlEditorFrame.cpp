@@ -12,7 +12,6 @@
 #include "common/editor/CContextHelp.h"
 #include "common/editor/CHelpWnd.h"
 #include "common/editor/CEditorToolBar.h"
-#include "common/editor/CPaletteDlg.h"
 #include "common/editor/CPropertyBarHost.h"
 #include "common/editor/CSaveTemplateDlg.h"
 #include "common/editor/StyleTables.h"
@@ -23,7 +22,7 @@
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
 #include "common/shell/CAboutDlg.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPalette.h"
 #include "platform/services/CMenu.h"
@@ -67,7 +66,7 @@ CControlEditorFrame::~CControlEditorFrame()
     qApp->removeEventFilter(this);
     m_pPrinterDC.reset();
     // The panel works on the edit window; the bars go with the core, before its router.
-    delete m_pHeaderPanel.data();
+    m_core.DeleteLayerPalette();
     delete m_pSplitter;
     m_pSplitter = nullptr;
     m_pPaneHost = nullptr;
@@ -130,14 +129,13 @@ bool CControlEditorFrame::Create(const QRect& rect)
         return false;
     m_pPaneHost->SetFrame(this);
     m_pPaneHost->GetLayersBar()->onSelChange = [this] { OnLayerSelChange(); };
+    m_core.SetLayerList(m_pPaneHost->GetLayersBar(), m_pToolPalette);
 
     kDrawing* drawing = GetDrawing();
     if (!drawing)
         return false;
-    std::vector<std::string> layers;
-    drawing->GetLayerNames(layers);
-    if (!layers.empty())
-        m_pPaneHost->GetLayersBar()->FillLayers(layers, 0);
+    // The start layer is chosen once the drawing is in the edit window.
+    m_core.FillLayerList(EditorFrameCore::StartAt::FirstLayer);
     GetBarHost()->Attach(m_pDocument, drawing->GetName(), m_pEditWnd->GetContext());
     if (!GetRouter().AddAccelerators(*this, kAcceleratorsId))
         return false;
@@ -380,14 +378,14 @@ void CControlEditorFrame::OnIdleUpdate()
     kDrawing* drawing = GetDrawing();
     if (m_pEditWnd && !m_pEditWnd->GetDrawing() && drawing) {
         m_pEditWnd->SetDrawing(drawing, m_pTemplateLists);
-        FillLayerList(*drawing);
+        ShowStartLayer();
     }
     if (m_pEditWnd)
         m_pEditWnd->TakeIdleFocus();
     if (CPropertyBarHost* host = GetBarHost())
         host->OnIdleUpdate();
-    if (m_pToolPalette && m_pHeaderPanel)
-        SendWndMessage(m_pHeaderPanel, kMsgIdleUpdate, 0, 0);
+    if (QWidget* panel = GetHeaderPanel(); m_pToolPalette && panel)
+        SendWndMessage(panel, kMsgIdleUpdate, 0, 0);
 }
 
 void CControlEditorFrame::OnResetLayerList()
@@ -397,42 +395,20 @@ void CControlEditorFrame::OnResetLayerList()
         return;
     if (CPropertyBarHost* host = GetBarHost())
         host->Attach(m_pDocument, drawing->GetName(), m_pEditWnd->GetContext());
-    FillLayerList(*drawing);
+    ShowStartLayer();
 }
 
-void CControlEditorFrame::FillLayerList(kDrawing& drawing)
+void CControlEditorFrame::ShowStartLayer()
 {
-    std::vector<std::string> layers;
-    drawing.GetLayerNames(layers);
-    if (layers.empty() || !m_pPaneHost)
-        return;
-    std::string wanted = drawing.GetAttribute("StartLayer");
-    if (wanted.empty())
-        wanted = layers.front();
-    int position = 0;
-    for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
-        if (layers[i] == wanted)
-            position = i;
-    }
-    m_pPaneHost->GetLayersBar()->FillLayers(layers, position);
-    OnLayerSelChange();
+    // The control's editor opens on the layer the drawing names.
+    if (!m_core.FillLayerList(EditorFrameCore::StartAt::StartLayer).empty())
+        OnLayerSelChange();
 }
 
 void CControlEditorFrame::OnLayerSelChange()
 {
-    if (!m_pPaneHost || !m_pEditWnd)
-        return;
-    const std::string layer = m_pPaneHost->GetLayersBar()->GetSelectedLayer();
-    if (layer.empty())
-        return;
-    m_pEditWnd->SetCurrentLayer(layer);
-    m_pEditWnd->viewport()->update();
-    delete m_pHeaderPanel.data();
-    m_pHeaderPanel = new CPaletteDlg(m_environment, m_pToolPalette, m_pEditWnd, layer + "Header", layer);
-    if (m_pToolPalette)
-        m_pHeaderPanel->setGeometry(0, 0, m_pToolPalette->width(), m_pToolPalette->height());
-    m_pHeaderPanel->show();
-    m_pEditWnd->setFocus();
+    if (m_pPaneHost)
+        m_core.ShowSelectedLayer();
 }
 
 // --- commands ------------------------------------------------------------------------

@@ -97,7 +97,8 @@ public:
     kDrawingEditWndHost* GetPaneHost() const { return m_pPaneHost; }
     kDrawingEditWnd* GetEditWnd() const { return m_pEditWnd; }
     kCustToolsWnd* GetToolPalette() const { return m_pToolPalette; }
-    QWidget* GetHeaderPanel() const { return m_pHeaderPanel; }
+    // The palette of the current layer; null before the first.
+    QWidget* GetHeaderPanel() const { return m_core.GetLayerPalette(); }
     CCommandRouter& GetRouter() { return m_core.GetRouter(); }
     CCorvaneDoc* GetDocument() const { return m_pDocument; }
 
@@ -120,8 +121,9 @@ private:
     bool OnFrameCommand(UINT id);
     bool OnFrameUpdate(UINT id, CCmdUI& ui);
     void OnDrawingChanged(LPARAM lParam);
-    // Steps 2 and 3 of the layer list's reset: fill it and select the start layer.
-    void FillLayerList(kDrawing& drawing);
+    // Steps 2 and 3 of the layer list's reset: fill it, select the start layer and show
+    // it.
+    void ShowStartLayer();
     void OnHelp(UINT id);
     // One idle step of the modal loop.
     void RunIdleStep();
@@ -140,7 +142,6 @@ private:
     kDrawingEditWndHost* m_pPaneHost = nullptr;
     kDrawingEditWnd* m_pEditWnd = nullptr;
     kCustToolsWnd* m_pToolPalette = nullptr;
-    QPointer<QWidget> m_pHeaderPanel;
     CCorvaneDoc* m_pDocument;
     int m_nDrawingPos;
     int m_nReserved2 = 0;

@@ -1,6 +1,6 @@
 #include "kDrawingEditWndHost.h"
 #include "common/editor/kDrawingEditWnd.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include <QResizeEvent>
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 #include "common/application/kEnvironment.h"
 #include "platform/olectl/OleEmbedding.h"
 #include "platform/oleserver/COleServerItem.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kPrtSettingsDrawing.h"
 #include "common/editor/CNewDrawingDlg.h"
-#include "common/editor/CPaletteDlg.h"
+#include "common/editor/EditorFrameCore.h"
 #include "common/editor/CSaveTemplateDlg.h"
 #include "common/editor/kDrawingEditWnd.h"
 #include "common/model/CCorvaneDoc.h"
@@ -21,16 +21,11 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSplitter>
 #include <QTimer>
 
 namespace {
-
-QWidget* ToolPalette(kEnvironment& environment, QWidget* pane, kDrawingEditWnd* editWnd, const std::string& header,
-                     const std::string& layer)
-{
-    return new CPaletteDlg(environment, pane, editWnd, header, layer);
-}
 
 constexpr const char* kDrawingFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
 
@@ -58,7 +53,8 @@ CQvDrawView::~CQvDrawView()
     if (app.m_pPrinterOwnerView == ToCWnd(this))
         app.m_pPrinterOwnerView = nullptr;
     // The palette works on the edit window: it goes first.
-    delete m_pPaletteDlg.data();
+    if (m_pFrameCore)
+        m_pFrameCore->DeleteLayerPalette();
     if (m_pEditWnd)
         m_pEditWnd->SetDrawing(nullptr, nullptr);
     m_pEditWnd.reset();
@@ -127,11 +123,11 @@ kDrawing* CQvDrawView::SelectDrawing(const std::string& name)
     if (onDrawingSelected)
         onDrawingSelected(*this);
 
-    std::vector<std::string> layers;
-    drawing->GetLayerNames(layers);
-    if (!layers.empty()) {
-        m_pLayerBar->FillLayers(layers, 0);
-        m_pEditWnd->SetCurrentLayer(layers.front());
+    // The program opens a drawing on its first layer.
+    if (m_pFrameCore) {
+        const std::string first = m_pFrameCore->FillLayerList(EditorFrameCore::StartAt::FirstLayer);
+        if (!first.empty())
+            m_pEditWnd->SetCurrentLayer(first);
     }
     SendWndMessage(m_pEditWnd.get(), kMsgDrawingChanged, 0, 0);
     SendWndMessage(m_pEditWnd.get(), kMsgIdleUpdate, 0, 0);
@@ -139,25 +135,25 @@ kDrawing* CQvDrawView::SelectDrawing(const std::string& name)
     return drawing;
 }
 
+void CQvDrawView::SetPalettePane(EditorFrameCore* core, QWidget* pane)
+{
+    m_pFrameCore = core;
+    if (m_pFrameCore)
+        m_pFrameCore->SetLayerList(m_pLayerBar, pane);
+}
+
+QWidget* CQvDrawView::GetPaletteDlg() const
+{
+    return m_pFrameCore ? m_pFrameCore->GetLayerPalette() : nullptr;
+}
+
 void CQvDrawView::OnLayerSelChange()
 {
-    const std::string layer = m_pLayerBar->GetSelectedLayer();
-    if (!layer.empty() && m_pEditWnd) {
+    if (m_pFrameCore) {
         WaitCursor wait;
-        m_pEditWnd->SetCurrentLayer(layer);
-        m_pEditWnd->viewport()->update();
-        if (m_pPaletteDlg)
-            delete m_pPaletteDlg.data();
-        const PaletteFactory* palettes = Environment().Find<PaletteFactory>();
-        m_pPaletteDlg =
-            palettes ? (*palettes)(m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer)
-                     : ToolPalette(Environment(), m_pPalettePane, m_pEditWnd.get(), layer + "Header", layer);
-        if (m_pPaletteDlg) {
-            const QSize size = m_pPalettePane ? m_pPalettePane->size() : m_pPaletteDlg->size();
-            m_pPaletteDlg->setGeometry(0, 0, size.width(), size.height());
-            m_pPaletteDlg->show();
-        }
+        m_pFrameCore->ShowSelectedLayer();
     }
+    // The keyboard goes to the edit window even when no layer is chosen.
     if (m_pEditWnd)
         m_pEditWnd->setFocus();
 }
@@ -165,10 +161,10 @@ void CQvDrawView::OnLayerSelChange()
 void CQvDrawView::OnInitialUpdate()
 {
     // The palette column exactly as wide as the palette.
-    if (auto* splitter = dynamic_cast<QSplitter*>(parentWidget()); splitter && m_pPaletteDlg) {
+    if (auto* splitter = dynamic_cast<QSplitter*>(parentWidget()); splitter && GetPaletteDlg()) {
         const QList<int> sizes = splitter->sizes();
         if (sizes.size() == 2) {
-            const int palette = m_pPaletteDlg->width();
+            const int palette = GetPaletteDlg()->width();
             splitter->setSizes({std::max(0, sizes[0] + sizes[1] - palette), std::max(0, palette)});
         }
     }

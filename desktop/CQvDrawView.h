@@ -10,7 +10,6 @@
 #include "common/geometry/SRect.h"
 #include "platform/ui/WndMessages.h"
 #include "platform/base/WinTypes.h"
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -21,6 +20,7 @@
 class CCorvaneDoc;
 class CDC;
 class CLayerBar;
+class EditorFrameCore;
 class QPrinter;
 struct CPrintInfo;
 class kDrawing;
@@ -57,15 +57,12 @@ public:
     // The view became active (or stopped being so).
     void OnActivateView(bool activate);
 
-    // The right-hand pane of the document window, where the palette of the current layer
-    // goes; set by the window that holds both.
-    void SetPalettePane(QWidget* pane) override { m_pPalettePane = pane; }
-    QWidget* GetPalettePane() const { return m_pPalettePane; }
-    QWidget* GetPaletteDlg() const { return m_pPaletteDlg; }
-    // Makes the palette of a layer in the pane; the tool palette unless the environment
-    // holds another (a test's).
-    using PaletteFactory = std::function<QWidget*(QWidget* pane, kDrawingEditWnd* editWnd,
-                                                  const std::string& header, const std::string& layer)>;
+    // The core of the document window, which fills the layer bar and switches the palette
+    // of the current layer in the window's right-hand pane; set by the window that holds
+    // both.
+    void SetPalettePane(EditorFrameCore* core, QWidget* pane) override;
+    // The palette of the current layer; null without one.
+    QWidget* GetPaletteDlg() const;
 
     // The document's file; empty until it is saved or was opened from one.
     const std::string& GetPathName() const { return m_strPathName; }
@@ -182,8 +179,7 @@ private:
     CLayerBar* m_pLayerBar = nullptr;
     std::unique_ptr<kDrawingEditWnd> m_pEditWnd;
     std::string m_strCurrentDrawing;
-    QPointer<QWidget> m_pPalettePane;
-    QPointer<QWidget> m_pPaletteDlg;
+    EditorFrameCore* m_pFrameCore = nullptr;
     kEnvironment& m_environment;
     std::unique_ptr<CCorvaneDoc> m_pDocument;
     std::string m_strPathName;

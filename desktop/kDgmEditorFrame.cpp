@@ -54,8 +54,13 @@ kDgmEditorFrame::kDgmEditorFrame(kEnvironment& environment, CCorvaneDoc* documen
 {
 }
 
-// The bars go with the core, before its router.
-kDgmEditorFrame::~kDgmEditorFrame() = default;
+// The palette and the bars go with the core, before the panes and the router; the view,
+// which goes with the panes, no longer reaches the core.
+kDgmEditorFrame::~kDgmEditorFrame()
+{
+    if (m_pView)
+        m_pView->SetPalettePane(nullptr, nullptr);
+}
 
 int kDgmEditorFrame::PaletteWidth(kSettings& settings)
 {
@@ -102,7 +107,7 @@ bool kDgmEditorFrame::CreateClient()
     m_pSplitter->setStretchFactor(0, 1);
     m_pSplitter->setStretchFactor(1, 0);
     m_pSplitter->setSizes({std::max(0, width - paletteWidth), paletteWidth});
-    m_pView->SetPalettePane(m_pPalettePane);
+    m_pView->SetPalettePane(&m_core, m_pPalettePane);
 
     m_core.PlaceClient(client, m_pSplitter);
 

@@ -3,8 +3,9 @@
 // splitter with the drawing view on the left and the tool palette pane on the right, the
 // property-bar host and a status bar. Its tool commands, the drawing-tool buttons and
 // the bitmap menus under the toolbar buttons, are those of the editor frame core it shares
-// with the control's editor; it hands the idle update and the drawing-changed message on
-// to the bar host, the palette and the edit window.
+// with the control's editor, whose layer switching it lends the view's layer bar; it
+// hands the idle update and the drawing-changed message on to the bar host, the palette
+// and the edit window.
 //
 // Commands go to the bar host first, then to the view (the edit window before the view's
 // own), then to the frame, then to the targets the program adds behind it.

@@ -8,6 +8,7 @@
 #include <string>
 
 class CCorvaneDoc;
+class EditorFrameCore;
 class kDrawing;
 class kDrawingEditWnd;
 
@@ -24,8 +25,9 @@ public:
     // Attaches the drawing of the name (empty: the first one) to the edit window and
     // returns it; null when there is none.
     virtual kDrawing* SelectDrawing(const std::string& name) = 0;
-    // The pane the view puts its layer's palette into.
-    virtual void SetPalettePane(QWidget* pane) = 0;
+    // The frame's core, which runs the view's layer bar, and the pane the palette of the
+    // view's layer goes into; both null when the frame goes.
+    virtual void SetPalettePane(EditorFrameCore* core, QWidget* pane) = 0;
 
     // Commands go to the edit window first.
     bool OnCmdMsg(UINT id) override;

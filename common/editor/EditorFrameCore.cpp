@@ -2,6 +2,8 @@
 #include "CBarStatusBar.h"
 #include "CBitmapMenu.h"
 #include "CEditorToolBar.h"
+#include "CLayerBar.h"
+#include "CPaletteDlg.h"
 #include "CPropertyBarHost.h"
 #include "kDrawingEditWnd.h"
 #include "common/application/kEnvironment.h"
@@ -63,9 +65,10 @@ const std::vector<EditorFrameCore::ToolMenu>& EditorFrameCore::ToolMenus()
     return menus;
 }
 
-EditorFrameCore::EditorFrameCore(QMainWindow& frame, const kEnvironment& environment, CCmdTarget& chain,
+EditorFrameCore::EditorFrameCore(QMainWindow& frame, kEnvironment& environment, CCmdTarget& chain,
                                  DrawingOf drawing, EditWindowOf editWindow)
     : m_frame(frame),
+      m_environment(environment),
       m_drawing(std::move(drawing)),
       m_editWindow(std::move(editWindow)),
       m_pRouter(std::make_unique<CCommandRouter>([&chain] { return std::vector<CCmdTarget*>{&chain}; }, &environment))
@@ -74,6 +77,7 @@ EditorFrameCore::EditorFrameCore(QMainWindow& frame, const kEnvironment& environ
 
 EditorFrameCore::~EditorFrameCore()
 {
+    DeleteLayerPalette();
     delete m_pStatusBar.data();
     delete m_pBarHost.data();
     delete m_pToolBar.data();
@@ -271,13 +275,70 @@ void EditorFrameCore::DropToolMenu(const ToolMenu& entry)
             QWidget* face = m_pToolBar->widgetForAction(button);
             const QPoint corner =
                 face ? face->mapToGlobal(QPoint(0, face->height())) : m_frame.mapToGlobal(QPoint(0, 0));
-            m_pTrackedMenu = &menu;
             chosen = BlockingUi().TrackMenu(*popup, corner);
-            m_pTrackedMenu = nullptr;
         }
     }
     // The button lets go of its pressed look.
     button->setChecked(false);
     if (chosen)
         m_pRouter->Execute(chosen);
+}
+
+void EditorFrameCore::SetLayerList(CLayerBar* list, QWidget* palettePane)
+{
+    m_pLayerList = list;
+    m_pPalettePane = palettePane;
+}
+
+std::string EditorFrameCore::FillLayerList(StartAt start)
+{
+    kDrawing* drawing = m_drawing();
+    if (!m_pLayerList || !drawing)
+        return {};
+    std::vector<std::string> layers;
+    drawing->GetLayerNames(layers);
+    if (layers.empty())
+        return {};
+    int position = 0;
+    if (start == StartAt::StartLayer) {
+        std::string wanted = drawing->GetAttribute("StartLayer");
+        if (wanted.empty())
+            wanted = layers.front();
+        // Of layers of one name the last is chosen.
+        for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+            if (layers[i] == wanted)
+                position = i;
+        }
+    }
+    m_pLayerList->FillLayers(layers, position);
+    return layers[position];
+}
+
+bool EditorFrameCore::ShowSelectedLayer()
+{
+    kDrawingEditWnd* editor = m_editWindow();
+    const std::string layer = m_pLayerList ? m_pLayerList->GetSelectedLayer() : std::string();
+    if (layer.empty() || !editor)
+        return false;
+    editor->SetCurrentLayer(layer);
+    editor->viewport()->update();
+    DeleteLayerPalette();
+    const std::string header = layer + "Header";
+    if (const PaletteFactory* palettes = m_environment.Find<PaletteFactory>())
+        m_pLayerPalette = (*palettes)(m_pPalettePane, editor, header, layer);
+    else
+        m_pLayerPalette = new CPaletteDlg(m_environment, m_pPalettePane, editor, header, layer);
+    if (m_pLayerPalette) {
+        // The palette fills the pane from its corner.
+        const QSize size = m_pPalettePane ? m_pPalettePane->size() : m_pLayerPalette->size();
+        m_pLayerPalette->setGeometry(0, 0, size.width(), size.height());
+        m_pLayerPalette->show();
+    }
+    editor->setFocus();
+    return true;
+}
+
+void EditorFrameCore::DeleteLayerPalette()
+{
+    delete m_pLayerPalette.data();
 }

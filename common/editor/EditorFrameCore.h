@@ -5,31 +5,33 @@
 // window's description pane, the property-bar host of its template's height under the
 // frame's panes) and the tool commands. A tool button starts its tool and, pressed again,
 // switches it off; the stripe commands work only on a streets layer; the buttons with a
-// drop-down arrow show a bitmap menu of the commands under them.
+// drop-down arrow show a bitmap menu of the commands under them. The core also fills the
+// frame's Layers list and, as a layer is chosen, makes it current and puts its palette in
+// the palette pane.
 //
-// The frame puts the core in its command chain behind its own commands and asks it for
-// the bars; the core asks the frame for the drawing it edits and its edit window.
+// The frame hands the core the commands its own handlers leave and asks it for the bars;
+// the core asks the frame for the drawing it edits and its edit window.
 #include "platform/base/WinTypes.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/WndMessages.h"
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBarStatusBar;
-class CBitmapMenu;
 class CCommandRouter;
 class CEditorToolBar;
+class CLayerBar;
 class CPropertyBarHost;
 class QMainWindow;
 class QWidget;
 class kDrawing;
-class kEnvironment;
 class kDrawingEditWnd;
 class kEnvironment;
 
-class EditorFrameCore : public CCmdTarget
+class EditorFrameCore
 {
 public:
     // The layer on which no tool button works but the lasso zoom.
@@ -55,14 +57,22 @@ public:
 
     using DrawingOf = std::function<kDrawing*()>;
     using EditWindowOf = std::function<kDrawingEditWnd*()>;
+    // Makes the palette of a layer in the pane; the tool palette unless the environment
+    // holds another (a test's).
+    using PaletteFactory = std::function<QWidget*(QWidget* pane, kDrawingEditWnd* editWnd,
+                                                  const std::string& header, const std::string& layer)>;
+    // The layer a filled Layers list selects: the first, or the one the drawing's
+    // attribute "StartLayer" names.
+    enum class StartAt { FirstLayer, StartLayer };
 
     // The router runs the frame's whole command chain and asks the seams in the frame's
-    // environment; the frame and the environment outlive the core.
-    EditorFrameCore(QMainWindow& frame, const kEnvironment& environment, CCmdTarget& chain, DrawingOf drawing,
+    // environment, which also makes the palettes; the frame and the environment outlive
+    // the core.
+    EditorFrameCore(QMainWindow& frame, kEnvironment& environment, CCmdTarget& chain, DrawingOf drawing,
                     EditWindowOf editWindow);
-    // The bars the frame has not deleted yet go before the router their buttons' actions
-    // belong to.
-    ~EditorFrameCore() override;
+    // The palette goes while the edit window it works on is still there, and the bars the
+    // frame has not deleted yet go before the router their buttons' actions belong to.
+    ~EditorFrameCore();
 
     // Makes the three bars, the toolbar's buttons running through the router and the
     // status bar asking the frame for its panes, the toolbar that of the deliverable the
@@ -80,12 +90,28 @@ public:
     CEditorToolBar* GetToolBar() const;
     CBarStatusBar* GetStatusBar() const;
     CPropertyBarHost* GetBarHost() const;
-    // The bitmap menu shown right now; null otherwise.
-    CBitmapMenu* GetTrackedMenu() const { return m_pTrackedMenu; }
 
-    // The tool commands and View > Status Bar.
-    bool OnCmdMsg(UINT id) override;
-    bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override;
+    // The tool commands and View > Status Bar, after the frame's own: true when the core
+    // handles the id.
+    bool OnCmdMsg(UINT id);
+    bool OnUpdateCmdUI(UINT id, CCmdUI& ui);
+
+    // The frame's Layers list and the pane the palette of the chosen layer goes into.
+    void SetLayerList(CLayerBar* list, QWidget* palettePane);
+    // Fills the Layers list with the drawing's layers and selects the first, or with
+    // StartLayer the last one named exactly as the drawing's "StartLayer" says, or when
+    // that is empty as the first layer (the first when no layer has the name). The
+    // selected name; empty, the list left as it was, without a list, a drawing or layers.
+    std::string FillLayerList(StartAt start);
+    // The layer selected in the list becomes current in the edit window, which repaints,
+    // its palette replaces the old one in the pane, and the edit window takes the
+    // keyboard. False, with nothing done, without a selected layer or an edit window.
+    bool ShowSelectedLayer();
+    // The palette of the current layer; null before the first.
+    QWidget* GetLayerPalette() const { return m_pLayerPalette; }
+    // The palette works on the edit window: a frame that lets its panes go first deletes
+    // it before.
+    void DeleteLayerPalette();
 
 private:
     // The active tool goes; when it was this one, nothing more (a second press switches it
@@ -102,11 +128,14 @@ private:
     void DropToolMenu(const ToolMenu& menu);
 
     QMainWindow& m_frame;
+    kEnvironment& m_environment;
     DrawingOf m_drawing;
     EditWindowOf m_editWindow;
     std::unique_ptr<CCommandRouter> m_pRouter;
     QPointer<CEditorToolBar> m_pToolBar;
     QPointer<CBarStatusBar> m_pStatusBar;
     QPointer<CPropertyBarHost> m_pBarHost;
-    CBitmapMenu* m_pTrackedMenu = nullptr;
+    QPointer<CLayerBar> m_pLayerList;
+    QPointer<QWidget> m_pPalettePane;
+    QPointer<QWidget> m_pLayerPalette;
 };

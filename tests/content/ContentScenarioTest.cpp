@@ -9,7 +9,7 @@
 #include "common/model/DocumentFiles.h"
 #include "common/streets/kStrt.h"
 #include "common/streets/kStrtLayer.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include "WindowDrop.h"
 #include "symbols/PaletteNameChecks.h"
 #include <QGuiApplication>

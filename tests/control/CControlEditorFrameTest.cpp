@@ -18,7 +18,7 @@
 #include "common/editor/kCustToolsWnd.h"
 #include "common/model/kWrkBk.h"
 #include "control/CEditorSplitter.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include "platform/base/CMemFile.h"
 #include "platform/base/CArchive.h"
 #include "platform/gdi/CDC.h"
@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -201,6 +202,39 @@ INSTANTIATE_TEST_SUITE_P(Attributes, CControlEditorFrameStartLayerTest,
                                            StartLayerCase{"Field Measurements", "Field Measurements"},
                                            StartLayerCase{"Nowhere", "Streets"},
                                            StartLayerCase{"symbols", "Streets"}));
+
+class CControlEditorFrameLayersTest : public CControlEditorFrameTest
+{
+protected:
+    void PrepareDrawing(kDrawing& drawing) override { drawing.SetAttribute("StartLayer", "Symbols"); }
+};
+
+TEST_F(CControlEditorFrameLayersTest, ListsTheLayersAndAClickedLayerBringsItsHeaderPanel)
+{
+    CLayerBar* bar = m_frame->GetPaneHost()->GetLayersBar();
+    CButtonListBox* list = bar->GetList();
+    const std::vector<std::string> layers = {"Streets", "Symbols", "Field Measurements"};
+    ASSERT_EQ(list->count(), 3);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(list->item(i)->text().toStdString(), layers[i]);
+    EXPECT_EQ(bar->GetSelectedLayer(), "Symbols") << "the control's editor opens on the start layer";
+
+    // The user presses the Streets button: its header panel replaces the old one.
+    QPointer<QWidget> oldPanel = m_frame->GetHeaderPanel();
+    const QRect button = list->visualItemRect(list->item(0));
+    ASSERT_TRUE(list->isVisible() && !button.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(bar->GetSelectedLayer(), "Streets");
+    EXPECT_EQ(m_drawing->GetCurrentLayerName(), "Streets");
+    EXPECT_TRUE(oldPanel.isNull()) << "the old panel goes";
+    auto* panel = dynamic_cast<CPaletteDlg*>(m_frame->GetHeaderPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetHeaderName(), "StreetsHeader");
+    EXPECT_EQ(panel->GetLayerName(), "Streets");
+    EXPECT_EQ(panel->parentWidget(), m_frame->GetToolPalette());
+    EXPECT_EQ(panel->geometry(), m_frame->GetToolPalette()->rect());
+    EXPECT_TRUE(panel->isVisible());
+}
 
 TEST_F(CControlEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
 {

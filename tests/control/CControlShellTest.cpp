@@ -23,7 +23,7 @@
 #include "control/CControlShell.h"
 #include "common/shell/CExportFileWnd.h"
 #include "common/shell/CImageExportWnd.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include "platform/gdi/CDC.h"
 #include "tests/support/common/application/TestEnvironment.h"
 

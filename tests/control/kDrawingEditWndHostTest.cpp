@@ -3,7 +3,7 @@
 #include "common/editor/kDrawingEditWnd.h"
 #include "control/kDrawingEditWndHost.h"
 #include "tests/support/common/application/ModuleEnvironment.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include "platform/ui/CCmdTarget.h"
 #include "ScreenAt96Dpi.h"
 #include "SettingsWorld.h"

@@ -2,12 +2,14 @@
 #include "FilePermissionsBind.h"
 #include "TemporarySwap.h"
 #include "common/editor/CButtonListBox.h"
+#include "common/editor/EditorFrameCore.h"
 #include "common/editor/kDrawingEditWnd.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include "common/model/DocumentFiles.h"
 #include "platform/base/CFile.h"
 #include "platform/ui/CCommandRouter.h"
 #include <QMdiArea>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -46,7 +48,7 @@ protected:
     };
     std::vector<Palette> palettes;
     std::string m_path;
-    CQvDrawView::PaletteFactory m_palettes;
+    EditorFrameCore::PaletteFactory m_palettes;
     TestEnvironment m_environment;
     CQvDrawView* m_view = nullptr;
 };
@@ -81,6 +83,40 @@ TEST_F(CQvDrawViewTest, ChoosingALayerMakesItCurrentAndRebuildsThePalette)
     EXPECT_EQ(palettes.back().layer, "Layer B");
     EXPECT_TRUE(oldPalette.isNull()) << "the old palette goes";
     EXPECT_NE(m_view->GetPaletteDlg(), nullptr);
+}
+
+TEST_F(CQvDrawViewTest, TheProgramOpensOnTheFirstLayerAndAClickedLayerBringsItsPalette)
+{
+    // The drawing names a layer to start on: the program's window opens on the first.
+    m_view->GetCurrentDrawing()->SetAttribute("StartLayer", "Layer C");
+    SendWndMessage(m_view, kMsgSelectFirstDrawing, 0, 0);
+    CButtonListBox* list = m_view->GetLayerBar()->GetList();
+    ASSERT_EQ(list->count(), 3);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(list->item(i)->text().toStdString(), std::string("Layer ") + char('A' + i));
+    EXPECT_EQ(m_view->GetLayerBar()->GetSelectedLayer(), "Layer A");
+    EXPECT_EQ(m_view->GetCurrentDrawing()->GetCurrentLayerName(), "Layer A");
+    ASSERT_FALSE(palettes.empty());
+    EXPECT_EQ(palettes.back().layer, "Layer A");
+
+    // The user presses the button of Layer C: it becomes current, and its palette fills
+    // the palette pane in place of the old one.
+    QPointer<QWidget> oldPalette = m_view->GetPaletteDlg();
+    const QRect button = list->visualItemRect(list->item(2));
+    ASSERT_TRUE(list->isVisible() && !button.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(m_view->GetLayerBar()->GetSelectedLayer(), "Layer C");
+    EXPECT_EQ(m_view->GetCurrentDrawing()->GetCurrentLayerName(), "Layer C");
+    EXPECT_EQ(palettes.back().header, "Layer CHeader");
+    EXPECT_EQ(palettes.back().layer, "Layer C");
+    EXPECT_EQ(palettes.back().editWnd, m_view->GetEditorWnd());
+    EXPECT_TRUE(oldPalette.isNull()) << "the old palette goes";
+    QWidget* palette = m_view->GetPaletteDlg();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(palettes.back().pane, nullptr);
+    EXPECT_EQ(palette->parentWidget(), palettes.back().pane);
+    EXPECT_EQ(palette->geometry(), palettes.back().pane->rect());
+    EXPECT_TRUE(palette->isVisible());
 }
 
 TEST_F(CQvDrawViewTest, SelectFirstDrawingMessage)

@@ -23,7 +23,7 @@
 #include "common/streets/kStrt.h"
 #include "common/streets/kStrtLayer.h"
 #include "desktop/CDesktopProgram.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include "desktop/CMainFrame.h"
 #include "desktop/CQvDrawView.h"
 #include "common/shell/ProgramServices.h"

@@ -31,7 +31,7 @@
 #include "common/streets/kStCompList.h"
 #include "common/streets/kStrt.h"
 #include "desktop/CDesktopProgram.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include "desktop/CMainFrame.h"
 #include "desktop/CQvDrawView.h"
 #include "desktop/CSplashWnd.h"

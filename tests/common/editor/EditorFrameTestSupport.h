@@ -63,7 +63,7 @@ public:
         SelectLayer(drawing->GetCurrentLayerName());
         return drawing;
     }
-    void SetPalettePane(QWidget* pane) override { m_pPane = pane; }
+    void SetPalettePane(EditorFrameCore*, QWidget* pane) override { m_pPane = pane; }
 
     // The layer current in the edit window; the hook is the view's palette change.
     void SelectLayer(const std::string& layer)

@@ -2,7 +2,7 @@
 #include "Screenshot.h"
 #include <QApplication>
 #include "common/editor/CButtonListBox.h"
-#include "common/shell/CLayerBar.h"
+#include "common/editor/CLayerBar.h"
 #include "platform/ui/CDialogTemplate.h"
 #include <gtest/gtest.h>
 
