@@ -234,6 +234,8 @@ TEST_F(CControlEditorFrameLayersTest, ListsTheLayersAndAClickedLayerBringsItsHea
     EXPECT_EQ(panel->parentWidget(), m_frame->GetToolPalette());
     EXPECT_EQ(panel->geometry(), m_frame->GetToolPalette()->rect());
     EXPECT_TRUE(panel->isVisible());
+    QApplication::processEvents();
+    SaveScreenshot(*m_frame, "CControlEditorFrame_streets_chosen");
 }
 
 TEST_F(CControlEditorFrameTest, ToolButtonsSwitchTheirToolOnAndOff)
