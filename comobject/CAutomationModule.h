@@ -16,7 +16,6 @@ public:
     // template for control containment. The class factories need no registering at run
     // time here: activation reaches them through DllGetClassObject. Returns true.
     bool InitInstance();
-    bool IsStarted() const { return m_started; }
 
     // Writes every class factory's registry entry; S_OK whatever the outcome.
     HRESULT RegisterServer();

@@ -39,7 +39,6 @@ public:
     bool InitInstance();
     // Deletes the background brush and the palette and takes the module's shell away.
     void ExitInstance();
-    bool IsStarted() const { return m_started; }
 
     // Registers the edition's type library, then every class factory: S_OK,
     // SELFREG_E_TYPELIB or SELFREG_E_CLASS.

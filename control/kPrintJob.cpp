@@ -94,12 +94,6 @@ int kPrintJob::GetMaxScale()
     return m_tiling.m_nMaxScale;
 }
 
-const std::string& kPrintJob::GetOnePageLabel()
-{
-    EnsureTileOptions();
-    return m_strOnePageLabel;
-}
-
 int kPrintJob::GetPagesAcross()
 {
     EnsurePageLayout();
@@ -152,8 +146,6 @@ void kPrintJob::BuildTileOptions()
                                        option->m_nAcross = across;
                                        option->m_nDown = down;
                                        option->m_strLabel = pages == 1 ? kFitOnePage : FormatPrintf(kFitPages, pages);
-                                       if (pages == 1)
-                                           m_strOnePageLabel = option->m_strLabel;
                                        m_options.push_back(std::move(option));
                                    });
     }

@@ -63,7 +63,6 @@ public:
     // The scale that fits one page; the tile options are built only when the drawing
     // fits no page at any scale the search tries.
     int GetOnePageScale();
-    const std::string& GetOnePageLabel();
     int GetPagesAcross();
     int GetPagesDown();
     // The pages Print sends at the scale set.
@@ -88,7 +87,6 @@ private:
     unsigned m_nScaleText;
     unsigned m_nTrimMarks;
     std::vector<std::unique_ptr<kPrintTileOption>> m_options;
-    std::string m_strOnePageLabel;
     // The margins, the drawing area, the page grid and the range of denominators.
     kPageTiling m_tiling;
     bool m_bMetric = false;

@@ -50,7 +50,6 @@ public:
     QComboBox* Faces() const;
     QComboBox* Sizes() const;
     CColorCombo* TextColors() const { return m_pTextColors; }
-    CColorCombo* Backgrounds() const { return m_pBackgrounds; }
     QMenuBar* MenuBar() const { return m_pMenuBar; }
     ksText* TextStyle() const { return m_pText; }
 

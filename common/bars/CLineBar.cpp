@@ -34,7 +34,8 @@ bool CLineBar::OnInitDialog()
 void CLineBar::OnDrawingChanged()
 {
     ReloadLists();
-    ReloadWidthLabel("Width: ", m_strWidth);
+    std::string width;
+    ReloadWidthLabel("Width: ", width);
 }
 
 void CLineBar::OnWidthArrow()

@@ -13,7 +13,6 @@ public:
 
     // The line width dialog over the arrow; "LINEWIDTH" on OK with a width above 0.
     void OnWidthArrow();
-    const std::string& GetWidthText() const { return m_strWidth; }
 
 protected:
     // A bar of the same controls under another template and "More" menu.
@@ -27,5 +26,4 @@ protected:
 
 private:
     UINT m_menuId;
-    std::string m_strWidth;
 };

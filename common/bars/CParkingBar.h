@@ -29,7 +29,6 @@ public:
     // when it changes the row; a text that does not read is reported, nothing is sent.
     void ApplyStall(bool width, int stepMode);
     CUpDownSpin* Spin(bool width) const { return width ? m_pWidthSpin : m_pLengthSpin; }
-    const std::string& GetWidthText() const { return m_strLineWidth; }
 
 protected:
     bool OnInitDialog() override;

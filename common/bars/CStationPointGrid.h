@@ -27,7 +27,6 @@ public:
     ~CStationPointGrid() override;
 
     void SetMetric(bool metric) { m_bMetric = metric; }
-    bool IsMetric() const { return m_bMetric; }
     // "Left (N)", "Right (S)": the words the Dir list offers.
     void SetSideWords(std::vector<std::string> words) { m_sideWords = std::move(words); }
     const std::vector<std::string>& GetSideWords() const { return m_sideWords; }

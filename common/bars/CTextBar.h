@@ -63,7 +63,6 @@ public:
 
     CBarToolBar* ToolBar() const { return m_pToolBar; }
     kSpinnerWnd* SizeSpinner() const { return m_pSpinner; }
-    bool IsMetric() const { return m_bMetric; }
 
 protected:
     // The face list filled with the fonts' names, sorted; a choice sends the face.

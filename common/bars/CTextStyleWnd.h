@@ -45,7 +45,6 @@ public:
     CBarToolBar* ToolBar() const { return m_pToolBar; }
     QComboBox* Faces() const;
     CColorCombo* TextColors() const { return m_pTextColors; }
-    CColorCombo* Backgrounds() const { return m_pBackgrounds; }
     kSpinnerWnd* SizeSpinner() const { return m_pSpinner; }
     ksText* TextStyle() const { return m_pText; }
 

@@ -56,7 +56,8 @@ void CTrigLegsBar::OnDrawingChanged()
     if (!FindDrawing() || !List(kColorId) || !List(kStyleId))
         return;
     ReloadLists();
-    ReloadWidthLabel("Width: ", m_strWidth);
+    std::string width;
+    ReloadWidthLabel("Width: ", width);
     // An undone print flag shows at once, as the colours do.
     if (auto* point = dynamic_cast<kTrigLegs*>(GetTargetShape()))
         m_nPrintable = point->GetPrintFlag() ? 1 : 0;

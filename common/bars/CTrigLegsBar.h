@@ -21,7 +21,6 @@ public:
 
     // The Leg Length dialog with the point's legs; "LEGLENGTH" on OK with both legs.
     void EditLegLengths();
-    const std::string& GetWidthText() const { return m_strWidth; }
 
 protected:
     bool OnInitDialog() override;
@@ -32,6 +31,5 @@ private:
     void Exchange(bool save);
     void OnPrintable();
 
-    std::string m_strWidth;
     int m_nPrintable = 0;
 };

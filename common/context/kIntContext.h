@@ -32,7 +32,6 @@ public:
     // Called by the window once it and its device context exist.
     void Attach(InteractionWindow* window, Sdc* sdc);
     InteractionWindow* GetWindow() const { return m_pWindow; }
-    void SetWindow(InteractionWindow* window) { m_pWindow = window; }
     Sdc* GetSdc() const { return m_pSdc; }
     void SetSdc(Sdc* sdc) { m_pSdc = sdc; }
     // The drawing (held as an object: the drawing lives in a layer above this one).

@@ -65,7 +65,6 @@ public:
     double GetAngle() const override;
     int GetWidth() const override;
     SPoint GetFrameCentre() const override;
-    void ReservedHook(int first, int second) override;
     // True whatever the figure inside answers.
     bool CanRotate() const override;
 

@@ -30,7 +30,6 @@ public:
     virtual double GetAngle() const;
     virtual int GetWidth() const;
     virtual SPoint GetFrameCentre() const;
-    virtual void ReservedHook(int first, int second);
     virtual bool CanRotate() const;
 
     // The property bar of closed-figure shapes.

@@ -142,11 +142,6 @@ void kChangeSet::SetChecked(bool checked)
     g_checked = checked;
 }
 
-bool kChangeSet::IsChecked()
-{
-    return g_checked;
-}
-
 std::vector<std::string> kChangeSet::TakeUnstaged()
 {
     return std::exchange(g_unstaged, {});

@@ -90,7 +90,6 @@ public:
 
     // --- checking --------------------------------------------------------------------
     static void SetChecked(bool checked);
-    static bool IsChecked();
     // What changed unstaged since the last call, a line each ("changed 2/7", "came 2/9",
     // "order 2"), and forgets it.
     static std::vector<std::string> TakeUnstaged();

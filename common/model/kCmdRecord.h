@@ -22,14 +22,11 @@ public:
     kIntContext* m_pContext;
     std::string m_strVerb;
     // The first text upper case (e.g. "HORZ", "VERT"); the second as typed (the new text
-    // of "SETTEXT"); the third.
+    // of "SETTEXT").
     std::string m_strArg1;
     std::string m_strArg2;
-    std::string m_strArg3;
     std::int32_t m_nValue1 = 0;
     std::int32_t m_nValue2 = 0;
-    std::int32_t m_nValue3 = 0;
-    std::int32_t m_nValue4 = 0;
     // The font of "FONT", carried as a copy of the record itself rather than as an
     // address in the third number (which cannot hold one on every platform).
     std::optional<kFontRec> m_font;

@@ -1,8 +1,6 @@
 #include "kMultiFigWrap.h"
 #include "RepeatedPart.h"
-#include "ScopedStyle.h"
 #include "common/figures/outlineFigure.h"
-#include "common/geometry/ArchiveVersion.h"
 #include "common/geometry/TruncateToInt.h"
 #include <vector>
 
@@ -11,32 +9,29 @@ IMPLEMENT_SERIAL(kMultiFigWrap, kShape, 1)
 kMultiFigWrap::kMultiFigWrap() = default;
 
 kMultiFigWrap::kMultiFigWrap(const kFigure& figure, const outlineFigure& line, int along, int across, int spacing)
-    : m_pPrototype(figure.Clone()), m_placement(along, across), m_nSpacing(spacing)
+    : kRepeatedWrap(along, across, spacing), m_pPrototype(figure.Clone())
 {
     Layout(line);
 }
 
 kMultiFigWrap::kMultiFigWrap(const kMultiFigWrap& other)
-    : kShape(), m_pPrototype(other.m_pPrototype ? other.m_pPrototype->Clone() : nullptr),
-      m_placement(other.m_placement), m_nSpacing(other.m_nSpacing), m_bounds(other.m_bounds),
-      m_drawnBounds(other.m_drawnBounds)
+    : kRepeatedWrap(other), m_pPrototype(other.m_pPrototype ? other.m_pPrototype->Clone() : nullptr)
 {
-    m_style.CopyFrom(other.m_style);
     m_figures.CopyFrom(other.m_figures);
 }
 
 kMultiFigWrap::~kMultiFigWrap() = default;
 
-void kMultiFigWrap::Serialize(CArchive& ar)
+void kMultiFigWrap::SerializePart(CArchive& ar)
 {
-    ArchiveVersion(ar, kVersion);
-    kShape::Serialize(ar);
     SerializeRepeatedPart(ar, m_placement, m_pPrototype, RUNTIME_CLASS(kFigure), m_nSpacing);
-    if (ar.IsLoading())
-        m_drawnBounds = SRect();
 }
 
-void kMultiFigWrap::SerializeGeometry(CArchive&) {}
+void kMultiFigWrap::ScalePrototype(double factor)
+{
+    if (m_pPrototype)
+        m_pPrototype->Scale(factor);
+}
 
 void kMultiFigWrap::Layout(const outlineFigure& line)
 {
@@ -85,80 +80,6 @@ int kMultiFigWrap::PlaceFigure(const outlineFigure& line, int distance, bool mir
     clone->RotateAboutCentre(angle);
     m_figures.AddTail(clone.release());
     return SaturateToInt(static_cast<long long>(before.right) - before.left);
-}
-
-void kMultiFigWrap::RefreshBounds()
-{
-    m_bounds = m_figures.GetBounds();
-    m_drawnBounds = SRect();
-}
-
-void kMultiFigWrap::Transform(const Matrix& matrix)
-{
-    m_figures.Transform(matrix);
-    RefreshBounds();
-}
-
-void kMultiFigWrap::MoveBy(const SSize& offset)
-{
-    m_figures.Offset(offset);
-    m_bounds.Offset(offset);
-    if (!m_drawnBounds.IsNull())
-        m_drawnBounds.Offset(offset);
-}
-
-void kMultiFigWrap::Rotate(double angle, const SPoint& centre)
-{
-    m_figures.Rotate(angle, centre);
-    RefreshBounds();
-}
-
-void kMultiFigWrap::FlipHAbout(int x)
-{
-    m_figures.MirrorX(x);
-    RefreshBounds();
-}
-
-void kMultiFigWrap::FlipVAbout(int y)
-{
-    m_figures.MirrorY(y);
-    RefreshBounds();
-}
-
-void kMultiFigWrap::Scale(double factor)
-{
-    m_style.Scale(factor);
-    if (m_pPrototype)
-        m_pPrototype->Scale(factor);
-    m_placement.Scale(factor);
-    m_nSpacing = ScaledSpacing(m_nSpacing, factor);
-    m_drawnBounds = SRect();
-}
-
-void kMultiFigWrap::Draw(Sdc& dc)
-{
-    ScopedStyle scope(dc, m_style);
-    m_figures.Draw(dc);
-    m_drawnBounds = m_figures.GetDrawBounds(dc, FALSE);
-}
-
-void kMultiFigWrap::DiscardCaches()
-{
-    kShape::DiscardCaches();
-    m_drawnBounds = SRect();
-}
-
-void kMultiFigWrap::GetBounds(SRect& bounds) const
-{
-    bounds = m_bounds;
-}
-
-void kMultiFigWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
-{
-    if (withHandles || m_drawnBounds.IsNull())
-        bounds = m_figures.GetDrawBounds(dc, withHandles ? TRUE : FALSE);
-    else
-        bounds = m_drawnBounds;
 }
 
 bool kMultiFigWrap::HitTest(const SPoint& point, double tolerance) const
@@ -219,4 +140,44 @@ int kMultiFigWrap::GetTopInRange(int x1, int x2, int& top) const
 long long kMultiFigWrap::HeldShapeCount() const
 {
     return 1 + MostCopiesOf(1, m_nSpacing);
+}
+
+void kMultiFigWrap::TransformParts(const Matrix& matrix)
+{
+    m_figures.Transform(matrix);
+}
+
+void kMultiFigWrap::MoveParts(const SSize& offset)
+{
+    m_figures.Offset(offset);
+}
+
+void kMultiFigWrap::RotateParts(double angle, const SPoint& centre)
+{
+    m_figures.Rotate(angle, centre);
+}
+
+void kMultiFigWrap::FlipPartsH(int x)
+{
+    m_figures.MirrorX(x);
+}
+
+void kMultiFigWrap::FlipPartsV(int y)
+{
+    m_figures.MirrorY(y);
+}
+
+void kMultiFigWrap::DrawParts(Sdc& dc)
+{
+    m_figures.Draw(dc);
+}
+
+SRect kMultiFigWrap::PartsBounds() const
+{
+    return m_figures.GetBounds();
+}
+
+SRect kMultiFigWrap::PartsDrawBounds(Sdc& dc, bool withHandles)
+{
+    return m_figures.GetDrawBounds(dc, withHandles ? TRUE : FALSE);
 }

@@ -1,9 +1,7 @@
 #include "kMultiShapeWrap.h"
 #include "RepeatedPart.h"
-#include "ScopedStyle.h"
 #include "kSymbolServices.h"
 #include "common/figures/outlineFigure.h"
-#include "common/geometry/ArchiveVersion.h"
 #include "common/geometry/TruncateToInt.h"
 #include <vector>
 
@@ -12,32 +10,29 @@ IMPLEMENT_SERIAL(kMultiShapeWrap, kShape, 1)
 kMultiShapeWrap::kMultiShapeWrap() = default;
 
 kMultiShapeWrap::kMultiShapeWrap(const kShape& shape, const outlineFigure& line, int along, int across, int spacing)
-    : m_pPrototype(shape.Clone()), m_placement(along, across), m_nSpacing(spacing)
+    : kRepeatedWrap(along, across, spacing), m_pPrototype(shape.Clone())
 {
     Layout(line);
 }
 
 kMultiShapeWrap::kMultiShapeWrap(const kMultiShapeWrap& other)
-    : kShape(), m_pPrototype(other.m_pPrototype ? other.m_pPrototype->Clone() : nullptr),
-      m_placement(other.m_placement), m_nSpacing(other.m_nSpacing), m_bounds(other.m_bounds),
-      m_drawnBounds(other.m_drawnBounds)
+    : kRepeatedWrap(other), m_pPrototype(other.m_pPrototype ? other.m_pPrototype->Clone() : nullptr)
 {
-    m_style.CopyFrom(other.m_style);
     m_copies.CopyFrom(other.m_copies);
 }
 
 kMultiShapeWrap::~kMultiShapeWrap() = default;
 
-void kMultiShapeWrap::Serialize(CArchive& ar)
+void kMultiShapeWrap::SerializePart(CArchive& ar)
 {
-    ArchiveVersion(ar, kVersion);
-    kShape::Serialize(ar);
     SerializeRepeatedPart(ar, m_placement, m_pPrototype, RUNTIME_CLASS(kShape), m_nSpacing);
-    if (ar.IsLoading())
-        m_drawnBounds = SRect();
 }
 
-void kMultiShapeWrap::SerializeGeometry(CArchive&) {}
+void kMultiShapeWrap::ScalePrototype(double factor)
+{
+    if (m_pPrototype)
+        m_pPrototype->Scale(factor);
+}
 
 void kMultiShapeWrap::Layout(const outlineFigure& line)
 {
@@ -78,67 +73,6 @@ void kMultiShapeWrap::PlaceCopy(const outlineFigure& line, int distance, bool mi
     m_copies.AddTail(copy.release());
 }
 
-void kMultiShapeWrap::RefreshBounds()
-{
-    m_bounds = m_copies.GetBounds();
-    m_drawnBounds = SRect();
-}
-
-void kMultiShapeWrap::Transform(const Matrix& matrix)
-{
-    m_copies.TransformAll(matrix);
-    RefreshBounds();
-}
-
-void kMultiShapeWrap::MoveBy(const SSize& offset)
-{
-    m_copies.MoveAll(offset);
-    m_bounds.Offset(offset);
-    if (!m_drawnBounds.IsNull())
-        m_drawnBounds.Offset(offset);
-}
-
-void kMultiShapeWrap::Rotate(double angle, const SPoint& centre)
-{
-    m_copies.RotateAll(angle, centre);
-    RefreshBounds();
-}
-
-void kMultiShapeWrap::FlipHAbout(int x)
-{
-    m_copies.FlipHAboutAll(x);
-    RefreshBounds();
-}
-
-void kMultiShapeWrap::FlipVAbout(int y)
-{
-    m_copies.FlipVAboutAll(y);
-    RefreshBounds();
-}
-
-void kMultiShapeWrap::Scale(double factor)
-{
-    m_style.Scale(factor);
-    if (m_pPrototype)
-        m_pPrototype->Scale(factor);
-    m_placement.Scale(factor);
-    m_nSpacing = ScaledSpacing(m_nSpacing, factor);
-    m_drawnBounds = SRect();
-}
-
-void kMultiShapeWrap::Draw(Sdc& dc)
-{
-    ScopedStyle scope(dc, m_style);
-    m_copies.DrawAll(dc);
-    m_drawnBounds = m_copies.GetBoundsEx(dc, false);
-}
-
-void kMultiShapeWrap::DiscardCaches()
-{
-    kShape::DiscardCaches();
-    m_drawnBounds = SRect();
-}
-
 void kMultiShapeWrap::PushStyleToChildren()
 {
     m_copies.ApplyStyleAll(m_style);
@@ -153,7 +87,7 @@ void kMultiShapeWrap::ApplyStyle(const kStyleHead& chain)
     kStyleHead inherited(chain);
     m_style.AppendTo(inherited);
     m_copies.ApplyStyleAll(inherited);
-    m_drawnBounds = SRect();
+    ForgetDrawnBounds();
 }
 
 int kMultiShapeWrap::SetProperty(const std::string& name, const std::string& value)
@@ -162,21 +96,8 @@ int kMultiShapeWrap::SetProperty(const std::string& name, const std::string& val
     if (m_pPrototype)
         used |= m_pPrototype->SetProperty(name, value);
     used |= m_copies.SetPropertyAll(name, value);
-    m_drawnBounds = SRect();
+    ForgetDrawnBounds();
     return used;
-}
-
-void kMultiShapeWrap::GetBounds(SRect& bounds) const
-{
-    bounds = m_bounds;
-}
-
-void kMultiShapeWrap::GetBoundsWithHandles(SRect& bounds, Sdc& dc, bool withHandles)
-{
-    if (withHandles || m_drawnBounds.IsNull())
-        bounds = m_copies.GetBoundsEx(dc, withHandles);
-    else
-        bounds = m_drawnBounds;
 }
 
 bool kMultiShapeWrap::HitTest(const SPoint& point, double tolerance) const
@@ -236,4 +157,44 @@ long long kMultiShapeWrap::HeldShapeCount() const
     const long long copies = MostCopiesOf(each, m_nSpacing);
     // Both factors are bounded, the product by far less than overflows.
     return 1 + std::min(each, kMaxHeldShapes + 1) * (1 + copies);
+}
+
+void kMultiShapeWrap::TransformParts(const Matrix& matrix)
+{
+    m_copies.TransformAll(matrix);
+}
+
+void kMultiShapeWrap::MoveParts(const SSize& offset)
+{
+    m_copies.MoveAll(offset);
+}
+
+void kMultiShapeWrap::RotateParts(double angle, const SPoint& centre)
+{
+    m_copies.RotateAll(angle, centre);
+}
+
+void kMultiShapeWrap::FlipPartsH(int x)
+{
+    m_copies.FlipHAboutAll(x);
+}
+
+void kMultiShapeWrap::FlipPartsV(int y)
+{
+    m_copies.FlipVAboutAll(y);
+}
+
+void kMultiShapeWrap::DrawParts(Sdc& dc)
+{
+    m_copies.DrawAll(dc);
+}
+
+SRect kMultiShapeWrap::PartsBounds() const
+{
+    return m_copies.GetBounds();
+}
+
+SRect kMultiShapeWrap::PartsDrawBounds(Sdc& dc, bool withHandles)
+{
+    return m_copies.GetBoundsEx(dc, withHandles);
 }

@@ -27,7 +27,6 @@ constexpr int kMaxScalePasses = 2000;
 // Extents kept by one tiling; the oldest goes first.
 constexpr std::size_t kMaxKeptExtents = 64;
 
-
 int CeilPages(double length, double page)
 {
     if (page <= 0.0)
@@ -159,12 +158,6 @@ void kPageTiling::ScaleForSearch(const kScale& scale)
         m_pDrawing->SetRatioForMeasure(scale, [this] { m_pParts->DiscardMeasuredCaches(); }))
         return;
     m_pDrawing->SetScale(scale);
-}
-
-void kPageTiling::ForgetExtents()
-{
-    m_measured.clear();
-    m_pParts.reset();
 }
 
 RECT kPageTiling::PrintableRect(CDC& printer) const

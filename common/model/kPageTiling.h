@@ -82,8 +82,6 @@ public:
     // change meanwhile. With the drawing's environment's shortcut off, every layout and
     // search step measures the whole drawing anew: the plain path the kept one must equal.
     bool ReusingExtents() const;
-    // Forgets the kept extents (the drawing changed).
-    void ForgetExtents();
 
     kDrawing* m_pDrawing;
     // The page margins, inches.

@@ -16,8 +16,7 @@
 #include "common/model/kCmdMorphShape.h"
 #include "common/model/RepeatedPart.h"
 #include "common/model/kDrawing.h"
-#include "common/model/kMultiFigWrap.h"
-#include "common/model/kMultiShapeWrap.h"
+#include "common/model/kRepeatedWrap.h"
 #include "common/styles/kStyleScope.h"
 #include "common/styles/ksAnnot.h"
 #include "common/styles/ksText.h"
@@ -74,10 +73,8 @@ void kLnSymb::Layout()
 {
     const outlineFigure& path = GetFigure();
     ForEachPart(m_parts, [&](kShape& part) {
-        if (auto* figures = dynamic_cast<kMultiFigWrap*>(&part))
-            figures->Layout(path);
-        else if (auto* shapes = dynamic_cast<kMultiShapeWrap*>(&part))
-            shapes->Layout(path);
+        if (auto* repeated = dynamic_cast<kRepeatedWrap*>(&part))
+            repeated->Layout(path);
         else if (auto* shadow = dynamic_cast<kLnShadow*>(&part))
             shadow->Follow(path);
     });
@@ -92,10 +89,8 @@ void kLnSymb::Layout()
 void kLnSymb::FlipSides()
 {
     ForEachPart(m_parts, [](kShape& part) {
-        if (auto* figures = dynamic_cast<kMultiFigWrap*>(&part))
-            figures->FlipSide();
-        else if (auto* shapes = dynamic_cast<kMultiShapeWrap*>(&part))
-            shapes->FlipSide();
+        if (auto* repeated = dynamic_cast<kRepeatedWrap*>(&part))
+            repeated->FlipSide();
         else if (auto* shadow = dynamic_cast<kLnShadow*>(&part))
             shadow->NegateOffset();
     });
@@ -276,10 +271,8 @@ bool kLnSymb::PlaceText(Sdc& dc, SRect& rect, double& angle)
     ForEachPart(turned.m_parts, [&](kShape& part) {
         int reported = 0;
         bool found = false;
-        if (auto* figures = dynamic_cast<kMultiFigWrap*>(&part)) {
-            found = figures->GetTopInRange(upright.left, upright.right, reported) != 0;
-        } else if (auto* shapes = dynamic_cast<kMultiShapeWrap*>(&part)) {
-            found = shapes->GetTopInRange(upright.left, upright.right, reported) != 0;
+        if (auto* repeated = dynamic_cast<kRepeatedWrap*>(&part)) {
+            found = repeated->GetTopInRange(upright.left, upright.right, reported) != 0;
         } else if (auto* shadow = dynamic_cast<kLnShadow*>(&part)) {
             int positive = 0;
             int negative = 0;
@@ -411,10 +404,8 @@ void kLnSymb::OnCommand(kCommandEvent& event, kCmdGroup& group)
         const double angle = DegToRad(event.m_nId == kCmdIdRotateLeft10 ? 10.0 : -10.0);
         SymbolStep(context, group, "Rotate Shape", [this, angle] {
             ForEachPart(m_parts, [angle](kShape& part) {
-                if (auto* figures = dynamic_cast<kMultiFigWrap*>(&part))
-                    figures->RotatePrototype(angle);
-                else if (auto* shapes = dynamic_cast<kMultiShapeWrap*>(&part))
-                    shapes->RotatePrototype(angle);
+                if (auto* repeated = dynamic_cast<kRepeatedWrap*>(&part))
+                    repeated->RotatePrototype(angle);
             });
         });
         return;

@@ -45,8 +45,6 @@ public:
     }
 
     const kZoneArray& Zones() const { return m_zones; }
-    // Hands the collected zones over instead of giving them to the stripe.
-    kZoneArray TakeZones() { return std::move(m_zones); }
 
 protected:
     // The stripe this collector works on: the main stripe here.

@@ -22,7 +22,6 @@ public:
     std::string TypeName() const override { return "Lane"; }
 
     bool IsBikeLane() const { return m_bBikeLane != 0; }
-    BYTE BikeLaneByte() const { return m_bBikeLane; }
 
 private:
     BYTE m_bBikeLane = 0;

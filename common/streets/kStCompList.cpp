@@ -196,19 +196,6 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
     areas.clear();
 }
 
-bool kStCompList::RenameMember(int from, int to)
-{
-    kShape* member = nullptr;
-    kShape* taken = nullptr;
-    if (!FindById(from, member) || FindById(to, taken))
-        return false;
-    while (Unselect(from)) {
-    }
-    member->SetId(to);
-    ReindexMember(from, to, member);
-    return true;
-}
-
 void kStCompList::DropSelection()
 {
     for (DWORD id : Selection(Selected())) {

@@ -101,9 +101,6 @@ public:
     // have the same breaks.
     void ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>& areas, const std::vector<kSCInt*>& old,
                                   bool breaksDistinct, std::vector<std::unique_ptr<kShape>>* gone = nullptr);
-    // The member of one id takes the other, which no member has; false when there is no
-    // such member or the other id is taken.
-    bool RenameMember(int from, int to);
     std::vector<kSCInt*> IntersectionAreas() const;
     // The same into the list (emptied first).
     void IntersectionAreas(std::vector<kSCInt*>& areas) const;

@@ -126,19 +126,9 @@ void CDC::SetAttribDC(HDC dc)
     m_hAttribDC = dc;
 }
 
-void CDC::SetOutputDC(HDC dc)
-{
-    m_hDC = dc;
-}
-
 void CDC::ReleaseAttribDC()
 {
     m_hAttribDC = nullptr;
-}
-
-void CDC::ReleaseOutputDC()
-{
-    m_hDC = nullptr;
 }
 
 RecordingBackEnd* CDC::GetRecorder() const
@@ -897,14 +887,6 @@ SIZE CDC::GetTextExtentBound(const std::string& codePage1252) const
     SIZE size;
     if (Query())
         Query()->GetTextExtentBound(codePage1252, &size);
-    return size;
-}
-
-SIZE CDC::GetOutputTextExtent(const std::string& text) const
-{
-    SIZE size;
-    if (m_hDC)
-        m_hDC->GetTextExtentPoint(text, &size);
     return size;
 }
 

@@ -60,9 +60,7 @@ public:
     BOOL Attach(HDC dc);
     HDC Detach();
     virtual void SetAttribDC(HDC dc);
-    virtual void SetOutputDC(HDC dc);
     virtual void ReleaseAttribDC();
-    virtual void ReleaseOutputDC();
 
     // The recording back end of the output context, or null.
     RecordingBackEnd* GetRecorder() const;
@@ -208,7 +206,6 @@ public:
     virtual int DrawText(const std::string& text, RECT* rect, UINT format);
     SIZE GetTextExtent(const std::string& text) const;
     SIZE GetTextExtent(const char* text, int count) const;
-    SIZE GetOutputTextExtent(const std::string& text) const;
     // At least GetTextExtent's width for the text (printable code page 1252 characters as
     // bytes of it) and any piece of it, without measuring.
     SIZE GetTextExtentBound(const std::string& codePage1252) const;

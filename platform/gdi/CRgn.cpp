@@ -53,11 +53,6 @@ BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom)
     return SetRegion(QRegion(Normalised(left, top, right, bottom)));
 }
 
-BOOL CRgn::CreateRectRgnIndirect(const RECT* rect)
-{
-    return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
-}
-
 BOOL CRgn::CreateEllipticRgn(int left, int top, int right, int bottom)
 {
     if (m_hObject)
@@ -122,43 +117,10 @@ int CRgn::CopyRgn(const CRgn* source)
     return CombineRgn(source, nullptr, RGN_COPY);
 }
 
-BOOL CRgn::EqualRgn(const CRgn* other) const
-{
-    std::shared_ptr<GdiObjectData> a = Data();
-    std::shared_ptr<GdiObjectData> b = other ? other->Data() : nullptr;
-    if (!a || !b || a->type != OBJ_REGION || b->type != OBJ_REGION)
-        return FALSE;
-    return a->region == b->region;
-}
-
-int CRgn::OffsetRgn(int dx, int dy)
-{
-    std::shared_ptr<GdiObjectData> data = Data();
-    if (!data || data->type != OBJ_REGION)
-        return RGN_ERROR;
-    data->region.translate(dx, dy);
-    return RegionKind(data->region);
-}
-
 BOOL CRgn::PtInRegion(int x, int y) const
 {
     std::shared_ptr<GdiObjectData> data = Data();
     return data && data->type == OBJ_REGION && data->region.contains(QPoint(x, y));
-}
-
-BOOL CRgn::RectInRegion(const RECT* rect) const
-{
-    std::shared_ptr<GdiObjectData> data = Data();
-    if (!rect || !data || data->type != OBJ_REGION)
-        return FALSE;
-    return data->region.intersects(Normalised(rect->left, rect->top, rect->right, rect->bottom));
-}
-
-void CRgn::SetRectRgn(int left, int top, int right, int bottom)
-{
-    std::shared_ptr<GdiObjectData> data = Data();
-    if (data && data->type == OBJ_REGION)
-        data->region = QRegion(Normalised(left, top, right, bottom));
 }
 
 int CRgn::GetRgnBox(RECT* rect) const
@@ -172,10 +134,4 @@ int CRgn::GetRgnBox(RECT* rect) const
     else
         *rect = RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
     return RegionKind(data->region);
-}
-
-QRegion CRgn::GetRegion() const
-{
-    std::shared_ptr<GdiObjectData> data = Data();
-    return data && data->type == OBJ_REGION ? data->region : QRegion();
 }

@@ -12,7 +12,6 @@ public:
     CRgn();
 
     BOOL CreateRectRgn(int left, int top, int right, int bottom);
-    BOOL CreateRectRgnIndirect(const RECT* rect);
     BOOL CreateEllipticRgn(int left, int top, int right, int bottom);
     // fillMode ALTERNATE or WINDING.
     BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
@@ -23,15 +22,9 @@ public:
     // (NULLREGION, SIMPLEREGION, COMPLEXREGION) or RGN_ERROR.
     int CombineRgn(const CRgn* first, const CRgn* second, int mode);
     int CopyRgn(const CRgn* source);
-    BOOL EqualRgn(const CRgn* other) const;
-    int OffsetRgn(int dx, int dy);
     BOOL PtInRegion(int x, int y) const;
-    BOOL RectInRegion(const RECT* rect) const;
-    void SetRectRgn(int left, int top, int right, int bottom);
     // The bounding rectangle; returns the region's kind.
     int GetRgnBox(RECT* rect) const;
-    // The region itself (empty without one).
-    QRegion GetRegion() const;
 
     // The kind of a region: NULLREGION, SIMPLEREGION or COMPLEXREGION.
     static int RegionKind(const QRegion& region);

@@ -81,20 +81,11 @@ bool WriteScene(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
-        return 2;
-    }
-    const QString pictures = argv[1];
-    ProgramSession session(argc, argv, "marking bars session");
-    if (!session.Begin())
-        return 1;
-    const std::string scene = session.UserPath("scene.qvd").toStdString();
-    if (!WriteScene(scene))
-        return session.Fail("no scene to open");
-
-    if (!session.Start({scene}))
-        return 1;
+    const StartedSession started = StartSession(argc, argv, "marking bars session", {"scene.qvd"}, WriteScene);
+    if (!started.session)
+        return started.code;
+    ProgramSession& session = *started.session;
+    const QString& pictures = started.pictures;
     const auto sketch = [&] { return session.Layer("Sketch"); };
     const auto item = [&](UINT id) -> QWidget* { return session.Bar() ? session.Bar()->Item(id) : nullptr; };
     // The layer's members of a class, oldest first.

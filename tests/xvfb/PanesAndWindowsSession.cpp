@@ -71,20 +71,13 @@ QPoint MinimiseButton(const ProgramSession& session)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
-        return 2;
-    }
-    const QString pictures = argv[1];
-    ProgramSession session(argc, argv, "panes and windows session");
-    if (!session.Begin())
-        return 1;
-    const std::string scene = session.UserPath("street.qvd").toStdString();
-    const std::string second = session.UserPath("second.qvd").toStdString();
-    if (!WriteStreet(scene) || !WriteStreet(second))
-        return session.Fail("no scene to open");
-    if (!session.Start({scene}))
-        return 1;
+    const StartedSession started =
+        StartSession(argc, argv, "panes and windows session", {"street.qvd", "second.qvd"}, WriteStreet);
+    if (!started.session)
+        return started.code;
+    ProgramSession& session = *started.session;
+    const QString& pictures = started.pictures;
+    const std::string& second = started.drawings[1];
 
     const auto streets = [&] {
         auto* layer = dynamic_cast<kStrtLayer*>(session.Layer(kLayer::kStreetsName));

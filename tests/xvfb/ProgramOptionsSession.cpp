@@ -49,20 +49,11 @@ bool WriteScene(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
-        return 2;
-    }
-    const QString pictures = argv[1];
-    ProgramSession session(argc, argv, "options session");
-    if (!session.Begin())
-        return 1;
-    const std::string scene = session.UserPath("scene.qvd").toStdString();
-    if (!WriteScene(scene))
-        return session.Fail("no scene to open");
-
-    if (!session.Start({scene}))
-        return 1;
+    const StartedSession started = StartSession(argc, argv, "options session", {"scene.qvd"}, WriteScene);
+    if (!started.session)
+        return started.code;
+    ProgramSession& session = *started.session;
+    const QString& pictures = started.pictures;
     const auto sheet = [] { return dynamic_cast<CQvProperty*>(ActiveModal<QDialog>()); };
     // The store the program gave the drawing shown.
     const auto settings = [&]() -> kSettings& { return session.Drawing()->Environment().Settings(); };

@@ -5,7 +5,7 @@
 // program's services and the program started by its own start-up function; the parts of
 // its windows the steps look at (the document window, its drawing, its property bar, a
 // world point on the screen); the step that waits for the main window; the end, with a
-// picture of the screen when a step failed.
+// picture of the screen when a step failed; and the start of their mains.
 #include "XScript.h"
 #include "XWidgets.h"
 #include "common/application/kEnvironment.h"
@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,3 +169,48 @@ private:
     std::unique_ptr<CDesktopProgram> m_program;
     bool m_started = false;
 };
+
+// What a session's main starts with: the screenshot folder its command line names, the
+// session begun, its drawings written into the user's folder by write (each path in turn)
+// and the program started on the first of them.
+struct StartedSession
+{
+    // Null when a step failed, having said why; main then returns code.
+    std::unique_ptr<ProgramSession> session;
+    int code = 0;
+    QString pictures;
+    // The drawings' paths, in the order named.
+    std::vector<std::string> drawings;
+};
+
+inline StartedSession StartSession(int& argc, char** argv, const std::string& name, const std::vector<QString>& drawings,
+                                   const std::function<bool(const std::string&)>& write)
+{
+    StartedSession started;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
+        started.code = 2;
+        return started;
+    }
+    started.pictures = argv[1];
+    started.code = 1;
+    auto session = std::make_unique<ProgramSession>(argc, argv, name);
+    if (!session->Begin())
+        return started;
+    for (const QString& drawing : drawings) {
+        started.drawings.push_back(session->UserPath(drawing).toStdString());
+        if (!write(started.drawings.back())) {
+            session->Fail("no scene to open");
+            return started;
+        }
+    }
+    if (started.drawings.empty()) {
+        session->Fail("no drawing to open");
+        return started;
+    }
+    if (!session->Start({started.drawings.front()}))
+        return started;
+    started.code = 0;
+    started.session = std::move(session);
+    return started;
+}

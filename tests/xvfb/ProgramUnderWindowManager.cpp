@@ -31,9 +31,11 @@
 #include "platform/ui/CCommandRouter.h"
 #include "common/application/CommandIds.h"
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -136,23 +138,17 @@ std::string CompareItems(const CMenu& resource, const QMenu& shown, CCommandRout
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
-        return 2;
-    }
-    const QString pictures = argv[1];
-    ProgramSession session(argc, argv, "program under a window manager");
-    if (!session.Begin())
-        return 1;
-    const std::string scene = session.UserPath("scene.qvd").toStdString();
+    // The DXF file the import reads lies beside the drawing.
+    const StartedSession started =
+        StartSession(argc, argv, "program under a window manager", {"scene.qvd"}, [](const std::string& path) {
+            QFile dxf(QFileInfo(QString::fromStdString(path)).dir().filePath("marks.dxf"));
+            return WriteScene(path) && dxf.open(QIODevice::WriteOnly) && dxf.write(kDxf) > 0;
+        });
+    if (!started.session)
+        return started.code;
+    ProgramSession& session = *started.session;
+    const QString& pictures = started.pictures;
     const QString dxf = session.UserPath("marks.dxf");
-    QFile dxfFile(dxf);
-    if (!WriteScene(scene) || !dxfFile.open(QIODevice::WriteOnly) || dxfFile.write(kDxf) <= 0)
-        return session.Fail("no scene to open");
-    dxfFile.close();
-
-    if (!session.Start({scene}))
-        return 1;
     CMainFrame& frame = *session.Frame();
     CCommandRouter& router = frame.GetRouter();
     CQvDrawView* view = session.View();

@@ -78,20 +78,12 @@ bool WriteScene(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
-        return 2;
-    }
-    const QString pictures = argv[1];
-    ProgramSession session(argc, argv, "property bars session");
-    if (!session.Begin())
-        return 1;
-    const std::string scene = session.UserPath("scene.qvd").toStdString();
-    if (!WriteScene(scene))
-        return session.Fail("no scene to open");
-
-    if (!session.Start({scene}))
-        return 1;
+    const StartedSession started = StartSession(argc, argv, "property bars session", {"scene.qvd"}, WriteScene);
+    if (!started.session)
+        return started.code;
+    ProgramSession& session = *started.session;
+    const QString& pictures = started.pictures;
+    const std::string& scene = started.drawings[0];
     // The document window's parts as they are now (the drawing is opened twice).
     const auto sketch = [&] { return session.Layer("Sketch"); };
     // The drawn rectangle: the newest member of the layer.

@@ -87,19 +87,11 @@ bool ClickItem(const QString& text)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
-        return 2;
-    }
-    const QString pictures = argv[1];
-    ProgramSession session(argc, argv, "shape dialogs session");
-    if (!session.Begin())
-        return 1;
-    const std::string scene = session.UserPath("scene.qvd").toStdString();
-    if (!WriteScene(scene))
-        return session.Fail("no scene to open");
-    if (!session.Start({scene}))
-        return 1;
+    const StartedSession started = StartSession(argc, argv, "shape dialogs session", {"scene.qvd"}, WriteScene);
+    if (!started.session)
+        return started.code;
+    ProgramSession& session = *started.session;
+    const QString& pictures = started.pictures;
     CMainFrame& frame = *session.Frame();
     const auto sketch = [&] { return session.Layer("Sketch"); };
     // The text box drawn: the layer's text box, if any.

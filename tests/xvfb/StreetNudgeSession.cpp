@@ -60,19 +60,12 @@ QByteArray Read(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCREENSHOT-FOLDER\n", argv[0]);
-        return 2;
-    }
-    const QString pictures = argv[1];
-    ProgramSession session(argc, argv, "street nudge session");
-    if (!session.Begin())
-        return 1;
-    const std::string scene = session.UserPath("streets.qvd").toStdString();
-    if (!WriteStreets(scene))
-        return session.Fail("no scene to open");
-    if (!session.Start({scene}))
-        return 1;
+    const StartedSession started = StartSession(argc, argv, "street nudge session", {"streets.qvd"}, WriteStreets);
+    if (!started.session)
+        return started.code;
+    ProgramSession& session = *started.session;
+    const QString& pictures = started.pictures;
+    const std::string& scene = started.drawings[0];
 
     const auto streets = [&] { return dynamic_cast<kStrtLayer*>(session.Layer(kLayer::kStreetsName)); };
     // The crossing street: the one whose centreline runs along y nearest the left.
