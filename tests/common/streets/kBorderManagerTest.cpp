@@ -6,6 +6,7 @@
 #include "common/streets/StreetGrid.h"
 #include "common/streets/StreetRebuildCache.h"
 #include "common/streets/kBorderManager.h"
+#include "common/streets/olStrp.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,43 @@ TEST_F(kBorderManagerTest, ZonesWithTheCacheAreThoseWithout)
         const Zones cached = Build(grid, c.second, &cache);
         EXPECT_EQ(cached, Build(grid, c.second, nullptr)) << c.name;
         EXPECT_EQ(cached != first, c.zonesChange) << c.name;
+    }
+}
+
+// A short street laid along A's first edge beyond B (its borders run beside the edge and
+// cross it nowhere) lies over one sample point of the stretch from 1440 to the edge's end
+// at 2400 (a third and two thirds along: 1760 and 2080) and not the other. The cuts stay:
+// the answer kept for a sample point that a street came to or left is asked again.
+TEST_F(kBorderManagerTest, SamplePointsAStreetCameToOrLeftAreAskedAgain)
+{
+    const Step step{{960, 1440}, {}};
+    const olStrp& edge = FirstEdge(*m_a).Stripe();
+    const auto along = [&](double from, double to) {
+        return AddStreet(edge.PointAtDistance(from), edge.PointAtDistance(to));
+    };
+    kStrt* overFirst = along(1650, 1900);
+    kStrt* overSecond = along(1950, 2250);
+    const StreetGrid none({m_a, m_b});
+    const StreetGrid first({m_a, m_b, overFirst});
+    const StreetGrid second({m_a, m_b, overSecond});
+    const struct {
+        const char* name;
+        const StreetGrid& before;
+        const StreetGrid& after;
+    } cases[] = {
+        {"a street leaves the second sample point", second, none},
+        {"a street comes to the second sample point", none, second},
+        {"a street leaves the first sample point", first, none},
+        {"a street comes to the first sample point", none, first},
+    };
+    for (const auto& c : cases) {
+        StreetRebuildCache cache;
+        m_owned.clear();
+        const Zones before = Build(c.before, step, &cache);
+        const Zones cached = Build(c.after, step, &cache);
+        const Zones plain = Build(c.after, step, nullptr);
+        EXPECT_EQ(cached, plain) << c.name;
+        EXPECT_NE(plain, before) << c.name;
     }
 }
 
