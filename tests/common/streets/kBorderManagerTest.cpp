@@ -95,10 +95,13 @@ TEST_F(kBorderManagerTest, ZonesWithTheCacheAreThoseWithout)
     }
 }
 
-// A short street laid along A's first edge beyond B (its borders run beside the edge and
-// cross it nowhere) lies over one sample point of the stretch from 1440 to the edge's end
-// at 2400 (a third and two thirds along: 1760 and 2080) and not the other. The cuts stay:
-// the answer kept for a sample point that a street came to or left is asked again.
+// A short street laid along A's first edge (its borders run beside the edge and cross it
+// nowhere) lies over one sample point of a stretch and not the other: beyond B, of the
+// stretch from 1440 to the edge's end at 2400 (a third and two thirds along: 1760 and
+// 2080); before B, of the stretch from 0 to 960 (320 and 640). The cuts stay: the answer
+// kept for a sample point that a street came to or left is asked again, and the stretches
+// kept at the start while those beyond B were asked again still count among those a
+// street that comes is looked for near.
 TEST_F(kBorderManagerTest, SamplePointsAStreetCameToOrLeftAreAskedAgain)
 {
     const Step step{{960, 1440}, {}};
@@ -108,27 +111,32 @@ TEST_F(kBorderManagerTest, SamplePointsAStreetCameToOrLeftAreAskedAgain)
     };
     kStrt* overFirst = along(1650, 1900);
     kStrt* overSecond = along(1950, 2250);
+    kStrt* overStart = along(500, 800);
     const StreetGrid none({m_a, m_b});
     const StreetGrid first({m_a, m_b, overFirst});
     const StreetGrid second({m_a, m_b, overSecond});
+    const StreetGrid secondAndStart({m_a, m_b, overSecond, overStart});
     const struct {
         const char* name;
-        const StreetGrid& before;
-        const StreetGrid& after;
+        std::vector<const StreetGrid*> grids;
     } cases[] = {
-        {"a street leaves the second sample point", second, none},
-        {"a street comes to the second sample point", none, second},
-        {"a street leaves the first sample point", first, none},
-        {"a street comes to the first sample point", none, first},
+        {"a street leaves the second sample point", {&second, &none}},
+        {"a street comes to the second sample point", {&none, &second}},
+        {"a street leaves the first sample point", {&first, &none}},
+        {"a street comes to the first sample point", {&none, &first}},
+        {"then a street comes to a stretch kept at the start", {&none, &second, &secondAndStart}},
     };
     for (const auto& c : cases) {
         StreetRebuildCache cache;
         m_owned.clear();
-        const Zones before = Build(c.before, step, &cache);
-        const Zones cached = Build(c.after, step, &cache);
-        const Zones plain = Build(c.after, step, nullptr);
-        EXPECT_EQ(cached, plain) << c.name;
-        EXPECT_NE(plain, before) << c.name;
+        Zones before = Build(*c.grids.front(), step, &cache);
+        for (size_t i = 1; i < c.grids.size(); ++i) {
+            const Zones cached = Build(*c.grids[i], step, &cache);
+            const Zones plain = Build(*c.grids[i], step, nullptr);
+            EXPECT_EQ(cached, plain) << c.name << ", step " << i;
+            EXPECT_NE(plain, before) << c.name << ", step " << i;
+            before = plain;
+        }
     }
 }
 
