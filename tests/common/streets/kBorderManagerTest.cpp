@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -137,6 +138,31 @@ TEST_F(kBorderManagerTest, SamplePointsAStreetCameToOrLeftAreAskedAgain)
             EXPECT_NE(plain, before) << c.name << ", step " << i;
             before = plain;
         }
+    }
+}
+
+// The stripe's zones changed outside the rebuild (an undo puts back others): a rebuild of
+// the same crossings and curb returns, which would keep the zones the stripe was given,
+// gives them again, as the border without a cache does.
+TEST_F(kBorderManagerTest, AStripeThatNoLongerHoldsItsZonesGetsThemAgain)
+{
+    const Step step{{300, 600, 960, 1440}, {{300, 600}}};
+    const struct {
+        const char* name;
+        std::function<void(olStrp&)> change;
+    } cases[] = {
+        {"zones cleared", [](olStrp& stripe) { stripe.ClearZones(); }},
+        {"other zones", [](olStrp& stripe) { stripe.SetZones(std::vector<double>{100, 200, stripe.GetLength()}); }},
+    };
+    const StreetGrid grid({m_a, m_b});
+    for (const auto& c : cases) {
+        StreetRebuildCache cache;
+        m_owned.clear();
+        const Zones first = Build(grid, step, &cache);
+        ASSERT_FALSE(first.empty()) << c.name;
+        c.change(FirstEdge(*m_a).Stripe());
+        EXPECT_EQ(Build(grid, step, &cache), first) << c.name;
+        EXPECT_EQ(Build(grid, step, nullptr), first) << c.name;
     }
 }
 
