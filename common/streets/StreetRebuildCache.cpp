@@ -421,12 +421,13 @@ bool StreetRebuildCache::Holds(const olStrp& stripe, const ZoneState& state)
 }
 
 template <class Apply>
-void StreetRebuildCache::ApplyZonesWith(ZoneState& state, int streetId, olStrp& target,
-                                        const std::vector<double>& zones, const Apply& apply)
+void StreetRebuildCache::ApplyZonesWith(ZoneState& state, olStrp& target, const std::vector<double>& zones,
+                                        const Apply& apply)
 {
     const bool given = state.stamp == m_nStamp - 1;
     state.stamp = m_nStamp;
-    if (given && Unchanged(streetId) &&
+    // Whether the street moved does not matter: the zones carry the stripe's length.
+    if (given &&
         // Cleared zones leave no drawn segments; set ones leave some.
         target.Expanded().IsEmpty() == zones.empty() && SameBits(state.zones, zones) && Holds(target, state)) {
         state.held = target.ZonesStamp();
@@ -528,7 +529,7 @@ void StreetRebuildCache::ApplyZones(StripeKey border, olStrp& target, const std:
         return;
     }
     ++m_nZoneStatesGiven;
-    ApplyZonesWith(m_zoneStates[border], streetId, target, zones,
+    ApplyZonesWith(m_zoneStates[border], target, zones,
                    [&] { SetZones(streetId, edgeId, false, target, zones); });
 }
 
@@ -539,7 +540,7 @@ void StreetRebuildCache::ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp
         SetZones(streetId, slot.stripeId, slot.axis, target, zones);
         return;
     }
-    ApplyZonesWith(slot.state, streetId, target, zones,
+    ApplyZonesWith(slot.state, target, zones,
                    [&] { SetZones(streetId, slot.stripeId, slot.axis, target, zones); });
 }
 

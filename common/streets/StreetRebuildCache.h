@@ -287,10 +287,11 @@ public:
     };
 
     // Gives the border's stripe these zones (start, end and length each) as clearing it
-    // and setting them does (olStrp::ClearZones, SetZones). A border of an unchanged
-    // street that holds exactly the zones and patterns the last rebuild left it, and is
-    // to get the same zones, is left alone: its drawn segments stand. Outside a rebuild
-    // (or with colliding ids) the stripe is cleared and set.
+    // and setting them does (olStrp::ClearZones, SetZones). A border that holds exactly
+    // the zones and patterns the last rebuild left it, and is to get the same zones, is
+    // left alone: its drawn segments stand, whatever else of its street changed (they
+    // follow from the zones, the patterns and the stripe's length, which the zones carry).
+    // Outside a rebuild (or with colliding ids) the stripe is cleared and set.
     void ApplyZones(StripeKey border, olStrp& target, const std::vector<double>& zones);
     // Clears the stripe's zones and sets them (start, end and length each).
     static void SetZones(olStrp& target, const std::vector<double>& zones);
@@ -535,8 +536,7 @@ private:
     // ApplyZones on the stripe's state (of a street) given how the stripe gets the zones
     // (it then holds exactly those).
     template <class Apply>
-    void ApplyZonesWith(ZoneState& state, int streetId, olStrp& target, const std::vector<double>& zones,
-                        const Apply& apply);
+    void ApplyZonesWith(ZoneState& state, olStrp& target, const std::vector<double>& zones, const Apply& apply);
     // SetZones on the stripe of the street (its main stripe, or the axis extension),
     // which the record of the rebuild first reads.
     void SetZones(int streetId, int stripeId, bool axis, olStrp& target, const std::vector<double>& zones);

@@ -401,6 +401,202 @@ bool KeepsLastZones(const StreetRebuildCache::BorderRecord* record, bool given,
     return true;
 }
 
+
+// What the steps of kBorderManager::BuildZonesReusing after the first share: the
+// border's stripe and key, the last rebuild's stretches (null: none to take back) and
+// record (given: the last rebuild wrote it), the room they work in, and what they found.
+struct ZonesReuse {
+    ZonesReuse(StreetRebuildCache& c, olStrp& s, StreetRebuildCache::StripeKey k,
+               const std::vector<StreetRebuildCache::Stretch>* l, StreetRebuildCache::BorderRecord* r, bool g)
+        : cache(c), stripe(s), key(k), last(l), record(r), given(g), room(c.BorderZonesRoom()),
+          covered(room.covered, room.reach)
+    {
+    }
+    StreetRebuildCache& cache;
+    olStrp& stripe;
+    const StreetRebuildCache::StripeKey key;
+    const std::vector<StreetRebuildCache::Stretch>* const last;
+    StreetRebuildCache::BorderRecord* const record;
+    const bool given;
+    StreetRebuildCache::ZonesRoom& room;
+    CoveredStretches covered;
+    // A position outside the span where the covered stretches changed is covered as it
+    // was in the last rebuild; same: none changed.
+    double changedFrom = -HUGE_VAL;
+    double changedTo = HUGE_VAL;
+    bool same = false;
+    // How many of the last rebuild's stretches stand, from the start and from the end.
+    size_t head = 0;
+    size_t tail = 0;
+};
+
+// The covered stretches: the record's, patched around the curb returns that changed, or
+// made afresh (where they changed then found by comparing). The record takes the curb
+// returns and the crossings.
+void CoverAgain(ZonesReuse& r, const std::vector<kCrbRet*>& curbReturns, int streetId, int edgeId,
+                const std::vector<double>& crossings)
+{
+    StreetRebuildCache::BorderRecord* const record = r.record;
+    if (record && r.given && PatchCover(r.covered, *record, curbReturns, streetId, edgeId, r.changedFrom, r.changedTo)) {
+        r.same = r.changedFrom > r.changedTo;
+    } else {
+        r.covered.Clear();
+        Cover(r.covered, curbReturns, streetId, edgeId, record ? &record->coverOf : nullptr);
+        if (record && r.given)
+            ChangedSpan(record->covered, r.covered.Stretches(), r.changedFrom, r.changedTo);
+        r.same = record && record->covered == r.covered.Stretches();
+        if (record)
+            ListCurbReturns(curbReturns, record->curbReturns);
+    }
+    if (record)
+        record->crossings = crossings;
+}
+
+// The same covered stretches and the same cuts (in the room), with no street come near
+// their sample points: every stretch is hidden as before, and a stripe that holds the
+// zones it was given keeps them, with the last stretches.
+bool KeepsSameStretches(ZonesReuse& r)
+{
+    if (!r.same || !r.given || !r.last || !r.record->reachKnown ||
+        !SameStretches(*r.last, r.room.cuts, r.record->reach, r.cache) || !r.cache.KeepZones(r.key, r.stripe))
+        return false;
+    r.cache.KeepStretches(r.key);
+    return true;
+}
+
+// A step changes the cuts and covers of a border around the streets that changed: the
+// last rebuild's stretches from each end up to there (head, tail) stand with what hid
+// them, while no street that changed reaches their sample points.
+void FindStandingEnds(ZonesReuse& r)
+{
+    if (!r.given || !r.last || !r.record || !r.record->reachKnown)
+        return;
+    const std::vector<double>& cuts = r.room.cuts;
+    const size_t count = cuts.size() - 1;
+    const std::vector<StreetRebuildCache::Stretch>& was = *r.last;
+    const auto stands = [&](const StreetRebuildCache::Stretch& stretch) {
+        return stretch.covered == 1 ||
+               (stretch.covered == 0 && r.cache.Clean(stretch.sample1) && r.cache.Clean(stretch.sample2));
+    };
+    const size_t most = std::min(count, was.size());
+    size_t head = 0;
+    while (head < most && was[head].from == cuts[head] && was[head].to == cuts[head + 1] &&
+           was[head].to < r.changedFrom && stands(was[head]))
+        ++head;
+    size_t tail = 0;
+    while (tail < most - head) {
+        const StreetRebuildCache::Stretch& stretch = was[was.size() - 1 - tail];
+        if (stretch.from != cuts[count - 1 - tail] || stretch.to != cuts[count - tail] ||
+            !(stretch.from > r.changedTo) || !stands(stretch))
+            break;
+        ++tail;
+    }
+    r.head = head;
+    r.tail = tail;
+}
+
+// Whether a stretch no curb return covers lies in another street, its last answers for
+// its sample points taken back where no street that changed, came or went reaches them.
+template <class InOtherStreet>
+bool InOtherStreetAgain(StreetRebuildCache::Stretch& stretch, const olStrp& stripe, double q1, double q2,
+                        const StreetRebuildCache& cache, const InOtherStreet& inOtherStreet)
+{
+    if (!stretch.sampled) {
+        stretch.sample1 = stripe.PointAtDistance(q1);
+        stretch.sample2 = stripe.PointAtDistance(q2);
+        stretch.sampled = true;
+        stretch.inStreet1 = -1;
+        stretch.inStreet2 = -1;
+    } else {
+        // Another street may have come to, or gone from, a sample point.
+        if (!cache.Clean(stretch.sample1))
+            stretch.inStreet1 = -1;
+        if (!cache.Clean(stretch.sample2))
+            stretch.inStreet2 = -1;
+    }
+    if (stretch.inStreet1 < 0)
+        stretch.inStreet1 = inOtherStreet(stretch.sample1) ? 1 : 0;
+    if (stretch.inStreet1 == 0 && stretch.inStreet2 < 0)
+        stretch.inStreet2 = inOtherStreet(stretch.sample2) ? 1 : 0;
+    return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
+}
+
+// The zones (in the room): those the standing stretches at the ends gave, and between
+// them those of the stretches asked again, each matched to the last rebuild's by its ends
+// and kept in the room's list of its own (those at the ends are left where they stand in
+// the last list).
+void HideBetween(ZonesReuse& r, const StreetGrid& streets, int streetId)
+{
+    const std::vector<double>& cuts = r.room.cuts;
+    const size_t count = cuts.size() - 1;
+    const double length = r.stripe.GetLength();
+    const std::vector<StreetRebuildCache::Stretch>* const last = r.last;
+    std::vector<double>& zones = r.room.zones;
+    zones.clear();
+    if (r.head > 0)
+        ZonesBefore(r.record->zones, cuts[r.head], zones);
+    std::vector<StreetRebuildCache::Stretch>& middle = r.room.stretches;
+    middle.clear();
+    const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
+    size_t cursor = r.head;
+    AddHidden(
+        [&](size_t, double a, double b, double q1, double q2) {
+            StreetRebuildCache::Stretch& stretch = middle.emplace_back();
+            // The stretches come in the order of the last rebuild's.
+            while (last && cursor < last->size() && (*last)[cursor].from < a)
+                ++cursor;
+            if (last && cursor < last->size() && (*last)[cursor].from == a && (*last)[cursor].to == b) {
+                stretch = (*last)[cursor];
+            } else {
+                stretch.from = a;
+                stretch.to = b;
+            }
+            stretch.covered = r.covered.Covers(q1) || r.covered.Covers(q2) ? 1 : 0;
+            return stretch.covered == 1 || InOtherStreetAgain(stretch, r.stripe, q1, q2, r.cache, inOtherStreet);
+        },
+        cuts, r.head, count - r.tail, length, zones);
+    if (r.tail > 0)
+        ZonesAfter(r.record->zones, cuts[count - r.tail], zones);
+}
+
+// This rebuild's stretches (the last list with those between put in, or those between
+// alone) and their reach; the stripe gets the zones, and the record keeps them and the
+// covered stretches.
+void KeepAnswers(ZonesReuse& r)
+{
+    StreetRebuildCache::BorderRecord* const record = r.record;
+    std::vector<StreetRebuildCache::Stretch>& middle = r.room.stretches;
+    if (r.head + r.tail > 0) {
+        // The last list is this rebuild's from here on (last no longer reads it).
+        const size_t lastCount = r.last->size();
+        r.cache.KeepStretches(r.key);
+        std::vector<StreetRebuildCache::Stretch>& stretches = r.cache.Stretches(r.key);
+        const auto from = stretches.begin() + std::ptrdiff_t(r.head);
+        const auto to = stretches.begin() + std::ptrdiff_t(lastCount - r.tail);
+        if (size_t(to - from) == middle.size()) {
+            std::copy(middle.begin(), middle.end(), from);
+        } else {
+            stretches.insert(stretches.erase(from, to), middle.begin(), middle.end());
+        }
+        // The sample points of the stretches at the ends lie within the last reach.
+        record->reach = ReachOf(middle, &record->reach);
+    } else {
+        std::vector<StreetRebuildCache::Stretch>& stretches = r.cache.Stretches(r.key);
+        stretches.swap(middle);
+        if (record)
+            record->reach = ReachOf(stretches);
+    }
+    std::vector<double>& zones = r.room.zones;
+    r.cache.ApplyZones(r.key, r.stripe, zones);
+    if (record) {
+        record->reachKnown = true;
+        // The room's lists are not read again: the record takes them.
+        record->zones.swap(zones);
+        if (!r.same)
+            record->covered.swap(r.room.covered);
+    }
+}
+
 } // namespace
 
 kBorderManager::kBorderManager(kStrt* street, kSCStrp* edge)
@@ -478,136 +674,14 @@ void kBorderManager::BuildZonesReusing(const StreetGrid& streets, const std::vec
     StreetRebuildCache::BorderRecord* record = cache.Border(key, given);
     if (KeepsLastZones(record, given, last, m_crossings, curbReturns, cache, key, stripe))
         return;
-    StreetRebuildCache::ZonesRoom& room = cache.BorderZonesRoom();
-    CoveredStretches covered(room.covered, room.reach);
-    const auto inOtherStreet = [&](const SPoint& point) { return streets.InAnotherStreet(point, streetId, streetId); };
-    // A position outside the span where the covered stretches changed is covered as it
-    // was in the last rebuild.
-    double changedFrom = -HUGE_VAL;
-    double changedTo = HUGE_VAL;
-    bool same = false;
-    if (record && given && PatchCover(covered, *record, curbReturns, streetId, edgeId, changedFrom, changedTo)) {
-        same = changedFrom > changedTo;
-    } else {
-        covered.Clear();
-        Cover(covered, curbReturns, streetId, edgeId, record ? &record->coverOf : nullptr);
-        if (record && given)
-            ChangedSpan(record->covered, covered.Stretches(), changedFrom, changedTo);
-        same = record && record->covered == covered.Stretches();
-        if (record)
-            ListCurbReturns(curbReturns, record->curbReturns);
-    }
-    if (record)
-        record->crossings = m_crossings;
-    CutsOf(m_crossings, stripe.GetLength(), room.cuts);
-    if (same && given && last && record->reachKnown) {
-        if (SameStretches(*last, room.cuts, record->reach, cache) && cache.KeepZones(key, stripe)) {
-            cache.KeepStretches(key);
-            return;
-        }
-    }
-    // A step changes the cuts and covers of a border around the streets that changed:
-    // the last rebuild's stretches from each end up to there (head, tail) stand with
-    // what hid them, and so do the zones they gave, while no street that changed reaches
-    // their sample points. Those between are matched to the last ones by their ends.
-    const std::vector<double>& cuts = room.cuts;
-    const size_t count = cuts.size() - 1;
-    size_t head = 0;
-    size_t tail = 0;
-    if (given && last && record && record->reachKnown) {
-        const std::vector<StreetRebuildCache::Stretch>& was = *last;
-        const auto stands = [&](const StreetRebuildCache::Stretch& stretch) {
-            return stretch.covered == 1 ||
-                   (stretch.covered == 0 && cache.Clean(stretch.sample1) && cache.Clean(stretch.sample2));
-        };
-        const size_t most = std::min(count, was.size());
-        while (head < most && was[head].from == cuts[head] && was[head].to == cuts[head + 1] &&
-               was[head].to < changedFrom && stands(was[head]))
-            ++head;
-        while (tail < most - head) {
-            const StreetRebuildCache::Stretch& stretch = was[was.size() - 1 - tail];
-            if (stretch.from != cuts[count - 1 - tail] || stretch.to != cuts[count - tail] ||
-                !(stretch.from > changedTo) || !stands(stretch))
-                break;
-            ++tail;
-        }
-    }
-    const double length = stripe.GetLength();
-    std::vector<double>& zones = room.zones;
-    zones.clear();
-    if (head > 0)
-        ZonesBefore(record->zones, cuts[head], zones);
-    // The stretches between are made in room of their own first: those at the ends are
-    // then left where they stand in the last list, which becomes this rebuild's.
-    std::vector<StreetRebuildCache::Stretch>& middle = room.stretches;
-    middle.clear();
-    size_t cursor = head;
-    AddHidden(
-        [&](size_t, double a, double b, double q1, double q2) {
-            StreetRebuildCache::Stretch& stretch = middle.emplace_back();
-            // The stretches come in the order of the last rebuild's.
-            while (last && cursor < last->size() && (*last)[cursor].from < a)
-                ++cursor;
-            if (last && cursor < last->size() && (*last)[cursor].from == a && (*last)[cursor].to == b) {
-                stretch = (*last)[cursor];
-            } else {
-                stretch.from = a;
-                stretch.to = b;
-            }
-            stretch.covered = covered.Covers(q1) || covered.Covers(q2) ? 1 : 0;
-            if (stretch.covered == 1)
-                return true;
-            if (!stretch.sampled) {
-                stretch.sample1 = stripe.PointAtDistance(q1);
-                stretch.sample2 = stripe.PointAtDistance(q2);
-                stretch.sampled = true;
-                stretch.inStreet1 = -1;
-                stretch.inStreet2 = -1;
-            } else {
-                // Another street may have come to, or gone from, a sample point.
-                if (!cache.Clean(stretch.sample1))
-                    stretch.inStreet1 = -1;
-                if (!cache.Clean(stretch.sample2))
-                    stretch.inStreet2 = -1;
-            }
-            if (stretch.inStreet1 < 0)
-                stretch.inStreet1 = inOtherStreet(stretch.sample1) ? 1 : 0;
-            if (stretch.inStreet1 == 0 && stretch.inStreet2 < 0)
-                stretch.inStreet2 = inOtherStreet(stretch.sample2) ? 1 : 0;
-            return stretch.inStreet1 == 1 || stretch.inStreet2 == 1;
-        },
-        cuts, head, count - tail, length, zones);
-    if (tail > 0)
-        ZonesAfter(record->zones, cuts[count - tail], zones);
-    const bool kept = head + tail > 0;
-    if (kept) {
-        // The last list is this rebuild's from here on (last no longer reads it).
-        const size_t lastCount = last->size();
-        cache.KeepStretches(key);
-        std::vector<StreetRebuildCache::Stretch>& stretches = cache.Stretches(key);
-        const auto from = stretches.begin() + std::ptrdiff_t(head);
-        const auto to = stretches.begin() + std::ptrdiff_t(lastCount - tail);
-        if (size_t(to - from) == middle.size()) {
-            std::copy(middle.begin(), middle.end(), from);
-        } else {
-            stretches.insert(stretches.erase(from, to), middle.begin(), middle.end());
-        }
-        // The sample points of the stretches at the ends lie within the last reach.
-        record->reach = ReachOf(middle, &record->reach);
-    } else {
-        std::vector<StreetRebuildCache::Stretch>& stretches = cache.Stretches(key);
-        stretches.swap(middle);
-        if (record)
-            record->reach = ReachOf(stretches);
-    }
-    cache.ApplyZones(key, stripe, zones);
-    if (record) {
-        record->reachKnown = true;
-        // The room's lists are not read again: the record takes them.
-        record->zones.swap(zones);
-        if (!same)
-            record->covered.swap(room.covered);
-    }
+    ZonesReuse reuse(cache, stripe, key, last, record, given);
+    CoverAgain(reuse, curbReturns, streetId, edgeId, m_crossings);
+    CutsOf(m_crossings, stripe.GetLength(), reuse.room.cuts);
+    if (KeepsSameStretches(reuse))
+        return;
+    FindStandingEnds(reuse);
+    HideBetween(reuse, streets, streetId);
+    KeepAnswers(reuse);
 }
 
 template <class Hidden>

@@ -50,13 +50,16 @@ public:
     // - KeepsLastZones: a border with the same crossings, the same curb returns each as it
     //   was, no street that changed reaching its sample points, and a stripe that holds
     //   the zones it was given keeps them;
-    // - the covered stretches are patched around the curb returns that changed; the same
-    //   covered stretches and the same cuts keep the zones as above;
-    // - the last rebuild's stretches at either end, up to where the cover changed, stand
-    //   with the zones they gave while no street that changed reaches their sample points;
-    // - the stretches between take back, by their ends, the last answers whether their
-    //   sample points lie in another street where no street that changed reaches them.
-    // The answers are kept for the next rebuild.
+    // - CoverAgain patches the covered stretches around the curb returns that changed;
+    //   KeepsSameStretches: the same covered stretches and the same cuts keep the zones
+    //   as above;
+    // - FindStandingEnds: the last rebuild's stretches at either end, up to where the
+    //   cover changed, stand with the zones they gave while no street that changed
+    //   reaches their sample points;
+    // - HideBetween: the stretches between take back, by their ends, the last answers
+    //   whether their sample points lie in another street where no street that changed
+    //   reaches them (InOtherStreetAgain).
+    // KeepAnswers keeps the answers for the next rebuild.
     void BuildZonesReusing(const StreetGrid& streets, const std::vector<kCrbRet*>& curbReturns,
                            StreetRebuildCache& cache);
 

@@ -6,10 +6,12 @@
 #include "common/streets/StreetGrid.h"
 #include "common/streets/StreetRebuildCache.h"
 #include "common/streets/kBorderManager.h"
+#include "common/streets/olStrp.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -91,6 +93,76 @@ TEST_F(kBorderManagerTest, ZonesWithTheCacheAreThoseWithout)
         const Zones cached = Build(grid, c.second, &cache);
         EXPECT_EQ(cached, Build(grid, c.second, nullptr)) << c.name;
         EXPECT_EQ(cached != first, c.zonesChange) << c.name;
+    }
+}
+
+// A short street laid along A's first edge (its borders run beside the edge and cross it
+// nowhere) lies over one sample point of a stretch and not the other: beyond B, of the
+// stretch from 1440 to the edge's end at 2400 (a third and two thirds along: 1760 and
+// 2080); before B, of the stretch from 0 to 960 (320 and 640). The cuts stay: the answer
+// kept for a sample point that a street came to or left is asked again, and the stretches
+// kept at the start while those beyond B were asked again still count among those a
+// street that comes is looked for near.
+TEST_F(kBorderManagerTest, SamplePointsAStreetCameToOrLeftAreAskedAgain)
+{
+    const Step step{{960, 1440}, {}};
+    const olStrp& edge = FirstEdge(*m_a).Stripe();
+    const auto along = [&](double from, double to) {
+        return AddStreet(edge.PointAtDistance(from), edge.PointAtDistance(to));
+    };
+    kStrt* overFirst = along(1650, 1900);
+    kStrt* overSecond = along(1950, 2250);
+    kStrt* overStart = along(500, 800);
+    const StreetGrid none({m_a, m_b});
+    const StreetGrid first({m_a, m_b, overFirst});
+    const StreetGrid second({m_a, m_b, overSecond});
+    const StreetGrid secondAndStart({m_a, m_b, overSecond, overStart});
+    const struct {
+        const char* name;
+        std::vector<const StreetGrid*> grids;
+    } cases[] = {
+        {"a street leaves the second sample point", {&second, &none}},
+        {"a street comes to the second sample point", {&none, &second}},
+        {"a street leaves the first sample point", {&first, &none}},
+        {"a street comes to the first sample point", {&none, &first}},
+        {"then a street comes to a stretch kept at the start", {&none, &second, &secondAndStart}},
+    };
+    for (const auto& c : cases) {
+        StreetRebuildCache cache;
+        m_owned.clear();
+        Zones before = Build(*c.grids.front(), step, &cache);
+        for (size_t i = 1; i < c.grids.size(); ++i) {
+            const Zones cached = Build(*c.grids[i], step, &cache);
+            const Zones plain = Build(*c.grids[i], step, nullptr);
+            EXPECT_EQ(cached, plain) << c.name << ", step " << i;
+            EXPECT_NE(plain, before) << c.name << ", step " << i;
+            before = plain;
+        }
+    }
+}
+
+// The stripe's zones changed outside the rebuild (an undo puts back others): a rebuild of
+// the same crossings and curb returns, which would keep the zones the stripe was given,
+// gives them again, as the border without a cache does.
+TEST_F(kBorderManagerTest, AStripeThatNoLongerHoldsItsZonesGetsThemAgain)
+{
+    const Step step{{300, 600, 960, 1440}, {{300, 600}}};
+    const struct {
+        const char* name;
+        std::function<void(olStrp&)> change;
+    } cases[] = {
+        {"zones cleared", [](olStrp& stripe) { stripe.ClearZones(); }},
+        {"other zones", [](olStrp& stripe) { stripe.SetZones(std::vector<double>{100, 200, stripe.GetLength()}); }},
+    };
+    const StreetGrid grid({m_a, m_b});
+    for (const auto& c : cases) {
+        StreetRebuildCache cache;
+        m_owned.clear();
+        const Zones first = Build(grid, step, &cache);
+        ASSERT_FALSE(first.empty()) << c.name;
+        c.change(FirstEdge(*m_a).Stripe());
+        EXPECT_EQ(Build(grid, step, &cache), first) << c.name;
+        EXPECT_EQ(Build(grid, step, nullptr), first) << c.name;
     }
 }
 

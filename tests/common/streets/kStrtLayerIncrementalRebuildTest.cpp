@@ -593,6 +593,26 @@ TEST_F(kStrtLayerIncrementalRebuildTest, EveryEditRebuildsAsFromScratch)
     ExpectSettled("settled");
 }
 
+// A street moved across itself is crossed at the same distances along it: its borders are
+// to get the zones they hold, and are left alone (the zones, the patterns and the length
+// the zones carry give the drawn segments, not where the street lies), as from scratch.
+TEST_F(kStrtLayerIncrementalRebuildTest, AStreetMovedAcrossItselfKeepsItsBorderZones)
+{
+    kStrt* along = Add(SPoint(-3000, 0), SPoint(3000, 0));
+    Add(SPoint(0, -3000), SPoint(0, 3000));
+    m_layer->RecalcIntersections(kFigureScale, m_settings.Store());
+    kSCStrp* first = nullptr;
+    kSCStrp* last = nullptr;
+    ASSERT_TRUE(along->Components().GetEdgeStripes(first, last));
+    ASSERT_FALSE(first->Stripe().Zones().empty());
+    const std::uint64_t stamps[] = {first->Stripe().ZonesStamp(), last->Stripe().ZonesStamp()};
+    along->MoveBy(SSize(0, 50));
+    Rebuild();
+    EXPECT_EQ(first->Stripe().ZonesStamp(), stamps[0]);
+    EXPECT_EQ(last->Stripe().ZonesStamp(), stamps[1]);
+    ExpectAsFromScratch("moved across itself");
+}
+
 // A step re-cuts only what it reaches: a street that nothing of the step reaches keeps
 // its areas as they were, ids and all. The whole rebuild gives areas that it keeps
 // because nothing they are made of changed new ids as new areas would take: in order at

@@ -300,6 +300,63 @@ TEST_F(TextLayoutTest, BoundsAreTheSameWhateverWasMeasuredOrDrawnBefore)
     }
 }
 
+// A zoom changes the mapping, not the font or its height: the text is measured in other
+// device pixels, so its bounds and lines in logical units come out otherwise. Measured and
+// drawn at zoom 1, then measured and drawn at another zoom, the text gives what the plain
+// path that keeps nothing gives there.
+TEST_F(TextLayoutTest, KeptLayoutsFollowAZoomChangeAsThePlainPath)
+{
+    const kEnvironment::Shortcuts keeping = sdc().GetShortcuts();
+    kEnvironment::Shortcuts plainPath = keeping;
+    plainPath.keepingTextLayouts = false;
+    const SRect box(0, 2000, 2000, 0);
+    struct Seen {
+        SRect bounds;
+        std::vector<std::string> drawn;
+        bool operator==(const Seen&) const = default;
+    };
+    // The bounds measured, then the output of a draw in the box (lines and places).
+    const auto measureAndDraw = [&](ksText& text, kStyleHead& head) {
+        Seen seen;
+        text.GetTextBounds(seen.bounds, box, 0.3, sdc(), head);
+        kStyleScope scope;
+        scope.Apply(sdc(), head);
+        Recorder().Clear();
+        text.DrawInRect(sdc(), box, 0.3);
+        seen.drawn = LinesStartingWith("TextOut(");
+        scope.Restore();
+        return seen;
+    };
+    // A window twice the size at twice the zoom shows as many logical units: the window's
+    // extent stays, the viewport's doubles.
+    const RECT twice{0, 0, 2 * kWindow.right, 2 * kWindow.bottom};
+    const struct {
+        double zoom;
+        RECT window;
+    } cases[] = {{0.5, kWindow}, {1.7, kWindow}, {3.0, kWindow}, {2.0, twice}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.zoom << " in " << c.window.right << " pixels");
+        kStyleHead head;
+        // No margin: the box the text is laid out in is the same at every zoom.
+        head.SetTextStyle(FontOfHeight(-300), Sdc::kAlignCentre, Sdc::kAlignMiddle, 0, kNoColor, 0);
+        ksText& text = *head.FindText();
+        text.SetText(kSentence);
+        const Seen atOne = measureAndDraw(text, head);
+        sdc().SetZoom(c.zoom, c.window, SPoint(0, 0));
+        const Seen kept = measureAndDraw(text, head);
+        sdc().SetShortcuts(plainPath);
+        const Seen plain = measureAndDraw(text, head);
+        sdc().SetShortcuts(keeping);
+        sdc().SetZoom(1.0, kWindow, SPoint(0, 0));
+        EXPECT_EQ(kept.bounds, plain.bounds);
+        EXPECT_EQ(kept.drawn, plain.drawn);
+        // The zoom changes what the text measures: a layout kept from zoom 1 would not do.
+        EXPECT_NE(plain.bounds, atOne.bounds);
+        // And back at zoom 1 the text is as it was.
+        EXPECT_EQ(measureAndDraw(text, head), atOne);
+    }
+}
+
 TEST_F(TextLayoutTest, AppliedThroughAScope)
 {
     kStyleHead head;
