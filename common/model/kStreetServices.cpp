@@ -28,3 +28,5 @@ bool kStreetServices::GetCornerPoint(kShape&, SPoint&)
 {
     return false;
 }
+
+void kStreetServices::LayOut(kShape&) {}
