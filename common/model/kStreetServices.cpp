@@ -30,3 +30,5 @@ bool kStreetServices::GetCornerPoint(kShape&, SPoint&)
 }
 
 void kStreetServices::LayOut(kShape&) {}
+
+void kStreetServices::SetLaneWidth(kShape&, int) {}

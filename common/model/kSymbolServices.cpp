@@ -54,8 +54,6 @@ kShape* ImportDxfFile(const kEnvironment& environment, const std::string& path, 
     return RefuseImport(error);
 }
 
-void kSymbolServices::SetLaneWidth(kShape&, int) {}
-
 const kFigure* kSymbolServices::FigureOf(const kShape&)
 {
     return nullptr;

@@ -7,7 +7,6 @@
 #include "kRSymb.h"
 #include "common/model/DocumentFiles.h"
 #include "common/model/kDrawing.h"
-#include "common/streets/kStrt.h"
 
 kShape* kShapeSymbolServices::MakeLabelBox(const SPoint& centre, int width, int height)
 {
@@ -44,12 +43,6 @@ void kShapeSymbolServices::ShowOutlineOnly(kShape& symbol)
 {
     if (auto* placed = dynamic_cast<kRSymb*>(&symbol))
         placed->ShowOutlineOnly();
-}
-
-void kShapeSymbolServices::SetLaneWidth(kShape& street, int width)
-{
-    if (auto* laid = dynamic_cast<kStrt*>(&street))
-        laid->SetLaneWidth(width);
 }
 
 const kFigure* kShapeSymbolServices::FigureOf(const kShape& shape)

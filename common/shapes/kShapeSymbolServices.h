@@ -16,7 +16,6 @@ public:
     kShape* MakeRSymb(std::vector<kShape*>& parts, BYTE textPosition) override;
     kShape* MakeRSymbFromList(const kShapeList& members, BYTE textPosition) override;
     void ShowOutlineOnly(kShape& symbol) override;
-    void SetLaneWidth(kShape& street, int width) override;
     const kFigure* FigureOf(const kShape& shape) override;
     kShape* MakeLnShadow(const kShape& line, int offset) override;
     kShape* MakeLnSymb(std::vector<kShape*>& parts, std::unique_ptr<outlineFigure>& axis) override;

@@ -10,8 +10,8 @@
 
 namespace {
 
-// What a layer asks of a street when a palette shape is dropped on it or a member of it
-// was dragged.
+// What a layer asks of a street when a palette shape is dropped on it, a member of it was
+// dragged or a street symbol takes the travel-lane width.
 class StreetDropServices : public kStreetServices
 {
 public:
@@ -45,6 +45,11 @@ public:
     {
         if (auto* street = dynamic_cast<kStrt*>(&shape))
             street->Recalc();
+    }
+    void SetLaneWidth(kShape& shape, int width) override
+    {
+        if (auto* street = dynamic_cast<kStrt*>(&shape))
+            street->SetLaneWidth(width);
     }
 };
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-const RECT kView = {0, 0, 400, 300};
+const RECT kOwnerView = {0, 0, 400, 300};
 
 // Wraps figures in the tests' figure shapes and counts them.
 class CountingFigureShapes : public FigureShapeFactory
@@ -55,25 +55,25 @@ private:
 };
 
 // One owner: its environment with its own services, and a window showing its drawing.
-struct Side {
-    explicit Side(const std::string& name) : templates(name)
+struct Owner {
+    explicit Owner(const std::string& name) : templates(name)
     {
         environment.SetSettings(&store);
         environment.Provide<kDesktopShell>(&shell);
         environment.Provide<FigureShapeFactory>(&figures);
         environment.Provide<kTemplateLoader>(&templates);
         EXPECT_TRUE(screen.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
-        window.clientRect = kView;
-        window.windowRect = kView;
+        window.clientRect = kOwnerView;
+        window.windowRect = kOwnerView;
         drawing.reset(kDrawing::CreateDefault(environment));
         sdc = std::make_unique<Sdc>(&screen, drawing->GetScale());
         sdc->SetSettings(environment.Settings());
-        sdc->SetZoom(1.0, kView, SPoint(0, 0));
+        sdc->SetZoom(1.0, kOwnerView, SPoint(0, 0));
         context = std::make_unique<kIntContext>(environment, &window, sdc.get());
         context->SetDrawing(drawing.get());
         drawing->SetCurrentLayerByName(kLayer::kSymbolsName, *context);
     }
-    ~Side() { environment.Provide<kDesktopShell>(nullptr); }
+    ~Owner() { environment.Provide<kDesktopShell>(nullptr); }
 
     // The shape of the creation tool the command makes the current layer's tool.
     const FigureShape* Tool(UINT command)
@@ -98,8 +98,8 @@ struct Side {
 TEST(EnvironmentServices, EachDrawingUsesTheServicesOfItsOwnEnvironment)
 {
     SettingsWorld world;
-    Side a("Crossing A");
-    Side b("Crossing B");
+    Owner a("Crossing A");
+    Owner b("Crossing B");
 
     // The creation tools' shapes come from the factory of the drawing's environment.
     const FigureShape* rectangle = a.Tool(kCmdIdRectangle);
@@ -115,7 +115,7 @@ TEST(EnvironmentServices, EachDrawingUsesTheServicesOfItsOwnEnvironment)
     EXPECT_TRUE(b.figures.closed.empty());
 
     // Erase & Start Over loads through the loader of the drawing's environment.
-    for (Side* side : {&a, &b}) {
+    for (Owner* side : {&a, &b}) {
         side->shell.newDrawingReplies.push_back({IDOK, side == &a ? "T\\a.qvt" : "T\\b.qvt", 0});
         kCmdSelectTemplate select(side->drawing.get(), {}, "Select Template");
         ASSERT_EQ(select.Do(*side->context), 1);
@@ -129,7 +129,7 @@ TEST(EnvironmentServices, EachDrawingUsesTheServicesOfItsOwnEnvironment)
 
     // Without the service an environment answers as the hook's default did: no tool, no
     // template.
-    Side bare("Bare");
+    Owner bare("Bare");
     bare.environment.Provide<FigureShapeFactory>(nullptr);
     bare.environment.Provide<kTemplateLoader>(nullptr);
     EXPECT_EQ(bare.Tool(kCmdIdRectangle), nullptr);
